@@ -1,0 +1,30 @@
+# Source lists are gathered per folder so that a new source file needs no CMake edit.
+# ksx_glob_sources(<out-var> <folder>...) collects *.cpp under each existing folder.
+function(ksx_glob_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir})
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+      list(APPEND result ${found})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# ksx_add_test_folder(<name> LIBS <libs>...) builds tests/<name>/*.cpp into one
+# GoogleTest executable and registers its tests with ctest.
+function(ksx_add_test_folder name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  ksx_glob_sources(srcs tests/${name})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_dependencies(test_${name} ksx_runtime_files)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}")
+endfunction()

@@ -1,0 +1,90 @@
+#include "host/resource/strings.h"
+
+#include "host/resource/string_table_format.h"
+#include "host/sys/paths.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace host {
+namespace {
+
+struct Entry {
+    uint32_t id, offset, length;
+};
+
+struct Table {
+    bool loaded = false;
+    std::vector<Entry> entries;
+    std::string text;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+uint32_t readU32(const std::string& b, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+bool parse(const std::string& bytes, Table& t) {
+    using namespace strtable;
+    if (bytes.size() < kHeaderSize || bytes.compare(0, kMagic.size(), kMagic) != 0)
+        return false;
+    uint64_t count = readU32(bytes, 8);
+    uint64_t textStart = kHeaderSize + count * kEntrySize;
+    if (textStart > bytes.size())
+        return false;
+    t.entries.clear();
+    t.entries.reserve(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        size_t at = kHeaderSize + i * kEntrySize;
+        Entry e{readU32(bytes, at), readU32(bytes, at + 4), readU32(bytes, at + 8)};
+        if (textStart + e.offset + static_cast<uint64_t>(e.length) > bytes.size())
+            return false;
+        if (!t.entries.empty() && t.entries.back().id >= e.id)
+            return false;
+        t.entries.push_back(e);
+    }
+    t.text = bytes.substr(textStart);
+    return true;
+}
+
+bool load(const std::string& path, Table& t) {
+    t.loaded = true;
+    t.entries.clear();
+    t.text.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!parse(bytes, t)) {
+        t.entries.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool openStringTable(const std::string& path) { return load(path, table()); }
+
+bool loadString(uint32_t id, std::string& out) {
+    Table& t = table();
+    if (!t.loaded)
+        load(runtimeFilesDir() + "/" + std::string(kStringTableFile), t);
+    auto it = std::lower_bound(t.entries.begin(), t.entries.end(), id,
+                               [](const Entry& e, uint32_t v) { return e.id < v; });
+    if (it == t.entries.end() || it->id != id)
+        return false;
+    out.assign(t.text, it->offset, it->length);
+    return true;
+}
+
+} // namespace host

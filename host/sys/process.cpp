@@ -1,0 +1,17 @@
+#include "host/sys/process.h"
+
+#include <cstdio>
+#include <unistd.h>
+#include <sys/syscall.h>
+
+namespace host {
+
+uint32_t currentThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
+
+void fatalExit(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(code);
+}
+
+} // namespace host

@@ -1,0 +1,26 @@
+#include "host/text/cp1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cp1252, RoundTripsEveryDefinedByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+            all += static_cast<char>(b);
+    auto back = host::utf8ToCp1252(host::cp1252ToUtf8(all), 0);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, all);
+}
+
+TEST(Cp1252, KnownMappingsAndUnmappable) {
+    EXPECT_EQ(host::cp1252ToUtf8("\x80"), "\xE2\x82\xAC"); // euro sign
+    EXPECT_EQ(host::cp1252ToUtf8("\xE9"), "\xC3\xA9");
+    EXPECT_EQ(*host::utf8ToCp1252("caf\xC3\xA9"), "caf\xE9");
+    EXPECT_EQ(*host::utf8ToCp1252("\xE4\xB8\xAD"), "?");    // no Windows-1252 byte
+    EXPECT_FALSE(host::utf8ToCp1252("\xE4\xB8\xAD", 0));
+    EXPECT_EQ(*host::utf8ToCp1252("a\xC3"), "a?");           // truncated sequence
+}
+
+} // namespace
