@@ -1,0 +1,109 @@
+#include "app/cell_commit.h"
+
+#include "host/vm/vm.h"
+
+#include <algorithm>
+
+namespace {
+
+struct CommitBudget {
+    bool firstCall = true;
+    double fraction = 0.0;
+    double available = 0.0;
+    double inUse = -1.0; // memory of the open worksheets; negative while unknown
+    double assumedAvailable = -1.0;
+};
+
+CommitBudget g_budget;
+
+// Data held by the open worksheets. Until the set of open worksheets keeps its data outside the
+// store there is nothing to count here; what this run committed is charged by mCommitCells.
+double measureMemoryInUse() {
+    return 0.0;
+}
+
+bool withinBudget(CellIndex count, bool charge) {
+    if (g_budget.firstCall) {
+        g_budget.firstCall = false;
+        g_budget.fraction = mGetFreeMemoryFraction() + 0.1;
+        g_budget.available =
+            g_budget.assumedAvailable >= 0.0 ? g_budget.assumedAvailable : host::vm::availableMemoryBytes();
+    }
+    if (count <= 1)
+        return true;
+    if (g_budget.inUse < 0.0)
+        g_budget.inUse = measureMemoryInUse();
+    const double request = 16.0 * count;
+    const double limit = g_budget.available * g_budget.fraction;
+    if (request + g_budget.inUse >= limit) {
+        g_budget.inUse = measureMemoryInUse();
+        if (request + g_budget.inUse >= limit) {
+            g_budget.inUse = -1.0;
+            return false;
+        }
+    }
+    if (charge)
+        g_budget.inUse += request;
+    return true;
+}
+
+bool commit(CellIndex position, CellIndex count, bool charge) {
+    if (count < 0 || position < 0)
+        return false;
+    if (!withinBudget(count, charge))
+        return false;
+    if (count == 0)
+        return true;
+    // A range outside the reservation is refused: its cells could not be written.
+    const int64_t end = static_cast<int64_t>(position) + count;
+    if (end > g_CellStore.reservedCells())
+        return false;
+    if (end <= g_CellStore.committedPrefix())
+        return true;
+    if (!host::vm::commit(g_CellStore.base(), static_cast<std::size_t>(position) * 8,
+                          static_cast<std::size_t>(count) * 8))
+        return false;
+    if (position <= g_CellStore.committedPrefix()) {
+        const int64_t page = static_cast<int64_t>(host::vm::pageSize());
+        const int64_t endBytes = (end * 8 + page - 1) / page * page;
+        g_CellStore.setCommittedPrefix(std::min<int64_t>(endBytes / 8, g_CellStore.reservedCells()));
+    }
+    return true;
+}
+
+} // namespace
+
+bool mCommitCells(CellIndex position, CellIndex count) {
+    return commit(position, count, true);
+}
+
+bool mCheckCommitCells(CellIndex position, CellIndex count) {
+    return commit(position, count, false);
+}
+
+INT4 mDecommitAboveTop(const CellStoreState &state) {
+    g_budget.inUse = -1.0;
+    if (g_CellStore.base() == nullptr)
+        return 0;
+    const std::size_t page = host::vm::pageSize();
+    const std::size_t usedEnd = (static_cast<std::size_t>(state.top) + 1) * 8;
+    const std::size_t first = page * (usedEnd / page + 1);
+    const std::size_t storeEnd = static_cast<std::size_t>(g_CellStore.reservedCells()) * 8;
+    if (first < storeEnd) {
+        host::vm::decommit(g_CellStore.base(), first, storeEnd - first);
+        g_CellStore.setCommittedPrefix(std::min<int64_t>(g_CellStore.committedPrefix(), first / 8));
+    }
+    return 0;
+}
+
+double mGetFreeMemoryFraction() {
+    // "MaxPercentOfFreeMemory" of the general preferences, default 50, halved.
+    const double percent = 50.0;
+    const double p = percent / 100.0;
+    return (p >= 0.1 && p <= 1.0 ? p : percent) / 2.0;
+}
+
+void mResetCommitBudget(double assumedAvailableBytes) {
+    g_budget = CommitBudget{};
+    g_budget.assumedAvailable = assumedAvailableBytes;
+}

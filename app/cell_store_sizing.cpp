@@ -1,0 +1,46 @@
+#include "app/cell_store_sizing.h"
+
+#include "base/assert.h"
+#include "host/vm/vm.h"
+#include "host/win/msgbox.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr CellIndex kSmallestStore = 10000; // a request this small is never tried
+constexpr CellIndex kSpareCells = 8;        // reserved beyond the usable size
+constexpr int kAllocationFailed = 1048;     // "Worksheet allocation failed.\nExiting KESTRIX."
+
+} // namespace
+
+bool mSizeCellStore(CellIndex requestCells) {
+    mReleaseCellStore();
+    int64_t request = requestCells;
+    while (request > kSmallestStore) {
+        void *base = host::vm::reserve(static_cast<std::size_t>(request) * 8);
+        if (base != nullptr) {
+            g_CellStore.attach(static_cast<std::byte *>(base), static_cast<CellIndex>(request));
+            mSetCellStoreSize(static_cast<CellIndex>(request - kSpareCells));
+            return true;
+        }
+        request = static_cast<int64_t>(static_cast<double>(request) * 0.75);
+    }
+    mMessageBox(kAllocationFailed, "Kestrix", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool mSizeCellStore() {
+    return mSizeCellStore(std::max(kCellLimit, mGetMinWorksheetCells()));
+}
+
+void mReleaseCellStore() {
+    if (g_CellStore.base() != nullptr)
+        host::vm::release(g_CellStore.base(), static_cast<std::size_t>(g_CellStore.reservedCells()) * 8);
+    g_CellStore.attach(nullptr, 0);
+    mSetCellStoreSize(0);
+}
+
+CellIndex mGetMinWorksheetCells() {
+    return 100000;
+}

@@ -1,0 +1,9 @@
+// Puts every piece of global engine state back to its start: the message collector, the pending
+// output, the statement state, the engine constants and words, and the cell store (reserved on
+// first use, emptied and reset for an empty worksheet). Tests call it before each case so that
+// no case depends on another's leftovers.
+#pragma once
+#include "worksheet/cell_store.h"
+
+// `storeSize` > 0 limits the usable store to that many cells (at most what is reserved).
+void mResetEngineState(CellIndex storeSize = 0);

@@ -1,0 +1,64 @@
+#include "host/vm/vm.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace host::vm {
+
+std::size_t pageSize() {
+    long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<std::size_t>(size) : 4096;
+}
+
+void *reserve(std::size_t bytes) {
+    if (bytes == 0)
+        return nullptr;
+    void *p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+bool commit(void *base, std::size_t offset, std::size_t count) {
+    if (count == 0)
+        return true;
+    const std::size_t page = pageSize();
+    const std::size_t first = offset / page * page;
+    const std::size_t end = (offset + count + page - 1) / page * page;
+    return mprotect(static_cast<char *>(base) + first, end - first, PROT_READ | PROT_WRITE) == 0;
+}
+
+void decommit(void *base, std::size_t offset, std::size_t count) {
+    const std::size_t page = pageSize();
+    const std::size_t first = (offset + page - 1) / page * page;
+    const std::size_t end = (offset + count) / page * page;
+    if (end <= first)
+        return;
+    // A fresh inaccessible mapping over the range drops its pages at once.
+    mmap(static_cast<char *>(base) + first, end - first, PROT_NONE,
+         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+}
+
+void release(void *base, std::size_t bytes) {
+    if (base != nullptr)
+        munmap(base, bytes);
+}
+
+double availableMemoryBytes() {
+    std::FILE *f = std::fopen("/proc/meminfo", "r");
+    if (f == nullptr)
+        return 0.0;
+    double available = 0.0, swapFree = 0.0;
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        unsigned long long kb = 0;
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1)
+            available = static_cast<double>(kb) * 1024.0;
+        else if (std::sscanf(line, "SwapFree: %llu kB", &kb) == 1)
+            swapFree = static_cast<double>(kb) * 1024.0;
+    }
+    std::fclose(f);
+    return available + swapFree;
+}
+
+} // namespace host::vm

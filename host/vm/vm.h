@@ -1,0 +1,29 @@
+// Address space that is reserved once and backed by memory only where it is committed: the
+// cell store lives in one such reservation so that a very large store costs nothing until used.
+#pragma once
+#include <cstddef>
+
+namespace host::vm {
+
+// The system's page size in bytes (4096 when the system does not say).
+std::size_t pageSize();
+
+// Reserves `bytes` of address space with no access and no memory behind it; null on failure.
+void *reserve(std::size_t bytes);
+
+// Makes the pages that hold bytes [offset, offset + count) of a reservation readable and
+// writable. New pages read as zero. False when the system refuses.
+bool commit(void *base, std::size_t offset, std::size_t count);
+
+// Gives the memory of the whole pages from `offset` (rounded up to a page) up to
+// offset + count back to the system; those pages lose their contents and their access.
+void decommit(void *base, std::size_t offset, std::size_t count);
+
+// Returns a reservation made by reserve() to the system.
+void release(void *base, std::size_t bytes);
+
+// Memory that the system can still give without swapping out other programs, plus free swap,
+// in bytes.
+double availableMemoryBytes();
+
+} // namespace host::vm

@@ -1,0 +1,7 @@
+#include "session/yield_loop.h"
+
+void mYieldLoop() {}
+
+bool mInYieldLoop() {
+    return false;
+}
