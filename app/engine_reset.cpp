@@ -2,10 +2,17 @@
 
 #include "app/cell_commit.h"
 #include "app/cell_store_sizing.h"
+#include "app/random.h"
+#include "command/command_args.h"
 #include "command/ksx_message.h"
+#include "command/macro_state.h"
+#include "command/session_control.h"
 #include "command/statement_state.h"
 #include "session/output_line.h"
+#include "session/output_state.h"
+#include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/engine_words.h"
 
 #include <algorithm>
 
@@ -14,6 +21,13 @@ void mResetEngineState(CellIndex storeSize) {
     mClearPendingOutput();
     mResetStatementState();
     mResetEngineConstants();
+    mResetEngineWords();
+    mClearArgs();
+    mResetMacroState();
+    mInitTestDefaults();
+    g_OutputState = OutputState{};
+    g_SessionControl = SessionControl{};
+    g_RandomState = RandomState{};
     mResetCommitBudget();
     if (g_CellStore.base() == nullptr)
         mSizeCellStore();

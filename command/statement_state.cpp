@@ -1,5 +1,6 @@
 #include "command/statement_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 StatementState g_StatementState;
@@ -11,4 +12,15 @@ void mResetStatementState() {
     g_FreeReadState = FreeReadState{};
     std::memset(g_FreeReadState.lineBuffer, ' ', sizeof g_FreeReadState.lineBuffer);
     std::memset(g_FreeReadState.fileNameText, ' ', sizeof g_FreeReadState.fileNameText);
+}
+
+void mSetScanText(const char *text, const INT4 &length) {
+    const INT4 n = std::max<INT4>(0, std::min<INT4>(length, 260));
+    std::memset(g_FreeReadState.lineBuffer, ' ', sizeof g_FreeReadState.lineBuffer);
+    std::memcpy(g_FreeReadState.lineBuffer, text, static_cast<std::size_t>(n));
+    INT4 last = n;
+    while (last > 0 && g_FreeReadState.lineBuffer[last - 1] == ' ')
+        --last;
+    g_FreeReadState.lastNonBlank = last;
+    g_FreeReadState.scanPosition = 1;
 }

@@ -37,3 +37,6 @@ extern FreeReadState g_FreeReadState;
 
 // Puts both records back to their start values (session start; tests).
 void mResetStatementState();
+
+// Makes the reader scan `text` (at most 260 characters) instead of the next input line.
+void mSetScanText(const char *text, const INT4 &length);

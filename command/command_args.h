@@ -1,0 +1,30 @@
+// The argument store: for each argument of the statement being run (numbered from 1) its
+// variable number, its kind, an auxiliary word of the reader and its numeric value. The arrays
+// grow when an element past their end is set; missing elements read as 0.
+#pragma once
+#include "base/types.h"
+
+#include <vector>
+
+// Argument kinds shared with the variables.
+enum : INT4 { ARG_NUMBER = 1, ARG_CONSTANT = 2, ARG_COLUMN = 3, ARG_MATRIX = 4 };
+
+class CmCommandArgs {
+public:
+    std::vector<INT4> ids;
+    std::vector<INT4> kinds;
+    std::vector<INT4> aux;
+    std::vector<double> numbers;
+};
+
+extern CmCommandArgs g_CommandArgs;
+
+void mSetArgId(const INT4 &n, const INT4 &value);
+void mSetArgKind(const INT4 &n, const INT4 &value);
+void mSetArgAux(const INT4 &n, const INT4 &value);
+void mSetArgNumber(const INT4 &n, const double &value);
+INT4 mGetArgId(const INT4 &n);
+INT4 mGetArgKind(const INT4 &n);
+INT4 mGetArgAux(const INT4 &n);
+double mGetArgNumber(const INT4 &n);
+void mClearArgs();

@@ -1,0 +1,3 @@
+#include "command/session_control.h"
+
+SessionControl g_SessionControl;

@@ -1,0 +1,3 @@
+#include "session/output_state.h"
+
+OutputState g_OutputState;
