@@ -216,10 +216,8 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
                 return;
             }
         } while (t > tol);
-        for (int m = 1; m <= n - 1; ++m) {
-            --n;
-            sum += wk[n - 1];
-        }
+        for (int m = n - 1; m >= 1; --m)
+            sum += wk[m - 1];
         ans = r / a * (1.0 + sum);
         qans = 0.5 + (0.5 - ans);
         return;
@@ -250,10 +248,8 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
                 return;
             }
         }
-        for (int m = 1; m <= n - 1; ++m) {
-            --n;
-            sum += wk[n - 1];
-        }
+        for (int m = n - 1; m >= 1; --m)
+            sum += wk[m - 1];
         qans = r / x * (1.0 + sum);
         ans = 0.5 + (0.5 - qans);
         return;

@@ -5,7 +5,8 @@
 #pragma once
 #include "base/types.h"
 
-// ln Gamma(x) for x > 0 (Lanczos form, g = 7, nine terms; relative accuracy about 1E-15).
+// ln Gamma(x) for x > 0 (Lanczos form, g = 7, nine terms): relative accuracy about 1E-14 from
+// x = 0.01 up, less towards 0 where the terms cancel.
 double mLogGamma(const double& x);
 // Gamma(x) for x > 0; the missing value with note 26 when ln Gamma(x) > 86.
 double mGamma(const double& x);
