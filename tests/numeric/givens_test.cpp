@@ -102,6 +102,63 @@ TEST_F(GivensTest, LongleyCoefficientsAgreeWithReferenceToTenDigits)
     EXPECT_TRUE(mGetPendingOutput().empty());
 }
 
+// The certified values of the NIST StRD Longley data (raw units), to 10 significant digits.
+TEST_F(GivensTest, LongleyCertifiedValues)
+{
+    const double rows[16][7] = {
+        {60323, 83.0, 234289, 2356, 1590, 107608, 1947},  {61122, 88.5, 259426, 2325, 1456, 108632, 1948},
+        {60171, 88.2, 258054, 3682, 1616, 109773, 1949},  {61187, 89.5, 284599, 3351, 1650, 110929, 1950},
+        {63221, 96.2, 328975, 2099, 3099, 112075, 1951},  {63639, 98.1, 346999, 1932, 3594, 113270, 1952},
+        {64989, 99.0, 365385, 1870, 3547, 115094, 1953},  {63761, 100.0, 363112, 3578, 3350, 116219, 1954},
+        {66019, 101.2, 397469, 2904, 3048, 117388, 1955}, {67857, 104.6, 419180, 2822, 2857, 118734, 1956},
+        {68169, 108.4, 442769, 2936, 2798, 120445, 1957}, {66513, 110.8, 444546, 4681, 2637, 121950, 1958},
+        {68655, 112.6, 482704, 3813, 2552, 123366, 1959}, {69564, 114.2, 502601, 3931, 2514, 125368, 1960},
+        {69331, 115.7, 518173, 4806, 2572, 127852, 1961}, {70551, 116.9, 554894, 4007, 2827, 130081, 1962},
+    };
+    const double certified[7] = {-3482258.63459582, 15.0618722713733, -0.358191792925910E-01, -2.02022980381683,
+                                 -1.03322686717359, -0.511041056535807E-01, 1829.15146461355};
+    const double residualSS = 836424.055505915;
+    Fit fit(7);
+    for (const auto& row : rows)
+        fit.add({1.0, row[1], row[2], row[3], row[4], row[5], row[6]}, row[0]);
+    std::vector<double> b = fit.z;
+    INT4 info = -1;
+    mSolvePackedTriangular(1, fit.r.data(), 7, 7, b.data(), info);
+    for (int j = 0; j < 7; ++j)
+        EXPECT_NEAR(b[j], certified[j], 1e-10 * std::fabs(certified[j])) << "B" << j;
+    EXPECT_NEAR(fit.rho * fit.rho, residualSS, 1e-10 * residualSS);
+}
+
+// The multivariate row update keeps a residual triangle whose diagonal holds each response's
+// residual root; the other mode keeps the roots directly (up to sign).
+TEST_F(GivensTest, RowUpdateForSeveralResponses)
+{
+    const double xs[5][2] = {{1, 1}, {1, 2}, {1, 4}, {1, 5}, {1, 7}};
+    const double ys[5][2] = {{1, 3}, {2, 1}, {2, 4}, {5, 2}, {6, 6}};
+    for (INT4 mode : {1, 2}) {
+        std::vector<double> r(3, 0.0), z(4, 0.0), s(3, 0.0), c(4), sn(4);
+        for (int i = 0; i < 5; ++i)
+            mAddRowToFactor(mode, xs[i], 2, ys[i], 2, r.data(), 2, z.data(), s.data(), 2, c.data(), sn.data(), 4);
+        for (int j = 0; j < 2; ++j) {
+            Fit single(2);
+            for (int i = 0; i < 5; ++i)
+                single.add({xs[i][0], xs[i][1]}, ys[i][j]);
+            EXPECT_NEAR(std::fabs(r[2]), std::fabs(single.r[2]), 1e-13);
+            EXPECT_NEAR(std::fabs(z[2 * j + 1]), std::fabs(single.z[1]), 1e-13);
+            if (mode == 1) {
+                EXPECT_NEAR(std::fabs(s[j]), single.rho, 1e-13);
+            }
+        }
+        if (mode == 2) {
+            // S'S is the residual cross-product matrix: its (1,1) element is the first residual SS
+            Fit first(2);
+            for (int i = 0; i < 5; ++i)
+                first.add({xs[i][0], xs[i][1]}, ys[i][0]);
+            EXPECT_NEAR(s[0] * s[0], first.rho * first.rho, 1e-12);
+        }
+    }
+}
+
 TEST_F(GivensTest, PlaneRotation)
 {
     struct Case {
