@@ -1,0 +1,135 @@
+// Least squares through the Givens path straight from cell-store columns: a 1,000,000 by 10
+// design (the constant and 9 predictors) and one response are accumulated into the packed factor
+// and solved. The same data are written to a binary file for bench/least_squares_lmfit.R, which
+// times R's lm.fit on them; when Rscript is installed the benchmark runs it and reports its time
+// as the counter "lmfit_seconds" (skipped otherwise).
+#include "app/engine_reset.h"
+#include "numeric/givens.h"
+#include "numeric/vecmat.h"
+#include "worksheet/cell_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kRows = 1000000;
+constexpr INT4 kPredictors = 9;
+constexpr INT4 kColumns = kPredictors + 1; // with the constant
+
+// Deterministic data: predictor j, row i, from a 64-bit mixing generator; the response is a fixed
+// linear combination plus noise.
+double uniform(uint64_t& state)
+{
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (z >> 11) * 0x1.0p-53;
+}
+
+struct Data {
+    std::vector<double> values; // predictors column by column, then the response
+};
+
+const Data& data()
+{
+    static const Data d = [] {
+        Data out;
+        out.values.resize(static_cast<std::size_t>(kRows) * (kPredictors + 1));
+        uint64_t state = 20240601;
+        for (INT4 j = 0; j < kPredictors; ++j)
+            for (INT4 i = 0; i < kRows; ++i)
+                out.values[static_cast<std::size_t>(j) * kRows + i] = 10.0 * uniform(state) + j;
+        double* y = &out.values[static_cast<std::size_t>(kPredictors) * kRows];
+        for (INT4 i = 0; i < kRows; ++i) {
+            double v = 3.0;
+            for (INT4 j = 0; j < kPredictors; ++j)
+                v += (j + 1) * 0.5 * out.values[static_cast<std::size_t>(j) * kRows + i];
+            y[i] = v + (uniform(state) - 0.5);
+        }
+        return out;
+    }();
+    return d;
+}
+
+// Pushes the columns into the cell store; returns the offsets (predictors, then the response).
+std::vector<INT4> storeColumns()
+{
+    mResetEngineState();
+    const Data& d = data();
+    std::vector<INT4> offsets;
+    for (INT4 j = 0; j <= kPredictors; ++j) {
+        INT4 index = 0;
+        mAllocWorkArea(kRows, WORK_REAL, index);
+        const double* src = &d.values[static_cast<std::size_t>(j) * kRows];
+        for (INT4 i = 0; i < kRows; ++i)
+            g_CellStore.setReal(index + i, src[i]);
+        offsets.push_back(index - 1);
+    }
+    return offsets;
+}
+
+// Runs the R script on the same data once; its time in seconds, or -1 without R.
+double lmFitSeconds()
+{
+    static const double seconds = [] {
+        if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
+            return -1.0;
+        const std::string file = "least_squares_data.bin";
+        FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f)
+            return -1.0;
+        const Data& d = data();
+        std::fwrite(d.values.data(), sizeof(double), d.values.size(), f); // little-endian host
+        std::fclose(f);
+        // the script lies beside this source file
+        std::string script = __FILE__;
+        script = script.substr(0, script.find_last_of('/') + 1) + "least_squares_lmfit.R";
+        const std::string command = "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " +
+                                    std::to_string(kPredictors);
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return -1.0;
+        double t = -1.0;
+        if (std::fscanf(pipe, "%lf", &t) != 1)
+            t = -1.0;
+        pclose(pipe);
+        std::remove(file.c_str());
+        return t;
+    }();
+    return seconds;
+}
+
+void BM_GivensLeastSquares(benchmark::State& state)
+{
+    const std::vector<INT4> offsets = storeColumns();
+    const INT4 p = kColumns;
+    std::vector<double> r(p * (p + 1) / 2), z(p), xrow(p), c(p), s(p);
+    INT4 used = 0, negativeRow = 0, info = 0;
+    double rho = 0;
+    for (auto _ : state) {
+        mAccumulateWeightedRows(p, 1, used, kRows, offsets[kPredictors], 0, 0, offsets.data(), p, p, rho, r.data(),
+                                p, xrow.data(), z.data(), c.data(), s.data(), g_CellStore, negativeRow);
+        mSolvePackedTriangular(1, r.data(), p, p, z.data(), info);
+        benchmark::DoNotOptimize(z.data());
+    }
+    state.counters["rows"] = used;
+    state.counters["b0"] = z[0];
+    state.counters["b9"] = z[p - 1];
+    const double lmfit = lmFitSeconds();
+    if (lmfit >= 0)
+        state.counters["lmfit_seconds"] = lmfit;
+}
+BENCHMARK(BM_GivensLeastSquares)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,465 @@
+// Distribution functions and quantiles built on the incomplete beta and gamma ratios: the normal
+// distribution (AS 66), central and noncentral F, gamma and noncentral chi-square (Poisson
+// mixtures), the noncentral t (AS 243), and the normal (AS 70), chi-square (AS 91) and Student t
+// (ACM 396) quantiles.
+#include "numeric/dist_kernels.h"
+
+#include "numeric/special_functions.h"
+#include "session/output_line.h"
+#include "worksheet/engine_constants.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Terms of each sum of the noncentral F beyond which it counts as not converging: far more than
+// the largest noncentrality accepted (4.294E9) needs, and a bound for larger ones, whose Poisson
+// indices no longer change when stepped by 1.
+constexpr double kMaxFTerms = 1.0E7;
+// Terms of each sum of the noncentral chi-square.
+constexpr int kMaxChiSquareTerms = 1000;
+// Iterations of the chi-square quantile's Newton start and Taylor steps.
+constexpr int kMaxChiSquareSteps = 1000;
+
+} // namespace
+
+double mNormalTail(const double& x, const INT4& upper)
+{
+    constexpr double ltone = 7.0, utzero = 18.66, con = 1.28;
+    constexpr double p = 0.398942280444, q = 0.39990348504, r = 0.398942280385;
+    constexpr double a1 = 5.75885480458, a2 = 2.62433121679, a3 = 5.92885724438;
+    constexpr double b1 = -29.8213557807, b2 = 48.6959930692;
+    constexpr double c1 = -3.8052E-8, c2 = 3.98064794E-4, c3 = -0.151679116635, c4 = 4.8385912808,
+                     c5 = 0.742380924027, c6 = 3.99019417011;
+    constexpr double d1 = 1.00000615302, d2 = 1.98615381364, d3 = 5.29330324926, d4 = -15.1508972451,
+                     d5 = 30.789933034;
+    bool up = upper != 0;
+    double z = x;
+    if (z < 0.0) {
+        up = !up;
+        z = -z;
+    }
+    double tail;
+    if (z <= ltone || (up && z <= utzero)) {
+        const double y = 0.5 * z * z;
+        if (z > con)
+            tail = r * std::exp(-y) / (z + c1 + d1 / (z + c2 + d2 / (z + c3 + d3 / (z + c4 + d4 / (z + c5 + d5 / (z + c6))))));
+        else
+            tail = 0.5 - z * (p - q * y / (y + a1 + b1 / (y + a2 + b2 / (y + a3))));
+    } else {
+        tail = 0.0;
+    }
+    return up ? tail : 1.0 - tail;
+}
+
+double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double&, INT4&)
+{
+    double w, w1;
+    INT4 ierr;
+    mIncompleteBetaRatio(a, b, x, 1.0 - x, w, w1, ierr);
+    return w;
+}
+
+double mCentralFCdf(const double& f, const double& dfn, const double& dfd)
+{
+    if (f <= 0.0)
+        return 0.0;
+    const double prod = dfn * f;
+    const double dsum = dfd + prod;
+    double xx = dfd / dsum;
+    double yy;
+    if (xx > 0.5) {
+        yy = prod / dsum;
+        xx = 1.0 - yy;
+    } else {
+        yy = 1.0 - xx;
+    }
+    double w, w1;
+    INT4 ierr;
+    mIncompleteBetaRatio(dfd / 2.0, dfn / 2.0, xx, yy, w, w1, ierr);
+    if (ierr != 0)
+        return mGetConstsXMiss();
+    return w1;
+}
+
+double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc)
+{
+    if (std::isnan(f) || std::isnan(dfn) || std::isnan(dfd) || std::isnan(pnonc))
+        return mGetConstsXMiss();
+    if (pnonc < 0.0)
+        mPutInternalError("CDFLIB  ", "010750");
+    if (f <= 0.0)
+        return 0.0;
+    if (pnonc < 1.0E-10)
+        return mCentralFCdf(f, dfn, dfd);
+    const double xnonc = pnonc / 2.0;
+    if (xnonc > 2147000000.0)
+        mPutInternalError("CDFLIB  ", "012450");
+    // Poisson indices are kept as whole doubles: a noncentrality above the 32-bit range goes on
+    // without overflow.
+    double icent = std::trunc(xnonc);
+    if (icent == 0.0)
+        icent = 1.0;
+    const double centwt = std::exp(-xnonc + icent * std::log(xnonc) - mLogGamma(icent + 1.0));
+
+    const double prod = dfn * f;
+    const double dsum = dfd + prod;
+    double yy = dfd / dsum;
+    double xx;
+    if (yy > 0.5) {
+        xx = prod / dsum;
+        yy = 1.0 - xx;
+    } else {
+        xx = 1.0 - yy;
+    }
+    double adn = dfn / 2.0 + icent;
+    double aup = adn;
+    const double b = dfd / 2.0;
+    double betdn, w1;
+    INT4 ierr;
+    mIncompleteBetaRatio(adn, b, xx, yy, betdn, w1, ierr);
+    if (ierr != 0)
+        return mGetConstsXMiss();
+    double betup = betdn;
+    double sum = centwt * betdn;
+
+    // backward from the central term
+    double xmult = centwt;
+    double i = icent;
+    double dnterm = std::exp(mLogGamma(adn + b) - mLogGamma(adn + 1.0) - mLogGamma(b) + adn * std::log(xx) +
+                             b * std::log(yy));
+    double terms = 0.0;
+    while (!(sum < 1.0E-20 || xmult * betdn < 1.0E-15 * sum) && i > 0.0) {
+        if (++terms > kMaxFTerms)
+            return mGetConstsXMiss();
+        xmult = xmult * i / xnonc;
+        i = i - 1.0;
+        adn = adn - 1.0;
+        dnterm = (adn + 1.0) / ((adn + b) * xx) * dnterm;
+        betdn = betdn + dnterm;
+        sum = sum + xmult * betdn;
+    }
+
+    // forward from the central term
+    i = icent + 1.0;
+    xmult = centwt;
+    double upterm;
+    if (aup - 1.0 + b == 0.0)
+        upterm = std::exp(-mLogGamma(aup) - mLogGamma(b) + (aup - 1.0) * std::log(xx) + b * std::log(yy));
+    else
+        upterm = std::exp(mLogGamma(aup - 1.0 + b) - mLogGamma(aup) - mLogGamma(b) + (aup - 1.0) * std::log(xx) +
+                          b * std::log(yy));
+    terms = 0.0;
+    do {
+        if (++terms > kMaxFTerms)
+            return mGetConstsXMiss();
+        xmult = xmult * xnonc / i;
+        i = i + 1.0;
+        aup = aup + 1.0;
+        upterm = (aup + b - 2.0) * xx / (aup - 1.0) * upterm;
+        betup = betup - upterm;
+        sum = sum + xmult * betup;
+    } while (!(sum < 1.0E-20 || xmult * betup < 1.0E-15 * sum));
+    return sum;
+}
+
+double mGammaCdf(const double& x, const double& a)
+{
+    if (x <= 0.0)
+        return 0.0;
+    double ans, qans;
+    mIncompleteGammaPair(a, x, ans, qans, 0);
+    return ans;
+}
+
+double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc)
+{
+    if (std::isnan(x) || std::isnan(df) || std::isnan(pnonc))
+        return mGetConstsXMiss();
+    if (x <= 0.0)
+        return 0.0;
+    if (pnonc <= 1.0E-10)
+        return mGammaCdf(x / 2.0, df / 2.0);
+    const double xnonc = pnonc / 2.0;
+    double icent = std::trunc(xnonc);
+    if (icent == 0.0)
+        icent = 1.0;
+    const double chid2 = x / 2.0;
+    const double centwt = std::exp(-xnonc + icent * std::log(xnonc) - mLogGamma(icent + 1.0));
+    const double pcent = mGammaCdf(chid2, (df + 2.0 * icent) / 2.0);
+    double dfd2 = (df + 2.0 * icent) / 2.0;
+    const double centaj = std::exp(dfd2 * std::log(chid2) - chid2 - mLogGamma(1.0 + dfd2));
+    double sum = centwt * pcent;
+
+    // backward
+    double sumadj = 0.0, adj = centaj, wt = centwt, i = icent;
+    int terms = 0;
+    for (;;) {
+        dfd2 = (df + 2.0 * i) / 2.0;
+        adj = adj * dfd2 / chid2;
+        sumadj = sumadj + adj;
+        wt = wt * i / xnonc;
+        const double term = wt * (pcent + sumadj);
+        sum = sum + term;
+        i = i - 1.0;
+        if (sum < 1.0E-20 || term < 1.0E-15 * sum || i == 0.0)
+            break;
+        if (++terms > kMaxChiSquareTerms)
+            return mGetConstsXMiss();
+    }
+
+    // forward
+    sumadj = centaj;
+    adj = centaj;
+    wt = centwt;
+    i = icent;
+    terms = 0;
+    for (;;) {
+        wt = wt * xnonc / (i + 1.0);
+        const double term = wt * (pcent - sumadj);
+        sum = sum + term;
+        i = i + 1.0;
+        dfd2 = (df + 2.0 * i) / 2.0;
+        adj = adj * chid2 / dfd2;
+        sumadj = sumadj + adj;
+        if (sum < 1.0E-20 || term < 1.0E-15 * sum)
+            break;
+        if (++terms > kMaxChiSquareTerms)
+            return mGetConstsXMiss();
+    }
+    return sum;
+}
+
+double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault)
+{
+    const double missing = mGetConstsXMiss();
+    if (!(df > 0.0) || std::isnan(t) || std::isnan(delta)) {
+        ifault = 2;
+        return missing;
+    }
+    ifault = 0;
+    if (std::isinf(t))
+        return t > 0.0 ? 1.0 : 0.0;
+    constexpr double rootTwoOverPi = 0.79788456080286535588; // sqrt(2/pi)
+    constexpr double lnRootPi = 0.57236494292470008707;      // ln sqrt(pi)
+    constexpr double errmax = 1.0E-15;
+    constexpr double itrmax = 2000.1;
+
+    double del = delta;
+    const bool negdel = t < 0.0;
+    if (negdel)
+        del = -del;
+    const double x = t * t / (t * t + df);
+    double sum = 0.0, en = 1.0, errbd = 0.0;
+    if (x > 0.0) {
+        const double lambda = del * del;
+        const double e = -std::log(2.0) - lambda / 2.0;
+        double p, s;
+        if (e >= -709.0) {
+            p = std::exp(-lambda / 2.0) / 2.0;
+            s = 1.0;
+        } else if (e >= -1418.0) {
+            // the first Poisson weight underflows: run the series with weights scaled up by s
+            p = std::exp(-709.0);
+            s = std::exp(-709.0 - e);
+        } else {
+            const double r = del > 0.0 ? mNoncentralFCdf(t * t, 1.0, df, lambda) : 1.0;
+            if (r == missing) {
+                ifault = 2;
+                return missing;
+            }
+            return negdel ? 1.0 - r : r;
+        }
+        double q = rootTwoOverPi * p * del;
+        double sp = s / 2.0 - p;
+        double a = 0.5;
+        const double b = df / 2.0;
+        const double rxb = std::pow(1.0 - x, b);
+        const double albeta = lnRootPi + mLogGamma(b) - mLogGamma(a + b);
+        INT4 betaFault = 0;
+        double xodd = mIncompleteBetaLower(x, a, b, albeta, betaFault);
+        double godd = 2.0 * rxb * std::exp(a * std::log(x) - albeta);
+        double xeven = 1.0 - rxb;
+        double geven = b * x * rxb;
+        sum = p * xodd + q * xeven;
+        do {
+            a = a + 1.0;
+            xodd = xodd - godd;
+            xeven = xeven - geven;
+            godd = godd * x * (a + b - 1.0) / a;
+            geven = geven * x * (a + b - 0.5) / (a + 0.5);
+            p = p * lambda / (2.0 * en);
+            q = q * lambda / (2.0 * en + 1.0);
+            sp = sp - p;
+            en = en + 1.0;
+            sum = sum + p * xodd + q * xeven;
+            errbd = 2.0 * sp * (xodd - godd);
+        } while (errbd > errmax && en <= itrmax && !(p == 0.0 && q == 0.0));
+        sum = sum / s;
+    }
+    sum = sum + mNormalTail(del, 1);
+    if (negdel)
+        sum = 1.0 - sum;
+    if (en > itrmax)
+        ifault = 1;
+    else if (!(errbd <= 1.0E-13))
+        ifault = 2;
+    return ifault != 0 ? missing : sum;
+}
+
+double mIncompleteGammaLower(const double& x, const double& a, INT4& status)
+{
+    status = 0;
+    if (!(a > 0.0)) {
+        status = 1;
+        return 0.0;
+    }
+    if (!(x >= 0.0)) {
+        status = 2;
+        return 0.0;
+    }
+    double ans, qans;
+    mIncompleteGammaPair(a, x, ans, qans, 0);
+    if (ans == 2.0) {
+        status = 3;
+        return 0.0;
+    }
+    return ans;
+}
+
+double mQuickNormalQuantile(const double& p, INT4& ifault)
+{
+    constexpr double lim = 1.0E-20;
+    constexpr double p0 = -0.322232431088, p1 = -1.0, p2 = -0.342242088547, p3 = -0.0204231210245,
+                     p4 = -0.453642210148E-4;
+    constexpr double q0 = 0.0993484626060, q1 = 0.588581570495, q2 = 0.531103462366, q3 = 0.103537752850,
+                     q4 = 0.38560700634E-2;
+    ifault = 0;
+    double ps = p;
+    if (ps > 0.5)
+        ps = 1.0 - ps;
+    if (!(ps >= lim)) {
+        ifault = 1;
+        return p > 0.5 ? 1.0E35 : -1.0E35;
+    }
+    if (ps == 0.5)
+        return 0.0;
+    const double yi = std::sqrt(std::log(1.0 / (ps * ps)));
+    const double z = yi + ((((yi * p4 + p3) * yi + p2) * yi + p1) * yi + p0) /
+                              ((((yi * q4 + q3) * yi + q2) * yi + q1) * yi + q0);
+    return p < 0.5 ? -z : z;
+}
+
+double mChiSquareQuantile(const double& p, const double& v, INT4& ifault)
+{
+    constexpr double aa = 0.6931471805; // ln 2
+    constexpr double e = 0.5E-6;
+    constexpr double pmin = 0.000002, pmax = 0.999998;
+    const double fail = -1.0;
+    if (!(p >= pmin && p <= pmax)) {
+        ifault = 1;
+        return fail;
+    }
+    if (!(v > 0.0)) {
+        ifault = 2;
+        return fail;
+    }
+    ifault = 0;
+    const double xx = 0.5 * v;
+    const double c = xx - 1.0;
+    const double g = mLogGamma(v / 2.0);
+    double ch;
+    if (v < -1.24 * std::log(p)) {
+        // starting value for small chi-square
+        ch = std::pow(p * xx * std::exp(g + xx * aa), 1.0 / xx);
+        if (ch - e < 0.0)
+            return ch;
+    } else if (v <= 0.32) {
+        // Newton steps for small v
+        ch = 0.4;
+        const double a = std::log(1.0 - p);
+        double q;
+        int steps = 0;
+        do {
+            if (++steps > kMaxChiSquareSteps) {
+                ifault = 4;
+                return fail;
+            }
+            q = ch;
+            const double p1 = 1.0 + ch * (4.67 + ch);
+            const double p2 = ch * (6.73 + ch * (6.66 + ch));
+            const double t = -0.5 + (4.67 + 2.0 * ch) / p1 - (6.73 + ch * (13.32 + 3.0 * ch)) / p2;
+            ch = ch - (1.0 - std::exp(a + g + 0.5 * ch + c * aa) * p2 / p1) / t;
+        } while (!(std::fabs(q / ch - 1.0) <= 0.01));
+    } else {
+        // Wilson and Hilferty
+        INT4 normalFault;
+        const double x = mQuickNormalQuantile(p, normalFault);
+        const double p1 = 0.222222 / v;
+        ch = v * std::pow(x * std::sqrt(p1) + 1.0 - p1, 3.0);
+        if (ch > 2.2 * v + 6.0)
+            ch = -2.0 * (std::log(1.0 - p) - c * std::log(0.5 * ch) + g);
+    }
+    // seven-term Taylor steps
+    double q;
+    int steps = 0;
+    do {
+        if (++steps > kMaxChiSquareSteps) {
+            ifault = 4;
+            return fail;
+        }
+        q = ch;
+        const double p1 = 0.5 * ch;
+        INT4 status;
+        const double p2 = p - mIncompleteGammaLower(p1, xx, status);
+        if (status != 0) {
+            ifault = 3;
+            return fail;
+        }
+        const double t = p2 * std::exp(xx * aa + g + p1 - c * std::log(ch));
+        const double b = t / ch;
+        const double a = 0.5 * t - b * c;
+        const double s1 = (210.0 + a * (140.0 + a * (105.0 + a * (84.0 + a * (70.0 + 60.0 * a))))) / 420.0;
+        const double s2 = (420.0 + a * (735.0 + a * (966.0 + a * (1141.0 + 1278.0 * a)))) / 2520.0;
+        const double s3 = (210.0 + a * (462.0 + a * (707.0 + 932.0 * a))) / 2520.0;
+        const double s4 = (252.0 + a * (672.0 + 1182.0 * a) + c * (294.0 + a * (889.0 + 1740.0 * a))) / 5040.0;
+        const double s5 = (84.0 + 264.0 * a + c * (175.0 + 606.0 * a)) / 2520.0;
+        const double s6 = (120.0 + c * (346.0 + 127.0 * c)) / 5040.0;
+        ch = ch + t * (1.0 + 0.5 * t * s1 - b * c * (s1 - b * (s2 - b * (s3 - b * (s4 - b * (s5 - b * s6))))));
+    } while (!(std::fabs(q / ch - 1.0) <= e));
+    return ch;
+}
+
+double mTQuantileHill(const double& q, const INT4& n)
+{
+    if (n == 2)
+        return std::sqrt(2.0 / (q * (2.0 - q)) - 2.0);
+    if (n == 1) {
+        const double h = q * kPi / 2.0;
+        return std::cos(h) / std::sin(h);
+    }
+    const double a = 1.0 / (n - 0.5);
+    const double b = 48.0 / (a * a);
+    double c = ((20700.0 * a / b - 98.0) * a - 16.0) * a + 96.36;
+    const double d = ((94.5 / (b + c) - 3.0) / b + 1.0) * std::sqrt(a * kPi / 2.0) * n;
+    double y = std::pow(d * q, 2.0 / n);
+    if (y > a + 0.05) {
+        // expansion about the normal deviate
+        INT4 fault;
+        const double x = mQuickNormalQuantile(q / 2.0, fault);
+        y = x * x;
+        if (n < 5)
+            c = c + 0.3 * (n - 4.5) * (x + 0.6);
+        c = (((0.05 * d * x - 5.0) * x - 7.0) * x - 2.0) * x + b + c;
+        y = (((((0.4 * y + 6.3) * y + 36.0) * y + 94.5) / c - y - 3.0) / b + 1.0) * x;
+        y = a * y * y;
+        y = y > 0.002 ? std::exp(y) - 1.0 : y + y * y / 2.0;
+    } else {
+        y = ((1.0 / (((n + 6.0) / (n * y) - 0.089 * d - 0.822) * (n + 2.0) * 3.0) + 0.5 / (n + 4.0)) * y - 1.0) *
+                (n + 1.0) / (n + 2.0) +
+            1.0 / y;
+    }
+    return std::sqrt(n * y);
+}

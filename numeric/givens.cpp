@@ -1,0 +1,483 @@
+// Givens-rotation updates and collinearity checks. The row rotation below is the inner loop of
+// every model fit; it is kept inline and allocation-free, and the accumulation straight from the
+// cell store runs it without calls per element.
+#include "numeric/givens.h"
+
+#include "numeric/linear_model.h"
+#include "numeric/vecmat.h"
+#include "session/output_line.h"
+#include "session/yield_loop.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_constants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rows accumulated between two passes of the message pump.
+constexpr INT4 kRowsPerYield = 4096;
+
+// The rotation of mMakePlaneRotation without the reconstruction value: a becomes r.
+inline void makeRotation(double& a, double b, double& c, double& s)
+{
+    const double roe = std::fabs(a) > b ? a : b;
+    const double scale = std::fabs(a) + std::fabs(b);
+    if (scale == 0.0) {
+        c = 1.0;
+        s = 0.0;
+        a = 0.0;
+        return;
+    }
+    const double as = a / scale;
+    const double bs = b / scale;
+    double r = scale * std::sqrt(as * as + bs * bs);
+    if (roe < 0.0)
+        r = -r;
+    c = a / r;
+    s = b / r;
+    a = r;
+}
+
+// Rotates the design row x (p values) into the packed R, storing rotation j in c(j), s(j).
+inline void rotateDesignRow(double* r, INT4 p, const double* x, double* c, double* s)
+{
+    double* col = r;
+    for (INT4 j = 0; j < p; ++j) {
+        double v = x[j];
+        for (INT4 k = 0; k < j; ++k) {
+            const double t = c[k] * col[k] + s[k] * v;
+            v = c[k] * v - s[k] * col[k];
+            col[k] = t;
+        }
+        makeRotation(col[j], v, c[j], s[j]);
+        col += j + 1;
+    }
+}
+
+// Applies the p stored rotations to (z(k), y); returns the rotated y.
+inline double rotateResponse(INT4 p, double* z, double y, const double* c, const double* s)
+{
+    for (INT4 k = 0; k < p; ++k) {
+        const double t = c[k] * z[k] + s[k] * y;
+        y = c[k] * y - s[k] * z[k];
+        z[k] = t;
+    }
+    return y;
+}
+
+// rho := sqrt(rho^2 + y^2) without overflow.
+inline void addToResidualRoot(double& rho, double y)
+{
+    if (y == 0.0)
+        return;
+    const double ay = std::fabs(y);
+    const double scale = ay + rho;
+    rho = scale * std::sqrt((ay / scale) * (ay / scale) + (rho / scale) * (rho / scale));
+}
+
+inline void addObservation(double* r, INT4 p, const double* x, double* z, double y, double& rho, double* c,
+                           double* s)
+{
+    rotateDesignRow(r, p, x, c, s);
+    y = rotateResponse(p, z, y, c, s);
+    if (rho < 0.0)
+        mPutInternalError("LINUTIL ", "186400");
+    addToResidualRoot(rho, y);
+}
+
+} // namespace
+
+void mMakePlaneRotation(double& a, double& b, double& c, double& s)
+{
+    const double aa = std::fabs(a);
+    const double ab = std::fabs(b);
+    makeRotation(a, b, c, s);
+    double z = 1.0;
+    if (aa > ab)
+        z = s;
+    else if (c != 0.0)
+        z = 1.0 / c;
+    b = z;
+}
+
+void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const double* y, const INT4& m, double* r,
+                     const INT4&, double* z, double* s, const INT4&, double* c, double* sn, const INT4&)
+{
+    rotateDesignRow(r, n, x, c, sn);
+    for (INT4 j = 1; j <= m; ++j) {
+        double v = rotateResponse(n, z + static_cast<std::ptrdiff_t>(j - 1) * n, y[j - 1], c, sn);
+        if (mode == 2) {
+            double* col = s + (j - 1) * j / 2;
+            for (INT4 k = 1; k < j; ++k) {
+                const double t = c[n + k - 1] * col[k - 1] + sn[n + k - 1] * v;
+                v = c[n + k - 1] * v - sn[n + k - 1] * col[k - 1];
+                col[k - 1] = t;
+            }
+            makeRotation(col[j - 1], v, c[n + j - 1], sn[n + j - 1]);
+        } else {
+            double cj, sj;
+            makeRotation(s[j - 1], v, cj, sj);
+        }
+    }
+    mYieldLoop();
+}
+
+void mAddObservationToFactor(double* r, const INT4&, const INT4& p, const double* x, double* z, const double& y,
+                             double& rho, double* c, double* s)
+{
+    addObservation(r, p, x, z, y, rho, c, s);
+    mYieldLoop();
+}
+
+void mCholeskyUpdate(double* r, const INT4& ldr, const INT4& p, const double* x, double* z, const INT4& ldz,
+                     const INT4& nz, const double* y, double* rho, double* c, double* s)
+{
+    auto R = [&](INT4 i, INT4 j) -> double& { return r[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldr]; };
+    auto Z = [&](INT4 i, INT4 j) -> double& { return z[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldz]; };
+    for (INT4 j = 1; j <= p; ++j) {
+        double xj = x[j - 1];
+        for (INT4 i = 1; i <= j - 1; ++i) {
+            const double t = c[i - 1] * R(i, j) + s[i - 1] * xj;
+            xj = c[i - 1] * xj - s[i - 1] * R(i, j);
+            R(i, j) = t;
+        }
+        mMakePlaneRotation(R(j, j), xj, c[j - 1], s[j - 1]);
+    }
+    for (INT4 j = 1; j <= nz; ++j) {
+        double zeta = y[j - 1];
+        for (INT4 i = 1; i <= p; ++i) {
+            const double t = c[i - 1] * Z(i, j) + s[i - 1] * zeta;
+            zeta = c[i - 1] * zeta - s[i - 1] * Z(i, j);
+            Z(i, j) = t;
+        }
+        if (rho[j - 1] >= 0.0)
+            addToResidualRoot(rho[j - 1], zeta);
+    }
+    mYieldLoop();
+}
+
+void mCholeskyDowndate(double* r, const INT4& ldr, const INT4& p, const double* x, double* z, const INT4& ldz,
+                       const INT4& nz, const double* y, double* rho, double* c, double* s, INT4& info)
+{
+    auto R = [&](INT4 i, INT4 j) -> double& { return r[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldr]; };
+    auto Z = [&](INT4 i, INT4 j) -> double& { return z[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldz]; };
+    info = 0;
+    // solve R'a = x, a in s
+    s[0] = x[0] / R(1, 1);
+    for (INT4 j = 2; j <= p; ++j) {
+        s[j - 1] = x[j - 1] - mDotProduct(j - 1, &R(1, j), 1, s, 1);
+        s[j - 1] = s[j - 1] / R(j, j);
+    }
+    double norm = mEuclideanNorm(p, s, 1);
+    if (!(norm < 1.0)) {
+        info = -1;
+        mYieldLoop();
+        return;
+    }
+    double alpha = std::sqrt(1.0 - norm * norm);
+    // the rotations, from the last element to the first
+    for (INT4 ii = 1; ii <= p; ++ii) {
+        const INT4 i = p - ii + 1;
+        const double scale = alpha + std::fabs(s[i - 1]);
+        const double a = alpha / scale;
+        const double b = s[i - 1] / scale;
+        norm = std::sqrt(a * a + b * b);
+        c[i - 1] = a / norm;
+        s[i - 1] = b / norm;
+        alpha = scale * norm;
+    }
+    for (INT4 j = 1; j <= p; ++j) {
+        double xx = 0.0;
+        for (INT4 ii = 1; ii <= j; ++ii) {
+            const INT4 i = j - ii + 1;
+            const double t = c[i - 1] * xx + s[i - 1] * R(i, j);
+            R(i, j) = c[i - 1] * R(i, j) - s[i - 1] * xx;
+            xx = t;
+        }
+    }
+    for (INT4 j = 1; j <= nz; ++j) {
+        double zeta = y[j - 1];
+        for (INT4 i = 1; i <= p; ++i) {
+            Z(i, j) = (Z(i, j) - s[i - 1] * zeta) / c[i - 1];
+            zeta = c[i - 1] * zeta - s[i - 1] * Z(i, j);
+        }
+        const double azeta = std::fabs(zeta);
+        if (azeta > rho[j - 1]) {
+            info = 1;
+            rho[j - 1] = -1.0;
+        } else if (rho[j - 1] > 0.0) {
+            // a root of 0 with nothing to remove stays 0 (the ratio below would be 0/0)
+            rho[j - 1] = rho[j - 1] * std::sqrt(1.0 - (azeta / rho[j - 1]) * (azeta / rho[j - 1]));
+        }
+    }
+    mYieldLoop();
+}
+
+void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const INT4& m, double* r, const INT4& p,
+                         const INT4& ldz, double* z, const INT4& nz, double* c, double* s)
+{
+    auto R = [&](INT4 i, INT4 j) -> double& { return r[i + j * (j - 1) / 2 - 1]; };
+    auto Z = [&](INT4 i, INT4 j) -> double& { return z[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldz]; };
+    const INT4 width = l - k + 1;
+    INT4 count = std::min(m, width - m);
+    INT4 direction = job;
+    if (count != m)
+        direction = 3 - job; // m shifts one way equal width - m shifts the other
+    if (k < 1 || l > p || k >= l)
+        count = 0;
+    const INT4 km1 = k - 1, kp1 = k + 1, lmk = l - k, lm1 = l - 1;
+    for (INT4 shift = 0; shift < count; ++shift) {
+        if (direction == 1) {
+            // right circular shift: column l moves to position k
+            for (INT4 i = 1; i <= l; ++i)
+                s[i - 1] = R(l - i + 1, l);
+            for (INT4 jj = k; jj <= lm1; ++jj) {
+                const INT4 j = lm1 - jj + k;
+                for (INT4 i = 1; i <= j; ++i)
+                    R(i, j + 1) = R(i, j);
+                R(j + 1, j + 1) = 0.0;
+            }
+            for (INT4 i = 1; i <= km1; ++i)
+                R(i, k) = s[l - i];
+            double t = s[0];
+            for (INT4 i = 1; i <= lmk; ++i) {
+                mMakePlaneRotation(s[i], t, c[i - 1], s[i - 1]);
+                t = s[i];
+            }
+            R(k, k) = t;
+            for (INT4 j = kp1; j <= p; ++j) {
+                const INT4 il = std::max(1, l - j + 1);
+                for (INT4 ii = il; ii <= lmk; ++ii) {
+                    const INT4 i = l - ii;
+                    const double tt = c[ii - 1] * R(i, j) + s[ii - 1] * R(i + 1, j);
+                    R(i + 1, j) = c[ii - 1] * R(i + 1, j) - s[ii - 1] * R(i, j);
+                    R(i, j) = tt;
+                }
+            }
+            for (INT4 j = 1; j <= nz; ++j) {
+                for (INT4 ii = 1; ii <= lmk; ++ii) {
+                    const INT4 i = l - ii;
+                    const double tt = c[ii - 1] * Z(i, j) + s[ii - 1] * Z(i + 1, j);
+                    Z(i + 1, j) = c[ii - 1] * Z(i + 1, j) - s[ii - 1] * Z(i, j);
+                    Z(i, j) = tt;
+                }
+            }
+        } else {
+            // left circular shift: column k moves to position l
+            for (INT4 i = 1; i <= k; ++i)
+                s[lmk + i - 1] = R(i, k);
+            for (INT4 j = k; j <= lm1; ++j) {
+                for (INT4 i = 1; i <= j; ++i)
+                    R(i, j) = R(i, j + 1);
+                s[j - km1 - 1] = R(j + 1, j + 1);
+            }
+            for (INT4 i = 1; i <= k; ++i)
+                R(i, l) = s[lmk + i - 1];
+            for (INT4 i = kp1; i <= l; ++i)
+                R(i, l) = 0.0;
+            for (INT4 j = k; j <= p; ++j) {
+                if (j != k) {
+                    const INT4 iu = std::min(j - 1, l - 1);
+                    for (INT4 i = k; i <= iu; ++i) {
+                        const INT4 ii = i - k + 1;
+                        const double tt = c[ii - 1] * R(i, j) + s[ii - 1] * R(i + 1, j);
+                        R(i + 1, j) = c[ii - 1] * R(i + 1, j) - s[ii - 1] * R(i, j);
+                        R(i, j) = tt;
+                    }
+                }
+                if (j < l) {
+                    const INT4 jj = j - k + 1;
+                    double t = s[jj - 1];
+                    mMakePlaneRotation(R(j, j), t, c[jj - 1], s[jj - 1]);
+                }
+            }
+            for (INT4 j = 1; j <= nz; ++j) {
+                for (INT4 i = k; i <= lm1; ++i) {
+                    const INT4 ii = i - k + 1;
+                    const double tt = c[ii - 1] * Z(i, j) + s[ii - 1] * Z(i + 1, j);
+                    Z(i + 1, j) = c[ii - 1] * Z(i + 1, j) - s[ii - 1] * Z(i, j);
+                    Z(i, j) = tt;
+                }
+            }
+        }
+    }
+    mYieldLoop();
+}
+
+void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const INT4& n, const INT4& yoff,
+                             const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4&, const INT4& nz,
+                             double& rho, double* r, const INT4&, double* xrow, double* z, double* c, double* s,
+                             const CellStore& store, INT4& negativeWeightRow)
+{
+    const double missing = mGetConstsXMiss();
+    rho = 0.0;
+    std::fill(z, z + p, 0.0);
+    std::fill(r, r + static_cast<std::ptrdiff_t>(p) * (p + 1) / 2, 0.0);
+    used = 0;
+    negativeWeightRow = 0;
+    INT4 skipped = 0;
+    const INT4 npred = p - k0;
+    if (k0 == 1)
+        xrow[0] = 1.0;
+    double* pred = xrow + k0;
+    for (INT4 i = 1; i <= n; ++i) {
+        double y = store.real(yoff + i);
+        bool skip = y == missing;
+        for (INT4 k = 0; k < npred; ++k) {
+            const double v = store.real(xoff[k] + i);
+            pred[k] = v;
+            skip = skip || v == missing;
+        }
+        double w = 1.0;
+        if (weighted != 0) {
+            w = store.real(woff + i);
+            skip = skip || w == missing || w == 0.0;
+        }
+        if (skip) {
+            ++skipped;
+            continue;
+        }
+        if (w < 0.0) {
+            negativeWeightRow = i;
+            mYieldLoop();
+            return;
+        }
+        if (weighted != 0) {
+            const double root = std::sqrt(w);
+            y *= root;
+            if (k0 == 1)
+                xrow[0] = root;
+            for (INT4 k = 0; k < npred; ++k)
+                pred[k] *= root;
+        }
+        ++used;
+        addObservation(r, p, xrow, z, y, rho, c, s);
+        if (used % kRowsPerYield == 0)
+            mYieldLoop();
+    }
+    if (used + skipped != n)
+        mPutInternalError("LINUTIL ", "198800");
+    double total = rho * rho;
+    for (INT4 k = 0; k < nz; ++k)
+        total += z[k] * z[k];
+    if (rho * rho <= (1E-12 * 1E-12) * total)
+        rho = 0.0;
+    mYieldLoop();
+}
+
+void mLinearCombinationSS(const double* r, const INT4& ld, double* l, const INT4& p, const INT4& q, const double* b,
+                          const INT4& ns, const INT4& subtract, const double* c, double& ss, INT4& info, double* s,
+                          double* w, double* row, double* cr, double* sr)
+{
+    std::fill(s, s + ns, 0.0);
+    for (INT4 j = 1; j <= q; ++j) {
+        double* lj = l + static_cast<std::ptrdiff_t>(j - 1) * p;
+        w[j - 1] = mDotProduct(p, lj, 1, b, 1);
+        if (subtract == 1)
+            w[j - 1] = w[j - 1] - c[j - 1];
+        INT4 solveInfo;
+        mSolvePackedTriangular(2, r, ld, p, lj, solveInfo);
+    }
+    for (INT4 i = 1; i <= p; ++i) {
+        for (INT4 j = 1; j <= q; ++j)
+            row[j - 1] = l[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * p];
+        rotateDesignRow(s, q, row, cr, sr);
+    }
+    mCheckFactorRank(s, q, q, info);
+    ss = 0.0;
+    if (info == 0) {
+        INT4 solveInfo;
+        mSolvePackedTriangular(2, s, q, q, w, solveInfo);
+        for (INT4 j = 0; j < q; ++j)
+            ss += w[j] * w[j];
+    }
+}
+
+void mCheckFactorRank(const double* s, const INT4&, const INT4& n, INT4& info)
+{
+    info = -2;
+    const double* col = s;
+    for (INT4 j = 1; j <= n; ++j) {
+        double cs = 0.0;
+        for (INT4 i = 0; i < j; ++i)
+            cs += col[i] * col[i];
+        const double d = col[j - 1];
+        if (cs == 0.0 || d * d / cs < g_FitTolerances.dependent) {
+            mYieldLoop();
+            return;
+        }
+        col += j;
+    }
+    info = 0;
+    mYieldLoop();
+}
+
+void mFindDependentColumns(const INT4& k0, const INT4& n, const double* r, const INT4&, const double& tolFirst,
+                           const double& tolSecond, const double& tolThird, const double& tolFourth, INT4& col,
+                           INT4& stage, INT4* flags, double* dinv, double* work, double* css)
+{
+    auto R = [&](INT4 i, INT4 j) { return r[i + j * (j - 1) / 2 - 1]; };
+    for (INT4 j = 0; j < n; ++j)
+        flags[j] = -1;
+    for (INT4 j = n; j >= k0 + 1; --j) {
+        col = j;
+        flags[j - 1] = 0;
+        double centred = 0.0;
+        for (INT4 i = k0 + 1; i <= j; ++i)
+            centred += R(i, j) * R(i, j);
+        css[j - 1] = centred;
+        const double raw = k0 == 1 ? centred + R(1, j) * R(1, j) : centred;
+        stage = COLUMN_ALL_ZERO;
+        if (raw <= kZeroColumnSumOfSquares) {
+            mYieldLoop();
+            return;
+        }
+        if (k0 == 1) {
+            stage = COLUMN_CONSTANT;
+            if (centred / raw <= tolThird) {
+                mYieldLoop();
+                return;
+            }
+            if (centred / raw <= tolFourth)
+                flags[j - 1] = COLUMN_FLAG_NEARLY_CONSTANT;
+        }
+        stage = COLUMN_DEPENDENT;
+        if (R(j, j) * R(j, j) / centred <= tolFirst) {
+            mYieldLoop();
+            return;
+        }
+    }
+    // diagonal of (R'R)^-1: squared lengths of the rows of R^-1 (row j solves R'u = e_j)
+    for (INT4 j = 1; j <= n; ++j) {
+        double sum = 0.0;
+        for (INT4 k = 1; k < j; ++k)
+            work[k - 1] = 0.0;
+        work[j - 1] = 1.0 / R(j, j);
+        sum = work[j - 1] * work[j - 1];
+        for (INT4 k = j + 1; k <= n; ++k) {
+            double t = 0.0;
+            for (INT4 i = j; i < k; ++i)
+                t += R(i, k) * work[i - 1];
+            work[k - 1] = -t / R(k, k);
+            sum += work[k - 1] * work[k - 1];
+        }
+        dinv[j - 1] = sum;
+        if (sum < 0.0)
+            mPutInternalError("LINUTIL ", "068400");
+    }
+    stage = COLUMN_DEPENDENT;
+    for (INT4 j = n; j >= k0 + 1; --j) {
+        col = j;
+        const double v = 1.0 / (css[j - 1] * dinv[j - 1]);
+        if (v <= tolFirst) {
+            mYieldLoop();
+            return;
+        }
+        if (v <= tolSecond)
+            flags[j - 1] = COLUMN_FLAG_CORRELATED;
+    }
+    col = 0;
+    stage = COLUMN_OK;
+    mYieldLoop();
+}

@@ -1,0 +1,345 @@
+// Special functions. ln Gamma is the Lanczos form with g = 7; the digamma function comes from the
+// polygamma routine of ACM TOMS algorithm 610 (Amos, 1983) with IEEE double machine constants.
+#include "numeric/special_functions.h"
+
+#include "numeric/guarded.h"
+#include "session/output_line.h"
+#include "worksheet/engine_constants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr double kLanczos[9] = {0.9999999999995183,  676.5203681218835,     -1259.139216722289,
+                                771.3234287757674,   -176.6150291498386,    12.50734324009056,
+                                -0.1385710331296526, 9.934937113930748E-06, 1.659470187408462E-07};
+constexpr double kLnSqrtTwoPi = 0.9189385332046727;
+
+// Machine constants the polygamma routine reads: integer table (14 mantissa digits, 15 smallest
+// exponent, 16 largest exponent) and real table (4 largest relative spacing, 5 log10 2).
+INT4 polygammaIntConstant(int i)
+{
+    switch (i) {
+    case 14: return 53;
+    case 15: return -1021;
+    case 16: return 1024;
+    default: return 0;
+    }
+}
+double polygammaRealConstant(int i)
+{
+    switch (i) {
+    case 4: return 2.220446049250313E-16;
+    case 5: return 0.3010299956639812;
+    default: return 0.0;
+    }
+}
+
+// Bernoulli numbers of the asymptotic expansion.
+constexpr double kBernoulli[22] = {
+    1.00000000000000000E+00,  -5.00000000000000000E-01, 1.66666666666666667E-01,  -3.33333333333333333E-02,
+    2.38095238095238095E-02,  -3.33333333333333333E-02, 7.57575757575757576E-02,  -2.53113553113553114E-01,
+    1.16666666666666667E+00,  -7.09215686274509804E+00, 5.49711779448621554E+01,  -5.29124242424242424E+02,
+    6.19212318840579710E+03,  -8.65802531135531136E+04, 1.42551716666666667E+06,  -2.72982310678160920E+07,
+    6.01580873900642368E+08,  -1.51163157670921569E+10, 4.29614643061166667E+11,  -1.37116552050883328E+13,
+    4.88332318973593167E+14,  -1.92965793419400681E+16};
+
+} // namespace
+
+double mLogGamma(const double& x)
+{
+    if (x == 1.0 || x == 2.0)
+        return 0.0;
+    double t = x + 7.0;
+    if (!(t > 7.0))
+        mPutInternalError("MATHUTIL", "086300");
+    double s = 0.0;
+    for (int j = 9; j >= 2; --j) {
+        s = s + kLanczos[j - 1] / t;
+        t = t - 1.0;
+    }
+    return std::log(kLanczos[0] + s) + kLnSqrtTwoPi - (x + 6.5) + (x - 0.5) * std::log(x + 6.5);
+}
+
+double mGamma(const double& x)
+{
+    if (!(x > 0.0))
+        mPutInternalError("MATHUTIL", "088133");
+    return mSafeExp(mLogGamma(x));
+}
+
+double mLogAbsGamma(const double& x, double& sign)
+{
+    sign = 1.0;
+    if (x > 1.0E-12)
+        return mLogGamma(x);
+    if (std::fabs(x - mNearestInteger(x)) <= 1.0E-12 || std::isnan(x))
+        return mGetConstsXMiss();
+    constexpr double pi = 3.141592653589793;
+    double s = std::sin(pi * (1.0 - x));
+    if (s == 0.0)
+        mPutInternalError("MATHUTIL", "576400");
+    if (s < 0.0) {
+        s = -s;
+        sign = -1.0;
+    }
+    return std::log(pi) - mLogGamma(1.0 - x) - std::log(s);
+}
+
+double mGammaDerivative(const double& x)
+{
+    const double psi = mDigamma(x);
+    return psi * mGamma(x);
+}
+
+double mDigamma(const double& x)
+{
+    double ans[1] = {0.0};
+    INT4 nz = 0, ierr = 0;
+    mPolygammaSeries(x, 0, 1, 1, ans, nz, ierr);
+    if (ierr != 0)
+        mPutInternalError("CDFLIB  ", "062250");
+    return -ans[0];
+}
+
+void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const INT4& m, double* ans, INT4& nz,
+                      INT4& ierr)
+{
+    constexpr int nmax = 100;
+    ierr = 0;
+    nz = 0;
+    if (!(x > 0.0) || n < 0 || kode < 1 || kode > 2 || m < 1) {
+        ierr = 1;
+        return;
+    }
+    if (std::isinf(x)) {
+        // psi(x) grows like ln x: beyond every exponent limit, as for the largest finite x.
+        ierr = 2;
+        return;
+    }
+    int mm = m;
+    int nx = std::min(-polygammaIntConstant(15), polygammaIntConstant(16));
+    const double r1m5 = polygammaRealConstant(5);
+    const double r1m4 = polygammaRealConstant(4) * 0.5;
+    const double wdtol = std::max(r1m4, 0.5e-18);
+    const double elim = 2.302 * (nx * r1m5 - 3.0); // exponential over- and underflow limit
+    const double xln = std::log(x);
+    double trm[22 + 1];
+    double trmr[nmax + 1];
+    for (;;) {
+        const int nn = n + mm - 1;
+        double fn = nn;
+        double t = (fn + 1) * xln;
+        if (std::fabs(t) > elim) {
+            if (t <= 0.0) {
+                nz = 0;
+                ierr = 2;
+                return;
+            }
+            // underflow of the last member: set it to 0 and go on with one fewer
+            ++nz;
+            ans[mm - 1] = 0.0;
+            if (--mm == 0)
+                return;
+            continue;
+        }
+        if (x < wdtol) {
+            // x below the unit roundoff
+            ans[0] = std::pow(x, static_cast<double>(-n - 1));
+            for (int k = 1; k < mm; ++k)
+                ans[k] = ans[k - 1] / x;
+            if (n == 0 && kode == 2)
+                ans[0] = ans[0] + xln;
+            return;
+        }
+        // xmin and the number of terms of the series, fln + 1
+        double rln = r1m5 * polygammaIntConstant(14);
+        rln = std::min(rln, 18.06);
+        double fln = std::max(rln, 3.0) - 3.0;
+        const double yint = 3.50 + 0.40 * fln;
+        const double slope = 0.21 + fln * (0.0006038 * fln + 0.008677);
+        double xm = yint + slope * fn;
+        int mx = static_cast<int>(xm) + 1;
+        const double xmin = mx;
+        if (n != 0) {
+            xm = -2.302 * rln - std::min(0.0, xln);
+            double arg = xm / n;
+            arg = std::min(0.0, arg);
+            const double eps = std::exp(arg);
+            xm = 1.0 - eps;
+            if (std::fabs(arg) < 1.0E-3)
+                xm = -arg;
+            fln = x * xm / eps;
+            xm = xmin - x;
+            if (xm > 7.0 && fln < 15.0) {
+                // series sum of (x + k)^-(n+1), k = 0, 1, 2, ...
+                const int nterms = static_cast<int>(fln) + 1;
+                const int np = n + 1;
+                const double t1 = (n + 1) * xln;
+                double tt = std::exp(-t1);
+                double s = tt;
+                double den = x;
+                for (int i = 1; i <= nterms; ++i) {
+                    den = den + 1.0;
+                    trm[i] = std::pow(den, static_cast<double>(-np));
+                    s = s + trm[i];
+                }
+                ans[0] = s;
+                if (n == 0 && kode == 2)
+                    ans[0] = s + xln;
+                const double tol = wdtol / 5.0;
+                for (int j = 2; j <= mm; ++j) {
+                    tt = tt / x;
+                    s = tt;
+                    const double tols = tt * tol;
+                    den = x;
+                    for (int i = 1; i <= nterms; ++i) {
+                        den = den + 1.0;
+                        trm[i] = trm[i] / den;
+                        s = s + trm[i];
+                        if (trm[i] < tols)
+                            break;
+                    }
+                    ans[j - 1] = s;
+                }
+                return;
+            }
+        }
+        double xdmy = x;
+        double xdmln = xln;
+        double xinc = 0.0;
+        if (x < xmin) {
+            nx = static_cast<int>(x);
+            xinc = xmin - nx;
+            xdmy = x + xinc;
+            xdmln = std::log(xdmy);
+        }
+        // w(n + mm - 1, x) by the asymptotic expansion
+        t = fn * xdmln;
+        double t1 = xdmln + xdmln;
+        double t2 = t + xdmln;
+        const double tk0 = std::max({std::fabs(t), std::fabs(t1), std::fabs(t2)});
+        if (tk0 > elim) {
+            ++nz;
+            ans[mm - 1] = 0.0;
+            if (--mm == 0)
+                return;
+            continue;
+        }
+        double tss = std::exp(-t);
+        const double tt = 0.5 / xdmy;
+        t1 = tt;
+        const double tst = wdtol * tt;
+        if (nn != 0)
+            t1 = tt + 1.0 / fn;
+        const double rxsq = 1.0 / (xdmy * xdmy);
+        const double ta = 0.5 * rxsq;
+        t = (fn + 1) * ta;
+        double s = t * kBernoulli[2];
+        if (std::fabs(s) >= tst) {
+            double tk = 2.0;
+            for (int k = 4; k <= 22; ++k) {
+                t = t * ((tk + fn + 1) / (tk + 1.0)) * ((tk + fn) / (tk + 2.0)) * rxsq;
+                trm[k] = t * kBernoulli[k - 1];
+                if (std::fabs(trm[k]) < tst)
+                    break;
+                s = s + trm[k];
+                tk = tk + 2.0;
+            }
+        }
+        s = (s + t1) * tss;
+        int np = 0;
+        if (xinc != 0.0) {
+            // backward recursion from xdmy to x
+            nx = static_cast<int>(xinc);
+            np = nn + 1;
+            if (nx > nmax) {
+                nz = 0;
+                ierr = 3;
+                return;
+            }
+            if (nn == 0) {
+                for (int i = 1; i <= nx; ++i)
+                    s = s + 1.0 / (x + (nx - i));
+                ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+                return;
+            }
+            xm = xinc - 1.0;
+            double fx = x + xm;
+            for (int i = 1; i <= nx; ++i) {
+                trmr[i] = std::pow(fx, static_cast<double>(-np));
+                s = s + trmr[i];
+                xm = xm - 1.0;
+                fx = x + xm;
+            }
+        }
+        ans[mm - 1] = s;
+        if (fn == 0) {
+            ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+            return;
+        }
+        // lower derivatives, j < n + mm - 1
+        for (int j = 2; j <= mm; ++j) {
+            fn = fn - 1;
+            tss = tss * xdmy;
+            t1 = tt;
+            if (fn != 0)
+                t1 = tt + 1.0 / fn;
+            t = (fn + 1) * ta;
+            s = t * kBernoulli[2];
+            if (std::fabs(s) >= tst) {
+                double tk = 4 + fn;
+                for (int k = 4; k <= 22; ++k) {
+                    trm[k] = trm[k] * (fn + 1) / tk;
+                    if (std::fabs(trm[k]) < tst)
+                        break;
+                    s = s + trm[k];
+                    tk = tk + 2.0;
+                }
+            }
+            s = (s + t1) * tss;
+            if (xinc != 0.0) {
+                if (fn == 0) {
+                    for (int i = 1; i <= nx; ++i)
+                        s = s + 1.0 / (x + (nx - i));
+                    ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+                    return;
+                }
+                xm = xinc - 1.0;
+                double fx = x + xm;
+                for (int i = 1; i <= nx; ++i) {
+                    trmr[i] = trmr[i] * fx;
+                    s = s + trmr[i];
+                    xm = xm - 1.0;
+                    fx = x + xm;
+                }
+            }
+            ans[mm - j] = s;
+            if (fn == 0) {
+                ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+                return;
+            }
+        }
+        return;
+    }
+}
+
+double mDoubledHalfBinomial(const INT4& n, const INT4& k)
+{
+    INT4 m = k;
+    if (k > n / 2.0)
+        m = n - k;
+    double r = 1.0;
+    for (INT4 j = 1; j <= m; ++j)
+        r = r * (n - j + 1) / (4.0 * j);
+    const int64_t e = static_cast<int64_t>(n) - 2 * static_cast<int64_t>(m) - 1;
+    if (e > 0) {
+        for (int64_t i = 0; i < e && r != 0.0; ++i)
+            r = r / 2.0;
+    } else if (e == -1) {
+        r = r * 2.0;
+    }
+    return r;
+}

@@ -1,0 +1,28 @@
+// Special functions of the engine: ln Gamma and Gamma, ln |Gamma| with its sign, the digamma
+// function through the polygamma series of ACM TOMS 610, and the doubled point probability of the
+// fair binomial. Engine routines: arguments by reference, results as doubles. Broken argument
+// guarantees go to the internal-error report and the computation goes on.
+#pragma once
+#include "base/types.h"
+
+// ln Gamma(x) for x > 0 (Lanczos form, g = 7, nine terms): relative accuracy about 1E-14 from
+// x = 0.01 up, less towards 0 where the terms cancel.
+double mLogGamma(const double& x);
+// Gamma(x) for x > 0; the missing value with note 26 when ln Gamma(x) > 86.
+double mGamma(const double& x);
+// ln |Gamma(x)| and the sign of Gamma(x) (+1 or -1); the missing value at a pole.
+double mLogAbsGamma(const double& x, double& sign);
+// Gamma'(x) = digamma(x) Gamma(x) for x > 0.
+double mGammaDerivative(const double& x);
+// digamma(x) = Gamma'(x) / Gamma(x) for x > 0.
+double mDigamma(const double& x);
+
+// The scaled polygamma sequence of ACM TOMS 610: for kode 1, ans(k) = (-1)^(k+n) psi^(n+k-1)(x)
+// / Gamma(n+k), k = 1..m; for kode 2 and n = 0, ans(1) = -psi(x) + ln x. nz counts the trailing
+// terms set to 0 on underflow. ierr 1: x <= 0 (or not a number), n < 0, kode not 1 or 2, or
+// m < 1; 2: overflow (x too small or n + m - 1 too large); 3: n too large.
+void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const INT4& m, double* ans, INT4& nz,
+                      INT4& ierr);
+
+// C(n, k) / 2^(n-1): twice the probability of k successes in n fair trials.
+double mDoubledHalfBinomial(const INT4& n, const INT4& k);
