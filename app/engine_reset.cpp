@@ -8,6 +8,7 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "numeric/linear_model.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "stats/control/test_defaults.h"
@@ -25,6 +26,7 @@ void mResetEngineState(CellIndex storeSize) {
     mClearArgs();
     mResetMacroState();
     mInitTestDefaults();
+    mResetFitTolerances();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
