@@ -44,7 +44,8 @@ std::string_view commandName() {
 // The arguments the engine entries give every message: command name, argument count, 65535,
 // 260 and the number of times the message is queued.
 Args engineArgs(int64_t times) {
-    return {commandName(), static_cast<int64_t>(g_StatementState.iArgCount), int64_t{65535}, int64_t{260}, times};
+    return {commandName(), static_cast<int64_t>(g_StatementState.iArgCount), int64_t{65535}, int64_t{260},
+            times};
 }
 
 std::string formatText(UINT4 id, const Args &args) {
@@ -241,7 +242,8 @@ void flushQueue(KsxMessage &c, bool endOfCommand, bool all) {
         }
         highest = record.severity;
     }
-    if (c.baseline == 0 && g_OutputState.bInteractive == 0 && endOfCommand && std::max(highest, c.raised) >= 3)
+    if (c.baseline == 0 && g_OutputState.bInteractive == 0 && endOfCommand &&
+        std::max(highest, c.raised) >= 3)
         mWriteMessage(kRemainingNotExecuted, PLAIN_MSG);
     if (mark)
         mPutLine();

@@ -37,7 +37,7 @@ public:
     bool shown = false; // a message of severity 2 or more was written since the queue was emptied
     bool writing = false;
     UINT4 destinationOverride = MSG_NO_OVERRIDE;
-    UINT4 m_uFlags = 0; // box flags for the next message written at once
+    UINT4 m_uFlags = 0;                  // box flags for the next message written at once
     std::vector<KsxMessageRecord> queue; // in queue order
 
     // The record queued with this id, or null.

@@ -139,7 +139,8 @@ void mFixedField(const double &x, const INT4 &w, const INT4 &d, char *field, INT
         return;
     }
     const double a = std::fabs(x);
-    const int64_t k = a == 0.0 ? 0 : std::min<int64_t>(d, 15 - static_cast<int64_t>(std::floor(std::log10(a))));
+    const int64_t k =
+        a == 0.0 ? 0 : std::min<int64_t>(d, 15 - static_cast<int64_t>(std::floor(std::log10(a))));
     const uint64_t scaledA = roundHalfUp(scaled(a, k));
     if (digitCount(scaledA) > room + k) {
         status = -1;
@@ -184,7 +185,7 @@ void mExponentField(const double &x, const INT4 &w, const INT4 &s, char *field) 
         return stars();
     const INT4 dot = m > 1 ? 1 : 0;
 
-    uint64_t mantissa = 0; // the rounded significant digits
+    uint64_t mantissa = 0;  // the rounded significant digits
     int64_t firstPower = 0; // power of ten of the first digit within the mantissa
     int64_t exponent = 0;
     if (x != 0.0) {
@@ -253,7 +254,8 @@ void mFittedField(const double &x, const INT4 &maxWidth, const INT4 &s, char *fi
 
 void mArrayFormat(const double *values, const INT4 &n, const double &largest, const INT4 &s,
                   const INT4 &maxDecimals, const INT4 &maxWidth, INT4 &width, INT4 &decimals) {
-    const bool neg = values != nullptr && std::any_of(values, values + std::max(n, 0), [](double v) { return v < 0.0; });
+    const bool neg =
+        values != nullptr && std::any_of(values, values + std::max(n, 0), [](double v) { return v < 0.0; });
     INT4 q = 0;
     const INT4 stride = 1;
     mDecimalsForValue(values, stride, n, q, largest);

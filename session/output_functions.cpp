@@ -222,7 +222,8 @@ void mFormatFixedToCString(double value, INT4 width, INT4 decimals, std::string 
 
 void mFormatArrayVector(const std::vector<double> &values, INT4 digits, INT4 maxDecimals, INT4 maxWidth,
                         INT4 &width, INT4 &decimals) {
-    mFormatArray(values.data(), static_cast<INT4>(values.size()), digits, maxDecimals, maxWidth, &width, &decimals);
+    mFormatArray(values.data(), static_cast<INT4>(values.size()), digits, maxDecimals, maxWidth, &width,
+                 &decimals);
 }
 
 INT4 mDecimalsForRange(const std::vector<double> &values, INT4 smallestDigits, INT4 largestDigits,

@@ -52,7 +52,7 @@ std::string_view lineText() {
     INT4 last = g_iLineHighWater;
     if (last > kOutputLineLastWritten)
         last = g_szOutputLine[kOutputLineLastWritten] == ' ' ? kOutputLineLastWritten - 1
-                                                              : kOutputLineLastWritten;
+                                                             : kOutputLineLastWritten;
     const INT4 length = std::max<INT4>(last - g_iLeftMargin, 0);
     return {g_szOutputLine + g_iLeftMargin + 1, static_cast<size_t>(length)};
 }

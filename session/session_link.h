@@ -50,10 +50,10 @@ struct OutputLine {
 // The link used while no session is attached: keeps the lines and answers from a script.
 class CapturedSessionLink final : public SessionLink {
 public:
-    std::vector<OutputLine> lines; // finished session lines, oldest first
-    std::string partial;           // text appended without a line end (a prompt), not yet ended
-    std::string errorText; // collected lines, each ended by "\n"
-    std::deque<std::string> replies; // scripted replies; none left reads as end of input
+    std::vector<OutputLine> lines;    // finished session lines, oldest first
+    std::string partial;              // text appended without a line end (a prompt), not yet ended
+    std::string errorText;            // collected lines, each ended by "\n"
+    std::deque<std::string> replies;  // scripted replies; none left reads as end of input
     std::vector<std::string> prompts; // every text written without a line end
     bool commandsOn = true;
     INT4 activations = 0;

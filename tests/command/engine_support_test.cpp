@@ -85,8 +85,9 @@ TEST_F(EngineSupportTest, Questions) {
     EXPECT_EQ(mCheckExecExtension(3, "run.ksx"), 0);
     EXPECT_EQ(mCheckExecExtension(2, "run.mac"), 0);
     ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].text, "The EXECUTE command is expecting a file name with the extension: .KSX and you "
-                                   "have specified RUN.MAC.  Do you wish to continue anyway?  ");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The EXECUTE command is expecting a file name with the extension: .KSX and you "
+              "have specified RUN.MAC.  Do you wish to continue anyway?  ");
     EXPECT_EQ(mConfirmReplaceFile("out.txt"), 1);
     EXPECT_EQ(boxes.boxes[2].text, "Replace out.txt ?");
     EXPECT_EQ(mCheckKeyboardInput(), 1);

@@ -108,8 +108,9 @@ TEST_F(MessageTest, RepeatedMessageIsWrittenOnceWithItsCount) {
     mQueueMessage(28, 3);
     mFlushMessages();
     EXPECT_EQ(sessionLines(),
-              (std::vector<std::string>{"", "* ERROR * Arithmetic fault, MISSING returned 3 times.  Negative value for",
-                                        "        * SQRT, RAISE, LOG.", ""}));
+              (std::vector<std::string>{
+                  "", "* ERROR * Arithmetic fault, MISSING returned 3 times.  Negative value for",
+                  "        * SQRT, RAISE, LOG.", ""}));
     EXPECT_TRUE(g_MessageCollector.queue.empty());
     EXPECT_EQ(mHasQueuedMessages(), 0);
 }
@@ -119,7 +120,8 @@ TEST_F(MessageTest, DetailLevelZeroDropsPlainAndWarningsButNotNotesOrErrors) {
     mQueueMessageArgsUnique(g_MessageCollector, 63, 0, PLAIN_MSG, {});
     mQueueMessageArgsUnique(g_MessageCollector, 96, 0, WARNING_MSG, {});
     mQueueMessageArgsUnique(g_MessageCollector, 29, 0, NOTE_MSG, {});
-    mQueueMessageArgsUnique(g_MessageCollector, 26, 0, ERROR_MSG, {"X", int64_t{0}, int64_t{0}, int64_t{0}, int64_t{2}});
+    mQueueMessageArgsUnique(g_MessageCollector, 26, 0, ERROR_MSG,
+                            {"X", int64_t{0}, int64_t{0}, int64_t{0}, int64_t{2}});
     mFlushMessages();
     const std::vector<std::string> lines = sessionLines();
     const std::vector<std::string> expected = {
@@ -155,9 +157,10 @@ TEST_F(MessageTest, LineBreaksInTheTextStartContinuationLines) {
     std::memcpy(g_StatementState.szCommandWord, "FOO ", 4);
     mQueueMessage(1, 4);
     mFlushMessages();
-    EXPECT_EQ(sessionLines(), (std::vector<std::string>{"", "* ERROR * Unknown KESTRIX command:  FOO",
-                                                        "        * Misspelled name, or error in read or set, or data out of place.",
-                                                        ""}));
+    EXPECT_EQ(sessionLines(),
+              (std::vector<std::string>{
+                  "", "* ERROR * Unknown KESTRIX command:  FOO",
+                  "        * Misspelled name, or error in read or set, or data out of place.", ""}));
 }
 
 TEST_F(MessageTest, BatchSessionStopsAfterTheFirstError) {
@@ -202,9 +205,10 @@ TEST_F(MessageTest, KeepStateFlushClearsTheCounts) {
 
 TEST_F(MessageTest, WriteAtOnceAndErrorHook) {
     mWriteMessage(63, 4);
-    EXPECT_EQ(sessionLines(), (std::vector<std::string>{
-                                  "", "* ERROR * Error in Kestrix system.  Please send complete input and output",
-                                  "        * to Kestrix Inc."}));
+    EXPECT_EQ(sessionLines(),
+              (std::vector<std::string>{
+                  "", "* ERROR * Error in Kestrix system.  Please send complete input and output",
+                  "        * to Kestrix Inc."}));
     EXPECT_EQ(mGetErrorCount(), 1);
     EXPECT_TRUE(g_MessageCollector.queue.empty());
     EXPECT_GE(mCapturedSessionLink().interrupts, 1);

@@ -24,7 +24,9 @@ protected:
     }
 
     // The text a put routine left on the line (from the column after the margin).
-    static std::string putText() { return std::string(g_szOutputLine + 2, static_cast<size_t>(g_iLinePos - 1)); }
+    static std::string putText() {
+        return std::string(g_szOutputLine + 2, static_cast<size_t>(g_iLinePos - 1));
+    }
     static bool reported(const std::string &label) {
         for (const OutputLine &line : mGetPendingOutput())
             if (line.text == "* ASSERTION FAILED IN MODULE STREAM   AT LINE " + label)
@@ -41,8 +43,8 @@ TEST_F(NumberFormatTest, IntegerDigitsAndDecimals) {
         INT4 s, integerDigits, decimals;
     };
     const Case cases[] = {
-        {3.14159, 3, 1, 2}, {9.96, 2, 2, 0},  {0.004567, 3, 1, 5}, {123456.7, 3, 6, 0},
-        {0.0, 4, 1, 9},     {kMiss, 4, 1, 0}, {0.95, 1, 1, 0},     {9.5, 1, 2, 0},
+        {3.14159, 3, 1, 2}, {9.96, 2, 2, 0},   {0.004567, 3, 1, 5}, {123456.7, 3, 6, 0},
+        {0.0, 4, 1, 9},     {kMiss, 4, 1, 0},  {0.95, 1, 1, 0},     {9.5, 1, 2, 0},
         {-9.5, 1, 2, 0},    {0.0999, 2, 1, 2}, {1E-300, 2, 1, 301}, {1E300, 3, 301, 0},
     };
     for (const Case &c : cases) {
@@ -61,11 +63,21 @@ TEST_F(NumberFormatTest, FixedField) {
         const char *text; // nullptr: does not fit
     };
     const Case cases[] = {
-        {3.14159, 8, 2, "    3.14"}, {-0.5, 5, 1, " -0.5"},   {0.0, 6, 2, "  0.00"},
-        {-0.001, 6, 2, " -0.00"},    {1234.5, 5, 2, nullptr}, {0.0, 4, 2, "0.00"},
-        {kMiss, 6, 2, "     *"},     {0.125, 5, 2, " 0.13"},  {2.5, 3, 0, "  3"},
-        {-2.5, 3, 0, " -3"},         {99.995, 6, 2, "100.00"}, {99.995, 5, 2, nullptr},
-        {1E20, 25, 1, "  100000000000000000000.0"}, {42.0, 2, 0, "42"}, {-42.0, 2, 0, nullptr},
+        {3.14159, 8, 2, "    3.14"},
+        {-0.5, 5, 1, " -0.5"},
+        {0.0, 6, 2, "  0.00"},
+        {-0.001, 6, 2, " -0.00"},
+        {1234.5, 5, 2, nullptr},
+        {0.0, 4, 2, "0.00"},
+        {kMiss, 6, 2, "     *"},
+        {0.125, 5, 2, " 0.13"},
+        {2.5, 3, 0, "  3"},
+        {-2.5, 3, 0, " -3"},
+        {99.995, 6, 2, "100.00"},
+        {99.995, 5, 2, nullptr},
+        {1E20, 25, 1, "  100000000000000000000.0"},
+        {42.0, 2, 0, "42"},
+        {-42.0, 2, 0, nullptr},
     };
     for (const Case &c : cases) {
         std::string field(static_cast<size_t>(c.w), '?');
@@ -88,10 +100,18 @@ TEST_F(NumberFormatTest, ExponentField) {
         const char *text;
     };
     const Case cases[] = {
-        {12345.678, 10, 4, " 1.235E+04"}, {-0.000123, 9, 3, "-1.23E-04"}, {9.99, 9, 2, "  1.0E+01"},
-        {1E150, 10, 4, "**********"},    {0.0, 9, 4, "0.000E+00"},     {123456.0, 5, 7, "1E+05"},
-        {-123456.0, 6, 7, "-1E+05"},     {kMiss, 6, 3, "     *"},      {1.5E-120, 10, 4, " 1.500E-99"},
-        {9.96E99, 8, 2, "********"},      {5.0, 4, 3, "****"},           {0.5, 9, 2, "  5.0E-01"},
+        {12345.678, 10, 4, " 1.235E+04"},
+        {-0.000123, 9, 3, "-1.23E-04"},
+        {9.99, 9, 2, "  1.0E+01"},
+        {1E150, 10, 4, "**********"},
+        {0.0, 9, 4, "0.000E+00"},
+        {123456.0, 5, 7, "1E+05"},
+        {-123456.0, 6, 7, "-1E+05"},
+        {kMiss, 6, 3, "     *"},
+        {1.5E-120, 10, 4, " 1.500E-99"},
+        {9.96E99, 8, 2, "********"},
+        {5.0, 4, 3, "****"},
+        {0.5, 9, 2, "  5.0E-01"},
     };
     for (const Case &c : cases) {
         std::string field(static_cast<size_t>(c.w), '?');
@@ -168,12 +188,9 @@ TEST_F(NumberFormatTest, CommonFormatOfAnArray) {
         INT4 s, maxDecimals, maxWidth, width, decimals;
     };
     const Case cases[] = {
-        {{1.5, 2.25, -3.0}, 3.0, 6, 4, 10, 5, 2},
-        {{10.0, 20.0, 300.0}, 300.0, 6, 4, 10, 3, 0},
-        {{0.001, 0.5, kMiss}, 0.5, 3, 9, 10, 5, 3},
-        {{1.0 / 3.0, 2.0 / 3.0}, 2.0 / 3.0, 4, 9, 10, 6, 4},
-        {{123456.5}, 123456.5, 6, 3, 7, 6, 0},
-        {{0.0, 0.0}, 0.0, 6, 3, 10, 1, 0},
+        {{1.5, 2.25, -3.0}, 3.0, 6, 4, 10, 5, 2},   {{10.0, 20.0, 300.0}, 300.0, 6, 4, 10, 3, 0},
+        {{0.001, 0.5, kMiss}, 0.5, 3, 9, 10, 5, 3}, {{1.0 / 3.0, 2.0 / 3.0}, 2.0 / 3.0, 4, 9, 10, 6, 4},
+        {{123456.5}, 123456.5, 6, 3, 7, 6, 0},      {{0.0, 0.0}, 0.0, 6, 3, 10, 1, 0},
     };
     for (const Case &c : cases) {
         INT4 width = -1, decimals = -1;

@@ -85,7 +85,8 @@ TEST_F(OutputLineTest, DetailLevelZeroKeepsOnlyForcedLines) {
     const std::string text = "bad";
     mPutErrorLine(3, text);
     mPutInternalError("MODULE01", "123456");
-    EXPECT_EQ(texts(), (std::vector<std::string>{"* ERROR * bad", "* ASSERTION FAILED IN MODULE MODULE01 AT LINE 123456"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"* ERROR * bad",
+                                                 "* ASSERTION FAILED IN MODULE MODULE01 AT LINE 123456"}));
     EXPECT_EQ(g_OutputState.iDetailLevel, 0);
     EXPECT_GE(mGetErrorCount(), 2);
 }
@@ -96,8 +97,9 @@ TEST_F(OutputLineTest, ErrorLineEndsTheHalfLineFirstAndInternalErrorAppends) {
     mPutErrorLine(2, "ok");
     mLinePutText("half ");
     mPutInternalError("BOOK", "42");
-    EXPECT_EQ(texts(), (std::vector<std::string>{"half", "* ERROR * problem", "", "* ERROR * ok",
-                                                  "half * ASSERTION FAILED IN MODULE BOOK     AT LINE 42    "}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"half", "* ERROR * problem", "", "* ERROR * ok",
+                                        "half * ASSERTION FAILED IN MODULE BOOK     AT LINE 42    "}));
     ASSERT_EQ(mGetPendingOutput().size(), 5u);
     EXPECT_FALSE(mGetPendingOutput()[0].forced);
     EXPECT_TRUE(mGetPendingOutput()[1].forced);
