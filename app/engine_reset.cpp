@@ -8,9 +8,13 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "command/engine_support.h"
 #include "numeric/linear_model.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
+#include "session/output_units.h"
+#include "session/session_link.h"
+#include "session/yield_loop.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
@@ -19,7 +23,12 @@
 
 void mResetEngineState(CellIndex storeSize) {
     mResetMessageCollector();
+    mSetSessionLink(nullptr);
     mClearPendingOutput();
+    mDetachAllOutputUnits();
+    mLineReset();
+    mResetYieldLoop();
+    mResetEngineSupport();
     mResetStatementState();
     mResetEngineConstants();
     mResetEngineWords();
