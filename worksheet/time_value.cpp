@@ -456,6 +456,22 @@ mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePatt
     if (tokens.size() > 3 || tokens.size() != elements.size())
         return Match::FailForm;
 
+    // A token of the wrong form lets the next pattern be tried, even when an earlier token holds
+    // a value out of range, so every token's form is checked before any value.
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        std::string tok = trimBlanks(tokens[k]);
+        INT4 type = elements[k].type;
+        bool wrongForm = tok.empty();
+        if (type == TIME_YEAR)
+            wrongForm = wrongForm || (tok.size() != 2 && tok.size() != 4 && !allDigits(tok));
+        else if (type == TIME_MONTH_ABBREVIATED || type == TIME_MONTH_FULL)
+            wrongForm = wrongForm || tok.size() < 3 || hasDigit(tok);
+        else
+            wrongForm = wrongForm || hasLetter(tok) || ((type == TIME_MONTH || type == TIME_DAY) && tok.size() > 2);
+        if (wrongForm)
+            return Match::FailForm;
+    }
+
     INT4 quarter = -1;
     for (size_t k = 0; k < tokens.size(); ++k) {
         std::string tok = trimBlanks(tokens[k]);
