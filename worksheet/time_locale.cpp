@@ -75,16 +75,30 @@ const mTimeLocaleInfo &mBuiltInTimeLocale() {
     return locale;
 }
 
-const mTimeLocaleInfo &mGetTimeLocale() { return localeInForce(); }
+const mTimeLocaleInfo &mGetTimeLocale() {
+    return localeInForce();
+}
 
-void mSetTimeLocale(const mTimeLocaleInfo &locale) { localeInForce() = locale; }
+void mSetTimeLocale(const mTimeLocaleInfo &locale) {
+    localeInForce() = locale;
+}
 
-bool mTimeLocaleIsUSEnglish() { return mStrCompareIgnore(localeInForce().languageName.c_str(), "English (United States)") == 0; }
+bool mTimeLocaleIsUSEnglish() {
+    return mStrCompareIgnore(localeInForce().languageName.c_str(), "English (United States)") == 0;
+}
 
-void mLoadLocaleTimeNames() { tables() = tablesFrom(localeInForce()); }
+void mLoadLocaleTimeNames() {
+    tables() = tablesFrom(localeInForce());
+}
 
-void mResetTimeNames() { tables() = tablesFrom(makeEnglishUS()); }
+void mResetTimeNames() {
+    tables() = tablesFrom(makeEnglishUS());
+}
 
-const mMonthNameSet &mGetMonthNameSet(int month) { return tables().months[static_cast<size_t>(std::clamp(month, 1, 12) - 1)]; }
+const mMonthNameSet &mGetMonthNameSet(int month) {
+    return tables().months[static_cast<size_t>(std::clamp(month, 1, 12) - 1)];
+}
 
-const mDayNameSet &mGetDayNameSet(int weekday) { return tables().days[static_cast<size_t>(std::clamp(weekday, 0, 6))]; }
+const mDayNameSet &mGetDayNameSet(int weekday) {
+    return tables().days[static_cast<size_t>(std::clamp(weekday, 0, 6))];
+}

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum : int { IDS_QUARTER_LABEL_US = 753, IDS_WEEK_LABEL_US = 755, IDS_WEEK_LABEL_OTHER = 756 };
+enum : int { IDS_WEEK_LABEL_US = 755, IDS_WEEK_LABEL_OTHER = 756 };
 
 std::string upperText(std::string text) {
     for (char &c : text)
@@ -370,11 +370,14 @@ std::string mQuarterPatternLabel(const mTimePatternLocale &locale) {
 }
 
 std::string mWeekPatternLabel(const mTimePatternLocale &locale) {
-    std::string label;
-    if (!host::loadString(locale.usEnglish ? IDS_WEEK_LABEL_US : IDS_WEEK_LABEL_OTHER, label) ||
-        label.empty())
-        label = "Wk";
-    return label;
+    // The string table does not change while the program runs: each label is read once.
+    auto load = [](int id) {
+        std::string label;
+        bool loaded = host::loadString(static_cast<uint32_t>(id), label) && !label.empty();
+        return loaded ? label : std::string("Wk");
+    };
+    static const std::string us = load(IDS_WEEK_LABEL_US), other = load(IDS_WEEK_LABEL_OTHER);
+    return locale.usEnglish ? us : other;
 }
 
 bool mIsPatternLabel(const std::string &separator, const mTimePatternLocale &locale) {

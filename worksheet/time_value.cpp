@@ -34,11 +34,16 @@ int64_t daysBeforeYear(int64_t year) {
 
 int64_t dayNumber64(int64_t year, INT4 month, INT4 day) {
     int leap = mIsLeapYear(static_cast<INT4>(year)) ? 1 : 0;
-    return daysBeforeYear(year) - daysBeforeYear(1900) + kCumulativeDays[leap][std::clamp(month, 1, 12) - 1] + day + 1;
+    return daysBeforeYear(year) - daysBeforeYear(1900) + kCumulativeDays[leap][std::clamp(month, 1, 12) - 1] +
+           day + 1;
 }
 
-double missing() { return mGetConstsXMiss(); }
-bool isMissing(double v) { return v == mGetConstsXMiss(); }
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return v == mGetConstsXMiss();
+}
 
 double (*g_nowSource)() = nullptr;
 
@@ -93,7 +98,9 @@ bool mIsLeapYear(INT4 year) {
     return year < 1583 || year % 100 != 0 || year % 400 == 0;
 }
 
-INT4 mDaysInYear(INT4 year) { return mIsLeapYear(year) ? 366 : 365; }
+INT4 mDaysInYear(INT4 year) {
+    return mIsLeapYear(year) ? 366 : 365;
+}
 
 INT4 mTimeCls::mDaysInMonth(INT4 month, INT4 year) {
     static const INT4 lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -158,7 +165,9 @@ double mJoinTimeValue(INT4 day, INT4 hundredths) {
     return static_cast<double>(day) + static_cast<double>(hundredths) / kHundredthsPerDay;
 }
 
-void mSetTimeNowSource(double (*source)()) { g_nowSource = source; }
+void mSetTimeNowSource(double (*source)()) {
+    g_nowSource = source;
+}
 
 // ---- now ----
 
@@ -192,9 +201,11 @@ double mTimeCls::mTimeOfDay() const {
 bool mTimeCls::mValueFromTimestamp(const mTimestampRecord &t, double &value) const {
     value = missing();
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > mDaysInMonth(t.month, t.year) || t.hour < 0 ||
-        t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 || t.fraction >= 1000000000u)
+        t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 ||
+        t.fraction >= 1000000000u)
         return false;
-    INT4 hundredths = t.hour * 360000 + t.minute * 6000 + t.second * 100 + static_cast<INT4>(t.fraction / 10000000u);
+    INT4 hundredths =
+        t.hour * 360000 + t.minute * 6000 + t.second * 100 + static_cast<INT4>(t.fraction / 10000000u);
     value = mJoinTimeValue(mDayNumberFromDate(t.year, t.month, t.day), hundredths);
     return true;
 }
@@ -212,12 +223,19 @@ void mTimeCls::mSetReferenceDate(INT4 day, INT4 hundredths) {
 // ---- formatting ----
 
 std::string mTimeCls::quarterLabel() const {
-    std::string label;
-    bool loaded = host::loadString(mTimeLocaleIsUSEnglish() ? 753 : 754, label) && !label.empty();
-    return loaded ? label : std::string(1, 'Q');
+    // The string table does not change while the program runs: each label is read once.
+    auto load = [](uint32_t id) {
+        std::string label;
+        bool loaded = host::loadString(id, label) && !label.empty();
+        return loaded ? label : std::string(1, 'Q');
+    };
+    static const std::string us = load(753), other = load(754);
+    return mTimeLocaleIsUSEnglish() ? us : other;
 }
 
-std::string mTimeCls::weekLabel() const { return mWeekPatternLabel(patternLocale()); }
+std::string mTimeCls::weekLabel() const {
+    return mWeekPatternLabel(patternLocale());
+}
 
 INT4 mTimeCls::elementWidth(INT4 type) const {
     for (int i = 0; i < m_pattern.count; ++i)
@@ -239,19 +257,32 @@ INT4 mTimeCls::weekNumber(INT4 year, INT4 month, INT4 day, INT4 code) const {
 
 std::string mTimeCls::designatorText(bool afternoon) const {
     switch (m_pattern.amPmStyle) {
-    case 0: return afternoon ? " " + m_fixedPM.str() : " " + m_fixedAM.str();
-    case 1: return afternoon ? " " + m_fixedPMLower.str() : " " + m_fixedAMLower.str();
-    case 2: return afternoon ? m_fixedPM.str() : m_fixedAM.str();
-    case 3: return afternoon ? m_fixedPMLower.str() : m_fixedAMLower.str();
-    case 4: return afternoon ? " P" : " A";
-    case 5: return afternoon ? " p" : " a";
-    case 6: return afternoon ? "P" : "A";
-    case 7: return afternoon ? "p" : "a";
-    case 8: return " " + (afternoon ? m_localePM : m_localeAM).str();
-    case 9: return " " + (afternoon ? m_localePMLower : m_localeAMLower).str();
-    case 10: return (afternoon ? m_localePM : m_localeAM).str();
-    case 11: return (afternoon ? m_localePMLower : m_localeAMLower).str();
-    default: return {};
+    case 0:
+        return afternoon ? " " + m_fixedPM.str() : " " + m_fixedAM.str();
+    case 1:
+        return afternoon ? " " + m_fixedPMLower.str() : " " + m_fixedAMLower.str();
+    case 2:
+        return afternoon ? m_fixedPM.str() : m_fixedAM.str();
+    case 3:
+        return afternoon ? m_fixedPMLower.str() : m_fixedAMLower.str();
+    case 4:
+        return afternoon ? " P" : " A";
+    case 5:
+        return afternoon ? " p" : " a";
+    case 6:
+        return afternoon ? "P" : "A";
+    case 7:
+        return afternoon ? "p" : "a";
+    case 8:
+        return " " + (afternoon ? m_localePM : m_localeAM).str();
+    case 9:
+        return " " + (afternoon ? m_localePMLower : m_localeAMLower).str();
+    case 10:
+        return (afternoon ? m_localePM : m_localeAM).str();
+    case 11:
+        return (afternoon ? m_localePMLower : m_localeAMLower).str();
+    default:
+        return {};
     }
 }
 
@@ -273,15 +304,33 @@ void mTimeCls::mFormatValue(double value, bool dayNumber, std::string &out) cons
         const mTimeElement &e = m_pattern.elements[i];
         std::string piece;
         switch (e.type) {
-        case TIME_YEAR: piece = e.width == 2 ? printNumber("%02.2i", year % 100) : printNumber("%04.4i", year); break;
-        case TIME_QUARTER_LABEL_LAST: mFormatPart(value, 2, piece); break;
-        case TIME_QUARTER_LABEL_FIRST_NUMBER: mFormatPart(value, 3, piece); break;
-        case TIME_MONTH: piece = printPadded(e.width, month); break;
-        case TIME_MONTH_ABBREVIATED: piece = mGetMonthNameSet(month).abbreviated; break;
-        case TIME_MONTH_FULL: piece = mGetMonthNameSet(month).full; break;
-        case TIME_WEEK_LABEL_FIRST: mFormatPart(value, 7, piece); break;
-        case TIME_WEEK_NUMBER_FIRST: mFormatPart(value, 8, piece); break;
-        case TIME_DAY: piece = printPadded(e.width, dom); break;
+        case TIME_YEAR:
+            piece = e.width == 2 ? printNumber("%02.2i", year % 100) : printNumber("%04.4i", year);
+            break;
+        case TIME_QUARTER_LABEL_LAST:
+            mFormatPart(value, 2, piece);
+            break;
+        case TIME_QUARTER_LABEL_FIRST_NUMBER:
+            mFormatPart(value, 3, piece);
+            break;
+        case TIME_MONTH:
+            piece = printPadded(e.width, month);
+            break;
+        case TIME_MONTH_ABBREVIATED:
+            piece = mGetMonthNameSet(month).abbreviated;
+            break;
+        case TIME_MONTH_FULL:
+            piece = mGetMonthNameSet(month).full;
+            break;
+        case TIME_WEEK_LABEL_FIRST:
+            mFormatPart(value, 7, piece);
+            break;
+        case TIME_WEEK_NUMBER_FIRST:
+            mFormatPart(value, 8, piece);
+            break;
+        case TIME_DAY:
+            piece = printPadded(e.width, dom);
+            break;
         case TIME_HOUR:
             hourShown = true;
             if (m_pattern.is24Hour)
@@ -289,10 +338,17 @@ void mTimeCls::mFormatValue(double value, bool dayNumber, std::string &out) cons
             else
                 piece = printPadded(e.width, hour % 12 == 0 ? 12 : hour % 12);
             break;
-        case TIME_MINUTE: piece = printPadded(e.width, minute); break;
-        case TIME_SECOND: piece = printPadded(e.width, second); break;
-        case TIME_HUNDREDTHS: piece = printPadded(e.width, hundredth); break;
-        default: break;
+        case TIME_MINUTE:
+            piece = printPadded(e.width, minute);
+            break;
+        case TIME_SECOND:
+            piece = printPadded(e.width, second);
+            break;
+        case TIME_HUNDREDTHS:
+            piece = printPadded(e.width, hundredth);
+            break;
+        default:
+            break;
         }
         if (mIsDateElement(e.type)) {
             if (dayNumber)
@@ -341,34 +397,59 @@ INT4 mTimeCls::mFormatPart(double value, INT4 code, std::string &out) const {
     };
     INT4 quarter = (month - 1) / 3 + 1;
     switch (code) {
-    case 0: out = printNumber("%02d", ((year % 100) + 100) % 100); return ((year % 100) + 100) % 100;
-    case 1: out = printNumber("%d", year); return year;
-    case 2: out = quarterLabel() + printNumber("%d", quarter); return quarter;
-    case 3: out = printNumber("%d", quarter) + quarterLabel(); return quarter;
-    case 4: return number(TIME_MONTH, month);
-    case 5: out = mGetMonthNameSet(month).full; return month;
-    case 6: out = mGetMonthNameSet(month).abbreviated; return month;
-    case 7: return week(15, true);
-    case 8: return week(15, false);
-    case 9: return number(TIME_DAY, dom);
+    case 0:
+        out = printNumber("%02d", ((year % 100) + 100) % 100);
+        return ((year % 100) + 100) % 100;
+    case 1:
+        out = printNumber("%d", year);
+        return year;
+    case 2:
+        out = quarterLabel() + printNumber("%d", quarter);
+        return quarter;
+    case 3:
+        out = printNumber("%d", quarter) + quarterLabel();
+        return quarter;
+    case 4:
+        return number(TIME_MONTH, month);
+    case 5:
+        out = mGetMonthNameSet(month).full;
+        return month;
+    case 6:
+        out = mGetMonthNameSet(month).abbreviated;
+        return month;
+    case 7:
+        return week(15, true);
+    case 8:
+        return week(15, false);
+    case 9:
+        return number(TIME_DAY, dom);
     case 10: {
         INT4 weekday = mDayOfWeek(year, month, dom);
         out = mGetDayNameSet(weekday).abbreviated;
         return weekday;
     }
-    case 11: return number(TIME_HOUR, hundredths / 360000);
-    case 12: return number(TIME_MINUTE, hundredths / 6000 % 60);
-    case 13: return number(TIME_SECOND, hundredths / 100 % 60);
-    case 14: return number(TIME_HUNDREDTHS, hundredths % 100);
+    case 11:
+        return number(TIME_HOUR, hundredths / 360000);
+    case 12:
+        return number(TIME_MINUTE, hundredths / 6000 % 60);
+    case 13:
+        return number(TIME_SECOND, hundredths / 100 % 60);
+    case 14:
+        return number(TIME_HUNDREDTHS, hundredths % 100);
     case 15:
     case 16:
     case 17:
-    case 18: return week(code, true);
-    default: out.clear(); return -1;
+    case 18:
+        return week(code, true);
+    default:
+        out.clear();
+        return -1;
     }
 }
 
-void mTimeCls::mFormatNow(std::string &out) const { mFormatValue(mNow(), false, out); }
+void mTimeCls::mFormatNow(std::string &out) const {
+    mFormatValue(mNow(), false, out);
+}
 
 // ---- parsing ----
 
@@ -385,10 +466,13 @@ struct mTimeCls::Fields {
 };
 
 namespace {
-bool isAutoSeparator(char c) { return c == '/' || c == '-' || c == '.'; }
+bool isAutoSeparator(char c) {
+    return c == '/' || c == '-' || c == '.';
+}
 } // namespace
 
-mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePattern &pattern, Fields &f) const {
+mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePattern &pattern,
+                                    Fields &f) const {
     std::vector<mTimeElement> elements;
     for (int i = 0; i < pattern.count; ++i)
         if (mIsDateElement(pattern.elements[i].type))
@@ -467,7 +551,8 @@ mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePatt
         else if (type == TIME_MONTH_ABBREVIATED || type == TIME_MONTH_FULL)
             wrongForm = wrongForm || tok.size() < 3 || hasDigit(tok);
         else
-            wrongForm = wrongForm || hasLetter(tok) || ((type == TIME_MONTH || type == TIME_DAY) && tok.size() > 2);
+            wrongForm =
+                wrongForm || hasLetter(tok) || ((type == TIME_MONTH || type == TIME_DAY) && tok.size() > 2);
         if (wrongForm)
             return Match::FailForm;
     }
@@ -558,7 +643,8 @@ mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePatt
     return Match::Yes;
 }
 
-mTimeCls::Match mTimeCls::matchTime(const std::string &timePart, const mTimePattern &pattern, Fields &f) const {
+mTimeCls::Match mTimeCls::matchTime(const std::string &timePart, const mTimePattern &pattern,
+                                    Fields &f) const {
     std::vector<mTimeElement> elements;
     for (int i = 0; i < pattern.count; ++i)
         if (mIsTimeElement(pattern.elements[i].type))

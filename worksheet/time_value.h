@@ -60,7 +60,8 @@ public:
     void mAddInterval(double steps, INT4 unit, double start, double &out) const;
     double mCountSteps(double start, double end, double step, INT4 unit) const;
     void mDiffInUnits(double start, double end, INT4 unit, double &out) const;
-    INT4 mDetectSeries(const double *values, LONG32 count, const UINT4 packed[3], double &start, double &span);
+    INT4 mDetectSeries(const double *values, LONG32 count, const UINT4 packed[3], double &start,
+                       double &span);
     static INT4 mDaysInMonth(INT4 month, INT4 year);
 
     // ---- patterns ----
@@ -97,7 +98,8 @@ public:
 private:
     enum class Match { Yes, FailForm, FailValue };
     struct Fields;
-    Match matchText(const std::string &text, const mTimePattern &pattern, double &value, mTimePattern &rebuilt) const;
+    Match matchText(const std::string &text, const mTimePattern &pattern, double &value,
+                    mTimePattern &rebuilt) const;
     Match matchDate(const std::string &datePart, const mTimePattern &pattern, Fields &f) const;
     Match matchTime(const std::string &timePart, const mTimePattern &pattern, Fields &f) const;
     bool parseRelative(const std::string &text, double &value);

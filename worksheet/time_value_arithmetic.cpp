@@ -23,11 +23,16 @@ bool split(double value, Split &s) {
 // Hundredths in one clock unit (10 hour ... 13 hundredth), or 0 for calendar units.
 INT4 hundredthsPerUnit(INT4 unit) {
     switch (unit) {
-    case TIME_HOUR: return 360000;
-    case TIME_MINUTE: return 6000;
-    case TIME_SECOND: return 100;
-    case TIME_HUNDREDTHS: return 1;
-    default: return 0;
+    case TIME_HOUR:
+        return 360000;
+    case TIME_MINUTE:
+        return 6000;
+    case TIME_SECOND:
+        return 100;
+    case TIME_HUNDREDTHS:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -43,7 +48,8 @@ void mTimeCls::mAddInterval(double steps, INT4 unit, double start, double &out) 
         return;
     INT4 perUnit = hundredthsPerUnit(unit);
     if (perUnit) {
-        double total = static_cast<double>(s.day) * kHundredthsPerDay + s.hundredths + std::round(steps * perUnit);
+        double total =
+            static_cast<double>(s.day) * kHundredthsPerDay + s.hundredths + std::round(steps * perUnit);
         double day = std::floor(total / kHundredthsPerDay);
         if (!(std::fabs(day) < 2.0e9))
             return;
@@ -73,9 +79,14 @@ void mTimeCls::mAddInterval(double steps, INT4 unit, double start, double &out) 
         break;
     }
     case TIME_WEEK_LABEL_FIRST:
-    case TIME_WEEK_NUMBER_FIRST: day += 7 * whole; break;
-    case TIME_DAY: day += whole; break;
-    default: return;
+    case TIME_WEEK_NUMBER_FIRST:
+        day += 7 * whole;
+        break;
+    case TIME_DAY:
+        day += whole;
+        break;
+    default:
+        return;
     }
     out = mJoinTimeValue(day, s.hundredths);
 }
@@ -95,7 +106,9 @@ void mTimeCls::mDiffInUnits(double start, double end, INT4 unit, double &out) co
     }
     INT4 years = b.year - a.year;
     switch (unit) {
-    case TIME_YEAR: out = years; break;
+    case TIME_YEAR:
+        out = years;
+        break;
     case TIME_QUARTER_LABEL_LAST:
     case TIME_QUARTER_LABEL_FIRST_NUMBER: {
         INT4 qa = (a.month - 1) / 3 + 1, qb = (b.month - 1) / 3 + 1;
@@ -104,15 +117,20 @@ void mTimeCls::mDiffInUnits(double start, double end, INT4 unit, double &out) co
     }
     case TIME_MONTH:
     case TIME_MONTH_ABBREVIATED:
-    case TIME_MONTH_FULL: out = years == 0 ? b.month - a.month : 12 - a.month + 12.0 * (years - 1) + b.month; break;
+    case TIME_MONTH_FULL:
+        out = years == 0 ? b.month - a.month : 12 - a.month + 12.0 * (years - 1) + b.month;
+        break;
     case TIME_WEEK_LABEL_FIRST:
     case TIME_WEEK_NUMBER_FIRST: {
         INT4 wa = weekNumber(a.year, a.month, a.dom, 15), wb = weekNumber(b.year, b.month, b.dom, 15);
         out = years == 0 ? wb - wa : 53 - wa + 53.0 * (years - 1) + wb;
         break;
     }
-    case TIME_DAY: out = static_cast<double>(b.day) - a.day; break;
-    default: break;
+    case TIME_DAY:
+        out = static_cast<double>(b.day) - a.day;
+        break;
+    default:
+        break;
     }
 }
 
@@ -127,7 +145,8 @@ double mTimeCls::mCountSteps(double start, double end, double step, INT4 unit) c
         INT4 days = 0, hundredths = 0;
         if (!mSplitTimeValue(diff + (diff >= 0 ? 5e-9 : -5e-9), days, hundredths))
             return 0;
-        d = static_cast<double>(days) * (kHundredthsPerDay / perUnit) + static_cast<double>(hundredths) / perUnit;
+        d = static_cast<double>(days) * (kHundredthsPerDay / perUnit) +
+            static_cast<double>(hundredths) / perUnit;
     } else if (unit == TIME_YEAR) {
         d = b.year - a.year;
     } else if (unit == TIME_QUARTER_LABEL_LAST || unit == TIME_QUARTER_LABEL_FIRST_NUMBER) {

@@ -31,8 +31,8 @@ LONG32 putField(const std::string &text, char *field, LONG32 fieldLength) {
 
 enum class Projection { Value, Date, Clock };
 
-void checkOrParse(Projection projection, LONG32 mode, const char *text, LONG32 length, double value, double &out,
-                  LONG32 &flag) {
+void checkOrParse(Projection projection, LONG32 mode, const char *text, LONG32 length, double value,
+                  double &out, LONG32 &flag) {
     out = mGetConstsXMiss();
     flag = 0;
     double v = value;
@@ -48,18 +48,32 @@ void checkOrParse(Projection projection, LONG32 mode, const char *text, LONG32 l
     }
     flag = 1;
     switch (projection) {
-    case Projection::Value: out = v; break;
-    case Projection::Date: out = std::trunc(v); break;
-    case Projection::Clock: out = v - std::trunc(v); break;
+    case Projection::Value:
+        out = v;
+        break;
+    case Projection::Date:
+        out = std::trunc(v);
+        break;
+    case Projection::Clock:
+        out = v - std::trunc(v);
+        break;
     }
 }
 
 } // namespace
 
-void mRebuildTimePattern() { g_TimeCls.mRebuildPattern(); }
-void mUseDatePatternOnly() { g_TimeCls.mUseDatePattern(); }
-void mUseTimePatternOnly() { g_TimeCls.mUseTimePattern(); }
-void mInitTimeFromLocale() { g_TimeCls.mInitFromLocale(); }
+void mRebuildTimePattern() {
+    g_TimeCls.mRebuildPattern();
+}
+void mUseDatePatternOnly() {
+    g_TimeCls.mUseDatePattern();
+}
+void mUseTimePatternOnly() {
+    g_TimeCls.mUseTimePattern();
+}
+void mInitTimeFromLocale() {
+    g_TimeCls.mInitFromLocale();
+}
 
 LONG32 mSetTimePatternF(const char *text, const LONG32 &length) {
     return g_TimeCls.mSetPattern(fieldText(text, length).c_str()) ? 1 : 0;
@@ -110,9 +124,15 @@ LONG32 mParseTimeValueF(const char *text, const LONG32 &length, double &value) {
     return g_TimeCls.mParseValue(fieldText(text, length).c_str(), value) ? 1 : 0;
 }
 
-void mNowF(double &value) { value = g_TimeCls.mNow(); }
-void mTodayF(double &value) { value = g_TimeCls.mToday(); }
-void mTimeOfDayF(double &value) { value = g_TimeCls.mTimeOfDay(); }
+void mNowF(double &value) {
+    value = g_TimeCls.mNow();
+}
+void mTodayF(double &value) {
+    value = g_TimeCls.mToday();
+}
+void mTimeOfDayF(double &value) {
+    value = g_TimeCls.mTimeOfDay();
+}
 
 void mTimeValueF(const LONG32 &mode, const char *text, const LONG32 &length, const double &value, double &out,
                  LONG32 &flag) {

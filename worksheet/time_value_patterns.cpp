@@ -21,7 +21,9 @@ PatternLists &patternLists() {
     return lists;
 }
 
-bool validList(INT4 list) { return list == 0 || list == 1; }
+bool validList(INT4 list) {
+    return list == 0 || list == 1;
+}
 
 std::string lowerText(std::string s) {
     for (char &c : s)
@@ -52,10 +54,13 @@ void dropTrailingNonLetter(std::string &s) {
 
 mTimeCls g_TimeCls;
 
-mTimeCls::mTimeCls() { mInitFromLocale(); }
+mTimeCls::mTimeCls() {
+    mInitFromLocale();
+}
 
 mTimePatternLocale mTimeCls::patternLocale() const {
-    return {m_localeAM.str(), m_localePM.str(), m_localeAMLower.str(), m_localePMLower.str(), mTimeLocaleIsUSEnglish()};
+    return {m_localeAM.str(), m_localePM.str(), m_localeAMLower.str(), m_localePMLower.str(),
+            mTimeLocaleIsUSEnglish()};
 }
 
 bool mTimeCls::mParsePattern(const char *text, mTimePattern &out) const {
@@ -81,9 +86,15 @@ bool mTimeCls::mSetPattern(const char *text) {
     return true;
 }
 
-void mTimeCls::mRebuildPattern() { mSetPattern((m_localeDatePattern + " " + m_localeTimePattern).c_str()); }
-void mTimeCls::mUseDatePattern() { mSetPattern(m_localeDatePattern.c_str()); }
-void mTimeCls::mUseTimePattern() { mSetPattern(m_localeTimePattern.c_str()); }
+void mTimeCls::mRebuildPattern() {
+    mSetPattern((m_localeDatePattern + " " + m_localeTimePattern).c_str());
+}
+void mTimeCls::mUseDatePattern() {
+    mSetPattern(m_localeDatePattern.c_str());
+}
+void mTimeCls::mUseTimePattern() {
+    mSetPattern(m_localeTimePattern.c_str());
+}
 
 void mTimeCls::mGetPatternWidth(std::string &text, LONG32 &width, bool &hasDate, bool &hasTime) const {
     text = mBuildPatternText(m_pattern);
@@ -101,7 +112,8 @@ void mTimeCls::mGetPatternWidth(std::string &text, LONG32 &width, bool &hasDate,
             size_t longest = 0;
             for (int m = 1; m <= 12; ++m) {
                 const mMonthNameSet &names = mGetMonthNameSet(m);
-                longest = std::max(longest, (e.type == TIME_MONTH_FULL ? names.full : names.abbreviated).size());
+                longest =
+                    std::max(longest, (e.type == TIME_MONTH_FULL ? names.full : names.abbreviated).size());
             }
             width += static_cast<LONG32>(longest);
         } else {
@@ -206,7 +218,8 @@ bool mTimeCls::mAddToPatternList(const char *text, INT4 list) {
     std::string canonical = mBuildPatternText(p);
     std::vector<std::string> &entries = patternLists().lists[list];
     for (const std::string &entry : entries)
-        if (mStrCompareIgnore(entry.c_str(), text) == 0 || mStrCompareIgnore(entry.c_str(), canonical.c_str()) == 0)
+        if (mStrCompareIgnore(entry.c_str(), text) == 0 ||
+            mStrCompareIgnore(entry.c_str(), canonical.c_str()) == 0)
             return true;
     if (entries.size() >= kPatternListLimit)
         return false;

@@ -10,7 +10,9 @@
 namespace {
 
 // "Now" in these tests: 15 March 2024, 10:30:00.
-double fixedNow() { return mDayNumberFromDate(2024, 3, 15) + 37800.0 / 86400.0; }
+double fixedNow() {
+    return mDayNumberFromDate(2024, 3, 15) + 37800.0 / 86400.0;
+}
 
 class TimeValueTest : public ::testing::Test {
 protected:
@@ -45,17 +47,18 @@ struct SerialCase {
 
 // Serial day numbers from R: as.numeric(as.Date("y-m-d") - as.Date("1899-12-30")).
 const SerialCase kSerials[] = {
-    {1583, 1, 1, -115780}, {1582, 10, 15, -115858}, {1500, 3, 1, -146036}, {1600, 2, 29, -109512},
-    {1700, 3, 1, -72987},  {1800, 12, 31, -36158},  {1899, 1, 1, -363},    {1899, 12, 30, 0},
-    {1899, 12, 31, 1},     {1900, 1, 1, 2},         {1900, 2, 28, 60},     {1900, 3, 1, 61},
-    {1970, 1, 1, 25569},   {2000, 2, 29, 36585},    {2024, 12, 31, 45657}, {2038, 1, 19, 50424},
+    {1583, 1, 1, -115780},  {1582, 10, 15, -115858}, {1500, 3, 1, -146036},  {1600, 2, 29, -109512},
+    {1700, 3, 1, -72987},   {1800, 12, 31, -36158},  {1899, 1, 1, -363},     {1899, 12, 30, 0},
+    {1899, 12, 31, 1},      {1900, 1, 1, 2},         {1900, 2, 28, 60},      {1900, 3, 1, 61},
+    {1970, 1, 1, 25569},    {2000, 2, 29, 36585},    {2024, 12, 31, 45657},  {2038, 1, 19, 50424},
     {4000, 12, 31, 767376}, {9999, 12, 31, 2958465}, {1626, 3, 16, -100000}, {1899, 12, 29, -1},
     {2023, 3, 15, 45000},
 };
 
 TEST_F(TimeValueTest, SerialDayNumbersAgreeWithTheReferenceCalendar) {
     for (const SerialCase &c : kSerials) {
-        EXPECT_EQ(mDayNumberFromDate(c.year, c.month, c.day), c.serial) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(mDayNumberFromDate(c.year, c.month, c.day), c.serial)
+            << c.year << "-" << c.month << "-" << c.day;
         INT4 y, m, d;
         mDateFromDayNumber(c.serial, y, m, d);
         EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.serial;
@@ -89,8 +92,13 @@ TEST_F(TimeValueTest, SplittingNudgesTheFractionAndCarriesDays) {
     struct {
         double v;
         INT4 day, hundredths;
-    } cases[] = {{-0.25, -1, 6480000}, {0.5, 0, 4320000}, {1.0 / 3.0, 0, 2880000},     {2.75, 2, 6480000},
-                 {-1.0, -1, 0},        {0.9999999999, 1, 0}, {45000.0 + 1.0 / 8640000, 45000, 1}};
+    } cases[] = {{-0.25, -1, 6480000},
+                 {0.5, 0, 4320000},
+                 {1.0 / 3.0, 0, 2880000},
+                 {2.75, 2, 6480000},
+                 {-1.0, -1, 0},
+                 {0.9999999999, 1, 0},
+                 {45000.0 + 1.0 / 8640000, 45000, 1}};
     for (const auto &c : cases) {
         INT4 d = 0, h = 0;
         ASSERT_TRUE(mSplitTimeValue(c.v, d, h)) << c.v;
@@ -169,9 +177,9 @@ TEST_F(TimeValueTest, FormatsSingleParts) {
         INT4 code;
         INT4 number;
         const char *text;
-    } cases[] = {{0, 24, "24"},  {1, 2024, "2024"}, {2, 3, "Q3"},     {3, 3, "3Q"},  {4, 8, "8"},
-                 {5, 8, "August"}, {6, 8, "Aug"}, {9, 5, "5"},       {10, 0, "Mon"}, {11, 14, "14"},
-                 {12, 7, "07"},  {13, 9, "09"},     {14, 3, "3"},     {19, -1, ""}};
+    } cases[] = {{0, 24, "24"},    {1, 2024, "2024"}, {2, 3, "Q3"}, {3, 3, "3Q"},   {4, 8, "8"},
+                 {5, 8, "August"}, {6, 8, "Aug"},     {9, 5, "5"},  {10, 0, "Mon"}, {11, 14, "14"},
+                 {12, 7, "07"},    {13, 9, "09"},     {14, 3, "3"}, {19, -1, ""}};
     for (const auto &c : cases) {
         std::string out;
         EXPECT_EQ(t.mFormatPart(v, c.code, out), c.number) << c.code;
@@ -470,7 +478,8 @@ TEST_F(TimeValueTest, PatternListsHoldDistinctCanonicalTexts) {
             for (const char *m : {"m", "mm", "mmm", "mmmm"})
                 for (const char *d : {"d", "dd"})
                     for (const char *y : {"yy", "yyyy"})
-                        for (const char *time : {"", " h:mm", " hh:mm", " h:mm:ss", " hh:mm:ss", " h:mm AM/PM"}) {
+                        for (const char *time :
+                             {"", " h:mm", " hh:mm", " h:mm:ss", " hh:mm:ss", " h:mm AM/PM"}) {
                             if (added >= 150)
                                 break;
                             std::string p = std::string(year ? d : m) + sep + (year ? m : d) + sep + y + time;
@@ -551,14 +560,47 @@ TEST_F(TimeValueTest, EngineEntryPointsUseFixedLengthFields) {
 
 // No typed text may crash the parser or reach outside its buffers.
 TEST_F(TimeValueTest, OddTextNeverCrashes) {
-    std::vector<std::string> texts = {"", " ", "/", "//", "::", "-", "+", "--", "++:", ".", "...", "a", "PM", "AM PM",
-                                      "12 PM PM", "1/2/3/4", "1/2/3 4:5:6:7:8", "99999999999999999999/1/1",
-                                      "1/99999999999999999999/2024", "12:99999999999999999999",
-                                      "+99999999999999999999", "-1 99999999999999999999", std::string(1000, '1'),
-                                      std::string(1000, '/'), std::string(1000, ':'), std::string(500, ' ') + "1",
-                                      "1/1/2024" + std::string(200, ' ') + "PM", "\x80\x81\xff", "1\xe9/2\xe9/3",
-                                      "Jan\xa0" "1", "\t1/1/2024\t", "1 /1/2024", "0/0/0", "0:0", "Q", "2024Q",
-                                      "Wk", "2024Wk", "1/1/2024 12:00 XM", "12:00 AMX"};
+    std::vector<std::string> texts = {"",
+                                      " ",
+                                      "/",
+                                      "//",
+                                      "::",
+                                      "-",
+                                      "+",
+                                      "--",
+                                      "++:",
+                                      ".",
+                                      "...",
+                                      "a",
+                                      "PM",
+                                      "AM PM",
+                                      "12 PM PM",
+                                      "1/2/3/4",
+                                      "1/2/3 4:5:6:7:8",
+                                      "99999999999999999999/1/1",
+                                      "1/99999999999999999999/2024",
+                                      "12:99999999999999999999",
+                                      "+99999999999999999999",
+                                      "-1 99999999999999999999",
+                                      std::string(1000, '1'),
+                                      std::string(1000, '/'),
+                                      std::string(1000, ':'),
+                                      std::string(500, ' ') + "1",
+                                      "1/1/2024" + std::string(200, ' ') + "PM",
+                                      "\x80\x81\xff",
+                                      "1\xe9/2\xe9/3",
+                                      "Jan\xa0"
+                                      "1",
+                                      "\t1/1/2024\t",
+                                      "1 /1/2024",
+                                      "0/0/0",
+                                      "0:0",
+                                      "Q",
+                                      "2024Q",
+                                      "Wk",
+                                      "2024Wk",
+                                      "1/1/2024 12:00 XM",
+                                      "12:00 AMX"};
     std::mt19937 random(12345);
     const std::string alphabet = "0123456789/-.: APMapmQqWkJanDec*+\xe9\xff,";
     for (int i = 0; i < 3000; ++i) {
@@ -568,7 +610,8 @@ TEST_F(TimeValueTest, OddTextNeverCrashes) {
             s += alphabet[random() % alphabet.size()];
         texts.push_back(s);
     }
-    const char *patterns[] = {"m/d/yyyy h:mm:ss AM/PM", "yyyyQq", "wwWkyyyy", "mmm-yy", "h:mm:ss.ss", "dd.mm.yy"};
+    const char *patterns[] = {
+        "m/d/yyyy h:mm:ss AM/PM", "yyyyQq", "wwWkyyyy", "mmm-yy", "h:mm:ss.ss", "dd.mm.yy"};
     for (const char *pattern : patterns) {
         for (const std::string &text : texts) {
             mResetTimeState();
