@@ -1,6 +1,7 @@
 #include "worksheet/time_pattern.h"
 
 #include "base/engine_text.h"
+#include "base/system.h"
 #include "host/resource/strings.h"
 
 #include <algorithm>
@@ -322,12 +323,11 @@ const char *canonicalElement(const mTimeElement &e) {
 }
 
 void setField(UINT4 &word, int lowBit, int width, UINT4 value) {
-    UINT4 mask = ((1u << width) - 1u) << lowBit;
-    word = (word & ~mask) | ((value << lowBit) & mask);
+    mSetBits(&word, lowBit, width, value);
 }
 
 UINT4 getField(UINT4 word, int lowBit, int width) {
-    return (word >> lowBit) & ((1u << width) - 1u);
+    return mGetBits(word, lowBit + width - 1, width);
 }
 
 // Bit position of the type field of element i (0-based); its width field follows 4 bits higher.

@@ -1,5 +1,6 @@
 // The numeric engine's entry points on the shared date/time instance: arguments by reference,
 // texts as fixed-length blank-padded fields (address and length).
+#include "base/system.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/time_value.h"
 
@@ -76,7 +77,9 @@ void mInitTimeFromLocale() {
 }
 
 LONG32 mSetTimePatternF(const char *text, const LONG32 &length) {
-    return g_TimeCls.mSetPattern(fieldText(text, length).c_str()) ? 1 : 0;
+    std::string pattern = fieldText(text, length);
+    mTranslateFromLocalDateTime(pattern.data());
+    return g_TimeCls.mSetPattern(pattern.c_str()) ? 1 : 0;
 }
 
 void mGetTimePatternF(char *text, const LONG32 &fieldLength, LONG32 &textLength, LONG32 &width) {

@@ -1,6 +1,7 @@
 // mTimeCls: the current pattern, its packed form and display width, the regional defaults and the
 // two process-wide pattern lists that the date/time preference page edits.
 #include "base/engine_text.h"
+#include "base/system.h"
 #include "worksheet/time_locale.h"
 #include "worksheet/time_value.h"
 
