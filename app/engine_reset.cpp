@@ -1,5 +1,6 @@
 #include "app/engine_reset.h"
 
+#include "app/app_shell.h"
 #include "app/cell_commit.h"
 #include "app/cell_store_sizing.h"
 #include "app/random.h"
@@ -8,16 +9,23 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "session/command_feed.h"
+#include "session/line_store.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/worksheet_title.h"
 
 #include <algorithm>
 
 void mResetEngineState(CellIndex storeSize) {
     mResetMessageCollector();
+    mResetAppShell();
+    mResetCommandFeed();
+    mResetSessionView();
+    mSetCurrentWorksheetTitle("");
     mClearPendingOutput();
     mResetStatementState();
     mResetEngineConstants();
