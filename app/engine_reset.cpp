@@ -9,10 +9,14 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "command/engine_support.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
+#include "session/output_units.h"
+#include "session/session_link.h"
+#include "session/yield_loop.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
@@ -22,11 +26,16 @@
 
 void mResetEngineState(CellIndex storeSize) {
     mResetMessageCollector();
+    mSetSessionLink(nullptr);
     mResetAppShell();
     mResetCommandFeed();
     mResetSessionView();
     mSetCurrentWorksheetTitle("");
     mClearPendingOutput();
+    mDetachAllOutputUnits();
+    mLineReset();
+    mResetYieldLoop();
+    mResetEngineSupport();
     mResetStatementState();
     mResetEngineConstants();
     mResetEngineWords();

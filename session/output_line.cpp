@@ -1,28 +1,366 @@
 #include "session/output_line.h"
 
+#include "base/engine_text.h"
+#include "command/engine_support.h"
 #include "command/ksx_message.h"
+#include "command/statement_state.h"
+#include "files/io_error.h"
+#include "numeric/ask_yes_no.h"
+#include "session/output_state.h"
+#include "session/output_units.h"
+#include "session/session_link.h"
+#include "session/yield_loop.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+char g_szOutputLine[kOutputLineColumns + 1];
+INT4 g_iLinePos = 1;
+INT4 g_iLineHighWater = kOutputLineColumns;
+INT4 g_iLeftMargin = 1;
 
 namespace {
 
 constexpr INT4 kSystemError = 63; // "Error in Kestrix system.  Please send ..."
+constexpr std::string_view kContinuePrompt = "Continue? ";
 
-std::vector<OutputLine> g_pendingOutput;
+// The buffer starts blank, as after mLineReset.
+const bool g_lineInitialised = (mLineReset(), true);
+
+void raiseHighWater() {
+    g_iLineHighWater = std::max(g_iLineHighWater, g_iLinePos);
+}
+
+bool outputToFile() {
+    return g_OutputState.iOutputUnit != g_OutputState.iTerminalUnit;
+}
+
+// Puts up to `count` characters, stopping at the last column.
+void putRaw(const char *text, INT4 count) {
+    const INT4 room = kOutputLineColumns - g_iLinePos;
+    const INT4 n = std::min(count, room);
+    if (n <= 0)
+        return;
+    std::memcpy(g_szOutputLine + g_iLinePos + 1, text, static_cast<size_t>(n));
+    g_iLinePos += n;
+}
+
+// The text of the line: from the column after the margin to the high-water column, never past
+// column 514.
+std::string_view lineText() {
+    INT4 last = g_iLineHighWater;
+    if (last > kOutputLineLastWritten)
+        last = g_szOutputLine[kOutputLineLastWritten] == ' ' ? kOutputLineLastWritten - 1
+                                                              : kOutputLineLastWritten;
+    const INT4 length = std::max<INT4>(last - g_iLeftMargin, 0);
+    return {g_szOutputLine + g_iLeftMargin + 1, static_cast<size_t>(length)};
+}
+
+// A line for the session unit: to the pending session output, or to the error text while the
+// session hides commands and collects errors; dropped when the session hides the echo.
+void writeToSession(std::string_view text) {
+    SessionLink &link = mSessionLink();
+    if (mAreSessionCommandsEnabled() != 0)
+        link.appendPendingOutput(text, true);
+    else if (g_OutputState.bCollectErrors == 1)
+        link.collectErrorText(text, true);
+    else if (g_OutputState.bEchoToSession == 1)
+        link.appendPendingOutput(text, true);
+}
+
+// A write to an output file failed: the engine starts over with an empty line, the output goes
+// back to the session (so the report cannot fail the same way again) and the error is reported.
+void writeFailed(INT4 unit, INT4 status) {
+    mLineReset();
+    mDetachOutputUnit(unit);
+    if (g_OutputState.iOutputUnit == unit) {
+        g_OutputState.iOutputUnit = g_OutputState.iTerminalUnit;
+        g_OutputState.bAlsoTerminal = 1;
+    }
+    const INT4 kind = 2;
+    mReportIoError(status, kind);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+void newPage() {
+    if (!outputToFile())
+        return;
+    const INT4 unit = g_OutputState.iOutputUnit;
+    if (const INT4 status = mWriteUnitRecord(unit, "\f"); status != 0)
+        writeFailed(unit, status);
+}
+
+// The continue prompt on a full screen: Y, YES or an empty reply go on, N stops the listing,
+// anything else explains the choice and asks again.
+void askContinue(INT4 code) {
+    OutputState &o = g_OutputState;
+    if (code == -4)
+        return;
+    if (code != -3) {
+        const bool sessionReceives = o.bAlsoTerminal != 0 || !outputToFile();
+        if (o.iScreenHeight == 0 || o.bInteractive == 0 || o.iPageLines == 0 || o.iScreenLines == 0 ||
+            !sessionReceives)
+            return;
+    }
+    for (;;) {
+        mSessionLink().appendPendingOutput(kContinuePrompt, false);
+        INT4 reply = -1;
+        mAskYesNo(reply, 0);
+        if (reply == 1 || reply == -1 || mGetErrorCount() > 0)
+            return;
+        if (reply == 0) {
+            o.bOutputStopped = 1;
+            return;
+        }
+        mLineWriteToUnit(o.iTerminalUnit);
+        mLineClearBuffer();
+        writeToSession("");
+        writeToSession("To print more output, type Y or YES or push return.");
+        writeToSession("To terminate printing, type N or NO.");
+    }
+}
+
+void countLine(bool blank) {
+    OutputState &o = g_OutputState;
+    const bool topOfPage = blank && o.iPageLines <= 1 && o.bInteractive != 0 && o.bAlsoTerminal != 0;
+    if (topOfPage && (o.iBatchHeight - o.iFileLines > o.iPageLength - 1 || o.iBatchHeight <= 0 ||
+                      o.bAlsoTerminal <= 0 || !outputToFile())) {
+        ++o.iFileLines;
+        return;
+    }
+    ++o.iPageLines;
+    ++o.iFileLines;
+    ++o.iScreenLines;
+}
+
+void putFixedText(std::string_view text, size_t width) {
+    std::string field(text.substr(0, width));
+    field.resize(width, ' ');
+    mLinePutText(field);
+}
 
 } // namespace
 
+void mLineReset() {
+    g_iLeftMargin = 1;
+    g_iLineHighWater = kOutputLineColumns;
+    std::memset(g_szOutputLine, ' ', sizeof g_szOutputLine);
+    mLineClearBuffer();
+}
+
+void mLineClearBuffer() {
+    const INT4 last = std::min(std::max(g_iLineHighWater, g_iLinePos), kOutputLineColumns);
+    if (last > g_iLeftMargin)
+        std::memset(g_szOutputLine + g_iLeftMargin + 1, ' ', static_cast<size_t>(last - g_iLeftMargin));
+    g_iLinePos = g_iLeftMargin;
+    g_iLineHighWater = g_iLeftMargin;
+}
+
+void mLinePutString(const INT4 &count, std::string_view text) {
+    putRaw(text.data(), std::min<INT4>(count, static_cast<INT4>(std::min<size_t>(text.size(), 0x7FFFFFFF))));
+}
+
+void mLinePutChars(std::string_view text, const INT4 &count) {
+    mLinePutString(count, text);
+}
+
+void mLinePutTrimmed(std::string_view text, const INT4 &count) {
+    const size_t n = count > 0 ? std::min(static_cast<size_t>(count), text.size()) : 0;
+    const size_t last = text.substr(0, n).find_last_not_of(' ');
+    if (last == std::string_view::npos) {
+        mLinePutChar(text.empty() ? ' ' : text[0]);
+        return;
+    }
+    putRaw(text.data(), static_cast<INT4>(last + 1));
+}
+
+void mLinePutChar(char c) {
+    putRaw(&c, 1);
+}
+
+void mLinePutText(std::string_view text) {
+    mLinePutString(static_cast<INT4>(std::min<size_t>(text.size(), kOutputLineColumns)), text);
+}
+
+void mLineSkip(const INT4 &n) {
+    const INT4 step = std::clamp(n, -kOutputLineColumns, kOutputLineColumns);
+    g_iLinePos = std::clamp(g_iLinePos + step, g_iLeftMargin, kOutputLineColumns);
+}
+
+void mLineSetPosition(const INT4 &n) {
+    const INT4 t = std::clamp(n, -kOutputLineColumns, kOutputLineColumns) + g_iLeftMargin;
+    g_iLineHighWater = std::min(std::max({g_iLineHighWater, g_iLinePos, t}), kOutputLineColumns);
+    g_iLinePos = std::clamp(t <= 1 ? t : t - 1, g_iLeftMargin, kOutputLineColumns);
+}
+
+bool mLineHasRoom(const INT4 &n) {
+    return g_OutputState.iOutputWidth - g_iLinePos + 1 >= n;
+}
+
+void mLinePutFileName(std::string_view text) {
+    mLinePutString(std::max<INT4>(g_FreeReadState.fileNameLength, 0), text);
+}
+
+void mLinePutListSeparator() {
+    mLinePutChar(mGetOutputListSeparator());
+}
+
+void mLineEnd() {
+    OutputState &o = g_OutputState;
+    mYieldLoop();
+    raiseHighWater();
+    const bool broken = mSessionLink().yieldAndCheckBreak();
+    if (o.iDetailLevel == 0 || (broken && o.bForceLine == 0)) {
+        mLineClearBuffer();
+        return;
+    }
+    const bool blank = g_iLineHighWater <= g_iLeftMargin + 1;
+    if (o.bOutputStopped == 0 && o.iPageLength > 0 && o.iPageLines >= o.iPageLength) {
+        if (blank) {
+            mLineClearBuffer();
+            return;
+        }
+        mLinePageControl(1);
+    }
+    if (o.bOutputStopped == 0) {
+        mLineWriteToUnit(o.iOutputUnit);
+        if (o.bAlsoTerminal == 1 && o.iTerminalUnit != o.iOutputUnit)
+            mLineWriteToUnit(o.iTerminalUnit);
+        countLine(blank);
+    }
+    mLineClearBuffer();
+}
+
+void mLineEndAsError() {
+    OutputState &o = g_OutputState;
+    const INT4 alsoTerminal = o.bAlsoTerminal;
+    const INT4 detail = o.iDetailLevel;
+    o.bAlsoTerminal = 1;
+    o.iDetailLevel = 2;
+    o.bForceLine = 1;
+    mLineEnd();
+    o.bForceLine = 0;
+    o.bAlsoTerminal = alsoTerminal;
+    o.iDetailLevel = detail;
+}
+
+void mLineWrite(const INT4 &unit, const INT4 &clearFlag, const INT4 &lineCount) {
+    OutputState &o = g_OutputState;
+    raiseHighWater();
+    if (o.iPageLength > 0 && o.iPageLines >= o.iPageLength && lineCount == 1 &&
+        (unit == o.iOutputUnit || unit == o.iTerminalUnit)) {
+        if (g_iLineHighWater <= g_iLeftMargin + 1) {
+            if (clearFlag == 1)
+                mLineClearBuffer();
+            return;
+        }
+        mLinePageControl(1);
+    }
+    if (o.bOutputStopped == 0) {
+        mLineWriteToUnit(unit);
+        o.iPageLines += lineCount;
+        o.iScreenLines += lineCount;
+        o.iFileLines += lineCount;
+    }
+    if (clearFlag == 1)
+        mLineClearBuffer();
+}
+
+void mLineWriteToUnit(const INT4 &unit) {
+    raiseHighWater();
+    const std::string_view text = lineText();
+    if (unit == g_OutputState.iTerminalUnit) {
+        writeToSession(text);
+        return;
+    }
+    if (const INT4 status = mWriteUnitRecord(unit, text); status != 0)
+        writeFailed(unit, status);
+}
+
+void mLinePageControl(const INT4 &n) {
+    OutputState &o = g_OutputState;
+    const bool toFile = outputToFile();
+    if (o.iScreenHeight == 0 || (o.bAlsoTerminal == 0 && toFile))
+        o.iScreenLines = 1;
+    if (!toFile)
+        o.iFileLines = 1;
+    if (o.iPageLength == 0)
+        o.iPageLines = 1;
+
+    if (n == -1) {
+        if (o.iInputUnit != o.iTerminalInputUnit)
+            askContinue(-1);
+        if (o.bInteractive == 0 || toFile)
+            newPage();
+        o.iFileLines = o.iScreenLines = o.iPageLines = 1;
+        return;
+    }
+    if (n == -2) {
+        if (o.bAlsoTerminal == 0)
+            return;
+        o.iScreenLines = 1;
+        if (o.iFileHeight == 0 || !toFile) {
+            o.iPageLines = 1;
+            return;
+        }
+        if (o.iScreenHeight == 0)
+            return;
+        if (o.iFileHeight - o.iFileLines < o.iPageLength - 1) {
+            newPage();
+            o.iFileLines = 1;
+        }
+        o.iPageLines = 1;
+        return;
+    }
+
+    const bool forced = n == -3 || n == -4;
+    if (!forced && (o.iPageLength == 0 || o.iPageLines <= 1 || n + o.iPageLines <= o.iPageLength))
+        return;
+    if (mGetErrorCount() > 0)
+        return;
+    ++o.iPageNumber;
+    o.iPageLines = 1;
+    if (o.bInteractive == 0) {
+        newPage();
+        o.iScreenLines = 1;
+    } else if (toFile && o.iFileHeight > 0 && o.iFileHeight - o.iFileLines < o.iPageLength - 1) {
+        newPage();
+        o.iFileLines = 1;
+    }
+    if (o.bInteractive == 0 || !(!toFile || o.bAlsoTerminal == 1 || forced))
+        return;
+    if (!forced && (o.iScreenHeight == 0 || o.iScreenHeight - o.iScreenLines > o.iPageLength - 1))
+        return;
+    o.iScreenLines = 1;
+    if (o.bOutputStopped == 0)
+        askContinue(n);
+}
+
+void mPutErrorLine(const INT4 &count, std::string_view text) {
+    mLineEnd();
+    mLinePutText("* ERROR * ");
+    mLinePutString(count, text);
+    mLineEndAsError();
+    mQueueMessage(0, ERROR_MSG);
+}
+
 void mPutInternalError(std::string_view module, std::string_view label) {
-    std::string line = "* ASSERTION FAILED IN MODULE ";
-    line += module;
-    line += " AT LINE ";
-    line += label;
-    g_pendingOutput.push_back({std::move(line), true});
+    mLinePutText("* ASSERTION FAILED IN MODULE ");
+    putFixedText(module, 8);
+    mLinePutText(" AT LINE ");
+    putFixedText(label, 6);
+    mLineEndAsError();
     mQueueMessage(kSystemError, ERROR_MSG);
 }
 
-const std::vector<OutputLine> &mGetPendingOutput() {
-    return g_pendingOutput;
+void mSetOutputTitleText(std::string_view text) {
+    std::string title(text.substr(0, 80));
+    title.resize(80, ' ');
+    mSessionLink().setOutputTitleText(title);
 }
 
-void mClearPendingOutput() {
-    g_pendingOutput.clear();
+void mImportantOutput() {
+    if (g_OutputState.bAlsoTerminal == 1 && g_OutputState.iDetailLevel > 0)
+        mActivateSessionWindow();
 }

@@ -1,7 +1,73 @@
 #include "session/yield_loop.h"
 
-void mYieldLoop() {}
+#include <chrono>
+
+namespace {
+
+constexpr UINT4 kPumpIntervalMs = 100;
+
+struct YieldState {
+    bool enabled = true;
+    UINT4 lastPump = 0; // tick count (ms) of the last pump
+    bool pumpedOnce = false;
+    bool inYield = false;
+    bool commandRunning = false;
+};
+
+YieldState g_yield;
+MessagePump g_pump = nullptr;
+
+// Milliseconds of a monotonic clock, wrapping like a 32-bit tick counter.
+UINT4 tickCount() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<UINT4>(ms.count());
+}
+
+} // namespace
+
+void mYieldLoop() {
+    if (!g_yield.enabled || g_pump == nullptr)
+        return;
+    const UINT4 now = tickCount();
+    // The unsigned difference stays right across the counter's wrap-around.
+    if (g_yield.pumpedOnce && now - g_yield.lastPump < kPumpIntervalMs)
+        return;
+    g_yield.lastPump = now;
+    g_yield.pumpedOnce = true;
+    g_yield.inYield = true;
+    g_pump();
+    g_yield.inYield = false;
+}
 
 bool mInYieldLoop() {
-    return false;
+    return g_yield.inYield;
+}
+
+void mSetYieldEnabled(const INT4 &flag) {
+    g_yield.enabled = flag != 0;
+}
+
+bool mIsYieldEnabled() {
+    return g_yield.enabled;
+}
+
+void mSetCommandRunning() {
+    g_yield.commandRunning = true;
+}
+
+void mClearCommandRunning() {
+    g_yield.commandRunning = false;
+}
+
+bool mIsCommandRunning() {
+    return g_yield.commandRunning;
+}
+
+void mSetMessagePump(MessagePump pump) {
+    g_pump = pump;
+}
+
+void mResetYieldLoop() {
+    g_yield = YieldState{};
 }

@@ -1,10 +1,29 @@
 // The yield loop: lets the user interface handle its pending messages while a long command
-// computes. Worksheet code moves no data while the loop dispatches messages.
+// computes (the program has one thread). It runs at every output line end and in the inner
+// loops of long computations, and pumps at most once per 100 ms. Worksheet code moves no data
+// while the loop dispatches messages, and window code leaves worksheets alone while a command
+// runs.
 #pragma once
+#include "base/types.h"
 
-// Pumps pending window messages when due. There is no window message queue yet, so there is
-// nothing to pump.
+// Takes the messages already queued for the program's windows and dispatches them; it never
+// waits. The window layer or the console installs it.
+using MessagePump = void (*)();
+
+// Pumps pending messages when yielding is enabled and 100 ms have passed since the last pump.
 void mYieldLoop();
-
-// True while the yield loop dispatches messages inside a command.
+// True while the loop dispatches messages.
 bool mInYieldLoop();
+// Switches yielding on (flag not 0) or off.
+void mSetYieldEnabled(const INT4 &flag);
+bool mIsYieldEnabled();
+// The command-running flag: set while the dispatcher runs a command and around some worksheet
+// window edits.
+void mSetCommandRunning();
+void mClearCommandRunning();
+bool mIsCommandRunning();
+
+// Installs the message pump (null: none).
+void mSetMessagePump(MessagePump pump);
+// Yielding on, no pump done yet, flags clear (program start; tests). Keeps the installed pump.
+void mResetYieldLoop();

@@ -1,0 +1,8 @@
+// Yes/no questions answered on the command line.
+#pragma once
+#include "base/types.h"
+
+// Reads one reply line and classifies it by its first non-blank character: Y or y 1, N or n 0,
+// ?, H or h -2 (help), any other -3, an empty reply (or no input left) -1. With `echo` 1 the
+// reply is written into the session.
+void mAskYesNo(INT4 &reply, const INT4 &echo);

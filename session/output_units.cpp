@@ -1,0 +1,32 @@
+#include "session/output_units.h"
+
+#include <cerrno>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<INT4, std::FILE *> g_units;
+
+} // namespace
+
+void mAttachOutputUnit(INT4 unit, std::FILE *file) {
+    g_units[unit] = file;
+}
+
+void mDetachOutputUnit(INT4 unit) {
+    g_units.erase(unit);
+}
+
+INT4 mWriteUnitRecord(INT4 unit, std::string_view record) {
+    const auto it = g_units.find(unit);
+    if (it == g_units.end() || it->second == nullptr)
+        return EBADF;
+    std::FILE *file = it->second;
+    if (std::fwrite(record.data(), 1, record.size(), file) != record.size() || std::fputc('\n', file) == EOF)
+        return errno != 0 ? errno : EIO;
+    return 0;
+}
+
+void mDetachAllOutputUnits() {
+    g_units.clear();
+}

@@ -1,0 +1,221 @@
+#include "app/engine_reset.h"
+#include "base/engine_text.h"
+#include "command/ksx_message.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "worksheet/cell_store.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+class NumberFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mResetEngineState();
+        mResetNumberPunctuation();
+    }
+    void TearDown() override {
+        mResetNumberPunctuation();
+        mResetEngineState();
+    }
+
+    // The text a put routine left on the line (from the column after the margin).
+    static std::string putText() { return std::string(g_szOutputLine + 2, static_cast<size_t>(g_iLinePos - 1)); }
+    static bool reported(const std::string &label) {
+        for (const OutputLine &line : mGetPendingOutput())
+            if (line.text == "* ASSERTION FAILED IN MODULE STREAM   AT LINE " + label)
+                return true;
+        return false;
+    }
+};
+
+constexpr double kMiss = kMissingValue;
+
+TEST_F(NumberFormatTest, IntegerDigitsAndDecimals) {
+    struct Case {
+        double x;
+        INT4 s, integerDigits, decimals;
+    };
+    const Case cases[] = {
+        {3.14159, 3, 1, 2}, {9.96, 2, 2, 0},  {0.004567, 3, 1, 5}, {123456.7, 3, 6, 0},
+        {0.0, 4, 1, 9},     {kMiss, 4, 1, 0}, {0.95, 1, 1, 0},     {9.5, 1, 2, 0},
+        {-9.5, 1, 2, 0},    {0.0999, 2, 1, 2}, {1E-300, 2, 1, 301}, {1E300, 3, 301, 0},
+    };
+    for (const Case &c : cases) {
+        INT4 i = -1, d = -1;
+        mFormatNumberEngine(c.x, c.s, i, d);
+        EXPECT_EQ(i, c.integerDigits) << c.x << " at " << c.s;
+        EXPECT_EQ(d, c.decimals) << c.x << " at " << c.s;
+    }
+    EXPECT_TRUE(mGetPendingOutput().empty());
+}
+
+TEST_F(NumberFormatTest, FixedField) {
+    struct Case {
+        double x;
+        INT4 w, d;
+        const char *text; // nullptr: does not fit
+    };
+    const Case cases[] = {
+        {3.14159, 8, 2, "    3.14"}, {-0.5, 5, 1, " -0.5"},   {0.0, 6, 2, "  0.00"},
+        {-0.001, 6, 2, " -0.00"},    {1234.5, 5, 2, nullptr}, {0.0, 4, 2, "0.00"},
+        {kMiss, 6, 2, "     *"},     {0.125, 5, 2, " 0.13"},  {2.5, 3, 0, "  3"},
+        {-2.5, 3, 0, " -3"},         {99.995, 6, 2, "100.00"}, {99.995, 5, 2, nullptr},
+        {1E20, 25, 1, "  100000000000000000000.0"}, {42.0, 2, 0, "42"}, {-42.0, 2, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        std::string field(static_cast<size_t>(c.w), '?');
+        INT4 status = 7;
+        mFixedField(c.x, c.w, c.d, field.data(), status);
+        if (c.text == nullptr) {
+            EXPECT_EQ(status, -1) << c.x;
+        } else {
+            EXPECT_EQ(status, 0) << c.x;
+            EXPECT_EQ(field, c.text) << c.x;
+        }
+    }
+    EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(NumberFormatTest, ExponentField) {
+    struct Case {
+        double x;
+        INT4 w, s;
+        const char *text;
+    };
+    const Case cases[] = {
+        {12345.678, 10, 4, " 1.235E+04"}, {-0.000123, 9, 3, "-1.23E-04"}, {9.99, 9, 2, "  1.0E+01"},
+        {1E150, 10, 4, "**********"},    {0.0, 9, 4, "0.000E+00"},     {123456.0, 5, 7, "1E+05"},
+        {-123456.0, 6, 7, "-1E+05"},     {kMiss, 6, 3, "     *"},      {1.5E-120, 10, 4, " 1.500E-99"},
+        {9.96E99, 8, 2, "********"},      {5.0, 4, 3, "****"},           {0.5, 9, 2, "  5.0E-01"},
+    };
+    for (const Case &c : cases) {
+        std::string field(static_cast<size_t>(c.w), '?');
+        mExponentField(c.x, c.w, c.s, field.data());
+        EXPECT_EQ(field, c.text) << c.x;
+    }
+}
+
+TEST_F(NumberFormatTest, Puts) {
+    enum Form { Fixed, General, GeneralOrInteger, Exponent, Integer, Fitted };
+    struct Case {
+        Form form;
+        double x;
+        INT4 w, digits;
+        const char *text;
+    };
+    const Case cases[] = {
+        {Fixed, 3.14159, 0, 2, "3.14"},
+        {Fixed, 9.996, 0, 2, "10.00"},
+        {Fixed, kMiss, 0, 2, "   *"},
+        {Fixed, 1234567890123.0, 0, 0, "1.234568E+12"},
+        {Fixed, 0.1234, 5, 4, "1E-01"},
+        {Fixed, -3.25, 0, 1, "-3.3"},
+        {General, 3.14159, 10, 4, "     3.142"},
+        {General, 0.000012345, 10, 3, " 0.0000123"},
+        {General, 0.0, 6, 0, "     0"},
+        {General, kMiss, 5, 3, "    *"},
+        {GeneralOrInteger, 3.0, 8, 7, "       3"},
+        {GeneralOrInteger, -3.0, 8, 7, "      -3"},
+        {GeneralOrInteger, 2.5, 8, 7, "2.500000"},
+        {GeneralOrInteger, kMiss, 6, 3, "     *"},
+        {Exponent, 12345.678, 10, 4, " 1.235E+04"},
+        {Exponent, 12345.678, 9, 0, "1.235E+04"},
+        {Integer, 42.0, 0, 0, "42"},
+        {Integer, -7.0, 4, 0, "  -7"},
+        {Fitted, 2.5, 10, 6, "2.5"},
+        {Fitted, 100.0, 10, 6, "100"},
+        {Fitted, 0.125, 10, 2, "0.13"},
+        {Fitted, -0.5, 0, 6, "-0.5"},
+        {Fitted, 0.0, 10, 6, "0"},
+        {Fitted, kMiss, 10, 6, "*"},
+    };
+    for (const Case &c : cases) {
+        mLineClearBuffer();
+        switch (c.form) {
+        case Fixed:
+            mLinePutFixed(c.x, c.w, c.digits);
+            break;
+        case General:
+            mLinePutGeneral(c.x, c.w, c.digits);
+            break;
+        case GeneralOrInteger:
+            mLinePutGeneralOrInteger(c.x, c.w, c.digits);
+            break;
+        case Exponent:
+            mLinePutExponent(c.x, c.w, c.digits);
+            break;
+        case Integer:
+            mLinePutInteger(static_cast<INT4>(c.x), c.w);
+            break;
+        case Fitted:
+            mLinePutFitted(c.x, c.w, c.digits);
+            break;
+        }
+        EXPECT_EQ(putText(), c.text) << c.form << " " << c.x;
+    }
+    EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(NumberFormatTest, CommonFormatOfAnArray) {
+    struct Case {
+        std::vector<double> values;
+        double largest;
+        INT4 s, maxDecimals, maxWidth, width, decimals;
+    };
+    const Case cases[] = {
+        {{1.5, 2.25, -3.0}, 3.0, 6, 4, 10, 5, 2},
+        {{10.0, 20.0, 300.0}, 300.0, 6, 4, 10, 3, 0},
+        {{0.001, 0.5, kMiss}, 0.5, 3, 9, 10, 5, 3},
+        {{1.0 / 3.0, 2.0 / 3.0}, 2.0 / 3.0, 4, 9, 10, 6, 4},
+        {{123456.5}, 123456.5, 6, 3, 7, 6, 0},
+        {{0.0, 0.0}, 0.0, 6, 3, 10, 1, 0},
+    };
+    for (const Case &c : cases) {
+        INT4 width = -1, decimals = -1;
+        mArrayFormat(c.values.data(), static_cast<INT4>(c.values.size()), c.largest, c.s, c.maxDecimals,
+                     c.maxWidth, width, decimals);
+        EXPECT_EQ(width, c.width) << c.values[0];
+        EXPECT_EQ(decimals, c.decimals) << c.values[0];
+    }
+}
+
+TEST_F(NumberFormatTest, ImpossibleRequestsAreReportedAndCounted) {
+    INT4 i = 0, d = 0;
+    mFormatNumberEngine(5.0, 0, i, d);
+    EXPECT_TRUE(reported("127400"));
+    char field[4];
+    INT4 status = 0;
+    mFixedField(1.0, 4, -1, field, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(reported("146600"));
+    mFixedField(1.0, 0, 1, field, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_GE(mGetErrorCount(), 1);
+    EXPECT_NE(g_MessageCollector.find(63), nullptr);
+}
+
+TEST_F(NumberFormatTest, DecimalCharacterComesFromTheSettingsNotTheCLocale) {
+    mSetOutputDecimal(',');
+    mLinePutFixed(3.14159, 0, 2);
+    mLinePutChar(' ');
+    mLinePutExponent(12345.678, 9, 4);
+    EXPECT_EQ(putText(), "3,14 1,235E+04");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+TEST_F(NumberFormatTest, PutsNeverPassTheEndOfTheLine) {
+    mLineSetPosition(510);
+    mLinePutFixed(123456.0, 12, 2);
+    EXPECT_EQ(g_iLinePos, kOutputLineColumns);
+    mLineEnd();
+    ASSERT_EQ(mGetPendingOutput().size(), 1u);
+    EXPECT_EQ(mGetPendingOutput()[0].text.size(), 513u); // columns 2 to 514
+    EXPECT_EQ(mGetPendingOutput()[0].text.substr(505), "       1");
+}
+
+} // namespace
