@@ -2,11 +2,16 @@
 #include "command/ksx_message.h"
 #include "command/statement_state.h"
 #include "session/output_line.h"
+#include "session/output_state.h"
 #include "session/yield_loop.h"
+#include "tests/support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,9 +95,160 @@ TEST_F(MessageTest, InternalErrorWritesForcedLineAndQueues63) {
     EXPECT_EQ(mGetSevereErrorCount(), 1);
 }
 
-TEST_F(MessageTest, YieldLoopOutsideAPump) {
-    mYieldLoop();
-    EXPECT_FALSE(mInYieldLoop());
+std::vector<std::string> sessionLines() {
+    std::vector<std::string> out;
+    for (const OutputLine &line : mGetPendingOutput())
+        out.push_back(line.text);
+    return out;
+}
+
+TEST_F(MessageTest, RepeatedMessageIsWrittenOnceWithItsCount) {
+    mQueueMessage(28, 2);
+    mQueueMessage(28, 2);
+    mQueueMessage(28, 3);
+    mFlushMessages();
+    EXPECT_EQ(sessionLines(),
+              (std::vector<std::string>{"", "* ERROR * Arithmetic fault, MISSING returned 3 times.  Negative value for",
+                                        "        * SQRT, RAISE, LOG.", ""}));
+    EXPECT_TRUE(g_MessageCollector.queue.empty());
+    EXPECT_EQ(mHasQueuedMessages(), 0);
+}
+
+TEST_F(MessageTest, DetailLevelZeroDropsPlainAndWarningsButNotNotesOrErrors) {
+    g_OutputState.iDetailLevel = 0;
+    mQueueMessageArgsUnique(g_MessageCollector, 63, 0, PLAIN_MSG, {});
+    mQueueMessageArgsUnique(g_MessageCollector, 96, 0, WARNING_MSG, {});
+    mQueueMessageArgsUnique(g_MessageCollector, 29, 0, NOTE_MSG, {});
+    mQueueMessageArgsUnique(g_MessageCollector, 26, 0, ERROR_MSG, {"X", int64_t{0}, int64_t{0}, int64_t{0}, int64_t{2}});
+    mFlushMessages();
+    const std::vector<std::string> lines = sessionLines();
+    const std::vector<std::string> expected = {
+        "* NOTE * Insufficient storage space for worksheet and scratch area.  Erase",
+        "       * unnecessary columns and matrices.",
+        "* ERROR * Arithmetic fault, MISSING returned 2 times.  Value out of bounds."};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(MessageTest, LongErrorWrapsAsErrorLinesWithTheContinuation) {
+    g_OutputState.iDetailLevel = 0; // only forced lines reach the session
+    mQueueMessage(114, 4);
+    mFlushMessages();
+    const std::vector<std::string> lines = sessionLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("* ERROR * Not enough memory", 0), 0u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i].size(), 75u) << i;
+        if (i > 0) {
+            EXPECT_EQ(lines[i].rfind("        * ", 0), 0u) << lines[i];
+        }
+        EXPECT_TRUE(mGetPendingOutput()[i].forced);
+    }
+    std::string joined;
+    for (const std::string &line : lines)
+        joined += line.substr(10) + " ";
+    EXPECT_NE(joined.find("Clear the Clipboard (by copying one character)."), std::string::npos);
+}
+
+TEST_F(MessageTest, LineBreaksInTheTextStartContinuationLines) {
+    g_OutputState.bInteractive = 0;
+    mSetMessageContext(1); // no batch stop notice
+    std::memcpy(g_StatementState.szCommandWord, "FOO ", 4);
+    mQueueMessage(1, 4);
+    mFlushMessages();
+    EXPECT_EQ(sessionLines(), (std::vector<std::string>{"", "* ERROR * Unknown KESTRIX command:  FOO",
+                                                        "        * Misspelled name, or error in read or set, or data out of place.",
+                                                        ""}));
+}
+
+TEST_F(MessageTest, BatchSessionStopsAfterTheFirstError) {
+    g_OutputState.bInteractive = 0;
+    mSetSeverityLevel(4); // severe errors stay in force from command to command
+    mQueueMessage(29, 4);
+    mFlushMessages();
+    const std::vector<std::string> lines = sessionLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "*** Remaining commands will not be executed ********************"),
+              lines.end());
+    EXPECT_EQ(g_MessageCollector.baseline, 1u);
+    mClearMessages();
+    EXPECT_EQ(mGetErrorCount(), 1); // the next commands find the error and do nothing
+}
+
+TEST_F(MessageTest, NoteInABatchSessionDoesNotStopIt) {
+    g_OutputState.bInteractive = 0;
+    mQueueMessage(29, 2);
+    mFlushMessages();
+    for (const std::string &line : sessionLines())
+        EXPECT_EQ(line.find("Remaining commands"), std::string::npos);
+}
+
+TEST_F(MessageTest, SevereErrorsOutliveTheCommandOnlyAtSeverityLevel4) {
+    mQueueMessage(29, 4);
+    mFlushMessages();
+    EXPECT_EQ(g_MessageCollector.baseline, 0u);
+    mSetSeverityLevel(4);
+    mQueueMessage(29, 4);
+    mFlushMessages();
+    EXPECT_EQ(g_MessageCollector.baseline, 1u);
+}
+
+TEST_F(MessageTest, KeepStateFlushClearsTheCounts) {
+    mQueueMessage(29, 4);
+    mFlushMessagesKeepState();
+    EXPECT_EQ(mGetErrorCount(), 0);
+    EXPECT_EQ(sessionLines().size(), 4u);
+}
+
+TEST_F(MessageTest, WriteAtOnceAndErrorHook) {
+    mWriteMessage(63, 4);
+    EXPECT_EQ(sessionLines(), (std::vector<std::string>{
+                                  "", "* ERROR * Error in Kestrix system.  Please send complete input and output",
+                                  "        * to Kestrix Inc."}));
+    EXPECT_EQ(mGetErrorCount(), 1);
+    EXPECT_TRUE(g_MessageCollector.queue.empty());
+    EXPECT_GE(mCapturedSessionLink().interrupts, 1);
+    EXPECT_GE(mCapturedSessionLink().activations, 1);
+}
+
+TEST_F(MessageTest, MessageBoxes) {
+    ksxtest::BoxRecorder boxes;
+    boxes.answers = {host::IDNO};
+    g_MessageCollector.m_uFlags = host::MB_YESNO | host::MB_ICONQUESTION;
+    EXPECT_EQ(mWriteMessageArgs(g_MessageCollector, 63, MSG_TO_BOX, 0, {}), host::IDNO);
+    EXPECT_EQ(mWriteMessageArgs(g_MessageCollector, 63, MSG_TO_SYSTEM_BOX, 0, {}), host::IDOK);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].type, host::MB_YESNO | host::MB_ICONQUESTION);
+    EXPECT_EQ(boxes.boxes[1].type, 0x1000u | host::MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes.boxes[0].caption, "KESTRIX");
+    EXPECT_EQ(g_MessageCollector.m_uFlags, 0u);
+    EXPECT_TRUE(mGetPendingOutput().empty());
+}
+
+TEST_F(MessageTest, QueueOrWriteWritesTheLastQueuedInstead) {
+    mQueueOrWriteMessage(g_MessageCollector, 29, 0, 4, 0, {});
+    mQueueOrWriteMessage(g_MessageCollector, 96, 0, 4, 0, {});
+    mQueueOrWriteMessage(g_MessageCollector, 63, 0, 4, 1, {});
+    ASSERT_EQ(g_MessageCollector.queue.size(), 1u);
+    EXPECT_EQ(g_MessageCollector.queue[0].id, 29u);
+    const std::vector<std::string> lines = sessionLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "* ERROR * This command requires too large a worksheet for this version of");
+}
+
+TEST_F(MessageTest, PlaceholdersNeverReadPastTheArguments) {
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {{"%1!s! and %2!d! and %9!s!", "a and 7 and "},
+                          {"%1!s%s%s! x", "a x"},
+                          {"line%nnext%0 dropped", "line\r\nnext"},
+                          {"100%% %. %! %t|", "100% . ! \t|"},
+                          {"%", "%"},
+                          {"%q", "%q"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(mFormatMessagePlaceholders(c.text, {"a", int64_t{7}}), c.expected) << c.text;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(StringTableTest, BuiltTableHoldsBaseTexts) {
     ASSERT_TRUE(host::loadString(20045, text));
     EXPECT_EQ(text, "Assertion Failure on:\n\n%s\n\nModule: %s\t Line: %lu");
     std::string untouched = "keep";
-    EXPECT_FALSE(host::loadString(19999, untouched));
+    EXPECT_FALSE(host::loadString(0, untouched)); // 0 is never a message id
     EXPECT_EQ(untouched, "keep");
 }
 
