@@ -28,8 +28,6 @@ void mScanStatementLine(INT4 &position, const INT4 &lineCount, INT4 &wordEnd);
 void mPromptForInput(const INT4 &mode);
 void mWritePrompt(const INT4 &mode);
 void mWriteMacroPrompt(const INT4 &mode);
-// Appends "Continue? " to the pending session output (the output engine's paging prompt).
-void mWriteContinuePrompt();
 // Fills `buffer` (blank-padded to `length`) with the next physical line of the current source.
 void mGetInputLine(char *buffer, const INT4 &length, const INT4 &keepWidth);
 void mTabsToBlanks(char *buffer, const INT4 &length);

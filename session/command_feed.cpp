@@ -3,11 +3,15 @@
 #include "app/app_shell.h"
 #include "base/assert.h"
 #include "command/dialog_commands.h"
+#include "command/engine_support.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
 #include "command/statement_state.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
 #include "session/line_store.h"
 #include "session/output_state.h"
+#include "session/session_link.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/worksheet_title.h"
 
@@ -295,6 +299,9 @@ bool mCommandFeed(char *line, const INT4 &length) {
             mSetDialogCommand(false);
             g_bTypedInput = false;
         }
+        // Typing starts on the current line even when no prompt was written there (batch
+        // sessions): otherwise the text from the last prompt on would be taken as typed.
+        session.mMarkLine(2);
         session.mSetPromptLength(-1);
         session.mCommandReady(0);
         if (session.mCommandReady(2) == 0)
@@ -427,4 +434,53 @@ void mResetCommandFeed() {
     g_bTypedInput = false;
     g_szLastResultsHeader.clear();
     g_bResyncResultsHeader = false;
+}
+
+namespace {
+
+// The session side of the line engine's link.
+class SessionWindowLink final : public SessionLink {
+public:
+    void appendPendingOutput(std::string_view text, bool lineEnd) override {
+        mAppendPendingOutput(text.data(), static_cast<INT4>(text.size()), lineEnd ? 1 : 0);
+    }
+    void collectErrorText(std::string_view text, bool lineEnd) override {
+        mCollectErrorText(text.data(), static_cast<INT4>(text.size()), lineEnd ? 1 : 0);
+    }
+    bool commandsEnabled() override { return sessionShowsCommands(); }
+    bool yieldAndCheckBreak() override {
+        mYieldAndCheckBreak();
+        return g_bBreakLatched != 0;
+    }
+    bool readReplyLine(std::string &reply) override {
+        CmSession &session = mSessionView();
+        session.mFlushPendingOutput();
+        session.mMarkLine(2);
+        char line[512];
+        if (!mCommandFeed(line, static_cast<INT4>(sizeof line)))
+            return false;
+        reply.assign(line, sizeof line);
+        reply.erase(reply.find_last_not_of(' ') + 1);
+        return !mIsCloseRequested();
+    }
+    // The session window is the only window there is; nothing to bring forward.
+    void activateSessionWindow() override {}
+    void interruptQueuedCommands() override { mInterruptQueuedCommands(); }
+    void echoPendingCommand() override { mEchoPendingCommand(); }
+    void goToEnd() override { mSessionView().mGoToEnd(); }
+    void setOutputTitleText(std::string_view title80) override {
+        std::memset(g_StatementState.szTitleText, ' ', sizeof g_StatementState.szTitleText);
+        std::memcpy(g_StatementState.szTitleText, title80.data(),
+                    std::min(title80.size(), sizeof g_StatementState.szTitleText));
+        g_StatementState.iTitleId = -1;
+    }
+    void setOutputSectionKind(INT4 kind) override { mSetOutputSectionKind(kind); }
+};
+
+SessionWindowLink g_sessionWindowLink;
+
+} // namespace
+
+void mAttachSessionToEngine() {
+    mSetSessionLink(&g_sessionWindowLink);
 }

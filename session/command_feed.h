@@ -62,5 +62,9 @@ void mResyncResultsHeader();
 // characters) and negates the number so that it is handed out once; 0 gives a single blank.
 void mGetSectionTitleText(INT4 &titleId, char *text80);
 
+// Attaches the session window to the output line engine: finished lines, replies to the
+// "Continue? " prompt, break checks and section titles go through the session side.
+void mAttachSessionToEngine();
+
 // Puts the feed's state back to its start (session start; tests).
 void mResetCommandFeed();
