@@ -39,7 +39,7 @@ INT4 mBusyFlag(INT4 code) {
 }
 
 void mInputWaitPump() {
-    if (g_inputWaitPump && !g_closeRequested)
+    if (g_inputWaitPump && !g_closeRequested && g_busyFlag == 0)
         g_inputWaitPump();
 }
 
