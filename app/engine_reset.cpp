@@ -1,5 +1,6 @@
 #include "app/engine_reset.h"
 
+#include "app/app_shell.h"
 #include "app/cell_commit.h"
 #include "app/cell_store_sizing.h"
 #include "app/random.h"
@@ -10,6 +11,8 @@
 #include "command/statement_state.h"
 #include "command/engine_support.h"
 #include "numeric/linear_model.h"
+#include "session/command_feed.h"
+#include "session/line_store.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "session/output_units.h"
@@ -18,12 +21,17 @@
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/worksheet_title.h"
 
 #include <algorithm>
 
 void mResetEngineState(CellIndex storeSize) {
     mResetMessageCollector();
     mSetSessionLink(nullptr);
+    mResetAppShell();
+    mResetCommandFeed();
+    mResetSessionView();
+    mSetCurrentWorksheetTitle("");
     mClearPendingOutput();
     mDetachAllOutputUnits();
     mLineReset();

@@ -1,5 +1,8 @@
 #include "command/command_args.h"
 
+#include "base/fstring.h"
+#include "command/statement_state.h"
+
 CmCommandArgs g_CommandArgs;
 
 namespace {
@@ -46,4 +49,35 @@ double mGetArgNumber(const INT4 &n) {
 }
 void mClearArgs() {
     g_CommandArgs = CmCommandArgs{};
+}
+
+INT4 mAreSubcommands() {
+    const INT4 pos = g_FreeReadState.scanPosition;
+    if (pos < 1 || pos > static_cast<INT4>(sizeof g_FreeReadState.lineBuffer))
+        return 0;
+    return g_FreeReadState.lineBuffer[pos - 1] == ';' ? 1 : 0;
+}
+
+INT4 mGetCommandName(FSTRING name) {
+    if (name.text == nullptr)
+        return 0;
+    INT4 copied = 0;
+    for (char ch : g_StatementState.szCommandWord) {
+        name.text[copied++] = ch;
+        if (ch == ' ')
+            break;
+    }
+    return copied;
+}
+
+INT4 mGetNumberOfArgs() {
+    return g_StatementState.iArgCount;
+}
+
+INT4 mGetArgumentKind(const INT4 *n) {
+    return n != nullptr ? mGetArgKind(*n) : 0;
+}
+
+INT4 mGetArgumentIndex(const INT4 *n) {
+    return n != nullptr ? mGetArgId(*n) : 0;
 }

@@ -28,3 +28,14 @@ INT4 mGetArgKind(const INT4 &n);
 INT4 mGetArgAux(const INT4 &n);
 double mGetArgNumber(const INT4 &n);
 void mClearArgs();
+
+// The current command as add-in libraries see it.
+struct FSTRING;
+// 1 when the character at the reader's position is ';' (subcommand lines follow), else 0.
+INT4 mAreSubcommands();
+// Copies the command word into `name` up to and including its first blank, at most 4
+// characters; returns the count copied. `name` must hold at least 4 characters.
+INT4 mGetCommandName(FSTRING name);
+INT4 mGetNumberOfArgs();
+INT4 mGetArgumentKind(const INT4 *n);
+INT4 mGetArgumentIndex(const INT4 *n);

@@ -19,6 +19,7 @@ struct SessionControl {
     INT4 bShowTitles = 1;   // TITLE / NOTITLE
     INT4 iGraphWidth = 57;  // character-graph width (WIDTH)
     INT4 iGraphHeight = 17; // character-graph height (HEIGHT)
+    INT4 iFieldsPerLine = 6; // 12-column fields per line of some printed tables (from OW)
 };
 
 extern SessionControl g_SessionControl;

@@ -1,46 +1,85 @@
 #include "command/session_reset.h"
 
+#include "app/app_shell.h"
 #include "app/random.h"
+#include "command/engine_support.h"
 #include "command/ksx_message.h"
 #include "command/macro_state.h"
 #include "command/session_control.h"
+#include "command/session_loop.h"
 #include "command/statement_state.h"
+#include "files/command_files.h"
+#include "session/command_feed.h"
+#include "session/line_store.h"
+#include "session/output_line.h"
 #include "session/output_state.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
 
-#include <chrono>
 #include <cstring>
 
+namespace {
+
+constexpr double kSeedFactor = 3250000.0;
+
+bool g_keepSession = false;
+
+} // namespace
+
+void mKeepSessionOnReset() {
+    g_keepSession = true;
+}
+
+void mResetApplication() {
+    CmSession &session = mSessionView();
+    if (!g_keepSession)
+        session.mHandleOverflow(true);
+    g_keepSession = false;
+    session.mClearAll();
+    session.mResetOverflowFile();
+    mWriteSessionHeader();
+    mResyncResultsHeader();
+}
+
 void mResetSession() {
-    if (g_StatementState.iArgCount > 0) {
+    StatementState &s = g_StatementState;
+    if (s.iArgCount > 0) {
         mQueueMessage(4, ERROR_MSG);
         return;
     }
+    mClearBreakLatch();
     g_SessionControl.bConfirmPrompts = 1;
-    mResetMacroState();
-    mInitTestDefaults();
+    const INT4 errorsBefore = mGetErrorCount();
+    mCloseCommandFiles(3, 1);
+    // A file that could not be closed leaves the settings as they are.
+    if (mGetErrorCount() == errorsBefore) {
+        mResetMacroState();
+        mInitTestDefaults();
 
-    g_SessionControl.bShowTitles = 1;
-    std::memset(g_StatementState.szRequestText, ' ', sizeof g_StatementState.szRequestText);
-    g_StatementState.iArgCount = 0;
-    mSetErrorCount(0);
+        g_SessionControl.bShowTitles = 1;
+        s.iSectionKind = s.iTitleId = s.iLucidoraGraphId = 0;
+        std::memset(s.szTitleText, ' ', sizeof s.szTitleText);
+        s.iArgCount = 0;
+        mSetErrorCount(0);
 
-    g_StatementState.iTextArgLength = 0;
-    std::memset(g_FreeReadState.lineBuffer, ' ', 516);
-    g_OutputState = OutputState{};
-    g_SessionControl = SessionControl{};
-    g_FreeReadState.lineLength = 160;
-    g_StatementState.iReaderMode = 0;
-    g_EngineConstants.largestRowCount = 200;
+        s.iTextArgLength = 0;
+        std::memset(g_FreeReadState.lineBuffer, ' ', 516);
+        g_OutputState = OutputState{};
+        g_SessionControl = SessionControl{};
+        g_FreeReadState.lineLength = 160;
+        s.iReaderMode = 0;
+        g_EngineConstants.largestRowCount = 200;
 
-    mInitCellStore(g_CellStore);
+        mInitCellStore(g_CellStore);
 
-    mSetSevereErrorCount(0);
-    mSetMessageContext(0);
+        mSetSevereErrorCount(0);
+        mSetMessageContext(0);
 
-    // A base from the clock, so that each session draws different numbers until BASE is given.
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    mSetRandomBase(static_cast<double>(ticks % 1000000) * 3250000.0);
+        mSetRandomBase(mClockSeed() * kSeedFactor);
+
+        mLineReset();
+        mResetApplication();
+        g_SessionControl.bProfessionalGraphics = 1;
+    }
 }

@@ -5,10 +5,13 @@
 
 StatementState g_StatementState;
 FreeReadState g_FreeReadState;
+CommandAttributes g_CommandAttributes;
 
 void mResetStatementState() {
     g_StatementState = StatementState{};
     std::memset(g_StatementState.szRequestText, ' ', sizeof g_StatementState.szRequestText);
+    std::memset(g_StatementState.szTitleText, ' ', sizeof g_StatementState.szTitleText);
+    g_CommandAttributes = CommandAttributes{};
     g_FreeReadState = FreeReadState{};
     std::memset(g_FreeReadState.lineBuffer, ' ', sizeof g_FreeReadState.lineBuffer);
     std::memset(g_FreeReadState.fileNameText, ' ', sizeof g_FreeReadState.fileNameText);

@@ -1,0 +1,8 @@
+// The console front end: runs the session at the terminal. Prompts and what the session window
+// shows go to standard output as lines become final; each line of standard input is a line
+// typed in the session window; end of input ends the session as STOP does; Ctrl+C is a user
+// break. Text is Windows-1252 inside and UTF-8 at the terminal.
+#pragma once
+
+// Runs the session; returns the program's exit code.
+int mRunConsoleSession();

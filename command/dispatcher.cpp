@@ -1,0 +1,548 @@
+#include "command/dispatcher.h"
+
+#include "app/random.h"
+#include "command/argument_values.h"
+#include "command/command_dictionary.h"
+#include "command/dialog_commands.h"
+#include "command/ksx_message.h"
+#include "command/session_control.h"
+#include "command/session_loop.h"
+#include "command/skip_after_error.h"
+#include "command/statement_state.h"
+#include "files/command_files.h"
+#include "session/line_store.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "session/yield_loop.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr INT4 kMsgUnknownCommand = 1;
+constexpr INT4 kMsgIllegalArgument = 2;
+constexpr INT4 kMsgIllegalArgCount = 4;
+constexpr INT4 kMsgUnnecessaryArgs = 10;
+constexpr INT4 kMsgProGraphicsDisabled = 141;
+constexpr INT4 kMsgNotAvailable = 48191; // "%1!s! is not available in this version of Kestrix."
+
+// Group-2 command numbers that the dispatcher handles itself.
+enum : INT4 {
+    CMD_ALPH = 2, CMD_BASE = 7, CMD_BATC = 8, CMD_BRIE = 10, CMD_CONS = 17, CMD_CONS2 = 18,
+    CMD_DAAA = 25, CMD_DUMP = 33, CMD_ECHO = 34, CMD_END = 36, CMD_ENDO = 37, CMD_EXEC = 39,
+    CMD_EXIT = 40, CMD_HEIG = 46, CMD_IW = 53, CMD_JOUR = 54, CMD_LC = 57, CMD_LOGL = 59,
+    CMD_NEWP = 68, CMD_NEWS = 69, CMD_NOBR = 70, CMD_NOCO = 71, CMD_NOEC = 72, CMD_NOJO = 73,
+    CMD_NOTE = 76, CMD_NRC = 77, CMD_OH = 79, CMD_OW = 82, CMD_QUIT = 90, CMD_REST = 95,
+    CMD_STOP = 111, CMD_STOR = 112, CMD_SYS = 114, CMD_SYST = 115, CMD_TSHA = 120, CMD_UC = 125,
+    CMD_WIDT = 129, CMD_ZERR = 135,
+};
+constexpr INT4 kSessionCommandCount = 137;
+
+// Group-4 and group-7 numbers handled here.
+enum : INT4 { PRO_GPRO = 9, PRO_GSTD = 10 };
+enum : INT4 { SPC_MC = 1, SPC_MCEX = 2, SPC_NOPR = 6, SPC_HIER = 21, SPC_TITL = 33, SPC_NOTI = 34, SPC_XTA = 999 };
+
+std::map<std::pair<INT4, INT4>, CommandRoutines> g_registry;
+INT4 g_caseSwitch = 0;
+bool g_characterGraphNoteWritten = false;
+
+StatementState &S = g_StatementState;
+OutputState &O = g_OutputState;
+SessionControl &C = g_SessionControl;
+
+void errorLine(const std::string &text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+void plainLine(const std::string &text) {
+    mLinePutText(text);
+    mLineEnd();
+}
+
+void unknownCommand() {
+    mSetSeverityLevel(3);
+    mQueueMessage(kMsgUnknownCommand, ERROR_GRADE_MSG);
+    mFlushMessages();
+    if ((O.bInteractive == 0 || O.iInputUnit != O.iTerminalInputUnit) && S.bEndOfInput <= 0)
+        mSkipAfterError();
+}
+
+// Runs the registered routines of a command, or says that the command is not available.
+void runRegistered(INT4 group, INT4 number, INT4 &result) {
+    const CommandRoutines *routines = mFindCommandRoutines(group, number);
+    if (routines == nullptr || routines->reader == nullptr) {
+        mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+        return;
+    }
+    routines->reader(result);
+    if (routines->executor != nullptr)
+        routines->executor(result);
+}
+
+// The first argument as an integer, for the settings commands; false when it was refused.
+bool integerArgument(INT4 &value) {
+    mSetSeverityLevel(3);
+    const INT4 before = mGetErrorCount();
+    value = mGetArgInteger(1);
+    return mGetErrorCount() == before;
+}
+
+void refuse() {
+    mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+}
+
+void setDetailLevel(INT4 level) {
+    O.iDetailLevel = level;
+    C.iSavedDetailLevel = level;
+}
+
+void execBrief(INT4 start) {
+    setDetailLevel(start);
+    if (S.iArgCount < 1)
+        return;
+    INT4 k = 0;
+    if (!integerArgument(k))
+        return;
+    if (k < 0 || k > 8) {
+        refuse();
+        return;
+    }
+    setDetailLevel(std::min<INT4>(k, 6));
+}
+
+void execRangeSetting(INT4 low, INT4 high, INT4 &setting) {
+    INT4 k = 0;
+    if (!integerArgument(k))
+        return;
+    if (k < low || k > high) {
+        refuse();
+        return;
+    }
+    setting = k;
+}
+
+void execInputWidth() {
+    INT4 k = 0;
+    if (!integerArgument(k))
+        return;
+    if (k < 9 || k > 512) {
+        refuse();
+        return;
+    }
+    g_FreeReadState.lineLength = k;
+    std::memset(g_FreeReadState.lineBuffer, ' ', 516);
+}
+
+void execOutputWidth() {
+    INT4 w = 0;
+    if (!integerArgument(w))
+        return;
+    if (w < 30 || w > 132) {
+        refuse();
+        return;
+    }
+    O.iOutputWidth = w;
+    O.iRestoredOutputWidth = w;
+    C.iFieldsPerLine = std::min<INT4>((w - 3) / 12, 10);
+    C.iGraphWidth = std::min<INT4>(C.iGraphWidth, w - 18);
+}
+
+void execOutputHeight() {
+    INT4 h = 0;
+    if (!integerArgument(h))
+        return;
+    if (h != 0 && h < 10) {
+        refuse();
+        return;
+    }
+    if (O.bInteractive != 0)
+        O.iScreenHeight = h;
+    else
+        O.iBatchHeight = h;
+    if (O.iOutputUnit == O.iTerminalUnit)
+        O.iPageLength = h;
+    else if (h > 0 && O.iBatchHeight > 0)
+        O.iPageLength = std::min(O.iFileHeight, h);
+    else
+        O.iPageLength = h + O.iFileHeight;
+}
+
+void execZerr() {
+    mSetSevereErrorCount(0);
+    mSetErrorCount(0);
+    mSetMessageContext(0);
+}
+
+void dispatchSession(INT4 &result) {
+    const INT4 number = S.iCommandNumber;
+    S.iStatementStatus = number;
+    switch (number) {
+    case CMD_BATC:
+        O.bInteractive = 0;
+        break;
+    case CMD_TSHA:
+        O.bInteractive = 1;
+        break;
+    case CMD_BRIE:
+        execBrief(2);
+        break;
+    case CMD_NOBR:
+        execBrief(3);
+        break;
+    case CMD_CONS:
+    case CMD_CONS2:
+        C.bFitConstant = 1;
+        break;
+    case CMD_NOCO:
+        C.bFitConstant = 0;
+        break;
+    case CMD_ECHO:
+        C.bEchoExecLines = 1;
+        break;
+    case CMD_NOEC:
+        C.bEchoExecLines = 0;
+        break;
+    case CMD_LC:
+    case CMD_UC:
+        g_caseSwitch = number == CMD_UC ? 1 : 0;
+        break;
+    case CMD_HEIG:
+        execRangeSetting(5, 400, C.iGraphHeight);
+        break;
+    case CMD_WIDT:
+        execRangeSetting(10, 150, C.iGraphWidth);
+        break;
+    case CMD_IW:
+        execInputWidth();
+        break;
+    case CMD_OW:
+        execOutputWidth();
+        break;
+    case CMD_OH:
+        execOutputHeight();
+        break;
+    case CMD_NEWP:
+        mSetSeverityLevel(3);
+        mLinePageControl(-1);
+        break;
+    case CMD_NOTE:
+        mImportantOutput();
+        break;
+    case CMD_ZERR:
+        execZerr();
+        break;
+    case CMD_EXIT:
+    case CMD_QUIT:
+    case CMD_STOP:
+        result = COMMAND_LEAVE;
+        break;
+    case CMD_REST:
+        result = COMMAND_RESTART;
+        break;
+    case CMD_END:
+    case CMD_ENDO:
+    case CMD_NRC:
+        break;
+    case CMD_NEWS:
+    case CMD_STOR:
+        errorLine("* NOTE * Command not supported in this version of Kestrix.");
+        break;
+    case CMD_ALPH:
+    case CMD_DAAA:
+    case CMD_DUMP:
+    case CMD_LOGL:
+    case CMD_SYS:
+    case CMD_SYST:
+        unknownCommand();
+        break;
+    case CMD_BASE:
+        mExecBase();
+        break;
+    case CMD_EXEC:
+        mExecExec();
+        break;
+    case CMD_JOUR:
+        mExecJournal();
+        break;
+    case CMD_NOJO:
+        mExecNoJournal();
+        break;
+    default:
+        if (number < 1 || number > kSessionCommandCount)
+            mPutInternalError("MCONTROL", "159600");
+        else
+            runRegistered(GROUP_SESSION, number, result);
+        break;
+    }
+}
+
+void writeGraphicsNote(bool professional) {
+    if (mIsDialogCommand())
+        return;
+    if (professional) {
+        plainLine("* NOTE  * Professional Graphics are enabled.");
+        plainLine("          Standard Graphics are disabled.");
+        plainLine("          Use the GSTD command to enable Standard Graphics.");
+    } else {
+        plainLine("* NOTE  * Standard Graphics are enabled.");
+        plainLine("          Professional Graphics are disabled.");
+        plainLine("          Use the GPRO command to enable Professional Graphics.");
+    }
+}
+
+} // namespace
+
+void mRegisterCommand(INT4 group, INT4 number, CommandRoutines routines) {
+    g_registry[{group, number}] = routines;
+}
+
+const CommandRoutines *mFindCommandRoutines(INT4 group, INT4 number) {
+    const auto it = g_registry.find({group, number});
+    return it == g_registry.end() ? nullptr : &it->second;
+}
+
+void mClearCommandRegistry() {
+    g_registry.clear();
+}
+
+void mDispatchCommand(INT4 &result) {
+    result = COMMAND_CONTINUE;
+    mSetCommandRunning();
+    C.iSavedDetailLevel = O.iDetailLevel;
+    switch (S.iCommandGroup) {
+    case GROUP_ARITHMETIC:
+    case GROUP_SESSION:
+    case GROUP_DIRECTORY:
+        mDispatchGroup123(result);
+        break;
+    case GROUP_DESIGN:
+        mDispatchDesignCommand(result);
+        break;
+    case GROUP_SPECIAL:
+        mDispatchStatCommand(result);
+        break;
+    case GROUP_PRO_GRAPH:
+        mDispatchProGraph(result);
+        break;
+    case GROUP_CHAR_GRAPH:
+        mDispatchCharGraph(result);
+        break;
+    default:
+        mPutInternalError("MCONTROL", "146000");
+        break;
+    }
+    C.iSavedDetailLevel = std::clamp<INT4>(C.iSavedDetailLevel, 0, 6);
+    O.iDetailLevel = C.iSavedDetailLevel;
+    mClearCommandRunning();
+}
+
+void mDispatchGroup123(INT4 &result) {
+    switch (S.iCommandGroup) {
+    case GROUP_ARITHMETIC:
+        if (S.iReaderVerdict < 1 || S.iReaderVerdict > 4)
+            mPutInternalError("MCONTROL", "154800");
+        else
+            runRegistered(GROUP_ARITHMETIC, S.iReaderVerdict, result);
+        break;
+    case GROUP_SESSION:
+        dispatchSession(result);
+        break;
+    case GROUP_DIRECTORY:
+        if (S.iCommandNumber == 5)
+            unknownCommand();
+        else if (S.iCommandNumber < 1 || S.iCommandNumber > 5)
+            mPutInternalError("MCONTROL", "161200");
+        else
+            runRegistered(GROUP_DIRECTORY, S.iCommandNumber, result);
+        break;
+    default:
+        mPutInternalError("MCONTROL", "161600");
+        break;
+    }
+}
+
+void mDispatchProGraph(INT4 &result) {
+    if (S.iCommandGroup != GROUP_PRO_GRAPH) {
+        mPutInternalError("MCONTROL", "383400");
+        return;
+    }
+    const INT4 number = S.iCommandNumber;
+    if (number != PRO_GPRO && number != PRO_GSTD && C.bProfessionalGraphics == 0) {
+        mQueueMessage(kMsgProGraphicsDisabled, ERROR_MSG);
+        return;
+    }
+    if (number == PRO_GPRO) {
+        C.bProfessionalGraphics = 1;
+        writeGraphicsNote(true);
+    } else if (number == PRO_GSTD) {
+        C.bProfessionalGraphics = 0;
+        if (!g_characterGraphNoteWritten) {
+            g_characterGraphNoteWritten = true;
+            mEchoPendingCommand();
+            errorLine("* NOTE  * Character graphs are obsolete.");
+            errorLine("");
+        }
+        writeGraphicsNote(false);
+    } else if (number < 1 || number > 25) {
+        mPutInternalError("MCONTROL", "388200");
+    } else {
+        runRegistered(GROUP_PRO_GRAPH, number, result);
+    }
+}
+
+void mDispatchCharGraph(INT4 &result) {
+    if (S.iCommandGroup != GROUP_CHAR_GRAPH) {
+        mPutInternalError("MCONTROL", "440000");
+        return;
+    }
+    if (S.iCommandNumber < 1 || S.iCommandNumber > 19)
+        mPutInternalError("MCONTROL", "440800");
+    else
+        runRegistered(GROUP_CHAR_GRAPH, S.iCommandNumber, result);
+}
+
+void mDispatchStatCommand(INT4 &result) {
+    if (S.iCommandGroup != GROUP_SPECIAL) {
+        mPutInternalError("MCONTROL", "331200");
+        return;
+    }
+    switch (S.iCommandNumber) {
+    case SPC_XTA:
+        plainLine("Greetings from local routine xta");
+        break;
+    case SPC_MC:
+    case SPC_MCEX:
+        result = COMMAND_MACRO;
+        break;
+    case SPC_NOPR:
+        C.bConfirmPrompts = 0;
+        break;
+    case SPC_HIER:
+        break;
+    case SPC_TITL:
+        C.bShowTitles = 1;
+        break;
+    case SPC_NOTI:
+        C.bShowTitles = 0;
+        break;
+    default:
+        runRegistered(GROUP_SPECIAL, S.iCommandNumber, result);
+        break;
+    }
+}
+
+void mDispatchDesignCommand(INT4 &result) {
+    if (S.iCommandGroup != GROUP_DESIGN) {
+        mPutInternalError("MCONTROL", "647600");
+        return;
+    }
+    const INT4 number = S.iCommandNumber;
+    if (number >= 1 && number <= 5)
+        runRegistered(GROUP_DESIGN, number, result);
+    else
+        mPutInternalError("MCONTROL", number == 6 ? "654100" : "654800");
+}
+
+void mExecBase() {
+    if (S.iArgCount == 0) {
+        double base = 0.0;
+        mGetRandomBase(base);
+        mLineEnd();
+        mLinePutText("The base for random numbers is ");
+        mLinePutFixed(base, 15, 0);
+        mLineEnd();
+        if (O.iDetailLevel >= 3) {
+            mLinePutText("The 3 seeds are ");
+            mLinePutInteger(g_RandomState.x, 0);
+            mLineSkip(1);
+            mLinePutInteger(g_RandomState.y, 0);
+            mLineSkip(1);
+            mLinePutInteger(g_RandomState.z, 0);
+            mLineEnd();
+        }
+        mLineEnd();
+        return;
+    }
+    if (S.iArgCount > 1) {
+        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        return;
+    }
+    const INT4 before = mGetErrorCount();
+    const double base = mGetArgReal(1);
+    if (mGetErrorCount() > before)
+        return;
+    if (base == kMissingValue) {
+        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        return;
+    }
+    mSetRandomBase(base);
+}
+
+void mExecExec() {
+    if (mGetErrorCount() > 0)
+        return;
+    const INT4 used = mGetFileNameArgument();
+    const INT4 after = S.iArgCount - used;
+    INT4 repeat = 1;
+    if (after > 1) {
+        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        return;
+    }
+    if (after == 1) {
+        repeat = mGetArgInteger(used + 1);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    if (repeat <= 0 || mGetSevereErrorCount() > 0)
+        return;
+    INT4 unit = 0;
+    const INT4 severe = mGetSevereErrorCount();
+    mOpenCommandFile(CMDFILE_EXEC, CMDFILE_READ, unit);
+    if (mGetSevereErrorCount() > severe || unit == 0)
+        return;
+    C.aiExecRepeat[C.iExecDepth] = repeat;
+    C.aiExecPass[C.iExecDepth] = 1;
+    O.iInputUnit = unit;
+}
+
+void mExecJournal() {
+    if (mGetErrorCount() > 0)
+        return;
+    if (C.iJournalUnit > 0) {
+        errorLine("* WARNING * A journal file is already open.");
+        errorLine("          * Use the NOJOURNAL command first.");
+        return;
+    }
+    INT4 unit = 0;
+    mOpenCommandFile(CMDFILE_JOURNAL, CMDFILE_WRITE, unit);
+    C.iJournalUnit = unit;
+}
+
+void mExecNoJournal() {
+    if (S.iArgCount > 0 || S.iTextArgLength > 0)
+        mQueueMessage(kMsgUnnecessaryArgs, NOTE_MSG);
+    INT4 unit = C.iJournalUnit;
+    if (unit > 0)
+        mOpenCommandFile(CMDFILE_JOURNAL, CMDFILE_CLOSE_OUTPUT, unit);
+    C.iJournalUnit = 0;
+}
+
+void mInvokeMacro() {
+    mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+}
+
+INT4 mGetCaseSwitch() {
+    return g_caseSwitch;
+}
+
+void mResetDispatcherState() {
+    g_caseSwitch = 0;
+    g_characterGraphNoteWritten = false;
+}

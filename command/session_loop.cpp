@@ -1,0 +1,286 @@
+#include "command/session_loop.h"
+
+#include "app/app_shell.h"
+#include "command/command_args.h"
+#include "command/dispatcher.h"
+#include "command/engine_support.h"
+#include "command/ksx_message.h"
+#include "command/session_control.h"
+#include "command/session_reset.h"
+#include "command/skip_after_error.h"
+#include "command/statement_reader.h"
+#include "command/statement_state.h"
+#include "files/command_files.h"
+#include "session/command_feed.h"
+#include "session/line_store.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "session/yield_loop.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+INT4 g_bBreakLatched = 0;
+
+namespace {
+
+constexpr INT4 kMsgUnknownCommand = 1;
+constexpr INT4 kMsgMissingStop = 15;
+constexpr INT4 kMsgNumericalError = 113;
+
+StatementState &S = g_StatementState;
+OutputState &O = g_OutputState;
+SessionControl &C = g_SessionControl;
+
+bool firstRound = true;
+
+bool inputAtTerminal() {
+    return O.iInputUnit == O.iTerminalInputUnit;
+}
+
+void checkCancellation() {
+    if (!inputAtTerminal()) {
+        mYieldLoop();
+        if (g_bBreakLatched == 0)
+            g_bBreakLatched = g_bUserBreak != 0 ? 1 : 0;
+        if (g_bBreakLatched != 0) {
+            mCloseCommandFiles(1, 0);
+            mActivateSessionWindow();
+        }
+    }
+    if (g_bBreakLatched == 0)
+        return;
+    g_bBreakLatched = 0;
+    mClearUserBreak();
+    mLineEndAsError();
+    mLinePutText("* NOTE  * Cancellation by user.");
+    mLineEndAsError();
+    for (INT4 level = 1; level <= SessionControl::iExecDepthMax; ++level)
+        C.aiExecUnit[level] = C.aiExecPass[level] = C.aiExecRepeat[level] = 0;
+}
+
+void endOfInputFile(INT4 &done) {
+    if (inputAtTerminal()) {
+        mSetSeverityLevel(4);
+        mQueueMessage(kMsgMissingStop, ERROR_MSG);
+        S.iReaderVerdict = 1;
+        mFlushMessages();
+        done = 1;
+        mCloseCommandFiles(3, 1);
+        mPostCloseRequest();
+        return;
+    }
+    if (C.iExecDepth < 1)
+        mPutInternalError("MCONTROL", "032400");
+    const INT4 level = std::clamp<INT4>(C.iExecDepth, 0, SessionControl::iExecDepthMax);
+    INT4 unit = O.iInputUnit;
+    if (C.aiExecPass[level] <= 0) {
+        mOpenCommandFile(0, -1, unit);
+    } else if (C.aiExecPass[level] < C.aiExecRepeat[level] && mGetSevereErrorCount() == 0) {
+        S.bEndOfInput = 0;
+        if (O.iInputUnit != O.iOutputUnit)
+            mRewindCommandFile(O.iInputUnit);
+        ++C.aiExecPass[level];
+    } else {
+        C.aiExecPass[level] = C.aiExecRepeat[level] = 0;
+        const INT4 errors = mGetErrorCount();
+        mSetErrorCount(0);
+        mOpenCommandFile(0, -1, unit);
+        mSetErrorCount(errors);
+    }
+}
+
+} // namespace
+
+void mStartSession() {
+    O.iInputUnit = O.iTerminalInputUnit;
+    O.iOutputUnit = O.iTerminalUnit;
+    S.iArgCount = 0;
+    mSetErrorCount(0);
+    firstRound = true;
+    mRestartSession();
+}
+
+bool mRunSessionRound(INT4 &done) {
+    checkCancellation();
+    mResetForCommand(1);
+    if (firstRound) {
+        mStartStartupTimer();
+        firstRound = false;
+    }
+    S.iReaderMode = READ_COMMAND;
+    mReadStatement();
+    if (S.bEndOfInput <= 0) {
+        if (S.iStatementStatus < 0)
+            return done == 0;
+        if (S.iStatementStatus == 0) {
+            mSetSeverityLevel(3);
+            mQueueMessage(kMsgUnknownCommand, ERROR_GRADE_MSG);
+            mFlushMessages();
+            if (O.bInteractive == 0 || !inputAtTerminal())
+                mSkipAfterError();
+        } else {
+            mPrepareCommandText();
+            INT4 result = 0;
+            mDispatchCommand(result);
+            switch (result) {
+            case COMMAND_LEAVE:
+                mLeaveSession(0, done);
+                break;
+            case COMMAND_RESTART:
+                mRestartSession();
+                mAfterRestart();
+                break;
+            case COMMAND_MACRO:
+                mInvokeMacro();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (S.bEndOfInput > 0)
+        endOfInputFile(done);
+    return done == 0;
+}
+
+INT4 mSessionMainLoop() {
+    mStartSession();
+    INT4 done = 0;
+    while (mRunSessionRound(done)) {
+    }
+    return 0;
+}
+
+void mResetForCommand(const INT4 &checkStore) {
+    if (S.bEndOfInput != 0)
+        mPutInternalError("MCONTROL", "580800");
+    mClearArgs();
+    S.iTitleId = S.iSectionKind = S.iLucidoraGraphId = 0;
+    mEndCommandOutput(1);
+    if (mTakeFloatingPointError() != 0)
+        mQueueMessage(kMsgNumericalError, ERROR_MSG);
+    S.iReaderVerdict = 1;
+    O.bOutputStopped = 0;
+    if (mHasQueuedMessages() != 0) {
+        mFlushMessages();
+        if (O.bCollectErrors != 0)
+            mShowErrorBox();
+    }
+    if (checkStore == 1 && O.bInteractive != 0 && inputAtTerminal()) {
+        // Typed commands start clean; in exec files and batch sessions a severe error stays.
+        mSetSevereErrorCount(0);
+        mSetErrorCount(0);
+        mSetMessageContext(0);
+    }
+    S.iByCount = 0;
+}
+
+void mPrepareCommandText() {
+    if (S.iReaderMode == READ_COMMAND) {
+        const FreeReadState &r = g_FreeReadState;
+        const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
+        INT4 start = 0;
+        const char *hash = static_cast<const char *>(std::memchr(r.lineBuffer, '#', static_cast<std::size_t>(width)));
+        if (hash != nullptr) {
+            for (INT4 i = static_cast<INT4>(hash - r.lineBuffer) + 1; i < width; ++i)
+                if (r.lineBuffer[i] != ' ') {
+                    start = i;
+                    break;
+                }
+        }
+        std::memset(S.szRequestText, ' ', sizeof S.szRequestText);
+        std::memcpy(S.szRequestText, r.lineBuffer + start, static_cast<std::size_t>(std::min<INT4>(80, width - start)));
+        if (start == 0 && (std::memcmp(S.szCommandWord, "RSCO", 4) == 0 || std::memcmp(S.szCommandWord, "RSSU", 4) == 0)) {
+            INT4 end = 30;
+            while (end >= 0 && S.szRequestText[end] == ' ')
+                --end;
+            while (end >= 0 && S.szRequestText[end] != ' ')
+                S.szRequestText[end--] = ' ';
+        }
+    }
+    if (S.bEndOfInput == 0) {
+        mSetSeverityLevel(4);
+        if (S.iStatementStatus >= 0)
+            mSetErrorCount(mGetSevereErrorCount());
+    }
+    if (mAreSessionCommandsEnabled() != 0)
+        mWriteResultsHeader(0);
+}
+
+void mLeaveSession(const INT4 & /*forced*/, INT4 &done) {
+    // No worksheet can hold unsaved changes yet, so leaving is never refused.
+    done = 1;
+    mCloseCommandFiles(3, 1);
+    mPostCloseRequest();
+}
+
+void mRestartSession() {
+    if (mGetSevereErrorCount() > 0)
+        return;
+    mResetSession();
+}
+
+INT4 mAfterRestart() {
+    S.bEndOfInput = 0;
+    S.iTextArgLength = 0;
+    INT4 unit = O.iInputUnit;
+    mOpenCommandFile(CMDFILE_STARTUP, CMDFILE_READ, unit);
+    if (mGetSevereErrorCount() == 0)
+        O.iInputUnit = unit;
+    return mIsStartupFilePending() ? 1 : 0;
+}
+
+void mEchoPendingCommand() {
+    mStopErrorCollect();
+    if (S.iTitleId < 0 && mGetErrorCount() == 0)
+        S.iTitleId = -S.iTitleId;
+    if (O.iDetailLevel > 0 && C.bShowTitles != 0 && S.iTitleId > 0) {
+        const INT4 length = 80;
+        mEchoLineToSession(S.szTitleText, length, S.iSectionKind);
+        if (O.iOutputUnit != O.iTerminalUnit) {
+            if (O.iFileHeight > 0 && O.iPageLength != 0 && O.iPageLines + 8 > O.iPageLength - 1) {
+                mLinePageControl(-3);
+                O.iPageLines = 1;
+            } else {
+                O.iPageLines += 3;
+            }
+            std::string title(S.szTitleText, sizeof S.szTitleText);
+            mLineWriteToUnit(O.iOutputUnit);
+            mLineClearBuffer();
+            mLinePutText(title);
+            mLineWriteToUnit(O.iOutputUnit);
+            mLineClearBuffer();
+            mLineWriteToUnit(O.iOutputUnit);
+            mLineClearBuffer();
+        }
+    }
+    S.iTitleId = 0;
+}
+
+void mYieldAndCheckBreak() {
+    mYieldLoop();
+    if (g_bBreakLatched == 0)
+        g_bBreakLatched = g_bUserBreak != 0 ? 1 : 0;
+}
+
+void mClearBreakLatch() {
+    g_bBreakLatched = 0;
+    mClearUserBreak();
+}
+
+void mBuildStartupInvocation(char *buffer, const INT4 &length) {
+    if (!mIsStartupFilePending())
+        mPutInternalError("MCONTROL", "611800");
+    mClearStartupFilePending();
+    std::memset(buffer, ' ', static_cast<std::size_t>(length));
+    const std::string text = "%'" + mStartupFilePath() + "'";
+    if (static_cast<INT4>(text.size()) > length) {
+        mLinePutText("Path for startup file is too long.");
+        mLineEndAsError();
+        mClearMessages();
+        return;
+    }
+    std::memcpy(buffer, text.data(), text.size());
+}

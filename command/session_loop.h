@@ -1,0 +1,29 @@
+// The session main loop: reads one statement at a time, has the dispatcher run it and acts on
+// the command's result word (continue, leave, restart, macro); repeats and closes exec files,
+// reports a user break and unwinds every exec level, and resets the per-statement state.
+#pragma once
+#include "base/types.h"
+#include "command/output_section.h"
+
+// Nonzero once a user break was seen and not yet reported.
+extern INT4 g_bBreakLatched;
+
+// Runs the session from its start to its end; returns 0.
+INT4 mSessionMainLoop();
+// One round of the loop; false when the session has ended.
+bool mRunSessionRound(INT4 &done);
+// Starts the session: units to the keyboard and session, engine state reset.
+void mStartSession();
+
+void mResetForCommand(const INT4 &checkStore);
+void mPrepareCommandText();
+void mLeaveSession(const INT4 &forced, INT4 &done);
+void mRestartSession();
+INT4 mAfterRestart();
+// Writes the command's title line into the session (every executor that opens an output
+// section calls it before its first line).
+void mEchoPendingCommand();
+void mYieldAndCheckBreak();
+void mClearBreakLatch();
+// Fills `buffer` (blank-padded to `length`) with the invocation of the pending start-up file.
+void mBuildStartupInvocation(char *buffer, const INT4 &length);

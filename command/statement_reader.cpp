@@ -1,0 +1,462 @@
+#include "command/statement_reader.h"
+
+#include "base/engine_text.h"
+#include "command/argument_scanner.h"
+#include "command/command_dictionary.h"
+#include "command/ksx_message.h"
+#include "command/macro_state.h"
+#include "command/session_control.h"
+#include "command/session_loop.h"
+#include "command/statement_state.h"
+#include "files/command_files.h"
+#include "session/command_feed.h"
+#include "session/line_store.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr INT4 kFeedLineLength = 512;
+constexpr INT4 kMaxEchoPieces = 100;
+constexpr INT4 kMsgMissingStop = 15; // "Unexpected system control line or missing stop line."
+
+FreeReadState &R = g_FreeReadState;
+StatementState &S = g_StatementState;
+
+bool inputAtTerminal() {
+    return g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
+}
+
+bool isDataMode(INT4 mode) {
+    return mode >= READ_DATA_OWN;
+}
+
+bool wordIs(const char *word) {
+    return std::memcmp(S.szCommandWord, word, 4) == 0;
+}
+
+bool sessionAcceptsCommands() {
+    return mSessionView().mEnableCommands(2) != 0;
+}
+
+// Flushes the pending output into the session and marks the current line as the prompt line.
+void showPromptLine() {
+    CmSession &session = mSessionView();
+    session.mFlushPendingOutput();
+    session.mMarkLine(2);
+}
+
+char *line() {
+    return R.lineBuffer;
+}
+
+INT4 lastNonBlankOf(const char *text, INT4 length) {
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
+void readFromFeed(char *buffer, INT4 length) {
+    char fed[kFeedLineLength];
+    std::memset(fed, ' ', sizeof fed);
+    if (!mCommandFeed(fed, kFeedLineLength)) {
+        // No line came: the reader must not run the previous line again.
+        std::memset(buffer, ' ', static_cast<std::size_t>(length));
+        return;
+    }
+    std::memset(buffer, ' ', static_cast<std::size_t>(length));
+    std::memcpy(buffer, fed, static_cast<std::size_t>(std::min(length, R.lineLength)));
+}
+
+void readFromFile(char *buffer, INT4 length) {
+    std::string text;
+    const INT4 result = mReadCommandFileLine(g_OutputState.iInputUnit, text);
+    std::memset(buffer, ' ', static_cast<std::size_t>(length));
+    if (result < 0) {
+        mReportCommandFileError(g_OutputState.iInputUnit);
+        S.bEndOfInput = 1;
+        return;
+    }
+    if (result > 0 || (!text.empty() && text[0] == '\x1A')) {
+        S.bEndOfInput = 1;
+        return;
+    }
+    std::memcpy(buffer, text.data(), std::min(text.size(), static_cast<std::size_t>(std::min(length, R.lineLength))));
+}
+
+void journalLine(const char *buffer, INT4 length) {
+    if (g_SessionControl.iJournalUnit <= 0)
+        return;
+    const std::string text(buffer, static_cast<std::size_t>(lastNonBlankOf(buffer, length)));
+    if (mWriteJournalLine(g_SessionControl.iJournalUnit, text))
+        return;
+    for (std::string_view forced : {"*  ERROR  *  Cannot write to Journal file. ",
+                                    "            File may be read-only or disk may be full. ", "",
+                                    "*  NOTE  * Journal turned off."}) {
+        mLinePutText(forced);
+        mLineEndAsError();
+    }
+    mCloseJournal(g_SessionControl.iJournalUnit);
+    g_SessionControl.iJournalUnit = 0;
+}
+
+// Ends one echoed piece the way the source of the line asks for.
+void endEchoLine(bool noteCase, bool forced) {
+    OutputState &o = g_OutputState;
+    if (forced) {
+        mLineEndAsError();
+    } else if (noteCase) {
+        mLineEnd();
+    } else if (!inputAtTerminal() && g_SessionControl.bEchoExecLines != 0) {
+        if (o.bAlsoTerminal != 0)
+            showPromptLine();
+        if (g_SessionControl.bOutfileEcho != 0)
+            mLineEnd();
+        else if (o.bAlsoTerminal != 0) {
+            mLineWriteToUnit(o.iTerminalUnit);
+            mLineClearBuffer();
+        } else
+            mLineClearBuffer();
+    } else if (o.bCollectErrors != 0) {
+        const INT4 echo = o.bEchoToSession;
+        o.bEchoToSession = 0;
+        mLineEnd();
+        o.bEchoToSession = echo;
+    } else if (inputAtTerminal()) {
+        if (o.bInteractive == 0 && (o.bAlsoTerminal != 0 || o.iOutputUnit == o.iTerminalUnit))
+            mLineWriteToUnit(o.iTerminalUnit);
+        if (g_SessionControl.bOutfileEcho != 0 && o.iOutputUnit != o.iTerminalUnit)
+            mLineWriteToUnit(o.iOutputUnit);
+        mLineClearBuffer();
+    } else {
+        mLineClearBuffer();
+    }
+}
+
+const char *echoPrefix(INT4 mode) {
+    switch (mode) {
+    case READ_COMMAND:
+        return "KSX > ";
+    case READ_SUBCOMMAND:
+        return "SUBC> ";
+    case READ_ARGUMENT_LINES:
+    case READ_SAME_LINE:
+    case READ_CONTINUATION:
+        return "CONT> ";
+    default:
+        return "DATA> ";
+    }
+}
+
+} // namespace
+
+void mTabsToBlanks(char *buffer, const INT4 &length) {
+    for (INT4 i = 0; i < length; ++i)
+        if (buffer[i] == '\t')
+            buffer[i] = ' ';
+}
+
+void mSetFileNameText(const char *text, const INT4 &length) {
+    if (length < 1 || length > static_cast<INT4>(sizeof R.fileNameText)) {
+        mPutInternalError("FREEREAD", "091200");
+        return;
+    }
+    std::memset(R.fileNameText, ' ', sizeof R.fileNameText);
+    std::memcpy(R.fileNameText, text, static_cast<std::size_t>(length));
+    R.fileNameLength = length;
+    R.fileNameGiven = true;
+}
+
+void mGetStatementTextSpan() {
+    R.continuationCount = 1;
+    const INT4 mode = S.iReaderMode;
+    if (mode != READ_COMMAND && mode != READ_SAME_LINE) {
+        R.scanPosition = 1;
+        return;
+    }
+    INT4 last = R.lastNonBlank;
+    if (last >= 1 && line()[last - 1] == '&')
+        last -= 1;
+    else if (last >= 2 && line()[last - 1] == '+' && line()[last - 2] == '+')
+        last -= 2;
+    INT4 pos = 1;
+    while (pos <= last && line()[pos - 1] == ' ')
+        ++pos;
+    while (pos <= last && line()[pos - 1] != ' ')
+        ++pos;
+    R.scanPosition = pos;
+}
+
+void mWritePrompt(const INT4 &mode) {
+    if (mode == -1) {
+        R.promptNumber = 0;
+        showPromptLine();
+        return;
+    }
+    if (g_OutputState.bInteractive == 0 || !inputAtTerminal())
+        return;
+    mLinePageControl(-2);
+    R.promptNumber = mode == READ_COMMAND                                       ? 1
+                     : mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION ? 2
+                     : mode == READ_SUBCOMMAND                                  ? 3
+                                                                                : 4;
+    if (sessionAcceptsCommands()) {
+        static constexpr const char *kPrompts[] = {"", "KSX > ", "CONT> ", "SUBC> ", "DATA> "};
+        mAppendPendingOutput(kPrompts[R.promptNumber], 6, 0);
+        if (R.promptNumber == 1)
+            mEndCommandOutput(1);
+    }
+    showPromptLine();
+}
+
+void mWriteMacroPrompt(const INT4 &mode) {
+    if (mode != -1 && g_OutputState.bInteractive != 0 && inputAtTerminal()) {
+        R.promptNumber = mode == READ_COMMAND                                       ? 1
+                         : mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION ? 2
+                         : mode == READ_SUBCOMMAND                                  ? 3
+                                                                                    : 4;
+        if (sessionAcceptsCommands()) {
+            static constexpr const char *kPrompts[] = {"", "%KSX > ", "%CONT> ", "%SUBC> ", "%DATA> "};
+            mAppendPendingOutput(kPrompts[R.promptNumber], 7, 0);
+        }
+    } else if (mode == -1) {
+        R.promptNumber = 0;
+    }
+    R.promptNumber += 100;
+    showPromptLine();
+}
+
+void mPromptForInput(const INT4 &mode) {
+    if (g_iMacroLevel > 0 && !inputAtTerminal())
+        mWriteMacroPrompt(mode);
+    else
+        mWritePrompt(mode);
+}
+
+void mGetInputLine(char *buffer, const INT4 &length, const INT4 &keepWidth) {
+    const INT4 mode = S.iReaderMode;
+    if (mode == READ_COMMAND && inputAtTerminal() && mIsStartupFilePending()) {
+        mBuildStartupInvocation(buffer, length);
+    } else if (inputAtTerminal()) {
+        readFromFeed(buffer, length);
+    } else {
+        readFromFile(buffer, length);
+    }
+    if (S.bEndOfInput > 0 && inputAtTerminal() && g_OutputState.bInteractive == 0) {
+        S.bEndOfInput = 2;
+        mQueueMessage(kMsgMissingStop, ERROR_MSG);
+    }
+    if (S.bEndOfInput > 0) {
+        R.journalThisLine = true;
+        return;
+    }
+    if (mode == READ_COMMAND && inputAtTerminal())
+        mClearBreakLatch();
+    if (mode < READ_DATA_OWN || mode > READ_DATA_SCANNED)
+        mTabsToBlanks(buffer, length);
+    if (mode == READ_DATA_OWN && keepWidth >= 1 && keepWidth <= 3) {
+        const bool isEnd = std::string_view(buffer, 3) == "END" || std::string_view(buffer, 3) == "end";
+        if (!isEnd)
+            std::memset(buffer + keepWidth, ' ', static_cast<std::size_t>(length - keepWidth));
+    }
+    if (R.journalThisLine && mode != READ_SKIP_AFTER_ERROR && inputAtTerminal())
+        journalLine(buffer, length);
+    if (mode == READ_DATA_OWN)
+        mEchoInputLine();
+    R.journalThisLine = true;
+}
+
+void mEchoInputLine() {
+    OutputState &o = g_OutputState;
+    const INT4 mode = S.iReaderMode;
+    const bool fromFile = !inputAtTerminal() && o.iTerminalInputUnit != kForcedEchoUnit;
+    const bool noteCase = mode == READ_COMMAND && fromFile && g_SessionControl.bEchoExecLines == 0 && wordIs("NOTE");
+    if (!noteCase) {
+        if (g_SessionControl.bEchoExecLines == 0 && g_SessionControl.bOutfileEcho == 0)
+            return;
+        if (isDataMode(mode) && mode <= READ_DATA_SCANNED &&
+            ((R.dataEchoOff && fromFile) || (S.iStatementStatus > 0 && !wordIs("END "))))
+            return;
+        if (mode == READ_SKIP_AFTER_ERROR || R.suppressNextEcho || wordIs("NEWP") || wordIs("NOEC"))
+            return;
+    }
+    const bool forced = o.iTerminalInputUnit == kForcedEchoUnit;
+    if (!(o.bInteractive != 0 && inputAtTerminal() && o.iOutputUnit == o.iTerminalUnit)) {
+        const INT4 keep = mode == READ_COMMAND ? 5 : 2;
+        mLinePageControl(keep);
+    }
+    INT4 start = 1;
+    INT4 last = lastNonBlankOf(line(), std::min<INT4>(R.lineLength, sizeof R.lineBuffer));
+    if (noteCase) {
+        while (start <= last && line()[start - 1] == ' ')
+            ++start;
+        start += 5;
+        if (start > last) {
+            mPutInternalError("FREEREAD", "084450");
+            return;
+        }
+    }
+    o.bEchoToSession = sessionAcceptsCommands() ? 1 : 0;
+    const INT4 width = std::max<INT4>(o.iOutputWidth - 6, 1);
+    const bool macroRuns = g_iMacroLevel > 0 && !inputAtTerminal();
+    for (INT4 piece = 0; start <= last && piece < kMaxEchoPieces; ++piece) {
+        const INT4 n = std::min(width, last - start + 1);
+        if (!noteCase) {
+            if (macroRuns)
+                mLinePutChar(piece == 0 && mode != READ_SKIP_AFTER_ERROR ? '%' : ' ');
+            mLinePutText(piece > 0 || mode == READ_SKIP_AFTER_ERROR ? "    > " : echoPrefix(mode));
+        }
+        mLinePutString(n, std::string_view(line() + start - 1, static_cast<std::size_t>(n)));
+        endEchoLine(noteCase, forced);
+        start += n;
+    }
+    o.bEchoToSession = 1;
+}
+
+void mEchoInputLineForced() {
+    OutputState &o = g_OutputState;
+    if (o.bInteractive == 0)
+        return;
+    const INT4 echo = g_SessionControl.bEchoExecLines, outfile = g_SessionControl.bOutfileEcho;
+    const INT4 also = o.bAlsoTerminal, terminal = o.iTerminalInputUnit;
+    g_SessionControl.bEchoExecLines = g_SessionControl.bOutfileEcho = o.bAlsoTerminal = 1;
+    o.iTerminalInputUnit = kForcedEchoUnit;
+    mEchoInputLine();
+    g_SessionControl.bEchoExecLines = echo;
+    g_SessionControl.bOutfileEcho = outfile;
+    o.bAlsoTerminal = also;
+    o.iTerminalInputUnit = terminal;
+}
+
+void mScanStatementLine(INT4 &position, const INT4 &lineCount, INT4 &wordEnd) {
+    const INT4 mode = S.iReaderMode;
+    const INT4 promptMode = lineCount <= 1 ? mode : READ_ARGUMENT_LINES;
+    const INT4 width = std::clamp<INT4>(R.lineLength, 1, sizeof R.lineBuffer);
+    for (;;) {
+        if (R.needNewLine && S.bEndOfInput != 2) {
+            for (;;) {
+                S.bEndOfInput = 0;
+                mPromptForInput(promptMode);
+                mGetInputLine(line(), width, 0);
+                const bool retry = mode == READ_COMMAND && inputAtTerminal() && g_OutputState.bInteractive != 0 &&
+                                   S.bEndOfInput > 0;
+                if (!retry)
+                    break;
+            }
+        }
+        if (S.bEndOfInput > 0)
+            return;
+        R.needNewLine = true;
+        INT4 last = 0;
+        wordEnd = 0;
+        bool inWord = false, wordDone = false;
+        for (INT4 i = 1; i <= width; ++i) {
+            const char ch = line()[i - 1];
+            if (ch == '#')
+                break;
+            if (ch != ' ') {
+                last = i;
+                if (!wordDone)
+                    inWord = true;
+            } else if (inWord && !wordDone) {
+                wordEnd = i;
+                wordDone = true;
+            }
+        }
+        if (wordEnd > last)
+            wordEnd = 0;
+        R.lastNonBlank = last;
+        if (last == 0) {
+            mEchoInputLine();
+            continue;
+        }
+        R.continuationPending = line()[last - 1] == '&' || (last >= 2 && line()[last - 1] == '+' && line()[last - 2] == '+');
+        position = 1;
+        if (mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION) {
+            mEchoInputLine();
+            return;
+        }
+        while (position <= last && line()[position - 1] == ' ')
+            ++position;
+        if (lineCount <= 1) {
+            std::memset(S.szCommandWord, ' ', 4);
+            const char first = mToUpper(line()[position - 1]);
+            if (first == '%') {
+                std::memcpy(S.szCommandWord, "MC  ", 4);
+                ++position;
+            } else if (first == '?' || first == '\xBF') {
+                std::memcpy(S.szCommandWord, "HELP", 4);
+                ++position;
+            } else if (mIsCharAlpha(first)) {
+                INT4 n = 0;
+                while (n < 4 && position <= width && mIsCharAlpha(line()[position - 1])) {
+                    S.szCommandWord[n++] = mToUpper(line()[position - 1]);
+                    ++position;
+                }
+            }
+            if (mode == READ_COMMAND)
+                std::memcpy(R.lastCommandWord, S.szCommandWord, 4);
+        }
+        if (lineCount <= 1 && (mode == READ_COMMAND || isDataMode(mode))) {
+            INT4 attribute = 0;
+            mLookupCommandWord(attribute);
+        }
+        mEchoInputLine();
+        return;
+    }
+}
+
+void mReadStatement() {
+    const INT4 mode = S.iReaderMode;
+    INT4 lineCount = 1;
+    bool scanNow = mode == READ_SAME_LINE;
+    if (!scanNow) {
+        std::memset(S.szCommandWord, ' ', 4);
+        S.iArgCount = 0;
+        S.iStatementStatus = 0;
+        R.tokenKind = 0;
+        if (mode == READ_COMMAND) {
+            std::memset(R.fileNameText, ' ', sizeof R.fileNameText);
+            R.fileNameLength = 0;
+            S.iTextArgLength = 0;
+        }
+        if (mode < READ_DATA_OWN || mode > READ_SKIP_AFTER_ERROR)
+            R.fileNameGiven = false;
+    }
+    for (;;) {
+        if (!scanNow) {
+            if (mode == READ_COMMAND) {
+                g_CommandAttributes.hintLevel = 1;
+                g_CommandAttributes.rawText = 0;
+            }
+            INT4 position = 1, wordEnd = 0;
+            mScanStatementLine(position, lineCount, wordEnd);
+            R.scanPosition = position;
+            R.suppressNextEcho = false;
+            if (S.bEndOfInput > 0)
+                return;
+            if (mode == READ_DATA_SCANNED)
+                R.continuationPending = false;
+            if (mode == READ_ARGUMENT_LINES || mode == READ_SUBCOMMAND || mode == READ_CONTINUATION ||
+                mode == READ_DATA_SCANNED || g_CommandAttributes.rawText == 1 ||
+                (isDataMode(mode) && mode <= READ_SKIP_AFTER_ERROR && S.iStatementStatus > 0))
+                return;
+        }
+        R.continuationCount = lineCount;
+        if (mode != READ_SKIP_AFTER_ERROR)
+            mScanArgumentList();
+        scanNow = false;
+        if (!R.continuationPending)
+            return;
+        if (R.tokenKind < 0 && g_OutputState.bInteractive != 0 && inputAtTerminal())
+            return;
+        if (wordIs("DELE"))
+            return;
+        ++lineCount;
+    }
+}

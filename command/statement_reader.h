@@ -1,0 +1,37 @@
+// The statement reader: writes the prompt, takes one physical line from the current source
+// (the command feed, an exec file), journals and echoes it, strips comments, joins
+// continuation lines, identifies the command word and has the arguments scanned.
+#pragma once
+#include "base/types.h"
+
+// Reader modes.
+enum : INT4 {
+    READ_COMMAND = 0,
+    READ_ARGUMENT_LINES = 1,
+    READ_SUBCOMMAND = 2,
+    READ_SAME_LINE = 3,
+    READ_CONTINUATION = 4,
+    READ_DATA_OWN = 9,
+    READ_DATA_FREE = 10,
+    READ_DATA_SCANNED = 11,
+    READ_SKIP_AFTER_ERROR = 13,
+    READ_REPLY = 22,
+};
+
+// The marker that makes an echo a forced line.
+inline constexpr INT4 kForcedEchoUnit = -10000;
+
+// Reads one complete statement in the current mode into the reader state and the argument store.
+void mReadStatement();
+// Reads (when needed) and prepares one physical line; see the reader's algorithm.
+void mScanStatementLine(INT4 &position, const INT4 &lineCount, INT4 &wordEnd);
+void mPromptForInput(const INT4 &mode);
+void mWritePrompt(const INT4 &mode);
+void mWriteMacroPrompt(const INT4 &mode);
+// Fills `buffer` (blank-padded to `length`) with the next physical line of the current source.
+void mGetInputLine(char *buffer, const INT4 &length, const INT4 &keepWidth);
+void mTabsToBlanks(char *buffer, const INT4 &length);
+void mEchoInputLine();
+void mEchoInputLineForced();
+void mSetFileNameText(const char *text, const INT4 &length);
+void mGetStatementTextSpan();

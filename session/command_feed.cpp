@@ -1,0 +1,486 @@
+#include "session/command_feed.h"
+
+#include "app/app_shell.h"
+#include "base/assert.h"
+#include "command/dialog_commands.h"
+#include "command/engine_support.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
+#include "command/statement_state.h"
+#include "host/resource/strings.h"
+#include "host/win/msgbox.h"
+#include "session/line_store.h"
+#include "session/output_state.h"
+#include "session/session_link.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/worksheet_title.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr INT4 kMaxFeedPasses = 50;
+constexpr INT4 kMaxErrorLines = 50;
+constexpr UINT4 kTitleBase = 29000;
+
+std::string g_szPendingOutput; // at most kPendingOutputSize - 1 bytes, lines ended by "\n"
+bool g_bFlushEveryLine = false;
+
+std::array<std::optional<std::string>, 4> g_ahPendingCommandText;
+INT4 g_i4QueueSlot = 0;
+std::size_t g_i4QueueOffset = 0;
+bool g_bQueueInterrupted = false;
+
+std::string g_cmErrorText;
+INT4 g_i4ErrorLineCount = 0;
+bool g_bTypedInput = false;
+
+std::string g_szLastResultsHeader;
+bool g_bResyncResultsHeader = false;
+
+constexpr std::array<std::string_view, 4> kPrompts = {"KSX > ", "SUBC> ", "CONT> ", "DATA> "};
+constexpr std::string_view kContinuePrompt = "Continue? ";
+constexpr std::array<std::string_view, 8> kAnywherePrompts = {"%KSX > ", "%SUBC> ", "%CONT> ", "%DATA> ",
+                                                               "KSX > ",  "SUBC> ",  "CONT> ",  "DATA> "};
+
+void setErrorCollection(INT4 code) {
+    g_OutputState.bCollectErrors = mSetEngineSwitch(code);
+}
+
+std::string takeText(const char *text, INT4 length) {
+    if (text == nullptr)
+        return {};
+    if (length < 0)
+        return std::string(text);
+    return std::string(text, static_cast<std::size_t>(length));
+}
+
+void flushPending() {
+    mSessionView().mFlushPendingOutput();
+}
+
+bool sessionShowsCommands() {
+    return mSessionView().mEnableCommands(2) != 0;
+}
+
+void freeAllSlots() {
+    for (auto &slot : g_ahPendingCommandText)
+        slot.reset();
+    g_i4QueueSlot = 0;
+    g_i4QueueOffset = 0;
+}
+
+void endOfQueue() {
+    g_ahPendingCommandText[3].reset();
+    mBusyFlag(0);
+    g_i4QueueSlot = 0;
+    g_i4QueueOffset = 0;
+}
+
+void replaceQueue(const char *text) {
+    freeAllSlots();
+    if (!sessionShowsCommands())
+        mShowErrorBox();
+    mQueueCommandText(2, text);
+}
+
+std::string trimTrailingSpace(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void mAppendPendingOutput(const char *text, const INT4 &length, const INT4 &lineEnd) {
+    std::string scratch = takeText(text, length);
+    if (scratch.empty() && lineEnd != 1)
+        mAssert("*cr == 1", "CommandEd", __LINE__);
+    if (lineEnd != 0 && lineEnd != 1)
+        mAssert("false", "CommandEd", __LINE__);
+    if (scratch.empty() || lineEnd == 1)
+        scratch += '\n';
+    if (scratch.size() + g_szPendingOutput.size() + 1 > static_cast<std::size_t>(kPendingOutputSize) ||
+        g_bFlushEveryLine)
+        flushPending();
+    // A single line longer than the buffer goes to the window on its own.
+    if (scratch.size() + 1 > static_cast<std::size_t>(kPendingOutputSize)) {
+        mSessionView().mInsertOutput(scratch, !mIsInputFromFile());
+        return;
+    }
+    g_szPendingOutput += scratch;
+}
+
+bool mTakePendingOutput(std::string &text) {
+    if (g_szPendingOutput.empty())
+        return false;
+    text.swap(g_szPendingOutput);
+    g_szPendingOutput.clear();
+    return true;
+}
+
+INT4 mPendingOutputLength() {
+    return static_cast<INT4>(g_szPendingOutput.size());
+}
+
+void mSetFlushEveryLine(bool on) {
+    g_bFlushEveryLine = on;
+}
+
+void mCollectErrorText(const char *text, const INT4 &length, const INT4 &lineEnd) {
+    const std::string line = takeText(text, length);
+    if (!line.empty()) {
+        g_cmErrorText += line;
+        if (lineEnd != 0)
+            g_cmErrorText += "\r\n";
+    } else {
+        g_cmErrorText += "\r\n";
+    }
+    if (++g_i4ErrorLineCount > kMaxErrorLines)
+        setErrorCollection(0);
+}
+
+const std::string &mGetErrorText() {
+    return g_cmErrorText;
+}
+
+INT4 mShowErrorBox() {
+    const int answer = host::showMessageBox(host::mainWindow(), g_cmErrorText, "Error",
+                                            host::MB_OKCANCEL | host::MB_ICONEXCLAMATION);
+    setErrorCollection(0);
+    g_szPendingOutput.clear();
+    (void)answer; // reopening the last dialog needs the dialogs, which this program does not have yet
+    return 0;
+}
+
+void mBeginDialogCommand() {
+    if (sessionShowsCommands())
+        return;
+    g_cmErrorText.clear();
+    g_i4ErrorLineCount = 0;
+    setErrorCollection(1);
+}
+
+INT4 mStopErrorCollect() {
+    setErrorCollection(0);
+    return 0;
+}
+
+std::optional<std::string> &mPendingCommandSlot(INT4 slot) {
+    return g_ahPendingCommandText[static_cast<std::size_t>(std::clamp<INT4>(slot, 0, 3))];
+}
+
+void mSubmitCommandText(const std::string &text) {
+    if (sessionShowsCommands())
+        mSessionView().mClearTypedText();
+    freeAllSlots();
+    mQueueCommandText(2, text);
+    mBusyFlag(1);
+    g_bTypedInput = true;
+}
+
+INT4 mInterruptQueuedCommands() {
+    const INT4 busy = mBusyFlag(2);
+    if (busy != 0)
+        g_bQueueInterrupted = true;
+    return busy;
+}
+
+void mClearQueueInterrupt() {
+    g_bQueueInterrupted = false;
+}
+
+bool mIsQueueInterrupted() {
+    return g_bQueueInterrupted;
+}
+
+void mFreeQueuedCommands() {
+    freeAllSlots();
+}
+
+INT4 mNextQueuedLine(INT4 maximum, std::string &line) {
+    line.clear();
+    if (g_bQueueInterrupted) {
+        g_bQueueInterrupted = false;
+        const INT4 kind = mGetReaderLineKind();
+        if (mIsInteractive() == 0) {
+            replaceQueue("Tshare");
+        } else if (kind == 3 || kind == 103) {
+            replaceQueue("Abort.");
+        } else if (kind == 4 || kind == 5 || kind == 104 || kind == 105) {
+            replaceQueue("End");
+        } else {
+            mBusyFlag(0);
+            freeAllSlots();
+            return 0;
+        }
+    }
+    if (g_i4QueueSlot < 0) {
+        mAssert("sbline >= 0", "CommandEd", __LINE__);
+        g_i4QueueSlot = 0;
+    }
+    while (g_i4QueueSlot <= 2 && !g_ahPendingCommandText[static_cast<std::size_t>(g_i4QueueSlot)]) {
+        ++g_i4QueueSlot;
+        g_i4QueueOffset = 0;
+    }
+    if (g_i4QueueSlot >= 3) {
+        endOfQueue();
+        return 0;
+    }
+    std::optional<std::string> &slot = g_ahPendingCommandText[static_cast<std::size_t>(g_i4QueueSlot)];
+    const std::string &text = *slot;
+    std::size_t pos = std::min(g_i4QueueOffset, text.size());
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    const std::size_t keep = static_cast<std::size_t>(std::max<INT4>(maximum - 1, 0));
+    line.assign(text, pos, std::min(end - pos, keep));
+    if (end >= text.size()) {
+        slot.reset();
+        g_i4QueueOffset = 0;
+        ++g_i4QueueSlot;
+        if (g_i4QueueSlot >= 3)
+            endOfQueue();
+    } else {
+        g_i4QueueOffset = end + 1;
+    }
+    return static_cast<INT4>(line.size());
+}
+
+void mEndCommandOutput(const INT4 &mark) {
+    flushPending();
+    if (mark != 0)
+        mSessionView().mMarkLine(4);
+}
+
+bool mIsTypedInputOrFile() {
+    return mIsInputFromFile() != 0 || g_bTypedInput;
+}
+
+INT4 mPromptLength(const std::string &line) {
+    for (std::string_view prompt : kPrompts)
+        if (line.starts_with(prompt))
+            return 6;
+    if (line.starts_with(kContinuePrompt))
+        return static_cast<INT4>(kContinuePrompt.size());
+    if (line.size() > 1 && line[0] == '%')
+        for (std::string_view prompt : kPrompts)
+            if (std::string_view(line).substr(1).starts_with(prompt))
+                return 7;
+    return 0;
+}
+
+INT4 mFindPrompt(const std::string &text, INT4 &position) {
+    for (std::string_view prompt : kAnywherePrompts) {
+        const std::size_t at = text.find(prompt);
+        if (at != std::string::npos) {
+            position = static_cast<INT4>(at);
+            return static_cast<INT4>(prompt.size());
+        }
+    }
+    return 0;
+}
+
+void mStripPrompts(std::string &text) {
+    INT4 position = 0;
+    while (const INT4 length = mFindPrompt(text, position))
+        text.erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+}
+
+bool mCommandFeed(char *line, const INT4 &length) {
+    flushPending();
+    CmSession &session = mSessionView();
+    std::string got;
+    bool haveLine = false;
+    for (INT4 pass = 1; pass <= kMaxFeedPasses && !haveLine; ++pass) {
+        const bool pending = mBusyFlag(2) != 0;
+        if (!pending) {
+            mSetDialogCommand(false);
+            g_bTypedInput = false;
+        }
+        // Typing starts on the current line even when no prompt was written there (batch
+        // sessions): otherwise the text from the last prompt on would be taken as typed.
+        session.mMarkLine(2);
+        session.mSetPromptLength(-1);
+        session.mCommandReady(0);
+        if (session.mCommandReady(2) == 0)
+            mInputWaitPump();
+        session.mCommandReady(0);
+
+        if (mBusyFlag(2) != 0) {
+            std::string queued;
+            if (mNextQueuedLine(length + 1, queued) > 0) {
+                if (sessionShowsCommands()) {
+                    mAppendPendingOutput(queued.data(), static_cast<INT4>(queued.size()), 1);
+                }
+                flushPending();
+                got = std::move(queued);
+                haveLine = true;
+            }
+            continue;
+        }
+        if (mIsCloseRequested()) {
+            // The program is closing (end of input): the session ends as by STOP.
+            got = "STOP";
+            haveLine = true;
+            continue;
+        }
+        g_bTypedInput = true;
+        std::string typed;
+        session.mGetTypedLines(typed);
+        if (typed.empty()) {
+            haveLine = true;
+            continue;
+        }
+        mStripPrompts(typed);
+        typed = trimTrailingSpace(typed);
+        const std::size_t newline = typed.find('\n');
+        if (typed.empty() || newline == std::string::npos) {
+            got = typed;
+            haveLine = true;
+        } else {
+            mQueueCommandText(2, typed);
+            mBusyFlag(1);
+        }
+    }
+    if (!haveLine)
+        return false;
+    got.erase(0, static_cast<std::size_t>(mPromptLength(got)));
+    const std::size_t n = std::min(got.size(), static_cast<std::size_t>(std::max<INT4>(length, 0)));
+    std::memset(line, ' ', static_cast<std::size_t>(std::max<INT4>(length, 0)));
+    std::memcpy(line, got.data(), n);
+    return true;
+}
+
+void mStartSessionSection(const std::string &text, INT4 kind) {
+    CmSession &session = mSessionView();
+    if (!sessionShowsCommands())
+        mWriteResultsHeader(1);
+    mAppendPendingOutput("\n", 0, 1);
+    flushPending();
+    const INT4 previousFont = session.mSetTextFont(1);
+    auto section = std::make_unique<CmSessionSection>();
+    section->kind = kind;
+    section->title = text;
+    session.mSetLineSection(std::move(section));
+    session.mMarkLine(1);
+    mAppendPendingOutput(text.data(), static_cast<INT4>(text.size()), 0);
+    flushPending();
+    session.mSetTextFont(previousFont);
+    mAppendPendingOutput("", 0, 1);
+    mAppendPendingOutput("", 0, 1);
+}
+
+void mEchoLineToSession(const char *text, const INT4 &length, const INT4 &kind) {
+    std::string title = takeText(text, std::min<INT4>(std::max<INT4>(length, 0), 80));
+    while (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    mStartSessionSection(title, kind);
+}
+
+void mWriteResultsHeader(const INT4 &plain) {
+    std::string header;
+    mGetResultsHeader(header);
+    if (g_bResyncResultsHeader) {
+        g_szLastResultsHeader = header;
+        g_bResyncResultsHeader = false;
+    }
+    CmSession &session = mSessionView();
+    flushPending();
+    const INT4 previousFont = session.mSetTextFont(1);
+    const auto sameIgnoringCase = [](const std::string &a, const std::string &b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return (x >= 'A' && x <= 'Z' ? x | 0x20 : x) == (y >= 'A' && y <= 'Z' ? y | 0x20 : y);
+               });
+    };
+    if (!sameIgnoringCase(header, g_szLastResultsHeader)) {
+        if (plain != 0) {
+            mAppendPendingOutput("\n", 0, 1);
+            mAppendPendingOutput(header.data(), static_cast<INT4>(header.size()), 1);
+        } else {
+            session.mInsertTitleBlock(session.mFindOutputMark(), header);
+        }
+        g_szLastResultsHeader = header;
+    }
+    flushPending();
+    session.mSetTextFont(previousFont);
+}
+
+void mResyncResultsHeader() {
+    g_bResyncResultsHeader = true;
+}
+
+void mGetSectionTitleText(INT4 &titleId, char *text80) {
+    if (titleId == 0) {
+        std::memset(text80, ' ', 80);
+        return;
+    }
+    std::string title;
+    if (!host::loadString(kTitleBase + static_cast<UINT4>(titleId < 0 ? -titleId : titleId), title))
+        return;
+    std::memset(text80, ' ', 80);
+    std::memcpy(text80, title.data(), std::min<std::size_t>(title.size(), 80));
+    titleId = -titleId;
+}
+
+void mResetCommandFeed() {
+    g_szPendingOutput.clear();
+    g_bFlushEveryLine = false;
+    freeAllSlots();
+    g_bQueueInterrupted = false;
+    g_cmErrorText.clear();
+    g_i4ErrorLineCount = 0;
+    g_bTypedInput = false;
+    g_szLastResultsHeader.clear();
+    g_bResyncResultsHeader = false;
+}
+
+namespace {
+
+// The session side of the line engine's link.
+class SessionWindowLink final : public SessionLink {
+public:
+    void appendPendingOutput(std::string_view text, bool lineEnd) override {
+        mAppendPendingOutput(text.data(), static_cast<INT4>(text.size()), lineEnd ? 1 : 0);
+    }
+    void collectErrorText(std::string_view text, bool lineEnd) override {
+        mCollectErrorText(text.data(), static_cast<INT4>(text.size()), lineEnd ? 1 : 0);
+    }
+    bool commandsEnabled() override { return sessionShowsCommands(); }
+    bool yieldAndCheckBreak() override {
+        mYieldAndCheckBreak();
+        return g_bBreakLatched != 0;
+    }
+    bool readReplyLine(std::string &reply) override {
+        CmSession &session = mSessionView();
+        session.mFlushPendingOutput();
+        session.mMarkLine(2);
+        char line[512];
+        if (!mCommandFeed(line, static_cast<INT4>(sizeof line)))
+            return false;
+        reply.assign(line, sizeof line);
+        reply.erase(reply.find_last_not_of(' ') + 1);
+        return !mIsCloseRequested();
+    }
+    // The session window is the only window there is; nothing to bring forward.
+    void activateSessionWindow() override {}
+    void interruptQueuedCommands() override { mInterruptQueuedCommands(); }
+    void echoPendingCommand() override { mEchoPendingCommand(); }
+    void goToEnd() override { mSessionView().mGoToEnd(); }
+    void setOutputTitleText(std::string_view title80) override {
+        std::memset(g_StatementState.szTitleText, ' ', sizeof g_StatementState.szTitleText);
+        std::memcpy(g_StatementState.szTitleText, title80.data(),
+                    std::min(title80.size(), sizeof g_StatementState.szTitleText));
+        g_StatementState.iTitleId = -1;
+    }
+    void setOutputSectionKind(INT4 kind) override { mSetOutputSectionKind(kind); }
+};
+
+SessionWindowLink g_sessionWindowLink;
+
+} // namespace
+
+void mAttachSessionToEngine() {
+    mSetSessionLink(&g_sessionWindowLink);
+}

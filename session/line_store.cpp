@@ -1,0 +1,457 @@
+#include "session/line_store.h"
+
+#include "app/app_shell.h"
+#include "base/assert.h"
+#include "command/ksx_message.h"
+#include "files/overflow_file.h"
+#include "host/win/msgbox.h"
+#include "session/command_feed.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr int kMsgSessionFull = 1055; // "Session window is full.  Save first half ...?"
+constexpr int kMsgRtfOverwritten = 893;
+constexpr int kMsgCannotOpen = 1005; // "Cannot open file"
+constexpr int kMsgOverflowKept = 48190; // the lines were kept
+
+std::unique_ptr<CmSession> g_sessionView;
+
+} // namespace
+
+CmSession::CmSession(INT4 lines)
+    : m_capacity(std::clamp<INT4>(lines, 1000, 60000) + kHeadRoom), m_trimAt(m_capacity - kHeadRoom) {
+    m_lines.reserve(static_cast<std::size_t>(m_capacity));
+    m_lines.emplace_back();
+}
+
+INT4 CmSession::setSwitch(bool &flag, INT4 code) {
+    if (code == 0 || code == 1)
+        flag = code == 1;
+    else if (code == 3)
+        flag = !flag;
+    return flag ? 1 : 0;
+}
+
+INT4 CmSession::mCommandReady(INT4 code) {
+    return setSwitch(m_commandReady, code);
+}
+
+INT4 CmSession::mEnableCommands(INT4 code) {
+    const INT4 on = setSwitch(m_commandsEnabled, code);
+    if (on == 0) {
+        for (SessionLine &l : m_lines)
+            l.attribute &= static_cast<unsigned char>(~LINE_PROMPT);
+        m_promptLine = -1;
+    } else {
+        mFindPromptLine();
+    }
+    return on;
+}
+
+INT4 CmSession::mOutputReadOnly(INT4 code) {
+    return setSwitch(m_outputReadOnly, code);
+}
+
+INT4 CmSession::mEnterSubmits(INT4 code) {
+    return setSwitch(m_enterSubmits, code);
+}
+
+unsigned char CmSession::mMarkLine(INT4 code) {
+    SessionLine &cur = current();
+    switch (code) {
+    case 0:
+        cur.attribute = 0;
+        break;
+    case 1:
+        cur.attribute |= LINE_TITLE;
+        break;
+    case 2:
+        if (!m_commandsEnabled) {
+            m_promptLine = -1;
+            break;
+        }
+        if (m_promptLine >= 0 && m_promptLine < lineCount())
+            m_lines[static_cast<std::size_t>(m_promptLine)].attribute &= static_cast<unsigned char>(~LINE_PROMPT);
+        cur.attribute |= LINE_PROMPT | LINE_FORMER_PROMPT;
+        mFindPromptLine();
+        break;
+    case 4:
+        for (INT4 i = lineCount() - 1; i >= 0; --i) {
+            if (m_lines[static_cast<std::size_t>(i)].attribute & LINE_OUTPUT_MARK) {
+                m_lines[static_cast<std::size_t>(i)].attribute &= static_cast<unsigned char>(~LINE_OUTPUT_MARK);
+                break;
+            }
+        }
+        cur.attribute |= LINE_OUTPUT_MARK;
+        break;
+    default:
+        break;
+    }
+    return cur.attribute;
+}
+
+INT4 CmSession::mFindPromptLine() {
+    if (!m_commandsEnabled) {
+        m_promptLine = -1;
+        return -1;
+    }
+    for (INT4 i = lineCount() - 1; i >= 0; --i) {
+        if (m_lines[static_cast<std::size_t>(i)].attribute & LINE_PROMPT) {
+            m_promptLine = i;
+            break;
+        }
+    }
+    return m_promptLine;
+}
+
+INT4 CmSession::mFindOutputMark() const {
+    for (INT4 i = lineCount() - 1; i >= 0; --i)
+        if (m_lines[static_cast<std::size_t>(i)].attribute & LINE_OUTPUT_MARK)
+            return i;
+    return m_currentLine;
+}
+
+void CmSession::mSetPromptLength(INT4 n) {
+    m_promptLength = n == -1 ? static_cast<INT4>(current().text.size()) : n;
+}
+
+void CmSession::mGoToEnd() {
+    m_currentLine = lineCount() - 1;
+    m_caretColumn = static_cast<INT4>(current().text.size());
+}
+
+INT4 CmSession::mSetTextFont(INT4 font) {
+    const INT4 previous = m_defaultFont;
+    m_defaultFont = font;
+    return previous;
+}
+
+void CmSession::mSetLineSection(std::unique_ptr<CmSessionSection> section) {
+    current().section = std::move(section);
+}
+
+void CmSession::mInsertTitleBlock(INT4 at, const std::string &header) {
+    at = std::clamp<INT4>(at, 0, lineCount() - 1);
+    mInsertLines(at, 4, 'B');
+    for (INT4 i = 0; i < 4; ++i) {
+        SessionLine &l = m_lines[static_cast<std::size_t>(at + i)];
+        if (i < 3) {
+            l.font = 1;
+            l.attribute |= LINE_TITLE;
+        } else {
+            l.font = 0;
+        }
+        if (i == 2)
+            l.text = header;
+        if (onLineEnded)
+            onLineEnded(l.text);
+    }
+    if (m_currentLine >= at)
+        m_currentLine += 4;
+    mGoToEnd();
+}
+
+void CmSession::mFlushPendingOutput() {
+    std::string text;
+    if (!mTakePendingOutput(text))
+        return;
+    mInsertOutput(text, !mIsInputFromFile());
+}
+
+bool CmSession::mInsertOutput(const std::string &text, bool /*repaintAll*/) {
+    if (text.empty())
+        return false;
+    mGoToEnd();
+    std::string buffer;
+    for (const char ch : text) {
+        if (ch == '\n') {
+            if (!buffer.empty())
+                mPutText(buffer);
+            mEnterKey(false);
+            buffer.clear();
+        } else if (ch == '\t') {
+            const std::size_t column = current().text.size() + buffer.size();
+            std::size_t blanks = kTabWidth - column % kTabWidth;
+            buffer.append(blanks, ' ');
+        } else {
+            buffer += ch;
+        }
+    }
+    if (!buffer.empty())
+        mPutText(buffer);
+    mGoToEnd();
+    return false;
+}
+
+void CmSession::mPutText(const std::string &text) {
+    SessionLine &cur = current();
+    if (cur.text.empty())
+        cur.font = static_cast<unsigned char>(m_defaultFont);
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(m_caretColumn), cur.text.size());
+    cur.text.insert(at, text);
+    if (m_caretColumn + static_cast<INT4>(text.size()) < kMaxTypingLength)
+        m_caretColumn += static_cast<INT4>(text.size());
+    else
+        m_caretColumn = static_cast<INT4>(cur.text.size());
+}
+
+void CmSession::mEnterKey(bool submit) {
+    mGoToEnd();
+    if (submit && m_commandsEnabled && m_enterSubmits)
+        m_commandReady = true;
+    if (onLineEnded)
+        onLineEnded(current().text);
+    mInsertLines(m_currentLine, 1, 'A');
+    ++m_currentLine;
+    m_caretColumn = 0;
+    if (lineCount() > m_trimAt) {
+        mHandleOverflow(false);
+        mGoToEnd();
+    }
+}
+
+void CmSession::mTypeLine(const std::string &text) {
+    mGoToEnd();
+    mPutText(text);
+    mEnterKey(true);
+}
+
+INT4 CmSession::mGetTypedLines(std::string &out) {
+    if (!m_commandsEnabled)
+        return 0;
+    out.clear();
+    mFindPromptLine();
+    const INT4 start = m_promptLine >= 0 ? m_promptLine : lineCount() - 1;
+    bool laterLines = false;
+    for (INT4 i = start; i < lineCount(); ++i) {
+        const std::string &t = m_lines[static_cast<std::size_t>(i)].text;
+        const std::size_t from = i == start ? static_cast<std::size_t>(std::max<INT4>(m_promptLength, 0)) : 0;
+        if (t.size() <= from)
+            continue;
+        out.append(t, from, std::string::npos);
+        out += '\n';
+        laterLines = laterLines || i > start;
+    }
+    if (!out.empty())
+        out.pop_back();
+    if (laterLines)
+        mClearTypedText();
+    return lineCount() - start - 1;
+}
+
+void CmSession::mClearTypedText() {
+    if (!m_commandsEnabled)
+        return;
+    mFindPromptLine();
+    const INT4 start = m_promptLine >= 0 ? m_promptLine : lineCount() - 1;
+    std::string &t = m_lines[static_cast<std::size_t>(start)].text;
+    t.resize(std::min(t.size(), static_cast<std::size_t>(std::max<INT4>(m_promptLength, 0))));
+    if (start + 1 < lineCount())
+        deleteLines(start + 1, lineCount() - start - 1);
+    mGoToEnd();
+}
+
+bool CmSession::saveWanted(bool all) {
+    if (all || (m_overflowAction & OVERFLOW_DISCARD))
+        return false;
+    if ((m_overflowAction & OVERFLOW_ASK) && !m_chosenFlag && !m_askFlag)
+        return false;
+    return true;
+}
+
+bool CmSession::saveLines(INT4 first, INT4 last) {
+    const bool append = (m_overflowAction & OVERFLOW_APPEND) != 0;
+    std::FILE *file = std::fopen(m_overflowPath.c_str(), append ? "ab" : "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = true;
+    for (INT4 i = first; i <= last && ok; ++i) {
+        const std::string &t = m_lines[static_cast<std::size_t>(i)].text;
+        ok = std::fwrite(t.data(), 1, t.size(), file) == t.size() && std::fputc('\n', file) != EOF;
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+INT4 CmSession::mHandleOverflow(bool all) {
+    INT4 result = host::IDNO;
+    if (m_relocateFlag) {
+        const std::filesystem::path name = std::filesystem::path(m_overflowPath).filename();
+        m_overflowPath = (std::filesystem::path(mStartupDirectory()) / name).string();
+    }
+    const INT4 last = all ? lineCount() - 1 : lineCount() / 2;
+    bool keep = false;
+    if (saveWanted(all)) {
+        if (m_askFlag && (m_overflowAction & OVERFLOW_ASK)) {
+            for (;;) {
+                result = mMessageBox(kMsgSessionFull, nullptr, host::MB_YESNO);
+                if (result != host::IDYES) {
+                    m_chosenFlag = false;
+                    break;
+                }
+                if (mChooseOverflowFile(m_overflowPath)) {
+                    m_chosenFlag = true;
+                    m_askFlag = false;
+                    std::string ext = std::filesystem::path(m_overflowPath).extension().string();
+                    if (ext.size() >= 4 && (ext[1] | 0x20) == 'r' && (ext[2] | 0x20) == 't' &&
+                        (ext[3] | 0x20) == 'f' && (m_overflowAction & OVERFLOW_APPEND))
+                        mMessageBox(kMsgRtfOverwritten, nullptr, host::MB_OK | host::MB_ICONINFORMATION);
+                    break;
+                }
+            }
+        }
+        if (m_chosenFlag || (m_overflowAction & OVERFLOW_SAVE)) {
+            if (!saveLines(0, last)) {
+                // The lines stay in the window rather than being lost: the store grows by
+                // another half before the next attempt.
+                mQueueMessageArgsUnique(g_MessageCollector, kMsgCannotOpen, 0, ERROR_MSG, {});
+                mQueueMessageArgsUnique(g_MessageCollector, kMsgOverflowKept, 0, NOTE_MSG,
+                                        {std::string_view(m_overflowPath)});
+                m_trimAt = lineCount() + (m_capacity - kHeadRoom) / 2;
+                keep = true;
+            }
+        }
+    }
+    if (!keep) {
+        m_promptLine = -1;
+        deleteLines(0, last + 1);
+        m_trimAt = m_capacity - kHeadRoom;
+    }
+    m_relocateFlag = false;
+    if (!(m_overflowAction & OVERFLOW_ASK))
+        m_askFlag = false;
+    return result;
+}
+
+void CmSession::mResetOverflowFile() {
+    m_askFlag = m_relocateFlag = m_chosenFlag = true;
+    m_overflowPath = "Session.txt";
+    m_overflowAction = mGetSessionPrefs().overflowAction;
+    m_trimAt = m_capacity - kHeadRoom;
+}
+
+void CmSession::mSetOverflowFlags(UINT4 action) {
+    m_overflowAction = action;
+}
+
+void CmSession::mClearAll() {
+    m_promptLine = -1;
+    deleteLines(0, lineCount());
+    m_promptLength = 0;
+}
+
+void CmSession::mClearOutput() {
+    mFindPromptLine();
+    const INT4 end = m_promptLine >= 0 ? m_promptLine : lineCount();
+    if (end > 0)
+        deleteLines(0, end);
+}
+
+void CmSession::deleteLines(INT4 first, INT4 count) {
+    mInsertLines(first, count, 'D');
+}
+
+void CmSession::mInsertLines(INT4 line, INT4 count, char kind) {
+    if (count <= 0)
+        return;
+    line = std::clamp<INT4>(line, 0, lineCount());
+    if (kind == 'A' || kind == 'B') {
+        const INT4 at = kind == 'A' ? std::min(line + 1, lineCount()) : line;
+        for (INT4 i = 0; i < count; ++i)
+            m_lines.emplace(m_lines.begin() + at);
+        for (INT4 i = at; i < at + count; ++i)
+            mInitLine(i);
+    } else {
+        const INT4 n = std::min(count, lineCount() - line);
+        m_lines.erase(m_lines.begin() + line, m_lines.begin() + line + n);
+        if (m_lines.empty()) {
+            m_lines.emplace_back();
+            mInitLine(0);
+            m_lines[0].font = 0;
+        }
+        m_currentLine = std::min(m_currentLine, lineCount() - 1);
+        if (m_currentLine >= line + n)
+            m_currentLine -= n;
+        m_currentLine = std::clamp<INT4>(m_currentLine, 0, lineCount() - 1);
+    }
+    mFindPromptLine();
+}
+
+void CmSession::mInitLine(INT4 line) {
+    SessionLine &l = m_lines[static_cast<std::size_t>(line)];
+    const unsigned char paragraph = line > 0 ? m_lines[static_cast<std::size_t>(line - 1)].paragraph : 0;
+    l = SessionLine{};
+    l.font = static_cast<unsigned char>(m_defaultFont);
+    l.paragraph = paragraph;
+}
+
+INT4 CmSession::mGetLineText(INT4 line, INT4 startChar, INT4 endChar, char *buffer, INT4 sizeOfLine) const {
+    if (line < 0 || line >= lineCount() || buffer == nullptr || sizeOfLine <= 0)
+        return 0;
+    const std::string &t = m_lines[static_cast<std::size_t>(line)].text;
+    if (t.empty()) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (startChar < 0) {
+        mAssert("StartChar >= 0", __FILE__, __LINE__);
+        startChar = 0;
+    }
+    if (endChar < 0) {
+        mAssert("EndChar >= 0", __FILE__, __LINE__);
+        endChar = 0;
+    }
+    const INT4 length = static_cast<INT4>(t.size());
+    INT4 end = endChar == 0 ? length : std::min(endChar, length);
+    std::memset(buffer, 0, static_cast<std::size_t>(sizeOfLine));
+    if (sizeOfLine <= end - startChar || sizeOfLine <= startChar) {
+        mAssert("iSizeOfLine > EndChar - StartChar", __FILE__, __LINE__);
+        end = std::min(end, sizeOfLine - 1);
+    }
+    const INT4 lead = std::min(startChar, sizeOfLine - 1);
+    std::memset(buffer, ' ', static_cast<std::size_t>(lead));
+    INT4 copied = lead;
+    for (INT4 i = startChar; i < end && copied < sizeOfLine - 1; ++i)
+        buffer[copied++] = t[static_cast<std::size_t>(i)];
+    return copied;
+}
+
+INT4 CmSession::mGetLastLine(std::string &out) const {
+    const std::string &t = m_lines.back().text;
+    if (!t.empty())
+        out = t;
+    return static_cast<INT4>(t.size());
+}
+
+void CmSession::mQueueTypeAhead(char ch) {
+    if (m_typeAhead.size() < 80)
+        m_typeAhead += ch;
+    else
+        host::messageBeep(host::MB_ICONEXCLAMATION);
+}
+
+void CmSession::mReplayTypeAhead() {
+    const std::size_t enter = m_typeAhead.find('\r');
+    const std::string typed = m_typeAhead.substr(0, enter);
+    m_typeAhead.erase(0, enter == std::string::npos ? std::string::npos : enter + 1);
+    mGoToEnd();
+    if (!typed.empty())
+        mPutText(typed);
+    if (enter != std::string::npos)
+        mEnterKey(true);
+}
+
+CmSession &mSessionView() {
+    if (!g_sessionView)
+        g_sessionView = std::make_unique<CmSession>();
+    return *g_sessionView;
+}
+
+void mResetSessionView(INT4 lines) {
+    g_sessionView = std::make_unique<CmSession>(lines);
+}

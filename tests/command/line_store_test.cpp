@@ -1,0 +1,150 @@
+#include "app/app_shell.h"
+#include "app/engine_reset.h"
+#include "command/ksx_message.h"
+#include "session/line_store.h"
+#include "tests/support/box_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class LineStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { mResetEngineState(); }
+    void TearDown() override { mResetEngineState(); }
+};
+
+TEST_F(LineStoreTest, OutputBlockMakesLinesWithTheCaretAtTheEnd) {
+    CmSession s(1000);
+    s.mInsertOutput("a\n\nb", true);
+    ASSERT_EQ(s.lineCount(), 3);
+    EXPECT_EQ(s.line(0).text, "a");
+    EXPECT_EQ(s.line(1).text, "");
+    EXPECT_EQ(s.line(2).text, "b");
+    EXPECT_EQ(s.currentLine(), 2);
+}
+
+TEST_F(LineStoreTest, TabsAdvanceToMultiplesOfFour) {
+    CmSession s(1000);
+    s.mInsertOutput("\tx\nabc\ty\n", true);
+    EXPECT_EQ(s.line(0).text, "    x");
+    EXPECT_EQ(s.line(1).text, "abc y");
+}
+
+TEST_F(LineStoreTest, SwitchesReadSetAndToggle) {
+    CmSession s(1000);
+    EXPECT_EQ(s.mEnableCommands(2), 0);
+    EXPECT_EQ(s.mEnableCommands(7), 0);
+    EXPECT_EQ(s.mEnableCommands(3), 1);
+    EXPECT_EQ(s.mEnableCommands(1), 1);
+    EXPECT_EQ(s.mEnterSubmits(2), 1);
+    EXPECT_EQ(s.mEnterSubmits(0), 0);
+}
+
+TEST_F(LineStoreTest, TypedCommandAfterThePromptIsHandedOver) {
+    CmSession s(1000);
+    s.mEnableCommands(1);
+    s.mInsertOutput("output\nKSX > ", true);
+    s.mMarkLine(2);
+    s.mSetPromptLength(-1);
+    s.mTypeLine("BRIEF 3");
+    EXPECT_EQ(s.mCommandReady(2), 1);
+    std::string typed;
+    EXPECT_EQ(s.mGetTypedLines(typed), 1);
+    EXPECT_EQ(typed, "BRIEF 3");
+    EXPECT_EQ(s.line(1).attribute & (LINE_PROMPT | LINE_FORMER_PROMPT), LINE_PROMPT | LINE_FORMER_PROMPT);
+}
+
+TEST_F(LineStoreTest, DisabledCommandsGiveNoTypedTextAndNoPromptLine) {
+    CmSession s(1000);
+    s.mEnableCommands(1);
+    s.mInsertOutput("KSX > ", true);
+    s.mMarkLine(2);
+    s.mEnableCommands(0);
+    std::string typed = "unchanged";
+    EXPECT_EQ(s.mGetTypedLines(typed), 0);
+    EXPECT_EQ(typed, "unchanged");
+    EXPECT_EQ(s.mFindPromptLine(), -1);
+    EXPECT_EQ(s.line(0).attribute & LINE_PROMPT, 0);
+    EXPECT_NE(s.line(0).attribute & LINE_FORMER_PROMPT, 0);
+}
+
+TEST_F(LineStoreTest, OverflowWithDiscardRemovesTheFirstHalf) {
+    CmSession s(1000);
+    s.mSetOverflowFlags(OVERFLOW_DISCARD);
+    for (int i = 0; i < 999; ++i)
+        s.mInsertOutput("line " + std::to_string(i) + "\n", false);
+    ASSERT_EQ(s.lineCount(), 1000);
+    EXPECT_EQ(s.line(0).text, "line 0");
+    // The 1,001st line: lines 0 to 500 go.
+    s.mInsertOutput("line 999\n", false);
+    EXPECT_EQ(s.lineCount(), 500);
+    EXPECT_EQ(s.line(0).text, "line 501");
+}
+
+TEST_F(LineStoreTest, OverflowSaveAppendsTheFirstHalfToTheFile) {
+    const auto dir = std::filesystem::temp_directory_path() / "ksx_line_store_test";
+    std::filesystem::create_directories(dir);
+    mSetStartupDirectory(dir.string());
+    CmSession s(1000);
+    s.mSetOverflowFlags(OVERFLOW_SAVE);
+    std::filesystem::remove(dir / "Session.txt");
+    for (int i = 0; i < 1000; ++i)
+        s.mInsertOutput("line " + std::to_string(i) + "\n", false);
+    EXPECT_EQ(s.line(0).text, "line 501");
+    EXPECT_EQ(std::filesystem::file_size(dir / "Session.txt"), 10u * 7 + 90 * 8 + 401 * 9);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LineStoreTest, FailedOverflowSaveKeepsTheLines) {
+    mSetStartupDirectory("/nonexistent/folder/for/ksx");
+    CmSession s(1000);
+    s.mSetOverflowFlags(OVERFLOW_SAVE);
+    for (int i = 0; i < 1000; ++i)
+        s.mInsertOutput("line " + std::to_string(i) + "\n", false);
+    EXPECT_EQ(s.line(0).text, "line 0");
+    EXPECT_EQ(s.lineCount(), 1001);
+    EXPECT_NE(g_MessageCollector.find(48190), nullptr);
+}
+
+TEST_F(LineStoreTest, AskingAndAnsweringNoDiscardsAndAsksAgain) {
+    ksxtest::BoxRecorder boxes;
+    boxes.answers = {host::IDNO, host::IDNO};
+    CmSession s(1000);
+    s.mSetOverflowFlags(OVERFLOW_ASK);
+    for (int i = 0; i < 1000; ++i)
+        s.mInsertOutput("x\n", false);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(s.lineCount(), 500);
+    for (int i = 0; i < 502; ++i)
+        s.mInsertOutput("x\n", false);
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST_F(LineStoreTest, LineTextIsPaddedAndCut) {
+    CmSession s(1000);
+    s.mInsertOutput("abcdef\n", true);
+    char buffer[16];
+    EXPECT_EQ(s.mGetLineText(0, 4, 0, buffer, 16), 6);
+    EXPECT_EQ(std::string(buffer), "    ef");
+    EXPECT_EQ(s.mGetLineText(0, 0, 3, buffer, 16), 3);
+    EXPECT_EQ(std::string(buffer), "abc");
+    EXPECT_EQ(s.mGetLineText(7, 0, 0, buffer, 16), 0);
+}
+
+TEST_F(LineStoreTest, DeletingEveryLineLeavesOneEmptyLine) {
+    CmSession s(1000);
+    s.mSetTextFont(2);
+    s.mInsertOutput("a\nb\n", true);
+    s.mClearAll();
+    ASSERT_EQ(s.lineCount(), 1);
+    EXPECT_EQ(s.line(0).text, "");
+    EXPECT_EQ(s.line(0).font, 0);
+    EXPECT_EQ(s.line(0).attribute, 0);
+}
+
+} // namespace

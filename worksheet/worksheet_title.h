@@ -1,0 +1,8 @@
+// The current worksheet's title as the session's "Results for:" header names it.
+#pragma once
+#include <string>
+
+// "Results for: " and the current worksheet's title, or an empty text without a worksheet.
+void mGetResultsHeader(std::string &header);
+// Names the current worksheet (empty: none).
+void mSetCurrentWorksheetTitle(const std::string &title);
