@@ -1,0 +1,365 @@
+#include "host/storage/storage.h"
+
+#include "host/storage/storage_tree.h"
+#include "host/sys/safe_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace host {
+namespace storage_detail {
+
+namespace {
+unsigned char fold(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<unsigned char>(c - 0x20);
+    return c;
+}
+} // namespace
+
+bool NameLess::operator()(const std::string &a, const std::string &b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace storage_detail
+
+using storage_detail::Node;
+
+namespace {
+
+HRESULT fromErrno(int error, bool writing) {
+    switch (error) {
+    case 0:
+        return S_OK;
+    case ENOENT:
+        return writing ? STG_E_PATHNOTFOUND : STG_E_FILENOTFOUND;
+    case ENOTDIR:
+        return STG_E_PATHNOTFOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return STG_E_ACCESSDENIED;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return STG_E_MEDIUMFULL;
+    case EMFILE:
+    case ENFILE:
+        return STG_E_TOOMANYOPENFILES;
+    case ENOMEM:
+        return STG_E_INSUFFICIENTMEMORY;
+    case ENAMETOOLONG:
+        return STG_E_INVALIDNAME;
+    default:
+        return writing ? STG_E_WRITEFAULT : STG_E_READFAULT;
+    }
+}
+
+bool writable(uint32_t mode) {
+    return (mode & (STGM_WRITE | STGM_READWRITE)) != 0;
+}
+
+bool validName(const std::string &name) {
+    return !name.empty() && name.size() <= 31 && name.find_first_of("/\\:!") == std::string::npos;
+}
+
+// One open file: its tree, shared by every storage and stream opened inside it. The file is
+// written by commit, and when the last object of a changed writable file goes away.
+struct File {
+    std::string path;
+    bool writable = false;
+    bool changed = false;
+    std::shared_ptr<Node> root = std::make_shared<Node>();
+
+    HRESULT commit() {
+        if (!writable)
+            return S_OK;
+        std::string bytes;
+        if (HRESULT hr = storage_detail::writeCompoundFile(*root, bytes); hr != S_OK)
+            return hr;
+        if (HRESULT hr = fromErrno(replaceFile(path, bytes), true); hr != S_OK)
+            return hr;
+        changed = false;
+        return S_OK;
+    }
+    ~File() {
+        if (changed)
+            commit();
+    }
+};
+
+class StreamImpl final : public Stream {
+public:
+    StreamImpl(std::shared_ptr<File> file, std::shared_ptr<Node> node, bool canWrite)
+        : m_file(std::move(file)), m_node(std::move(node)), m_canWrite(canWrite) {}
+
+    HRESULT read(void *buffer, uint32_t count, uint32_t *done) override {
+        if (done)
+            *done = 0;
+        if (!buffer && count > 0)
+            return STG_E_INVALIDPOINTER;
+        const auto &data = m_node->data;
+        uint64_t available = m_position < data.size() ? data.size() - m_position : 0;
+        uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, available));
+        if (n > 0)
+            std::memcpy(buffer, data.data() + m_position, n);
+        m_position += n;
+        if (done)
+            *done = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+
+    HRESULT write(const void *buffer, uint32_t count, uint32_t *done) override {
+        if (done)
+            *done = 0;
+        if (!m_canWrite)
+            return STG_E_ACCESSDENIED;
+        if (!buffer && count > 0)
+            return STG_E_INVALIDPOINTER;
+        if (m_position + count > storage_detail::kMaxStreamSize)
+            return STG_E_MEDIUMFULL;
+        auto &data = m_node->data;
+        if (data.size() < m_position + count)
+            data.resize(m_position + count);
+        if (count > 0)
+            std::memcpy(data.data() + m_position, buffer, count);
+        m_position += count;
+        m_file->changed = true;
+        if (done)
+            *done = count;
+        return S_OK;
+    }
+
+    HRESULT seek(int64_t move, uint32_t origin, uint64_t *newPosition) override {
+        int64_t base = 0;
+        switch (origin) {
+        case STREAM_SEEK_SET:
+            base = 0;
+            break;
+        case STREAM_SEEK_CUR:
+            base = static_cast<int64_t>(m_position);
+            break;
+        case STREAM_SEEK_END:
+            base = static_cast<int64_t>(m_node->data.size());
+            break;
+        default:
+            return STG_E_INVALIDFUNCTION;
+        }
+        int64_t target;
+        if (__builtin_add_overflow(base, move, &target) || target < 0)
+            return STG_E_INVALIDFUNCTION;
+        m_position = static_cast<uint64_t>(target);
+        if (newPosition)
+            *newPosition = m_position;
+        return S_OK;
+    }
+
+    HRESULT setSize(uint64_t size) override {
+        if (!m_canWrite)
+            return STG_E_ACCESSDENIED;
+        if (size > storage_detail::kMaxStreamSize)
+            return STG_E_MEDIUMFULL;
+        m_node->data.resize(size);
+        m_file->changed = true;
+        return S_OK;
+    }
+
+    uint64_t size() const override { return m_node->data.size(); }
+
+private:
+    std::shared_ptr<File> m_file;
+    std::shared_ptr<Node> m_node;
+    bool m_canWrite;
+    uint64_t m_position = 0;
+};
+
+class StorageImpl final : public Storage {
+public:
+    StorageImpl(std::shared_ptr<File> file, std::shared_ptr<Node> node, bool canWrite, bool isRoot)
+        : m_file(std::move(file)), m_node(std::move(node)), m_canWrite(canWrite), m_isRoot(isRoot) {}
+
+    HRESULT createStream(const std::string &name, uint32_t mode, Stream **out) override {
+        auto [hr, node] = create(name, mode, false);
+        if (hr == S_OK)
+            *out = new StreamImpl(m_file, node, true);
+        return hr;
+    }
+
+    HRESULT openStream(const std::string &name, uint32_t mode, Stream **out) override {
+        auto [hr, node] = open(name, mode, false);
+        if (hr == S_OK)
+            *out = new StreamImpl(m_file, node, m_canWrite && writable(mode));
+        return hr;
+    }
+
+    HRESULT createStorage(const std::string &name, uint32_t mode, Storage **out) override {
+        auto [hr, node] = create(name, mode, true);
+        if (hr == S_OK)
+            *out = new StorageImpl(m_file, node, true, false);
+        return hr;
+    }
+
+    HRESULT openStorage(const std::string &name, uint32_t mode, Storage **out) override {
+        auto [hr, node] = open(name, mode, true);
+        if (hr == S_OK)
+            *out = new StorageImpl(m_file, node, m_canWrite && writable(mode), false);
+        return hr;
+    }
+
+    HRESULT destroyElement(const std::string &name) override {
+        if (!m_canWrite)
+            return STG_E_ACCESSDENIED;
+        if (m_node->children.erase(name) == 0)
+            return STG_E_FILENOTFOUND;
+        m_file->changed = true;
+        return S_OK;
+    }
+
+    HRESULT setClass(const ClassId &id) override {
+        if (!m_canWrite)
+            return STG_E_ACCESSDENIED;
+        m_node->classId = id;
+        m_file->changed = true;
+        return S_OK;
+    }
+
+    ClassId classId() const override { return m_node->classId; }
+
+    std::vector<StorageElement> elements() const override {
+        std::vector<StorageElement> list;
+        for (const auto &[name, node] : m_node->children)
+            list.push_back({name, node->isStorage, node->isStorage ? 0 : node->data.size()});
+        return list;
+    }
+
+    HRESULT commit() override { return m_isRoot ? m_file->commit() : S_OK; }
+
+private:
+    std::pair<HRESULT, std::shared_ptr<Node>> create(const std::string &name, uint32_t mode, bool isStorage) {
+        if (!validName(name))
+            return {STG_E_INVALIDNAME, nullptr};
+        if (!m_canWrite)
+            return {STG_E_ACCESSDENIED, nullptr};
+        if (m_node->children.contains(name)) {
+            if (!(mode & STGM_CREATE))
+                return {STG_E_FILEALREADYEXISTS, nullptr};
+            m_node->children.erase(name); // replaced: the new element takes the new spelling
+        }
+        auto node = std::make_shared<Node>();
+        node->isStorage = isStorage;
+        m_node->children[name] = node;
+        m_file->changed = true;
+        return {S_OK, node};
+    }
+
+    std::pair<HRESULT, std::shared_ptr<Node>> open(const std::string &name, uint32_t mode, bool isStorage) {
+        if (!validName(name))
+            return {STG_E_INVALIDNAME, nullptr};
+        if (writable(mode) && !m_canWrite)
+            return {STG_E_ACCESSDENIED, nullptr};
+        auto it = m_node->children.find(name);
+        if (it == m_node->children.end() || it->second->isStorage != isStorage)
+            return {STG_E_FILENOTFOUND, nullptr};
+        return {S_OK, it->second};
+    }
+
+    std::shared_ptr<File> m_file;
+    std::shared_ptr<Node> m_node;
+    bool m_canWrite;
+    bool m_isRoot;
+};
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Positions of the hex digit pairs of each stored byte in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+constexpr int kBytePositions[16] = {7, 5, 3, 1, 12, 10, 17, 15, 20, 22, 25, 27, 29, 31, 33, 35};
+
+} // namespace
+
+ClassId ClassId::fromText(const std::string &text) {
+    ClassId id;
+    if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
+        text[19] != '-' || text[24] != '-')
+        return id;
+    for (int i = 0; i < 16; ++i) {
+        int hi = hexValue(text[kBytePositions[i]]), lo = hexValue(text[kBytePositions[i] + 1]);
+        if (hi < 0 || lo < 0)
+            return ClassId{};
+        id.bytes[i] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+    return id;
+}
+
+std::string ClassId::text() const {
+    std::string out = "{00000000-0000-0000-0000-000000000000}";
+    const char *digits = "0123456789ABCDEF";
+    for (int i = 0; i < 16; ++i) {
+        out[kBytePositions[i]] = digits[bytes[i] >> 4];
+        out[kBytePositions[i] + 1] = digits[bytes[i] & 0xF];
+    }
+    return out;
+}
+
+bool ClassId::isNull() const {
+    return *this == ClassId{};
+}
+
+HRESULT createStorageFile(const std::string &path, uint32_t mode, Storage **out) {
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !(mode & STGM_CREATE))
+        return STG_E_FILEALREADYEXISTS;
+    auto file = std::make_shared<File>();
+    file->path = path;
+    file->writable = true;
+    if (HRESULT hr = file->commit(); hr != S_OK) {
+        file->writable = false;
+        return hr;
+    }
+    *out = new StorageImpl(file, file->root, true, true);
+    return S_OK;
+}
+
+HRESULT openStorageFile(const std::string &path, uint32_t mode, Storage **out) {
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    std::string bytes;
+    if (HRESULT hr = fromErrno(readWholeFile(path, bytes), false); hr != S_OK)
+        return hr;
+    auto file = std::make_shared<File>();
+    if (HRESULT hr = storage_detail::readCompoundFile(bytes, *file->root); hr != S_OK)
+        return hr;
+    file->path = path;
+    file->writable = writable(mode);
+    *out = new StorageImpl(file, file->root, file->writable, true);
+    return S_OK;
+}
+
+HRESULT isStorageFile(const std::string &path) {
+    static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return fromErrno(errno, false);
+    unsigned char head[8] = {};
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0 ? S_OK : S_FALSE;
+}
+
+} // namespace host

@@ -1,0 +1,116 @@
+// Structured storage: compound files holding a tree of storages (folders, each with a class id)
+// and streams (byte sequences), as project, worksheet and graph files use them. Results are the
+// platform's result codes by value (0 success, 1 a partial transfer, 0x8003xxxx failures).
+//
+// A file opened or created with write access is kept in memory; commit() writes the whole tree
+// as a new compound file beside the old one and renames it over, so a failed save never leaves
+// the user without a file. Releasing the last reference to a writable file commits it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+using HRESULT = int32_t;
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001);
+inline constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002);
+inline constexpr HRESULT STG_E_PATHNOTFOUND = static_cast<HRESULT>(0x80030003);
+inline constexpr HRESULT STG_E_TOOMANYOPENFILES = static_cast<HRESULT>(0x80030004);
+inline constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005);
+inline constexpr HRESULT STG_E_INSUFFICIENTMEMORY = static_cast<HRESULT>(0x80030008);
+inline constexpr HRESULT STG_E_INVALIDPOINTER = static_cast<HRESULT>(0x80030009);
+inline constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001D);
+inline constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001E);
+inline constexpr HRESULT STG_E_FILEALREADYEXISTS = static_cast<HRESULT>(0x80030050);
+inline constexpr HRESULT STG_E_INVALIDPARAMETER = static_cast<HRESULT>(0x80030057);
+inline constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070);
+inline constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FB);
+inline constexpr HRESULT STG_E_INVALIDNAME = static_cast<HRESULT>(0x800300FC);
+
+// Access and creation modes (the platform's values). Sharing modes are accepted and not enforced.
+enum : uint32_t {
+    STGM_READ = 0x0,
+    STGM_WRITE = 0x1,
+    STGM_READWRITE = 0x2,
+    STGM_SHARE_EXCLUSIVE = 0x10,
+    STGM_SHARE_DENY_WRITE = 0x20,
+    STGM_SHARE_DENY_NONE = 0x40,
+    STGM_CREATE = 0x1000,
+};
+
+// Origins of Stream::seek.
+enum : uint32_t { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2 };
+
+// A class id, as stored: Data1, Data2, Data3 little-endian, then 8 bytes.
+struct ClassId {
+    uint8_t bytes[16] = {};
+    // From the braced text form "{DE9268E2-30F8-11D0-9A73-00A024C92FF4}"; all zero when malformed.
+    static ClassId fromText(const std::string &text);
+    std::string text() const;
+    bool isNull() const;
+    friend bool operator==(const ClassId &, const ClassId &) = default;
+};
+
+// Objects handed out carry one reference for the receiver; release() drops it.
+class RefCounted {
+public:
+    void addRef() { ++m_refs; }
+    void release() {
+        if (--m_refs == 0)
+            delete this;
+    }
+
+protected:
+    virtual ~RefCounted() = default;
+
+private:
+    int m_refs = 1;
+};
+
+class Stream : public RefCounted {
+public:
+    // Reads up to `count` bytes; S_FALSE when fewer were there. `done` (optional) gets the count.
+    virtual HRESULT read(void *buffer, uint32_t count, uint32_t *done) = 0;
+    virtual HRESULT write(const void *buffer, uint32_t count, uint32_t *done) = 0;
+    // Moves the position (past the end is allowed; a write there fills the gap with zeros).
+    virtual HRESULT seek(int64_t move, uint32_t origin, uint64_t *newPosition) = 0;
+    virtual HRESULT setSize(uint64_t size) = 0;
+    virtual uint64_t size() const = 0;
+};
+
+struct StorageElement {
+    std::string name; // Windows-1252
+    bool isStorage = false;
+    uint64_t size = 0; // of a stream
+};
+
+class Storage : public RefCounted {
+public:
+    // Names are Windows-1252, 1 to 31 characters without "/", "\", ":" or "!", and compare
+    // ignoring case. Creating an existing element fails unless `mode` has STGM_CREATE.
+    virtual HRESULT createStream(const std::string &name, uint32_t mode, Stream **out) = 0;
+    virtual HRESULT openStream(const std::string &name, uint32_t mode, Stream **out) = 0;
+    virtual HRESULT createStorage(const std::string &name, uint32_t mode, Storage **out) = 0;
+    virtual HRESULT openStorage(const std::string &name, uint32_t mode, Storage **out) = 0;
+    virtual HRESULT destroyElement(const std::string &name) = 0;
+    virtual HRESULT setClass(const ClassId &id) = 0;
+    virtual ClassId classId() const = 0;
+    virtual std::vector<StorageElement> elements() const = 0;
+    // Writes the file now (the root of a writable file; a no-op elsewhere).
+    virtual HRESULT commit() = 0;
+};
+
+// Creates a compound file (written at once, empty). Fails with STG_E_FILEALREADYEXISTS when the
+// file exists and `mode` lacks STGM_CREATE.
+HRESULT createStorageFile(const std::string &path, uint32_t mode, Storage **out);
+// Opens a compound file; STG_E_FILENOTFOUND, STG_E_ACCESSDENIED, or STG_E_INVALIDHEADER for a
+// file that is no compound file.
+HRESULT openStorageFile(const std::string &path, uint32_t mode, Storage **out);
+// S_OK for a compound file, S_FALSE for another file, STG_E_FILENOTFOUND when there is none.
+HRESULT isStorageFile(const std::string &path);
+
+} // namespace host

@@ -1,0 +1,20 @@
+// Whole-file reading and safe replacement of files: the new contents go to a temporary file
+// created exclusively beside the target, are flushed to disk and then renamed over the target,
+// so the user always has either the old or the new file.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Replaces (or creates) `path` with `bytes`. Returns 0 or the errno of the failing step; on
+// failure the old file is untouched and no temporary file is left behind.
+int replaceFile(const std::string &path, std::string_view bytes);
+
+// Reads the whole file into `out`. Returns 0 or the errno.
+int readWholeFile(const std::string &path, std::string &out);
+
+// Creates the folder and its missing parents (mode 0700 for new ones). Returns 0 or the errno.
+int makeFolders(const std::string &path);
+
+} // namespace host
