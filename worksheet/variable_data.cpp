@@ -613,8 +613,14 @@ bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString *values
 }
 
 bool CmVariableData::mAppendNumericValues(INT4 rows, INT4 cols, const double *values) {
+    if (!mOwnsBuffers())
+        return mAssert("false", __FILE__, __LINE__);
+    return appendNumeric(rows, cols, values);
+}
+
+bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double *values) {
     const int64_t n = cellCount(rows, cols);
-    if (!mOwnsBuffers() || n < 0 || (n > 0 && values == nullptr))
+    if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("false", __FILE__, __LINE__);
     if (eDataType != NUMERIC_DATA && eDataType != NO_DATA)
         mFreeBuffers();
@@ -644,8 +650,14 @@ bool CmVariableData::mAppendNumericVector(INT4 rows, INT4 cols, const std::vecto
 }
 
 bool CmVariableData::mAppendTextValues(INT4 rows, INT4 cols, const CmString *values) {
+    if (!mOwnsBuffers())
+        return mAssert("false", __FILE__, __LINE__);
+    return appendText(rows, cols, values);
+}
+
+bool CmVariableData::appendText(INT4 rows, INT4 cols, const CmString *values) {
     const int64_t n = cellCount(rows, cols);
-    if (!mOwnsBuffers() || n < 0 || (n > 0 && values == nullptr))
+    if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("false", __FILE__, __LINE__);
     if (eDataType != TEXT_DATA && eDataType != NO_DATA)
         mFreeBuffers();
@@ -795,7 +807,7 @@ bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
                 longest = std::max(longest, length);
                 texts.emplace_back(length > 0 ? cell : std::string());
             }
-            if (!mAppendTextValues(rows, 1, texts.data()))
+            if (!appendText(rows, 1, texts.data()))
                 return false;
             i4TextWidth = longest > 0 ? longest : storeWidth;
         } else if (rows > 0) {
@@ -803,7 +815,7 @@ bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
             if (unknown)
                 clipAndCount(i4StoreOffset + 1, cells);
             const auto *first = reinterpret_cast<const double *>(g_CellStore.at(i4StoreOffset + 1));
-            if (!mAppendNumericValues(rows, std::max(cols, 1), first))
+            if (!appendNumeric(rows, std::max(cols, 1), first))
                 return false;
         }
         i4ColCt = std::max(cols, 1);
@@ -918,7 +930,7 @@ bool CmVariableData::copyCellsTo(CmVariableData &target) const {
                     mGetTextString(r, c, text);
                     texts.push_back(std::move(text));
                 }
-            if (!target.mAppendTextValues(rows, cols, texts.data()))
+            if (!target.appendText(rows, cols, texts.data()))
                 return false;
             target.i4TextWidth = std::max(target.i4TextWidth, mGetTextWidth());
         } else if (type == NUMERIC_DATA) {
@@ -927,7 +939,7 @@ bool CmVariableData::copyCellsTo(CmVariableData &target) const {
             for (INT4 c = 1; c <= cols; ++c)
                 for (INT4 r = 1; r <= rows; ++r)
                     values.push_back(mGetNumeric(r, c));
-            if (!target.mAppendNumericValues(rows, cols, values.data()))
+            if (!target.appendNumeric(rows, cols, values.data()))
                 return false;
         }
         if (target.isConstant())

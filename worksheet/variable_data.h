@@ -148,6 +148,9 @@ private:
     // Store cell number of (row, col) of numeric data.
     INT4 storeCell(INT4 row, INT4 col) const;
     bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols);
+    // Appends to the own buffers whatever the storage mode.
+    bool appendNumeric(INT4 rows, INT4 cols, const double *values);
+    bool appendText(INT4 rows, INT4 cols, const CmString *values);
     bool rowCounts(INT4 row, bool useRowSet) const;
     INT4 rowSetLimit(bool useRowSet) const;
     void noteWorksheetChanged() const;
