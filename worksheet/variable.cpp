@@ -35,21 +35,76 @@ CmWorkFormat *newFormatOfKind(INT4 kind) {
     }
 }
 
-// `value` in fixed (decimals) or scientific (significant digits - 1) form, with the output
-// decimal character and the exponent written E+dd.
+// Rounds the digit string `digits` (no sign, no point) to its first `keep` digits, halves
+// rounding up in magnitude; returns true when the carry added a digit in front.
+bool roundDigits(std::string &digits, size_t keep) {
+    const bool up = keep < digits.size() && digits[keep] >= '5';
+    digits.resize(std::min(keep, digits.size()), '0');
+    digits.resize(keep, '0');
+    if (!up)
+        return false;
+    for (size_t i = keep; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+// `value` in fixed form with `decimals` decimals, or in scientific form with `decimals` digits
+// after the first, rounded half up from its exact binary value; the output decimal character
+// and the exponent as E+dd.
 std::string numberText(double value, bool scientific, INT4 decimals) {
-    if (value == 0.0)
-        value = 0.0; // an exact zero has no sign
-    char buffer[400];
+    decimals = std::max(decimals, 0);
+    const bool negative = std::signbit(value) && value != 0.0;
+    const double magnitude = std::fabs(value);
+    char buffer[2400];
     const auto format = scientific ? std::chars_format::scientific : std::chars_format::fixed;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, std::max(decimals, 0));
-    std::string text = result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("*");
-    const size_t point = text.find('.');
-    if (point != std::string::npos)
-        text[point] = mGetOutputDecimal();
-    const size_t e = text.find('e');
-    if (e != std::string::npos)
-        text[e] = 'E';
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, format, 1100);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return "*";
+    std::string exact(buffer, result.ptr);
+    std::string digits;
+    std::string text = negative ? "-" : "";
+    if (scientific) {
+        const size_t e = exact.find('e');
+        INT4 exponent = std::atoi(exact.c_str() + e + 1);
+        for (size_t i = 0; i < e; ++i)
+            if (exact[i] != '.')
+                digits += exact[i];
+        if (roundDigits(digits, static_cast<size_t>(decimals) + 1)) {
+            digits.pop_back();
+            ++exponent;
+        }
+        if (magnitude == 0.0)
+            exponent = 0;
+        text += digits[0];
+        if (decimals > 0) {
+            text += mGetOutputDecimal();
+            text.append(digits, 1, std::string::npos);
+        }
+        text += 'E';
+        text += exponent < 0 ? '-' : '+';
+        const std::string exponentDigits = std::to_string(std::abs(exponent));
+        if (exponentDigits.size() < 2)
+            text += '0';
+        text += exponentDigits;
+        return text;
+    }
+    const size_t point = exact.find('.');
+    const size_t integerDigits = point == std::string::npos ? exact.size() : point;
+    for (char c : exact)
+        if (c != '.')
+            digits += c;
+    const size_t whole = integerDigits + (roundDigits(digits, integerDigits + static_cast<size_t>(decimals)) ? 1 : 0);
+    text.append(digits, 0, whole);
+    if (decimals > 0) {
+        text += mGetOutputDecimal();
+        text.append(digits, whole, std::string::npos);
+    }
     return text;
 }
 
@@ -482,15 +537,7 @@ std::string CmVariable::mFormatValue(double value) const {
     const INT4 displayClass = pcmFormat != nullptr ? mGetFormatClass() : CLASS_FIXED;
     const bool numeric = pcmFormat != nullptr && pcmFormat->mGetKind() == FORMAT_NUMERIC;
     const INT4 decimals = numeric ? std::max(pcmFormat->mGetDecimals(), 0) : 0;
-    if (displayClass == CLASS_EXPONENTIAL) {
-        std::string text = numberText(value, true, decimals);
-        // Two exponent digits at least: E+5 becomes E+05.
-        const size_t e = text.find('E');
-        if (e != std::string::npos && text.size() - e == 3)
-            text.insert(e + 2, 1, '0');
-        return text;
-    }
-    return numberText(value, false, decimals);
+    return numberText(value, displayClass == CLASS_EXPONENTIAL, decimals);
 }
 
 INT4 CmVariable::mGetDisplayText(INT4 row, std::string &text) {
