@@ -15,6 +15,8 @@ bool mLIBAssert(const char* expression, const char* callerFile, LONG32 callerLin
 
 int mMessageBox(const char* text, const char* caption, unsigned type);
 int mMessageBox(int stringId, const char* caption, unsigned type);
+class CmString;
+int mMessageBox(const CmString& text, const CmString& caption, unsigned type);
 bool mIsMessageBoxPending();
 void mMessageBeep(UINT4 type);
 

@@ -37,7 +37,7 @@ mode_t modeFor(const std::string &path) {
 
 } // namespace
 
-int replaceFile(const std::string &path, std::string_view bytes) {
+int replaceFile(const std::string &path, std::string_view bytes, bool durable) {
     std::string temp = path + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
@@ -47,7 +47,7 @@ int replaceFile(const std::string &path, std::string_view bytes) {
     int error = writeAll(fd, bytes);
     if (error == 0 && ::fchmod(fd, modeFor(path)) != 0)
         error = errno;
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && durable && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
@@ -55,6 +55,23 @@ int replaceFile(const std::string &path, std::string_view bytes) {
         error = errno;
     if (error != 0)
         ::unlink(name.data());
+    return error;
+}
+
+int syncFile(const std::string &path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        if (::fsync(dirFd) != 0 && error == 0)
+            error = errno;
+        ::close(dirFd);
+    }
     return error;
 }
 

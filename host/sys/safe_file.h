@@ -8,8 +8,13 @@
 namespace host {
 
 // Replaces (or creates) `path` with `bytes`. Returns 0 or the errno of the failing step; on
-// failure the old file is untouched and no temporary file is left behind.
-int replaceFile(const std::string &path, std::string_view bytes);
+// failure the old file is untouched and no temporary file is left behind. With `durable` false
+// the new contents are not forced to disk before the rename (see syncFile), for files written
+// many times in a row.
+int replaceFile(const std::string &path, std::string_view bytes, bool durable = true);
+
+// Forces the file's contents and its folder entry to disk. Returns 0 or the errno.
+int syncFile(const std::string &path);
 
 // Reads the whole file into `out`. Returns 0 or the errno.
 int readWholeFile(const std::string &path, std::string &out);

@@ -1,0 +1,220 @@
+#include "base/system.h"
+
+#include "base/assert.h"
+#include "base/c_number.h"
+#include "base/engine_text.h"
+#include "base/printf_format.h"
+#include "host/resource/strings.h"
+
+#include <cerrno>
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/utsname.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string loadText(int id) {
+    std::string text;
+    host::loadString(static_cast<uint32_t>(id), text);
+    return text;
+}
+
+enum class Attempt { Made, InUse, Failed };
+
+// Creates "<folder>/TMxxxxxx.TMP" exclusively.
+Attempt tryTempName(const std::string &folder, unsigned number, char *buffer, size_t size) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/TM%06X.TMP", number & 0xFFFFFFu);
+    std::string path = folder + name;
+    if (path.size() + 1 > size)
+        return Attempt::Failed;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? Attempt::InUse : Attempt::Failed;
+    ::close(fd);
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return Attempt::Made;
+}
+
+bool tryFolder(std::string folder, unsigned limit, char *buffer, size_t size) {
+    std::vector<char> text(folder.begin(), folder.end());
+    text.push_back('\0');
+    StripTrailingBackslash(text.data());
+    folder = text.data();
+    for (unsigned n = 0; n < limit; ++n) {
+        Attempt a = tryTempName(folder, n, buffer, size);
+        if (a == Attempt::Made)
+            return true;
+        if (a == Attempt::Failed)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+char *mMakeTempName(char *buffer, size_t size) {
+    if (!buffer || size == 0)
+        return buffer;
+    *buffer = '\0';
+    const char *folder = std::getenv("TEMP");
+    if (!folder || !*folder)
+        folder = std::getenv("TMP");
+    if (folder && *folder && tryFolder(folder, 500, buffer, size))
+        return buffer;
+    if (tryFolder("/tmp", 0x1000000, buffer, size))
+        return buffer;
+    *buffer = '\0';
+    return buffer;
+}
+
+void StripTrailingBackslash(char *text) {
+    if (!text)
+        return;
+    size_t n = std::strlen(text);
+    while (n > 1 && (text[n - 1] == '\\' || text[n - 1] == '/'))
+        text[--n] = '\0';
+}
+
+double mGetKsxVersionNumber() {
+    std::string text;
+    if (!host::loadString(IDS_RELEASE, text))
+        return 0;
+    return zul::parseLeadingDouble(text.c_str());
+}
+
+bool mGetKsxVersionText(char *buffer, LONG32 size) {
+    std::string text;
+    if (!host::loadString(IDS_RELEASE, text))
+        return false;
+    if (!buffer || size < 1)
+        return true;
+    size_t n = text.copy(buffer, static_cast<size_t>(size) - 1);
+    buffer[n] = '\0';
+    return true;
+}
+
+bool mGetKsxVersionTextPadded(char *buffer, LONG32 size) {
+    if (!mGetKsxVersionText(buffer, size))
+        return false;
+    if (!buffer || size < 1)
+        return true;
+    for (size_t i = std::strlen(buffer); i < static_cast<size_t>(size) - 1; ++i)
+        buffer[i] = ' ';
+    buffer[size - 1] = '\0';
+    return true;
+}
+
+bool mIsUSEnglish() {
+    for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = std::getenv(var);
+        if (!value || !*value)
+            continue;
+        std::string v = value;
+        return v.rfind("en_US", 0) == 0 || v == "C" || v.rfind("C.", 0) == 0 || v == "POSIX";
+    }
+    return true;
+}
+
+void mTranslateToLocalDateTime(char *text) {
+    mStrLen(text);
+}
+
+void mTranslateFromLocalDateTime(char *) {}
+
+WVER mGetWindowsVersion(ULONG32 *packedVersion, char *name) {
+    static const ULONG32 packed = [] {
+        struct utsname u {};
+        unsigned major = 0, minor = 0;
+        if (::uname(&u) == 0)
+            std::sscanf(u.release, "%u.%u", &major, &minor);
+        return static_cast<ULONG32>((major & 0xFFFF) << 16 | (minor & 0xFFFF));
+    }();
+    if (packedVersion)
+        *packedVersion = packed;
+    if (name)
+        std::strcpy(name, "WinNT");
+    return WVER_WINNT;
+}
+
+void *mLoadLibrary(const char *name, const char *extra) {
+    if (!name)
+        return nullptr;
+    if (void *module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
+        return module;
+    const char *why = ::dlerror();
+    std::string reason = why ? why : "";
+    // The platform's error numbers: 126 module not found, 8 not enough memory, 193 bad format.
+    INT4 code = 193;
+    int id = IDS_LOAD_LIBRARY_FAILED;
+    if (reason.find("No such file") != std::string::npos) {
+        code = 126;
+        id = IDS_LOAD_LIBRARY_NOT_FOUND;
+    } else if (reason.find("Cannot allocate memory") != std::string::npos) {
+        code = 8;
+        id = IDS_LOAD_LIBRARY_NO_MEMORY;
+    }
+    std::string text =
+        zul::formatPrintf(loadText(id), {static_cast<int64_t>(code), name, extra ? extra : ""});
+    mMessageBox(text.c_str(), "KESTRIX", 0);
+    return nullptr;
+}
+
+bool mFreeLibrary(void *module) {
+    return module && ::dlclose(module) == 0;
+}
+
+int mIsWNetImplemented(char *message, int size) {
+    if (!message)
+        return mAssert("pszError", __FILE__, __LINE__), 0;
+    if (size < 1)
+        return mAssert("iErrorSize>0", __FILE__, __LINE__), 0;
+    std::string text = loadText(IDS_WNET_NOT_IMPLEMENTED);
+    size_t n = text.copy(message, static_cast<size_t>(size) - 1);
+    message[n] = '\0';
+    return 0;
+}
+
+int mUniversalPathToLocal(char *, char *buffer, int size) {
+    if (buffer && size > 0)
+        std::memset(buffer, 0, static_cast<size_t>(size));
+    return 0;
+}
+
+ULONG32 mGetBits(ULONG32 value, LONG32 highestBit, LONG32 width) {
+    LONG32 low = highestBit + 1 - width;
+    if (width <= 0 || highestBit > 31 || low < 0)
+        return 0;
+    uint64_t mask = (uint64_t{1} << width) - 1;
+    return static_cast<ULONG32>((value >> low) & mask);
+}
+
+void mSetBits(ULONG32 *word, LONG32 lowestBit, LONG32 width, ULONG32 value) {
+    if (!word || width <= 0 || lowestBit < 0 || lowestBit + width > 32)
+        return;
+    uint64_t mask = ((uint64_t{1} << width) - 1) << lowestBit;
+    uint64_t field = (static_cast<uint64_t>(value) << lowestBit) & mask;
+    *word = static_cast<ULONG32>((*word & ~mask) | field);
+}
+
+INT2 mInSetOfIntegers(INT2 item, const INT2 *list) {
+    if (!list)
+        return mAssert("pi2ItemList", __FILE__, __LINE__), 0;
+    if (item == 0)
+        return mAssert("i2Item != 0", __FILE__, __LINE__), 0;
+    for (; *list != 0; ++list)
+        if (*list == item)
+            return 1;
+    return 0;
+}
+
+void mResetFPU() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}

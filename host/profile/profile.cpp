@@ -1,0 +1,196 @@
+#include "host/profile/profile.h"
+
+#include "host/sys/safe_file.h"
+#include "host/text/cp1252.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace host {
+namespace {
+
+unsigned char fold(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
+        return static_cast<unsigned char>(b + 0x20);
+    return b;
+}
+
+bool sameName(const std::string &a, const std::string &b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+std::string trimmed(const std::string &s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// The file's lines, each converted to Windows-1252.
+std::vector<std::string> readLines(const std::string &path, int &error) {
+    std::string bytes;
+    error = readWholeFile(path, bytes);
+    std::vector<std::string> lines;
+    if (error != 0)
+        return lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(utf8ToCp1252(line).value_or(std::string()));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The section name of a "[name]" line.
+std::optional<std::string> sectionOf(const std::string &line) {
+    std::string t = trimmed(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+        return std::nullopt;
+    return trimmed(t.substr(1, t.size() - 2));
+}
+
+// The key and value of a "key=value" line (comments start with ";").
+bool keyValueOf(const std::string &line, std::string &key, std::string &value) {
+    std::string t = trimmed(line);
+    size_t eq = t.find('=');
+    if (t.empty() || t[0] == ';' || eq == std::string::npos)
+        return false;
+    key = trimmed(t.substr(0, eq));
+    value = trimmed(t.substr(eq + 1));
+    return true;
+}
+
+struct Location {
+    bool sectionFound = false;
+    size_t insertAt = 0; // after the last non-blank line of the section
+    std::optional<size_t> keyLine;
+    std::string value;
+};
+
+Location locate(const std::vector<std::string> &lines, const std::string &section, const std::string &key) {
+    Location at;
+    bool inside = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = sectionOf(lines[i])) {
+            if (at.sectionFound && inside)
+                break; // the first section of that name is the one read and written
+            inside = sameName(*name, section);
+            if (inside) {
+                at.sectionFound = true;
+                at.insertAt = i + 1;
+            }
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (!trimmed(lines[i]).empty())
+            at.insertAt = i + 1;
+        std::string k, v;
+        if (keyValueOf(lines[i], k, v) && sameName(k, key)) {
+            at.keyLine = i;
+            at.value = v;
+            return at;
+        }
+    }
+    return at;
+}
+
+bool storableName(const std::string &name) {
+    if (trimmed(name).empty())
+        return false;
+    for (char c : name)
+        if (c == '[' || c == ']' || c == '=' || c == '\n' || c == '\r' || c == '\0')
+            return false;
+    return true;
+}
+
+std::string cut(const std::string &s, size_t maxChars) {
+    return s.size() > maxChars ? s.substr(0, maxChars) : s;
+}
+
+} // namespace
+
+std::string configFolder() {
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/kestrix";
+    const char *home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config/kestrix";
+}
+
+std::string profilePath(const std::string &fileName) {
+    if (fileName.find('/') != std::string::npos)
+        return fileName;
+    return configFolder() + "/" + fileName;
+}
+
+std::string readProfileString(const std::string &section, const std::string &key, const std::string &fallback,
+                              const std::string &fileName, size_t maxChars) {
+    int error = 0;
+    auto lines = readLines(profilePath(fileName), error);
+    Location at = locate(lines, section, key);
+    if (!at.keyLine)
+        return cut(fallback, maxChars);
+    std::string value = at.value;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return cut(value, maxChars);
+}
+
+bool writeProfileString(const std::string &section, const std::string &key, const std::string &value,
+                        const std::string &fileName) {
+    if (!storableName(section) || !storableName(key) || value.find_first_of("\r\n") != std::string::npos ||
+        value.find('\0') != std::string::npos)
+        return false;
+    std::string path = profilePath(fileName);
+    int error = 0;
+    auto lines = readLines(path, error);
+    if (error != 0 && error != ENOENT)
+        return false; // an unreadable file is not overwritten
+    // Values that reading would change (surrounding blanks, enclosing quotes) are quoted.
+    bool quoted =
+        value != trimmed(value) || (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                                    value.back() == value.front());
+    std::string entry = trimmed(key) + "=" + (quoted ? "\"" + value + "\"" : value);
+    Location at = locate(lines, section, key);
+    if (at.keyLine) {
+        std::string existingKey, oldValue; // the key keeps its spelling in the file
+        keyValueOf(lines[*at.keyLine], existingKey, oldValue);
+        lines[*at.keyLine] = existingKey + entry.substr(entry.find('='));
+    } else if (at.sectionFound) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at.insertAt), entry);
+    } else {
+        if (!lines.empty() && !trimmed(lines.back()).empty())
+            lines.emplace_back();
+        lines.push_back(std::string(1, '[').append(trimmed(section)).append(1, ']'));
+        lines.push_back(entry);
+    }
+    std::string bytes;
+    for (const auto &line : lines)
+        bytes += cp1252ToUtf8(line) + "\n";
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && makeFolders(path.substr(0, slash)) != 0)
+        return false;
+    return replaceFile(path, bytes, false) == 0;
+}
+
+bool flushProfile(const std::string &fileName) {
+    int error = syncFile(profilePath(fileName));
+    return error == 0 || error == ENOENT;
+}
+
+} // namespace host

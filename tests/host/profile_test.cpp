@@ -1,0 +1,80 @@
+#include "host/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ksx-profile-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        const char *old = std::getenv("XDG_CONFIG_HOME");
+        saved = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved)
+            ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(dir);
+    }
+    std::string fileText() const {
+        std::ifstream in(dir + "/kestrix/KSX13.INI");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir;
+    std::optional<std::string> saved;
+};
+
+TEST_F(ProfileTest, WritesIntoTheConfigurationFolderAndReadsBack) {
+    EXPECT_EQ(host::profilePath("KSX13.INI"), dir + "/kestrix/KSX13.INI");
+    EXPECT_EQ(host::profilePath("/etc/x.ini"), "/etc/x.ini");
+    EXPECT_EQ(host::readProfileString("Session", "Font", "dflt", "KSX13.INI", 511), "dflt");
+    ASSERT_TRUE(host::writeProfileString("Session", "Font", "Courier", "KSX13.INI"));
+    ASSERT_TRUE(host::writeProfileString("Data", "Width", "8", "KSX13.INI"));
+    ASSERT_TRUE(host::writeProfileString("session", "Size", "10", "KSX13.INI"));
+    ASSERT_TRUE(host::writeProfileString("SESSION", "font", "Caf\xE9", "KSX13.INI"));
+    EXPECT_EQ(fileText(), "[Session]\nFont=Caf\xC3\xA9\nSize=10\n\n[Data]\nWidth=8\n");
+    EXPECT_EQ(host::readProfileString("session", "FONT", "", "KSX13.INI", 511), "Caf\xE9");
+    EXPECT_EQ(host::readProfileString("Data", "Width", "", "KSX13.INI", 511), "8");
+    EXPECT_EQ(host::readProfileString("Data", "Missing", "d", "KSX13.INI", 511), "d");
+    EXPECT_TRUE(host::flushProfile("KSX13.INI"));
+}
+
+TEST_F(ProfileTest, HandEditedFilesAreRead) {
+    std::filesystem::create_directories(dir + "/kestrix");
+    std::ofstream(dir + "/kestrix/KSX13.INI")
+        << "; comment\r\n[ General ]\r\n  Name = \"  padded \" \r\nx=1\r\n"
+        << "[General]\nName=second\n";
+    EXPECT_EQ(host::readProfileString("General", "Name", "", "KSX13.INI", 511), "  padded ");
+    EXPECT_EQ(host::readProfileString("General", "Name", "", "KSX13.INI", 3), "  p");
+    ASSERT_TRUE(host::writeProfileString("General", "y", " two ", "KSX13.INI"));
+    EXPECT_EQ(host::readProfileString("General", "y", "", "KSX13.INI", 511), " two ");
+    EXPECT_EQ(host::readProfileString("General", "x", "", "KSX13.INI", 511), "1");
+}
+
+TEST_F(ProfileTest, UnstorableNamesAndValuesAreRefused) {
+    EXPECT_FALSE(host::writeProfileString("", "k", "v", "KSX13.INI"));
+    EXPECT_FALSE(host::writeProfileString("S", "", "v", "KSX13.INI"));
+    EXPECT_FALSE(host::writeProfileString("S]", "k", "v", "KSX13.INI"));
+    EXPECT_FALSE(host::writeProfileString("S", "k=1", "v", "KSX13.INI"));
+    EXPECT_FALSE(host::writeProfileString("S", "k", "v\n[Evil]", "KSX13.INI"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/kestrix/KSX13.INI"));
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeWrittenReportsFailure) {
+    std::ofstream(dir + "/kestrix") << "a file where the folder should be";
+    EXPECT_FALSE(host::writeProfileString("S", "k", "v", "KSX13.INI"));
+}
+
+} // namespace
