@@ -3,7 +3,7 @@
 #include "app/pref_column_width.h"
 #include "base/assert.h"
 #include "host/win/msgbox.h"
-#include "worksheet/time_pattern_width.h"
+#include "worksheet/time_value.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -185,7 +185,16 @@ void CmWorkTimeFormat::mSetPattern(const UINT4 pattern[3]) {
 }
 
 INT4 CmWorkTimeFormat::mGetPatternWidth() const {
-    return mGetPackedPatternWidth(au4Pattern);
+    // Measured on a copy, so that the shared date/time object keeps its current pattern.
+    mTimeCls measure = g_TimeCls;
+    if (!measure.mUnpackFormat(au4Pattern))
+        return 0;
+    std::string text;
+    LONG32 width = 0;
+    bool hasDate = false;
+    bool hasTime = false;
+    measure.mGetPatternWidth(text, width, hasDate, hasTime);
+    return width;
 }
 
 CmWorkTextFormat::CmWorkTextFormat() {

@@ -7,6 +7,7 @@
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/time_value.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/var_name_syntax.h"
 #include "worksheet/window/worksheet_view.h"
@@ -537,6 +538,14 @@ std::string CmVariable::mFormatValue(double value) const {
     const INT4 displayClass = pcmFormat != nullptr ? mGetFormatClass() : CLASS_FIXED;
     const bool numeric = pcmFormat != nullptr && pcmFormat->mGetKind() == FORMAT_NUMERIC;
     const INT4 decimals = numeric ? std::max(pcmFormat->mGetDecimals(), 0) : 0;
+    if (displayClass == CLASS_DATETIME) {
+        UINT4 pattern[3] = {0, 0, 0};
+        pcmFormat->mGetPattern(pattern);
+        std::string text;
+        g_TimeCls.mUnpackFormat(pattern);
+        g_TimeCls.mFormatValue(value, false, text);
+        return text;
+    }
     return numberText(value, displayClass == CLASS_EXPONENTIAL, decimals);
 }
 

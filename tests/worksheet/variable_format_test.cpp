@@ -2,6 +2,7 @@
 // in-use tests, copies and number formatting.
 #include "support/box_recorder.h"
 #include "variable_fixture.h"
+#include "worksheet/time_value.h"
 
 using namespace ksxtest;
 
@@ -190,6 +191,32 @@ TEST_F(FormatTest, VariablesHaveTypeAndDialogTitle) {
     c2->mSetLabel("Name", false, false, false, false);
     EXPECT_EQ(mFormatDialogTitle(1, *c2).str(), "Format for C2 (Name)");
     EXPECT_EQ(mFormatDialogTitle(2, *c2).str(), "Format for selected columns");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormatTest, DateTimeFormatWidthAndValues) {
+    mResetTimeState();
+    ASSERT_TRUE(g_TimeCls.mSetPattern("dd/MM/yyyy"));
+    UINT4 pattern[3] = {0, 0, 0};
+    g_TimeCls.mPackFormat(pattern);
+    mAddWorksheet(1);
+    CmVariable *c1 = mGetCurrentWorksheet()->mGetVariable(1, COLUMN_VARIABLE);
+    c1->mSetFormatKind(CLASS_DATETIME);
+    c1->mGetFormat()->mSetPattern(pattern);
+    auto *format = static_cast<CmWorkTimeFormat *>(c1->mGetFormat());
+    EXPECT_EQ(format->mGetPatternWidth(), 10);
+    format->mSetWidth(8);
+    EXPECT_EQ(format->mGetWidth(), 8);
+    format->mSetWidth(12);
+    EXPECT_EQ(format->mGetWidth(), 10);
+    EXPECT_EQ(c1->mFormatValue(2.0), "01/01/1900"); // day 2 is 1 January 1900
+    UINT4 back[3] = {1, 1, 1};
+    format->mGetPattern(back);
+    EXPECT_EQ(back[0], pattern[0]);
+    EXPECT_EQ(back[2], pattern[2]);
 }
 
 } // namespace
