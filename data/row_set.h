@@ -11,7 +11,9 @@ public:
     // The active length: the number of rows the set covers (0: inactive).
     INT4 mGetLength() const { return static_cast<INT4>(bits_.size()); }
     // The bit of row index+1.
-    bool mGetBits(INT4 index) const { return index >= 0 && index < mGetLength() && bits_[static_cast<std::size_t>(index)]; }
+    bool mGetBits(INT4 index) const {
+        return index >= 0 && index < mGetLength() && bits_[static_cast<std::size_t>(index)];
+    }
     // Sets the bit of row index+1, lengthening the set (new rows excluded) as needed.
     void mSetBits(INT4 index, bool on) {
         if (index < 0)

@@ -31,17 +31,22 @@ INT4 naturalWidthOf(const CmVariable &column) {
     if (format == nullptr)
         return 0;
     switch (format->mGetKind()) {
-    case FORMAT_TEXT: return column.cmVarData.mGetTextWidth();
-    case FORMAT_NUMERIC: return format->mGetNaturalWidth();
-    case FORMAT_TIME: return static_cast<const CmWorkTimeFormat *>(format)->mGetPatternWidth();
-    default: return 0;
+    case FORMAT_TEXT:
+        return column.cmVarData.mGetTextWidth();
+    case FORMAT_NUMERIC:
+        return format->mGetNaturalWidth();
+    case FORMAT_TIME:
+        return static_cast<const CmWorkTimeFormat *>(format)->mGetPatternWidth();
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
 CmWorkFormat::CmWorkFormat()
-    : pcmVarId(&s_emptyId), dWidth(mGetStandardRealWidth()), i2Width(static_cast<INT2>(mGetStandardWidth())) {}
+    : pcmVarId(&s_emptyId), dWidth(mGetStandardRealWidth()), i2Width(static_cast<INT2>(mGetStandardWidth())) {
+}
 
 INT4 CmWorkFormat::notThisKind(unsigned line) {
     mAssert("false", __FILE__, line);
@@ -67,15 +72,33 @@ void CmWorkFormat::mClone(CmWorkFormat **target) const {
     (*target)->mCopySettings(*this);
 }
 
-INT4 CmWorkFormat::mGetStyle() const { return notThisKind(__LINE__); }
-INT4 CmWorkFormat::mGetDecimals() const { return notThisKind(__LINE__); }
-INT4 CmWorkFormat::mGetDigits() const { return notThisKind(__LINE__); }
-INT4 CmWorkFormat::mGetNaturalWidth() const { return notThisKind(__LINE__); }
-void CmWorkFormat::mSetStyle(INT4) { notThisKind(__LINE__); }
-void CmWorkFormat::mSetDecimals(INT4) { notThisKind(__LINE__); }
-void CmWorkFormat::mSetDigits(INT4) { notThisKind(__LINE__); }
-void CmWorkFormat::mGetPattern(UINT4[3]) const { notThisKind(__LINE__); }
-void CmWorkFormat::mSetPattern(const UINT4[3]) { notThisKind(__LINE__); }
+INT4 CmWorkFormat::mGetStyle() const {
+    return notThisKind(__LINE__);
+}
+INT4 CmWorkFormat::mGetDecimals() const {
+    return notThisKind(__LINE__);
+}
+INT4 CmWorkFormat::mGetDigits() const {
+    return notThisKind(__LINE__);
+}
+INT4 CmWorkFormat::mGetNaturalWidth() const {
+    return notThisKind(__LINE__);
+}
+void CmWorkFormat::mSetStyle(INT4) {
+    notThisKind(__LINE__);
+}
+void CmWorkFormat::mSetDecimals(INT4) {
+    notThisKind(__LINE__);
+}
+void CmWorkFormat::mSetDigits(INT4) {
+    notThisKind(__LINE__);
+}
+void CmWorkFormat::mGetPattern(UINT4[3]) const {
+    notThisKind(__LINE__);
+}
+void CmWorkFormat::mSetPattern(const UINT4[3]) {
+    notThisKind(__LINE__);
+}
 
 void CmWorkFormat::mSetKind(INT4 kind) {
     eFormatKind = kind;
@@ -151,10 +174,14 @@ void CmWorkNumericFormat::mClone(CmWorkFormat **target) const {
 
 INT4 CmWorkNumericFormat::mGetNaturalWidth() const {
     switch (i4Style) {
-    case STYLE_FIXED: return i2Digits + i2Decimals + 2;
-    case STYLE_EXPONENTIAL: return 12;
-    case STYLE_INTEGER: return i2Digits + 1;
-    default: return 1;
+    case STYLE_FIXED:
+        return i2Digits + i2Decimals + 2;
+    case STYLE_EXPONENTIAL:
+        return 12;
+    case STYLE_INTEGER:
+        return i2Digits + 1;
+    default:
+        return 1;
     }
 }
 
@@ -211,14 +238,16 @@ void CmWorkTextFormat::mClone(CmWorkFormat **target) const {
 namespace {
 
 bool sameClassGroup(INT4 a, INT4 b) {
-    const auto numeric = [](INT4 c) { return c == CLASS_FIXED || c == CLASS_EXPONENTIAL || c == CLASS_INTEGER; };
+    const auto numeric = [](INT4 c) {
+        return c == CLASS_FIXED || c == CLASS_EXPONENTIAL || c == CLASS_INTEGER;
+    };
     return a == b || (numeric(a) && numeric(b));
 }
 
 } // namespace
 
-bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *numbers, INT4 count, INT4 displayClass,
-                        bool showMessage) {
+bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *numbers, INT4 count,
+                        INT4 displayClass, bool showMessage) {
     for (INT4 i = 0; i < count && numbers != nullptr; ++i) {
         const CmVariable *variable = worksheet.mFindVariable(numbers[i], kind);
         const CmVariable &shown = variable != nullptr ? *variable : mGetDefaultVariable();

@@ -134,8 +134,8 @@ class CmVariable;
 // True when every listed variable that is not empty has display class `displayClass` (the three
 // numeric classes counting as one); a number beyond the worksheet's columns stands for the
 // default variable. On false with `showMessage`, a warning box shows message 418.
-bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *numbers, INT4 count, INT4 displayClass,
-                        bool showMessage);
+bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *numbers, INT4 count,
+                        INT4 displayClass, bool showMessage);
 // The title of a format dialog: message 1090 and the column's name for one column, message
 // 1089 for several.
 CmString mFormatDialogTitle(INT4 count, const CmVariable &variable);

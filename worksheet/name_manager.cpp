@@ -111,7 +111,8 @@ void CmWorkLabelMgr::mMakeUnique(CmString &name, const CmVariableId &id) const {
 }
 
 bool CmWorkLabelMgr::mCheckName(const CmString &name, const CmVariableId &id, bool report) const {
-    const bool syntaxGood = report ? mCheckVarNameSyntax(name.c_str()) : mCheckVarNameSyntaxNoSignal(name.c_str());
+    const bool syntaxGood =
+        report ? mCheckVarNameSyntax(name.c_str()) : mCheckVarNameSyntaxNoSignal(name.c_str());
     if (!syntaxGood)
         return false;
     CmVariableId holder;
@@ -120,10 +121,18 @@ bool CmWorkLabelMgr::mCheckName(const CmString &name, const CmVariableId &id, bo
     if (report) {
         int kindWord = 0;
         switch (holder.mGeteVariable()) {
-        case CONSTANT_VARIABLE: kindWord = IDS_KIND_WORD_CONSTANT; break;
-        case COLUMN_VARIABLE: kindWord = IDS_KIND_WORD_COLUMN; break;
-        case MATRIX_VARIABLE: kindWord = IDS_KIND_WORD_MATRIX; break;
-        default: mAssert("false", "WorkLabelMgr", __LINE__); break;
+        case CONSTANT_VARIABLE:
+            kindWord = IDS_KIND_WORD_CONSTANT;
+            break;
+        case COLUMN_VARIABLE:
+            kindWord = IDS_KIND_WORD_COLUMN;
+            break;
+        case MATRIX_VARIABLE:
+            kindWord = IDS_KIND_WORD_MATRIX;
+            break;
+        default:
+            mAssert("false", "WorkLabelMgr", __LINE__);
+            break;
         }
         const CmString word = kindWord != 0 ? CmString(kindWord) : CmString();
         const std::string number = zul::formatPrintf("%ld", {int64_t{holder.mGetNumber()}});

@@ -30,7 +30,8 @@ void CmVariableData::copyValueListsTo(CmVariableData &target) const {
     target.pcmLegalNumbers = pcmLegalNumbers ? std::make_unique<std::set<double>>(*pcmLegalNumbers) : nullptr;
     target.pcmLegalTexts =
         pcmLegalTexts ? std::make_unique<std::set<CmString, CmTextOrderLess>>(*pcmLegalTexts) : nullptr;
-    target.pcmNumericOrder = pcmNumericOrder ? std::make_unique<std::map<double, double>>(*pcmNumericOrder) : nullptr;
+    target.pcmNumericOrder =
+        pcmNumericOrder ? std::make_unique<std::map<double, double>>(*pcmNumericOrder) : nullptr;
     target.pcmTextOrder =
         pcmTextOrder ? std::make_unique<std::map<CmString, double, CmTextOrderLess>>(*pcmTextOrder) : nullptr;
     target.eValueOrder = eValueOrder;

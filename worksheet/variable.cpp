@@ -7,8 +7,8 @@
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
 #include "worksheet/cell_store.h"
-#include "worksheet/time_value.h"
 #include "worksheet/name_manager.h"
+#include "worksheet/time_value.h"
 #include "worksheet/var_name_syntax.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"
@@ -29,10 +29,14 @@ CmString trimmed(const CmString &text) {
 
 CmWorkFormat *newFormatOfKind(INT4 kind) {
     switch (kind) {
-    case FORMAT_NUMERIC: return new CmWorkNumericFormat;
-    case FORMAT_TIME: return new CmWorkTimeFormat;
-    case FORMAT_TEXT: return new CmWorkTextFormat;
-    default: return new CmWorkFormat;
+    case FORMAT_NUMERIC:
+        return new CmWorkNumericFormat;
+    case FORMAT_TIME:
+        return new CmWorkTimeFormat;
+    case FORMAT_TEXT:
+        return new CmWorkTextFormat;
+    default:
+        return new CmWorkFormat;
     }
 }
 
@@ -100,7 +104,8 @@ std::string numberText(double value, bool scientific, INT4 decimals) {
     for (char c : exact)
         if (c != '.')
             digits += c;
-    const size_t whole = integerDigits + (roundDigits(digits, integerDigits + static_cast<size_t>(decimals)) ? 1 : 0);
+    const size_t whole =
+        integerDigits + (roundDigits(digits, integerDigits + static_cast<size_t>(decimals)) ? 1 : 0);
     text.append(digits, 0, whole);
     if (decimals > 0) {
         text += mGetOutputDecimal();
@@ -256,7 +261,8 @@ bool CmVariable::mSetNameUnchecked(const CmString &text) {
 
 bool CmVariable::mIsNameAcceptable(const CmString &text, bool makeUnique, bool showMessages) const {
     CmString name = trimmed(text);
-    const CmWorksheet *worksheet = cmVarId.mIsValid() ? mFindWorksheet(cmVarId.mGetOwner()) : mGetCurrentWorksheet();
+    const CmWorksheet *worksheet =
+        cmVarId.mIsValid() ? mFindWorksheet(cmVarId.mGetOwner()) : mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return false;
     if (makeUnique)
@@ -311,18 +317,26 @@ INT4 CmVariable::mGetFormatClass() const {
     if (pcmFormat == nullptr)
         return mAssert("pcmFormat != 0", __FILE__, __LINE__), CLASS_NONE;
     switch (pcmFormat->mGetKind()) {
-    case FORMAT_NONE: return CLASS_NONE;
-    case FORMAT_TIME: return CLASS_DATETIME;
-    case FORMAT_TEXT: return CLASS_TEXT;
+    case FORMAT_NONE:
+        return CLASS_NONE;
+    case FORMAT_TIME:
+        return CLASS_DATETIME;
+    case FORMAT_TEXT:
+        return CLASS_TEXT;
     case FORMAT_NUMERIC:
         switch (pcmFormat->mGetStyle()) {
-        case STYLE_FIXED: return CLASS_FIXED;
-        case STYLE_EXPONENTIAL: return CLASS_EXPONENTIAL;
-        case STYLE_INTEGER: return CLASS_INTEGER;
-        default: break;
+        case STYLE_FIXED:
+            return CLASS_FIXED;
+        case STYLE_EXPONENTIAL:
+            return CLASS_EXPONENTIAL;
+        case STYLE_INTEGER:
+            return CLASS_INTEGER;
+        default:
+            break;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     mAssert("false", __FILE__, __LINE__);
     return CLASS_NONE;
@@ -330,13 +344,19 @@ INT4 CmVariable::mGetFormatClass() const {
 
 INT4 CmVariable::mGetColumnType() const {
     switch (mGetFormatClass()) {
-    case CLASS_NONE: return COLTYPE_NONE;
-    case CLASS_TEXT: return COLTYPE_TEXT;
-    case CLASS_DATETIME: return COLTYPE_DATETIME;
+    case CLASS_NONE:
+        return COLTYPE_NONE;
+    case CLASS_TEXT:
+        return COLTYPE_TEXT;
+    case CLASS_DATETIME:
+        return COLTYPE_DATETIME;
     case CLASS_FIXED:
     case CLASS_EXPONENTIAL:
-    case CLASS_INTEGER: return COLTYPE_NUMERIC;
-    default: mAssert("false", __FILE__, __LINE__); return COLTYPE_NONE;
+    case CLASS_INTEGER:
+        return COLTYPE_NUMERIC;
+    default:
+        mAssert("false", __FILE__, __LINE__);
+        return COLTYPE_NONE;
     }
 }
 
@@ -477,7 +497,8 @@ void CmVariable::mCopyTo(CmVariable &target, bool dataOnly) {
             pcmFormat->mClone(&target.pcmFormat);
             target.pcmFormat->mSetVarId(&target.cmVarId);
         }
-        const OwnerId owner = target.cmVarId.mGetOwner() != 0 ? target.cmVarId.mGetOwner() : cmVarId.mGetOwner();
+        const OwnerId owner =
+            target.cmVarId.mGetOwner() != 0 ? target.cmVarId.mGetOwner() : cmVarId.mGetOwner();
         target.cmVarId.mSet(owner, cmVarId.mGetNumber(), cmVarId.mGeteVariable(), true);
         target.mSetLabel(bMacroName ? CmString() : sName, false, true, false, true);
         target.sDescription = sDescription;
@@ -564,7 +585,8 @@ INT4 CmVariable::mGetDisplayText(INT4 row, std::string &text) {
             text = cell.str();
             right = false;
         } else {
-            text = cmVarData.mIsMissing(row, 1) ? std::string("*") : mFormatValue(cmVarData.mGetNumeric(row, 1));
+            text =
+                cmVarData.mIsMissing(row, 1) ? std::string("*") : mFormatValue(cmVarData.mGetNumeric(row, 1));
         }
     }
     if (static_cast<INT4>(text.size()) < width)
@@ -623,7 +645,8 @@ bool CmVariable::mDeriveAutoFormat() {
     } else if (oldClass == CLASS_DATETIME) {
         if (pcmFormat->mGetAutoWidth()) {
             const auto *timeFormat = static_cast<const CmWorkTimeFormat *>(pcmFormat);
-            pcmFormat->mSetRealWidth(std::max(static_cast<double>(timeFormat->mGetPatternWidth()), nameWidth));
+            pcmFormat->mSetRealWidth(
+                std::max(static_cast<double>(timeFormat->mGetPatternWidth()), nameWidth));
         }
     } else {
         double min = 0.0;
@@ -685,9 +708,8 @@ void CmVariable::mReset() {
 void CmVariable::mSetRealWidth(double width) {
     if (pcmFormat == nullptr || width == pcmFormat->mGetRealWidth())
         return;
-    const double newWidth = width > pcmFormat->mGetRealWidth()
-                                ? width
-                                : std::max(width, CmWorkFormat::mGetStandardRealWidth());
+    const double newWidth =
+        width > pcmFormat->mGetRealWidth() ? width : std::max(width, CmWorkFormat::mGetStandardRealWidth());
     pcmFormat->mSetRealWidth(newWidth);
     if (CmWorksheetView *view = viewOf(*this))
         view->mSetColumnWidth(cmVarId.mGetNumber(), newWidth);

@@ -35,7 +35,8 @@ public:
     virtual void mCopyTo(CmVariable &target, bool dataOnly);
     virtual bool mIsHidden() const;
     virtual bool mSetHidden(bool hidden);
-    virtual bool mSetLabel(const CmString &text, bool recordUndo, bool makeUnique, bool normalize, bool showMessages);
+    virtual bool mSetLabel(const CmString &text, bool recordUndo, bool makeUnique, bool normalize,
+                           bool showMessages);
     virtual bool mIsInUse() const;
     virtual bool mPermits(INT4) const { return true; }
     virtual bool mPermits2(INT4) const { return true; }
@@ -123,7 +124,8 @@ public:
     CmColumnVariable(INT4 number, OwnerId owner);
     void mCopyTo(CmVariable &target, bool dataOnly) override;
     bool mSetHidden(bool hidden) override;
-    bool mSetLabel(const CmString &text, bool recordUndo, bool makeUnique, bool normalize, bool showMessages) override;
+    bool mSetLabel(const CmString &text, bool recordUndo, bool makeUnique, bool normalize,
+                   bool showMessages) override;
     bool mIsInUse() const override;
 };
 

@@ -59,8 +59,7 @@ int64_t cellCount(INT4 rows, INT4 cols) {
 }
 
 // Reserves room for `need` elements, growing geometrically.
-template <class V>
-void reserveFor(V &vector, size_t need) {
+template <class V> void reserveFor(V &vector, size_t need) {
     if (vector.capacity() < need)
         vector.reserve(std::max(need, vector.capacity() * 2));
 }
@@ -198,7 +197,8 @@ INT4 CmVariableData::storeCell(INT4 row, INT4 col) const {
 double CmVariableData::mGetNumeric(INT4 row, INT4 col) const {
     if (mOwnsBuffers()) {
         const int64_t i = eDataType == NUMERIC_DATA ? ownIndex(row, col) : -1;
-        return i >= 0 && static_cast<size_t>(i) < vdNumeric.size() ? vdNumeric[static_cast<size_t>(i)] : kMissingValue;
+        return i >= 0 && static_cast<size_t>(i) < vdNumeric.size() ? vdNumeric[static_cast<size_t>(i)]
+                                                                   : kMissingValue;
     }
     if (i4StoreTextWidth > 0)
         return kMissingValue;
@@ -343,7 +343,8 @@ static const CmRowSet *activeRowSet(const CmVariableId &id, bool useRowSet) {
     if (!useRowSet)
         return nullptr;
     const CmWorksheet *worksheet = mFindWorksheet(id.mGetOwner());
-    return worksheet != nullptr && worksheet->mGetRowSet().mGetLength() > 0 ? &worksheet->mGetRowSet() : nullptr;
+    return worksheet != nullptr && worksheet->mGetRowSet().mGetLength() > 0 ? &worksheet->mGetRowSet()
+                                                                            : nullptr;
 }
 
 INT4 CmVariableData::mGetMissingCt(bool useRowSet) const {
@@ -381,7 +382,8 @@ bool CmVariableData::mIsEmpty() const {
     if (isConstant()) {
         if (mGetTextWidth() >= 1)
             return false;
-        return i4CellCt == 0 || (eDataType == NUMERIC_DATA && !vdNumeric.empty() && vdNumeric[0] == kEmptyMarker);
+        return i4CellCt == 0 ||
+               (eDataType == NUMERIC_DATA && !vdNumeric.empty() && vdNumeric[0] == kEmptyMarker);
     }
     if (mOwnsBuffers())
         return i4CellCt == 0;
@@ -504,7 +506,8 @@ bool CmVariableData::mSetText(INT4 row, INT4 col, const CmString &given, bool no
         noteOwnDataChanged(notify);
     } else {
         const std::string stored = text.IsEmpty() ? std::string(" ") : text.str();
-        if (g_VariableStoreCalls.mSetAlphaCell == nullptr || !g_VariableStoreCalls.mSetAlphaCell(number(), row, stored))
+        if (g_VariableStoreCalls.mSetAlphaCell == nullptr ||
+            !g_VariableStoreCalls.mSetAlphaCell(number(), row, stored))
             return false;
         i4StoreTextWidth = std::max(i4StoreTextWidth, width);
         mMarkVariableChanged(*pcmVarId);
@@ -596,7 +599,8 @@ bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString *values
             std::string cell = cutToCell(values[i]).str();
             cell.resize(static_cast<size_t>(perRow) * 8, ' ');
             for (INT4 k = 0; k < perRow; ++k)
-                std::copy_n(cell.data() + k * 8, 8, g_CellStore.text(i4StoreOffset + 1 + static_cast<INT4>(i) * perRow + k));
+                std::copy_n(cell.data() + k * 8, 8,
+                            g_CellStore.text(i4StoreOffset + 1 + static_cast<INT4>(i) * perRow + k));
         }
         i4StoreTextWidth = w;
         mMarkVariableChanged(*pcmVarId);
@@ -701,11 +705,13 @@ bool CmVariableData::mAllocate(INT4 type, INT4 rows, INT4 cols, INT4 width, bool
         if (n < 0) {
             done = mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
         } else if (kind() == COLUMN_VARIABLE && type == NUMERIC_DATA) {
-            done = calls.mResizeNumericCol != nullptr && calls.mResizeNumericCol(number(), static_cast<INT4>(n));
+            done =
+                calls.mResizeNumericCol != nullptr && calls.mResizeNumericCol(number(), static_cast<INT4>(n));
         } else if (kind() == MATRIX_VARIABLE && type == NUMERIC_DATA) {
             done = calls.mResizeNumericMatrix != nullptr && calls.mResizeNumericMatrix(number(), rows, cols);
         } else if (kind() == COLUMN_VARIABLE && type == TEXT_DATA) {
-            done = calls.mResizeAlphaCol != nullptr && calls.mResizeAlphaCol(number(), static_cast<INT4>(n), width);
+            done = calls.mResizeAlphaCol != nullptr &&
+                   calls.mResizeAlphaCol(number(), static_cast<INT4>(n), width);
         } else {
             mAssert("false", __FILE__, __LINE__);
         }
@@ -862,8 +868,8 @@ bool CmVariableData::mMoveIntoStore(INT4 varKind, bool force) {
         if (number() < 1 || number() > 100)
             return false;
         if (due && eDataType == NUMERIC_DATA && i4ColCt > 0) {
-            if (calls.mAllocateMatrix == nullptr || !calls.mAllocateMatrix(number(), i4CellCt / i4ColCt, i4ColCt) ||
-                i4StoreOffset == 0) {
+            if (calls.mAllocateMatrix == nullptr ||
+                !calls.mAllocateMatrix(number(), i4CellCt / i4ColCt, i4ColCt) || i4StoreOffset == 0) {
                 reportWorksheetFull();
                 return false;
             }
@@ -986,8 +992,7 @@ bool CmVariableData::copyCellsTo(CmVariableData &target) const {
 namespace {
 
 // The included, non-missing values of column `col`, handed to `use` one by one.
-template <class F>
-void forEachIncluded(const CmVariableData &data, const CmRowSet *rowSet, INT4 col, F use) {
+template <class F> void forEachIncluded(const CmVariableData &data, const CmRowSet *rowSet, INT4 col, F use) {
     const INT4 rows = data.mGetRowCt();
     for (INT4 r = 1; r <= rows; ++r) {
         if (rowSet != nullptr && !rowSet->mIncludes(r))
@@ -1025,7 +1030,8 @@ void CmVariableData::mGetMeanStdDev(INT4 col, double &mean, double &sd, bool use
     meanAndDeviation(values, mean, sd);
 }
 
-void CmVariableData::mGetMeanStdDevOfRows(INT4 col, double &mean, double &sd, const std::vector<INT4> &rows) const {
+void CmVariableData::mGetMeanStdDevOfRows(INT4 col, double &mean, double &sd,
+                                          const std::vector<INT4> &rows) const {
     if (rows.empty()) {
         mGetMeanStdDev(col, mean, sd, false);
         return;

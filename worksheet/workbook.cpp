@@ -92,7 +92,8 @@ bool CmWorkBook::mSetTempCurrent(OwnerId owner, bool push) {
     if (push) {
         if (tempStack_.empty())
             tempStack_.push_back(hUserCurrent);
-        if (g_pCurrentWorksheet != nullptr && owner != g_pCurrentWorksheet->mGetOwner() && owner != hUserCurrent)
+        if (g_pCurrentWorksheet != nullptr && owner != g_pCurrentWorksheet->mGetOwner() &&
+            owner != hUserCurrent)
             bMustUseObjects = true;
         const bool switched = mSwitchQuietly(owner);
         tempStack_.push_back(owner);

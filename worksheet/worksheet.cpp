@@ -19,10 +19,14 @@ CmWorksheet::~CmWorksheet() {
 
 std::vector<std::unique_ptr<CmVariable>> *CmWorksheet::slotsOf(INT4 kind) {
     switch (kind) {
-    case COLUMN_VARIABLE: return &vColumns;
-    case CONSTANT_VARIABLE: return &vConstants;
-    case MATRIX_VARIABLE: return &vMatrices;
-    default: return nullptr;
+    case COLUMN_VARIABLE:
+        return &vColumns;
+    case CONSTANT_VARIABLE:
+        return &vConstants;
+    case MATRIX_VARIABLE:
+        return &vMatrices;
+    default:
+        return nullptr;
     }
 }
 
@@ -39,9 +43,15 @@ CmVariable *CmWorksheet::mGetVariable(INT4 number, INT4 kind) {
     auto &slot = (*slots)[static_cast<size_t>(number) - 1];
     if (!slot) {
         switch (kind) {
-        case COLUMN_VARIABLE: slot = std::make_unique<CmColumnVariable>(number, hOwner); break;
-        case CONSTANT_VARIABLE: slot = std::make_unique<CmConstantVariable>(number, hOwner); break;
-        default: slot = std::make_unique<CmMatrixVariable>(number, hOwner); break;
+        case COLUMN_VARIABLE:
+            slot = std::make_unique<CmColumnVariable>(number, hOwner);
+            break;
+        case CONSTANT_VARIABLE:
+            slot = std::make_unique<CmConstantVariable>(number, hOwner);
+            break;
+        default:
+            slot = std::make_unique<CmMatrixVariable>(number, hOwner);
+            break;
         }
         slot->cmVarId.mSetAttached(true);
     }

@@ -18,7 +18,8 @@ void mProjManRefreshFolders() {
 }
 
 INT4 mProjManHintCount(INT4 hint) {
-    return hint >= 0 && hint < static_cast<INT4>(s_hints.size()) ? s_hints[static_cast<std::size_t>(hint)] : 0;
+    return hint >= 0 && hint < static_cast<INT4>(s_hints.size()) ? s_hints[static_cast<std::size_t>(hint)]
+                                                                 : 0;
 }
 
 void mProjManResetHintCounts() {

@@ -91,11 +91,7 @@ TEST_F(DataTest, Precision) {
         std::vector<double> values;
         INT4 precision;
     } cases[] = {
-        {{0.5, 1.25, -3.0}, -2},
-        {{1500.0, 2500.0}, 2},
-        {{0.0, 0.0}, 0},
-        {{7.0}, 0},
-        {{0.1}, -1},
+        {{0.5, 1.25, -3.0}, -2}, {{1500.0, 2500.0}, 2}, {{0.0, 0.0}, 0}, {{7.0}, 0}, {{0.1}, -1},
     };
     for (const Case &c : cases) {
         data.mSetNumericVector(static_cast<INT4>(c.values.size()), 1, c.values, true);

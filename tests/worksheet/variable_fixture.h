@@ -63,7 +63,8 @@ inline bool fakeSetNumericCell(INT4 column, INT4 row, double value) {
         if (!fakeAllocateColumn(column, row))
             return false;
         for (INT4 r = 1; r <= row; ++r)
-            g_CellStore.setReal(data.mGetStoreOffset() + r, r <= oldRows ? g_CellStore.real(oldOffset + r) : kMissingValue);
+            g_CellStore.setReal(data.mGetStoreOffset() + r,
+                                r <= oldRows ? g_CellStore.real(oldOffset + r) : kMissingValue);
     }
     g_CellStore.setReal(data.mGetStoreOffset() + row, value);
     return true;

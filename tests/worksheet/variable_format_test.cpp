@@ -59,9 +59,12 @@ TEST_F(FormatTest, DisplayClassesAndColumnTypes) {
     struct Case {
         INT4 displayClass, kind, type;
     } cases[] = {
-        {CLASS_TEXT, FORMAT_TEXT, COLTYPE_TEXT},         {CLASS_FIXED, FORMAT_NUMERIC, COLTYPE_NUMERIC},
-        {CLASS_EXPONENTIAL, FORMAT_NUMERIC, COLTYPE_NUMERIC}, {CLASS_DATETIME, FORMAT_TIME, COLTYPE_DATETIME},
-        {CLASS_NONE, FORMAT_NONE, COLTYPE_NONE},         {CLASS_INTEGER, FORMAT_NUMERIC, COLTYPE_NUMERIC},
+        {CLASS_TEXT, FORMAT_TEXT, COLTYPE_TEXT},
+        {CLASS_FIXED, FORMAT_NUMERIC, COLTYPE_NUMERIC},
+        {CLASS_EXPONENTIAL, FORMAT_NUMERIC, COLTYPE_NUMERIC},
+        {CLASS_DATETIME, FORMAT_TIME, COLTYPE_DATETIME},
+        {CLASS_NONE, FORMAT_NONE, COLTYPE_NONE},
+        {CLASS_INTEGER, FORMAT_NUMERIC, COLTYPE_NUMERIC},
     };
     column.mGetFormat()->mSetRealWidth(12.5);
     for (const Case &c : cases) {
@@ -135,7 +138,7 @@ TEST_F(FormatTest, FormattingNumbers) {
     EXPECT_EQ(column.mFormatValue(-0.001), "-0.00");
     EXPECT_EQ(column.mFormatValue(-0.0), "0.00");
     EXPECT_EQ(column.mFormatValue(0.5), "0.50");
-    EXPECT_EQ(column.mFormatValue(0.125), "0.13"); // halves round up
+    EXPECT_EQ(column.mFormatValue(0.125), "0.13");   // halves round up
     EXPECT_EQ(column.mFormatValue(-2.675), "-2.67"); // 2.675 lies below the half in binary
     EXPECT_EQ(column.mFormatValue(99.999), "100.00");
     column.mSetFormatKind(CLASS_EXPONENTIAL);

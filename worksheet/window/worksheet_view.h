@@ -13,8 +13,8 @@ class CmWorksheetView {
 public:
     // Sets a column's width: 0.25 and more set it; smaller values size the column to its
     // contents (mGetContentWidth).
-    void mSetColumnWidth(INT4 column, double width, bool redraw = true, bool record = false, bool notify = false,
-                         bool all = false);
+    void mSetColumnWidth(INT4 column, double width, bool redraw = true, bool record = false,
+                         bool notify = false, bool all = false);
     double mGetColumnWidth(INT4 column) const;
     void mResetColumnWidth(INT4 column);
     // Resets the grid column's style (its width to the standard width).
