@@ -1,0 +1,16 @@
+#include "app/pref_column_width.h"
+
+namespace {
+// The preference page's default width.
+double s_columnWidth = 8.0;
+} // namespace
+
+double mGetPrefColumnWidth() {
+    if (s_columnWidth < 0.25)
+        s_columnWidth = 0.25;
+    return s_columnWidth;
+}
+
+void mSetPrefColumnWidth(double width) {
+    s_columnWidth = width;
+}

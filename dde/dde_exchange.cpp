@@ -1,0 +1,27 @@
+#include "dde/dde_exchange.h"
+
+#include "worksheet/workbook.h"
+
+#include <set>
+#include <utility>
+
+namespace {
+std::set<std::pair<const CmWorksheet *, INT4>> s_marks;
+} // namespace
+
+void mDDEMarkColumnChanged(INT4 column) {
+    mDDEMarkColumnChangedIn(column, mGetCurrentWorksheet());
+}
+
+void mDDEMarkColumnChangedIn(INT4 column, const CmWorksheet *worksheet) {
+    if (worksheet != nullptr && column >= 1 && column <= 4000)
+        s_marks.emplace(worksheet, column);
+}
+
+bool mDDEIsColumnMarked(INT4 column, const CmWorksheet *worksheet) {
+    return s_marks.count({worksheet, column}) != 0;
+}
+
+void mDDEClearColumnMarks() {
+    s_marks.clear();
+}

@@ -1,0 +1,298 @@
+// Cells of variables in their own buffers and in the cell store, counts, statistics, and the
+// legal values and value orders.
+#include "variable_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace ksxtest;
+
+namespace {
+
+class DataTest : public VariableTest {
+protected:
+    // A detached column: it always keeps its cells in its own buffers.
+    CmColumnVariable column{1, 0};
+    CmVariableData &data = column.cmVarData;
+};
+
+TEST_F(DataTest, WritingPastTheEndLengthensWithMissingCells) {
+    for (INT4 r = 1; r <= 3; ++r)
+        ASSERT_TRUE(data.mSetNumeric(r, 1, r, true));
+    ASSERT_TRUE(data.mSetNumeric(10, 1, 42.0, true));
+    EXPECT_EQ(data.mGetRowCt(), 10);
+    EXPECT_EQ(data.mGetNumeric(3, 1), 3.0);
+    for (INT4 r = 4; r <= 9; ++r)
+        EXPECT_TRUE(data.mIsMissing(r, 1)) << r;
+    EXPECT_EQ(data.mGetNumeric(10, 1), 42.0);
+    EXPECT_EQ(data.mGetMissingCt(false), -1);
+    INT4 present = 0, missing = 0;
+    data.mCountMissing(present, missing, false);
+    EXPECT_EQ(present, 4);
+    EXPECT_EQ(missing, 6);
+    // Out of range reads give the missing value, never memory beyond the cells.
+    EXPECT_EQ(data.mGetNumeric(11, 1), kMissingValue);
+    EXPECT_EQ(data.mGetNumeric(0, 1), kMissingValue);
+}
+
+TEST_F(DataTest, MissingTestOfNumbers) {
+    const double values[] = {-1.001E18, 1.001E18, 1.002E18, kMissingValue, 0.0};
+    const bool missing[] = {true, true, false, true, false};
+    ASSERT_TRUE(data.mSetNumericValues(5, 1, values, true));
+    for (INT4 r = 1; r <= 5; ++r)
+        EXPECT_EQ(data.mIsMissing(r, 1), missing[r - 1]) << r;
+}
+
+TEST_F(DataTest, TextCellsCountWidthInBytes) {
+    ASSERT_TRUE(data.mSetText(1, 1, "", true));
+    EXPECT_EQ(data.mGeteDataType(), TEXT_DATA);
+    EXPECT_EQ(data.mGetTextWidth(), 1);
+    EXPECT_TRUE(data.mIsMissing(1, 1));
+    ASSERT_TRUE(data.mSetText(3, 1, "Caf\xE9", true)); // Windows-1252: 4 bytes
+    EXPECT_EQ(data.mGetTextWidth(), 4);
+    EXPECT_EQ(data.mGetRowCt(), 3);
+    CmString text;
+    EXPECT_EQ(data.mGetTextString(2, 1, text), 0);
+    EXPECT_EQ(data.mGetTextString(3, 1, text), 4);
+    EXPECT_EQ(text.str(), "Caf\xE9");
+    // A text cell holds at most 80 characters.
+    ASSERT_TRUE(data.mSetText(4, 1, CmString(std::string(100, 'x')), true));
+    EXPECT_EQ(data.mGetTextWidth(), 80);
+    char small[4];
+    EXPECT_EQ(data.mGetText(3, 1, small, sizeof small), 4);
+    EXPECT_STREQ(small, "Caf");
+}
+
+TEST_F(DataTest, MeanDeviationMinMax) {
+    double mean = 0, sd = 0, min = 0, max = 0;
+    data.mSetNumeric(1, 1, 5.0, true);
+    data.mGetMeanStdDev(1, mean, sd, false);
+    EXPECT_EQ(mean, 5.0);
+    EXPECT_EQ(sd, kMissingValue);
+    const double values[] = {2.0, kMissingValue, 4.0, 4.0, 4.0, 5.0, 5.0, 7.0, 9.0};
+    data.mSetNumericValues(9, 1, values, true);
+    data.mGetMeanStdDev(1, mean, sd, false);
+    EXPECT_DOUBLE_EQ(mean, 5.0);
+    EXPECT_DOUBLE_EQ(sd, std::sqrt(32.0 / 7.0)); // R: sd(c(2,4,4,4,5,5,7,9))
+    data.mGetMinMax(1, min, max, false);
+    EXPECT_EQ(min, 2.0);
+    EXPECT_EQ(max, 9.0);
+    const double none[] = {kMissingValue, kMissingValue};
+    data.mSetNumericValues(2, 1, none, true);
+    data.mGetMinMax(1, min, max, false);
+    EXPECT_EQ(min, kMissingValue);
+    EXPECT_EQ(max, kMissingValue);
+    data.mGetMeanStdDev(1, mean, sd, false);
+    EXPECT_EQ(mean, kMissingValue);
+}
+
+TEST_F(DataTest, Precision) {
+    struct Case {
+        std::vector<double> values;
+        INT4 precision;
+    } cases[] = {
+        {{0.5, 1.25, -3.0}, -2}, {{1500.0, 2500.0}, 2}, {{0.0, 0.0}, 0}, {{7.0}, 0}, {{0.1}, -1},
+    };
+    for (const Case &c : cases) {
+        data.mSetNumericVector(static_cast<INT4>(c.values.size()), 1, c.values, true);
+        EXPECT_EQ(data.mGetPrecision(1, false), c.precision) << c.values[0];
+    }
+}
+
+TEST_F(DataTest, RowSetLimitsStatisticsAndCompleteRows) {
+    mAddWorksheet(2);
+    mAddWorksheet(1); // worksheet 2 is not current: its columns keep their own buffers
+    CmWorksheet *ws = mFindWorksheet(2);
+    CmVariableData &c1 = ws->mGetVariable(1, COLUMN_VARIABLE)->cmVarData;
+    const double values[] = {1.0, 100.0, kMissingValue, 3.0};
+    ASSERT_TRUE(c1.mSetNumericValues(4, 1, values, true));
+    ws->mGetRowSet().mSetBits(0, true);
+    ws->mGetRowSet().mSetBits(1, false); // rows beyond the set (3, 4) count
+    double mean = 0, sd = 0;
+    c1.mGetMeanStdDev(1, mean, sd, true);
+    EXPECT_DOUBLE_EQ(mean, 2.0);
+    std::vector<INT4> rows;
+    c1.mGetCompleteRows(rows, false);
+    EXPECT_EQ(rows, (std::vector<INT4>{1, 2, 4}));
+    c1.mGetCompleteRows(rows, true);
+    EXPECT_EQ(rows, (std::vector<INT4>{1}));
+}
+
+TEST_F(DataTest, MatrixCellsAreNotGrown) {
+    CmMatrixVariable matrix(1, 0);
+    CmVariableData &m = matrix.cmVarData;
+    const double values[] = {1, 2, 3, 4, 5, 6}; // column-major 2 x 3
+    ASSERT_TRUE(m.mSetNumericValues(2, 3, values, true));
+    EXPECT_EQ(m.mGetRowCt(), 2);
+    EXPECT_EQ(m.mGetColCt(), 3);
+    EXPECT_EQ(m.mGetNumeric(2, 3), 6.0);
+    EXPECT_FALSE(m.mSetNumeric(3, 1, 9.0, true));
+    EXPECT_EQ(m.mGetRowCt(), 2);
+    EXPECT_TRUE(m.mSetNumeric(1, 2, 9.0, true));
+    EXPECT_EQ(m.mGetNumeric(1, 2), 9.0);
+}
+
+TEST_F(DataTest, ValueOrders) {
+    const CmString order[] = {"Low", "Mid", "High", "Mid"};
+    data.mSetTextOrder(order, 4, true);
+    EXPECT_EQ(data.mGetValueOrder(), ORDER_USER);
+    EXPECT_EQ(data.mGetTextRank("Low"), 1.0);
+    EXPECT_EQ(data.mGetTextRank("High"), 3.0);
+    EXPECT_EQ(data.mGetTextRank("Other"), 1.001E18);
+    std::vector<CmString> back;
+    INT4 count = 0, width = 0;
+    data.mGetTextOrder(back, count, width);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(back[2].str(), "High");
+    EXPECT_EQ(width, 4);
+    const CmString blanks[] = {"", "  ", "A"};
+    data.mSetTextOrder(blanks, 3, true);
+    EXPECT_EQ(data.mGetTextRank(""), 1.0);
+    EXPECT_EQ(data.mGetTextRank("   "), 1.0);
+    EXPECT_EQ(data.mGetTextRank("A"), 2.0);
+    const double numbers[] = {3.0, 1.0, 3.0, 2.0};
+    data.mSetNumericOrder(numbers, 4, true);
+    std::vector<double> numericBack;
+    data.mGetNumericOrder(numericBack, count);
+    EXPECT_EQ(numericBack, (std::vector<double>{3.0, 1.0, 2.0}));
+    data.mClearOrders(true);
+    EXPECT_EQ(data.mGetValueOrder(), ORDER_ALPHABETICAL);
+}
+
+TEST_F(DataTest, SameOrderAndCopyOrder) {
+    CmColumnVariable other(2, 0);
+    EXPECT_TRUE(data.mHasSameOrder(other.cmVarData));
+    const CmString order[] = {"b", "a"};
+    data.mSetTextOrder(order, 2, true);
+    EXPECT_FALSE(data.mHasSameOrder(other.cmVarData));
+    other.cmVarData.mCopyOrderFrom(data);
+    EXPECT_TRUE(data.mHasSameOrder(other.cmVarData));
+    EXPECT_EQ(other.cmVarData.mGetTextRank("a"), 2.0);
+}
+
+TEST_F(DataTest, LegalValues) {
+    const double numbers[] = {3.0, 1.0, 3.0};
+    data.mSetLegalNumbers(numbers, 3, true);
+    std::vector<double> back;
+    INT4 count = 0;
+    data.mGetLegalNumbers(back, count);
+    EXPECT_EQ(back, (std::vector<double>{1.0, 3.0}));
+    const CmString texts[] = {"yes", "no"};
+    data.mSetLegalTexts(texts, 2, true);
+    data.mGetLegalNumbers(back, count); // setting one kind clears both
+    EXPECT_EQ(count, 0);
+    std::vector<CmString> textBack;
+    INT4 width = 0;
+    data.mGetLegalTexts(textBack, count, width);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(width, 3);
+}
+
+TEST_F(DataTest, CopyToCopiesCellsAndValueLists) {
+    const double values[] = {1.0, 2.0, 3.0};
+    data.mSetNumericValues(3, 1, values, true);
+    const CmString order[] = {"x"};
+    data.mSetTextOrder(order, 1, true);
+    CmColumnVariable target(5, 0);
+    ASSERT_TRUE(data.mCopyTo(target.cmVarData, target.cmVarId, false));
+    EXPECT_EQ(target.cmVarData.mGetRowCt(), 3);
+    EXPECT_EQ(target.cmVarData.mGetNumeric(3, 1), 3.0);
+    EXPECT_EQ(target.cmVarData.mGetTextRank("x"), 1.0);
+    EXPECT_TRUE(data.mCopyTo(data, column.cmVarId, false)); // onto itself: nothing
+    EXPECT_EQ(data.mGetRowCt(), 3);
+}
+
+TEST_F(DataTest, AMillionAppendsOneAtATime) {
+    constexpr INT4 n = 1000000;
+    for (INT4 r = 1; r <= n; ++r)
+        ASSERT_TRUE(data.mSetNumeric(r, 1, r * 0.5, false));
+    EXPECT_EQ(data.mGetRowCt(), n);
+    EXPECT_EQ(data.mGetNumeric(n, 1), n * 0.5);
+    CmColumnVariable appended(2, 0);
+    for (INT4 r = 0; r < n; r += 1000) {
+        std::vector<double> block(1000, 1.0);
+        ASSERT_TRUE(appended.cmVarData.mAppendNumericVector(1000, 1, block));
+    }
+    EXPECT_EQ(appended.cmVarData.mGetRowCt(), n);
+}
+
+// ---- store mode ----
+
+TEST_F(DataTest, StoreModeReadsAndWritesTheCellStore) {
+    useFakeStore();
+    mAddWorksheet(1);
+    CmVariableData &c3 = currentData(3, COLUMN_VARIABLE);
+    EXPECT_FALSE(c3.mOwnsBuffers());
+    const double values[] = {1.5, 2.5};
+    ASSERT_TRUE(c3.mSetNumericValues(2, 1, values, true));
+    EXPECT_NE(c3.mGetStoreOffset(), 0);
+    EXPECT_EQ(g_CellStore.real(c3.mGetStoreOffset() + 2), 2.5);
+    EXPECT_EQ(c3.mGetNumeric(2, 1), 2.5);
+    ASSERT_TRUE(c3.mSetNumeric(4, 1, 9.0, true));
+    EXPECT_EQ(c3.mGetRowCt(), 4);
+    EXPECT_TRUE(c3.mIsMissing(3, 1));
+    EXPECT_TRUE(mGetCurrentWorksheet()->mGetChangeMark(COLUMN_VARIABLE, 3));
+    // Constants keep their value in their own buffer.
+    EXPECT_TRUE(currentData(1, CONSTANT_VARIABLE).mOwnsBuffers());
+}
+
+TEST_F(DataTest, StoreWritesFailWithoutAStoreLayer) {
+    mAddWorksheet(1);
+    CmVariableData &c3 = currentData(3, COLUMN_VARIABLE);
+    EXPECT_FALSE(c3.mSetNumeric(1, 1, 1.0, true));
+}
+
+TEST_F(DataTest, MovingOutClipsLargeValuesWhenTheMissingCountIsUnknown) {
+    useFakeStore();
+    mAddWorksheet(1);
+    CmVariableData &c1 = currentData(1, COLUMN_VARIABLE);
+    const double values[] = {1.002E18, 5.0, kMissingValue, -1.001E18};
+    ASSERT_TRUE(c1.mSetNumericValues(4, 1, values, true));
+    c1.mSetMissingCt(-1);
+    ASSERT_TRUE(c1.mMoveOutOfStore(COLUMN_VARIABLE, 1));
+    mAddWorksheet(2); // worksheet 1 is no longer current: its objects answer
+    EXPECT_TRUE(c1.mOwnsBuffers());
+    EXPECT_EQ(c1.mGetRowCt(), 4);
+    EXPECT_EQ(c1.mGetNumeric(1, 1), kMissingValue);
+    EXPECT_EQ(c1.mGetNumeric(2, 1), 5.0);
+    EXPECT_EQ(c1.mGetNumeric(4, 1), -1.001E18);
+    EXPECT_EQ(c1.mGetMissingCt(false), 2);
+}
+
+TEST_F(DataTest, MovingInPlacesModifiedCellsInTheStore) {
+    useFakeStore();
+    openTwoWorksheets();
+    CmVariableData &c2 = mFindWorksheet(2)->mGetVariable(2, COLUMN_VARIABLE)->cmVarData;
+    const double values[] = {4.0, kMissingValue, 6.0};
+    ASSERT_TRUE(c2.mSetNumericValues(3, 1, values, true));
+    mSetCurrentWorksheet(2);
+    EXPECT_FALSE(c2.mOwnsBuffers());
+    ASSERT_TRUE(c2.mMoveIntoStore(COLUMN_VARIABLE, false));
+    EXPECT_EQ(c2.mGetNumeric(3, 1), 6.0);
+    EXPECT_EQ(c2.mGetMissingCt(false), 1);
+}
+
+TEST_F(DataTest, ConstantMovesOutWithoutCells) {
+    mAddWorksheet(1);
+    CmVariableData &k1 = currentData(1, CONSTANT_VARIABLE);
+    EXPECT_TRUE(k1.mIsEmpty());
+    ASSERT_TRUE(k1.mMoveOutOfStore(CONSTANT_VARIABLE, 1));
+    EXPECT_EQ(k1.mGetSize(), 1);
+    EXPECT_EQ(k1.mGetColCt(), 1);
+    EXPECT_EQ(k1.mGetNumeric(1, 1), kEmptyMarker);
+}
+
+TEST_F(DataTest, TemporaryCurrentWorksheetUsesTheObjects) {
+    openTwoWorksheets();
+    CmVariableData &c1 = currentData(1, COLUMN_VARIABLE);
+    EXPECT_FALSE(c1.mOwnsBuffers());
+    mSetTempCurrentWorksheet(2, true);
+    EXPECT_TRUE(mCIsTempCurrentWorksheet());
+    EXPECT_TRUE(c1.mOwnsBuffers());
+    mSetTempCurrentWorksheet(2, false);
+    EXPECT_FALSE(mCIsTempCurrentWorksheet());
+    EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), 1u);
+    EXPECT_FALSE(c1.mOwnsBuffers());
+}
+
+} // namespace

@@ -1,0 +1,1092 @@
+#include "worksheet/variable_data.h"
+
+#include "base/assert.h"
+#include "host/win/msgbox.h"
+#include "session/yield_loop.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_constants.h"
+#include "worksheet/variable.h"
+#include "worksheet/variable_id.h"
+#include "worksheet/variable_store_calls.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+VariableStoreCalls g_VariableStoreCalls;
+
+namespace {
+
+enum : int { IDS_WORKSHEET_FULL = 4108 };
+
+constexpr double kBigValue = 1.001E18;
+const CmVariableId s_noId;
+
+// The missing test of cells: the missing value, or exactly plus or minus the large value.
+bool isMissingCell(double v) {
+    return v == kMissingValue || std::fabs(v) == kBigValue;
+}
+
+// The missing test of the statistics.
+bool skippedByStatistics(double v) {
+    return v >= kMissingValue;
+}
+
+bool isBlank(const std::string &text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Text cells hold at most 80 characters.
+CmString cutToCell(const CmString &text) {
+    return text.GetLength() > kMaxTextWidth ? text.Left(kMaxTextWidth) : text;
+}
+
+INT4 cellsPerRow(INT4 width) {
+    return (width + 7) / 8;
+}
+
+void reportWorksheetFull() {
+    mMessageBox(IDS_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
+// rows × cols as a cell count, or -1 when negative or beyond a 32-bit count.
+int64_t cellCount(INT4 rows, INT4 cols) {
+    const int64_t n = int64_t{rows} * cols;
+    return rows < 0 || cols < 0 || n > std::numeric_limits<INT4>::max() ? -1 : n;
+}
+
+// Reserves room for `need` elements, growing geometrically.
+template <class V> void reserveFor(V &vector, size_t need) {
+    if (vector.capacity() < need)
+        vector.reserve(std::max(need, vector.capacity() * 2));
+}
+
+} // namespace
+
+CmVariableData::CmVariableData() : pcmVarId(&s_noId) {}
+
+CmVariableData::~CmVariableData() = default;
+
+void CmVariableData::mSetVarId(const CmVariableId *id) {
+    pcmVarId = id != nullptr ? id : &s_noId;
+}
+
+INT4 CmVariableData::kind() const {
+    return pcmVarId->mGeteVariable();
+}
+
+INT4 CmVariableData::number() const {
+    return pcmVarId->mGetNumber();
+}
+
+bool CmVariableData::isConstant() const {
+    return kind() == CONSTANT_VARIABLE;
+}
+
+bool CmVariableData::mOwnsBuffers() const {
+    if (mCIsTempCurrentWorksheet())
+        return true;
+    const CmWorksheet *current = g_pCurrentWorksheet;
+    // Without a current worksheet no variable has cells in the store.
+    if (current == nullptr || current->mGetOwner() != pcmVarId->mGetOwner())
+        return true;
+    if (mInYieldLoop() && mGetWorkBook().mGetDeferredWorksheet() == current)
+        return true;
+    return isConstant() || !pcmVarId->mGetAttached();
+}
+
+bool CmVariableData::writesStoreSide() const {
+    return !mCIsTempCurrentWorksheet() && !isConstant() && pcmVarId->mGetAttached();
+}
+
+// ---- counts ----
+
+INT4 CmVariableData::mGeteDataType() const {
+    if (mOwnsBuffers())
+        return eDataType;
+    return i4StoreTextWidth <= 0 ? NUMERIC_DATA : TEXT_DATA;
+}
+
+INT4 CmVariableData::mGetSize() const {
+    return mOwnsBuffers() ? i4CellCt : i4StoreCellCt;
+}
+
+INT4 CmVariableData::mGetColCt() const {
+    return mOwnsBuffers() ? i4ColCt : i4StoreColCt;
+}
+
+INT4 CmVariableData::mGetTextWidth() const {
+    return mOwnsBuffers() ? i4TextWidth : i4StoreTextWidth;
+}
+
+INT4 CmVariableData::mGetRowCt() const {
+    const bool owns = mOwnsBuffers();
+    const INT4 cols = owns ? i4ColCt : i4StoreColCt;
+    if (cols == 0)
+        return 0;
+    if (!owns && kind() == COLUMN_VARIABLE)
+        return i4StoreTextWidth < 1 ? i4StoreCellCt : i4StoreCellCt / cellsPerRow(i4StoreTextWidth);
+    return (owns ? i4CellCt : i4StoreCellCt) / cols;
+}
+
+void CmVariableData::mSetCellCt(INT4 cells) {
+    if (writesStoreSide()) {
+        i4StoreCellCt = cells;
+        if (cells == 0)
+            bHasData = false;
+    } else {
+        i4CellCt = cells;
+    }
+    if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner())) {
+        if (mOwnsBuffers())
+            worksheet->mNoteLength(mGetRowCt(), *pcmVarId);
+        else
+            worksheet->mNoteStoreLength(mGetRowCt(), *pcmVarId);
+    }
+}
+
+void CmVariableData::mSetColCt(INT4 cols) {
+    (writesStoreSide() ? i4StoreColCt : i4ColCt) = cols;
+}
+
+void CmVariableData::mSetMissingCt(INT4 missing) {
+    (writesStoreSide() ? i4StoreMissingCt : i4MissingCt) = missing;
+}
+
+void CmVariableData::mSetTextWidth(INT4 width) {
+    if (isConstant()) {
+        i4TextWidth = i4StoreTextWidth = width;
+        return;
+    }
+    (writesStoreSide() ? i4StoreTextWidth : i4TextWidth) = width;
+}
+
+void CmVariableData::mSetOffset(INT4 offset) {
+    i4StoreOffset = offset;
+    eDataType = offset == 0 ? NO_DATA : (i4StoreTextWidth <= 0 ? NUMERIC_DATA : TEXT_DATA);
+}
+
+INT4 CmVariableData::mGetStorageBytes() const {
+    const int64_t cells = mGetSize();
+    const int64_t bytes =
+        (mGeteDataType() == TEXT_DATA ? cells * std::max<INT4>(mGetTextWidth(), 8) : cells * 8) + 500;
+    return static_cast<INT4>(std::min<int64_t>(bytes, std::numeric_limits<INT4>::max()));
+}
+
+// ---- reading ----
+
+int64_t CmVariableData::ownIndex(INT4 row, INT4 col) const {
+    if (i4ColCt <= 0)
+        return -1;
+    const INT4 rows = i4CellCt / i4ColCt;
+    if (row < 1 || row > rows || col < 1 || col > i4ColCt)
+        return -1;
+    return int64_t{rows} * (col - 1) + row - 1;
+}
+
+INT4 CmVariableData::storeCell(INT4 row, INT4 col) const {
+    const INT4 rows = mGetRowCt();
+    if (i4StoreOffset == 0 || row < 1 || row > rows || col < 1 || col > std::max(i4StoreColCt, 1))
+        return 0;
+    return i4StoreOffset + row + (col - 1) * rows;
+}
+
+double CmVariableData::mGetNumeric(INT4 row, INT4 col) const {
+    if (mOwnsBuffers()) {
+        const int64_t i = eDataType == NUMERIC_DATA ? ownIndex(row, col) : -1;
+        return i >= 0 && static_cast<size_t>(i) < vdNumeric.size() ? vdNumeric[static_cast<size_t>(i)]
+                                                                   : kMissingValue;
+    }
+    if (i4StoreTextWidth > 0)
+        return kMissingValue;
+    const INT4 cell = storeCell(row, col);
+    return cell != 0 ? g_CellStore.real(cell) : kMissingValue;
+}
+
+INT4 CmVariableData::mGetTextString(INT4 row, INT4 col, CmString &text) const {
+    text.Empty();
+    if (mOwnsBuffers()) {
+        const int64_t i = eDataType == TEXT_DATA ? ownIndex(row, col) : -1;
+        if (i >= 0 && static_cast<size_t>(i) < vsText.size())
+            text = vsText[static_cast<size_t>(i)];
+        return text.GetLength();
+    }
+    if (i4StoreTextWidth <= 0 || g_VariableStoreCalls.mGetAlphaCell == nullptr)
+        return 0;
+    std::string cell;
+    const INT4 length = g_VariableStoreCalls.mGetAlphaCell(number(), row, cell);
+    text = cell;
+    return length;
+}
+
+INT4 CmVariableData::mGetText(INT4 row, INT4 col, char *buffer, INT4 size) const {
+    CmString text;
+    mGetTextString(row, col, text);
+    if (buffer == nullptr || size < 1)
+        return text.GetLength();
+    const INT4 n = std::min(text.GetLength(), size - 1);
+    std::copy_n(text.c_str(), n, buffer);
+    buffer[n] = '\0';
+    return text.GetLength();
+}
+
+bool CmVariableData::mIsMissing(INT4 row, INT4 col) const {
+    const INT4 type = mGeteDataType();
+    if (type == NO_DATA)
+        return true;
+    const bool owns = mOwnsBuffers();
+    if (owns) {
+        if (!(row >= 1 && row <= mGetRowCt()))
+            return mAssert("i4Row>=1 && i4Row<=mGetRowCt()", __FILE__, __LINE__), true;
+        if (!(col >= 1 && col <= mGetColCt()))
+            return mAssert("i4Col>=1 && i4Col<=mGetColCt()", __FILE__, __LINE__), true;
+    }
+    if (type == TEXT_DATA) {
+        CmString text;
+        const INT4 length = mGetTextString(row, col, text);
+        return owns ? isBlank(text.str()) : length < 1;
+    }
+    return isMissingCell(mGetNumeric(row, col));
+}
+
+void CmVariableData::mCopyNumericValues(INT4 col, INT4 &count, std::vector<double> &values) const {
+    values.clear();
+    count = 0;
+    if (mGeteDataType() != NUMERIC_DATA)
+        return;
+    const INT4 rows = mGetRowCt();
+    values.reserve(static_cast<size_t>(std::max(rows, 0)));
+    for (INT4 r = 1; r <= rows; ++r)
+        values.push_back(mGetNumeric(r, col));
+    count = rows;
+}
+
+void CmVariableData::mCopyNumericValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
+                                              std::vector<double> &values) const {
+    values.clear();
+    for (INT4 r : rows)
+        values.push_back(mGetNumeric(r, col));
+    count = static_cast<INT4>(values.size());
+}
+
+INT4 CmVariableData::mCopyTextValues(INT4 col, INT4 &count, std::vector<CmString> &values) const {
+    std::vector<INT4> rows(static_cast<size_t>(std::max(mGetRowCt(), 0)));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<INT4>(i) + 1;
+    return mCopyTextValuesOfRows(col, rows, count, values);
+}
+
+INT4 CmVariableData::mCopyTextValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
+                                           std::vector<CmString> &values) const {
+    values.clear();
+    INT4 longest = 0;
+    for (INT4 r : rows) {
+        CmString text;
+        mGetTextString(r, col, text);
+        longest = std::max(longest, text.GetLength());
+        values.push_back(std::move(text));
+    }
+    count = static_cast<INT4>(values.size());
+    return longest;
+}
+
+const std::vector<double> *CmVariableData::mGetNumericBuffer(INT4 &rows, INT4 &cols) {
+    rows = cols = 0;
+    if (!mOwnsBuffers() && !mMoveOutOfStore(kind(), number())) {
+        vdNumeric = {};
+        return nullptr;
+    }
+    if (eDataType != NUMERIC_DATA || i4CellCt == 0 || i4ColCt == 0)
+        return nullptr;
+    rows = i4CellCt / i4ColCt;
+    cols = i4ColCt;
+    return &vdNumeric;
+}
+
+const std::vector<CmString> *CmVariableData::mGetTextBuffer(INT4 &width, INT4 &rows, INT4 &cols) {
+    width = rows = cols = 0;
+    if (!mOwnsBuffers() && !mMoveOutOfStore(kind(), number())) {
+        vsText = {};
+        return nullptr;
+    }
+    if (eDataType != TEXT_DATA || i4CellCt == 0 || i4ColCt == 0)
+        return nullptr;
+    width = i4TextWidth;
+    rows = i4CellCt / i4ColCt;
+    cols = i4ColCt;
+    return &vsText;
+}
+
+const double *CmVariableData::mGetNumericPointer(INT4 &count) const {
+    count = 0;
+    if (mGeteDataType() != NUMERIC_DATA)
+        return nullptr;
+    const INT4 n = mGetRowCt() * mGetColCt();
+    if (n <= 0)
+        return nullptr;
+    if (mOwnsBuffers()) {
+        if (vdNumeric.size() < static_cast<size_t>(n))
+            return nullptr;
+        count = n;
+        return vdNumeric.data();
+    }
+    if (i4StoreOffset == 0)
+        return nullptr;
+    count = n;
+    return reinterpret_cast<const double *>(g_CellStore.at(i4StoreOffset + 1));
+}
+
+static const CmRowSet *activeRowSet(const CmVariableId &id, bool useRowSet) {
+    if (!useRowSet)
+        return nullptr;
+    const CmWorksheet *worksheet = mFindWorksheet(id.mGetOwner());
+    return worksheet != nullptr && worksheet->mGetRowSet().mGetLength() > 0 ? &worksheet->mGetRowSet()
+                                                                            : nullptr;
+}
+
+INT4 CmVariableData::mGetMissingCt(bool useRowSet) const {
+    const CmRowSet *rowSet = activeRowSet(*pcmVarId, useRowSet);
+    if (rowSet == nullptr)
+        return mOwnsBuffers() ? i4MissingCt : i4StoreMissingCt;
+    const INT4 limit = std::min(mGetRowCt(), rowSet->mGetLength());
+    const INT4 cols = mGetColCt();
+    INT4 missing = 0;
+    for (INT4 r = 1; r <= limit; ++r) {
+        if (!rowSet->mGetBits(r - 1))
+            continue;
+        for (INT4 c = 1; c <= cols; ++c)
+            missing += mIsMissing(r, c) ? 1 : 0;
+    }
+    return missing;
+}
+
+void CmVariableData::mCountMissing(INT4 &present, INT4 &missing, bool useRowSet) const {
+    present = missing = 0;
+    if (mGeteDataType() == NO_DATA)
+        return;
+    const CmRowSet *rowSet = activeRowSet(*pcmVarId, useRowSet);
+    const INT4 rows = mGetRowCt();
+    const INT4 cols = mGetColCt();
+    for (INT4 r = 1; r <= rows; ++r) {
+        if (rowSet != nullptr && !rowSet->mIncludes(r))
+            continue;
+        for (INT4 c = 1; c <= cols; ++c)
+            (mIsMissing(r, c) ? missing : present) += 1;
+    }
+}
+
+bool CmVariableData::mIsEmpty() const {
+    if (isConstant()) {
+        if (mGetTextWidth() >= 1)
+            return false;
+        return i4CellCt == 0 ||
+               (eDataType == NUMERIC_DATA && !vdNumeric.empty() && vdNumeric[0] == kEmptyMarker);
+    }
+    if (mOwnsBuffers())
+        return i4CellCt == 0;
+    return i4StoreCellCt == 0 || i4StoreOffset == 0;
+}
+
+void CmVariableData::mGetCompleteRows(std::vector<INT4> &rows, bool useRowSet) const {
+    rows.clear();
+    const CmRowSet *rowSet = activeRowSet(*pcmVarId, useRowSet);
+    const INT4 limit = rowSet != nullptr ? std::min(mGetRowCt(), rowSet->mGetLength()) : mGetRowCt();
+    const INT4 cols = mGetColCt();
+    for (INT4 r = 1; r <= limit; ++r) {
+        if (rowSet != nullptr && !rowSet->mGetBits(r - 1))
+            continue;
+        bool complete = true;
+        for (INT4 c = 1; c <= cols && complete; ++c)
+            complete = !mIsMissing(r, c);
+        if (complete)
+            rows.push_back(r);
+    }
+}
+
+// ---- writing ----
+
+void CmVariableData::noteWorksheetChanged() const {
+    if (g_pCurrentWorksheet == nullptr)
+        return;
+    if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
+        worksheet->mSetChanged(true);
+}
+
+// After an own-buffer write: the variable differs from the store, and an attached column tells
+// its worksheet (which marks the variable changed and tells the DDE links).
+void CmVariableData::noteOwnDataChanged(bool notify) {
+    bModified = true;
+    if (!pcmVarId->mGetAttached())
+        return;
+    CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner());
+    if (worksheet == nullptr)
+        return;
+    worksheet->mSetStoreReload(true);
+    if (notify && kind() == COLUMN_VARIABLE)
+        worksheet->mNoteColumnDataChanged(number());
+}
+
+bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols) {
+    const int64_t need = cellCount(rows, cols);
+    if (need < 0)
+        return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
+    if (type != eDataType && eDataType != NO_DATA) {
+        // The cells change their type: the old cells read as missing in the new one.
+        vdNumeric = {};
+        vsText = {};
+        if (type == NUMERIC_DATA)
+            i4TextWidth = 0;
+    }
+    eDataType = type;
+    i4ColCt = cols;
+    const size_t cells = static_cast<size_t>(std::max<int64_t>(i4CellCt, need));
+    try {
+        if (type == NUMERIC_DATA) {
+            reserveFor(vdNumeric, cells);
+            vdNumeric.resize(cells, kMissingValue);
+        } else if (type == TEXT_DATA) {
+            reserveFor(vsText, cells);
+            vsText.resize(cells);
+        }
+    } catch (const std::bad_alloc &) {
+        vdNumeric = {};
+        vsText = {};
+        i4CellCt = 0;
+        return false;
+    }
+    i4CellCt = static_cast<INT4>(cells);
+    return true;
+}
+
+bool CmVariableData::mSetNumeric(INT4 row, INT4 col, double value, bool notify) {
+    if (mOwnsBuffers()) {
+        if (kind() == MATRIX_VARIABLE) {
+            if (eDataType != NUMERIC_DATA || ownIndex(row, col) < 0)
+                return mAssert("i4Row <= mGetRowCt() && i4Col <= mGetColCt()", __FILE__, __LINE__);
+        } else if (row < 1 || col < 1 || !mAllocateOwn(NUMERIC_DATA, row, col)) {
+            return false;
+        }
+        vdNumeric[static_cast<size_t>(ownIndex(row, col))] = value;
+        noteOwnDataChanged(notify);
+    } else {
+        const bool stored = kind() == MATRIX_VARIABLE
+                                ? g_VariableStoreCalls.mSetNumericMatrixCell != nullptr &&
+                                      g_VariableStoreCalls.mSetNumericMatrixCell(number(), row, col, value)
+                                : g_VariableStoreCalls.mSetNumericCell != nullptr &&
+                                      g_VariableStoreCalls.mSetNumericCell(number(), row, value);
+        if (!stored)
+            return false;
+        mMarkVariableChanged(*pcmVarId);
+        i4StoreMissingCt = -1;
+    }
+    i4MissingCt = -1;
+    if (isConstant())
+        bHasData = true;
+    noteWorksheetChanged();
+    return true;
+}
+
+bool CmVariableData::mSetText(INT4 row, INT4 col, const CmString &given, bool notify) {
+    const CmString text = cutToCell(given);
+    const INT4 width = std::max(text.GetLength(), 1);
+    if (mOwnsBuffers()) {
+        if (kind() == MATRIX_VARIABLE) {
+            if (eDataType != TEXT_DATA || ownIndex(row, col) < 0)
+                return mAssert("i4Row <= mGetRowCt() && i4Col <= mGetColCt()", __FILE__, __LINE__);
+        } else if (row < 1 || col < 1 || !mAllocateOwn(TEXT_DATA, row, col)) {
+            return false;
+        }
+        vsText[static_cast<size_t>(ownIndex(row, col))] = text;
+        i4TextWidth = std::max(i4TextWidth, width);
+        if (isConstant())
+            i4StoreTextWidth = i4TextWidth;
+        noteOwnDataChanged(notify);
+    } else {
+        const std::string stored = text.IsEmpty() ? std::string(" ") : text.str();
+        if (g_VariableStoreCalls.mSetAlphaCell == nullptr ||
+            !g_VariableStoreCalls.mSetAlphaCell(number(), row, stored))
+            return false;
+        i4StoreTextWidth = std::max(i4StoreTextWidth, width);
+        mMarkVariableChanged(*pcmVarId);
+        i4StoreMissingCt = -1;
+    }
+    i4MissingCt = -1;
+    if (isConstant())
+        bHasData = true;
+    noteWorksheetChanged();
+    return true;
+}
+
+bool CmVariableData::mSetTextFromChars(INT4 row, INT4 col, const char *text, bool notify) {
+    return mSetText(row, col, CmString(text), notify);
+}
+
+bool CmVariableData::mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values, bool notify) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0 || values.size() < static_cast<size_t>(n))
+        return mAssert("vValues.size() >= i4Rows * i4Cols", __FILE__, __LINE__);
+    return mSetNumericValues(rows, cols, values.data(), notify);
+}
+
+bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double *values, bool notify) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0 || (n > 0 && values == nullptr))
+        return mAssert("i4Rows >= 0 && i4Cols >= 0 && pdValues", __FILE__, __LINE__);
+    if (mOwnsBuffers()) {
+        mFreeBuffers();
+        if (!mAllocateOwn(NUMERIC_DATA, rows, cols))
+            return false;
+        std::copy_n(values, n, vdNumeric.begin());
+        bModified = true;
+    } else {
+        const bool allocated = kind() == MATRIX_VARIABLE
+                                   ? g_VariableStoreCalls.mAllocateMatrix != nullptr &&
+                                         g_VariableStoreCalls.mAllocateMatrix(number(), rows, cols)
+                                   : g_VariableStoreCalls.mAllocateColumn != nullptr &&
+                                         g_VariableStoreCalls.mAllocateColumn(number(), static_cast<INT4>(n));
+        if (!allocated || (n > 0 && i4StoreOffset == 0)) {
+            reportWorksheetFull();
+            return false;
+        }
+        for (int64_t i = 0; i < n; ++i)
+            g_CellStore.setReal(i4StoreOffset + 1 + static_cast<INT4>(i), values[i]);
+        mMarkVariableChanged(*pcmVarId);
+        i4StoreMissingCt = -1;
+    }
+    if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
+        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
+            worksheet->mNoteColumnDataChanged(number());
+    }
+    i4MissingCt = -1;
+    bHasData = true;
+    noteWorksheetChanged();
+    return true;
+}
+
+bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString *values, INT4 width, bool notify) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0 || (n > 0 && values == nullptr))
+        return mAssert("i4Rows >= 0 && i4Cols >= 0 && pcmValues", __FILE__, __LINE__);
+    // The width covers every text, within the limit of a text cell.
+    INT4 w = std::max(width, 1);
+    for (int64_t i = 0; i < n; ++i)
+        w = std::max(w, values[i].GetLength());
+    w = std::min(w, kMaxTextWidth);
+    if (mOwnsBuffers()) {
+        mFreeBuffers();
+        if (!mAllocateOwn(TEXT_DATA, rows, cols))
+            return false;
+        for (int64_t i = 0; i < n; ++i)
+            vsText[static_cast<size_t>(i)] = cutToCell(values[i]);
+        i4TextWidth = w;
+        if (isConstant())
+            i4StoreTextWidth = w;
+        bModified = true;
+    } else {
+        if (kind() != COLUMN_VARIABLE)
+            return mAssert("false", __FILE__, __LINE__);
+        if (g_VariableStoreCalls.mAllocateAlphaColumn == nullptr ||
+            !g_VariableStoreCalls.mAllocateAlphaColumn(number(), static_cast<INT4>(n), w) ||
+            (n > 0 && i4StoreOffset == 0)) {
+            reportWorksheetFull();
+            return false;
+        }
+        const INT4 perRow = cellsPerRow(w);
+        for (int64_t i = 0; i < n; ++i) {
+            std::string cell = cutToCell(values[i]).str();
+            cell.resize(static_cast<size_t>(perRow) * 8, ' ');
+            for (INT4 k = 0; k < perRow; ++k)
+                std::copy_n(cell.data() + k * 8, 8,
+                            g_CellStore.text(i4StoreOffset + 1 + static_cast<INT4>(i) * perRow + k));
+        }
+        i4StoreTextWidth = w;
+        mMarkVariableChanged(*pcmVarId);
+        i4StoreMissingCt = -1;
+    }
+    if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
+        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
+            worksheet->mNoteColumnDataChanged(number());
+    }
+    i4MissingCt = -1;
+    bHasData = true;
+    noteWorksheetChanged();
+    return true;
+}
+
+bool CmVariableData::mAppendNumericValues(INT4 rows, INT4 cols, const double *values) {
+    if (!mOwnsBuffers())
+        return mAssert("false", __FILE__, __LINE__);
+    return appendNumeric(rows, cols, values);
+}
+
+bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double *values) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0 || (n > 0 && values == nullptr))
+        return mAssert("false", __FILE__, __LINE__);
+    if (eDataType != NUMERIC_DATA && eDataType != NO_DATA)
+        mFreeBuffers();
+    const int64_t total = int64_t{i4CellCt} + n;
+    if (total > std::numeric_limits<INT4>::max())
+        return mAssert("i4CellCt + i4Rows * i4Cols <= INT_MAX", __FILE__, __LINE__);
+    try {
+        vdNumeric.resize(static_cast<size_t>(i4CellCt));
+        reserveFor(vdNumeric, static_cast<size_t>(total));
+        vdNumeric.insert(vdNumeric.end(), values, values + n);
+    } catch (const std::bad_alloc &) {
+        vdNumeric = {};
+        i4CellCt = 0;
+        return false;
+    }
+    eDataType = NUMERIC_DATA;
+    i4ColCt = cols;
+    i4CellCt = static_cast<INT4>(total);
+    return true;
+}
+
+bool CmVariableData::mAppendNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0 || values.size() < static_cast<size_t>(n))
+        return mAssert("vValues.size() >= i4Rows * i4Cols", __FILE__, __LINE__);
+    return mAppendNumericValues(rows, cols, values.data());
+}
+
+bool CmVariableData::mAppendTextValues(INT4 rows, INT4 cols, const CmString *values) {
+    if (!mOwnsBuffers())
+        return mAssert("false", __FILE__, __LINE__);
+    return appendText(rows, cols, values);
+}
+
+bool CmVariableData::appendText(INT4 rows, INT4 cols, const CmString *values) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0 || (n > 0 && values == nullptr))
+        return mAssert("false", __FILE__, __LINE__);
+    if (eDataType != TEXT_DATA && eDataType != NO_DATA)
+        mFreeBuffers();
+    const int64_t total = int64_t{i4CellCt} + n;
+    if (total > std::numeric_limits<INT4>::max())
+        return mAssert("i4CellCt + i4Rows * i4Cols <= INT_MAX", __FILE__, __LINE__);
+    try {
+        vsText.resize(static_cast<size_t>(i4CellCt));
+        reserveFor(vsText, static_cast<size_t>(total));
+        for (int64_t i = 0; i < n; ++i) {
+            vsText.push_back(cutToCell(values[i]));
+            i4TextWidth = std::max(i4TextWidth, vsText.back().GetLength());
+        }
+    } catch (const std::bad_alloc &) {
+        vsText = {};
+        i4CellCt = 0;
+        return false;
+    }
+    eDataType = TEXT_DATA;
+    i4ColCt = cols;
+    i4CellCt = static_cast<INT4>(total);
+    return true;
+}
+
+bool CmVariableData::mAppendTextVector(INT4 rows, INT4 cols, const std::vector<CmString> &values) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0 || values.size() < static_cast<size_t>(n))
+        return mAssert("vValues.size() >= i4Rows * i4Cols", __FILE__, __LINE__);
+    return mAppendTextValues(rows, cols, values.data());
+}
+
+bool CmVariableData::mAllocate(INT4 type, INT4 rows, INT4 cols, INT4 width, bool) {
+    bool done = true;
+    if (mOwnsBuffers()) {
+        done = mAllocateOwn(type, rows, cols);
+        if (done && type == TEXT_DATA)
+            i4TextWidth = std::min(std::max({i4TextWidth, width, 1}), kMaxTextWidth);
+    } else {
+        const int64_t n = cellCount(rows, cols);
+        const auto &calls = g_VariableStoreCalls;
+        if (n < 0) {
+            done = mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
+        } else if (kind() == COLUMN_VARIABLE && type == NUMERIC_DATA) {
+            done =
+                calls.mResizeNumericCol != nullptr && calls.mResizeNumericCol(number(), static_cast<INT4>(n));
+        } else if (kind() == MATRIX_VARIABLE && type == NUMERIC_DATA) {
+            done = calls.mResizeNumericMatrix != nullptr && calls.mResizeNumericMatrix(number(), rows, cols);
+        } else if (kind() == COLUMN_VARIABLE && type == TEXT_DATA) {
+            done = calls.mResizeAlphaCol != nullptr &&
+                   calls.mResizeAlphaCol(number(), static_cast<INT4>(n), width);
+        } else {
+            mAssert("false", __FILE__, __LINE__);
+        }
+    }
+    noteWorksheetChanged();
+    return done;
+}
+
+void CmVariableData::mSquareValues(INT4 col) {
+    if (mGeteDataType() != NUMERIC_DATA) {
+        mAssert("false", __FILE__, __LINE__);
+        return;
+    }
+    const INT4 rows = mGetRowCt();
+    const bool owns = mOwnsBuffers();
+    for (INT4 r = 1; r <= rows; ++r) {
+        const double v = mGetNumeric(r, col);
+        // A missing cell stays missing.
+        if (isMissingCell(v) || skippedByStatistics(v))
+            continue;
+        if (owns) {
+            const int64_t i = ownIndex(r, col);
+            if (i >= 0 && static_cast<size_t>(i) < vdNumeric.size())
+                vdNumeric[static_cast<size_t>(i)] = v * v;
+        } else if (const INT4 cell = storeCell(r, col); cell != 0) {
+            g_CellStore.setReal(cell, v * v);
+        }
+    }
+    if (owns)
+        bModified = true;
+    else
+        mMarkVariableChanged(*pcmVarId);
+}
+
+void CmVariableData::mFreeBuffers() {
+    vdNumeric = {};
+    vsText = {};
+    eDataType = NO_DATA;
+    i4TextWidth = 0;
+    i4CellCt = 0;
+    i4ColCt = 0;
+    i4MissingCt = 0;
+    bAttrCopied = bDataCopied = false;
+    if (isConstant())
+        i4StoreTextWidth = 0;
+    bModified = true;
+}
+
+void CmVariableData::mSetEmptyConstant() {
+    mFreeBuffers();
+    eDataType = NUMERIC_DATA;
+    vdNumeric.assign(1, kEmptyMarker);
+    i4CellCt = i4ColCt = 1;
+}
+
+// ---- moving between the store and the own buffers ----
+
+bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
+    i4ColCt = i4StoreColCt;
+    INT4 missing = mGetMissingCt(true);
+    const bool unknown = missing == -1;
+    if (unknown)
+        missing = 0;
+    const auto clipAndCount = [&](INT4 first, INT4 cells) {
+        for (INT4 cell = first; cell < first + cells; ++cell) {
+            const double v = g_CellStore.real(cell);
+            if (v != kMissingValue && std::fabs(v) > kBigValue)
+                g_CellStore.setReal(cell, kMissingValue);
+            if (g_CellStore.real(cell) == kMissingValue)
+                ++missing;
+        }
+    };
+    if (varKind == CONSTANT_VARIABLE) {
+        i4CellCt = 1;
+        i4ColCt = 1;
+    } else if (varKind == COLUMN_VARIABLE || varKind == MATRIX_VARIABLE) {
+        const INT4 limit = varKind == COLUMN_VARIABLE ? 4000 : 100;
+        if (varNumber < 1 || varNumber > limit)
+            return false;
+        const bool text = varKind == COLUMN_VARIABLE && i4StoreTextWidth > 0;
+        const INT4 storeWidth = i4StoreTextWidth;
+        const INT4 cols = varKind == COLUMN_VARIABLE ? 1 : std::max(i4StoreColCt, 0);
+        const INT4 rows = i4StoreOffset == 0 ? 0
+                          : varKind == COLUMN_VARIABLE
+                              ? (text ? i4StoreCellCt / cellsPerRow(storeWidth) : i4StoreCellCt)
+                              : (cols > 0 ? i4StoreCellCt / cols : 0);
+        mFreeBuffers();
+        if (rows > 0 && text) {
+            std::vector<CmString> texts;
+            texts.reserve(static_cast<size_t>(rows));
+            INT4 longest = 0;
+            for (INT4 r = 1; r <= rows; ++r) {
+                std::string cell;
+                const INT4 length = g_VariableStoreCalls.mGetAlphaCell != nullptr
+                                        ? g_VariableStoreCalls.mGetAlphaCell(varNumber, r, cell)
+                                        : -1;
+                if (length < 1 && unknown)
+                    ++missing;
+                longest = std::max(longest, length);
+                texts.emplace_back(length > 0 ? cell : std::string());
+            }
+            if (!appendText(rows, 1, texts.data()))
+                return false;
+            i4TextWidth = longest > 0 ? longest : storeWidth;
+        } else if (rows > 0) {
+            const INT4 cells = rows * std::max(cols, 1);
+            if (unknown)
+                clipAndCount(i4StoreOffset + 1, cells);
+            const auto *first = reinterpret_cast<const double *>(g_CellStore.at(i4StoreOffset + 1));
+            if (!appendNumeric(rows, std::max(cols, 1), first))
+                return false;
+        }
+        i4ColCt = std::max(cols, 1);
+    }
+    i4MissingCt = missing;
+    bAttrCopied = bDataCopied = false;
+    return true;
+}
+
+bool CmVariableData::mMoveIntoStore(INT4 varKind, bool force) {
+    const auto &calls = g_VariableStoreCalls;
+    const bool due = i4CellCt > 0 && (bModified || force);
+    if (varKind == COLUMN_VARIABLE) {
+        if (number() < 1 || number() > 4000)
+            return false;
+        if (due) {
+            i4StoreTextWidth = eDataType == TEXT_DATA ? i4TextWidth : 0;
+            if (eDataType == TEXT_DATA) {
+                // Copies of the own cells, since the store calls write through this object.
+                const std::vector<CmString> texts = vsText;
+                if (calls.mAllocateAlphaColumn == nullptr ||
+                    !calls.mAllocateAlphaColumn(number(), i4CellCt, std::max(i4TextWidth, 1))) {
+                    reportWorksheetFull();
+                    return false;
+                }
+                for (size_t r = 0; r < texts.size(); ++r) {
+                    if (calls.mSetAlphaCell == nullptr ||
+                        !calls.mSetAlphaCell(number(), static_cast<INT4>(r) + 1, texts[r].str())) {
+                        reportWorksheetFull();
+                        return false;
+                    }
+                }
+            } else {
+                if (calls.mAllocateColumn == nullptr || !calls.mAllocateColumn(number(), i4CellCt) ||
+                    i4StoreOffset == 0) {
+                    reportWorksheetFull();
+                    return false;
+                }
+                for (size_t i = 0; i < vdNumeric.size(); ++i)
+                    g_CellStore.setReal(i4StoreOffset + 1 + static_cast<INT4>(i), vdNumeric[i]);
+            }
+        }
+    } else if (varKind == MATRIX_VARIABLE) {
+        if (number() < 1 || number() > 100)
+            return false;
+        if (due && eDataType == NUMERIC_DATA && i4ColCt > 0) {
+            if (calls.mAllocateMatrix == nullptr ||
+                !calls.mAllocateMatrix(number(), i4CellCt / i4ColCt, i4ColCt) || i4StoreOffset == 0) {
+                reportWorksheetFull();
+                return false;
+            }
+            for (size_t i = 0; i < vdNumeric.size(); ++i)
+                g_CellStore.setReal(i4StoreOffset + 1 + static_cast<INT4>(i), vdNumeric[i]);
+        }
+    }
+    if (mGetMissingCt(true) == -1) {
+        INT4 present = 0;
+        INT4 missing = 0;
+        mCountMissing(present, missing, false);
+        i4MissingCt = i4StoreMissingCt = missing;
+    }
+    bModified = false;
+    return true;
+}
+
+// ---- copying ----
+
+bool CmVariableData::mCopyTo(CmVariableData &target, const CmVariableId &targetId, bool attributesOnly) {
+    if (&target == this)
+        return true;
+    const bool sourceEmpty = mOwnsBuffers() ? eDataType == NO_DATA : mIsEmpty();
+    if (!target.bAttrCopied) {
+        target.mFreeBuffers();
+        target.freeValueLists();
+        target.bAttrCopied = true;
+        target.mSetVarId(&targetId);
+        target.bHasData = bHasData;
+        target.i4MissingCt = i4MissingCt;
+        copyValueListsTo(target);
+    }
+    if (attributesOnly || sourceEmpty) {
+        target.bDataCopied = target.bDataCopied || sourceEmpty;
+        return true;
+    }
+    target.bDataCopied = true;
+    const bool attachedVariable = targetId.mGetAttached() && targetId.mGeteVariable() != CONSTANT_VARIABLE;
+    if (attachedVariable) {
+        mMarkVariableChanged(targetId);
+        if (targetId.mGeteVariable() == COLUMN_VARIABLE) {
+            if (CmWorksheet *worksheet = mFindWorksheet(targetId.mGetOwner()))
+                worksheet->mNoteColumnDataChanged(targetId.mGetNumber());
+        }
+    } else {
+        target.bModified = true;
+    }
+    return copyCellsTo(target);
+}
+
+bool CmVariableData::copyCellsTo(CmVariableData &target) const {
+    const INT4 type = mGeteDataType();
+    const INT4 rows = mGetRowCt();
+    const INT4 cols = std::max(mGetColCt(), 1);
+    if (target.mOwnsBuffers()) {
+        target.mFreeBuffers();
+        target.bAttrCopied = target.bDataCopied = true;
+        if (type == TEXT_DATA) {
+            std::vector<CmString> texts;
+            texts.reserve(static_cast<size_t>(rows) * cols);
+            for (INT4 c = 1; c <= cols; ++c)
+                for (INT4 r = 1; r <= rows; ++r) {
+                    CmString text;
+                    mGetTextString(r, c, text);
+                    texts.push_back(std::move(text));
+                }
+            if (!target.appendText(rows, cols, texts.data()))
+                return false;
+            target.i4TextWidth = std::max(target.i4TextWidth, mGetTextWidth());
+        } else if (type == NUMERIC_DATA) {
+            std::vector<double> values;
+            values.reserve(static_cast<size_t>(rows) * cols);
+            for (INT4 c = 1; c <= cols; ++c)
+                for (INT4 r = 1; r <= rows; ++r)
+                    values.push_back(mGetNumeric(r, c));
+            if (!target.appendNumeric(rows, cols, values.data()))
+                return false;
+        }
+        if (target.isConstant())
+            target.i4StoreTextWidth = target.i4TextWidth;
+        return true;
+    }
+    const auto &calls = g_VariableStoreCalls;
+    const INT4 targetNumber = target.number();
+    const INT4 targetKind = target.kind();
+    bool allocated = false;
+    if (type == TEXT_DATA) {
+        allocated = targetKind == COLUMN_VARIABLE && calls.mAllocateAlphaColumn != nullptr &&
+                    calls.mAllocateAlphaColumn(targetNumber, rows, std::max(mGetTextWidth(), 1));
+    } else if (targetKind == MATRIX_VARIABLE) {
+        allocated = calls.mAllocateMatrix != nullptr && calls.mAllocateMatrix(targetNumber, rows, cols);
+    } else {
+        allocated = calls.mAllocateColumn != nullptr && calls.mAllocateColumn(targetNumber, rows * cols);
+    }
+    if (!allocated) {
+        reportWorksheetFull();
+        return false;
+    }
+    if (type == TEXT_DATA) {
+        for (INT4 r = 1; r <= rows; ++r) {
+            CmString text;
+            mGetTextString(r, 1, text);
+            if (calls.mSetAlphaCell == nullptr ||
+                !calls.mSetAlphaCell(targetNumber, r, text.IsEmpty() ? std::string(" ") : text.str()))
+                return false;
+        }
+        return true;
+    }
+    if (target.i4StoreOffset == 0)
+        return rows * cols == 0;
+    INT4 cell = target.i4StoreOffset + 1;
+    for (INT4 c = 1; c <= cols; ++c)
+        for (INT4 r = 1; r <= rows; ++r)
+            g_CellStore.setReal(cell++, mGetNumeric(r, c));
+    return true;
+}
+
+// ---- statistics ----
+
+namespace {
+
+// The included, non-missing values of column `col`, handed to `use` one by one.
+template <class F> void forEachIncluded(const CmVariableData &data, const CmRowSet *rowSet, INT4 col, F use) {
+    const INT4 rows = data.mGetRowCt();
+    for (INT4 r = 1; r <= rows; ++r) {
+        if (rowSet != nullptr && !rowSet->mIncludes(r))
+            continue;
+        const double v = data.mGetNumeric(r, col);
+        if (!skippedByStatistics(v))
+            use(v);
+    }
+}
+
+void meanAndDeviation(const std::vector<double> &values, double &mean, double &sd) {
+    mean = sd = kMissingValue;
+    if (values.empty())
+        return;
+    double sum = 0.0;
+    for (double v : values)
+        sum += v;
+    mean = values.size() == 1 ? values[0] : sum / static_cast<double>(values.size());
+    if (values.size() == 1)
+        return;
+    double squares = 0.0;
+    for (double v : values)
+        squares += (v - mean) * (v - mean);
+    sd = std::sqrt(squares / static_cast<double>(values.size() - 1));
+}
+
+} // namespace
+
+void CmVariableData::mGetMeanStdDev(INT4 col, double &mean, double &sd, bool useRowSet) const {
+    mean = sd = kMissingValue;
+    if (mGeteDataType() != NUMERIC_DATA)
+        return;
+    std::vector<double> values;
+    forEachIncluded(*this, activeRowSet(*pcmVarId, useRowSet), col, [&](double v) { values.push_back(v); });
+    meanAndDeviation(values, mean, sd);
+}
+
+void CmVariableData::mGetMeanStdDevOfRows(INT4 col, double &mean, double &sd,
+                                          const std::vector<INT4> &rows) const {
+    if (rows.empty()) {
+        mGetMeanStdDev(col, mean, sd, false);
+        return;
+    }
+    mean = sd = kMissingValue;
+    if (mGeteDataType() != NUMERIC_DATA)
+        return;
+    std::vector<double> values;
+    for (INT4 r : rows) {
+        const double v = mGetNumeric(r, col);
+        if (!skippedByStatistics(v))
+            values.push_back(v);
+    }
+    meanAndDeviation(values, mean, sd);
+}
+
+void CmVariableData::mGetMinMax(INT4 col, double &min, double &max, bool useRowSet) const {
+    min = kBigValue;
+    max = kEmptyMarker;
+    if (mGeteDataType() == NUMERIC_DATA) {
+        forEachIncluded(*this, activeRowSet(*pcmVarId, useRowSet), col, [&](double v) {
+            min = std::min(min, v);
+            max = std::max(max, v);
+        });
+    }
+    if (min == kBigValue)
+        min = max = kMissingValue;
+}
+
+INT4 CmVariableData::mGetPrecision(INT4 col, bool useRowSet) const {
+    if (mGeteDataType() != NUMERIC_DATA)
+        return 0;
+    double min = 0.0;
+    double max = 0.0;
+    mGetMinMax(col, min, max, useRowSet);
+    if (min == kMissingValue)
+        return 0;
+    const double largest = std::fabs(min) > std::fabs(max) ? std::fabs(min) : std::fabs(max);
+    if (!(largest > 0.0))
+        return 0;
+    const double tolerance = 1E-12 * largest * 0.05;
+    const INT4 first = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
+    INT4 p = first;
+    double step = std::pow(10.0, p);
+    bool stopped = false;
+    forEachIncluded(*this, activeRowSet(*pcmVarId, useRowSet), col, [&](double x) {
+        while (!stopped) {
+            const double k = mNearestInteger(x / step);
+            if (std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance))
+                return;
+            --p;
+            step = std::pow(10.0, p);
+            if (p <= first - 37 || !(step > 0.0))
+                stopped = true;
+        }
+    });
+    return p;
+}

@@ -1,0 +1,184 @@
+// The cells of one worksheet variable: data type, counts, text width, missing count and the
+// cells themselves, with the variable's legal values and value order. While the variable's
+// worksheet is current and the variable is one of its own (attached, not a constant), the cells
+// live in the shared cell store and this object records the offset and the store-side counts;
+// otherwise it owns its cells in buffers of its own. Every reader and writer first asks which
+// mode applies, so callers never need to know where the cells are.
+//
+// Own buffers are column-major; cell (r, c) of R rows is element R(c-1) + r-1. They grow
+// geometrically, so that appending n values one at a time costs O(n) in all.
+#pragma once
+#include "base/cmstring.h"
+#include "base/types.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CmVariableId;
+
+// Data types.
+enum : INT4 { NO_DATA = 0, NUMERIC_DATA = 1, TEXT_DATA = 2 };
+// Value-order kinds.
+enum : INT4 { ORDER_ALPHABETICAL = 0, ORDER_WORKSHEET = 1, ORDER_USER = 2 };
+
+inline constexpr INT4 kMaxTextWidth = 80; // characters of one text cell
+
+// Orders texts byte by byte (Windows-1252 bytes), whatever the machine's locale.
+struct CmTextOrderLess {
+    bool operator()(const CmString &a, const CmString &b) const { return a.str() < b.str(); }
+};
+
+class CmVariableData {
+public:
+    CmVariableData();
+    virtual ~CmVariableData();
+    CmVariableData(const CmVariableData &) = delete;
+    CmVariableData &operator=(const CmVariableData &) = delete;
+
+    void mSetVarId(const CmVariableId *id);
+    const CmVariableId &mGetVarId() const { return *pcmVarId; }
+
+    // ---- storage mode ----
+    bool mOwnsBuffers() const;
+    // Copies the store cells into own buffers (the worksheet stops being current).
+    bool mMoveOutOfStore(INT4 kind, INT4 number);
+    // Copies own cells into new store blocks (the worksheet becomes current).
+    bool mMoveIntoStore(INT4 kind, bool force);
+    // Memory the variable needs: cells × 8 (numeric) or × max(width, 8) (text), plus 500.
+    INT4 mGetStorageBytes() const;
+
+    // ---- counts ----
+    INT4 mGeteDataType() const;
+    INT4 mGetSize() const;
+    INT4 mGetColCt() const;
+    INT4 mGetRowCt() const;
+    INT4 mGetTextWidth() const;
+    bool mHasText() const { return mGetTextWidth() != 0; }
+    bool mHasData() const { return bHasData; }
+    void mSetHasData(bool has) { bHasData = has; }
+    bool mIsModified() const { return bModified; }
+    INT4 mGetStoreOffset() const { return i4StoreOffset; }
+
+    // Store-side setters of the cell-store layer and the worksheet.
+    void mSetCellCt(INT4 cells);
+    void mSetColCt(INT4 cols);
+    void mSetMissingCt(INT4 missing);
+    void mSetTextWidth(INT4 width);
+    void mSetOffset(INT4 offset);
+
+    // ---- reading (rows and columns from 1) ----
+    double mGetNumeric(INT4 row, INT4 col) const;
+    // Copies the text into `buffer` of `size` bytes (cut to fit, terminated); returns its length.
+    INT4 mGetText(INT4 row, INT4 col, char *buffer, INT4 size) const;
+    INT4 mGetTextString(INT4 row, INT4 col, CmString &text) const;
+    bool mIsMissing(INT4 row, INT4 col) const;
+    void mCopyNumericValues(INT4 col, INT4 &count, std::vector<double> &values) const;
+    void mCopyNumericValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
+                                  std::vector<double> &values) const;
+    // The texts of column `col`; returns the longest length.
+    INT4 mCopyTextValues(INT4 col, INT4 &count, std::vector<CmString> &values) const;
+    INT4 mCopyTextValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
+                               std::vector<CmString> &values) const;
+    // The own numeric cells with their counts (rebuilt from the store first in store mode); null
+    // and 0 when there are none or the rebuild failed.
+    const std::vector<double> *mGetNumericBuffer(INT4 &rows, INT4 &cols);
+    const std::vector<CmString> *mGetTextBuffer(INT4 &width, INT4 &rows, INT4 &cols);
+    // The first numeric cell (own or store) and the cell count; null when there are none.
+    const double *mGetNumericPointer(INT4 &count) const;
+    INT4 mGetMissingCt(bool useRowSet) const;
+    void mCountMissing(INT4 &present, INT4 &missing, bool useRowSet) const;
+    bool mIsEmpty() const;
+    // The rows in which no column's cell is missing.
+    void mGetCompleteRows(std::vector<INT4> &rows, bool useRowSet) const;
+
+    // ---- writing ----
+    bool mSetNumeric(INT4 row, INT4 col, double value, bool notify);
+    bool mSetText(INT4 row, INT4 col, const CmString &text, bool notify);
+    bool mSetTextFromChars(INT4 row, INT4 col, const char *text, bool notify);
+    bool mSetNumericValues(INT4 rows, INT4 cols, const double *values, bool notify);
+    bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values, bool notify);
+    bool mSetTextValues(INT4 rows, INT4 cols, const CmString *values, INT4 width, bool notify);
+    // Own-buffer mode only: appends rows × cols values.
+    bool mAppendNumericValues(INT4 rows, INT4 cols, const double *values);
+    bool mAppendNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values);
+    bool mAppendTextValues(INT4 rows, INT4 cols, const CmString *values);
+    bool mAppendTextVector(INT4 rows, INT4 cols, const std::vector<CmString> &values);
+    bool mAllocate(INT4 type, INT4 rows, INT4 cols, INT4 width, bool notify);
+    void mSquareValues(INT4 col);
+    void mFreeBuffers();
+    // Makes this the data of an empty stored constant: one cell holding the empty marker.
+    void mSetEmptyConstant();
+    // Copies this data into `target` (another variable's data, with its identifier).
+    bool mCopyTo(CmVariableData &target, const CmVariableId &targetId, bool attributesOnly);
+    void mClearCopyMarks() { bAttrCopied = bDataCopied = false; }
+
+    // ---- statistics over column `col`, skipping missing cells ----
+    void mGetMeanStdDev(INT4 col, double &mean, double &sd, bool useRowSet) const;
+    void mGetMeanStdDevOfRows(INT4 col, double &mean, double &sd, const std::vector<INT4> &rows) const;
+    void mGetMinMax(INT4 col, double &min, double &max, bool useRowSet) const;
+    INT4 mGetPrecision(INT4 col, bool useRowSet) const;
+
+    // ---- legal values and value order ----
+    void mSetLegalNumbers(const double *values, INT4 count, bool notify);
+    void mSetLegalTexts(const CmString *values, INT4 count, bool notify);
+    void mClearLegalValues(bool notify);
+    void mGetLegalNumbers(std::vector<double> &values, INT4 &count) const;
+    void mGetLegalTexts(std::vector<CmString> &values, INT4 &count, INT4 &maxLength) const;
+    void mSetNumericOrder(const double *values, INT4 count, bool notify);
+    void mSetTextOrder(const CmString *values, INT4 count, bool notify);
+    void mSetTextOrderFromChars(const char *const *values, INT4 count, bool notify);
+    void mClearOrders(bool notify);
+    void mGetNumericOrder(std::vector<double> &values, INT4 &count) const;
+    void mGetTextOrder(std::vector<CmString> &values, INT4 &count, INT4 &maxLength) const;
+    bool mHasSameOrder(const CmVariableData &other) const;
+    void mCopyOrderFrom(const CmVariableData &other);
+    double mGetTextRank(const CmString &text) const;
+    INT4 mGetValueOrder() const { return eValueOrder; }
+    void mSetValueOrder(INT4 order) { eValueOrder = order; }
+
+private:
+    INT4 kind() const;
+    INT4 number() const;
+    bool isConstant() const;
+    bool writesStoreSide() const;
+    // Cell index of (row, col) in the own vector, or -1 outside it.
+    int64_t ownIndex(INT4 row, INT4 col) const;
+    // Store cell number of (row, col) of numeric data.
+    INT4 storeCell(INT4 row, INT4 col) const;
+    bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols);
+    // Appends to the own buffers whatever the storage mode.
+    bool appendNumeric(INT4 rows, INT4 cols, const double *values);
+    bool appendText(INT4 rows, INT4 cols, const CmString *values);
+    bool rowCounts(INT4 row, bool useRowSet) const;
+    INT4 rowSetLimit(bool useRowSet) const;
+    void noteWorksheetChanged() const;
+    void noteOwnDataChanged(bool notify);
+    bool copyCellsTo(CmVariableData &target) const;
+    void copyValueListsTo(CmVariableData &target) const;
+    void freeValueLists();
+
+    INT4 eDataType = NO_DATA;
+    const CmVariableId *pcmVarId;
+    bool bHasData = false;
+    bool bModified = false;
+    INT4 i4CellCt = 0;
+    INT4 i4StoreCellCt = 0;
+    INT4 i4ColCt = 0;
+    INT4 i4StoreColCt = 0;
+    INT4 i4MissingCt = 0;
+    INT4 i4StoreMissingCt = 0;
+    INT4 i4TextWidth = 0;
+    INT4 i4StoreTextWidth = 0;
+    INT4 i4StoreOffset = 0;
+    bool bAttrCopied = false;
+    bool bDataCopied = false;
+    std::vector<double> vdNumeric;
+    std::vector<CmString> vsText;
+    std::unique_ptr<std::set<double>> pcmLegalNumbers;
+    std::unique_ptr<std::set<CmString, CmTextOrderLess>> pcmLegalTexts;
+    INT4 eValueOrder = ORDER_ALPHABETICAL;
+    std::unique_ptr<std::map<double, double>> pcmNumericOrder;
+    std::unique_ptr<std::map<CmString, double, CmTextOrderLess>> pcmTextOrder;
+};
