@@ -1,5 +1,7 @@
 #include "worksheet/variable.h"
 
+#include "session/number_format.h"
+
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/string_manip.h"
@@ -115,16 +117,15 @@ std::string numberText(double value, bool scientific, INT4 decimals) {
 }
 
 // Digits before the point and decimals that show `m` (>= 0) with six significant digits.
+// Digits before the point and decimals that show m with 6 significant digits, as the output
+// line engine lays numbers out (1 and 0 when m is 0 or missing).
 void sixDigitLayout(double m, INT4 &digits, INT4 &decimals) {
     digits = 1;
     decimals = 0;
     if (!(m > 0.0) || m == kMissingValue)
         return;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, m, std::chars_format::scientific, 5);
-    const INT4 exponent = std::atoi(std::find(buffer, result.ptr, 'e') + 1);
-    digits = std::max(exponent + 1, 1);
-    decimals = std::max(5 - exponent, 0);
+    const INT4 significant = 6;
+    mFormatNumberEngine(m, significant, digits, decimals);
 }
 
 CmWorksheetView *viewOf(const CmVariable &variable) {
