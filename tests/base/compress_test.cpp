@@ -85,8 +85,9 @@ TEST(BlockCompression, RoundTripsAtEveryLevel) {
             SCOPED_TRACE(std::string(sample.name) + " size " + std::to_string(sample.data.size()) + " level " +
                          std::to_string(level));
             Bytes stream = compressOrFail(sample.data, level);
-            if (level == ZUL_LEVEL_STORED)
+            if (level == ZUL_LEVEL_STORED) {
                 EXPECT_EQ(stream, sample.data);
+            }
             Bytes out;
             ASSERT_EQ(expand(stream, level, out, static_cast<LONG32>(sample.data.size())), 1);
             EXPECT_TRUE(out == sample.data);
@@ -244,6 +245,52 @@ TEST_F(BlockCompressionFiles, FailuresAreReported) {
     packed.pop_back();
     writeFile(path("packed"), packed);
     EXPECT_FALSE(mUncompress(path("packed").c_str(), path("back").c_str(), 1));
+}
+
+} // namespace
+
+namespace {
+
+uint64_t fnv1a(const Bytes& b) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t c : b)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The compressor's output is fixed byte for byte: a faster match search must find the same
+// matches. Digests (FNV-1a) and sizes of the streams of three samples at each level.
+TEST(BlockCompression, OutputBytesStayTheSame) {
+    struct Case {
+        const char* name;
+        Bytes data;
+        std::size_t size[5];
+        uint64_t digest[5];
+    } cases[] = {
+        {"worksheet cells",
+         codec_test::worksheetBytes(300000),
+         {133279, 131500, 131357, 131101, 130760},
+         {0x7b3b56a3893e2f08ull, 0xaecde841a7ff1d82ull, 0x32f052df002f102dull, 0xaac9b9211a2efca5ull,
+          0xe9b74c9a5464d79full}},
+        {"text",
+         codec_test::textBytes(100000),
+         {18169, 16400, 15497, 15028, 14967},
+         {0x268850bddfec1bd8ull, 0xe3a725d92d8fea63ull, 0xb00c0d2324b460feull, 0xe1dd448c0421e16dull,
+          0xa69617b8b096edb6ull}},
+        {"random",
+         codec_test::randomBytes(40000, 9),
+         {40238, 40242, 40249, 40267, 40279},
+         {0x1b2da4d284817fb0ull, 0xa67d6ab2773e6fc5ull, 0xf47014efa1d67de4ull, 0x56eb746f5f0fdb2cull,
+          0x6d24a8869ae54107ull}},
+    };
+    for (const Case& c : cases) {
+        for (INT2 level = 0; level <= 4; level++) {
+            SCOPED_TRACE(std::string(c.name) + " level " + std::to_string(level));
+            Bytes stream = compressOrFail(c.data, level);
+            EXPECT_EQ(stream.size(), c.size[level]);
+            EXPECT_EQ(fnv1a(stream), c.digest[level]);
+        }
+    }
 }
 
 } // namespace
