@@ -203,7 +203,11 @@ TEST(BlockCompression, DamagedStreamsFailOrKeepTheirSize) {
 
 class BlockCompressionFiles : public ::testing::Test {
 protected:
-    std::string path(const char* name) { return ::testing::TempDir() + "ksx_codec_" + name; }
+    // Tests run in parallel processes: names carry the test's name.
+    std::string path(const char* name) {
+        return ::testing::TempDir() + "ksx_codec_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "_" + name;
+    }
     void writeFile(const std::string& p, const Bytes& b) {
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
     }
