@@ -92,6 +92,9 @@ private:
 
     bool flushOutput();
 
+    enum class Stop { BlockEnd, NeedFlush, NeedInput, End, Corrupt };
+    Stop decodeItems(uint64_t& total, uint64_t maxTotal);
+
     const int m_size;
     int m_status = CODEC_OK;
 
@@ -334,51 +337,92 @@ bool Expander::flushOutput() {
     return true;
 }
 
-int Expander::run(Storage& in, Storage& out, int64_t expected, int64_t limit) {
-    m_in = &in;
-    m_out = &out;
-    if (!allocate())
-        return CODEC_NO_MEMORY;
-    if (expected >= 0 && expected < limit)
-        limit = expected;
-    const uint64_t maxTotal = static_cast<uint64_t>(limit < 0 ? 0 : limit);
+// Decodes items of the current block until the block ends, the window needs writing out, the
+// input needs reading, the end code comes or the data contradict themselves. The bit reader and
+// window position live in locals here: stores of output bytes would otherwise force them through
+// memory on every item.
+Expander::Stop Expander::decodeItems(uint64_t& total, uint64_t maxTotal) {
+    uint64_t bits = m_bits;
+    int bitCount = m_bitCount;
+    const uint8_t* next = m_next;
+    const uint8_t* const fastEnd = m_fastEnd;
+    uint8_t* const out = m_outBuf.get();
+    std::size_t pos = m_outPos;
+    const std::size_t flushAt = m_outCap - kOutputSlack;
+    const uint32_t* const cTable = m_cTable.get();
+    const uint32_t* const pTable = m_pTable.get();
     const uint64_t window = static_cast<uint64_t>(m_size);
-    const uint32_t* cTable = m_cTable.get();
-    const uint32_t* pTable = m_pTable.get();
-    uint64_t total = 0;
-    for (;;) {
-        while (m_itemsLeft == 0) {
-            if (!readBlockHeader())
-                return m_status;
+    uint64_t done = total;
+    uint32_t left = m_itemsLeft;
+    Stop stop = Stop::BlockEnd;
+
+    auto peekBits = [&](int n) { return static_cast<uint32_t>(bits >> (64 - n)); };
+    auto take = [&](uint32_t entry, const uint32_t* table, int primaryBits) {
+        if (entry & kSubTable)
+            entry = table[(entry >> 8) + (peekBits(16) & ((1u << (16 - primaryBits)) - 1))];
+        int n = static_cast<int>(entry & 0x1f);
+        bits <<= n;
+        bitCount -= n;
+        return static_cast<int>(entry >> 8);
+    };
+
+    while (left > 0) {
+        if (pos > flushAt) {
+            stop = Stop::NeedFlush;
+            break;
         }
-        m_itemsLeft--;
-        if (m_outPos + kOutputSlack > m_outCap && !flushOutput())
-            return m_status;
-        if (!refill())
-            return m_status;
-        int c = decode<kCBits>(cTable);
+        if (next + 8 > fastEnd) {
+            stop = Stop::NeedInput;
+            break;
+        }
+        bits |= loadBigEndian64(next) >> bitCount;
+        next += (63 - bitCount) >> 3;
+        bitCount |= 56;
+        left--;
+        int c = take(cTable[peekBits(kCBits)], cTable, kCBits);
         if (c < kCharCount) {
-            if (total >= maxTotal)
-                return CODEC_CORRUPT_DATA;
-            m_outBuf[m_outPos++] = static_cast<uint8_t>(c);
-            total++;
+            if (done >= maxTotal) {
+                stop = Stop::Corrupt;
+                break;
+            }
+            out[pos++] = static_cast<uint8_t>(c);
+            done++;
+            // A second literal from the same refill when its code surely fits in what is left.
+            if (left == 0 || bitCount < kMaxCodeBits)
+                continue;
+            uint32_t entry = cTable[peekBits(kCBits)];
+            if ((entry & kSubTable) || (entry >> 8) >= kCharCount || done >= maxTotal)
+                continue;
+            left--;
+            bits <<= entry & 0x1f;
+            bitCount -= static_cast<int>(entry & 0x1f);
+            out[pos++] = static_cast<uint8_t>(entry >> 8);
+            done++;
             continue;
         }
-        if (c == kEndSymbol)
+        if (c == kEndSymbol) {
+            stop = Stop::End;
             break;
+        }
         const int length = c - (kCharCount - kMinMatch);
-        const int p = decode<kPTBits>(pTable);
+        const int p = take(pTable[peekBits(kPTBits)], pTable, kPTBits);
         uint32_t d = static_cast<uint32_t>(p);
         if (p > 1) {
-            d = (1u << (p - 1)) + peek(p - 1);
-            consume(p - 1);
+            d = (1u << (p - 1)) + peekBits(p - 1);
+            bits <<= p - 1;
+            bitCount -= p - 1;
         }
-        if (d >= window || d >= total || total + length > maxTotal)
-            return CODEC_CORRUPT_DATA;
-        uint8_t* dst = m_outBuf.get() + m_outPos;
+        if (d >= window || d >= done || done + static_cast<uint64_t>(length) > maxTotal) {
+            stop = Stop::Corrupt;
+            break;
+        }
+        uint8_t* dst = out + pos;
         const uint8_t* src = dst - d - 1;
-        if (d >= 7) {
-            // Eight bytes at a time; the source stays at least eight bytes behind.
+        if (d >= 15) {
+            // Sixteen bytes at a time; the source stays at least sixteen bytes behind.
+            for (int k = 0; k < length; k += 16)
+                std::memcpy(dst + k, src + k, 16);
+        } else if (d >= 7) {
             for (int k = 0; k < length; k += 8)
                 std::memcpy(dst + k, src + k, 8);
         } else if (d == 0) {
@@ -387,14 +431,51 @@ int Expander::run(Storage& in, Storage& out, int64_t expected, int64_t limit) {
             for (int k = 0; k < length; k++)
                 dst[k] = src[k];
         }
-        m_outPos += static_cast<std::size_t>(length);
-        total += static_cast<uint64_t>(length);
+        pos += static_cast<std::size_t>(length);
+        done += static_cast<uint64_t>(length);
     }
-    if (!flushOutput())
-        return m_status;
-    if (expected >= 0 && total != static_cast<uint64_t>(expected))
-        return CODEC_CORRUPT_DATA;
-    return CODEC_OK;
+    m_bits = bits;
+    m_bitCount = bitCount;
+    m_next = next;
+    m_outPos = pos;
+    m_itemsLeft = left;
+    total = done;
+    return stop;
+}
+
+int Expander::run(Storage& in, Storage& out, int64_t expected, int64_t limit) {
+    m_in = &in;
+    m_out = &out;
+    if (!allocate())
+        return CODEC_NO_MEMORY;
+    if (expected >= 0 && expected < limit)
+        limit = expected;
+    const uint64_t maxTotal = static_cast<uint64_t>(limit < 0 ? 0 : limit);
+    uint64_t total = 0;
+    for (;;) {
+        switch (decodeItems(total, maxTotal)) {
+        case Stop::BlockEnd:
+            if (!readBlockHeader())
+                return m_status;
+            break;
+        case Stop::NeedFlush:
+            if (!flushOutput())
+                return m_status;
+            break;
+        case Stop::NeedInput:
+            if (!slowRefill())
+                return m_status;
+            break;
+        case Stop::Corrupt:
+            return CODEC_CORRUPT_DATA;
+        case Stop::End:
+            if (!flushOutput())
+                return m_status;
+            if (expected >= 0 && total != static_cast<uint64_t>(expected))
+                return CODEC_CORRUPT_DATA;
+            return CODEC_OK;
+        }
+    }
 }
 
 } // namespace

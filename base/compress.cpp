@@ -3,6 +3,7 @@
 #include "base/codec_engine.h"
 #include "host/archive/storage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +58,11 @@ LONG32 runMemory(Direction direction, const void* input, LONG32 inputLength, voi
         return CODEC_BAD_ARGUMENT;
     MemoryStorage in(input, static_cast<std::size_t>(inputLength));
     MemoryStorage out;
+    // A stored size saves growing the result; it comes from outside, so only a plausible one is
+    // taken in advance: at most 1024 bytes for each compressed byte; the block grows beyond.
+    if (direction == Direction::Expand && expected > 0)
+        out.reserve(std::min<std::size_t>(static_cast<std::size_t>(expected),
+                                          (static_cast<std::size_t>(inputLength) << 10) + 65536));
     int status = run(direction, level, in, out, expected, kMemoryLimit);
     if (status == CODEC_OK && out.size() > static_cast<std::size_t>(kMemoryLimit))
         status = CODEC_NO_MEMORY;

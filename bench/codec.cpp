@@ -1,12 +1,15 @@
 // Speed of the block codec on 64 MB of worksheet-like cells (doubles of a few distributions,
 // repeated values, missing values, blank-padded text) at each level, beside zlib's deflate at
 // level 6 and inflate on the same data.
+#include "base/codec_engine.h"
 #include "base/compress.h"
+#include "host/archive/storage.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -95,6 +98,53 @@ void BM_Expand(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSampleSize));
 }
 
+// Writes into a buffer that is reused from call to call, as the zlib runs below do: measures the
+// engine without the cost of the fresh result block that the memory form hands out.
+class ReusedBuffer final : public host::archive::Storage {
+public:
+    explicit ReusedBuffer(std::size_t capacity) : data_(capacity) {}
+    std::ptrdiff_t read(void*, std::size_t) override { return 0; }
+    int write(const void* data, std::size_t size) override {
+        if (size > data_.size() - size_)
+            return host::archive::STORAGE_WRITE_ERROR;
+        std::memcpy(data_.data() + size_, data, size);
+        size_ += size;
+        return 0;
+    }
+    int close() override { return 0; }
+    void rewind() { size_ = 0; }
+    std::size_t size() const { return size_; }
+
+private:
+    Bytes data_;
+    std::size_t size_ = 0;
+};
+
+void BM_CompressEngine(benchmark::State& state) {
+    const Bytes& in = sample();
+    ReusedBuffer out(in.size() + in.size() / 8 + 65536);
+    for (auto _ : state) {
+        host::archive::MemoryStorage source(in.data(), in.size());
+        out.rewind();
+        if (CmCodecCompressor(static_cast<INT2>(state.range(0))).mCompress(source, out) != CODEC_OK)
+            state.SkipWithError("compression failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+
+void BM_ExpandEngine(benchmark::State& state) {
+    INT2 level = static_cast<INT2>(state.range(0));
+    Bytes packed = compressed(level);
+    ReusedBuffer out(kSampleSize);
+    for (auto _ : state) {
+        host::archive::MemoryStorage source(packed.data(), packed.size());
+        out.rewind();
+        if (CmCodecExpander(level).mExpand(source, out, kSampleSize) != CODEC_OK)
+            state.SkipWithError("expansion failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSampleSize));
+}
+
 void BM_ZlibDeflate6(benchmark::State& state) {
     const Bytes& in = sample();
     Bytes out(compressBound(in.size()));
@@ -122,11 +172,30 @@ void BM_ZlibInflate(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
+// zlib's inflate into a new block on each call, as the memory form of the codec works.
+void BM_ZlibInflateNewBlock(benchmark::State& state) {
+    const Bytes& in = sample();
+    Bytes packed(compressBound(in.size()));
+    uLongf packedLength = packed.size();
+    compress2(packed.data(), &packedLength, in.data(), in.size(), 6);
+    for (auto _ : state) {
+        auto* out = static_cast<Bytef*>(std::malloc(in.size()));
+        uLongf length = in.size();
+        if (uncompress(out, &length, packed.data(), packedLength) != Z_OK)
+            state.SkipWithError("inflate failed");
+        std::free(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_Compress)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ZlibDeflate6)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Expand)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ZlibInflateNewBlock)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompressEngine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExpandEngine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

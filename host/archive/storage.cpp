@@ -1,14 +1,28 @@
 #include "host/archive/storage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/mman.h>
 
 namespace host::archive {
 
 namespace {
 constexpr std::size_t kInitialBlock = 16384;
+constexpr std::size_t kHugePage = 2u << 20;
+
+// Large results are written once from start to end: large pages spare most page faults.
+void preferLargePages(void* block, std::size_t size) {
+    if (size < 4 * kHugePage)
+        return;
+    auto begin = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+    auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
+} // namespace
 
 MemoryStorage::MemoryStorage(const void* data, std::size_t size)
     : m_input(static_cast<const unsigned char*>(data)), m_size(data ? size : 0) {}
@@ -28,15 +42,23 @@ std::ptrdiff_t MemoryStorage::read(void* buffer, std::size_t size) {
 }
 
 // Grows geometrically so that writing n bytes costs O(n) copying in all.
-int MemoryStorage::reserve(std::size_t needed) {
+int MemoryStorage::grow(std::size_t needed) {
     if (needed <= m_capacity)
         return STORAGE_OK;
-    std::size_t capacity = std::max({needed, m_capacity + m_capacity / 2, kInitialBlock});
+    return reserve(std::max({needed, m_capacity + m_capacity / 2, kInitialBlock}));
+}
+
+int MemoryStorage::reserve(std::size_t capacity) {
+    if (m_input)
+        return STORAGE_WRITE_ERROR;
+    if (capacity <= m_capacity)
+        return STORAGE_OK;
     auto* block = static_cast<unsigned char*>(std::realloc(m_block, capacity));
     if (!block)
         return STORAGE_NO_MEMORY;
     m_block = block;
     m_capacity = capacity;
+    preferLargePages(m_block, m_capacity);
     return STORAGE_OK;
 }
 
@@ -47,7 +69,7 @@ int MemoryStorage::write(const void* data, std::size_t size) {
         return STORAGE_OK;
     if (size > SIZE_MAX - m_size)
         return STORAGE_NO_MEMORY;
-    if (int status = reserve(m_size + size))
+    if (int status = grow(m_size + size))
         return status;
     std::memcpy(m_block + m_size, data, size);
     m_size += size;

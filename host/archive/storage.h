@@ -46,13 +46,15 @@ public:
     // Shrinks a written block to the bytes written.
     int close() override;
 
+    // Makes room for `capacity` bytes in all, so that writing up to that much never moves the block.
+    int reserve(std::size_t capacity);
     std::size_t size() const { return m_size; }
     // Hands the written block to the caller (free it with std::free); the storage forgets it.
     // An empty storage gives null.
     void* release();
 
 private:
-    int reserve(std::size_t needed);
+    int grow(std::size_t needed);
 
     const unsigned char* m_input = nullptr; // reading form
     unsigned char* m_block = nullptr;       // writing form
