@@ -25,7 +25,6 @@ constexpr int kPhaseOneReserve = 260;  // the window is linear while more bytes 
 constexpr int kPhaseTwoLookahead = 256;
 constexpr std::size_t kInputChunk = 1 << 16;
 constexpr std::size_t kOutputChunk = 1 << 16;
-constexpr int kEndItemByte = kEndSymbol - kCharCount;
 
 inline int distanceClass(unsigned d) { return d ? 32 - std::countl_zero(d) : 0; }
 
