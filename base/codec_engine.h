@@ -35,14 +35,18 @@ constexpr int kMaxLevel = 4;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 256;
 constexpr int kCharCount = 256;
-constexpr int kNC = 511;         // literal/length alphabet
-constexpr int kEndSymbol = 510;  // end of data
-constexpr int kNP = 15;          // distance classes
-constexpr int kNT = 19;          // code-length alphabet
+constexpr int kNC = 511;        // literal/length alphabet
+constexpr int kEndSymbol = 510; // end of data
+constexpr int kNP = 15;         // distance classes
+constexpr int kNT = 19;         // code-length alphabet
 constexpr int kMaxCodeBits = 16;
 
-inline bool isLevel(int level) { return level >= kMinLevel && level <= kMaxLevel; }
-inline int windowSize(int level) { return 1 << (level + 10); }
+inline bool isLevel(int level) {
+    return level >= kMinLevel && level <= kMaxLevel;
+}
+inline int windowSize(int level) {
+    return 1 << (level + 10);
+}
 
 } // namespace codec
 
@@ -50,7 +54,7 @@ inline int windowSize(int level) { return 1 << (level + 10); }
 class CmCodecCompressor {
 public:
     explicit CmCodecCompressor(INT2 level) : m_level(level) {}
-    int mCompress(host::archive::Storage& in, host::archive::Storage& out);
+    int mCompress(host::archive::Storage &in, host::archive::Storage &out);
 
 private:
     INT2 m_level;
@@ -61,7 +65,7 @@ private:
 class CmCodecExpander {
 public:
     explicit CmCodecExpander(INT2 level) : m_level(level) {}
-    int mExpand(host::archive::Storage& in, host::archive::Storage& out, int64_t expectedSize = -1,
+    int mExpand(host::archive::Storage &in, host::archive::Storage &out, int64_t expectedSize = -1,
                 int64_t limit = INT64_MAX);
 
 private:

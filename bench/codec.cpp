@@ -19,13 +19,14 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 constexpr std::size_t kSampleSize = 64u << 20;
 
-const Bytes& sample() {
+const Bytes &sample() {
     static const Bytes data = [] {
         std::mt19937 gen(2024);
         std::normal_distribution<double> normal(100.0, 15.0);
         std::exponential_distribution<double> expo(0.5);
         std::uniform_int_distribution<int> counts(0, 30);
-        static const char* texts[] = {"Male", "Female", "Control", "Treated", "Batch A", "Batch B", "High", "Low"};
+        static const char *texts[] = {"Male",    "Female",  "Control", "Treated",
+                                      "Batch A", "Batch B", "High",    "Low"};
         Bytes b;
         b.reserve(kSampleSize + 8);
         // Columns of a few hundred rows, each of one kind, as a worksheet stores them.
@@ -36,15 +37,25 @@ const Bytes& sample() {
             for (int r = 0; r < rows; r++) {
                 double d = 0;
                 switch (kind) {
-                case 0: d = normal(gen); break;
-                case 1: d = std::round(normal(gen) * 10) / 10; break;
-                case 2: d = expo(gen); break;
-                case 3: d = counts(gen); break;
-                case 4: d = gen() % 7 == 0 ? 1.23456e30 : level; break;
+                case 0:
+                    d = normal(gen);
+                    break;
+                case 1:
+                    d = std::round(normal(gen) * 10) / 10;
+                    break;
+                case 2:
+                    d = expo(gen);
+                    break;
+                case 3:
+                    d = counts(gen);
+                    break;
+                case 4:
+                    d = gen() % 7 == 0 ? 1.23456e30 : level;
+                    break;
                 default: {
                     char cell[8];
                     std::memset(cell, ' ', 8);
-                    const char* t = texts[gen() % 8];
+                    const char *t = texts[gen() % 8];
                     std::memcpy(cell, t, std::min<std::size_t>(8, std::strlen(t)));
                     b.insert(b.end(), cell, cell + 8);
                     continue;
@@ -62,19 +73,20 @@ const Bytes& sample() {
 }
 
 Bytes compressed(int level) {
-    void* block = nullptr;
+    void *block = nullptr;
     LONG32 length = 0;
-    mCompress(sample().data(), static_cast<LONG32>(sample().size()), &block, &length, static_cast<INT2>(level));
-    Bytes out(static_cast<unsigned char*>(block), static_cast<unsigned char*>(block) + length);
+    mCompress(sample().data(), static_cast<LONG32>(sample().size()), &block, &length,
+              static_cast<INT2>(level));
+    Bytes out(static_cast<unsigned char *>(block), static_cast<unsigned char *>(block) + length);
     zulDeAlloc(block);
     return out;
 }
 
-void BM_Compress(benchmark::State& state) {
-    const Bytes& in = sample();
+void BM_Compress(benchmark::State &state) {
+    const Bytes &in = sample();
     LONG32 length = 0;
     for (auto _ : state) {
-        void* block = nullptr;
+        void *block = nullptr;
         if (mCompress(in.data(), static_cast<LONG32>(in.size()), &block, &length,
                       static_cast<INT2>(state.range(0))) != 1)
             state.SkipWithError("compression failed");
@@ -84,11 +96,11 @@ void BM_Compress(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(length) / static_cast<double>(in.size());
 }
 
-void BM_Expand(benchmark::State& state) {
+void BM_Expand(benchmark::State &state) {
     INT2 level = static_cast<INT2>(state.range(0));
     Bytes packed = compressed(level);
     for (auto _ : state) {
-        void* block = nullptr;
+        void *block = nullptr;
         LONG32 length = 0;
         if (mUncompress(packed.data(), static_cast<LONG32>(packed.size()), &block, &length, level,
                         static_cast<LONG32>(kSampleSize)) != 1)
@@ -103,8 +115,8 @@ void BM_Expand(benchmark::State& state) {
 class ReusedBuffer final : public host::archive::Storage {
 public:
     explicit ReusedBuffer(std::size_t capacity) : data_(capacity) {}
-    std::ptrdiff_t read(void*, std::size_t) override { return 0; }
-    int write(const void* data, std::size_t size) override {
+    std::ptrdiff_t read(void *, std::size_t) override { return 0; }
+    int write(const void *data, std::size_t size) override {
         if (size > data_.size() - size_)
             return host::archive::STORAGE_WRITE_ERROR;
         std::memcpy(data_.data() + size_, data, size);
@@ -120,8 +132,8 @@ private:
     std::size_t size_ = 0;
 };
 
-void BM_CompressEngine(benchmark::State& state) {
-    const Bytes& in = sample();
+void BM_CompressEngine(benchmark::State &state) {
+    const Bytes &in = sample();
     ReusedBuffer out(in.size() + in.size() / 8 + 65536);
     for (auto _ : state) {
         host::archive::MemoryStorage source(in.data(), in.size());
@@ -132,7 +144,7 @@ void BM_CompressEngine(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
-void BM_ExpandEngine(benchmark::State& state) {
+void BM_ExpandEngine(benchmark::State &state) {
     INT2 level = static_cast<INT2>(state.range(0));
     Bytes packed = compressed(level);
     ReusedBuffer out(kSampleSize);
@@ -145,8 +157,8 @@ void BM_ExpandEngine(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSampleSize));
 }
 
-void BM_ZlibDeflate6(benchmark::State& state) {
-    const Bytes& in = sample();
+void BM_ZlibDeflate6(benchmark::State &state) {
+    const Bytes &in = sample();
     Bytes out(compressBound(in.size()));
     uLongf length = 0;
     for (auto _ : state) {
@@ -158,8 +170,8 @@ void BM_ZlibDeflate6(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(length) / static_cast<double>(in.size());
 }
 
-void BM_ZlibInflate(benchmark::State& state) {
-    const Bytes& in = sample();
+void BM_ZlibInflate(benchmark::State &state) {
+    const Bytes &in = sample();
     Bytes packed(compressBound(in.size()));
     uLongf packedLength = packed.size();
     compress2(packed.data(), &packedLength, in.data(), in.size(), 6);
@@ -173,13 +185,13 @@ void BM_ZlibInflate(benchmark::State& state) {
 }
 
 // zlib's inflate into a new block on each call, as the memory form of the codec works.
-void BM_ZlibInflateNewBlock(benchmark::State& state) {
-    const Bytes& in = sample();
+void BM_ZlibInflateNewBlock(benchmark::State &state) {
+    const Bytes &in = sample();
     Bytes packed(compressBound(in.size()));
     uLongf packedLength = packed.size();
     compress2(packed.data(), &packedLength, in.data(), in.size(), 6);
     for (auto _ : state) {
-        auto* out = static_cast<Bytef*>(std::malloc(in.size()));
+        auto *out = static_cast<Bytef *>(std::malloc(in.size()));
         uLongf length = in.size();
         if (uncompress(out, &length, packed.data(), packedLength) != Z_OK)
             state.SkipWithError("inflate failed");
