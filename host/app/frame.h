@@ -54,12 +54,16 @@ public:
     Document* document() const { return document_; }
     FrameWnd* frame() const { return frame_; }
     virtual void onInitialUpdate() {}
+    // What kind of view this is, by the program's own numbering (0 when it does not say).
+    int kindTag() const { return kindTag_; }
+    void setKindTag(int tag) { kindTag_ = tag; }
     // Creates the view's window in `frame`.
     bool createView(FrameWnd* frame, Document* document);
 
 private:
     Document* document_ = nullptr;
     FrameWnd* frame_ = nullptr;
+    int kindTag_ = 0;
 };
 
 class Document : public CmdTarget {

@@ -35,6 +35,9 @@ struct MenuItem {
 
 // A menu template: a popup when it has children, a separator when its text is empty and id 0.
 struct MenuTemplate {
+    MenuTemplate() = default;
+    MenuTemplate(std::string t, uint32_t i, std::vector<MenuTemplate> children = {})
+        : text(std::move(t)), id(i), items(std::move(children)) {}
     std::string text;
     uint32_t id = 0;
     std::vector<MenuTemplate> items;
