@@ -123,7 +123,7 @@ void CMainFrame::mBuildWindowList(MenuHandle popup) {
         return;
     m_vpMenuCWnd.clear();
     for (WindowId c : childWindows(mdiClient()))
-        if (windowKind(c) == WindowKind::MdiChild && isWindowVisible(c))
+        if (windowKind(c) == WindowKind::MdiChild && isWindowShown(c))
             m_vpMenuCWnd.push_back(c);
     for (int kind : {kViewProjMan, kViewSession}) {
         auto it = std::find_if(m_vpMenuCWnd.begin(), m_vpMenuCWnd.end(),

@@ -40,7 +40,7 @@ Timer* firstDue(uint64_t until) {
 void arrange(WindowId client, uint32_t message, WPARAM option) {
     std::vector<WindowId> children;
     for (WindowId c : childWindows(client))
-        if (windowKind(c) == WindowKind::MdiChild && isWindowVisible(c))
+        if (windowKind(c) == WindowKind::MdiChild && isWindowShown(c))
             children.push_back(c);
     Rect area = windowRect(client);
     if (message == WM_MDIICONARRANGE) {

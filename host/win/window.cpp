@@ -219,6 +219,11 @@ bool isWindowVisible(WindowId window) {
     return window != 0;
 }
 
+bool isWindowShown(WindowId window) {
+    Node* n = find(window);
+    return n && n->visible;
+}
+
 ShowState showState(WindowId window) {
     Node* n = find(window);
     return n ? n->state : ShowState::Normal;
@@ -258,7 +263,7 @@ WindowId focusWindow() { return tree().focus; }
 
 WindowId activeMdiChild(WindowId client) {
     for (WindowId child : childWindows(client))
-        if (windowKind(child) == WindowKind::MdiChild && isWindowVisible(child))
+        if (windowKind(child) == WindowKind::MdiChild && isWindowShown(child))
             return child;
     return 0;
 }

@@ -133,7 +133,9 @@ void setWindowStyle(WindowId window, uint32_t style);
 bool enableWindow(WindowId window, bool enable); // returns whether it was disabled before
 bool isWindowEnabled(WindowId window);
 void showWindow(WindowId window, bool visible);
+// Visible: the window and all its ancestors are shown. Shown: the window's own state alone.
 bool isWindowVisible(WindowId window);
+bool isWindowShown(WindowId window);
 ShowState showState(WindowId window);
 void setShowState(WindowId window, ShowState state);
 Rect windowRect(WindowId window);
