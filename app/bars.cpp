@@ -58,7 +58,7 @@ void CmStatusbar::mUpdateClock() {
 
 void CmStatusbar::mIdleUpdate() {
     CmApplication* app = mGetApplication();
-    if (!app || !app->m_bSessionRunning || !isWindowVisible(m_bar))
+    if (!app || !app->m_bSessionRunning || !isWindowShown(m_bar))
         return;
     if (m_message.empty() || m_message == " ")
         m_message = "Current Worksheet: " + mShellLinks().currentWorksheetName();
@@ -96,16 +96,16 @@ WindowId barOf(WindowId CMainFrame::*member) {
 bool mShowMainToolbar(bool show) { return showBar(barOf(&CMainFrame::m_mainToolbar), show, true); }
 bool mShowProjManToolbar(bool show) { return showBar(barOf(&CMainFrame::m_projManToolbar), show, true); }
 bool mShowStatusBar(bool show) { return showBar(barOf(&CMainFrame::m_statusBar), show, false); }
-bool mIsMainToolbarVisible() { return isWindowVisible(barOf(&CMainFrame::m_mainToolbar)); }
-bool mIsProjManToolbarVisible() { return isWindowVisible(barOf(&CMainFrame::m_projManToolbar)); }
-bool mIsStatusBarVisible() { return isWindowVisible(barOf(&CMainFrame::m_statusBar)); }
+bool mIsMainToolbarVisible() { return isWindowShown(barOf(&CMainFrame::m_mainToolbar)); }
+bool mIsProjManToolbarVisible() { return isWindowShown(barOf(&CMainFrame::m_projManToolbar)); }
+bool mIsStatusBarVisible() { return isWindowShown(barOf(&CMainFrame::m_statusBar)); }
 
 void mRefreshToolbarButtons() {
     CmApplication* app = mGetApplication();
     if (!app)
         return;
     for (WindowId bar : {barOf(&CMainFrame::m_mainToolbar), barOf(&CMainFrame::m_projManToolbar)}) {
-        if (!isWindowVisible(bar))
+        if (!isWindowShown(bar))
             continue;
         for (const ToolbarButton& b : toolbarButtons(bar))
             if (!b.isSeparator()) {

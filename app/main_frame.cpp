@@ -80,7 +80,7 @@ LRESULT CMainFrame::windowProc(const Message& m) {
         return 0;
     case WM_TIMER:
         if (m.wParam == kClockTimer && mGetApplication() && mGetApplication()->m_bSessionRunning &&
-            isWindowVisible(m_statusBar))
+            isWindowShown(m_statusBar))
             CmStatusbar::mInstance().mUpdateClock();
         return 0;
     case WM_INITMENUPOPUP:
@@ -160,7 +160,7 @@ void CMainFrame::mActivateListed(size_t index) {
 }
 
 void CMainFrame::mLayoutToolbar(INT4 kind) {
-    if (!isWindowVisible(m_mainToolbar))
+    if (!isWindowShown(m_mainToolbar))
         return;
     if (kind == -1)
         kind = mIsSessionActive()     ? 0
