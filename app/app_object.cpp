@@ -47,7 +47,8 @@ bool CmApplication::mCreateWindows() {
         14013, "\nGraph\nGraph\nKsx Graph Files (*.ksa)\n.ksa\nKsx.Document\nKsx Graph", true,
         classesFor(kViewGraph, true)));
     m_pWorksheetTemplate = addDocTemplate(std::make_unique<DocTemplate>(
-        14008, "\nWorksheet \nWorksheet \nKsx Worksheet Files (*.ksw)\n.ksw\nKsxWorksheet.Document\nKsx Worksheet",
+        14008,
+        "\nWorksheet \nWorksheet \nKsx Worksheet Files (*.ksw)\n.ksw\nKsxWorksheet.Document\nKsx Worksheet",
         true, classesFor(kViewWorksheet, true)));
 
     auto* frame = host::app::makeWnd<CMainFrame>();
@@ -85,7 +86,9 @@ host::app::View* CmApplication::mOpenGraphWindow() {
     return doc ? doc->firstView() : nullptr;
 }
 
-CmApplication* mGetApplication() { return s_app.get(); }
+CmApplication* mGetApplication() {
+    return s_app.get();
+}
 
 CmApplication& mCreateApplication() {
     s_app = std::make_unique<CmApplication>();
@@ -105,7 +108,9 @@ host::MenuHandle mGetMainMenu() {
     return frame ? host::windowMenu(frame->window()) : 0;
 }
 
-INT4& mLastDialogCommand() { return s_lastDialog; }
+INT4& mLastDialogCommand() {
+    return s_lastDialog;
+}
 
 void mResetAppWindows() {
     s_app.reset();

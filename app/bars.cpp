@@ -12,8 +12,10 @@
 using namespace host;
 
 namespace {
-std::string text(int id) { return CmString(id).str(); }
+std::string text(int id) {
+    return CmString(id).str();
 }
+} // namespace
 
 CmStatusbar& CmStatusbar::mInstance() {
     static CmStatusbar bar;
@@ -93,12 +95,24 @@ WindowId barOf(WindowId CMainFrame::*member) {
 }
 } // namespace
 
-bool mShowMainToolbar(bool show) { return showBar(barOf(&CMainFrame::m_mainToolbar), show, true); }
-bool mShowProjManToolbar(bool show) { return showBar(barOf(&CMainFrame::m_projManToolbar), show, true); }
-bool mShowStatusBar(bool show) { return showBar(barOf(&CMainFrame::m_statusBar), show, false); }
-bool mIsMainToolbarVisible() { return isWindowShown(barOf(&CMainFrame::m_mainToolbar)); }
-bool mIsProjManToolbarVisible() { return isWindowShown(barOf(&CMainFrame::m_projManToolbar)); }
-bool mIsStatusBarVisible() { return isWindowShown(barOf(&CMainFrame::m_statusBar)); }
+bool mShowMainToolbar(bool show) {
+    return showBar(barOf(&CMainFrame::m_mainToolbar), show, true);
+}
+bool mShowProjManToolbar(bool show) {
+    return showBar(barOf(&CMainFrame::m_projManToolbar), show, true);
+}
+bool mShowStatusBar(bool show) {
+    return showBar(barOf(&CMainFrame::m_statusBar), show, false);
+}
+bool mIsMainToolbarVisible() {
+    return isWindowShown(barOf(&CMainFrame::m_mainToolbar));
+}
+bool mIsProjManToolbarVisible() {
+    return isWindowShown(barOf(&CMainFrame::m_projManToolbar));
+}
+bool mIsStatusBarVisible() {
+    return isWindowShown(barOf(&CMainFrame::m_statusBar));
+}
 
 void mRefreshToolbarButtons() {
     CmApplication* app = mGetApplication();
@@ -115,7 +129,9 @@ void mRefreshToolbarButtons() {
     }
 }
 
-CmStatusProgressBar::CmStatusProgressBar() { mSetParent(CmStatusbar::mInstance().mGetWindow()); }
+CmStatusProgressBar::CmStatusProgressBar() {
+    mSetParent(CmStatusbar::mInstance().mGetWindow());
+}
 
 CmStatusProgressBar::~CmStatusProgressBar() {
     if (mGetWindow() != 0)

@@ -22,8 +22,12 @@ bool isTrackedSystemCommand(uint32_t id) {
     }
 }
 
-int16_t xOf(LPARAM l) { return static_cast<int16_t>(l & 0xFFFF); }
-int16_t yOf(LPARAM l) { return static_cast<int16_t>((l >> 16) & 0xFFFF); }
+int16_t xOf(LPARAM l) {
+    return static_cast<int16_t>(l & 0xFFFF);
+}
+int16_t yOf(LPARAM l) {
+    return static_cast<int16_t>((l >> 16) & 0xFFFF);
+}
 
 } // namespace
 
@@ -61,8 +65,14 @@ LRESULT CChildFrame::windowProc(const Message& m) {
 
 void CChildFrame::mOnSystemIconRightClick(int, int) {}
 
-void CChildFrame::mDestroyFrame() { sendMessage(parentWindow(window()), WM_MDIDESTROY, window(), 0); }
+void CChildFrame::mDestroyFrame() {
+    sendMessage(parentWindow(window()), WM_MDIDESTROY, window(), 0);
+}
 
-void mRestoreChildFrame(WindowId frame) { sendMessage(parentWindow(frame), WM_MDIRESTORE, frame, 0); }
+void mRestoreChildFrame(WindowId frame) {
+    sendMessage(parentWindow(frame), WM_MDIRESTORE, frame, 0);
+}
 
-bool mIsChildFrameZoomed(WindowId frame) { return showState(frame) == ShowState::Maximized; }
+bool mIsChildFrameZoomed(WindowId frame) {
+    return showState(frame) == ShowState::Maximized;
+}

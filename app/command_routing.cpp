@@ -18,10 +18,16 @@ using host::app::CommandUI;
 
 namespace {
 
-std::string text(int id) { return CmString(id).str(); }
+std::string text(int id) {
+    return CmString(id).str();
+}
 
-void allowed(CommandUI& ui) { ui.enable(mIsKsxCommandAllowed()); }
-void always(CommandUI& ui) { ui.enable(true); }
+void allowed(CommandUI& ui) {
+    ui.enable(mIsKsxCommandAllowed());
+}
+void always(CommandUI& ui) {
+    ui.enable(true);
+}
 
 bool in(UINT4 id, std::initializer_list<UINT4> ids) {
     for (UINT4 i : ids)
@@ -30,7 +36,9 @@ bool in(UINT4 id, std::initializer_list<UINT4> ids) {
     return false;
 }
 
-bool lockedData(const GraphState& g) { return g.selectedData > 0 && !g.dataUnlocked; }
+bool lockedData(const GraphState& g) {
+    return g.selectedData > 0 && !g.dataUnlocked;
+}
 
 void setMenuText(CommandUI& ui, std::string value) {
     mProcessMenuItemText(value);
@@ -48,11 +56,24 @@ void graphEditUpdate(CommandUI& ui) {
     bool edit = g.mode == 1, brush = g.mode == 2, opt = g.optimizationPlot;
     bool editable = g.selected > 0 && g.selected3D == 0 && !lockedData(g) && !opt;
     switch (ui.id) {
-    case 48002: ui.setRadio(g.mode == 0); ui.enable(!opt); return;
-    case 48003: ui.setRadio(edit); ui.enable(g.canEdit); return;
-    case 48004: ui.setRadio(brush); ui.enable(g.canBrush); return;
-    case 48025: ui.enable(g.selected > 0 && g.selectedTopLayer == g.selected); return;
-    case 48030: ui.enable(g.selected > 0 && g.selectedTopLayer == g.selected && !opt); return;
+    case 48002:
+        ui.setRadio(g.mode == 0);
+        ui.enable(!opt);
+        return;
+    case 48003:
+        ui.setRadio(edit);
+        ui.enable(g.canEdit);
+        return;
+    case 48004:
+        ui.setRadio(brush);
+        ui.enable(g.canBrush);
+        return;
+    case 48025:
+        ui.enable(g.selected > 0 && g.selectedTopLayer == g.selected);
+        return;
+    case 48030:
+        ui.enable(g.selected > 0 && g.selectedTopLayer == g.selected && !opt);
+        return;
     case 48110:
         ui.enable(g.canEdit);
         ui.setText(text(g.toolPaletteShown ? 5257 : 5258));
@@ -65,7 +86,10 @@ void graphEditUpdate(CommandUI& ui) {
         ui.enable(g.canEdit);
         ui.setText(text(g.retainsTool ? 5251 : 5252));
         return;
-    case 48125: mIgnoreCmdUI(&ui); ui.handled = true; return;
+    case 48125:
+        mIgnoreCmdUI(&ui);
+        ui.handled = true;
+        return;
     case 48130:
         ui.enable(g.canEdit && !opt);
         ui.setText(text(g.dataUnlocked ? 5259 : 5260));
@@ -76,8 +100,11 @@ void graphEditUpdate(CommandUI& ui) {
         return;
     case 48140:
     case 48145:
-    case 48150: ui.enable(brush); return;
-    default: break;
+    case 48150:
+        ui.enable(brush);
+        return;
+    default:
+        break;
     }
     if (in(ui.id, {48020, 48095, 48100, 48105})) {
         ui.enable(editable);
@@ -95,7 +122,10 @@ void graphClipboardUpdate(CommandUI& ui) {
     GraphState g = mShellLinks().currentGraph();
     bool edit = g.mode == 1, opt = g.optimizationPlot;
     switch (ui.id) {
-    case 57632: setMenuText(ui, text(5196)); ui.enable(false); return;
+    case 57632:
+        setMenuText(ui, text(5196));
+        ui.enable(false);
+        return;
     case 48702:
         setMenuText(ui, "&Delete\tDel");
         ui.enable(edit && !opt ? g.selected > 0 && !lockedData(g) : true);
@@ -134,7 +164,9 @@ void graphClipboardUpdate(CommandUI& ui) {
             ui.enable(true);
         }
         return;
-    default: ui.continueRouting(); return;
+    default:
+        ui.continueRouting();
+        return;
     }
 }
 
@@ -145,10 +177,10 @@ void queueExit() {
 
 void activateFrameOfKind(int kind) {
     CmApplication* app = mGetApplication();
-    app::View* view = !app                       ? nullptr
-                      : kind == kViewSession     ? app->m_pSessionView
-                      : kind == kViewProjMan     ? app->m_pProjManView
-                                                 : app->m_pWorksheetView;
+    app::View* view = !app                   ? nullptr
+                      : kind == kViewSession ? app->m_pSessionView
+                      : kind == kViewProjMan ? app->m_pProjManView
+                                             : app->m_pWorksheetView;
     if (kind == kViewWorksheet && mIsWorksheetActive())
         view = mGetActiveView();
     if (!view || !view->frame() || !isWindow(view->frame()->window()))
@@ -195,7 +227,8 @@ bool mDOECommandEnabled(UINT4 id, const DesignFacts& f, bool allowedNow) {
         if (in(id, {40645, 40654, 40660, 40739}))
             return k == 2 && allowedNow;
         if (in(id, {40653, 40655, 40737, 40738}))
-            return k == 2 && (f.components > 2 || (f.processVariables >= 2 && f.numericProcessVariables >= 2)) &&
+            return k == 2 &&
+                   (f.components > 2 || (f.processVariables >= 2 && f.numericProcessVariables >= 2)) &&
                    allowedNow;
     }
     if (f.hasTaguchi) {
@@ -275,9 +308,9 @@ void CMainFrame::mSetupCommands() {
     });
 
     // Designed experiments: availability only; the dialogs belong to the design layer.
-    for (UINT4 id : {40102u, 40179u, 40240u, 40549u, 48021u, 48022u, 48023u, 40740u, 40728u, 40732u, 40736u,
-                     40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u, 40733u, 40737u,
-                     40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u})
+    for (UINT4 id : {40102u, 40179u, 40240u, 40549u, 48021u, 48022u, 48023u, 40740u, 40728u, 40732u,
+                     40736u, 40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u,
+                     40733u, 40737u, 40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u})
         onUpdate(id, [](CommandUI& ui) {
             ui.enable(mDOECommandEnabled(ui.id, mShellLinks().currentDesign(), mIsKsxCommandAllowed()));
         });
@@ -314,7 +347,8 @@ void CMainFrame::mSetupCommands() {
     });
     onCommand(45030, [](uint32_t) { mArrangeIcons(); });
     onUpdate(45055, [](CommandUI& ui) {
-        ui.enable(mShellLinks().anyGraphsToClose() && (mIsKsxCommandAllowed() || mShellLinks().graphicsPaused()));
+        ui.enable(mShellLinks().anyGraphsToClose() &&
+                  (mIsKsxCommandAllowed() || mShellLinks().graphicsPaused()));
     });
     onCommand(59392, [](uint32_t) { mShowMainToolbar(!mIsMainToolbarVisible()); });
     onCommand(40712, [](uint32_t) { mShowProjManToolbar(!mIsProjManToolbarVisible()); });
@@ -342,8 +376,7 @@ void CMainFrame::mSetupCommands() {
 
     // Other ids.
     onCommand(40602, [](uint32_t) { mShellLinks().setUserBreak(); });
-    onCommand(42098, [](uint32_t) {
-        mShellLinks().setCurrentDialogBoxPref(!mShellLinks().currentDialogBoxPref());
-    });
+    onCommand(42098,
+              [](uint32_t) { mShellLinks().setCurrentDialogBoxPref(!mShellLinks().currentDialogBoxPref()); });
     onUpdate(42098, [](CommandUI& ui) { ui.setCheck(mShellLinks().currentDialogBoxPref() ? 1 : 0); });
 }

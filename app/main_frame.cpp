@@ -23,7 +23,9 @@ constexpr uint32_t kBarStyleTop = 0x50002800, kBarStyleBottom = 0x50008200;
 constexpr uint32_t AFX_IDW_TOOLBAR = 0xE800, AFX_IDW_STATUS_BAR = 59393;
 constexpr uint32_t kClockTimer = 10, kClockPeriod = 5500;
 
-std::string text(int id) { return CmString(id).str(); }
+std::string text(int id) {
+    return CmString(id).str();
+}
 
 bool isFrameOfKind(WindowId frame, int kind) {
     auto* f = dynamic_cast<app::FrameWnd*>(app::fromWindow(frame));
@@ -31,7 +33,9 @@ bool isFrameOfKind(WindowId frame, int kind) {
 }
 } // namespace
 
-CMainFrame::CMainFrame() { mSetupCommands(); }
+CMainFrame::CMainFrame() {
+    mSetupCommands();
+}
 
 bool CMainFrame::mCreate() {
     if (!createFrame("KESTRIX", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
@@ -176,18 +180,19 @@ void CMainFrame::mLayoutToolbar(INT4 kind) {
                                              42070, 42075, 57632, 42025, 42020, 40662};
     static const std::vector<UINT4> projMan = {40638, 46105, 46100, 46120, 46073, 42060, 42065, 42070,
                                                42075, 57632, 42025, 42020, 48004, 48003, 48002};
-    const std::vector<UINT4>* removed = kind == 0                 ? &session
-                                        : kind == 3               ? &data
-                                        : kind == 5               ? &graph
+    const std::vector<UINT4>* removed = kind == 0                ? &session
+                                        : kind == 3              ? &data
+                                        : kind == 5              ? &graph
                                         : kind == 1 || kind == 6 ? &projMan
-                                                                  : nullptr;
+                                                                 : nullptr;
     if (removed)
         for (UINT4 id : *removed)
             if (int i = toolbarButtonIndex(m_mainToolbar, id); i >= 0)
                 deleteToolbarButton(m_mainToolbar, i);
     auto buttons = toolbarButtons(m_mainToolbar);
     for (int i = 0; i + 1 < static_cast<int>(buttons.size());) {
-        if (buttons[static_cast<size_t>(i)].isSeparator() && buttons[static_cast<size_t>(i) + 1].isSeparator()) {
+        if (buttons[static_cast<size_t>(i)].isSeparator() &&
+            buttons[static_cast<size_t>(i) + 1].isSeparator()) {
             deleteToolbarButton(m_mainToolbar, i);
             buttons = toolbarButtons(m_mainToolbar);
         } else {

@@ -13,8 +13,10 @@ const MenuTemplate kSeparator{};
 // The main menu bar. The Window popup ends with the first window-list item, which the frame
 // replaces by the list of open windows each time the popup opens.
 MenuTemplate mainMenu() {
-    return {"", 0,
-            {{"&File", 0,
+    return {"",
+            0,
+            {{"&File",
+              0,
               {{"&New...\tCtrl+N", 41068},
                {"&Open Project...\tCtrl+O", 41069},
                {"&Save Project\tCtrl+S", 41070},
@@ -33,7 +35,8 @@ MenuTemplate mainMenu() {
                {"Prin&t Setup...", 41025},
                kSeparator,
                {"E&xit", 40145}}},
-             {"&Edit", 0,
+             {"&Edit",
+              0,
               {{"&Undo\tCtrl+Z", 57643},
                kSeparator,
                {"Cl&ear", 57632},
@@ -52,8 +55,10 @@ MenuTemplate mainMenu() {
                {"Preference&s...", 44050}}},
              {"&Manip", 0, {{"Su&bset Worksheet...", 47000}, {"&Merge Worksheets...", 47001}}},
              {"&Calc", 0, {{"Ca&lculator...", 47501}}},
-             {"&Stat", 0,
-              {{"DOE", 0,
+             {"&Stat",
+              0,
+              {{"DOE",
+                0,
                 {{"&Create Factorial Design...", 40102},
                  {"&Define Custom Factorial Design...", 48021},
                  {"&Analyze Factorial Design...", 40728},
@@ -66,7 +71,8 @@ MenuTemplate mainMenu() {
                  {"&Display Design...", 40245}}}}},
              {"&Graph", 0, {{"&Layout...", 40160}}},
              {"E&ditor", 0, {{"No Editing Capabilities", 44056}}},
-             {"&Window", 0,
+             {"&Window",
+              0,
               {{"&Cascade", 45010},
                {"&Tile", 45015},
                {"Mi&nimize All", 45020},
@@ -80,7 +86,8 @@ MenuTemplate mainMenu() {
                {"&Project Manager Toolbar", 40712},
                kSeparator,
                {"&1", 65280}}},
-             {"&Help", 0,
+             {"&Help",
+              0,
               {{"&Help", 43005},
                {"Search Hel&p...", 43025},
                {"How t&o Use Help", 43030},
@@ -92,15 +99,19 @@ MenuTemplate mainMenu() {
 MenuTemplate editorMenu(UINT4 id) {
     switch (id) {
     case 5209:
-        return {"", 0,
+        return {"",
+                0,
                 {{"&Next Command\tF2", 46145},
                  {"&Previous Command\tAlt+F2", 46150},
                  {"En&able Commands", 46155},
                  {"&Output Editable", 46160}}};
     case 5205:
-        return {"", 0, {{"&Find...\tCtrl+F", 46120}, {"&Replace...\tCtrl+H", 46125}, {"&Go To...\tCtrl+G", 42010}}};
+        return {"",
+                0,
+                {{"&Find...\tCtrl+F", 46120}, {"&Replace...\tCtrl+H", 46125}, {"&Go To...\tCtrl+G", 42010}}};
     case 5206:
-        return {"", 0,
+        return {"",
+                0,
                 {{"Vie&w", 48002},
                  {"&Edit", 48003},
                  {"Br&ush", 48004},
@@ -131,13 +142,16 @@ MenuTemplate editorMenu(UINT4 id) {
 
 host::MenuHandle mLoadMenuResource(UINT4 id) {
     switch (id) {
-    case 14000: return host::buildMenu(mainMenu());
+    case 14000:
+        return host::buildMenu(mainMenu());
     case 5205:
     case 5206:
     case 5208:
     case 5209:
-    case 5242: return host::buildMenu(editorMenu(id));
-    default: return 0;
+    case 5242:
+        return host::buildMenu(editorMenu(id));
+    default:
+        return 0;
     }
 }
 

@@ -18,7 +18,9 @@ bool s_inPopup = false;
 int s_recentSeparator = 0;
 AccelHandle s_mainAccel = 0;
 
-std::string text(int id) { return CmString(id).str(); }
+std::string text(int id) {
+    return CmString(id).str();
+}
 
 } // namespace
 
@@ -38,7 +40,8 @@ bool mIsPromptLineFree() {
         return false;
     for (const char* p : prompts)
         for (size_t pos; (pos = line.find(p)) != std::string::npos;)
-            line.erase(pos > 0 && line[pos - 1] == '%' ? pos - 1 : pos, pos > 0 && line[pos - 1] == '%' ? 7 : 6);
+            line.erase(pos > 0 && line[pos - 1] == '%' ? pos - 1 : pos,
+                       pos > 0 && line[pos - 1] == '%' ? 7 : 6);
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
     return line.empty();
@@ -46,8 +49,8 @@ bool mIsPromptLineFree() {
 
 bool mIsKsxCommandAllowed() {
     ShellLinks& links = mShellLinks();
-    return links.hasCurrentWorksheet() && mIsPromptLineFree() && mGetReaderLineKind() == 1 && !mInYieldLoop() &&
-           !links.graphicsPaused();
+    return links.hasCurrentWorksheet() && mIsPromptLineFree() && mGetReaderLineKind() == 1 &&
+           !mInYieldLoop() && !links.graphicsPaused();
 }
 
 bool mResetMenuBar() {
@@ -97,9 +100,13 @@ AccelHandle mLoadMainAcctable() {
     return s_mainAccel;
 }
 
-AccelHandle mGetMainAcctable() { return s_mainAccel; }
+AccelHandle mGetMainAcctable() {
+    return s_mainAccel;
+}
 
-bool mIsRecentFileCommand(UINT4 id) { return id >= 41030 && id <= 41029u + kRecentFileSlots; }
+bool mIsRecentFileCommand(UINT4 id) {
+    return id >= 41030 && id <= 41029u + kRecentFileSlots;
+}
 
 void mUpdateRecentFileItems(MenuHandle popup, bool enabled) {
     for (UINT4 id = 41030; id <= 41029u + kRecentFileSlots; ++id) {
@@ -133,8 +140,8 @@ void mUpdateRecentFileItems(MenuHandle popup, bool enabled) {
         item += std::to_string(number);
         item += ' ';
         item += path;
-        appendMenuItem(popup, {41029u + static_cast<uint32_t>(number), item,
-                               enabled ? 0u : uint32_t{MF_GRAYED}, 0});
+        appendMenuItem(popup,
+                       {41029u + static_cast<uint32_t>(number), item, enabled ? 0u : uint32_t{MF_GRAYED}, 0});
     }
 }
 
@@ -146,7 +153,8 @@ void mShortenPathForMenu(std::string& path, size_t limit) {
         start = 2;
     }
     size_t lastSep = path.find_last_of('\\');
-    std::string folder = lastSep == std::string::npos || lastSep < start ? "" : path.substr(start, lastSep + 1 - start);
+    std::string folder =
+        lastSep == std::string::npos || lastSep < start ? "" : path.substr(start, lastSep + 1 - start);
     std::string file = path.substr(start + folder.size());
     if (file.size() > limit) {
         path = file;

@@ -36,7 +36,9 @@ WindowId mGetMDIClientHandle() {
     return frame ? frame->mdiClient() : 0;
 }
 
-WindowId mGetActiveMDIChild() { return activeMdiChild(mGetMDIClientHandle()); }
+WindowId mGetActiveMDIChild() {
+    return activeMdiChild(mGetMDIClientHandle());
+}
 
 app::View* mGetActiveView() {
     auto* frame = dynamic_cast<app::FrameWnd*>(app::fromWindow(mGetActiveMDIChild()));
@@ -44,26 +46,42 @@ app::View* mGetActiveView() {
     return view && isWindow(view->window()) ? view : nullptr;
 }
 
-bool mIsSessionActive() { return activeViewIs(kViewSession); }
-bool mIsWorksheetActive() { return activeViewIs(kViewWorksheet); }
-bool mIsGraphActive() { return activeViewIs(kViewGraph); }
-bool mIsProjManActive() { return activeViewIs(kViewProjMan); }
+bool mIsSessionActive() {
+    return activeViewIs(kViewSession);
+}
+bool mIsWorksheetActive() {
+    return activeViewIs(kViewWorksheet);
+}
+bool mIsGraphActive() {
+    return activeViewIs(kViewGraph);
+}
+bool mIsProjManActive() {
+    return activeViewIs(kViewProjMan);
+}
 
 bool mIsFrameActive(const app::View* view) {
     return view && view->frame() && view->frame()->window() == mGetActiveMDIChild();
 }
 
 bool mIsActiveChildIconic() {
-    return sessionRunning() && mGetActiveMDIChild() != 0 && showState(mGetActiveMDIChild()) == ShowState::Minimized;
+    return sessionRunning() && mGetActiveMDIChild() != 0 &&
+           showState(mGetActiveMDIChild()) == ShowState::Minimized;
 }
 
 bool mIsActiveChildZoomed() {
-    return sessionRunning() && mGetActiveMDIChild() != 0 && showState(mGetActiveMDIChild()) == ShowState::Maximized;
+    return sessionRunning() && mGetActiveMDIChild() != 0 &&
+           showState(mGetActiveMDIChild()) == ShowState::Maximized;
 }
 
-void mTileWindows(UINT4 option) { sendMessage(mGetMDIClientHandle(), WM_MDITILE, option, 0); }
-void mCascadeWindows() { sendMessage(mGetMDIClientHandle(), WM_MDICASCADE, 0, 0); }
-void mArrangeIcons() { sendMessage(mGetMDIClientHandle(), WM_MDIICONARRANGE, 0, 0); }
+void mTileWindows(UINT4 option) {
+    sendMessage(mGetMDIClientHandle(), WM_MDITILE, option, 0);
+}
+void mCascadeWindows() {
+    sendMessage(mGetMDIClientHandle(), WM_MDICASCADE, 0, 0);
+}
+void mArrangeIcons() {
+    sendMessage(mGetMDIClientHandle(), WM_MDIICONARRANGE, 0, 0);
+}
 
 LRESULT mForwardScrollMessage(WindowId window, UINT4 message, INT4 code, INT4 position, LPARAM lParam) {
     if ((message != WM_VSCROLL && message != WM_HSCROLL) || code < 0 || code > 8 || code == 5)
@@ -84,22 +102,35 @@ INT4 mGetCriticalErrorInfo() {
     return 0;
 }
 
-void mSetLastSystemError(UINT4 code) { s_lastError = code; }
+void mSetLastSystemError(UINT4 code) {
+    s_lastError = code;
+}
 
-void mSetEngineBusyCursor(bool on) { s_engineBusyCursor = on; }
+void mSetEngineBusyCursor(bool on) {
+    s_engineBusyCursor = on;
+}
 
 void mSetCursorKind(INT4 kind) {
     CursorHandle cursor = 0;
     switch (kind) {
-    case -1: return;
+    case -1:
+        return;
     case 0:
-    case 1: cursor = loadSystemCursor(SYSTEM_CURSOR_ARROW); break;
-    case 2: cursor = loadCursorResource(301); break;
-    case 3: cursor = loadCursorResource(302); break;
+    case 1:
+        cursor = loadSystemCursor(SYSTEM_CURSOR_ARROW);
+        break;
+    case 2:
+        cursor = loadCursorResource(301);
+        break;
+    case 3:
+        cursor = loadCursorResource(302);
+        break;
     case 4:
         cursor = s_engineBusyCursor ? loadCursorResource(102) : loadSystemCursor(SYSTEM_CURSOR_WAIT);
         break;
-    default: mAssert("false", __FILE__, __LINE__); return;
+    default:
+        mAssert("false", __FILE__, __LINE__);
+        return;
     }
     if (cursor == 0) // a cursor resource the program lacks: the arrow rather than no cursor
         cursor = loadSystemCursor(SYSTEM_CURSOR_ARROW);

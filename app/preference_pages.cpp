@@ -29,9 +29,13 @@ std::string pageName(UINT4 id) {
     return s;
 }
 
-bool listedInDialog(UINT4 id) { return id != 0 && id != 5090 && id != 5092 && id != 65311; }
+bool listedInDialog(UINT4 id) {
+    return id != 0 && id != 5090 && id != 5092 && id != 65311;
+}
 
-void flushStore() { mPREF_SetItemValue(s_store, 0, 0, nullptr); }
+void flushStore() {
+    mPREF_SetItemValue(s_store, 0, 0, nullptr);
+}
 
 LRESULT preferencesProc(const Message& m) {
     WindowId dlg = m.window;
@@ -95,9 +99,9 @@ LRESULT dialogBoxPrefProc(const Message& m) {
 } // namespace
 
 PrefPage g_PrefPages[kPrefPageCount] = {
-    {5083, nullptr}, {5085, nullptr}, {5086, nullptr}, {5087, nullptr},
-    {5082, nullptr}, {5089, nullptr}, {5091, nullptr}, {5090, nullptr},
-    {5092, nullptr}, {5262, mDialogBoxPrefCallback}, {65311, nullptr}, {0, nullptr},
+    {5083, nullptr},  {5085, nullptr}, {5086, nullptr}, {5087, nullptr}, {5082, nullptr},
+    {5089, nullptr},  {5091, nullptr}, {5090, nullptr}, {5092, nullptr}, {5262, mDialogBoxPrefCallback},
+    {65311, nullptr}, {0, nullptr},
 };
 
 bool mBroadcastPrefMessage(PrefPage* table, INT4 count, PREFMSG message, ZHANDLE store, void* request) {
@@ -126,8 +130,12 @@ bool mPrefRootCallback(INT4 message, ZHANDLE store, void* request) {
     return true;
 }
 
-ZHANDLE mGetPrefStore() { return s_store; }
-void mSetPrefStore(ZHANDLE store) { s_store = store; }
+ZHANDLE mGetPrefStore() {
+    return s_store;
+}
+void mSetPrefStore(ZHANDLE store) {
+    s_store = store;
+}
 
 bool CmDialogBoxPref::mLoad(ZHANDLE store) {
     _PREFDATA data{};
@@ -152,16 +160,22 @@ bool CmDialogBoxPref::mHandlePrefMessage(PREFMSG message, ZHANDLE store, void* r
         s_edit = *this;
         return ok;
     }
-    case PREF_SAVE: return mSave(store);
-    case PREF_APPLY: *this = s_edit; return true;
-    case PREF_CANCEL: s_edit = *this; return true;
+    case PREF_SAVE:
+        return mSave(store);
+    case PREF_APPLY:
+        *this = s_edit;
+        return true;
+    case PREF_CANCEL:
+        s_edit = *this;
+        return true;
     case PREF_RESET:
         mSetDefaults();
         s_edit = *this;
         return true;
     case PREF_SHOW: {
         auto* r = static_cast<PrefShowRequest*>(request);
-        WindowId dlg = createDialog(r ? r->owner : 0, "DialogBoxPrefDlg", "Dialog Box Preferences", dialogBoxPrefProc);
+        WindowId dlg =
+            createDialog(r ? r->owner : 0, "DialogBoxPrefDlg", "Dialog Box Preferences", dialogBoxPrefProc);
         addControl(dlg, ControlKind::RadioButton, 12156, "Use &all columns in dialog boxes ");
         addControl(dlg, ControlKind::RadioButton, 12157, "Use only &unhidden columns in dialog boxes");
         addControl(dlg, ControlKind::Button, IDOK, "OK");
@@ -169,12 +183,17 @@ bool CmDialogBoxPref::mHandlePrefMessage(PREFMSG message, ZHANDLE store, void* r
         addControl(dlg, ControlKind::Button, 12000, "Help");
         return runModalDialog(dlg) == IDOK;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
-CmDialogBoxPref& mDialogBoxPrefInEffect() { return s_inEffect; }
-CmDialogBoxPref& mDialogBoxPrefEdit() { return s_edit; }
+CmDialogBoxPref& mDialogBoxPrefInEffect() {
+    return s_inEffect;
+}
+CmDialogBoxPref& mDialogBoxPrefEdit() {
+    return s_edit;
+}
 
 bool mDialogBoxPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
     return s_inEffect.mHandlePrefMessage(message, store, request);

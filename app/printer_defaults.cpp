@@ -13,7 +13,9 @@ namespace {
 // Block sizes beyond these are not printer settings.
 constexpr UINT4 kMaxDriverExtra = 0xFFFF, kMaxDevNames = 0x10000;
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 UINT4 get32(const uint8_t* p) {
     return static_cast<UINT4>(p[0]) | (static_cast<UINT4>(p[1]) << 8) | (static_cast<UINT4>(p[2]) << 16) |
            (static_cast<UINT4>(p[3]) << 24);
@@ -31,7 +33,8 @@ bool readBlock(const std::string& file, size_t& at, UINT4 limit, std::vector<uin
     at += 4;
     if (n > limit || n > file.size() - at)
         return false;
-    block.assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + n));
+    block.assign(file.begin() + static_cast<std::ptrdiff_t>(at),
+                 file.begin() + static_cast<std::ptrdiff_t>(at + n));
     at += n;
     return true;
 }
@@ -60,7 +63,9 @@ PrinterDefaults& mPrinterDefaults() {
     return defaults;
 }
 
-std::string mPrinterDefaultsPath() { return host::profilePath("ksx13prt.cfg"); }
+std::string mPrinterDefaultsPath() {
+    return host::profilePath("ksx13prt.cfg");
+}
 
 bool mSavePrinterDefaults() {
     PrinterDefaults& d = mPrinterDefaults();
@@ -95,7 +100,8 @@ bool mLoadPrinterDefaults() {
         return false;
     size_t at = 0;
     PrinterDefaults read;
-    if (!readBlock(file, at, kDevModeSize + kMaxDriverExtra, read.devMode) || read.devMode.size() < kDevModeSize)
+    if (!readBlock(file, at, kDevModeSize + kMaxDriverExtra, read.devMode) ||
+        read.devMode.size() < kDevModeSize)
         return false;
     if (get16(read.devMode.data() + kDmSizeOffset) != kDevModeSize ||
         kDevModeSize + get16(read.devMode.data() + kDmDriverExtraOffset) != read.devMode.size())

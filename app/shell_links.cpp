@@ -5,4 +5,6 @@ ShellLinks& mShellLinks() {
     return links;
 }
 
-void mResetShellLinks() { mShellLinks() = ShellLinks{}; }
+void mResetShellLinks() {
+    mShellLinks() = ShellLinks{};
+}

@@ -19,20 +19,20 @@ struct GraphState {
     bool selectionBlocked1 = false, selectionBlocked2 = false;
     bool toolPaletteShown = false, attributePaletteShown = false, brushingPaletteShown = false;
     bool retainsTool = false;
-    UINT4 undoActionId = 0; // string id of the undo action; 8045 when nothing can be undone
+    UINT4 undoActionId = 0;     // string id of the undo action; 8045 when nothing can be undone
     bool undoAvailable = false; // false: the action is a redo
 };
 
 // What the design-of-experiments update rule reads of a worksheet.
 struct DesignFacts {
-    bool hasData = false;          // H
-    bool hasDesign = false;        // D
-    INT4 family = -1;              // K: 0 factorial, 1 response surface, 2 mixture
-    bool storedInColumns = false;  // V (with D)
-    bool hasResponse = false;      // R (with V)
-    bool hasTaguchi = false;       // T
+    bool hasData = false;            // H
+    bool hasDesign = false;          // D
+    INT4 family = -1;                // K: 0 factorial, 1 response surface, 2 mixture
+    bool storedInColumns = false;    // V (with D)
+    bool hasResponse = false;        // R (with V)
+    bool hasTaguchi = false;         // T
     bool hasTaguchiAnalysis = false; // TA
-    INT4 designType = 0;           // 7: general full factorial
+    INT4 designType = 0;             // 7: general full factorial
     INT4 components = 0;
     INT4 processVariables = 0, numericProcessVariables = 0;
 };
@@ -52,7 +52,8 @@ struct ShellLinks {
     std::function<std::string()> currentWorksheetName = [] { return std::string(); };
     std::function<std::string()> projectFileName = [] { return std::string(); };
     // Queues session-command text in pending slot `slot`.
-    std::function<void(INT4 slot, const std::string& text)> queueCommandText = [](INT4, const std::string&) {};
+    std::function<void(INT4 slot, const std::string& text)> queueCommandText = [](INT4, const std::string&) {
+    };
     // The command-pending flag: 1 sets, 0 clears, other values query.
     std::function<INT4(INT4)> busyFlag = [](INT4) { return 0; };
     // Runs generated dialog `number`; true when it queued command text.

@@ -5,14 +5,18 @@ namespace {
 Application* s_app = nullptr;
 }
 
-Application::Application() { s_app = this; }
+Application::Application() {
+    s_app = this;
+}
 
 Application::~Application() {
     if (s_app == this)
         s_app = nullptr;
 }
 
-Application* theApp() { return s_app; }
+Application* theApp() {
+    return s_app;
+}
 
 void Application::setMainFrame(MDIFrameWnd* frame) {
     mainFrame_ = frame;
@@ -30,7 +34,9 @@ bool Application::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
     return handleOwn(id, code, ui);
 }
 
-bool Application::routeCommand(uint32_t id) { return onCmdMsg(id, CmdCode::Command, nullptr); }
+bool Application::routeCommand(uint32_t id) {
+    return onCmdMsg(id, CmdCode::Command, nullptr);
+}
 
 CommandUI Application::commandState(uint32_t id) {
     CommandUI ui;

@@ -2,7 +2,9 @@
 
 namespace host::app {
 
-bool CmdTarget::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) { return handleOwn(id, code, ui); }
+bool CmdTarget::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
+    return handleOwn(id, code, ui);
+}
 
 void CmdTarget::onCommandRange(uint32_t first, uint32_t last, Action action) {
     commands_.push_back({first, last, std::move(action)});

@@ -7,9 +7,13 @@
 
 namespace host::app {
 
-void FrameWnd::setActiveView(View* view) { activeView_ = view; }
+void FrameWnd::setActiveView(View* view) {
+    activeView_ = view;
+}
 
-Document* FrameWnd::activeDocument() const { return activeView_ ? activeView_->document() : nullptr; }
+Document* FrameWnd::activeDocument() const {
+    return activeView_ ? activeView_->document() : nullptr;
+}
 
 bool FrameWnd::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
     if (activeView_ && isWindow(activeView_->window()) && activeView_->onCmdMsg(id, code, ui))
@@ -48,7 +52,9 @@ bool MDIChildWnd::createChild(WindowId client, const std::string& title, bool vi
     return createWindowFor(spec);
 }
 
-void MDIChildWnd::activate() { sendMessage(parentWindow(window()), WM_MDIACTIVATE, window(), 0); }
+void MDIChildWnd::activate() {
+    sendMessage(parentWindow(window()), WM_MDIACTIVATE, window(), 0);
+}
 
 bool MDIFrameWnd::createFrame(const std::string& title, uint32_t style) {
     WindowSpec spec;
@@ -111,7 +117,8 @@ void Document::closeDocument() {
 }
 
 DocTemplate::DocTemplate(uint32_t resourceId, std::string docString, bool multi, DocTemplateClasses classes)
-    : resourceId_(resourceId), docString_(std::move(docString)), multi_(multi), classes_(std::move(classes)) {}
+    : resourceId_(resourceId), docString_(std::move(docString)), multi_(multi), classes_(std::move(classes)) {
+}
 
 std::string DocTemplate::docString(int index) const {
     size_t start = 0;

@@ -42,7 +42,9 @@ bool Wnd::createWindowFor(WindowSpec spec) {
     return false;
 }
 
-LRESULT Wnd::windowProc(const Message& message) { return defWindowProc(message); }
+LRESULT Wnd::windowProc(const Message& message) {
+    return defWindowProc(message);
+}
 
 Wnd* adoptWnd(std::unique_ptr<Wnd> wnd) {
     objects().owned.push_back(std::move(wnd));

@@ -27,7 +27,9 @@ AccelHandle createAcceleratorTable(const std::vector<Accel>& entries) {
     return h;
 }
 
-void destroyAcceleratorTable(AccelHandle table) { keyboard().tables.erase(table); }
+void destroyAcceleratorTable(AccelHandle table) {
+    keyboard().tables.erase(table);
+}
 
 std::vector<Accel> acceleratorEntries(AccelHandle table) {
     auto it = keyboard().tables.find(table);
@@ -41,7 +43,9 @@ void setKeyDown(uint16_t key, bool down) {
         keyboard().down.erase(key);
 }
 
-bool isKeyDown(uint16_t key) { return keyboard().down.contains(key); }
+bool isKeyDown(uint16_t key) {
+    return keyboard().down.contains(key);
+}
 
 bool translateAccelerator(WindowId window, AccelHandle table, const Message& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
@@ -56,6 +60,8 @@ bool translateAccelerator(WindowId window, AccelHandle table, const Message& mes
     return false;
 }
 
-void resetKeyboard() { keyboard() = Keyboard{}; }
+void resetKeyboard() {
+    keyboard() = Keyboard{};
+}
 
 } // namespace host

@@ -15,7 +15,8 @@ Bars& bars() {
     return b;
 }
 
-WindowId createBar(WindowId parent, uint32_t style, uint32_t id, const char* className, const std::string& text) {
+WindowId createBar(WindowId parent, uint32_t style, uint32_t id, const char* className,
+                   const std::string& text) {
     WindowSpec spec;
     spec.kind = WindowKind::Bar;
     spec.parent = parent;
@@ -118,8 +119,12 @@ std::string statusPaneText(WindowId bar, int index) {
     return std::string();
 }
 
-int32_t barTextWidth(const std::string& text) { return static_cast<int32_t>(text.size()) * 6; }
+int32_t barTextWidth(const std::string& text) {
+    return static_cast<int32_t>(text.size()) * 6;
+}
 
-void resetBars() { bars() = Bars{}; }
+void resetBars() {
+    bars() = Bars{};
+}
 
 } // namespace host

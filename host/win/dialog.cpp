@@ -107,7 +107,9 @@ bool isDialogEnded(WindowId dialog) {
     return it == dialogs().dialogs.end() || it->second.ended;
 }
 
-void setDialogResponder(DialogResponder responder) { dialogs().responder = std::move(responder); }
+void setDialogResponder(DialogResponder responder) {
+    dialogs().responder = std::move(responder);
+}
 
 void setCheck(WindowId dialog, uint32_t id, bool checked) {
     Control* c = control(dialog, id);
@@ -159,6 +161,8 @@ void doubleClickListItem(WindowId dialog, uint32_t id, int index) {
     sendMessage(dialog, WM_COMMAND, id | (LBN_DBLCLK << 16), static_cast<LPARAM>(childById(dialog, id)));
 }
 
-void resetDialogs() { dialogs() = Dialogs{}; }
+void resetDialogs() {
+    dialogs() = Dialogs{};
+}
 
 } // namespace host

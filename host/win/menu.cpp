@@ -84,7 +84,9 @@ void destroyMenu(MenuHandle menu) {
             destroyMenu(item.popup);
 }
 
-bool isMenu(MenuHandle menu) { return itemsOf(menu) != nullptr; }
+bool isMenu(MenuHandle menu) {
+    return itemsOf(menu) != nullptr;
+}
 
 bool appendMenuItem(MenuHandle menu, const MenuItem& item) {
     auto* items = itemsOf(menu);
@@ -175,7 +177,9 @@ bool checkMenuItem(MenuHandle menu, uint32_t idOrPosition, uint32_t byFlags, boo
     return true;
 }
 
-void setWindowMenu(WindowId window, MenuHandle menu) { menus().attached[window] = menu; }
+void setWindowMenu(WindowId window, MenuHandle menu) {
+    menus().attached[window] = menu;
+}
 
 MenuHandle windowMenu(WindowId window) {
     if (!isWindow(window))
@@ -196,6 +200,8 @@ int menuBarDrawCount(WindowId window) {
     return it == menus().draws.end() ? 0 : it->second;
 }
 
-void resetMenus() { menus() = Menus{}; }
+void resetMenus() {
+    menus() = Menus{};
+}
 
 } // namespace host

@@ -134,11 +134,20 @@ LRESULT defWindowProc(const Message& m) {
         return 0;
     case WM_SYSCOMMAND:
         switch (m.wParam & 0xFFF0) {
-        case SC_CLOSE: sendMessage(m.window, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: setShowState(m.window, ShowState::Minimized); break;
-        case SC_MAXIMIZE: setShowState(m.window, ShowState::Maximized); break;
-        case SC_RESTORE: setShowState(m.window, ShowState::Normal); break;
-        default: break;
+        case SC_CLOSE:
+            sendMessage(m.window, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            setShowState(m.window, ShowState::Minimized);
+            break;
+        case SC_MAXIMIZE:
+            setShowState(m.window, ShowState::Maximized);
+            break;
+        case SC_RESTORE:
+            setShowState(m.window, ShowState::Normal);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_MDIACTIVATE:
@@ -164,11 +173,17 @@ LRESULT defWindowProc(const Message& m) {
     }
 }
 
-void setInputSource(InputSource source) { queue().input = std::move(source); }
+void setInputSource(InputSource source) {
+    queue().input = std::move(source);
+}
 
-uint32_t tickCount() { return static_cast<uint32_t>(queue().now); }
+uint32_t tickCount() {
+    return static_cast<uint32_t>(queue().now);
+}
 
-void advanceClock(uint32_t milliseconds) { queue().now += milliseconds; }
+void advanceClock(uint32_t milliseconds) {
+    queue().now += milliseconds;
+}
 
 uint32_t setTimer(WindowId window, uint32_t id, uint32_t period) {
     if (!isWindow(window))
@@ -180,7 +195,8 @@ uint32_t setTimer(WindowId window, uint32_t id, uint32_t period) {
 }
 
 bool killTimer(WindowId window, uint32_t id) {
-    return std::erase_if(queue().timers, [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
+    return std::erase_if(queue().timers, [&](const Timer& t) { return t.window == window && t.id == id; }) >
+           0;
 }
 
 void killTimers(WindowId window) {
@@ -193,7 +209,9 @@ bool isIdleMessage(const Message& message) {
     return message.message != WM_TIMER && message.message != WM_KICKIDLE;
 }
 
-int loopDepth() { return queue().depth; }
+int loopDepth() {
+    return queue().depth;
+}
 
 WaitResult runMessageLoop(const std::function<bool()>& keepGoing, const std::function<bool(int)>& idle) {
     struct Depth {
@@ -224,6 +242,8 @@ WaitResult runMessageLoop(const std::function<bool()>& keepGoing, const std::fun
     return WaitResult::Message;
 }
 
-void resetMessageQueue() { queue() = Queue{}; }
+void resetMessageQueue() {
+    queue() = Queue{};
+}
 
 } // namespace host

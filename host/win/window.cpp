@@ -115,7 +115,9 @@ bool destroyWindow(WindowId window) {
     return true;
 }
 
-bool isWindow(WindowId window) { return find(window) != nullptr; }
+bool isWindow(WindowId window) {
+    return find(window) != nullptr;
+}
 
 void setWindowProc(WindowId window, WindowProc proc) {
     if (Node* n = find(window))
@@ -259,7 +261,9 @@ WindowId setFocus(WindowId window) {
     return before;
 }
 
-WindowId focusWindow() { return tree().focus; }
+WindowId focusWindow() {
+    return tree().focus;
+}
 
 WindowId activeMdiChild(WindowId client) {
     for (WindowId child : childWindows(client))
@@ -285,10 +289,16 @@ void activateMdiChild(WindowId child) {
     }
 }
 
-WindowId activeWindow() { return tree().active; }
-WindowId mainWindow() { return tree().main; }
+WindowId activeWindow() {
+    return tree().active;
+}
+WindowId mainWindow() {
+    return tree().main;
+}
 
-void setMainWindow(WindowId window) { tree().main = window; }
+void setMainWindow(WindowId window) {
+    tree().main = window;
+}
 
 void setActiveWindow(WindowId window, const std::string& title) {
     Tree& t = tree();

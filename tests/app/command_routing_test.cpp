@@ -94,7 +94,7 @@ const Expect kExpected[] = {
     {57632, "graph editing 2", false, 0, "Cl&ear"},
     {57642, "graph editing 2", true, 0, "&Select &All\tCtrl+A"},
     {57637, "graph editing 2", false, 0, "&Paste\tCtrl+V"}, // nothing to paste
-    {57643, "idle session", false, 0, nullptr},            // no window answers it yet
+    {57643, "idle session", false, 0, nullptr},             // no window answers it yet
     {48002, "graph view mode", true, 1, nullptr},
     {48003, "graph view mode", false, 0, nullptr},
     {48003, "graph editing 2", true, 1, nullptr},
@@ -154,8 +154,8 @@ TEST_F(CommandRoutingTest, PromptLineDecidesWhetherCommandsAreAllowed) {
     struct Case {
         const char* line;
         bool free;
-    } cases[] = {{"KSX > ", true},         {"KSX > DESC C1", false}, {"SUBC> ", false},   {"%DATA> ", false},
-                 {"%KSX >    ", true},     {"no prompt", false},     {"CONT> ", false}};
+    } cases[] = {{"KSX > ", true},     {"KSX > DESC C1", false}, {"SUBC> ", false}, {"%DATA> ", false},
+                 {"%KSX >    ", true}, {"no prompt", false},     {"CONT> ", false}};
     for (const Case& c : cases) {
         std::string line = c.line;
         l.sessionPromptLine = [line] { return line; };
@@ -213,10 +213,10 @@ TEST_F(CommandRoutingTest, DesignAvailabilityRule) {
         const DesignFacts* facts;
         bool enabled;
     } cases[] = {
-        {40102, &none, true},     {40728, &none, false},  {40728, &data, true},     {48021, &data, true},
-        {40736, &mixture, true},  {40728, &mixture, false}, {40737, &mixture, true}, {40644, &mixture, false},
-        {40678, &mixture, true},  {40729, &general, false}, {40730, &general, false}, {40731, &general, false},
-        {40104, &general, true},  {40635, &taguchi, true},  {40634, &taguchi, false}, {40239, &taguchi, true},
+        {40102, &none, true},    {40728, &none, false},    {40728, &data, true},     {48021, &data, true},
+        {40736, &mixture, true}, {40728, &mixture, false}, {40737, &mixture, true},  {40644, &mixture, false},
+        {40678, &mixture, true}, {40729, &general, false}, {40730, &general, false}, {40731, &general, false},
+        {40104, &general, true}, {40635, &taguchi, true},  {40634, &taguchi, false}, {40239, &taguchi, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mDOECommandEnabled(c.id, *c.facts, true), c.enabled) << c.id;
@@ -267,7 +267,6 @@ TEST_F(CommandRoutingTest, EditorMenuFollowsTheActiveWindowAndToolbarItsButtons)
         EXPECT_FALSE(buttons[i].isSeparator() && buttons[i + 1].isSeparator()) << i;
     mShowMainToolbar(false);
     frame()->mLayoutToolbar(3); // a hidden toolbar is not laid out
-    EXPECT_EQ(toolbarButtonIndex(frame()->m_mainToolbar, 46105), 0 + toolbarButtonIndex(frame()->m_mainToolbar, 46105));
     EXPECT_NE(toolbarButtonIndex(frame()->m_mainToolbar, 46105), -1);
 }
 

@@ -78,7 +78,8 @@ TEST_F(WindowModelTest, PostedMessagesComeBeforeTimersAndTimersInDueOrder) {
     });
     runMessageLoop([] { return true; });
     // Posted first; b's timer at 100 and 200; both at 300 in the order they were set; b at 400.
-    EXPECT_EQ(log, (std::vector<std::string>{"a:1024:7", "b:275:2", "b:275:2", "a:275:1", "b:275:2", "b:275:2"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:1024:7", "b:275:2", "b:275:2", "a:275:1", "b:275:2", "b:275:2"}));
 }
 
 TEST_F(WindowModelTest, ModalDialogPumpsInsideAWaitingLoopInOrder) {
@@ -212,13 +213,14 @@ TEST_F(WindowModelTest, CommandsRouteFromTheActiveViewToTheApplication) {
     application.setMainFrame(main);
     app::DocTemplate tmpl(1, "\nDoc\nDoc", true,
                           {[] { return std::make_unique<app::Document>(); },
-                           [] { return app::makeWnd<TestChild>(); }, [] { return app::makeWnd<TestView>(); }});
+                           [] { return app::makeWnd<TestChild>(); },
+                           [] { return app::makeWnd<TestView>(); }});
     app::Document* doc = tmpl.openDocumentFile(nullptr, true, main->mdiClient());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(windowTitle(activeMdiChild(main->mdiClient())), "Doc1");
     EXPECT_FALSE(application.commandState(1).enabled); // the view's answer wins
-    EXPECT_EQ(application.commandState(3).check, 1);  // passed on by the view to the main frame
-    EXPECT_TRUE(application.commandState(4).enabled); // a handler and no update handler
+    EXPECT_EQ(application.commandState(3).check, 1);   // passed on by the view to the main frame
+    EXPECT_TRUE(application.commandState(4).enabled);  // a handler and no update handler
     EXPECT_FALSE(application.commandState(9).enabled); // nobody handles it
     sendMessage(main->window(), WM_COMMAND, 2, 0);
     EXPECT_EQ(static_cast<TestChild*>(app::fromWindow(activeMdiChild(main->mdiClient())))->hits, 1);
