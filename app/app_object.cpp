@@ -1,5 +1,6 @@
 #include "app/app_object.h"
 
+#include "app/bars.h"
 #include "app/main_frame.h"
 #include "app/menu_resources.h"
 #include "app/menus.h"
@@ -118,5 +119,6 @@ void mResetAppWindows() {
     host::resetWindowModel();
     mResetShellLinks();
     mResetMenuState();
+    mResetStatusbar();
     s_lastDialog = -1;
 }

@@ -61,5 +61,6 @@ host::MenuHandle mGetMainMenu();
 // The last dialog command run from the menus; -1 when none.
 INT4& mLastDialogCommand();
 
-// Destroys the application object and every window, and resets the shell's state. For tests.
+// Destroys the application object and every window, and resets the shell's state (links to the
+// engine, menu and status-bar state, last dialog). For tests.
 void mResetAppWindows();
