@@ -38,6 +38,11 @@ void destroyProgressControl(WindowId control) {
     controls().byId.erase(control);
 }
 
+void moveProgressControl(WindowId control, int32_t left, int32_t top) {
+    if (auto *c = find(control))
+        c->left = left, c->top = top;
+}
+
 void setProgressRange(WindowId control, uint16_t lower, uint16_t upper) {
     if (auto *c = find(control)) {
         c->lower = lower, c->upper = upper;

@@ -18,6 +18,7 @@ struct ProgressControl {
 // A visible progress control in `parent` (0 when there is no parent).
 WindowId createProgressControl(WindowId parent, int32_t left, int32_t top, int32_t width, int32_t height);
 void destroyProgressControl(WindowId control);
+void moveProgressControl(WindowId control, int32_t left, int32_t top);
 void setProgressRange(WindowId control, uint16_t lower, uint16_t upper);
 void setProgressStep(WindowId control, int32_t step);
 // Advances by the step; past the upper bound the position wraps to the lower bound.

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace host {
@@ -17,16 +16,6 @@ MessageBoxResponder& boxResponder() {
 BeepResponder& beepResponder() {
     static BeepResponder r;
     return r;
-}
-
-struct WindowState {
-    WindowId active = 0;
-    WindowId main = 0;
-    std::map<WindowId, std::string> titles;
-};
-WindowState& windows() {
-    static WindowState w;
-    return w;
 }
 
 struct Choice {
@@ -95,18 +84,5 @@ void messageBeep(uint32_t type) {
     if (beepResponder())
         beepResponder()(type);
 }
-
-WindowId activeWindow() { return windows().active; }
-WindowId mainWindow() { return windows().main; }
-std::string windowTitle(WindowId window) {
-    auto it = windows().titles.find(window);
-    return it == windows().titles.end() ? std::string() : it->second;
-}
-void setActiveWindow(WindowId window, const std::string& title) {
-    windows().active = window;
-    if (window != 0)
-        windows().titles[window] = title;
-}
-void setMainWindow(WindowId window) { windows().main = window; }
 
 } // namespace host

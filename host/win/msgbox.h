@@ -48,8 +48,9 @@ void messageBeep(uint32_t type);
 // The answer a box gets when nobody can be asked: its first button.
 int defaultAnswer(unsigned type);
 
-// The window that has the user's attention, the main window, and a window's title.
-// Until the window model exists these are plain settable values.
+// The window that has the user's attention, the main window, and a window's title, as the window
+// tree (host/win/window.h) holds them. setActiveWindow also makes a window known by id alone
+// (a caller's own top-level window) and sets its title.
 WindowId activeWindow();
 WindowId mainWindow();
 std::string windowTitle(WindowId window);

@@ -1,0 +1,124 @@
+#include "app/app_object.h"
+
+#include "app/bars.h"
+#include "app/main_frame.h"
+#include "app/menu_resources.h"
+#include "app/menus.h"
+#include "app/shell_links.h"
+#include "host/win/window.h"
+
+namespace {
+
+std::unique_ptr<CmApplication> s_app;
+INT4 s_lastDialog = -1;
+
+// A view of one kind; the windows of the other subsystems derive their own views later.
+class ShellView : public host::app::View {
+public:
+    explicit ShellView(int kind) { setKindTag(kind); }
+};
+
+host::app::DocTemplateClasses classesFor(int kind, bool childFrame) {
+    host::app::DocTemplateClasses c;
+    c.document = [] { return std::make_unique<host::app::Document>(); };
+    if (childFrame)
+        c.frame = [] { return host::app::makeWnd<CChildFrame>(); };
+    else
+        c.frame = [] { return host::app::makeWnd<host::app::FrameWnd>(); };
+    c.view = [kind] { return host::app::makeWnd<ShellView>(kind); };
+    return c;
+}
+
+} // namespace
+
+CmApplication::CmApplication() = default;
+CmApplication::~CmApplication() = default;
+
+bool CmApplication::mCreateWindows() {
+    using host::app::DocTemplate;
+    m_pSessionTemplate = addDocTemplate(std::make_unique<DocTemplate>(
+        14012, "\nSession\nSession\nKsx Session Files (*.ksa)\n.ksa\nKsx.Document\nKsx Session", true,
+        classesFor(kViewSession, true)));
+    m_pProjManTemplate =
+        addDocTemplate(std::make_unique<DocTemplate>(14011, "", true, classesFor(kViewProjMan, true)));
+    m_pReportTemplate = addDocTemplate(std::make_unique<DocTemplate>(
+        14001, "\nKsx\nKsx\nKestrix Files (*.ksa)\n.ksa\nKsx.Document\nKestrix Document", false,
+        classesFor(kViewReport, false)));
+    m_pGraphTemplate = addDocTemplate(std::make_unique<DocTemplate>(
+        14013, "\nGraph\nGraph\nKsx Graph Files (*.ksa)\n.ksa\nKsx.Document\nKsx Graph", true,
+        classesFor(kViewGraph, true)));
+    m_pWorksheetTemplate = addDocTemplate(std::make_unique<DocTemplate>(
+        14008,
+        "\nWorksheet \nWorksheet \nKsx Worksheet Files (*.ksw)\n.ksw\nKsxWorksheet.Document\nKsx Worksheet",
+        true, classesFor(kViewWorksheet, true)));
+
+    auto* frame = host::app::makeWnd<CMainFrame>();
+    if (!frame->mCreate())
+        return false;
+    setMainFrame(frame);
+    const int ids[5] = {5209, 5205, 5206, 5208, 5242};
+    for (int i = 0; i < 5; ++i)
+        m_menus[i] = mLoadMenuResource(static_cast<UINT4>(ids[i]));
+
+    host::WindowId client = frame->mdiClient();
+    if (auto* doc = m_pSessionTemplate->openDocumentFile(nullptr, true, client))
+        m_pSessionView = doc->firstView();
+    if (auto* doc = m_pProjManTemplate->openDocumentFile(nullptr, true, client))
+        m_pProjManView = doc->firstView();
+    if (auto* doc = m_pReportTemplate->openDocumentFile(nullptr, false, 0))
+        m_pReportView = doc->firstView();
+    if (auto* doc = m_pWorksheetTemplate->openDocumentFile(nullptr, false, client))
+        m_pWorksheetView = doc->firstView();
+    return true;
+}
+
+host::app::View* CmApplication::mOpenWorksheetWindow() {
+    CMainFrame* frame = mGetMainFrame();
+    auto* doc = m_pWorksheetTemplate->openDocumentFile(nullptr, true, frame ? frame->mdiClient() : 0);
+    if (!doc)
+        return nullptr;
+    m_pWorksheetView = doc->firstView();
+    return m_pWorksheetView;
+}
+
+host::app::View* CmApplication::mOpenGraphWindow() {
+    CMainFrame* frame = mGetMainFrame();
+    auto* doc = m_pGraphTemplate->openDocumentFile(nullptr, true, frame ? frame->mdiClient() : 0);
+    return doc ? doc->firstView() : nullptr;
+}
+
+CmApplication* mGetApplication() {
+    return s_app.get();
+}
+
+CmApplication& mCreateApplication() {
+    s_app = std::make_unique<CmApplication>();
+    return *s_app;
+}
+
+CMainFrame* mGetMainFrame() {
+    if (!s_app || !s_app->mainFrame() || !host::isWindow(s_app->mainFrame()->window()))
+        return nullptr;
+    return static_cast<CMainFrame*>(s_app->mainFrame());
+}
+
+void mIgnoreCmdUI(host::app::CommandUI*) {}
+
+host::MenuHandle mGetMainMenu() {
+    CMainFrame* frame = mGetMainFrame();
+    return frame ? host::windowMenu(frame->window()) : 0;
+}
+
+INT4& mLastDialogCommand() {
+    return s_lastDialog;
+}
+
+void mResetAppWindows() {
+    s_app.reset();
+    host::app::resetWnds();
+    host::resetWindowModel();
+    mResetShellLinks();
+    mResetMenuState();
+    mResetStatusbar();
+    s_lastDialog = -1;
+}

@@ -1,0 +1,78 @@
+#include "app/child_frame.h"
+
+#include "app/platform_helpers.h"
+#include "host/win/message_queue.h"
+
+using namespace host;
+
+namespace {
+
+bool isTrackedSystemCommand(uint32_t id) {
+    switch (id) {
+    case SC_SIZE:
+    case SC_MOVE:
+    case SC_MINIMIZE:
+    case SC_MAXIMIZE:
+    case SC_NEXTWINDOW:
+    case SC_CLOSE:
+    case SC_RESTORE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int16_t xOf(LPARAM l) {
+    return static_cast<int16_t>(l & 0xFFFF);
+}
+int16_t yOf(LPARAM l) {
+    return static_cast<int16_t>((l >> 16) & 0xFFFF);
+}
+
+} // namespace
+
+LRESULT CChildFrame::windowProc(const Message& m) {
+    switch (m.message) {
+    case WM_CLOSE:
+        if (mIsSessionActive() || mIsProjManActive())
+            return 0;
+        return defWindowProc(m);
+    case WM_NCLBUTTONDBLCLK:
+        if (m.wParam == HTSYSMENU) {
+            sendMessage(window(), WM_CLOSE, 0, 0);
+            return 0;
+        }
+        return defWindowProc(m);
+    case WM_NCRBUTTONUP:
+        if (m.wParam == HTSYSMENU)
+            mOnSystemIconRightClick(xOf(m.lParam), yOf(m.lParam));
+        else if (m.wParam == HTCAPTION)
+            m_trackedX = xOf(m.lParam), m_trackedY = yOf(m.lParam);
+        return 0;
+    case WM_COMMAND: {
+        uint32_t id = m.wParam & 0xFFFF;
+        if (isTrackedSystemCommand(id)) {
+            postMessage(window(), WM_SYSCOMMAND, m.wParam, m.lParam);
+            return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return MDIChildWnd::windowProc(m);
+}
+
+void CChildFrame::mOnSystemIconRightClick(int, int) {}
+
+void CChildFrame::mDestroyFrame() {
+    sendMessage(parentWindow(window()), WM_MDIDESTROY, window(), 0);
+}
+
+void mRestoreChildFrame(WindowId frame) {
+    sendMessage(parentWindow(frame), WM_MDIRESTORE, frame, 0);
+}
+
+bool mIsChildFrameZoomed(WindowId frame) {
+    return showState(frame) == ShowState::Maximized;
+}

@@ -1,0 +1,382 @@
+// The commands of the main frame: what each menu, toolbar and accelerator id does and when it is
+// enabled. The frame never computes: commands that need the engine queue command text.
+#include "app/app_object.h"
+#include "app/bars.h"
+#include "app/main_frame.h"
+#include "app/menus.h"
+#include "app/platform_helpers.h"
+#include "app/preference_pages.h"
+#include "app/shell_links.h"
+#include "base/cmstring.h"
+#include "host/win/message_queue.h"
+#include "worksheet/engine_words.h"
+
+#include <initializer_list>
+
+using namespace host;
+using host::app::CommandUI;
+
+namespace {
+
+std::string text(int id) {
+    return CmString(id).str();
+}
+
+void allowed(CommandUI& ui) {
+    ui.enable(mIsKsxCommandAllowed());
+}
+void always(CommandUI& ui) {
+    ui.enable(true);
+}
+
+bool in(UINT4 id, std::initializer_list<UINT4> ids) {
+    for (UINT4 i : ids)
+        if (i == id)
+            return true;
+    return false;
+}
+
+bool lockedData(const GraphState& g) {
+    return g.selectedData > 0 && !g.dataUnlocked;
+}
+
+void setMenuText(CommandUI& ui, std::string value) {
+    mProcessMenuItemText(value);
+    ui.setText(value);
+}
+
+// The update of the graph-editing ids while a graph exists.
+void graphEditUpdate(CommandUI& ui) {
+    ShellLinks& links = mShellLinks();
+    if (!links.graphExists()) {
+        ui.enable(false);
+        return;
+    }
+    GraphState g = links.currentGraph();
+    bool edit = g.mode == 1, brush = g.mode == 2, opt = g.optimizationPlot;
+    bool editable = g.selected > 0 && g.selected3D == 0 && !lockedData(g) && !opt;
+    switch (ui.id) {
+    case 48002:
+        ui.setRadio(g.mode == 0);
+        ui.enable(!opt);
+        return;
+    case 48003:
+        ui.setRadio(edit);
+        ui.enable(g.canEdit);
+        return;
+    case 48004:
+        ui.setRadio(brush);
+        ui.enable(g.canBrush);
+        return;
+    case 48025:
+        ui.enable(g.selected > 0 && g.selectedTopLayer == g.selected);
+        return;
+    case 48030:
+        ui.enable(g.selected > 0 && g.selectedTopLayer == g.selected && !opt);
+        return;
+    case 48110:
+        ui.enable(g.canEdit);
+        ui.setText(text(g.toolPaletteShown ? 5257 : 5258));
+        return;
+    case 48115:
+        ui.enable(g.canEdit);
+        ui.setText(text(g.attributePaletteShown ? 5253 : 5254));
+        return;
+    case 48120:
+        ui.enable(g.canEdit);
+        ui.setText(text(g.retainsTool ? 5251 : 5252));
+        return;
+    case 48125:
+        mIgnoreCmdUI(&ui);
+        ui.handled = true;
+        return;
+    case 48130:
+        ui.enable(g.canEdit && !opt);
+        ui.setText(text(g.dataUnlocked ? 5259 : 5260));
+        return;
+    case 48135:
+        ui.enable(brush);
+        ui.setText(text(g.brushingPaletteShown ? 5255 : 5256));
+        return;
+    case 48140:
+    case 48145:
+    case 48150:
+        ui.enable(brush);
+        return;
+    default:
+        break;
+    }
+    if (in(ui.id, {48020, 48095, 48100, 48105})) {
+        ui.enable(editable);
+    } else if (ui.id >= 48035 && ui.id <= 48090) {
+        ui.enable(g.selectedMarkers < g.selected && g.selected3D == 0 && !lockedData(g) && !opt);
+    }
+}
+
+// The Edit items while a graph window is active; otherwise the other windows answer.
+void graphClipboardUpdate(CommandUI& ui) {
+    if (!mIsGraphActive()) {
+        ui.continueRouting();
+        return;
+    }
+    GraphState g = mShellLinks().currentGraph();
+    bool edit = g.mode == 1, opt = g.optimizationPlot;
+    switch (ui.id) {
+    case 57632:
+        setMenuText(ui, text(5196));
+        ui.enable(false);
+        return;
+    case 48702:
+        setMenuText(ui, "&Delete\tDel");
+        ui.enable(edit && !opt ? g.selected > 0 && !lockedData(g) : true);
+        return;
+    case 57634:
+        if (!edit || opt) {
+            setMenuText(ui, "&Copy Graph\tCtrl+C");
+            ui.enable(true);
+        } else {
+            setMenuText(ui, "&Copy\tCtrl+C");
+            ui.enable(g.selected > 0 && g.selected3D == 0);
+        }
+        return;
+    case 57635:
+        setMenuText(ui, "Cu&t\tCtrl+X");
+        ui.enable(edit && !opt && g.selected > 0 && g.selected3D == 0 && !lockedData(g));
+        return;
+    case 57637:
+        setMenuText(ui, "&Paste\tCtrl+V");
+        ui.enable(edit && !opt && g.canEdit && g.canPaste);
+        return;
+    case 57642:
+        setMenuText(ui, "&Select &All\tCtrl+A");
+        ui.enable(edit && !opt && !g.selectionBlocked1 && !g.selectionBlocked2);
+        return;
+    case 57643:
+        if (!edit || opt) {
+            ui.setText(text(5203));
+            ui.enable(false);
+        } else if (g.undoActionId == 8045) {
+            ui.setText(text(8045));
+            ui.enable(false);
+        } else {
+            std::string action = g.undoActionId != 0 ? text(static_cast<int>(g.undoActionId)) : std::string();
+            setMenuText(ui, text(g.undoAvailable ? 5230 : 5265) + action + "\tCtrl+Z");
+            ui.enable(true);
+        }
+        return;
+    default:
+        ui.continueRouting();
+        return;
+    }
+}
+
+void queueExit() {
+    mShellLinks().queueCommandText(0, "Stop.\n");
+    mShellLinks().busyFlag(1);
+}
+
+void activateFrameOfKind(int kind) {
+    CmApplication* app = mGetApplication();
+    app::View* view = !app                   ? nullptr
+                      : kind == kViewSession ? app->m_pSessionView
+                      : kind == kViewProjMan ? app->m_pProjManView
+                                             : app->m_pWorksheetView;
+    if (kind == kViewWorksheet && mIsWorksheetActive())
+        view = mGetActiveView();
+    if (!view || !view->frame() || !isWindow(view->frame()->window()))
+        return;
+    WindowId frame = view->frame()->window();
+    showWindow(frame, true);
+    if (showState(frame) == ShowState::Minimized)
+        sendMessage(mGetMDIClientHandle(), WM_MDIRESTORE, frame, 0);
+    sendMessage(mGetMDIClientHandle(), WM_MDIACTIVATE, frame, 0);
+}
+
+} // namespace
+
+bool mDOECommandEnabled(UINT4 id, const DesignFacts& f, bool allowedNow) {
+    if (in(id, {40102, 40179, 40240, 40549}))
+        return allowedNow;
+    if (f.hasData) {
+        if (in(id, {40740, 48021, 48022, 48023}))
+            return allowedNow;
+        if (!f.hasDesign && !f.hasTaguchi && in(id, {40635, 40728, 40732, 40736}))
+            return allowedNow;
+    }
+    const bool v = f.hasDesign && f.storedInColumns, r = v && f.hasResponse;
+    const INT4 k = f.family;
+    if (v) {
+        if (in(id, {40239, 40245, 40656, 40657}))
+            return allowedNow;
+        if (in(id, {40104, 40652, 40728, 40741}))
+            return k == 0 && allowedNow;
+        if (in(id, {40643, 40658, 40732, 40745}))
+            return k == 1 && allowedNow;
+        if (in(id, {40579, 40659, 40736, 40749}))
+            return k == 2 && allowedNow;
+        if (in(id, {40644, 40661}))
+            return k == 2 && f.components > 2 && allowedNow;
+        if (in(id, {40678, 40679}))
+            return k == 2 && f.processVariables >= 1 && allowedNow;
+    }
+    if (r) {
+        if (in(id, {40729, 40730, 40731, 40742, 40743, 40744}))
+            return k == 0 && f.designType != 7 && allowedNow;
+        if (in(id, {40733, 40734, 40735, 40746, 40747, 40748}))
+            return k == 1 && allowedNow;
+        if (in(id, {40645, 40654, 40660, 40739}))
+            return k == 2 && allowedNow;
+        if (in(id, {40653, 40655, 40737, 40738}))
+            return k == 2 &&
+                   (f.components > 2 || (f.processVariables >= 2 && f.numericProcessVariables >= 2)) &&
+                   allowedNow;
+    }
+    if (f.hasTaguchi) {
+        if (in(id, {40239, 40245, 40635, 40651, 40656, 40657}))
+            return allowedNow;
+        if (in(id, {40634, 40686}))
+            return f.hasTaguchiAnalysis && allowedNow;
+    }
+    return false;
+}
+
+void CMainFrame::mSetupCommands() {
+    // File and project commands whose actions belong to the file layer: their availability.
+    for (UINT4 id : {41068u, 41069u, 41070u, 41071u, 40139u, 40154u, 40141u, 40181u, 44101u, 44102u, 44103u,
+                     44045u, 47000u, 47001u, 47501u, 57669u, 57680u, 57681u, 48704u})
+        onUpdate(id, allowed);
+    onUpdateRange(41030, 41029 + kRecentFileSlots, allowed);
+    for (UINT4 id : {41072u, 44050u, 40602u, 40706u})
+        onUpdate(id, always);
+    onUpdateRange(43005, 43040, always);
+    onUpdateRange(45005, 45035, always);
+    onUpdateRange(9000, 9015, always);
+    onCommandRange(9000, 9015, [](uint32_t id) { mLastDialogCommand() = static_cast<INT4>(id); });
+
+    onUpdate(41003, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive()); });
+    onUpdate(41015, [](CommandUI& ui) {
+        bool graph = mIsGraphActive();
+        ui.setText(text(graph ? 5236 : 5232));
+        ui.enable(graph);
+    });
+    onUpdate(41020, [](CommandUI& ui) {
+        bool graph = mIsGraphActive();
+        setMenuText(ui, text(graph ? 5241 : 5237));
+        ui.enable(graph);
+    });
+    onCommand(41025, [](uint32_t) { mLastDialogCommand() = 41025; });
+    onUpdate(41025, allowed);
+
+    onCommand(40145, [](uint32_t) { queueExit(); });
+    onUpdate(40145, [](CommandUI& ui) {
+        ui.enable(true);
+        MenuHandle owner;
+        int position;
+        if (findMenuItem(mGetMainMenu(), 40145, owner, position))
+            mUpdateRecentFileItems(owner, mIsKsxCommandAllowed());
+    });
+
+    onCommand(40153, [this](uint32_t) {
+        INT4 last = mLastDialogCommand();
+        if (last <= 0)
+            return;
+        if (last < 40000)
+            last += 40000;
+        postMessage(window(), WM_COMMAND, static_cast<WPARAM>(last), 0);
+        mShellLinks().resetPendingReadPosition();
+    });
+    onUpdate(40153, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mLastDialogCommand() > 0); });
+
+    onCommand(44050, [this](uint32_t) {
+        PrefShowRequest request{window(), 3, 2};
+        mPrefRootCallback(PREF_SHOW, mGetPrefStore(), &request);
+        mLastDialogCommand() = 44050;
+    });
+
+    // Generated dialogs.
+    onCommandRange(40000, 40999, [](uint32_t id) {
+        if (id == 40160 && mIsLayoutMode() == 1)
+            id = 40171;
+        mLastDialogCommand() = static_cast<INT4>(id);
+        mShellLinks().busyFlag(mShellLinks().runDialogCommand(static_cast<INT4>(id) - 40000) ? 1 : 0);
+        mShellLinks().resetPendingReadPosition();
+    });
+    onUpdateRange(40000, 40999, allowed);
+    onUpdate(40160, [](CommandUI& ui) {
+        ui.setText(text(mIsLayoutMode() == 1 ? 5217 : 5250));
+        ui.enable(mIsKsxCommandAllowed());
+    });
+
+    // Designed experiments: availability only; the dialogs belong to the design layer.
+    for (UINT4 id : {40102u, 40179u, 40240u, 40549u, 48021u, 48022u, 48023u, 40740u, 40728u, 40732u,
+                     40736u, 40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u,
+                     40733u, 40737u, 40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u})
+        onUpdate(id, [](CommandUI& ui) {
+            ui.enable(mDOECommandEnabled(ui.id, mShellLinks().currentDesign(), mIsKsxCommandAllowed()));
+        });
+
+    // Their dialogs belong to the design layer and the file layer, which are not part of the
+    // program yet: the commands record the last dialog and do nothing more.
+    for (UINT4 id : {40102u, 40179u, 40240u, 40549u, 48021u, 48022u, 48023u, 40740u, 40728u, 40732u, 40736u,
+                     40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u, 40733u, 40737u,
+                     40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u, 40181u})
+        onCommand(id, [](uint32_t id) { mLastDialogCommand() = static_cast<INT4>(id); });
+    for (UINT4 id : {40139u, 40154u, 40141u})
+        onCommand(id, [](uint32_t) {});
+
+    // Graph editing and the Edit items that act on graphs.
+    onUpdateRange(48002, 48150, graphEditUpdate);
+    for (UINT4 id : {57643u, 57632u, 48702u, 57634u, 57635u, 57637u, 57642u})
+        onUpdate(id, graphClipboardUpdate);
+    onUpdate(44055, [](CommandUI& ui) { ui.enable(mIsGraphActive()); });
+
+    // Window menu.
+    onCommand(45010, [](uint32_t) { mCascadeWindows(); });
+    onCommand(45015, [](uint32_t) { mTileWindows(1); });
+    onCommand(45020, [](uint32_t) {
+        for (WindowId c : childWindows(mGetMDIClientHandle()))
+            if (windowKind(c) == WindowKind::MdiChild)
+                setShowState(c, ShowState::Minimized);
+        mArrangeIcons();
+    });
+    onCommand(45025, [](uint32_t) {
+        for (WindowId c : childWindows(mGetMDIClientHandle()))
+            if (windowKind(c) == WindowKind::MdiChild && showState(c) == ShowState::Minimized)
+                setShowState(c, ShowState::Normal);
+        mArrangeIcons();
+    });
+    onCommand(45030, [](uint32_t) { mArrangeIcons(); });
+    onUpdate(45055, [](CommandUI& ui) {
+        ui.enable(mShellLinks().anyGraphsToClose() &&
+                  (mIsKsxCommandAllowed() || mShellLinks().graphicsPaused()));
+    });
+    onCommand(59392, [](uint32_t) { mShowMainToolbar(!mIsMainToolbarVisible()); });
+    onCommand(40712, [](uint32_t) { mShowProjManToolbar(!mIsProjManToolbarVisible()); });
+    onUpdate(40712, [](CommandUI& ui) {
+        ui.enable(true);
+        ui.setCheck(mIsProjManToolbarVisible() ? 1 : 0);
+    });
+    onCommand(40581, [](uint32_t) { activateFrameOfKind(kViewSession); });
+    onUpdate(40581, [](CommandUI& ui) {
+        ui.enable(true);
+        ui.setCheck(mIsSessionActive() ? 1 : 0);
+    });
+    onCommand(40584, [](uint32_t) { activateFrameOfKind(kViewWorksheet); });
+    onUpdate(40584, [](CommandUI& ui) {
+        ui.enable(true);
+        ui.setCheck(mIsWorksheetActive() ? 1 : 0);
+    });
+    onCommand(40582, [](uint32_t) { activateFrameOfKind(kViewProjMan); });
+    onUpdate(40582, [](CommandUI& ui) {
+        ui.enable(true);
+        ui.setCheck(mIsProjManActive() ? 1 : 0);
+    });
+    onCommandRange(65280, 65530, [this](uint32_t id) { mActivateListed(id - 65280); });
+    onUpdateRange(65280, 65480, [](CommandUI& ui) { mIgnoreCmdUI(&ui); });
+
+    // Other ids.
+    onCommand(40602, [](uint32_t) { mShellLinks().setUserBreak(); });
+    onCommand(42098,
+              [](uint32_t) { mShellLinks().setCurrentDialogBoxPref(!mShellLinks().currentDialogBoxPref()); });
+    onUpdate(42098, [](CommandUI& ui) { ui.setCheck(mShellLinks().currentDialogBoxPref() ? 1 : 0); });
+}

@@ -1,0 +1,202 @@
+#include "app/main_frame.h"
+
+#include "app/app_object.h"
+#include "app/bars.h"
+#include "app/menu_resources.h"
+#include "app/menus.h"
+#include "app/platform_helpers.h"
+#include "app/shell_links.h"
+#include "base/assert.h"
+#include "base/cmstring.h"
+#include "host/win/bars.h"
+#include "host/win/dialog.h"
+#include "host/win/menu.h"
+#include "host/win/message_queue.h"
+
+#include <algorithm>
+
+using namespace host;
+
+namespace {
+constexpr uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000, FWS_ADDTOTITLE = 0x8000;
+constexpr uint32_t kBarStyleTop = 0x50002800, kBarStyleBottom = 0x50008200;
+constexpr uint32_t AFX_IDW_TOOLBAR = 0xE800, AFX_IDW_STATUS_BAR = 59393;
+constexpr uint32_t kClockTimer = 10, kClockPeriod = 5500;
+
+std::string text(int id) {
+    return CmString(id).str();
+}
+
+bool isFrameOfKind(WindowId frame, int kind) {
+    auto* f = dynamic_cast<app::FrameWnd*>(app::fromWindow(frame));
+    return f && f->activeView() && f->activeView()->kindTag() == kind;
+}
+} // namespace
+
+CMainFrame::CMainFrame() {
+    mSetupCommands();
+}
+
+bool CMainFrame::mCreate() {
+    if (!createFrame("KESTRIX", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return false;
+    m_mainToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Standard");
+    m_projManToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Project Manager");
+    m_statusBar = createStatusBar(window(), kBarStyleBottom, AFX_IDW_STATUS_BAR);
+    if (m_mainToolbar == 0 || m_projManToolbar == 0 || m_statusBar == 0)
+        return false;
+    setToolbarButtons(m_mainToolbar, mToolbarResource(14000));
+    setToolbarButtons(m_projManToolbar, mToolbarResource(5239));
+    CmStatusbar::mInstance().mSetupPanes(m_statusBar);
+    setTimer(window(), kClockTimer, kClockPeriod);
+    setWindowMenu(window(), mLoadMenuResource(14000));
+    mLoadMainAcctable();
+    return true;
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+    if (!(windowStyle(window()) & FWS_ADDTOTITLE))
+        return;
+    std::string project = mShellLinks().projectFileName();
+    std::string title = text(745);
+    title += project.empty() ? text(10000) : project;
+    setWindowText(window(), title);
+}
+
+LRESULT CMainFrame::windowProc(const Message& m) {
+    switch (m.message) {
+    case WM_CLOSE:
+        if (!m_bClosingByProgram)
+            sendMessage(window(), WM_COMMAND, 40145, 0);
+        else
+            destroyWindow(window());
+        return 0;
+    case WM_KSX_SESSION_ENDED:
+        m_bClosingByProgram = true;
+        postMessage(window(), WM_CLOSE, 0, 0);
+        return 0;
+    case WM_KSX_QUEUE_STOP:
+        mShellLinks().queueCommandText(0, "Stop.\n");
+        mShellLinks().busyFlag(1);
+        return 0;
+    case WM_DESTROY:
+        killTimer(window(), kClockTimer);
+        return 0;
+    case WM_TIMER:
+        if (m.wParam == kClockTimer && mGetApplication() && mGetApplication()->m_bSessionRunning &&
+            isWindowShown(m_statusBar))
+            CmStatusbar::mInstance().mUpdateClock();
+        return 0;
+    case WM_INITMENUPOPUP:
+        MDIFrameWnd::windowProc(m);
+        mBuildWindowList(static_cast<MenuHandle>(m.wParam));
+        return 0;
+    case WM_NCRBUTTONUP:
+        if (m.wParam == HTMENU && static_cast<int16_t>(m.lParam & 0xFFFF) < 20) {
+            if (auto* child = dynamic_cast<CChildFrame*>(activeChild()))
+                child->mOnSystemIconRightClick(static_cast<int16_t>(m.lParam & 0xFFFF),
+                                               static_cast<int16_t>((m.lParam >> 16) & 0xFFFF));
+        }
+        return 0;
+    default:
+        return MDIFrameWnd::windowProc(m);
+    }
+}
+
+void mAddWindowKeyHint(std::string& title) {
+    if (title.find(text(14015)) != std::string::npos)
+        return;
+    if (title.find(text(5118)) != std::string::npos)
+        title.append("\t").append(text(14016));
+    else if (title.find(text(5120)) != std::string::npos)
+        title.append("\t").append(text(14017));
+    else if (title.find(" ***") != std::string::npos)
+        title.append("\t").append(text(14018));
+}
+
+void CMainFrame::mBuildWindowList(MenuHandle popup) {
+    bool isWindowMenu = false;
+    for (int i = menuItemCount(popup) - 1; i >= 0; --i) {
+        auto item = menuItem(popup, static_cast<uint32_t>(i), MF_BYPOSITION);
+        if (item && item->popup == 0 && item->id > 65278 && item->id < 65530) {
+            isWindowMenu = isWindowMenu || item->id == 65280;
+            deleteMenuItem(popup, static_cast<uint32_t>(i), MF_BYPOSITION);
+        }
+    }
+    if (!isWindowMenu)
+        return;
+    m_vpMenuCWnd.clear();
+    for (WindowId c : childWindows(mdiClient()))
+        if (windowKind(c) == WindowKind::MdiChild && isWindowShown(c))
+            m_vpMenuCWnd.push_back(c);
+    for (int kind : {kViewProjMan, kViewSession}) {
+        auto it = std::find_if(m_vpMenuCWnd.begin(), m_vpMenuCWnd.end(),
+                               [kind](WindowId w) { return isFrameOfKind(w, kind); });
+        if (it == m_vpMenuCWnd.end()) {
+            mAssert("iter != m_vpMenuCWnd.end()", "MainFrm", __LINE__);
+            continue;
+        }
+        WindowId w = *it;
+        m_vpMenuCWnd.erase(it);
+        m_vpMenuCWnd.insert(m_vpMenuCWnd.begin(), w);
+    }
+    WindowId active = activeMdiChild(mdiClient());
+    for (size_t i = 0; i < m_vpMenuCWnd.size() && i < 9; ++i) {
+        std::string item = "&";
+        item += std::to_string(i + 1);
+        item += ' ';
+        item += windowTitle(m_vpMenuCWnd[i]);
+        mAddWindowKeyHint(item);
+        uint32_t id = 65280 + static_cast<uint32_t>(i);
+        appendMenuItem(popup, {id, item, m_vpMenuCWnd[i] == active ? uint32_t{MF_CHECKED} : 0u, 0});
+    }
+    if (m_vpMenuCWnd.size() >= 9)
+        appendMenuItem(popup, {65279, text(14019), 0, 0});
+}
+
+void CMainFrame::mActivateListed(size_t index) {
+    if (index >= m_vpMenuCWnd.size() || !isWindow(m_vpMenuCWnd[index]))
+        return;
+    WindowId w = m_vpMenuCWnd[index];
+    sendMessage(mdiClient(), WM_MDIACTIVATE, w, 0);
+    if (showState(w) == ShowState::Minimized)
+        sendMessage(mdiClient(), WM_MDIRESTORE, w, 0);
+}
+
+void CMainFrame::mLayoutToolbar(INT4 kind) {
+    if (!isWindowShown(m_mainToolbar))
+        return;
+    if (kind == -1)
+        kind = mIsSessionActive()     ? 0
+               : mIsWorksheetActive() ? 3
+               : mIsGraphActive()     ? 5
+               : mIsProjManActive()   ? 6
+                                      : -1;
+    setToolbarButtons(m_mainToolbar, mToolbarResource(14000));
+    static const std::vector<UINT4> session = {42060, 42065, 42070, 42075, 57632, 42025,
+                                               42020, 48004, 40662, 48002, 48003};
+    static const std::vector<UINT4> data = {40638, 46105, 46100, 48004, 40662, 48002, 48003};
+    static const std::vector<UINT4> graph = {46105, 46100, 46120, 46073, 42060, 42065,
+                                             42070, 42075, 57632, 42025, 42020, 40662};
+    static const std::vector<UINT4> projMan = {40638, 46105, 46100, 46120, 46073, 42060, 42065, 42070,
+                                               42075, 57632, 42025, 42020, 48004, 48003, 48002};
+    const std::vector<UINT4>* removed = kind == 0                ? &session
+                                        : kind == 3              ? &data
+                                        : kind == 5              ? &graph
+                                        : kind == 1 || kind == 6 ? &projMan
+                                                                 : nullptr;
+    if (removed)
+        for (UINT4 id : *removed)
+            if (int i = toolbarButtonIndex(m_mainToolbar, id); i >= 0)
+                deleteToolbarButton(m_mainToolbar, i);
+    auto buttons = toolbarButtons(m_mainToolbar);
+    for (int i = 0; i + 1 < static_cast<int>(buttons.size());) {
+        if (buttons[static_cast<size_t>(i)].isSeparator() &&
+            buttons[static_cast<size_t>(i) + 1].isSeparator()) {
+            deleteToolbarButton(m_mainToolbar, i);
+            buttons = toolbarButtons(m_mainToolbar);
+        } else {
+            ++i;
+        }
+    }
+}

@@ -1,0 +1,47 @@
+// The program's MDI frame window: its bars, clock timer, title, Window-menu list of child windows,
+// private messages and the routing of every menu, toolbar and accelerator command.
+#pragma once
+#include "app/child_frame.h"
+#include "base/types.h"
+#include "host/app/frame.h"
+
+#include <vector>
+
+// Private messages of the main window.
+enum : UINT4 {
+    WM_KSX_SESSION_ENDED = 0x420,
+    WM_KSX_QUEUE_STOP = 0x783,
+    WM_KSX_PROJECT_CHANGED = 0x85B,
+};
+
+class CMainFrame : public host::app::MDIFrameWnd {
+public:
+    CMainFrame();
+    // Creates the frame with its MDI client, toolbars, status bar, clock timer and menu bar.
+    bool mCreate();
+    host::LRESULT windowProc(const host::Message& message) override;
+    // Sets the title: "KESTRIX - " and the project file's name, or "Untitled".
+    void OnUpdateFrameTitle();
+
+    host::WindowId m_mainToolbar = 0;
+    host::WindowId m_projManToolbar = 0;
+    host::WindowId m_statusBar = 0;
+    bool m_bClosingByProgram = false;
+    INT4 m_iPendingPrintKind = 0;
+    // The child frames listed in the Window menu, session and project manager first.
+    std::vector<host::WindowId> m_vpMenuCWnd;
+
+    // Removes the toolbar buttons that do not apply to window kind `kind` (-1: the active one).
+    void mLayoutToolbar(INT4 kind);
+
+private:
+    void mSetupCommands();
+    void mBuildWindowList(host::MenuHandle popup);
+    void mActivateListed(size_t index);
+};
+
+// The keyboard hint of a window-list item: " \tCtrl+M" after the session window and so on.
+void mAddWindowKeyHint(std::string& text);
+
+// The design-of-experiments availability rule for command `id` with the facts of a worksheet.
+bool mDOECommandEnabled(UINT4 id, const struct DesignFacts& facts, bool allowed);

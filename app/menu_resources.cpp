@@ -1,0 +1,211 @@
+#include "app/menu_resources.h"
+
+using host::Accel;
+using host::FALT;
+using host::FCONTROL;
+using host::FSHIFT;
+using host::MenuTemplate;
+
+namespace {
+
+const MenuTemplate kSeparator{};
+
+// The main menu bar. The Window popup ends with the first window-list item, which the frame
+// replaces by the list of open windows each time the popup opens.
+MenuTemplate mainMenu() {
+    return {"",
+            0,
+            {{"&File",
+              0,
+              {{"&New...\tCtrl+N", 41068},
+               {"&Open Project...\tCtrl+O", 41069},
+               {"&Save Project\tCtrl+S", 41070},
+               {"Save Project &As...", 41071},
+               {"P&roject Description...", 41072},
+               kSeparator,
+               {"Open &Worksheet...", 40139},
+               {"Save &Current Worksheet", 40154},
+               {"Sav&e Current Worksheet As...", 40141},
+               {"&Query Database (ODBC)...", 40181},
+               {"C&lose Worksheet", 41003},
+               {"&Rename Worksheet...", 41008},
+               kSeparator,
+               {"Sa&ve Window As...", 41015},
+               {"&Print Window...\tCtrl+P", 41020},
+               {"Prin&t Setup...", 41025},
+               kSeparator,
+               {"E&xit", 40145}}},
+             {"&Edit",
+              0,
+              {{"&Undo\tCtrl+Z", 57643},
+               kSeparator,
+               {"Cl&ear", 57632},
+               {"&Delete\tDel", 48702},
+               {"&Copy\tCtrl+C", 57634},
+               {"Cu&t\tCtrl+X", 57635},
+               {"&Paste\tCtrl+V", 57637},
+               {"Paste &Link", 44107},
+               {"Select &All\tCtrl+A", 57642},
+               kSeparator,
+               {"&Manage Links...", 44101},
+               {"Ed&it Last Dialog\tCtrl+E", 40153},
+               {"Co&mmand Line Editor\tCtrl+L", 44045},
+               kSeparator,
+               {"U&se Hidden Columns in Dialog Boxes", 42098},
+               {"Preference&s...", 44050}}},
+             {"&Manip", 0, {{"Su&bset Worksheet...", 47000}, {"&Merge Worksheets...", 47001}}},
+             {"&Calc", 0, {{"Ca&lculator...", 47501}}},
+             {"&Stat",
+              0,
+              {{"DOE",
+                0,
+                {{"&Create Factorial Design...", 40102},
+                 {"&Define Custom Factorial Design...", 48021},
+                 {"&Analyze Factorial Design...", 40728},
+                 {"&Factorial Plots...", 40104},
+                 {"Co&ntour/Surface (Wireframe) Plots...", 40729},
+                 {"&Overlaid Contour Plot...", 40730},
+                 {"&Response Optimizer...", 40731},
+                 kSeparator,
+                 {"&Modify Design...", 40239},
+                 {"&Display Design...", 40245}}}}},
+             {"&Graph", 0, {{"&Layout...", 40160}}},
+             {"E&ditor", 0, {{"No Editing Capabilities", 44056}}},
+             {"&Window",
+              0,
+              {{"&Cascade", 45010},
+               {"&Tile", 45015},
+               {"Mi&nimize All", 45020},
+               {"&Restore Icons", 45025},
+               {"&Arrange Icons", 45030},
+               {"R&efresh", 45035},
+               kSeparator,
+               {"Close A&ll Graphs", 45055},
+               kSeparator,
+               {"Standard Tool&bar", 59392},
+               {"&Project Manager Toolbar", 40712},
+               kSeparator,
+               {"&1", 65280}}},
+             {"&Help",
+              0,
+              {{"&Help", 43005},
+               {"Search Hel&p...", 43025},
+               {"How t&o Use Help", 43030},
+               kSeparator,
+               {"KESTRIX on the &Web", 43040},
+               {"&About KESTRIX", 43035}}}}};
+}
+
+MenuTemplate editorMenu(UINT4 id) {
+    switch (id) {
+    case 5209:
+        return {"",
+                0,
+                {{"&Next Command\tF2", 46145},
+                 {"&Previous Command\tAlt+F2", 46150},
+                 {"En&able Commands", 46155},
+                 {"&Output Editable", 46160}}};
+    case 5205:
+        return {"",
+                0,
+                {{"&Find...\tCtrl+F", 46120}, {"&Replace...\tCtrl+H", 46125}, {"&Go To...\tCtrl+G", 42010}}};
+    case 5206:
+        return {"",
+                0,
+                {{"Vie&w", 48002},
+                 {"&Edit", 48003},
+                 {"Br&ush", 48004},
+                 kSeparator,
+                 {"&Duplicate\tF3", 48020},
+                 {"&Bring to Front", 48025},
+                 {"Send to Ba&ck", 48030},
+                 {"Alig&n...", 48095},
+                 {"Flip Hori&zontal", 48100},
+                 {"Flip &Vertical", 48105},
+                 kSeparator,
+                 {"Show &Tool Palette", 48110},
+                 {"Show &Attribute Palette", 48115},
+                 {"Select Object A&fter Drawing", 48120},
+                 {"Unloc&k Data Display", 48130},
+                 {"Show Brushing &Palette", 48135},
+                 {"&Set ID Variables...", 48140},
+                 {"Set Brus&hing Color...", 48145},
+                 {"Create &Indicator Variable...", 48150}}};
+    case 5242:
+        return {"", 0, {{"Bold", 44201}, {"Italic", 44202}, {"Underline", 44203}, {"Font...", 44210}}};
+    default:
+        return {"", 0, {{"No Editing Capabilities", 44056}}};
+    }
+}
+
+} // namespace
+
+host::MenuHandle mLoadMenuResource(UINT4 id) {
+    switch (id) {
+    case 14000:
+        return host::buildMenu(mainMenu());
+    case 5205:
+    case 5206:
+    case 5208:
+    case 5209:
+    case 5242:
+        return host::buildMenu(editorMenu(id));
+    default:
+        return 0;
+    }
+}
+
+const std::vector<Accel>& mMainAcceleratorEntries() {
+    static const std::vector<Accel> entries = {
+        {FALT, '1', 46145},
+        {FALT, '2', 46150},
+        {FALT, '3', 46155},
+        {FCONTROL, 'A', 57642},
+        {FCONTROL, 'C', 57634},
+        {FCONTROL | FSHIFT, 'C', 57634},
+        {FCONTROL, host::VK_INSERT, 57634},
+        {FCONTROL, 'D', 40584},
+        {FCONTROL, 'E', 40153},
+        {FCONTROL, 'F', 46120},
+        {FCONTROL | FSHIFT, 'F', 40684},
+        {FCONTROL, 'G', 42010},
+        {FCONTROL, 'H', 46125},
+        {FCONTROL, 'I', 40582},
+        {FCONTROL, 'K', 42050},
+        {FCONTROL, 'L', 44045},
+        {FCONTROL, 'M', 40581},
+        {FCONTROL | FSHIFT, 'M', 40680},
+        {FCONTROL, 'Y', 42030},
+        {FCONTROL, 'N', 41068},
+        {FCONTROL, 'O', 41069},
+        {FCONTROL, 'P', 41020},
+        {FCONTROL, 'S', 41070},
+        {FCONTROL, 'V', 57637},
+        {FSHIFT, host::VK_INSERT, 57637},
+        {FALT, host::VK_BACK, 57643},
+        {FCONTROL, 'Z', 57643},
+        {FCONTROL, host::VK_CANCEL, 40602},
+        {FSHIFT, host::VK_DELETE, 57635},
+        {FCONTROL, 'X', 57635},
+        {0, host::VK_F1, 57670},
+        {FSHIFT, host::VK_F1, 40638},
+        {0, host::VK_F3, 48020},
+        {0, host::VK_F4, 42020},
+        {FSHIFT, host::VK_F4, 42025},
+        {FCONTROL, host::VK_F4, 45005},
+        {FCONTROL, 'W', 45005},
+        {0, host::VK_F6, 57680},
+        {FSHIFT, host::VK_F6, 57681},
+    };
+    return entries;
+}
+
+const std::vector<UINT4>& mToolbarResource(UINT4 id) {
+    static const std::vector<UINT4> mainBar = {
+        41069, 41070, 0,     41020, 0,     57635, 57634, 57637, 0,     57643, 0,     40153, 0,
+        40581, 40584, 40582, 0,     45055, 0,     46105, 46100, 46120, 46073, 0,     42060, 42065,
+        42070, 42075, 57632, 42025, 42020, 0,     48002, 48003, 48004, 0,     40602, 43005, 40638};
+    static const std::vector<UINT4> projMan = {40710, 40690, 40689, 40704, 40703, 40693, 40694, 40723};
+    static const std::vector<UINT4> none;
+    return id == 14000 ? mainBar : id == 5239 ? projMan : none;
+}

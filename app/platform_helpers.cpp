@@ -1,0 +1,154 @@
+#include "app/platform_helpers.h"
+
+#include "app/app_object.h"
+#include "app/main_frame.h"
+#include "base/assert.h"
+#include "host/cursor/cursor.h"
+#include "host/win/message_queue.h"
+
+#include <cstdlib>
+
+using namespace host;
+
+namespace {
+UINT4 s_lastError = 0;
+bool s_engineBusyCursor = false;
+INT4 s_wheelLines = 0;
+
+bool sessionRunning() {
+    CmApplication* app = mGetApplication();
+    return app && app->m_bSessionRunning;
+}
+
+bool activeViewIs(int kind) {
+    app::View* view = sessionRunning() ? mGetActiveView() : nullptr;
+    return view && view->kindTag() == kind;
+}
+} // namespace
+
+WindowId mGetMainWindowHandle() {
+    CMainFrame* frame = mGetMainFrame();
+    return frame ? frame->window() : 0;
+}
+
+WindowId mGetMDIClientHandle() {
+    CMainFrame* frame = mGetMainFrame();
+    return frame ? frame->mdiClient() : 0;
+}
+
+WindowId mGetActiveMDIChild() {
+    return activeMdiChild(mGetMDIClientHandle());
+}
+
+app::View* mGetActiveView() {
+    auto* frame = dynamic_cast<app::FrameWnd*>(app::fromWindow(mGetActiveMDIChild()));
+    app::View* view = frame ? frame->activeView() : nullptr;
+    return view && isWindow(view->window()) ? view : nullptr;
+}
+
+bool mIsSessionActive() {
+    return activeViewIs(kViewSession);
+}
+bool mIsWorksheetActive() {
+    return activeViewIs(kViewWorksheet);
+}
+bool mIsGraphActive() {
+    return activeViewIs(kViewGraph);
+}
+bool mIsProjManActive() {
+    return activeViewIs(kViewProjMan);
+}
+
+bool mIsFrameActive(const app::View* view) {
+    return view && view->frame() && view->frame()->window() == mGetActiveMDIChild();
+}
+
+bool mIsActiveChildIconic() {
+    return sessionRunning() && mGetActiveMDIChild() != 0 &&
+           showState(mGetActiveMDIChild()) == ShowState::Minimized;
+}
+
+bool mIsActiveChildZoomed() {
+    return sessionRunning() && mGetActiveMDIChild() != 0 &&
+           showState(mGetActiveMDIChild()) == ShowState::Maximized;
+}
+
+void mTileWindows(UINT4 option) {
+    sendMessage(mGetMDIClientHandle(), WM_MDITILE, option, 0);
+}
+void mCascadeWindows() {
+    sendMessage(mGetMDIClientHandle(), WM_MDICASCADE, 0, 0);
+}
+void mArrangeIcons() {
+    sendMessage(mGetMDIClientHandle(), WM_MDIICONARRANGE, 0, 0);
+}
+
+LRESULT mForwardScrollMessage(WindowId window, UINT4 message, INT4 code, INT4 position, LPARAM lParam) {
+    if ((message != WM_VSCROLL && message != WM_HSCROLL) || code < 0 || code > 8 || code == 5)
+        return 0;
+    WPARAM w = (static_cast<WPARAM>(static_cast<uint16_t>(position)) << 16) | static_cast<uint16_t>(code);
+    return sendMessage(window, message, w, lParam);
+}
+
+INT4 mGetCriticalErrorInfo() {
+    UINT4 code = s_lastError;
+    s_lastError = 0;
+    if (code <= 35)
+        return static_cast<INT4>(code);
+    if (code == 39 || code == 112 || code == 123)
+        return 2;
+    if (code == 53)
+        return 3;
+    return 0;
+}
+
+void mSetLastSystemError(UINT4 code) {
+    s_lastError = code;
+}
+
+void mSetEngineBusyCursor(bool on) {
+    s_engineBusyCursor = on;
+}
+
+void mSetCursorKind(INT4 kind) {
+    CursorHandle cursor = 0;
+    switch (kind) {
+    case -1:
+        return;
+    case 0:
+    case 1:
+        cursor = loadSystemCursor(SYSTEM_CURSOR_ARROW);
+        break;
+    case 2:
+        cursor = loadCursorResource(301);
+        break;
+    case 3:
+        cursor = loadCursorResource(302);
+        break;
+    case 4:
+        cursor = s_engineBusyCursor ? loadCursorResource(102) : loadSystemCursor(SYSTEM_CURSOR_WAIT);
+        break;
+    default:
+        mAssert("false", __FILE__, __LINE__);
+        return;
+    }
+    if (cursor == 0) // a cursor resource the program lacks: the arrow rather than no cursor
+        cursor = loadSystemCursor(SYSTEM_CURSOR_ARROW);
+    setCursor(cursor);
+}
+
+INT4 mGetWheelScrollLines(bool force) {
+    if (s_wheelLines == 0 || force)
+        s_wheelLines = 3;
+    return s_wheelLines;
+}
+
+void mMakeTempPathName(std::string& text) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    text = folder + text;
+    if (text.size() > 512)
+        text.resize(512);
+}

@@ -1,0 +1,168 @@
+#include "host/win/dialog.h"
+
+#include "host/win/message_queue.h"
+
+#include <map>
+
+namespace host {
+namespace {
+
+struct Control {
+    ControlKind kind = ControlKind::Static;
+    bool checked = false;
+    std::vector<std::string> items;
+    int selection = -1;
+};
+
+struct DialogState {
+    std::string templateName;
+    WindowId owner = 0;
+    bool ended = false;
+    int result = IDCANCEL;
+};
+
+struct Dialogs {
+    std::map<WindowId, DialogState> dialogs;
+    std::map<WindowId, Control> controls;
+    DialogResponder responder;
+};
+
+Dialogs& dialogs() {
+    static Dialogs d;
+    return d;
+}
+
+Control* control(WindowId dialog, uint32_t id) {
+    auto it = dialogs().controls.find(childById(dialog, id));
+    return it == dialogs().controls.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+WindowId createDialog(WindowId owner, const std::string& templateName, const std::string& caption,
+                      WindowProc proc) {
+    WindowSpec spec;
+    spec.kind = WindowKind::Dialog;
+    spec.className = "#32770";
+    spec.text = caption;
+    spec.proc = std::move(proc);
+    WindowId dialog = createWindow(spec);
+    if (dialog != 0)
+        dialogs().dialogs[dialog] = {templateName, owner, false, IDCANCEL};
+    return dialog;
+}
+
+WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::string& text) {
+    static const char* const classes[] = {"Button", "Button", "Button", "ListBox", "Edit", "Static"};
+    WindowSpec spec;
+    spec.kind = WindowKind::Control;
+    spec.parent = dialog;
+    spec.className = classes[static_cast<int>(kind)];
+    spec.text = text;
+    spec.controlId = id;
+    WindowId c = createWindow(spec);
+    if (c != 0)
+        dialogs().controls[c].kind = kind;
+    return c;
+}
+
+std::string dialogTemplate(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    return it == dialogs().dialogs.end() ? std::string() : it->second.templateName;
+}
+
+int runModalDialog(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    if (it == dialogs().dialogs.end())
+        return -1;
+    WindowId owner = it->second.owner;
+    bool ownerWasDisabled = owner != 0 && enableWindow(owner, false);
+    WindowId activeBefore = activeWindow();
+    activateWindow(dialog);
+    sendMessage(dialog, WM_INITDIALOG, 0, 0);
+    if (dialogs().responder && !isDialogEnded(dialog))
+        dialogs().responder(dialog);
+    runMessageLoop([dialog] { return isWindow(dialog) && !isDialogEnded(dialog); });
+    int result = dialogs().dialogs[dialog].result;
+    dialogs().dialogs.erase(dialog);
+    for (WindowId c : childWindows(dialog))
+        dialogs().controls.erase(c);
+    destroyWindow(dialog);
+    if (owner != 0 && !ownerWasDisabled)
+        enableWindow(owner, true);
+    activateWindow(isWindow(activeBefore) ? activeBefore : 0);
+    return result;
+}
+
+void endDialog(WindowId dialog, int result) {
+    auto it = dialogs().dialogs.find(dialog);
+    if (it != dialogs().dialogs.end()) {
+        it->second.ended = true;
+        it->second.result = result;
+    }
+}
+
+bool isDialogEnded(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    return it == dialogs().dialogs.end() || it->second.ended;
+}
+
+void setDialogResponder(DialogResponder responder) {
+    dialogs().responder = std::move(responder);
+}
+
+void setCheck(WindowId dialog, uint32_t id, bool checked) {
+    Control* c = control(dialog, id);
+    if (!c)
+        return;
+    if (checked && c->kind == ControlKind::RadioButton)
+        for (auto& [w, other] : dialogs().controls)
+            if (other.kind == ControlKind::RadioButton && parentWindow(w) == dialog)
+                other.checked = false;
+    c->checked = checked;
+}
+
+bool isChecked(WindowId dialog, uint32_t id) {
+    Control* c = control(dialog, id);
+    return c && c->checked;
+}
+
+void listAddString(WindowId dialog, uint32_t id, const std::string& text) {
+    if (Control* c = control(dialog, id))
+        c->items.push_back(text);
+}
+
+std::vector<std::string> listItems(WindowId dialog, uint32_t id) {
+    Control* c = control(dialog, id);
+    return c ? c->items : std::vector<std::string>{};
+}
+
+void listSetSelection(WindowId dialog, uint32_t id, int index) {
+    if (Control* c = control(dialog, id))
+        c->selection = index >= 0 && static_cast<size_t>(index) < c->items.size() ? index : -1;
+}
+
+int listSelection(WindowId dialog, uint32_t id) {
+    Control* c = control(dialog, id);
+    return c ? c->selection : -1;
+}
+
+void clickButton(WindowId dialog, uint32_t id) {
+    Control* c = control(dialog, id);
+    if (c && c->kind == ControlKind::CheckBox)
+        c->checked = !c->checked;
+    else if (c && c->kind == ControlKind::RadioButton)
+        setCheck(dialog, id, true);
+    sendMessage(dialog, WM_COMMAND, id | (BN_CLICKED << 16), static_cast<LPARAM>(childById(dialog, id)));
+}
+
+void doubleClickListItem(WindowId dialog, uint32_t id, int index) {
+    listSetSelection(dialog, id, index);
+    sendMessage(dialog, WM_COMMAND, id | (LBN_DBLCLK << 16), static_cast<LPARAM>(childById(dialog, id)));
+}
+
+void resetDialogs() {
+    dialogs() = Dialogs{};
+}
+
+} // namespace host

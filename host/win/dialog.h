@@ -1,0 +1,49 @@
+// Dialogs: a dialog window with its controls (buttons, check and radio buttons, list boxes, edit
+// fields) as child windows known by control id. A modal run disables the owner, lets the
+// installed responder act on the dialog (tests script it; the console or toolkit answers the
+// user), and pumps messages in a nested loop until the dialog is ended.
+#pragma once
+#include "host/win/window.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum : uint32_t { WM_INITDIALOG = 0x0110 };
+// Notification codes in the high word of WM_COMMAND's wParam.
+enum : uint32_t { BN_CLICKED = 0, LBN_DBLCLK = 2 };
+enum class ControlKind : uint8_t { Button, CheckBox, RadioButton, ListBox, Edit, Static };
+
+// A dialog window of `owner` from template `templateName`; its procedure gets WM_INITDIALOG when
+// it is run and WM_COMMAND from its controls.
+WindowId createDialog(WindowId owner, const std::string& templateName, const std::string& caption,
+                      WindowProc proc);
+WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::string& text);
+std::string dialogTemplate(WindowId dialog);
+
+// Runs the dialog modally and destroys it; the result given to endDialog, or IDCANCEL when the
+// dialog could not end otherwise (no input will come).
+int runModalDialog(WindowId dialog);
+void endDialog(WindowId dialog, int result);
+bool isDialogEnded(WindowId dialog);
+
+// Acts for the user on a dialog that has just been initialised.
+using DialogResponder = std::function<void(WindowId dialog)>;
+void setDialogResponder(DialogResponder responder);
+
+// Control state.
+void setCheck(WindowId dialog, uint32_t id, bool checked);
+bool isChecked(WindowId dialog, uint32_t id);
+void listAddString(WindowId dialog, uint32_t id, const std::string& text);
+std::vector<std::string> listItems(WindowId dialog, uint32_t id);
+void listSetSelection(WindowId dialog, uint32_t id, int index);
+int listSelection(WindowId dialog, uint32_t id); // -1: none
+
+// What a user does: a click on a button, a double click on a list item.
+void clickButton(WindowId dialog, uint32_t id);
+void doubleClickListItem(WindowId dialog, uint32_t id, int index);
+
+void resetDialogs(); // tests
+} // namespace host

@@ -1,0 +1,204 @@
+#include "app/printer_defaults.h"
+#include "base/preferences.h"
+#include "host/win/dialog.h"
+#include "shell_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+using namespace host;
+
+namespace {
+
+// The shell with its preference store on "KSX13.INI" in a temporary configuration folder.
+class PreferencePagesTest : public ShellTest {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ksx-shell-prefs-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        saved = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        ShellTest::SetUp();
+        mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
+        ASSERT_NE(mGetPrefStore(), nullptr);
+    }
+    void TearDown() override {
+        setDialogResponder({});
+        mPREF_Terminate(mGetPrefStore());
+        ShellTest::TearDown();
+        mPrinterDefaults() = PrinterDefaults{};
+        if (saved)
+            ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(dir);
+    }
+    std::string iniText() const {
+        std::ifstream in(dir + "/kestrix/KSX13.INI");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeIni(const std::string& text) {
+        std::filesystem::create_directories(dir + "/kestrix");
+        std::ofstream(dir + "/kestrix/KSX13.INI") << text;
+    }
+    std::string dir;
+    std::optional<std::string> saved;
+};
+
+TEST_F(PreferencePagesTest, PreferencesDialogListsEightPagesInOrder) {
+    std::vector<std::string> listed;
+    setDialogResponder([&](WindowId dlg) {
+        listed = listItems(dlg, 12001);
+        EXPECT_EQ(listSelection(dlg, 12001), 0);
+        clickButton(dlg, IDCANCEL);
+    });
+    EXPECT_TRUE(app->routeCommand(44050));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"DDE Links", "Session Window", "Window Layout", "General",
+                                        "Data Window", "Graphics", "Graphics Editing", "Dialog Box"}));
+    EXPECT_EQ(mLastDialogCommand(), 44050);
+}
+
+TEST_F(PreferencePagesTest, DialogBoxPageRoundTripsThroughTheIniFile) {
+    writeIni("[DialogBox]\nUseAllColumns=False\n");
+    mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+    EXPECT_FALSE(mDialogBoxPrefInEffect().mGetUseAllColumns());
+    EXPECT_FALSE(mDialogBoxPrefEdit().mGetUseAllColumns());
+    // Select "Dialog Box" (a page dialog inside the Preferences dialog), choose all columns, Save.
+    int depth = 0;
+    setDialogResponder([&](WindowId dlg) {
+        if (dialogTemplate(dlg) == "SavePref") {
+            doubleClickListItem(dlg, 12001, 7);
+            clickButton(dlg, IDOK);
+        } else {
+            depth = loopDepth();
+            EXPECT_TRUE(isChecked(dlg, 12157));
+            clickButton(dlg, 12156);
+            clickButton(dlg, IDOK);
+        }
+    });
+    PrefShowRequest request{frame()->window()};
+    EXPECT_TRUE(mPrefRootCallback(PREF_SHOW, mGetPrefStore(), &request));
+    EXPECT_EQ(depth, 0); // the page answered before either dialog had to pump
+    EXPECT_TRUE(mDialogBoxPrefInEffect().mGetUseAllColumns());
+    EXPECT_NE(iniText().find("UseAllColumns=True"), std::string::npos);
+    // A new run reads the value back.
+    mResetPreferencePages();
+    mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
+    mDialogBoxPrefInEffect().mSetUseAllColumns(false);
+    mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+    EXPECT_TRUE(mDialogBoxPrefInEffect().mGetUseAllColumns());
+}
+
+TEST_F(PreferencePagesTest, CancelKeepsInEffectValuesAndTheFile) {
+    mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr); // no file: the default stands
+    EXPECT_TRUE(mDialogBoxPrefInEffect().mGetUseAllColumns());
+    setDialogResponder([&](WindowId dlg) {
+        if (dialogTemplate(dlg) == "SavePref") {
+            clickButton(dlg, 12002); // the first item is selected
+            clickButton(dlg, IDCANCEL);
+        } else {
+            clickButton(dlg, 12157);
+            clickButton(dlg, IDOK);
+        }
+    });
+    // The first item, "DDE Links", has no page yet: Select does nothing.
+    PrefShowRequest request{frame()->window()};
+    EXPECT_FALSE(mPrefRootCallback(PREF_SHOW, mGetPrefStore(), &request));
+    mDialogBoxPrefEdit().mSetUseAllColumns(false);
+    mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_CANCEL, mGetPrefStore(), nullptr);
+    EXPECT_TRUE(mDialogBoxPrefEdit().mGetUseAllColumns());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/kestrix/KSX13.INI"));
+    EXPECT_FALSE(mPrefRootCallback(7, mGetPrefStore(), nullptr));
+}
+
+TEST_F(PreferencePagesTest, ResetRestoresTheDefaultOnBothInstances) {
+    writeIni("[DialogBox]\nUseAllColumns=No\n");
+    mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+    mPrefRootCallback(PREF_RESET, mGetPrefStore(), nullptr);
+    EXPECT_TRUE(mDialogBoxPrefInEffect().mGetUseAllColumns());
+    EXPECT_TRUE(mDialogBoxPrefEdit().mGetUseAllColumns());
+}
+
+// Printer defaults file: DM, the device mode, DN, the device names.
+std::string le32(UINT4 v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+std::vector<uint8_t> devMode(uint16_t extra) {
+    std::vector<uint8_t> dm(kDevModeSize + extra, 0x11);
+    dm[kDmSizeOffset] = 100; // a wrong size: the writer sets 156
+    dm[kDmSizeOffset + 1] = 0;
+    dm[kDmDriverExtraOffset] = static_cast<uint8_t>(extra);
+    dm[kDmDriverExtraOffset + 1] = 0;
+    return dm;
+}
+
+std::vector<uint8_t> devNames() {
+    std::vector<uint8_t> n = {8, 0, 13, 0, 18, 0, 0, 0};
+    for (const char* s : {"drv1", "dev1", "lpt1"}) {
+        n.insert(n.end(), s, s + 4);
+        n.push_back(0);
+    }
+    return n;
+}
+
+TEST_F(PreferencePagesTest, PrinterDefaultsRoundTrip) {
+    mPrinterDefaults() = {devMode(20), devNames()};
+    ASSERT_TRUE(mSavePrinterDefaults());
+    std::string file;
+    std::ifstream in(mPrinterDefaultsPath(), std::ios::binary);
+    file.assign(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(file.substr(0, 4), le32(176));
+    EXPECT_EQ(static_cast<uint8_t>(file[4 + kDmSizeOffset]), 156);
+    mPrinterDefaults() = {};
+    ASSERT_TRUE(mLoadPrinterDefaults());
+    EXPECT_EQ(mPrinterDefaults().devMode.size(), 176u);
+    EXPECT_EQ(mPrinterDefaults().devNames, devNames());
+}
+
+TEST_F(PreferencePagesTest, PrinterDefaultsRefuseTruncatedAndLyingFiles) {
+    mPrinterDefaults() = {devMode(4), devNames()};
+    ASSERT_TRUE(mSavePrinterDefaults());
+    std::string good;
+    {
+        std::ifstream in(mPrinterDefaultsPath(), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto with = [&](std::string bytes) {
+        std::ofstream(mPrinterDefaultsPath(), std::ios::binary | std::ios::trunc) << bytes;
+        PrinterDefaults kept{{1, 2, 3}, {4}};
+        mPrinterDefaults() = kept;
+        bool ok = mLoadPrinterDefaults();
+        EXPECT_EQ(mPrinterDefaults().devMode, kept.devMode); // nothing replaced
+        return ok;
+    };
+    std::string lyingDm = good;
+    lyingDm.replace(0, 4, le32(0x7FFFFFFF));
+    std::string shortDm = good;
+    shortDm.replace(0, 4, le32(100));
+    std::string lyingDn = good;
+    lyingDn.replace(4 + 160, 4, le32(5000));
+    std::string extraMismatch = good;
+    extraMismatch[4 + kDmDriverExtraOffset] = 9;
+    std::string badOffset = good;
+    badOffset[4 + 160 + 4] = static_cast<char>(200);
+    for (const std::string& bytes :
+         {good.substr(0, 2), good.substr(0, 100), good.substr(0, 166), good.substr(0, good.size() - 1),
+          lyingDm, shortDm, lyingDn, extraMismatch, badOffset})
+        EXPECT_FALSE(with(bytes)) << bytes.size();
+    std::filesystem::remove(mPrinterDefaultsPath());
+    EXPECT_TRUE(mLoadPrinterDefaults()); // no file: nothing to do
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "host/app/application.h"
+#include "host/win/accel.h"
+#include "host/win/dialog.h"
+#include "host/win/menu.h"
+#include "host/win/message_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace host;
+
+namespace {
+
+class WindowModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetWindowModel(); }
+    void TearDown() override {
+        app::resetWnds();
+        resetWindowModel();
+    }
+    // A top-level window that logs the messages it gets as "name:message:wParam".
+    WindowId logWindow(const std::string& name) {
+        WindowSpec spec;
+        spec.text = name;
+        spec.proc = [this, name](const Message& m) {
+            if (m.message != WM_CREATE)
+                log.push_back(name + ":" + std::to_string(m.message) + ":" + std::to_string(m.wParam));
+            return defWindowProc(m);
+        };
+        return createWindow(spec);
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(WindowModelTest, ActiveWindowAndTitlesComeFromTheTree) {
+    WindowId w = logWindow("Session");
+    activateWindow(w);
+    EXPECT_EQ(activeWindow(), w);
+    EXPECT_EQ(windowTitle(activeWindow()), "Session");
+    setWindowText(w, "Worksheet 1 ***");
+    EXPECT_EQ(windowTitle(w), "Worksheet 1 ***");
+    destroyWindow(w);
+    EXPECT_EQ(activeWindow(), 0u);
+    EXPECT_EQ(windowTitle(w), "");
+}
+
+TEST_F(WindowModelTest, MdiChildrenKeepZOrderAndTheTopOneIsActive) {
+    WindowSpec c;
+    c.kind = WindowKind::MdiClient;
+    WindowId client = createWindow(c);
+    std::vector<WindowId> kids;
+    for (int i = 0; i < 3; ++i) {
+        WindowSpec k;
+        k.kind = WindowKind::MdiChild;
+        k.parent = client;
+        kids.push_back(createWindow(k));
+    }
+    EXPECT_EQ(activeMdiChild(client), kids[2]);
+    sendMessage(client, WM_MDIACTIVATE, kids[0], 0);
+    EXPECT_EQ(childWindows(client), (std::vector<WindowId>{kids[0], kids[2], kids[1]}));
+    sendMessage(client, WM_MDIDESTROY, kids[0], 0);
+    EXPECT_EQ(activeMdiChild(client), kids[2]);
+}
+
+TEST_F(WindowModelTest, PostedMessagesComeBeforeTimersAndTimersInDueOrder) {
+    WindowId a = logWindow("a"), b = logWindow("b");
+    setTimer(a, 1, 300);
+    setTimer(b, 2, 100);
+    postMessage(a, WM_USER, 7, 0);
+    int steps = 0;
+    setInputSource([&] {
+        if (++steps > 4)
+            return false;
+        advanceClock(100);
+        return true;
+    });
+    runMessageLoop([] { return true; });
+    // Posted first; b's timer at 100 and 200; both at 300 in the order they were set; b at 400.
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:1024:7", "b:275:2", "b:275:2", "a:275:1", "b:275:2", "b:275:2"}));
+}
+
+TEST_F(WindowModelTest, ModalDialogPumpsInsideAWaitingLoopInOrder) {
+    WindowId main = logWindow("main");
+    setMainWindow(main);
+    bool lineReady = false;
+    int result = 0;
+    // The outer loop waits for a typed line; a posted command opens a modal dialog, whose own loop
+    // delivers the timer and the messages posted while it runs, then ends on a click.
+    WindowSpec spec;
+    spec.proc = [&](const Message& m) {
+        if (m.message == WM_USER + 1) {
+            log.push_back("open");
+            WindowId dlg = createDialog(main, "Test", "Test", [&](const Message& d) {
+                if (d.message == WM_TIMER)
+                    log.push_back("dialog timer");
+                if (d.message == WM_USER + 2) {
+                    log.push_back("inner " + std::to_string(loopDepth()));
+                    clickButton(d.window, IDOK);
+                }
+                if (d.message == WM_COMMAND && (d.wParam & 0xFFFF) == IDOK)
+                    endDialog(d.window, IDOK);
+                return LRESULT{0};
+            });
+            addControl(dlg, ControlKind::Button, IDOK, "OK");
+            setTimer(dlg, 5, 50);
+            setDialogResponder([&](WindowId d) {
+                EXPECT_FALSE(isWindowEnabled(main));
+                postMessage(d, WM_USER + 2, 0, 0);
+            });
+            advanceClock(50);
+            result = runModalDialog(dlg);
+            log.push_back("closed");
+        }
+        if (m.message == WM_USER + 3) {
+            log.push_back("outer " + std::to_string(loopDepth()));
+            lineReady = true;
+        }
+        return LRESULT{0};
+    };
+    WindowId worker = createWindow(spec);
+    postMessage(worker, WM_USER + 1, 0, 0);
+    postMessage(worker, WM_USER + 3, 0, 0);
+    runMessageLoop([&] { return !lineReady; });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(isWindowEnabled(main));
+    // The dialog's loop delivers every message of the thread in the order posted, the one meant
+    // for the waiting loop included; the wait sees its line only when the dialog has ended.
+    EXPECT_EQ(log, (std::vector<std::string>{"open", "outer 2", "inner 2", "closed"}));
+}
+
+TEST_F(WindowModelTest, QuitEndsTheInnerLoopAndTheOuterOne) {
+    WindowId w = logWindow("w");
+    int inner = 0;
+    setWindowProc(w, [&](const Message& m) {
+        if (m.message == WM_USER) {
+            postQuitMessage(0);
+            runMessageLoop([&] { return ++inner < 100; });
+        }
+        return LRESULT{0};
+    });
+    postMessage(w, WM_USER, 0, 0);
+    postMessage(w, WM_USER + 5, 0, 0);
+    EXPECT_EQ(runMessageLoop([] { return true; }), WaitResult::Quit);
+    EXPECT_EQ(inner, 2); // the message posted before the quit is still delivered
+    Message m;
+    EXPECT_TRUE(peekMessage(m, false)); // the quit stays queued for any enclosing loop
+    EXPECT_EQ(m.message, WM_QUIT);
+}
+
+TEST_F(WindowModelTest, AcceleratorsNeedExactlyTheirModifiers) {
+    WindowId w = logWindow("w");
+    AccelHandle t = createAcceleratorTable({{FCONTROL, 'C', 57634}, {FCONTROL | FSHIFT, 'M', 40680}});
+    Message key{w, WM_KEYDOWN, 'C', 0};
+    EXPECT_FALSE(translateAccelerator(w, t, key));
+    setKeyDown(VK_CONTROL, true);
+    EXPECT_TRUE(translateAccelerator(w, t, key));
+    EXPECT_FALSE(translateAccelerator(w, t, {w, WM_KEYDOWN, 'M', 0}));
+    setKeyDown(VK_SHIFT, true);
+    EXPECT_TRUE(translateAccelerator(w, t, {w, WM_KEYDOWN, 'M', 0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"w:273:" + std::to_string(57634 | 65536),
+                                             "w:273:" + std::to_string(40680 | 65536)}));
+}
+
+TEST_F(WindowModelTest, MenusFindItemsInPopupsAndRemoveKeepsThePopup) {
+    MenuHandle bar = buildMenu({"", 0, {{"&File", 0, {{"E&xit", 40145}}}, {"&Edit", 0, {{"&Copy", 57634}}}}});
+    MenuHandle owner;
+    int pos;
+    ASSERT_TRUE(findMenuItem(bar, 57634, owner, pos));
+    EXPECT_EQ(owner, subMenu(bar, 1));
+    MenuHandle edit = subMenu(bar, 1);
+    removeMenuItem(bar, 1, MF_BYPOSITION);
+    EXPECT_TRUE(isMenu(edit));
+    EXPECT_FALSE(findMenuItem(bar, 57634, owner, pos));
+    deleteMenuItem(bar, 0, MF_BYPOSITION);
+    EXPECT_EQ(menuItemCount(bar), 0);
+}
+
+// Routing through the model: the view answers first, then its frame, the main frame, the app.
+struct TestView : app::View {
+    TestView() {
+        onUpdate(1, [](app::CommandUI& ui) { ui.enable(false); });
+        onUpdate(3, [](app::CommandUI& ui) { ui.continueRouting(); });
+    }
+};
+struct TestChild : app::MDIChildWnd {
+    TestChild() {
+        onUpdate(1, [](app::CommandUI& ui) { ui.enable(true); });
+        onCommand(2, [this](uint32_t) { ++hits; });
+    }
+    int hits = 0;
+};
+struct TestMain : app::MDIFrameWnd {
+    TestMain() {
+        onUpdate(3, [](app::CommandUI& ui) { ui.setCheck(1); });
+        onCommand(2, [this](uint32_t) { ++hits; });
+    }
+    int hits = 0;
+};
+struct TestApp : app::Application {
+    TestApp() {
+        onCommand(4, [this](uint32_t) { ++hits; });
+    }
+    int hits = 0;
+};
+
+TEST_F(WindowModelTest, CommandsRouteFromTheActiveViewToTheApplication) {
+    TestApp application;
+    auto* main = app::makeWnd<TestMain>();
+    ASSERT_TRUE(main->createFrame("Main", 0));
+    application.setMainFrame(main);
+    app::DocTemplate tmpl(1, "\nDoc\nDoc", true,
+                          {[] { return std::make_unique<app::Document>(); },
+                           [] { return app::makeWnd<TestChild>(); },
+                           [] { return app::makeWnd<TestView>(); }});
+    app::Document* doc = tmpl.openDocumentFile(nullptr, true, main->mdiClient());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(windowTitle(activeMdiChild(main->mdiClient())), "Doc1");
+    EXPECT_FALSE(application.commandState(1).enabled); // the view's answer wins
+    EXPECT_EQ(application.commandState(3).check, 1);   // passed on by the view to the main frame
+    EXPECT_TRUE(application.commandState(4).enabled);  // a handler and no update handler
+    EXPECT_FALSE(application.commandState(9).enabled); // nobody handles it
+    sendMessage(main->window(), WM_COMMAND, 2, 0);
+    EXPECT_EQ(static_cast<TestChild*>(app::fromWindow(activeMdiChild(main->mdiClient())))->hits, 1);
+    EXPECT_EQ(main->hits, 0);
+    doc->closeDocument();
+    sendMessage(main->window(), WM_COMMAND, 2, 0);
+    EXPECT_EQ(main->hits, 1);
+    EXPECT_TRUE(application.routeCommand(4));
+    EXPECT_EQ(application.hits, 1);
+}
+
+} // namespace
