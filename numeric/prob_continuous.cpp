@@ -130,7 +130,18 @@ double mNoncentralTInverse(double p, double df, double noncentrality) {
         !(p > 0.0 && p < 1.0))
         return missing();
     Target target{df, 0.0, noncentrality, p};
-    return mFindRoot(-kSearchLimit, kSearchLimit, noncentralTMinusP, &target, false, 0.0);
+    // Narrow [-1E30, 1E30] to a bracket of ratio 16 first: the secant steps then need tens of
+    // evaluations instead of the thousand or more that the flat tails of the whole range cost.
+    double lo = -1.0, hi = 1.0;
+    while (lo > -kSearchLimit && noncentralTMinusP(lo, &target) > 0.0) {
+        hi = lo;
+        lo = std::max(lo * 16.0, -kSearchLimit);
+    }
+    while (hi < kSearchLimit && noncentralTMinusP(hi, &target) < 0.0) {
+        lo = hi;
+        hi = std::min(hi * 16.0, kSearchLimit);
+    }
+    return mFindRoot(lo, hi, noncentralTMinusP, &target, false, 0.0);
 }
 
 double mNoncentralFCdfC(double x, double df1, double df2, double noncentrality) {
