@@ -481,7 +481,7 @@ double mChiSquareCdf(const double& x, const double& df, const double& nc) {
     if (x <= 0.0)
         return 0.0;
     const double c = mNoncentralChiSqCdf(x, df, nc < 0.0 ? 0.0 : nc);
-    return c > 1.0 ? missing() : c;
+    return c == 2.0 ? missing() : c; // 2: the gamma ratio's error value
 }
 
 double mGammaCdfScaled(const double& x, const double& a, const double& b) {
@@ -494,5 +494,5 @@ double mGammaCdfScaled(const double& x, const double& a, const double& b) {
     if (x <= 0.0)
         return 0.0;
     const double c = mGammaCdf(x / b, a);
-    return c > 1.0 ? missing() : c;
+    return c == 2.0 ? missing() : c; // 2: the gamma ratio's error value
 }

@@ -61,7 +61,8 @@ double noncentralFMinusP(double x, void* data) {
 double noncentralChiSqMinusP(double x, void* data) {
     const auto& t = *static_cast<Target*>(data);
     const double c = mNoncentralChiSqCdf(x, t.df1, t.noncentrality);
-    return isMissing(c) || c > 1.0 ? missing() : c - t.p;
+    // 2 is the error value of the central path's gamma ratio
+    return isMissing(c) || c == 2.0 ? missing() : c - t.p;
 }
 
 } // namespace
