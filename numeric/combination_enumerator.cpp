@@ -48,7 +48,9 @@ bool CmCombinationEnumerator::mNext(std::vector<INT4>& out) {
     return true;
 }
 
-INT4 mStartCombinationsRef(const INT4& n, const INT4& k) { return g_CombinationEnumerator.mStart(n, k); }
+INT4 mStartCombinationsRef(const INT4& n, const INT4& k) {
+    return g_CombinationEnumerator.mStart(n, k);
+}
 
 void mNextCombinationRef(INT4* subscripts, const INT4& size) {
     std::vector<INT4> subset;
@@ -60,4 +62,6 @@ void mNextCombinationRef(INT4* subscripts, const INT4& size) {
         subscripts[i] = subset[i] + 1;
 }
 
-void mResetCombinationEnumerator() { g_CombinationEnumerator = CmCombinationEnumerator(); }
+void mResetCombinationEnumerator() {
+    g_CombinationEnumerator = CmCombinationEnumerator();
+}

@@ -11,6 +11,7 @@
 #include "session/output_line.h"
 #include "worksheet/engine_constants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,12 +32,20 @@ constexpr double kAS63TotalSteps = 1.0E7;
 constexpr int kLambdaSteps = 1100;
 constexpr double kUnitRoundoff = 2.220446049250313e-16;
 
-double missing() { return mGetConstsXMiss(); }
+double missing() {
+    return mGetConstsXMiss();
+}
 // Missing, above it, or not a number.
-bool isMissing(double v) { return !(v < mGetConstsXMiss()); }
-void noteOutOfBounds() { mQueueMessage(kOutOfBounds, NOTE_MSG); }
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
+void noteOutOfBounds() {
+    mQueueMessage(kOutOfBounds, NOTE_MSG);
+}
 
-INT4 commandCode() { return g_DistCommandState.commandCode; }
+INT4 commandCode() {
+    return g_DistCommandState.commandCode;
+}
 
 // ln Gamma(x), or M when x is not a valid argument (so that callers can set the stop flag).
 double logGammaOrMissing(double x) {
@@ -105,7 +114,9 @@ void locationScaleCdfPdf(double z, double& result, double D, INT4 dist, bool cum
 }
 
 // Term (e - 1) ln v of a density's exponent, 0 when the exponent e is exactly 1.
-double powerTerm(double e, double lnV) { return e == 1.0 ? 0.0 : (e - 1.0) * lnV; }
+double powerTerm(double e, double lnV) {
+    return e == 1.0 ? 0.0 : (e - 1.0) * lnV;
+}
 
 void betaDensity(double x, double a, double b, INT4& once, INT4& stop, double& result) {
     if (once == 0) {
@@ -149,17 +160,12 @@ void fDensity(double x, double df1, double df2, INT4& once, INT4& stop, double& 
         result = 0.0;
         return;
     }
-    result = mSafeExp(g_DistOnceValues.fDensity + powerTerm(m, std::log(x)) -
-                      (m + n) * std::log1p(m * x / n));
+    result =
+        mSafeExp(g_DistOnceValues.fDensity + powerTerm(m, std::log(x)) - (m + n) * std::log1p(m * x / n));
 }
 
-} // namespace
-
-void mContinuousCdfPdf(const double& z, double& result, const double& A, const double& B, const double& E,
-                       const double& D, INT4& once) {
-    const INT4 code = commandCode();
-    if ((code != DIST_CUMULATIVE && code != DIST_DENSITY) || std::isnan(z))
-        return;
+// The routine of distribution g_DistCommandState.distribution for command code `code`.
+void evaluate(double z, double& result, double A, double B, double E, double D, INT4& once, INT4 code) {
     const INT4 dist = g_DistCommandState.distribution;
     switch (dist) {
     case DIST_BETA:
@@ -186,6 +192,19 @@ void mContinuousCdfPdf(const double& z, double& result, const double& A, const d
         locationScaleCdfPdf(z, result, D, dist, code == DIST_CUMULATIVE);
         return;
     }
+}
+
+} // namespace
+
+void mContinuousCdfPdf(const double& z, double& result, const double& A, const double& B, const double& E,
+                       const double& D, INT4& once) {
+    const INT4 code = commandCode();
+    if ((code != DIST_CUMULATIVE && code != DIST_DENSITY) || std::isnan(z))
+        return;
+    evaluate(z, result, A, B, E, D, once, code);
+    // parameters the commands refuse beforehand (a scale of 0, infinite shapes) can leave 0/0
+    if (std::isnan(result))
+        result = missing();
 }
 
 void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, const double& A, const double& B,
@@ -224,7 +243,8 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
     }
 }
 
-void mIncompleteBetaAS63(const double& p, const double& q, const double& x, const double& lnBeta, double& result) {
+void mIncompleteBetaAS63(const double& p, const double& q, const double& x, const double& lnBeta,
+                         double& result) {
     result = missing();
     if (!(p >= kEps) || !(q >= kEps) || std::isnan(x) || isMissing(std::fabs(lnBeta))) {
         noteOutOfBounds();
@@ -448,7 +468,7 @@ void mTDistribution(const double& t, double& result, const INT4& mode, INT4& sto
         if (fault != 0 || isMissing(c))
             noteOutOfBounds();
         else
-            result = c;
+            result = std::clamp(c, 0.0, 1.0); // the normal tail's 2E-8 may carry it just outside
         return;
     }
     once = 1;

@@ -24,7 +24,8 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
                         const double& E, INT4& once, double& result, INT4& stop);
 
 // I_x(p, q) by algorithm AS 63 (accuracy 1E-7), with lnBeta = ln B(p, q).
-void mIncompleteBetaAS63(const double& p, const double& q, const double& x, const double& lnBeta, double& result);
+void mIncompleteBetaAS63(const double& p, const double& q, const double& x, const double& lnBeta,
+                         double& result);
 
 // Gamma (shape A, scale D) or chi-square (df A, noncentrality E) cumulative probability or
 // density.

@@ -18,8 +18,12 @@ constexpr INT4 kImpossible = 24; // "Completion of computation impossible."
 constexpr INT4 kSystemError = 63;
 constexpr double kRootTwoPi = 2.5066282746310002;
 
-double missing() { return mGetConstsXMiss(); }
-bool isMissing(double v) { return !(v < mGetConstsXMiss()); }
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
 
 // The probability of a mode from the cumulative probability c; false for an unknown mode.
 bool probabilityByMode(double c, INT4 mode, double& result) {

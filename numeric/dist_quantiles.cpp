@@ -28,9 +28,15 @@ constexpr int kGammaSeriesTerms = 10000000;
 // the bisection compares P(a, x) with p and a coarser sum would move the quantile with it.
 constexpr double kGammaSeriesAccuracy = 1.0E-16;
 
-double missing() { return mGetConstsXMiss(); }
-bool isMissing(double v) { return !(v < mGetConstsXMiss()); }
-void note(INT4 id) { mQueueMessage(id, NOTE_MSG); }
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
+void note(INT4 id) {
+    mQueueMessage(id, NOTE_MSG);
+}
 
 double logGammaOrMissing(double x) {
     if (!(x > 0.0) || std::isinf(x))
@@ -40,7 +46,9 @@ double logGammaOrMissing(double x) {
 }
 
 // ln p through the guarded logarithm, M passing through.
-double safeLn(double v) { return isMissing(v) ? missing() : mSafeLn(v); }
+double safeLn(double v) {
+    return isMissing(v) ? missing() : mSafeLn(v);
+}
 
 double lambdaQuantile(double p, double lambda) {
     if (p == 0.5)
@@ -227,7 +235,8 @@ void mBetaFTQuantile(const double& p, double& result, const double& A, const dou
     }
     if (std::isnan(p))
         return;
-    result = betaQuantile(p, g_DistOnceValues.quantileA, g_DistOnceValues.quantileB, g_DistOnceValues.quantileLnB);
+    result =
+        betaQuantile(p, g_DistOnceValues.quantileA, g_DistOnceValues.quantileB, g_DistOnceValues.quantileLnB);
 }
 
 void mGammaNormalQuantile(const double& p, double& result, const double& A, const double& B, const double& E,

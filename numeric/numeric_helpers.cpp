@@ -19,14 +19,18 @@ constexpr double kIntegerLimit = 2.147E9;
 constexpr int kMaxRootSteps = 2000;
 
 // Missing, above it, or not a number.
-bool isMissing(double v) { return !(std::fabs(v) < mGetConstsXMiss()); }
+bool isMissing(double v) {
+    return !(std::fabs(v) < mGetConstsXMiss());
+}
 
 double rootFailure() {
     mQueueMessage(kOutOfBounds, NOTE_MSG);
     return mGetConstsXMiss();
 }
 
-bool sameSign(double a, double b) { return (a < 0.0 && b < 0.0) || (a > 0.0 && b > 0.0); }
+bool sameSign(double a, double b) {
+    return (a < 0.0 && b < 0.0) || (a > 0.0 && b > 0.0);
+}
 
 // The first integer j in (lo, hi] with f(j) on the side of fR (same sign or 0), where f(lo) is on
 // the other side. Binary search: f is a step function of the integer part of its argument.
@@ -183,12 +187,22 @@ double mLogGammaC(double x) {
     return mLogGamma(x);
 }
 
-double mTransferSign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
+double mTransferSign(double a, double b) {
+    return b >= 0.0 ? std::fabs(a) : -std::fabs(a);
+}
 
-double mRound(double x) { return std::floor(x + 0.5); }
-double mRoundRef(const double& x) { return mRound(x); }
-double mFloorRef(const double& x) { return std::floor(x); }
-double mCeilRef(const double& x) { return std::ceil(x); }
+double mRound(double x) {
+    return std::floor(x + 0.5);
+}
+double mRoundRef(const double& x) {
+    return mRound(x);
+}
+double mFloorRef(const double& x) {
+    return std::floor(x);
+}
+double mCeilRef(const double& x) {
+    return std::ceil(x);
+}
 
 INT4 mChoose(INT4 i4N, INT4 i4K) {
     bool valid = true;
@@ -207,7 +221,9 @@ INT4 mChoose(INT4 i4N, INT4 i4K) {
     return c > kIntegerLimit ? 0 : static_cast<INT4>(mRound(c));
 }
 
-INT4 mChooseRef(const INT4& i4N, const INT4& i4K) { return mChoose(i4N, i4K); }
+INT4 mChooseRef(const INT4& i4N, const INT4& i4K) {
+    return mChoose(i4N, i4K);
+}
 
 double mLogChoose(INT4 i4N, INT4 i4K) {
     bool valid = true;

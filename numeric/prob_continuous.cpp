@@ -19,15 +19,18 @@ constexpr double kNoncentralityLimit = 4.294E9;
 constexpr double kSearchLimit = 1.0E30;
 
 // Reports a broken argument contract with its text and this line; the caller goes on.
-#define CHECK_ARG(holds, text)                                                                             \
-    do {                                                                                                   \
-        if (!(holds))                                                                                      \
-            mAssert(text, kFile, __LINE__);                                                                \
+#define CHECK_ARG(holds, text)                                                                               \
+    do {                                                                                                     \
+        if (!(holds))                                                                                        \
+            mAssert(text, kFile, __LINE__);                                                                  \
     } while (0)
 
-double missing() { return mGetConstsXMiss(); }
-bool isMissing(double v) { return !(v < mGetConstsXMiss()); }
-
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
 
 bool checkAlternative(INT4 alternative) {
     if (alternative < -1) {
@@ -100,7 +103,7 @@ double mNoncentralTCdfC(double t, double df, double noncentrality) {
         return missing();
     INT4 fault = 0;
     const double c = mNoncentralTCdf(t, df, noncentrality, fault);
-    return fault != 0 ? missing() : c;
+    return fault != 0 ? missing() : std::clamp(c, 0.0, 1.0); // AS 66's 2E-8 may carry it outside
 }
 
 double mTCriticalValue(double alpha, INT4 df, bool oneSided) {
@@ -222,11 +225,12 @@ void mNoncentralTInverseRef(const double& p, const double& df, const double& non
     result = mNoncentralTInverse(p, df, noncentrality);
 }
 
-void mNoncentralFInverseRef(const double& p, const double& df1, const double& df2, const double& noncentrality,
-                            double& result) {
+void mNoncentralFInverseRef(const double& p, const double& df1, const double& df2,
+                            const double& noncentrality, double& result) {
     result = mNoncentralFInverse(p, df1, df2, noncentrality);
 }
 
-void mNoncentralChiSqInverseRef(const double& p, const double& df, const double& noncentrality, double& result) {
+void mNoncentralChiSqInverseRef(const double& p, const double& df, const double& noncentrality,
+                                double& result) {
     result = mNoncentralChiSqInverse(p, df, noncentrality);
 }

@@ -16,17 +16,23 @@ namespace {
 constexpr const char* kFile = "ProbUtil.cpp";
 constexpr double kPoissonSearchLimit = 2.147E9;
 
-#define CHECK_ARG(holds, text)                                                                             \
-    do {                                                                                                   \
-        if (!(holds))                                                                                      \
-            mAssert(text, kFile, __LINE__);                                                                \
+#define CHECK_ARG(holds, text)                                                                               \
+    do {                                                                                                     \
+        if (!(holds))                                                                                        \
+            mAssert(text, kFile, __LINE__);                                                                  \
     } while (0)
 
-double missing() { return mGetConstsXMiss(); }
-bool isMissing(double v) { return !(v < mGetConstsXMiss()); }
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
 
 // A success probability with which values can be formed: 0 <= p <= 1.
-bool usableP(double p) { return p >= 0.0 && p <= 1.0; }
+bool usableP(double p) {
+    return p >= 0.0 && p <= 1.0;
+}
 
 void checkBinomial(INT4 n, double p) {
     CHECK_ARG(n > 0, "i4N > 0");
@@ -198,7 +204,9 @@ void mBinomialPmfRef(const INT4& k, const INT4& n, const double& p, double& resu
     result = mBinomialPmf(k, n, p);
 }
 
-void mPoissonCdfRef(const INT4& k, const double& mu, double& result) { result = mPoissonCdf(k, mu); }
+void mPoissonCdfRef(const INT4& k, const double& mu, double& result) {
+    result = mPoissonCdf(k, mu);
+}
 
 double mPoissonInverseRef(const double& prob, const double& mu, double& result) {
     result = mPoissonInverse(prob, mu);

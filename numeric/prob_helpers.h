@@ -26,9 +26,10 @@ double mChiSquareUpperTailC(double x, double df);
 double mNoncentralChiSqInverse(double p, double df, double noncentrality);
 
 void mNoncentralTInverseRef(const double& p, const double& df, const double& noncentrality, double& result);
-void mNoncentralFInverseRef(const double& p, const double& df1, const double& df2, const double& noncentrality,
-                            double& result);
-void mNoncentralChiSqInverseRef(const double& p, const double& df, const double& noncentrality, double& result);
+void mNoncentralFInverseRef(const double& p, const double& df1, const double& df2,
+                            const double& noncentrality, double& result);
+void mNoncentralChiSqInverseRef(const double& p, const double& df, const double& noncentrality,
+                                double& result);
 
 // Binomial with n trials and success probability p.
 // P(X <= k), or P(X >= k) when upper.
@@ -62,10 +63,10 @@ void mHypergeometricPdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n
 void mHypergeometricInverse(const double* probs, INT4 count, INT4 N, INT4 M, INT4 n, double* values,
                             double* upperProbs, double* lowerProbs, bool bracket);
 
-void mHypergeometricCdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M, const INT4& n,
-                           double* results);
-void mHypergeometricPdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M, const INT4& n,
-                           double* results);
+void mHypergeometricCdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M,
+                           const INT4& n, double* results);
+void mHypergeometricPdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M,
+                           const INT4& n, double* results);
 void mHypergeometricInverseRef(const double* probs, const INT4& count, const INT4& N, const INT4& M,
                                const INT4& n, double* values, double* upperProbs, double* lowerProbs,
                                const INT4& bracket);

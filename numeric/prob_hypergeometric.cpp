@@ -20,10 +20,16 @@ constexpr const char* kFile = "ProbUtil.cpp";
 constexpr double kLowestLnMass = -709.0; // masses below exp(-709) count as 0
 constexpr double kEps = 1.0E-12;
 
-double missing() { return mGetConstsXMiss(); }
-bool isMissing(double v) { return !(std::fabs(v) < mGetConstsXMiss()); }
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(std::fabs(v) < mGetConstsXMiss());
+}
 
-bool validPopulation(INT4 N, INT4 M, INT4 n) { return N > 0 && M >= 0 && M <= N && n >= 0 && n <= N; }
+bool validPopulation(INT4 N, INT4 M, INT4 n) {
+    return N > 0 && M >= 0 && M <= N && n >= 0 && n <= N;
+}
 
 // Lowest value of the support, max(0, M + n - N), formed without overflow.
 INT4 supportLow(INT4 N, INT4 M, INT4 n) {
@@ -196,13 +202,13 @@ void mHypergeometricInverse(const double* probs, INT4 count, INT4 N, INT4 M, INT
     }
 }
 
-void mHypergeometricCdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M, const INT4& n,
-                           double* results) {
+void mHypergeometricCdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M,
+                           const INT4& n, double* results) {
     mHypergeometricCdf(values, count, N, M, n, results);
 }
 
-void mHypergeometricPdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M, const INT4& n,
-                           double* results) {
+void mHypergeometricPdfRef(const double* values, const INT4& count, const INT4& N, const INT4& M,
+                           const INT4& n, double* results) {
     mHypergeometricPdf(values, count, N, M, n, results);
 }
 

@@ -243,7 +243,8 @@ TEST_F(DistEvalTest, CumulativeAndDensityMatchReference) {
     for (const auto& c : kCdfPdf) {
         const INT4 dist = static_cast<INT4>(c.dist);
         const std::string what = "dist " + std::to_string(dist) + " A=" + std::to_string(c.A) +
-                                 " B=" + std::to_string(c.B) + " E=" + std::to_string(c.E) + " z=" + std::to_string(c.z);
+                                 " B=" + std::to_string(c.B) + " E=" + std::to_string(c.E) +
+                                 " z=" + std::to_string(c.z);
         double rel = 1e-12, abs = 5e-38;
         if (dist == DIST_BETA)
             rel = 1e-7;
@@ -323,8 +324,8 @@ TEST_F(DistEvalTest, TukeyLambdaInvertsItsQuantileFunction) {
 // Quantiles. Closed forms and AS 241: 1E-13 relative. Root searches over a cumulative function
 // (chi-square, F, t, gamma) are as good as that function: 1E-9 relative, 1E-7 for the
 // noncentral ones (R's own accuracy); in the far tails (p = 1 - 1E-10, and t below 1E-5) the
-// lower-tail probability carries only a few digits of the tail, so there 1E-5. The chi-square and F searches stop at an absolute width
-// of 1E-30, which is the accuracy of a quantile far below it.
+// lower-tail probability carries only a few digits of the tail, so there 1E-5. The chi-square and F searches
+// stop at an absolute width of 1E-30, which is the accuracy of a quantile far below it.
 struct QuantileCase {
     double dist, A, B, E, p, q;
 };
@@ -560,8 +561,10 @@ TEST_F(DistEvalTest, BetaQuantile) {
     // with |I_x - p|/p < 5E-5; AS 63 adds 1E-7
     const struct {
         double a, b, p, q; // q from R's qbeta
-    } cases[] = {{2, 3, 0.5, 0.38572756813238951}, {5, 1.5, 0.05, 0.47337738695108733},
-                 {0.7, 0.9, 0.9, 0.88974095318220559}, {30, 40, 0.999, 0.61155990968147234}};
+    } cases[] = {{2, 3, 0.5, 0.38572756813238951},
+                 {5, 1.5, 0.05, 0.47337738695108733},
+                 {0.7, 0.9, 0.9, 0.88974095318220559},
+                 {30, 40, 0.999, 0.61155990968147234}};
     for (const auto& c : cases) {
         mResetDistCommandState();
         const double q = quantile(DIST_BETA, c.p, c.a, c.b);
@@ -623,7 +626,8 @@ TEST_F(DistEvalTest, ChiSquareAndScaledGammaFrontEnds) {
     EXPECT_EQ(mChiSquareCdf(0.0, 3.0, 2.0), 0.0);
     EXPECT_EQ(mChiSquareCdf(kMiss, 3.0, 0.0), kMiss);
     expectNear(mChiSquareCdf(3.84, 1.0, 0.0), 0.94995647875129474, 1e-12, 0, "chi2(1)");
-    expectNear(mGammaCdfScaled(6.0, 2.5, 3.0), 0.45058404864721979, 1e-12, 0, "gamma(2.5, 3)"); // pgamma(6, 2.5, scale=3)
+    expectNear(mGammaCdfScaled(6.0, 2.5, 3.0), 0.45058404864721979, 1e-12, 0,
+               "gamma(2.5, 3)"); // pgamma(6, 2.5, scale=3)
     // bad parameters: internal error, then the missing value instead of a kernel error code
     EXPECT_EQ(mChiSquareCdf(2.0, 0.0, 0.0), kMiss);
     EXPECT_EQ(mGammaCdfScaled(2.0, -1.0, 1.0), kMiss);

@@ -29,7 +29,9 @@ bool internalError(const std::string& label) {
     return false;
 }
 
-const KsxMessageRecord* message(UINT4 id) { return g_MessageCollector.find(id); }
+const KsxMessageRecord* message(UINT4 id) {
+    return g_MessageCollector.find(id);
+}
 
 // Hill's t quantile: about 1E-6 relative (exact forms for 1 and 2 degrees of freedom).
 TEST_F(DistFrontEndsTest, TQuantile) {

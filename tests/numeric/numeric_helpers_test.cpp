@@ -32,7 +32,8 @@ protected:
     // True when an assertion box naming `expression` was shown.
     bool asserted(const std::string& expression) const {
         for (const auto& b : boxes.boxes)
-            if (b.text.find(expression) != std::string::npos && b.text.find("MathUtilC.cpp") != std::string::npos)
+            if (b.text.find(expression) != std::string::npos &&
+                b.text.find("MathUtilC.cpp") != std::string::npos)
                 return true;
         return false;
     }
@@ -111,15 +112,27 @@ TEST_F(NumericHelpersTest, IncompleteBetaAndGammaWrappers) {
     EXPECT_TRUE(asserted("dInteg != 2.0"));
 }
 
-double squareMinusTwo(double x, void*) { return x * x - 2.0; }
-double stepAtThreeAndAHalf(double x, void*) { return x < 3.5 ? -1.0 : 1.0; }
-double linear(double x, void*) { return x - 1.0; }
-double nanInside(double x, void*) { return x <= 0.0 ? -1.0 : x >= 1.0 ? 1.0 : kNaN; }
+double squareMinusTwo(double x, void*) {
+    return x * x - 2.0;
+}
+double stepAtThreeAndAHalf(double x, void*) {
+    return x < 3.5 ? -1.0 : 1.0;
+}
+double linear(double x, void*) {
+    return x - 1.0;
+}
+double nanInside(double x, void*) {
+    return x <= 0.0 ? -1.0 : x >= 1.0 ? 1.0 : kNaN;
+}
 // Sign change at 0.5 with values 600 orders of magnitude apart: the halving of the large side
 // takes about 2000 steps before a secant point leaves the right end.
-double lopsided(double x, void*) { return x < 0.5 ? -1e300 : 1e-300; }
+double lopsided(double x, void*) {
+    return x < 0.5 ? -1e300 : 1e-300;
+}
 // An integer step function of the search variable's integer part, root between 123456 and 123457.
-double countAbove(double x, void*) { return std::trunc(x) - 123456.5; }
+double countAbove(double x, void*) {
+    return std::trunc(x) - 123456.5;
+}
 
 TEST_F(NumericHelpersTest, RootFinderContinuous) {
     const double r = mFindRoot(0.0, 2.0, squareMinusTwo, nullptr, false, 1.0);

@@ -31,7 +31,8 @@ protected:
 
     bool asserted(const std::string& expression) const {
         for (const auto& b : boxes.boxes)
-            if (b.text.find(expression) != std::string::npos && b.text.find("ProbUtil.cpp") != std::string::npos)
+            if (b.text.find(expression) != std::string::npos &&
+                b.text.find("ProbUtil.cpp") != std::string::npos)
                 return true;
         return false;
     }
@@ -60,7 +61,8 @@ const BinomialCase kBinomial[] = {
 TEST_F(ProbHelpersTest, Binomial) {
     for (const auto& c : kBinomial) {
         const INT4 k = static_cast<INT4>(c.k), n = static_cast<INT4>(c.n);
-        const std::string what = "k=" + std::to_string(k) + " n=" + std::to_string(n) + " p=" + std::to_string(c.p);
+        const std::string what =
+            "k=" + std::to_string(k) + " n=" + std::to_string(n) + " p=" + std::to_string(c.p);
         expectNear(mBinomialCdf(k, n, c.p, false), c.lower, 1e-12, 0, what + " lower");
         expectNear(mBinomialCdf(k, n, c.p, true), c.upper, 1e-12, 0, what + " upper");
         expectNear(mBinomialPmf(k, n, c.p), c.mass, n >= 1000 ? 1e-9 : 1e-12, 0, what + " mass");
@@ -122,14 +124,15 @@ const PValueCase kBinomialPValue[] = {
 
 TEST_F(ProbHelpersTest, BinomialPValue) {
     for (const auto& c : kBinomialPValue)
-        expectNear(mBinomialPValue(static_cast<INT4>(c.k), static_cast<INT4>(c.n), c.p, 0), c.pvalue, 1e-12, 0,
-                   "k=" + std::to_string(c.k) + " n=" + std::to_string(c.n) + " p=" + std::to_string(c.p));
+        expectNear(mBinomialPValue(static_cast<INT4>(c.k), static_cast<INT4>(c.n), c.p, 0), c.pvalue, 1e-12,
+                   0, "k=" + std::to_string(c.k) + " n=" + std::to_string(c.n) + " p=" + std::to_string(c.p));
     EXPECT_EQ(mBinomialPValue(5, 10, 0.5, 0), 1.0);
     EXPECT_NEAR(mBinomialPValue(2, 10, 0.5, 0), 112.0 / 1024.0, 1e-15);
     EXPECT_EQ(mBinomialPValue(6, 20, 0.3, 0), 1.0); // k/n equals p
     EXPECT_NEAR(mBinomialPValue(3, 10, 0.5, -1), 176.0 / 1024.0, 1e-15);
     EXPECT_NEAR(mBinomialPValue(3, 10, 0.5, 1), 968.0 / 1024.0, 1e-15);
-    EXPECT_NEAR(mBinomialLogLikelihoodRatio(20, 2, 0.3), 2 * std::log(0.1 / 0.3) + 18 * std::log(0.9 / 0.7), 1e-14);
+    EXPECT_NEAR(mBinomialLogLikelihoodRatio(20, 2, 0.3), 2 * std::log(0.1 / 0.3) + 18 * std::log(0.9 / 0.7),
+                1e-14);
     EXPECT_EQ(mBinomialLogLikelihoodRatio(20, 0, 0.3), 20 * std::log(1 / 0.7));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(mBinomialPValue(3, 10, 0.5, 2), kMiss);
@@ -142,14 +145,12 @@ struct PoissonCase {
     double k, mu, p;
 };
 const PoissonCase kPoisson[] = {
-    {0, 2, 0.1353352832366127},
-    {3, 2, 0.85712346049854704},
-    {10, 0.5, 0.9999999999922593},
-    {100, 80, 0.98683114512406611},
-    {900, 700, 0.99999999999980616},
-    {0, 1.0000000000000001e-05, 0.99999000004999983},
+    {0, 2, 0.1353352832366127},      {3, 2, 0.85712346049854704},
+    {10, 0.5, 0.9999999999922593},   {100, 80, 0.98683114512406611},
+    {900, 700, 0.99999999999980616}, {0, 1.0000000000000001e-05, 0.99999000004999983},
 };
-const PoissonCase kPoissonInverse[] = { // prob, mu, k
+const PoissonCase kPoissonInverse[] = {
+    // prob, mu, k
     {0.5, 2, 2},
     {0.98999999999999999, 2, 6},
     {1e-10, 80, 30},
@@ -185,7 +186,8 @@ const HyperCase kHyper[] = {
     {2850, 10000, 4000, 7000, 0.98783943836682564, 0.0014843825960135745},
     {1, 1, 1, 1, 1, 1},
 };
-const HyperCase kHyperInverse[] = { // p, N, M, n, x
+const HyperCase kHyperInverse[] = {
+    // p, N, M, n, x
     {0.5, 20, 7, 5, 2, 0},
     {0.01, 100, 30, 20, 2, 0},
     {0.999, 100, 30, 20, 12, 0},
@@ -205,8 +207,8 @@ TEST_F(ProbHelpersTest, HypergeometricOneAtATime) {
     }
     for (const auto& c : kHyperInverse) {
         double x;
-        mHypergeometricInverse(&c.x, 1, static_cast<INT4>(c.N), static_cast<INT4>(c.M), static_cast<INT4>(c.n), &x,
-                               nullptr, nullptr, false);
+        mHypergeometricInverse(&c.x, 1, static_cast<INT4>(c.N), static_cast<INT4>(c.M),
+                               static_cast<INT4>(c.n), &x, nullptr, nullptr, false);
         EXPECT_EQ(x, c.cdf) << "p=" << c.x << " N=" << c.N;
     }
     EXPECT_FALSE(g_MessageCollector.queued);
@@ -297,7 +299,8 @@ TEST_F(ProbHelpersTest, NoncentralInverses) {
         else
             mNoncentralChiSqInverseRef(c.p, c.df1, c.ncp, x);
         // the t rests on the normal tail of AS 66 (2E-8 absolute in probability)
-        expectNear(x, c.x, c.kind == 1 ? 1e-7 : 1e-8, 0, "kind " + std::to_string(c.kind) + " p=" + std::to_string(c.p));
+        expectNear(x, c.x, c.kind == 1 ? 1e-7 : 1e-8, 0,
+                   "kind " + std::to_string(c.kind) + " p=" + std::to_string(c.p));
     }
     EXPECT_EQ(mNoncentralFInverse(0.0, 3, 5, 2), 0.0);
     EXPECT_FALSE(g_MessageCollector.queued);
