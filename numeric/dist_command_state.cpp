@@ -1,0 +1,9 @@
+#include "numeric/dist_command_state.h"
+
+DistCommandState g_DistCommandState;
+DistOnceValues g_DistOnceValues;
+
+void mResetDistCommandState() {
+    g_DistCommandState = DistCommandState();
+    g_DistOnceValues = DistOnceValues();
+}

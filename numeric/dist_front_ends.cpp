@@ -1,0 +1,172 @@
+#include "numeric/dist_front_ends.h"
+
+#include "command/ksx_message.h"
+#include "numeric/dist_command_state.h"
+#include "numeric/dist_eval.h"
+#include "numeric/dist_kernels.h"
+#include "numeric/guarded.h"
+#include "session/output_line.h"
+#include "worksheet/engine_constants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kModule = "MATHUTIL";
+constexpr INT4 kImpossible = 24; // "Completion of computation impossible."
+constexpr INT4 kSystemError = 63;
+constexpr double kRootTwoPi = 2.5066282746310002;
+
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
+
+// The probability of a mode from the cumulative probability c; false for an unknown mode.
+bool probabilityByMode(double c, INT4 mode, double& result) {
+    switch (mode) {
+    case -1:
+        result = c;
+        return true;
+    case 0:
+        result = 2.0 * std::min(c, 1.0 - c);
+        return true;
+    case 1:
+        result = 1.0 - c;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void mTQuantile(const double& p, const INT4& df, const INT4& mode, double& result) {
+    if (!(p > 0.0 && p < 1.0) || df <= 0) {
+        mQueueMessage(kImpossible, ERROR_MSG);
+        result = 0.0;
+        return;
+    }
+    switch (mode) {
+    case 1:
+        result = p <= 0.5 ? mTQuantileHill(2.0 * p, df) : -mTQuantileHill(2.0 * (1.0 - p), df);
+        return;
+    case 2:
+        result = mTQuantileHill(p, df);
+        return;
+    default:
+        mPutInternalError(kModule, "070200");
+        return;
+    }
+}
+
+double mTQuantileFromCdf(const double& p, const INT4& df) {
+    if (!(p > 0.0 && p < 1.0) || df < 1)
+        return missing();
+    if (p < 0.5)
+        return -mTQuantileHill(2.0 * p, df);
+    if (p == 0.5)
+        return 0.0;
+    return mTQuantileHill(2.0 * (1.0 - p), df);
+}
+
+void mStudentTProbability(const double& t, const double& df, const INT4& mode, double& result) {
+    if (!(df > 0.0))
+        mPutInternalError(kModule, "487600");
+    double c;
+    INT4 stop = 0, once = 0;
+    mTDistribution(t, c, DIST_CUMULATIVE, stop, df, 0.0, 1.0, once);
+    if (stop != 0)
+        mPutInternalError(kModule, "488800");
+    if (isMissing(c)) {
+        mPutInternalError(kModule, "489000");
+        if (mode >= -1 && mode <= 1)
+            result = missing();
+        return;
+    }
+    if (!probabilityByMode(c, mode, result))
+        mPutInternalError(kModule, "491000");
+}
+
+void mNormalProbability(const double& z, const INT4& mode, double& result) {
+    if (mode < -1 || mode > 1) {
+        mPutInternalError(kModule, "560800");
+        return;
+    }
+    if (isMissing(std::fabs(z))) {
+        result = missing();
+        return;
+    }
+    probabilityByMode(mNormalTail(z, 0), mode, result);
+}
+
+double mNormalCdf(const double& x) {
+    if (std::isnan(x))
+        return missing();
+    return mNormalTail(x, 0);
+}
+
+double mNormalCdfScaled(const double& x, const double& mean, const double& sd) {
+    const double z = (x - mean) / sd;
+    if (std::isnan(z)) {
+        mPutInternalError(kModule, "175800");
+        return missing();
+    }
+    return mNormalTail(z, 0);
+}
+
+double mNormalDensity(const double& x, const double& mean, const double& sd) {
+    if (!(sd > 0.0)) {
+        mPutInternalError(kModule, "169400");
+        return missing();
+    }
+    const double z = (x - mean) / sd;
+    const double e = mSafeExp(-z * z / 2.0);
+    if (isMissing(e)) {
+        mPutInternalError(kModule, "169400");
+        return missing();
+    }
+    return e / (kRootTwoPi * sd);
+}
+
+double mNormalQuantileChecked(const double& p) {
+    if (!(p > 0.0 && p < 1.0)) {
+        mQueueMessage(kSystemError, ERROR_MSG);
+        return missing();
+    }
+    double z;
+    mNormalQuantile(p, z);
+    if (isMissing(std::fabs(z)))
+        mQueueMessage(kSystemError, ERROR_MSG);
+    return z;
+}
+
+double mFUpperTail(const INT4& df1, const INT4& df2, const double& f) {
+    if (isMissing(f))
+        return missing();
+    const double c = mNoncentralFCdf(f, df1, df2, 0.0);
+    return isMissing(c) ? missing() : 1.0 - c;
+}
+
+double mFProbability(const double& x, const double& df1, const double& df2) {
+    return mFCdfNoncentral(x, df1, df2, 0.0);
+}
+
+double mFCdfNoncentral(const double& x, const double& df1, const double& df2, const double& noncentrality) {
+    if (!(df1 > 0.0))
+        mPutInternalError(kModule, "566800");
+    if (!(df2 > 0.0))
+        mPutInternalError(kModule, "567000");
+    double result;
+    INT4 once = 0, stop = 0;
+    mBetaFDistribution(x, DIST_CUMULATIVE, DIST_F, df1, df2, noncentrality, once, result, stop);
+    return result;
+}
+
+double mChiSqUpperTail(const INT4& df, const double& x) {
+    const double c = mChiSquareCdf(x, df, 0.0);
+    return isMissing(c) ? c : 1.0 - c;
+}

@@ -1,0 +1,402 @@
+// Quantiles of the continuous distributions of the distribution commands: closed forms for the
+// location-scale families, root searches for beta, F, t and chi-square, a bracketing search for
+// the gamma, and the standard normal quantile of AS 241.
+#include "numeric/dist_eval.h"
+
+#include "command/ksx_message.h"
+#include "numeric/dist_command_state.h"
+#include "numeric/guarded.h"
+#include "numeric/prob_helpers.h"
+#include "numeric/special_functions.h"
+#include "worksheet/engine_constants.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr INT4 kOutOfBounds = 26;
+constexpr INT4 kIllConditioned = 44; // "Answer may be inaccurate - Illconditioned problem."
+constexpr double kEps = 1.0E-12;
+constexpr double kPi = 3.141592653589793;
+constexpr int kBetaSteps = 50;
+constexpr int kGammaBracketPoints = 30000;
+constexpr int kGammaHalvings = 100;
+// Terms of the series of P(a, x): it needs about x + a few sqrt(x) terms, and the bracket keeps
+// x near the quantile.
+constexpr int kGammaSeriesTerms = 10000000;
+// The series ends when a term is this small relative to the sum: full double precision, since
+// the bisection compares P(a, x) with p and a coarser sum would move the quantile with it.
+constexpr double kGammaSeriesAccuracy = 1.0E-16;
+
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
+void note(INT4 id) {
+    mQueueMessage(id, NOTE_MSG);
+}
+
+double logGammaOrMissing(double x) {
+    if (!(x > 0.0) || std::isinf(x))
+        return missing();
+    const double v = mLogGamma(x);
+    return std::isfinite(v) ? v : missing();
+}
+
+// ln p through the guarded logarithm, M passing through.
+double safeLn(double v) {
+    return isMissing(v) ? missing() : mSafeLn(v);
+}
+
+double lambdaQuantile(double p, double lambda) {
+    if (p == 0.5)
+        return 0.0;
+    if (std::fabs(lambda) <= kEps) {
+        const double a = safeLn(p), b = safeLn(1.0 - p);
+        return isMissing(a) || isMissing(b) ? missing() : a - b;
+    }
+    if (std::fabs(lambda - 1.0) <= kEps)
+        return 2.0 * p - 1.0;
+    if (std::fabs(lambda - 2.0) <= kEps)
+        return p - 0.5;
+    const double a = mSafePower(p, lambda), b = mSafePower(1.0 - p, lambda);
+    return isMissing(a) || isMissing(b) ? missing() : (a - b) / lambda;
+}
+
+// P(a, x) by the series exp(a ln x - ln Gamma(a + 1) - x) (1 + x/(a + 1) + ...); M (with note 26)
+// when it cannot be formed. A factor below e^-709 means x lies far out in a tail, where the sum
+// stays moderate below the mean a and P is 0, and P is 1 above it.
+double gammaSeries(double a, double lnGammaA1, double x) {
+    const double e = a * std::log(x) - lnGammaA1 - x;
+    if (e < -709.0 && x > 0.0)
+        return x < a ? 0.0 : 1.0;
+    if (x == 0.0 || !(std::fabs(e) <= 709.0)) {
+        note(kOutOfBounds);
+        return missing();
+    }
+    const double front = std::exp(e);
+    if (front == 0.0) {
+        note(kOutOfBounds);
+        return missing();
+    }
+    double term = 1.0, sum = 1.0;
+    for (int i = 1;; ++i) {
+        if (i > kGammaSeriesTerms || !std::isfinite(sum)) {
+            note(kOutOfBounds);
+            return missing();
+        }
+        term *= x / (a + i);
+        sum += term;
+        if (term <= kGammaSeriesAccuracy * sum)
+            break;
+    }
+    return front * sum;
+}
+
+// Beta quantile by regula falsi with the Illinois modification on [0, 1].
+double betaQuantile(double p, double a, double b, double lnB) {
+    if (std::fabs(a - 1.0) <= kEps && std::fabs(b - 1.0) <= kEps)
+        return p;
+    if (std::fabs(a - 1.0) <= kEps && std::fabs(b - 2.0) <= kEps)
+        return 1.0 - std::sqrt(1.0 - p);
+    if (std::fabs(a - 2.0) <= kEps && std::fabs(b - 1.0) <= kEps)
+        return std::sqrt(p);
+    double x0 = 0.0, g0 = -p, x1 = 1.0, g1 = 1.0 - p;
+    int kept = 0; // +1 while the left end was kept in a row, -1 for the right end
+    for (int step = 0; step < kBetaSteps; ++step) {
+        const double x = x0 - g0 * (x1 - x0) / (g1 - g0);
+        double ix;
+        mIncompleteBetaAS63(a, b, x, lnB, ix);
+        if (isMissing(ix))
+            return missing();
+        const double d = ix - p;
+        const double ad = std::fabs(d);
+        if ((ad < 5.0E-5 && ad / p <= 1.0E-5) || (ad <= 1.0E-5 && ad / p < 5.0E-5))
+            return x;
+        if (x == x0 || x == x1) {
+            if (ad / p >= 0.001)
+                note(kIllConditioned);
+            return x;
+        }
+        if (d < 0.0) {
+            x0 = x;
+            g0 = d;
+            if (kept == -1)
+                g1 /= 2.0;
+            kept = -1;
+        } else {
+            x1 = x;
+            g1 = d;
+            if (kept == 1)
+                g0 /= 2.0;
+            kept = 1;
+        }
+    }
+    note(kOutOfBounds);
+    return missing();
+}
+
+} // namespace
+
+void mContinuousQuantile(const double& p, double& result, const double& A, const double& B, const double& E,
+                         INT4& once) {
+    if (std::isnan(p))
+        return;
+    switch (g_DistCommandState.distribution) {
+    case DIST_CAUCHY:
+        // tan(pi (p - 0.5)), written as -1/tan(pi p) or 1/tan(pi (1 - p)) so that the tails keep
+        // their digits (p - 0.5 would round them away)
+        if (std::fabs(p - 0.5) < kEps)
+            result = 0.0;
+        else
+            result = p < 0.5 ? -1.0 / std::tan(kPi * p) : 1.0 / std::tan(kPi * (1.0 - p));
+        return;
+    case DIST_LAPLACE:
+        result = p == 0.5 ? 0.0 : p < 0.5 ? safeLn(2.0 * p) : safeLn(0.5 / (1.0 - p));
+        return;
+    case DIST_EXPONENTIAL:
+        if (p < 1.0)
+            result = -std::log1p(-p);
+        else
+            note(kOutOfBounds);
+        return;
+    case DIST_EXTREME_VALUE: {
+        const double inner = safeLn(p);
+        const double outer = isMissing(inner) ? missing() : safeLn(-inner);
+        if (!isMissing(outer))
+            result = -outer;
+        return;
+    }
+    case DIST_LAMBDA:
+        result = lambdaQuantile(p, A);
+        return;
+    case DIST_LOGISTIC: {
+        const double a = safeLn(p), b = safeLn(1.0 - p);
+        if (!isMissing(a) && !isMissing(b))
+            result = a - b;
+        return;
+    }
+    case DIST_UNIFORM:
+        result = p;
+        return;
+    case DIST_BETA:
+    case DIST_F:
+    case DIST_STUDENT:
+    case DIST_T:
+        mBetaFTQuantile(p, result, A, B, E, once);
+        return;
+    case DIST_CHI_SQUARE:
+    case DIST_GAMMA:
+    case DIST_LOGNORMAL:
+    case DIST_NORMAL:
+    case DIST_WEIBULL:
+        mGammaNormalQuantile(p, result, A, B, E, once);
+        return;
+    default:
+        return;
+    }
+}
+
+void mBetaFTQuantile(const double& p, double& result, const double& A, const double& B, const double& E,
+                     INT4& once) {
+    switch (g_DistCommandState.distribution) {
+    case DIST_STUDENT:
+    case DIST_T:
+        mNoncentralTInverseRef(p, A, E, result);
+        if (isMissing(result))
+            note(kOutOfBounds);
+        return;
+    case DIST_F:
+        mNoncentralFInverseRef(p, A, B, E, result);
+        return;
+    case DIST_BETA:
+        break;
+    default:
+        return;
+    }
+    if (once == 0) {
+        const double la = logGammaOrMissing(A), lb = logGammaOrMissing(B), lab = logGammaOrMissing(A + B);
+        if (isMissing(la) || isMissing(lb) || isMissing(lab)) {
+            g_DistCommandState.stopFlag = 1;
+            return;
+        }
+        g_DistOnceValues.quantileA = A;
+        g_DistOnceValues.quantileB = B;
+        g_DistOnceValues.quantileLnB = la + lb - lab;
+        if (A < 0.5)
+            note(kIllConditioned);
+        if (B < 0.5)
+            note(kIllConditioned);
+        if (A / B < 0.01 || A / B > 100.0)
+            note(kIllConditioned);
+        once = 1;
+    }
+    if (std::isnan(p))
+        return;
+    result =
+        betaQuantile(p, g_DistOnceValues.quantileA, g_DistOnceValues.quantileB, g_DistOnceValues.quantileLnB);
+}
+
+void mGammaNormalQuantile(const double& p, double& result, const double& A, const double& B, const double& E,
+                          INT4&) {
+    if (std::isnan(p))
+        return;
+    switch (g_DistCommandState.distribution) {
+    case DIST_CHI_SQUARE:
+        if (p == 0.0)
+            result = 0.0;
+        else
+            mNoncentralChiSqInverseRef(p, A, E, result);
+        return;
+    case DIST_GAMMA: {
+        const double lg = logGammaOrMissing(A);
+        if (isMissing(lg)) {
+            g_DistCommandState.stopFlag = 1;
+            return;
+        }
+        mGammaQuantile(A, lg, p, result);
+        return;
+    }
+    case DIST_LOGNORMAL: {
+        if (p == 0.0) {
+            result = 0.0;
+            return;
+        }
+        double z;
+        mNormalQuantile(p, z);
+        if (isMissing(z))
+            return;
+        const double v = mSafeExp(A + B * z);
+        if (!isMissing(v))
+            result = v;
+        return;
+    }
+    case DIST_NORMAL:
+        mNormalQuantile(p, result);
+        return;
+    case DIST_WEIBULL: {
+        if (!(p >= 0.0 && p < 1.0)) {
+            note(kOutOfBounds);
+            return;
+        }
+        const double v = mSafePower(-std::log1p(-p), 1.0 / A);
+        if (!isMissing(v))
+            result = v;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void mNormalQuantile(const double& p, double& result) {
+    constexpr double a0 = 3.3871328727963666080e0, a1 = 1.3314166789178437745e+2,
+                     a2 = 1.9715909503065514427e+3, a3 = 1.3731693765509461125e+4,
+                     a4 = 4.5921953931549871457e+4, a5 = 6.7265770927008700853e+4,
+                     a6 = 3.3430575583588128105e+4, a7 = 2.5090809287301226727e+3;
+    constexpr double b1 = 4.2313330701600911252e+1, b2 = 6.8718700749205790830e+2,
+                     b3 = 5.3941960214247511077e+3, b4 = 2.1213794301586595867e+4,
+                     b5 = 3.9307895800092710610e+4, b6 = 2.8729085735721942674e+4,
+                     b7 = 5.2264952788528545610e+3;
+    constexpr double c0 = 1.42343711074968357734e0, c1 = 4.63033784615654529590e0,
+                     c2 = 5.76949722146069140550e0, c3 = 3.64784832476320460504e0,
+                     c4 = 1.27045825245236838258e0, c5 = 2.41780725177450611770e-1,
+                     c6 = 2.27238449892691845833e-2, c7 = 7.74545014278341407640e-4;
+    constexpr double d1 = 2.05319162663775882187e0, d2 = 1.67638483018380384940e0,
+                     d3 = 6.89767334985100004550e-1, d4 = 1.48103976427480074590e-1,
+                     d5 = 1.51986665636164571966e-2, d6 = 5.47593808499534494600e-4,
+                     d7 = 1.05075007164441684324e-9;
+    constexpr double e0 = 6.65790464350110377720e0, e1 = 5.46378491116411436990e0,
+                     e2 = 1.78482653991729133580e0, e3 = 2.96560571828504891230e-1,
+                     e4 = 2.65321895265761230930e-2, e5 = 1.24266094738807843860e-3,
+                     e6 = 2.71155556874348757815e-5, e7 = 2.01033439929228813265e-7;
+    constexpr double f1 = 5.99832206555887937690e-1, f2 = 1.36929880922735805310e-1,
+                     f3 = 1.48753612908506148525e-2, f4 = 7.86869131145613259100e-4,
+                     f5 = 1.84631831751005468180e-5, f6 = 1.42151175831644588870e-7,
+                     f7 = 2.04426310338993978564e-15;
+    const double q = p - 0.5;
+    if (std::fabs(q) <= 0.425) {
+        const double r = 0.180625 - q * q;
+        result = q * (((((((a7 * r + a6) * r + a5) * r + a4) * r + a3) * r + a2) * r + a1) * r + a0) /
+                 (((((((b7 * r + b6) * r + b5) * r + b4) * r + b3) * r + b2) * r + b1) * r + 1.0);
+        return;
+    }
+    double r = q < 0.0 ? p : 1.0 - p;
+    if (!(r > 0.0)) {
+        result = missing();
+        return;
+    }
+    r = std::sqrt(-std::log(r));
+    double z;
+    if (r <= 5.0) {
+        r -= 1.6;
+        z = (((((((c7 * r + c6) * r + c5) * r + c4) * r + c3) * r + c2) * r + c1) * r + c0) /
+            (((((((d7 * r + d6) * r + d5) * r + d4) * r + d3) * r + d2) * r + d1) * r + 1.0);
+    } else {
+        r -= 5.0;
+        z = (((((((e7 * r + e6) * r + e5) * r + e4) * r + e3) * r + e2) * r + e1) * r + e0) /
+            (((((((f7 * r + f6) * r + f5) * r + f4) * r + f3) * r + f2) * r + f1) * r + 1.0);
+    }
+    result = q < 0.0 ? -z : z;
+}
+
+void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, double& result) {
+    if (p == 0.0) {
+        result = 0.0;
+        return;
+    }
+    result = missing();
+    if (!(p >= kEps) || !(1.0 - p >= kEps) || !(a >= kEps) || isMissing(std::fabs(lnGammaA))) {
+        note(kOutOfBounds);
+        return;
+    }
+    const double lnGammaA1 = lnGammaA + std::log(a); // ln Gamma(a + 1)
+    const double e = (std::log(p * a) + lnGammaA) / a;
+    if (!(std::fabs(e) <= 709.0)) {
+        note(kOutOfBounds);
+        return;
+    }
+    const double g = std::exp(e);
+    // Bracket [(i - 1) g, i g]: P(a, g) < p always, since P(a, x) < x^a / Gamma(a + 1).
+    double lo = 0.0, hi = 0.0;
+    bool bracketed = false;
+    for (int i = 1; i <= kGammaBracketPoints; ++i) {
+        hi = i * g;
+        const double v = gammaSeries(a, lnGammaA1, hi);
+        if (isMissing(v))
+            return;
+        if (v >= p) {
+            lo = (i - 1) * g;
+            bracketed = true;
+            break;
+        }
+    }
+    if (!bracketed) {
+        note(kOutOfBounds);
+        return;
+    }
+    // Bisection until the half-width is below 1E-12 relative to the point: an absolute width
+    // would lose small quantiles and could never be reached where doubles are spaced wider.
+    // The bracket's lower end is at least g, so 100 halvings always suffice.
+    for (int i = 0; i < kGammaHalvings; ++i) {
+        const double mid = (lo + hi) / 2.0;
+        const double v = gammaSeries(a, lnGammaA1, mid);
+        if (isMissing(v))
+            return;
+        if (v == p) {
+            result = mid;
+            return;
+        }
+        if (v < p)
+            lo = mid;
+        else
+            hi = mid;
+        if ((hi - lo) / 2.0 < kEps * mid) {
+            result = (lo + hi) / 2.0;
+            return;
+        }
+    }
+    note(kOutOfBounds);
+}

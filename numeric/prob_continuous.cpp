@@ -1,0 +1,236 @@
+// Probability helpers of the continuous distributions: normal, t, F and chi-square probabilities,
+// P values by alternative, critical values, and the noncentral forms with their inverses (root
+// searches over the cumulative functions).
+#include "numeric/prob_helpers.h"
+
+#include "base/assert.h"
+#include "numeric/dist_front_ends.h"
+#include "numeric/dist_kernels.h"
+#include "numeric/numeric_helpers.h"
+#include "worksheet/engine_constants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kFile = "ProbUtil.cpp";
+constexpr double kNoncentralityLimit = 4.294E9;
+constexpr double kSearchLimit = 1.0E30;
+
+// Reports a broken argument contract with its text and this line; the caller goes on.
+#define CHECK_ARG(holds, text)                                                                               \
+    do {                                                                                                     \
+        if (!(holds))                                                                                        \
+            mAssert(text, kFile, __LINE__);                                                                  \
+    } while (0)
+
+double missing() {
+    return mGetConstsXMiss();
+}
+bool isMissing(double v) {
+    return !(v < mGetConstsXMiss());
+}
+
+bool checkAlternative(INT4 alternative) {
+    if (alternative < -1) {
+        mAssert("i4Alternative >= -1", kFile, __LINE__);
+        return false;
+    }
+    if (alternative > 1) {
+        mAssert("i4Alternative <= +1", kFile, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+struct Target {
+    double df1, df2, noncentrality, p;
+};
+
+double noncentralTMinusP(double x, void* data) {
+    const auto& t = *static_cast<Target*>(data);
+    INT4 fault = 0;
+    const double c = mNoncentralTCdf(x, t.df1, t.noncentrality, fault);
+    return fault != 0 || isMissing(c) ? missing() : c - t.p;
+}
+
+double noncentralFMinusP(double x, void* data) {
+    const auto& t = *static_cast<Target*>(data);
+    const double c = mNoncentralFCdf(x, t.df1, t.df2, t.noncentrality);
+    return isMissing(c) ? missing() : c - t.p;
+}
+
+double noncentralChiSqMinusP(double x, void* data) {
+    const auto& t = *static_cast<Target*>(data);
+    const double c = mNoncentralChiSqCdf(x, t.df1, t.noncentrality);
+    // 2 is the error value of the central path's gamma ratio
+    return isMissing(c) || c == 2.0 ? missing() : c - t.p;
+}
+
+} // namespace
+
+double mNormalCdfC(double x, double mu, double sigma) {
+    CHECK_ARG(sigma > 0.0, "dSigma > 0.0");
+    if (isMissing(x) || isMissing(mu) || isMissing(sigma))
+        return missing();
+    return mNormalCdfScaled(x, mu, sigma);
+}
+
+double mNormalPValue(double z, INT4 alternative) {
+    if (!checkAlternative(alternative) || isMissing(std::fabs(z)))
+        return missing();
+    if (alternative == -1)
+        return mNormalCdf(z);
+    if (alternative == 1)
+        return 1.0 - mNormalCdf(z);
+    return 2.0 * (1.0 - mNormalCdf(std::fabs(z)));
+}
+
+double mNormalCriticalValue(double alpha, bool oneSided) {
+    if (isMissing(alpha))
+        return missing();
+    const double prob = oneSided ? 1.0 - alpha : 1.0 - alpha / 2.0;
+    CHECK_ARG(prob > 0.0, "dProb > 0.0");
+    CHECK_ARG(prob < 1.0, "dProb < 1.0");
+    return mNormalQuantileChecked(prob);
+}
+
+double mNoncentralTCdfC(double t, double df, double noncentrality) {
+    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    if (isMissing(t) || isMissing(df) || isMissing(std::fabs(noncentrality)) ||
+        std::fabs(noncentrality) > std::sqrt(kNoncentralityLimit))
+        return missing();
+    INT4 fault = 0;
+    const double c = mNoncentralTCdf(t, df, noncentrality, fault);
+    return fault != 0 ? missing() : std::clamp(c, 0.0, 1.0); // AS 66's 2E-8 may carry it outside
+}
+
+double mTCriticalValue(double alpha, INT4 df, bool oneSided) {
+    CHECK_ARG(alpha > 0.0, "dProb > 0.0");
+    CHECK_ARG(alpha < 1.0, "dProb < 1.0");
+    CHECK_ARG(df > 0, "i4DF > 0");
+    if (isMissing(alpha))
+        return missing();
+    double result;
+    mTQuantile(alpha, df, oneSided ? 1 : 2, result);
+    return result;
+}
+
+double mStudentTPValue(double t, double df, INT4 alternative) {
+    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    if (!checkAlternative(alternative) || isMissing(t) || isMissing(df))
+        return missing();
+    double result = missing();
+    mStudentTProbability(t, df, alternative, result);
+    return result;
+}
+
+double mNoncentralTInverse(double p, double df, double noncentrality) {
+    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    CHECK_ARG(p > 0.0, "dProb > 0.0");
+    CHECK_ARG(p < 1.0, "dProb < 1.0");
+    if (isMissing(p) || isMissing(df) || !(std::fabs(noncentrality) <= std::sqrt(kNoncentralityLimit)) ||
+        !(p > 0.0 && p < 1.0))
+        return missing();
+    Target target{df, 0.0, noncentrality, p};
+    // Narrow [-1E30, 1E30] to a bracket of ratio 16 first: the secant steps then need tens of
+    // evaluations instead of the thousand or more that the flat tails of the whole range cost.
+    double lo = -1.0, hi = 1.0;
+    while (lo > -kSearchLimit && noncentralTMinusP(lo, &target) > 0.0) {
+        hi = lo;
+        lo = std::max(lo * 16.0, -kSearchLimit);
+    }
+    while (hi < kSearchLimit && noncentralTMinusP(hi, &target) < 0.0) {
+        lo = hi;
+        hi = std::min(hi * 16.0, kSearchLimit);
+    }
+    return mFindRoot(lo, hi, noncentralTMinusP, &target, false, 0.0);
+}
+
+double mNoncentralFCdfC(double x, double df1, double df2, double noncentrality) {
+    CHECK_ARG(df1 > 0.0, "dDFNum > 0.0");
+    CHECK_ARG(df2 > 0.0, "dDFDenom > 0.0");
+    CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
+    if (isMissing(x) || isMissing(df1) || isMissing(df2) || !(noncentrality <= kNoncentralityLimit))
+        return missing();
+    if (x <= 0.0)
+        return 0.0;
+    return mFCdfNoncentral(x, df1, df2, noncentrality);
+}
+
+double mFCriticalValue(double alpha, INT4 df1, INT4 df2) {
+    return mNoncentralFInverse(1.0 - alpha, df1, df2, 0.0);
+}
+
+double mNoncentralFInverse(double p, double df1, double df2, double noncentrality) {
+    CHECK_ARG(df1 > 0.0, "dDFNum > 0.0");
+    CHECK_ARG(df2 > 0.0, "dDFDenom > 0.0");
+    CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
+    if (p == 0.0)
+        return 0.0;
+    CHECK_ARG(p > 0.0, "dProb > 0.0");
+    CHECK_ARG(p < 1.0, "dProb < 1.0");
+    if (isMissing(p) || isMissing(df1) || isMissing(df2) || !(noncentrality <= kNoncentralityLimit) ||
+        !(p > 0.0 && p < 1.0))
+        return missing();
+    Target target{df1, df2, noncentrality, p};
+    return mFindRoot(0.0, kSearchLimit, noncentralFMinusP, &target, false, 0.0);
+}
+
+double mFPValue(double x, INT4 df1, INT4 df2, INT4 alternative) {
+    CHECK_ARG(df1 > 0, "i4DFNum > 0");
+    CHECK_ARG(df2 > 0, "i4DFDenom > 0");
+    CHECK_ARG(x >= 0.0, "dX >= 0.0");
+    if (isMissing(x))
+        return missing();
+    if (alternative < -1 || alternative > 1) {
+        mAssert("false", kFile, __LINE__);
+        return missing();
+    }
+    if (x == 0.0)
+        return alternative == -1 ? 0.0 : 1.0;
+    const double c = mNoncentralFCdfC(x, df1, df2, 0.0);
+    if (isMissing(c))
+        return missing();
+    if (alternative == -1)
+        return c;
+    if (alternative == 1)
+        return 1.0 - c;
+    return 2.0 * std::min(c, 1.0 - c);
+}
+
+double mChiSquareUpperTailC(double x, double df) {
+    CHECK_ARG(x >= 0.0, "dX >= 0.0");
+    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    if (isMissing(x) || isMissing(df))
+        return missing();
+    if (x == 0.0)
+        return 1.0;
+    return mIncompleteGammaC(x / 2.0, df / 2.0, true);
+}
+
+double mNoncentralChiSqInverse(double p, double df, double noncentrality) {
+    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
+    CHECK_ARG(p > 0.0, "dProb > 0.0");
+    CHECK_ARG(p < 1.0, "dProb < 1.0");
+    if (isMissing(p) || isMissing(df) || !(noncentrality <= kNoncentralityLimit) || !(p > 0.0 && p < 1.0))
+        return missing();
+    Target target{df, 0.0, noncentrality, p};
+    return mFindRoot(0.0, kSearchLimit, noncentralChiSqMinusP, &target, false, 0.0);
+}
+
+void mNoncentralTInverseRef(const double& p, const double& df, const double& noncentrality, double& result) {
+    result = mNoncentralTInverse(p, df, noncentrality);
+}
+
+void mNoncentralFInverseRef(const double& p, const double& df1, const double& df2,
+                            const double& noncentrality, double& result) {
+    result = mNoncentralFInverse(p, df1, df2, noncentrality);
+}
+
+void mNoncentralChiSqInverseRef(const double& p, const double& df, const double& noncentrality,
+                                double& result) {
+    result = mNoncentralChiSqInverse(p, df, noncentrality);
+}
