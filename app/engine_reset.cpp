@@ -10,6 +10,8 @@
 #include "command/session_control.h"
 #include "command/statement_state.h"
 #include "command/engine_support.h"
+#include "numeric/combination_enumerator.h"
+#include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
@@ -44,6 +46,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetMacroState();
     mInitTestDefaults();
     mResetFitTolerances();
+    mResetDistCommandState();
+    mResetCombinationEnumerator();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
