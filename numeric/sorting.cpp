@@ -1,23 +1,26 @@
-// The index sort partitions each range with the value at its low end as the first maximum of the
-// left part and the value at its high end as the first minimum of the right part; the two parts
-// grow towards each other, pairs that are out of order are exchanged, and at the end the left
-// maximum and the right minimum move to the inner ends of their parts, where they are final.
-//
-// Departures that change nothing but the order of equal values and the running time:
+// The index sort is a quicksort that partitions each range with the value at its low end as the
+// first maximum of the left part and the value at its high end as the first minimum of the right
+// part; the two parts grow towards each other, pairs that are out of order are exchanged, and at
+// the end the left maximum and the right minimum move to the inner ends of their parts, where
+// they are final. Departures that change nothing but the order of equal values and the time:
 // - the two end values are chosen as the second and fourth of five samples, so that sorted,
 //   reversed, organ-pipe and all-equal data split evenly;
 // - ranges of up to 16 positions are finished by insertion sort;
-// - a range that is split more than about 2 log2 n times is finished by heapsort, so that no
-//   input costs more than O(n log n);
-// - large arrays are sorted as (value, index) pairs in a buffer, which keeps the comparisons in
-//   cache; without memory for the buffer the index array is sorted in place.
+// - a range split more than about 2 log2 n times is finished by heapsort, so that no input costs
+//   more than O(n log n);
+// - long arrays that already ascend or descend are recognised in one pass;
+// - long arrays are sorted on a copy of the values moved along with the index, which keeps the
+//   comparisons in cache; without memory for the copy the index alone is sorted, comparing
+//   values through it.
 //
-// The stable sorts order (key, position) pairs, which is a stable sort by key.
+// The stable sorts of long arrays sort (key, position) pairs packed into 64-bit words, which is a
+// stable sort by key; without memory for them they fall back to in-place sorts.
 #include "numeric/sorting.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -25,91 +28,124 @@
 namespace {
 
 constexpr INT4 kInsertionRange = 16;
-constexpr INT4 kBufferFrom = 256; // below this the index array is sorted in place
+constexpr INT4 kCopyFrom = 256; // shorter arrays are sorted through the index alone
 constexpr INT4 kStableInsertionUpTo = 32;
 
-template <class T, class Key>
-void insertionSort(T* a, INT4 lo, INT4 hi, Key key)
+// Positions 0..n-1 of an index array with the values it orders.
+struct IndexedValues {
+    const double* values; // values(i) at values[i - 1]
+    INT4* index;
+    double key(INT4 p) const { return values[index[p] - 1]; }
+    void swap(INT4 p, INT4 q) const { std::swap(index[p], index[q]); }
+};
+
+// The same with a copy of the values in index order, moved along with the index.
+struct ValuesWithIndex {
+    double* values;
+    INT4* index;
+    double key(INT4 p) const { return values[p]; }
+    void swap(INT4 p, INT4 q) const
+    {
+        std::swap(values[p], values[q]);
+        std::swap(index[p], index[q]);
+    }
+};
+
+template <class Seq>
+void insertionSort(const Seq& a, INT4 lo, INT4 hi)
 {
-    for (INT4 p = lo + 1; p <= hi; ++p) {
-        T item = a[p];
-        const double v = key(item);
-        INT4 q = p;
-        while (q > lo && v < key(a[q - 1])) {
-            a[q] = a[q - 1];
-            --q;
-        }
-        a[q] = item;
+    for (INT4 p = lo + 1; p <= hi; ++p)
+        for (INT4 q = p; q > lo && a.key(q) < a.key(q - 1); --q)
+            a.swap(q, q - 1);
+}
+
+template <class Seq>
+void siftDown(const Seq& a, INT4 lo, INT4 root, INT4 size)
+{
+    for (;;) {
+        INT4 child = 2 * root + 1;
+        if (child >= size)
+            return;
+        if (child + 1 < size && a.key(lo + child) < a.key(lo + child + 1))
+            ++child;
+        if (!(a.key(lo + root) < a.key(lo + child)))
+            return;
+        a.swap(lo + root, lo + child);
+        root = child;
     }
 }
 
-template <class T, class Key>
-void heapSort(T* a, INT4 lo, INT4 hi, Key key)
+template <class Seq>
+void heapSort(const Seq& a, INT4 lo, INT4 hi)
 {
-    auto less = [&](const T& x, const T& y) { return key(x) < key(y); };
-    std::make_heap(a + lo, a + hi + 1, less);
-    std::sort_heap(a + lo, a + hi + 1, less);
+    const INT4 size = hi - lo + 1;
+    for (INT4 root = size / 2 - 1; root >= 0; --root)
+        siftDown(a, lo, root, size);
+    for (INT4 end = size - 1; end > 0; --end) {
+        a.swap(lo, lo + end);
+        siftDown(a, lo, 0, end);
+    }
 }
 
-template <class T, class Key>
-void sortFive(T* a, const INT4 (&pos)[5], Key key)
+// Sorts the five positions among themselves with a sorting network.
+template <class Seq>
+void sortFive(const Seq& a, const INT4 (&pos)[5])
 {
     auto order = [&](INT4 x, INT4 y) {
-        if (key(a[pos[y]]) < key(a[pos[x]]))
-            std::swap(a[pos[x]], a[pos[y]]);
+        if (a.key(pos[y]) < a.key(pos[x]))
+            a.swap(pos[x], pos[y]);
     };
-    // a sorting network for five elements
     order(0, 1), order(3, 4), order(2, 4), order(2, 3), order(0, 3);
     order(0, 2), order(1, 4), order(1, 3), order(1, 2);
 }
 
-// Partitions a[lo..hi] (hi - lo >= 2, key(a[lo]) <= key(a[hi])); on return a[lo..lastLeft]
-// holds values no greater than those of a[lastLeft+1..hi], and a[lastLeft], a[lastLeft+1] are
-// final.
-template <class T, class Key>
-INT4 partition(T* a, INT4 lo, INT4 hi, Key key)
+// Partitions positions lo..hi (hi - lo >= 2, key(lo) <= key(hi)); returns the last position of
+// the left part: every value up to it is no greater than every value after it, and the values at
+// it and after it are final.
+template <class Seq>
+INT4 partition(const Seq& a, INT4 lo, INT4 hi)
 {
-    double leftMax = key(a[lo]);
-    double rightMin = key(a[hi]);
+    double leftMax = a.key(lo);
+    double rightMin = a.key(hi);
     INT4 leftMaxPos = lo;
     INT4 rightMinPos = hi;
     INT4 i = lo + 1;
     INT4 j = hi - 1;
     for (;;) {
-        while (i <= j && key(a[i]) < leftMax)
+        while (i <= j && a.key(i) < leftMax)
             ++i;
-        while (j >= i && key(a[j]) > rightMin)
+        while (j >= i && a.key(j) > rightMin)
             --j;
         if (i > j)
             break;
         if (i == j) {
             // the scans met on a value between the two bounds: it opens the right part
-            rightMin = key(a[i]);
+            rightMin = a.key(i);
             rightMinPos = i;
             --j;
             break;
         }
-        if (key(a[j]) < key(a[i]))
-            std::swap(a[i], a[j]);
-        if (key(a[i]) > leftMax) {
-            leftMax = key(a[i]);
+        if (a.key(j) < a.key(i))
+            a.swap(i, j);
+        if (a.key(i) > leftMax) {
+            leftMax = a.key(i);
             leftMaxPos = i;
         }
-        if (key(a[j]) < rightMin) {
-            rightMin = key(a[j]);
+        if (a.key(j) < rightMin) {
+            rightMin = a.key(j);
             rightMinPos = j;
         }
         ++i;
         --j;
     }
     // i == j + 1: the left part is lo..j, the right part i..hi
-    std::swap(a[leftMaxPos], a[j]);
-    std::swap(a[rightMinPos], a[i]);
+    a.swap(leftMaxPos, j);
+    a.swap(rightMinPos, i);
     return j;
 }
 
-template <class T, class Key>
-void quickSort(T* a, INT4 n, Key key)
+template <class Seq>
+void quickSort(const Seq& a, INT4 n)
 {
     struct Range {
         INT4 lo, hi, depth;
@@ -121,17 +157,17 @@ void quickSort(T* a, INT4 n, Key key)
     for (;;) {
         while (range.hi - range.lo >= kInsertionRange) {
             if (range.depth > depthLimit) {
-                heapSort(a, range.lo, range.hi, key);
+                heapSort(a, range.lo, range.hi);
                 range.hi = range.lo;
                 break;
             }
             const INT4 lo = range.lo, hi = range.hi;
             const INT4 mid = lo + (hi - lo) / 2;
             const INT4 samples[5] = {lo, lo + (mid - lo) / 2, mid, mid + (hi - mid) / 2, hi};
-            sortFive(a, samples, key);
-            std::swap(a[lo], a[samples[1]]);
-            std::swap(a[hi], a[samples[3]]);
-            const INT4 lastLeft = partition(a, lo, hi, key);
+            sortFive(a, samples);
+            a.swap(lo, samples[1]);
+            a.swap(hi, samples[3]);
+            const INT4 lastLeft = partition(a, lo, hi);
             Range left{lo, lastLeft - 1, range.depth + 1};
             Range right{lastLeft + 2, hi, range.depth + 1};
             if (left.hi - left.lo > right.hi - right.lo)
@@ -140,34 +176,55 @@ void quickSort(T* a, INT4 n, Key key)
             range = left;
         }
         if (range.hi > range.lo)
-            insertionSort(a, range.lo, range.hi, key);
+            insertionSort(a, range.lo, range.hi);
         if (pending == 0)
             return;
         range = stack[--pending];
     }
 }
 
-struct Entry {
-    double value;
-    INT4 index;
-};
-
-// Stable order of positions 0..n-1 by key: sorts (key bits, position) pairs.
-template <class KeyBits>
-std::vector<uint64_t> stableOrder(INT4 n, KeyBits keyBits)
+// True with index n..1 when the values descend, true with index untouched (1..n) when they
+// ascend, false otherwise.
+bool orderedAlready(const double* values, INT4 n, INT4* index)
 {
-    std::vector<uint64_t> order(static_cast<std::size_t>(n));
+    INT4 k = 1;
+    while (k < n && values[k - 1] <= values[k])
+        ++k;
+    if (k == n)
+        return true;
+    for (k = 1; k < n && values[k - 1] >= values[k]; ++k) {
+    }
+    if (k < n)
+        return false;
+    std::reverse(index, index + n);
+    return true;
+}
+
+// Scratch arrays are left uninitialised: filling them first would cost a pass over memory.
+template <class T>
+std::unique_ptr<T[]> scratch(INT4 n)
+{
+    return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(n));
+}
+
+// Positions 0..n-1 in stable order of their 32-bit keys, as words (key << 32 | position).
+template <class KeyOf>
+std::unique_ptr<uint64_t[]> stableOrder(INT4 n, KeyOf keyOf)
+{
+    auto order = scratch<uint64_t>(n);
     for (INT4 k = 0; k < n; ++k)
-        order[k] = (static_cast<uint64_t>(keyBits(k)) << 32) | static_cast<UINT4>(k);
-    std::sort(order.begin(), order.end());
+        order[k] = (static_cast<uint64_t>(keyOf(k)) << 32) | static_cast<UINT4>(k);
+    std::sort(order.get(), order.get() + n);
     return order;
 }
 
+// a(0..n-1) := a(position of order(k)).
 template <class T>
-void applyOrder(const std::vector<uint64_t>& order, T* a)
+void applyOrder(const uint64_t* order, INT4 n, T* a)
 {
-    const std::vector<T> copy(a, a + order.size());
-    for (std::size_t k = 0; k < order.size(); ++k)
+    const auto copy = scratch<T>(n);
+    std::copy(a, a + n, copy.get());
+    for (INT4 k = 0; k < n; ++k)
         a[k] = copy[static_cast<UINT4>(order[k])];
 }
 
@@ -179,20 +236,19 @@ INT4 mIndexSort(const double* values, const INT4& n, INT4* index)
         index[k] = k + 1;
     if (n < 2)
         return 0;
-    if (n >= kBufferFrom) {
+    if (n >= kCopyFrom) {
+        if (orderedAlready(values, n, index))
+            return 0;
         try {
-            std::vector<Entry> entries(static_cast<std::size_t>(n));
-            for (INT4 k = 0; k < n; ++k)
-                entries[k] = {values[k], k + 1};
-            quickSort(entries.data(), n, [](const Entry& e) { return e.value; });
-            for (INT4 k = 0; k < n; ++k)
-                index[k] = entries[k].index;
+            const auto copy = scratch<double>(n);
+            std::copy(values, values + n, copy.get());
+            quickSort(ValuesWithIndex{copy.get(), index}, n);
             return 0;
         } catch (const std::bad_alloc&) {
-            // sorted in place below
+            // sorted through the index below
         }
     }
-    quickSort(index, n, [values](INT4 i) { return values[i - 1]; });
+    quickSort(IndexedValues{values, index}, n);
     return 0;
 }
 
@@ -205,24 +261,37 @@ INT4 mSortIndicesByKey(const UINT4* keys, const INT4&, INT4* index, const INT4& 
 {
     if (n < 2)
         return 0;
-    applyOrder(stableOrder(n, [&](INT4 k) { return keys[index[k] - 1]; }), index);
+    try {
+        const auto order = stableOrder(n, [&](INT4 k) { return keys[index[k] - 1]; });
+        for (INT4 k = 0; k < n; ++k)
+            order[k] = static_cast<UINT4>(index[static_cast<UINT4>(order[k])]);
+        for (INT4 k = 0; k < n; ++k)
+            index[k] = static_cast<INT4>(order[k]);
+    } catch (const std::bad_alloc&) {
+        // the standard stable sort falls back to an in-place merge without memory
+        std::stable_sort(index, index + n, [keys](INT4 a, INT4 b) { return keys[a - 1] < keys[b - 1]; });
+    }
     return 0;
 }
 
 INT4 mInsertionSortByIntKey(const INT4& n, INT4* keys, double* doubles)
 {
-    if (n <= kStableInsertionUpTo) {
-        for (INT4 p = 1; p < n; ++p)
-            for (INT4 q = p; q > 0 && keys[q] < keys[q - 1]; --q) {
-                std::swap(keys[q], keys[q - 1]);
-                std::swap(doubles[q], doubles[q - 1]);
-            }
-        return 0;
+    if (n > kStableInsertionUpTo) {
+        try {
+            // the sign bit flipped makes the unsigned order of the keys their signed order
+            const auto order = stableOrder(n, [&](INT4 k) { return static_cast<UINT4>(keys[k]) ^ 0x80000000u; });
+            applyOrder(order.get(), n, keys);
+            applyOrder(order.get(), n, doubles);
+            return 0;
+        } catch (const std::bad_alloc&) {
+            // insertion sort below
+        }
     }
-    // the sign bit flipped makes the unsigned order of the keys their signed order
-    const auto order = stableOrder(n, [&](INT4 k) { return static_cast<UINT4>(keys[k]) ^ 0x80000000u; });
-    applyOrder(order, keys);
-    applyOrder(order, doubles);
+    for (INT4 p = 1; p < n; ++p)
+        for (INT4 q = p; q > 0 && keys[q] < keys[q - 1]; --q) {
+            std::swap(keys[q], keys[q - 1]);
+            std::swap(doubles[q], doubles[q - 1]);
+        }
     return 0;
 }
 
@@ -236,28 +305,28 @@ INT4 mSortByDistance(const double& x, const INT4& n, double* values, INT4* integ
         return 0;
     }
     auto distance = [&](INT4 k) { return values[k] < x ? x - values[k] : values[k] - x; };
-    if (n <= kStableInsertionUpTo) {
-        for (INT4 p = 1; p < n; ++p)
-            for (INT4 q = p; q > 0 && distance(q) < distance(q - 1); --q) {
-                std::swap(values[q], values[q - 1]);
-                std::swap(integers[q], integers[q - 1]);
+    if (n > kStableInsertionUpTo) {
+        try {
+            std::vector<double> distances(static_cast<std::size_t>(n));
+            std::vector<uint64_t> order(static_cast<std::size_t>(n));
+            for (INT4 k = 0; k < n; ++k) {
+                distances[k] = distance(k);
+                order[k] = static_cast<uint64_t>(k);
             }
-        return 0;
+            std::stable_sort(order.begin(), order.end(),
+                             [&](uint64_t p, uint64_t q) { return distances[p] < distances[q]; });
+            applyOrder(order.data(), n, values);
+            applyOrder(order.data(), n, integers);
+            return 0;
+        } catch (const std::bad_alloc&) {
+            // insertion sort below
+        }
     }
-    std::vector<INT4> positions(static_cast<std::size_t>(n));
-    for (INT4 k = 0; k < n; ++k)
-        positions[k] = k;
-    std::vector<double> distances(static_cast<std::size_t>(n));
-    for (INT4 k = 0; k < n; ++k)
-        distances[k] = distance(k);
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](INT4 p, INT4 q) { return distances[p] < distances[q]; });
-    const std::vector<double> valueCopy(values, values + n);
-    const std::vector<INT4> integerCopy(integers, integers + n);
-    for (INT4 k = 0; k < n; ++k) {
-        values[k] = valueCopy[positions[k]];
-        integers[k] = integerCopy[positions[k]];
-    }
+    for (INT4 p = 1; p < n; ++p)
+        for (INT4 q = p; q > 0 && distance(q) < distance(q - 1); --q) {
+            std::swap(values[q], values[q - 1]);
+            std::swap(integers[q], integers[q - 1]);
+        }
     return 0;
 }
 
