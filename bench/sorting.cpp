@@ -17,8 +17,7 @@ constexpr INT4 kCount = 10000000;
 
 enum Shape { RANDOM, ASCENDING, DESCENDING, EQUAL };
 
-uint64_t mix(uint64_t& state)
-{
+uint64_t mix(uint64_t& state) {
     state += 0x9E3779B97F4A7C15ull;
     uint64_t z = state;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -26,8 +25,7 @@ uint64_t mix(uint64_t& state)
     return z ^ (z >> 31);
 }
 
-const std::vector<double>& data(Shape shape)
-{
+const std::vector<double>& data(Shape shape) {
     static std::vector<double> cache[4];
     std::vector<double>& v = cache[shape];
     if (v.empty()) {
@@ -53,8 +51,7 @@ const std::vector<double>& data(Shape shape)
     return v;
 }
 
-void IndexSort(benchmark::State& state)
-{
+void IndexSort(benchmark::State& state) {
     const auto& values = data(static_cast<Shape>(state.range(0)));
     std::vector<INT4> index(kCount);
     for (auto _ : state) {
@@ -63,8 +60,7 @@ void IndexSort(benchmark::State& state)
     }
 }
 
-void StableSort(benchmark::State& state)
-{
+void StableSort(benchmark::State& state) {
     const auto& values = data(static_cast<Shape>(state.range(0)));
     std::vector<double> copy(kCount);
     for (auto _ : state) {
@@ -76,8 +72,7 @@ void StableSort(benchmark::State& state)
     }
 }
 
-void SortIndicesByKey(benchmark::State& state)
-{
+void SortIndicesByKey(benchmark::State& state) {
     std::vector<UINT4> keys(kCount);
     uint64_t s = 7;
     for (auto& k : keys)
@@ -92,8 +87,7 @@ void SortIndicesByKey(benchmark::State& state)
     }
 }
 
-void StableSortKeys(benchmark::State& state)
-{
+void StableSortKeys(benchmark::State& state) {
     std::vector<UINT4> keys(kCount);
     uint64_t s = 7;
     for (auto& k : keys)

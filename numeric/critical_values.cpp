@@ -68,8 +68,7 @@ struct Correlations {
     INT4 m = 0;
 };
 
-bool reduce(INT4 k, const double* lambda, CellStore& store, Correlations& out)
-{
+bool reduce(INT4 k, const double* lambda, CellStore& store, Correlations& out) {
     INT4 multiplicitySlot = 0, valueCell = 0, factorCell = 0;
     mDistinctCorrelationFactors(k, lambda, out.m, multiplicitySlot, valueCell, factorCell, store);
     if (mGetErrorCount() > 0)
@@ -84,15 +83,14 @@ bool reduce(INT4 k, const double* lambda, CellStore& store, Correlations& out)
 
 // The root of a many-to-one critical value search, or the missing value with a report when the
 // starting values did not bracket it.
-double manyToOneCriticalValue(ComparisonIntegrand integrand, double x1, double x2, double alpha, INT4 k, INT4 df,
-                              const Correlations& c, std::string_view label)
-{
+double manyToOneCriticalValue(ComparisonIntegrand integrand, double x1, double x2, double alpha, INT4 k,
+                              INT4 df, const Correlations& c, std::string_view label) {
     const double target = 1.0 - alpha;
     const double dfReal = df;
     double root = kMissingValue;
     INT4 status = 0, iterations = 0;
-    mSolveCriticalValue(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, -1.0, target,
-                        x1, x2, root, status, iterations);
+    mSolveCriticalValue(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, -1.0,
+                        target, x1, x2, root, status, iterations);
     if (status == CRITICAL_NO_BRACKET) {
         mPutInternalError(kModule, label);
         return kMissingValue;
@@ -102,16 +100,14 @@ double manyToOneCriticalValue(ComparisonIntegrand integrand, double x1, double x
 
 } // namespace
 
-void mTukeyTableLookup(const INT4& df, const INT4& k, const double& alpha, double& value)
-{
+void mTukeyTableLookup(const INT4& df, const INT4& k, const double& alpha, double& value) {
     value = kMissingValue;
     if (std::fabs(alpha - 0.05) <= 1E-12 && k >= kTableGroupsFirst && k <= kTableGroupsLast && df >= 1 &&
         df <= kTableDfLast)
         value = kTukeyTable[k - kTableGroupsFirst][df - 1];
 }
 
-double mTukeyCriticalValue(const double& alpha, const INT4& k, const INT4& df)
-{
+double mTukeyCriticalValue(const double& alpha, const INT4& k, const INT4& df) {
     if (k == 2)
         return std::numbers::sqrt2 * mTQuantileHill(alpha, df);
     double value = kMissingValue;
@@ -125,8 +121,8 @@ double mTukeyCriticalValue(const double& alpha, const INT4& k, const INT4& df)
     mTukeyCriticalBracket(k, target, df, dfReal, upper, lower);
     double root = kMissingValue;
     INT4 status = 0, iterations = 0;
-    mSolveCriticalValue(mRangeIntegrand, k, kRangeLambda, kRangeMu, kRangeCount, 1, dfReal, -1.0, target, lower,
-                        upper, root, status, iterations);
+    mSolveCriticalValue(mRangeIntegrand, k, kRangeLambda, kRangeMu, kRangeCount, 1, dfReal, -1.0, target,
+                        lower, upper, root, status, iterations);
     if (status == CRITICAL_NO_BRACKET) {
         mPutInternalError(kModule, "459100");
         return kMissingValue;
@@ -134,16 +130,15 @@ double mTukeyCriticalValue(const double& alpha, const INT4& k, const INT4& df)
     return mNearestInteger(100.0 * std::numbers::sqrt2 * root) / 100.0;
 }
 
-double mTukeyUpperTail(const double& t, const INT4& k, const INT4& df)
-{
+double mTukeyUpperTail(const double& t, const INT4& k, const INT4& df) {
     mInitCriticalValueConstants();
     const double dfReal = df;
-    return 1.0 - mStudentizedProbability(mRangeIntegrand, k, kRangeLambda, kRangeMu, kRangeCount, 1, t, dfReal, -1.0);
+    return 1.0 - mStudentizedProbability(mRangeIntegrand, k, kRangeLambda, kRangeMu, kRangeCount, 1, t,
+                                         dfReal, -1.0);
 }
 
 void mDistinctCorrelationFactors(const INT4& k, const double* lambda, INT4& m, INT4& multiplicitySlot,
-                                 INT4& valueCell, INT4& factorCell, CellStore& store)
-{
+                                 INT4& valueCell, INT4& factorCell, CellStore& store) {
     INT4 indexSlot = 0;
     mAllocWorkArea(k, WORK_INTEGER, indexSlot);
     mAllocWorkArea(k, WORK_INTEGER, multiplicitySlot);
@@ -169,8 +164,7 @@ void mDistinctCorrelationFactors(const INT4& k, const double* lambda, INT4& m, I
 }
 
 double mDunnettCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
-                             CellStore& store)
-{
+                             CellStore& store) {
     mInitCriticalValueConstants();
     double upper = 0.0, lower = 0.0;
     mDunnettCriticalBracket(k + 1, 1.0 - alpha, df, static_cast<double>(df), upper, lower);
@@ -180,8 +174,8 @@ double mDunnettCriticalValue(const double& alpha, const INT4& k, const INT4& df,
     return manyToOneCriticalValue(mDunnettIntegrand, lower, upper, alpha, k, df, c, "460300");
 }
 
-double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda, CellStore& store)
-{
+double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
+                         CellStore& store) {
     mInitCriticalValueConstants();
     double upper = 0.0, lower = 0.0;
     mOneSidedCriticalBracket(k + 1, 1.0 - alpha, df, static_cast<double>(df), upper, lower);
@@ -191,24 +185,23 @@ double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, con
     return manyToOneCriticalValue(mOneSidedIntegrand, lower, upper, alpha, k, df, c, "461500");
 }
 
-double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store)
-{
+double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda,
+                         CellStore& store) {
     Correlations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
     mInitCriticalValueConstants();
     const double dfReal = df;
-    return 1.0 - mStudentizedProbability(mDunnettIntegrand, k, c.values.data(), c.factors.data(), c.counts.data(),
-                                         c.m, d, dfReal, -1.0);
+    return 1.0 - mStudentizedProbability(mDunnettIntegrand, k, c.values.data(), c.factors.data(),
+                                         c.counts.data(), c.m, d, dfReal, -1.0);
 }
 
-double mHsuUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store)
-{
+double mHsuUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store) {
     Correlations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
     mInitCriticalValueConstants();
     const double dfReal = df;
-    return 1.0 - mStudentizedProbability(mOneSidedIntegrand, k, c.values.data(), c.factors.data(), c.counts.data(),
-                                         c.m, d, dfReal, -1.0);
+    return 1.0 - mStudentizedProbability(mOneSidedIntegrand, k, c.values.data(), c.factors.data(),
+                                         c.counts.data(), c.m, d, dfReal, -1.0);
 }

@@ -26,9 +26,11 @@ double mTukeyUpperTail(const double& t, const INT4& k, const INT4& df);
 // P value of |t| = d.
 double mDunnettCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
                              CellStore& store);
-double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store);
+double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda,
+                         CellStore& store);
 // Comparisons with the best: the one-sided critical value and the upper-tail P value of t = d.
-double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda, CellStore& store);
+double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
+                         CellStore& store);
 double mHsuUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store);
 
 // Reduces lambda(1..k) to m distinct values in ascending order with their multiplicities and the

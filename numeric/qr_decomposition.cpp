@@ -16,31 +16,26 @@ namespace {
 
 constexpr UINT4 kCannotSolve = 484; // "Cannot solve for the coefficients."
 
-inline std::size_t packed(INT4 i, INT4 j)
-{
+inline std::size_t packed(INT4 i, INT4 j) {
     return static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * (j + 1) / 2;
 }
 
-inline std::size_t triangleSize(INT4 n)
-{
+inline std::size_t triangleSize(INT4 n) {
     return static_cast<std::size_t>(n) * (n + 1) / 2;
 }
 
 } // namespace
 
-CmQRDecomposition::CmQRDecomposition()
-{
+CmQRDecomposition::CmQRDecomposition() {
     mGetDefaultTolerances(&m_dTolFirst, &m_dTolSecond, &m_dTolThird, &m_dTolFourth);
 }
 
-void CmQRDecomposition::mMakeRotation(double& a, double& b, double& c, double& s)
-{
+void CmQRDecomposition::mMakeRotation(double& a, double& b, double& c, double& s) {
     mMakePlaneRotation(a, b, c, s);
 }
 
 void CmQRDecomposition::mResize(INT4 mode, INT4 m, INT4 p, std::vector<double>& R, std::vector<double>& S,
-                                std::vector<double>& c, std::vector<double>& s, matrix& Z)
-{
+                                std::vector<double>& c, std::vector<double>& s, matrix& Z) {
     R.assign(triangleSize(p), 0.0);
     const INT4 rotations = mode == 1 ? p + m : p;
     S.assign(mode == 1 ? triangleSize(m) : static_cast<std::size_t>(m), 0.0);
@@ -53,9 +48,8 @@ void CmQRDecomposition::mResize(INT4 mode, INT4 m, INT4 p, std::vector<double>& 
 }
 
 void CmQRDecomposition::mAddRow(INT4 mode, const std::vector<double>& x, const std::vector<double>& y,
-                                std::vector<double>& R, matrix& Z, std::vector<double>& S, std::vector<double>& c,
-                                std::vector<double>& s)
-{
+                                std::vector<double>& R, matrix& Z, std::vector<double>& S,
+                                std::vector<double>& c, std::vector<double>& s) {
     if (c.size() != s.size()) {
         mAssert("false", "QRDecomp", 582);
         return;
@@ -101,8 +95,7 @@ void CmQRDecomposition::mAddRow(INT4 mode, const std::vector<double>& x, const s
     mYieldLoop();
 }
 
-void CmQRDecomposition::mFactorModelRows(INT4 mode, CDLModel& model, INT4 selector)
-{
+void CmQRDecomposition::mFactorModelRows(INT4 mode, CDLModel& model, INT4 selector) {
     const INT4 rows = model.mGetFitRowCount();
     model.mBuildTermValueMaps();
     std::vector<double> R, S, c, s, x, y;
@@ -128,8 +121,7 @@ void CmQRDecomposition::mFactorModelRows(INT4 mode, CDLModel& model, INT4 select
     m_cmZ = std::move(Z);
 }
 
-void CmQRDecomposition::mFactorMatrixRows(INT4 mode, const matrix& X, const matrix& Y)
-{
+void CmQRDecomposition::mFactorMatrixRows(INT4 mode, const matrix& X, const matrix& Y) {
     INT4 rows = X.rows();
     if (!KSX_CHECK(Y.rows() >= rows))
         rows = Y.rows();
@@ -147,8 +139,7 @@ void CmQRDecomposition::mFactorMatrixRows(INT4 mode, const matrix& X, const matr
 }
 
 bool CmQRDecomposition::mSolveCoefficients(CDLModel& model, INT4 p, std::vector<double>& coef,
-                                           std::vector<double>& diag)
-{
+                                           std::vector<double>& diag) {
     model.mGetNumColsInDesignMatrix();
     const INT4 m = m_cmZ.columns();
     coef.assign(static_cast<std::size_t>(p) * m, 0.0);
@@ -180,11 +171,11 @@ bool CmQRDecomposition::mSolveCoefficients(CDLModel& model, INT4 p, std::vector<
 
 void CmQRDecomposition::mCoefficientStatistics(CDLModel& model, INT4 p, INT4 dfe, INT4 row,
                                                const std::vector<double>& T, const matrix& values,
-                                               std::vector<double>& coef, std::vector<double>& se)
-{
+                                               std::vector<double>& coef, std::vector<double>& se) {
     const INT4 m = m_cmZ.columns();
     const std::size_t total = static_cast<std::size_t>(p) * m;
-    if (!KSX_CHECK(p >= 0 && m_vdR.size() >= triangleSize(p) && coef.size() >= total && T.size() >= triangleSize(p)))
+    if (!KSX_CHECK(p >= 0 && m_vdR.size() >= triangleSize(p) && coef.size() >= total &&
+                   T.size() >= triangleSize(p)))
         return;
     // U = R^-1, column by column from the last
     std::vector<double> u(triangleSize(p), 0.0);
@@ -225,8 +216,8 @@ void CmQRDecomposition::mCoefficientStatistics(CDLModel& model, INT4 p, INT4 dfe
     mYieldLoop();
 }
 
-void CmQRDecomposition::mCheckColumns(INT4 hasConstant, INT4& col, INT4& stage, std::vector<INT4>& flags, INT4 n)
-{
+void CmQRDecomposition::mCheckColumns(INT4 hasConstant, INT4& col, INT4& stage, std::vector<INT4>& flags,
+                                      INT4 n) {
     col = -1;
     stage = COLUMN_OK;
     flags.assign(static_cast<std::size_t>(n > 0 ? n : 0), -1);
@@ -238,16 +229,16 @@ void CmQRDecomposition::mCheckColumns(INT4 hasConstant, INT4& col, INT4& stage, 
         return;
     std::vector<double> dinv(n), work(n), css(n);
     INT4 column = 0;
-    mFindDependentColumns(hasConstant == 1 ? 1 : 0, n, m_vdR.data(), n, m_dTolFirst, m_dTolSecond, m_dTolThird,
-                          m_dTolFourth, column, stage, flags.data(), dinv.data(), work.data(), css.data());
+    mFindDependentColumns(hasConstant == 1 ? 1 : 0, n, m_vdR.data(), n, m_dTolFirst, m_dTolSecond,
+                          m_dTolThird, m_dTolFourth, column, stage, flags.data(), dinv.data(), work.data(),
+                          css.data());
     col = column - 1;
     for (INT4 j = 0; j < n; ++j)
         if (!(dinv[j] >= 0.0) && flags[j] != -1)
             mAssert("dTot >= 0", "QRDecomp", 901);
 }
 
-void CmQRDecomposition::mShiftColumns(INT4 job, INT4 k, INT4 l, INT4 m)
-{
+void CmQRDecomposition::mShiftColumns(INT4 job, INT4 k, INT4 l, INT4 m) {
     const INT4 p = m_i4NumColDM;
     if (!KSX_CHECK(p > 0 && m_vdR.size() >= triangleSize(p) && m_cmZ.rows() >= p))
         return;
@@ -264,8 +255,7 @@ void CmQRDecomposition::mShiftColumns(INT4 job, INT4 k, INT4 l, INT4 m)
             m_cmZ(i, j) = z[i + static_cast<std::size_t>(j) * p];
 }
 
-void CmQRDecomposition::mRelativeFactor(const std::vector<double>& S, INT4 p, std::vector<double>& T)
-{
+void CmQRDecomposition::mRelativeFactor(const std::vector<double>& S, INT4 p, std::vector<double>& T) {
     T.assign(triangleSize(p), 0.0);
     if (!KSX_CHECK(p >= 0 && S.size() >= triangleSize(p) && m_vdR.size() >= triangleSize(p)))
         return;

@@ -29,8 +29,9 @@ public:
                         std::vector<double>& c, std::vector<double>& s, matrix& Z);
     // Folds one observation into R, Z and S; rotation k of the design part is kept in c(k), s(k),
     // in mode 1 that of response j in c(p+j), s(p+j).
-    static void mAddRow(INT4 mode, const std::vector<double>& x, const std::vector<double>& y, std::vector<double>& R,
-                        matrix& Z, std::vector<double>& S, std::vector<double>& c, std::vector<double>& s);
+    static void mAddRow(INT4 mode, const std::vector<double>& x, const std::vector<double>& y,
+                        std::vector<double>& R, matrix& Z, std::vector<double>& S, std::vector<double>& c,
+                        std::vector<double>& s);
     // The plane rotation of (a, b): a becomes r, b the reconstruction value z.
     static void mMakeRotation(double& a, double& b, double& c, double& s);
 

@@ -9,9 +9,10 @@
 // - a range split more than about 2 log2 n times is finished by heapsort, so that no input costs
 //   more than O(n log n);
 // - long arrays that already ascend or descend are recognised in one pass;
-// - long arrays are sorted on a copy of the values moved along with the index, which keeps the
-//   comparisons in cache; without memory for the copy the index alone is sorted, comparing
-//   values through it.
+// - long arrays are first distributed into up to 2048 buckets of consecutive value ranges (by
+//   the values' bits mapped to unsigned integers in the order of the values), written to a copy
+//   of the values moved along with the index; each bucket is then sorted in cache. Without memory
+//   for the copy the index alone is sorted, comparing values through it.
 //
 // The stable sorts of long arrays sort (key, position) pairs packed into 64-bit words, which is a
 // stable sort by key; without memory for them they fall back to in-place sorts.
@@ -44,24 +45,19 @@ struct ValuesWithIndex {
     double* values;
     INT4* index;
     double key(INT4 p) const { return values[p]; }
-    void swap(INT4 p, INT4 q) const
-    {
+    void swap(INT4 p, INT4 q) const {
         std::swap(values[p], values[q]);
         std::swap(index[p], index[q]);
     }
 };
 
-template <class Seq>
-void insertionSort(const Seq& a, INT4 lo, INT4 hi)
-{
+template <class Seq> void insertionSort(const Seq& a, INT4 lo, INT4 hi) {
     for (INT4 p = lo + 1; p <= hi; ++p)
         for (INT4 q = p; q > lo && a.key(q) < a.key(q - 1); --q)
             a.swap(q, q - 1);
 }
 
-template <class Seq>
-void siftDown(const Seq& a, INT4 lo, INT4 root, INT4 size)
-{
+template <class Seq> void siftDown(const Seq& a, INT4 lo, INT4 root, INT4 size) {
     for (;;) {
         INT4 child = 2 * root + 1;
         if (child >= size)
@@ -75,9 +71,7 @@ void siftDown(const Seq& a, INT4 lo, INT4 root, INT4 size)
     }
 }
 
-template <class Seq>
-void heapSort(const Seq& a, INT4 lo, INT4 hi)
-{
+template <class Seq> void heapSort(const Seq& a, INT4 lo, INT4 hi) {
     const INT4 size = hi - lo + 1;
     for (INT4 root = size / 2 - 1; root >= 0; --root)
         siftDown(a, lo, root, size);
@@ -88,9 +82,7 @@ void heapSort(const Seq& a, INT4 lo, INT4 hi)
 }
 
 // Sorts the five positions among themselves with a sorting network.
-template <class Seq>
-void sortFive(const Seq& a, const INT4 (&pos)[5])
-{
+template <class Seq> void sortFive(const Seq& a, const INT4 (&pos)[5]) {
     auto order = [&](INT4 x, INT4 y) {
         if (a.key(pos[y]) < a.key(pos[x]))
             a.swap(pos[x], pos[y]);
@@ -102,9 +94,7 @@ void sortFive(const Seq& a, const INT4 (&pos)[5])
 // Partitions positions lo..hi (hi - lo >= 2, key(lo) <= key(hi)); returns the last position of
 // the left part: every value up to it is no greater than every value after it, and the values at
 // it and after it are final.
-template <class Seq>
-INT4 partition(const Seq& a, INT4 lo, INT4 hi)
-{
+template <class Seq> INT4 partition(const Seq& a, INT4 lo, INT4 hi) {
     double leftMax = a.key(lo);
     double rightMin = a.key(hi);
     INT4 leftMaxPos = lo;
@@ -144,9 +134,7 @@ INT4 partition(const Seq& a, INT4 lo, INT4 hi)
     return j;
 }
 
-template <class Seq>
-void quickSort(const Seq& a, INT4 n)
-{
+template <class Seq> void quickSort(const Seq& a, INT4 n) {
     struct Range {
         INT4 lo, hi, depth;
     };
@@ -185,8 +173,7 @@ void quickSort(const Seq& a, INT4 n)
 
 // True with index n..1 when the values descend, true with index untouched (1..n) when they
 // ascend, false otherwise.
-bool orderedAlready(const double* values, INT4 n, INT4* index)
-{
+bool orderedAlready(const double* values, INT4 n, INT4* index) {
     INT4 k = 1;
     while (k < n && values[k - 1] <= values[k])
         ++k;
@@ -200,17 +187,45 @@ bool orderedAlready(const double* values, INT4 n, INT4* index)
     return true;
 }
 
+// The value's bits as an unsigned integer that orders like the value.
+inline uint64_t orderedBits(double v) {
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+constexpr int kBucketBits = 11;
+
+// Writes values(1..n) and their positions into copy and index grouped by buckets of ascending
+// value ranges; bounds(b) .. bounds(b+1)-1 are the positions of bucket b.
+void distribute(const double* values, INT4 n, double* copy, INT4* index, std::vector<INT4>& bounds) {
+    uint64_t low = orderedBits(values[0]), high = low;
+    for (INT4 k = 1; k < n; ++k) {
+        const uint64_t key = orderedBits(values[k]);
+        low = std::min(low, key);
+        high = std::max(high, key);
+    }
+    const int shift = std::max(0, static_cast<int>(std::bit_width(high - low)) - kBucketBits);
+    const INT4 buckets = static_cast<INT4>(((high - low) >> shift) + 1);
+    bounds.assign(static_cast<std::size_t>(buckets) + 1, 0);
+    for (INT4 k = 0; k < n; ++k)
+        ++bounds[((orderedBits(values[k]) - low) >> shift) + 1];
+    for (INT4 b = 0; b < buckets; ++b)
+        bounds[b + 1] += bounds[b];
+    std::vector<INT4> next(bounds.begin(), bounds.end() - 1);
+    for (INT4 k = 0; k < n; ++k) {
+        const INT4 at = next[(orderedBits(values[k]) - low) >> shift]++;
+        copy[at] = values[k];
+        index[at] = k + 1;
+    }
+}
+
 // Scratch arrays are left uninitialised: filling them first would cost a pass over memory.
-template <class T>
-std::unique_ptr<T[]> scratch(INT4 n)
-{
+template <class T> std::unique_ptr<T[]> scratch(INT4 n) {
     return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(n));
 }
 
 // Positions 0..n-1 in stable order of their 32-bit keys, as words (key << 32 | position).
-template <class KeyOf>
-std::unique_ptr<uint64_t[]> stableOrder(INT4 n, KeyOf keyOf)
-{
+template <class KeyOf> std::unique_ptr<uint64_t[]> stableOrder(INT4 n, KeyOf keyOf) {
     auto order = scratch<uint64_t>(n);
     for (INT4 k = 0; k < n; ++k)
         order[k] = (static_cast<uint64_t>(keyOf(k)) << 32) | static_cast<UINT4>(k);
@@ -219,9 +234,7 @@ std::unique_ptr<uint64_t[]> stableOrder(INT4 n, KeyOf keyOf)
 }
 
 // a(0..n-1) := a(position of order(k)).
-template <class T>
-void applyOrder(const uint64_t* order, INT4 n, T* a)
-{
+template <class T> void applyOrder(const uint64_t* order, INT4 n, T* a) {
     const auto copy = scratch<T>(n);
     std::copy(a, a + n, copy.get());
     for (INT4 k = 0; k < n; ++k)
@@ -230,8 +243,7 @@ void applyOrder(const uint64_t* order, INT4 n, T* a)
 
 } // namespace
 
-INT4 mIndexSort(const double* values, const INT4& n, INT4* index)
-{
+INT4 mIndexSort(const double* values, const INT4& n, INT4* index) {
     for (INT4 k = 0; k < n; ++k)
         index[k] = k + 1;
     if (n < 2)
@@ -241,8 +253,13 @@ INT4 mIndexSort(const double* values, const INT4& n, INT4* index)
             return 0;
         try {
             const auto copy = scratch<double>(n);
-            std::copy(values, values + n, copy.get());
-            quickSort(ValuesWithIndex{copy.get(), index}, n);
+            std::vector<INT4> bounds;
+            distribute(values, n, copy.get(), index, bounds);
+            for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+                const INT4 size = bounds[b + 1] - bounds[b];
+                if (size > 1)
+                    quickSort(ValuesWithIndex{copy.get() + bounds[b], index + bounds[b]}, size);
+            }
             return 0;
         } catch (const std::bad_alloc&) {
             // sorted through the index below
@@ -252,13 +269,11 @@ INT4 mIndexSort(const double* values, const INT4& n, INT4* index)
     return 0;
 }
 
-INT4 mIndexSortB(const double* values, const INT4& n, INT4* index)
-{
+INT4 mIndexSortB(const double* values, const INT4& n, INT4* index) {
     return mIndexSort(values, n, index);
 }
 
-INT4 mSortIndicesByKey(const UINT4* keys, const INT4&, INT4* index, const INT4& n)
-{
+INT4 mSortIndicesByKey(const UINT4* keys, const INT4&, INT4* index, const INT4& n) {
     if (n < 2)
         return 0;
     try {
@@ -274,12 +289,12 @@ INT4 mSortIndicesByKey(const UINT4* keys, const INT4&, INT4* index, const INT4& 
     return 0;
 }
 
-INT4 mInsertionSortByIntKey(const INT4& n, INT4* keys, double* doubles)
-{
+INT4 mInsertionSortByIntKey(const INT4& n, INT4* keys, double* doubles) {
     if (n > kStableInsertionUpTo) {
         try {
             // the sign bit flipped makes the unsigned order of the keys their signed order
-            const auto order = stableOrder(n, [&](INT4 k) { return static_cast<UINT4>(keys[k]) ^ 0x80000000u; });
+            const auto order =
+                stableOrder(n, [&](INT4 k) { return static_cast<UINT4>(keys[k]) ^ 0x80000000u; });
             applyOrder(order.get(), n, keys);
             applyOrder(order.get(), n, doubles);
             return 0;
@@ -295,8 +310,7 @@ INT4 mInsertionSortByIntKey(const INT4& n, INT4* keys, double* doubles)
     return 0;
 }
 
-INT4 mSortByDistance(const double& x, const INT4& n, double* values, INT4* integers)
-{
+INT4 mSortByDistance(const double& x, const INT4& n, double* values, INT4* integers) {
     if (n < 2 || !(values[0] < x))
         return 0;
     if (!(x < values[n - 1])) {
@@ -330,8 +344,7 @@ INT4 mSortByDistance(const double& x, const INT4& n, double* values, INT4* integ
     return 0;
 }
 
-INT4 mPartitionThreeWay(double* values, const INT4& lo, const INT4& hi, INT4& firstEqual, INT4& lastEqual)
-{
+INT4 mPartitionThreeWay(double* values, const INT4& lo, const INT4& hi, INT4& firstEqual, INT4& lastEqual) {
     double* v = values - 1; // v[k] is value k
     const INT4 m = (lo + hi) / 2;
     const INT4 a = (lo + m) / 2;

@@ -10,10 +10,8 @@ namespace {
 
 constexpr INT4 kUnknownKindLabel = 301;
 
-
 // Kinds that summarize the column's values rather than count rows.
-bool needsValue(INT4 kind)
-{
+bool needsValue(INT4 kind) {
     return kind < 0 || (kind >= TABLE_ITEM_SUM && kind <= TABLE_ITEM_MISSING_COUNT);
 }
 
@@ -21,8 +19,7 @@ bool needsValue(INT4 kind)
 
 INT4 mAccumulateTableCells(const CellStore& store, const INT4* items, const INT4& itemCount, const INT4& row,
                            const double* bounds, double* a, double* b, const INT4& rows, const INT4& cols,
-                           const INT4& i, const INT4& j, const double& weight, std::string_view routine)
-{
+                           const INT4& i, const INT4& j, const double& weight, std::string_view routine) {
     for (INT4 item = 0; item < itemCount; ++item) {
         const INT4 kind = items[3 * item];
         const INT4 offset = items[3 * item + 1];

@@ -17,14 +17,13 @@ constexpr int kNormalTableSize = 141;
 
 struct Tables {
     double sqrt2 = std::numbers::sqrt2;
-    double legendreX[kNodes];  // Gauss-Legendre nodes on (-1, 1)
-    double legendreW[kNodes];  // their weights, summing to 2
-    double hermiteZ[kNodes];   // Gauss-Hermite nodes for the standard normal weight
-    double hermiteW[kNodes];   // their weights, summing to 1
+    double legendreX[kNodes]; // Gauss-Legendre nodes on (-1, 1)
+    double legendreW[kNodes]; // their weights, summing to 2
+    double hermiteZ[kNodes];  // Gauss-Hermite nodes for the standard normal weight
+    double hermiteW[kNodes];  // their weights, summing to 1
     double phi[kNormalTableSize];
 
-    Tables()
-    {
+    Tables() {
         buildLegendre();
         buildHermite();
         // Phi at j/40 (j = 0..100) and 2.5 + (j - 100)/20 (j = 101..140), to six decimals
@@ -35,8 +34,7 @@ struct Tables {
     }
 
     // Newton's method on the Legendre polynomial from the usual cosine starts.
-    void buildLegendre()
-    {
+    void buildLegendre() {
         for (int i = 0; i < kNodes / 2; ++i) {
             double z = std::cos(std::numbers::pi * (i + 0.75) / (kNodes + 0.5));
             double derivative = 1.0;
@@ -61,8 +59,7 @@ struct Tables {
 
     // Newton's method on the orthonormal Hermite functions (weight exp(-x^2)), then scaled to the
     // standard normal weight.
-    void buildHermite()
-    {
+    void buildHermite() {
         const double piToMinusQuarter = 0.7511255444649425;
         double x[kNodes], w[kNodes];
         double z = 0.0;
@@ -102,14 +99,12 @@ struct Tables {
     }
 };
 
-const Tables& tables()
-{
+const Tables& tables() {
     static const Tables t;
     return t;
 }
 
-double upperTail(const Tables& t, double x)
-{
+double upperTail(const Tables& t, double x) {
     const double a = std::fabs(x);
     const double pos = a <= 2.5 ? 40.0 * a : 20.0 * (a - 2.5) + 100.0;
     double phi = 1.0;
@@ -122,8 +117,7 @@ double upperTail(const Tables& t, double x)
     return 1.0 - phi;
 }
 
-double integerPower(double x, INT4 n)
-{
+double integerPower(double x, INT4 n) {
     double result = 1.0;
     for (; n > 0; n >>= 1) {
         if (n & 1)
@@ -134,8 +128,8 @@ double integerPower(double x, INT4 n)
 }
 
 // Shared loop of the many-to-one integrands; `twoSided` selects the factor per group.
-double manyToOne(bool twoSided, double cs, const double* lambda, const double* mu, const INT4* counts, INT4 groups)
-{
+double manyToOne(bool twoSided, double cs, const double* lambda, const double* mu, const INT4* counts,
+                 INT4 groups) {
     const Tables& t = tables();
     double sum = 0.0;
     for (int i = 0; i < kNodes; ++i) {
@@ -152,33 +146,28 @@ double manyToOne(bool twoSided, double cs, const double* lambda, const double* m
     return sum;
 }
 
-double sign(double f)
-{
+double sign(double f) {
     return f < 0.0 ? -1.0 : 1.0;
 }
 
 // exp(ln p / m): the confidence of each of m independent comparisons.
-double sidak(double p, INT4 m)
-{
+double sidak(double p, INT4 m) {
     return std::exp(std::log(p) / m);
 }
 
-double normalQuantile(double p)
-{
+double normalQuantile(double p) {
     INT4 fault = 0;
     return mQuickNormalQuantile(p, fault);
 }
 
 } // namespace
 
-void mInitCriticalValueConstants()
-{
+void mInitCriticalValueConstants() {
     tables();
 }
 
 void mTukeyCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal, double& out1,
-                           double& out2)
-{
+                           double& out2) {
     const double pm = sidak(p, k * (k - 1) / 2);
     if (dfReal <= kDfLimit) {
         out2 = mTQuantileHill(1.0 - p, df);
@@ -189,9 +178,8 @@ void mTukeyCriticalBracket(const INT4& k, const double& p, const INT4& df, const
     }
 }
 
-void mOneSidedCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal, double& out1,
-                              double& out2)
-{
+void mOneSidedCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal,
+                              double& out1, double& out2) {
     const double pm = sidak(p, k - 1);
     if (dfReal <= kDfLimit) {
         out2 = mTQuantileHill(2.0 * (1.0 - p), df);
@@ -202,9 +190,8 @@ void mOneSidedCriticalBracket(const INT4& k, const double& p, const INT4& df, co
     }
 }
 
-void mDunnettCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal, double& out1,
-                             double& out2)
-{
+void mDunnettCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal,
+                             double& out1, double& out2) {
     const double pm = sidak(p, k - 1);
     if (dfReal <= kDfLimit) {
         out2 = mTQuantileHill(1.0 - p, df);
@@ -217,8 +204,8 @@ void mDunnettCriticalBracket(const INT4& k, const double& p, const INT4& df, con
 
 void mSolveCriticalValue(ComparisonIntegrand integrand, const INT4& a2, const double* a3, const double* a4,
                          const INT4* a5, const INT4& a6, const double& dfReal, const double& upperLimit,
-                         const double& target, double& x1, double& x2, double& root, INT4& status, INT4& iterations)
-{
+                         const double& target, double& x1, double& x2, double& root, INT4& status,
+                         INT4& iterations) {
     auto f = [&](double x) {
         return mStudentizedProbability(integrand, a2, a3, a4, a5, a6, x, dfReal, upperLimit) - target;
     };
@@ -268,10 +255,9 @@ void mSolveCriticalValue(ComparisonIntegrand integrand, const INT4& a2, const do
     status = CRITICAL_FIRST_START;
 }
 
-double mStudentizedProbability(ComparisonIntegrand integrand, const INT4& a2, const double* a3, const double* a4,
-                               const INT4* a5, const INT4& a6, const double& c, const double& dfReal,
-                               const double& upperLimit)
-{
+double mStudentizedProbability(ComparisonIntegrand integrand, const INT4& a2, const double* a3,
+                               const double* a4, const INT4* a5, const INT4& a6, const double& c,
+                               const double& dfReal, const double& upperLimit) {
     if (dfReal > kDfLimit)
         return integrand(a2, c, 1.0, a3, a4, a5, a6);
     const Tables& t = tables();
@@ -297,8 +283,7 @@ double mStudentizedProbability(ComparisonIntegrand integrand, const INT4& a2, co
 }
 
 double mRangeIntegrand(const INT4& k, const double& c, const double& s, const double* a3, const double* a4,
-                       const INT4*, const INT4&)
-{
+                       const INT4*, const INT4&) {
     const Tables& t = tables();
     double sum = 0.0;
     for (int i = 0; i < kNodes; ++i) {
@@ -309,20 +294,17 @@ double mRangeIntegrand(const INT4& k, const double& c, const double& s, const do
     return k * sum;
 }
 
-double mOneSidedIntegrand(const INT4&, const double& c, const double& s, const double* lambda, const double* mu,
-                          const INT4* counts, const INT4& groups)
-{
+double mOneSidedIntegrand(const INT4&, const double& c, const double& s, const double* lambda,
+                          const double* mu, const INT4* counts, const INT4& groups) {
     return manyToOne(false, c * s, lambda, mu, counts, groups);
 }
 
-double mDunnettIntegrand(const INT4&, const double& c, const double& s, const double* lambda, const double* mu,
-                         const INT4* counts, const INT4& groups)
-{
+double mDunnettIntegrand(const INT4&, const double& c, const double& s, const double* lambda,
+                         const double* mu, const INT4* counts, const INT4& groups) {
     return manyToOne(true, c * s, lambda, mu, counts, groups);
 }
 
-void mNormalUpperTails(const INT4& n, const double* x, double* q)
-{
+void mNormalUpperTails(const INT4& n, const double* x, double* q) {
     const Tables& t = tables();
     for (INT4 i = 0; i < n; ++i)
         q[i] = upperTail(t, x[i]);

@@ -26,17 +26,17 @@ void mInitCriticalValueConstants();
 // points up to 240 degrees of freedom, normal quantiles above.
 void mTukeyCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal, double& out1,
                            double& out2);
-void mOneSidedCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal, double& out1,
-                              double& out2);
-void mDunnettCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal, double& out1,
-                             double& out2);
+void mOneSidedCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal,
+                              double& out1, double& out2);
+void mDunnettCriticalBracket(const INT4& k, const double& p, const INT4& df, const double& dfReal,
+                             double& out1, double& out2);
 
 // Statuses of mSolveCriticalValue.
 enum : INT4 {
-    CRITICAL_NO_BRACKET = -1,   // both starts on one side of the target: the root is not written
-    CRITICAL_CONVERGED = 1,     // regula falsi converged
-    CRITICAL_FIRST_START = 3,   // the first start met the tolerance, or 9 steps did not converge
-    CRITICAL_SECOND_START = 4,  // the second start met the tolerance
+    CRITICAL_NO_BRACKET = -1,  // both starts on one side of the target: the root is not written
+    CRITICAL_CONVERGED = 1,    // regula falsi converged
+    CRITICAL_FIRST_START = 3,  // the first start met the tolerance, or 9 steps did not converge
+    CRITICAL_SECOND_START = 4, // the second start met the tolerance
 };
 
 // Solves P(c) = target by regula falsi (Illinois halving) from x1 and x2 (updated as the bracket
@@ -44,24 +44,25 @@ enum : INT4 {
 // search runs even when the starts do not bracket the root.
 void mSolveCriticalValue(ComparisonIntegrand integrand, const INT4& a2, const double* a3, const double* a4,
                          const INT4* a5, const INT4& a6, const double& dfReal, const double& upperLimit,
-                         const double& target, double& x1, double& x2, double& root, INT4& status, INT4& iterations);
+                         const double& target, double& x1, double& x2, double& root, INT4& status,
+                         INT4& iterations);
 
 // P(c): the expectation of the integrand over s; upperLimit < 0 takes the upper end of the s
 // range from the chi-square quantile at 0.999995.
-double mStudentizedProbability(ComparisonIntegrand integrand, const INT4& a2, const double* a3, const double* a4,
-                               const INT4* a5, const INT4& a6, const double& c, const double& dfReal,
-                               const double& upperLimit);
+double mStudentizedProbability(ComparisonIntegrand integrand, const INT4& a2, const double* a3,
+                               const double* a4, const INT4* a5, const INT4& a6, const double& c,
+                               const double& dfReal, const double& upperLimit);
 
 // P(range of k standard normals <= 2 a3 a4 c s / sqrt(2)), i.e. <= sqrt(2) c s for the range's
 // arguments.
 double mRangeIntegrand(const INT4& k, const double& c, const double& s, const double* a3, const double* a4,
                        const INT4* a5, const INT4& a6);
 // E over z of prod_g Phi(mu_g (lambda_g z + c s))^n_g.
-double mOneSidedIntegrand(const INT4& a2, const double& c, const double& s, const double* lambda, const double* mu,
-                          const INT4* counts, const INT4& groups);
+double mOneSidedIntegrand(const INT4& a2, const double& c, const double& s, const double* lambda,
+                          const double* mu, const INT4* counts, const INT4& groups);
 // E over z of prod_g (Phi(mu_g (lambda_g z + c s)) - Phi(mu_g (lambda_g z - c s)))^n_g.
-double mDunnettIntegrand(const INT4& a2, const double& c, const double& s, const double* lambda, const double* mu,
-                         const INT4* counts, const INT4& groups);
+double mDunnettIntegrand(const INT4& a2, const double& c, const double& s, const double* lambda,
+                         const double* mu, const INT4* counts, const INT4& groups);
 
 // q(i) = 1 - Phi(x(i)), i = 1..n, by linear interpolation in a six-decimal table of Phi on
 // [0, 4.5]; |x| >= 4.5 gives exactly 0 or 1.

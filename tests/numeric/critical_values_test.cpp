@@ -45,8 +45,7 @@ const std::vector<ManyToOneCase> kManyToOne = {
     {0.05, {kHalf, kHalf, kHalf}, 300, 2.3489705903, 2.0620839329},
 };
 
-TEST_F(CriticalValuesTest, ManyToOneCriticalValuesAgreeWithQuadrature)
-{
+TEST_F(CriticalValuesTest, ManyToOneCriticalValuesAgreeWithQuadrature) {
     for (const auto& c : kManyToOne) {
         const INT4 k = static_cast<INT4>(c.lambda.size());
         SCOPED_TRACE(testing::Message() << "k " << k << " df " << c.df << " alpha " << c.alpha);
@@ -56,8 +55,7 @@ TEST_F(CriticalValuesTest, ManyToOneCriticalValuesAgreeWithQuadrature)
     }
 }
 
-TEST_F(CriticalValuesTest, ManyToOneUpperTails)
-{
+TEST_F(CriticalValuesTest, ManyToOneUpperTails) {
     struct Case {
         double d;
         std::vector<double> lambda;
@@ -76,13 +74,11 @@ TEST_F(CriticalValuesTest, ManyToOneUpperTails)
     }
 }
 
-TEST_F(CriticalValuesTest, TukeyTwoGroupsIsTheScaledTPointUnrounded)
-{
+TEST_F(CriticalValuesTest, TukeyTwoGroupsIsTheScaledTPointUnrounded) {
     EXPECT_NEAR(mTukeyCriticalValue(0.05, 2, 10), std::sqrt(2.0) * 2.228138852, 1E-6);
 }
 
-TEST_F(CriticalValuesTest, TukeyTableHoldsWhereItDiffersFromTheExactPoint)
-{
+TEST_F(CriticalValuesTest, TukeyTableHoldsWhereItDiffersFromTheExactPoint) {
     EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 3, 10), 3.88);
     EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 10, 1), 49.04); // the exact point rounds to 49.07
     EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 3, 1), 26.98);
@@ -95,17 +91,16 @@ TEST_F(CriticalValuesTest, TukeyTableHoldsWhereItDiffersFromTheExactPoint)
     }
 }
 
-TEST_F(CriticalValuesTest, TukeyIntegratedValuesAreRoundedToTwoDecimals)
-{
+TEST_F(CriticalValuesTest, TukeyIntegratedValuesAreRoundedToTwoDecimals) {
     struct Case {
         INT4 k, df;
         double alpha, qtukey; // df above 240: qtukey at infinite degrees of freedom
     };
     const std::vector<Case> cases = {
-        {3, 61, 0.05, 3.3972529279},  {4, 100, 0.05, 3.6950021917}, {5, 200, 0.05, 3.8930824398},
-        {11, 10, 0.05, 5.7216718731}, {12, 30, 0.05, 5.0007984136}, {3, 300, 0.05, 3.3144931576},
-        {6, 1000, 0.05, 4.0300920866}, {4, 20, 0.01, 5.0180161239}, {3, 10, 0.051, 3.8596548585},
-        {11, 20, 0.05, 5.1083238589}, {8, 120, 0.10, 3.9864963688},
+        {3, 61, 0.05, 3.3972529279},   {4, 100, 0.05, 3.6950021917}, {5, 200, 0.05, 3.8930824398},
+        {11, 10, 0.05, 5.7216718731},  {12, 30, 0.05, 5.0007984136}, {3, 300, 0.05, 3.3144931576},
+        {6, 1000, 0.05, 4.0300920866}, {4, 20, 0.01, 5.0180161239},  {3, 10, 0.051, 3.8596548585},
+        {11, 20, 0.05, 5.1083238589},  {8, 120, 0.10, 3.9864963688},
     };
     for (const auto& c : cases) {
         const double q = mTukeyCriticalValue(c.alpha, c.k, c.df);
@@ -116,8 +111,7 @@ TEST_F(CriticalValuesTest, TukeyIntegratedValuesAreRoundedToTwoDecimals)
     EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 3, 61), 3.40);
 }
 
-TEST_F(CriticalValuesTest, TukeyUpperTailTakesTheDifferenceInTUnits)
-{
+TEST_F(CriticalValuesTest, TukeyUpperTailTakesTheDifferenceInTUnits) {
     struct Case {
         double t;
         INT4 k, df;
@@ -130,8 +124,7 @@ TEST_F(CriticalValuesTest, TukeyUpperTailTakesTheDifferenceInTUnits)
         EXPECT_NEAR(mTukeyUpperTail(c.t, c.k, c.df), c.ptukey, 2E-4) << c.t << " " << c.k << " " << c.df;
 }
 
-TEST_F(CriticalValuesTest, DistinctCorrelationFactors)
-{
+TEST_F(CriticalValuesTest, DistinctCorrelationFactors) {
     const double lambda[] = {0.5, 0.5, 0.3};
     INT4 m = 0, counts = 0, values = 0, factors = 0;
     mDistinctCorrelationFactors(3, lambda, m, counts, values, factors, g_CellStore);
@@ -144,8 +137,7 @@ TEST_F(CriticalValuesTest, DistinctCorrelationFactors)
     EXPECT_NEAR(g_CellStore.real(factors + 1), 1.1547, 1E-4);
 }
 
-TEST_F(CriticalValuesTest, StoreShortageLeavesTheMissingValue)
-{
+TEST_F(CriticalValuesTest, StoreShortageLeavesTheMissingValue) {
     mResetEngineState(kGuardCells + 4);
     const double lambda[] = {kHalf, kHalf, kHalf};
     EXPECT_EQ(mDunnettCriticalValue(0.05, 3, 20, lambda, g_CellStore), kMiss);
@@ -153,8 +145,7 @@ TEST_F(CriticalValuesTest, StoreShortageLeavesTheMissingValue)
     EXPECT_EQ(mHsuUpperTail(2.0, 3, 20, lambda, g_CellStore), kMiss);
 }
 
-TEST_F(CriticalValuesTest, UnbracketedRootIsReportedNotReturnedUnset)
-{
+TEST_F(CriticalValuesTest, UnbracketedRootIsReportedNotReturnedUnset) {
     // alpha above 1 makes the target probability negative: no start value lies below it
     const double lambda[] = {kHalf, kHalf, kHalf};
     EXPECT_EQ(mDunnettCriticalValue(1.5, 3, 20, lambda, g_CellStore), kMiss);

@@ -18,44 +18,45 @@
 namespace {
 
 // Air flow, water temperature, acid concentration, stack loss.
-const double kStackloss[21][4] = {
-    {80, 27, 89, 42}, {80, 27, 88, 37}, {75, 25, 90, 37}, {62, 24, 87, 28}, {62, 22, 87, 18}, {62, 23, 87, 18},
-    {62, 24, 93, 19}, {62, 24, 93, 20}, {58, 23, 87, 15}, {58, 18, 80, 14}, {58, 18, 89, 14}, {58, 17, 88, 13},
-    {58, 18, 82, 11}, {58, 19, 93, 12}, {50, 18, 89, 8},  {50, 18, 86, 7},  {50, 19, 72, 8},  {50, 19, 79, 8},
-    {50, 20, 80, 9},  {56, 20, 82, 15}, {70, 20, 91, 15}};
+const double kStackloss[21][4] = {{80, 27, 89, 42}, {80, 27, 88, 37}, {75, 25, 90, 37}, {62, 24, 87, 28},
+                                  {62, 22, 87, 18}, {62, 23, 87, 18}, {62, 24, 93, 19}, {62, 24, 93, 20},
+                                  {58, 23, 87, 15}, {58, 18, 80, 14}, {58, 18, 89, 14}, {58, 17, 88, 13},
+                                  {58, 18, 82, 11}, {58, 19, 93, 12}, {50, 18, 89, 8},  {50, 18, 86, 7},
+                                  {50, 19, 72, 8},  {50, 19, 79, 8},  {50, 20, 80, 9},  {56, 20, 82, 15},
+                                  {70, 20, 91, 15}};
 
 // lm(cbind(stack.loss, log(stack.loss)) ~ Air.Flow + Water.Temp + Acid.Conc.)
-const double kCoefficients[8] = {-39.919674420124,    0.715640200485283,  1.29528612438857,   -0.152122519148653,
-                                 -0.948729220239491, 0.0345647878621083, 0.0634647041571794, 0.00286414707652277};
+const double kCoefficients[8] = {-39.919674420124,   0.715640200485283,  1.29528612438857,
+                                 -0.152122519148653, -0.948729220239491, 0.0345647878621083,
+                                 0.0634647041571794, 0.00286414707652277};
 // (X'X)^-1, upper triangle column by column
-const double kUnscaledCovariance[10] = {13.4527266946593,     0.0273387118831788,   0.00172887367369252,
-                                        -0.0619611175305603,  -0.00347079127042201, 0.0128754242103626,
-                                        -0.15935502809137,    -0.00067908008204504, 9.95952051132697e-07,
-                                        0.00232216722255809};
+const double kUnscaledCovariance[10] = {
+    13.4527266946593,   0.0273387118831788, 0.00172887367369252,  -0.0619611175305603,  -0.00347079127042201,
+    0.0128754242103626, -0.15935502809137,  -0.00067908008204504, 9.95952051132697e-07, 0.00232216722255809};
 // positions of the diagonal elements in the packed upper triangle of order 4
 const int kDiagonal[4] = {0, 2, 5, 9};
 const double kResidualSS[2] = {178.829961598359, 0.530169916091361};
 const double kResidualCross = 6.60390043996301;
-const double kStdErrors[8] = {11.8959968506443,  0.134858185355372,   0.368024265272704,  0.156294043248621,
-                              0.647721389946759, 0.00734285090697118, 0.0200384374365113, 0.00851000518951156};
+const double kStdErrors[8] = {11.8959968506443,   0.134858185355372,  0.368024265272704,
+                              0.156294043248621,  0.647721389946759,  0.00734285090697118,
+                              0.0200384374365113, 0.00851000518951156};
 
-void expectDigits(double actual, double expected, const std::string& what)
-{
+void expectDigits(double actual, double expected, const std::string& what) {
     EXPECT_NEAR(actual, expected, 1E-10 * std::fabs(expected)) << what;
 }
 
 // A model over fixed rows; rows listed in `unused` take no part.
 class RowsModel : public CDLModel {
 public:
-    RowsModel(std::vector<std::vector<double>> x, std::vector<std::vector<double>> y) : x_(std::move(x)), y_(std::move(y))
-    {
+    RowsModel(std::vector<std::vector<double>> x, std::vector<std::vector<double>> y)
+        : x_(std::move(x)), y_(std::move(y)) {
         m_vi4RespRowCounts.assign(y_.empty() ? 0 : y_[0].size(), static_cast<INT4>(x_.size()));
         m_i4ColsInDesignMatrix = x_.empty() ? 0 : static_cast<INT4>(x_[0].size());
         m_vdResponseMeans.assign(m_vi4RespRowCounts.size(), 0.0);
         m_vdResponseStdDevs.assign(m_vi4RespRowCounts.size(), 1.0);
     }
-    bool mGetDesignRow(INT4, INT4 row, std::vector<double>& responses, std::vector<double>& designRow) override
-    {
+    bool mGetDesignRow(INT4, INT4 row, std::vector<double>& responses,
+                       std::vector<double>& designRow) override {
         responses.clear();
         designRow.clear();
         if (unused.count(row))
@@ -72,8 +73,7 @@ private:
     std::vector<std::vector<double>> x_, y_;
 };
 
-RowsModel stacklossModel()
-{
+RowsModel stacklossModel() {
     std::vector<std::vector<double>> x, y;
     for (const auto& r : kStackloss) {
         x.push_back({1.0, r[0], r[1], r[2]});
@@ -89,8 +89,7 @@ protected:
     ksxtest::BoxRecorder boxes;
 };
 
-TEST_F(QRDecompositionTest, CoefficientsAndUnscaledCovarianceAgreeWithLm)
-{
+TEST_F(QRDecompositionTest, CoefficientsAndUnscaledCovarianceAgreeWithLm) {
     RowsModel model = stacklossModel();
     CmQRDecomposition qr;
     qr.mFactorModelRows(0, model, 0);
@@ -127,8 +126,7 @@ TEST_F(QRDecompositionTest, CoefficientsAndUnscaledCovarianceAgreeWithLm)
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(QRDecompositionTest, MultivariateModeKeepsTheResidualTriangle)
-{
+TEST_F(QRDecompositionTest, MultivariateModeKeepsTheResidualTriangle) {
     RowsModel model = stacklossModel();
     CmQRDecomposition qr;
     qr.mFactorModelRows(1, model, 0);
@@ -139,8 +137,7 @@ TEST_F(QRDecompositionTest, MultivariateModeKeepsTheResidualTriangle)
     expectDigits(s[1] * s[1] + s[2] * s[2], kResidualSS[1], "S'S (2,2)");
 }
 
-TEST_F(QRDecompositionTest, MatrixRowsGiveTheSameFactor)
-{
+TEST_F(QRDecompositionTest, MatrixRowsGiveTheSameFactor) {
     RowsModel model = stacklossModel();
     CmQRDecomposition fromModel, fromMatrices;
     fromModel.mFactorModelRows(0, model, 0);
@@ -160,8 +157,7 @@ TEST_F(QRDecompositionTest, MatrixRowsGiveTheSameFactor)
             EXPECT_EQ(fromMatrices.mGetZ()(i, j), fromModel.mGetZ()(i, j));
 }
 
-TEST_F(QRDecompositionTest, RefittingStartsFromZero)
-{
+TEST_F(QRDecompositionTest, RefittingStartsFromZero) {
     RowsModel model = stacklossModel();
     CmQRDecomposition reused, fresh;
     reused.mFactorModelRows(0, model, 0);
@@ -174,8 +170,7 @@ TEST_F(QRDecompositionTest, RefittingStartsFromZero)
         EXPECT_EQ(reused.mGetZ()(i, 0), fresh.mGetZ()(i, 0));
 }
 
-TEST_F(QRDecompositionTest, NoUsedRowLeavesTheFactorEmpty)
-{
+TEST_F(QRDecompositionTest, NoUsedRowLeavesTheFactorEmpty) {
     RowsModel model = stacklossModel();
     CmQRDecomposition qr;
     qr.mFactorModelRows(0, model, 0);
@@ -187,8 +182,7 @@ TEST_F(QRDecompositionTest, NoUsedRowLeavesTheFactorEmpty)
     EXPECT_EQ(qr.mGetZ().rows(), 0);
 }
 
-TEST_F(QRDecompositionTest, ModelWithoutColumnsAsserts)
-{
+TEST_F(QRDecompositionTest, ModelWithoutColumnsAsserts) {
     RowsModel model({}, {});
     CmQRDecomposition qr;
     qr.mFactorModelRows(0, model, 0);
@@ -197,8 +191,7 @@ TEST_F(QRDecompositionTest, ModelWithoutColumnsAsserts)
     EXPECT_EQ(qr.m_i4NumColDM, -1);
 }
 
-TEST_F(QRDecompositionTest, FreshObjectRefusesToCheckColumns)
-{
+TEST_F(QRDecompositionTest, FreshObjectRefusesToCheckColumns) {
     CmQRDecomposition qr;
     EXPECT_EQ(qr.m_i4NumColDM, -1);
     INT4 col = 7, stage = 7;
@@ -211,8 +204,7 @@ TEST_F(QRDecompositionTest, FreshObjectRefusesToCheckColumns)
     EXPECT_EQ(flags, (std::vector<INT4>{-1, -1, -1}));
 }
 
-TEST_F(QRDecompositionTest, DependentAndZeroColumns)
-{
+TEST_F(QRDecompositionTest, DependentAndZeroColumns) {
     std::vector<std::vector<double>> x, y;
     for (const auto& r : kStackloss) {
         x.push_back({1.0, r[0], r[1], 2.0 * r[0]});
@@ -246,8 +238,7 @@ TEST_F(QRDecompositionTest, DependentAndZeroColumns)
     EXPECT_EQ(g_MessageCollector.find(484)->severity, ERROR_MSG);
 }
 
-TEST_F(QRDecompositionTest, CheckOfGoodColumnsPassesWithFlags)
-{
+TEST_F(QRDecompositionTest, CheckOfGoodColumnsPassesWithFlags) {
     RowsModel model = stacklossModel();
     CmQRDecomposition qr;
     qr.mFactorModelRows(0, model, 0);
@@ -259,8 +250,7 @@ TEST_F(QRDecompositionTest, CheckOfGoodColumnsPassesWithFlags)
     EXPECT_EQ(flags, (std::vector<INT4>{-1, 0, 0, 0}));
 }
 
-TEST_F(QRDecompositionTest, ShiftedColumnsPermuteTheCoefficients)
-{
+TEST_F(QRDecompositionTest, ShiftedColumnsPermuteTheCoefficients) {
     RowsModel model = stacklossModel();
     for (INT4 job : {1, 2}) {
         CmQRDecomposition qr;
@@ -279,8 +269,7 @@ TEST_F(QRDecompositionTest, ShiftedColumnsPermuteTheCoefficients)
     }
 }
 
-TEST_F(QRDecompositionTest, RelativeFactorAndScaledCoefficients)
-{
+TEST_F(QRDecompositionTest, RelativeFactorAndScaledCoefficients) {
     RowsModel model = stacklossModel();
     CmQRDecomposition qr;
     qr.mFactorModelRows(0, model, 0);

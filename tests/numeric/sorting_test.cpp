@@ -18,8 +18,7 @@ constexpr double kEmpty = -1.234E30;
 
 using Shape = std::vector<double> (*)(INT4 n);
 
-std::vector<double> randomValues(INT4 n)
-{
+std::vector<double> randomValues(INT4 n) {
     std::mt19937_64 gen(7);
     std::uniform_real_distribution<double> u(-1E6, 1E6);
     std::vector<double> v(n);
@@ -27,46 +26,39 @@ std::vector<double> randomValues(INT4 n)
         x = u(gen);
     return v;
 }
-std::vector<double> ascending(INT4 n)
-{
+std::vector<double> ascending(INT4 n) {
     std::vector<double> v(n);
     std::iota(v.begin(), v.end(), 0.0);
     return v;
 }
-std::vector<double> descending(INT4 n)
-{
+std::vector<double> descending(INT4 n) {
     auto v = ascending(n);
     std::reverse(v.begin(), v.end());
     return v;
 }
-std::vector<double> allEqual(INT4 n)
-{
+std::vector<double> allEqual(INT4 n) {
     return std::vector<double>(n, 3.5);
 }
-std::vector<double> organPipe(INT4 n)
-{
+std::vector<double> organPipe(INT4 n) {
     std::vector<double> v(n);
     for (INT4 k = 0; k < n; ++k)
         v[k] = std::min(k, n - 1 - k);
     return v;
 }
-std::vector<double> fewDistinct(INT4 n)
-{
+std::vector<double> fewDistinct(INT4 n) {
     auto v = randomValues(n);
     for (auto& x : v)
         x = std::floor(std::fabs(x)) - std::floor(std::fabs(x) / 4) * 4;
     return v;
 }
-std::vector<double> sawTooth(INT4 n)
-{
+std::vector<double> sawTooth(INT4 n) {
     std::vector<double> v(n);
     for (INT4 k = 0; k < n; ++k)
         v[k] = k % 37;
     return v;
 }
 
-void expectIndexSorted(const std::vector<double>& v, const std::vector<INT4>& index)
-{
+void expectIndexSorted(const std::vector<double>& v, const std::vector<INT4>& index) {
     std::vector<INT4> seen(index);
     std::sort(seen.begin(), seen.end());
     for (std::size_t k = 0; k < seen.size(); ++k)
@@ -75,11 +67,11 @@ void expectIndexSorted(const std::vector<double>& v, const std::vector<INT4>& in
         ASSERT_LE(v[index[k - 1] - 1], v[index[k] - 1]) << "position " << k;
 }
 
-TEST(SortingTest, IndexSortOrdersEveryShapeOnBothPaths)
-{
+TEST(SortingTest, IndexSortOrdersEveryShapeOnBothPaths) {
     const std::vector<std::pair<std::string, Shape>> shapes = {
-        {"random", randomValues}, {"ascending", ascending}, {"descending", descending}, {"equal", allEqual},
-        {"organ pipe", organPipe}, {"few distinct", fewDistinct}, {"saw tooth", sawTooth}};
+        {"random", randomValues}, {"ascending", ascending},  {"descending", descending},
+        {"equal", allEqual},      {"organ pipe", organPipe}, {"few distinct", fewDistinct},
+        {"saw tooth", sawTooth}};
     for (const auto& [name, shape] : shapes)
         for (INT4 n : {0, 1, 2, 3, 17, 100, 255, 256, 5000, 100000}) {
             SCOPED_TRACE(name + " n " + std::to_string(n));
@@ -92,8 +84,7 @@ TEST(SortingTest, IndexSortOrdersEveryShapeOnBothPaths)
         }
 }
 
-TEST(SortingTest, MissingValuesSortLastAndEmptyMarkersFirst)
-{
+TEST(SortingTest, MissingValuesSortLastAndEmptyMarkersFirst) {
     const std::vector<double> v = {2.0, kMiss, -7.0, kEmpty, 0.0, kMiss, 1E18};
     std::vector<INT4> index(v.size());
     mIndexSort(v.data(), static_cast<INT4>(v.size()), index.data());
@@ -103,8 +94,7 @@ TEST(SortingTest, MissingValuesSortLastAndEmptyMarkersFirst)
     expectIndexSorted(v, index);
 }
 
-TEST(SortingTest, SortIndicesByKeyIsStable)
-{
+TEST(SortingTest, SortIndicesByKeyIsStable) {
     const std::vector<UINT4> keys = {5, 3, 5};
     std::vector<INT4> index = {1, 2, 3};
     mSortIndicesByKey(keys.data(), 0, index.data(), 3);
@@ -119,13 +109,13 @@ TEST(SortingTest, SortIndicesByKeyIsStable)
     std::iota(order.begin(), order.end(), 1);
     std::shuffle(order.begin(), order.end(), gen);
     auto expected = order;
-    std::stable_sort(expected.begin(), expected.end(), [&](INT4 a, INT4 b) { return many[a - 1] < many[b - 1]; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](INT4 a, INT4 b) { return many[a - 1] < many[b - 1]; });
     mSortIndicesByKey(many.data(), 0, order.data(), static_cast<INT4>(order.size()));
     EXPECT_EQ(order, expected);
 }
 
-TEST(SortingTest, InsertionSortByIntKeyIsStableAtEverySize)
-{
+TEST(SortingTest, InsertionSortByIntKeyIsStableAtEverySize) {
     std::vector<INT4> keys = {3, 1, 3, 2};
     std::vector<double> doubles = {10, 20, 30, 40}; // a, b, c, d
     mInsertionSortByIntKey(4, keys.data(), doubles.data());
@@ -143,15 +133,15 @@ TEST(SortingTest, InsertionSortByIntKeyIsStableAtEverySize)
         std::vector<std::pair<INT4, double>> expected;
         for (INT4 i = 0; i < n; ++i)
             expected.emplace_back(k[i], d[i]);
-        std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](auto& a, auto& b) { return a.first < b.first; });
         mInsertionSortByIntKey(n, k.data(), d.data());
         for (INT4 i = 0; i < n; ++i)
             ASSERT_EQ(std::make_pair(k[i], d[i]), expected[i]) << "n " << n << " position " << i;
     }
 }
 
-TEST(SortingTest, SortByDistance)
-{
+TEST(SortingTest, SortByDistance) {
     struct Case {
         double x;
         std::vector<double> values, expected;
@@ -189,8 +179,7 @@ TEST(SortingTest, SortByDistance)
         EXPECT_EQ(v[i], original[ids[i] - 1]);
 }
 
-TEST(SortingTest, PartitionThreeWay)
-{
+TEST(SortingTest, PartitionThreeWay) {
     std::vector<double> v = {5, 1, 5, 9, 5};
     INT4 first = 0, last = 0;
     mPartitionThreeWay(v.data(), 1, 5, first, last);

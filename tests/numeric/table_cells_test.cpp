@@ -16,8 +16,7 @@ class TableCellsTest : public ::testing::Test {
 protected:
     static constexpr INT4 R = 2, C = 3, kLayers = 10;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         mResetEngineState();
         INT4 index = 0;
         mAllocWorkArea(3, WORK_REAL, index);
@@ -31,10 +30,9 @@ protected:
     double& A(INT4 i, INT4 j, INT4 layer) { return a[(i - 1) + (j - 1) * R + (layer - 1) * R * C]; }
     double& B(INT4 i, INT4 j, INT4 layer) { return b[(i - 1) + (j - 1) * R + (layer - 1) * R * C]; }
 
-    void accumulate(const std::vector<INT4>& items, INT4 row, double weight)
-    {
-        mAccumulateTableCells(g_CellStore, items.data(), static_cast<INT4>(items.size() / 3), row, bounds.data(),
-                              a.data(), b.data(), R, C, 2, 3, weight, "ACC");
+    void accumulate(const std::vector<INT4>& items, INT4 row, double weight) {
+        mAccumulateTableCells(g_CellStore, items.data(), static_cast<INT4>(items.size() / 3), row,
+                              bounds.data(), a.data(), b.data(), R, C, 2, 3, weight, "ACC");
     }
 
     INT4 column = 0;
@@ -43,13 +41,12 @@ protected:
     std::vector<double> b = std::vector<double>(R * C * kLayers, 0.0);
 };
 
-TEST_F(TableCellsTest, EachKindUpdatesItsEntry)
-{
+TEST_F(TableCellsTest, EachKindUpdatesItsEntry) {
     A(2, 3, 6) = 1E30;  // minimum starts large
     A(2, 3, 7) = -1E30; // maximum starts small
-    const std::vector<INT4> items = {1, column, 1, 2, column, 2, 3, column, 3, 4, column, 4, 8, -1, 5,
-                                     5, column, 6, 6, column, 7, 7, column, 8, -1, column, 9, -2, column, 10,
-                                     0, column, 1, 100, column, 1};
+    const std::vector<INT4> items = {1,  column, 1, 2,  column, 2,  3, column, 3, 4,   column, 4,
+                                     8,  -1,     5, 5,  column, 6,  6, column, 7, 7,   column, 8,
+                                     -1, column, 9, -2, column, 10, 0, column, 1, 100, column, 1};
     accumulate(items, 1, 2.0);
     accumulate(items, 3, 2.0);
     EXPECT_EQ(A(2, 3, 1), 2.0);  // counts ignore the weight
@@ -66,8 +63,7 @@ TEST_F(TableCellsTest, EachKindUpdatesItsEntry)
     EXPECT_EQ(A(1, 1, 1), 0.0); // other cells untouched
 }
 
-TEST_F(TableCellsTest, MissingValueOnlyCountsAsMissing)
-{
+TEST_F(TableCellsTest, MissingValueOnlyCountsAsMissing) {
     const std::vector<INT4> items = {1, column, 1, 2, column, 2, 3, column, 3, 7, column, 4, -1, column, 5};
     accumulate(items, 2, 1.0);
     EXPECT_EQ(A(2, 3, 1), 0.0);
@@ -77,8 +73,7 @@ TEST_F(TableCellsTest, MissingValueOnlyCountsAsMissing)
     EXPECT_EQ(A(2, 3, 5), 0.0);
 }
 
-TEST_F(TableCellsTest, UnknownKindIsASystemErrorThatStopsTheRow)
-{
+TEST_F(TableCellsTest, UnknownKindIsASystemErrorThatStopsTheRow) {
     const std::vector<INT4> items = {1, column, 1, 9, column, 2, 1, column, 3};
     accumulate(items, 1, 1.0);
     EXPECT_EQ(A(2, 3, 1), 1.0);
