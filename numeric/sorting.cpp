@@ -9,13 +9,14 @@
 // - a range split more than about 2 log2 n times is finished by heapsort, so that no input costs
 //   more than O(n log n);
 // - long arrays that already ascend or descend are recognised in one pass;
-// - long arrays are first distributed into up to 2048 buckets of consecutive value ranges (by
-//   the values' bits mapped to unsigned integers in the order of the values), written to a copy
-//   of the values moved along with the index; each bucket is then sorted in cache. Without memory
-//   for the copy the index alone is sorted, comparing values through it.
+// - long arrays are first distributed into 2048 buckets of consecutive value ranges, split at
+//   values sampled from the array, and written to a copy of the values moved along with the
+//   index; each bucket is then sorted in cache. Without memory for the copy the index alone is
+//   sorted, comparing values through it.
 //
-// The stable sorts of long arrays sort (key, position) pairs packed into 64-bit words, which is a
-// stable sort by key; without memory for them they fall back to in-place sorts.
+// The stable sorts of long arrays by integer keys sort (key, position) pairs packed into 64-bit
+// words, which is a stable sort by key; the distance order uses the standard stable sort. Without
+// memory for their buffers they fall back to in-place sorts. Buffers live only during the call.
 #include "numeric/sorting.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr INT4 kInsertionRange = 16;
-constexpr INT4 kCopyFrom = 256; // shorter arrays are sorted through the index alone
+constexpr INT4 kCopyFrom = 65536; // shorter arrays are sorted through the index alone
 constexpr INT4 kStableInsertionUpTo = 32;
 
 // Positions 0..n-1 of an index array with the values it orders.
@@ -187,33 +188,58 @@ bool orderedAlready(const double* values, INT4 n, INT4* index) {
     return true;
 }
 
-// The value's bits as an unsigned integer that orders like the value.
-inline uint64_t orderedBits(double v) {
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+// A plain array of doubles.
+struct Values {
+    double* values;
+    double key(INT4 p) const { return values[p]; }
+    void swap(INT4 p, INT4 q) const { std::swap(values[p], values[q]); }
+};
+
+constexpr int kBucketLevels = 11; // 2048 buckets
+constexpr INT4 kBuckets = 1 << kBucketLevels;
+constexpr INT4 kSamplesPerSplitter = 8;
+
+// The splitters in the order of a search tree: node j (from 1) has children 2j and 2j+1.
+void buildTree(const std::vector<double>& sorted, INT4 lo, INT4 hi, INT4 node, std::vector<double>& tree) {
+    if (node >= kBuckets)
+        return;
+    const INT4 mid = lo + (hi - lo) / 2;
+    tree[node] = sorted[mid];
+    buildTree(sorted, lo, mid, 2 * node, tree);
+    buildTree(sorted, mid + 1, hi, 2 * node + 1, tree);
 }
 
-constexpr int kBucketBits = 11;
+// The bucket of v: values up to a splitter go left, so buckets ascend with the values.
+inline INT4 bucketOf(const double* tree, double v) {
+    INT4 node = 1;
+    for (int level = 0; level < kBucketLevels; ++level)
+        node = 2 * node + (v > tree[node] ? 1 : 0);
+    return node - kBuckets;
+}
 
-// Writes values(1..n) and their positions into copy and index grouped by buckets of ascending
-// value ranges; bounds(b) .. bounds(b+1)-1 are the positions of bucket b.
+// Writes values(1..n) and their positions into copy and index grouped by 2048 buckets of
+// ascending value ranges, split at values sampled evenly from the array; bounds(b) ..
+// bounds(b+1)-1 are the positions of bucket b.
 void distribute(const double* values, INT4 n, double* copy, INT4* index, std::vector<INT4>& bounds) {
-    uint64_t low = orderedBits(values[0]), high = low;
-    for (INT4 k = 1; k < n; ++k) {
-        const uint64_t key = orderedBits(values[k]);
-        low = std::min(low, key);
-        high = std::max(high, key);
-    }
-    const int shift = std::max(0, static_cast<int>(std::bit_width(high - low)) - kBucketBits);
-    const INT4 buckets = static_cast<INT4>(((high - low) >> shift) + 1);
-    bounds.assign(static_cast<std::size_t>(buckets) + 1, 0);
+    const INT4 samples = kBuckets * kSamplesPerSplitter;
+    std::vector<double> sample(static_cast<std::size_t>(samples));
+    for (INT4 k = 0; k < samples; ++k)
+        sample[k] = values[static_cast<INT4>(static_cast<int64_t>(k) * n / samples)];
+    quickSort(Values{sample.data()}, samples);
+    std::vector<double> splitters;
+    for (INT4 k = kSamplesPerSplitter; k < samples; k += kSamplesPerSplitter)
+        splitters.push_back(sample[k]);
+    std::vector<double> tree(kBuckets);
+    buildTree(splitters, 0, static_cast<INT4>(splitters.size()), 1, tree);
+
+    bounds.assign(kBuckets + 1, 0);
     for (INT4 k = 0; k < n; ++k)
-        ++bounds[((orderedBits(values[k]) - low) >> shift) + 1];
-    for (INT4 b = 0; b < buckets; ++b)
+        ++bounds[bucketOf(tree.data(), values[k]) + 1];
+    for (INT4 b = 0; b < kBuckets; ++b)
         bounds[b + 1] += bounds[b];
     std::vector<INT4> next(bounds.begin(), bounds.end() - 1);
     for (INT4 k = 0; k < n; ++k) {
-        const INT4 at = next[(orderedBits(values[k]) - low) >> shift]++;
+        const INT4 at = next[bucketOf(tree.data(), values[k])]++;
         copy[at] = values[k];
         index[at] = k + 1;
     }
