@@ -51,6 +51,12 @@ std::vector<double> fewDistinct(INT4 n) {
         x = std::floor(std::fabs(x)) - std::floor(std::fabs(x) / 4) * 4;
     return v;
 }
+std::vector<double> withMissing(INT4 n) {
+    auto v = randomValues(n);
+    for (INT4 k = 0; k < n; k += 10)
+        v[k] = k % 20 == 0 ? kMiss : kEmpty;
+    return v;
+}
 std::vector<double> sawTooth(INT4 n) {
     std::vector<double> v(n);
     for (INT4 k = 0; k < n; ++k)
@@ -69,11 +75,11 @@ void expectIndexSorted(const std::vector<double>& v, const std::vector<INT4>& in
 
 TEST(SortingTest, IndexSortOrdersEveryShapeOnBothPaths) {
     const std::vector<std::pair<std::string, Shape>> shapes = {
-        {"random", randomValues}, {"ascending", ascending},  {"descending", descending},
-        {"equal", allEqual},      {"organ pipe", organPipe}, {"few distinct", fewDistinct},
-        {"saw tooth", sawTooth}};
+        {"random", randomValues}, {"ascending", ascending},       {"descending", descending},
+        {"equal", allEqual},      {"organ pipe", organPipe},      {"few distinct", fewDistinct},
+        {"saw tooth", sawTooth},  {"missing values", withMissing}};
     for (const auto& [name, shape] : shapes)
-        for (INT4 n : {0, 1, 2, 3, 17, 100, 255, 256, 5000, 100000}) {
+        for (INT4 n : {0, 1, 2, 3, 17, 100, 256, 5000, 65535, 65536, 100000}) {
             SCOPED_TRACE(name + " n " + std::to_string(n));
             const auto v = shape(n);
             std::vector<INT4> index(n);
