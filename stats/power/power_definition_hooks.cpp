@@ -1,0 +1,3 @@
+#include "stats/power/power_definition_hooks.h"
+
+bool mPOWEPostProcSSqMeans(CDLCommandBase *, CDLCommandBase *) { return true; }
