@@ -70,8 +70,8 @@ inline constexpr CDLCallbackName kCDLCallbackNames[] = {
 };
 
 // The entry of that name, or null.
-constexpr const CDLCallbackName *mFindCDLCallbackName(std::string_view name) {
-    for (const CDLCallbackName &entry : kCDLCallbackNames)
+constexpr const CDLCallbackName* mFindCDLCallbackName(std::string_view name) {
+    for (const CDLCallbackName& entry : kCDLCallbackNames)
         if (entry.name == name)
             return &entry;
     return nullptr;

@@ -16,7 +16,7 @@ constexpr UINT4 IDS_COLUMN_LENGTH_NOT_RESPONSES = 229;
 constexpr UINT4 IDS_CONSTANTS_NOT_RESPONSES = 230;
 constexpr UINT4 IDS_UNKNOWN_SUBCOMMAND = 102;
 
-template <typename Fn> Fn bind(const CmString &name) {
+template <typename Fn> Fn bind(const CmString& name) {
     Fn fn = host::findExportAs<Fn>(name.str());
     if (!fn)
         mQueueMessageArgsUnique(g_MessageCollector, IDS_CDL_CALLBACK_MISSING, MSG_TO_SESSION, ERROR_MSG,
@@ -28,45 +28,47 @@ void queue(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
 }
 
-template <typename Fn> host::ExportedFunction as(Fn fn) { return reinterpret_cast<host::ExportedFunction>(fn); }
+template <typename Fn> host::ExportedFunction as(Fn fn) {
+    return reinterpret_cast<host::ExportedFunction>(fn);
+}
 } // namespace
 
-bool mCallPreProcess(const CmString &name, CDLCommandBase *command, const CmString &definitionName) {
+bool mCallPreProcess(const CmString& name, CDLCommandBase* command, const CmString& definitionName) {
     if (name.IsEmpty())
         return true;
     auto fn = bind<CDLPreProcessFn>(name);
     return fn && fn(command, definitionName);
 }
 
-bool mCallValidation(const CmString &name, CDLScanner *scanner, const CDLCmnd &definition,
-                     CDLCommandBase *subcommand, CDLCommandBase *command, CmString &patternName) {
+bool mCallValidation(const CmString& name, CDLScanner* scanner, const CDLCmnd& definition,
+                     CDLCommandBase* subcommand, CDLCommandBase* command, CmString& patternName) {
     if (name.IsEmpty())
         return true;
     auto fn = bind<CDLValidationFn>(name);
     return fn && fn(scanner, definition, subcommand, command, patternName);
 }
 
-bool mCallPostProcess(const CmString &name, CDLCommandBase *subcommand, CDLCommandBase *command) {
+bool mCallPostProcess(const CmString& name, CDLCommandBase* subcommand, CDLCommandBase* command) {
     if (name.IsEmpty())
         return true;
     auto fn = bind<CDLPostProcessFn>(name);
     return fn && fn(subcommand, command);
 }
 
-bool mCallFinish(const CmString &name, CDLCommandBase *command) {
+bool mCallFinish(const CmString& name, CDLCommandBase* command) {
     if (name.IsEmpty())
         return true;
     auto fn = bind<CDLFinishFn>(name);
     return fn && fn(command);
 }
 
-bool mDoArgsEqualNumRespVars(CDLCommandBase *subcommand, CDLCommandBase *command) {
-    auto *cmd = dynamic_cast<CDLKSXCommand *>(command);
-    auto *sub = dynamic_cast<CDLKSXCommand *>(subcommand);
+bool mDoArgsEqualNumRespVars(CDLCommandBase* subcommand, CDLCommandBase* command) {
+    auto* cmd = dynamic_cast<CDLKSXCommand*>(command);
+    auto* sub = dynamic_cast<CDLKSXCommand*>(subcommand);
     if (!cmd || !sub)
         return true;
     size_t responses = cmd->m_vInputArgs.size();
-    CmVariable *first = sub->m_vInputArgs.empty() ? nullptr : sub->m_vInputArgs.front().m_pcmWorksheetVar;
+    CmVariable* first = sub->m_vInputArgs.empty() ? nullptr : sub->m_vInputArgs.front().m_pcmWorksheetVar;
     if (first && first->cmVarId.mGeteVariable() == COLUMN_VARIABLE) {
         if (static_cast<size_t>(first->cmVarData.mGetRowCt()) != responses) {
             queue(IDS_COLUMN_LENGTH_NOT_RESPONSES);
@@ -79,11 +81,11 @@ bool mDoArgsEqualNumRespVars(CDLCommandBase *subcommand, CDLCommandBase *command
     return true;
 }
 
-bool mIsTransposeSubAllowed(CDLCommandBase *command, const CmString &subcommandName) {
-    const CmString &pattern = command->mGetPatternName();
+bool mIsTransposeSubAllowed(CDLCommandBase* command, const CmString& subcommandName) {
+    const CmString& pattern = command->mGetPatternName();
     bool matrixSide = pattern.Compare("MAT_MAT_PAT") == 0 || pattern.Compare("MAT_COL_PAT") == 0 ||
                       pattern.Compare("COL_MAT_PAT") == 0;
-    auto *cmd = dynamic_cast<CDLKSXCommand *>(command);
+    auto* cmd = dynamic_cast<CDLKSXCommand*>(command);
     if (matrixSide && cmd && !cmd->m_vOutputArgs.empty()) {
         queue(IDS_UNKNOWN_SUBCOMMAND, {subcommandName.str()});
         return false;
@@ -93,7 +95,7 @@ bool mIsTransposeSubAllowed(CDLCommandBase *command, const CmString &subcommandN
 
 void mRegisterCDLCallbacks() {
     struct Entry {
-        const char *name;
+        const char* name;
         host::ExportedFunction fn;
     };
     static const Entry entries[] = {
@@ -145,6 +147,6 @@ void mRegisterCDLCallbacks() {
         {"mOADEPostProcInteract", as(&mOADEPostProcInteract)},
         {"mPOWEPostProcSSqMeans", as(&mPOWEPostProcSSqMeans)},
     };
-    for (const Entry &entry : entries)
+    for (const Entry& entry : entries)
         host::registerExport(entry.name, entry.fn);
 }

@@ -9,21 +9,21 @@ class CDLCmnd;
 class CDLCommandBase;
 class CDLScanner;
 
-using CDLPreProcessFn = bool (*)(CDLCommandBase *command, const CmString &definitionName);
-using CDLValidationFn = bool (*)(CDLScanner *scanner, const CDLCmnd &definition, CDLCommandBase *subcommand,
-                                 CDLCommandBase *command, CmString &patternName);
-using CDLPostProcessFn = bool (*)(CDLCommandBase *subcommand, CDLCommandBase *command);
-using CDLFinishFn = bool (*)(CDLCommandBase *command);
+using CDLPreProcessFn = bool (*)(CDLCommandBase* command, const CmString& definitionName);
+using CDLValidationFn = bool (*)(CDLScanner* scanner, const CDLCmnd& definition, CDLCommandBase* subcommand,
+                                 CDLCommandBase* command, CmString& patternName);
+using CDLPostProcessFn = bool (*)(CDLCommandBase* subcommand, CDLCommandBase* command);
+using CDLFinishFn = bool (*)(CDLCommandBase* command);
 
-bool mCallPreProcess(const CmString &name, CDLCommandBase *command, const CmString &definitionName);
-bool mCallValidation(const CmString &name, CDLScanner *scanner, const CDLCmnd &definition,
-                     CDLCommandBase *subcommand, CDLCommandBase *command, CmString &patternName);
-bool mCallPostProcess(const CmString &name, CDLCommandBase *subcommand, CDLCommandBase *command);
-bool mCallFinish(const CmString &name, CDLCommandBase *command);
+bool mCallPreProcess(const CmString& name, CDLCommandBase* command, const CmString& definitionName);
+bool mCallValidation(const CmString& name, CDLScanner* scanner, const CDLCmnd& definition,
+                     CDLCommandBase* subcommand, CDLCommandBase* command, CmString& patternName);
+bool mCallPostProcess(const CmString& name, CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mCallFinish(const CmString& name, CDLCommandBase* command);
 
 // Registers every callback of the list in cdl_callback_names.h under its name.
 void mRegisterCDLCallbacks();
 
 // The two built-in checks.
-bool mDoArgsEqualNumRespVars(CDLCommandBase *subcommand, CDLCommandBase *command);
-bool mIsTransposeSubAllowed(CDLCommandBase *command, const CmString &subcommandName);
+bool mDoArgsEqualNumRespVars(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mIsTransposeSubAllowed(CDLCommandBase* command, const CmString& subcommandName);

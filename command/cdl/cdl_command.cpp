@@ -7,23 +7,23 @@
 #include <limits>
 
 namespace {
-bool check(bool condition, const char *expression) {
+bool check(bool condition, const char* expression) {
     return condition || mAssert(expression, "CDLKSXCommand", 0);
 }
 } // namespace
 
-CmVariable *CDLCommandArg::mGetVariable() const {
+CmVariable* CDLCommandArg::mGetVariable() const {
     check(m_pcmWorksheetVar != nullptr, "m_pcmWorksheetVar != 0");
     return m_pcmWorksheetVar;
 }
 
-bool CDLCommandBase::mAddSubcommand(std::shared_ptr<CDLCommandBase> subcommand, const CmString &parentName,
+bool CDLCommandBase::mAddSubcommand(std::shared_ptr<CDLCommandBase> subcommand, const CmString& parentName,
                                     bool repeatable) {
-    CDLCommandBase *parent = mFindObject(parentName.mGet());
+    CDLCommandBase* parent = mFindObject(parentName.mGet());
     if (!check(parent != nullptr, "pcmParentCmnd != 0") || !subcommand)
         return false;
     if (!repeatable) {
-        auto &list = parent->vpSubcommands;
+        auto& list = parent->vpSubcommands;
         for (auto it = list.begin(); it != list.end(); ++it) {
             if ((*it)->sName.Compare(subcommand->sName.mGet()) == 0) {
                 (*it)->mReleaseArguments();
@@ -38,29 +38,31 @@ bool CDLCommandBase::mAddSubcommand(std::shared_ptr<CDLCommandBase> subcommand, 
     return true;
 }
 
-CDLCommandBase *CDLCommandBase::mFindObject(const char *name) {
+CDLCommandBase* CDLCommandBase::mFindObject(const char* name) {
     if (sName.Compare(name) == 0)
         return this;
     for (auto it = vpSubcommands.rbegin(); it != vpSubcommands.rend(); ++it)
-        if (CDLCommandBase *found = (*it)->mFindObject(name))
+        if (CDLCommandBase* found = (*it)->mFindObject(name))
             return found;
     return nullptr;
 }
 
 void CDLCommandBase::mReleaseSubcommands() {
-    for (auto &sub : vpSubcommands)
+    for (auto& sub : vpSubcommands)
         sub->mReleaseArguments();
     vpSubcommands.clear();
     i4SubcommandCt = 0;
 }
 
-CDLKSXCommand::~CDLKSXCommand() { CDLKSXCommand::mReleaseArguments(); }
+CDLKSXCommand::~CDLKSXCommand() {
+    CDLKSXCommand::mReleaseArguments();
+}
 
 // Variables made for the command that no worksheet holds belong to the command and go with it;
 // those a worksheet holds (temporary copies, staged outputs) are the worksheet's to settle.
 void CDLKSXCommand::mReleaseArguments() {
-    auto release = [](std::vector<CDLCommandArg> &args) {
-        for (CDLCommandArg &arg : args)
+    auto release = [](std::vector<CDLCommandArg>& args) {
+        for (CDLCommandArg& arg : args)
             if (arg.bOwned && arg.m_pcmWorksheetVar && !arg.m_pcmWorksheetVar->cmVarId.mGetAttached())
                 delete arg.m_pcmWorksheetVar;
         args.clear();
@@ -71,7 +73,7 @@ void CDLKSXCommand::mReleaseArguments() {
 }
 
 namespace {
-const CDLCommandArg *at(const std::vector<CDLCommandArg> &args, INT4 position, const char *assertion) {
+const CDLCommandArg* at(const std::vector<CDLCommandArg>& args, INT4 position, const char* assertion) {
     if (!check(position >= 0 && static_cast<size_t>(position) < args.size(), assertion))
         return nullptr;
     return &args[static_cast<size_t>(position)];
@@ -79,10 +81,10 @@ const CDLCommandArg *at(const std::vector<CDLCommandArg> &args, INT4 position, c
 constexpr char kInputPos[] = "i4Position>=0 && i4Position<m_vInputArgs.size()";
 constexpr char kOutputPos[] = "i4Position>=0 && i4Position<m_vOutputArgs.size()";
 
-CmVariable *ofKind(const CDLCommandArg *arg, INT4 kind, const char *assertion) {
+CmVariable* ofKind(const CDLCommandArg* arg, INT4 kind, const char* assertion) {
     if (!arg)
         return nullptr;
-    CmVariable *var = arg->mGetVariable();
+    CmVariable* var = arg->mGetVariable();
     if (var)
         check(var->cmVarId.mGeteVariable() == kind, assertion);
     return var;
@@ -103,44 +105,46 @@ INT4 mCDLRoundToInt(double value) {
     return static_cast<INT4>(r);
 }
 
-CmVariable *CDLKSXCommand::mGetInputVariable(INT4 position) const {
-    const CDLCommandArg *arg = at(m_vInputArgs, position, kInputPos);
+CmVariable* CDLKSXCommand::mGetInputVariable(INT4 position) const {
+    const CDLCommandArg* arg = at(m_vInputArgs, position, kInputPos);
     return arg ? arg->mGetVariable() : nullptr;
 }
 
-CmVariable *CDLKSXCommand::mGetOutputVariable(INT4 position) const {
-    const CDLCommandArg *arg = at(m_vOutputArgs, position, kOutputPos);
+CmVariable* CDLKSXCommand::mGetOutputVariable(INT4 position) const {
+    const CDLCommandArg* arg = at(m_vOutputArgs, position, kOutputPos);
     return arg ? arg->mGetVariable() : nullptr;
 }
 
 double CDLKSXCommand::mGetInputArgValue(INT4 position) const {
-    CmVariable *var = mGetInputVariable(position);
+    CmVariable* var = mGetInputVariable(position);
     return var ? var->cmVarData.mGetNumeric(1, 1) : 0.0;
 }
 
-INT4 CDLKSXCommand::mGetInputArgInt(INT4 position) const { return mCDLRoundToInt(mGetInputArgValue(position)); }
+INT4 CDLKSXCommand::mGetInputArgInt(INT4 position) const {
+    return mCDLRoundToInt(mGetInputArgValue(position));
+}
 
-INT4 CDLKSXCommand::mGetInputArgText(INT4 position, CmString &text) const {
+INT4 CDLKSXCommand::mGetInputArgText(INT4 position, CmString& text) const {
     text.Empty();
-    CmVariable *var = mGetInputVariable(position);
+    CmVariable* var = mGetInputVariable(position);
     if (var)
         var->cmVarData.mGetTextString(1, 1, text);
     return text.GetLength();
 }
 
-CmVariable *CDLKSXCommand::mGetInputConstant(INT4 position) const {
+CmVariable* CDLKSXCommand::mGetInputConstant(INT4 position) const {
     return ofKind(at(m_vInputArgs, position, kInputPos), CONSTANT_VARIABLE, kIsConstant);
 }
-CmVariable *CDLKSXCommand::mGetInputColumn(INT4 position) const {
+CmVariable* CDLKSXCommand::mGetInputColumn(INT4 position) const {
     return ofKind(at(m_vInputArgs, position, kInputPos), COLUMN_VARIABLE, kIsColumn);
 }
-CmVariable *CDLKSXCommand::mGetOutputColumn(INT4 position) const {
+CmVariable* CDLKSXCommand::mGetOutputColumn(INT4 position) const {
     return ofKind(at(m_vOutputArgs, position, kOutputPos), COLUMN_VARIABLE, kIsColumn);
 }
-CmVariable *CDLKSXCommand::mGetInputMatrix(INT4 position) const {
+CmVariable* CDLKSXCommand::mGetInputMatrix(INT4 position) const {
     return ofKind(at(m_vInputArgs, position, kInputPos), MATRIX_VARIABLE, kIsMatrix);
 }
-CmVariable *CDLKSXCommand::mGetOutputMatrix(INT4 position) const {
+CmVariable* CDLKSXCommand::mGetOutputMatrix(INT4 position) const {
     return ofKind(at(m_vOutputArgs, position, kOutputPos), MATRIX_VARIABLE, kIsMatrix);
 }
 
@@ -151,7 +155,7 @@ INT4 countFrom(INT4 position, size_t size) {
 }
 } // namespace
 
-INT4 CDLKSXCommand::mGetInputArgIntsFrom(INT4 position, std::vector<INT4> &values) const {
+INT4 CDLKSXCommand::mGetInputArgIntsFrom(INT4 position, std::vector<INT4>& values) const {
     values.clear();
     INT4 n = countFrom(position, m_vInputArgs.size());
     if (!check(position >= 0, "i4Position >= 0") || !check(n >= 1, "i4ArgCt >= 1"))
@@ -162,7 +166,7 @@ INT4 CDLKSXCommand::mGetInputArgIntsFrom(INT4 position, std::vector<INT4> &value
     return n;
 }
 
-INT4 CDLKSXCommand::mGetInputArgValuesFrom(INT4 position, std::vector<double> &values) const {
+INT4 CDLKSXCommand::mGetInputArgValuesFrom(INT4 position, std::vector<double>& values) const {
     values.clear();
     INT4 n = countFrom(position, m_vInputArgs.size());
     if (!check(position >= 0, "i4Position >= 0") || !check(n >= 1, "i4ArgCt >= 1"))
@@ -173,7 +177,7 @@ INT4 CDLKSXCommand::mGetInputArgValuesFrom(INT4 position, std::vector<double> &v
     return n;
 }
 
-INT4 CDLKSXCommand::mGetInputColumnsFrom(INT4 position, std::vector<CmVariable *> &columns) const {
+INT4 CDLKSXCommand::mGetInputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const {
     columns.clear();
     INT4 n = countFrom(position, m_vInputArgs.size());
     if (!check(n > 0, "i4ColumnCt > 0"))
@@ -183,7 +187,7 @@ INT4 CDLKSXCommand::mGetInputColumnsFrom(INT4 position, std::vector<CmVariable *
     return n;
 }
 
-INT4 CDLKSXCommand::mGetOutputColumnsFrom(INT4 position, std::vector<CmVariable *> &columns) const {
+INT4 CDLKSXCommand::mGetOutputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const {
     columns.clear();
     INT4 n = countFrom(position, m_vOutputArgs.size());
     if (!check(n > 0, "i4ColumnCt > 0"))
@@ -193,7 +197,7 @@ INT4 CDLKSXCommand::mGetOutputColumnsFrom(INT4 position, std::vector<CmVariable 
     return n;
 }
 
-INT4 CDLKSXCommand::mGetInputMatricesFrom(INT4 position, std::vector<CmVariable *> &matrices) const {
+INT4 CDLKSXCommand::mGetInputMatricesFrom(INT4 position, std::vector<CmVariable*>& matrices) const {
     matrices.clear();
     INT4 n = countFrom(position, m_vInputArgs.size());
     if (!check(n > 0, "i4MatrixCt > 0"))

@@ -16,19 +16,19 @@ class CmVariable;
 class CDLCommandArg {
 public:
     CDLCommandArg() = default;
-    CDLCommandArg(INT4 kind, CmVariable *variable, bool owned)
+    CDLCommandArg(INT4 kind, CmVariable* variable, bool owned)
         : i4Kind(kind), m_pcmWorksheetVar(variable), bOwned(owned) {}
     virtual ~CDLCommandArg() = default;
-    CDLCommandArg(const CDLCommandArg &) = default;
-    CDLCommandArg &operator=(const CDLCommandArg &) = default;
+    CDLCommandArg(const CDLCommandArg&) = default;
+    CDLCommandArg& operator=(const CDLCommandArg&) = default;
 
     INT4 mGetKind() const { return i4Kind; }
     bool mIsOwned() const { return bOwned; }
     // The variable; a null pointer is reported as an assertion.
-    CmVariable *mGetVariable() const;
+    CmVariable* mGetVariable() const;
 
     INT4 i4Kind = 1;
-    CmVariable *m_pcmWorksheetVar = nullptr;
+    CmVariable* m_pcmWorksheetVar = nullptr;
     bool bOwned = false;
 };
 
@@ -38,16 +38,16 @@ class CDLCommandBase {
 public:
     CDLCommandBase() = default;
     // Copies share the subcommand objects, which live while some object lists them.
-    CDLCommandBase(const CDLCommandBase &) = default;
-    CDLCommandBase &operator=(const CDLCommandBase &) = default;
+    CDLCommandBase(const CDLCommandBase&) = default;
+    CDLCommandBase& operator=(const CDLCommandBase&) = default;
     virtual ~CDLCommandBase() = default;
     // Releases the arguments and the subcommand objects.
     virtual void mReleaseArguments() = 0;
 
-    void mGetCommandName(CmString &name) const { name = sName; }
-    const CmString &mGetName() const { return sName; }
-    const CmString &mGetPatternName() const { return sPatternName; }
-    void mSetNames(const CmString &name, const CmString &pattern) {
+    void mGetCommandName(CmString& name) const { name = sName; }
+    const CmString& mGetName() const { return sName; }
+    const CmString& mGetPatternName() const { return sPatternName; }
+    void mSetNames(const CmString& name, const CmString& pattern) {
         sName = name;
         sPatternName = pattern;
     }
@@ -55,14 +55,15 @@ public:
     // Attaches `subcommand` below the object named `parentName` in this tree; unless repeatable, an
     // object of the same name already attached there is released and removed first. Takes
     // ownership of `subcommand` (it is deleted when no parent is found); false then.
-    bool mAddSubcommand(std::shared_ptr<CDLCommandBase> subcommand, const CmString &parentName, bool repeatable);
+    bool mAddSubcommand(std::shared_ptr<CDLCommandBase> subcommand, const CmString& parentName,
+                        bool repeatable);
     // This object when its name is `name`, else the first match among its subcommand objects,
     // depth first from the last attached; null when none matches.
-    CDLCommandBase *mFindObject(const char *name);
+    CDLCommandBase* mFindObject(const char* name);
     // Releases every subcommand object and empties the list.
     void mReleaseSubcommands();
 
-    const std::vector<std::shared_ptr<CDLCommandBase>> &mGetSubcommands() const { return vpSubcommands; }
+    const std::vector<std::shared_ptr<CDLCommandBase>>& mGetSubcommands() const { return vpSubcommands; }
     INT4 mGetSubcommandCount() const { return i4SubcommandCt; }
 
 protected:
@@ -76,29 +77,29 @@ protected:
 class CDLKSXCommand : public CDLCommandBase {
 public:
     CDLKSXCommand() = default;
-    CDLKSXCommand(const CDLKSXCommand &) = default;
-    CDLKSXCommand &operator=(const CDLKSXCommand &) = default;
+    CDLKSXCommand(const CDLKSXCommand&) = default;
+    CDLKSXCommand& operator=(const CDLKSXCommand&) = default;
     ~CDLKSXCommand() override;
 
     void mReleaseArguments() override;
 
     // Accessors by 0-based position. An out-of-range position is an assertion and gives null, 0 or
     // an empty text; a kind other than the accessor's is an assertion and still gives the variable.
-    CmVariable *mGetInputVariable(INT4 position) const;
-    CmVariable *mGetOutputVariable(INT4 position) const;
+    CmVariable* mGetInputVariable(INT4 position) const;
+    CmVariable* mGetOutputVariable(INT4 position) const;
     double mGetInputArgValue(INT4 position) const;
     INT4 mGetInputArgInt(INT4 position) const;
-    INT4 mGetInputArgText(INT4 position, CmString &text) const;
-    CmVariable *mGetInputConstant(INT4 position) const;
-    CmVariable *mGetInputColumn(INT4 position) const;
-    CmVariable *mGetOutputColumn(INT4 position) const;
-    CmVariable *mGetInputMatrix(INT4 position) const;
-    CmVariable *mGetOutputMatrix(INT4 position) const;
-    INT4 mGetInputArgIntsFrom(INT4 position, std::vector<INT4> &values) const;
-    INT4 mGetInputArgValuesFrom(INT4 position, std::vector<double> &values) const;
-    INT4 mGetInputColumnsFrom(INT4 position, std::vector<CmVariable *> &columns) const;
-    INT4 mGetOutputColumnsFrom(INT4 position, std::vector<CmVariable *> &columns) const;
-    INT4 mGetInputMatricesFrom(INT4 position, std::vector<CmVariable *> &matrices) const;
+    INT4 mGetInputArgText(INT4 position, CmString& text) const;
+    CmVariable* mGetInputConstant(INT4 position) const;
+    CmVariable* mGetInputColumn(INT4 position) const;
+    CmVariable* mGetOutputColumn(INT4 position) const;
+    CmVariable* mGetInputMatrix(INT4 position) const;
+    CmVariable* mGetOutputMatrix(INT4 position) const;
+    INT4 mGetInputArgIntsFrom(INT4 position, std::vector<INT4>& values) const;
+    INT4 mGetInputArgValuesFrom(INT4 position, std::vector<double>& values) const;
+    INT4 mGetInputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const;
+    INT4 mGetOutputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const;
+    INT4 mGetInputMatricesFrom(INT4 position, std::vector<CmVariable*>& matrices) const;
 
     std::vector<CDLCommandArg> m_vInputArgs;
     std::vector<CDLCommandArg> m_vOutputArgs;

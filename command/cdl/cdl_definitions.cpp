@@ -1,21 +1,21 @@
 #include "command/cdl/cdl_definitions.h"
 
-const CDLArgPat *CDLCmnd::mFindPattern(const std::string &name) const {
+const CDLArgPat* CDLCmnd::mFindPattern(const std::string& name) const {
     auto it = patterns.find(name);
     return it == patterns.end() ? nullptr : &it->second;
 }
 
-const CDLArgDef *CDLCmnd::mGetArgDef(const std::string &pattern, bool inputPhase, INT4 position) const {
-    const CDLArgPat *pat = mFindPattern(pattern);
+const CDLArgDef* CDLCmnd::mGetArgDef(const std::string& pattern, bool inputPhase, INT4 position) const {
+    const CDLArgPat* pat = mFindPattern(pattern);
     if (!pat)
         return nullptr;
-    const std::vector<CDLArgDef> &defs = inputPhase ? pat->vInputs : pat->vOutputs;
+    const std::vector<CDLArgDef>& defs = inputPhase ? pat->vInputs : pat->vOutputs;
     if (position < 1 || static_cast<size_t>(position) > defs.size())
         return nullptr;
     return &defs[static_cast<size_t>(position) - 1];
 }
 
-bool CDLCmnd::mNextArgDef(const std::string &pattern, bool &inputPhase, INT4 &position) const {
+bool CDLCmnd::mNextArgDef(const std::string& pattern, bool& inputPhase, INT4& position) const {
     if (mGetArgDef(pattern, inputPhase, position + 1)) {
         ++position;
         return true;
@@ -28,14 +28,14 @@ bool CDLCmnd::mNextArgDef(const std::string &pattern, bool &inputPhase, INT4 &po
     return false;
 }
 
-CDLSubcommandDef::CDLSubcommandDef(const CDLSubcommandDef &other)
+CDLSubcommandDef::CDLSubcommandDef(const CDLSubcommandDef& other)
     : CDLCmnd(other), vsExclusions(other.vsExclusions), bRequired(other.bRequired),
       bRepeatable(other.bRepeatable) {
-    for (const auto &[name, def] : other.nested)
+    for (const auto& [name, def] : other.nested)
         nested.emplace(name, std::make_unique<CDLSubcommandDef>(*def));
 }
 
-CDLSubcommandDef &CDLSubcommandDef::operator=(const CDLSubcommandDef &other) {
+CDLSubcommandDef& CDLSubcommandDef::operator=(const CDLSubcommandDef& other) {
     if (this != &other) {
         CDLSubcommandDef copy(other);
         *this = std::move(copy);
@@ -43,19 +43,20 @@ CDLSubcommandDef &CDLSubcommandDef::operator=(const CDLSubcommandDef &other) {
     return *this;
 }
 
-const CDLSubcommandDef *CDLSubcommandDef::mFindNested(const std::string &name) const {
+const CDLSubcommandDef* CDLSubcommandDef::mFindNested(const std::string& name) const {
     auto it = nested.find(name);
     return it == nested.end() ? nullptr : it->second.get();
 }
 
-const CDLSubcommandDef *CDLCommandDef::mFindTopSubcommand(const std::string &name) const {
+const CDLSubcommandDef* CDLCommandDef::mFindTopSubcommand(const std::string& name) const {
     auto it = subcommands.find(name);
     return it == subcommands.end() ? nullptr : &it->second;
 }
 
-const CDLSubcommandDef *CDLCommandDef::mFindSubcommandPath(const std::string &first, const std::string &second,
-                                                           const std::string &third) const {
-    const CDLSubcommandDef *def = mFindTopSubcommand(first);
+const CDLSubcommandDef* CDLCommandDef::mFindSubcommandPath(const std::string& first,
+                                                           const std::string& second,
+                                                           const std::string& third) const {
+    const CDLSubcommandDef* def = mFindTopSubcommand(first);
     if (def && !second.empty())
         def = def->mFindNested(second);
     if (def && !second.empty() && !third.empty())
@@ -63,7 +64,7 @@ const CDLSubcommandDef *CDLCommandDef::mFindSubcommandPath(const std::string &fi
     return def;
 }
 
-std::string mCDLCommandKey(const std::string &name) {
+std::string mCDLCommandKey(const std::string& name) {
     std::string key = name.substr(0, 4);
     key.resize(4, ' ');
     return key;

@@ -55,30 +55,30 @@ inline constexpr UINT4 kCDLHeaderMaxLength = 80;
 // Settings of the model-term scanner and the model callbacks (24 bytes in the file).
 struct CDLModelChecks {
     INT4 i4MaxTermOrder = 2147483647;  // crossed columns in one term
-    uint8_t bBarAllowed = 1;             // "|" allowed
+    uint8_t bBarAllowed = 1;           // "|" allowed
     INT4 i4MaxResponses = 2147483647;  // responses before "="
-    uint8_t bField4 = 0;                 // kept, not used by the scanner
-    uint8_t bRepeatsAllowed = 0;         // a column may repeat in a term
-    uint8_t bNestingAllowed = 1;         // parentheses after a term nest it
+    uint8_t bField4 = 0;               // kept, not used by the scanner
+    uint8_t bRepeatsAllowed = 0;       // a column may repeat in a term
+    uint8_t bNestingAllowed = 1;       // parentheses after a term nest it
     INT4 i4MaxFactors = 2147483647;    // message 329
-    uint8_t bFactorsFixed = 1;           // scanned factors become fixed factors
-    uint8_t bGroupsAllowed = 1;          // (A B C)N groups
+    uint8_t bFactorsFixed = 1;         // scanned factors become fixed factors
+    uint8_t bGroupsAllowed = 1;        // (A B C)N groups
     INT4 i4MaxCovariates = 2147483647; // message 330
-    uint8_t bMixtureSyntax = 0;          // %A, A*B(-), A*B(-)2
-    uint8_t bSkipChecks = 0;             // no column checks, no final model checks
-    bool operator==(const CDLModelChecks &) const = default;
+    uint8_t bMixtureSyntax = 0;        // %A, A*B(-), A*B(-)2
+    uint8_t bSkipChecks = 0;           // no column checks, no final model checks
+    bool operator==(const CDLModelChecks&) const = default;
 };
 
 // Cell part: checks of the values of an input.
 struct CDLCellArg {
     INT4 i4CellType = CDL_CELL_REAL;
-    double dMin = 0;  // the missing value: no minimum
+    double dMin = 0; // the missing value: no minimum
     uint8_t bMinExcluded = 0;
-    double dMax = 0;  // the missing value: no maximum
+    double dMax = 0; // the missing value: no maximum
     uint8_t bMaxExcluded = 0;
     std::vector<double> vdAllowed;
     std::vector<CmString> vsAllowed; // compared with the upper-cased cell text
-    bool operator==(const CDLCellArg &) const = default;
+    bool operator==(const CDLCellArg&) const = default;
 };
 
 // Column part: which columns an argument definition accepts.
@@ -89,15 +89,15 @@ struct CDLColArg {
     uint8_t bEqualLengthOrEmpty = 0;
     uint8_t bEmptyAllowed = 0;
     uint8_t bAllMissingAllowed = 0;
-    bool operator==(const CDLColArg &) const = default;
+    bool operator==(const CDLColArg&) const = default;
 };
 
 // Constant and matrix parts carry no data; their presence is what counts.
 struct CDLConArg {
-    bool operator==(const CDLConArg &) const = default;
+    bool operator==(const CDLConArg&) const = default;
 };
 struct CDLMatArg {
-    bool operator==(const CDLMatArg &) const = default;
+    bool operator==(const CDLMatArg&) const = default;
 };
 
 // One argument definition of a pattern.
@@ -120,7 +120,7 @@ struct CDLArgDef {
     std::optional<CDLColArg> colPart;
     std::optional<CDLConArg> conPart;
     std::optional<CDLMatArg> matPart;
-    bool operator==(const CDLArgDef &) const = default;
+    bool operator==(const CDLArgDef&) const = default;
 };
 
 // One argument pattern: input definitions, then output definitions.
@@ -128,7 +128,7 @@ struct CDLArgPat {
     CmString sName;
     std::vector<CDLArgDef> vInputs;
     std::vector<CDLArgDef> vOutputs;
-    bool operator==(const CDLArgPat &) const = default;
+    bool operator==(const CDLArgPat&) const = default;
 };
 
 // What commands and subcommands share. Maps are ordered by byte comparison of the names, so
@@ -136,19 +136,19 @@ struct CDLArgPat {
 class CDLCmnd {
 public:
     CDLCmnd() = default;
-    CDLCmnd(const CDLCmnd &) = default;
-    CDLCmnd &operator=(const CDLCmnd &) = default;
+    CDLCmnd(const CDLCmnd&) = default;
+    CDLCmnd& operator=(const CDLCmnd&) = default;
     virtual ~CDLCmnd() = default;
 
-    const CmString &mGetName() const { return sName; }
+    const CmString& mGetName() const { return sName; }
     INT4 mGetClassKind() const { return i4ClassKind; }
-    const CDLModelChecks *mGetModelChecks() const { return modelChecks ? &*modelChecks : nullptr; }
+    const CDLModelChecks* mGetModelChecks() const { return modelChecks ? &*modelChecks : nullptr; }
     // The pattern of that name, or null.
-    const CDLArgPat *mFindPattern(const std::string &name) const;
+    const CDLArgPat* mFindPattern(const std::string& name) const;
     // The definition at 1-based `position` of a phase (1 inputs, 0 outputs) of a pattern, or null.
-    const CDLArgDef *mGetArgDef(const std::string &pattern, bool inputPhase, INT4 position) const;
+    const CDLArgDef* mGetArgDef(const std::string& pattern, bool inputPhase, INT4 position) const;
     // Moves to the next definition: the next position, or after the last input the first output.
-    bool mNextArgDef(const std::string &pattern, bool &inputPhase, INT4 &position) const;
+    bool mNextArgDef(const std::string& pattern, bool& inputPhase, INT4& position) const;
 
     CmString sName;
     uint8_t bSubcommandRequired = 0;
@@ -170,13 +170,13 @@ public:
 class CDLSubcommandDef : public CDLCmnd {
 public:
     CDLSubcommandDef() = default;
-    CDLSubcommandDef(const CDLSubcommandDef &other);
-    CDLSubcommandDef &operator=(const CDLSubcommandDef &other);
-    CDLSubcommandDef(CDLSubcommandDef &&) = default;
-    CDLSubcommandDef &operator=(CDLSubcommandDef &&) = default;
+    CDLSubcommandDef(const CDLSubcommandDef& other);
+    CDLSubcommandDef& operator=(const CDLSubcommandDef& other);
+    CDLSubcommandDef(CDLSubcommandDef&&) = default;
+    CDLSubcommandDef& operator=(CDLSubcommandDef&&) = default;
 
     // The nested subcommand of exactly that name, or null.
-    const CDLSubcommandDef *mFindNested(const std::string &name) const;
+    const CDLSubcommandDef* mFindNested(const std::string& name) const;
 
     std::vector<CmString> vsExclusions;
     uint8_t bRequired = 0;
@@ -187,13 +187,13 @@ public:
 class CDLCommandDef : public CDLCmnd {
 public:
     // The top-level subcommand of exactly that name, or null.
-    const CDLSubcommandDef *mFindTopSubcommand(const std::string &name) const;
+    const CDLSubcommandDef* mFindTopSubcommand(const std::string& name) const;
     // Follows one to three names (empty names end the path); null when a step is not found.
-    const CDLSubcommandDef *mFindSubcommandPath(const std::string &first, const std::string &second = {},
-                                                const std::string &third = {}) const;
+    const CDLSubcommandDef* mFindSubcommandPath(const std::string& first, const std::string& second = {},
+                                                const std::string& third = {}) const;
 
     std::map<std::string, CDLSubcommandDef> subcommands;
 };
 
 // The registry key of a command name: its first four characters, blank-padded when shorter.
-std::string mCDLCommandKey(const std::string &name);
+std::string mCDLCommandKey(const std::string& name);

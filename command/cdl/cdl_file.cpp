@@ -15,27 +15,27 @@ struct DamagedFile {
 
 class Reader {
 public:
-    Reader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     size_t remaining() const { return size_ - pos_; }
     size_t position() const { return pos_; }
     bool atEnd() const { return pos_ == size_; }
 
-    void need(size_t n, const char *what) const {
+    void need(size_t n, const char* what) const {
         if (n > remaining())
             throw DamagedFile{std::string(what) + " runs past the end of the file"};
     }
-    uint8_t u8(const char *what) {
+    uint8_t u8(const char* what) {
         need(1, what);
         return data_[pos_++];
     }
-    UINT2 u16(const char *what) {
+    UINT2 u16(const char* what) {
         need(2, what);
         UINT2 v = static_cast<UINT2>(data_[pos_] | data_[pos_ + 1] << 8);
         pos_ += 2;
         return v;
     }
-    UINT4 u32(const char *what) {
+    UINT4 u32(const char* what) {
         need(4, what);
         UINT4 v = 0;
         for (int i = 3; i >= 0; --i)
@@ -43,7 +43,7 @@ public:
         pos_ += 4;
         return v;
     }
-    double f64(const char *what) {
+    double f64(const char* what) {
         need(8, what);
         uint64_t v = 0;
         for (int i = 7; i >= 0; --i)
@@ -52,30 +52,30 @@ public:
         return std::bit_cast<double>(v);
     }
     // A text: u32 length n, then n bytes holding the text and its terminating zero byte.
-    CmString text(const char *what) {
+    CmString text(const char* what) {
         UINT4 n = u32(what);
         need(n, what);
-        const char *p = reinterpret_cast<const char *>(data_ + pos_);
-        const void *zero = std::memchr(p, 0, n);
+        const char* p = reinterpret_cast<const char*>(data_ + pos_);
+        const void* zero = std::memchr(p, 0, n);
         if (!zero)
             throw DamagedFile{std::string(what) + " has no terminating zero byte"};
         pos_ += n;
-        return CmString(std::string(p, static_cast<const char *>(zero)));
+        return CmString(std::string(p, static_cast<const char*>(zero)));
     }
     // A count of items of at least `minBytes` each; refuses counts the rest of the file cannot hold.
-    UINT4 count(const char *what, size_t minBytes) {
+    UINT4 count(const char* what, size_t minBytes) {
         UINT4 n = u32(what);
         if (static_cast<uint64_t>(n) * minBytes > remaining())
             throw DamagedFile{std::string(what) + " is larger than the rest of the file"};
         return n;
     }
-    void expectKind(UINT4 kind, const char *assertion) {
+    void expectKind(UINT4 kind, const char* assertion) {
         if (u32("a record kind") != kind)
             throw DamagedFile{std::string("wrong record kind (") + assertion + ")"};
     }
 
 private:
-    const uint8_t *data_;
+    const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
 };
@@ -84,7 +84,7 @@ private:
 constexpr size_t kMinText = 5;
 constexpr size_t kMinRecord = 4;
 
-void readModelChecks(Reader &r, CDLModelChecks &m) {
+void readModelChecks(Reader& r, CDLModelChecks& m) {
     m.i4MaxTermOrder = static_cast<INT4>(r.u32("the model checks"));
     m.bBarAllowed = r.u8("the model checks");
     m.i4MaxResponses = static_cast<INT4>(r.u32("the model checks"));
@@ -99,8 +99,8 @@ void readModelChecks(Reader &r, CDLModelChecks &m) {
     m.bSkipChecks = r.u8("the model checks");
 }
 
-void readArgDef(Reader &r, CDLArgDef &d) {
-    const char *what = "an argument definition";
+void readArgDef(Reader& r, CDLArgDef& d) {
+    const char* what = "an argument definition";
     d.u4FirstWord = r.u32(what);
     d.u2MinCount = r.u16(what);
     d.u2MaxCount = r.u16(what);
@@ -117,7 +117,7 @@ void readArgDef(Reader &r, CDLArgDef &d) {
     d.bCollect = r.u8(what);
     if (r.u8(what) == 1) {
         r.expectKind(CDL_CELL_ARG, "eRec == CDL_CELL_ARG");
-        CDLCellArg &c = d.cellPart.emplace();
+        CDLCellArg& c = d.cellPart.emplace();
         c.i4CellType = static_cast<INT4>(r.u32("a cell check"));
         c.dMin = r.f64("a cell check");
         c.bMinExcluded = r.u8("a cell check");
@@ -134,7 +134,7 @@ void readArgDef(Reader &r, CDLArgDef &d) {
     }
     if (r.u8(what) == 1) {
         r.expectKind(CDL_COL_ARG, "eRec == CDL_COL_ARG");
-        CDLColArg &c = d.colPart.emplace();
+        CDLColArg& c = d.colPart.emplace();
         c.i4SameType = static_cast<INT4>(r.u32("a column part"));
         UINT4 nt = r.count("the data types", 4);
         c.vi4Types.reserve(nt);
@@ -155,25 +155,25 @@ void readArgDef(Reader &r, CDLArgDef &d) {
     }
 }
 
-void readPattern(Reader &r, CDLArgPat &p) {
+void readPattern(Reader& r, CDLArgPat& p) {
     r.expectKind(CDL_ARG_PATTERN, "eRec == CDL_ARG_PATTERN");
     p.sName = r.text("a pattern name");
     UINT4 ni = r.count("the input definitions", kMinRecord);
     p.vInputs.resize(ni);
-    for (CDLArgDef &d : p.vInputs) {
+    for (CDLArgDef& d : p.vInputs) {
         r.expectKind(CDL_INPUT_ARG_DEF, "eRec == CDL_INPUT_ARG_DEF");
         readArgDef(r, d);
     }
     UINT4 no = r.count("the output definitions", kMinRecord);
     p.vOutputs.resize(no);
-    for (CDLArgDef &d : p.vOutputs) {
+    for (CDLArgDef& d : p.vOutputs) {
         r.expectKind(CDL_OUTPUT_ARG_DEF, "eRec == CDL_OUTPUT_ARG_DEF");
         readArgDef(r, d);
     }
 }
 
-void readBody(Reader &r, CDLCmnd &c) {
-    const char *what = "a definition";
+void readBody(Reader& r, CDLCmnd& c) {
+    const char* what = "a definition";
     c.sName = r.text("a command name");
     c.bSubcommandRequired = r.u8(what);
     c.bReserved = r.u8(what);
@@ -196,7 +196,7 @@ void readBody(Reader &r, CDLCmnd &c) {
     }
 }
 
-void readSubcommand(Reader &r, CDLSubcommandDef &s, int depth) {
+void readSubcommand(Reader& r, CDLSubcommandDef& s, int depth) {
     if (depth > kMaxSubcommandDepth)
         throw DamagedFile{"subcommands nested too deeply"};
     r.expectKind(CDL_KSX_SUBCMND, "eRec == CDL_KSX_SUBCMND");
@@ -216,7 +216,7 @@ void readSubcommand(Reader &r, CDLSubcommandDef &s, int depth) {
     }
 }
 
-void readCommand(Reader &r, CDLCommandDef &c) {
+void readCommand(Reader& r, CDLCommandDef& c) {
     readBody(r, c);
     UINT4 n = r.count("the subcommands", kMinRecord);
     for (UINT4 i = 0; i < n; ++i) {
@@ -246,7 +246,7 @@ public:
         for (int i = 0; i < 8; ++i)
             out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
-    void text(const CmString &s) {
+    void text(const CmString& s) {
         u32(static_cast<UINT4>(s.GetLength() + 1));
         out.insert(out.end(), s.str().begin(), s.str().end());
         out.push_back(0);
@@ -254,7 +254,7 @@ public:
     std::vector<uint8_t> out;
 };
 
-void writeArgDef(Writer &w, const CDLArgDef &d) {
+void writeArgDef(Writer& w, const CDLArgDef& d) {
     w.u32(d.u4FirstWord);
     w.u16(d.u2MinCount);
     w.u16(d.u2MaxCount);
@@ -270,7 +270,7 @@ void writeArgDef(Writer &w, const CDLArgDef &d) {
     w.u8(d.bWrite);
     w.u8(d.bCollect);
     w.u8(d.cellPart ? 1 : 0);
-    if (const auto &c = d.cellPart) {
+    if (const auto& c = d.cellPart) {
         w.u32(CDL_CELL_ARG);
         w.i32(c->i4CellType);
         w.f64(c->dMin);
@@ -281,11 +281,11 @@ void writeArgDef(Writer &w, const CDLArgDef &d) {
         for (double v : c->vdAllowed)
             w.f64(v);
         w.u32(static_cast<UINT4>(c->vsAllowed.size()));
-        for (const CmString &t : c->vsAllowed)
+        for (const CmString& t : c->vsAllowed)
             w.text(t);
     }
     w.u8(d.colPart ? 1 : 0);
-    if (const auto &c = d.colPart) {
+    if (const auto& c = d.colPart) {
         w.u32(CDL_COL_ARG);
         w.i32(c->i4SameType);
         w.u32(static_cast<UINT4>(c->vi4Types.size()));
@@ -304,7 +304,7 @@ void writeArgDef(Writer &w, const CDLArgDef &d) {
         w.u32(CDL_MAT_ARG);
 }
 
-void writeBody(Writer &w, const CDLCmnd &c) {
+void writeBody(Writer& w, const CDLCmnd& c) {
     w.text(c.sName);
     w.u8(c.bSubcommandRequired);
     w.u8(c.bReserved);
@@ -330,42 +330,43 @@ void writeBody(Writer &w, const CDLCmnd &c) {
     w.text(c.sFinish);
     w.text(c.sValidation);
     w.u32(static_cast<UINT4>(c.vsOneOf.size()));
-    for (const CmString &s : c.vsOneOf)
+    for (const CmString& s : c.vsOneOf)
         w.text(s);
     w.u32(static_cast<UINT4>(c.patterns.size()));
-    for (const auto &[name, p] : c.patterns) {
+    for (const auto& [name, p] : c.patterns) {
         w.u32(CDL_ARG_PATTERN);
         w.text(p.sName);
         w.u32(static_cast<UINT4>(p.vInputs.size()));
-        for (const CDLArgDef &d : p.vInputs) {
+        for (const CDLArgDef& d : p.vInputs) {
             w.u32(CDL_INPUT_ARG_DEF);
             writeArgDef(w, d);
         }
         w.u32(static_cast<UINT4>(p.vOutputs.size()));
-        for (const CDLArgDef &d : p.vOutputs) {
+        for (const CDLArgDef& d : p.vOutputs) {
             w.u32(CDL_OUTPUT_ARG_DEF);
             writeArgDef(w, d);
         }
     }
 }
 
-void writeSubcommand(Writer &w, const CDLSubcommandDef &s) {
+void writeSubcommand(Writer& w, const CDLSubcommandDef& s) {
     w.u32(CDL_KSX_SUBCMND);
     w.u32(0);
     writeBody(w, s);
     w.u32(static_cast<UINT4>(s.vsExclusions.size()));
-    for (const CmString &e : s.vsExclusions)
+    for (const CmString& e : s.vsExclusions)
         w.text(e);
     w.u8(s.bRequired);
     w.u8(s.bRepeatable);
     w.u32(static_cast<UINT4>(s.nested.size()));
-    for (const auto &[name, n] : s.nested)
+    for (const auto& [name, n] : s.nested)
         writeSubcommand(w, *n);
 }
 
 } // namespace
 
-CDLReadResult mCDLReadFileImage(const uint8_t *data, size_t size, std::map<std::string, CDLCommandDef> &commands) {
+CDLReadResult mCDLReadFileImage(const uint8_t* data, size_t size,
+                                std::map<std::string, CDLCommandDef>& commands) {
     commands.clear();
     Reader r(data, size);
     CDLReadResult result;
@@ -375,7 +376,7 @@ CDLReadResult mCDLReadFileImage(const uint8_t *data, size_t size, std::map<std::
         if (length > kCDLHeaderMaxLength)
             throw DamagedFile{"the header is longer than 80 bytes"};
         r.need(length, "the header");
-        std::string header(reinterpret_cast<const char *>(data) + r.position(), length);
+        std::string header(reinterpret_cast<const char*>(data) + r.position(), length);
         for (UINT4 i = 0; i < length; ++i)
             r.u8("the header");
         if (kind != CDL_HEADER || length < kCDLHeaderCompareLength ||
@@ -392,7 +393,7 @@ CDLReadResult mCDLReadFileImage(const uint8_t *data, size_t size, std::map<std::
             read.try_emplace(mCDLCommandKey(c.sName.str()), std::move(c));
         }
         commands = std::move(read);
-    } catch (const DamagedFile &e) {
+    } catch (const DamagedFile& e) {
         result.status = CDLReadStatus::damaged;
         result.detail = e.detail;
         result.offset = r.position();
@@ -400,16 +401,16 @@ CDLReadResult mCDLReadFileImage(const uint8_t *data, size_t size, std::map<std::
     return result;
 }
 
-std::vector<uint8_t> mCDLWriteFileImage(const std::vector<CDLCommandDef> &commands) {
+std::vector<uint8_t> mCDLWriteFileImage(const std::vector<CDLCommandDef>& commands) {
     Writer w;
     w.u32(CDL_HEADER);
     w.u32(static_cast<UINT4>(sizeof kCDLHeaderText)); // with its terminating zero
     w.out.insert(w.out.end(), kCDLHeaderText, kCDLHeaderText + sizeof kCDLHeaderText);
-    for (const CDLCommandDef &c : commands) {
+    for (const CDLCommandDef& c : commands) {
         w.u32(CDL_KSX_CMND);
         writeBody(w, c);
         w.u32(static_cast<UINT4>(c.subcommands.size()));
-        for (const auto &[name, s] : c.subcommands)
+        for (const auto& [name, s] : c.subcommands)
             writeSubcommand(w, s);
     }
     return std::move(w.out);

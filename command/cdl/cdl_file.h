@@ -25,7 +25,8 @@ struct CDLReadResult {
 
 // Reads a whole file image. Commands are keyed by the first four letters of their names; the
 // first command of a key wins. On any failure `commands` is left empty.
-CDLReadResult mCDLReadFileImage(const uint8_t *data, size_t size, std::map<std::string, CDLCommandDef> &commands);
+CDLReadResult mCDLReadFileImage(const uint8_t* data, size_t size,
+                                std::map<std::string, CDLCommandDef>& commands);
 
 // Writes a file image holding the commands in the given order.
-std::vector<uint8_t> mCDLWriteFileImage(const std::vector<CDLCommandDef> &commands);
+std::vector<uint8_t> mCDLWriteFileImage(const std::vector<CDLCommandDef>& commands);

@@ -6,25 +6,27 @@
 #include <algorithm>
 
 namespace {
-bool attached(const CmVariable *v) { return v && v->cmVarId.mGetAttached(); }
+bool attached(const CmVariable* v) {
+    return v && v->cmVarId.mGetAttached();
+}
 
 // A copy of a column that belongs to a term: same identity, name and data.
-CmVariable *copyColumn(CmVariable *source) {
-    auto *copy = new CmColumnVariable();
+CmVariable* copyColumn(CmVariable* source) {
+    auto* copy = new CmColumnVariable();
     copy->cmVarId.mSet(0, source->cmVarId.mGetNumber(), COLUMN_VARIABLE, false);
     source->mCopyTo(*copy, false);
     return copy;
 }
 
-std::vector<INT4> sortedNumbers(const std::vector<CmVariable *> &columns) {
+std::vector<INT4> sortedNumbers(const std::vector<CmVariable*>& columns) {
     std::vector<INT4> numbers;
-    for (const CmVariable *c : columns)
+    for (const CmVariable* c : columns)
         numbers.push_back(c ? c->cmVarId.mGetNumber() : 0);
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
 
-CmString nameOf(const CmVariable *column, bool shortNames, INT4 flags) {
+CmString nameOf(const CmVariable* column, bool shortNames, INT4 flags) {
     CmString name;
     if (column)
         column->mFormatName(shortNames ? 8 : 80, name, flags, 0);
@@ -33,9 +35,11 @@ CmString nameOf(const CmVariable *column, bool shortNames, INT4 flags) {
 }
 } // namespace
 
-CmModelTerm::CmModelTerm(const CmModelTerm &other) { mCopyFrom(other); }
+CmModelTerm::CmModelTerm(const CmModelTerm& other) {
+    mCopyFrom(other);
+}
 
-CmModelTerm &CmModelTerm::operator=(const CmModelTerm &other) {
+CmModelTerm& CmModelTerm::operator=(const CmModelTerm& other) {
     if (this != &other) {
         mDeleteOwnColumns();
         mCopyFrom(other);
@@ -43,37 +47,39 @@ CmModelTerm &CmModelTerm::operator=(const CmModelTerm &other) {
     return *this;
 }
 
-CmModelTerm::~CmModelTerm() { mDeleteOwnColumns(); }
+CmModelTerm::~CmModelTerm() {
+    mDeleteOwnColumns();
+}
 
-void CmModelTerm::mCopyFrom(const CmModelTerm &other) {
+void CmModelTerm::mCopyFrom(const CmModelTerm& other) {
     m_vpNesting.clear();
     m_vpCrossed.clear();
-    for (CmVariable *c : other.m_vpNesting)
+    for (CmVariable* c : other.m_vpNesting)
         m_vpNesting.push_back(attached(c) || !c ? c : copyColumn(c));
-    for (CmVariable *c : other.m_vpCrossed)
+    for (CmVariable* c : other.m_vpCrossed)
         m_vpCrossed.push_back(attached(c) || !c ? c : copyColumn(c));
     i4Type = other.i4Type;
     i4Multiplicity = other.i4Multiplicity;
 }
 
 void CmModelTerm::mDeleteOwnColumns() {
-    for (auto *list : {&m_vpNesting, &m_vpCrossed}) {
-        for (CmVariable *c : *list)
+    for (auto* list : {&m_vpNesting, &m_vpCrossed}) {
+        for (CmVariable* c : *list)
             if (c && !attached(c))
                 delete c;
         list->clear();
     }
 }
 
-bool CmModelTerm::mUsesVariable(const CmVariable *column) const {
+bool CmModelTerm::mUsesVariable(const CmVariable* column) const {
     return std::find(m_vpCrossed.begin(), m_vpCrossed.end(), column) != m_vpCrossed.end();
 }
 
-bool CmModelTerm::mIsNestedIn(const CmVariable *column) const {
+bool CmModelTerm::mIsNestedIn(const CmVariable* column) const {
     return std::find(m_vpNesting.begin(), m_vpNesting.end(), column) != m_vpNesting.end();
 }
 
-bool CmModelTerm::mIsEqual(const CmModelTerm &other) const {
+bool CmModelTerm::mIsEqual(const CmModelTerm& other) const {
     if (m_vpCrossed.size() != other.m_vpCrossed.size() || m_vpNesting.size() != other.m_vpNesting.size())
         return false;
     bool bothPlain = i4Type <= TERM_GENERATED && other.i4Type <= TERM_GENERATED;
@@ -83,7 +89,7 @@ bool CmModelTerm::mIsEqual(const CmModelTerm &other) const {
            sortedNumbers(m_vpNesting) == sortedNumbers(other.m_vpNesting);
 }
 
-void CmModelTerm::mGetText(CmString &text, bool shortNames, bool crossedFirst, INT4 nameFlags,
+void CmModelTerm::mGetText(CmString& text, bool shortNames, bool crossedFirst, INT4 nameFlags,
                            bool commandForm) const {
     CmString crossed;
     if (i4Type > TERM_INVERSE) {
@@ -138,7 +144,7 @@ void CDLModel::mClear() {
 }
 
 namespace {
-bool findByNumber(const std::vector<CmVariable *> &columns, INT4 number, INT4 &index) {
+bool findByNumber(const std::vector<CmVariable*>& columns, INT4 number, INT4& index) {
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i] && columns[i]->cmVarId.mGetNumber() == number) {
             index = static_cast<INT4>(i);
@@ -149,7 +155,7 @@ bool findByNumber(const std::vector<CmVariable *> &columns, INT4 number, INT4 &i
 }
 } // namespace
 
-bool CDLModel::mFindColumnIndex(INT4 columnNumber, INT4 &index) const {
+bool CDLModel::mFindColumnIndex(INT4 columnNumber, INT4& index) const {
     return findByNumber(m_vpcmFixedFactorCols, columnNumber, index);
 }
 
@@ -161,12 +167,12 @@ bool CDLModel::mRemoveFixedFactor(INT4 columnNumber) {
     return true;
 }
 
-bool CDLModel::mFindResponseIndex(INT4 columnNumber, INT4 &index) const {
+bool CDLModel::mFindResponseIndex(INT4 columnNumber, INT4& index) const {
     return findByNumber(m_vpcmRespCols, columnNumber, index);
 }
 
-bool CDLModel::mGetTermText(INT4 termNumber, CmString &text, bool shortNames, bool crossedFirst, INT4 nameFlags,
-                            bool commandForm) const {
+bool CDLModel::mGetTermText(INT4 termNumber, CmString& text, bool shortNames, bool crossedFirst,
+                            INT4 nameFlags, bool commandForm) const {
     text.Empty();
     if (termNumber < 1 || termNumber > mGetNumTerms())
         return mAssert("i4TermNum >= 1 && i4TermNum <= m_vpModelTerms.size()", "CDLModel", 0);
@@ -175,7 +181,7 @@ bool CDLModel::mGetTermText(INT4 termNumber, CmString &text, bool shortNames, bo
     return true;
 }
 
-void CDLModel::mGetModelText(CmString &text) const {
+void CDLModel::mGetModelText(CmString& text) const {
     text.Empty();
     for (INT4 t = 1; t <= mGetNumTerms(); ++t) {
         CmString term;
@@ -194,7 +200,7 @@ bool CDLModel::mRemoveTerm(INT4 index) {
 }
 
 void CDLModel::mOrderTerms() {
-    auto orderOf = [](const CmModelTerm *t) { return t->m_vpCrossed.size() + t->m_vpNesting.size(); };
+    auto orderOf = [](const CmModelTerm* t) { return t->m_vpCrossed.size() + t->m_vpNesting.size(); };
     std::vector<size_t> positions(m_vpModelTerms.size());
     for (size_t i = 0; i < positions.size(); ++i)
         positions[i] = i;
@@ -202,7 +208,7 @@ void CDLModel::mOrderTerms() {
         return orderOf(m_vpModelTerms[a]) < orderOf(m_vpModelTerms[b]);
     });
     m_vi4TermIndices.assign(m_vpModelTerms.size(), -1);
-    std::vector<CmModelTerm *> placed;
+    std::vector<CmModelTerm*> placed;
     for (size_t p : positions) {
         m_vi4TermIndices[p] = static_cast<INT4>(placed.size());
         placed.push_back(m_vpModelTerms[p]);

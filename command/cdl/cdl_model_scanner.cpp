@@ -13,27 +13,66 @@
 namespace {
 // Message numbers.
 enum : UINT4 {
-    IDS_NO_DATA = 3, IDS_NOT_COLUMN = 11, IDS_LENGTHS = 14, IDS_NOT_INTEGER = 57, IDS_TEXT_DATA = 94,
-    IDS_PARENS = 293, IDS_FUNCTIONS = 294, IDS_BAD_CHAR = 295, IDS_RESPONSES = 296, IDS_NESTED_PARENS = 297,
-    IDS_EMPTY_PARENS = 298, IDS_CROSS_IN_GROUP = 299, IDS_MODEL_SYNTAX = 301, IDS_GROUP_ORDER = 302,
-    IDS_BAR_AND_GROUP = 303, IDS_RANGE = 304, IDS_NESTING_FIRST = 305, IDS_NO_NESTED = 306, IDS_BAR = 307,
-    IDS_NO_RESPONSE = 310, IDS_NO_TERMS = 311, IDS_REPEATED_COLUMN = 312, IDS_IS_RESPONSE = 313,
-    IDS_REPEATED_NESTING = 314, IDS_INSIDE_OUTSIDE = 315, IDS_REPEATED_TERM = 316, IDS_NOT_HIERARCHICAL = 320,
-    IDS_INTERACTION = 321, IDS_EXPANSION = 322, IDS_NOT_IN_MODEL = 325, IDS_GROUP = 326, IDS_NO_NESTING = 327,
-    IDS_ORDER = 328, IDS_SQUARED = 337, IDS_INVERSE_CROSSED = 338, IDS_SAME_DIFFERENCE = 419,
-    IDS_REPEATED_INTERACTION = 420, IDS_TERM_SYNTAX = 1421,
+    IDS_NO_DATA = 3,
+    IDS_NOT_COLUMN = 11,
+    IDS_LENGTHS = 14,
+    IDS_NOT_INTEGER = 57,
+    IDS_TEXT_DATA = 94,
+    IDS_PARENS = 293,
+    IDS_FUNCTIONS = 294,
+    IDS_BAD_CHAR = 295,
+    IDS_RESPONSES = 296,
+    IDS_NESTED_PARENS = 297,
+    IDS_EMPTY_PARENS = 298,
+    IDS_CROSS_IN_GROUP = 299,
+    IDS_MODEL_SYNTAX = 301,
+    IDS_GROUP_ORDER = 302,
+    IDS_BAR_AND_GROUP = 303,
+    IDS_RANGE = 304,
+    IDS_NESTING_FIRST = 305,
+    IDS_NO_NESTED = 306,
+    IDS_BAR = 307,
+    IDS_NO_RESPONSE = 310,
+    IDS_NO_TERMS = 311,
+    IDS_REPEATED_COLUMN = 312,
+    IDS_IS_RESPONSE = 313,
+    IDS_REPEATED_NESTING = 314,
+    IDS_INSIDE_OUTSIDE = 315,
+    IDS_REPEATED_TERM = 316,
+    IDS_NOT_HIERARCHICAL = 320,
+    IDS_INTERACTION = 321,
+    IDS_EXPANSION = 322,
+    IDS_NOT_IN_MODEL = 325,
+    IDS_GROUP = 326,
+    IDS_NO_NESTING = 327,
+    IDS_ORDER = 328,
+    IDS_SQUARED = 337,
+    IDS_INVERSE_CROSSED = 338,
+    IDS_SAME_DIFFERENCE = 419,
+    IDS_REPEATED_INTERACTION = 420,
+    IDS_TERM_SYNTAX = 1421,
 };
 
 // Item classes of the state table.
 enum : int {
-    K_START = 0, K_COLUMN = 1, K_OPEN = 2, K_CLOSE = 3, K_EQUALS = 4, K_STAR = 5, K_BAR = 6, K_MINUS = 7,
-    K_PLUS = 8, K_INTEGER = 9, K_PERCENT = 10, K_REFUSED = 11,
+    K_START = 0,
+    K_COLUMN = 1,
+    K_OPEN = 2,
+    K_CLOSE = 3,
+    K_EQUALS = 4,
+    K_STAR = 5,
+    K_BAR = 6,
+    K_MINUS = 7,
+    K_PLUS = 8,
+    K_INTEGER = 9,
+    K_PERCENT = 10,
+    K_REFUSED = 11,
 };
 
 constexpr double kMissing = 1.23456e30;
 constexpr INT4 kMaxColumn = 4000;
 
-bool contains(const std::vector<CmVariable *> &list, const CmVariable *c) {
+bool contains(const std::vector<CmVariable*>& list, const CmVariable* c) {
     return std::find(list.begin(), list.end(), c) != list.end();
 }
 } // namespace
@@ -49,7 +88,9 @@ struct CDLModelScanner::Item {
 CDLModelScanner::CDLModelScanner(std::string text, bool withResponses)
     : text_(std::move(text)), withResponses_(withResponses) {}
 
-CDLModelScanner::~CDLModelScanner() { mClearTerms(); }
+CDLModelScanner::~CDLModelScanner() {
+    mClearTerms();
+}
 
 void CDLModelScanner::mClearTerms() {
     terms_.clear();
@@ -57,7 +98,7 @@ void CDLModelScanner::mClearTerms() {
     commonRows_ = 0;
 }
 
-CDLModelScanner::Item CDLModelScanner::nextItem(size_t &pos) const {
+CDLModelScanner::Item CDLModelScanner::nextItem(size_t& pos) const {
     Item item;
     while (pos < text_.size() && (text_[pos] == ' ' || text_[pos] == '\t'))
         ++pos;
@@ -75,7 +116,8 @@ CDLModelScanner::Item CDLModelScanner::nextItem(size_t &pos) const {
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
         size_t start = pos;
-        while (pos < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos])) || text_[pos] == '.'))
+        while (pos < text_.size() &&
+               (std::isdigit(static_cast<unsigned char>(text_[pos])) || text_[pos] == '.'))
             ++pos;
         item.kind = Item::Number;
         item.value = std::strtod(text_.substr(start, pos - start).c_str(), nullptr);
@@ -88,7 +130,8 @@ CDLModelScanner::Item CDLModelScanner::nextItem(size_t &pos) const {
         std::string word = text_.substr(start, pos - start);
         char first = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
         bool numbered = word.size() > 1 && word.size() <= 6 &&
-                        std::all_of(word.begin() + 1, word.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+                        std::all_of(word.begin() + 1, word.end(),
+                                    [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
         if (numbered && (first == 'C' || first == 'K' || first == 'M')) {
             item.kind = first == 'C' ? Item::Column : Item::OtherVariable;
             item.number = std::stoi(word.substr(1));
@@ -111,18 +154,22 @@ bool CDLModelScanner::fail(UINT4 id, std::initializer_list<zul::FormatArg> args)
     return false;
 }
 
-bool CDLModelScanner::syntaxError() { return fail(withResponses_ ? IDS_MODEL_SYNTAX : IDS_TERM_SYNTAX); }
+bool CDLModelScanner::syntaxError() {
+    return fail(withResponses_ ? IDS_MODEL_SYNTAX : IDS_TERM_SYNTAX);
+}
 
-void CDLModelScanner::note(UINT4 id) { mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, NOTE_MSG, {}); }
+void CDLModelScanner::note(UINT4 id) {
+    mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, NOTE_MSG, {});
+}
 
-CmVariable *CDLModelScanner::column(INT4 number) {
-    CmWorksheet *ws = mGetCurrentWorksheet();
+CmVariable* CDLModelScanner::column(INT4 number) {
+    CmWorksheet* ws = mGetCurrentWorksheet();
     if (!ws || number < 1 || number > kMaxColumn)
         return nullptr;
     return ws->mGetVariable(number, COLUMN_VARIABLE);
 }
 
-bool CDLModelScanner::columnChecks(CmVariable *col) {
+bool CDLModelScanner::columnChecks(CmVariable* col) {
     INT4 rows = col ? col->cmVarData.mGetRowCt() : 0;
     if (rows <= 0)
         return fail(IDS_NO_DATA);
@@ -133,9 +180,11 @@ bool CDLModelScanner::columnChecks(CmVariable *col) {
     return true;
 }
 
-bool CDLModelScanner::isResponse(const CmVariable *col) const { return contains(responses_, col); }
+bool CDLModelScanner::isResponse(const CmVariable* col) const {
+    return contains(responses_, col);
+}
 
-bool CDLModelScanner::mScan(bool &ended, bool &semicolon, const CDLModelChecks &checks) {
+bool CDLModelScanner::mScan(bool& ended, bool& semicolon, const CDLModelChecks& checks) {
     ended = semicolon = false;
     checks_ = checks;
     mClearTerms();
@@ -178,7 +227,7 @@ bool CDLModelScanner::mScan(bool &ended, bool &semicolon, const CDLModelChecks &
     return ok;
 }
 
-bool CDLModelScanner::handle(const Item &item) {
+bool CDLModelScanner::handle(const Item& item) {
     int cls = 0;
     switch (item.kind) {
     case Item::Column:
@@ -196,12 +245,19 @@ bool CDLModelScanner::handle(const Item &item) {
         break;
     case Item::Char: {
         static const std::string allowed[3] = {"-=", "+-(*|)%", ")-"};
-        const std::string &set = allowed[mode_];
+        const std::string& set = allowed[mode_];
         char c = item.c;
         if (set.find(c) == std::string::npos || (c == '|' && !checks_.bBarAllowed))
             return fail(IDS_BAD_CHAR, {std::string(1, c)});
-        cls = c == '(' ? K_OPEN : c == ')' ? K_CLOSE : c == '=' ? K_EQUALS : c == '*' ? K_STAR : c == '|' ? K_BAR
-            : c == '-' ? K_MINUS : c == '+' ? K_PLUS : checks_.bMixtureSyntax ? K_PERCENT : K_REFUSED;
+        cls = c == '('                 ? K_OPEN
+              : c == ')'               ? K_CLOSE
+              : c == '='               ? K_EQUALS
+              : c == '*'               ? K_STAR
+              : c == '|'               ? K_BAR
+              : c == '-'               ? K_MINUS
+              : c == '+'               ? K_PLUS
+              : checks_.bMixtureSyntax ? K_PERCENT
+                                       : K_REFUSED;
         if (cls == K_REFUSED) {
             mClearTerms();
             return false;
@@ -211,14 +267,16 @@ bool CDLModelScanner::handle(const Item &item) {
     case Item::End:
         return true;
     }
-    bool ok = mode_ == 0 ? handleResponses(cls, item) : mode_ == 1 ? handleTerms(cls, item) : handleNesting(cls, item);
+    bool ok = mode_ == 0   ? handleResponses(cls, item)
+              : mode_ == 1 ? handleTerms(cls, item)
+                           : handleNesting(cls, item);
     if (item.kind == Item::Column)
         lastColumn_ = item.number;
     prevClass_ = cls;
     return ok;
 }
 
-bool CDLModelScanner::handleResponses(int cls, const Item &item) {
+bool CDLModelScanner::handleResponses(int cls, const Item& item) {
     int prev = prevClass_;
     if (cls == K_COLUMN && (prev == K_START || prev == K_COLUMN))
         return addResponse(column(item.number));
@@ -235,18 +293,20 @@ bool CDLModelScanner::handleResponses(int cls, const Item &item) {
     return syntaxError();
 }
 
-bool CDLModelScanner::handleTerms(int cls, const Item &item) {
+bool CDLModelScanner::handleTerms(int cls, const Item& item) {
     const int prev = prevClass_;
     const bool separator = prev == K_START || prev == K_EQUALS || prev == K_PLUS;
-    State &s = state_;
+    State& s = state_;
     auto nextIsColumn = [&] {
         size_t peek = pos_;
         return nextItem(peek).kind == Item::Column;
     };
-    auto lookAheadCondition = [&] { return !s.inParen && !s.crossing && !s.group && !s.bar && nextIsColumn(); };
+    auto lookAheadCondition = [&] {
+        return !s.inParen && !s.crossing && !s.group && !s.bar && nextIsColumn();
+    };
     switch (cls) {
     case K_COLUMN: {
-        CmVariable *col = column(item.number);
+        CmVariable* col = column(item.number);
         if (separator || prev == K_OPEN || prev == K_STAR || prev == K_BAR)
             return mAddTerm(col);
         if (prev == K_COLUMN)
@@ -403,7 +463,7 @@ bool CDLModelScanner::handleTerms(int cls, const Item &item) {
     }
 }
 
-bool CDLModelScanner::handleNesting(int cls, const Item &item) {
+bool CDLModelScanner::handleNesting(int cls, const Item& item) {
     const int prev = prevClass_;
     if (cls == K_COLUMN && (prev == K_OPEN || prev == K_COLUMN))
         return addNesting(column(item.number));
@@ -434,7 +494,7 @@ bool CDLModelScanner::endOfStatement() {
     return true;
 }
 
-bool CDLModelScanner::addResponse(CmVariable *col) {
+bool CDLModelScanner::addResponse(CmVariable* col) {
     if (!col)
         return fail(IDS_NO_DATA);
     if (isResponse(col)) {
@@ -451,7 +511,7 @@ bool CDLModelScanner::addResponse(CmVariable *col) {
     return true;
 }
 
-bool CDLModelScanner::addTermColumn(CmModelTerm &term, CmVariable *col, bool fromInverse) {
+bool CDLModelScanner::addTermColumn(CmModelTerm& term, CmVariable* col, bool fromInverse) {
     if (!col)
         return fail(IDS_NO_DATA);
     if (term.mGetNumCrossedCols() >= checks_.i4MaxTermOrder)
@@ -468,13 +528,13 @@ bool CDLModelScanner::addTermColumn(CmModelTerm &term, CmVariable *col, bool fro
     return true;
 }
 
-bool CDLModelScanner::mAddTerm(CmVariable *col, bool fromInverse) {
+bool CDLModelScanner::mAddTerm(CmVariable* col, bool fromInverse) {
     if (!current_)
         current_ = std::make_unique<CmModelTerm>();
     return addTermColumn(*current_, col, fromInverse);
 }
 
-bool CDLModelScanner::addNesting(CmVariable *col) {
+bool CDLModelScanner::addNesting(CmVariable* col) {
     if (!col)
         return fail(IDS_NO_DATA);
     if (!current_ || current_->m_vpCrossed.empty())
@@ -505,11 +565,12 @@ bool CDLModelScanner::closeNesting() {
 
 namespace {
 // Interaction rules: a crossed term may not share a column with a nested term, and the reverse.
-bool breaksInteractionRules(const CmModelTerm &term, const std::vector<std::unique_ptr<CmModelTerm>> &terms) {
-    auto shares = [](const CmModelTerm &a, const CmModelTerm &b) {
-        return std::any_of(a.m_vpCrossed.begin(), a.m_vpCrossed.end(), [&](CmVariable *c) { return b.mUsesVariable(c); });
+bool breaksInteractionRules(const CmModelTerm& term, const std::vector<std::unique_ptr<CmModelTerm>>& terms) {
+    auto shares = [](const CmModelTerm& a, const CmModelTerm& b) {
+        return std::any_of(a.m_vpCrossed.begin(), a.m_vpCrossed.end(),
+                           [&](CmVariable* c) { return b.mUsesVariable(c); });
     };
-    for (const auto &other : terms) {
+    for (const auto& other : terms) {
         if (term.m_vpCrossed.size() >= 2 && !other->m_vpNesting.empty() && shares(*other, term))
             return true;
         if (!term.m_vpNesting.empty() && other->m_vpCrossed.size() >= 2 && shares(*other, term))
@@ -520,10 +581,10 @@ bool breaksInteractionRules(const CmModelTerm &term, const std::vector<std::uniq
 } // namespace
 
 bool CDLModelScanner::mFinishTerm(std::unique_ptr<CmModelTerm> term, bool generated) {
-    for (auto &existing : terms_) {
+    for (auto& existing : terms_) {
         if (existing->mIsEqual(*term)) {
-            if ((state_.bar || state_.group) && term->i4Type != TERM_INVERSE && term->m_vpCrossed.size() == 1 &&
-                term->m_vpNesting.size() <= 1)
+            if ((state_.bar || state_.group) && term->i4Type != TERM_INVERSE &&
+                term->m_vpCrossed.size() == 1 && term->m_vpNesting.size() <= 1)
                 ++existing->i4Multiplicity;
             else if (!generated)
                 note(IDS_REPEATED_TERM);
@@ -626,17 +687,18 @@ bool CDLModelScanner::nestingRange(INT4 from, INT4 to) {
     return true;
 }
 
-std::unique_ptr<CmModelTerm> CDLModelScanner::merge(const std::vector<const CmModelTerm *> &list, bool &failed) {
+std::unique_ptr<CmModelTerm> CDLModelScanner::merge(const std::vector<const CmModelTerm*>& list,
+                                                    bool& failed) {
     failed = false;
     auto merged = std::make_unique<CmModelTerm>();
-    for (const CmModelTerm *t : list) {
+    for (const CmModelTerm* t : list) {
         bool compatible = std::none_of(t->m_vpNesting.begin(), t->m_vpNesting.end(),
-                                       [&](CmVariable *c) { return merged->mUsesVariable(c); }) &&
+                                       [&](CmVariable* c) { return merged->mUsesVariable(c); }) &&
                           std::none_of(merged->m_vpNesting.begin(), merged->m_vpNesting.end(),
-                                       [&](CmVariable *c) { return t->mUsesVariable(c); });
+                                       [&](CmVariable* c) { return t->mUsesVariable(c); });
         bool sameNesting = false;
         if (!t->m_vpNesting.empty() && !merged->m_vpNesting.empty()) {
-            std::vector<CmVariable *> a = t->m_vpNesting, b = merged->m_vpNesting;
+            std::vector<CmVariable*> a = t->m_vpNesting, b = merged->m_vpNesting;
             std::sort(a.begin(), a.end());
             std::sort(b.begin(), b.end());
             sameNesting = a == b;
@@ -644,20 +706,20 @@ std::unique_ptr<CmModelTerm> CDLModelScanner::merge(const std::vector<const CmMo
         }
         if (!compatible)
             return nullptr;
-        for (CmVariable *c : t->m_vpCrossed)
+        for (CmVariable* c : t->m_vpCrossed)
             if (!addTermColumn(*merged, c, false)) {
                 failed = true;
                 return nullptr;
             }
         if (!sameNesting)
-            for (CmVariable *c : t->m_vpNesting)
+            for (CmVariable* c : t->m_vpNesting)
                 if (!merged->mIsNestedIn(c))
                     merged->m_vpNesting.push_back(c);
     }
     return merged;
 }
 
-bool CDLModelScanner::finishGenerated(const std::vector<const CmModelTerm *> &list) {
+bool CDLModelScanner::finishGenerated(const std::vector<const CmModelTerm*>& list) {
     bool failed;
     std::unique_ptr<CmModelTerm> merged = merge(list, failed);
     if (failed)
@@ -665,8 +727,8 @@ bool CDLModelScanner::finishGenerated(const std::vector<const CmModelTerm *> &li
     return !merged || mFinishTerm(std::move(merged), true);
 }
 
-std::vector<const CmModelTerm *> CDLModelScanner::lastTerms(INT4 count) const {
-    std::vector<const CmModelTerm *> listed;
+std::vector<const CmModelTerm*> CDLModelScanner::lastTerms(INT4 count) const {
+    std::vector<const CmModelTerm*> listed;
     for (size_t i = terms_.size() - static_cast<size_t>(count); i < terms_.size(); ++i)
         for (INT4 m = 0; m < terms_[i]->i4Multiplicity; ++m)
             listed.push_back(terms_[i].get());
@@ -675,7 +737,7 @@ std::vector<const CmModelTerm *> CDLModelScanner::lastTerms(INT4 count) const {
 
 namespace {
 // Every k-combination of 0..n-1 in lexicographic order.
-void forEachCombination(size_t n, size_t k, const std::function<bool(const std::vector<size_t> &)> &visit) {
+void forEachCombination(size_t n, size_t k, const std::function<bool(const std::vector<size_t>&)>& visit) {
     if (k > n)
         return;
     std::vector<size_t> idx(k);
@@ -702,15 +764,15 @@ bool CDLModelScanner::barExpansion() {
     state_.barTerms = 0;
     if (n < 0 || static_cast<size_t>(n) > terms_.size())
         return fail(IDS_BAR);
-    std::vector<const CmModelTerm *> listed = lastTerms(n);
+    std::vector<const CmModelTerm*> listed = lastTerms(n);
     // Generated terms are appended while the listed ones are read: keep copies to read from.
     std::vector<CmModelTerm> copies;
-    for (const CmModelTerm *t : listed)
+    for (const CmModelTerm* t : listed)
         copies.push_back(*t);
     bool ok = true;
     for (size_t k = 2; ok && k <= copies.size(); ++k)
-        forEachCombination(copies.size(), k, [&](const std::vector<size_t> &idx) {
-            std::vector<const CmModelTerm *> list;
+        forEachCombination(copies.size(), k, [&](const std::vector<size_t>& idx) {
+            std::vector<const CmModelTerm*> list;
             for (size_t i : idx)
                 list.push_back(&copies[i]);
             ok = finishGenerated(list);
@@ -728,16 +790,16 @@ bool CDLModelScanner::groupExpansion(INT4 n) {
     if (count < 0 || static_cast<size_t>(count) > terms_.size())
         return fail(IDS_GROUP);
     std::vector<CmModelTerm> copies;
-    for (const CmModelTerm *t : lastTerms(count))
+    for (const CmModelTerm* t : lastTerms(count))
         copies.push_back(*t);
     bool ok = true;
     for (size_t k = 2; ok && k <= static_cast<size_t>(n); ++k) {
         if (checks_.bRepeatsAllowed)
             for (size_t i = 0; ok && i < copies.size(); ++i)
-                ok = finishGenerated(std::vector<const CmModelTerm *>(k, &copies[i]));
+                ok = finishGenerated(std::vector<const CmModelTerm*>(k, &copies[i]));
         if (ok)
-            forEachCombination(copies.size(), k, [&](const std::vector<size_t> &idx) {
-                std::vector<const CmModelTerm *> list;
+            forEachCombination(copies.size(), k, [&](const std::vector<size_t>& idx) {
+                std::vector<const CmModelTerm*> list;
                 for (size_t i : idx)
                     list.push_back(&copies[i]);
                 ok = finishGenerated(list);
@@ -750,8 +812,8 @@ bool CDLModelScanner::groupExpansion(INT4 n) {
 bool CDLModelScanner::differenceColumn() {
     if (!current_ || current_->m_vpCrossed.size() != 2)
         return syntaxError();
-    CmVariable *a = current_->m_vpCrossed[0];
-    CmVariable *b = current_->m_vpCrossed[1];
+    CmVariable* a = current_->m_vpCrossed[0];
+    CmVariable* b = current_->m_vpCrossed[1];
     if (a == b || a->cmVarId.mGetNumber() == b->cmVarId.mGetNumber())
         return fail(IDS_SAME_DIFFERENCE);
     INT4 rows = a->cmVarData.mGetRowCt();
@@ -762,7 +824,7 @@ bool CDLModelScanner::differenceColumn() {
         double y = r <= rowsB ? b->cmVarData.mGetNumeric(r, 1) : kMissing;
         values[static_cast<size_t>(r) - 1] = x == kMissing || y == kMissing ? kMissing : x - y;
     }
-    auto *diff = new CmColumnVariable();
+    auto* diff = new CmColumnVariable();
     if (rows > 0)
         diff->cmVarData.mSetNumericVector(rows, 1, values, false);
     current_->m_vpCrossed.push_back(diff);
@@ -773,11 +835,11 @@ bool CDLModelScanner::differenceColumn() {
 bool CDLModelScanner::squaredDifference() {
     if (state_.exponent != 2)
         return fail(IDS_SQUARED);
-    CmModelTerm *target = current_ ? current_.get() : terms_.empty() ? nullptr : terms_.back().get();
+    CmModelTerm* target = current_ ? current_.get() : terms_.empty() ? nullptr : terms_.back().get();
     if (!target || target->i4Type != TERM_DIFFERENCE || target->m_vpCrossed.size() != 3)
         return syntaxError();
-    CmModelTerm &term = *target;
-    CmVariable *diff = term.m_vpCrossed[2];
+    CmModelTerm& term = *target;
+    CmVariable* diff = term.m_vpCrossed[2];
     INT4 rows = diff->cmVarData.mGetRowCt();
     for (INT4 r = 1; r <= rows; ++r) {
         double x = diff->cmVarData.mGetNumeric(r, 1);
@@ -789,7 +851,7 @@ bool CDLModelScanner::squaredDifference() {
     return true;
 }
 
-bool CDLModelScanner::inverseTerm(CmVariable *col) {
+bool CDLModelScanner::inverseTerm(CmVariable* col) {
     if (!col)
         return fail(IDS_NO_DATA);
     if (!mAddTerm(col, true))
@@ -800,7 +862,7 @@ bool CDLModelScanner::inverseTerm(CmVariable *col) {
         double x = col->cmVarData.mGetNumeric(r, 1);
         values[static_cast<size_t>(r) - 1] = x == kMissing ? kMissing : x == 0 ? 0.0 : 1.0 / x;
     }
-    auto *inv = new CmColumnVariable();
+    auto* inv = new CmColumnVariable();
     inv->cmVarId.mSet(0, -col->cmVarId.mGetNumber(), COLUMN_VARIABLE, false);
     if (rows > 0)
         inv->cmVarData.mSetNumericVector(rows, 1, values, false);
@@ -816,9 +878,9 @@ bool CDLModelScanner::finalChecks() {
         return fail(IDS_NO_RESPONSE);
     if (terms_.empty())
         return fail(IDS_NO_TERMS);
-    for (const auto &term : terms_)
-        for (CmVariable *nest : term->m_vpNesting) {
-            bool mainEffect = std::any_of(terms_.begin(), terms_.end(), [&](const auto &t) {
+    for (const auto& term : terms_)
+        for (CmVariable* nest : term->m_vpNesting) {
+            bool mainEffect = std::any_of(terms_.begin(), terms_.end(), [&](const auto& t) {
                 return t->m_vpCrossed.size() == 1 && t->m_vpCrossed[0] == nest;
             });
             if (!mainEffect)

@@ -16,31 +16,31 @@ constexpr UINT4 IDS_CDL_CANNOT_OPEN = 48171;
 constexpr std::streamoff kMaxFileSize = 64 * 1024 * 1024;
 } // namespace
 
-CDLCmndDef::CommandMap &CDLCmndDef::commands() {
+CDLCmndDef::CommandMap& CDLCmndDef::commands() {
     static CommandMap map;
     return map;
 }
-CDLReadResult &CDLCmndDef::loadResult() {
+CDLReadResult& CDLCmndDef::loadResult() {
     static CDLReadResult result;
     return result;
 }
-std::string &CDLCmndDef::filePath() {
+std::string& CDLCmndDef::filePath() {
     static std::string path;
     return path;
 }
-bool &CDLCmndDef::loaded() {
+bool& CDLCmndDef::loaded() {
     static bool flag = false;
     return flag;
 }
 
-void CDLCmndDef::mReset(const std::string &path) {
+void CDLCmndDef::mReset(const std::string& path) {
     commands().clear();
     loadResult() = {};
     filePath() = path;
     loaded() = false;
 }
 
-bool CDLCmndDef::mReadFile(const std::string &path) {
+bool CDLCmndDef::mReadFile(const std::string& path) {
     loaded() = true;
     commands().clear();
     KsxMessage collector;
@@ -52,7 +52,7 @@ bool CDLCmndDef::mReadFile(const std::string &path) {
         in.seekg(0, std::ios::beg);
         if (size >= 0 && size <= kMaxFileSize) {
             image.resize(static_cast<size_t>(size));
-            in.read(reinterpret_cast<char *>(image.data()), size);
+            in.read(reinterpret_cast<char*>(image.data()), size);
         }
         if (!in || size < 0 || size > kMaxFileSize)
             in.setstate(std::ios::failbit);
@@ -77,7 +77,7 @@ bool CDLCmndDef::mReadFile(const std::string &path) {
     return false;
 }
 
-CDLCmndDef::CommandMap::const_iterator CDLCmndDef::mEnsureLoaded(const char *key) {
+CDLCmndDef::CommandMap::const_iterator CDLCmndDef::mEnsureLoaded(const char* key) {
     if (!loaded()) {
         mRegisterCDLCallbacks(); // the definitions' callbacks must be found by name from now on
         std::string path = filePath().empty() ? host::runtimeFilesDir() + "/" + kCDLFileName : filePath();
@@ -86,13 +86,13 @@ CDLCmndDef::CommandMap::const_iterator CDLCmndDef::mEnsureLoaded(const char *key
     return key ? commands().find(key) : commands().end();
 }
 
-bool CDLCmndDef::mFindCommand(const char *key, const CDLCommandDef *&definition) {
+bool CDLCmndDef::mFindCommand(const char* key, const CDLCommandDef*& definition) {
     auto it = mEnsureLoaded(key);
     definition = it == commands().end() ? nullptr : &it->second;
     return definition != nullptr;
 }
 
-INT4 CDLCmndDef::mGetClassKind(const char *key) {
+INT4 CDLCmndDef::mGetClassKind(const char* key) {
     auto it = mEnsureLoaded(key);
     return it == commands().end() ? 0 : it->second.mGetClassKind();
 }

@@ -18,25 +18,25 @@ public:
     using CommandMap = std::map<std::string, CDLCommandDef>;
 
     // Loads the file on the first call, then gives the map position of the key, or the end.
-    static CommandMap::const_iterator mEnsureLoaded(const char *key);
+    static CommandMap::const_iterator mEnsureLoaded(const char* key);
     static CommandMap::const_iterator mEnd() { return commands().end(); }
     // True with the definition when the key has one.
-    static bool mFindCommand(const char *key, const CDLCommandDef *&definition);
+    static bool mFindCommand(const char* key, const CDLCommandDef*& definition);
     // The definition's class kind; 0 when the key has none.
-    static INT4 mGetClassKind(const char *key);
+    static INT4 mGetClassKind(const char* key);
     // Reads a whole file into the registry (sets the loaded flag first); false when it was refused.
-    static bool mReadFile(const std::string &path);
+    static bool mReadFile(const std::string& path);
 
     // The outcome of the last read.
-    static const CDLReadResult &mGetLoadResult() { return loadResult(); }
+    static const CDLReadResult& mGetLoadResult() { return loadResult(); }
     static INT4 mGetCommandCount() { return static_cast<INT4>(commands().size()); }
 
     // Back to the unloaded state; a later lookup reads `path` (empty: the run-time files' folder).
-    static void mReset(const std::string &path = {});
+    static void mReset(const std::string& path = {});
 
 private:
-    static CommandMap &commands();
-    static CDLReadResult &loadResult();
-    static std::string &filePath();
-    static bool &loaded();
+    static CommandMap& commands();
+    static CDLReadResult& loadResult();
+    static std::string& filePath();
+    static bool& loaded();
 };

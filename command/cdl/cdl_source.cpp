@@ -13,7 +13,7 @@ namespace {
 constexpr double kMissing = 1.23456e30;
 
 // One source line cut into words; a word may hold "quoted text" (blanks kept, quotes too).
-std::vector<std::string> splitWords(const std::string &line, bool &ok) {
+std::vector<std::string> splitWords(const std::string& line, bool& ok) {
     std::vector<std::string> words;
     std::string word;
     bool inQuote = false, inWord = false;
@@ -42,7 +42,7 @@ std::vector<std::string> splitWords(const std::string &line, bool &ok) {
     return words;
 }
 
-std::vector<std::string> splitList(const std::string &value) {
+std::vector<std::string> splitList(const std::string& value) {
     std::vector<std::string> items;
     std::string item;
     std::istringstream in(value);
@@ -52,34 +52,34 @@ std::vector<std::string> splitList(const std::string &value) {
 }
 
 // A value written in quotes: true with the text between them.
-bool unquote(const std::string &s, std::string &text) {
+bool unquote(const std::string& s, std::string& text) {
     if (s.size() < 2 || s.front() != '"' || s.back() != '"')
         return false;
     text = s.substr(1, s.size() - 2);
     return true;
 }
 
-bool parseNumber(const std::string &s, double &v) {
+bool parseNumber(const std::string& s, double& v) {
     if (s == "*" || s == "MISSING") {
         v = kMissing;
         return true;
     }
-    const char *end = s.data() + s.size();
+    const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, v);
     return ec == std::errc() && p == end && std::isfinite(v);
 }
 
-bool parseInt(const std::string &s, long long lo, long long hi, long long &v) {
-    const char *end = s.data() + s.size();
+bool parseInt(const std::string& s, long long lo, long long hi, long long& v) {
+    const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, v);
     return ec == std::errc() && p == end && v >= lo && v <= hi;
 }
 
 class Compiler {
 public:
-    Compiler(const std::string &file, std::vector<CDLSourceError> &errors) : file_(file), errors_(errors) {}
+    Compiler(const std::string& file, std::vector<CDLSourceError>& errors) : file_(file), errors_(errors) {}
 
-    void compile(const std::string &text, std::vector<CDLCommandDef> &out) {
+    void compile(const std::string& text, std::vector<CDLCommandDef>& out) {
         std::istringstream in(text);
         std::string line;
         while (std::getline(in, line)) {
@@ -90,7 +90,7 @@ public:
                 error("unterminated quoted text");
             if (w.empty())
                 continue;
-            for (const std::string &word : w)
+            for (const std::string& word : w)
                 for (char ch : word)
                     if (static_cast<unsigned char>(ch) >= 0x80)
                         ok = false;
@@ -105,12 +105,14 @@ public:
     }
 
 private:
-    void error(const std::string &text) { errors_.push_back({file_, lineNo_, text}); }
+    void error(const std::string& text) { errors_.push_back({file_, lineNo_, text}); }
 
-    CDLCmnd *current() { return subStack_.empty() ? static_cast<CDLCmnd *>(command_.get()) : subStack_.back(); }
+    CDLCmnd* current() {
+        return subStack_.empty() ? static_cast<CDLCmnd*>(command_.get()) : subStack_.back();
+    }
 
-    void statement(const std::vector<std::string> &w, std::vector<CDLCommandDef> &out) {
-        const std::string &key = w[0];
+    void statement(const std::vector<std::string>& w, std::vector<CDLCommandDef>& out) {
+        const std::string& key = w[0];
         if (key == "command") {
             if (command_)
                 return error("\"command\" inside command " + command_->sName.str());
@@ -141,14 +143,15 @@ private:
             if (w.size() != 2)
                 return error("\"subcommand\" takes one name");
             pattern_ = nullptr;
-            CDLSubcommandDef *added = nullptr;
+            CDLSubcommandDef* added = nullptr;
             if (subStack_.empty()) {
                 auto [it, inserted] = command_->subcommands.try_emplace(w[1]);
                 if (!inserted)
                     error("subcommand " + w[1] + " given twice under " + command_->sName.str());
                 added = &it->second;
             } else {
-                auto [it, inserted] = subStack_.back()->nested.try_emplace(w[1], std::make_unique<CDLSubcommandDef>());
+                auto [it, inserted] =
+                    subStack_.back()->nested.try_emplace(w[1], std::make_unique<CDLSubcommandDef>());
                 if (!inserted)
                     error("subcommand " + w[1] + " given twice under " + subStack_.back()->sName.str());
                 added = it->second.get();
@@ -170,25 +173,25 @@ private:
         setting(w);
     }
 
-    void setting(const std::vector<std::string> &w) {
-        const std::string &key = w[0];
-        CDLCmnd &c = *current();
-        auto *sub = subStack_.empty() ? nullptr : subStack_.back();
-        auto one = [&](const char *what) -> const std::string * {
+    void setting(const std::vector<std::string>& w) {
+        const std::string& key = w[0];
+        CDLCmnd& c = *current();
+        auto* sub = subStack_.empty() ? nullptr : subStack_.back();
+        auto one = [&](const char* what) -> const std::string* {
             if (w.size() != 2) {
                 error(std::string("\"") + what + "\" takes one value");
                 return nullptr;
             }
             return &w[1];
         };
-        auto flag = [&](uint8_t &target, uint8_t value) {
+        auto flag = [&](uint8_t& target, uint8_t value) {
             if (w.size() != 1)
                 error("\"" + key + "\" takes nothing");
             target = value;
         };
         if (key == "class") {
             long long v;
-            if (const std::string *s = one("class")) {
+            if (const std::string* s = one("class")) {
                 if (!parseInt(*s, 0, 0x7FFFFFFF, v))
                     error("bad class kind " + *s);
                 else if (v != 0 && v != 1 && v != 2 && v != 5)
@@ -203,7 +206,7 @@ private:
         } else if (key == "not-in-local-macro") {
             flag(c.bAllowedInLocalMacro, 0);
         } else if (key == "preprocess" || key == "postprocess" || key == "finish" || key == "validate") {
-            if (const std::string *s = one(key.c_str()))
+            if (const std::string* s = one(key.c_str()))
                 callback(key, *s, c);
         } else if (key == "one-of") {
             if (w.size() < 2)
@@ -213,7 +216,7 @@ private:
         } else if (key == "model") {
             modelChecks(w, c);
         } else if (key == "pattern") {
-            if (const std::string *s = one("pattern")) {
+            if (const std::string* s = one("pattern")) {
                 auto [it, inserted] = c.patterns.try_emplace(*s);
                 if (!inserted)
                     error("pattern " + *s + " given twice in " + c.sName.str());
@@ -234,18 +237,18 @@ private:
         }
     }
 
-    void callback(const std::string &slot, const std::string &name, CDLCmnd &c) {
+    void callback(const std::string& slot, const std::string& name, CDLCmnd& c) {
         CDLCallbackKind kind = slot == "preprocess"    ? CDLCallbackKind::preProcess
                                : slot == "validate"    ? CDLCallbackKind::validation
                                : slot == "postprocess" ? CDLCallbackKind::postProcess
                                                        : CDLCallbackKind::finish;
-        const CDLCallbackName *entry = mFindCDLCallbackName(name);
+        const CDLCallbackName* entry = mFindCDLCallbackName(name);
         if (!entry)
             error("unknown callback " + name + " (not registered by the program)");
         else if (entry->kind != kind)
             error("callback " + name + " cannot serve as " + slot);
-        CmString &target = kind == CDLCallbackKind::preProcess   ? c.sPreProcess
-                           : kind == CDLCallbackKind::validation ? c.sValidation
+        CmString& target = kind == CDLCallbackKind::preProcess    ? c.sPreProcess
+                           : kind == CDLCallbackKind::validation  ? c.sValidation
                            : kind == CDLCallbackKind::postProcess ? c.sPostProcess
                                                                   : c.sFinish;
         if (!target.IsEmpty())
@@ -253,18 +256,18 @@ private:
         target = name;
     }
 
-    void modelChecks(const std::vector<std::string> &w, CDLCmnd &c) {
-        CDLModelChecks &m = c.modelChecks ? *c.modelChecks : c.modelChecks.emplace();
+    void modelChecks(const std::vector<std::string>& w, CDLCmnd& c) {
+        CDLModelChecks& m = c.modelChecks ? *c.modelChecks : c.modelChecks.emplace();
         for (size_t i = 1; i < w.size(); ++i) {
             auto eq = w[i].find('=');
             std::string k = w[i].substr(0, eq), v = eq == std::string::npos ? "" : w[i].substr(eq + 1);
             long long n = 0;
-            INT4 *word = k == "MAX_ORDER"        ? &m.i4MaxTermOrder
+            INT4* word = k == "MAX_ORDER"        ? &m.i4MaxTermOrder
                          : k == "MAX_RESPONSES"  ? &m.i4MaxResponses
                          : k == "MAX_FACTORS"    ? &m.i4MaxFactors
                          : k == "MAX_COVARIATES" ? &m.i4MaxCovariates
                                                  : nullptr;
-            uint8_t *byte = k == "BAR"             ? &m.bBarAllowed
+            uint8_t* byte = k == "BAR"             ? &m.bBarAllowed
                             : k == "FIELD4"        ? &m.bField4
                             : k == "REPEATS"       ? &m.bRepeatsAllowed
                             : k == "NESTING"       ? &m.bNestingAllowed
@@ -282,7 +285,7 @@ private:
         }
     }
 
-    bool argDef(const std::vector<std::string> &w, CDLArgDef &d) {
+    bool argDef(const std::vector<std::string>& w, CDLArgDef& d) {
         size_t before = errors_.size();
         bool hasType = false, hasColType = false;
         std::optional<CDLCellArg> cell;
@@ -313,7 +316,7 @@ private:
                 d.u2MinCount = 0;
             } else if (k == "TYPE") {
                 hasType = true;
-                for (const std::string &t : splitList(v)) {
+                for (const std::string& t : splitList(v)) {
                     if (t == "CON")
                         d.conPart.emplace();
                     else if (t == "COL")
@@ -326,7 +329,7 @@ private:
             } else if (k == "COL_TYPE") {
                 hasColType = true;
                 colSettings = true;
-                for (const std::string &t : splitList(v)) {
+                for (const std::string& t : splitList(v)) {
                     INT4 code = t == "ANY"        ? CDL_DATA_ANY
                                 : t == "NUMERIC"  ? CDL_DATA_NUMERIC
                                 : t == "DATETIME" ? CDL_DATA_DATETIME
@@ -380,9 +383,9 @@ private:
                     error("bad DEFAULT_VALUE " + v + " (a number, * or \"text\")");
             } else if (k == "CELL_CHECKING") {
                 static const std::map<std::string, INT4> kinds = {
-                    {"REAL", CDL_CELL_REAL},         {"INTEGER", CDL_CELL_INTEGER},
-                    {"TEXT", CDL_CELL_TEXT},         {"DATETIME", CDL_CELL_DATETIME},
-                    {"VARNAME", CDL_CELL_VARNAME},   {"EXISTING_FILE", CDL_CELL_EXISTING_FILE},
+                    {"REAL", CDL_CELL_REAL},           {"INTEGER", CDL_CELL_INTEGER},
+                    {"TEXT", CDL_CELL_TEXT},           {"DATETIME", CDL_CELL_DATETIME},
+                    {"VARNAME", CDL_CELL_VARNAME},     {"EXISTING_FILE", CDL_CELL_EXISTING_FILE},
                     {"FILE_NAME", CDL_CELL_FILE_NAME}, {"WORKSHEET", CDL_CELL_WORKSHEET}};
                 auto it = kinds.find(v);
                 if (it == kinds.end())
@@ -401,7 +404,7 @@ private:
                 noValue(), cellSettings = true, cellPart(cell).bMaxExcluded = 1;
             } else if (k == "VALUES") {
                 cellSettings = true;
-                for (const std::string &t : splitList(v)) {
+                for (const std::string& t : splitList(v)) {
                     if (!parseNumber(t, x))
                         error("bad value " + t);
                     else
@@ -412,7 +415,7 @@ private:
                 for (std::string t : splitList(v)) {
                     unquote(t, t);
                     std::string upper = t;
-                    for (char &ch : upper)
+                    for (char& ch : upper)
                         if (ch >= 'a' && ch <= 'z')
                             ch = static_cast<char>(ch - 'a' + 'A');
                     if (upper != t)
@@ -440,7 +443,7 @@ private:
         return errors_.size() == before;
     }
 
-    static CDLCellArg &cellPart(std::optional<CDLCellArg> &cell) {
+    static CDLCellArg& cellPart(std::optional<CDLCellArg>& cell) {
         if (!cell) {
             cell.emplace();
             cell->dMin = kMissing;
@@ -450,67 +453,71 @@ private:
     }
 
     // Checks of one level once its "end" is read.
-    void finishLevel(const CDLCmnd &c) {
-        if ((c.i4ClassKind == CDL_CLASS_RS_MODEL || c.i4ClassKind == CDL_CLASS_MIX_MODEL) != c.modelChecks.has_value())
+    void finishLevel(const CDLCmnd& c) {
+        if ((c.i4ClassKind == CDL_CLASS_RS_MODEL || c.i4ClassKind == CDL_CLASS_MIX_MODEL) !=
+            c.modelChecks.has_value())
             error(c.sName.str() + ": model settings are given exactly for class kinds 1 and 2");
     }
 
     std::string file_;
-    std::vector<CDLSourceError> &errors_;
+    std::vector<CDLSourceError>& errors_;
     int lineNo_ = 0;
     std::unique_ptr<CDLCommandDef> command_;
-    std::vector<CDLSubcommandDef *> subStack_;
-    CDLArgPat *pattern_ = nullptr;
+    std::vector<CDLSubcommandDef*> subStack_;
+    CDLArgPat* pattern_ = nullptr;
 };
 
-void collectSubcommands(const CDLSubcommandDef &s, std::map<std::string, std::string> &keywords,
-                        const std::string &command, std::vector<CDLSourceError> &errors) {
+void collectSubcommands(const CDLSubcommandDef& s, std::map<std::string, std::string>& keywords,
+                        const std::string& command, std::vector<CDLSourceError>& errors) {
     std::string key = mCDLCommandKey(s.sName.str());
     auto [it, inserted] = keywords.try_emplace(key, s.sName.str());
     if (!inserted && it->second != s.sName.str())
         errors.push_back({"", 0,
                           command + ": subcommands " + it->second + " and " + s.sName.str() +
                               " share their first four letters"});
-    for (const auto &[name, nested] : s.nested)
+    for (const auto& [name, nested] : s.nested)
         collectSubcommands(*nested, keywords, command, errors);
 }
 
-void checkOneOf(const CDLCmnd &c, const std::set<std::string> &children, const std::string &command,
-                std::vector<CDLSourceError> &errors) {
-    for (const CmString &name : c.vsOneOf)
+void checkOneOf(const CDLCmnd& c, const std::set<std::string>& children, const std::string& command,
+                std::vector<CDLSourceError>& errors) {
+    for (const CmString& name : c.vsOneOf)
         if (!children.count(name.str()))
-            errors.push_back({"", 0, command + ": one-of name " + name.str() + " is not a subcommand of " + c.sName.str()});
+            errors.push_back(
+                {"", 0,
+                 command + ": one-of name " + name.str() + " is not a subcommand of " + c.sName.str()});
 }
 
-void checkLevels(const CDLSubcommandDef &s, const std::string &command, std::vector<CDLSourceError> &errors) {
+void checkLevels(const CDLSubcommandDef& s, const std::string& command, std::vector<CDLSourceError>& errors) {
     std::set<std::string> children;
-    for (const auto &[name, nested] : s.nested)
+    for (const auto& [name, nested] : s.nested)
         children.insert(name);
     checkOneOf(s, children, command, errors);
-    for (const auto &[name, nested] : s.nested)
+    for (const auto& [name, nested] : s.nested)
         checkLevels(*nested, command, errors);
 }
 
 } // namespace
 
-bool mCompileCDLSource(const std::string &text, const std::string &fileName, std::vector<CDLCommandDef> &commands,
-                       std::vector<CDLSourceError> &errors) {
+bool mCompileCDLSource(const std::string& text, const std::string& fileName,
+                       std::vector<CDLCommandDef>& commands, std::vector<CDLSourceError>& errors) {
     size_t before = errors.size();
     Compiler(fileName, errors).compile(text, commands);
     return errors.size() == before;
 }
 
-bool mCheckCDLCommandSet(const std::vector<CDLCommandDef> &commands, std::vector<CDLSourceError> &errors) {
+bool mCheckCDLCommandSet(const std::vector<CDLCommandDef>& commands, std::vector<CDLSourceError>& errors) {
     size_t before = errors.size();
     std::map<std::string, std::string> keys;
-    for (const CDLCommandDef &c : commands) {
+    for (const CDLCommandDef& c : commands) {
         auto [it, inserted] = keys.try_emplace(mCDLCommandKey(c.sName.str()), c.sName.str());
         if (!inserted)
-            errors.push_back({"", 0, "commands " + it->second + " and " + c.sName.str() + " share the key \"" +
-                                         it->first + "\""});
+            errors.push_back({"", 0,
+                              "commands " + it->second + " and " + c.sName.str() + " share the key \"" +
+                                  it->first + "\""});
         std::map<std::string, std::string> keywords;
         std::set<std::string> children;
-        for (const auto &[name, s] : c.subcommands) {
+        for (const auto& [name, s] : c.subcommands) {
             collectSubcommands(s, keywords, c.sName.str(), errors);
             children.insert(name);
             checkLevels(s, c.sName.str(), errors);

@@ -18,8 +18,8 @@ struct CDLSourceError {
 
 // Compiles one source text; appends the commands in source order. Returns false with the errors
 // found (all of them, in line order).
-bool mCompileCDLSource(const std::string &text, const std::string &fileName, std::vector<CDLCommandDef> &commands,
-                       std::vector<CDLSourceError> &errors);
+bool mCompileCDLSource(const std::string& text, const std::string& fileName,
+                       std::vector<CDLCommandDef>& commands, std::vector<CDLSourceError>& errors);
 
 // Checks a complete set of commands (keys unique across all sources); appends errors.
-bool mCheckCDLCommandSet(const std::vector<CDLCommandDef> &commands, std::vector<CDLSourceError> &errors);
+bool mCheckCDLCommandSet(const std::vector<CDLCommandDef>& commands, std::vector<CDLSourceError>& errors);

@@ -3,9 +3,9 @@
 #pragma once
 #include "command/cdl/cdl_callbacks.h"
 
-bool mOADEIsValidTDesign(CDLCommandBase *subcommand, CDLCommandBase *command);
-bool mOADEPostProcXMatrix(CDLCommandBase *subcommand, CDLCommandBase *command);
-bool mOADEPostProcLevels(CDLCommandBase *subcommand, CDLCommandBase *command);
-bool mOADEPostProcColumns(CDLCommandBase *subcommand, CDLCommandBase *command);
-bool mOADEPostProcSignal(CDLCommandBase *subcommand, CDLCommandBase *command);
-bool mOADEPostProcInteract(CDLCommandBase *subcommand, CDLCommandBase *command);
+bool mOADEIsValidTDesign(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcXMatrix(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcLevels(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcColumns(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcSignal(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcInteract(CDLCommandBase* subcommand, CDLCommandBase* command);

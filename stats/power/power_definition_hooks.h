@@ -3,4 +3,4 @@
 #include "command/cdl/cdl_callbacks.h"
 
 // Post-process hook that the power command's definition names; it accepts every command.
-bool mPOWEPostProcSSqMeans(CDLCommandBase *subcommand, CDLCommandBase *command);
+bool mPOWEPostProcSSqMeans(CDLCommandBase* subcommand, CDLCommandBase* command);

@@ -8,14 +8,15 @@
 
 namespace {
 
-std::shared_ptr<CDLKSXCommand> named(const char *name) {
+std::shared_ptr<CDLKSXCommand> named(const char* name) {
     auto c = std::make_shared<CDLKSXCommand>();
     c->mSetNames(name, "");
     return c;
 }
 
 TEST(CdlCommand, IntegerArgumentsRoundHalfAwayFromZero) {
-    const std::pair<double, INT4> cases[] = {{2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.4, 0}, {0.5, 1}, {1e12, 2147483647}};
+    const std::pair<double, INT4> cases[] = {{2.5, 3},  {-2.5, -3}, {2.4999, 2},
+                                             {-0.4, 0}, {0.5, 1},   {1e12, 2147483647}};
     for (auto [value, expected] : cases)
         EXPECT_EQ(mCDLRoundToInt(value), expected) << value;
 }
@@ -39,7 +40,7 @@ TEST(CdlCommand, NestedSubcommandIsFoundFromTheMainObject) {
     cmd.mSetNames("MIXREG", "");
     cmd.mAddSubcommand(named("STEPWISE"), "MIXREG", false);
     cmd.mAddSubcommand(named("AENTER"), "STEPWISE", false);
-    CDLCommandBase *found = cmd.mFindObject("AENTER");
+    CDLCommandBase* found = cmd.mFindObject("AENTER");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->mGetName().str(), "AENTER");
     EXPECT_EQ(cmd.mFindObject("STEPWISE")->mGetSubcommandCount(), 1);
@@ -54,11 +55,11 @@ TEST(CdlCommand, NestedSubcommandIsFoundFromTheMainObject) {
 TEST(CdlCommand, AccessorsNeverReadPastTheArguments) {
     ksxtest::BoxRecorder boxes;
     CDLKSXCommand cmd;
-    auto *column = new CmColumnVariable(); // made for the command: released with it
+    auto* column = new CmColumnVariable(); // made for the command: released with it
     cmd.m_vInputArgs.emplace_back(CDL_ARG_COLUMN, column, true);
-    std::vector<CmVariable *> columns;
+    std::vector<CmVariable*> columns;
     EXPECT_EQ(cmd.mGetInputColumnsFrom(0, columns), 1);
-    EXPECT_EQ(columns, std::vector<CmVariable *>{column});
+    EXPECT_EQ(columns, std::vector<CmVariable*>{column});
     EXPECT_EQ(cmd.mGetInputColumnsFrom(1, columns), 0);
     EXPECT_TRUE(columns.empty());
     EXPECT_EQ(cmd.mGetInputVariable(5), nullptr);

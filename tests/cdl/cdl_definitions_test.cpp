@@ -13,34 +13,34 @@
 
 namespace {
 
-const char *const kTableKeys[] = {"BACK", "CORR", "FMER", "MERG", "MIXR", "MMER", "MROP", "MTIT", "NEST",
+const char* const kTableKeys[] = {"BACK", "CORR", "FMER", "MERG", "MIXR", "MMER", "MROP", "MTIT", "NEST",
                                   "OADE", "ONET", "ONEZ", "OPTD", "PAIR", "PONE", "POWE", "PTWO", "QMER",
                                   "RSRE", "SPLI", "STAC", "SUBS", "TALL", "TINT", "TRAN", "TTES", "UNST",
                                   "VORD", "VTWO", "WOPE", "WORK", "WSAV", "ZINT", "ZTES"};
 
-void collectCallbacks(const CDLCmnd &c, std::vector<std::string> &names) {
-    for (const CmString *name : {&c.sPreProcess, &c.sPostProcess, &c.sFinish, &c.sValidation})
+void collectCallbacks(const CDLCmnd& c, std::vector<std::string>& names) {
+    for (const CmString* name : {&c.sPreProcess, &c.sPostProcess, &c.sFinish, &c.sValidation})
         if (!name->IsEmpty())
             names.push_back(name->str());
 }
 
-void collectSub(const CDLSubcommandDef &s, std::vector<std::string> &names) {
+void collectSub(const CDLSubcommandDef& s, std::vector<std::string>& names) {
     collectCallbacks(s, names);
-    for (const auto &[n, nested] : s.nested)
+    for (const auto& [n, nested] : s.nested)
         collectSub(*nested, names);
 }
 
 TEST(CdlDefinitions, EveryTableKeyHasADefinitionWithRegisteredCallbacks) {
     CDLCmndDef::mReset();
     mRegisterCDLCallbacks();
-    for (const char *key : kTableKeys) {
-        const CDLCommandDef *def = nullptr;
+    for (const char* key : kTableKeys) {
+        const CDLCommandDef* def = nullptr;
         ASSERT_TRUE(CDLCmndDef::mFindCommand(key, def)) << key << " has no definition";
         std::vector<std::string> names;
         collectCallbacks(*def, names);
-        for (const auto &[n, s] : def->subcommands)
+        for (const auto& [n, s] : def->subcommands)
             collectSub(s, names);
-        for (const std::string &name : names)
+        for (const std::string& name : names)
             EXPECT_NE(host::findExport(name), nullptr) << key << " names the unregistered callback " << name;
     }
     EXPECT_EQ(CDLCmndDef::mGetCommandCount(), static_cast<INT4>(std::size(kTableKeys)));
@@ -49,11 +49,11 @@ TEST(CdlDefinitions, EveryTableKeyHasADefinitionWithRegisteredCallbacks) {
 
 TEST(CdlDefinitions, CallbackListAndRegistrationAgree) {
     mRegisterCDLCallbacks();
-    for (const CDLCallbackName &entry : kCDLCallbackNames)
+    for (const CDLCallbackName& entry : kCDLCallbackNames)
         EXPECT_NE(host::findExport(entry.name), nullptr) << entry.name;
     // Nothing is registered twice under the list's names, and no list name is repeated.
     std::set<std::string_view> seen;
-    for (const CDLCallbackName &entry : kCDLCallbackNames)
+    for (const CDLCallbackName& entry : kCDLCallbackNames)
         EXPECT_TRUE(seen.insert(entry.name).second) << entry.name;
 }
 
@@ -67,8 +67,8 @@ TEST(CdlDefinitions, UnregisteredCallbackFailsTheCheckAtRunTime) {
 }
 
 struct BadSource {
-    const char *source;
-    const char *error;
+    const char* source;
+    const char* error;
 };
 
 TEST(CdlDefinitions, CompilerRefusesFaultySources) {
@@ -76,7 +76,8 @@ TEST(CdlDefinitions, CompilerRefusesFaultySources) {
         {"command A\n  finish mNoSuchCheck\nend\n", "unknown callback mNoSuchCheck"},
         {"command A\n  finish mLoadModel\nend\n", "cannot serve as finish"},
         {"command STACK\nend\ncommand STACKS\nend\n", "share the key"},
-        {"command A\n  subcommand FITS\n  end\n  subcommand FITSALL\n  end\nend\n", "share their first four letters"},
+        {"command A\n  subcommand FITS\n  end\n  subcommand FITSALL\n  end\nend\n",
+         "share their first four letters"},
         {"command A\n  subcommand B\n    subcommand FITS\n    end\n  end\n  subcommand FITSX\n  end\nend\n",
          "share their first four letters"},
         {"command A\n  class 3\nend\n", "has no command object"},
@@ -93,14 +94,14 @@ TEST(CdlDefinitions, CompilerRefusesFaultySources) {
         {"command A\n  input TYPE=CON\nend\n", "before any \"pattern\""},
         {"command A\n  colour red\nend\n", "unknown setting"},
     };
-    for (const BadSource &c : cases) {
+    for (const BadSource& c : cases) {
         std::vector<CDLCommandDef> commands;
         std::vector<CDLSourceError> errors;
         bool ok = mCompileCDLSource(c.source, "bad.def", commands, errors);
         ok = mCheckCDLCommandSet(commands, errors) && ok;
         EXPECT_FALSE(ok) << c.source;
         bool found = false;
-        for (const auto &e : errors)
+        for (const auto& e : errors)
             found = found || e.text.find(c.error) != std::string::npos;
         EXPECT_TRUE(found) << c.source << " should report: " << c.error;
     }
@@ -109,14 +110,15 @@ TEST(CdlDefinitions, CompilerRefusesFaultySources) {
 TEST(CdlDefinitions, ArgumentAttributesCompileToTheirFields) {
     std::vector<CDLCommandDef> commands;
     std::vector<CDLSourceError> errors;
-    ASSERT_TRUE(mCompileCDLSource("command A\n  pattern P\n"
-                                  "    input TYPE=COL,CON NUM_ARGS=0-* COL_TYPE=NUMERIC,DATETIME SAME_COL_TYPE "
-                                  "EQUAL_LENGTH_COLUMNS_OR_EMPTY NOT_ALL_MISSING NO_MISSINGS NO_REPEATED_ARGS "
-                                  "CELL_CHECKING=INTEGER MIN=1 MIN_EXCLUDED MAX=5 VALUES=1,2 DEFAULT_VALUE=\"a b\"\n"
-                                  "    output TYPE=MAT WILL_BE_MODIFIED ERASE_LABEL DEFAULT_VALUE=* TYPE=CON\n"
-                                  "end\n",
-                                  "ok.def", commands, errors));
-    const CDLArgDef &in = *commands[0].mGetArgDef("P", true, 1);
+    ASSERT_TRUE(
+        mCompileCDLSource("command A\n  pattern P\n"
+                          "    input TYPE=COL,CON NUM_ARGS=0-* COL_TYPE=NUMERIC,DATETIME SAME_COL_TYPE "
+                          "EQUAL_LENGTH_COLUMNS_OR_EMPTY NOT_ALL_MISSING NO_MISSINGS NO_REPEATED_ARGS "
+                          "CELL_CHECKING=INTEGER MIN=1 MIN_EXCLUDED MAX=5 VALUES=1,2 DEFAULT_VALUE=\"a b\"\n"
+                          "    output TYPE=MAT WILL_BE_MODIFIED ERASE_LABEL DEFAULT_VALUE=* TYPE=CON\n"
+                          "end\n",
+                          "ok.def", commands, errors));
+    const CDLArgDef& in = *commands[0].mGetArgDef("P", true, 1);
     EXPECT_EQ(in.u2MinCount, 0);
     EXPECT_EQ(in.u2MaxCount, 65535);
     ASSERT_TRUE(in.colPart && in.conPart && !in.matPart && in.cellPart);
@@ -132,7 +134,7 @@ TEST(CdlDefinitions, ArgumentAttributesCompileToTheirFields) {
     EXPECT_EQ(in.cellPart->vdAllowed, (std::vector<double>{1, 2}));
     EXPECT_EQ(in.i4DefaultKind, CDL_DEFAULT_TEXT);
     EXPECT_EQ(in.sDefault.str(), "a b");
-    const CDLArgDef &out = *commands[0].mGetArgDef("P", false, 1);
+    const CDLArgDef& out = *commands[0].mGetArgDef("P", false, 1);
     EXPECT_EQ(out.bWrite, 1);
     EXPECT_EQ(out.bKeepNoName, 1);
     EXPECT_EQ(out.i4DefaultKind, CDL_DEFAULT_NUMBER);

@@ -17,12 +17,14 @@ namespace {
 // Little-endian bytes written by hand.
 struct Bytes {
     std::vector<uint8_t> b;
-    Bytes &u8(uint8_t v) { return b.push_back(v), *this; }
-    Bytes &u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
-    Bytes &u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes &raw(const char *s, size_t n) { return b.insert(b.end(), s, s + n), *this; }
-    Bytes &text(const char *s) { return u32(static_cast<uint32_t>(std::strlen(s) + 1)).raw(s, std::strlen(s) + 1); }
-    Bytes &zeros(size_t n) { return b.insert(b.end(), n, 0), *this; }
+    Bytes& u8(uint8_t v) { return b.push_back(v), *this; }
+    Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+    Bytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    Bytes& raw(const char* s, size_t n) { return b.insert(b.end(), s, s + n), *this; }
+    Bytes& text(const char* s) {
+        return u32(static_cast<uint32_t>(std::strlen(s) + 1)).raw(s, std::strlen(s) + 1);
+    }
+    Bytes& zeros(size_t n) { return b.insert(b.end(), n, 0), *this; }
 };
 
 Bytes header() {
@@ -31,7 +33,7 @@ Bytes header() {
     return h;
 }
 
-const char *kSmallSource = R"(# a small definition
+const char* kSmallSource = R"(# a small definition
 command ZT
   pattern P
     input TYPE=CON NUM_ARGS=1-2
@@ -46,12 +48,12 @@ command MODL
 end
 )";
 
-std::vector<uint8_t> compile(const std::string &source) {
+std::vector<uint8_t> compile(const std::string& source) {
     std::vector<CDLCommandDef> commands;
     std::vector<CDLSourceError> errors;
     EXPECT_TRUE(mCompileCDLSource(source, "test.def", commands, errors));
     EXPECT_TRUE(mCheckCDLCommandSet(commands, errors));
-    for (const auto &e : errors)
+    for (const auto& e : errors)
         ADD_FAILURE() << e.line << ": " << e.text;
     return mCDLWriteFileImage(commands);
 }
@@ -65,10 +67,10 @@ std::vector<uint8_t> expectedSmallImage() {
     x.u32(1);                              // patterns
     x.u32(3).text("P").u32(1).u32(4);      // pattern P, one input definition
     x.u32(0).u16(1).u16(2).u8(0).u8(1).u32(0).u32(0).zeros(8).text("");
-    x.u8(0).u8(0).u8(1).u8(0).u8(0); // private, keep no name, repeats, write, collect
+    x.u8(0).u8(0).u8(1).u8(0).u8(0);  // private, keep no name, repeats, write, collect
     x.u8(0).u8(0).u8(1).u32(6).u8(0); // no cell part, no column part, constant part, no matrix part
-    x.u32(0);                          // outputs
-    x.u32(1);                          // subcommands
+    x.u32(0);                         // outputs
+    x.u32(1);                         // subcommands
     x.u32(2).u32(0).text("S").u8(0).u8(0).u8(1).u32(0).text("").text("").text("").text("").u32(0).u32(0);
     x.u32(1).text("X").u8(1).u8(0).u32(0);
     // command MODL, class 2 with its 24-byte model block
@@ -88,17 +90,17 @@ TEST(CdlFile, ReadBackGivesTheCompiledDefinitions) {
     CDLReadResult r = mCDLReadFileImage(image.data(), image.size(), commands);
     ASSERT_EQ(r.status, CDLReadStatus::ok) << r.detail;
     ASSERT_EQ(commands.size(), 2u);
-    const CDLCommandDef &zt = commands.at("ZT  ");
-    const CDLArgDef *def = zt.mGetArgDef("P", true, 1);
+    const CDLCommandDef& zt = commands.at("ZT  ");
+    const CDLArgDef* def = zt.mGetArgDef("P", true, 1);
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->u2MinCount, 1);
     EXPECT_EQ(def->u2MaxCount, 2);
     EXPECT_TRUE(def->conPart && !def->colPart && !def->matPart && !def->cellPart);
-    const CDLSubcommandDef *s = zt.mFindTopSubcommand("S");
+    const CDLSubcommandDef* s = zt.mFindTopSubcommand("S");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->bRequired, 1);
     ASSERT_EQ(s->vsExclusions.size(), 1u);
-    const CDLCommandDef &modl = commands.at("MODL");
+    const CDLCommandDef& modl = commands.at("MODL");
     ASSERT_NE(modl.mGetModelChecks(), nullptr);
     EXPECT_EQ(modl.mGetModelChecks()->i4MaxTermOrder, 3);
     EXPECT_EQ(modl.mGetModelChecks()->bMixtureSyntax, 1);
@@ -128,7 +130,7 @@ TEST(CdlFile, TruncatedFilesLeaveNoDefinitions) {
 }
 
 struct LyingCase {
-    const char *what;
+    const char* what;
     size_t offset; // where the 32-bit field is patched
     uint32_t value;
     CDLReadStatus status;
@@ -147,7 +149,7 @@ TEST(CdlFile, LyingCountsAndLengthsAreRefused) {
         {"huge one-of count", cmd + 4 + 7 + 3 + 4 + 20, 0x7FFFFFFF, CDLReadStatus::damaged},
         {"huge pattern count", cmd + 4 + 7 + 3 + 4 + 24, 0xFFFFFFFF, CDLReadStatus::damaged},
     };
-    for (const LyingCase &c : cases) {
+    for (const LyingCase& c : cases) {
         std::vector<uint8_t> bad = image;
         for (int i = 0; i < 4; ++i)
             bad[c.offset + static_cast<size_t>(i)] = static_cast<uint8_t>(c.value >> (8 * i));
@@ -159,7 +161,7 @@ TEST(CdlFile, LyingCountsAndLengthsAreRefused) {
 }
 
 TEST(CdlFile, HeaderTextAndVersion) {
-    auto withHeader = [](const std::string &text) {
+    auto withHeader = [](const std::string& text) {
         Bytes b;
         b.u32(0).u32(static_cast<uint32_t>(text.size())).raw(text.data(), text.size());
         std::map<std::string, CDLCommandDef> commands;
@@ -198,9 +200,9 @@ protected:
         rmdir(folder.c_str());
         CDLCmndDef::mReset();
     }
-    void write(const std::vector<uint8_t> &bytes) {
+    void write(const std::vector<uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::string folder, path;
     ksxtest::BoxRecorder boxes;
@@ -209,7 +211,7 @@ protected:
 TEST_F(CdlRegistry, LoadsOnFirstLookupAndFindsByPaddedKey) {
     write(expectedSmallImage());
     CDLCmndDef::mReset(path);
-    const CDLCommandDef *def = nullptr;
+    const CDLCommandDef* def = nullptr;
     EXPECT_TRUE(CDLCmndDef::mFindCommand("ZT  ", def));
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->sName.str(), "ZT");
@@ -227,7 +229,7 @@ TEST_F(CdlRegistry, DamagedOrMissingFileLeavesTheRegistryEmpty) {
     image.resize(image.size() - 3);
     write(image);
     CDLCmndDef::mReset(path);
-    const CDLCommandDef *def = nullptr;
+    const CDLCommandDef* def = nullptr;
     EXPECT_FALSE(CDLCmndDef::mFindCommand("ZT  ", def));
     EXPECT_EQ(CDLCmndDef::mGetCommandCount(), 0);
     EXPECT_EQ(CDLCmndDef::mGetLoadResult().status, CDLReadStatus::damaged);

@@ -29,22 +29,22 @@ protected:
     }
 
     // Scans `text`; the terms as labels "A:B" (columns of crossed and nesting lists by number).
-    bool scan(const std::string &text, bool withResponses = false, const CDLModelChecks &checks = {}) {
+    bool scan(const std::string& text, bool withResponses = false, const CDLModelChecks& checks = {}) {
         scanner = std::make_unique<CDLModelScanner>(text, withResponses);
         bool ended, semicolon;
         return scanner->mScan(ended, semicolon, checks);
     }
     std::string labels(bool byOrder) {
         CDLModel model;
-        for (const auto &t : scanner->mGetTerms())
+        for (const auto& t : scanner->mGetTerms())
             model.m_vpModelTerms.push_back(t.get());
         if (byOrder)
             model.mOrderTerms();
         std::string out;
-        for (const CmModelTerm *t : model.m_vpModelTerms) {
+        for (const CmModelTerm* t : model.m_vpModelTerms) {
             std::vector<INT4> cols;
-            for (auto *list : {&t->m_vpCrossed, &t->m_vpNesting})
-                for (CmVariable *c : *list)
+            for (auto* list : {&t->m_vpCrossed, &t->m_vpNesting})
+                for (CmVariable* c : *list)
                     cols.push_back(c->cmVarId.mGetNumber());
             if (t->m_vpNesting.empty() == false)
                 std::sort(cols.begin(), cols.end());
@@ -67,25 +67,24 @@ protected:
 };
 
 struct ExpansionCase {
-    const char *model;
-    const char *reference; // term labels of the reference formula, noted beside
+    const char* model;
+    const char* reference; // term labels of the reference formula, noted beside
 };
 
 // Reference: attr(terms(formula), "term.labels").
 TEST_F(ModelScannerTest, ExpansionsMatchTheReferenceTermLabels) {
     const ExpansionCase cases[] = {
-        {"(C1 C2 C3)2", "A B C A:B A:C B:C"},                                 // ~(A+B+C)^2
-        {"C1|C2|C3", "A B C A:B A:C B:C A:B:C"},                              // ~A*B*C
-        {"C1|C2", "A B A:B"},                                                 // ~A*B
-        {"(C1 C2 C3)3 - C1*C2*C3", "A B C A:B A:C B:C"},                      // ~(A+B+C)^3 - A:B:C
-        {"C1 C2(C1)", "A A:B"},                                               // ~A/B
-        {"(C1 C2 C3 C4)3",
-         "A B C D A:B A:C A:D B:C B:D C:D A:B:C A:B:D A:C:D B:C:D"},           // ~(A+B+C+D)^3
-        {"C1|C2 C3", "A B C A:B"},                                            // ~A*B + C
-        {"(C1 C2)2 C3", "A B C A:B"},                                         // ~(A+B)^2 + C
-        {"C1 C2 C1*C2 C3 - C1*C2", "A B C"},                                  // ~A+B+A:B+C-A:B
+        {"(C1 C2 C3)2", "A B C A:B A:C B:C"},                                          // ~(A+B+C)^2
+        {"C1|C2|C3", "A B C A:B A:C B:C A:B:C"},                                       // ~A*B*C
+        {"C1|C2", "A B A:B"},                                                          // ~A*B
+        {"(C1 C2 C3)3 - C1*C2*C3", "A B C A:B A:C B:C"},                               // ~(A+B+C)^3 - A:B:C
+        {"C1 C2(C1)", "A A:B"},                                                        // ~A/B
+        {"(C1 C2 C3 C4)3", "A B C D A:B A:C A:D B:C B:D C:D A:B:C A:B:D A:C:D B:C:D"}, // ~(A+B+C+D)^3
+        {"C1|C2 C3", "A B C A:B"},                                                     // ~A*B + C
+        {"(C1 C2)2 C3", "A B C A:B"},                                                  // ~(A+B)^2 + C
+        {"C1 C2 C1*C2 C3 - C1*C2", "A B C"},                                           // ~A+B+A:B+C-A:B
     };
-    for (const ExpansionCase &c : cases) {
+    for (const ExpansionCase& c : cases) {
         mResetMessageCollector();
         EXPECT_TRUE(scan(c.model)) << c.model;
         EXPECT_EQ(labels(true), c.reference) << c.model;
@@ -126,7 +125,7 @@ TEST_F(ModelScannerTest, ResponsesBeforeTheEqualsSign) {
 }
 
 struct ErrorCase {
-    const char *model;
+    const char* model;
     bool withResponses;
     UINT4 message;
     UINT4 maxOrder = 2147483647;
@@ -159,7 +158,7 @@ TEST_F(ModelScannerTest, ErrorsAreNumberedMessages) {
         {"C1 C2*C3(C1) C1*C2", false, 321},
         {"C1 C2 2.5", false, 57},
     };
-    for (const ErrorCase &c : cases) {
+    for (const ErrorCase& c : cases) {
         mResetMessageCollector();
         CDLModelChecks checks;
         checks.i4MaxTermOrder = static_cast<INT4>(c.maxOrder);
@@ -187,20 +186,20 @@ TEST_F(ModelScannerTest, MixtureTerms) {
     mix.bMixtureSyntax = 1;
     mix.bNestingAllowed = 0;
     ASSERT_TRUE(scan("C1 C2 C1*C2(-)", false, mix));
-    const CmModelTerm &diff = *scanner->mGetTerms().back();
+    const CmModelTerm& diff = *scanner->mGetTerms().back();
     EXPECT_EQ(diff.i4Type, TERM_DIFFERENCE);
     ASSERT_EQ(diff.mGetNumCrossedCols(), 3);
     EXPECT_EQ(diff.m_vpCrossed[2]->cmVarData.mGetNumeric(2, 1), 12.0 - 22.0);
 
     mResetMessageCollector();
     ASSERT_TRUE(scan("C1 C2 C1*C2(-)2", false, mix));
-    const CmModelTerm &sq = *scanner->mGetTerms().back();
+    const CmModelTerm& sq = *scanner->mGetTerms().back();
     EXPECT_EQ(sq.i4Type, TERM_SQ_DIFFERENCE);
     EXPECT_EQ(sq.m_vpCrossed[2]->cmVarData.mGetNumeric(1, 1), 100.0);
 
     mResetMessageCollector();
     ASSERT_TRUE(scan("C1 %C2", false, mix));
-    const CmModelTerm &inv = *scanner->mGetTerms().back();
+    const CmModelTerm& inv = *scanner->mGetTerms().back();
     EXPECT_EQ(inv.i4Type, TERM_INVERSE);
     EXPECT_EQ(inv.m_vpCrossed[0]->cmVarId.mGetNumber(), -2);
     EXPECT_DOUBLE_EQ(inv.m_vpCrossed[0]->cmVarData.mGetNumeric(1, 1), 1.0 / 21.0);

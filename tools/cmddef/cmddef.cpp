@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::string output;
     std::vector<std::string> sources;
     for (int i = 1; i < argc; ++i) {
@@ -27,7 +27,7 @@ int main(int argc, char **argv) {
     }
     std::vector<CDLCommandDef> commands;
     std::vector<CDLSourceError> errors;
-    for (const std::string &source : sources) {
+    for (const std::string& source : sources) {
         std::string text;
         if (int err = host::readWholeFile(source, text)) {
             std::cerr << source << ": cannot be read: " << std::strerror(err) << "\n";
@@ -36,7 +36,7 @@ int main(int argc, char **argv) {
         mCompileCDLSource(text, source, commands, errors);
     }
     mCheckCDLCommandSet(commands, errors);
-    for (const CDLSourceError &e : errors) {
+    for (const CDLSourceError& e : errors) {
         if (!e.file.empty())
             std::cerr << e.file << ":" << e.line << ": ";
         std::cerr << "error: " << e.text << "\n";
