@@ -1,0 +1,217 @@
+#include "command/cdl/cdl_model.h"
+
+#include "base/assert.h"
+#include "worksheet/variable.h"
+
+#include <algorithm>
+
+namespace {
+bool attached(const CmVariable* v) {
+    return v && v->cmVarId.mGetAttached();
+}
+
+// A copy of a column that belongs to a term: same identity, name and data.
+CmVariable* copyColumn(CmVariable* source) {
+    auto* copy = new CmColumnVariable();
+    copy->cmVarId.mSet(0, source->cmVarId.mGetNumber(), COLUMN_VARIABLE, false);
+    source->mCopyTo(*copy, false);
+    return copy;
+}
+
+std::vector<INT4> sortedNumbers(const std::vector<CmVariable*>& columns) {
+    std::vector<INT4> numbers;
+    for (const CmVariable* c : columns)
+        numbers.push_back(c ? c->cmVarId.mGetNumber() : 0);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+CmString nameOf(const CmVariable* column, bool shortNames, INT4 flags) {
+    CmString name;
+    if (column)
+        column->mFormatName(shortNames ? 8 : 80, name, flags, 0);
+    name.mTrimTrailingBlanks();
+    return name;
+}
+} // namespace
+
+CmModelTerm::CmModelTerm(const CmModelTerm& other) {
+    mCopyFrom(other);
+}
+
+CmModelTerm& CmModelTerm::operator=(const CmModelTerm& other) {
+    if (this != &other) {
+        mDeleteOwnColumns();
+        mCopyFrom(other);
+    }
+    return *this;
+}
+
+CmModelTerm::~CmModelTerm() {
+    mDeleteOwnColumns();
+}
+
+void CmModelTerm::mCopyFrom(const CmModelTerm& other) {
+    m_vpNesting.clear();
+    m_vpCrossed.clear();
+    for (CmVariable* c : other.m_vpNesting)
+        m_vpNesting.push_back(attached(c) || !c ? c : copyColumn(c));
+    for (CmVariable* c : other.m_vpCrossed)
+        m_vpCrossed.push_back(attached(c) || !c ? c : copyColumn(c));
+    i4Type = other.i4Type;
+    i4Multiplicity = other.i4Multiplicity;
+}
+
+void CmModelTerm::mDeleteOwnColumns() {
+    for (auto* list : {&m_vpNesting, &m_vpCrossed}) {
+        for (CmVariable* c : *list)
+            if (c && !attached(c))
+                delete c;
+        list->clear();
+    }
+}
+
+bool CmModelTerm::mUsesVariable(const CmVariable* column) const {
+    return std::find(m_vpCrossed.begin(), m_vpCrossed.end(), column) != m_vpCrossed.end();
+}
+
+bool CmModelTerm::mIsNestedIn(const CmVariable* column) const {
+    return std::find(m_vpNesting.begin(), m_vpNesting.end(), column) != m_vpNesting.end();
+}
+
+bool CmModelTerm::mIsEqual(const CmModelTerm& other) const {
+    if (m_vpCrossed.size() != other.m_vpCrossed.size() || m_vpNesting.size() != other.m_vpNesting.size())
+        return false;
+    bool bothPlain = i4Type <= TERM_GENERATED && other.i4Type <= TERM_GENERATED;
+    if (i4Type != other.i4Type && !bothPlain)
+        return false;
+    return sortedNumbers(m_vpCrossed) == sortedNumbers(other.m_vpCrossed) &&
+           sortedNumbers(m_vpNesting) == sortedNumbers(other.m_vpNesting);
+}
+
+void CmModelTerm::mGetText(CmString& text, bool shortNames, bool crossedFirst, INT4 nameFlags,
+                           bool commandForm) const {
+    CmString crossed;
+    if (i4Type > TERM_INVERSE) {
+        mAssert("i4Type <= 4", "CmModelTerm", 0);
+    } else {
+        for (size_t k = 0; k < m_vpCrossed.size(); ++k) {
+            bool generatedThird = k == 2 && (i4Type == TERM_DIFFERENCE || i4Type == TERM_SQ_DIFFERENCE);
+            if (generatedThird) {
+                CmString a = nameOf(m_vpCrossed[0], shortNames, nameFlags);
+                CmString b = nameOf(m_vpCrossed[1], shortNames, nameFlags);
+                if (commandForm)
+                    crossed += i4Type == TERM_DIFFERENCE ? "(-)" : "(-)2";
+                else
+                    crossed += "(" + a + "-" + b + (i4Type == TERM_DIFFERENCE ? ")" : ")sq");
+                continue;
+            }
+            if (k > 0)
+                crossed += "*";
+            CmString name = nameOf(m_vpCrossed[k], shortNames, nameFlags);
+            if (k == 0 && i4Type == TERM_INVERSE)
+                crossed += commandForm ? "%" + name : "(1/" + name + ")";
+            else
+                crossed += name;
+        }
+    }
+    CmString nesting;
+    if (!m_vpNesting.empty()) {
+        nesting = "(";
+        for (size_t k = 0; k < m_vpNesting.size(); ++k) {
+            if (k > 0)
+                nesting += " ";
+            nesting += nameOf(m_vpNesting[k], shortNames, 1);
+        }
+        nesting += ")";
+    }
+    text = crossedFirst ? crossed + nesting : nesting + crossed;
+}
+
+void CDLModel::mClear() {
+    m_vpcmFixedFactorCols.clear();
+    m_vpcmSecondCols.clear();
+    m_vpcmThirdCols.clear();
+    m_vpModelTerms.clear();
+    m_vi4TermIndices.clear();
+    m_vpcmRespCols.clear();
+    m_vi4RowsInUse.clear();
+    m_vdResponseMeans.clear();
+    m_vdResponseStdDevs.clear();
+    m_vdFactorMeans.clear();
+    m_vdFactorStdDevs.clear();
+    mReleaseSubcommands();
+}
+
+namespace {
+bool findByNumber(const std::vector<CmVariable*>& columns, INT4 number, INT4& index) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] && columns[i]->cmVarId.mGetNumber() == number) {
+            index = static_cast<INT4>(i);
+            return true;
+        }
+    index = -1;
+    return false;
+}
+} // namespace
+
+bool CDLModel::mFindColumnIndex(INT4 columnNumber, INT4& index) const {
+    return findByNumber(m_vpcmFixedFactorCols, columnNumber, index);
+}
+
+bool CDLModel::mRemoveFixedFactor(INT4 columnNumber) {
+    INT4 index;
+    if (!mFindColumnIndex(columnNumber, index))
+        return false;
+    m_vpcmFixedFactorCols.erase(m_vpcmFixedFactorCols.begin() + index);
+    return true;
+}
+
+bool CDLModel::mFindResponseIndex(INT4 columnNumber, INT4& index) const {
+    return findByNumber(m_vpcmRespCols, columnNumber, index);
+}
+
+bool CDLModel::mGetTermText(INT4 termNumber, CmString& text, bool shortNames, bool crossedFirst,
+                            INT4 nameFlags, bool commandForm) const {
+    text.Empty();
+    if (termNumber < 1 || termNumber > mGetNumTerms())
+        return mAssert("i4TermNum >= 1 && i4TermNum <= m_vpModelTerms.size()", "CDLModel", 0);
+    m_vpModelTerms[static_cast<size_t>(termNumber) - 1]->mGetText(text, shortNames, crossedFirst, nameFlags,
+                                                                  commandForm);
+    return true;
+}
+
+void CDLModel::mGetModelText(CmString& text) const {
+    text.Empty();
+    for (INT4 t = 1; t <= mGetNumTerms(); ++t) {
+        CmString term;
+        mGetTermText(t, term, true, true, NAME_KIND_NUMBER, true);
+        text += term;
+        text += t < mGetNumTerms() ? " &\n   " : ";\n";
+    }
+}
+
+bool CDLModel::mRemoveTerm(INT4 index) {
+    if (index < 0 || index >= mGetNumTerms())
+        return mAssert("i4Index >= 0 && i4Index < m_vpModelTerms.size()", "CDLModel", 0);
+    delete m_vpModelTerms[static_cast<size_t>(index)];
+    m_vpModelTerms.erase(m_vpModelTerms.begin() + index);
+    return true;
+}
+
+void CDLModel::mOrderTerms() {
+    auto orderOf = [](const CmModelTerm* t) { return t->m_vpCrossed.size() + t->m_vpNesting.size(); };
+    std::vector<size_t> positions(m_vpModelTerms.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = i;
+    std::stable_sort(positions.begin(), positions.end(), [&](size_t a, size_t b) {
+        return orderOf(m_vpModelTerms[a]) < orderOf(m_vpModelTerms[b]);
+    });
+    m_vi4TermIndices.assign(m_vpModelTerms.size(), -1);
+    std::vector<CmModelTerm*> placed;
+    for (size_t p : positions) {
+        m_vi4TermIndices[p] = static_cast<INT4>(placed.size());
+        placed.push_back(m_vpModelTerms[p]);
+    }
+    m_vpModelTerms = std::move(placed);
+}

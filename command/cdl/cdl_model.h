@@ -1,0 +1,90 @@
+// Model objects of the model commands: a model term (crossed columns, the columns it is nested
+// within, a term type and a multiplicity) and the model object that carries a command's
+// responses, fixed factors and terms, with term equality, ordering by order and the text forms.
+#pragma once
+#include "command/cdl/cdl_command.h"
+
+#include <vector>
+
+class CmVariable;
+
+// Term types.
+enum : INT4 {
+    TERM_WRITTEN = 0,
+    TERM_GENERATED = 1,
+    TERM_DIFFERENCE = 2,    // third crossed column: first minus second
+    TERM_SQ_DIFFERENCE = 3, // third crossed column: (first minus second) squared
+    TERM_INVERSE = 4,       // crossed column: 1/x of a component
+};
+
+class CmModelTerm {
+public:
+    CmModelTerm() = default;
+    // Attached columns are shared; columns that belong to the term are copied.
+    CmModelTerm(const CmModelTerm& other);
+    CmModelTerm& operator=(const CmModelTerm& other);
+    ~CmModelTerm();
+
+    INT4 mGetNumCrossedCols() const { return static_cast<INT4>(m_vpCrossed.size()); }
+    bool mUsesVariable(const CmVariable* column) const;
+    bool mIsNestedIn(const CmVariable* column) const;
+    // Same counts of crossed and nesting columns, types equal or both 0/1, equal sorted column
+    // numbers of both lists.
+    bool mIsEqual(const CmModelTerm& other) const;
+    // The text form: names cut to 8 (short) or 80 characters with the name flags; the command
+    // form writes generated columns as "(-)", "(-)2" and "%", the display form spells them out.
+    void mGetText(CmString& text, bool shortNames, bool crossedFirst, INT4 nameFlags, bool commandForm) const;
+
+    std::vector<CmVariable*> m_vpNesting;
+    std::vector<CmVariable*> m_vpCrossed;
+    INT4 i4Type = TERM_WRITTEN;
+    INT4 i4Multiplicity = 1;
+
+private:
+    void mCopyFrom(const CmModelTerm& other);
+    void mDeleteOwnColumns();
+};
+
+class CDLModel : public CDLCommandBase {
+public:
+    CDLModel() = default;
+    // Copies share the term objects (and the columns).
+    CDLModel(const CDLModel&) = default;
+    CDLModel& operator=(const CDLModel&) = default;
+    ~CDLModel() override = default;
+
+    void mReleaseArguments() override { mReleaseSubcommands(); }
+    // Empties every list; the term objects are left alone.
+    virtual void mClear();
+
+    INT4 mGetNumRespCols() const { return static_cast<INT4>(m_vpcmRespCols.size()); }
+    INT4 mGetNumTerms() const { return static_cast<INT4>(m_vpModelTerms.size()); }
+    // The fixed factor of that column number: true with its 0-based index, else false and -1.
+    bool mFindColumnIndex(INT4 columnNumber, INT4& index) const;
+    bool mRemoveFixedFactor(INT4 columnNumber);
+    bool mFindResponseIndex(INT4 columnNumber, INT4& index) const;
+    // Text of term `termNumber` (from 1); an out-of-range number is an assertion and gives "".
+    bool mGetTermText(INT4 termNumber, CmString& text, bool shortNames, bool crossedFirst, INT4 nameFlags,
+                      bool commandForm) const;
+    // The model as command text: terms joined by "&", a line break and three blanks; ";" and a
+    // line break after the last.
+    void mGetModelText(CmString& text) const;
+    // Deletes the term at 0-based `index`; false (after an assertion) when out of range.
+    bool mRemoveTerm(INT4 index);
+    // Orders the terms by order (crossed plus nesting columns), written order within an order;
+    // the term indices give each written term's new position.
+    void mOrderTerms();
+
+    std::vector<CmVariable*> m_vpcmFixedFactorCols;
+    std::vector<CmVariable*> m_vpcmSecondCols;
+    std::vector<CmVariable*> m_vpcmThirdCols;
+    std::vector<CmModelTerm*> m_vpModelTerms;
+    std::vector<INT4> m_vi4TermIndices;
+    std::vector<CmVariable*> m_vpcmRespCols;
+    std::vector<INT4> m_vi4RowsInUse;
+    std::vector<double> m_vdResponseMeans;
+    std::vector<double> m_vdResponseStdDevs;
+    std::vector<double> m_vdFactorMeans;
+    std::vector<double> m_vdFactorStdDevs;
+    INT4 m_i4ColsInDesignMatrix = 0;
+};

@@ -1,0 +1,11 @@
+// Definition callbacks of the orthogonal-array design command. Their checks come with the
+// design command; until then each accepts its line.
+#pragma once
+#include "command/cdl/cdl_callbacks.h"
+
+bool mOADEIsValidTDesign(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcXMatrix(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcLevels(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcColumns(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcSignal(CDLCommandBase* subcommand, CDLCommandBase* command);
+bool mOADEPostProcInteract(CDLCommandBase* subcommand, CDLCommandBase* command);

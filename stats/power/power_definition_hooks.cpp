@@ -1,0 +1,5 @@
+#include "stats/power/power_definition_hooks.h"
+
+bool mPOWEPostProcSSqMeans(CDLCommandBase*, CDLCommandBase*) {
+    return true;
+}

@@ -1,0 +1,6 @@
+// Definition callbacks of the power and sample size command.
+#pragma once
+#include "command/cdl/cdl_callbacks.h"
+
+// Post-process hook that the power command's definition names; it accepts every command.
+bool mPOWEPostProcSSqMeans(CDLCommandBase* subcommand, CDLCommandBase* command);
