@@ -1,7 +1,7 @@
 #include "numeric/qr_decomposition.h"
 
 #include "base/assert.h"
-#include "command/dl_model.h"
+#include "command/cdl/cdl_model.h"
 #include "command/ksx_message.h"
 #include "numeric/givens.h"
 #include "numeric/linear_model.h"

@@ -215,3 +215,40 @@ void CDLModel::mOrderTerms() {
     }
     m_vpModelTerms = std::move(placed);
 }
+
+bool CDLModel::mGetDesignRow(INT4, INT4, std::vector<double>& responses, std::vector<double>& designRow) {
+    responses.clear();
+    designRow.clear();
+    return false;
+}
+
+INT4 CDLModel::mGetFitRowCount() const {
+    if (!m_vpcmRespCols.empty() && m_vpcmRespCols.front())
+        return m_vpcmRespCols.front()->cmVarData.mGetRowCt();
+    if (!m_vpcmSecondCols.empty() && m_vpcmSecondCols.front())
+        return m_vpcmSecondCols.front()->cmVarData.mGetRowCt();
+    mAssert("false", "CDLModel", 720);
+    return 0;
+}
+
+INT4 CDLModel::mGetNumColsInDesignMatrix() const {
+    if (!(m_i4ColsInDesignMatrix > 0))
+        mAssert("m_i4ColsInDesignMatrix > 0", "CDLModel", 755);
+    return m_i4ColsInDesignMatrix;
+}
+
+double CDLModel::mGetResponseMean(INT4 i) const {
+    if (!(i >= 0 && static_cast<size_t>(i) < m_vdResponseMeans.size())) {
+        mAssert("i4Response>=0 && i4Response < m_vdResponseMeans.size()", "CDLModel", 764);
+        return 0.0;
+    }
+    return m_vdResponseMeans[i];
+}
+
+double CDLModel::mGetResponseStdDev(INT4 i) const {
+    if (!(i >= 0 && static_cast<size_t>(i) < m_vdResponseStdDevs.size())) {
+        mAssert("i4Response>=0 && i4Response < m_vdResponseStdDevs.size()", "CDLModel", 770);
+        return 1.0;
+    }
+    return m_vdResponseStdDevs[i];
+}

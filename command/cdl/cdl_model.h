@@ -75,6 +75,23 @@ public:
     // the term indices give each written term's new position.
     void mOrderTerms();
 
+    // What model fitting reads. The row filler fills the design row (one value per design
+    // column) and the responses of worksheet row `row` (from 1), coded with the response means
+    // and standard deviations when `coded` is 1; it gives false when the row takes no part in
+    // the fit. Model commands override it; the plain model has no design rows.
+    virtual bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,
+                               std::vector<double>& designRow);
+    // Prepares row access before a fit (the value maps of the terms over the rows in use).
+    virtual void mBuildTermValueMaps() {}
+    // The number of worksheet rows of a fit: the row count of the first response, else of the
+    // first column of the second list; with neither, an assertion and 0.
+    virtual INT4 mGetFitRowCount() const;
+    // The number of design columns (asserted positive).
+    INT4 mGetNumColsInDesignMatrix() const;
+    // Mean and standard deviation of response i (from 0; asserted in range, 0 and 1 outside it).
+    double mGetResponseMean(INT4 i) const;
+    double mGetResponseStdDev(INT4 i) const;
+
     std::vector<CmVariable*> m_vpcmFixedFactorCols;
     std::vector<CmVariable*> m_vpcmSecondCols;
     std::vector<CmVariable*> m_vpcmThirdCols;

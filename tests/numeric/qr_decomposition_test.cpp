@@ -1,7 +1,7 @@
 // The class form of the Givens least-squares kernel. Reference values: R's lm() and
 // summary()$cov.unscaled on the stackloss data (computed once), to 10 significant digits.
 #include "app/engine_reset.h"
-#include "command/dl_model.h"
+#include "command/cdl/cdl_model.h"
 #include "command/ksx_message.h"
 #include "doe/matrix.h"
 #include "numeric/qr_decomposition.h"
@@ -50,10 +50,15 @@ class RowsModel : public CDLModel {
 public:
     RowsModel(std::vector<std::vector<double>> x, std::vector<std::vector<double>> y)
         : x_(std::move(x)), y_(std::move(y)) {
-        m_vi4RespRowCounts.assign(y_.empty() ? 0 : y_[0].size(), static_cast<INT4>(x_.size()));
+        const size_t responses = y_.empty() ? 0 : y_[0].size();
         m_i4ColsInDesignMatrix = x_.empty() ? 0 : static_cast<INT4>(x_[0].size());
-        m_vdResponseMeans.assign(m_vi4RespRowCounts.size(), 0.0);
-        m_vdResponseStdDevs.assign(m_vi4RespRowCounts.size(), 1.0);
+        m_vdResponseMeans.assign(responses, 0.0);
+        m_vdResponseStdDevs.assign(responses, 1.0);
+    }
+    // The rows come from the tables, not from worksheet columns; with no responses the plain
+    // model's rule (and its assertion) applies.
+    INT4 mGetFitRowCount() const override {
+        return m_vdResponseMeans.empty() ? CDLModel::mGetFitRowCount() : static_cast<INT4>(x_.size());
     }
     bool mGetDesignRow(INT4, INT4 row, std::vector<double>& responses,
                        std::vector<double>& designRow) override {
