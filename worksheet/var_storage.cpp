@@ -85,30 +85,45 @@ void makeNumeric(CmVariable& variable) {
         variable.mSetFormatKind(CLASS_FIXED);
 }
 
-// Steps shared by column and matrix allocation once the request is known to be granted.
-void allocateNumericBlock(CmVariable& variable, INT4 cells, INT4 cols, INT4 rows, INT4 fresh) {
+// How a numeric request of `cells` cells is met.
+enum class Grant { Refused, Keep, GrowAtTop, New };
+
+// With the fresh-block switch 0 the present block is kept when it holds the cells, and a block
+// that ends at the store top grows in place (so that lengthening the last block, as appending
+// row by row does, copies nothing). Otherwise a new block comes from the top.
+Grant grantBlock(const CmVariableData& data, int64_t cells, INT4 fresh) {
+    const INT4 offset = data.mGetStoreOffset();
+    const INT4 size = data.mGetSize();
+    if (fresh == 0 && size >= cells)
+        return Grant::Keep;
+    if (fresh == 0 && offset != 0 && int64_t{offset} + size == g_CellStoreState.top)
+        return roomAtTop(cells - size) ? Grant::GrowAtTop : Grant::Refused;
+    return roomAtTop(cells) ? Grant::New : Grant::Refused;
+}
+
+// Steps shared by column and matrix allocation once the request is granted.
+void allocateNumericBlock(CmVariable& variable, Grant grant, INT4 cells, INT4 cols, INT4 rows, INT4 fresh) {
     CmVariableData& data = variable.cmVarData;
     const INT4 kind = variable.cmVarId.mGeteVariable();
     const INT4 number = variable.cmVarId.mGetNumber();
-    const bool keep = fresh == 0 && data.mGetSize() >= cells;
+    const INT4 grown = cells - data.mGetSize();
     mReleaseVarStorage(kind, number, cells, fresh, 1);
     data.mSetMissingCt(-1);
     makeNumeric(variable);
     raiseLargestRowCount(rows);
-    if (keep) {
+    if (grant == Grant::New) {
+        takeTopBlock(data, cells, cols);
+    } else {
+        if (grant == Grant::GrowAtTop) {
+            if (g_CellStoreState.mark == g_CellStoreState.top)
+                g_CellStoreState.mark += grown;
+            g_CellStoreState.top += grown;
+        }
         data.mSetColCt(cols);
         data.mSetCellCt(cells);
-    } else {
-        takeTopBlock(data, cells, cols);
     }
     if (cells == 0)
         data.mSetOffset(0);
-}
-
-// Whether a block of `cells` cells for the variable is granted (kept or new at the top).
-bool blockGranted(const CmVariable& variable, int64_t cells, INT4 fresh) {
-    const bool keep = fresh == 0 && variable.cmVarData.mGetSize() >= cells;
-    return keep || roomAtTop(cells);
 }
 
 } // namespace
@@ -177,13 +192,16 @@ void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags
     if (mGetSevereErrorCount() > 0)
         return;
     CmVariable* variable = getVariable(COLUMN_VARIABLE, column);
-    if (variable == nullptr || !blockGranted(*variable, rows, fresh))
+    if (variable == nullptr)
+        return;
+    const Grant grant = grantBlock(variable->cmVarData, rows, fresh);
+    if (grant == Grant::Refused)
         return;
     const bool hadCells = variable->cmVarData.mGetSize() > 0;
     // The reset comes only now, so that a refused request leaves the column as it was.
     if ((flags & ALLOC_KEEP_FORMAT) == 0)
         variable->mReset();
-    allocateNumericBlock(*variable, rows, 1, rows, fresh);
+    allocateNumericBlock(*variable, grant, rows, 1, rows, fresh);
     if (rows > 0 || hadCells)
         mNoteStoreVariableChanged(COLUMN_VARIABLE, column);
     if (rows > 0 && (flags & ALLOC_NO_NOTICE) == 0)
@@ -210,10 +228,13 @@ void mAllocMatrixStorage(const INT4& rows, const INT4& cols, const INT4& matrix,
         return;
     }
     CmVariable* variable = getVariable(MATRIX_VARIABLE, matrix);
-    if (variable == nullptr || !blockGranted(*variable, cells, fresh))
+    if (variable == nullptr)
+        return;
+    const Grant grant = grantBlock(variable->cmVarData, cells, fresh);
+    if (grant == Grant::Refused)
         return;
     const bool hadCells = variable->cmVarData.mGetSize() > 0;
-    allocateNumericBlock(*variable, static_cast<INT4>(cells), cols, rows, fresh);
+    allocateNumericBlock(*variable, grant, static_cast<INT4>(cells), cols, rows, fresh);
     if (cells > 0 || hadCells)
         mNoteStoreVariableChanged(MATRIX_VARIABLE, matrix);
 }

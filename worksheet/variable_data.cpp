@@ -17,8 +17,6 @@
 #include <limits>
 #include <new>
 
-VariableStoreCalls g_VariableStoreCalls;
-
 namespace {
 
 enum : int { IDS_WORKSHEET_FULL = 4108 };
