@@ -186,13 +186,12 @@ void CmWorkBook::mCloseAll() {
 
 // ---- switching ----
 
-void CmWorkBook::writeCaptions() {
-    for (const auto& worksheet : worksheets_) {
-        std::string caption = worksheet->mGetTitle().str();
-        if (worksheet.get() == g_pCurrentWorksheet)
-            caption += " ***";
-        mSetFrameCaption(worksheet->mGetOwner(), caption);
-    }
+void CmWorkBook::writeCaptions(const CmWorksheet *old) {
+    // Every other worksheet's caption already shows its plain title.
+    if (old != nullptr && old != g_pCurrentWorksheet && mFind(old->mGetOwner()) == old)
+        mSetFrameCaption(old->mGetOwner(), old->mGetTitle().str());
+    if (g_pCurrentWorksheet != nullptr)
+        mSetFrameCaption(g_pCurrentWorksheet->mGetOwner(), g_pCurrentWorksheet->mGetTitle().str() + " ***");
     mShowCurrentWorksheetInStatusBar();
 }
 
@@ -244,7 +243,7 @@ bool CmWorkBook::mSetCurrentWorksheet(OwnerId owner, bool quiet) {
             return false;
         }
         mProjManNotifyCurrentWorksheet(old, found);
-        writeCaptions();
+        writeCaptions(old);
         if (inYield)
             pDeferred = found;
     }
@@ -302,7 +301,6 @@ bool CmWorkBook::mCompleteDeferredSwitch() {
         target->mMoveIntoStore(true);
     else
         mSetCurrentWorksheet(target->mGetOwner(), false);
-    writeCaptions();
     return true;
 }
 

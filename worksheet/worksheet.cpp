@@ -686,6 +686,8 @@ void CmWorksheet::mSetTitle(const CmString& title, bool tellGraphs) {
         mUpdateCurrentTitle();
     else if (pView != nullptr)
         pView->mSetDocTitle(sTitle.str());
+    if (mGetCurrentWorksheet() != this && mFindWorksheet(hOwner) == this)
+        mSetFrameCaption(hOwner, sTitle.str());
     if (tellGraphs && !CmGraphDoc::vcmGraphs.empty())
         CmGraphDoc::mSynchBrushedGraphs(sTitle, oldTitle);
     mProjManNotifyWorksheetRenamed(*this);
