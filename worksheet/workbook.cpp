@@ -3,6 +3,7 @@
 #include "app/cell_commit.h"
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "command/ksx_message.h"
 #include "files/projman/projman_notify.h"
 #include "host/resource/strings.h"
 #include "host/vm/vm.h"
@@ -186,7 +187,7 @@ void CmWorkBook::mCloseAll() {
 
 // ---- switching ----
 
-void CmWorkBook::writeCaptions(const CmWorksheet *old) {
+void CmWorkBook::writeCaptions(const CmWorksheet* old) {
     // Every other worksheet's caption already shows its plain title.
     if (old != nullptr && old != g_pCurrentWorksheet && mFind(old->mGetOwner()) == old)
         mSetFrameCaption(old->mGetOwner(), old->mGetTitle().str());
@@ -238,8 +239,17 @@ bool CmWorkBook::mSetCurrentWorksheet(OwnerId owner, bool quiet) {
             hPrevious = oldPrevious;
             s_previousWorksheet = oldPreviousWorksheet;
             hUserCurrent = oldUser;
-            if (old != nullptr)
+            if (old != nullptr) {
+                // The refusal was counted as an error, which would refuse every further request
+                // of this command; the old data goes back in regardless, and the count stays.
+                const INT4 errors = mGetErrorCount();
+                const INT4 severe = mGetSevereErrorCount();
+                mSetErrorCount(0);
+                mSetSevereErrorCount(0);
                 old->mMoveIntoStore(true);
+                mSetErrorCount(errors);
+                mSetSevereErrorCount(severe);
+            }
             return false;
         }
         mProjManNotifyCurrentWorksheet(old, found);

@@ -96,7 +96,7 @@ public:
 
 private:
     // Captions of the worksheet that stopped being current and of the current one.
-    void writeCaptions(const CmWorksheet *old);
+    void writeCaptions(const CmWorksheet* old);
     // Moves the data of the worksheet that held the store during a deferred switch out of the
     // store into its objects.
     void moveOutStoreHolder();

@@ -8,6 +8,7 @@
 #include "worksheet/worksheet.h"
 
 #include "session/yield_loop.h"
+#include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -104,7 +105,14 @@ bool CmWorksheet::mMoveIntoStore(bool force) {
     const bool due = force || bStoreReload;
     const bool canMove = due && mCanMoveData();
     bool answer = true;
-    if (canMove) {
+    // A reload of the current worksheet drops its blocks from the store, so every variable is
+    // placed again, from objects brought up to date first.
+    const bool reload = canMove && !force && g_pCurrentWorksheet == this;
+    if (reload && !mMoveOutOfStore())
+        answer = false;
+    if (canMove && answer) {
+        // Whatever the store held for the worksheet that was current before was copied out.
+        mCompactCellStoreEx(g_CellStore, 1);
         for (CmUsedRange& range : usedRanges_) {
             range.firstSaved = range.first;
             range.lastSaved = range.last;
@@ -118,7 +126,7 @@ bool CmWorksheet::mMoveIntoStore(bool force) {
             for (size_t i = 0; answer && i < slots.size(); ++i) {
                 const INT4 n = static_cast<INT4>(i) + 1;
                 if (CmVariable* variable = slots[i].get()) {
-                    if (!variable->cmVarData.mMoveIntoStore(kind, force)) {
+                    if (!variable->cmVarData.mMoveIntoStore(kind, force || reload)) {
                         answer = false;
                         break;
                     }
@@ -138,6 +146,7 @@ bool CmWorksheet::mMoveIntoStore(bool force) {
                     publishLongest(i4LongestLength);
                 bLongestStale = false;
                 mUpdateUsedRange();
+                mCompactCellStore(g_CellStore);
             }
         }
     }

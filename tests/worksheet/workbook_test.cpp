@@ -17,12 +17,12 @@ namespace {
 
 class WorkbookTest : public VariableTest {
 protected:
-    static CmWorksheet &current() { return *mGetCurrentWorksheet(); }
+    static CmWorksheet& current() { return *mGetCurrentWorksheet(); }
 };
 
 TEST_F(WorkbookTest, VariablesAreCreatedOnFirstUseWithTheirSlots) {
     CmWorksheet worksheet(7);
-    CmVariable *column = worksheet.mGetVariable(5, COLUMN_VARIABLE);
+    CmVariable* column = worksheet.mGetVariable(5, COLUMN_VARIABLE);
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->cmVarId.mGetOwner(), 7u);
     EXPECT_EQ(column->cmVarId.mGetNumber(), 5);
@@ -44,8 +44,8 @@ TEST_F(WorkbookTest, VariablesAreCreatedOnFirstUseWithTheirSlots) {
 
 TEST_F(WorkbookTest, VariablesInUseWidenTheUsedRangeAndDeletingAllResetsIt) {
     mAddWorksheet(1);
-    CmWorksheet &worksheet = current();
-    CmVariable *column = worksheet.mGetVariable(4, COLUMN_VARIABLE);
+    CmWorksheet& worksheet = current();
+    CmVariable* column = worksheet.mGetVariable(4, COLUMN_VARIABLE);
     column->mSetLabel("Sales", false, false, false, false);
     worksheet.mGetVariable(4, COLUMN_VARIABLE);
     EXPECT_EQ(worksheet.mGetUsedRange(COLUMN_VARIABLE).first, 4);
@@ -97,8 +97,8 @@ TEST_F(WorkbookTest, AddedWindowsAreNumberedAndTheCurrentCaptionIsMarked) {
 TEST_F(WorkbookTest, TitlesAreMadeUniqueIgnoringCaseAndStayWithin256Characters) {
     const OwnerId w1 = mCreateDeditWindow();
     const OwnerId w2 = mCreateDeditWindow();
-    CmWorksheet &first = *mFindWorksheet(w1);
-    CmWorksheet &second = *mFindWorksheet(w2);
+    CmWorksheet& first = *mFindWorksheet(w1);
+    CmWorksheet& second = *mFindWorksheet(w2);
     first.mSetTitle("Sales", false);
     EXPECT_EQ(first.mGetTitle().str(), "Sales");
     second.mSetTitle("SALES", false);
@@ -134,7 +134,7 @@ TEST_F(WorkbookTest, RenamingMovesTheGraphsOfTheWorksheet) {
 TEST_F(WorkbookTest, DescriptionsAndFileNames) {
     mProjManSetExists(true);
     mAddWorksheet(1);
-    CmWorksheet &worksheet = current();
+    CmWorksheet& worksheet = current();
     worksheet.mClearChanged();
     mProjManResetHintCounts();
     EXPECT_EQ(worksheet.mSetCreator("QA group"), 8);
@@ -218,7 +218,7 @@ TEST_F(WorkbookTest, NextWalksTheListInOrder) {
     mAddWorksheet(1);
     mAddWorksheet(2);
     mAddWorksheet(3);
-    CmWorkBook &book = mGetWorkBook();
+    CmWorkBook& book = mGetWorkBook();
     INT4 context = 2;
     EXPECT_EQ(book.mGetNext(&context, false), mFindWorksheet(3));
     EXPECT_EQ(context, 3);
