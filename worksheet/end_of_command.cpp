@@ -137,6 +137,7 @@ void mCheckCellStoreAfterCommand(CellStore& store, const INT4&) {
     if (g_pCurrentWorksheet != nullptr) {
         convertLargeConstants();
         countColumnMissing();
+        mUpdateCurrentUsedRange();
     }
     mSetReaderMode(0);
     mLineReset();

@@ -356,7 +356,7 @@ void mDropVariable(const INT4& kind, const INT4& number) {
         return;
     }
     if (!variable->mIsTemporary())
-        variable->mErase(false);
+        g_pCurrentWorksheet->mDeleteVariable(kind, number);
 }
 
 void mDropVariableData(const INT4& kind, const INT4& number) {
