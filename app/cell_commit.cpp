@@ -60,10 +60,15 @@ bool commit(CellIndex position, CellIndex count, bool charge) {
         return false;
     if (end <= g_CellStore.committedPrefix())
         return true;
-    if (!host::vm::commit(g_CellStore.base(), static_cast<std::size_t>(position) * 8,
-                          static_cast<std::size_t>(count) * 8))
+    // A range a little above the prefix is committed from the prefix on, so that the prefix
+    // keeps growing: the guard zone is committed upper half first, and the cells just above it
+    // would otherwise go to the system at every request.
+    const int64_t prefix = g_CellStore.committedPrefix();
+    const int64_t first = position > prefix && position - prefix <= kGuardCells ? prefix : position;
+    if (!host::vm::commit(g_CellStore.base(), static_cast<std::size_t>(first) * 8,
+                          static_cast<std::size_t>(end - first) * 8))
         return false;
-    if (position <= g_CellStore.committedPrefix()) {
+    if (first <= prefix) {
         const int64_t page = static_cast<int64_t>(host::vm::pageSize());
         const int64_t endBytes = (end * 8 + page - 1) / page * page;
         g_CellStore.setCommittedPrefix(std::min<int64_t>(endBytes / 8, g_CellStore.reservedCells()));

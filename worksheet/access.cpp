@@ -1,9 +1,11 @@
 #include "worksheet/access.h"
 
+#include "app/worksheet_window.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/string_manip.h"
 #include "command/ksx_message.h"
+#include "files/worksheet_windows.h"
 #include "host/win/msgbox.h"
 #include "session/yield_loop.h"
 #include "worksheet/display_format.h"
@@ -13,12 +15,15 @@
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_store_calls.h"
+#include "worksheet/window/worksheet_empty.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -762,3 +767,35 @@ constexpr VariableStoreCalls kCellStoreCalls = {.mSetNumericCell = mSetNumericCe
                                                 .mResizeAlphaCol = mResizeAlphaCol};
 
 VariableStoreCalls g_VariableStoreCalls = kCellStoreCalls;
+
+// ---- the callback table of add-in libraries ----
+
+void mFillAddInCallbackTable(AddInFunction table[kAddInCallbackCount]) {
+    if (table == nullptr)
+        return;
+    const AddInFunction functions[kAddInCallbackCount] = {
+        reinterpret_cast<AddInFunction>(&mGetAlphaCell),
+        reinterpret_cast<AddInFunction>(&mGetNumericCell),
+        reinterpret_cast<AddInFunction>(&mGetRCLastInUse),
+        reinterpret_cast<AddInFunction>(&mGetVarInUseCt),
+        reinterpret_cast<AddInFunction>(&mGetAlphaConstant),
+        reinterpret_cast<AddInFunction>(&mGetConstant),
+        reinterpret_cast<AddInFunction>(&mGetRCCharCt),
+        reinterpret_cast<AddInFunction>(&mGetRCColCt),
+        reinterpret_cast<AddInFunction>(&mGetRCMissingCt),
+        reinterpret_cast<AddInFunction>(&mGetRCRowCt),
+        reinterpret_cast<AddInFunction>(&mGetVarLabel),
+        reinterpret_cast<AddInFunction>(&mGetLongVarLabel),
+        reinterpret_cast<AddInFunction>(&mIsLabelUsed),
+        reinterpret_cast<AddInFunction>(&mIsRCVarAlpha),
+        reinterpret_cast<AddInFunction>(&mGetAvailable),
+        reinterpret_cast<AddInFunction>(&mIsRCVarEmpty),
+        reinterpret_cast<AddInFunction>(&mIsRCVarInUse),
+        reinterpret_cast<AddInFunction>(&mIsVarNamed),
+        reinterpret_cast<AddInFunction>(&mIsWSEmpty),
+        reinterpret_cast<AddInFunction>(&mCheckVarNameSyntax),
+        reinterpret_cast<AddInFunction>(&mShouldOpenNewWorksheet),
+        reinterpret_cast<AddInFunction>(&mCreateDeditWindow),
+        reinterpret_cast<AddInFunction>(&mBringAWindowToTop)};
+    std::copy(std::begin(functions), std::end(functions), table);
+}

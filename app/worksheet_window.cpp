@@ -1,0 +1,5 @@
+#include "app/worksheet_window.h"
+
+void* mCreateDeditWindow() {
+    return nullptr;
+}
