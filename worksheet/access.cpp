@@ -1,6 +1,5 @@
 #include "worksheet/access.h"
 
-#include "app/worksheet_window.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/string_manip.h"
@@ -16,6 +15,7 @@
 #include "worksheet/variable.h"
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_empty.h"
+#include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

@@ -1,5 +1,0 @@
-#include "app/worksheet_window.h"
-
-void* mCreateDeditWindow() {
-    return nullptr;
-}
