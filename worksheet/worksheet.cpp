@@ -234,8 +234,17 @@ void CmWorksheet::mSetVariable(INT4 number, CmVariable* variable, INT4 kind) {
     if (slot.get() == variable)
         return;
     slot.reset(variable);
+    // The name index follows the variable to its new number (or learns it when the variable
+    // comes from elsewhere); the old slot may be empty by now, so the index is updated here.
+    const CmString name = variable->mGetName(true);
+    if (!name.IsEmpty()) {
+        if (variable->cmVarId.mGetOwner() == hOwner && variable->cmVarId.mIsValid())
+            cmLabelMgr.mSetEntryNumber(name, variable->cmVarId, number);
+        else
+            cmLabelMgr.mAddName(name, CmVariableId(hOwner, number, kind));
+    }
     variable->cmVarId.mSetAttached(true);
-    variable->cmVarId.mSet(hOwner, number, kind, true);
+    variable->cmVarId.mSet(hOwner, number, kind, false);
     if (variable->mIsInUse())
         widenUsedRange(kind, number);
 }
