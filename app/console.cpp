@@ -79,6 +79,8 @@ int answerBox(const host::MessageBoxRequest &box) {
 
 int mRunConsoleSession() {
     std::setlocale(LC_ALL, "C");
+    // Numbers are read and written with the decimal character of the user's locale settings.
+    mLoadLocaleSeparators();
     g_inputIsTerminal = isatty(STDIN_FILENO) != 0;
     std::error_code error;
     mSetStartupDirectory(std::filesystem::current_path(error).string());

@@ -46,7 +46,10 @@ constexpr INT4 kSessionCommandCount = 137;
 
 // Group-4 and group-7 numbers handled here.
 enum : INT4 { PRO_GPRO = 9, PRO_GSTD = 10 };
-enum : INT4 { SPC_MC = 1, SPC_MCEX = 2, SPC_NOPR = 6, SPC_HIER = 21, SPC_TITL = 33, SPC_NOTI = 34, SPC_XTA = 999 };
+enum : INT4 {
+    SPC_MC = 1, SPC_MCEX = 2, SPC_NOPR = 6, SPC_YIEL = 10, SPC_NOYI = 11, SPC_HIER = 21, SPC_TITL = 33,
+    SPC_NOTI = 34, SPC_XTA = 999,
+};
 
 std::map<std::pair<INT4, INT4>, CommandRoutines> g_registry;
 INT4 g_caseSwitch = 0;
@@ -117,9 +120,11 @@ void execBrief(INT4 start) {
     setDetailLevel(std::min<INT4>(k, 6));
 }
 
-void execRangeSetting(INT4 low, INT4 high, INT4 &setting) {
+// `stopOnAnyError`: the setting is left alone while any error is in force, a severe error of an
+// earlier command of an exec file or batch session included.
+void execRangeSetting(INT4 low, INT4 high, INT4 &setting, bool stopOnAnyError) {
     INT4 k = 0;
-    if (!integerArgument(k))
+    if (!integerArgument(k) || (stopOnAnyError && mGetErrorCount() > 0))
         return;
     if (k < low || k > high) {
         refuse();
@@ -142,7 +147,7 @@ void execInputWidth() {
 
 void execOutputWidth() {
     INT4 w = 0;
-    if (!integerArgument(w))
+    if (!integerArgument(w) || mGetErrorCount() > 0)
         return;
     if (w < 30 || w > 132) {
         refuse();
@@ -214,10 +219,10 @@ void dispatchSession(INT4 &result) {
         g_caseSwitch = number == CMD_UC ? 1 : 0;
         break;
     case CMD_HEIG:
-        execRangeSetting(5, 400, C.iGraphHeight);
+        execRangeSetting(5, 400, C.iGraphHeight, false);
         break;
     case CMD_WIDT:
-        execRangeSetting(10, 150, C.iGraphWidth);
+        execRangeSetting(10, 150, C.iGraphWidth, true);
         break;
     case CMD_IW:
         execInputWidth();
@@ -424,6 +429,12 @@ void mDispatchStatCommand(INT4 &result) {
     case SPC_NOPR:
         C.bConfirmPrompts = 0;
         break;
+    case SPC_YIEL:
+    case SPC_NOYI: {
+        const INT4 on = S.iCommandNumber == SPC_YIEL ? 1 : 0;
+        mSetYieldEnabled(on);
+        break;
+    }
     case SPC_HIER:
         break;
     case SPC_TITL:

@@ -146,6 +146,14 @@ void mFormatArray(const double *values, INT4 count, INT4 digits, INT4 maxDecimal
         *decimals = d;
 }
 
+void mPutVarLabel(INT4 kind, INT4 number, INT4 reserved, INT4 width, INT4 flags) {
+    mLinePutVarName(kind, number, reserved, width, flags);
+}
+
+void mPutWorkVarLabel(CmVariableId id, INT4 width, INT4 flags) {
+    mPutVarLabel(id.mGeteVariable(), id.mGetNumber(), 0, width, flags);
+}
+
 void mPutPages(INT4 n) {
     mLinePageControl(n);
 }
@@ -279,6 +287,8 @@ void mRegisterOutputExports() {
         {"mFormatNumber", as(&mFormatNumber)},
         {"mFOutData", as(&mFOutData)},
         {"mFormatArray", as(&mFormatArray)},
+        {"mPutVarLabel", as(&mPutVarLabel)},
+        {"mPutWorkVarLabel", as(&mPutWorkVarLabel)},
         {"mPutPages", as(&mPutPages)},
         {"mWritePutBuffer", as(&mWritePutBuffer)},
         {"mPutErrMsg", as(&mPutErrMsg)},

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/cmstring.h"
 #include "base/types.h"
+#include "worksheet/variable_id.h"
 
 #include <string>
 #include <string_view>
@@ -46,6 +47,11 @@ void mFOutData(double value, INT4 width, INT4 decimals, char *buffer);
 // in the largest magnitude).
 void mFormatArray(const double *values, INT4 count, INT4 digits, INT4 maxDecimals, INT4 maxWidth, INT4 *width,
                   INT4 *decimals);
+
+// The name of variable (kind, number) in a field of `width` columns (the VARNAME_ flags of the
+// line engine); `reserved` is not used.
+void mPutVarLabel(INT4 kind, INT4 number, INT4 reserved, INT4 width, INT4 flags);
+void mPutWorkVarLabel(CmVariableId id, INT4 width, INT4 flags);
 
 void mPutPages(INT4 n);
 void mWritePutBuffer(INT4 unit, INT4 clearFlag, INT4 lineCount);

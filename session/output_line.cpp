@@ -9,7 +9,12 @@
 #include "session/output_state.h"
 #include "session/output_units.h"
 #include "session/session_link.h"
+#include "session/number_format.h"
 #include "session/yield_loop.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -204,6 +209,82 @@ void mLinePutFileName(std::string_view text) {
 
 void mLinePutListSeparator() {
     mLinePutChar(mGetOutputListSeparator());
+}
+
+std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request) {
+    char letter = 0;
+    switch (kind) {
+    case CONSTANT_VARIABLE:
+        letter = mGetKonstantAbbr();
+        break;
+    case COLUMN_VARIABLE:
+        letter = mGetColumnAbbr();
+        break;
+    case MATRIX_VARIABLE:
+        letter = mGetMatrixAbbr();
+        break;
+    default:
+        return {};
+    }
+    std::string name;
+    if ((request & VARNAME_NUMBER_FORM) == 0) {
+        const CmWorksheet *worksheet = mGetCurrentWorksheet();
+        if (const CmVariable *variable = worksheet != nullptr ? worksheet->mFindVariable(number, kind) : nullptr)
+            name = variable->mGetName(false).str();
+        if (name.empty() && (request & VARNAME_BLANK_UNNAMED) != 0)
+            return {};
+    }
+    if (name.empty())
+        name = letter + std::to_string(number < 0 ? -static_cast<int64_t>(number) : static_cast<int64_t>(number));
+    name.resize(std::min<size_t>(name.size(), (request & VARNAME_LONG) != 0 ? 31 : 8));
+    return name;
+}
+
+void mLinePutVarName(const INT4 &kind, const INT4 &number, const INT4 & /*reserved*/, const INT4 &width,
+                     const INT4 &flags) {
+    INT4 request = (flags & VARNAME_NUMBER_FORM) != 0     ? VARNAME_NUMBER_FORM
+                   : (flags & VARNAME_BLANK_UNNAMED) != 0 ? VARNAME_BLANK_UNNAMED
+                                                          : 0;
+    if ((flags & VARNAME_LONG) != 0 || width <= 0)
+        request |= VARNAME_LONG;
+    std::string name = mFormatVarNameText(kind, number, request);
+    const INT4 field = width > 0 ? width : static_cast<INT4>(name.size());
+    if (static_cast<INT4>(name.size()) > field)
+        name.resize(static_cast<size_t>(field));
+    const INT4 spare = field - static_cast<INT4>(name.size());
+    const INT4 before = (flags & VARNAME_CENTRE) != 0 ? spare / 2 : (flags & VARNAME_RIGHT) != 0 ? spare : 0;
+    for (INT4 i = 0; i < before; ++i)
+        mLinePutChar(' ');
+    for (char c : name)
+        mLinePutChar(c);
+    for (INT4 i = before; i < spare; ++i)
+        mLinePutChar(' ');
+}
+
+void mLinePutByCaption(const INT4 &group, const INT4 &first, const INT4 &last, const ByGroupTable &table) {
+    const INT4 byCount = g_StatementState.iByCount;
+    if (first <= 0 || last > byCount)
+        mPutInternalError("STREAM  ", "208400");
+    // Only by-variables that exist are written, whatever range was asked for.
+    const INT4 known = std::min(byCount, static_cast<INT4>(table.columns.size()));
+    const INT4 from = std::max<INT4>(first, 1);
+    const INT4 to = std::min(last, known);
+    for (INT4 j = from; j <= to; ++j) {
+        std::string name = mFormatVarNameText(COLUMN_VARIABLE, table.columns[static_cast<size_t>(j - 1)], 0);
+        mLinePutText(name);
+        mLinePutText(" = ");
+        const size_t index = static_cast<size_t>(group - 1) * table.columns.size() + static_cast<size_t>(j - 1);
+        const double value = group >= 1 && index < table.values.size() ? table.values[index] : kMissingValue;
+        if (value == kMissingValue)
+            mLinePutChar('*');
+        else
+            mLinePutFixed(value, 0, 0);
+        if (j == to)
+            break;
+        mLineSkip(2);
+        if (g_iLinePos - g_iLeftMargin + 20 > g_OutputState.iOutputWidth)
+            mLineEnd();
+    }
 }
 
 void mLineEnd() {

@@ -11,6 +11,7 @@
 #include "session/session_link.h" // where finished session lines go
 
 #include <string_view>
+#include <vector>
 
 inline constexpr INT4 kOutputLineColumns = 515;
 inline constexpr INT4 kOutputLineLastWritten = 514; // nothing past this column is written out
@@ -47,6 +48,36 @@ bool mLineHasRoom(const INT4 &n);
 void mLinePutFileName(std::string_view text);
 // Appends the output list separator of the locale settings.
 void mLinePutListSeparator();
+
+// Flags of mLinePutVarName.
+enum : INT4 {
+    VARNAME_CENTRE = 1,
+    VARNAME_RIGHT = 2,
+    VARNAME_BLANK_UNNAMED = 4, // an unnamed variable leaves the field blank
+    VARNAME_NUMBER_FORM = 8,   // always C, K or M and the number
+    VARNAME_LONG = 16,         // names of up to 31 characters instead of 8
+};
+
+// The name of variable (kind, number) of the current worksheet, as the engine shows it: its name
+// cut to 8 characters (31 with VARNAME_LONG), else the number form (C1, K2, M3); blank for an
+// unnamed variable with VARNAME_BLANK_UNNAMED. `request` takes the VARNAME_ flags above.
+std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request);
+// Appends a variable's name in a field of `width` columns (0: the name's own length; a longer
+// name is cut), left-justified unless the flags centre or right-justify it. `reserved` is not
+// used.
+void mLinePutVarName(const INT4 &kind, const INT4 &number, const INT4 &reserved, const INT4 &width,
+                     const INT4 &flags);
+
+// The by-variables of the running command and their values in each group.
+struct ByGroupTable {
+    std::vector<INT4> columns; // column numbers of the by-variables, in the order given
+    // The value of by-variable j (from 1) in group g (from 1): values[(g - 1) * columns.size() + j - 1].
+    std::vector<double> values;
+};
+// Appends "name = value" for by-variables `first` to `last` in group `group`, two columns apart,
+// starting a new line when fewer than 20 columns are left. A range outside the command's
+// by-variables is an internal error; the caption is still written for the part that exists.
+void mLinePutByCaption(const INT4 &group, const INT4 &first, const INT4 &last, const ByGroupTable &table);
 
 // Ends the line: writes it unless it is suppressed, with paging, and clears it.
 void mLineEnd();
