@@ -106,10 +106,13 @@ void setDetailLevel(INT4 level) {
     C.iSavedDetailLevel = level;
 }
 
+// BRIEF and NOBRIEF: without an argument the level `start`; with one, the argument (0 to 8, above
+// 6 taken as 6). A refused argument leaves the level as it was.
 void execBrief(INT4 start) {
-    setDetailLevel(start);
-    if (S.iArgCount < 1)
+    if (S.iArgCount < 1) {
+        setDetailLevel(start);
         return;
+    }
     INT4 k = 0;
     if (!integerArgument(k))
         return;

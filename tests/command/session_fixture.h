@@ -39,8 +39,10 @@ protected:
     }
     // Reads and runs one statement as a round of the main loop does; the result word.
     static INT4 run(const std::string &line) {
-        type(line);
         mResetForCommand(1);
+        // The line stands for a typed one: an error of the last command does not drop it.
+        mClearQueueInterrupt();
+        type(line);
         read();
         INT4 result = -1;
         if (g_StatementState.iStatementStatus > 0) {
