@@ -465,6 +465,8 @@ void mDispatchDesignCommand(INT4 &result) {
 }
 
 void mExecBase() {
+    if (mGetErrorCount() > 0)
+        return;
     if (S.iArgCount == 0) {
         double base = 0.0;
         mGetRandomBase(base);
