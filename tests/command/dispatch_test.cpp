@@ -28,14 +28,14 @@ protected:
 
 TEST_F(DispatchTest, DetailLevelSettings) {
     const struct {
-        const char *line;
+        const char* line;
         INT4 level;
         bool refused;
     } cases[] = {
-        {"BRIEF 7", 6, false}, {"BRIEF 9", 6, true}, {"BRIEF -1", 6, true}, {"NOBRIEF", 3, false},
+        {"BRIEF 7", 6, false}, {"BRIEF 9", 6, true}, {"BRIEF -1", 6, true},   {"NOBRIEF", 3, false},
         {"BRIEF 0", 0, false}, {"BRIEF", 2, false},  {"NOBRIEF 4", 4, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(run(c.line), COMMAND_CONTINUE);
         EXPECT_EQ(g_OutputState.iDetailLevel, c.level);
@@ -44,7 +44,7 @@ TEST_F(DispatchTest, DetailLevelSettings) {
 }
 
 TEST_F(DispatchTest, DetailLevelOfACommandsOwnSubcommandLastsForThatCommand) {
-    mRegisterCommand(2, 28, {[](INT4 &) { g_OutputState.iDetailLevel = 5; }, nullptr});
+    mRegisterCommand(2, 28, {[](INT4&) { g_OutputState.iDetailLevel = 5; }, nullptr});
     run("BRIEF 3");
     run("DESC C1");
     EXPECT_EQ(g_OutputState.iDetailLevel, 3);
@@ -56,8 +56,8 @@ TEST_F(DispatchTest, WidthAndHeightSettings) {
     EXPECT_EQ(g_OutputState.iRestoredOutputWidth, 40);
     EXPECT_EQ(g_SessionControl.iFieldsPerLine, 3);
     EXPECT_EQ(g_SessionControl.iGraphWidth, 22);
-    for (const char *refused : {"OW 29", "OW 133", "OH 9", "IW 8", "IW 513", "WIDTH 9", "WIDTH 151", "HEIGHT 4",
-                                "HEIGHT 401"}) {
+    for (const char* refused :
+         {"OW 29", "OW 133", "OH 9", "IW 8", "IW 513", "WIDTH 9", "WIDTH 151", "HEIGHT 4", "HEIGHT 401"}) {
         SCOPED_TRACE(refused);
         run(refused);
         EXPECT_TRUE(queued(2));
@@ -88,7 +88,7 @@ TEST_F(DispatchTest, OutputHeightOfABatchSessionAndOfAnOutputFile) {
     EXPECT_EQ(g_OutputState.iBatchHeight, 30);
     EXPECT_EQ(g_OutputState.iScreenHeight, 0);
     EXPECT_EQ(g_OutputState.iPageLength, 30);
-    std::FILE *file = std::tmpfile();
+    std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     mAttachOutputUnit(20, file); // an output file with a page height of 60
     g_OutputState.iOutputUnit = 20;
@@ -103,8 +103,8 @@ TEST_F(DispatchTest, OutputHeightOfABatchSessionAndOfAnOutputFile) {
 
 TEST_F(DispatchTest, SwitchCommands) {
     const struct {
-        const char *line;
-        const INT4 *flag;
+        const char* line;
+        const INT4* flag;
         INT4 value;
     } cases[] = {
         {"ECHO", &g_SessionControl.bEchoExecLines, 1},
@@ -119,7 +119,7 @@ TEST_F(DispatchTest, SwitchCommands) {
         {"BATCH", &g_OutputState.bInteractive, 0},
         {"TSHARE", &g_OutputState.bInteractive, 1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         run(c.line);
         EXPECT_EQ(*c.flag, c.value);
@@ -136,14 +136,14 @@ TEST_F(DispatchTest, SwitchCommands) {
 
 TEST_F(DispatchTest, ResultWords) {
     const struct {
-        const char *line;
+        const char* line;
         INT4 result;
     } cases[] = {
-        {"STOP", COMMAND_LEAVE}, {"EXIT", COMMAND_LEAVE},     {"QUIT", COMMAND_LEAVE},
-        {"RESTART", COMMAND_RESTART}, {"%MACRO", COMMAND_MACRO}, {"MCEXEC", COMMAND_MACRO},
-        {"END", COMMAND_CONTINUE}, {"NOTE text", COMMAND_CONTINUE},
+        {"STOP", COMMAND_LEAVE},      {"EXIT", COMMAND_LEAVE},         {"QUIT", COMMAND_LEAVE},
+        {"RESTART", COMMAND_RESTART}, {"%MACRO", COMMAND_MACRO},       {"MCEXEC", COMMAND_MACRO},
+        {"END", COMMAND_CONTINUE},    {"NOTE text", COMMAND_CONTINUE},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(run(c.line), c.result);
         EXPECT_EQ(mGetErrorCount(), 0);
@@ -151,25 +151,30 @@ TEST_F(DispatchTest, ResultWords) {
 }
 
 TEST_F(DispatchTest, UnregisteredCommandIsNotAvailable) {
-    for (const char *line : {"DESC C1", "REGRESS C1 1 C2", "TYPE 'x'", "PLOT C1 C2", "FFDESIGN 3 8", "CORR C1 C2"}) {
+    for (const char* line :
+         {"DESC C1", "REGRESS C1 1 C2", "TYPE 'x'", "PLOT C1 C2", "FFDESIGN 3 8", "CORR C1 C2"}) {
         SCOPED_TRACE(line);
         mClearMessages();
         run(line);
-        const KsxMessageRecord *record = g_MessageCollector.find(48191);
+        const KsxMessageRecord* record = g_MessageCollector.find(48191);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->text.str(), std::string(line).substr(0, std::string(line).find_first_of(" ")).substr(0, 4) +
-                                          " is not available in this version of Kestrix.");
+        EXPECT_EQ(record->text.str(),
+                  std::string(line).substr(0, std::string(line).find_first_of(" ")).substr(0, 4) +
+                      " is not available in this version of Kestrix.");
     }
 }
 
 TEST_F(DispatchTest, RegisteredRoutinesRunReaderThenExecutor) {
     static std::vector<std::string> calls;
     calls.clear();
-    mRegisterCommand(2, 28, {[](INT4 &) { calls.push_back("reader"); }, [](INT4 &) { calls.push_back("executor"); }});
-    mRegisterCommand(1, 2, {[](INT4 &) {
-                                calls.push_back("column statistic " + std::to_string(g_StatementState.iCommandSubcode));
-                            },
-                            nullptr});
+    mRegisterCommand(2, 28,
+                     {[](INT4&) { calls.push_back("reader"); }, [](INT4&) { calls.push_back("executor"); }});
+    mRegisterCommand(1, 2,
+                     {[](INT4&) {
+                          calls.push_back("column statistic " +
+                                          std::to_string(g_StatementState.iCommandSubcode));
+                      },
+                      nullptr});
     run("DESCRIBE C1");
     EXPECT_EQ(g_StatementState.iStatementStatus, 28); // group 2 commands carry their number
     run("MEAN C1");
@@ -186,7 +191,8 @@ TEST_F(DispatchTest, ProfessionalGraphCommandsNeedProfessionalGraphics) {
 
 TEST_F(DispatchTest, ObsoleteAndUnsupportedCommands) {
     run("NEWS");
-    EXPECT_NE(sessionText().find("* NOTE * Command not supported in this version of Kestrix."), std::string::npos);
+    EXPECT_NE(sessionText().find("* NOTE * Command not supported in this version of Kestrix."),
+              std::string::npos);
     run("SYSTEM");
     EXPECT_NE(sessionText().find("* ERROR * Unknown KESTRIX command:  SYST"), std::string::npos);
 }

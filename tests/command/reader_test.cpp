@@ -27,15 +27,14 @@ TEST_F(ReaderTest, CommandLineIsPromptedIdentifiedAndScanned) {
 
 TEST_F(ReaderTest, FirstCharacterDecidesTheWord) {
     const struct {
-        const char *line;
-        const char *word;
+        const char* line;
+        const char* word;
         INT4 status;
     } cases[] = {
-        {"%MYMAC", "MC  ", 1},    {"?", "HELP", 1},      {"\xBF", "HELP", 1},
-        {"123 C1", "    ", 0},    {"REGRESSION", "REGR", 1}, {"N C1", "N   ", 1},
-        {"PRNT C1", "PRNT", 0},   {"  OW 40", "OW  ", 1},
+        {"%MYMAC", "MC  ", 1},     {"?", "HELP", 1},    {"\xBF", "HELP", 1},    {"123 C1", "    ", 0},
+        {"REGRESSION", "REGR", 1}, {"N C1", "N   ", 1}, {"PRNT C1", "PRNT", 0}, {"  OW 40", "OW  ", 1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         type(c.line);
         read();
@@ -56,7 +55,7 @@ TEST_F(ReaderTest, CommentsAndBlankLinesAreEchoedAndSkipped) {
 }
 
 TEST_F(ReaderTest, ContinuationMarksJoinTheNextLine) {
-    for (const char *mark : {"&", "++"}) {
+    for (const char* mark : {"&", "++"}) {
         SCOPED_TRACE(mark);
         mResetEngineState();
         mSessionView().mEnableCommands(1);
@@ -122,8 +121,8 @@ TEST_F(ReaderTest, OverlongAndBinaryLinesAreCutWithoutHarm) {
     EXPECT_EQ(word(), "XXXX");
     EXPECT_EQ(g_FreeReadState.lastNonBlank, 512); // the feed hands over at most 512 characters
     // An error interrupts the queued text, so each line is queued after the last was read.
-    for (const std::string &line : {binary, binary.substr(40), std::string("'"), std::string("\""),
-                                    std::string("EXEC '")}) {
+    for (const std::string& line :
+         {binary, binary.substr(40), std::string("'"), std::string("\""), std::string("EXEC '")}) {
         mClearMessages();
         type(line);
         read();
@@ -159,13 +158,13 @@ TEST_F(ReaderTest, PromptsFollowTheMode) {
     const struct {
         INT4 mode;
         INT4 prompt;
-        const char *text;
+        const char* text;
     } cases[] = {
         {READ_COMMAND, 1, "KSX > OW 40"},      {READ_ARGUMENT_LINES, 2, "CONT> OW 40"},
         {READ_CONTINUATION, 2, "CONT> OW 40"}, {READ_SUBCOMMAND, 3, "SUBC> OW 40"},
         {READ_DATA_SCANNED, 4, "DATA> OW 40"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         mResetEngineState();
         mSessionView().mEnableCommands(1);

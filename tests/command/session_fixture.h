@@ -28,7 +28,7 @@ protected:
     void TearDown() override { mResetEngineState(); }
 
     // Queues lines ("\n" between them) as command text waiting to be read.
-    static void type(const std::string &lines) {
+    static void type(const std::string& lines) {
         mQueueCommandText(2, lines + "\n");
         mBusyFlag(1);
     }
@@ -38,7 +38,7 @@ protected:
         mReadStatement();
     }
     // Reads and runs one statement as a round of the main loop does; the result word.
-    static INT4 run(const std::string &line) {
+    static INT4 run(const std::string& line) {
         mResetForCommand(1);
         // The line stands for a typed one: an error of the last command does not drop it.
         mClearQueueInterrupt();
@@ -55,7 +55,7 @@ protected:
     // The session's text, lines joined by "\n", pending output included; the empty line the
     // caret waits on at the end is left out.
     static std::string sessionText() {
-        CmSession &session = mSessionView();
+        CmSession& session = mSessionView();
         session.mFlushPendingOutput();
         std::string text;
         for (INT4 i = 0; i < session.lineCount(); ++i)
