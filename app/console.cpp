@@ -24,30 +24,31 @@ std::size_t g_printedColumns = 0;
 // The terminal already ended the current line (the user's Enter at a terminal).
 bool g_lineEndShown = false;
 bool g_inputIsTerminal = false;
+std::FILE* g_out = stdout;
 
-void writeText(const std::string &text) {
+void writeText(const std::string& text) {
     const std::string utf8 = host::cp1252ToUtf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fwrite(utf8.data(), 1, utf8.size(), g_out);
 }
 
-void lineEnded(const std::string &text) {
+void lineEnded(const std::string& text) {
     if (g_printedColumns < text.size())
         writeText(text.substr(g_printedColumns));
     if (!g_lineEndShown)
-        std::fputc('\n', stdout);
+        std::fputc('\n', g_out);
     g_printedColumns = 0;
     g_lineEndShown = false;
 }
 
 // Shows the unfinished current line (the prompt) and waits for one typed line.
 void waitForInput() {
-    CmSession &session = mSessionView();
-    const std::string &current = session.line(session.lineCount() - 1).text;
+    CmSession& session = mSessionView();
+    const std::string& current = session.line(session.lineCount() - 1).text;
     if (g_printedColumns < current.size()) {
         writeText(current.substr(g_printedColumns));
         g_printedColumns = current.size();
     }
-    std::fflush(stdout);
+    std::fflush(g_out);
     std::string typed;
     if (!std::getline(std::cin, typed)) {
         mPostCloseRequest();
@@ -69,7 +70,7 @@ void onInterrupt(int) {
 
 // Message boxes have no window to show in: their text goes to standard error and they take
 // their first button.
-int answerBox(const host::MessageBoxRequest &box) {
+int answerBox(const host::MessageBoxRequest& box) {
     const std::string text = host::cp1252ToUtf8(box.text);
     std::fprintf(stderr, "%s\n", text.c_str());
     return host::defaultAnswer(box.type);
@@ -77,8 +78,24 @@ int answerBox(const host::MessageBoxRequest &box) {
 
 } // namespace
 
+void mAttachConsoleOutput(std::FILE* out) {
+    g_out = out;
+    g_printedColumns = 0;
+    g_lineEndShown = false;
+    SessionPrefs& prefs = mGetSessionPrefs();
+    prefs.commandsEnabled = true;
+    mResetSessionView(prefs.lines);
+    CmSession& session = mSessionView();
+    session.mEnableCommands(1);
+    session.mEnterSubmits(prefs.enterSubmits ? 1 : 0);
+    session.onLineEnded = lineEnded;
+    mAttachSessionToEngine();
+}
+
 int mRunConsoleSession() {
     std::setlocale(LC_ALL, "C");
+    // Numbers are read and written with the decimal character of the user's locale settings.
+    mLoadLocaleSeparators();
     g_inputIsTerminal = isatty(STDIN_FILENO) != 0;
     std::error_code error;
     mSetStartupDirectory(std::filesystem::current_path(error).string());
@@ -93,22 +110,16 @@ int mRunConsoleSession() {
     if (!mSizeCellStore())
         return 1;
 
-    SessionPrefs &prefs = mGetSessionPrefs();
-    prefs.commandsEnabled = true;
-    mResetSessionView(prefs.lines);
-    CmSession &session = mSessionView();
-    session.mEnableCommands(1);
-    session.mEnterSubmits(prefs.enterSubmits ? 1 : 0);
-    session.onLineEnded = lineEnded;
-    mAttachSessionToEngine();
+    mAttachConsoleOutput(stdout);
     mSetInputWaitPump(waitForInput);
+    CmSession& session = mSessionView();
 
     mSessionMainLoop();
 
     mSessionView().mFlushPendingOutput();
-    const std::string &last = session.line(session.lineCount() - 1).text;
+    const std::string& last = session.line(session.lineCount() - 1).text;
     if (g_printedColumns > 0 || !last.empty())
         lineEnded(last);
-    std::fflush(stdout);
+    std::fflush(g_out);
     return 0;
 }

@@ -3,6 +3,11 @@
 // typed in the session window; end of input ends the session as STOP does; Ctrl+C is a user
 // break. Text is Windows-1252 inside and UTF-8 at the terminal.
 #pragma once
+#include <cstdio>
+
+// Makes the session window show the session at the console: the window accepts typed commands,
+// the engine's lines go into it, and every line that becomes final is written to `out`.
+void mAttachConsoleOutput(std::FILE* out);
 
 // Runs the session; returns the program's exit code.
 int mRunConsoleSession();

@@ -34,34 +34,75 @@ constexpr INT4 kMsgNotAvailable = 48191; // "%1!s! is not available in this vers
 
 // Group-2 command numbers that the dispatcher handles itself.
 enum : INT4 {
-    CMD_ALPH = 2, CMD_BASE = 7, CMD_BATC = 8, CMD_BRIE = 10, CMD_CONS = 17, CMD_CONS2 = 18,
-    CMD_DAAA = 25, CMD_DUMP = 33, CMD_ECHO = 34, CMD_END = 36, CMD_ENDO = 37, CMD_EXEC = 39,
-    CMD_EXIT = 40, CMD_HEIG = 46, CMD_IW = 53, CMD_JOUR = 54, CMD_LC = 57, CMD_LOGL = 59,
-    CMD_NEWP = 68, CMD_NEWS = 69, CMD_NOBR = 70, CMD_NOCO = 71, CMD_NOEC = 72, CMD_NOJO = 73,
-    CMD_NOTE = 76, CMD_NRC = 77, CMD_OH = 79, CMD_OW = 82, CMD_QUIT = 90, CMD_REST = 95,
-    CMD_STOP = 111, CMD_STOR = 112, CMD_SYS = 114, CMD_SYST = 115, CMD_TSHA = 120, CMD_UC = 125,
-    CMD_WIDT = 129, CMD_ZERR = 135,
+    CMD_ALPH = 2,
+    CMD_BASE = 7,
+    CMD_BATC = 8,
+    CMD_BRIE = 10,
+    CMD_CONS = 17,
+    CMD_CONS2 = 18,
+    CMD_DAAA = 25,
+    CMD_DUMP = 33,
+    CMD_ECHO = 34,
+    CMD_END = 36,
+    CMD_ENDO = 37,
+    CMD_EXEC = 39,
+    CMD_EXIT = 40,
+    CMD_HEIG = 46,
+    CMD_IW = 53,
+    CMD_JOUR = 54,
+    CMD_LC = 57,
+    CMD_LOGL = 59,
+    CMD_NEWP = 68,
+    CMD_NEWS = 69,
+    CMD_NOBR = 70,
+    CMD_NOCO = 71,
+    CMD_NOEC = 72,
+    CMD_NOJO = 73,
+    CMD_NOTE = 76,
+    CMD_NRC = 77,
+    CMD_OH = 79,
+    CMD_OW = 82,
+    CMD_QUIT = 90,
+    CMD_REST = 95,
+    CMD_STOP = 111,
+    CMD_STOR = 112,
+    CMD_SYS = 114,
+    CMD_SYST = 115,
+    CMD_TSHA = 120,
+    CMD_UC = 125,
+    CMD_WIDT = 129,
+    CMD_ZERR = 135,
 };
 constexpr INT4 kSessionCommandCount = 137;
 
 // Group-4 and group-7 numbers handled here.
 enum : INT4 { PRO_GPRO = 9, PRO_GSTD = 10 };
-enum : INT4 { SPC_MC = 1, SPC_MCEX = 2, SPC_NOPR = 6, SPC_HIER = 21, SPC_TITL = 33, SPC_NOTI = 34, SPC_XTA = 999 };
+enum : INT4 {
+    SPC_MC = 1,
+    SPC_MCEX = 2,
+    SPC_NOPR = 6,
+    SPC_YIEL = 10,
+    SPC_NOYI = 11,
+    SPC_HIER = 21,
+    SPC_TITL = 33,
+    SPC_NOTI = 34,
+    SPC_XTA = 999,
+};
 
 std::map<std::pair<INT4, INT4>, CommandRoutines> g_registry;
 INT4 g_caseSwitch = 0;
 bool g_characterGraphNoteWritten = false;
 
-StatementState &S = g_StatementState;
-OutputState &O = g_OutputState;
-SessionControl &C = g_SessionControl;
+StatementState& S = g_StatementState;
+OutputState& O = g_OutputState;
+SessionControl& C = g_SessionControl;
 
-void errorLine(const std::string &text) {
+void errorLine(const std::string& text) {
     mLinePutText(text);
     mLineEndAsError();
 }
 
-void plainLine(const std::string &text) {
+void plainLine(const std::string& text) {
     mLinePutText(text);
     mLineEnd();
 }
@@ -75,8 +116,8 @@ void unknownCommand() {
 }
 
 // Runs the registered routines of a command, or says that the command is not available.
-void runRegistered(INT4 group, INT4 number, INT4 &result) {
-    const CommandRoutines *routines = mFindCommandRoutines(group, number);
+void runRegistered(INT4 group, INT4 number, INT4& result) {
+    const CommandRoutines* routines = mFindCommandRoutines(group, number);
     if (routines == nullptr || routines->reader == nullptr) {
         mQueueMessage(kMsgNotAvailable, ERROR_MSG);
         return;
@@ -87,7 +128,7 @@ void runRegistered(INT4 group, INT4 number, INT4 &result) {
 }
 
 // The first argument as an integer, for the settings commands; false when it was refused.
-bool integerArgument(INT4 &value) {
+bool integerArgument(INT4& value) {
     mSetSeverityLevel(3);
     const INT4 before = mGetErrorCount();
     value = mGetArgInteger(1);
@@ -103,10 +144,13 @@ void setDetailLevel(INT4 level) {
     C.iSavedDetailLevel = level;
 }
 
+// BRIEF and NOBRIEF: without an argument the level `start`; with one, the argument (0 to 8, above
+// 6 taken as 6). A refused argument leaves the level as it was.
 void execBrief(INT4 start) {
-    setDetailLevel(start);
-    if (S.iArgCount < 1)
+    if (S.iArgCount < 1) {
+        setDetailLevel(start);
         return;
+    }
     INT4 k = 0;
     if (!integerArgument(k))
         return;
@@ -117,9 +161,11 @@ void execBrief(INT4 start) {
     setDetailLevel(std::min<INT4>(k, 6));
 }
 
-void execRangeSetting(INT4 low, INT4 high, INT4 &setting) {
+// `stopOnAnyError`: the setting is left alone while any error is in force, a severe error of an
+// earlier command of an exec file or batch session included.
+void execRangeSetting(INT4 low, INT4 high, INT4& setting, bool stopOnAnyError) {
     INT4 k = 0;
-    if (!integerArgument(k))
+    if (!integerArgument(k) || (stopOnAnyError && mGetErrorCount() > 0))
         return;
     if (k < low || k > high) {
         refuse();
@@ -142,7 +188,7 @@ void execInputWidth() {
 
 void execOutputWidth() {
     INT4 w = 0;
-    if (!integerArgument(w))
+    if (!integerArgument(w) || mGetErrorCount() > 0)
         return;
     if (w < 30 || w > 132) {
         refuse();
@@ -180,7 +226,7 @@ void execZerr() {
     mSetMessageContext(0);
 }
 
-void dispatchSession(INT4 &result) {
+void dispatchSession(INT4& result) {
     const INT4 number = S.iCommandNumber;
     S.iStatementStatus = number;
     switch (number) {
@@ -214,10 +260,10 @@ void dispatchSession(INT4 &result) {
         g_caseSwitch = number == CMD_UC ? 1 : 0;
         break;
     case CMD_HEIG:
-        execRangeSetting(5, 400, C.iGraphHeight);
+        execRangeSetting(5, 400, C.iGraphHeight, false);
         break;
     case CMD_WIDT:
-        execRangeSetting(10, 150, C.iGraphWidth);
+        execRangeSetting(10, 150, C.iGraphWidth, true);
         break;
     case CMD_IW:
         execInputWidth();
@@ -303,7 +349,7 @@ void mRegisterCommand(INT4 group, INT4 number, CommandRoutines routines) {
     g_registry[{group, number}] = routines;
 }
 
-const CommandRoutines *mFindCommandRoutines(INT4 group, INT4 number) {
+const CommandRoutines* mFindCommandRoutines(INT4 group, INT4 number) {
     const auto it = g_registry.find({group, number});
     return it == g_registry.end() ? nullptr : &it->second;
 }
@@ -312,7 +358,7 @@ void mClearCommandRegistry() {
     g_registry.clear();
 }
 
-void mDispatchCommand(INT4 &result) {
+void mDispatchCommand(INT4& result) {
     result = COMMAND_CONTINUE;
     mSetCommandRunning();
     C.iSavedDetailLevel = O.iDetailLevel;
@@ -343,7 +389,7 @@ void mDispatchCommand(INT4 &result) {
     mClearCommandRunning();
 }
 
-void mDispatchGroup123(INT4 &result) {
+void mDispatchGroup123(INT4& result) {
     switch (S.iCommandGroup) {
     case GROUP_ARITHMETIC:
         if (S.iReaderVerdict < 1 || S.iReaderVerdict > 4)
@@ -368,7 +414,7 @@ void mDispatchGroup123(INT4 &result) {
     }
 }
 
-void mDispatchProGraph(INT4 &result) {
+void mDispatchProGraph(INT4& result) {
     if (S.iCommandGroup != GROUP_PRO_GRAPH) {
         mPutInternalError("MCONTROL", "383400");
         return;
@@ -397,7 +443,7 @@ void mDispatchProGraph(INT4 &result) {
     }
 }
 
-void mDispatchCharGraph(INT4 &result) {
+void mDispatchCharGraph(INT4& result) {
     if (S.iCommandGroup != GROUP_CHAR_GRAPH) {
         mPutInternalError("MCONTROL", "440000");
         return;
@@ -408,7 +454,7 @@ void mDispatchCharGraph(INT4 &result) {
         runRegistered(GROUP_CHAR_GRAPH, S.iCommandNumber, result);
 }
 
-void mDispatchStatCommand(INT4 &result) {
+void mDispatchStatCommand(INT4& result) {
     if (S.iCommandGroup != GROUP_SPECIAL) {
         mPutInternalError("MCONTROL", "331200");
         return;
@@ -424,6 +470,12 @@ void mDispatchStatCommand(INT4 &result) {
     case SPC_NOPR:
         C.bConfirmPrompts = 0;
         break;
+    case SPC_YIEL:
+    case SPC_NOYI: {
+        const INT4 on = S.iCommandNumber == SPC_YIEL ? 1 : 0;
+        mSetYieldEnabled(on);
+        break;
+    }
     case SPC_HIER:
         break;
     case SPC_TITL:
@@ -438,7 +490,7 @@ void mDispatchStatCommand(INT4 &result) {
     }
 }
 
-void mDispatchDesignCommand(INT4 &result) {
+void mDispatchDesignCommand(INT4& result) {
     if (S.iCommandGroup != GROUP_DESIGN) {
         mPutInternalError("MCONTROL", "647600");
         return;
@@ -451,6 +503,8 @@ void mDispatchDesignCommand(INT4 &result) {
 }
 
 void mExecBase() {
+    if (mGetErrorCount() > 0)
+        return;
     if (S.iArgCount == 0) {
         double base = 0.0;
         mGetRandomBase(base);

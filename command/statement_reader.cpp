@@ -1,5 +1,6 @@
 #include "command/statement_reader.h"
 
+#include "app/app_shell.h"
 #include "base/engine_text.h"
 #include "command/argument_scanner.h"
 #include "command/command_dictionary.h"
@@ -25,8 +26,8 @@ constexpr INT4 kFeedLineLength = 512;
 constexpr INT4 kMaxEchoPieces = 100;
 constexpr INT4 kMsgMissingStop = 15; // "Unexpected system control line or missing stop line."
 
-FreeReadState &R = g_FreeReadState;
-StatementState &S = g_StatementState;
+FreeReadState& R = g_FreeReadState;
+StatementState& S = g_StatementState;
 
 bool inputAtTerminal() {
     return g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
@@ -36,7 +37,7 @@ bool isDataMode(INT4 mode) {
     return mode >= READ_DATA_OWN;
 }
 
-bool wordIs(const char *word) {
+bool wordIs(const char* word) {
     return std::memcmp(S.szCommandWord, word, 4) == 0;
 }
 
@@ -46,34 +47,37 @@ bool sessionAcceptsCommands() {
 
 // Flushes the pending output into the session and marks the current line as the prompt line.
 void showPromptLine() {
-    CmSession &session = mSessionView();
+    CmSession& session = mSessionView();
     session.mFlushPendingOutput();
     session.mMarkLine(2);
 }
 
-char *line() {
+char* line() {
     return R.lineBuffer;
 }
 
-INT4 lastNonBlankOf(const char *text, INT4 length) {
+INT4 lastNonBlankOf(const char* text, INT4 length) {
     while (length > 0 && text[length - 1] == ' ')
         --length;
     return length;
 }
 
-void readFromFeed(char *buffer, INT4 length) {
+void readFromFeed(char* buffer, INT4 length) {
     char fed[kFeedLineLength];
     std::memset(fed, ' ', sizeof fed);
     if (!mCommandFeed(fed, kFeedLineLength)) {
-        // No line came: the reader must not run the previous line again.
+        // No line came: the reader must not run the previous line again. When the program is
+        // closing, the input has ended.
         std::memset(buffer, ' ', static_cast<std::size_t>(length));
+        if (mIsCloseRequested())
+            S.bEndOfInput = 1;
         return;
     }
     std::memset(buffer, ' ', static_cast<std::size_t>(length));
     std::memcpy(buffer, fed, static_cast<std::size_t>(std::min(length, R.lineLength)));
 }
 
-void readFromFile(char *buffer, INT4 length) {
+void readFromFile(char* buffer, INT4 length) {
     std::string text;
     const INT4 result = mReadCommandFileLine(g_OutputState.iInputUnit, text);
     std::memset(buffer, ' ', static_cast<std::size_t>(length));
@@ -86,18 +90,19 @@ void readFromFile(char *buffer, INT4 length) {
         S.bEndOfInput = 1;
         return;
     }
-    std::memcpy(buffer, text.data(), std::min(text.size(), static_cast<std::size_t>(std::min(length, R.lineLength))));
+    std::memcpy(buffer, text.data(),
+                std::min(text.size(), static_cast<std::size_t>(std::min(length, R.lineLength))));
 }
 
-void journalLine(const char *buffer, INT4 length) {
+void journalLine(const char* buffer, INT4 length) {
     if (g_SessionControl.iJournalUnit <= 0)
         return;
     const std::string text(buffer, static_cast<std::size_t>(lastNonBlankOf(buffer, length)));
     if (mWriteJournalLine(g_SessionControl.iJournalUnit, text))
         return;
-    for (std::string_view forced : {"*  ERROR  *  Cannot write to Journal file. ",
-                                    "            File may be read-only or disk may be full. ", "",
-                                    "*  NOTE  * Journal turned off."}) {
+    for (std::string_view forced :
+         {"*  ERROR  *  Cannot write to Journal file. ",
+          "            File may be read-only or disk may be full. ", "", "*  NOTE  * Journal turned off."}) {
         mLinePutText(forced);
         mLineEndAsError();
     }
@@ -107,7 +112,7 @@ void journalLine(const char *buffer, INT4 length) {
 
 // Ends one echoed piece the way the source of the line asks for.
 void endEchoLine(bool noteCase, bool forced) {
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     if (forced) {
         mLineEndAsError();
     } else if (noteCase) {
@@ -138,7 +143,7 @@ void endEchoLine(bool noteCase, bool forced) {
     }
 }
 
-const char *echoPrefix(INT4 mode) {
+const char* echoPrefix(INT4 mode) {
     switch (mode) {
     case READ_COMMAND:
         return "KSX > ";
@@ -155,13 +160,13 @@ const char *echoPrefix(INT4 mode) {
 
 } // namespace
 
-void mTabsToBlanks(char *buffer, const INT4 &length) {
+void mTabsToBlanks(char* buffer, const INT4& length) {
     for (INT4 i = 0; i < length; ++i)
         if (buffer[i] == '\t')
             buffer[i] = ' ';
 }
 
-void mSetFileNameText(const char *text, const INT4 &length) {
+void mSetFileNameText(const char* text, const INT4& length) {
     if (length < 1 || length > static_cast<INT4>(sizeof R.fileNameText)) {
         mPutInternalError("FREEREAD", "091200");
         return;
@@ -192,7 +197,7 @@ void mGetStatementTextSpan() {
     R.scanPosition = pos;
 }
 
-void mWritePrompt(const INT4 &mode) {
+void mWritePrompt(const INT4& mode) {
     if (mode == -1) {
         R.promptNumber = 0;
         showPromptLine();
@@ -206,7 +211,7 @@ void mWritePrompt(const INT4 &mode) {
                      : mode == READ_SUBCOMMAND                                  ? 3
                                                                                 : 4;
     if (sessionAcceptsCommands()) {
-        static constexpr const char *kPrompts[] = {"", "KSX > ", "CONT> ", "SUBC> ", "DATA> "};
+        static constexpr const char* kPrompts[] = {"", "KSX > ", "CONT> ", "SUBC> ", "DATA> "};
         mAppendPendingOutput(kPrompts[R.promptNumber], 6, 0);
         if (R.promptNumber == 1)
             mEndCommandOutput(1);
@@ -214,14 +219,14 @@ void mWritePrompt(const INT4 &mode) {
     showPromptLine();
 }
 
-void mWriteMacroPrompt(const INT4 &mode) {
+void mWriteMacroPrompt(const INT4& mode) {
     if (mode != -1 && g_OutputState.bInteractive != 0 && inputAtTerminal()) {
         R.promptNumber = mode == READ_COMMAND                                       ? 1
                          : mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION ? 2
                          : mode == READ_SUBCOMMAND                                  ? 3
                                                                                     : 4;
         if (sessionAcceptsCommands()) {
-            static constexpr const char *kPrompts[] = {"", "%KSX > ", "%CONT> ", "%SUBC> ", "%DATA> "};
+            static constexpr const char* kPrompts[] = {"", "%KSX > ", "%CONT> ", "%SUBC> ", "%DATA> "};
             mAppendPendingOutput(kPrompts[R.promptNumber], 7, 0);
         }
     } else if (mode == -1) {
@@ -231,14 +236,14 @@ void mWriteMacroPrompt(const INT4 &mode) {
     showPromptLine();
 }
 
-void mPromptForInput(const INT4 &mode) {
+void mPromptForInput(const INT4& mode) {
     if (g_iMacroLevel > 0 && !inputAtTerminal())
         mWriteMacroPrompt(mode);
     else
         mWritePrompt(mode);
 }
 
-void mGetInputLine(char *buffer, const INT4 &length, const INT4 &keepWidth) {
+void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
     const INT4 mode = S.iReaderMode;
     if (mode == READ_COMMAND && inputAtTerminal() && mIsStartupFilePending()) {
         mBuildStartupInvocation(buffer, length);
@@ -272,10 +277,11 @@ void mGetInputLine(char *buffer, const INT4 &length, const INT4 &keepWidth) {
 }
 
 void mEchoInputLine() {
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     const INT4 mode = S.iReaderMode;
     const bool fromFile = !inputAtTerminal() && o.iTerminalInputUnit != kForcedEchoUnit;
-    const bool noteCase = mode == READ_COMMAND && fromFile && g_SessionControl.bEchoExecLines == 0 && wordIs("NOTE");
+    const bool noteCase =
+        mode == READ_COMMAND && fromFile && g_SessionControl.bEchoExecLines == 0 && wordIs("NOTE");
     if (!noteCase) {
         if (g_SessionControl.bEchoExecLines == 0 && g_SessionControl.bOutfileEcho == 0)
             return;
@@ -319,7 +325,7 @@ void mEchoInputLine() {
 }
 
 void mEchoInputLineForced() {
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     if (o.bInteractive == 0)
         return;
     const INT4 echo = g_SessionControl.bEchoExecLines, outfile = g_SessionControl.bOutfileEcho;
@@ -333,7 +339,7 @@ void mEchoInputLineForced() {
     o.iTerminalInputUnit = terminal;
 }
 
-void mScanStatementLine(INT4 &position, const INT4 &lineCount, INT4 &wordEnd) {
+void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
     const INT4 mode = S.iReaderMode;
     const INT4 promptMode = lineCount <= 1 ? mode : READ_ARGUMENT_LINES;
     const INT4 width = std::clamp<INT4>(R.lineLength, 1, sizeof R.lineBuffer);
@@ -343,8 +349,8 @@ void mScanStatementLine(INT4 &position, const INT4 &lineCount, INT4 &wordEnd) {
                 S.bEndOfInput = 0;
                 mPromptForInput(promptMode);
                 mGetInputLine(line(), width, 0);
-                const bool retry = mode == READ_COMMAND && inputAtTerminal() && g_OutputState.bInteractive != 0 &&
-                                   S.bEndOfInput > 0;
+                const bool retry = mode == READ_COMMAND && inputAtTerminal() &&
+                                   g_OutputState.bInteractive != 0 && S.bEndOfInput > 0;
                 if (!retry)
                     break;
             }
@@ -375,7 +381,8 @@ void mScanStatementLine(INT4 &position, const INT4 &lineCount, INT4 &wordEnd) {
             mEchoInputLine();
             continue;
         }
-        R.continuationPending = line()[last - 1] == '&' || (last >= 2 && line()[last - 1] == '+' && line()[last - 2] == '+');
+        R.continuationPending =
+            line()[last - 1] == '&' || (last >= 2 && line()[last - 1] == '+' && line()[last - 2] == '+');
         position = 1;
         if (mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION) {
             mEchoInputLine();

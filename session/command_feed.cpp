@@ -44,13 +44,13 @@ bool g_bResyncResultsHeader = false;
 constexpr std::array<std::string_view, 4> kPrompts = {"KSX > ", "SUBC> ", "CONT> ", "DATA> "};
 constexpr std::string_view kContinuePrompt = "Continue? ";
 constexpr std::array<std::string_view, 8> kAnywherePrompts = {"%KSX > ", "%SUBC> ", "%CONT> ", "%DATA> ",
-                                                               "KSX > ",  "SUBC> ",  "CONT> ",  "DATA> "};
+                                                              "KSX > ",  "SUBC> ",  "CONT> ",  "DATA> "};
 
 void setErrorCollection(INT4 code) {
     g_OutputState.bCollectErrors = mSetEngineSwitch(code);
 }
 
-std::string takeText(const char *text, INT4 length) {
+std::string takeText(const char* text, INT4 length) {
     if (text == nullptr)
         return {};
     if (length < 0)
@@ -67,7 +67,7 @@ bool sessionShowsCommands() {
 }
 
 void freeAllSlots() {
-    for (auto &slot : g_ahPendingCommandText)
+    for (auto& slot : g_ahPendingCommandText)
         slot.reset();
     g_i4QueueSlot = 0;
     g_i4QueueOffset = 0;
@@ -80,7 +80,7 @@ void endOfQueue() {
     g_i4QueueOffset = 0;
 }
 
-void replaceQueue(const char *text) {
+void replaceQueue(const char* text) {
     freeAllSlots();
     if (!sessionShowsCommands())
         mShowErrorBox();
@@ -88,14 +88,15 @@ void replaceQueue(const char *text) {
 }
 
 std::string trimTrailingSpace(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
 }
 
 } // namespace
 
-void mAppendPendingOutput(const char *text, const INT4 &length, const INT4 &lineEnd) {
+void mAppendPendingOutput(const char* text, const INT4& length, const INT4& lineEnd) {
     std::string scratch = takeText(text, length);
     if (scratch.empty() && lineEnd != 1)
         mAssert("*cr == 1", "CommandEd", __LINE__);
@@ -114,7 +115,7 @@ void mAppendPendingOutput(const char *text, const INT4 &length, const INT4 &line
     g_szPendingOutput += scratch;
 }
 
-bool mTakePendingOutput(std::string &text) {
+bool mTakePendingOutput(std::string& text) {
     if (g_szPendingOutput.empty())
         return false;
     text.swap(g_szPendingOutput);
@@ -130,7 +131,7 @@ void mSetFlushEveryLine(bool on) {
     g_bFlushEveryLine = on;
 }
 
-void mCollectErrorText(const char *text, const INT4 &length, const INT4 &lineEnd) {
+void mCollectErrorText(const char* text, const INT4& length, const INT4& lineEnd) {
     const std::string line = takeText(text, length);
     if (!line.empty()) {
         g_cmErrorText += line;
@@ -143,7 +144,7 @@ void mCollectErrorText(const char *text, const INT4 &length, const INT4 &lineEnd
         setErrorCollection(0);
 }
 
-const std::string &mGetErrorText() {
+const std::string& mGetErrorText() {
     return g_cmErrorText;
 }
 
@@ -169,11 +170,11 @@ INT4 mStopErrorCollect() {
     return 0;
 }
 
-std::optional<std::string> &mPendingCommandSlot(INT4 slot) {
+std::optional<std::string>& mPendingCommandSlot(INT4 slot) {
     return g_ahPendingCommandText[static_cast<std::size_t>(std::clamp<INT4>(slot, 0, 3))];
 }
 
-void mSubmitCommandText(const std::string &text) {
+void mSubmitCommandText(const std::string& text) {
     if (sessionShowsCommands())
         mSessionView().mClearTypedText();
     freeAllSlots();
@@ -201,7 +202,7 @@ void mFreeQueuedCommands() {
     freeAllSlots();
 }
 
-INT4 mNextQueuedLine(INT4 maximum, std::string &line) {
+INT4 mNextQueuedLine(INT4 maximum, std::string& line) {
     line.clear();
     if (g_bQueueInterrupted) {
         g_bQueueInterrupted = false;
@@ -230,8 +231,8 @@ INT4 mNextQueuedLine(INT4 maximum, std::string &line) {
         endOfQueue();
         return 0;
     }
-    std::optional<std::string> &slot = g_ahPendingCommandText[static_cast<std::size_t>(g_i4QueueSlot)];
-    const std::string &text = *slot;
+    std::optional<std::string>& slot = g_ahPendingCommandText[static_cast<std::size_t>(g_i4QueueSlot)];
+    const std::string& text = *slot;
     std::size_t pos = std::min(g_i4QueueOffset, text.size());
     const std::size_t end = std::min(text.find('\n', pos), text.size());
     const std::size_t keep = static_cast<std::size_t>(std::max<INT4>(maximum - 1, 0));
@@ -248,7 +249,7 @@ INT4 mNextQueuedLine(INT4 maximum, std::string &line) {
     return static_cast<INT4>(line.size());
 }
 
-void mEndCommandOutput(const INT4 &mark) {
+void mEndCommandOutput(const INT4& mark) {
     flushPending();
     if (mark != 0)
         mSessionView().mMarkLine(4);
@@ -258,7 +259,7 @@ bool mIsTypedInputOrFile() {
     return mIsInputFromFile() != 0 || g_bTypedInput;
 }
 
-INT4 mPromptLength(const std::string &line) {
+INT4 mPromptLength(const std::string& line) {
     for (std::string_view prompt : kPrompts)
         if (line.starts_with(prompt))
             return 6;
@@ -271,7 +272,7 @@ INT4 mPromptLength(const std::string &line) {
     return 0;
 }
 
-INT4 mFindPrompt(const std::string &text, INT4 &position) {
+INT4 mFindPrompt(const std::string& text, INT4& position) {
     for (std::string_view prompt : kAnywherePrompts) {
         const std::size_t at = text.find(prompt);
         if (at != std::string::npos) {
@@ -282,15 +283,15 @@ INT4 mFindPrompt(const std::string &text, INT4 &position) {
     return 0;
 }
 
-void mStripPrompts(std::string &text) {
+void mStripPrompts(std::string& text) {
     INT4 position = 0;
     while (const INT4 length = mFindPrompt(text, position))
         text.erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
-bool mCommandFeed(char *line, const INT4 &length) {
+bool mCommandFeed(char* line, const INT4& length) {
     flushPending();
-    CmSession &session = mSessionView();
+    CmSession& session = mSessionView();
     std::string got;
     bool haveLine = false;
     for (INT4 pass = 1; pass <= kMaxFeedPasses && !haveLine; ++pass) {
@@ -321,7 +322,10 @@ bool mCommandFeed(char *line, const INT4 &length) {
             continue;
         }
         if (mIsCloseRequested()) {
-            // The program is closing (end of input): the session ends as by STOP.
+            // The program is closing (end of input). A batch session reports the missing STOP
+            // through the reader; an interactive one ends as by STOP.
+            if (mIsInteractive() == 0)
+                return false;
             got = "STOP";
             haveLine = true;
             continue;
@@ -353,8 +357,8 @@ bool mCommandFeed(char *line, const INT4 &length) {
     return true;
 }
 
-void mStartSessionSection(const std::string &text, INT4 kind) {
-    CmSession &session = mSessionView();
+void mStartSessionSection(const std::string& text, INT4 kind) {
+    CmSession& session = mSessionView();
     if (!sessionShowsCommands())
         mWriteResultsHeader(1);
     mAppendPendingOutput("\n", 0, 1);
@@ -372,24 +376,24 @@ void mStartSessionSection(const std::string &text, INT4 kind) {
     mAppendPendingOutput("", 0, 1);
 }
 
-void mEchoLineToSession(const char *text, const INT4 &length, const INT4 &kind) {
+void mEchoLineToSession(const char* text, const INT4& length, const INT4& kind) {
     std::string title = takeText(text, std::min<INT4>(std::max<INT4>(length, 0), 80));
     while (!title.empty() && title.back() == ' ')
         title.pop_back();
     mStartSessionSection(title, kind);
 }
 
-void mWriteResultsHeader(const INT4 &plain) {
+void mWriteResultsHeader(const INT4& plain) {
     std::string header;
     mGetResultsHeader(header);
     if (g_bResyncResultsHeader) {
         g_szLastResultsHeader = header;
         g_bResyncResultsHeader = false;
     }
-    CmSession &session = mSessionView();
+    CmSession& session = mSessionView();
     flushPending();
     const INT4 previousFont = session.mSetTextFont(1);
-    const auto sameIgnoringCase = [](const std::string &a, const std::string &b) {
+    const auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                    return (x >= 'A' && x <= 'Z' ? x | 0x20 : x) == (y >= 'A' && y <= 'Z' ? y | 0x20 : y);
                });
@@ -411,7 +415,7 @@ void mResyncResultsHeader() {
     g_bResyncResultsHeader = true;
 }
 
-void mGetSectionTitleText(INT4 &titleId, char *text80) {
+void mGetSectionTitleText(INT4& titleId, char* text80) {
     if (titleId == 0) {
         std::memset(text80, ' ', 80);
         return;
@@ -452,8 +456,8 @@ public:
         mYieldAndCheckBreak();
         return g_bBreakLatched != 0;
     }
-    bool readReplyLine(std::string &reply) override {
-        CmSession &session = mSessionView();
+    bool readReplyLine(std::string& reply) override {
+        CmSession& session = mSessionView();
         session.mFlushPendingOutput();
         session.mMarkLine(2);
         char line[512];

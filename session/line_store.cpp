@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMsgSessionFull = 1055; // "Session window is full.  Save first half ...?"
 constexpr int kMsgRtfOverwritten = 893;
-constexpr int kMsgCannotOpen = 1005; // "Cannot open file"
+constexpr int kMsgCannotOpen = 1005;    // "Cannot open file"
 constexpr int kMsgOverflowKept = 48190; // the lines were kept
 
 std::unique_ptr<CmSession> g_sessionView;
@@ -30,7 +30,7 @@ CmSession::CmSession(INT4 lines)
     m_lines.emplace_back();
 }
 
-INT4 CmSession::setSwitch(bool &flag, INT4 code) {
+INT4 CmSession::setSwitch(bool& flag, INT4 code) {
     if (code == 0 || code == 1)
         flag = code == 1;
     else if (code == 3)
@@ -44,11 +44,14 @@ INT4 CmSession::mCommandReady(INT4 code) {
 
 INT4 CmSession::mEnableCommands(INT4 code) {
     const INT4 on = setSwitch(m_commandsEnabled, code);
+    if (code == 2) // a query changes nothing
+        return on;
     if (on == 0) {
-        for (SessionLine &l : m_lines)
+        for (SessionLine& l : m_lines)
             l.attribute &= static_cast<unsigned char>(~LINE_PROMPT);
         m_promptLine = -1;
     } else {
+        m_promptStale = true;
         mFindPromptLine();
     }
     return on;
@@ -63,10 +66,11 @@ INT4 CmSession::mEnterSubmits(INT4 code) {
 }
 
 unsigned char CmSession::mMarkLine(INT4 code) {
-    SessionLine &cur = current();
+    SessionLine& cur = current();
     switch (code) {
     case 0:
         cur.attribute = 0;
+        m_promptStale = true;
         break;
     case 1:
         cur.attribute |= LINE_TITLE;
@@ -77,14 +81,17 @@ unsigned char CmSession::mMarkLine(INT4 code) {
             break;
         }
         if (m_promptLine >= 0 && m_promptLine < lineCount())
-            m_lines[static_cast<std::size_t>(m_promptLine)].attribute &= static_cast<unsigned char>(~LINE_PROMPT);
+            m_lines[static_cast<std::size_t>(m_promptLine)].attribute &=
+                static_cast<unsigned char>(~LINE_PROMPT);
         cur.attribute |= LINE_PROMPT | LINE_FORMER_PROMPT;
+        m_promptStale = true;
         mFindPromptLine();
         break;
     case 4:
         for (INT4 i = lineCount() - 1; i >= 0; --i) {
             if (m_lines[static_cast<std::size_t>(i)].attribute & LINE_OUTPUT_MARK) {
-                m_lines[static_cast<std::size_t>(i)].attribute &= static_cast<unsigned char>(~LINE_OUTPUT_MARK);
+                m_lines[static_cast<std::size_t>(i)].attribute &=
+                    static_cast<unsigned char>(~LINE_OUTPUT_MARK);
                 break;
             }
         }
@@ -101,11 +108,18 @@ INT4 CmSession::mFindPromptLine() {
         m_promptLine = -1;
         return -1;
     }
-    for (INT4 i = lineCount() - 1; i >= 0; --i) {
-        if (m_lines[static_cast<std::size_t>(i)].attribute & LINE_PROMPT) {
-            m_promptLine = i;
-            break;
+    // The prompt line is tracked as lines come and go; the text is searched only when a change
+    // may have moved the prompt mark (a search per output line would make long listings slow).
+    if (m_promptStale || m_promptLine >= lineCount() ||
+        (m_promptLine >= 0 && !(m_lines[static_cast<std::size_t>(m_promptLine)].attribute & LINE_PROMPT))) {
+        m_promptLine = -1;
+        for (INT4 i = lineCount() - 1; i >= 0; --i) {
+            if (m_lines[static_cast<std::size_t>(i)].attribute & LINE_PROMPT) {
+                m_promptLine = i;
+                break;
+            }
         }
+        m_promptStale = false;
     }
     return m_promptLine;
 }
@@ -136,11 +150,11 @@ void CmSession::mSetLineSection(std::unique_ptr<CmSessionSection> section) {
     current().section = std::move(section);
 }
 
-void CmSession::mInsertTitleBlock(INT4 at, const std::string &header) {
+void CmSession::mInsertTitleBlock(INT4 at, const std::string& header) {
     at = std::clamp<INT4>(at, 0, lineCount() - 1);
     mInsertLines(at, 4, 'B');
     for (INT4 i = 0; i < 4; ++i) {
-        SessionLine &l = m_lines[static_cast<std::size_t>(at + i)];
+        SessionLine& l = m_lines[static_cast<std::size_t>(at + i)];
         if (i < 3) {
             l.font = 1;
             l.attribute |= LINE_TITLE;
@@ -164,7 +178,7 @@ void CmSession::mFlushPendingOutput() {
     mInsertOutput(text, !mIsInputFromFile());
 }
 
-bool CmSession::mInsertOutput(const std::string &text, bool /*repaintAll*/) {
+bool CmSession::mInsertOutput(const std::string& text, bool /*repaintAll*/) {
     if (text.empty())
         return false;
     mGoToEnd();
@@ -189,8 +203,8 @@ bool CmSession::mInsertOutput(const std::string &text, bool /*repaintAll*/) {
     return false;
 }
 
-void CmSession::mPutText(const std::string &text) {
-    SessionLine &cur = current();
+void CmSession::mPutText(const std::string& text) {
+    SessionLine& cur = current();
     if (cur.text.empty())
         cur.font = static_cast<unsigned char>(m_defaultFont);
     const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(m_caretColumn), cur.text.size());
@@ -216,13 +230,13 @@ void CmSession::mEnterKey(bool submit) {
     }
 }
 
-void CmSession::mTypeLine(const std::string &text) {
+void CmSession::mTypeLine(const std::string& text) {
     mGoToEnd();
     mPutText(text);
     mEnterKey(true);
 }
 
-INT4 CmSession::mGetTypedLines(std::string &out) {
+INT4 CmSession::mGetTypedLines(std::string& out) {
     if (!m_commandsEnabled)
         return 0;
     out.clear();
@@ -230,7 +244,7 @@ INT4 CmSession::mGetTypedLines(std::string &out) {
     const INT4 start = m_promptLine >= 0 ? m_promptLine : lineCount() - 1;
     bool laterLines = false;
     for (INT4 i = start; i < lineCount(); ++i) {
-        const std::string &t = m_lines[static_cast<std::size_t>(i)].text;
+        const std::string& t = m_lines[static_cast<std::size_t>(i)].text;
         const std::size_t from = i == start ? static_cast<std::size_t>(std::max<INT4>(m_promptLength, 0)) : 0;
         if (t.size() <= from)
             continue;
@@ -250,7 +264,7 @@ void CmSession::mClearTypedText() {
         return;
     mFindPromptLine();
     const INT4 start = m_promptLine >= 0 ? m_promptLine : lineCount() - 1;
-    std::string &t = m_lines[static_cast<std::size_t>(start)].text;
+    std::string& t = m_lines[static_cast<std::size_t>(start)].text;
     t.resize(std::min(t.size(), static_cast<std::size_t>(std::max<INT4>(m_promptLength, 0))));
     if (start + 1 < lineCount())
         deleteLines(start + 1, lineCount() - start - 1);
@@ -267,12 +281,12 @@ bool CmSession::saveWanted(bool all) {
 
 bool CmSession::saveLines(INT4 first, INT4 last) {
     const bool append = (m_overflowAction & OVERFLOW_APPEND) != 0;
-    std::FILE *file = std::fopen(m_overflowPath.c_str(), append ? "ab" : "wb");
+    std::FILE* file = std::fopen(m_overflowPath.c_str(), append ? "ab" : "wb");
     if (file == nullptr)
         return false;
     bool ok = true;
     for (INT4 i = first; i <= last && ok; ++i) {
-        const std::string &t = m_lines[static_cast<std::size_t>(i)].text;
+        const std::string& t = m_lines[static_cast<std::size_t>(i)].text;
         ok = std::fwrite(t.data(), 1, t.size(), file) == t.size() && std::fputc('\n', file) != EOF;
     }
     return std::fclose(file) == 0 && ok;
@@ -318,7 +332,7 @@ INT4 CmSession::mHandleOverflow(bool all) {
         }
     }
     if (!keep) {
-        m_promptLine = -1;
+        m_promptStale = true;
         deleteLines(0, last + 1);
         m_trimAt = m_capacity - kHeadRoom;
     }
@@ -364,11 +378,17 @@ void CmSession::mInsertLines(INT4 line, INT4 count, char kind) {
         const INT4 at = kind == 'A' ? std::min(line + 1, lineCount()) : line;
         for (INT4 i = 0; i < count; ++i)
             m_lines.emplace(m_lines.begin() + at);
+        if (m_promptLine >= at)
+            m_promptLine += count;
         for (INT4 i = at; i < at + count; ++i)
             mInitLine(i);
     } else {
         const INT4 n = std::min(count, lineCount() - line);
         m_lines.erase(m_lines.begin() + line, m_lines.begin() + line + n);
+        if (m_promptLine >= line + n)
+            m_promptLine -= n;
+        else if (m_promptLine >= line)
+            m_promptStale = true;
         if (m_lines.empty()) {
             m_lines.emplace_back();
             mInitLine(0);
@@ -383,17 +403,17 @@ void CmSession::mInsertLines(INT4 line, INT4 count, char kind) {
 }
 
 void CmSession::mInitLine(INT4 line) {
-    SessionLine &l = m_lines[static_cast<std::size_t>(line)];
+    SessionLine& l = m_lines[static_cast<std::size_t>(line)];
     const unsigned char paragraph = line > 0 ? m_lines[static_cast<std::size_t>(line - 1)].paragraph : 0;
     l = SessionLine{};
     l.font = static_cast<unsigned char>(m_defaultFont);
     l.paragraph = paragraph;
 }
 
-INT4 CmSession::mGetLineText(INT4 line, INT4 startChar, INT4 endChar, char *buffer, INT4 sizeOfLine) const {
+INT4 CmSession::mGetLineText(INT4 line, INT4 startChar, INT4 endChar, char* buffer, INT4 sizeOfLine) const {
     if (line < 0 || line >= lineCount() || buffer == nullptr || sizeOfLine <= 0)
         return 0;
-    const std::string &t = m_lines[static_cast<std::size_t>(line)].text;
+    const std::string& t = m_lines[static_cast<std::size_t>(line)].text;
     if (t.empty()) {
         buffer[0] = '\0';
         return 0;
@@ -421,8 +441,8 @@ INT4 CmSession::mGetLineText(INT4 line, INT4 startChar, INT4 endChar, char *buff
     return copied;
 }
 
-INT4 CmSession::mGetLastLine(std::string &out) const {
-    const std::string &t = m_lines.back().text;
+INT4 CmSession::mGetLastLine(std::string& out) const {
+    const std::string& t = m_lines.back().text;
     if (!t.empty())
         out = t;
     return static_cast<INT4>(t.size());
@@ -446,7 +466,7 @@ void CmSession::mReplayTypeAhead() {
         mEnterKey(true);
 }
 
-CmSession &mSessionView() {
+CmSession& mSessionView() {
     if (!g_sessionView)
         g_sessionView = std::make_unique<CmSession>();
     return *g_sessionView;

@@ -124,6 +124,7 @@ private:
     INT4 m_currentLine = 0;
     INT4 m_caretColumn = 0;
     INT4 m_promptLine = -1;
+    bool m_promptStale = true; // m_promptLine must be searched for again
     INT4 m_promptLength = 0;
     INT4 m_defaultFont = 0;
     bool m_commandReady = false;

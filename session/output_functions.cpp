@@ -19,7 +19,7 @@ namespace {
 
 // The characters of a zero-terminated text among its first `count` (never past the end); a
 // count beyond the text is a caller's fault and is reported.
-std::string_view checkedText(const char *text, INT4 count) {
+std::string_view checkedText(const char* text, INT4 count) {
     if (text == nullptr || count <= 0)
         return {};
     const size_t length = strnlen(text, static_cast<size_t>(count));
@@ -28,7 +28,7 @@ std::string_view checkedText(const char *text, INT4 count) {
     return {text, length};
 }
 
-std::string_view wholeText(const char *text) {
+std::string_view wholeText(const char* text) {
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
@@ -47,25 +47,25 @@ void mPutLineAsError() {
     mLineEndAsError();
 }
 
-void mPutStringAndLine(const char *text) {
+void mPutStringAndLine(const char* text) {
     mSessionLink().goToEnd();
     mPutCString(wholeText(text));
     mLineEnd();
 }
 
-void mPutTextString(const char *text) {
+void mPutTextString(const char* text) {
     mPutCString(wholeText(text));
 }
 
-void mPutCmString(const CmString &text) {
+void mPutCmString(const CmString& text) {
     mPutCString(text.str());
 }
 
-void mPutNString(const char *text, INT4 count) {
+void mPutNString(const char* text, INT4 count) {
     mPutCString(checkedText(text, count));
 }
 
-void mPutTrimString(const char *text, INT4 count) {
+void mPutTrimString(const char* text, INT4 count) {
     const std::string_view part = checkedText(text, count);
     mLinePutTrimmed(part, static_cast<INT4>(part.size()));
 }
@@ -74,7 +74,7 @@ void mPutIDString(UINT4 id) {
     mPutResourceString(id & 0xFFFFu);
 }
 
-void mPutFileName(const char *text) {
+void mPutFileName(const char* text) {
     mLinePutFileName(wholeText(text));
 }
 
@@ -113,7 +113,7 @@ void mPutDataUsingGranularity(double value, INT4 maxWidth, INT4 digits) {
     mLinePutFitted(value, maxWidth, digits);
 }
 
-void mFormatNumber(double value, INT4 digits, INT4 *integerDigits, INT4 *decimals) {
+void mFormatNumber(double value, INT4 digits, INT4* integerDigits, INT4* decimals) {
     INT4 i = 1, d = 0;
     mFormatNumberEngine(value, digits, i, d);
     if (integerDigits != nullptr)
@@ -122,7 +122,7 @@ void mFormatNumber(double value, INT4 digits, INT4 *integerDigits, INT4 *decimal
         *decimals = d;
 }
 
-void mFOutData(double value, INT4 width, INT4 decimals, char *buffer) {
+void mFOutData(double value, INT4 width, INT4 decimals, char* buffer) {
     if (buffer == nullptr)
         return;
     const INT4 w = std::max(width, 0);
@@ -132,8 +132,8 @@ void mFOutData(double value, INT4 width, INT4 decimals, char *buffer) {
     buffer[w] = '\0';
 }
 
-void mFormatArray(const double *values, INT4 count, INT4 digits, INT4 maxDecimals, INT4 maxWidth, INT4 *width,
-                  INT4 *decimals) {
+void mFormatArray(const double* values, INT4 count, INT4 digits, INT4 maxDecimals, INT4 maxWidth, INT4* width,
+                  INT4* decimals) {
     double largest = 0.0;
     for (INT4 i = 0; values != nullptr && i < count; ++i)
         if (values[i] < kMissingValue)
@@ -146,6 +146,14 @@ void mFormatArray(const double *values, INT4 count, INT4 digits, INT4 maxDecimal
         *decimals = d;
 }
 
+void mPutVarLabel(INT4 kind, INT4 number, INT4 reserved, INT4 width, INT4 flags) {
+    mLinePutVarName(kind, number, reserved, width, flags);
+}
+
+void mPutWorkVarLabel(CmVariableId id, INT4 width, INT4 flags) {
+    mPutVarLabel(id.mGeteVariable(), id.mGetNumber(), 0, width, flags);
+}
+
 void mPutPages(INT4 n) {
     mLinePageControl(n);
 }
@@ -154,12 +162,12 @@ void mWritePutBuffer(INT4 unit, INT4 clearFlag, INT4 lineCount) {
     mLineWrite(unit, clearFlag, lineCount);
 }
 
-void mPutErrMsg(const char *text) {
+void mPutErrMsg(const char* text) {
     const std::string_view whole = wholeText(text);
     mPutErrorLine(static_cast<INT4>(std::min<size_t>(whole.size(), kOutputLineColumns)), whole);
 }
 
-void mPutAssertion(const char *fileName, INT4 line) {
+void mPutAssertion(const char* fileName, INT4 line) {
     std::string module = "UNKNOWN";
     if (fileName != nullptr && fileName[0] != '\0') {
         const std::string_view name(fileName);
@@ -184,7 +192,7 @@ void mReadyOutput() {
     mSessionLink().echoPendingCommand();
 }
 
-void mSetOutputTitle(const char *text) {
+void mSetOutputTitle(const char* text) {
     mSetOutputTitleText(wholeText(text).substr(0, 80));
 }
 
@@ -204,7 +212,7 @@ void mPutErrMsgId(UINT4 id) {
     mPutErrorLine(static_cast<INT4>(std::min<size_t>(text.size(), kOutputLineColumns)), text);
 }
 
-void mPutErrMsgIdByRef(const INT4 &id) {
+void mPutErrMsgIdByRef(const INT4& id) {
     mPutErrMsgId(static_cast<UINT4>(id));
 }
 
@@ -213,20 +221,20 @@ void mReadyOutputWithKind(INT4 kind) {
     mSessionLink().echoPendingCommand();
 }
 
-void mFormatFixedToCString(double value, INT4 width, INT4 decimals, std::string &out) {
+void mFormatFixedToCString(double value, INT4 width, INT4 decimals, std::string& out) {
     const INT4 w = std::max(width, 0);
     std::string buffer(static_cast<size_t>(w) + 1, '\0');
     mFOutData(value, width, decimals, buffer.data());
     out.assign(buffer.data(), static_cast<size_t>(w));
 }
 
-void mFormatArrayVector(const std::vector<double> &values, INT4 digits, INT4 maxDecimals, INT4 maxWidth,
-                        INT4 &width, INT4 &decimals) {
+void mFormatArrayVector(const std::vector<double>& values, INT4 digits, INT4 maxDecimals, INT4 maxWidth,
+                        INT4& width, INT4& decimals) {
     mFormatArray(values.data(), static_cast<INT4>(values.size()), digits, maxDecimals, maxWidth, &width,
                  &decimals);
 }
 
-INT4 mDecimalsForRange(const std::vector<double> &values, INT4 smallestDigits, INT4 largestDigits,
+INT4 mDecimalsForRange(const std::vector<double>& values, INT4 smallestDigits, INT4 largestDigits,
                        INT4 maximum, INT4 startIndex, INT4 count) {
     const size_t size = values.size();
     const size_t start = std::min(static_cast<size_t>(std::max(startIndex, 0)), size);
@@ -249,7 +257,7 @@ INT4 mDecimalsForRange(const std::vector<double> &values, INT4 smallestDigits, I
 
 void mRegisterOutputExports() {
     struct Entry {
-        const char *name;
+        const char* name;
         host::ExportedFunction fn;
     };
     const auto as = [](auto fn) { return reinterpret_cast<host::ExportedFunction>(fn); };
@@ -279,6 +287,8 @@ void mRegisterOutputExports() {
         {"mFormatNumber", as(&mFormatNumber)},
         {"mFOutData", as(&mFOutData)},
         {"mFormatArray", as(&mFormatArray)},
+        {"mPutVarLabel", as(&mPutVarLabel)},
+        {"mPutWorkVarLabel", as(&mPutWorkVarLabel)},
         {"mPutPages", as(&mPutPages)},
         {"mWritePutBuffer", as(&mWritePutBuffer)},
         {"mPutErrMsg", as(&mPutErrMsg)},
@@ -288,6 +298,6 @@ void mRegisterOutputExports() {
         {"mSetOutputTitle", as(&mSetOutputTitle)},
         {"mResetIERROR", as(&mResetIERROR)},
     };
-    for (const Entry &entry : entries)
+    for (const Entry& entry : entries)
         host::registerExport(entry.name, entry.fn);
 }

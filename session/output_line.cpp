@@ -6,10 +6,15 @@
 #include "command/statement_state.h"
 #include "files/io_error.h"
 #include "numeric/ask_yes_no.h"
+#include "session/number_format.h"
 #include "session/output_state.h"
 #include "session/output_units.h"
 #include "session/session_link.h"
 #include "session/yield_loop.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +42,7 @@ bool outputToFile() {
 }
 
 // Puts up to `count` characters, stopping at the last column.
-void putRaw(const char *text, INT4 count) {
+void putRaw(const char* text, INT4 count) {
     const INT4 room = kOutputLineColumns - g_iLinePos;
     const INT4 n = std::min(count, room);
     if (n <= 0)
@@ -60,7 +65,7 @@ std::string_view lineText() {
 // A line for the session unit: to the pending session output, or to the error text while the
 // session hides commands and collects errors; dropped when the session hides the echo.
 void writeToSession(std::string_view text) {
-    SessionLink &link = mSessionLink();
+    SessionLink& link = mSessionLink();
     if (mAreSessionCommandsEnabled() != 0)
         link.appendPendingOutput(text, true);
     else if (g_OutputState.bCollectErrors == 1)
@@ -94,7 +99,7 @@ void newPage() {
 // The continue prompt on a full screen: Y, YES or an empty reply go on, N stops the listing,
 // anything else explains the choice and asks again.
 void askContinue(INT4 code) {
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     if (code == -4)
         return;
     if (code != -3) {
@@ -122,7 +127,7 @@ void askContinue(INT4 code) {
 }
 
 void countLine(bool blank) {
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     const bool topOfPage = blank && o.iPageLines <= 1 && o.bInteractive != 0 && o.bAlsoTerminal != 0;
     if (topOfPage && (o.iBatchHeight - o.iFileLines > o.iPageLength - 1 || o.iBatchHeight <= 0 ||
                       o.bAlsoTerminal <= 0 || !outputToFile())) {
@@ -157,15 +162,15 @@ void mLineClearBuffer() {
     g_iLineHighWater = g_iLeftMargin;
 }
 
-void mLinePutString(const INT4 &count, std::string_view text) {
+void mLinePutString(const INT4& count, std::string_view text) {
     putRaw(text.data(), std::min<INT4>(count, static_cast<INT4>(std::min<size_t>(text.size(), 0x7FFFFFFF))));
 }
 
-void mLinePutChars(std::string_view text, const INT4 &count) {
+void mLinePutChars(std::string_view text, const INT4& count) {
     mLinePutString(count, text);
 }
 
-void mLinePutTrimmed(std::string_view text, const INT4 &count) {
+void mLinePutTrimmed(std::string_view text, const INT4& count) {
     const size_t n = count > 0 ? std::min(static_cast<size_t>(count), text.size()) : 0;
     const size_t last = text.substr(0, n).find_last_not_of(' ');
     if (last == std::string_view::npos) {
@@ -183,18 +188,18 @@ void mLinePutText(std::string_view text) {
     mLinePutString(static_cast<INT4>(std::min<size_t>(text.size(), kOutputLineColumns)), text);
 }
 
-void mLineSkip(const INT4 &n) {
+void mLineSkip(const INT4& n) {
     const INT4 step = std::clamp(n, -kOutputLineColumns, kOutputLineColumns);
     g_iLinePos = std::clamp(g_iLinePos + step, g_iLeftMargin, kOutputLineColumns);
 }
 
-void mLineSetPosition(const INT4 &n) {
+void mLineSetPosition(const INT4& n) {
     const INT4 t = std::clamp(n, -kOutputLineColumns, kOutputLineColumns) + g_iLeftMargin;
     g_iLineHighWater = std::min(std::max({g_iLineHighWater, g_iLinePos, t}), kOutputLineColumns);
     g_iLinePos = std::clamp(t <= 1 ? t : t - 1, g_iLeftMargin, kOutputLineColumns);
 }
 
-bool mLineHasRoom(const INT4 &n) {
+bool mLineHasRoom(const INT4& n) {
     return g_OutputState.iOutputWidth - g_iLinePos + 1 >= n;
 }
 
@@ -206,8 +211,87 @@ void mLinePutListSeparator() {
     mLinePutChar(mGetOutputListSeparator());
 }
 
+std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request) {
+    char letter = 0;
+    switch (kind) {
+    case CONSTANT_VARIABLE:
+        letter = mGetKonstantAbbr();
+        break;
+    case COLUMN_VARIABLE:
+        letter = mGetColumnAbbr();
+        break;
+    case MATRIX_VARIABLE:
+        letter = mGetMatrixAbbr();
+        break;
+    default:
+        return {};
+    }
+    std::string name;
+    if ((request & VARNAME_NUMBER_FORM) == 0) {
+        const CmWorksheet* worksheet = mGetCurrentWorksheet();
+        if (const CmVariable* variable =
+                worksheet != nullptr ? worksheet->mFindVariable(number, kind) : nullptr)
+            name = variable->mGetName(false).str();
+        if (name.empty() && (request & VARNAME_BLANK_UNNAMED) != 0)
+            return {};
+    }
+    if (name.empty())
+        name = letter +
+               std::to_string(number < 0 ? -static_cast<int64_t>(number) : static_cast<int64_t>(number));
+    name.resize(std::min<size_t>(name.size(), (request & VARNAME_LONG) != 0 ? 31 : 8));
+    return name;
+}
+
+void mLinePutVarName(const INT4& kind, const INT4& number, const INT4& /*reserved*/, const INT4& width,
+                     const INT4& flags) {
+    INT4 request = (flags & VARNAME_NUMBER_FORM) != 0     ? VARNAME_NUMBER_FORM
+                   : (flags & VARNAME_BLANK_UNNAMED) != 0 ? VARNAME_BLANK_UNNAMED
+                                                          : 0;
+    if ((flags & VARNAME_LONG) != 0 || width <= 0)
+        request |= VARNAME_LONG;
+    std::string name = mFormatVarNameText(kind, number, request);
+    const INT4 field = width > 0 ? width : static_cast<INT4>(name.size());
+    if (static_cast<INT4>(name.size()) > field)
+        name.resize(static_cast<size_t>(field));
+    const INT4 spare = field - static_cast<INT4>(name.size());
+    const INT4 before = (flags & VARNAME_CENTRE) != 0 ? spare / 2 : (flags & VARNAME_RIGHT) != 0 ? spare : 0;
+    for (INT4 i = 0; i < before; ++i)
+        mLinePutChar(' ');
+    for (char c : name)
+        mLinePutChar(c);
+    for (INT4 i = before; i < spare; ++i)
+        mLinePutChar(' ');
+}
+
+void mLinePutByCaption(const INT4& group, const INT4& first, const INT4& last, const ByGroupTable& table) {
+    const INT4 byCount = g_StatementState.iByCount;
+    if (first <= 0 || last > byCount)
+        mPutInternalError("STREAM  ", "208400");
+    // Only by-variables that exist are written, whatever range was asked for.
+    const INT4 known = std::min(byCount, static_cast<INT4>(table.columns.size()));
+    const INT4 from = std::max<INT4>(first, 1);
+    const INT4 to = std::min(last, known);
+    for (INT4 j = from; j <= to; ++j) {
+        std::string name = mFormatVarNameText(COLUMN_VARIABLE, table.columns[static_cast<size_t>(j - 1)], 0);
+        mLinePutText(name);
+        mLinePutText(" = ");
+        const size_t index =
+            static_cast<size_t>(group - 1) * table.columns.size() + static_cast<size_t>(j - 1);
+        const double value = group >= 1 && index < table.values.size() ? table.values[index] : kMissingValue;
+        if (value == kMissingValue)
+            mLinePutChar('*');
+        else
+            mLinePutFixed(value, 0, 0);
+        if (j == to)
+            break;
+        mLineSkip(2);
+        if (g_iLinePos - g_iLeftMargin + 20 > g_OutputState.iOutputWidth)
+            mLineEnd();
+    }
+}
+
 void mLineEnd() {
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     mYieldLoop();
     raiseHighWater();
     const bool broken = mSessionLink().yieldAndCheckBreak();
@@ -233,7 +317,7 @@ void mLineEnd() {
 }
 
 void mLineEndAsError() {
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     const INT4 alsoTerminal = o.bAlsoTerminal;
     const INT4 detail = o.iDetailLevel;
     o.bAlsoTerminal = 1;
@@ -245,8 +329,8 @@ void mLineEndAsError() {
     o.iDetailLevel = detail;
 }
 
-void mLineWrite(const INT4 &unit, const INT4 &clearFlag, const INT4 &lineCount) {
-    OutputState &o = g_OutputState;
+void mLineWrite(const INT4& unit, const INT4& clearFlag, const INT4& lineCount) {
+    OutputState& o = g_OutputState;
     raiseHighWater();
     if (o.iPageLength > 0 && o.iPageLines >= o.iPageLength && lineCount == 1 &&
         (unit == o.iOutputUnit || unit == o.iTerminalUnit)) {
@@ -267,7 +351,7 @@ void mLineWrite(const INT4 &unit, const INT4 &clearFlag, const INT4 &lineCount) 
         mLineClearBuffer();
 }
 
-void mLineWriteToUnit(const INT4 &unit) {
+void mLineWriteToUnit(const INT4& unit) {
     raiseHighWater();
     const std::string_view text = lineText();
     if (unit == g_OutputState.iTerminalUnit) {
@@ -278,8 +362,8 @@ void mLineWriteToUnit(const INT4 &unit) {
         writeFailed(unit, status);
 }
 
-void mLinePageControl(const INT4 &n) {
-    OutputState &o = g_OutputState;
+void mLinePageControl(const INT4& n) {
+    OutputState& o = g_OutputState;
     const bool toFile = outputToFile();
     if (o.iScreenHeight == 0 || (o.bAlsoTerminal == 0 && toFile))
         o.iScreenLines = 1;
@@ -337,7 +421,7 @@ void mLinePageControl(const INT4 &n) {
         askContinue(n);
 }
 
-void mPutErrorLine(const INT4 &count, std::string_view text) {
+void mPutErrorLine(const INT4& count, std::string_view text) {
     mLineEnd();
     mLinePutText("* ERROR * ");
     mLinePutString(count, text);
