@@ -1,5 +1,7 @@
 #include "session/output_line.h"
 
+#include "worksheet/engine_names.h"
+
 #include "base/engine_text.h"
 #include "command/engine_support.h"
 #include "command/ksx_message.h"
@@ -212,49 +214,34 @@ void mLinePutListSeparator() {
 }
 
 std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request) {
-    char letter = 0;
-    switch (kind) {
-    case CONSTANT_VARIABLE:
-        letter = mGetKonstantAbbr();
-        break;
-    case COLUMN_VARIABLE:
-        letter = mGetColumnAbbr();
-        break;
-    case MATRIX_VARIABLE:
-        letter = mGetMatrixAbbr();
-        break;
-    default:
+    if (kind != CONSTANT_VARIABLE && kind != COLUMN_VARIABLE && kind != MATRIX_VARIABLE)
         return {};
-    }
-    std::string name;
-    if ((request & VARNAME_NUMBER_FORM) == 0) {
-        const CmWorksheet* worksheet = mGetCurrentWorksheet();
-        if (const CmVariable* variable =
-                worksheet != nullptr ? worksheet->mFindVariable(number, kind) : nullptr)
-            name = variable->mGetName(false).str();
-        if (name.empty() && (request & VARNAME_BLANK_UNNAMED) != 0)
-            return {};
-    }
-    if (name.empty())
-        name = letter +
-               std::to_string(number < 0 ? -static_cast<int64_t>(number) : static_cast<int64_t>(number));
-    name.resize(std::min<size_t>(name.size(), (request & VARNAME_LONG) != 0 ? 31 : 8));
-    return name;
+    INT4 flags = 0;
+    if ((request & PUTVAR_NUMBER_FORM) != 0)
+        flags |= VARNAME_FORCE_ID;
+    if ((request & PUTVAR_BLANK_UNNAMED) != 0)
+        flags |= VARNAME_ALLOW_EMPTY;
+    if ((request & PUTVAR_LONG) != 0)
+        flags |= VARNAME_LONG;
+    char field[40];
+    INT4 length = 0;
+    mFormatVarName(kind, number, flags, field, static_cast<INT4>(sizeof field), length);
+    return std::string(field, static_cast<size_t>(std::max<INT4>(length, 0)));
 }
 
 void mLinePutVarName(const INT4& kind, const INT4& number, const INT4& /*reserved*/, const INT4& width,
                      const INT4& flags) {
-    INT4 request = (flags & VARNAME_NUMBER_FORM) != 0     ? VARNAME_NUMBER_FORM
-                   : (flags & VARNAME_BLANK_UNNAMED) != 0 ? VARNAME_BLANK_UNNAMED
+    INT4 request = (flags & PUTVAR_NUMBER_FORM) != 0     ? PUTVAR_NUMBER_FORM
+                   : (flags & PUTVAR_BLANK_UNNAMED) != 0 ? PUTVAR_BLANK_UNNAMED
                                                           : 0;
-    if ((flags & VARNAME_LONG) != 0 || width <= 0)
-        request |= VARNAME_LONG;
+    if ((flags & PUTVAR_LONG) != 0 || width <= 0)
+        request |= PUTVAR_LONG;
     std::string name = mFormatVarNameText(kind, number, request);
     const INT4 field = width > 0 ? width : static_cast<INT4>(name.size());
     if (static_cast<INT4>(name.size()) > field)
         name.resize(static_cast<size_t>(field));
     const INT4 spare = field - static_cast<INT4>(name.size());
-    const INT4 before = (flags & VARNAME_CENTRE) != 0 ? spare / 2 : (flags & VARNAME_RIGHT) != 0 ? spare : 0;
+    const INT4 before = (flags & PUTVAR_CENTRE) != 0 ? spare / 2 : (flags & PUTVAR_RIGHT) != 0 ? spare : 0;
     for (INT4 i = 0; i < before; ++i)
         mLinePutChar(' ');
     for (char c : name)

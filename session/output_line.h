@@ -51,16 +51,16 @@ void mLinePutListSeparator();
 
 // Flags of mLinePutVarName.
 enum : INT4 {
-    VARNAME_CENTRE = 1,
-    VARNAME_RIGHT = 2,
-    VARNAME_BLANK_UNNAMED = 4, // an unnamed variable leaves the field blank
-    VARNAME_NUMBER_FORM = 8,   // always C, K or M and the number
-    VARNAME_LONG = 16,         // names of up to 31 characters instead of 8
+    PUTVAR_CENTRE = 1,
+    PUTVAR_RIGHT = 2,
+    PUTVAR_BLANK_UNNAMED = 4, // an unnamed variable leaves the field blank
+    PUTVAR_NUMBER_FORM = 8,   // always C, K or M and the number
+    PUTVAR_LONG = 16,         // names of up to 31 characters instead of 8
 };
 
 // The name of variable (kind, number) of the current worksheet, as the engine shows it: its name
-// cut to 8 characters (31 with VARNAME_LONG), else the number form (C1, K2, M3); blank for an
-// unnamed variable with VARNAME_BLANK_UNNAMED. `request` takes the VARNAME_ flags above.
+// cut to 8 characters (31 with PUTVAR_LONG), else the number form (C1, K2, M3); blank for an
+// unnamed variable with PUTVAR_BLANK_UNNAMED. `request` takes the VARNAME_ flags above.
 std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request);
 // Appends a variable's name in a field of `width` columns (0: the name's own length; a longer
 // name is cut), left-justified unless the flags centre or right-justify it. `reserved` is not

@@ -47,17 +47,17 @@ TEST_F(VarNameTest, NameFieldsAndForms) {
     } cases[] = {
         {COLUMN_VARIABLE, 1, 0, 0, "Weight"},
         {COLUMN_VARIABLE, 1, 10, 0, "Weight    "},
-        {COLUMN_VARIABLE, 1, 10, VARNAME_RIGHT, "    Weight"},
-        {COLUMN_VARIABLE, 1, 11, VARNAME_CENTRE, "  Weight   "},
+        {COLUMN_VARIABLE, 1, 10, PUTVAR_RIGHT, "    Weight"},
+        {COLUMN_VARIABLE, 1, 11, PUTVAR_CENTRE, "  Weight   "},
         {COLUMN_VARIABLE, 1, 4, 0, "Weig"},
-        {COLUMN_VARIABLE, 1, 8, VARNAME_NUMBER_FORM, "C1      "},
+        {COLUMN_VARIABLE, 1, 8, PUTVAR_NUMBER_FORM, "C1      "},
         {COLUMN_VARIABLE, 2, 12, 0, "A rather    "}, // 8 characters unless long names
-        {COLUMN_VARIABLE, 2, 30, VARNAME_LONG, "A rather long column name     "},
+        {COLUMN_VARIABLE, 2, 30, PUTVAR_LONG, "A rather long column name     "},
         {COLUMN_VARIABLE, 2, 0, 0, "A rather long column name"}, // width 0 takes long names
         {COLUMN_VARIABLE, 3, 0, 0, "C3"},
-        {COLUMN_VARIABLE, 3, 4, VARNAME_BLANK_UNNAMED, "    "},
+        {COLUMN_VARIABLE, 3, 4, PUTVAR_BLANK_UNNAMED, "    "},
         {CONSTANT_VARIABLE, 7, 0, 0, "K7"},
-        {MATRIX_VARIABLE, 2, 3, VARNAME_RIGHT, " M2"},
+        {MATRIX_VARIABLE, 2, 3, PUTVAR_RIGHT, " M2"},
         {9, 1, 3, 0, "   "}, // no such kind: a blank field
     };
     for (const auto& c : cases) {
