@@ -1,0 +1,20 @@
+#include "stats/tables/table_error.h"
+
+#include "command/ksx_message.h"
+
+namespace {
+
+constexpr INT4 kSystemError = 63; // "Error in Kestrix system.  Please send ..."
+
+bool isDeviceLineTooShort(std::string_view code, INT4 label)
+{
+    return (code == "PR1" && label == 130) || (code == "PR2" && label == 40) || (code == "PR3" && label == 10);
+}
+
+} // namespace
+
+void mReportTableError(std::string_view code, const INT4& label)
+{
+    const INT4 id = isDeviceLineTooShort(code, label) ? 0 : kSystemError;
+    mQueueMessage(id, ERROR_MSG);
+}
