@@ -88,6 +88,10 @@ public:
         : source_(source), ws_(ws), program_(program), errors_(errors) {
         mGetInputDecimalByRef(decimal_);
         mGetInputListSeparatorByRef(separator_);
+        // Blanks only separate tokens: a blank list separator leaves the comma to separate
+        // arguments.
+        if (separator_ == ' ')
+            separator_ = ',';
     }
 
     bool run();
