@@ -18,7 +18,7 @@ std::vector<double> values(double start, double step) {
     return v;
 }
 
-void BM_LetStatement(benchmark::State &state) {
+void BM_LetStatement(benchmark::State& state) {
     LetMemoryWorkspace ws;
     ws.setNumbers(1, values(1.0, 0.5));
     ws.setNumbers(2, values(2.0, 0.25));
@@ -42,7 +42,7 @@ void BM_LetStatement(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_PlainLoop(benchmark::State &state) {
+void BM_PlainLoop(benchmark::State& state) {
     const std::vector<double> c1 = values(1.0, 0.5), c2 = values(2.0, 0.25);
     std::vector<double> c3(kRows);
     for (auto _ : state) {

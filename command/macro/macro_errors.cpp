@@ -11,9 +11,9 @@ namespace {
 // The pieces of a message: text before the caller's text, whether the text follows, text after.
 // Codes whose message spans lines or names the line kind are handled in mMacroReportError.
 struct MacroMessage {
-    const char *before;
+    const char* before;
     bool withText;
-    const char *after;
+    const char* after;
 };
 
 constexpr std::array<MacroMessage, 59> kMessages{{
@@ -78,26 +78,49 @@ constexpr std::array<MacroMessage, 59> kMessages{{
     {"Too many tokens to parse.", false, ""},
 }};
 
-void put(std::string_view s) { mLinePutText(s); }
-void newLine() { mLineEndAsError(); }
+void put(std::string_view s) {
+    mLinePutText(s);
+}
+void newLine() {
+    mLineEndAsError();
+}
 
 // The codes whose message names the kind of line: the prefix and the internal-error label.
-bool mainOrSub(INT4 code, const char *&prefix, const char *&label) {
+bool mainOrSub(INT4 code, const char*& prefix, const char*& label) {
     switch (code) {
-    case 21: prefix = "Illegal argument "; label = "192300"; return true;
-    case 27: prefix = "Syntax error on "; label = "199200"; return true;
-    case 36: prefix = "Incorrect number of arguments on "; label = "209700"; return true;
-    case 50: prefix = "Unbalanced or improper use of quote on "; label = "226500"; return true;
-    case 51: prefix = "Illegal through construct on "; label = "230600"; return true;
-    case 57: prefix = "Illegal start:end construct on "; label = "238200"; return true;
-    default: return false;
+    case 21:
+        prefix = "Illegal argument ";
+        label = "192300";
+        return true;
+    case 27:
+        prefix = "Syntax error on ";
+        label = "199200";
+        return true;
+    case 36:
+        prefix = "Incorrect number of arguments on ";
+        label = "209700";
+        return true;
+    case 50:
+        prefix = "Unbalanced or improper use of quote on ";
+        label = "226500";
+        return true;
+    case 51:
+        prefix = "Illegal through construct on ";
+        label = "230600";
+        return true;
+    case 57:
+        prefix = "Illegal start:end construct on ";
+        label = "238200";
+        return true;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-void mMacroReportError(const INT4 &code, const INT4 &where, const INT4 &severity, std::string_view text) {
-    MacroErrorState &s = g_MacroErrors;
+void mMacroReportError(const INT4& code, const INT4& where, const INT4& severity, std::string_view text) {
+    MacroErrorState& s = g_MacroErrors;
     if (severity >= s.highestSeverity)
         s.highestSeverity = severity;
     s.currentSeverity = severity;
@@ -150,7 +173,7 @@ void mMacroReportError(const INT4 &code, const INT4 &where, const INT4 &severity
         newLine();
         put("             Labels are integers up to 8 digits.");
     } else {
-        const MacroMessage &m = kMessages[static_cast<std::size_t>(code)];
+        const MacroMessage& m = kMessages[static_cast<std::size_t>(code)];
         put(m.before);
         if (m.withText)
             put(text);
@@ -160,4 +183,6 @@ void mMacroReportError(const INT4 &code, const INT4 &where, const INT4 &severity
     ++s.counts[code];
 }
 
-void mResetMacroErrors() { g_MacroErrors = MacroErrorState{}; }
+void mResetMacroErrors() {
+    g_MacroErrors = MacroErrorState{};
+}

@@ -18,6 +18,6 @@ extern MacroErrorState g_MacroErrors;
 // Writes the message of `code` with the caller's text (where: 0 main command, 1 subcommand, for
 // the codes that name the line), records the severity and counts the code. Code 0 records the
 // severity only.
-void mMacroReportError(const INT4 &code, const INT4 &where, const INT4 &severity, std::string_view text);
+void mMacroReportError(const INT4& code, const INT4& where, const INT4& severity, std::string_view text);
 // Clears the error state (start of a macro invocation; tests).
 void mResetMacroErrors();

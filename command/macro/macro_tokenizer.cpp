@@ -15,14 +15,22 @@ MacroConstantReader g_ConstantReader = nullptr;
 
 constexpr INT4 kColumnCount = 4000, kConstantCount = 1000, kMatrixCount = 100;
 
-char at(const char *text, INT4 p) { return text[p - 1]; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return mIsCharAlphaByRef(std::string_view(&c, 1)) == 1; }
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '.'; }
+char at(const char* text, INT4 p) {
+    return text[p - 1];
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return mIsCharAlphaByRef(std::string_view(&c, 1)) == 1;
+}
+bool isNameChar(char c) {
+    return isLetter(c) || isDigit(c) || c == '_' || c == '.';
+}
 
 // The value of a digit run of any length without overflow to infinity for runs of a few hundred
 // digits: digits past the first 300 of a fraction add nothing a double can hold.
-double fractionValue(const char *text, INT4 first, INT4 last) {
+double fractionValue(const char* text, INT4 first, INT4 last) {
     const INT4 n = std::min<INT4>(last - first + 1, 300);
     double f = 0.0;
     for (INT4 p = first; p < first + n; ++p)
@@ -32,9 +40,11 @@ double fractionValue(const char *text, INT4 first, INT4 last) {
 
 } // namespace
 
-void mSetMacroConstantReader(MacroConstantReader reader) { g_ConstantReader = reader; }
+void mSetMacroConstantReader(MacroConstantReader reader) {
+    g_ConstantReader = reader;
+}
 
-void mMacroReadDigits(INT4 &position, const char *text, const INT4 &end, double &value) {
+void mMacroReadDigits(INT4& position, const char* text, const INT4& end, double& value) {
     if (position > end || !isDigit(at(text, position))) {
         value = kEmptyMarker;
         return;
@@ -46,8 +56,8 @@ void mMacroReadDigits(INT4 &position, const char *text, const INT4 &end, double 
     }
 }
 
-void mMacroNextToken(const char *text, INT4 &position, const INT4 &end, INT4 &type, char *token, INT4 &tokenLength,
-                     const INT4 &capacity, double &value) {
+void mMacroNextToken(const char* text, INT4& position, const INT4& end, INT4& type, char* token,
+                     INT4& tokenLength, const INT4& capacity, double& value) {
     if (capacity > 0)
         std::memset(token, ' ', static_cast<std::size_t>(capacity));
     value = 0.0;
@@ -59,7 +69,8 @@ void mMacroNextToken(const char *text, INT4 &position, const INT4 &end, INT4 &ty
     if (position > end)
         return;
     const bool skipSeparator = separator != ';' && separator != '.';
-    while (position <= end && (at(text, position) == ' ' || (skipSeparator && at(text, position) == separator)))
+    while (position <= end &&
+           (at(text, position) == ' ' || (skipSeparator && at(text, position) == separator)))
         ++position;
     if (position > end) {
         position = end + 1;
@@ -93,8 +104,8 @@ void mMacroNextToken(const char *text, INT4 &position, const INT4 &end, INT4 &ty
         }
         type = MACRO_TOKEN_NAME;
     } else if (isDigit(c) || (c == decimal && digitAt(start + 1)) ||
-               (c == '-' && (digitAt(start + 1) || (start + 1 <= end && at(text, start + 1) == decimal &&
-                                                    digitAt(start + 2))))) {
+               (c == '-' && (digitAt(start + 1) ||
+                             (start + 1 <= end && at(text, start + 1) == decimal && digitAt(start + 2))))) {
         double sign = 1.0;
         INT4 p = start;
         if (c == '-') {
@@ -153,8 +164,10 @@ void mMacroNextToken(const char *text, INT4 &position, const INT4 &end, INT4 &ty
     tokenLength = std::max<INT4>(n, 0);
 }
 
-void mMacroParseVariable(const char *text, const INT4 &length, INT4 &nameLength, INT4 &suffixLength, INT4 &suffix) {
-    const char *dot = static_cast<const char *>(std::memchr(text, '.', static_cast<std::size_t>(std::max(length, 0))));
+void mMacroParseVariable(const char* text, const INT4& length, INT4& nameLength, INT4& suffixLength,
+                         INT4& suffix) {
+    const char* dot =
+        static_cast<const char*>(std::memchr(text, '.', static_cast<std::size_t>(std::max(length, 0))));
     suffix = 0;
     if (dot == nullptr) {
         nameLength = length;
@@ -191,8 +204,8 @@ void mMacroParseVariable(const char *text, const INT4 &length, INT4 &nameLength,
     }
 }
 
-void mMacroParseVariableLiteral(const char *text, const INT4 &length, INT4 &kind, INT4 &localNumber,
-                                INT4 &globalNumber) {
+void mMacroParseVariableLiteral(const char* text, const INT4& length, INT4& kind, INT4& localNumber,
+                                INT4& globalNumber) {
     kind = localNumber = globalNumber = -1;
     if (length < 2)
         return;
@@ -210,7 +223,7 @@ void mMacroParseVariableLiteral(const char *text, const INT4 &length, INT4 &kind
     } else {
         return;
     }
-    auto digitsFrom = [&](INT4 i, double &v) { // 0-based index i to the end: all digits
+    auto digitsFrom = [&](INT4 i, double& v) { // 0-based index i to the end: all digits
         if (i >= length)
             return false;
         v = 0.0;
@@ -228,7 +241,8 @@ void mMacroParseVariableLiteral(const char *text, const INT4 &length, INT4 &kind
         if (!digitsFrom(2, j) || j > kConstantCount || j < 1)
             return;
         double v = kEmptyMarker;
-        if (g_ConstantReader == nullptr || g_ConstantReader(static_cast<INT4>(j), v) != 1 || v == kEmptyMarker)
+        if (g_ConstantReader == nullptr || g_ConstantReader(static_cast<INT4>(j), v) != 1 ||
+            v == kEmptyMarker)
             return;
         if (std::fabs(v - std::round(v)) > 0.01 || v <= 0.01 || v > count)
             return;
@@ -244,7 +258,7 @@ void mMacroParseVariableLiteral(const char *text, const INT4 &length, INT4 &kind
     localNumber = globalNumber + count;
 }
 
-void mMacroTrimStatement(const char *text, const INT4 &length, INT4 &first, INT4 &last, INT4 &lastNonBlank) {
+void mMacroTrimStatement(const char* text, const INT4& length, INT4& first, INT4& last, INT4& lastNonBlank) {
     first = last = lastNonBlank = 0;
     INT4 p = length;
     while (p >= 1 && at(text, p) == ' ')
@@ -271,13 +285,13 @@ void mMacroTrimStatement(const char *text, const INT4 &length, INT4 &first, INT4
     last = end >= first ? end : 0;
 }
 
-void mMacroUpperCaseText(char *text, const INT4 &length, const INT4 &first, const INT4 &last) {
+void mMacroUpperCaseText(char* text, const INT4& length, const INT4& first, const INT4& last) {
     for (INT4 p = std::max<INT4>(first, 1); p <= std::min(last, length); ++p)
         text[p - 1] = mUpperFirstCharByRef(std::string_view(text + p - 1, 1));
 }
 
-void mMacroCopyText(const char *source, const INT4 &length, char *target, const INT4 &targetLength,
-                    const INT4 &count) {
+void mMacroCopyText(const char* source, const INT4& length, char* target, const INT4& targetLength,
+                    const INT4& count) {
     const INT4 n = std::clamp<INT4>(std::min(count, length), 0, std::max<INT4>(targetLength, 0));
     if (n > 0)
         std::memmove(target, source, static_cast<std::size_t>(n));
@@ -285,7 +299,8 @@ void mMacroCopyText(const char *source, const INT4 &length, char *target, const 
         target[i] = ' ';
 }
 
-void mFindClosingQuote(const char *text, const INT4 &length, const INT4 &end, const INT4 &start, INT4 &closing) {
+void mFindClosingQuote(const char* text, const INT4& length, const INT4& end, const INT4& start,
+                       INT4& closing) {
     closing = -1;
     if (start < 1 || start > length)
         return;
@@ -303,8 +318,8 @@ void mFindClosingQuote(const char *text, const INT4 &length, const INT4 &end, co
     }
 }
 
-void mMacroCollapseQuotes(const char *source, const INT4 &length, const INT4 &count, char *target,
-                          const INT4 &targetLength, INT4 &resultLength, const INT4 &capacity) {
+void mMacroCollapseQuotes(const char* source, const INT4& length, const INT4& count, char* target,
+                          const INT4& targetLength, INT4& resultLength, const INT4& capacity) {
     resultLength = 0;
     const INT4 n = std::min(count, length);
     const INT4 room = std::min(capacity, targetLength);
@@ -313,7 +328,8 @@ void mMacroCollapseQuotes(const char *source, const INT4 &length, const INT4 &co
         if ((c == '\'' || c == '"') && p + 1 <= n && at(source, p + 1) == c)
             ++p;
         if (resultLength >= room) {
-            mMacroReportError(55, 0, 4, std::string_view(source, static_cast<std::size_t>(std::min<INT4>(length, 10))));
+            mMacroReportError(55, 0, 4,
+                              std::string_view(source, static_cast<std::size_t>(std::min<INT4>(length, 10))));
             return;
         }
         target[resultLength++] = c;

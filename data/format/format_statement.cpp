@@ -22,7 +22,7 @@ struct FormatError {
 
 class Compiler {
 public:
-    Compiler(const FormatSource &source, INT4 capacity, FormatResult &result)
+    Compiler(const FormatSource& source, INT4 capacity, FormatResult& result)
         : source_(source), capacity_(capacity), r_(result) {
         mGetInputDecimalByRef(decimal_);
         mGetInputListSeparatorByRef(separator_);
@@ -36,7 +36,7 @@ public:
     INT4 length() const { return L_; }
 
 private:
-    void setLine(const std::string &text) {
+    void setLine(const std::string& text) {
         text_ = text;
         while (!text_.empty() && text_.back() == ' ')
             text_.pop_back();
@@ -88,7 +88,7 @@ private:
             ++p_;
         }
     }
-    void append(const FormatItem &item) {
+    void append(const FormatItem& item) {
         if (static_cast<INT4>(r_.items.size()) >= capacity_)
             throw FormatError{3};
         r_.items.push_back(item);
@@ -103,9 +103,9 @@ private:
     // Closes a group; true when it was the outermost parenthesis (compilation ends).
     bool closeGroup();
 
-    const FormatSource &source_;
+    const FormatSource& source_;
     INT4 capacity_;
-    FormatResult &r_;
+    FormatResult& r_;
     std::string text_;
     INT4 L_ = 0, p_ = 1;
     INT4 c_ = 1;
@@ -134,7 +134,12 @@ void Compiler::literal() {
 
 void Compiler::editItem(INT4 repeat) {
     const char letter = upperCh();
-    const INT4 kind = letter == 'A' ? 1 : letter == 'D' ? 2 : letter == 'E' ? 3 : letter == 'F' ? 4 : letter == 'G' ? 5 : 6;
+    const INT4 kind = letter == 'A'   ? 1
+                      : letter == 'D' ? 2
+                      : letter == 'E' ? 3
+                      : letter == 'F' ? 4
+                      : letter == 'G' ? 5
+                                      : 6;
     ++p_;
     skipBlanks();
     const INT4 w = scanInteger();
@@ -172,7 +177,8 @@ void Compiler::timeItem(INT4 repeat) {
     std::size_t end = static_cast<std::size_t>(p_ - 1);
     while (end < text_.size() && text_[end] != ')' && text_[end] != separator_)
         ++end;
-    std::string pattern = text_.substr(static_cast<std::size_t>(p_ - 1), end - static_cast<std::size_t>(p_ - 1));
+    std::string pattern =
+        text_.substr(static_cast<std::size_t>(p_ - 1), end - static_cast<std::size_t>(p_ - 1));
     while (!pattern.empty() && pattern.front() == ' ')
         pattern.erase(pattern.begin());
     while (!pattern.empty() && pattern.back() == ' ')
@@ -185,7 +191,8 @@ void Compiler::timeItem(INT4 repeat) {
     if (static_cast<INT4>(r_.items.size()) + repeat > capacity_)
         throw FormatError{3};
     for (INT4 i = 0; i < repeat; ++i) {
-        append({FORMAT_DATE_TIME, c_, c_ + w - 1, static_cast<INT4>(w0), static_cast<INT4>(w1), static_cast<INT4>(w2)});
+        append({FORMAT_DATE_TIME, c_, c_ + w - 1, static_cast<INT4>(w0), static_cast<INT4>(w1),
+                static_cast<INT4>(w2)});
         c_ += w;
     }
     p_ = static_cast<INT4>(end) + 1;
@@ -328,7 +335,9 @@ void Compiler::run() {
 void reportError(INT4 kind, INT4 p, INT4 L) {
     auto errorLine = [](std::string_view text) { mPutErrorLine(static_cast<INT4>(text.size()), text); };
     switch (kind) {
-    case 0: mQueueMessage(0, 4); return; // reported where found
+    case 0:
+        mQueueMessage(0, 4);
+        return; // reported where found
     case 1: {
         const INT4 at = std::min(p, L) + 4;
         mLineSetPosition(std::clamp<INT4>(at, 1, kOutputLineLastWritten));
@@ -339,9 +348,15 @@ void reportError(INT4 kind, INT4 p, INT4 L) {
             errorLine("Missing or unmatched parenthesis.");
         break;
     }
-    case 2: errorLine("Missing or unmatched parenthesis."); break;
-    case 3: errorLine("Format too long or too complex."); break;
-    case 4: errorLine("Unmatched quotes."); break;
+    case 2:
+        errorLine("Missing or unmatched parenthesis.");
+        break;
+    case 3:
+        errorLine("Format too long or too complex.");
+        break;
+    case 4:
+        errorLine("Unmatched quotes.");
+        break;
     default:
         mPutInternalError("IOUTIL  ", "295200");
         errorLine("Unmatched quotes.");
@@ -351,15 +366,17 @@ void reportError(INT4 kind, INT4 p, INT4 L) {
 
 } // namespace
 
-bool mIsFormatDataItem(INT4 kind) { return (kind >= 1 && kind <= 8) || kind == FORMAT_DATE_TIME; }
+bool mIsFormatDataItem(INT4 kind) {
+    return (kind >= 1 && kind <= 8) || kind == FORMAT_DATE_TIME;
+}
 
-bool mCompileFormat(const FormatSource &source, INT4 capacity, FormatResult &result) {
+bool mCompileFormat(const FormatSource& source, INT4 capacity, FormatResult& result) {
     result = FormatResult{};
     Compiler compiler(source, capacity, result);
     bool ok = true;
     try {
         compiler.run();
-    } catch (const FormatError &e) {
+    } catch (const FormatError& e) {
         reportError(e.kind, compiler.position(), compiler.length());
         ok = false;
     }

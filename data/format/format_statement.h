@@ -11,18 +11,18 @@
 
 // Item kinds.
 enum : INT4 {
-    FORMAT_TEXT = 1,      // A w
-    FORMAT_D = 2,         // D w.d
-    FORMAT_E = 3,         // E w.d
-    FORMAT_F = 4,         // F w.d
-    FORMAT_G = 5,         // G w.d
-    FORMAT_INTEGER = 6,   // I w
-    FORMAT_BREAK = 9,     // /
-    FORMAT_TAB = 10,      // T n
-    FORMAT_SKIP = 11,     // n X
-    FORMAT_LITERAL = 12,  // 'text'
+    FORMAT_TEXT = 1,       // A w
+    FORMAT_D = 2,          // D w.d
+    FORMAT_E = 3,          // E w.d
+    FORMAT_F = 4,          // F w.d
+    FORMAT_G = 5,          // G w.d
+    FORMAT_INTEGER = 6,    // I w
+    FORMAT_BREAK = 9,      // /
+    FORMAT_TAB = 10,       // T n
+    FORMAT_SKIP = 11,      // n X
+    FORMAT_LITERAL = 12,   // 'text'
     FORMAT_DATE_TIME = 13, // DT w pattern
-    FORMAT_CONTINUE = 14, // line continuation of the automatic layout
+    FORMAT_CONTINUE = 14,  // line continuation of the automatic layout
 };
 
 // One compiled item: six 32-bit integers.
@@ -42,7 +42,7 @@ bool mIsFormatDataItem(INT4 kind);
 // The subcommand text and where its continuation lines come from.
 struct FormatSource {
     std::string line; // the statement, characters 1..L
-    std::function<bool(std::string &)> nextLine;
+    std::function<bool(std::string&)> nextLine;
     bool interactiveTerminal = false; // the session is interactive and writes to the terminal
 };
 
@@ -58,4 +58,4 @@ struct FormatResult {
 // Compiles the FORMAT subcommand of `source` into at most `capacity` items. On an error the
 // report is written, the error state raised, and the item count, data-item count and
 // terminator are 0; returns false.
-bool mCompileFormat(const FormatSource &source, INT4 capacity, FormatResult &result);
+bool mCompileFormat(const FormatSource& source, INT4 capacity, FormatResult& result);

@@ -13,7 +13,7 @@ constexpr double M = kMissingValue;
 
 // out[i] = f(a[i], b[i]) over n rows, with loops specialised by the operands' steps so that the
 // compiler can vectorise the common cases.
-template <class F> void binaryLoop(const LetValues &a, const LetValues &b, INT4 n, double *out, F f) {
+template <class F> void binaryLoop(const LetValues& a, const LetValues& b, INT4 n, double* out, F f) {
     const double *x = a.data, *y = b.data;
     if (a.step == 1 && b.step == 1) {
         for (INT4 i = 0; i < n; ++i)
@@ -34,7 +34,7 @@ template <class F> void binaryLoop(const LetValues &a, const LetValues &b, INT4 
 }
 
 // The largest absolute nonmissing value of an operand (0 when none).
-double scaleOf(const LetValues &v, INT4 n) {
+double scaleOf(const LetValues& v, INT4 n) {
     double s = 0.0;
     const INT4 rows = v.step == 0 ? 1 : n;
     for (INT4 i = 0; i < rows; ++i) {
@@ -57,7 +57,7 @@ void LetEvaluator::State::record(INT4 code, INT4 severity, INT4 times) {
     errors->total += times - 1;
     if (severity == 4)
         errors->fatal += times - 1;
-    for (LetErrorEntry &e : errors->entries)
+    for (LetErrorEntry& e : errors->entries)
         if (e.code == code && e.column == errors->column && e.line == errors->line)
             e.repeat += times - 1;
     if (severity == 4)
@@ -73,7 +73,7 @@ void LetEvaluator::State::recordAt(INT4 code, INT4 severity, INT4 column, INT4 l
     errors->line = l;
 }
 
-void LetEvaluator::State::prepare(const LetOperand &op, LetValues &v) {
+void LetEvaluator::State::prepare(const LetOperand& op, LetValues& v) {
     v = LetValues{};
     v.column = op.column;
     v.line = op.line;
@@ -125,7 +125,7 @@ void LetEvaluator::State::prepare(const LetOperand &op, LetValues &v) {
     case LetOperand::CONSTANT: {
         const INT4 k = static_cast<INT4>(op.value);
         if (k < 0) {
-            const std::string &text = program->literals[static_cast<std::size_t>(-k - 1)];
+            const std::string& text = program->literals[static_cast<std::size_t>(-k - 1)];
             v.length = 1;
             v.width = std::max<INT4>(static_cast<INT4>(text.size()), 1);
             v.texts.push_back(text);
@@ -154,7 +154,7 @@ void LetEvaluator::State::prepare(const LetOperand &op, LetValues &v) {
         return;
     case LetOperand::TEMPORARY: {
         const INT4 slot = static_cast<INT4>(op.value);
-        LetTemporary &t = temps[slot];
+        LetTemporary& t = temps[slot];
         t.used = false;
         v.slot = slot;
         v.length = t.length;
@@ -166,11 +166,13 @@ void LetEvaluator::State::prepare(const LetOperand &op, LetValues &v) {
             v.data = t.numbers.data.get();
         return;
     }
-    default: v.length = 0; return;
+    default:
+        v.length = 0;
+        return;
     }
 }
 
-bool LetEvaluator::State::pop(LetValues &v) {
+bool LetEvaluator::State::pop(LetValues& v) {
     if (stack.empty()) {
         mPutInternalError("LETCMND ", "230300");
         stopped = true;
@@ -198,7 +200,7 @@ INT4 LetEvaluator::State::newTemporary(INT4 length, INT4 width, INT4 reuse) {
         record(26, 4);
         return -1;
     }
-    LetTemporary &t = temps[slot];
+    LetTemporary& t = temps[slot];
     t.used = true;
     t.length = length;
     t.width = width;
@@ -207,8 +209,8 @@ INT4 LetEvaluator::State::newTemporary(INT4 length, INT4 width, INT4 reuse) {
     return slot;
 }
 
-void LetEvaluator::State::pushNumeric(INT4 slot, const LetOperand &where) {
-    LetTemporary &t = temps[slot];
+void LetEvaluator::State::pushNumeric(INT4 slot, const LetOperand& where) {
+    LetTemporary& t = temps[slot];
     if (t.length == 1) {
         t.used = false;
         pushNumber(t.numbers.data[0], where);
@@ -220,14 +222,14 @@ void LetEvaluator::State::pushNumeric(INT4 slot, const LetOperand &where) {
     stack.push_back(op);
 }
 
-void LetEvaluator::State::pushNumber(double value, const LetOperand &where) {
+void LetEvaluator::State::pushNumber(double value, const LetOperand& where) {
     LetOperand op = where;
     op.kind = LetOperand::NUMBER;
     op.value = value;
     stack.push_back(op);
 }
 
-void LetEvaluator::State::pushText(std::vector<std::string> texts, INT4 width, const LetOperand &where) {
+void LetEvaluator::State::pushText(std::vector<std::string> texts, INT4 width, const LetOperand& where) {
     const INT4 slot = newTemporary(static_cast<INT4>(texts.size()), std::max<INT4>(width, 1));
     if (slot < 0)
         return;
@@ -238,7 +240,7 @@ void LetEvaluator::State::pushText(std::vector<std::string> texts, INT4 width, c
     stack.push_back(op);
 }
 
-INT4 LetEvaluator::State::resultLength(const LetValues &a, const LetValues &b) {
+INT4 LetEvaluator::State::resultLength(const LetValues& a, const LetValues& b) {
     if (a.length == 0 || b.length == 0) {
         if (a.length == 0)
             recordAt(9, 4, a.column, a.line);
@@ -256,7 +258,7 @@ INT4 LetEvaluator::State::resultLength(const LetValues &a, const LetValues &b) {
 
 // ---- Arithmetic, comparisons, logic ----
 
-double mLetPower(double a, double b, INT4 &code) {
+double mLetPower(double a, double b, INT4& code) {
     code = 0;
     if (b == 0.0)
         return 1.0;
@@ -293,7 +295,7 @@ double mLetPower(double a, double b, INT4 &code) {
     return M;
 }
 
-void mLetArithmetic(LetEvaluator::State &s, INT4 op, const LetToken &token) {
+void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
     LetValues b, a;
     if (!s.pop(b) || !s.pop(a))
         return;
@@ -307,12 +309,18 @@ void mLetArithmetic(LetEvaluator::State &s, INT4 op, const LetToken &token) {
     const INT4 slot = s.newTemporary(n, 0, a.slot >= 0 ? a.slot : b.slot);
     if (slot < 0)
         return;
-    double *out = s.temps[slot].numbers.data.get();
+    double* out = s.temps[slot].numbers.data.get();
     INT4 divideByZero = 0, bounds = 0, negative = 0;
     switch (op) {
-    case 1: binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x + y; }); break;
-    case 2: binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x - y; }); break;
-    case 3: binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x * y; }); break;
+    case 1:
+        binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x + y; });
+        break;
+    case 2:
+        binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x - y; });
+        break;
+    case 3:
+        binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x * y; });
+        break;
     case 4:
         binaryLoop(a, b, n, out, [&](double x, double y) {
             if (x == M || y == M)
@@ -345,8 +353,8 @@ void mLetArithmetic(LetEvaluator::State &s, INT4 op, const LetToken &token) {
 
 namespace {
 
-void compareNumbers(LetEvaluator::State &s, INT4 kind, INT4 op, const LetValues &a, const LetValues &b, INT4 n,
-                    double *out) {
+void compareNumbers(LetEvaluator::State& s, INT4 kind, INT4 op, const LetValues& a, const LetValues& b,
+                    INT4 n, double* out) {
     const double sa = scaleOf(a, n), sb = scaleOf(b, n);
     const double scale = 0.01 * std::max(sa, sb);
     const double za = 0.01 * sa, zb = 0.01 * sb;
@@ -377,22 +385,29 @@ void compareNumbers(LetEvaluator::State &s, INT4 kind, INT4 op, const LetValues 
         const double tol = (std::max(std::fabs(x), std::fabs(y)) + scale) * 1E-12;
         const bool close = std::fabs(x - y) <= tol;
         switch (op) {
-        case 1: return close ? 1.0 : 0.0;
-        case 2: return close ? 0.0 : 1.0;
-        default: break;
+        case 1:
+            return close ? 1.0 : 0.0;
+        case 2:
+            return close ? 0.0 : 1.0;
+        default:
+            break;
         }
         if (x == M || y == M)
             return M;
         switch (op) {
-        case 3: return x >= y || close ? 1.0 : 0.0;
-        case 4: return x > y + tol ? 1.0 : 0.0;
-        case 5: return x <= y || close ? 1.0 : 0.0;
-        default: return x < y - tol ? 1.0 : 0.0;
+        case 3:
+            return x >= y || close ? 1.0 : 0.0;
+        case 4:
+            return x > y + tol ? 1.0 : 0.0;
+        case 5:
+            return x <= y || close ? 1.0 : 0.0;
+        default:
+            return x < y - tol ? 1.0 : 0.0;
         }
     });
 }
 
-void compare(LetEvaluator::State &s, const LetToken &token) {
+void compare(LetEvaluator::State& s, const LetToken& token) {
     LetValues b, a;
     if (!s.pop(b) || !s.pop(a))
         return;
@@ -410,19 +425,30 @@ void compare(LetEvaluator::State &s, const LetToken &token) {
     const INT4 slot = s.newTemporary(n, 0, a.slot >= 0 ? a.slot : b.slot);
     if (slot < 0)
         return;
-    double *out = s.temps[slot].numbers.data.get();
+    double* out = s.temps[slot].numbers.data.get();
     const INT4 op = static_cast<INT4>(token.value);
     if (a.isText()) {
         for (INT4 i = 0; i < n; ++i) {
             const INT4 c = s.ws->compareText(a.text(a.step ? i : 0), b.text(b.step ? i : 0));
             bool r = false;
             switch (op) {
-            case 1: r = c == 0; break;
-            case 2: r = c != 0; break;
-            case 3: r = c >= 0; break;
-            case 4: r = c > 0; break;
-            case 5: r = c <= 0; break;
-            default: r = c < 0;
+            case 1:
+                r = c == 0;
+                break;
+            case 2:
+                r = c != 0;
+                break;
+            case 3:
+                r = c >= 0;
+                break;
+            case 4:
+                r = c > 0;
+                break;
+            case 5:
+                r = c <= 0;
+                break;
+            default:
+                r = c < 0;
             }
             out[i] = r ? 1.0 : 0.0;
         }
@@ -435,7 +461,7 @@ void compare(LetEvaluator::State &s, const LetToken &token) {
     s.pushNumeric(slot, where);
 }
 
-void subscript(LetEvaluator::State &s, const LetToken &token) {
+void subscript(LetEvaluator::State& s, const LetToken& token) {
     if (s.stack.size() < 2) {
         mPutInternalError("LETCMND ", "230300");
         s.stopped = true;
@@ -443,7 +469,7 @@ void subscript(LetEvaluator::State &s, const LetToken &token) {
     }
     const LetOperand rowOp = s.stack.back();
     s.stack.pop_back();
-    LetOperand &col = s.stack.back();
+    LetOperand& col = s.stack.back();
     double value = M;
     if (rowOp.kind == LetOperand::NUMBER) {
         value = rowOp.value;
@@ -470,7 +496,7 @@ void subscript(LetEvaluator::State &s, const LetToken &token) {
     col.row = row;
 }
 
-void assign(LetEvaluator::State &s) {
+void assign(LetEvaluator::State& s) {
     if (s.stack.size() < 2) {
         mPutInternalError("LETCMND ", "230300");
         s.stopped = true;
@@ -486,7 +512,7 @@ void assign(LetEvaluator::State &s) {
         s.recordAt(9, 4, v.column, v.line);
         return;
     }
-    LetWorkspace &ws = *s.ws;
+    LetWorkspace& ws = *s.ws;
     const INT4 n = static_cast<INT4>(target.value);
     bool stored = true;
     switch (target.kind) {
@@ -543,10 +569,13 @@ void assign(LetEvaluator::State &s) {
             s.recordAt(5, 4, target.column, target.line);
             return;
         }
-        stored = v.isText() ? ws.setTextCell(n, target.row, v.text(0)) : ws.setNumericCell(n, target.row, v.at(0));
+        stored =
+            v.isText() ? ws.setTextCell(n, target.row, v.text(0)) : ws.setNumericCell(n, target.row, v.at(0));
         break;
     }
-    default: s.record(17, 4); return;
+    default:
+        s.record(17, 4);
+        return;
     }
     if (!stored) {
         s.errors->workAreaFailed = true;
@@ -561,23 +590,25 @@ void assign(LetEvaluator::State &s) {
 // ---- The execution loop ----
 
 LetEvaluator::LetEvaluator() : state_(new State) {}
-LetEvaluator::~LetEvaluator() { delete state_; }
+LetEvaluator::~LetEvaluator() {
+    delete state_;
+}
 
-void LetEvaluator::run(const LetProgram &program, LetWorkspace &workspace, LetErrors &errors) {
-    State &s = *state_;
+void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetErrors& errors) {
+    State& s = *state_;
     s.program = &program;
     s.ws = &workspace;
     s.errors = &errors;
     s.stack.clear();
     s.stack.reserve(kLetMaxOperands + 2);
-    for (LetTemporary &t : s.temps) {
+    for (LetTemporary& t : s.temps) {
         t.used = false;
         t.texts.clear();
     }
     s.stopped = false;
     s.lastFunction = 0;
 
-    for (const LetToken &t : program.postfix) {
+    for (const LetToken& t : program.postfix) {
         if (s.stopped || s.fatal())
             break;
         errors.column = t.column;
@@ -603,9 +634,15 @@ void LetEvaluator::run(const LetProgram &program, LetWorkspace &workspace, LetEr
             where.value = t.value;
             s.stack.push_back(where);
             break;
-        case LET_ADDITIVE: mLetArithmetic(s, t.value == 1 ? 1 : 2, t); break;
-        case LET_MULTIPLICATIVE: mLetArithmetic(s, t.value == 1 ? 3 : 4, t); break;
-        case LET_POWER: mLetArithmetic(s, 5, t); break;
+        case LET_ADDITIVE:
+            mLetArithmetic(s, t.value == 1 ? 1 : 2, t);
+            break;
+        case LET_MULTIPLICATIVE:
+            mLetArithmetic(s, t.value == 1 ? 3 : 4, t);
+            break;
+        case LET_POWER:
+            mLetArithmetic(s, 5, t);
+            break;
         case LET_FUNCTION: {
             const INT4 fn = static_cast<INT4>(t.value);
             if (fn >= LET_FN_COUNT && fn <= LET_FN_DTYPE)
@@ -615,24 +652,39 @@ void LetEvaluator::run(const LetProgram &program, LetWorkspace &workspace, LetEr
             s.lastFunction = fn;
             break;
         }
-        case LET_PAIR: mLetPairFunction(s, static_cast<INT4>(t.value), t); break;
-        case LET_ROW_FUNCTION: mLetRowFunction(s, static_cast<INT4>(t.value), t); break;
-        case LET_SEPARATOR: s.lastFunction = previousFunction; break;
+        case LET_PAIR:
+            mLetPairFunction(s, static_cast<INT4>(t.value), t);
+            break;
+        case LET_ROW_FUNCTION:
+            mLetRowFunction(s, static_cast<INT4>(t.value), t);
+            break;
+        case LET_SEPARATOR:
+            s.lastFunction = previousFunction;
+            break;
         case LET_OR:
         case LET_AND:
-        case LET_COMPARE: compare(s, t); break;
-        case LET_PREFIX: mApplyLetFunction(s, t.value == 1 ? LET_FN_NOT : LET_FN_NEGATE, t); break;
-        case LET_OPEN: subscript(s, t); break;
+        case LET_COMPARE:
+            compare(s, t);
+            break;
+        case LET_PREFIX:
+            mApplyLetFunction(s, t.value == 1 ? LET_FN_NOT : LET_FN_NEGATE, t);
+            break;
+        case LET_OPEN:
+            subscript(s, t);
+            break;
         case LET_ASSIGN:
             s.lastFunction = previousFunction;
             assign(s);
             break;
         case LET_MATRIX:
-        case LET_TRANSPOSE: s.record(17, 4); break;
-        default: break; // end or close: the program is done
+        case LET_TRANSPOSE:
+            s.record(17, 4);
+            break;
+        default:
+            break; // end or close: the program is done
         }
     }
     if (!s.fatal() && !s.stopped)
-        for (const LetTemporary &t : s.temps)
+        for (const LetTemporary& t : s.temps)
             errors.leftoverTemporaries += t.used ? 1 : 0;
 }

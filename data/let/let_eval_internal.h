@@ -12,7 +12,7 @@
 struct LetBuffer {
     std::unique_ptr<double[]> data;
     std::size_t capacity = 0;
-    double *ensure(std::size_t n) {
+    double* ensure(std::size_t n) {
         if (n > capacity) {
             data.reset(new double[n]);
             capacity = n;
@@ -43,7 +43,7 @@ struct LetTemporary {
 struct LetValues {
     INT4 length = 0; // 0: no values
     INT4 width = 0;  // 0 numeric
-    const double *data = nullptr;
+    const double* data = nullptr;
     INT4 step = 0; // 0 one value for every row, 1 a column
     double single = 0.0;
     std::vector<std::string> texts; // text values (one entry for a single text)
@@ -54,13 +54,15 @@ struct LetValues {
 
     bool isText() const { return width > 0; }
     double at(INT4 i) const { return data[static_cast<std::size_t>(i) * static_cast<std::size_t>(step)]; }
-    const std::string &text(INT4 i) const { return texts[texts.size() == 1 ? 0 : static_cast<std::size_t>(i)]; }
+    const std::string& text(INT4 i) const {
+        return texts[texts.size() == 1 ? 0 : static_cast<std::size_t>(i)];
+    }
 };
 
 struct LetEvaluator::State {
-    const LetProgram *program = nullptr;
-    LetWorkspace *ws = nullptr;
-    LetErrors *errors = nullptr;
+    const LetProgram* program = nullptr;
+    LetWorkspace* ws = nullptr;
+    LetErrors* errors = nullptr;
     std::vector<LetOperand> stack;
     LetTemporary temps[kLetMaxTemporaries];
     bool stopped = false;
@@ -72,25 +74,25 @@ struct LetEvaluator::State {
     bool fatal() const { return errors->fatal > 0; }
 
     // Pops the top operand and prepares its values (releasing a temporary result).
-    bool pop(LetValues &v);
-    void prepare(const LetOperand &op, LetValues &v);
+    bool pop(LetValues& v);
+    void prepare(const LetOperand& op, LetValues& v);
     // A temporary result of n values (width 0 numeric); prefers slot `reuse`. -1 when none is
     // free (code 26 recorded).
     INT4 newTemporary(INT4 length, INT4 width, INT4 reuse = -1);
     // Pushes a numeric result held in temporary `slot`: a single value is pushed as a number.
-    void pushNumeric(INT4 slot, const LetOperand &where);
-    void pushNumber(double value, const LetOperand &where);
-    void pushText(std::vector<std::string> texts, INT4 width, const LetOperand &where);
+    void pushNumeric(INT4 slot, const LetOperand& where);
+    void pushNumber(double value, const LetOperand& where);
+    void pushText(std::vector<std::string> texts, INT4 width, const LetOperand& where);
     // Result length of two operands; 0 after recording code 9 (or code 4 and the smaller).
-    INT4 resultLength(const LetValues &a, const LetValues &b);
+    INT4 resultLength(const LetValues& a, const LetValues& b);
 };
 
 // Function library entries (let_functions.cpp).
-void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token);
-void mLetColumnStatistic(LetEvaluator::State &s, INT4 fn, const LetToken &token);
-void mLetPairFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token);
-void mLetRowFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token);
+void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
+void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token);
+void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
+void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
 // Arithmetic of Part of the evaluator shared with the pair functions: op 1 +, 2 -, 3 *, 4 /, 5 **.
-void mLetArithmetic(LetEvaluator::State &s, INT4 op, const LetToken &token);
+void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token);
 // The power rule; `code` becomes 15 or 8 when the result is missing for a reason to report.
-double mLetPower(double a, double b, INT4 &code);
+double mLetPower(double a, double b, INT4& code);

@@ -23,18 +23,20 @@ constexpr double M = kMissingValue;
 constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 
-LetOperand at(const LetToken &t) {
+LetOperand at(const LetToken& t) {
     LetOperand op;
     op.column = t.column;
     op.line = t.line;
     return op;
 }
 
-bool isWhole(double x) { return std::fabs(x - std::round(x)) <= 1E-12; }
+bool isWhole(double x) {
+    return std::fabs(x - std::round(x)) <= 1E-12;
+}
 
 // Ranks of the nonmissing values of v (n rows) into rank[i]; missing rows get M. Ties within
 // 1E-12 of their neighbour share the mean of their ranks. Returns the count of nonmissing values.
-INT4 rankValues(const LetValues &v, INT4 n, std::vector<double> &rank) {
+INT4 rankValues(const LetValues& v, INT4 n, std::vector<double>& rank) {
     std::vector<double> values;
     std::vector<INT4> rows;
     values.reserve(static_cast<std::size_t>(n));
@@ -51,19 +53,21 @@ INT4 rankValues(const LetValues &v, INT4 n, std::vector<double> &rank) {
     mIndexSort(values.data(), m, index.data());
     for (INT4 i = 0; i < m;) {
         INT4 j = i;
-        while (j + 1 < m && std::fabs(values[static_cast<std::size_t>(index[static_cast<std::size_t>(j + 1)] - 1)] -
-                                      values[static_cast<std::size_t>(index[static_cast<std::size_t>(j)] - 1)]) <= 1E-12)
+        while (j + 1 < m &&
+               std::fabs(values[static_cast<std::size_t>(index[static_cast<std::size_t>(j + 1)] - 1)] -
+                         values[static_cast<std::size_t>(index[static_cast<std::size_t>(j)] - 1)]) <= 1E-12)
             ++j;
         const double mean = (i + 1 + j + 1) / 2.0;
         for (INT4 k = i; k <= j; ++k)
-            rank[static_cast<std::size_t>(rows[static_cast<std::size_t>(index[static_cast<std::size_t>(k)] - 1)])] = mean;
+            rank[static_cast<std::size_t>(
+                rows[static_cast<std::size_t>(index[static_cast<std::size_t>(k)] - 1)])] = mean;
         i = j + 1;
     }
     return m;
 }
 
 // The text of a number as CHAR writes it: one layout for the whole argument.
-std::vector<std::string> numbersToText(const LetValues &v, INT4 n, INT4 &width) {
+std::vector<std::string> numbersToText(const LetValues& v, INT4 n, INT4& width) {
     double largest = 0.0;
     bool negative = false;
     std::vector<double> present;
@@ -98,11 +102,13 @@ std::vector<std::string> numbersToText(const LetValues &v, INT4 n, INT4 &width) 
 }
 
 // A per-element numeric function of one value; `code` set to 8 or 15 for a reported missing.
-double elementValue(INT4 fn, double x, double scale, INT4 &code) {
+double elementValue(INT4 fn, double x, double scale, INT4& code) {
     code = 0;
     switch (fn) {
-    case 1: return std::fabs(x);
-    case 2: return x > 1E-12 ? 1.0 : x < -1E-12 ? -1.0 : 0.0;
+    case 1:
+        return std::fabs(x);
+    case 2:
+        return x > 1E-12 ? 1.0 : x < -1E-12 ? -1.0 : 0.0;
     case 3:
         if (x < 0) {
             code = 8;
@@ -161,9 +167,12 @@ double elementValue(INT4 fn, double x, double scale, INT4 &code) {
         if (std::fabs(x) <= 1E-12)
             return kPi / 2;
         return std::acos(x);
-    case 16: return std::atan(x);
-    case 21: return std::fabs(x) <= (0.01 * scale + std::fabs(x)) * 1E-12 ? 1.0 : 0.0;
-    case 22: return -x;
+    case 16:
+        return std::atan(x);
+    case 21:
+        return std::fabs(x) <= (0.01 * scale + std::fabs(x)) * 1E-12 ? 1.0 : 0.0;
+    case 22:
+        return -x;
     case 45:
     case 46: {
         double sign = 1.0;
@@ -181,20 +190,23 @@ double elementValue(INT4 fn, double x, double scale, INT4 &code) {
         const double g = sign * std::exp(lg);
         return isWhole(x) ? std::round(g) : g;
     }
-    case 47: return kPi * x / 180.0;
-    case 48: return x * 180.0 / kPi;
+    case 47:
+        return kPi * x / 180.0;
+    case 48:
+        return x * 180.0 / kPi;
     case 51:
         if (x >= 0 && isWhole(x))
             return (std::sqrt(x) + std::sqrt(x + 1.0)) / 2.0;
         code = 15;
         return M;
-    default: return M;
+    default:
+        return M;
     }
 }
 
 } // namespace
 
-void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
+void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     LetValues v;
     if (!s.pop(v))
         return;
@@ -214,9 +226,15 @@ void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
         s.pushNumber(value, where);
         return;
     }
-    case 42: s.pushNumber(kPi, where); return;
-    case 43: s.pushNumber(kE, where); return;
-    case 44: s.pushNumber(M, where); return;
+    case 42:
+        s.pushNumber(kPi, where);
+        return;
+    case 43:
+        s.pushNumber(kE, where);
+        return;
+    case 44:
+        s.pushNumber(M, where);
+        return;
     case 49:
     case 50: {
         char c = ' ';
@@ -227,7 +245,8 @@ void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
         s.pushText({std::string(1, c)}, 1, where);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     const INT4 n = v.length;
     if (n == 0) {
@@ -242,10 +261,10 @@ void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
         const INT4 slot = s.newTemporary(n, 0, v.slot);
         if (slot < 0)
             return;
-        double *out = s.temps[slot].numbers.data.get();
+        double* out = s.temps[slot].numbers.data.get();
         INT4 bad = 0;
         for (INT4 i = 0; i < n; ++i) {
-            const std::string &t = v.text(i);
+            const std::string& t = v.text(i);
             const INT4 end = static_cast<INT4>(t.size());
             INT4 p = 1, type = 0, length = 0;
             double value = 0.0;
@@ -270,7 +289,7 @@ void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
         const INT4 slot = s.newTemporary(n, 0, v.slot);
         if (slot < 0)
             return;
-        double *out = s.temps[slot].numbers.data.get();
+        double* out = s.temps[slot].numbers.data.get();
         INT4 bad = 0;
         for (INT4 i = 0; i < n; ++i) {
             double value = M;
@@ -316,7 +335,7 @@ void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
     const INT4 slot = s.newTemporary(n, 0, wholeArgument ? -1 : v.slot);
     if (slot < 0)
         return;
-    double *out = s.temps[slot].numbers.data.get();
+    double* out = s.temps[slot].numbers.data.get();
     switch (fn) {
     case 9:
     case 17: {
@@ -372,7 +391,7 @@ void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
                                       : 0.0;
         INT4 count8 = 0, count15 = 0;
         if (fn == 3) { // the common case, kept simple enough to vectorise
-            const double *x = v.data;
+            const double* x = v.data;
             if (v.step == 1) {
                 for (INT4 i = 0; i < n; ++i) {
                     const double a = x[i];
@@ -403,7 +422,7 @@ void mApplyLetFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
     s.pushNumeric(slot, where);
 }
 
-void mLetColumnStatistic(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
+void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     LetValues v;
     if (!s.pop(v))
         return;
@@ -415,8 +434,9 @@ void mLetColumnStatistic(LetEvaluator::State &s, INT4 fn, const LetToken &token)
             code = 0;
         } else if (token.argKind == 2) {
             const LetConstantValue c = s.ws->constant(token.argNumber);
-            code = c.state == LetConstantValue::TEXT ? 0 : c.state == LetConstantValue::EMPTY ? 10
-                                                                                             : (isWhole(c.number) ? 2 : 1);
+            code = c.state == LetConstantValue::TEXT    ? 0
+                   : c.state == LetConstantValue::EMPTY ? 10
+                                                        : (isWhole(c.number) ? 2 : 1);
         } else if (token.argKind == 3 || token.argKind == 4) {
             code = s.ws->dataTypeCode(token.argKind, token.argNumber);
         } else if (v.isText()) {
@@ -459,9 +479,15 @@ void mLetColumnStatistic(LetEvaluator::State &s, INT4 fn, const LetToken &token)
     }
     double r = M;
     switch (fn) {
-    case 31: r = n; break;
-    case 32: r = sum; break;
-    case 33: r = present > 0 ? sum / present : M; break;
+    case 31:
+        r = n;
+        break;
+    case 32:
+        r = sum;
+        break;
+    case 33:
+        r = present > 0 ? sum / present : M;
+        break;
     case 34:
         if (present >= 2) {
             const double mean = sum / present;
@@ -483,17 +509,28 @@ void mLetColumnStatistic(LetEvaluator::State &s, INT4 fn, const LetToken &token)
             r = values.size() % 2 ? values[h] : (values[h - 1] + values[h]) / 2.0;
         }
         break;
-    case 36: r = hi; break;
-    case 37: r = lo; break;
-    case 38: r = ssq; break;
-    case 39: r = present; break;
-    case 40: r = n - present; break;
-    default: break;
+    case 36:
+        r = hi;
+        break;
+    case 37:
+        r = lo;
+        break;
+    case 38:
+        r = ssq;
+        break;
+    case 39:
+        r = present;
+        break;
+    case 40:
+        r = n - present;
+        break;
+    default:
+        break;
     }
     s.pushNumber(r, where);
 }
 
-void mLetPairFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
+void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     LetValues b, a;
     if (!s.pop(b) || !s.pop(a))
         return;
@@ -507,7 +544,7 @@ void mLetPairFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
     const INT4 slot = s.newTemporary(n, 0, a.slot >= 0 ? a.slot : b.slot);
     if (slot < 0)
         return;
-    double *out = s.temps[slot].numbers.data.get();
+    double* out = s.temps[slot].numbers.data.get();
     INT4 bounds = 0;
     for (INT4 i = 0; i < n; ++i) {
         const double x = a.at(a.step ? i : 0), y = b.at(b.step ? i : 0);
@@ -544,7 +581,7 @@ void mLetPairFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
     s.pushNumeric(slot, at(token));
 }
 
-void mLetRowFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
+void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     // The arguments are the operands above the list marker.
     std::size_t marker = s.stack.size();
     while (marker > 0 && s.stack[marker - 1].kind != LetOperand::MARKER)
@@ -568,7 +605,7 @@ void mLetRowFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
             return;
     s.stack.pop_back(); // the marker
     INT4 length = 0;
-    for (const LetValues &v : args) {
+    for (const LetValues& v : args) {
         if (v.isText()) {
             s.record(37, 4);
             return;
@@ -599,9 +636,9 @@ void mLetRowFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
     const INT4 slot = s.newTemporary(length, 0);
     if (slot < 0)
         return;
-    double *out = s.temps[slot].numbers.data.get();
+    double* out = s.temps[slot].numbers.data.get();
     if (rounding) {
-        const LetValues &v = args[0];
+        const LetValues& v = args[0];
         const INT4 d = static_cast<INT4>(std::clamp(digits, -400.0, 400.0));
         const INT4 negD = -d;
         for (INT4 i = 0; i < length; ++i) {
@@ -626,7 +663,7 @@ void mLetRowFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
     for (INT4 i = 0; i < length; ++i) {
         row.clear();
         INT4 have = 0;
-        for (const LetValues &v : args) {
+        for (const LetValues& v : args) {
             if (v.length > 1 && i >= v.length)
                 continue;
             ++have;
@@ -637,9 +674,15 @@ void mLetRowFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
         const INT4 m = static_cast<INT4>(row.size());
         double r = M;
         switch (fn) {
-        case 1: r = have; break;
-        case 2: r = m; break;
-        case 3: r = have - m; break;
+        case 1:
+            r = have;
+            break;
+        case 2:
+            r = m;
+            break;
+        case 3:
+            r = have - m;
+            break;
         case 4:
             if (m > 0)
                 r = std::accumulate(row.begin(), row.end(), 0.0);
@@ -683,7 +726,8 @@ void mLetRowFunction(LetEvaluator::State &s, INT4 fn, const LetToken &token) {
                     r += x * x;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         out[i] = r;
     }

@@ -63,10 +63,10 @@ struct LetToken {
 };
 
 // Limits of one statement.
-inline constexpr INT4 kLetMaxTokens = 80;      // tokens including the end token
-inline constexpr INT4 kLetMaxStack = 100;      // entries of each parser stack
-inline constexpr INT4 kLetMaxPending = 10;     // pending tokens of one kind
-inline constexpr INT4 kLetMaxTextLength = 80;  // characters of a text literal
+inline constexpr INT4 kLetMaxTokens = 80;     // tokens including the end token
+inline constexpr INT4 kLetMaxStack = 100;     // entries of each parser stack
+inline constexpr INT4 kLetMaxPending = 10;    // pending tokens of one kind
+inline constexpr INT4 kLetMaxTextLength = 80; // characters of a text literal
 inline constexpr double kLetMaxNumber = 1.001E18;
 inline constexpr INT4 kLetMaxOperands = 30;    // operands held at once while running
 inline constexpr INT4 kLetMaxTemporaries = 10; // temporary results held at once
@@ -96,7 +96,7 @@ struct LetErrors {
 inline constexpr std::size_t kLetMaxErrorEntries = 5;
 
 // Records `code` with severity 4 (error) or 2 (warning) at errors.column and errors.line.
-void mRecordLetError(LetErrors &errors, INT4 code, INT4 severity);
+void mRecordLetError(LetErrors& errors, INT4 code, INT4 severity);
 // The marker letter of a code.
 char mLetErrorLetter(INT4 code);
 
@@ -109,7 +109,7 @@ struct LetReportContext {
 };
 
 // Writes the report of a statement with problems (nothing when there were none).
-void mPrintLetReport(const LetErrors &errors, const LetReportContext &context);
+void mPrintLetReport(const LetErrors& errors, const LetReportContext& context);
 
 // A compiled statement: its tokens, its postfix program and its text literals.
 struct LetProgram {
@@ -123,7 +123,7 @@ struct LetProgram {
 // end of input).
 struct LetSource {
     std::string firstLine;
-    std::function<bool(std::string &)> nextLine;
+    std::function<bool(std::string&)> nextLine;
     INT4 conditionColumn = 0; // the condition column, for IF, ELSEIF, WHILE and WHERE
     bool macroRunning = false;
 };
@@ -131,13 +131,13 @@ struct LetSource {
 // Scans the statement into program.tokens. Returns false when the first word is neither LET nor
 // a condition keyword ("Unrecognized command name" was written) or a continuation line was
 // missing (an error line was written); problems of the statement itself go to `errors`.
-bool mScanLetStatement(const LetSource &source, const LetWorkspace &workspace, LetProgram &program,
-                       LetErrors &errors);
+bool mScanLetStatement(const LetSource& source, const LetWorkspace& workspace, LetProgram& program,
+                       LetErrors& errors);
 // Parses program.tokens into program.postfix; problems go to `errors`.
-void mParseLetStatement(LetProgram &program, LetErrors &errors);
+void mParseLetStatement(LetProgram& program, LetErrors& errors);
 // Scans and parses; false when nothing may be run.
-bool mCompileLetStatement(const LetSource &source, const LetWorkspace &workspace, LetProgram &program,
-                          LetErrors &errors);
+bool mCompileLetStatement(const LetSource& source, const LetWorkspace& workspace, LetProgram& program,
+                          LetErrors& errors);
 
 // Runs a compiled program against the workspace. The evaluator keeps its scratch buffers between
 // runs, so a program compiled once runs again without allocating.
@@ -145,17 +145,17 @@ class LetEvaluator {
 public:
     LetEvaluator();
     ~LetEvaluator();
-    LetEvaluator(const LetEvaluator &) = delete;
-    LetEvaluator &operator=(const LetEvaluator &) = delete;
+    LetEvaluator(const LetEvaluator&) = delete;
+    LetEvaluator& operator=(const LetEvaluator&) = delete;
 
-    void run(const LetProgram &program, LetWorkspace &workspace, LetErrors &errors);
+    void run(const LetProgram& program, LetWorkspace& workspace, LetErrors& errors);
 
     struct State;
 
 private:
-    State *state_;
+    State* state_;
 };
 
 // Compiles, runs and reports one statement: the whole LET statement from its text. Returns false
 // when nothing was stored (a severity-4 problem, or the statement was refused).
-bool mRunLetText(const LetSource &source, LetWorkspace &workspace, const LetReportContext &context);
+bool mRunLetText(const LetSource& source, LetWorkspace& workspace, const LetReportContext& context);

@@ -11,7 +11,7 @@ namespace {
 
 std::string upper(std::string_view s) {
     std::string u(s);
-    for (char &c : u)
+    for (char& c : u)
         c = mUpperFirstCharByRef(std::string_view(&c, 1));
     return u;
 }
@@ -27,29 +27,33 @@ std::string padded(std::string_view text, INT4 width) {
 LetMemoryWorkspace::LetMemoryWorkspace() : columns_(4001), constants_(1001), matrixNames_(101) {}
 
 void LetMemoryWorkspace::setNumbers(INT4 n, std::vector<double> values) {
-    Column &c = column(n);
+    Column& c = column(n);
     c.numbers = std::move(values);
     c.texts.clear();
     c.width = 0;
 }
 
 void LetMemoryWorkspace::setTexts(INT4 n, std::vector<std::string> texts) {
-    Column &c = column(n);
+    Column& c = column(n);
     INT4 width = 1;
-    for (const std::string &t : texts)
+    for (const std::string& t : texts)
         width = std::max<INT4>(width, static_cast<INT4>(t.size()));
-    for (std::string &t : texts)
+    for (std::string& t : texts)
         t = padded(t, width);
     c.texts = std::move(texts);
     c.numbers.clear();
     c.width = width;
 }
 
-void LetMemoryWorkspace::setConstant(INT4 k, double value) { constants_.at(static_cast<std::size_t>(k)) = {1, value, {}}; }
+void LetMemoryWorkspace::setConstant(INT4 k, double value) {
+    constants_.at(static_cast<std::size_t>(k)) = {1, value, {}};
+}
 void LetMemoryWorkspace::setConstantText(INT4 k, std::string text) {
     constants_.at(static_cast<std::size_t>(k)) = {2, 0.0, std::move(text)};
 }
-void LetMemoryWorkspace::clearConstant(INT4 k) { constants_.at(static_cast<std::size_t>(k)) = {}; }
+void LetMemoryWorkspace::clearConstant(INT4 k) {
+    constants_.at(static_cast<std::size_t>(k)) = {};
+}
 
 void LetMemoryWorkspace::setName(INT4 kind, INT4 n, std::string name) {
     if (kind == 3)
@@ -63,11 +67,15 @@ void LetMemoryWorkspace::setName(INT4 kind, INT4 n, std::string name) {
 INT4 LetMemoryWorkspace::columnRows(INT4 n) const {
     if (n < 1 || n > 4000)
         return 0;
-    const Column &c = column(n);
+    const Column& c = column(n);
     return static_cast<INT4>(c.width > 0 ? c.texts.size() : c.numbers.size());
 }
-INT4 LetMemoryWorkspace::columnWidth(INT4 n) const { return n < 1 || n > 4000 ? 0 : column(n).width; }
-const double *LetMemoryWorkspace::columnNumbers(INT4 n) const { return column(n).numbers.data(); }
+INT4 LetMemoryWorkspace::columnWidth(INT4 n) const {
+    return n < 1 || n > 4000 ? 0 : column(n).width;
+}
+const double* LetMemoryWorkspace::columnNumbers(INT4 n) const {
+    return column(n).numbers.data();
+}
 std::string LetMemoryWorkspace::columnText(INT4 n, INT4 row) const {
     return column(n).texts.at(static_cast<std::size_t>(row - 1));
 }
@@ -77,20 +85,22 @@ LetConstantValue LetMemoryWorkspace::constant(INT4 k) const {
     return constants_[static_cast<std::size_t>(k)];
 }
 
-INT4 LetMemoryWorkspace::findName(std::string_view name, INT4 &number) const {
+INT4 LetMemoryWorkspace::findName(std::string_view name, INT4& number) const {
     const std::string key = upper(name);
     for (INT4 i = 1; i <= 4000; ++i)
-        if (!columns_[static_cast<std::size_t>(i)].name.empty() && upper(columns_[static_cast<std::size_t>(i)].name) == key) {
+        if (!columns_[static_cast<std::size_t>(i)].name.empty() &&
+            upper(columns_[static_cast<std::size_t>(i)].name) == key) {
             number = i;
             return 3;
         }
-    for (const auto &[k, n] : constantNames_)
+    for (const auto& [k, n] : constantNames_)
         if (upper(n) == key) {
             number = k;
             return 2;
         }
     for (INT4 i = 1; i <= 100; ++i)
-        if (!matrixNames_[static_cast<std::size_t>(i)].empty() && upper(matrixNames_[static_cast<std::size_t>(i)]) == key) {
+        if (!matrixNames_[static_cast<std::size_t>(i)].empty() &&
+            upper(matrixNames_[static_cast<std::size_t>(i)]) == key) {
             number = i;
             return 4;
         }
@@ -100,7 +110,7 @@ INT4 LetMemoryWorkspace::findName(std::string_view name, INT4 &number) const {
 INT4 LetMemoryWorkspace::dataTypeCode(INT4 kind, INT4 n) const {
     if (kind != 3)
         return 10;
-    const Column &c = column(n);
+    const Column& c = column(n);
     if (columnRows(n) == 0)
         return 10;
     if (c.width > 0)
@@ -113,18 +123,18 @@ INT4 LetMemoryWorkspace::dataTypeCode(INT4 kind, INT4 n) const {
     return 2;
 }
 
-bool LetMemoryWorkspace::storeColumn(INT4 n, const double *values, INT4 rows) {
-    Column &c = column(n);
+bool LetMemoryWorkspace::storeColumn(INT4 n, const double* values, INT4 rows) {
+    Column& c = column(n);
     c.numbers.assign(values, values + rows);
     c.texts.clear();
     c.width = 0;
     return true;
 }
 
-bool LetMemoryWorkspace::storeTextColumn(INT4 n, const std::vector<std::string> &texts, INT4 width) {
-    Column &c = column(n);
+bool LetMemoryWorkspace::storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) {
+    Column& c = column(n);
     c.texts.clear();
-    for (const std::string &t : texts)
+    for (const std::string& t : texts)
         c.texts.push_back(padded(t, width));
     c.numbers.clear();
     c.width = width;
@@ -132,11 +142,15 @@ bool LetMemoryWorkspace::storeTextColumn(INT4 n, const std::vector<std::string> 
     return true;
 }
 
-void LetMemoryWorkspace::storeConstant(INT4 k, double value) { setConstant(k, value); }
-void LetMemoryWorkspace::storeTextConstant(INT4 k, std::string_view text) { setConstantText(k, std::string(text)); }
+void LetMemoryWorkspace::storeConstant(INT4 k, double value) {
+    setConstant(k, value);
+}
+void LetMemoryWorkspace::storeTextConstant(INT4 k, std::string_view text) {
+    setConstantText(k, std::string(text));
+}
 
 bool LetMemoryWorkspace::setNumericCell(INT4 n, INT4 row, double value) {
-    Column &c = column(n);
+    Column& c = column(n);
     if (c.width > 0 && !c.texts.empty())
         return false;
     c.width = 0;
@@ -147,10 +161,10 @@ bool LetMemoryWorkspace::setNumericCell(INT4 n, INT4 row, double value) {
 }
 
 bool LetMemoryWorkspace::setTextCell(INT4 n, INT4 row, std::string_view text) {
-    Column &c = column(n);
+    Column& c = column(n);
     const INT4 width = std::max<INT4>({c.width, static_cast<INT4>(text.size()), 1});
     if (width != c.width)
-        for (std::string &t : c.texts)
+        for (std::string& t : c.texts)
             t = padded(t, width);
     c.width = width;
     c.numbers.clear();

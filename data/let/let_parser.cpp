@@ -49,12 +49,16 @@ enum : INT4 {
     N_PRIMARY,
     N_ROW_LIST,
 };
-constexpr INT4 EMIT = 100;                    // EMIT + kind: emit the latest pending token of the kind
-constexpr INT4 EMIT_OPEN_MATRIX = EMIT + 40;  // the open token of a matrix's item list
-constexpr INT4 EMIT_LIST_MARKER = EMIT + 41;  // the list marker of a row function
+constexpr INT4 EMIT = 100;                   // EMIT + kind: emit the latest pending token of the kind
+constexpr INT4 EMIT_OPEN_MATRIX = EMIT + 40; // the open token of a matrix's item list
+constexpr INT4 EMIT_LIST_MARKER = EMIT + 41; // the list marker of a row function
 
-bool isEmit(INT4 s) { return s >= EMIT; }
-bool isTerminal(INT4 s) { return s <= T_SEP_DROP; }
+bool isEmit(INT4 s) {
+    return s >= EMIT;
+}
+bool isTerminal(INT4 s) {
+    return s <= T_SEP_DROP;
+}
 
 bool beginsOperand(INT4 k) {
     return k == LET_PREFIX || k == LET_COLUMN || k == LET_CONSTANT || k == LET_MATRIX || k == LET_NUMBER ||
@@ -67,11 +71,11 @@ bool followsOperand(INT4 k) {
 
 class Parser {
 public:
-    Parser(LetProgram &program, LetErrors &errors) : program_(program), errors_(errors) {}
+    Parser(LetProgram& program, LetErrors& errors) : program_(program), errors_(errors) {}
     void run();
 
 private:
-    const LetToken &current() const { return program_.tokens[index_]; }
+    const LetToken& current() const { return program_.tokens[index_]; }
     void fail(INT4 code) {
         errors_.column = current().column;
         errors_.line = current().line;
@@ -82,7 +86,7 @@ private:
     void push(std::initializer_list<INT4> side) {
         for (auto it = side.end(); it != side.begin();) {
             const INT4 s = *--it;
-            INT4 &count = isEmit(s) ? actions_ : symbols_;
+            INT4& count = isEmit(s) ? actions_ : symbols_;
             if (++count > kLetMaxStack) {
                 fail(26);
                 return;
@@ -94,8 +98,8 @@ private:
     void match(INT4 symbol);
     void emit(INT4 symbol);
 
-    LetProgram &program_;
-    LetErrors &errors_;
+    LetProgram& program_;
+    LetErrors& errors_;
     std::vector<INT4> stack_;
     INT4 symbols_ = 0, actions_ = 0;
     std::array<std::vector<LetToken>, LET_KIND_COUNT + 1> pending_;
@@ -163,15 +167,33 @@ void Parser::expand(INT4 symbol) {
         else if (k == LET_SEPARATOR)
             push({T_SEP_DROP, N_MATRIX_LIST});
         break;
-    case N_EXPRESSION: operand({N_CONJUNCTION, N_OR_TAIL}); break;
-    case N_OR_TAIL: tail(LET_OR, {LET_OR, N_CONJUNCTION, EMIT + LET_OR, N_OR_TAIL}); break;
-    case N_CONJUNCTION: operand({N_RELATION, N_AND_TAIL}); break;
-    case N_AND_TAIL: tail(LET_AND, {LET_AND, N_RELATION, EMIT + LET_AND, N_AND_TAIL}); break;
-    case N_RELATION: operand({N_SUM, N_COMPARE_TAIL}); break;
-    case N_COMPARE_TAIL: tail(LET_COMPARE, {LET_COMPARE, N_SUM, EMIT + LET_COMPARE, N_COMPARE_TAIL}); break;
-    case N_SUM: operand({N_TERM, N_ADD_TAIL}); break;
-    case N_ADD_TAIL: tail(LET_ADDITIVE, {LET_ADDITIVE, N_TERM, EMIT + LET_ADDITIVE, N_ADD_TAIL}); break;
-    case N_TERM: operand({N_FACTOR, N_MUL_TAIL}); break;
+    case N_EXPRESSION:
+        operand({N_CONJUNCTION, N_OR_TAIL});
+        break;
+    case N_OR_TAIL:
+        tail(LET_OR, {LET_OR, N_CONJUNCTION, EMIT + LET_OR, N_OR_TAIL});
+        break;
+    case N_CONJUNCTION:
+        operand({N_RELATION, N_AND_TAIL});
+        break;
+    case N_AND_TAIL:
+        tail(LET_AND, {LET_AND, N_RELATION, EMIT + LET_AND, N_AND_TAIL});
+        break;
+    case N_RELATION:
+        operand({N_SUM, N_COMPARE_TAIL});
+        break;
+    case N_COMPARE_TAIL:
+        tail(LET_COMPARE, {LET_COMPARE, N_SUM, EMIT + LET_COMPARE, N_COMPARE_TAIL});
+        break;
+    case N_SUM:
+        operand({N_TERM, N_ADD_TAIL});
+        break;
+    case N_ADD_TAIL:
+        tail(LET_ADDITIVE, {LET_ADDITIVE, N_TERM, EMIT + LET_ADDITIVE, N_ADD_TAIL});
+        break;
+    case N_TERM:
+        operand({N_FACTOR, N_MUL_TAIL});
+        break;
     case N_MUL_TAIL:
         tail(LET_MULTIPLICATIVE, {LET_MULTIPLICATIVE, N_FACTOR, EMIT + LET_MULTIPLICATIVE, N_MUL_TAIL});
         break;
@@ -181,7 +203,9 @@ void Parser::expand(INT4 symbol) {
         else
             operand({N_CHAIN});
         break;
-    case N_CHAIN: operand({N_PRIMARY, N_TRANSPOSE, N_POWER_TAIL}); break;
+    case N_CHAIN:
+        operand({N_PRIMARY, N_TRANSPOSE, N_POWER_TAIL});
+        break;
     case N_POWER_TAIL:
         tail(LET_POWER, {LET_POWER, N_PRIMARY, N_TRANSPOSE, EMIT + LET_POWER, N_POWER_TAIL});
         break;
@@ -193,19 +217,29 @@ void Parser::expand(INT4 symbol) {
         if (k == LET_SEPARATOR)
             push({LET_SEPARATOR, N_EXPRESSION, EMIT + LET_SEPARATOR, N_ROW_LIST});
         break;
-    default: mPutInternalError("LETCMND ", "196400"); failed_ = true;
+    default:
+        mPutInternalError("LETCMND ", "196400");
+        failed_ = true;
     }
 }
 
 void Parser::match(INT4 symbol) {
     const INT4 expected = symbol == T_OPEN_DROP ? LET_OPEN : symbol == T_SEP_DROP ? LET_SEPARATOR : symbol;
-    const LetToken &t = current();
+    const LetToken& t = current();
     if (t.kind != expected) {
         switch (expected) {
-        case LET_CLOSE: fail(18); break;
-        case LET_OPEN: fail(19); break;
-        case LET_ASSIGN: fail(20); break;
-        case LET_SEPARATOR: fail(22); break;
+        case LET_CLOSE:
+            fail(18);
+            break;
+        case LET_OPEN:
+            fail(19);
+            break;
+        case LET_ASSIGN:
+            fail(20);
+            break;
+        case LET_SEPARATOR:
+            fail(22);
+            break;
         default: {
             const std::string text = "ISTISM = " + std::to_string(expected);
             mPutErrorLine(static_cast<INT4>(text.size()), text);
@@ -216,7 +250,7 @@ void Parser::match(INT4 symbol) {
         return;
     }
     if (symbol != T_OPEN_DROP && symbol != T_SEP_DROP && t.kind != LET_CLOSE && t.kind != LET_END) {
-        std::vector<LetToken> &queue = pending_[static_cast<std::size_t>(t.kind)];
+        std::vector<LetToken>& queue = pending_[static_cast<std::size_t>(t.kind)];
         if (static_cast<INT4>(queue.size()) >= kLetMaxPending) {
             fail(26);
             return;
@@ -228,7 +262,7 @@ void Parser::match(INT4 symbol) {
 
 void Parser::emit(INT4 symbol) {
     if (symbol == EMIT_LIST_MARKER) {
-        const std::vector<LetToken> &rows = pending_[LET_ROW_FUNCTION];
+        const std::vector<LetToken>& rows = pending_[LET_ROW_FUNCTION];
         LetToken marker = rows.empty() ? current() : rows.back();
         marker.kind = LET_LIST_MARKER;
         marker.value = 0;
@@ -236,7 +270,7 @@ void Parser::emit(INT4 symbol) {
         return;
     }
     const INT4 kind = symbol == EMIT_OPEN_MATRIX ? LET_OPEN : symbol - EMIT;
-    std::vector<LetToken> &queue = pending_[static_cast<std::size_t>(kind)];
+    std::vector<LetToken>& queue = pending_[static_cast<std::size_t>(kind)];
     if (queue.empty()) {
         mPutInternalError("LETCMND ", "214100");
         failed_ = true;
@@ -265,7 +299,7 @@ void Parser::run() {
     }
     if (failed_)
         return;
-    const LetToken &t = current();
+    const LetToken& t = current();
     if (t.kind != LET_END) {
         if (t.kind == LET_CLOSE && index_ + 1 < program_.tokens.size() &&
             program_.tokens[index_ + 1].kind == LET_END) {
@@ -282,7 +316,7 @@ void Parser::run() {
 
 } // namespace
 
-void mParseLetStatement(LetProgram &program, LetErrors &errors) {
+void mParseLetStatement(LetProgram& program, LetErrors& errors) {
     program.postfix.clear();
     if (program.tokens.empty() || program.tokens.back().kind != LET_END)
         return;

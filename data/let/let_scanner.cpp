@@ -17,27 +17,29 @@ namespace {
 
 struct Spelling {
     INT4 number;
-    const char *first;
-    const char *second; // null when none
+    const char* first;
+    const char* second; // null when none
 };
 
 // The one-argument and zero-argument functions by their first four letters.
 constexpr std::array<Spelling, 48> kFunctions{{
-    {1, "ABSO", "ABS"},  {2, "SIGN", nullptr}, {3, "SQRT", nullptr}, {5, "LOGE", "LOG"},  {6, "LOGT", nullptr},
-    {7, "EXPO", "EXP"},  {8, "ANTI", nullptr}, {9, "NSCO", nullptr}, {10, "LAG", nullptr}, {11, "SIN", "SINE"},
-    {12, "COS", "COSI"}, {13, "TAN", "TANG"},  {14, "ASIN", nullptr}, {15, "ACOS", nullptr}, {16, "ATAN", nullptr},
-    {17, "RANK", nullptr}, {18, "ORDE", "SORT"}, {19, "PARP", "DSOR"}, {20, "PARS", nullptr}, {23, "NUMB", "ATON"},
-    {24, "CHAR", "NTOA"}, {25, "NOW", nullptr}, {26, "TODA", nullptr}, {27, "CTIM", nullptr}, {28, "WHEN", nullptr},
-    {29, "DATE", nullptr}, {30, "TIME", nullptr}, {31, "COUN", nullptr}, {32, "SUM", nullptr}, {33, "AVER", "MEAN"},
-    {34, "STAN", "STDE"}, {35, "MEDI", nullptr}, {36, "MAX", "MAXI"}, {37, "MIN", "MINI"}, {38, "SSQ", nullptr},
-    {39, "N", nullptr},  {40, "NMIS", nullptr}, {41, "DTYP", nullptr}, {42, "PI", nullptr}, {43, "E", nullptr},
+    {1, "ABSO", "ABS"},    {2, "SIGN", nullptr},  {3, "SQRT", nullptr},  {5, "LOGE", "LOG"},
+    {6, "LOGT", nullptr},  {7, "EXPO", "EXP"},    {8, "ANTI", nullptr},  {9, "NSCO", nullptr},
+    {10, "LAG", nullptr},  {11, "SIN", "SINE"},   {12, "COS", "COSI"},   {13, "TAN", "TANG"},
+    {14, "ASIN", nullptr}, {15, "ACOS", nullptr}, {16, "ATAN", nullptr}, {17, "RANK", nullptr},
+    {18, "ORDE", "SORT"},  {19, "PARP", "DSOR"},  {20, "PARS", nullptr}, {23, "NUMB", "ATON"},
+    {24, "CHAR", "NTOA"},  {25, "NOW", nullptr},  {26, "TODA", nullptr}, {27, "CTIM", nullptr},
+    {28, "WHEN", nullptr}, {29, "DATE", nullptr}, {30, "TIME", nullptr}, {31, "COUN", nullptr},
+    {32, "SUM", nullptr},  {33, "AVER", "MEAN"},  {34, "STAN", "STDE"},  {35, "MEDI", nullptr},
+    {36, "MAX", "MAXI"},   {37, "MIN", "MINI"},   {38, "SSQ", nullptr},  {39, "N", nullptr},
+    {40, "NMIS", nullptr}, {41, "DTYP", nullptr}, {42, "PI", nullptr},   {43, "E", nullptr},
     {44, "MISS", nullptr}, {45, "GAMM", nullptr}, {46, "LNGA", nullptr}, {47, "RADI", nullptr},
     {48, "DEGR", nullptr}, {49, "DSEP", nullptr}, {50, "LSEP", nullptr}, {51, "FTC", nullptr},
 }};
 
-constexpr std::array<const char *, 3> kPairFunctions{"MOD", "IGAM", "FTP"};
-constexpr std::array<const char *, 14> kRowFunctions{"RCOU", "RN",   "RNMI", "RSUM", "RMEA", "RSTD", "RMED",
-                                                     "RMIN", "RMAX", "RRAN", "RSSQ", "ROUN", "CEIL", "FLOO"};
+constexpr std::array<const char*, 3> kPairFunctions{"MOD", "IGAM", "FTP"};
+constexpr std::array<const char*, 14> kRowFunctions{"RCOU", "RN",   "RNMI", "RSUM", "RMEA", "RSTD", "RMED",
+                                                    "RMIN", "RMAX", "RRAN", "RSSQ", "ROUN", "CEIL", "FLOO"};
 
 bool isZeroArgument(INT4 fn) {
     return fn == 25 || fn == 26 || fn == 27 || fn == 42 || fn == 43 || fn == 44 || fn == 49 || fn == 50;
@@ -45,21 +47,21 @@ bool isZeroArgument(INT4 fn) {
 
 std::string upper(std::string_view s) {
     std::string u(s);
-    for (char &c : u)
+    for (char& c : u)
         c = mUpperFirstCharByRef(std::string_view(&c, 1));
     return u;
 }
 
 // Looks up the first four letters of a word: kind LET_FUNCTION, LET_PAIR or LET_ROW_FUNCTION
 // and the number; false when no function has that name.
-bool lookupFunction(std::string_view word, INT4 &kind, INT4 &number) {
+bool lookupFunction(std::string_view word, INT4& kind, INT4& number) {
     std::string key = upper(word.substr(0, 4));
     if (key == "STD") {
         kind = LET_FUNCTION;
         number = 34;
         return true;
     }
-    for (const Spelling &s : kFunctions) {
+    for (const Spelling& s : kFunctions) {
         if (key == s.first || (s.second != nullptr && key == s.second)) {
             kind = LET_FUNCTION;
             number = s.number;
@@ -84,7 +86,7 @@ bool lookupFunction(std::string_view word, INT4 &kind, INT4 &number) {
 // The state of one scan.
 class Scanner {
 public:
-    Scanner(const LetSource &source, const LetWorkspace &ws, LetProgram &program, LetErrors &errors)
+    Scanner(const LetSource& source, const LetWorkspace& ws, LetProgram& program, LetErrors& errors)
         : source_(source), ws_(ws), program_(program), errors_(errors) {
         mGetInputDecimalByRef(decimal_);
         mGetInputListSeparatorByRef(separator_);
@@ -158,12 +160,12 @@ private:
     }
     bool assignmentMade() const {
         return std::any_of(program_.tokens.begin(), program_.tokens.end(),
-                           [](const LetToken &t) { return t.kind == LET_ASSIGN; });
+                           [](const LetToken& t) { return t.kind == LET_ASSIGN; });
     }
     INT4 previousKind() const { return program_.tokens.empty() ? 0 : program_.tokens.back().kind; }
     double addLiteral(std::string text) {
         if (text.empty())
-            text = " ";
+            text.push_back(' ');
         program_.literals.push_back(std::move(text));
         return -static_cast<double>(program_.literals.size());
     }
@@ -183,7 +185,7 @@ private:
     }
     // A reference to a variable: C5, K5, M5 (also the indirect forms) or a name of the
     // worksheet. Returns the kind (0 when it is none) and the number; range faults are code 14.
-    INT4 resolveVariable(const std::string &name, INT4 &number, bool &outOfRange) const;
+    INT4 resolveVariable(const std::string& name, INT4& number, bool& outOfRange) const;
 
     void scanName();
     void scanQuotedName();
@@ -191,10 +193,10 @@ private:
     void scanNumber();
     void scanClose(INT4 col);
 
-    const LetSource &source_;
-    const LetWorkspace &ws_;
-    LetProgram &program_;
-    LetErrors &errors_;
+    const LetSource& source_;
+    const LetWorkspace& ws_;
+    LetProgram& program_;
+    LetErrors& errors_;
     std::string line_;
     std::size_t pos_ = 0;
     bool continues_ = false;
@@ -205,7 +207,7 @@ private:
     std::vector<std::size_t> opens_; // indexes of the open tokens not yet closed
 };
 
-INT4 Scanner::resolveVariable(const std::string &name, INT4 &number, bool &outOfRange) const {
+INT4 Scanner::resolveVariable(const std::string& name, INT4& number, bool& outOfRange) const {
     outOfRange = false;
     INT4 kind = 0, local = 0, global = 0;
     const INT4 length = static_cast<INT4>(name.size());
@@ -267,9 +269,9 @@ void Scanner::scanName() {
     }
     const std::string word = upper(name);
     if (word.size() == 2) {
-        static constexpr std::array<std::pair<const char *, INT4>, 7> words{
+        static constexpr std::array<std::pair<const char*, INT4>, 7> words{
             {{"OR", 0}, {"EQ", 1}, {"NE", 2}, {"GE", 3}, {"GT", 4}, {"LE", 5}, {"LT", 6}}};
-        for (const auto &[w, code] : words)
+        for (const auto& [w, code] : words)
             if (word == w) {
                 if (code == 0)
                     add(LET_OR, 0, col, len);
@@ -378,19 +380,20 @@ void Scanner::scanClose(INT4 col) {
     }
     const std::size_t open = opens_.back();
     opens_.pop_back();
-    std::vector<LetToken> &t = program_.tokens;
+    std::vector<LetToken>& t = program_.tokens;
     if (open + 1 == t.size()) {
         // An empty call gets the filler argument.
         add(LET_NUMBER, 1.23456, col, 0);
-    } else if (open >= 1 && t[open - 1].kind == LET_FUNCTION && isZeroArgument(static_cast<INT4>(t[open - 1].value))) {
+    } else if (open >= 1 && t[open - 1].kind == LET_FUNCTION &&
+               isZeroArgument(static_cast<INT4>(t[open - 1].value))) {
         add(LET_CLOSE, 0, col, 1);
         error(35, t[open - 1].column);
         return;
-    } else if (open >= 1 && t[open - 1].kind == LET_FUNCTION && static_cast<INT4>(t[open - 1].value) == LET_FN_DTYPE &&
-               open + 2 == t.size()) {
+    } else if (open >= 1 && t[open - 1].kind == LET_FUNCTION &&
+               static_cast<INT4>(t[open - 1].value) == LET_FN_DTYPE && open + 2 == t.size()) {
         // DTYP of a single variable or text literal remembers it.
-        const LetToken &arg = t.back();
-        LetToken &fn = t[open - 1];
+        const LetToken& arg = t.back();
+        LetToken& fn = t[open - 1];
         if (arg.kind == LET_COLUMN || arg.kind == LET_MATRIX || arg.kind == LET_CONSTANT) {
             fn.argKind = arg.kind == LET_COLUMN ? 3 : arg.kind == LET_MATRIX ? 4 : arg.value < 0 ? -1 : 2;
             fn.argNumber = static_cast<INT4>(arg.value);
@@ -536,8 +539,8 @@ bool Scanner::run() {
 
 } // namespace
 
-bool mScanLetStatement(const LetSource &source, const LetWorkspace &workspace, LetProgram &program,
-                       LetErrors &errors) {
+bool mScanLetStatement(const LetSource& source, const LetWorkspace& workspace, LetProgram& program,
+                       LetErrors& errors) {
     program = LetProgram{};
     Scanner scanner(source, workspace, program, errors);
     return scanner.run();

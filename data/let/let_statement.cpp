@@ -2,8 +2,8 @@
 #include "command/ksx_message.h"
 #include "data/let/let_language.h"
 
-bool mCompileLetStatement(const LetSource &source, const LetWorkspace &workspace, LetProgram &program,
-                          LetErrors &errors) {
+bool mCompileLetStatement(const LetSource& source, const LetWorkspace& workspace, LetProgram& program,
+                          LetErrors& errors) {
     if (!mScanLetStatement(source, workspace, program, errors))
         return false;
     if (errors.fatal > 0)
@@ -12,7 +12,7 @@ bool mCompileLetStatement(const LetSource &source, const LetWorkspace &workspace
     return errors.fatal == 0 && !program.postfix.empty();
 }
 
-bool mRunLetText(const LetSource &source, LetWorkspace &workspace, const LetReportContext &context) {
+bool mRunLetText(const LetSource& source, LetWorkspace& workspace, const LetReportContext& context) {
     if (mGetErrorCount() > 0)
         return false;
     LetErrors errors;

@@ -36,20 +36,20 @@ public:
     virtual INT4 columnRows(INT4 n) const = 0;
     virtual INT4 columnWidth(INT4 n) const = 0;
     // The rows of a numeric column, contiguous; valid until the next store.
-    virtual const double *columnNumbers(INT4 n) const = 0;
+    virtual const double* columnNumbers(INT4 n) const = 0;
     // Row `row` of a text column, blank-padded to the column's width.
     virtual std::string columnText(INT4 n, INT4 row) const = 0;
     virtual LetConstantValue constant(INT4 k) const = 0;
     // Kind (2, 3, 4) and number of the variable with this name (case ignored), 0 when none.
-    virtual INT4 findName(std::string_view name, INT4 &number) const = 0;
+    virtual INT4 findName(std::string_view name, INT4& number) const = 0;
     // The data type code of a column or matrix: its display class with numeric split into 1 and
     // 2 (whole numbers only), 10 when empty.
     virtual INT4 dataTypeCode(INT4 kind, INT4 n) const = 0;
 
     // The column becomes exactly these values (numeric) or texts of this width; false when
     // storage runs out.
-    virtual bool storeColumn(INT4 n, const double *values, INT4 rows) = 0;
-    virtual bool storeTextColumn(INT4 n, const std::vector<std::string> &texts, INT4 width) = 0;
+    virtual bool storeColumn(INT4 n, const double* values, INT4 rows) = 0;
+    virtual bool storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) = 0;
     virtual void storeConstant(INT4 k, double value) = 0;
     virtual void storeTextConstant(INT4 k, std::string_view text) = 0;
     // One row of a column: a numeric column is lengthened with missing values first, a text
@@ -80,8 +80,8 @@ public:
 
     LetMemoryWorkspace();
 
-    Column &column(INT4 n) { return columns_.at(static_cast<std::size_t>(n)); }
-    const Column &column(INT4 n) const { return columns_.at(static_cast<std::size_t>(n)); }
+    Column& column(INT4 n) { return columns_.at(static_cast<std::size_t>(n)); }
+    const Column& column(INT4 n) const { return columns_.at(static_cast<std::size_t>(n)); }
     void setNumbers(INT4 n, std::vector<double> values);
     void setTexts(INT4 n, std::vector<std::string> texts);
     void setConstant(INT4 k, double value);
@@ -91,13 +91,13 @@ public:
 
     INT4 columnRows(INT4 n) const override;
     INT4 columnWidth(INT4 n) const override;
-    const double *columnNumbers(INT4 n) const override;
+    const double* columnNumbers(INT4 n) const override;
     std::string columnText(INT4 n, INT4 row) const override;
     LetConstantValue constant(INT4 k) const override;
-    INT4 findName(std::string_view name, INT4 &number) const override;
+    INT4 findName(std::string_view name, INT4& number) const override;
     INT4 dataTypeCode(INT4 kind, INT4 n) const override;
-    bool storeColumn(INT4 n, const double *values, INT4 rows) override;
-    bool storeTextColumn(INT4 n, const std::vector<std::string> &texts, INT4 width) override;
+    bool storeColumn(INT4 n, const double* values, INT4 rows) override;
+    bool storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) override;
     void storeConstant(INT4 k, double value) override;
     void storeTextConstant(INT4 k, std::string_view text) override;
     bool setNumericCell(INT4 n, INT4 row, double value) override;

@@ -8,22 +8,25 @@ double g_Eps = 1.0;
 
 // Element (i, j) of a matrix with leading dimension nm, indices from 1.
 struct Matrix {
-    double *p;
+    double* p;
     INT4 nm;
-    double &operator()(INT4 i, INT4 j) const {
-        return p[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nm) + static_cast<std::size_t>(i - 1)];
+    double& operator()(INT4 i, INT4 j) const {
+        return p[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nm) +
+                 static_cast<std::size_t>(i - 1)];
     }
 };
 
 } // namespace
 
-double mEigenMachinePrecision() { return g_Eps; }
+double mEigenMachinePrecision() {
+    return g_Eps;
+}
 
-void mTridiagonalize(const INT4 &nm, const INT4 &n, const double *a, double *d, double *e, double *zp) {
+void mTridiagonalize(const INT4& nm, const INT4& n, const double* a, double* d, double* e, double* zp) {
     const Matrix z{zp, nm};
-    const Matrix A{const_cast<double *>(a), nm};
-    auto D = [&](INT4 i) -> double & { return d[i - 1]; };
-    auto E = [&](INT4 i) -> double & { return e[i - 1]; };
+    const Matrix A{const_cast<double*>(a), nm};
+    auto D = [&](INT4 i) -> double& { return d[i - 1]; };
+    auto E = [&](INT4 i) -> double& { return e[i - 1]; };
     for (INT4 i = 1; i <= n; ++i)
         for (INT4 j = 1; j <= i; ++j)
             z(i, j) = A(i, j);
@@ -94,10 +97,10 @@ void mTridiagonalize(const INT4 &nm, const INT4 &n, const double *a, double *d, 
     }
 }
 
-void mTridiagonalQL(const INT4 &nm, const INT4 &n, double *d, double *e, double *zp, INT4 &error) {
+void mTridiagonalQL(const INT4& nm, const INT4& n, double* d, double* e, double* zp, INT4& error) {
     const Matrix z{zp, nm};
-    auto D = [&](INT4 i) -> double & { return d[i - 1]; };
-    auto E = [&](INT4 i) -> double & { return e[i - 1]; };
+    auto D = [&](INT4 i) -> double& { return d[i - 1]; };
+    auto E = [&](INT4 i) -> double& { return e[i - 1]; };
     if (g_Eps == 1.0) {
         volatile double one = 1.0;
         double eps = 1.0;

@@ -14,8 +14,8 @@ std::size_t at(INT4 i, INT4 j, INT4 n) { // (i, j) from 1, column by column
 
 } // namespace
 
-void mDecomposeLU(const double *saved, double *a, const INT4 &n, const INT4 &digits, double *pivot, double *scale,
-                  double &estimate, INT4 &code) {
+void mDecomposeLU(const double* saved, double* a, const INT4& n, const INT4& digits, double* pivot,
+                  double* scale, double& estimate, INT4& code) {
     (void)saved;
     code = SOLVE_OK;
     estimate = 0.0;
@@ -88,7 +88,7 @@ void mDecomposeLU(const double *saved, double *a, const INT4 &n, const INT4 &dig
     }
 }
 
-void mSubstituteLU(const double *lu, const double *b, const double *pivot, const INT4 &n, double *x) {
+void mSubstituteLU(const double* lu, const double* b, const double* pivot, const INT4& n, double* x) {
     if (x != b)
         std::memmove(x, b, static_cast<std::size_t>(n) * sizeof(double));
     for (INT4 j = 1; j <= n; ++j) {
@@ -113,8 +113,8 @@ void mSubstituteLU(const double *lu, const double *b, const double *pivot, const
     }
 }
 
-void mRefineSolution(const double *saved, const double *b, const double *lu, const double *pivot, const INT4 &n,
-                     double *x, double *residual, INT4 &code) {
+void mRefineSolution(const double* saved, const double* b, const double* lu, const double* pivot,
+                     const INT4& n, double* x, double* residual, INT4& code) {
     double xnorm = 0.0;
     for (INT4 i = 0; i < n; ++i)
         xnorm = std::max(xnorm, std::fabs(x[i]));
@@ -143,8 +143,8 @@ void mRefineSolution(const double *saved, const double *b, const double *lu, con
     code = SOLVE_NOT_CONVERGED;
 }
 
-void mSolveLinearSystems(double *a, const INT4 &m, const INT4 &n, double *b, const INT4 &digits, double *work,
-                         INT4 &code) {
+void mSolveLinearSystems(double* a, const INT4& m, const INT4& n, double* b, const INT4& digits, double* work,
+                         INT4& code) {
     code = SOLVE_OK;
     if (n < 1)
         return;
@@ -156,7 +156,7 @@ void mSolveLinearSystems(double *a, const INT4 &m, const INT4 &n, double *b, con
     if (code != SOLVE_SINGULAR) {
         const bool refine = code == SOLVE_INACCURATE || digits == 0;
         for (INT4 c = 0; c < m; ++c) {
-            double *column = b + static_cast<std::size_t>(c) * static_cast<std::size_t>(n);
+            double* column = b + static_cast<std::size_t>(c) * static_cast<std::size_t>(n);
             mSubstituteLU(a, column, pivot, n, x);
             if (refine) {
                 INT4 refined = SOLVE_OK;
@@ -176,8 +176,9 @@ void mSolveLinearSystems(double *a, const INT4 &m, const INT4 &n, double *b, con
         mQueueMessage(0, 4);
 }
 
-void mInvertMatrix(double *a, const INT4 &n, double *result, const INT4 &digits, double *work, INT4 &code) {
-    const std::size_t nn = static_cast<std::size_t>(std::max<INT4>(n, 0)) * static_cast<std::size_t>(std::max<INT4>(n, 0));
+void mInvertMatrix(double* a, const INT4& n, double* result, const INT4& digits, double* work, INT4& code) {
+    const std::size_t nn =
+        static_cast<std::size_t>(std::max<INT4>(n, 0)) * static_cast<std::size_t>(std::max<INT4>(n, 0));
     std::fill(result, result + nn, 0.0);
     for (INT4 i = 1; i <= n; ++i)
         result[at(i, i, n)] = 1.0;

@@ -19,14 +19,14 @@ protected:
     void SetUp() override { mResetEngineState(); }
     void TearDown() override { mResetEngineState(); }
 
-    bool compile(const std::string &text, std::deque<std::string> more = {}, INT4 capacity = 200,
+    bool compile(const std::string& text, std::deque<std::string> more = {}, INT4 capacity = 200,
                  bool interactive = false) {
         mClearPendingOutput();
         mClearMessages();
         FormatSource source;
         source.line = text;
         auto lines = std::make_shared<std::deque<std::string>>(std::move(more));
-        source.nextLine = [lines](std::string &line) {
+        source.nextLine = [lines](std::string& line) {
             if (lines->empty())
                 return false;
             line = lines->front();
@@ -38,7 +38,7 @@ protected:
     }
     std::vector<std::string> output() const {
         std::vector<std::string> out;
-        for (const OutputLine &l : mGetPendingOutput())
+        for (const OutputLine& l : mGetPendingOutput())
             if (!l.text.empty())
                 out.push_back(l.text);
         return out;
@@ -46,7 +46,7 @@ protected:
     // kind, first, last of each item.
     std::vector<std::array<INT4, 3>> layout() const {
         std::vector<std::array<INT4, 3>> out;
-        for (const FormatItem &i : result.items)
+        for (const FormatItem& i : result.items)
             out.push_back({i.kind, i.first, i.last});
         return out;
     }
@@ -80,7 +80,8 @@ TEST_F(FormatTest, ItemsWidthsAndTerminators) {
     EXPECT_EQ(result.recordWidth, 4);
 
     ASSERT_TRUE(compile("FORMAT (f5.2, a3, x, t20, 'ab', /, e10.3);"));
-    EXPECT_EQ(layout(), (Layout{{4, 1, 5}, {1, 6, 8}, {11, 9, 9}, {10, 20, 20}, {12, 20, 21}, {9, 0, 0}, {3, 1, 10}}));
+    EXPECT_EQ(layout(),
+              (Layout{{4, 1, 5}, {1, 6, 8}, {11, 9, 9}, {10, 20, 20}, {12, 20, 21}, {9, 0, 0}, {3, 1, 10}}));
     EXPECT_EQ(result.literals, std::vector<std::string>{"ab"});
     EXPECT_EQ(result.recordWidth, 21);
 
@@ -100,7 +101,7 @@ TEST_F(FormatTest, ItemsWidthsAndTerminators) {
 
 TEST_F(FormatTest, CaretLineAndMessages) {
     struct Case {
-        const char *text;
+        const char* text;
         std::vector<std::string> lines;
     } cases[] = {
         {"FORMAT (F5.5);", {"               +", "* ERROR * Invalid format construct at or before +."}},
@@ -117,7 +118,7 @@ TEST_F(FormatTest, CaretLineAndMessages) {
         {"FORMAT (200010X);", {"* ERROR * Format too long or too complex."}},
         {"FORMAT ('abc);", {"* ERROR * Unmatched quotes."}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(compile(c.text));
         EXPECT_EQ(output(), c.lines);
@@ -133,12 +134,25 @@ TEST_F(FormatTest, CaretLineAndMessages) {
 
 TEST_F(FormatTest, HostileTextDoesNotCrash) {
     const std::vector<std::string> texts = {
-        "", "FORMAT", "FORMAT (", "FORMAT )", "(", "FORMAT (" + std::string(10000, '('),
-        "FORMAT (" + std::string(5000, '/') + ")", "FORMAT (99999999999999999999F5)", "FORMAT (DT)",
-        "FORMAT (DT50 x)", "FORMAT (F5.99999999)", "FORMAT (T0)", "FORMAT (0X)", "FORMAT (20000(20000(A80)))",
-        "FORMAT (" + std::string(3000, 'X') + ")", "FORMAT (&", "FORMAT (A1,+",
+        "",
+        "FORMAT",
+        "FORMAT (",
+        "FORMAT )",
+        "(",
+        "FORMAT (" + std::string(10000, '('),
+        "FORMAT (" + std::string(5000, '/') + ")",
+        "FORMAT (99999999999999999999F5)",
+        "FORMAT (DT)",
+        "FORMAT (DT50 x)",
+        "FORMAT (F5.99999999)",
+        "FORMAT (T0)",
+        "FORMAT (0X)",
+        "FORMAT (20000(20000(A80)))",
+        "FORMAT (" + std::string(3000, 'X') + ")",
+        "FORMAT (&",
+        "FORMAT (A1,+",
     };
-    for (const std::string &t : texts) {
+    for (const std::string& t : texts) {
         SCOPED_TRACE(t.substr(0, 40));
         compile(t, {"&", "&", "F5)"});
     }

@@ -23,7 +23,7 @@ protected:
     void TearDown() override { mResetEngineState(); }
 
     // Runs a statement; `more` are its continuation lines.
-    bool let(const std::string &text, std::deque<std::string> more = {}) {
+    bool let(const std::string& text, std::deque<std::string> more = {}) {
         mClearPendingOutput();
         mClearMessages();
         LetSource source;
@@ -31,7 +31,7 @@ protected:
         source.conditionColumn = 20;
         auto lines = std::make_shared<std::deque<std::string>>(std::move(more));
         std::string last = text;
-        source.nextLine = [lines, &last](std::string &line) {
+        source.nextLine = [lines, &last](std::string& line) {
             if (lines->empty())
                 return false;
             line = lines->front();
@@ -40,22 +40,20 @@ protected:
             return true;
         };
         LetReportContext context;
-        context.echo = [&last] {
-            mCapturedSessionLink().lines.push_back({"KSX > " + last, true});
-        };
+        context.echo = [&last] { mCapturedSessionLink().lines.push_back({"KSX > " + last, true}); };
         return mRunLetText(source, ws, context);
     }
     std::vector<std::string> output() const {
         std::vector<std::string> out;
-        for (const OutputLine &l : mGetPendingOutput())
+        for (const OutputLine& l : mGetPendingOutput())
             out.push_back(l.text);
         return out;
     }
     std::vector<double> col(INT4 n) const { return ws.column(n).numbers; }
     double k(INT4 n) const { return ws.constant(n).number; }
     // The codes of the problems listed in the report ("*** ..." lines), by their texts.
-    bool reported(const std::string &text) const {
-        for (const std::string &l : output())
+    bool reported(const std::string& text) const {
+        for (const std::string& l : output())
             if (l.find(text) != std::string::npos)
                 return true;
         return false;
@@ -64,7 +62,7 @@ protected:
     LetMemoryWorkspace ws;
 };
 
-void expectValues(const std::vector<double> &got, const std::vector<double> &want, double tol = 1E-13) {
+void expectValues(const std::vector<double>& got, const std::vector<double>& want, double tol = 1E-13) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         if (want[i] == M)
@@ -78,7 +76,7 @@ TEST_F(LetTest, ArithmeticPrecedenceAndLengths) {
     ws.setNumbers(2, {1, 2, 3, 4, 5});
     ws.setNumbers(3, {10, 20, 30});
     struct Case {
-        const char *text;
+        const char* text;
         std::vector<double> want;
     } cases[] = {
         {"LET C1 = 2 ** 3 ** 2", {64}},
@@ -97,7 +95,7 @@ TEST_F(LetTest, ArithmeticPrecedenceAndLengths) {
         {"LET C1 = C2 GE 3 AND C2 LT 5", {0, 0, 1, 1, 0}},
         {"LET C1 = 1.5E2 + .5", {150.5}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_TRUE(let(c.text));
         expectValues(col(1), c.want, 1E-15);
@@ -188,28 +186,32 @@ TEST_F(LetTest, TextValues) {
 TEST_F(LetTest, FunctionLibraryAgainstR) {
     ws.setNumbers(1, {0.5, 1.5, 2.25, 5, 7.3, 10.5, 0.1, 3});
     EXPECT_TRUE(let("LET C2 = GAMMA(C1)"));
-    expectValues(col(2), {1.7724538509055161, 0.88622692545275805, 1.1330030963193463, 24, 1271.423633663909,
-                          1133278.3889487833, 9.5135076986687306, 2},
+    expectValues(col(2),
+                 {1.7724538509055161, 0.88622692545275805, 1.1330030963193463, 24, 1271.423633663909,
+                  1133278.3889487833, 9.5135076986687306, 2},
                  1E-12);
     EXPECT_EQ(col(2)[3], 24.0); // whole arguments give whole values
     ws.setNumbers(1, {0.5, 1.5, 2.25, 5, 7.3, 10.5, -0.5, -2.5, 100});
     EXPECT_TRUE(let("LET C2 = LNGAMMA(C1)"));
-    expectValues(col(2), {0.57236494292470008, -0.12078223763524518, 0.12487171489239651, 3.1780538303479458,
-                          7.1478925230222492, 13.940625219403763, 1.2655121234846454, -0.056243716497674033,
-                          359.1342053695754},
+    expectValues(col(2),
+                 {0.57236494292470008, -0.12078223763524518, 0.12487171489239651, 3.1780538303479458,
+                  7.1478925230222492, 13.940625219403763, 1.2655121234846454, -0.056243716497674033,
+                  359.1342053695754},
                  1E-12);
     ws.setNumbers(1, {0.5, 1, 2, 5, 10});
     ws.setNumbers(2, {1, 2.5, 3, 4.5, 12});
     EXPECT_TRUE(let("LET C3 = IGAMMA(C1, C2)"));
-    expectValues(col(3), {0.39346934028736658, 0.15085496391539036, 0.3233235838169366, 0.64951478767663862,
-                          0.30322385369689348},
+    expectValues(col(3),
+                 {0.39346934028736658, 0.15085496391539036, 0.3233235838169366, 0.64951478767663862,
+                  0.30322385369689348},
                  1E-10);
     ws.setNumbers(1, {3.2, 1.1, 4.7, 1.1, 9.0, 2.6});
     EXPECT_TRUE(let("LET C2 = RANK(C1)"));
     expectValues(col(2), {4, 1.5, 5, 1.5, 6, 3});
     EXPECT_TRUE(let("LET C2 = NSCORES(C1)"));
-    expectValues(col(2), {0.20189347914185077, -0.91536508784281412, 0.64334540539291685, -0.91536508784281412,
-                          1.2815515655446008, -0.20189347914185091},
+    expectValues(col(2),
+                 {0.20189347914185077, -0.91536508784281412, 0.64334540539291685, -0.91536508784281412,
+                  1.2815515655446008, -0.20189347914185091},
                  1E-12);
     EXPECT_TRUE(let("LET C2 = PARSUMS(C1)"));
     expectValues(col(2), {3.2, 4.3, 9, 10.1, 19.1, 21.7});
@@ -227,28 +229,58 @@ TEST_F(LetTest, FunctionLibraryAgainstR) {
 
 TEST_F(LetTest, FunctionEdgeCases) {
     struct Case {
-        const char *text;
+        const char* text;
         double want;
     } constants[] = {
-        {"LET K1 = MOD(-7, 3)", -1},     {"LET K1 = MOD(7, -3)", 1},       {"LET K1 = MOD(7, 0)", M},
-        {"LET K1 = ROUND(-2.5)", -2},    {"LET K1 = ROUND(2.5)", 3},       {"LET K1 = ROUND(1234, -2)", 1200},
-        {"LET K1 = ROUND(2.25, 1)", 2.3}, {"LET K1 = CEILING(2.1)", 3},  {"LET K1 = FLOOR(-2.1)", -3},
-        {"LET K1 = SIGN(1E-13)", 0},     {"LET K1 = SIGN(-5)", -1},        {"LET K1 = GAMMA(5)", 24},
-        {"LET K1 = GAMMA(0)", M},        {"LET K1 = FTP(10, 11)", M},      {"LET K1 = RRANGE(5)", M},
-        {"LET K1 = PI()", 3.141592653589793}, {"LET K1 = E()", 2.718281828459045}, {"LET K1 = MISSING()", M},
-        {"LET K1 = SQRT(-4)", M},        {"LET K1 = LOGTEN(1000)", 3},     {"LET K1 = LOGE(0)", M},
-        {"LET K1 = EXPO(-100)", 0},      {"LET K1 = EXPO(90)", M},         {"LET K1 = ANTILOG(2)", 100},
-        {"LET K1 = ASIN(1)", 1.5707963267948966}, {"LET K1 = ACOS(0)", 1.5707963267948966},
-        {"LET K1 = ASIN(2)", M},         {"LET K1 = SIN(1E6)", M},         {"LET K1 = DEGREES(PI())", 180},
-        {"LET K1 = RADIANS(180)", 3.141592653589793}, {"LET K1 = FTC(3)", (std::sqrt(3.0) + 2) / 2},
-        {"LET K1 = FTC(2.5)", M},        {"LET K1 = ABSOLUTE(-3)", 3},     {"LET K1 = COUNT(C9)", 3},
-        {"LET K1 = N(C9)", 2},           {"LET K1 = NMISS(C9)", 1},        {"LET K1 = SUM(C9)", 5},
-        {"LET K1 = SSQ(C9)", 13},        {"LET K1 = MAXIMUM(C9)", 3},      {"LET K1 = MIN(C9)", 2},
-        {"LET K1 = MEAN(C9)", 2.5},      {"LET K1 = DTYPE(C9)", 2},        {"LET K1 = DTYPE(\"x\")", 0},
-        {"LET K1 = DTYPE(C9 / 2)", 1},   {"LET K1 = RSUM(1, 2, 3)", 6},    {"LET K1 = RSTDEV(1, 2, 3)", 1},
+        {"LET K1 = MOD(-7, 3)", -1},
+        {"LET K1 = MOD(7, -3)", 1},
+        {"LET K1 = MOD(7, 0)", M},
+        {"LET K1 = ROUND(-2.5)", -2},
+        {"LET K1 = ROUND(2.5)", 3},
+        {"LET K1 = ROUND(1234, -2)", 1200},
+        {"LET K1 = ROUND(2.25, 1)", 2.3},
+        {"LET K1 = CEILING(2.1)", 3},
+        {"LET K1 = FLOOR(-2.1)", -3},
+        {"LET K1 = SIGN(1E-13)", 0},
+        {"LET K1 = SIGN(-5)", -1},
+        {"LET K1 = GAMMA(5)", 24},
+        {"LET K1 = GAMMA(0)", M},
+        {"LET K1 = FTP(10, 11)", M},
+        {"LET K1 = RRANGE(5)", M},
+        {"LET K1 = PI()", 3.141592653589793},
+        {"LET K1 = E()", 2.718281828459045},
+        {"LET K1 = MISSING()", M},
+        {"LET K1 = SQRT(-4)", M},
+        {"LET K1 = LOGTEN(1000)", 3},
+        {"LET K1 = LOGE(0)", M},
+        {"LET K1 = EXPO(-100)", 0},
+        {"LET K1 = EXPO(90)", M},
+        {"LET K1 = ANTILOG(2)", 100},
+        {"LET K1 = ASIN(1)", 1.5707963267948966},
+        {"LET K1 = ACOS(0)", 1.5707963267948966},
+        {"LET K1 = ASIN(2)", M},
+        {"LET K1 = SIN(1E6)", M},
+        {"LET K1 = DEGREES(PI())", 180},
+        {"LET K1 = RADIANS(180)", 3.141592653589793},
+        {"LET K1 = FTC(3)", (std::sqrt(3.0) + 2) / 2},
+        {"LET K1 = FTC(2.5)", M},
+        {"LET K1 = ABSOLUTE(-3)", 3},
+        {"LET K1 = COUNT(C9)", 3},
+        {"LET K1 = N(C9)", 2},
+        {"LET K1 = NMISS(C9)", 1},
+        {"LET K1 = SUM(C9)", 5},
+        {"LET K1 = SSQ(C9)", 13},
+        {"LET K1 = MAXIMUM(C9)", 3},
+        {"LET K1 = MIN(C9)", 2},
+        {"LET K1 = MEAN(C9)", 2.5},
+        {"LET K1 = DTYPE(C9)", 2},
+        {"LET K1 = DTYPE(\"x\")", 0},
+        {"LET K1 = DTYPE(C9 / 2)", 1},
+        {"LET K1 = RSUM(1, 2, 3)", 6},
+        {"LET K1 = RSTDEV(1, 2, 3)", 1},
     };
     ws.setNumbers(9, {2, M, 3});
-    for (const Case &c : constants) {
+    for (const Case& c : constants) {
         SCOPED_TRACE(c.text);
         let(c.text);
         if (c.want == M)
@@ -265,7 +297,7 @@ TEST_F(LetTest, FunctionEdgeCases) {
     EXPECT_TRUE(reported("Illegal column or stored constant at J"));
 
     struct Columns {
-        const char *text;
+        const char* text;
         std::vector<double> in, want;
     } columns[] = {
         {"LET C2 = RANK(C1)", {3, 1, 3, M}, {2.5, 1, 2.5, M}},
@@ -275,7 +307,7 @@ TEST_F(LetTest, FunctionEdgeCases) {
         {"LET C2 = DSORT(C1)", {2, 3, 4}, {2, 6, 24}},
         {"LET C2 = SQRT(C1)", {4, -1, -9, M}, {2, M, M, M}},
     };
-    for (const Columns &c : columns) {
+    for (const Columns& c : columns) {
         SCOPED_TRACE(c.text);
         ws.setNumbers(1, c.in);
         EXPECT_TRUE(let(c.text));
@@ -356,16 +388,16 @@ TEST_F(LetTest, ReportLines) {
     EXPECT_EQ(output()[1], "               X");
 
     EXPECT_FALSE(let("LET C1 = 2 + &", {"  * 3"}));
-    EXPECT_EQ(output(), (std::vector<std::string>{"KSX >   * 3", "        A",
-                                                  "*** Expecting column, constant, etc. at A on line 2", "", "",
-                                                  "* ERROR * Completion of computation impossible.", ""}));
+    EXPECT_EQ(output(), (std::vector<std::string>{
+                            "KSX >   * 3", "        A", "*** Expecting column, constant, etc. at A on line 2",
+                            "", "", "* ERROR * Completion of computation impossible.", ""}));
 }
 
 TEST_F(LetTest, SyntaxErrorCodes) {
     ws.setNumbers(2, {1, 2});
     struct Case {
-        const char *text;
-        const char *message;
+        const char* text;
+        const char* message;
         bool stored;
     } cases[] = {
         {"LET C1 = PI", "Expecting ( at X", false},
@@ -391,7 +423,7 @@ TEST_F(LetTest, SyntaxErrorCodes) {
         {"LET \"a\" = 1", "Left side of = not a stored constant or column at S", false},
         {"LET M1 = 1", "Illegal symbol at X", false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(let(c.text), c.stored);
         EXPECT_TRUE(reported(c.message));
@@ -404,13 +436,30 @@ TEST_F(LetTest, SyntaxErrorCodes) {
 TEST_F(LetTest, HostileTextDoesNotCrash) {
     ws.setNumbers(1, {1, 2, 3});
     std::vector<std::string> texts = {
-        "LET", "LET C1", "LET C1 =", "LET =", "LET C1 = (((((((((((", "LET C1 = )))))))",
-        "LET C1 = 1" + std::string(5000, '9'), "LET C1 = 0." + std::string(5000, '1'),
-        "LET C1 = 1E999999999999", "LET C1 = " + std::string(300, '-') + "1",
-        "LET C1 = \"" + std::string(200, 'x') + "\"", "LET C1 = RSUM(" + std::string(150, ',') + ")",
-        "LET C1(" + std::string(40, '(') + "1" + std::string(40, ')') + ") = 1", "LET C1 = ''", "LET C1 = '*",
-        "LET C1 = ()", "LET C1 = C1(C1(C1(1)))", "LET C1 = MOD(,)", "LET C1 = A.B.C", "LET M1(C1,K1,1) = M2'",
-        "LET C1 = DTYPE()", "LET C1 = ROUND(1,1,1)", "LET C1 = RSUM()", "LET C1 = 1 = = 1",
+        "LET",
+        "LET C1",
+        "LET C1 =",
+        "LET =",
+        "LET C1 = (((((((((((",
+        "LET C1 = )))))))",
+        "LET C1 = 1" + std::string(5000, '9'),
+        "LET C1 = 0." + std::string(5000, '1'),
+        "LET C1 = 1E999999999999",
+        "LET C1 = " + std::string(300, '-') + "1",
+        "LET C1 = \"" + std::string(200, 'x') + "\"",
+        "LET C1 = RSUM(" + std::string(150, ',') + ")",
+        "LET C1(" + std::string(40, '(') + "1" + std::string(40, ')') + ") = 1",
+        "LET C1 = ''",
+        "LET C1 = '*",
+        "LET C1 = ()",
+        "LET C1 = C1(C1(C1(1)))",
+        "LET C1 = MOD(,)",
+        "LET C1 = A.B.C",
+        "LET M1(C1,K1,1) = M2'",
+        "LET C1 = DTYPE()",
+        "LET C1 = ROUND(1,1,1)",
+        "LET C1 = RSUM()",
+        "LET C1 = 1 = = 1",
     };
     std::string deep = "LET C1 = ";
     for (int i = 0; i < 5000; ++i)
@@ -430,7 +479,7 @@ TEST_F(LetTest, HostileTextDoesNotCrash) {
     for (int i = 0; i < 30; ++i)
         nested += ")";
     texts.push_back(nested);
-    for (const std::string &t : texts) {
+    for (const std::string& t : texts) {
         SCOPED_TRACE(t.substr(0, 60));
         mResetEngineState();
         let(t);

@@ -29,7 +29,7 @@ EigenResult eigen(std::vector<double> a, INT4 n) {
 
 // Eigenvectors are determined up to their sign: compare after making the largest element of
 // each positive.
-void expectSameVector(const double *got, const double *want, INT4 n, double tol) {
+void expectSameVector(const double* got, const double* want, INT4 n, double tol) {
     INT4 big = 0;
     for (INT4 i = 1; i < n; ++i)
         if (std::fabs(want[i]) > std::fabs(want[big]))
@@ -83,7 +83,7 @@ protected:
     void SetUp() override { mResetEngineState(); }
     void TearDown() override { mResetEngineState(); }
 
-    INT4 invert(std::vector<double> &a, INT4 n, std::vector<double> &inverse) {
+    INT4 invert(std::vector<double>& a, INT4 n, std::vector<double>& inverse) {
         inverse.assign(a.size(), 0.0);
         std::vector<double> work(static_cast<std::size_t>(n * n + 3 * n));
         INT4 code = -1;
@@ -97,11 +97,13 @@ TEST_F(LinearSolver, InverseAgainstR) {
     std::vector<double> b = {2, 1, 1, 3, 2, 1, 4, 0, 1, 1, 1, 0, 5, 2, 0, 3, 1, 2, 6, 1, 2, 1, 0, 1, 7};
     const std::vector<double> original = b;
     const std::vector<double> want = {
-        7.06451612903225978,  -0.61290322580645162, -0.16129032258064518, -3.12903225806451646, -1.48387096774193572,
-        -0.612903225806451846, 0.322580645161290369, 0.032258064516129038, 0.225806451612903303, 0.096774193548387136,
-        -0.161290322580645323, 0.032258064516129045, 0.236559139784946248, -0.010752688172042939, 0.043010752688172074,
-        -3.129032258064516014, 0.225806451612903220, -0.010752688172043015, 1.591397849462365510, 0.634408602150537626,
-        -1.483870967741935942, 0.096774193548387136, 0.043010752688172060, 0.634408602150537848, 0.462365591397849551};
+        7.06451612903225978,   -0.61290322580645162,  -0.16129032258064518,  -3.12903225806451646,
+        -1.48387096774193572,  -0.612903225806451846, 0.322580645161290369,  0.032258064516129038,
+        0.225806451612903303,  0.096774193548387136,  -0.161290322580645323, 0.032258064516129045,
+        0.236559139784946248,  -0.010752688172042939, 0.043010752688172074,  -3.129032258064516014,
+        0.225806451612903220,  -0.010752688172043015, 1.591397849462365510,  0.634408602150537626,
+        -1.483870967741935942, 0.096774193548387136,  0.043010752688172060,  0.634408602150537848,
+        0.462365591397849551};
     std::vector<double> inverse;
     EXPECT_EQ(invert(b, 5, inverse), 0);
     for (std::size_t i = 0; i < want.size(); ++i)
@@ -135,7 +137,8 @@ TEST_F(LinearSolver, SmallSingularAndRefined) {
     std::vector<double> x = {1, 2, 3, 4, 5, 6};
     for (INT4 i = 0; i < n; ++i)
         for (INT4 j = 0; j < n; ++j)
-            rhs[static_cast<std::size_t>(i)] += h[static_cast<std::size_t>(j * n + i)] * x[static_cast<std::size_t>(j)];
+            rhs[static_cast<std::size_t>(i)] +=
+                h[static_cast<std::size_t>(j * n + i)] * x[static_cast<std::size_t>(j)];
     INT4 code = -1;
     mSolveLinearSystems(h.data(), 1, n, rhs.data(), 6, work.data(), code);
     EXPECT_EQ(code, 0);
