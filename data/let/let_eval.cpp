@@ -110,6 +110,12 @@ void LetEvaluator::State::prepare(const LetOperand& op, LetValues& v) {
             }
             return;
         }
+        if (windowLength >= 0) { // block-wise run: numeric columns of one length only
+            v.length = windowLength;
+            v.step = windowLength == 1 ? 0 : 1;
+            v.data = ws->columnNumbers(n) + windowStart;
+            return;
+        }
         v.length = rows;
         v.width = width;
         v.step = rows == 1 ? 0 : 1;
@@ -496,6 +502,29 @@ void subscript(LetEvaluator::State& s, const LetToken& token) {
     col.row = row;
 }
 
+// Stores a numeric result into column n and sets its display format from how it was computed.
+// Sets the display format of column n from how its numeric value was computed.
+void setStoredFormat(LetEvaluator::State& s, INT4 n, INT4 sourceKind, INT4 sourceNumber) {
+    LetWorkspace& ws = *s.ws;
+    ws.setColumnFormat(n, LET_FORMAT_NUMERIC);
+    if (sourceKind == LetOperand::COLUMN)
+        ws.copyColumnFormat(sourceNumber, n);
+    else if (s.lastFunction == LET_FN_NOW || s.lastFunction == LET_FN_WHEN)
+        ws.setColumnFormat(n, LET_FORMAT_DATE_TIME);
+    else if (s.lastFunction == LET_FN_TODAY || s.lastFunction == LET_FN_DATE)
+        ws.setColumnFormat(n, LET_FORMAT_DATE);
+    else if (s.lastFunction == LET_FN_CTIME || s.lastFunction == LET_FN_TIME)
+        ws.setColumnFormat(n, LET_FORMAT_TIME);
+}
+
+bool storeNumbers(LetEvaluator::State& s, INT4 n, const double* values, INT4 rows, INT4 sourceKind,
+                  INT4 sourceNumber) {
+    if (!s.ws->storeColumn(n, values, rows))
+        return false;
+    setStoredFormat(s, n, sourceKind, sourceNumber);
+    return true;
+}
+
 void assign(LetEvaluator::State& s) {
     if (s.stack.size() < 2) {
         mPutInternalError("LETCMND ", "230300");
@@ -514,6 +543,14 @@ void assign(LetEvaluator::State& s) {
     }
     LetWorkspace& ws = *s.ws;
     const INT4 n = static_cast<INT4>(target.value);
+    if (s.windowLength >= 0) {
+        double* out = s.resultData + s.windowStart;
+        for (INT4 i = 0; i < s.windowLength; ++i)
+            out[i] = v.at(v.step ? i : 0);
+        s.resultSourceKind = valueOp.kind;
+        s.resultSourceNumber = static_cast<INT4>(valueOp.value);
+        return;
+    }
     bool stored = true;
     switch (target.kind) {
     case LetOperand::COLUMN:
@@ -523,18 +560,7 @@ void assign(LetEvaluator::State& s) {
                 texts[static_cast<std::size_t>(i)] = v.text(i);
             stored = ws.storeTextColumn(n, texts, v.width);
         } else {
-            stored = ws.storeColumn(n, v.data, v.length);
-            if (stored) {
-                ws.setColumnFormat(n, LET_FORMAT_NUMERIC);
-                if (valueOp.kind == LetOperand::COLUMN)
-                    ws.copyColumnFormat(static_cast<INT4>(valueOp.value), n);
-                else if (s.lastFunction == LET_FN_NOW || s.lastFunction == LET_FN_WHEN)
-                    ws.setColumnFormat(n, LET_FORMAT_DATE_TIME);
-                else if (s.lastFunction == LET_FN_TODAY || s.lastFunction == LET_FN_DATE)
-                    ws.setColumnFormat(n, LET_FORMAT_DATE);
-                else if (s.lastFunction == LET_FN_CTIME || s.lastFunction == LET_FN_TIME)
-                    ws.setColumnFormat(n, LET_FORMAT_TIME);
-            }
+            stored = storeNumbers(s, n, v.data, v.length, valueOp.kind, static_cast<INT4>(valueOp.value));
         }
         break;
     case LetOperand::CONSTANT:
@@ -594,18 +620,123 @@ LetEvaluator::~LetEvaluator() {
     delete state_;
 }
 
+namespace {
+
+constexpr INT4 kBlockRows = 2048;
+
+bool elementwiseFunction(INT4 fn) {
+    return (fn >= 1 && fn <= 8 && fn != 4) || (fn >= 11 && fn <= 16) || (fn >= 45 && fn <= 48) || fn == 51;
+}
+
+// The common length of the program's columns when it can run block by block: an assignment to
+// a whole column of arithmetic and element-wise functions over numeric columns of one length
+// (at least two blocks), numbers and numeric constants. 0 when it cannot.
+INT4 blockedLength(const LetProgram& program, const LetWorkspace& ws) {
+    const std::vector<LetToken>& p = program.postfix;
+    if (p.size() < 4 || p.front().kind != LET_COLUMN || p[p.size() - 2].kind != LET_ASSIGN ||
+        p.back().kind != LET_END)
+        return 0;
+    INT4 length = 0;
+    for (std::size_t i = 1; i + 2 < p.size(); ++i) {
+        const LetToken& t = p[i];
+        switch (t.kind) {
+        case LET_COLUMN: {
+            const INT4 n = static_cast<INT4>(t.value);
+            if (n < 1 || n > 4000 || ws.columnWidth(n) != 0)
+                return 0;
+            const INT4 rows = ws.columnRows(n);
+            if (rows < 2 * kBlockRows || (length != 0 && rows != length))
+                return 0;
+            length = rows;
+            break;
+        }
+        case LET_CONSTANT:
+            if (t.value < 1 || ws.constant(static_cast<INT4>(t.value)).state != LetConstantValue::NUMBER)
+                return 0;
+            break;
+        case LET_NUMBER:
+        case LET_ADDITIVE:
+        case LET_MULTIPLICATIVE:
+        case LET_POWER:
+            break;
+        case LET_FUNCTION:
+            if (!elementwiseFunction(static_cast<INT4>(t.value)))
+                return 0;
+            break;
+        case LET_PREFIX:
+            if (t.value != 2)
+                return 0;
+            break;
+        default:
+            return 0;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
 void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetErrors& errors) {
     State& s = *state_;
     s.program = &program;
     s.ws = &workspace;
     s.errors = &errors;
+    s.stopped = false;
+    s.windowStart = 0;
+    s.windowLength = -1;
+    const INT4 length = blockedLength(program, workspace);
+    if (length == 0) {
+        runProgram(s);
+        return;
+    }
+    // Element-wise programs run block by block, so that their intermediate results stay in the
+    // cache. The value goes straight into the target column, or, when the target is also an
+    // operand, into a buffer stored at the end.
+    const INT4 target = static_cast<INT4>(program.postfix.front().value);
+    const bool targetRead =
+        std::any_of(program.postfix.begin() + 1, program.postfix.end(), [&](const LetToken& t) {
+            return t.kind == LET_COLUMN && static_cast<INT4>(t.value) == target;
+        });
+    s.resultData = targetRead ? s.result.ensure(static_cast<std::size_t>(length))
+                              : workspace.prepareColumn(target, length);
+    if (s.resultData == nullptr) {
+        errors.workAreaFailed = true;
+        ++errors.total;
+        ++errors.fatal;
+        return;
+    }
+    for (INT4 start = 0; start < length && !s.stopped && !s.fatal(); start += kBlockRows) {
+        s.windowStart = start;
+        s.windowLength = std::min(kBlockRows, length - start);
+        runProgram(s);
+    }
+    s.windowLength = -1;
+    if (s.stopped || s.fatal())
+        return;
+    const LetToken& assignment = program.postfix[program.postfix.size() - 2];
+    errors.column = assignment.column;
+    errors.line = assignment.line;
+    s.lastFunction = program.postfix[program.postfix.size() - 3].kind == LET_FUNCTION
+                         ? static_cast<INT4>(program.postfix[program.postfix.size() - 3].value)
+                         : 0;
+    if (!targetRead) {
+        setStoredFormat(s, target, s.resultSourceKind, s.resultSourceNumber);
+    } else if (!storeNumbers(s, target, s.resultData, length, s.resultSourceKind, s.resultSourceNumber)) {
+        errors.workAreaFailed = true;
+        ++errors.total;
+        ++errors.fatal;
+    }
+}
+
+void LetEvaluator::runProgram(State& s) {
+    const LetProgram& program = *s.program;
+    LetErrors& errors = *s.errors;
     s.stack.clear();
     s.stack.reserve(kLetMaxOperands + 2);
     for (LetTemporary& t : s.temps) {
         t.used = false;
         t.texts.clear();
     }
-    s.stopped = false;
     s.lastFunction = 0;
 
     for (const LetToken& t : program.postfix) {

@@ -68,6 +68,15 @@ struct LetEvaluator::State {
     bool stopped = false;
     INT4 lastFunction = 0; // the last operation was this function (0 another operation)
 
+    // Block-wise runs of element-wise programs: columns are read from row windowStart + 1 for
+    // windowLength rows (-1: whole columns), and the assignment collects the value in `result`.
+    INT4 windowStart = 0;
+    INT4 windowLength = -1;
+    LetBuffer result;
+    double* resultData = nullptr; // where the assignment collects the value
+    INT4 resultSourceKind = 0;    // the kind of the value operand at the assignment
+    INT4 resultSourceNumber = 0;  // and its number
+
     // Records a problem at the current column and line; `times` repeats of it.
     void record(INT4 code, INT4 severity, INT4 times = 1);
     void recordAt(INT4 code, INT4 severity, INT4 column, INT4 line);

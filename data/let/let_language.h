@@ -153,6 +153,7 @@ public:
     struct State;
 
 private:
+    static void runProgram(State& state);
     State* state_;
 };
 

@@ -131,6 +131,14 @@ bool LetMemoryWorkspace::storeColumn(INT4 n, const double* values, INT4 rows) {
     return true;
 }
 
+double* LetMemoryWorkspace::prepareColumn(INT4 n, INT4 rows) {
+    Column& c = column(n);
+    c.numbers.resize(static_cast<std::size_t>(rows));
+    c.texts.clear();
+    c.width = 0;
+    return c.numbers.data();
+}
+
 bool LetMemoryWorkspace::storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) {
     Column& c = column(n);
     c.texts.clear();

@@ -50,6 +50,9 @@ public:
     // storage runs out.
     virtual bool storeColumn(INT4 n, const double* values, INT4 rows) = 0;
     virtual bool storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) = 0;
+    // Makes column n a numeric column of `rows` rows and gives its storage for the caller to fill
+    // (the old contents are not kept); null when storage runs out.
+    virtual double* prepareColumn(INT4 n, INT4 rows) = 0;
     virtual void storeConstant(INT4 k, double value) = 0;
     virtual void storeTextConstant(INT4 k, std::string_view text) = 0;
     // One row of a column: a numeric column is lengthened with missing values first, a text
@@ -98,6 +101,7 @@ public:
     INT4 dataTypeCode(INT4 kind, INT4 n) const override;
     bool storeColumn(INT4 n, const double* values, INT4 rows) override;
     bool storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) override;
+    double* prepareColumn(INT4 n, INT4 rows) override;
     void storeConstant(INT4 k, double value) override;
     void storeTextConstant(INT4 k, std::string_view text) override;
     bool setNumericCell(INT4 n, INT4 row, double value) override;

@@ -501,3 +501,34 @@ TEST_F(LetTest, TokenLimit) {
 }
 
 } // namespace
+
+namespace {
+
+// Long columns run block by block: the same values and the same counts of problems as whole
+// columns, also when the target is one of the operands.
+TEST_F(LetTest, BlockwiseRunsMatchWholeColumns) {
+    std::vector<double> c1(5000), c2(5000);
+    for (std::size_t i = 0; i < c1.size(); ++i) {
+        c1[i] = static_cast<double>(i % 7) - 2.0; // two negative values in every seven
+        c2[i] = i % 11 == 0 ? M : 0.5 * static_cast<double>(i);
+    }
+    ws.setNumbers(1, c1);
+    ws.setNumbers(2, c2);
+    EXPECT_TRUE(let("LET C3 = C1 * C2 + SQRT(C1)"));
+    const std::vector<double> result = col(3);
+    ASSERT_EQ(result.size(), c1.size());
+    INT4 negatives = 0;
+    for (std::size_t i = 0; i < c1.size(); ++i) {
+        negatives += c1[i] < 0;
+        const double want = c1[i] < 0 || c2[i] == M ? M : c1[i] * c2[i] + std::sqrt(c1[i]);
+        ASSERT_EQ(result[i], want) << i;
+    }
+    EXPECT_TRUE(reported("    Missing returned " + std::to_string(negatives) + " times"));
+    EXPECT_TRUE(let("LET C1 = C1 + 1"));
+    EXPECT_EQ(col(1)[4999], c1[4999] + 1);
+    ws.column(2).format = LET_FORMAT_DATE;
+    EXPECT_TRUE(let("LET C4 = C2"));
+    EXPECT_EQ(ws.column(4).formatSource, 2);
+}
+
+} // namespace
