@@ -598,8 +598,9 @@ void mParseFunctionConstruct() {
     const INT4 lines = R.continuationCount;
     INT4 cls = 0, type = 0;
     char ch = ' ';
+    R.tokenKind = 0;
     mNextToken(cls, type, ch);
-    if (R.tokenKind < 0 || mGetErrorCount() > 0)
+    if (cls == TOKEN_VALUE && type != TOKEN_END && R.tokenKind < 0)
         return;
     bool good = cls == TOKEN_VALUE && type == TOKEN_VARIABLE;
     if (good && R.tokenKind != COLUMN_VARIABLE) {
