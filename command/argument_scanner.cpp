@@ -34,8 +34,8 @@ constexpr INT4 kMsgExpectingNumbers = 110; // "Expecting numeric data."
 constexpr INT4 kMsgPathTooLong = 146;      // "Pathname length exceeds %4!d!."
 constexpr double kMaxSequenceLength = 2147000000.0;
 
-FreeReadState &R = g_FreeReadState;
-StatementState &S = g_StatementState;
+FreeReadState& R = g_FreeReadState;
+StatementState& S = g_StatementState;
 
 // The parenthesised groups of the statement being scanned.
 struct Grouping {
@@ -56,8 +56,8 @@ bool isDataMode() {
     return S.iReaderMode >= READ_DATA_OWN && S.iReaderMode <= READ_SKIP_AFTER_ERROR;
 }
 
-bool wordIsOneOf(std::initializer_list<const char *> words) {
-    for (const char *word : words) {
+bool wordIsOneOf(std::initializer_list<const char*> words) {
+    for (const char* word : words) {
         char padded[4] = {' ', ' ', ' ', ' '};
         std::memcpy(padded, word, std::min<std::size_t>(std::strlen(word), 4));
         if (std::memcmp(S.szCommandWord, padded, 4) == 0)
@@ -104,7 +104,7 @@ bool argumentHoldsText(INT4 n) {
 }
 
 // The next token must be a number or a defined, non-missing stored constant: its value.
-bool readSequenceNumber(double &value, bool forEnd) {
+bool readSequenceNumber(double& value, bool forEnd) {
     INT4 cls = 0, type = 0;
     char ch = ' ';
     mScanArgument(cls, type, ch);
@@ -134,14 +134,14 @@ bool readSequenceNumber(double &value, bool forEnd) {
         mQueueMessage(kMsgExpectingNumbers, ERROR_MSG);
         return false;
     }
-    const std::string_view line =
-        forEnd ? "Missing end in start:end construct." : "Missing increment in start:end/increment construct.";
+    const std::string_view line = forEnd ? "Missing end in start:end construct."
+                                         : "Missing increment in start:end/increment construct.";
     mPutErrorLine(static_cast<INT4>(line.size()), line);
     return false;
 }
 
 // Makes the text the command's file-name text (message 146 when it is too long).
-void takeFileName(const std::string &text) {
+void takeFileName(const std::string& text) {
     if (static_cast<INT4>(text.size()) > 260) {
         mQueueMessage(kMsgPathTooLong, ERROR_MSG);
         return;
@@ -155,11 +155,11 @@ void takeFileName(const std::string &text) {
 
 } // namespace
 
-INT4 mGetArgGroup(const INT4 &n) {
+INT4 mGetArgGroup(const INT4& n) {
     return mGetArgAux(n);
 }
 
-INT4 mIsTextArgument(const INT4 &n) {
+INT4 mIsTextArgument(const INT4& n) {
     const INT4 kind = mGetArgKind(n);
     if (kind != ARG_NUMBER && kind != ARG_CONSTANT)
         return -1;
@@ -248,7 +248,7 @@ void mScanArgumentList() {
     mSetErrorCount(savedErrors + mGetErrorCount());
 }
 
-void mScanDashRange(INT4 &consumed) {
+void mScanDashRange(INT4& consumed) {
     consumed = 0;
     if (isDataMode())
         return;
@@ -342,7 +342,7 @@ void mScanStartEnd() {
     }
 }
 
-void mReadQuotedItem(const INT4 &start, const INT4 &end, bool nameExpected, std::string &text) {
+void mReadQuotedItem(const INT4& start, const INT4& end, bool nameExpected, std::string& text) {
     R.tokenKind = -1;
     text.clear();
     if (start < 1 || end <= start || end > static_cast<INT4>(sizeof R.lineBuffer))
@@ -378,8 +378,8 @@ void mReadQuotedItem(const INT4 &start, const INT4 &end, bool nameExpected, std:
         R.fileNameGiven = false;
         return;
     }
-    if (wordIsOneOf({"TYPE", "DIR", "CHDI", "CD", "EXEC", "JOUR", "RETR", "SAVE", "STOR", "OUTF", "INSE", "READ",
-                     "SET", "WRIT"}) ||
+    if (wordIsOneOf({"TYPE", "DIR", "CHDI", "CD", "EXEC", "JOUR", "RETR", "SAVE", "STOR", "OUTF", "INSE",
+                     "READ", "SET", "WRIT"}) ||
         length <= kMaxNameLength) {
         takeFileName(text);
         return;
@@ -387,7 +387,7 @@ void mReadQuotedItem(const INT4 &start, const INT4 &end, bool nameExpected, std:
     mQueueMessage(kMsgInvalidName, ERROR_MSG);
 }
 
-void mReadQuotedName(INT4 &position, INT4 &result) {
+void mReadQuotedName(INT4& position, INT4& result) {
     result = 0;
     if (S.iArgCount >= kArgumentLimit) {
         mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
@@ -427,7 +427,7 @@ void mReadQuotedName(INT4 &position, INT4 &result) {
         result = 3;
 }
 
-INT4 mOpenFileFromText(const INT4 &textIndex) {
+INT4 mOpenFileFromText(const INT4& textIndex) {
     if (textIndex <= 0) {
         R.fileNameGiven = false;
         return 1;

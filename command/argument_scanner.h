@@ -17,24 +17,24 @@ inline constexpr double kTextArgumentMarker = -1.23456E30;
 // modes: the same line in mode 3, the whole line in the continuation and data modes).
 void mScanArgumentList();
 // After a variable argument: expands first-last; `consumed` is 1 when a range was read.
-void mScanDashRange(INT4 &consumed);
+void mScanDashRange(INT4& consumed);
 // After a number or constant argument: expands start:end and start:end/increment.
 void mScanStartEnd();
 
 // Reads the quoted item that starts at or after `position` (moved past it). Result: 0 an error,
 // 1 an existing variable name (tokenKind and tokenValue give it), 3 a new name (kept as the
 // command's file-name text), 1000 a quoted "*".
-void mReadQuotedName(INT4 &position, INT4 &result);
+void mReadQuotedName(INT4& position, INT4& result);
 // Reads the text between the quotes at `start` and `end` (positions of the line); the text goes
 // to `text`. See the scanner's rules for names and file names.
-void mReadQuotedItem(const INT4 &start, const INT4 &end, bool nameExpected, std::string &text);
+void mReadQuotedItem(const INT4& start, const INT4& end, bool nameExpected, std::string& text);
 // Takes a file name from a stored text (work-area index; 0 for none). Returns 1 when the file
 // routine should go on (no text, or the name was taken), 0 after an error line.
-INT4 mOpenFileFromText(const INT4 &textIndex);
+INT4 mOpenFileFromText(const INT4& textIndex);
 
 // The group number of argument n: 0 outside parentheses, n for the n-th group, -1 when the
 // statement's grouping is void.
-INT4 mGetArgGroup(const INT4 &n);
+INT4 mGetArgGroup(const INT4& n);
 // 1 when argument n is a quoted text or a stored constant holding text, 0 for other numbers and
 // constants, -1 for other kinds.
-INT4 mIsTextArgument(const INT4 &n);
+INT4 mIsTextArgument(const INT4& n);

@@ -28,8 +28,8 @@ constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
 constexpr double kIntegerLimit = 2147000000.0;
 
 INT4 rowsOf(INT4 kind, INT4 number) {
-    CmWorksheet *sheet = mGetCurrentWorksheet();
-    CmVariable *variable = sheet != nullptr ? sheet->mFindVariable(number, kind) : nullptr;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* variable = sheet != nullptr ? sheet->mFindVariable(number, kind) : nullptr;
     if (variable == nullptr || variable->cmVarData.mIsEmpty())
         return 0;
     return variable->cmVarData.mGetRowCt();
@@ -37,7 +37,7 @@ INT4 rowsOf(INT4 kind, INT4 number) {
 
 } // namespace
 
-double mGetArgReal(const INT4 &n) {
+double mGetArgReal(const INT4& n) {
     if (n > g_StatementState.iArgCount || n < 1) {
         mQueueMessage(kMsgTooFew, ERROR_MSG);
         return 0.0;
@@ -61,11 +61,11 @@ double mGetArgReal(const INT4 &n) {
     }
 }
 
-double mGetArgRealAlias(const INT4 &n) {
+double mGetArgRealAlias(const INT4& n) {
     return mGetArgReal(n);
 }
 
-INT4 mGetArgInteger(const INT4 &n) {
+INT4 mGetArgInteger(const INT4& n) {
     const INT4 before = mGetErrorCount();
     const double value = mGetArgReal(n);
     if (mGetErrorCount() > before)
@@ -90,14 +90,14 @@ INT4 mGetArgInteger(const INT4 &n) {
     return static_cast<INT4>(nearest);
 }
 
-void mRequireColumnArg(const INT4 &n) {
+void mRequireColumnArg(const INT4& n) {
     if (n < 1 || n > g_StatementState.iArgCount)
         mQueueMessage(kMsgIllegalCount, ERROR_MSG);
     else if (mGetArgKind(n) != ARG_COLUMN)
         mQueueMessage(kMsgNotColumn, ERROR_MSG);
 }
 
-void mCheckColumnArgs(const INT4 &minimum, const INT4 &maximum) {
+void mCheckColumnArgs(const INT4& minimum, const INT4& maximum) {
     const INT4 count = g_StatementState.iArgCount;
     if (count < minimum) {
         mQueueMessage(kMsgTooFew, ERROR_MSG);
@@ -115,7 +115,7 @@ void mCheckColumnArgs(const INT4 &minimum, const INT4 &maximum) {
     }
 }
 
-void mCheckEqualLengths(INT4 &length, const INT4 &n, const INT4 *variables) {
+void mCheckEqualLengths(INT4& length, const INT4& n, const INT4* variables) {
     length = 0;
     if (n < 1 || variables == nullptr) {
         mPutInternalError("FREEREAD", "417600");

@@ -23,12 +23,17 @@ constexpr INT4 kMaxExponentDigits = 4;
 constexpr INT4 kFullReports = 10;
 const double kExponentBound = 86.0 / std::log(10.0);
 
-constexpr const char *kProblemTexts[] = {
-    "Illegal number",      "Two decimal points", "Number is too large", "Number is not right justified",
-    "Embedded blank",      "Illegal character",  "Too many characters in number.",
+constexpr const char* kProblemTexts[] = {
+    "Illegal number",
+    "Two decimal points",
+    "Number is too large",
+    "Number is not right justified",
+    "Embedded blank",
+    "Illegal character",
+    "Too many characters in number.",
 };
 
-FreeReadState &R = g_FreeReadState;
+FreeReadState& R = g_FreeReadState;
 
 char at(INT4 position) {
     if (position < 1 || position > static_cast<INT4>(sizeof R.lineBuffer))
@@ -47,14 +52,14 @@ bool blankFrom(INT4 from, INT4 last) {
     return true;
 }
 
-void forcedLine(const std::string &text) {
+void forcedLine(const std::string& text) {
     mLinePutText(text);
     mLineEndAsError();
 }
 
 std::string displayName(INT4 column) {
-    CmWorksheet *sheet = mGetCurrentWorksheet();
-    CmVariable *variable = sheet != nullptr ? sheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* variable = sheet != nullptr ? sheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
     if (variable != nullptr) {
         const std::string name = variable->mGetName(false).str();
         if (!name.empty())
@@ -67,7 +72,7 @@ std::string displayName(INT4 column) {
 
 // The value of the field, or the problem code that it has; `warning` is set for a number that
 // is not right-justified but otherwise good.
-INT4 parseField(INT4 first, INT4 last, INT4 decimals, double &value, bool &warning) {
+INT4 parseField(INT4 first, INT4 last, INT4 decimals, double& value, bool& warning) {
     const char decimal = mGetInputDecimal();
     warning = false;
     INT4 p = first;
@@ -176,8 +181,8 @@ void mResetFieldReports() {
     g_FieldReports = FieldReportState{};
 }
 
-void mReadFieldNumber(bool warnOnly, const INT4 &first, const INT4 &last, const INT4 &decimals, const INT4 &row,
-                      const INT4 &variable, INT4 &errorCount) {
+void mReadFieldNumber(bool warnOnly, const INT4& first, const INT4& last, const INT4& decimals,
+                      const INT4& row, const INT4& variable, INT4& errorCount) {
     double value = kMissingValue;
     bool warning = false;
     const INT4 problem = first >= 1 && last >= first ? parseField(first, last, decimals, value, warning)
@@ -198,18 +203,18 @@ void mReadFieldNumber(bool warnOnly, const INT4 &first, const INT4 &last, const 
         mReportFieldProblem(true, FIELD_NOT_RIGHT_JUSTIFIED, NOTE_MSG, first, last, row, variable);
 }
 
-void mReadFieldNumberAt(bool warnOnly, const INT4 &first, const INT4 &last, const INT4 &decimals, const INT4 &row,
-                        const INT4 &variable, INT4 &errorCount) {
+void mReadFieldNumberAt(bool warnOnly, const INT4& first, const INT4& last, const INT4& decimals,
+                        const INT4& row, const INT4& variable, INT4& errorCount) {
     mReadFieldNumber(warnOnly, first, last, decimals, row, variable, errorCount);
 }
 
-void mReportFieldProblem(bool warnOnly, const INT4 &code, const INT4 &severity, const INT4 &first, const INT4 &last,
-                         const INT4 &row, const INT4 &variable) {
-    FieldReportState &counts = g_FieldReports;
+void mReportFieldProblem(bool warnOnly, const INT4& code, const INT4& severity, const INT4& first,
+                         const INT4& last, const INT4& row, const INT4& variable) {
+    FieldReportState& counts = g_FieldReports;
     if (code <= 0) {
         if (counts.warnings + counts.errors > kFullReports)
-            forcedLine("Summary:  " + std::to_string(counts.errors) + " errors, " + std::to_string(counts.warnings) +
-                       " warnings");
+            forcedLine("Summary:  " + std::to_string(counts.errors) + " errors, " +
+                       std::to_string(counts.warnings) + " warnings");
         return;
     }
     if (code > FIELD_TOO_WIDE) {
@@ -237,9 +242,10 @@ void mReportFieldProblem(bool warnOnly, const INT4 &code, const INT4 &severity, 
     }
     forcedLine(head);
     forcedLine(indent + "* " + kProblemTexts[code - 1]);
-    const INT4 width = std::max<INT4>(0, std::min<INT4>(last, sizeof R.lineBuffer) - std::max<INT4>(first, 1) + 1);
-    forcedLine(indent + "* Number is:  " + std::string(R.lineBuffer + std::max<INT4>(first, 1) - 1,
-                                                         static_cast<std::size_t>(width)));
+    const INT4 width =
+        std::max<INT4>(0, std::min<INT4>(last, sizeof R.lineBuffer) - std::max<INT4>(first, 1) + 1);
+    forcedLine(indent + "* Number is:  " +
+               std::string(R.lineBuffer + std::max<INT4>(first, 1) - 1, static_cast<std::size_t>(width)));
     forcedLine(std::string(indent.size() + 14, ' ') + std::string(static_cast<std::size_t>(width), '-'));
     forcedLine("");
     forcedLine("");

@@ -31,10 +31,10 @@ void mResetFieldReports();
 // none). tokenValue receives the number or the missing value, tokenKind 1 (a number or missing)
 // or -1 (an error); `errorCount` rises for every error that is not a warning. `row` (0: none)
 // and `variable` (a column number) name the value in the reports.
-void mReadFieldNumber(bool warnOnly, const INT4 &first, const INT4 &last, const INT4 &decimals, const INT4 &row,
-                      const INT4 &variable, INT4 &errorCount);
-void mReadFieldNumberAt(bool warnOnly, const INT4 &first, const INT4 &last, const INT4 &decimals, const INT4 &row,
-                        const INT4 &variable, INT4 &errorCount);
+void mReadFieldNumber(bool warnOnly, const INT4& first, const INT4& last, const INT4& decimals,
+                      const INT4& row, const INT4& variable, INT4& errorCount);
+void mReadFieldNumberAt(bool warnOnly, const INT4& first, const INT4& last, const INT4& decimals,
+                        const INT4& row, const INT4& variable, INT4& errorCount);
 // Writes one report of problem `code` (0 or less: the summary instead).
-void mReportFieldProblem(bool warnOnly, const INT4 &code, const INT4 &severity, const INT4 &first, const INT4 &last,
-                         const INT4 &row, const INT4 &variable);
+void mReportFieldProblem(bool warnOnly, const INT4& code, const INT4& severity, const INT4& first,
+                         const INT4& last, const INT4& row, const INT4& variable);

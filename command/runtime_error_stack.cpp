@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char *kCaption = "KESTRIX";
+constexpr const char* kCaption = "KESTRIX";
 constexpr INT4 kPasswordAction = 65330;
 
 std::vector<INT4> g_codes;
@@ -43,7 +43,7 @@ void mClearRunTimeErrors() {
     g_count = 0;
 }
 
-bool mGetRunTimeErrorTextIds(INT4 code, INT4 &cause, INT4 &action) {
+bool mGetRunTimeErrorTextIds(INT4 code, INT4& cause, INT4& action) {
     if (code < 0 || code > kLastRunTimeErrorCode)
         return false;
     if (code <= 14)

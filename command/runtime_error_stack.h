@@ -18,7 +18,7 @@ void mClearRunTimeErrors();
 void mReportRunTimeErrors();
 
 // The string ids of the cause and action texts of a code; false for a code outside 0..36.
-bool mGetRunTimeErrorTextIds(INT4 code, INT4 &cause, INT4 &action);
+bool mGetRunTimeErrorTextIds(INT4 code, INT4& cause, INT4& action);
 
 // Whether the Ctrl key is held. The window layer installs its key-state query; without one the
 // key counts as up.

@@ -24,33 +24,33 @@ ByGroups g_ByGroups;
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgument = 2;   // "Illegal argument."
-constexpr INT4 kMsgNoData = 3;            // "No data in column."
-constexpr INT4 kMsgTooFew = 8;            // "%2!d! is too few arguments."
-constexpr INT4 kMsgUnnecessary = 10;      // "Unnecessary arguments."
-constexpr INT4 kMsgNotColumn = 11;        // "... but a column was expected."
-constexpr INT4 kMsgUnequalLengths = 14;   // "Column lengths not equal."
-constexpr INT4 kMsgNotConstant = 16;      // "... but a constant was expected."
-constexpr INT4 kMsgImpossible = 24;       // "Completion of computation impossible."
-constexpr INT4 kMsgNotInteger31 = 31;     // "Column contains unexpected non-integer value."
-constexpr INT4 kMsgBadSubscript = 32;     // "Illegal value in subscript column."
-constexpr INT4 kMsgMissingData = 50;      // "Improper use of missing data ..."
-constexpr INT4 kMsgUndefined = 52;        // "Undefined constant."
-constexpr INT4 kMsgNotInteger = 57;       // "Constant must be an integer."
-constexpr INT4 kMsgTooLarge = 64;         // "One or more arguments too large."
-constexpr INT4 kMsgTooSmall = 65;         // "One or more arguments too small."
-constexpr INT4 kMsgBadSequence = 66;      // "Illegal sequence of arguments."
-constexpr INT4 kMsgNotMatrix = 101;       // "... but a matrix was expected."
+constexpr INT4 kMsgIllegalArgument = 2; // "Illegal argument."
+constexpr INT4 kMsgNoData = 3;          // "No data in column."
+constexpr INT4 kMsgTooFew = 8;          // "%2!d! is too few arguments."
+constexpr INT4 kMsgUnnecessary = 10;    // "Unnecessary arguments."
+constexpr INT4 kMsgNotColumn = 11;      // "... but a column was expected."
+constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
+constexpr INT4 kMsgNotConstant = 16;    // "... but a constant was expected."
+constexpr INT4 kMsgImpossible = 24;     // "Completion of computation impossible."
+constexpr INT4 kMsgNotInteger31 = 31;   // "Column contains unexpected non-integer value."
+constexpr INT4 kMsgBadSubscript = 32;   // "Illegal value in subscript column."
+constexpr INT4 kMsgMissingData = 50;    // "Improper use of missing data ..."
+constexpr INT4 kMsgUndefined = 52;      // "Undefined constant."
+constexpr INT4 kMsgNotInteger = 57;     // "Constant must be an integer."
+constexpr INT4 kMsgTooLarge = 64;       // "One or more arguments too large."
+constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
+constexpr INT4 kMsgBadSequence = 66;    // "Illegal sequence of arguments."
+constexpr INT4 kMsgNotMatrix = 101;     // "... but a matrix was expected."
 constexpr INT4 kMsgUnknownSubcommand = 102;
-constexpr INT4 kMsgSubcommandText = 103;  // "Subcommand cannot overwrite text columns ..."
-constexpr INT4 kMsgExpectingText = 105;   // "Expecting text data."
+constexpr INT4 kMsgSubcommandText = 103; // "Subcommand cannot overwrite text columns ..."
+constexpr INT4 kMsgExpectingText = 105;  // "Expecting text data."
 constexpr INT4 kMsgColumnOrConstants = 107;
 constexpr double kIntegerLimit = 2147000000.0;
 constexpr INT4 kMissingGroupCode = 32666;
 constexpr INT4 kMaxByColumns = 5;
 
-StatementState &S = g_StatementState;
-FreeReadState &R = g_FreeReadState;
+StatementState& S = g_StatementState;
+FreeReadState& R = g_FreeReadState;
 
 // The keyword-list stack. Only the list of level 1 is kept; each entry is a group of
 // alternative 4-character words.
@@ -67,7 +67,7 @@ struct KeywordLists {
 KeywordLists g_lists;
 
 bool interactiveTerminal() {
-    const OutputState &o = g_OutputState;
+    const OutputState& o = g_OutputState;
     return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
 }
 
@@ -76,11 +76,11 @@ char lastCharacter() {
     return last >= 1 && last <= static_cast<INT4>(sizeof R.lineBuffer) ? R.lineBuffer[last - 1] : ' ';
 }
 
-bool wordIs(const char *word) {
+bool wordIs(const char* word) {
     return std::memcmp(S.szCommandWord, word, 4) == 0;
 }
 
-bool lastCommandIs(const char *word) {
+bool lastCommandIs(const char* word) {
     return std::memcmp(R.lastCommandWord, word, 4) == 0;
 }
 
@@ -112,7 +112,7 @@ bool holdsText(INT4 n) {
 }
 
 // The terminator of a checked subcommand line.
-void checkTerminator(INT4 &last) {
+void checkTerminator(INT4& last) {
     const char end = lastCharacter();
     if (end == '.')
         return;
@@ -225,7 +225,7 @@ INT4 checkPattern(INT4 code) {
 }
 
 // The table entry (from 1) of the statement's word, or 0.
-INT4 findWord(const char *words, INT4 count) {
+INT4 findWord(const char* words, INT4 count) {
     if (words == nullptr)
         return 0;
     for (INT4 n = 1; n <= count; ++n)
@@ -234,9 +234,9 @@ INT4 findWord(const char *words, INT4 count) {
     return 0;
 }
 
-void readSubcommandLines(const char *words, const INT4 *codes, INT4 count, bool scan, INT4 &keyword, INT4 &ended,
-                         INT4 &last) {
-    KeywordLists &k = g_lists;
+void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool scan, INT4& keyword,
+                         INT4& ended, INT4& last) {
+    KeywordLists& k = g_lists;
     if (k.depth > 0)
         ++k.added;
     else
@@ -355,18 +355,18 @@ void finishCall(INT4 last) {
 
 } // namespace
 
-void mReadSubcommand(const char *words, const INT4 *codes, const INT4 &count, INT4 &keyword, INT4 &ended,
-                     INT4 &last) {
+void mReadSubcommand(const char* words, const INT4* codes, const INT4& count, INT4& keyword, INT4& ended,
+                     INT4& last) {
     readSubcommandLines(words, codes, count, codes != nullptr, keyword, ended, last);
     finishCall(last);
 }
 
-void mReadSubcommandKeyword(const char *words, const INT4 *codes, const INT4 &count, INT4 &keyword, INT4 &ended,
-                            INT4 &last) {
+void mReadSubcommandKeyword(const char* words, const INT4* codes, const INT4& count, INT4& keyword,
+                            INT4& ended, INT4& last) {
     mReadSubcommand(words, codes, count, keyword, ended, last);
 }
 
-void mReadSubcommandPlain(const char *words, const INT4 &count, INT4 &keyword, INT4 &ended, INT4 &last) {
+void mReadSubcommandPlain(const char* words, const INT4& count, INT4& keyword, INT4& ended, INT4& last) {
     readSubcommandLines(words, nullptr, count, false, keyword, ended, last);
     if (S.bEndOfInput > 0 || mGetErrorCount() > 0)
         last = 1;
@@ -377,7 +377,7 @@ INT4 mIsSubcommandListEnded() {
     return lastCharacter() == '.' || S.bEndOfInput > 0 || mGetErrorCount() > 0 ? 1 : 0;
 }
 
-void mReadDefinitionStatement(const INT4 &mode, INT4 &ended, INT4 &last, bool reportIgnored) {
+void mReadDefinitionStatement(const INT4& mode, INT4& ended, INT4& last, bool reportIgnored) {
     S.iReaderMode = mode;
     mReadStatement();
     last = mIsSubcommandListEnded();
@@ -389,7 +389,7 @@ void mReadDefinitionStatement(const INT4 &mode, INT4 &ended, INT4 &last, bool re
     }
 }
 
-void mReadLineArguments(const INT4 &code, INT4 &ended, INT4 &last) {
+void mReadLineArguments(const INT4& code, INT4& ended, INT4& last) {
     const INT4 errorsBefore = mGetErrorCount();
     S.iReaderMode = READ_SAME_LINE;
     mReadStatement();
@@ -403,7 +403,8 @@ void mReadLineArguments(const INT4 &code, INT4 &ended, INT4 &last) {
     } while (S.bEndOfInput <= 0 && lastCharacter() == ';');
 }
 
-void mCheckSubcommandArguments(const INT4 &code, const INT4 &errorsBefore, INT4 &ended, INT4 &last, INT4 &retry) {
+void mCheckSubcommandArguments(const INT4& code, const INT4& errorsBefore, INT4& ended, INT4& last,
+                               INT4& retry) {
     retry = 0;
     bool failed = false;
     INT4 message = 0;
@@ -433,7 +434,7 @@ void mCheckSubcommandArguments(const INT4 &code, const INT4 &errorsBefore, INT4 
     checkTerminator(last);
 }
 
-void mIgnoreSubcommand(const INT4 &message, INT4 &ended, INT4 &last) {
+void mIgnoreSubcommand(const INT4& message, INT4& ended, INT4& last) {
     ended = 1;
     if (interactiveTerminal()) {
         if (message > 0)
@@ -455,7 +456,7 @@ void mIgnoreSubcommand(const INT4 &message, INT4 &ended, INT4 &last) {
 // ---- BY groups ----
 
 void mSetupByGroups() {
-    ByGroups &by = g_ByGroups;
+    ByGroups& by = g_ByGroups;
     const INT4 count = S.iArgCount;
     if (lastCommandIs("SORT") || count < 1 || count > kMaxByColumns)
         return;
@@ -481,7 +482,7 @@ void mSetupByGroups() {
     for (INT4 r = 0; r < rows; ++r)
         by.rowOrder[static_cast<std::size_t>(r)] = r + 1;
     // One stable pass per BY column in the order given: the last column is the main key.
-    for (const std::vector<double> &column : values)
+    for (const std::vector<double>& column : values)
         std::stable_sort(by.rowOrder.begin(), by.rowOrder.end(), [&column](INT4 a, INT4 b) {
             return column[static_cast<std::size_t>(a - 1)] < column[static_cast<std::size_t>(b - 1)];
         });
@@ -518,8 +519,8 @@ void mInitKeywordLists() {
     g_lists = KeywordLists{};
 }
 
-void mBeginKeywordList(const INT4 &entries, const char *words, const INT4 &groupSize) {
-    KeywordLists &k = g_lists;
+void mBeginKeywordList(const INT4& entries, const char* words, const INT4& groupSize) {
+    KeywordLists& k = g_lists;
     if (k.depth >= 2) {
         mPutInternalError("FREEREAD", "262400");
         return;
@@ -537,8 +538,8 @@ void mBeginKeywordList(const INT4 &entries, const char *words, const INT4 &group
     mAddKeywordGroup(words, groupSize);
 }
 
-void mAddKeywordGroup(const char *words, const INT4 &groupSize) {
-    KeywordLists &k = g_lists;
+void mAddKeywordGroup(const char* words, const INT4& groupSize) {
+    KeywordLists& k = g_lists;
     if (k.added >= k.announced) {
         mPutInternalError("FREEREAD", "265600");
         return;
@@ -557,7 +558,7 @@ void mResetKeywordList() {
 }
 
 void mEndKeywordList() {
-    KeywordLists &k = g_lists;
+    KeywordLists& k = g_lists;
     if (k.depth < 1) {
         mPutInternalError("FREEREAD", "268800");
         return;
@@ -570,14 +571,14 @@ void mEndKeywordList() {
     k.added = k.announced;
 }
 
-void mFindKeywordInOuterLists(INT4 &found) {
+void mFindKeywordInOuterLists(INT4& found) {
     found = 0;
-    KeywordLists &k = g_lists;
+    KeywordLists& k = g_lists;
     if (k.depth < 2)
         return;
     const std::string word(S.szCommandWord, 4);
     for (std::size_t entry = 0; entry < k.kept.size(); ++entry) {
-        for (const std::string &alternative : k.kept[entry]) {
+        for (const std::string& alternative : k.kept[entry]) {
             if (alternative == word) {
                 k.current = 1;
                 found = 1;

@@ -26,25 +26,26 @@ enum : INT4 { PATTERN_OWN_SCAN = -1, PATTERN_ANSWER = -2, PATTERN_COLUMNS_NO_BY 
 // padded), `codes` their pattern codes. `ended` is 1 when subcommand processing is over for
 // this command; `last` is 1 when no further subcommand follows. iReaderVerdict is 0 after a
 // subcommand line and 1 after ABORT.
-void mReadSubcommand(const char *words, const INT4 *codes, const INT4 &count, INT4 &keyword, INT4 &ended,
-                     INT4 &last);
-void mReadSubcommandKeyword(const char *words, const INT4 *codes, const INT4 &count, INT4 &keyword, INT4 &ended,
-                            INT4 &last);
+void mReadSubcommand(const char* words, const INT4* codes, const INT4& count, INT4& keyword, INT4& ended,
+                     INT4& last);
+void mReadSubcommandKeyword(const char* words, const INT4* codes, const INT4& count, INT4& keyword,
+                            INT4& ended, INT4& last);
 // The same word handling without scanning a matched keyword's arguments; `last` is 1 when the
 // line ends in ".", the input ended or errors exist.
-void mReadSubcommandPlain(const char *words, const INT4 &count, INT4 &keyword, INT4 &ended, INT4 &last);
+void mReadSubcommandPlain(const char* words, const INT4& count, INT4& keyword, INT4& ended, INT4& last);
 // Reads one statement in `mode` for the command-definition scanners; on errors shows and
 // clears the queued messages, reports the subcommand as ignored when asked, and sets `ended`.
-void mReadDefinitionStatement(const INT4 &mode, INT4 &ended, INT4 &last, bool reportIgnored);
+void mReadDefinitionStatement(const INT4& mode, INT4& ended, INT4& last, bool reportIgnored);
 // Scans the arguments of the line already read and checks them against one pattern code; after
 // a failure outside interactive use, drops the following subcommand lines up to the first that
 // does not end in ";".
-void mReadLineArguments(const INT4 &code, INT4 &ended, INT4 &last);
+void mReadLineArguments(const INT4& code, INT4& ended, INT4& last);
 // The pattern check and terminator handling of a keyword's scanned arguments.
-void mCheckSubcommandArguments(const INT4 &code, const INT4 &errorsBefore, INT4 &ended, INT4 &last, INT4 &retry);
+void mCheckSubcommandArguments(const INT4& code, const INT4& errorsBefore, INT4& ended, INT4& last,
+                               INT4& retry);
 // Reports an ignored subcommand: at the keyboard "* Subcommand ignored." and the user may go
 // on; elsewhere "* Remaining subcommands ignored." and the command fails.
-void mIgnoreSubcommand(const INT4 &message, INT4 &ended, INT4 &last);
+void mIgnoreSubcommand(const INT4& message, INT4& ended, INT4& last);
 // 1 when the current line ends in ".", the input ended or an error is queued.
 INT4 mIsSubcommandListEnded();
 
@@ -65,15 +66,15 @@ void mSetupByGroups();
 void mInitKeywordLists();
 // Begins a list of `entries` subcommands (at most 2 levels; only level 1 is kept) with the
 // first entry's group of `groupSize` alternative words.
-void mBeginKeywordList(const INT4 &entries, const char *words, const INT4 &groupSize);
+void mBeginKeywordList(const INT4& entries, const char* words, const INT4& groupSize);
 // Adds the next entry's group of alternative words.
-void mAddKeywordGroup(const char *words, const INT4 &groupSize);
+void mAddKeywordGroup(const char* words, const INT4& groupSize);
 void mResetKeywordList();
 // Ends the innermost list.
 void mEndKeywordList();
 // With two levels, finds the statement's word in the kept outer list; on a match the current
 // level becomes that list's and the keyword (entry + 3) is kept for its reader.
-void mFindKeywordInOuterLists(INT4 &found);
+void mFindKeywordInOuterLists(INT4& found);
 // The keyword handed from an inner level to the enclosing one (0 when none).
 INT4 mPendingKeyword();
 INT4 mKeywordListDepth();

@@ -38,11 +38,17 @@ constexpr INT4 kMaxExponentDigits = 4;
 // The largest decimal exponent: the engine's largest natural exponent 86 in powers of ten.
 const double kExponentBound = 86.0 / std::log(10.0);
 
-FreeReadState &R = g_FreeReadState;
+FreeReadState& R = g_FreeReadState;
 
 // Prefix classes of a number.
-enum : INT4 { PREFIX_NONE = 1, PREFIX_CONSTANT = 2, PREFIX_COLUMN = 3, PREFIX_MATRIX = 4, PREFIX_COLUMN_BY_K = 5,
-              PREFIX_MATRIX_BY_K = 6 };
+enum : INT4 {
+    PREFIX_NONE = 1,
+    PREFIX_CONSTANT = 2,
+    PREFIX_COLUMN = 3,
+    PREFIX_MATRIX = 4,
+    PREFIX_COLUMN_BY_K = 5,
+    PREFIX_MATRIX_BY_K = 6
+};
 
 // The character at a 1-based position of the line; a blank outside the buffer.
 char at(INT4 position) {
@@ -93,7 +99,9 @@ INT4 limitOf(INT4 kind) {
 }
 
 INT4 messageOf(INT4 kind) {
-    return kind == CONSTANT_VARIABLE ? kMsgIllegalConstant : kind == MATRIX_VARIABLE ? kMsgIllegalMatrix : kMsgIllegalColumn;
+    return kind == CONSTANT_VARIABLE ? kMsgIllegalConstant
+           : kind == MATRIX_VARIABLE ? kMsgIllegalMatrix
+                                     : kMsgIllegalColumn;
 }
 
 INT4 kindOfLetter(char c) {
@@ -108,7 +116,7 @@ INT4 kindOfLetter(char c) {
 
 // Checks a prefixed number (classes 2 to 6) and resolves the classes that name a column or
 // matrix by a stored constant; false after a message.
-bool checkPrefixed(INT4 &prefix, double &value, bool exact) {
+bool checkPrefixed(INT4& prefix, double& value, bool exact) {
     for (;;) {
         const INT4 mode = g_StatementState.iReaderMode;
         if ((mode == READ_DATA_FREE && prefix >= PREFIX_CONSTANT) ||
@@ -123,7 +131,8 @@ bool checkPrefixed(INT4 &prefix, double &value, bool exact) {
         bool good = value > 0.9 && value <= kMaxColumnNumber + 0.1;
         if (good && exact && std::fabs(value - nearest) > 0.001)
             good = false;
-        if (good && (prefix == PREFIX_CONSTANT || prefix == PREFIX_COLUMN_BY_K || prefix == PREFIX_MATRIX_BY_K) &&
+        if (good &&
+            (prefix == PREFIX_CONSTANT || prefix == PREFIX_COLUMN_BY_K || prefix == PREFIX_MATRIX_BY_K) &&
             nearest > kMaxConstantNumber)
             good = false;
         if (good && prefix == PREFIX_MATRIX && nearest > kMaxMatrixNumber)
@@ -162,7 +171,7 @@ bool readContinuationLine() {
 
 // The closing position of the quoted text that opens at `open`, with the text (quote pairs
 // kept as one quote); 0 when there is no closing quote.
-INT4 findClosingQuote(INT4 open, std::string &text) {
+INT4 findClosingQuote(INT4 open, std::string& text) {
     const char quote = at(open);
     const INT4 end = std::min<INT4>(std::max<INT4>(R.lineLength, R.lastNonBlank), sizeof R.lineBuffer);
     for (INT4 i = open + 1; i <= end; ++i) {
@@ -180,7 +189,8 @@ INT4 findClosingQuote(INT4 open, std::string &text) {
     return 0;
 }
 
-const char *const kFunctionNames[] = {"SUM ", "MEAN", "STDE", "MEDI", "MINI", "MAXI", "SSQ ", "COUN", "N   ", "NMIS"};
+const char* const kFunctionNames[] = {"SUM ", "MEAN", "STDE", "MEDI", "MINI",
+                                      "MAXI", "SSQ ", "COUN", "N   ", "NMIS"};
 
 } // namespace
 
@@ -191,9 +201,9 @@ void mResetTokenScanner() {
 
 // ---- the worksheet reads of the scanners ----
 
-INT4 mScanFindVariableName(std::string_view name, INT4 &number) {
+INT4 mScanFindVariableName(std::string_view name, INT4& number) {
     number = 0;
-    CmWorksheet *sheet = mGetCurrentWorksheet();
+    CmWorksheet* sheet = mGetCurrentWorksheet();
     if (sheet == nullptr || name.empty() || name.size() > static_cast<std::size_t>(kMaxNameLength))
         return 0;
     CmVariableId holder;
@@ -204,40 +214,40 @@ INT4 mScanFindVariableName(std::string_view name, INT4 &number) {
 }
 
 double mScanConstantValue(INT4 number) {
-    CmWorksheet *sheet = mGetCurrentWorksheet();
-    CmVariable *constant = sheet != nullptr ? sheet->mFindVariable(number, CONSTANT_VARIABLE) : nullptr;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* constant = sheet != nullptr ? sheet->mFindVariable(number, CONSTANT_VARIABLE) : nullptr;
     if (constant == nullptr || constant->cmVarData.mGeteDataType() != NUMERIC_DATA)
         return kEmptyMarker;
     return constant->cmVarData.mGetNumeric(1, 1);
 }
 
 bool mScanVariableHoldsText(INT4 kind, INT4 number) {
-    CmWorksheet *sheet = mGetCurrentWorksheet();
-    CmVariable *variable = sheet != nullptr ? sheet->mFindVariable(number, kind) : nullptr;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* variable = sheet != nullptr ? sheet->mFindVariable(number, kind) : nullptr;
     return variable != nullptr && variable->cmVarData.mGeteDataType() == TEXT_DATA;
 }
 
 INT4 mScanColumnRows(INT4 number) {
-    CmWorksheet *sheet = mGetCurrentWorksheet();
-    CmVariable *column = sheet != nullptr ? sheet->mFindVariable(number, COLUMN_VARIABLE) : nullptr;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* column = sheet != nullptr ? sheet->mFindVariable(number, COLUMN_VARIABLE) : nullptr;
     return column != nullptr ? column->cmVarData.mGetRowCt() : 0;
 }
 
 double mScanColumnValue(INT4 number, INT4 row) {
-    CmWorksheet *sheet = mGetCurrentWorksheet();
-    CmVariable *column = sheet != nullptr ? sheet->mFindVariable(number, COLUMN_VARIABLE) : nullptr;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* column = sheet != nullptr ? sheet->mFindVariable(number, COLUMN_VARIABLE) : nullptr;
     return column != nullptr ? column->cmVarData.mGetNumeric(row, 1) : kMissingValue;
 }
 
 // ---- tokens ----
 
-void mNextToken(INT4 &tokenClass, INT4 &tokenType, char &character) {
+void mNextToken(INT4& tokenClass, INT4& tokenType, char& character) {
     tokenClass = TOKEN_VALUE;
     character = ' ';
     for (;;) {
         const char decimal = mGetInputDecimal();
         const INT4 last = R.lastNonBlank;
-        INT4 &pos = R.scanPosition;
+        INT4& pos = R.scanPosition;
         pos = std::max<INT4>(pos, 1);
         while (pos <= last && at(pos) == ' ')
             ++pos;
@@ -294,7 +304,7 @@ void mNextToken(INT4 &tokenClass, INT4 &tokenType, char &character) {
     }
 }
 
-void mParseNumber(INT4 &position) {
+void mParseNumber(INT4& position) {
     const char decimal = mGetInputDecimal();
     const INT4 last = R.lastNonBlank;
     // What stands before the first digit: a decimal point, then a sign or a prefix letter.
@@ -412,7 +422,7 @@ void mParseNumber(INT4 &position) {
     R.tokenValue = negative ? -value : value;
 }
 
-void mParseVariableWord(INT4 &tokenType) {
+void mParseVariableWord(INT4& tokenType) {
     tokenType = TOKEN_VARIABLE;
     const INT4 last = R.lastNonBlank;
     const INT4 start = R.scanPosition;
@@ -422,8 +432,8 @@ void mParseVariableWord(INT4 &tokenType) {
     if (p <= last) {
         const char c = at(p);
         const INT4 context = g_iScanContext;
-        bool ends = c == ' ' || c == '/' || c == ':' || c == '-' || c == ')' || c == mGetInputListSeparator() ||
-                    (c == '+' && p == last - 1 && at(p + 1) == '+') ||
+        bool ends = c == ' ' || c == '/' || c == ':' || c == '-' || c == ')' ||
+                    c == mGetInputListSeparator() || (c == '+' && p == last - 1 && at(p + 1) == '+') ||
                     (p == last && (c == '.' || c == ';' || c == '&'));
         if (!ends) {
             if (c == '+' || c == '=' || c == '|')
@@ -451,7 +461,7 @@ void mParseVariableWord(INT4 &tokenType) {
         return;
     }
     std::string word(R.lineBuffer + start - 1, static_cast<std::size_t>(length));
-    for (char &c : word)
+    for (char& c : word)
         c = mToUpper(c);
 
     const INT4 letterKind = kindOfLetter(word[0]);
@@ -511,7 +521,7 @@ void mParseVariableWord(INT4 &tokenType) {
     R.tokenValue = number;
 }
 
-void mParseQuoted(INT4 &tokenType) {
+void mParseQuoted(INT4& tokenType) {
     const INT4 open = R.scanPosition;
     const char quote = at(open);
     std::string text;
@@ -553,9 +563,9 @@ void mParseQuoted(INT4 &tokenType) {
         INT4 number = 0;
         const INT4 kind = mScanFindVariableName(text, number);
         if (kind != 0) {
-            const bool allowed = after == '*' || after == '+' || after == '|' || after == '=' || after == '/' ||
-                                 after == ':' || after == '-' || after == ')' || after == '(' ||
-                                 after == mGetInputListSeparator();
+            const bool allowed = after == '*' || after == '+' || after == '|' || after == '=' ||
+                                 after == '/' || after == ':' || after == '-' || after == ')' ||
+                                 after == '(' || after == mGetInputListSeparator();
             if ((followedByText && !allowed) || (after == '*' && g_iScanContext == SCAN_NORMAL)) {
                 fail(kMsgImproperQuote);
                 return;
@@ -626,13 +636,13 @@ void mParseFunctionConstruct() {
     R.tokenValue = column;
 }
 
-void mScanArgument(INT4 &tokenClass, INT4 &tokenType, char &character) {
+void mScanArgument(INT4& tokenClass, INT4& tokenType, char& character) {
     mNextToken(tokenClass, tokenType, character);
     if (tokenClass == TOKEN_VALUE && tokenType == TOKEN_FUNCTION && g_iScanContext == SCAN_GRAPH_LIST)
         mParseFunctionConstruct();
 }
 
-void mPeekArgument(INT4 &tokenClass, INT4 &tokenType, char &character, INT4 &kind, double &value) {
+void mPeekArgument(INT4& tokenClass, INT4& tokenType, char& character, INT4& kind, double& value) {
     const INT4 savedKind = R.tokenKind;
     const double savedValue = R.tokenValue;
     const INT4 savedPosition = R.scanPosition;
@@ -647,7 +657,7 @@ void mPeekArgument(INT4 &tokenClass, INT4 &tokenType, char &character, INT4 &kin
 
 // ---- texts in the cell store ----
 
-void mStoreTextAsWords(std::string_view text, bool collapseQuotes, char quote, INT4 &index) {
+void mStoreTextAsWords(std::string_view text, bool collapseQuotes, char quote, INT4& index) {
     std::string packed;
     packed.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -669,7 +679,7 @@ void mStoreTextAsWords(std::string_view text, bool collapseQuotes, char quote, I
     index = area;
 }
 
-INT4 mLoadTextFromWords(const INT4 &index, char *buffer, INT4 &length) {
+INT4 mLoadTextFromWords(const INT4& index, char* buffer, INT4& length) {
     const INT4 top = g_CellStoreState.top;
     if (index <= kGuardCells || index > top) {
         length = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char *kLineEnd = "\r\n";
+constexpr const char* kLineEnd = "\r\n";
 constexpr INT4 kDigits = 6;
 constexpr INT4 kMaxDecimals = 6;
 constexpr INT4 kPad = 32;
@@ -22,7 +22,7 @@ std::size_t index(INT4 row) {
     return static_cast<std::size_t>(row);
 }
 
-void trimTrailingBlanks(std::string &line) {
+void trimTrailingBlanks(std::string& line) {
     line.erase(line.find_last_not_of(' ') + 1);
 }
 
@@ -38,7 +38,7 @@ void CmOutputColumn::mEnsureRow(INT4 index) {
         mResize(index + 1);
 }
 
-void CmOutputColumn::appendFormatted(const std::string &text, std::string &line) const {
+void CmOutputColumn::appendFormatted(const std::string& text, std::string& line) const {
     if (!line.empty())
         line.append(static_cast<std::size_t>(std::max<INT4>(i4Gap, 0)), ' ');
     CmString cell(text);
@@ -46,7 +46,7 @@ void CmOutputColumn::appendFormatted(const std::string &text, std::string &line)
     line += cell.str();
 }
 
-void CmOutputColumn::mAppendHeading(std::string &line) const {
+void CmOutputColumn::mAppendHeading(std::string& line) const {
     appendFormatted(sHeading.str(), line);
 }
 
@@ -91,11 +91,11 @@ void CmOutputColumn::mSetTextId(INT4, INT4) {
     notSupported();
 }
 
-void CmOutputColumn::mSetText(INT4, const CmString &) {
+void CmOutputColumn::mSetText(INT4, const CmString&) {
     notSupported();
 }
 
-void CmOutputColumn::mSetRowVariable(INT4 row, const CmVariable *variable) {
+void CmOutputColumn::mSetRowVariable(INT4 row, const CmVariable* variable) {
     if (row < 0 || variable == nullptr || variable->mGetFormat() == nullptr)
         return;
     mEnsureRow(row);
@@ -106,7 +106,7 @@ void CmOutputColumn::mSetRowVariable(INT4 row, const CmVariable *variable) {
 
 CmOutputTextColumn::CmOutputTextColumn() : CmOutputColumn(TABLE_LEFT, 31) {}
 
-void CmOutputTextColumn::mAppendCell(INT4 row, std::string &line) const {
+void CmOutputTextColumn::mAppendCell(INT4 row, std::string& line) const {
     appendFormatted(row >= 0 && row < i4RowCt ? vTexts[index(row)].str() : std::string(), line);
 }
 
@@ -125,7 +125,7 @@ void CmOutputTextColumn::mSetTextId(INT4 row, INT4 stringId) {
     mSetText(row, text);
 }
 
-void CmOutputTextColumn::mSetText(INT4 row, const CmString &text) {
+void CmOutputTextColumn::mSetText(INT4 row, const CmString& text) {
     if (row < 0)
         return;
     mEnsureRow(row);
@@ -145,7 +145,7 @@ std::string CmOutputNumberColumn::numberCell(double value) const {
     return std::string();
 }
 
-void CmOutputNumberColumn::mAppendCell(INT4 row, std::string &line) const {
+void CmOutputNumberColumn::mAppendCell(INT4 row, std::string& line) const {
     appendFormatted(row >= 0 && row < i4RowCt ? numberCell(vValues[index(row)]) : std::string(), line);
 }
 
@@ -177,7 +177,7 @@ CmOutputMixedColumn::CmOutputMixedColumn() {
 }
 
 std::string CmOutputMixedColumn::variableCell(INT4 row) const {
-    const CmVariable *variable = vRowVariables[index(row)];
+    const CmVariable* variable = vRowVariables[index(row)];
     if (variable->cmVarData.mGeteDataType() != NUMERIC_DATA) {
         notSupported();
         return std::string();
@@ -185,7 +185,7 @@ std::string CmOutputMixedColumn::variableCell(INT4 row) const {
     return variable->mFormatValue(vValues[index(row)]);
 }
 
-void CmOutputMixedColumn::mAppendCell(INT4 row, std::string &line) const {
+void CmOutputMixedColumn::mAppendCell(INT4 row, std::string& line) const {
     if (row < 0 || row >= i4RowCt) {
         appendFormatted(std::string(), line);
     } else if (vIsText[index(row)]) {
@@ -234,7 +234,7 @@ void CmOutputMixedColumn::mSetTextId(INT4 row, INT4 stringId) {
     mSetText(row, text);
 }
 
-void CmOutputMixedColumn::mSetText(INT4 row, const CmString &text) {
+void CmOutputMixedColumn::mSetText(INT4 row, const CmString& text) {
     if (row < 0)
         return;
     mEnsureRow(row);
@@ -247,7 +247,7 @@ void CmOutputMixedColumn::mSetText(INT4 row, const CmString &text) {
 
 CmOutputTable::CmOutputTable(std::shared_ptr<void> owner) : pOwner(std::move(owner)) {}
 
-void CmOutputTable::mAddTitle(const CmString &title) {
+void CmOutputTable::mAddTitle(const CmString& title) {
     vTitles.push_back(title);
 }
 
@@ -262,13 +262,13 @@ void CmOutputTable::mSetColumn(INT4 position, std::unique_ptr<CmOutputColumn> co
         vColumns[index(position)]->mResize(i4RowCt);
 }
 
-CmOutputColumn *CmOutputTable::mGetColumn(INT4 position) const {
+CmOutputColumn* CmOutputTable::mGetColumn(INT4 position) const {
     return position >= 0 && index(position) < vColumns.size() ? vColumns[index(position)].get() : nullptr;
 }
 
 void CmOutputTable::mComputeSizes() {
     i4RowCt = 0;
-    for (const auto &column : vColumns) {
+    for (const auto& column : vColumns) {
         if (!column)
             continue;
         column->mComputeWidth();
@@ -276,31 +276,31 @@ void CmOutputTable::mComputeSizes() {
     }
 }
 
-void CmOutputTable::mBuildText(std::string &out, bool append) {
+void CmOutputTable::mBuildText(std::string& out, bool append) {
     if (!append)
         out.clear();
     else if (!out.empty())
         out += std::string(kLineEnd) + kLineEnd;
     mComputeSizes();
     if (!vTitles.empty()) {
-        for (const CmString &title : vTitles)
+        for (const CmString& title : vTitles)
             out += title.str() + kLineEnd;
         out += kLineEnd;
     }
     INT4 headingLines = 0;
-    for (const auto &column : vColumns)
+    for (const auto& column : vColumns)
         if (column)
             headingLines = std::max(headingLines, column->mHeadingLines());
     const auto addLine = [this, &out](auto cell) {
         std::string line;
-        for (const auto &column : vColumns)
+        for (const auto& column : vColumns)
             if (column)
                 cell(*column, line);
         trimTrailingBlanks(line);
         out += line + kLineEnd;
     };
     for (INT4 h = 0; h < headingLines; ++h)
-        addLine([](const CmOutputColumn &column, std::string &line) { column.mAppendHeading(line); });
+        addLine([](const CmOutputColumn& column, std::string& line) { column.mAppendHeading(line); });
     for (INT4 row = 0; row < i4RowCt; ++row)
-        addLine([row](const CmOutputColumn &column, std::string &line) { column.mAppendCell(row, line); });
+        addLine([row](const CmOutputColumn& column, std::string& line) { column.mAppendCell(row, line); });
 }

@@ -21,8 +21,8 @@ public:
     virtual ~CmOutputColumn() = default;
 
     virtual void mEnsureRow(INT4 index);
-    virtual void mAppendHeading(std::string &line) const;
-    virtual void mAppendCell(INT4 row, std::string &line) const = 0;
+    virtual void mAppendHeading(std::string& line) const;
+    virtual void mAppendCell(INT4 row, std::string& line) const = 0;
     virtual INT4 mHeadingLines() const;
     virtual INT4 mCellWidth(INT4 row) const = 0;
     virtual void mComputeWidth();
@@ -32,10 +32,10 @@ public:
     virtual void mResize(INT4 rows);
     virtual void mSetCellReserved(INT4 row, double value);
     virtual void mSetTextId(INT4 row, INT4 stringId);
-    virtual void mSetText(INT4 row, const CmString &text);
+    virtual void mSetText(INT4 row, const CmString& text);
     // Keeps the variable for the row when it carries a display format (its format then shows
     // the row's number in a mixed column).
-    void mSetRowVariable(INT4 row, const CmVariable *variable);
+    void mSetRowVariable(INT4 row, const CmVariable* variable);
 
     INT4 i4RowCt = 0;
     INT4 i4Width = 0;
@@ -44,21 +44,21 @@ public:
     INT4 i4Justification;
     CmString sHeading;
     bool bAutoWidth = true;
-    std::vector<const CmVariable *> vRowVariables;
+    std::vector<const CmVariable*> vRowVariables;
 
 protected:
     // Appends the gap (unless the line is still empty) and the text formatted to the width.
-    void appendFormatted(const std::string &text, std::string &line) const;
+    void appendFormatted(const std::string& text, std::string& line) const;
 };
 
 class CmOutputTextColumn : public CmOutputColumn {
 public:
     CmOutputTextColumn();
-    void mAppendCell(INT4 row, std::string &line) const override;
+    void mAppendCell(INT4 row, std::string& line) const override;
     INT4 mCellWidth(INT4 row) const override;
     void mResize(INT4 rows) override;
     void mSetTextId(INT4 row, INT4 stringId) override;
-    void mSetText(INT4 row, const CmString &text) override;
+    void mSetText(INT4 row, const CmString& text) override;
 
     std::vector<CmString> vTexts;
 };
@@ -66,7 +66,7 @@ public:
 class CmOutputNumberColumn : public CmOutputColumn {
 public:
     CmOutputNumberColumn();
-    void mAppendCell(INT4 row, std::string &line) const override;
+    void mAppendCell(INT4 row, std::string& line) const override;
     INT4 mCellWidth(INT4 row) const override;
     void mComputeWidth() override;
     void mSetNumber(INT4 row, double value) override;
@@ -84,12 +84,12 @@ protected:
 class CmOutputMixedColumn : public CmOutputNumberColumn {
 public:
     CmOutputMixedColumn();
-    void mAppendCell(INT4 row, std::string &line) const override;
+    void mAppendCell(INT4 row, std::string& line) const override;
     void mComputeWidth() override;
     void mSetNumber(INT4 row, double value) override;
     void mResize(INT4 rows) override;
     void mSetTextId(INT4 row, INT4 stringId) override;
-    void mSetText(INT4 row, const CmString &text) override;
+    void mSetText(INT4 row, const CmString& text) override;
 
     std::vector<CmString> vTexts;
     std::vector<bool> vIsText;
@@ -104,14 +104,14 @@ public:
     // The owner is an object of the caller that the table keeps alive while it lives.
     explicit CmOutputTable(std::shared_ptr<void> owner = nullptr);
 
-    void mAddTitle(const CmString &title);
+    void mAddTitle(const CmString& title);
     // Stores the column at `index` (the table owns it) and sizes it to the table's rows.
     void mSetColumn(INT4 index, std::unique_ptr<CmOutputColumn> column);
-    CmOutputColumn *mGetColumn(INT4 index) const;
+    CmOutputColumn* mGetColumn(INT4 index) const;
     void mComputeSizes();
     // Builds the text into `out` (appended after two line ends with `append` and a non-empty
     // `out`).
-    void mBuildText(std::string &out, bool append);
+    void mBuildText(std::string& out, bool append);
 
     INT4 i4RowCt = 0;
     INT4 i4ColCt = 0;

@@ -33,7 +33,7 @@ std::string loadTemplate(INT4 id) {
 }
 
 // Fills "%1" to "%5" of a template in one pass (names that hold "%" stay as they are).
-std::string fillTemplate(const std::string &pattern, const std::array<std::string, kMaxTitleLists> &texts) {
+std::string fillTemplate(const std::string& pattern, const std::array<std::string, kMaxTitleLists>& texts) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '5') {
@@ -48,7 +48,7 @@ std::string fillTemplate(const std::string &pattern, const std::array<std::strin
 
 using NameList = std::vector<std::string>;
 
-NameList columnNames(const INT4 *numbers, INT4 count) {
+NameList columnNames(const INT4* numbers, INT4 count) {
     NameList names;
     for (INT4 i = 0; numbers != nullptr && i < count; ++i)
         names.push_back(mTitleColumnName(numbers[i]));
@@ -56,7 +56,7 @@ NameList columnNames(const INT4 *numbers, INT4 count) {
 }
 
 // The room the names of a list take at `width`; in the short form at most two names and "...".
-INT4 listTotal(const NameList &names, INT4 width, bool shortForm) {
+INT4 listTotal(const NameList& names, INT4 width, bool shortForm) {
     const INT4 sep = static_cast<INT4>(separator().size());
     const bool cut = shortForm && names.size() > static_cast<std::size_t>(kShortFormNames);
     const std::size_t shown = cut ? kShortFormNames : names.size();
@@ -68,7 +68,7 @@ INT4 listTotal(const NameList &names, INT4 width, bool shortForm) {
     return total;
 }
 
-std::string joinNames(const NameList &names, INT4 width, bool shortForm) {
+std::string joinNames(const NameList& names, INT4 width, bool shortForm) {
     const bool cut = shortForm && names.size() > static_cast<std::size_t>(kShortFormNames);
     const std::size_t shown = cut ? kShortFormNames : names.size();
     std::string out;
@@ -82,10 +82,10 @@ std::string joinNames(const NameList &names, INT4 width, bool shortForm) {
     return out;
 }
 
-INT4 chooseWidth(const std::vector<NameList> &lists, INT4 room, bool shortForm, bool &fits) {
+INT4 chooseWidth(const std::vector<NameList>& lists, INT4 room, bool shortForm, bool& fits) {
     for (INT4 width : kTitleNameWidths) {
         INT4 total = 0;
-        for (const NameList &names : lists)
+        for (const NameList& names : lists)
             total += listTotal(names, width, shortForm);
         if (total <= room) {
             fits = true;
@@ -96,13 +96,13 @@ INT4 chooseWidth(const std::vector<NameList> &lists, INT4 room, bool shortForm, 
     return kTitleNameWidths[2];
 }
 
-std::string fitList(const NameList &names, INT4 room) {
+std::string fitList(const NameList& names, INT4 room) {
     bool fits = false;
     const INT4 width = chooseWidth({names}, room, false, fits);
     return joinNames(names, width, false);
 }
 
-std::string formatLists(const std::string &pattern, std::vector<NameList> lists) {
+std::string formatLists(const std::string& pattern, std::vector<NameList> lists) {
     if (lists.size() > static_cast<std::size_t>(kMaxTitleLists)) {
         mAssert("i4VectorCt <= i4MaxVectorCt", "StreamC", __LINE__);
         lists.resize(kMaxTitleLists);
@@ -121,11 +121,11 @@ std::string formatLists(const std::string &pattern, std::vector<NameList> lists)
     return fillTemplate(pattern, texts);
 }
 
-void setTitle(const std::string &title) {
+void setTitle(const std::string& title) {
     mSetOutputTitle(title.c_str());
 }
 
-void setOneList(const std::string &pattern, const NameList &names) {
+void setOneList(const std::string& pattern, const NameList& names) {
     const INT4 room = kTitleRoom + 2 - static_cast<INT4>(pattern.size());
     std::array<std::string, kMaxTitleLists> texts;
     texts[0] = fitList(names, room);
@@ -138,7 +138,7 @@ std::string label(INT4 column) {
 
 } // namespace
 
-std::string mTitleName(const CmVariable &variable) {
+std::string mTitleName(const CmVariable& variable) {
     const std::string name = variable.mGetName(false).str();
     if (!name.empty())
         return name;
@@ -149,8 +149,8 @@ std::string mTitleName(const CmVariable &variable) {
 }
 
 std::string mTitleColumnName(INT4 number) {
-    CmWorksheet *sheet = mGetCurrentWorksheet();
-    const CmVariable *column = sheet != nullptr ? sheet->mFindVariable(number, COLUMN_VARIABLE) : nullptr;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    const CmVariable* column = sheet != nullptr ? sheet->mFindVariable(number, COLUMN_VARIABLE) : nullptr;
     if (column != nullptr)
         return mTitleName(*column);
     std::string text(1, 'C');
@@ -158,30 +158,30 @@ std::string mTitleColumnName(INT4 number) {
     return text;
 }
 
-void mFitNameList(const std::vector<const CmVariable *> &variables, INT4 width, std::string &out) {
+void mFitNameList(const std::vector<const CmVariable*>& variables, INT4 width, std::string& out) {
     NameList names;
-    for (const CmVariable *variable : variables)
+    for (const CmVariable* variable : variables)
         if (variable != nullptr)
             names.push_back(mTitleName(*variable));
     out = fitList(names, width);
 }
 
-void mFitVariableList(const INT4 *numbers, INT4 count, INT4 width, std::string &out) {
+void mFitVariableList(const INT4* numbers, INT4 count, INT4 width, std::string& out) {
     out = fitList(columnNames(numbers, count), width);
 }
 
-void mFormatTitleLists(INT4 templateId, const std::vector<std::vector<INT4>> &lists, std::string &out) {
+void mFormatTitleLists(INT4 templateId, const std::vector<std::vector<INT4>>& lists, std::string& out) {
     std::vector<NameList> names;
-    for (const std::vector<INT4> &list : lists)
+    for (const std::vector<INT4>& list : lists)
         names.push_back(columnNames(list.data(), static_cast<INT4>(list.size())));
     out = formatLists(loadTemplate(templateId), names);
 }
 
-void mSetTitleOneList(INT4 templateId, const INT4 *numbers, INT4 count) {
+void mSetTitleOneList(INT4 templateId, const INT4* numbers, INT4 count) {
     setOneList(loadTemplate(templateId), columnNames(numbers, count));
 }
 
-void mSetTitleFirstList(INT4 templateId, const INT4 *numbers, INT4 count) {
+void mSetTitleFirstList(INT4 templateId, const INT4* numbers, INT4 count) {
     std::string pattern = loadTemplate(templateId);
     const std::size_t first = pattern.find("%1");
     if (first != std::string::npos)
@@ -189,17 +189,20 @@ void mSetTitleFirstList(INT4 templateId, const INT4 *numbers, INT4 count) {
     setOneList(pattern, columnNames(numbers, count));
 }
 
-void mSetTitleTwoLists(INT4 templateId, const INT4 *first, INT4 firstCount, const INT4 *second, INT4 secondCount) {
-    setTitle(formatLists(loadTemplate(templateId), {columnNames(first, firstCount), columnNames(second, secondCount)}));
+void mSetTitleTwoLists(INT4 templateId, const INT4* first, INT4 firstCount, const INT4* second,
+                       INT4 secondCount) {
+    setTitle(formatLists(loadTemplate(templateId),
+                         {columnNames(first, firstCount), columnNames(second, secondCount)}));
 }
 
-void mSetTitleOneVersusList(INT4 templateId, INT4 variable, const INT4 *second, INT4 secondCount) {
+void mSetTitleOneVersusList(INT4 templateId, INT4 variable, const INT4* second, INT4 secondCount) {
     mSetTitleTwoLists(templateId, &variable, 1, second, secondCount);
 }
 
-void mSetTitleOneVersusLists(INT4 templateId, INT4 variable, const INT4 *first, INT4 firstCount, const INT4 *second,
-                             INT4 secondCount, INT4 optional1, INT4 optional2) {
-    std::vector<INT4> list(first != nullptr ? first : second, first != nullptr ? first + std::max(firstCount, 0) : second);
+void mSetTitleOneVersusLists(INT4 templateId, INT4 variable, const INT4* first, INT4 firstCount,
+                             const INT4* second, INT4 secondCount, INT4 optional1, INT4 optional2) {
+    std::vector<INT4> list(first != nullptr ? first : second,
+                           first != nullptr ? first + std::max(firstCount, 0) : second);
     for (INT4 optional : {optional1, optional2})
         if (optional > 0)
             list.push_back(optional);
@@ -208,9 +211,9 @@ void mSetTitleOneVersusLists(INT4 templateId, INT4 variable, const INT4 *first, 
     mSetTitleTwoLists(templateId, &variable, 1, list.data(), static_cast<INT4>(list.size()));
 }
 
-void mSetTitleListObject(INT4 templateId, const std::vector<const CmVariable *> &variables) {
+void mSetTitleListObject(INT4 templateId, const std::vector<const CmVariable*>& variables) {
     NameList names;
-    for (const CmVariable *variable : variables)
+    for (const CmVariable* variable : variables)
         if (variable != nullptr)
             names.push_back(mTitleName(*variable));
     setOneList(loadTemplate(templateId), names);
@@ -232,7 +235,7 @@ void mSetGraphTitleSink(GraphTitleSink sink) {
     g_graphTitleSink = sink;
 }
 
-void mAddGraphTitle(const std::string &title) {
+void mAddGraphTitle(const std::string& title) {
     if (mIsGraphRequestActive() != 0 || g_graphTitleSink == nullptr)
         return;
     g_graphTitleSink(title + "<");
@@ -260,8 +263,8 @@ std::string mBoxplotTitle(INT4 y, INT4 group, bool swap) {
 }
 
 std::string mChartTitle(INT4 function, INT4 y, INT4 x, bool swap) {
-    static constexpr const char *kFunctions[] = {"Sum", "Mean",  "StDev", "Median", "Minimum",
-                                                 "Maximum", "SSq", "Count", "N",   "NMissing"};
+    static constexpr const char* kFunctions[] = {"Sum",     "Mean", "StDev", "Median", "Minimum",
+                                                 "Maximum", "SSq",  "Count", "N",      "NMissing"};
     if (function < 0 || function > 10) {
         mAssert(function < 1 ? "i4YFunction >= 1" : "i4YFunction <= 10", "StreamC", __LINE__);
         function = std::clamp<INT4>(function, 1, 10);
@@ -278,12 +281,14 @@ std::string mTimeSeriesTitle(INT4 first, INT4 second, bool useSecond) {
     return "TSPlot " + label(useSecond ? second : first);
 }
 
-std::string mThreeColumnTitle(const std::string &prefix, INT4 z, INT4 y, INT4 x) {
+std::string mThreeColumnTitle(const std::string& prefix, INT4 z, INT4 y, INT4 x) {
     return prefix + " " + label(z) + " * " + label(y) + " * " + label(x);
 }
 
 std::string mSurfaceTitle(INT4 kind, INT4 column) {
-    const char *prefix = kind == 2 ? "Mixture Contour Plot for " : kind == 3 ? "Mixture Surface Plot for " : "RSSurface for ";
+    const char* prefix = kind == 2   ? "Mixture Contour Plot for "
+                         : kind == 3 ? "Mixture Surface Plot for "
+                                     : "RSSurface for ";
     return prefix + label(column);
 }
 

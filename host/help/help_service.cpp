@@ -16,13 +16,13 @@ bool g_indexLoaded = false;
 
 std::string upper(std::string_view text) {
     std::string out(text);
-    for (char &c : out)
+    for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
 // Lines "WORD description"; blank lines and lines starting with "#" are skipped.
-bool load(const std::string &path) {
+bool load(const std::string& path) {
     g_index.clear();
     g_indexLoaded = true;
     std::ifstream in(path);
@@ -48,7 +48,7 @@ void setHelpViewer(HelpViewer viewer) {
     g_viewer = std::move(viewer);
 }
 
-bool openHelpIndex(const std::string &path) {
+bool openHelpIndex(const std::string& path) {
     return load(path);
 }
 
@@ -64,7 +64,7 @@ std::optional<std::string> helpIndexDescription(std::string_view key) {
     return it->second;
 }
 
-std::vector<std::string> openHelp(const HelpRequest &request) {
+std::vector<std::string> openHelp(const HelpRequest& request) {
     if (g_viewer && g_viewer(request))
         return {};
     if (request.command != HELP_CONTEXT)
@@ -75,7 +75,9 @@ std::vector<std::string> openHelp(const HelpRequest &request) {
     // A topic of a variant (such as "_PLO") is described under its command word.
     std::optional<std::string> text = helpIndexDescription(request.word.empty() ? key : request.word);
     std::vector<std::string> lines{"Help topic: " + key};
-    lines.push_back("  " + text.value_or(!key.empty() && key[0] == '%' ? "A subcommand of graphs." : "No description in the help index."));
+    lines.push_back("  " + text.value_or(!key.empty() && key[0] == '%'
+                                             ? "A subcommand of graphs."
+                                             : "No description in the help index."));
     return lines;
 }
 

@@ -26,17 +26,17 @@ struct HelpRequest {
 };
 
 // Shows a request in a window; true when it was shown.
-using HelpViewer = std::function<bool(const HelpRequest &)>;
+using HelpViewer = std::function<bool(const HelpRequest&)>;
 // Installs a viewer; an empty function goes back to the console form.
 void setHelpViewer(HelpViewer viewer);
 
 // Opens the help. With a viewer the result is empty; otherwise it holds the lines to print.
-std::vector<std::string> openHelp(const HelpRequest &request);
+std::vector<std::string> openHelp(const HelpRequest& request);
 
 // The description of a key in the help index (compared in upper case); none when the key is
 // not in the index.
 std::optional<std::string> helpIndexDescription(std::string_view key);
 // Reads the index from `path` instead of the default place (tests); false when it is missing.
-bool openHelpIndex(const std::string &path);
+bool openHelpIndex(const std::string& path);
 
 } // namespace host

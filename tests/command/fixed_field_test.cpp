@@ -14,7 +14,7 @@ protected:
         mResetFieldReports();
     }
     // Reads `field` placed at positions 1.. of the line; the problem reported or 0.
-    INT4 read(const std::string &field, INT4 decimals, double &value) {
+    INT4 read(const std::string& field, INT4 decimals, double& value) {
         longLine(field + "|");
         INT4 errorsCounted = 0;
         const INT4 before = g_FieldReports.warnings + g_FieldReports.errors;
@@ -24,8 +24,12 @@ protected:
     }
     // The problem text of the last report, as a code.
     static INT4 lastProblem() {
-        static const char *texts[] = {"Illegal number", "Two decimal points", "Number is too large",
-                                      "Number is not right justified", "Embedded blank", "Illegal character",
+        static const char* texts[] = {"Illegal number",
+                                      "Two decimal points",
+                                      "Number is too large",
+                                      "Number is not right justified",
+                                      "Embedded blank",
+                                      "Illegal character",
                                       "Too many characters in number."};
         const std::vector<std::string> all = lines();
         for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -37,7 +41,7 @@ protected:
 };
 
 struct FieldCase {
-    const char *field;
+    const char* field;
     INT4 decimals;
     double value;
     INT4 problem;
@@ -63,7 +67,7 @@ TEST_F(FixedFieldTest, FieldsReadWithImpliedDecimalsAndTheirProblems) {
         {"    ", 0, kMissingValue, 0},
         {"  * ", 0, kMissingValue, 0},
     };
-    for (const FieldCase &c : cases) {
+    for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.field);
         mResetFieldReports();
         double value = 0;
@@ -82,9 +86,13 @@ TEST_F(FixedFieldTest, ReportShowsRowVariableAndUnderline) {
     mReadFieldNumber(false, 4, 7, 0, 12, 3, errorCount);
     EXPECT_EQ(errorCount, 1);
     EXPECT_EQ(g_FreeReadState.tokenKind, -1);
-    const std::vector<std::string> expected = {
-        "", "* ERROR * When reading row 12 of Weight", "          * Illegal character",
-        "          * Number is:  1X  ", "                        ----", "", ""};
+    const std::vector<std::string> expected = {"",
+                                               "* ERROR * When reading row 12 of Weight",
+                                               "          * Illegal character",
+                                               "          * Number is:  1X  ",
+                                               "                        ----",
+                                               "",
+                                               ""};
     EXPECT_EQ(lines(), expected);
 }
 

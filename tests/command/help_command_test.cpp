@@ -18,11 +18,11 @@ protected:
         ScanTest::TearDown();
     }
     // Runs the help request on `text` with professional graphics on or off; the key shown.
-    std::string help(const std::string &text, bool professional, INT4 n = 0) {
+    std::string help(const std::string& text, bool professional, INT4 n = 0) {
         g_SessionControl.bProfessionalGraphics = professional ? 1 : 0;
         line(text);
         std::string shown = "<none>";
-        host::setHelpViewer([&shown](const host::HelpRequest &request) {
+        host::setHelpViewer([&shown](const host::HelpRequest& request) {
             shown = request.command == host::HELP_CONTEXT ? request.key : "<contents>";
             return true;
         });
@@ -74,12 +74,14 @@ TEST_F(HelpTest, SubcommandWithoutWordOpensTheTopicOfHelp) {
 }
 
 TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
-    ASSERT_TRUE(host::openHelpIndex(std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".") +
-                                    "/KSX13HLP.IDX"));
+    ASSERT_TRUE(host::openHelpIndex(
+        std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".") +
+        "/KSX13HLP.IDX"));
     host::HelpRequest request;
     request.command = host::HELP_CONTEXT;
     request.key = "REGR";
-    EXPECT_EQ(host::openHelp(request), (std::vector<std::string>{"Help topic: REGR", "  Regression analysis."}));
+    EXPECT_EQ(host::openHelp(request),
+              (std::vector<std::string>{"Help topic: REGR", "  Regression analysis."}));
     request.key = "_PLO";
     request.word = "PLOT";
     EXPECT_EQ(host::openHelp(request)[1], "  Scatter plot.");
@@ -88,9 +90,10 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
 }
 
 TEST_F(HelpTest, EveryDictionaryWordHasALineInTheHelpIndex) {
-    ASSERT_TRUE(host::openHelpIndex(std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".") +
-                                    "/KSX13HLP.IDX"));
-    for (const char *word : {"ABS", "REGR", "HELP", "BASE", "XTA", "RSRE", "ZZZZ", "CCDE", "TSPL", "N"})
+    ASSERT_TRUE(host::openHelpIndex(
+        std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".") +
+        "/KSX13HLP.IDX"));
+    for (const char* word : {"ABS", "REGR", "HELP", "BASE", "XTA", "RSRE", "ZZZZ", "CCDE", "TSPL", "N"})
         EXPECT_TRUE(host::helpIndexDescription(word).has_value()) << word;
 }
 

@@ -27,10 +27,12 @@ TEST_F(RunTimeErrorTest, CodesAreReportedLastInFirstOut) {
     mReportRunTimeErrors();
     EXPECT_EQ(mGetRunTimeErrorCount(), 0);
     ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].text,
-              "Run-Time Error:\nToo many open files\n\nACTION:\nClose other open files and applications and retry");
-    EXPECT_EQ(boxes.boxes[1].text, "Run-Time Error:\nAccess denied\n\nACTION:\nCreate the file if it does not exist "
-                                   "or change the file to read/write access.");
+    EXPECT_EQ(
+        boxes.boxes[0].text,
+        "Run-Time Error:\nToo many open files\n\nACTION:\nClose other open files and applications and retry");
+    EXPECT_EQ(boxes.boxes[1].text,
+              "Run-Time Error:\nAccess denied\n\nACTION:\nCreate the file if it does not exist "
+              "or change the file to read/write access.");
     EXPECT_EQ(boxes.boxes[0].caption, "KESTRIX");
     EXPECT_EQ(boxes.boxes[0].type, host::MB_ICONINFORMATION);
 }
@@ -39,9 +41,10 @@ TEST_F(RunTimeErrorTest, TextIdsFollowTheCodeRanges) {
     struct Case {
         INT4 code, cause, action;
     };
-    const Case cases[] = {{0, 5011, 5042}, {14, 5025, 5056}, {15, 5027, 5058}, {24, 5036, 5067}, {25, 5031, 5062},
-                          {28, 5035, 5066}, {29, 5035, 5066}, {35, 5041, 5072}, {36, 5016, 65330}};
-    for (const Case &c : cases) {
+    const Case cases[] = {{0, 5011, 5042},  {14, 5025, 5056}, {15, 5027, 5058},
+                          {24, 5036, 5067}, {25, 5031, 5062}, {28, 5035, 5066},
+                          {29, 5035, 5066}, {35, 5041, 5072}, {36, 5016, 65330}};
+    for (const Case& c : cases) {
         INT4 cause = 0, action = 0;
         ASSERT_TRUE(mGetRunTimeErrorTextIds(c.code, cause, action)) << c.code;
         EXPECT_EQ(cause, c.cause) << c.code;

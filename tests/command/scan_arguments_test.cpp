@@ -13,7 +13,7 @@ namespace {
 class ArgumentsTest : public ScanTest {
 protected:
     // Scans the arguments after the word of `text` (a subcommand line unless a mode is given).
-    static void scan(const std::string &text, INT4 mode = READ_SAME_LINE) {
+    static void scan(const std::string& text, INT4 mode = READ_SAME_LINE) {
         line(text, mode);
         mScanArgumentList();
     }
@@ -52,10 +52,11 @@ TEST_F(ArgumentsTest, StartEndSequences) {
     EXPECT_EQ(kinds(), (std::vector<INT4>{1, 1, 1}));
     EXPECT_EQ(errors(), 0);
 
-    const std::pair<const char *, INT4> faults[] = {
-        {"X 1:2/0", 90}, {"X 1:C2", 16}, {"X 1:K9", 52}, {"X 1:'a'", 110}, {"X 1:2/K9", 52}, {"X 1:100000", 72},
+    const std::pair<const char*, INT4> faults[] = {
+        {"X 1:2/0", 90},  {"X 1:C2", 16},   {"X 1:K9", 52},
+        {"X 1:'a'", 110}, {"X 1:2/K9", 52}, {"X 1:100000", 72},
     };
-    for (const auto &[text, message] : faults) {
+    for (const auto& [text, message] : faults) {
         SCOPED_TRACE(text);
         mClearMessages();
         scan(text);
@@ -197,7 +198,7 @@ TEST_F(ArgumentsTest, ValueHelpersCheckTheirArguments) {
     EXPECT_EQ(mGetArgInteger(1), 3);
     EXPECT_EQ(errors(), 0);
     const std::pair<INT4, INT4> faults[] = {{2, 57}, {4, 16}, {5, 52}, {6, 50}, {7, 64}, {8, 8}};
-    for (const auto &[n, message] : faults) {
+    for (const auto& [n, message] : faults) {
         SCOPED_TRACE(n);
         mClearMessages();
         EXPECT_EQ(mGetArgInteger(n), 0);

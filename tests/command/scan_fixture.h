@@ -45,33 +45,33 @@ protected:
     }
 
     // The worksheet the scanners read; its variables keep their cells in their own buffers.
-    static CmWorksheet &sheet() { return *mGetCurrentWorksheet(); }
+    static CmWorksheet& sheet() { return *mGetCurrentWorksheet(); }
 
-    static void nameColumn(INT4 number, const char *name) {
+    static void nameColumn(INT4 number, const char* name) {
         sheet().mGetVariable(number, COLUMN_VARIABLE)->mSetLabel(name, false, false, false, false);
     }
     static void setConstant(INT4 number, double value) {
-        CmVariableData &data = sheet().mGetVariable(number, CONSTANT_VARIABLE)->cmVarData;
+        CmVariableData& data = sheet().mGetVariable(number, CONSTANT_VARIABLE)->cmVarData;
         data.mFreeBuffers();
         data.mSetNumericValues(1, 1, &value, false);
     }
-    static void setColumn(INT4 number, const std::vector<double> &values) {
+    static void setColumn(INT4 number, const std::vector<double>& values) {
         for (std::size_t r = 0; r < values.size(); ++r)
             fakeSetNumericCell(number, static_cast<INT4>(r + 1), values[r]);
     }
 
     // Puts `text` into the reader's line in `mode`; the scan starts at position 1.
-    static void line(const std::string &text, INT4 mode = READ_COMMAND) {
+    static void line(const std::string& text, INT4 mode = READ_COMMAND) {
         g_StatementState.iReaderMode = mode;
         g_StatementState.iArgCount = 0;
         mSetScanText(text.data(), static_cast<INT4>(text.size()));
     }
 
     // The same for a line longer than the 260 characters that mSetScanText takes.
-    static void longLine(const std::string &text, INT4 mode = READ_COMMAND) {
+    static void longLine(const std::string& text, INT4 mode = READ_COMMAND) {
         g_StatementState.iReaderMode = mode;
         g_StatementState.iArgCount = 0;
-        FreeReadState &r = g_FreeReadState;
+        FreeReadState& r = g_FreeReadState;
         r.lineLength = 512;
         std::string padded = text.substr(0, 512);
         padded.resize(sizeof r.lineBuffer, ' ');
@@ -86,7 +86,7 @@ protected:
     // The session lines written so far.
     static std::vector<std::string> lines() {
         std::vector<std::string> out;
-        for (const OutputLine &l : mGetPendingOutput())
+        for (const OutputLine& l : mGetPendingOutput())
             out.push_back(l.text);
         return out;
     }

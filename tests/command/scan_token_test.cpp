@@ -9,7 +9,7 @@ using namespace ksxtest;
 namespace {
 
 struct NumberCase {
-    const char *text;
+    const char* text;
     INT4 mode;
     double value; // the token's value when no message is expected
     INT4 message; // 0: none
@@ -18,7 +18,7 @@ struct NumberCase {
 class TokenTest : public ScanTest {
 protected:
     // Reads the first token of `text`.
-    static void first(const std::string &text, INT4 &cls, INT4 &type, INT4 mode = READ_COMMAND) {
+    static void first(const std::string& text, INT4& cls, INT4& type, INT4 mode = READ_COMMAND) {
         line(text, mode);
         char ch = ' ';
         mScanArgument(cls, type, ch);
@@ -51,7 +51,7 @@ TEST_F(TokenTest, NumbersReadWithTheirExponentsAndLimits) {
         {"1.5+3", READ_DATA_FREE, 1500, 0},
         {"1.5-3", READ_DATA_FREE, 0.0015, 0},
     };
-    for (const NumberCase &c : cases) {
+    for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.text);
         mResetEngineState();
         INT4 cls = 0, type = 0;
@@ -93,7 +93,7 @@ TEST_F(TokenTest, FinalPeriodOrSemicolonEndsTheStatementWithoutMovingOn) {
 }
 
 struct ReferenceCase {
-    const char *text;
+    const char* text;
     INT4 kind;
     INT4 number;
     INT4 message;
@@ -104,14 +104,24 @@ TEST_F(TokenTest, VariableReferencesAndTheirLimits) {
     setConstant(6, 4001);
     setConstant(7, 101);
     const ReferenceCase cases[] = {
-        {"C1", COLUMN_VARIABLE, 1, 0},     {"c12", COLUMN_VARIABLE, 12, 0},  {"C4000", COLUMN_VARIABLE, 4000, 0},
-        {"K1000", CONSTANT_VARIABLE, 1000, 0}, {"M100", MATRIX_VARIABLE, 100, 0}, {"C0", 0, 0, 5},
-        {"C4001", 0, 0, 5},                {"C99999999999", 0, 0, 5},       {"K1001", 0, 0, 51},
-        {"M101", 0, 0, 56},                {"CK5", COLUMN_VARIABLE, 3, 0},  {"MK5", MATRIX_VARIABLE, 3, 0},
-        {"CK9", 0, 0, 52},                 {"CK1001", 0, 0, 51},            {"CK6", 0, 0, 5},
+        {"C1", COLUMN_VARIABLE, 1, 0},
+        {"c12", COLUMN_VARIABLE, 12, 0},
+        {"C4000", COLUMN_VARIABLE, 4000, 0},
+        {"K1000", CONSTANT_VARIABLE, 1000, 0},
+        {"M100", MATRIX_VARIABLE, 100, 0},
+        {"C0", 0, 0, 5},
+        {"C4001", 0, 0, 5},
+        {"C99999999999", 0, 0, 5},
+        {"K1001", 0, 0, 51},
+        {"M101", 0, 0, 56},
+        {"CK5", COLUMN_VARIABLE, 3, 0},
+        {"MK5", MATRIX_VARIABLE, 3, 0},
+        {"CK9", 0, 0, 52},
+        {"CK1001", 0, 0, 51},
+        {"CK6", 0, 0, 5},
         {"MK7", 0, 0, 54},
     };
-    for (const ReferenceCase &c : cases) {
+    for (const ReferenceCase& c : cases) {
         SCOPED_TRACE(c.text);
         mClearMessages();
         INT4 cls = 0, type = 0;

@@ -28,7 +28,7 @@ protected:
     }
 
     // Queues the lines that the reader will read.
-    static void type(const std::string &text) {
+    static void type(const std::string& text) {
         mQueueCommandText(2, text);
         mBusyFlag(1);
     }
@@ -41,8 +41,8 @@ protected:
         mReadSubcommand(kWords, kCodes, kCount, r.keyword, r.ended, r.last);
         return r;
     }
-    static bool wrote(const std::string &text) {
-        for (const std::string &l : lines())
+    static bool wrote(const std::string& text) {
+        for (const std::string& l : lines())
             if (l == text)
                 return true;
         return false;
@@ -59,7 +59,7 @@ TEST_F(SubcommandTest, EndingsAndTheSpecialWords) {
     EXPECT_EQ(r.keyword, 5);
     EXPECT_EQ(r.last, 1);
 
-    for (const char *end : {".", "END", "end", "  End  "}) {
+    for (const char* end : {".", "END", "end", "  End  "}) {
         SCOPED_TRACE(end);
         type(std::string(end) + "\n");
         EXPECT_EQ(read().keyword, SUBC_END);
@@ -89,8 +89,8 @@ TEST_F(SubcommandTest, MissingTerminatorIsAssumedToBeASemicolon) {
 }
 
 struct PatternCase {
-    const char *line;
-    const char *message; // the start of the message line
+    const char* line;
+    const char* message; // the start of the message line
 };
 
 TEST_F(SubcommandTest, PatternChecksIgnoreTheSubcommandAtTheKeyboard) {
@@ -104,7 +104,7 @@ TEST_F(SubcommandTest, PatternChecksIgnoreTheSubcommandAtTheKeyboard) {
         {"BETA 3E9;", "One or more arguments too large."},
         {"BETA K9;", "Undefined constant."},
     };
-    for (const PatternCase &c : cases) {
+    for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.line);
         mClearPendingOutput();
         type(std::string(c.line) + "\n");
@@ -112,7 +112,7 @@ TEST_F(SubcommandTest, PatternChecksIgnoreTheSubcommandAtTheKeyboard) {
         EXPECT_EQ(r.ended, 1);
         EXPECT_EQ(r.last, 0); // the user may type again
         bool found = false;
-        for (const std::string &l : lines())
+        for (const std::string& l : lines())
             found = found || l.rfind(std::string("* ERROR * ") + c.message, 0) == 0;
         EXPECT_TRUE(found);
         EXPECT_TRUE(wrote("        * Subcommand ignored."));
@@ -162,7 +162,7 @@ TEST_F(SubcommandTest, ByGroupsSortByTheLastColumnFirst) {
     EXPECT_EQ(g_ByGroups.groupSizes, (std::vector<INT4>{2, 2}));
 
     const std::pair<double, INT4> faults[] = {{2.5, 31}, {20000, 32}};
-    for (const auto &[value, message] : faults) {
+    for (const auto& [value, message] : faults) {
         SCOPED_TRACE(value);
         mClearMessages();
         setColumn(3, {1, value, 1, 1});

@@ -15,14 +15,16 @@ class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override { mResetEngineState(); }
 
-    static std::unique_ptr<CmOutputTextColumn> texts(const std::vector<std::string> &cells, const char *heading = "") {
+    static std::unique_ptr<CmOutputTextColumn> texts(const std::vector<std::string>& cells,
+                                                     const char* heading = "") {
         auto column = std::make_unique<CmOutputTextColumn>();
         column->sHeading += heading;
         for (std::size_t r = 0; r < cells.size(); ++r)
             column->mSetText(static_cast<INT4>(r), cells[r]);
         return column;
     }
-    static std::unique_ptr<CmOutputNumberColumn> numbers(const std::vector<double> &cells, const char *heading = "") {
+    static std::unique_ptr<CmOutputNumberColumn> numbers(const std::vector<double>& cells,
+                                                         const char* heading = "") {
         auto column = std::make_unique<CmOutputNumberColumn>();
         column->sHeading += heading;
         for (std::size_t r = 0; r < cells.size(); ++r)
@@ -66,7 +68,7 @@ TEST_F(TablesTest, NumberColumnLeavesMissingCellsBlankUnlessAsked) {
     std::string text;
     table.mBuildText(text, false);
     EXPECT_EQ(text, "Name   N\r\na      5\r\nb     16\r\nc\r\n");
-    static_cast<CmOutputNumberColumn *>(table.mGetColumn(1))->bShowMissing = true;
+    static_cast<CmOutputNumberColumn*>(table.mGetColumn(1))->bShowMissing = true;
     table.mBuildText(text, false);
     EXPECT_EQ(text, "Name   N\r\na      5\r\nb     16\r\nc      *\r\n");
 }

@@ -66,7 +66,7 @@ TEST_F(TitlesTest, GraphTitlesGoToTheRequestUnlessAGeneratedRequestRuns) {
     nameColumn(1, "Height");
     static std::string received;
     received.clear();
-    mSetGraphTitleSink([](const std::string &text) { received = text; });
+    mSetGraphTitleSink([](const std::string& text) { received = text; });
     mAddGraphTitle(mPlotTitle(1, 2));
     EXPECT_EQ(received, "Plot Height * C2<");
     received.clear();
