@@ -36,16 +36,36 @@ constexpr INT4 kCodes[] = {2218, 11995, 1920, -1, 1260};
 
 std::string g_path;
 
+// Session output is checked for what it reads, not kept.
+class DiscardingLink final : public SessionLink {
+public:
+    void appendPendingOutput(std::string_view, bool) override {}
+    void collectErrorText(std::string_view, bool) override {}
+    bool commandsEnabled() override { return true; }
+    bool yieldAndCheckBreak() override { return false; }
+    bool readReplyLine(std::string&) override { return false; }
+    void activateSessionWindow() override {}
+    void interruptQueuedCommands() override {}
+    void echoPendingCommand() override {}
+    void goToEnd() override {}
+    void setOutputTitleText(std::string_view) override {}
+    void setOutputSectionKind(INT4) override {}
+};
+
+DiscardingLink g_link;
+
 void setUp() {
     host::setMessageBoxResponder(
         [](const host::MessageBoxRequest& box) { return host::defaultAnswer(box.type); });
     mResetEngineState();
+    mSetSessionLink(&g_link);
     mAddWorksheet(1);
     CmWorksheet* sheet = mGetCurrentWorksheet();
     sheet->mGetVariable(1, COLUMN_VARIABLE)->mSetLabel("Sales Q1", false, false, false, false);
     const double three = 3;
     sheet->mGetVariable(5, CONSTANT_VARIABLE)->cmVarData.mSetNumericValues(1, 1, &three, false);
-    g_path = "/tmp/ksx_reader_fuzz_" + std::to_string(getpid()) + ".txt";
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    g_path = std::string(folder) + "/ksx_reader_fuzz_" + std::to_string(getpid()) + ".txt";
 }
 
 // Scans the current line in every way that does not read further lines.
@@ -75,9 +95,12 @@ void scanCurrentLine() {
     (void)mBuildHelpKey();
     INT4 errors = 0;
     const INT4 last = std::min<INT4>(g_FreeReadState.lastNonBlank, 400);
-    for (INT4 first = 1; first <= last; first += 7)
+    // The first field is reported in full; the others only read.
+    for (INT4 first = 1; first <= last; first += 7) {
         for (INT4 decimals = 0; decimals < 3; ++decimals)
             mReadFieldNumber(false, first, std::min(last, first + 9), decimals, first, 1, errors);
+        g_FieldReports.reportingOff = true;
+    }
     mResetFieldReports();
     g_FreeReadState = saved;
 }
@@ -128,12 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mClearMessages();
         g_StatementState.iReaderMode = READ_DATA_FREE;
         mScanArgumentList();
-        mClearPendingOutput();
     }
     mCloseCommandFiles(1, 0);
     g_OutputState.iInputUnit = g_OutputState.iTerminalInputUnit;
     mClearMessages();
-    mClearPendingOutput();
     mSetCellStoreTop(top);
     mInitKeywordLists();
     return 0;
