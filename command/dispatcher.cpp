@@ -3,6 +3,7 @@
 #include "app/random.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
+#include "command/command_help.h"
 #include "command/dialog_commands.h"
 #include "command/ksx_message.h"
 #include "command/session_control.h"
@@ -48,6 +49,7 @@ enum : INT4 {
     CMD_EXEC = 39,
     CMD_EXIT = 40,
     CMD_HEIG = 46,
+    CMD_HELP = 47,
     CMD_IW = 53,
     CMD_JOUR = 54,
     CMD_LC = 57,
@@ -319,6 +321,9 @@ void dispatchSession(INT4& result) {
         break;
     case CMD_NOJO:
         mExecNoJournal();
+        break;
+    case CMD_HELP:
+        mShowCommandHelp(0);
         break;
     default:
         if (number < 1 || number > kSessionCommandCount)

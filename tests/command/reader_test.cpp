@@ -131,6 +131,7 @@ TEST_F(ReaderTest, OverlongAndBinaryLinesAreCutWithoutHarm) {
     EXPECT_EQ(word(), "EXEC");
     EXPECT_GT(mGetErrorCount(), 0); // the lone quote is reported
     mClearMessages();
+    mClearQueueInterrupt(); // the next line stands for a typed one
     type("OW 40");
     read();
     EXPECT_EQ(word(), "OW  ");
