@@ -284,6 +284,13 @@ void CmGroupColumn::mMerge(const CmGroupColumn &other) {
     }
 }
 
+void CmGroupColumn::mAdoptValues(const CmGroupColumn &other) {
+    CmVariable *const column = m_pcmColumnVar;
+    *this = other;
+    m_pcmColumnVar = column;
+    m_bWidthKnown = false;
+}
+
 // ---- CmGrouping ----
 
 bool CmGrouping::mInitialize(const std::vector<CmVariable *> &rvpcmColumnVar, const std::vector<INT4> &rows,
@@ -454,7 +461,7 @@ bool CmGrouping::mMerge(CmGrouping &other) {
         return false;
     for (size_t c = 0; c < m_vcmDistinctValues.size(); ++c) {
         m_vcmDistinctValues[c].mMerge(other.m_vcmDistinctValues[c]);
-        other.m_vcmDistinctValues[c] = m_vcmDistinctValues[c];
+        other.m_vcmDistinctValues[c].mAdoptValues(m_vcmDistinctValues[c]);
     }
     std::vector<INT4> mine, theirs;
     mGetRowsInGroupOrder(mine);

@@ -47,6 +47,9 @@ public:
     // This column's values become the union of both, indexed again by the loading rules.
     void mMerge(const CmGroupColumn &other);
 
+    // Takes the values and indexes of `other`, keeping this column.
+    void mAdoptValues(const CmGroupColumn &other);
+
     CmVariable *mGetColumn() const { return m_pcmColumnVar; }
     INT4 mGetDataType() const;
 
