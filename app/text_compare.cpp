@@ -6,7 +6,7 @@
 
 namespace {
 
-INT4 trimmed(const char *text, INT4 length) {
+INT4 trimmed(const char* text, INT4 length) {
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0'))
         --length;
     return length;
@@ -21,7 +21,7 @@ int caseRank(char c) {
 
 } // namespace
 
-INT4 mCompareTexts(const char *a, const INT4 &lengthA, const char *b, const INT4 &lengthB) {
+INT4 mCompareTexts(const char* a, const INT4& lengthA, const char* b, const INT4& lengthB) {
     const INT4 la = trimmed(a, lengthA), lb = trimmed(b, lengthB);
     const INT4 n = std::min(la, lb);
     for (INT4 i = 0; i < n; ++i) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-void decimalsOfStrided(const double *values, std::size_t stride, INT4 n, INT4 &k, double r) {
+void decimalsOfStrided(const double* values, std::size_t stride, INT4 n, INT4& k, double r) {
     k = 0;
     if (values == nullptr || !(r > 0.0) || n < 1 || !std::isfinite(r))
         return;
@@ -37,12 +37,12 @@ void decimalsOfStrided(const double *values, std::size_t stride, INT4 n, INT4 &k
 
 } // namespace
 
-void mDecimalsForValue(const double *values, const INT4 &n, INT4 &k, const double &r) {
+void mDecimalsForValue(const double* values, const INT4& n, INT4& k, const double& r) {
     decimalsOfStrided(values, 1, n, k, r);
 }
 
-void mDecimalsForValue(const double *values, const INT4 &stride, const INT4 &count, INT4 &exponent,
-                       const double &largest) {
+void mDecimalsForValue(const double* values, const INT4& stride, const INT4& count, INT4& exponent,
+                       const double& largest) {
     decimalsOfStrided(values, static_cast<std::size_t>(stride > 0 ? stride : 1), count, exponent,
                       std::fabs(largest));
 }

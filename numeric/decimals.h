@@ -7,7 +7,7 @@
 // range r. The search starts one place above the leading digit of r (the whole part of
 // log10(r), cut toward zero, plus 1) and goes down at most 9 places, where it stops. 0 when r
 // is not positive or n < 1. Decimals needed are -k.
-void mDecimalsForValue(const double *values, const INT4 &n, INT4 &k, const double &r);
+void mDecimalsForValue(const double* values, const INT4& n, INT4& k, const double& r);
 // The same over values[0], values[stride], ... (`count` of them) with the range `largest`.
-void mDecimalsForValue(const double *values, const INT4 &stride, const INT4 &count, INT4 &exponent,
-                       const double &largest);
+void mDecimalsForValue(const double* values, const INT4& stride, const INT4& count, INT4& exponent,
+                       const double& largest);

@@ -16,12 +16,12 @@ namespace {
 
 constexpr std::string_view kModule = "UTILITY ";
 
-bool maskedValue(const double *values, INT4 i, double &v) {
+bool maskedValue(const double* values, INT4 i, double& v) {
     v = values[i - 1];
     return mIsRowInMask(i) == 1 && v < kMissingValue;
 }
 
-bool integralWithin(INT4 n, const double *values, double lo, double hi, bool masked) {
+bool integralWithin(INT4 n, const double* values, double lo, double hi, bool masked) {
     const double f = std::fmax(-lo, hi);
     if (f > 10000.5)
         return false;
@@ -38,7 +38,7 @@ bool integralWithin(INT4 n, const double *values, double lo, double hi, bool mas
 }
 
 // Takes an integer work area of n entries; false (message in the collector) when refused.
-bool takeIntegers(INT4 n, INT4 &area) {
+bool takeIntegers(INT4 n, INT4& area) {
     area = 0;
     mAllocWorkArea(n, WORK_INTEGER, area);
     return mGetErrorCount() == 0 && area > 0;
@@ -46,7 +46,7 @@ bool takeIntegers(INT4 n, INT4 &area) {
 
 } // namespace
 
-void mMinMaxIgnoringMissing(const double *values, const INT4 &n, double &lo, double &hi) {
+void mMinMaxIgnoringMissing(const double* values, const INT4& n, double& lo, double& hi) {
     lo = hi = 0.0;
     bool seeded = false;
     for (INT4 i = 0; i < n; ++i) {
@@ -64,7 +64,7 @@ void mMinMaxIgnoringMissing(const double *values, const INT4 &n, double &lo, dou
     }
 }
 
-void mMinMaxIgnoringMissingMasked(const double *values, const INT4 &n, double &lo, double &hi) {
+void mMinMaxIgnoringMissingMasked(const double* values, const INT4& n, double& lo, double& hi) {
     lo = hi = 0.0;
     bool seeded = false;
     for (INT4 i = 1; i <= n; ++i) {
@@ -82,26 +82,26 @@ void mMinMaxIgnoringMissingMasked(const double *values, const INT4 &n, double &l
     }
 }
 
-void mVariableMinMax(const INT4 &column, double &lo, double &hi, CellStore &store) {
+void mVariableMinMax(const INT4& column, double& lo, double& hi, CellStore& store) {
     lo = hi = 0.0;
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     if (rows < 1)
         return;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
-    mMinMaxIgnoringMissing(reinterpret_cast<const double *>(store.at(offset + 1)), rows, lo, hi);
+    mMinMaxIgnoringMissing(reinterpret_cast<const double*>(store.at(offset + 1)), rows, lo, hi);
 }
 
-void mVariableMinMaxMasked(const INT4 &column, double &lo, double &hi, CellStore &store) {
+void mVariableMinMaxMasked(const INT4& column, double& lo, double& hi, CellStore& store) {
     lo = hi = 0.0;
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     if (rows < 1)
         return;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
-    mMinMaxIgnoringMissingMasked(reinterpret_cast<const double *>(store.at(offset + 1)), rows, lo, hi);
+    mMinMaxIgnoringMissingMasked(reinterpret_cast<const double*>(store.at(offset + 1)), rows, lo, hi);
 }
 
-void mDecimalsForValueIndexed(const double *values, const INT4 &n, const INT4 &indexed, const INT4 *rows,
-                              const INT4 &listLength, const double &r, INT4 &k) {
+void mDecimalsForValueIndexed(const double* values, const INT4& n, const INT4& indexed, const INT4* rows,
+                              const INT4& listLength, const double& r, INT4& k) {
     if (indexed != 1) {
         mDecimalsForValue(values, n, k, r);
         return;
@@ -114,21 +114,21 @@ void mDecimalsForValueIndexed(const double *values, const INT4 &n, const INT4 &i
     mDecimalsForValue(picked.data(), static_cast<INT4>(picked.size()), k, r);
 }
 
-INT4 mIsCloseTo(const double &a, const double &t, const double &relTol, const double &absTol) {
+INT4 mIsCloseTo(const double& a, const double& t, const double& relTol, const double& absTol) {
     const double d = std::fabs(a - t);
     return d <= absTol || d <= relTol * std::fabs(a) ? 1 : 0;
 }
 
-void mAreValuesIntegral(INT4 &flag, const INT4 &n, const double *values, const double &lo, const double &hi) {
+void mAreValuesIntegral(INT4& flag, const INT4& n, const double* values, const double& lo, const double& hi) {
     flag = integralWithin(n, values, lo, hi, false) ? 1 : 0;
 }
 
-void mAreValuesIntegralMasked(INT4 &flag, const INT4 &n, const double *values, const double &lo,
-                              const double &hi) {
+void mAreValuesIntegralMasked(INT4& flag, const INT4& n, const double* values, const double& lo,
+                              const double& hi) {
     flag = integralWithin(n, values, lo, hi, true) ? 1 : 0;
 }
 
-INT4 mIsIntegralData(const double *values, const INT4 &n) {
+INT4 mIsIntegralData(const double* values, const INT4& n) {
     INT4 result = -1;
     for (INT4 i = 0; i < n; ++i) {
         const double v = values[i];
@@ -141,8 +141,9 @@ INT4 mIsIntegralData(const double *values, const INT4 &n) {
     return result;
 }
 
-void mNiceStep(const double &hi, const double &lo, const double *table, const INT4 &tableLength, const INT4 &p,
-               const INT4 &zeroFlag, INT4 &count, double &mantissa, double &power, double &step) {
+void mNiceStep(const double& hi, const double& lo, const double* table, const INT4& tableLength,
+               const INT4& p, const INT4& zeroFlag, INT4& count, double& mantissa, double& power,
+               double& step) {
     count = 0;
     mantissa = power = step = 0.0;
     const double s = (hi - lo) / (p > 0 ? p : 1);
@@ -170,8 +171,8 @@ void mNiceStep(const double &hi, const double &lo, const double *table, const IN
     }
 }
 
-void mCompleteRowMask(const INT4 &n, const INT4 *offsets, const INT4 &rows, INT4 &count, INT4 &area,
-                      CellStore &store) {
+void mCompleteRowMask(const INT4& n, const INT4* offsets, const INT4& rows, INT4& count, INT4& area,
+                      CellStore& store) {
     count = 0;
     if (rows < 1 || !takeIntegers(rows, area))
         return;
@@ -185,7 +186,7 @@ void mCompleteRowMask(const INT4 &n, const INT4 *offsets, const INT4 &rows, INT4
     mShrinkWorkArea(rows - count, WORK_INTEGER, rows, area);
 }
 
-void mCompleteRowsAny(const INT4 &n, const INT4 *columns, INT4 &count, INT4 &area, CellStore &store) {
+void mCompleteRowsAny(const INT4& n, const INT4* columns, INT4& count, INT4& area, CellStore& store) {
     count = 0;
     area = 0;
     if (n < 1)
@@ -211,7 +212,7 @@ void mCompleteRowsAny(const INT4 &n, const INT4 *columns, INT4 &count, INT4 &are
     mShrinkWorkArea(rows - count, WORK_INTEGER, rows, area);
 }
 
-void mInsertionSort(double *values, const INT4 &n) {
+void mInsertionSort(double* values, const INT4& n) {
     if (n < 1) {
         mPutInternalError(kModule, "060800");
         return;
@@ -225,12 +226,12 @@ void mInsertionSort(double *values, const INT4 &n) {
     }
 }
 
-void mFillDoubles(const INT4 &n, double *values, const double &value) {
+void mFillDoubles(const INT4& n, double* values, const double& value) {
     for (INT4 i = 0; i < n; ++i)
         values[i] = value;
 }
 
-void mSequenceWorkArray(const INT4 &n, INT4 &area, CellStore &store) {
+void mSequenceWorkArray(const INT4& n, INT4& area, CellStore& store) {
     area = 0;
     if (n < 1 || !takeIntegers(n, area))
         return;
@@ -238,7 +239,7 @@ void mSequenceWorkArray(const INT4 &n, INT4 &area, CellStore &store) {
         store.setInteger(area + i - 1, i);
 }
 
-void mRowIndexOfVariable(const INT4 &column, INT4 &area, INT4 &n, CellStore &store) {
+void mRowIndexOfVariable(const INT4& column, INT4& area, INT4& n, CellStore& store) {
     n = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     mSequenceWorkArray(n, area, store);
 }

@@ -24,8 +24,9 @@ namespace {
 constexpr std::string_view kModule = "UTILITY ";
 constexpr INT4 kLongestTimeText = 40;
 
-const CmVariable *findColumn(INT4 column) {
-    return g_pCurrentWorksheet == nullptr ? nullptr : g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE);
+const CmVariable* findColumn(INT4 column) {
+    return g_pCurrentWorksheet == nullptr ? nullptr
+                                          : g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE);
 }
 
 // Start (0-based) of a w-character text in a field of `length` by justification; -1 for an
@@ -44,7 +45,7 @@ INT4 startFor(INT4 justification, INT4 length, INT4 w) {
 }
 
 // Moves the written text (without trailing blanks, at least 1 character) to its justified place.
-void rejustifyField(char *field, INT4 length, INT4 justification) {
+void rejustifyField(char* field, INT4 length, INT4 justification) {
     INT4 first = 0;
     while (first < length && field[first] == ' ')
         ++first;
@@ -60,19 +61,19 @@ void rejustifyField(char *field, INT4 length, INT4 justification) {
     std::memcpy(field + start, text.data(), text.size());
 }
 
-void writeNumber(double v, INT4 w, INT4 decimals, char *at) {
+void writeNumber(double v, INT4 w, INT4 decimals, char* at) {
     INT4 status = 0;
     mFixedField(v, w, decimals, at, status);
 }
 
-void writeTime(double v, const CmFieldFormat &format, char *field, INT4 fieldLength, INT4 justification,
+void writeTime(double v, const CmFieldFormat& format, char* field, INT4 fieldLength, INT4 justification,
                bool fitToWidth) {
     mSetTimeFormatBits(static_cast<UINT4>(format.decimals), static_cast<UINT4>(format.pattern1),
                        static_cast<UINT4>(format.pattern2));
     char text[kLongestTimeText + 1] = {};
     LONG32 length = 0;
-    const LONG32 room = fitToWidth ? std::min<INT4>(fieldLength, std::max<INT4>(format.width, 1))
-                                   : kLongestTimeText;
+    const LONG32 room =
+        fitToWidth ? std::min<INT4>(fieldLength, std::max<INT4>(format.width, 1)) : kLongestTimeText;
     mFormatTimeValueF(v, 0, text, room, length);
     INT4 n = std::clamp<INT4>(length, 0, std::min<INT4>(room, fieldLength));
     while (n > 0 && text[n - 1] == ' ')
@@ -85,12 +86,12 @@ void writeTime(double v, const CmFieldFormat &format, char *field, INT4 fieldLen
 
 } // namespace
 
-void mGetVariableFormat(const INT4 &column, CmFieldFormat &format, CellStore &store) {
+void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& store) {
     format = CmFieldFormat{};
     format.column = column;
     format.offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     format.rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
-    const CmVariable *variable = findColumn(column);
+    const CmVariable* variable = findColumn(column);
     if (variable != nullptr && variable->mGetFormatClass() == CLASS_DATETIME &&
         variable->cmVarData.mGeteDataType() == NUMERIC_DATA) {
         UINT4 pattern[3] = {};
@@ -113,7 +114,7 @@ void mGetVariableFormat(const INT4 &column, CmFieldFormat &format, CellStore &st
     const double r = format.rows > 0 && hi != kMissingValue ? std::fmax(-lo, hi) : 0.0;
     INT4 k = 0;
     if (format.rows > 0)
-        mDecimalsForValue(reinterpret_cast<const double *>(store.at(format.offset + 1)), format.rows, k, r);
+        mDecimalsForValue(reinterpret_cast<const double*>(store.at(format.offset + 1)), format.rows, k, r);
     INT4 i = 1, d = 0;
     if (r != 0.0)
         mFormatNumberEngine(r, kFieldSignificantDigits, i, d);
@@ -127,7 +128,7 @@ void mGetVariableFormat(const INT4 &column, CmFieldFormat &format, CellStore &st
     format.decimals = d;
 }
 
-INT4 mFormatWidth(const INT4 &column, const CmFieldFormat &format) {
+INT4 mFormatWidth(const INT4& column, const CmFieldFormat& format) {
     if (std::abs(format.column) != column)
         mPutInternalError(kModule, "126500");
     if (format.offset <= 0)
@@ -137,9 +138,9 @@ INT4 mFormatWidth(const INT4 &column, const CmFieldFormat &format) {
     return format.width;
 }
 
-void mFormatValueText(const INT4 &column, const INT4 &row, char *field, const INT4 &fieldLength,
-                      const INT4 &justification, const INT4 &rejustify, const CmFieldFormat &format,
-                      CellStore &store) {
+void mFormatValueText(const INT4& column, const INT4& row, char* field, const INT4& fieldLength,
+                      const INT4& justification, const INT4& rejustify, const CmFieldFormat& format,
+                      CellStore& store) {
     if (std::abs(format.column) != column)
         mPutInternalError(kModule, "131000");
     if (row < 1 || row > format.rows) {
@@ -164,7 +165,7 @@ void mFormatValueText(const INT4 &column, const INT4 &row, char *field, const IN
         writeTime(store.real(format.offset + row), format, field + start, w, JUSTIFY_LEFT, true);
     } else if (format.decimals < 0) {
         const INT4 perRow = -format.decimals;
-        const char *text = store.text(format.offset + (row - 1) * perRow + 1);
+        const char* text = store.text(format.offset + (row - 1) * perRow + 1);
         const INT4 n = std::min(w, format.width);
         std::memcpy(field + start, text, static_cast<size_t>(n));
     } else {
@@ -174,9 +175,9 @@ void mFormatValueText(const INT4 &column, const INT4 &row, char *field, const IN
         rejustifyField(field, fieldLength, justification);
 }
 
-void mPutFormattedValue(const INT4 &column, const INT4 &entry, const INT4 &base, char *field,
-                        const INT4 &fieldLength, const INT4 &justification, const INT4 &rejustify,
-                        const CmFieldFormat &format, CellStore &store) {
+void mPutFormattedValue(const INT4& column, const INT4& entry, const INT4& base, char* field,
+                        const INT4& fieldLength, const INT4& justification, const INT4& rejustify,
+                        const CmFieldFormat& format, CellStore& store) {
     if (std::abs(format.column) != column)
         mPutInternalError(kModule, "144800");
     if (fieldLength < 1)
@@ -208,7 +209,7 @@ void mPutFormattedValue(const INT4 &column, const INT4 &entry, const INT4 &base,
         rejustifyField(field, fieldLength, justification);
 }
 
-INT4 mDigitCount(const INT4 &n) {
+INT4 mDigitCount(const INT4& n) {
     int64_t v = n;
     INT4 digits = v < 0 ? 2 : 1;
     for (v = v < 0 ? -v : v; v >= 10; v /= 10)
@@ -216,14 +217,14 @@ INT4 mDigitCount(const INT4 &n) {
     return digits;
 }
 
-INT4 mTrimmedLength(const char *text, const INT4 &length) {
+INT4 mTrimmedLength(const char* text, const INT4& length) {
     INT4 n = length;
     while (n > 0 && text[n - 1] == ' ')
         --n;
     return n;
 }
 
-void mCopyChars(const char *source, char *destination, const INT4 &n) {
+void mCopyChars(const char* source, char* destination, const INT4& n) {
     if (n <= 0) {
         mPutInternalError(kModule, "047900");
         return;
@@ -231,16 +232,16 @@ void mCopyChars(const char *source, char *destination, const INT4 &n) {
     std::memmove(destination, source, static_cast<size_t>(n));
 }
 
-void mCopyUpper(const char *source, char *destination, const INT4 &n) {
+void mCopyUpper(const char* source, char* destination, const INT4& n) {
     for (INT4 i = 0; i < n; ++i)
         destination[i] = mToUpper(source[i]);
 }
 
-char mUpperChar(const char &c) {
+char mUpperChar(const char& c) {
     return mToUpper(c);
 }
 
-INT4 mCopyUpperName(char *destination, const char *source, const INT4 &n) {
+INT4 mCopyUpperName(char* destination, const char* source, const INT4& n) {
     INT4 limit = n;
     if (n > 31) {
         mPutInternalError(kModule, "153400");
@@ -256,7 +257,7 @@ INT4 mCopyUpperName(char *destination, const char *source, const INT4 &n) {
     return i;
 }
 
-INT4 mJoinTrimmed(std::string_view a, std::string_view b, char *destination, const INT4 &destinationLength) {
+INT4 mJoinTrimmed(std::string_view a, std::string_view b, char* destination, const INT4& destinationLength) {
     const INT4 la = mTrimmedLength(a.data(), static_cast<INT4>(a.size()));
     const INT4 lb = mTrimmedLength(b.data(), static_cast<INT4>(b.size()));
     const INT4 na = std::clamp<INT4>(la, 0, destinationLength);
@@ -266,7 +267,7 @@ INT4 mJoinTrimmed(std::string_view a, std::string_view b, char *destination, con
     return na + nb;
 }
 
-INT4 mCompareIgnoreCase(const char *a, const char *b, const INT4 &n) {
+INT4 mCompareIgnoreCase(const char* a, const char* b, const INT4& n) {
     for (INT4 i = 0; i < n; ++i) {
         auto fold = [](char c) {
             const auto u = static_cast<unsigned char>(c);

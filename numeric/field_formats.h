@@ -31,36 +31,36 @@ inline constexpr INT4 kFieldMostDecimals = 5;
 inline constexpr INT4 kFieldWidestNumber = 12;
 
 // Fills the descriptor of column `column` from its data.
-void mGetVariableFormat(const INT4 &column, CmFieldFormat &format, CellStore &store);
+void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& store);
 // The field width of the descriptor, after checking it against the column.
-INT4 mFormatWidth(const INT4 &column, const CmFieldFormat &format);
+INT4 mFormatWidth(const INT4& column, const CmFieldFormat& format);
 // Writes row `row` of the column into field(1..fieldLength), justified; with `rejustify` 1 the
 // written text is moved to the place its own length gives.
-void mFormatValueText(const INT4 &column, const INT4 &row, char *field, const INT4 &fieldLength,
-                      const INT4 &justification, const INT4 &rejustify, const CmFieldFormat &format,
-                      CellStore &store);
+void mFormatValueText(const INT4& column, const INT4& row, char* field, const INT4& fieldLength,
+                      const INT4& justification, const INT4& rejustify, const CmFieldFormat& format,
+                      CellStore& store);
 // Writes element `entry` of the array at cells base+1.. as a value of the column: numbers and
 // dates are the elements themselves; for a text column the element holds a row number whose
 // text is written. Entry 0 writes the missing value (text: leaves the field blank).
-void mPutFormattedValue(const INT4 &column, const INT4 &entry, const INT4 &base, char *field,
-                        const INT4 &fieldLength, const INT4 &justification, const INT4 &rejustify,
-                        const CmFieldFormat &format, CellStore &store);
+void mPutFormattedValue(const INT4& column, const INT4& entry, const INT4& base, char* field,
+                        const INT4& fieldLength, const INT4& justification, const INT4& rejustify,
+                        const CmFieldFormat& format, CellStore& store);
 
 // ---- fixed-length text helpers ----
 // Decimal digits of n, plus 1 when negative.
-INT4 mDigitCount(const INT4 &n);
+INT4 mDigitCount(const INT4& n);
 // Length of text(1..length) without trailing blanks.
-INT4 mTrimmedLength(const char *text, const INT4 &length);
+INT4 mTrimmedLength(const char* text, const INT4& length);
 // Copies n characters; internal error 047900 when n is not positive.
-void mCopyChars(const char *source, char *destination, const INT4 &n);
+void mCopyChars(const char* source, char* destination, const INT4& n);
 // Copies n characters, upper-casing each.
-void mCopyUpper(const char *source, char *destination, const INT4 &n);
-char mUpperChar(const char &c);
+void mCopyUpper(const char* source, char* destination, const INT4& n);
+char mUpperChar(const char& c);
 // Copies up to n characters upper-cased, stopping at a character that upper-cases to NUL;
 // internal error 153400 when n exceeds 31. Returns the count copied.
-INT4 mCopyUpperName(char *destination, const char *source, const INT4 &n);
+INT4 mCopyUpperName(char* destination, const char* source, const INT4& n);
 // destination := a without trailing blanks followed by b without trailing blanks; returns the
 // length written (at most destinationLength).
-INT4 mJoinTrimmed(std::string_view a, std::string_view b, char *destination, const INT4 &destinationLength);
+INT4 mJoinTrimmed(std::string_view a, std::string_view b, char* destination, const INT4& destinationLength);
 // Compares n characters with a-z folded to upper case: -1, 0 or 1.
-INT4 mCompareIgnoreCase(const char *a, const char *b, const INT4 &n);
+INT4 mCompareIgnoreCase(const char* a, const char* b, const INT4& n);

@@ -29,7 +29,7 @@ namespace {
 constexpr std::string_view kModule = "UTILITY ";
 constexpr INT4 kCellLimitForGroups = 2147000000;
 
-void internalError(const char *label) {
+void internalError(const char* label) {
     mPutInternalError(kModule, label);
 }
 
@@ -38,7 +38,7 @@ INT4 cellsPerRow(INT4 width) {
 }
 
 // The text of row `row` of a text block: `width` characters at its first cell.
-std::string_view textAt(const CellStore &store, INT4 offset, INT4 width, INT4 row) {
+std::string_view textAt(const CellStore& store, INT4 offset, INT4 width, INT4 row) {
     return {store.text(offset + (row - 1) * cellsPerRow(width) + 1), static_cast<size_t>(width)};
 }
 
@@ -55,10 +55,10 @@ std::string_view trimmed(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-double closenessTolerance(const CellStore &store, INT4 offset, INT4 rows) {
+double closenessTolerance(const CellStore& store, INT4 offset, INT4 rows) {
     double lo = 0.0, hi = 0.0;
     if (rows > 0)
-        mMinMaxIgnoringMissing(reinterpret_cast<const double *>(store.at(offset + 1)), rows, lo, hi);
+        mMinMaxIgnoringMissing(reinterpret_cast<const double*>(store.at(offset + 1)), rows, lo, hi);
     return 1e-12 * 0.01 * std::fmax(-lo, hi);
 }
 
@@ -66,8 +66,9 @@ bool sameNumber(double level, double v, double tol) {
     return std::fabs(v - level) <= std::fabs(level) * 1e-12 + tol;
 }
 
-const CmVariable *findColumn(INT4 column) {
-    return g_pCurrentWorksheet == nullptr ? nullptr : g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE);
+const CmVariable* findColumn(INT4 column) {
+    return g_pCurrentWorksheet == nullptr ? nullptr
+                                          : g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE);
 }
 
 // The column and the rows taken, by position (0-based) in the order given.
@@ -81,7 +82,8 @@ struct Source {
     std::vector<INT4> positions; // the caller's position (0-based) of each row taken
 };
 
-Source makeSource(const CellStore &store, INT4 offset, INT4 rows, INT4 column, INT4 listFlag, const INT4 *list) {
+Source makeSource(const CellStore& store, INT4 offset, INT4 rows, INT4 column, INT4 listFlag,
+                  const INT4* list) {
     Source s;
     s.offset = offset;
     s.column = column;
@@ -116,7 +118,7 @@ struct Groups {
     std::vector<INT4> leftOut;
 };
 
-Groups groupValues(const CellStore &store, const Source &s) {
+Groups groupValues(const CellStore& store, const Source& s) {
     Groups g;
     std::vector<INT4> taken;
     taken.reserve(s.rows.size());
@@ -128,7 +130,8 @@ Groups groupValues(const CellStore &store, const Source &s) {
     }
     if (s.width > 0) {
         std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
-            return compare(textAt(store, s.offset, s.width, s.rows[a]), textAt(store, s.offset, s.width, s.rows[b])) < 0;
+            return compare(textAt(store, s.offset, s.width, s.rows[a]),
+                           textAt(store, s.offset, s.width, s.rows[b])) < 0;
         });
     } else {
         std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
@@ -144,25 +147,27 @@ Groups groupValues(const CellStore &store, const Source &s) {
                 joins = compare(textAt(store, s.offset, s.width, s.rows[first]),
                                 textAt(store, s.offset, s.width, s.rows[p])) == 0;
             else
-                joins = sameNumber(store.real(s.offset + s.rows[first]), store.real(s.offset + s.rows[p]), s.tol);
+                joins =
+                    sameNumber(store.real(s.offset + s.rows[first]), store.real(s.offset + s.rows[p]), s.tol);
         }
         if (joins)
             g.sorted.back().push_back(p);
         else
             g.sorted.push_back({p});
     }
-    for (std::vector<INT4> &group : g.sorted)
+    for (std::vector<INT4>& group : g.sorted)
         std::sort(group.begin(), group.end());
     return g;
 }
 
 // The table value of a group: the number of its first position, or its first row for text.
-double levelValue(const CellStore &store, const Source &s, const std::vector<INT4> &group) {
+double levelValue(const CellStore& store, const Source& s, const std::vector<INT4>& group) {
     const INT4 row = s.rows[static_cast<size_t>(group.front())];
     return s.width > 0 ? static_cast<double>(row) : store.real(s.offset + row);
 }
 
-LevelSet levelsFromGroups(const CellStore &store, const Source &s, const std::vector<std::vector<INT4>> &groups) {
+LevelSet levelsFromGroups(const CellStore& store, const Source& s,
+                          const std::vector<std::vector<INT4>>& groups) {
     LevelSet set;
     set.levelOf.assign(s.rows.size(), 0);
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -173,7 +178,7 @@ LevelSet levelsFromGroups(const CellStore &store, const Source &s, const std::ve
     return set;
 }
 
-LevelSet sortedLevels(const CellStore &store, const Source &s, bool keepLeftOut) {
+LevelSet sortedLevels(const CellStore& store, const Source& s, bool keepLeftOut) {
     Groups g = groupValues(store, s);
     if (keepLeftOut && !g.leftOut.empty()) {
         // The missing value after every number; a blank text before every text.
@@ -185,24 +190,26 @@ LevelSet sortedLevels(const CellStore &store, const Source &s, bool keepLeftOut)
     return levelsFromGroups(store, s, g.sorted);
 }
 
-LevelSet firstOrderLevels(const CellStore &store, const Source &s) {
+LevelSet firstOrderLevels(const CellStore& store, const Source& s) {
     Groups g = groupValues(store, s);
     if (!g.leftOut.empty())
         g.sorted.push_back(g.leftOut);
-    std::stable_sort(g.sorted.begin(), g.sorted.end(),
-                     [](const std::vector<INT4> &a, const std::vector<INT4> &b) { return a.front() < b.front(); });
+    std::stable_sort(
+        g.sorted.begin(), g.sorted.end(),
+        [](const std::vector<INT4>& a, const std::vector<INT4>& b) { return a.front() < b.front(); });
     if (s.width > 0) {
-        const CmVariable *variable = findColumn(s.column);
+        const CmVariable* variable = findColumn(s.column);
         if (variable != nullptr && variable->cmVarData.mGetValueOrder() == ORDER_USER) {
             std::vector<double> rank(g.sorted.size());
             for (size_t i = 0; i < g.sorted.size(); ++i) {
-                const std::string_view text =
-                    trimmed(textAt(store, s.offset, s.width, s.rows[static_cast<size_t>(g.sorted[i].front())]));
+                const std::string_view text = trimmed(
+                    textAt(store, s.offset, s.width, s.rows[static_cast<size_t>(g.sorted[i].front())]));
                 rank[i] = variable->cmVarData.mGetTextRank(CmString(std::string(text)));
             }
             std::vector<size_t> order(g.sorted.size());
             std::iota(order.begin(), order.end(), size_t{0});
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return rank[a] < rank[b]; });
             std::vector<std::vector<INT4>> byRank;
             byRank.reserve(order.size());
             for (size_t i : order)
@@ -214,8 +221,8 @@ LevelSet firstOrderLevels(const CellStore &store, const Source &s) {
 }
 
 // Writes the levels table into a work area taken for the rows and shortened to its size.
-void writeTable(CellStore &store, const Source &s, const LevelSet &set, INT4 codeFlag, INT4 multiplier,
-                INT4 *codes, INT4 &k, INT4 &L) {
+void writeTable(CellStore& store, const Source& s, const LevelSet& set, INT4 codeFlag, INT4 multiplier,
+                INT4* codes, INT4& k, INT4& L) {
     k = 0;
     L = 0;
     const INT4 n = static_cast<INT4>(s.rows.size());
@@ -237,7 +244,8 @@ void writeTable(CellStore &store, const Source &s, const LevelSet &set, INT4 cod
     mShrinkWorkArea(n - k, WORK_REAL, room, area);
     if (codeFlag == 1 && codes != nullptr)
         for (INT4 p = 0; p < n; ++p)
-            codes[s.positions[static_cast<size_t>(p)]] += (set.levelOf[static_cast<size_t>(p)] - 1) * multiplier;
+            codes[s.positions[static_cast<size_t>(p)]] +=
+                (set.levelOf[static_cast<size_t>(p)] - 1) * multiplier;
 }
 
 struct Table {
@@ -245,7 +253,7 @@ struct Table {
     double tol = 0.0;
 };
 
-Table readTable(const CellStore &store, INT4 L) {
+Table readTable(const CellStore& store, INT4 L) {
     Table t;
     t.k = static_cast<INT4>(store.real(L - 1));
     t.width = static_cast<INT4>(store.real(L + t.k));
@@ -255,7 +263,7 @@ Table readTable(const CellStore &store, INT4 L) {
     return t;
 }
 
-INT4 findNumber(const CellStore &store, INT4 L, const Table &t, double v) {
+INT4 findNumber(const CellStore& store, INT4 L, const Table& t, double v) {
     for (INT4 i = 0; i < t.k; ++i)
         if (sameNumber(store.real(L + i), v, t.tol))
             return i + 1;
@@ -264,9 +272,10 @@ INT4 findNumber(const CellStore &store, INT4 L, const Table &t, double v) {
 
 } // namespace
 
-void mGetLevels(const INT4 &offset, const INT4 &rows, const INT4 &column, const INT4 &listFlag, const INT4 *list,
-                const INT4 &codeFlag, const INT4 &multiplier, INT4 *codes, INT4 &k, INT4 &L, CellStore &store) {
-    const CmVariable *variable = findColumn(column);
+void mGetLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
+                const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes, INT4& k, INT4& L,
+                CellStore& store) {
+    const CmVariable* variable = findColumn(column);
     const bool text = mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
     if (text && variable != nullptr && variable->cmVarData.mGetValueOrder() != ORDER_ALPHABETICAL)
         mLevelsInFirstOrder(offset, rows, column, listFlag, list, codeFlag, multiplier, codes, k, L, store);
@@ -274,22 +283,22 @@ void mGetLevels(const INT4 &offset, const INT4 &rows, const INT4 &column, const 
         mSortedLevels(offset, rows, column, listFlag, list, codeFlag, multiplier, codes, k, L, store);
 }
 
-void mSortedLevels(const INT4 &offset, const INT4 &rows, const INT4 &column, const INT4 &listFlag,
-                   const INT4 *list, const INT4 &codeFlag, const INT4 &multiplier, INT4 *codes, INT4 &k, INT4 &L,
-                   CellStore &store) {
+void mSortedLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
+                   const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes, INT4& k,
+                   INT4& L, CellStore& store) {
     const Source s = makeSource(store, offset, rows, column, listFlag, list);
     writeTable(store, s, sortedLevels(store, s, true), codeFlag, multiplier, codes, k, L);
 }
 
-void mLevelsInFirstOrder(const INT4 &offset, const INT4 &rows, const INT4 &column, const INT4 &listFlag,
-                         const INT4 *list, const INT4 &codeFlag, const INT4 &multiplier, INT4 *codes, INT4 &k,
-                         INT4 &L, CellStore &store) {
+void mLevelsInFirstOrder(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
+                         const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes, INT4& k,
+                         INT4& L, CellStore& store) {
     const Source s = makeSource(store, offset, rows, column, listFlag, list);
     writeTable(store, s, firstOrderLevels(store, s), codeFlag, multiplier, codes, k, L);
 }
 
-void mFindDistinctValuesMasked(const INT4 &offset, const INT4 &rows, const INT4 &column, const INT4 &maskFlag,
-                               INT4 &k, INT4 &L, CellStore &store) {
+void mFindDistinctValuesMasked(const INT4& offset, const INT4& rows, const INT4& column, const INT4& maskFlag,
+                               INT4& k, INT4& L, CellStore& store) {
     std::vector<INT4> list;
     for (INT4 r = 1; r <= rows; ++r)
         if (maskFlag == 0 || mIsRowInMask(r) == 1)
@@ -298,13 +307,13 @@ void mFindDistinctValuesMasked(const INT4 &offset, const INT4 &rows, const INT4 
     writeTable(store, s, sortedLevels(store, s, false), 0, 0, nullptr, k, L);
 }
 
-void mSortedLevelsMasked(const INT4 &column, const INT4 &maskFlag, INT4 &k, INT4 &L, CellStore &store) {
+void mSortedLevelsMasked(const INT4& column, const INT4& maskFlag, INT4& k, INT4& L, CellStore& store) {
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     mFindDistinctValuesMasked(offset, rows, column, maskFlag, k, L, store);
 }
 
-void mLevelOfRow(const INT4 &offset, const INT4 &row, INT4 &level, const INT4 &L, CellStore &store) {
+void mLevelOfRow(const INT4& offset, const INT4& row, INT4& level, const INT4& L, CellStore& store) {
     level = -1;
     const Table t = readTable(store, L);
     if (offset != t.offset)
@@ -342,7 +351,7 @@ void mLevelOfRow(const INT4 &offset, const INT4 &row, INT4 &level, const INT4 &L
     internalError("241400");
 }
 
-void mLevelOfVariableRow(const INT4 &column, const INT4 &row, INT4 &level, const INT4 &L, CellStore &store) {
+void mLevelOfVariableRow(const INT4& column, const INT4& row, INT4& level, const INT4& L, CellStore& store) {
     if (column < 1 || column > kMaxColumns) {
         internalError("113400");
         level = -1;
@@ -351,7 +360,7 @@ void mLevelOfVariableRow(const INT4 &column, const INT4 &row, INT4 &level, const
     mLevelOfRow(mGetVarOffsetByRef(COLUMN_VARIABLE, column), row, level, L, store);
 }
 
-double mNumericLevel(const INT4 &i, const INT4 &L, CellStore &store) {
+double mNumericLevel(const INT4& i, const INT4& L, CellStore& store) {
     const Table t = readTable(store, L);
     if (t.width != 0) {
         internalError("427000");
@@ -364,8 +373,8 @@ double mNumericLevel(const INT4 &i, const INT4 &L, CellStore &store) {
     return store.real(L + i - 1);
 }
 
-void mFindLevel(const INT4 &exact, const char *text, const INT4 &length, INT4 &level, const INT4 &L,
-                CellStore &store) {
+void mFindLevel(const INT4& exact, const char* text, const INT4& length, INT4& level, const INT4& L,
+                CellStore& store) {
     const Table t = readTable(store, L);
     if (t.width > 120) {
         internalError("249400");
@@ -378,7 +387,8 @@ void mFindLevel(const INT4 &exact, const char *text, const INT4 &length, INT4 &l
     }
     const std::string_view wanted(text, static_cast<size_t>(length));
     for (INT4 i = 0; i < t.k; ++i) {
-        const INT4 code = compare(textAt(store, t.offset, t.width, static_cast<INT4>(store.real(L + i))), wanted);
+        const INT4 code =
+            compare(textAt(store, t.offset, t.width, static_cast<INT4>(store.real(L + i))), wanted);
         if (code == 0 || (exact != 1 && std::abs(code) == 1)) {
             level = i + 1;
             return;
@@ -387,7 +397,7 @@ void mFindLevel(const INT4 &exact, const char *text, const INT4 &length, INT4 &l
     level = -1;
 }
 
-void mFindLevel(const INT4 &, const double &value, INT4 &level, const INT4 &L, CellStore &store) {
+void mFindLevel(const INT4&, const double& value, INT4& level, const INT4& L, CellStore& store) {
     if (value == kMissingValue) {
         level = 0;
         return;
@@ -395,7 +405,8 @@ void mFindLevel(const INT4 &, const double &value, INT4 &level, const INT4 &L, C
     level = findNumber(store, L, readTable(store, L), value);
 }
 
-void mCompareTextWithBlank(const INT4 &offset, const INT4 &row, const INT4 &width, INT4 &result, CellStore &store) {
+void mCompareTextWithBlank(const INT4& offset, const INT4& row, const INT4& width, INT4& result,
+                           CellStore& store) {
     result = 0;
     if (cellsPerRow(width) > 10) {
         internalError("258700");
@@ -408,14 +419,15 @@ void mCompareTextWithBlank(const INT4 &offset, const INT4 &row, const INT4 &widt
         }
 }
 
-void mSearchTextLevel(const INT4 &textRow, const INT4 &L, INT4 &found, INT4 &position, CellStore &store) {
+void mSearchTextLevel(const INT4& textRow, const INT4& L, INT4& found, INT4& position, CellStore& store) {
     const Table t = readTable(store, L);
     const std::string_view text = textAt(store, t.offset, t.width, textRow);
     INT4 lo = 0, hi = t.k;
     found = 0;
     while (lo < hi) {
         const INT4 mid = lo + (hi - lo) / 2;
-        const INT4 code = compare(textAt(store, t.offset, t.width, static_cast<INT4>(store.real(L + mid))), text);
+        const INT4 code =
+            compare(textAt(store, t.offset, t.width, static_cast<INT4>(store.real(L + mid))), text);
         if (code == 0) {
             found = 1;
             position = mid + 1;
@@ -429,8 +441,8 @@ void mSearchTextLevel(const INT4 &textRow, const INT4 &L, INT4 &found, INT4 &pos
     position = lo + 1; // where the text would be inserted
 }
 
-void mSortRowIndex(const INT4 &offset, const INT4 &n, const INT4 &width, INT4 *index, const INT4 &descending,
-                   const INT4 &caseBlind, CellStore &store) {
+void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* index, const INT4& descending,
+                   const INT4& caseBlind, CellStore& store) {
     if (n < 2)
         return;
     double tol = 0.0;
@@ -478,12 +490,12 @@ void mSortRowIndex(const INT4 &offset, const INT4 &n, const INT4 &width, INT4 *i
     std::copy(from.begin(), from.end(), index);
 }
 
-void mSortRowsByColumn(const INT4 &column, const INT4 &n, INT4 *index, const INT4 &descending,
-                       const INT4 &caseBlind, CellStore &store) {
+void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT4& descending,
+                       const INT4& caseBlind, CellStore& store) {
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     const INT4 width = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
-    const CmVariable *variable = findColumn(column);
+    const CmVariable* variable = findColumn(column);
     const INT4 order = variable != nullptr ? variable->cmVarData.mGetValueOrder() : ORDER_ALPHABETICAL;
     if (width == 0 || order == ORDER_ALPHABETICAL) {
         mSortRowIndex(offset, n, width, index, descending, caseBlind, store);
@@ -511,7 +523,7 @@ void mSortRowsByColumn(const INT4 &column, const INT4 &n, INT4 *index, const INT
     mFreeWorkArea(rows, WORK_REAL, rows);
 }
 
-void mSortByIntegerKey(INT4 *keys, INT4 *index, const INT4 &n, const INT4 &descending, CellStore &) {
+void mSortByIntegerKey(INT4* keys, INT4* index, const INT4& n, const INT4& descending, CellStore&) {
     if (n < 2)
         return;
     std::vector<INT4> order(static_cast<size_t>(n));
@@ -527,8 +539,8 @@ void mSortByIntegerKey(INT4 *keys, INT4 *index, const INT4 &n, const INT4 &desce
     std::copy(i.begin(), i.end(), index);
 }
 
-void mBuildCellIndex(const INT4 &s, const INT4 *columns, const INT4 &listFlag, const INT4 &listCount,
-                     const INT4 *list, INT4 &T, CellStore &store) {
+void mBuildCellIndex(const INT4& s, const INT4* columns, const INT4& listFlag, const INT4& listCount,
+                     const INT4* list, INT4& T, CellStore& store) {
     T = 0;
     if (s < 1)
         return;
@@ -597,7 +609,7 @@ void mBuildCellIndex(const INT4 &s, const INT4 *columns, const INT4 &listFlag, c
         store.setInteger(C + next - 1, m + 1);
 }
 
-INT4 mFirstCell(const INT4 &T, const INT4 &s, const INT4 &direction, INT4 *counters, CellStore &store) {
+INT4 mFirstCell(const INT4& T, const INT4& s, const INT4& direction, INT4* counters, CellStore& store) {
     if (T <= 0)
         return 0;
     const INT4 m = store.integer(T - 1);
@@ -614,8 +626,8 @@ INT4 mFirstCell(const INT4 &T, const INT4 &s, const INT4 &direction, INT4 *count
     return m == 0 && cells == 0 ? 0 : cells;
 }
 
-void mStepCell(const INT4 &T, const INT4 &s, const INT4 &direction, INT4 *counters, INT4 &rowCount, INT4 &firstRow,
-               CellStore &store) {
+void mStepCell(const INT4& T, const INT4& s, const INT4& direction, INT4* counters, INT4& rowCount,
+               INT4& firstRow, CellStore& store) {
     rowCount = 0;
     firstRow = 0;
     const INT4 m = store.integer(T - 1);

@@ -20,22 +20,22 @@
 
 namespace {
 
-constexpr const char *kSource = "Groups";
+constexpr const char* kSource = "Groups";
 constexpr INT4 kImpossible = 24;
 constexpr INT4 kNoMemory = 114;
 constexpr INT4 kLongestValue = 80;
 
-void check(bool condition, const char *expression) {
+void check(bool condition, const char* expression) {
     if (!condition)
         mAssert(expression, kSource, 0);
 }
 
-INT4 textCompare(const CmString &a, const CmString &b) {
+INT4 textCompare(const CmString& a, const CmString& b) {
     return mCompareTexts(a.str().data(), static_cast<INT4>(a.str().size()), b.str().data(),
                          static_cast<INT4>(b.str().size()));
 }
 
-CmString rowText(const CmVariable &column, INT4 row) {
+CmString rowText(const CmVariable& column, INT4 row) {
     CmString text;
     column.cmVarData.mGetTextString(row, 1, text);
     return text;
@@ -43,7 +43,7 @@ CmString rowText(const CmVariable &column, INT4 row) {
 
 } // namespace
 
-bool CmCollationLess::operator()(const CmString &a, const CmString &b) const {
+bool CmCollationLess::operator()(const CmString& a, const CmString& b) const {
     return textCompare(a, b) < 0;
 }
 
@@ -53,14 +53,14 @@ INT4 CmGroupColumn::mGetDataType() const {
     return m_pcmColumnVar == nullptr ? NO_DATA : m_pcmColumnVar->cmVarData.mGeteDataType();
 }
 
-void CmGroupColumn::indexNumbers(const std::vector<double> &firstSeen) {
+void CmGroupColumn::indexNumbers(const std::vector<double>& firstSeen) {
     m_vdByIndex.clear();
-    const CmVariableData &data = m_pcmColumnVar->cmVarData;
+    const CmVariableData& data = m_pcmColumnVar->cmVarData;
     std::vector<double> listed;
     INT4 listedCt = 0;
     data.mGetNumericOrder(listed, listedCt);
     if (data.mGetValueOrder() == ORDER_ALPHABETICAL) {
-        for (const auto &entry : m_mapNumericValues)
+        for (const auto& entry : m_mapNumericValues)
             m_vdByIndex.push_back(entry.first);
     } else if (listedCt > 0) {
         // The user's order first, then the remaining values ascending.
@@ -69,7 +69,7 @@ void CmGroupColumn::indexNumbers(const std::vector<double> &firstSeen) {
                 std::find(m_vdByIndex.begin(), m_vdByIndex.end(), v) == m_vdByIndex.end())
                 m_vdByIndex.push_back(v);
         const size_t fromList = m_vdByIndex.size();
-        for (const auto &entry : m_mapNumericValues)
+        for (const auto& entry : m_mapNumericValues)
             if (std::find(m_vdByIndex.begin(), m_vdByIndex.begin() + static_cast<std::ptrdiff_t>(fromList),
                           entry.first) == m_vdByIndex.begin() + static_cast<std::ptrdiff_t>(fromList))
                 m_vdByIndex.push_back(entry.first);
@@ -80,15 +80,15 @@ void CmGroupColumn::indexNumbers(const std::vector<double> &firstSeen) {
         m_mapNumericValues[m_vdByIndex[i]] = static_cast<INT4>(i);
 }
 
-void CmGroupColumn::indexTexts(const std::vector<CmString> &firstSeen) {
+void CmGroupColumn::indexTexts(const std::vector<CmString>& firstSeen) {
     m_vsByIndex.clear();
-    const CmVariableData &data = m_pcmColumnVar->cmVarData;
+    const CmVariableData& data = m_pcmColumnVar->cmVarData;
     std::vector<CmString> listed;
     INT4 listedCt = 0, longest = 0;
     data.mGetTextOrder(listed, listedCt, longest);
     if (data.mGetValueOrder() == ORDER_ALPHABETICAL) {
         bool empty = false;
-        for (const auto &entry : m_mapTextValues) {
+        for (const auto& entry : m_mapTextValues) {
             if (m_bEmptyTextLast && entry.first.str().empty())
                 empty = true;
             else
@@ -98,14 +98,14 @@ void CmGroupColumn::indexTexts(const std::vector<CmString> &firstSeen) {
             m_vsByIndex.emplace_back();
     } else if (listedCt > 0) {
         std::map<CmString, bool, CmCollationLess> placed;
-        for (const CmString &text : listed) {
+        for (const CmString& text : listed) {
             const auto found = m_mapTextValues.find(text);
             if (found != m_mapTextValues.end() && !placed[found->first]) {
                 placed[found->first] = true;
                 m_vsByIndex.push_back(found->first);
             }
         }
-        for (const auto &entry : m_mapTextValues)
+        for (const auto& entry : m_mapTextValues)
             if (!placed.count(entry.first))
                 m_vsByIndex.push_back(entry.first);
     } else {
@@ -115,7 +115,7 @@ void CmGroupColumn::indexTexts(const std::vector<CmString> &firstSeen) {
         m_mapTextValues[m_vsByIndex[i]] = static_cast<INT4>(i);
 }
 
-void CmGroupColumn::mLoadValues(CmVariable *column, const std::vector<INT4> &rows, bool emptyTextLast) {
+void CmGroupColumn::mLoadValues(CmVariable* column, const std::vector<INT4>& rows, bool emptyTextLast) {
     m_pcmColumnVar = column;
     m_bEmptyTextLast = emptyTextLast;
     m_mapNumericValues.clear();
@@ -125,7 +125,7 @@ void CmGroupColumn::mLoadValues(CmVariable *column, const std::vector<INT4> &row
     m_bWidthKnown = false;
     if (column == nullptr)
         return;
-    const CmVariableData &data = column->cmVarData;
+    const CmVariableData& data = column->cmVarData;
     const INT4 lastRow = data.mGetRowCt();
     switch (data.mGeteDataType()) {
     case NUMERIC_DATA: {
@@ -177,8 +177,9 @@ INT4 CmGroupColumn::mGetValueIndex(INT4 row) const {
         check(false, "i4Row <= i4MaxRow");
         return SEL_XINT;
     }
-    const INT4 i4Subscript = mGetDataType() == TEXT_DATA ? mFindText(rowText(*m_pcmColumnVar, row))
-                                                         : mFindNumeric(m_pcmColumnVar->cmVarData.mGetNumeric(row, 1));
+    const INT4 i4Subscript = mGetDataType() == TEXT_DATA
+                                 ? mFindText(rowText(*m_pcmColumnVar, row))
+                                 : mFindNumeric(m_pcmColumnVar->cmVarData.mGetNumeric(row, 1));
     check(i4Subscript != SEL_XINT, "i4Subscript != SEL_XINT");
     return i4Subscript;
 }
@@ -190,8 +191,9 @@ INT4 CmGroupColumn::mFindNumeric(double value) const {
     return found == m_mapNumericValues.end() ? SEL_XINT : found->second;
 }
 
-INT4 CmGroupColumn::mFindText(const CmString &text) const {
-    check(mGetDataType() == TEXT_DATA, "m_pcmColumnVar->cmVarData.mGeteDataType() == CmVariableData::TEXT_DATA");
+INT4 CmGroupColumn::mFindText(const CmString& text) const {
+    check(mGetDataType() == TEXT_DATA,
+          "m_pcmColumnVar->cmVarData.mGeteDataType() == CmVariableData::TEXT_DATA");
     const auto found = m_mapTextValues.find(text);
     return found == m_mapTextValues.end() ? SEL_XINT : found->second;
 }
@@ -208,11 +210,11 @@ CmString CmGroupColumn::mGetTextValue(INT4 index) const {
     return found ? m_vsByIndex[static_cast<size_t>(index)] : CmString();
 }
 
-void CmGroupColumn::mFormatValue(INT4 index, INT4 width, INT4 justification, bool raw, CmString &text) {
+void CmGroupColumn::mFormatValue(INT4 index, INT4 width, INT4 justification, bool raw, CmString& text) {
     std::string value;
     if (mGetDataType() == NUMERIC_DATA) {
         const double v = mGetNumericValue(index);
-        const CmWorkFormat *format = m_pcmColumnVar->mGetFormat();
+        const CmWorkFormat* format = m_pcmColumnVar->mGetFormat();
         const bool dateTime = m_pcmColumnVar->mGetFormatClass() == CLASS_DATETIME;
         if (v == kMissingValue) {
             value.assign(1, '*');
@@ -223,8 +225,8 @@ void CmGroupColumn::mFormatValue(INT4 index, INT4 width, INT4 justification, boo
                 m_i4WidestValue = 0;
                 for (double each : m_vdByIndex)
                     if (each != kMissingValue)
-                        m_i4WidestValue =
-                            std::max<INT4>(m_i4WidestValue, static_cast<INT4>(m_pcmColumnVar->mFormatValue(each).size()));
+                        m_i4WidestValue = std::max<INT4>(
+                            m_i4WidestValue, static_cast<INT4>(m_pcmColumnVar->mFormatValue(each).size()));
                 m_bWidthKnown = true;
                 m_i4WidthFor = width;
             }
@@ -249,29 +251,29 @@ void CmGroupColumn::mFormatValue(INT4 index, INT4 width, INT4 justification, boo
     text = CmString(buffer);
 }
 
-bool CmGroupColumn::mStoreValue(INT4 index, CmVariable &variable) const {
+bool CmGroupColumn::mStoreValue(INT4 index, CmVariable& variable) const {
     if (mGetDataType() == TEXT_DATA)
         return variable.cmVarData.mSetText(index + 1, 1, mGetTextValue(index), true);
     return variable.cmVarData.mSetNumeric(index + 1, 1, mGetNumericValue(index), true);
 }
 
-bool CmGroupColumn::operator==(const CmGroupColumn &other) const {
+bool CmGroupColumn::operator==(const CmGroupColumn& other) const {
     if (mGetDataType() != other.mGetDataType())
         return false;
     if (mGetDataType() == TEXT_DATA)
         return m_vsByIndex.size() == other.m_vsByIndex.size() &&
                std::equal(m_vsByIndex.begin(), m_vsByIndex.end(), other.m_vsByIndex.begin(),
-                          [](const CmString &a, const CmString &b) { return a.str() == b.str(); });
+                          [](const CmString& a, const CmString& b) { return a.str() == b.str(); });
     return m_vdByIndex == other.m_vdByIndex;
 }
 
-void CmGroupColumn::mMerge(const CmGroupColumn &other) {
+void CmGroupColumn::mMerge(const CmGroupColumn& other) {
     if (m_pcmColumnVar == nullptr || mGetDataType() != other.mGetDataType())
         return;
     m_bWidthKnown = false;
     if (mGetDataType() == TEXT_DATA) {
         std::vector<CmString> firstSeen = m_vsByIndex;
-        for (const CmString &text : other.m_vsByIndex)
+        for (const CmString& text : other.m_vsByIndex)
             if (m_mapTextValues.emplace(text, -1).second)
                 firstSeen.push_back(text);
         indexTexts(firstSeen);
@@ -284,8 +286,8 @@ void CmGroupColumn::mMerge(const CmGroupColumn &other) {
     }
 }
 
-void CmGroupColumn::mAdoptValues(const CmGroupColumn &other) {
-    CmVariable *const column = m_pcmColumnVar;
+void CmGroupColumn::mAdoptValues(const CmGroupColumn& other) {
+    CmVariable* const column = m_pcmColumnVar;
     *this = other;
     m_pcmColumnVar = column;
     m_bWidthKnown = false;
@@ -293,7 +295,7 @@ void CmGroupColumn::mAdoptValues(const CmGroupColumn &other) {
 
 // ---- CmGrouping ----
 
-bool CmGrouping::mInitialize(const std::vector<CmVariable *> &rvpcmColumnVar, const std::vector<INT4> &rows,
+bool CmGrouping::mInitialize(const std::vector<CmVariable*>& rvpcmColumnVar, const std::vector<INT4>& rows,
                              bool emptyTextLast, bool occurringOnly) {
     m_vpcmColumnVar = rvpcmColumnVar;
     m_vi4Rows = rows;
@@ -311,16 +313,17 @@ bool CmGrouping::mInitialize(const std::vector<CmVariable *> &rvpcmColumnVar, co
     return assignRows();
 }
 
-bool CmGrouping::mInitialize(const std::vector<INT4> &columns, const std::vector<INT4> &rows, bool emptyTextLast,
-                             bool occurringOnly) {
+bool CmGrouping::mInitialize(const std::vector<INT4>& columns, const std::vector<INT4>& rows,
+                             bool emptyTextLast, bool occurringOnly) {
     if (columns.empty()) {
         check(false, "rvpcmColumnVar.size() > 0");
         return false;
     }
-    CmWorksheet *worksheet = mGetCurrentWorksheet();
-    std::vector<CmVariable *> variables;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    std::vector<CmVariable*> variables;
     for (INT4 column : columns)
-        variables.push_back(worksheet != nullptr ? worksheet->mGetVariable(column, COLUMN_VARIABLE) : nullptr);
+        variables.push_back(worksheet != nullptr ? worksheet->mGetVariable(column, COLUMN_VARIABLE)
+                                                 : nullptr);
     return mInitialize(variables, rows, emptyTextLast, occurringOnly);
 }
 
@@ -332,8 +335,8 @@ bool CmGrouping::assignRows() {
             keyed.emplace_back(0, row);
         uint64_t multiplier = 1;
         for (size_t c = m_vcmDistinctValues.size(); c-- > 0;) {
-            const CmGroupColumn &column = m_vcmDistinctValues[c];
-            for (auto &[key, row] : keyed)
+            const CmGroupColumn& column = m_vcmDistinctValues[c];
+            for (auto& [key, row] : keyed)
                 key += static_cast<uint64_t>(column.mGetValueIndex(row)) * multiplier;
             const uint64_t count = static_cast<uint64_t>(std::max<INT4>(column.mGetValueCt(), 1));
             if (multiplier > std::numeric_limits<uint64_t>::max() / count) {
@@ -348,15 +351,15 @@ bool CmGrouping::assignRows() {
             return false;
         }
         std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &[key, row] : keyed) {
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [key, row] : keyed) {
             if (m_vGroups.empty() || m_vGroups.back().key != key)
                 m_vGroups.push_back(Group{key, {}});
             m_vGroups.back().rows.push_back(row);
         }
         m_i4GroupCt = m_bOccurringOnly ? static_cast<INT4>(m_vGroups.size()) : static_cast<INT4>(multiplier);
         return true;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         m_vGroups.clear();
         mQueueMessage(kNoMemory, ERROR_MSG);
         mQueueMessage(kImpossible, ERROR_MSG);
@@ -368,7 +371,7 @@ uint64_t CmGrouping::keyOf(INT4 group) const {
     return m_bOccurringOnly ? m_vGroups[static_cast<size_t>(group)].key : static_cast<uint64_t>(group);
 }
 
-const CmGrouping::Group *CmGrouping::findGroup(INT4 group) const {
+const CmGrouping::Group* CmGrouping::findGroup(INT4 group) const {
     if (group < 0 || group >= m_i4GroupCt) {
         check(false, "i4Group < m_i4GroupCt");
         return nullptr;
@@ -376,17 +379,17 @@ const CmGrouping::Group *CmGrouping::findGroup(INT4 group) const {
     if (m_bOccurringOnly)
         return &m_vGroups[static_cast<size_t>(group)];
     const auto found = std::lower_bound(m_vGroups.begin(), m_vGroups.end(), static_cast<uint64_t>(group),
-                                        [](const Group &g, uint64_t key) { return g.key < key; });
+                                        [](const Group& g, uint64_t key) { return g.key < key; });
     return found != m_vGroups.end() && found->key == static_cast<uint64_t>(group) ? &*found : nullptr;
 }
 
 INT4 CmGrouping::mGetGroupRowCt(INT4 group) const {
-    const Group *g = findGroup(group);
+    const Group* g = findGroup(group);
     return g == nullptr ? 0 : static_cast<INT4>(g->rows.size());
 }
 
-void CmGrouping::mGetGroupRows(INT4 group, std::vector<INT4> &rows) const {
-    const Group *g = findGroup(group);
+void CmGrouping::mGetGroupRows(INT4 group, std::vector<INT4>& rows) const {
+    const Group* g = findGroup(group);
     rows = g == nullptr ? std::vector<INT4>() : g->rows;
 }
 
@@ -415,7 +418,7 @@ INT4 CmGrouping::mGetValueIndex(INT4 group, INT4 column) const {
 }
 
 void CmGrouping::mFormatGroupValue(INT4 group, INT4 column, INT4 width, INT4 justification, bool raw,
-                                   CmString &text) {
+                                   CmString& text) {
     const INT4 index = mGetValueIndex(group, column);
     if (index == SEL_XINT) {
         text = CmString();
@@ -424,12 +427,12 @@ void CmGrouping::mFormatGroupValue(INT4 group, INT4 column, INT4 width, INT4 jus
     m_vcmDistinctValues[static_cast<size_t>(column)].mFormatValue(index, width, justification, raw, text);
 }
 
-bool CmGrouping::mStoreGroupValue(INT4 group, INT4 column, CmVariable &variable) const {
+bool CmGrouping::mStoreGroupValue(INT4 group, INT4 column, CmVariable& variable) const {
     const INT4 index = mGetValueIndex(group, column);
     return index != SEL_XINT && m_vcmDistinctValues[static_cast<size_t>(column)].mStoreValue(index, variable);
 }
 
-void CmGrouping::mGetGroupDescription(INT4 group, CmString &text) {
+void CmGrouping::mGetGroupDescription(INT4 group, CmString& text) {
     std::string out;
     for (size_t c = 0; c < m_vcmDistinctValues.size(); ++c) {
         if (c > 0) {
@@ -450,13 +453,13 @@ void CmGrouping::mGetGroupDescription(INT4 group, CmString &text) {
     text = CmString(out);
 }
 
-void CmGrouping::mGetRowsInGroupOrder(std::vector<INT4> &rows) const {
+void CmGrouping::mGetRowsInGroupOrder(std::vector<INT4>& rows) const {
     rows.clear();
-    for (const Group &g : m_vGroups)
+    for (const Group& g : m_vGroups)
         rows.insert(rows.end(), g.rows.begin(), g.rows.end());
 }
 
-bool CmGrouping::mMerge(CmGrouping &other) {
+bool CmGrouping::mMerge(CmGrouping& other) {
     if (m_vcmDistinctValues.size() != other.m_vcmDistinctValues.size())
         return false;
     for (size_t c = 0; c < m_vcmDistinctValues.size(); ++c) {

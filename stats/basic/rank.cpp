@@ -49,7 +49,7 @@ bool failed() {
 
 } // namespace
 
-INT4 mExecRank(CellStore &store) {
+INT4 mExecRank(CellStore& store) {
     if (!requireColumns(2))
         return 0;
     const INT4 in = mGetArgId(1), out = mGetArgId(2);
@@ -78,7 +78,7 @@ INT4 mExecRank(CellStore &store) {
         return 0;
     }
     double lo = 0.0, hi = 0.0;
-    mMinMaxIgnoringMissing(reinterpret_cast<const double *>(store.at(inOffset + 1)), rows, lo, hi);
+    mMinMaxIgnoringMissing(reinterpret_cast<const double*>(store.at(inOffset + 1)), rows, lo, hi);
     const double spread = 1e-14 * std::fmax(std::fabs(lo), std::fabs(hi));
 
     mAllocColumnStorage(rows, out, 0, 1, store);
@@ -88,8 +88,8 @@ INT4 mExecRank(CellStore &store) {
     for (INT4 r = 1; r <= rows; ++r)
         store.setReal(outOffset + r, kMissingValue);
 
-    const auto *values = reinterpret_cast<const double *>(store.at(copy));
-    auto *order = reinterpret_cast<INT4 *>(store.base() + (static_cast<size_t>(index) - 1) * 4);
+    const auto* values = reinterpret_cast<const double*>(store.at(copy));
+    auto* order = reinterpret_cast<INT4*>(store.base() + (static_cast<size_t>(index) - 1) * 4);
     mIndexSort(values, rows, order);
     // Positions a..b (1-based in the sorted order) share the rank (a + b) / 2.
     auto close = [&](INT4 a, INT4 b) {

@@ -8,4 +8,4 @@ class CellStore;
 // column). Ties, within 1E-12 relative to the group's first value plus 1E-14 times the largest
 // magnitude, share the mean of their positions; missing values (at or above the missing value)
 // and rows outside the row mask stay missing. Refusals are queued messages of severity 4.
-INT4 mExecRank(CellStore &store);
+INT4 mExecRank(CellStore& store);

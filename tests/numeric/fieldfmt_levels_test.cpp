@@ -17,16 +17,16 @@ constexpr double M = kMissingValue;
 
 class CellData : public StorageTest {
 protected:
-    void column(INT4 c, const std::vector<double> &values) {
+    void column(INT4 c, const std::vector<double>& values) {
         mAllocColumnStorage(static_cast<INT4>(values.size()), c, 0, 1, g_CellStore);
         for (size_t r = 0; r < values.size(); ++r)
             g_CellStore.setReal(StorageTest::column(c).offset + static_cast<INT4>(r) + 1, values[r]);
     }
-    void textColumn(INT4 c, const std::vector<std::string> &texts, INT4 width = 8) {
+    void textColumn(INT4 c, const std::vector<std::string>& texts, INT4 width = 8) {
         mAllocTextColumnStorage(static_cast<INT4>(texts.size()), width, c, g_CellStore);
         const INT4 perRow = (width - 1) / 8 + 1;
         for (size_t r = 0; r < texts.size(); ++r) {
-            char *cell = g_CellStore.text(StorageTest::column(c).offset + static_cast<INT4>(r) * perRow + 1);
+            char* cell = g_CellStore.text(StorageTest::column(c).offset + static_cast<INT4>(r) * perRow + 1);
             std::memset(cell, ' ', static_cast<size_t>(perRow * 8));
             std::memcpy(cell, texts[r].data(), texts[r].size());
         }
@@ -46,14 +46,11 @@ TEST_F(CellData, FieldFormatsFromTheData) {
         std::string printed; // row 1 right-justified in a 10-character field
     };
     const Case cases[] = {
-        {{1, 2.5, 10}, 4, 1, "       1.0"},
-        {{M, M}, 1, 0, "         *"},
-        {{-3.25, 1}, 5, 2, "     -3.25"},
-        {{0.1234567, 1}, 7, 5, "   0.12346"},
-        {{100, 300}, 3, 0, "       100"},
-        {{123456789, 1}, 9, 0, " 123456789"},
+        {{1, 2.5, 10}, 4, 1, "       1.0"}, {{M, M}, 1, 0, "         *"},
+        {{-3.25, 1}, 5, 2, "     -3.25"},   {{0.1234567, 1}, 7, 5, "   0.12346"},
+        {{100, 300}, 3, 0, "       100"},   {{123456789, 1}, 9, 0, " 123456789"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         reset();
         column(1, c.values);
         CmFieldFormat format;
@@ -127,12 +124,12 @@ TEST_F(CellData, TextLevelsInTheirValueOrders) {
     const INT4 offset = StorageTest::column(1).offset;
     mGetLevels(offset, 5, 1, 0, nullptr, 0, 0, nullptr, k, L, g_CellStore);
     EXPECT_EQ(levels(k, L), (std::vector<double>{2, 1, 3, 5})); // a, b, B, c: rows of first texts
-    CmVariable *c1 = variable(COLUMN_VARIABLE, 1);
+    CmVariable* c1 = variable(COLUMN_VARIABLE, 1);
     ASSERT_NE(c1, nullptr);
     c1->cmVarData.mSetValueOrder(ORDER_WORKSHEET);
     mGetLevels(offset, 5, 1, 0, nullptr, 0, 0, nullptr, k, L, g_CellStore);
     EXPECT_EQ(levels(k, L), (std::vector<double>{1, 2, 3, 5}));
-    const char *order[] = {"c", "b"};
+    const char* order[] = {"c", "b"};
     c1->cmVarData.mSetTextOrderFromChars(order, 2, false);
     c1->cmVarData.mSetValueOrder(ORDER_USER);
     mGetLevels(offset, 5, 1, 0, nullptr, 0, 0, nullptr, k, L, g_CellStore);
@@ -181,7 +178,7 @@ TEST_F(CellData, TooManyGroupsStopsTheBuild) {
     mBuildCellIndex(2, by, 0, 0, nullptr, T, g_CellStore);
     EXPECT_EQ(T, 0);
     bool written = false;
-    for (const OutputLine &line : mGetPendingOutput())
+    for (const OutputLine& line : mGetPendingOutput())
         written = written || line.text.find("Too many groups.") != std::string::npos;
     EXPECT_TRUE(written);
 }

@@ -50,7 +50,7 @@ TEST_F(NormalScores, AgreeWithBlomScoresOfR) {
          {-0.20189347914185091, -0.20189347914185091, -0.20189347914185091, 0.91536508784281390,
           -1.28155156554460081, 0.91536508784281390}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         reset();
         numericColumn(1, {});
         mAllocColumnStorage(static_cast<INT4>(c.x.size()), 1, 0, 1, g_CellStore);

@@ -31,10 +31,10 @@ TEST(EngineUtilities, FinestPowerOfTen) {
         INT4 k;
     };
     const Case cases[] = {
-        {{1, 2.5, 10}, 10, -1}, {{100, 300}, 300, 2}, {{0.25, 0.5}, 0.5, -2}, {{1, M, 3}, 3, 0},
-        {{0.1234567891234}, 0.2, -8}, {{0, 0}, 0, 0},   {{1e-3, 7}, 7, -3},
+        {{1, 2.5, 10}, 10, -1},       {{100, 300}, 300, 2}, {{0.25, 0.5}, 0.5, -2}, {{1, M, 3}, 3, 0},
+        {{0.1234567891234}, 0.2, -8}, {{0, 0}, 0, 0},       {{1e-3, 7}, 7, -3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         INT4 k = 99;
         mDecimalsForValue(c.values.data(), static_cast<INT4>(c.values.size()), k, c.r);
         EXPECT_EQ(k, c.k) << c.values.front();
@@ -65,7 +65,8 @@ TEST(EngineUtilities, NiceSteps) {
         INT4 p, zero, count;
         double step;
     };
-    for (const Case c : {Case{97, 3, 10, 0, 10, 10}, Case{97, 3, 5, 0, 5, 20}, Case{5, -5, 10, 1, 6, 2}, Case{5, -5, 12, 1, 12, 1}}) {
+    for (const Case c : {Case{97, 3, 10, 0, 10, 10}, Case{97, 3, 5, 0, 5, 20}, Case{5, -5, 10, 1, 6, 2},
+                         Case{5, -5, 12, 1, 12, 1}}) {
         INT4 count = 0;
         double mantissa = 0, power = 0, step = 0;
         mNiceStep(c.hi, c.lo, table, 4, c.p, c.zero, count, mantissa, power, step);

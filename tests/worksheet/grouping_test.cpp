@@ -18,15 +18,15 @@ constexpr double M = kMissingValue;
 
 class Grouping : public StorageTest {
 protected:
-    CmVariable *numbers(INT4 c, const std::vector<double> &values) {
-        CmVariable *v = g_pCurrentWorksheet->mGetVariable(c, COLUMN_VARIABLE);
+    CmVariable* numbers(INT4 c, const std::vector<double>& values) {
+        CmVariable* v = g_pCurrentWorksheet->mGetVariable(c, COLUMN_VARIABLE);
         v->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, false);
         return v;
     }
-    CmVariable *texts(INT4 c, const std::vector<std::string> &values) {
-        CmVariable *v = g_pCurrentWorksheet->mGetVariable(c, COLUMN_VARIABLE);
+    CmVariable* texts(INT4 c, const std::vector<std::string>& values) {
+        CmVariable* v = g_pCurrentWorksheet->mGetVariable(c, COLUMN_VARIABLE);
         std::vector<CmString> cells;
-        for (const std::string &s : values)
+        for (const std::string& s : values)
             cells.emplace_back(s);
         v->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), 8, false);
         return v;
@@ -37,7 +37,7 @@ protected:
             r.push_back(i);
         return r;
     }
-    static std::vector<std::string> textValues(const CmGroupColumn &column) {
+    static std::vector<std::string> textValues(const CmGroupColumn& column) {
         std::vector<std::string> out;
         for (INT4 i = 0; i < column.mGetValueCt(); ++i)
             out.push_back(column.mGetTextValue(i).str());
@@ -62,7 +62,7 @@ TEST_F(Grouping, TextOrders) {
     struct Case {
         std::vector<std::string> values;
         INT4 order;
-        std::vector<const char *> listed;
+        std::vector<const char*> listed;
         bool emptyLast;
         std::vector<std::string> expected;
     };
@@ -73,9 +73,9 @@ TEST_F(Grouping, TextOrders) {
         {{"b", "a", "b"}, ORDER_WORKSHEET, {}, false, {"b", "a"}},
         {{"b", "a", "B", "A"}, ORDER_ALPHABETICAL, {}, false, {"a", "A", "b", "B"}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         reset();
-        CmVariable *v = texts(1, c.values);
+        CmVariable* v = texts(1, c.values);
         if (!c.listed.empty())
             v->cmVarData.mSetTextOrderFromChars(c.listed.data(), static_cast<INT4>(c.listed.size()), false);
         v->cmVarData.mSetValueOrder(c.order);
@@ -86,7 +86,7 @@ TEST_F(Grouping, TextOrders) {
 }
 
 TEST_F(Grouping, NumericValueOrdersRaiseNoAssertion) {
-    CmVariable *v = numbers(1, {5, 2, 9, 2});
+    CmVariable* v = numbers(1, {5, 2, 9, 2});
     const double order[] = {9, 5};
     v->cmVarData.mSetNumericOrder(order, 2, false);
     v->cmVarData.mSetValueOrder(ORDER_USER);
@@ -105,10 +105,10 @@ TEST_F(Grouping, NumericValueOrdersRaiseNoAssertion) {
 }
 
 TEST_F(Grouping, AllCombinationsAndOccurringOnly) {
-    CmVariable *a = numbers(1, {1, 2, 1, 2});
-    CmVariable *b = texts(2, {"x", "y", "z", "x"});
+    CmVariable* a = numbers(1, {1, 2, 1, 2});
+    CmVariable* b = texts(2, {"x", "y", "z", "x"});
     CmGrouping all;
-    ASSERT_TRUE(all.mInitialize(std::vector<CmVariable *>{a, b}, rows(4), false, false));
+    ASSERT_TRUE(all.mInitialize(std::vector<CmVariable*>{a, b}, rows(4), false, false));
     ASSERT_EQ(all.mGetNumberOfGroups(), 6);
     std::vector<INT4> counts;
     for (INT4 g = 0; g < 6; ++g)
@@ -117,7 +117,7 @@ TEST_F(Grouping, AllCombinationsAndOccurringOnly) {
     EXPECT_EQ(all.mGetValueIndex(4, 0), 1);
     EXPECT_EQ(all.mGetValueIndex(4, 1), 1);
     CmGrouping some;
-    ASSERT_TRUE(some.mInitialize(std::vector<CmVariable *>{a, b}, rows(4), false, true));
+    ASSERT_TRUE(some.mInitialize(std::vector<CmVariable*>{a, b}, rows(4), false, true));
     EXPECT_EQ(some.mGetNumberOfGroups(), 4);
     CmString text;
     some.mGetGroupDescription(2, text); // key 3: 2 and x
@@ -125,7 +125,7 @@ TEST_F(Grouping, AllCombinationsAndOccurringOnly) {
 }
 
 TEST_F(Grouping, DateColumnsGroupByDay) {
-    CmVariable *d = numbers(1, {36526, 36525, 36526});
+    CmVariable* d = numbers(1, {36526, 36525, 36526});
     d->mSetFormatKind(CLASS_DATETIME);
     CmGrouping g;
     ASSERT_TRUE(g.mInitialize({d}, rows(3), false, true));
@@ -142,7 +142,7 @@ TEST_F(Grouping, CombinationCountsThatCannotBeHeldAreRefused) {
     std::vector<double> values(2000);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<double>(i);
-    std::vector<CmVariable *> columns{numbers(1, values), numbers(2, values), numbers(3, values)};
+    std::vector<CmVariable*> columns{numbers(1, values), numbers(2, values), numbers(3, values)};
     CmGrouping all;
     EXPECT_FALSE(all.mInitialize(columns, rows(2000), false, false));
     EXPECT_TRUE(queued(24));
@@ -151,7 +151,7 @@ TEST_F(Grouping, CombinationCountsThatCannotBeHeldAreRefused) {
     EXPECT_TRUE(some.mInitialize(columns, rows(2000), false, true));
     EXPECT_EQ(some.mGetNumberOfGroups(), 2000);
     // Beyond 2^64 - 1 combinations even the keys cannot be formed.
-    std::vector<CmVariable *> many;
+    std::vector<CmVariable*> many;
     for (INT4 c = 1; c <= 6; ++c)
         many.push_back(numbers(c, values));
     mClearMessages();
