@@ -1,28 +1,48 @@
 #include "numeric/decimals.h"
 
+#include "numeric/engine_utilities.h"
 #include "worksheet/cell_store.h"
 
 #include <cmath>
+#include <cstddef>
 
-void mDecimalsForValue(const double *values, const INT4 &stride, const INT4 &count, INT4 &exponent,
-                       const double &largest) {
-    exponent = 0;
-    const double g = std::fabs(largest);
-    if (values == nullptr || count <= 0 || g == 0.0 || !std::isfinite(g))
+namespace {
+
+void decimalsOfStrided(const double* values, std::size_t stride, INT4 n, INT4& k, double r) {
+    k = 0;
+    if (values == nullptr || !(r > 0.0) || n < 1 || !std::isfinite(r))
         return;
-    const INT4 lead = static_cast<INT4>(std::floor(std::log10(g)));
-    const double tolerance = 5E-14 * g;
-    for (INT4 q = lead; q >= lead - 9; --q) {
-        exponent = q;
-        const double unit = std::pow(10.0, q);
-        bool whole = true;
-        for (INT4 i = 0; i < count && whole; ++i) {
-            const double v = values[static_cast<size_t>(i) * static_cast<size_t>(stride > 0 ? stride : 1)];
-            if (v == kMissingValue)
-                continue;
-            whole = std::fabs(v - std::round(v / unit) * unit) <= tolerance;
+    const INT4 k0 = static_cast<INT4>(std::trunc(std::log10(r))) + 1;
+    const double absTol = 1e-12 * 0.05 * r;
+    k = k0;
+    double unit = std::pow(10.0, k);
+    for (INT4 i = 0; i < n; ++i) {
+        const double v = values[static_cast<std::size_t>(i) * stride];
+        if (v == kMissingValue)
+            continue;
+        const double a = std::fabs(v);
+        for (;;) {
+            const double t = std::trunc(a / unit + 0.5) * unit;
+            if (mIsCloseTo(a, t, 1e-12, absTol) == 1)
+                break;
+            if (k <= k0 - 9)
+                return; // the finest place searched: every further value needs no more
+            --k;
+            unit = std::pow(10.0, k);
+            if (!(unit > 0.0))
+                return;
         }
-        if (whole)
-            return;
     }
+}
+
+} // namespace
+
+void mDecimalsForValue(const double* values, const INT4& n, INT4& k, const double& r) {
+    decimalsOfStrided(values, 1, n, k, r);
+}
+
+void mDecimalsForValue(const double* values, const INT4& stride, const INT4& count, INT4& exponent,
+                       const double& largest) {
+    decimalsOfStrided(values, static_cast<std::size_t>(stride > 0 ? stride : 1), count, exponent,
+                      std::fabs(largest));
 }

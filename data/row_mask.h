@@ -1,0 +1,7 @@
+// The row mask of the current worksheet as engine routines ask for it.
+#pragma once
+#include "base/types.h"
+
+// 1 when row `row` (from 1) takes part: it lies beyond the current worksheet's row mask or its
+// bit is set (also when no worksheet is current); 0 when the mask excludes it.
+INT4 mIsRowInMask(const INT4& row);
