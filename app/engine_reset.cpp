@@ -23,7 +23,8 @@
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
-#include "worksheet/worksheet_title.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
 
 #include <algorithm>
 
@@ -33,7 +34,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetAppShell();
     mResetCommandFeed();
     mResetSessionView();
-    mSetCurrentWorksheetTitle("");
+    mDeleteWorkBook();
+    mResetWorksheetFrames();
     mClearPendingOutput();
     mDetachAllOutputUnits();
     mLineReset();

@@ -16,6 +16,7 @@
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "session/yield_loop.h"
+#include "worksheet/end_of_command.h"
 
 #include <algorithm>
 #include <cstring>
@@ -168,12 +169,10 @@ void mResetForCommand(const INT4 &checkStore) {
         if (O.bCollectErrors != 0)
             mShowErrorBox();
     }
-    if (checkStore == 1 && O.bInteractive != 0 && inputAtTerminal()) {
-        // Typed commands start clean; in exec files and batch sessions a severe error stays.
-        mSetSevereErrorCount(0);
-        mSetErrorCount(0);
-        mSetMessageContext(0);
-    }
+    // The store check also lets typed commands start clean, while in exec files and batch
+    // sessions a severe error stays.
+    if (checkStore == 1)
+        mCheckCellStoreAfterCommand(g_CellStore, 0);
     S.iByCount = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "session/yield_loop.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_id.h"
 #include "worksheet/variable_store_calls.h"
@@ -16,18 +17,15 @@
 #include <limits>
 #include <new>
 
-VariableStoreCalls g_VariableStoreCalls;
-
 namespace {
 
 enum : int { IDS_WORKSHEET_FULL = 4108 };
 
-constexpr double kBigValue = 1.001E18;
 const CmVariableId s_noId;
 
-// The missing test of cells: the missing value, or exactly plus or minus the large value.
+// The missing test of cells, the same as the end-of-command check's.
 bool isMissingCell(double v) {
-    return v == kMissingValue || std::fabs(v) == kBigValue;
+    return mIsMissingNumber(v);
 }
 
 // The missing test of the statistics.
@@ -778,7 +776,7 @@ bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
     const auto clipAndCount = [&](INT4 first, INT4 cells) {
         for (INT4 cell = first; cell < first + cells; ++cell) {
             const double v = g_CellStore.real(cell);
-            if (v != kMissingValue && std::fabs(v) > kBigValue)
+            if (mIsTooLargeForData(v))
                 g_CellStore.setReal(cell, kMissingValue);
             if (g_CellStore.real(cell) == kMissingValue)
                 ++missing;

@@ -1,7 +1,8 @@
 // The cell-store operations that variable data uses while its cells live in the store: writing
 // and reading cells through the worksheet access functions and giving blocks through the
-// cell-store layer. They are reached through this table, filled by the layer that provides them;
-// an empty entry makes the operation fail as a refused store request does.
+// cell-store layer. They are reached through this table, which starts filled with the worksheet
+// access functions (kCellStoreCalls); tests may put other functions in. An empty entry makes the
+// operation fail as a refused store request does.
 #pragma once
 #include "base/types.h"
 
@@ -28,3 +29,6 @@ struct VariableStoreCalls {
 };
 
 extern VariableStoreCalls g_VariableStoreCalls;
+// The worksheet access functions behind the table. New blocks keep the variable's display format
+// and give no notices: the variable data gives its own.
+extern const VariableStoreCalls kCellStoreCalls;

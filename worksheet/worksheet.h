@@ -1,89 +1,293 @@
-// One open worksheet: its numbered variables of the three kinds (created on first use), its owner
-// id, name manager, row set, changed flag and change marks, and the longest length of its
-// columns. This is the part of the worksheet that the variable classes use; the descriptions,
-// file name, title, used ranges and storage records are kept here as they are added.
+// One open worksheet: its numbered variables of the three kinds (stored constants K1 to K1000,
+// columns C1 to C4000, matrices M1 to M100) created on first use, its identity (owner id, file
+// name, title), its descriptions, changed flags, the change marks of the variables the engine
+// altered in the cell store while the worksheet was current, the used range of each kind, the
+// length of its longest column, its row set, design state and name manager.
+//
+// While the worksheet is current, its attached variables keep their data in the cell store; the
+// moves between the store and the objects are in worksheet_data_move.cpp.
 #pragma once
+#include "base/cmstring.h"
 #include "base/types.h"
 #include "data/row_set.h"
+#include "doe/doe_obj.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/owner_id.h"
 #include "worksheet/variable_id.h"
 
 #include <array>
+#include <ctime>
+#include <list>
 #include <memory>
 #include <vector>
 
 class CmVariable;
 class CmWorksheetView;
+class CmWorksheetClipboard;
+class CmWorksheet;
+
+inline constexpr INT4 kMaxWorksheetText = 256;  // characters of a file name or title
+inline constexpr INT4 kUnusedFirst = 100000000; // first-in-use value of an empty range
+inline constexpr INT4 kColumnLimit = 4000;
+inline constexpr INT4 kConstantLimit = 1000;
+inline constexpr INT4 kMatrixLimit = 100;
+
+// The used range of one kind: first and last number in use, with the values saved when the
+// worksheet's data was last placed in the store.
+struct CmUsedRange {
+    INT4 first = kUnusedFirst;
+    INT4 firstSaved = kUnusedFirst;
+    INT4 last = -1;
+    INT4 lastSaved = -1;
+};
+
+// A worksheet being destroyed is no longer waiting for its data to leave the store.
+void mForgetPendingMoveOut(const CmWorksheet* worksheet);
 
 class CmWorksheet {
 public:
-    explicit CmWorksheet(OwnerId owner = 0);
+    CmWorksheet();
+    CmWorksheet(OwnerId owner, const CmString& fileName);
+    explicit CmWorksheet(OwnerId owner);
+    // A copy of the source's variables, descriptions and identity; the file time becomes 0.
+    CmWorksheet(const CmWorksheet& source);
+    CmWorksheet& operator=(const CmWorksheet&) = delete;
     ~CmWorksheet();
-    CmWorksheet(const CmWorksheet &) = delete;
-    CmWorksheet &operator=(const CmWorksheet &) = delete;
+
+    // Replaces this worksheet's content by copies of the source's variables, used ranges,
+    // change marks, longest lengths, descriptions and design state.
+    void mCopyFrom(const CmWorksheet& source);
+    void mReset();
 
     OwnerId mGetOwner() const { return hOwner; }
-    CmWorkLabelMgr &mGetLabelMgr() { return cmLabelMgr; }
-    const CmWorkLabelMgr &mGetLabelMgr() const { return cmLabelMgr; }
-    CmRowSet &mGetRowSet() { return cmRowSet; }
-    const CmRowSet &mGetRowSet() const { return cmRowSet; }
+    void mSetOwner(OwnerId owner) { hOwner = owner; }
+    CmWorkLabelMgr& mGetLabelMgr() { return cmLabelMgr; }
+    const CmWorkLabelMgr& mGetLabelMgr() const { return cmLabelMgr; }
+    CmRowSet& mGetRowSet() { return cmRowSet; }
+    const CmRowSet& mGetRowSet() const { return cmRowSet; }
+    CmDOEObj& mGetDesign() { return cmDesign; }
     // The data window showing this worksheet, or null.
-    CmWorksheetView *mGetView() const { return pView; }
-    void mSetView(CmWorksheetView *view) { pView = view; }
+    CmWorksheetView* mGetView() const { return pView; }
+    void mSetView(CmWorksheetView* view) { pView = view; }
+    CmWorksheetClipboard* mGetClipboard() const { return pClipboard.get(); }
 
+    // ---- variables ----
     // The variable object of (number, kind), created and attached on first use. Numbers from 1;
     // any other kind than 2, 3, 4 gives null.
-    CmVariable *mGetVariable(INT4 number, INT4 kind);
+    CmVariable* mGetVariable(INT4 number, INT4 kind);
     // The object of (number, kind) when it exists; never creates one.
-    CmVariable *mFindVariable(INT4 number, INT4 kind) const;
+    CmVariable* mFindVariable(INT4 number, INT4 kind) const;
+    // Installs `variable` (owned from now on) in slot `number`; a null object only empties the
+    // slot without deleting what was there.
+    void mSetVariable(INT4 number, CmVariable* variable, INT4 kind);
+    // Takes the object out of its slot without deleting it; null when there is none.
+    std::unique_ptr<CmVariable> mTakeVariable(INT4 kind, INT4 number);
+    void mDeleteVariable(INT4 kind, INT4 number);
+    bool mHasVarSlot(INT4 kind, INT4 number) const;
+    void mGrowVariables(INT4 number, INT4 kind);
+    // The number of slots of a kind (variables 1 to that count may have objects).
+    INT4 mGetSlotCount(INT4 kind) const;
+    void mDeleteAllVariables();
 
-    // Sets the changed flag; returns it.
+    INT4 mCountColumnsInUse() const { return countInUse(COLUMN_VARIABLE); }
+    INT4 mCountConstantsInUse() const { return countInUse(CONSTANT_VARIABLE); }
+    INT4 mCountMatricesInUse() const { return countInUse(MATRIX_VARIABLE); }
+    INT4 mGetLastColumnInUse() const { return lastInRange(COLUMN_VARIABLE); }
+    INT4 mGetLastConstantInUse() const { return lastInRange(CONSTANT_VARIABLE); }
+    INT4 mGetLastMatrixInUse() const { return lastInRange(MATRIX_VARIABLE); }
+    // From the kind's saved last value down to the first number in use; 0 when none.
+    INT4 mGetLastInUse(INT4 kind) const;
+    bool mHasData() const;
+    bool mIsEmpty() const;
+    INT4 mCountMarkedVariables() const;
+    const CmUsedRange& mGetUsedRange(INT4 kind) const { return usedRanges_[rangeIndex(kind)]; }
+
+    // The given columns, or every column in use when the list is empty; `skipped` becomes 0.
+    void mCollectColumns(const std::vector<CmVariable*>& list, std::vector<CmVariable*>& out, INT4& skipped);
+    // The same, keeping only columns of `length` rows; the others are counted in `skipped`.
+    void mCollectColumnsOfLength(INT4 length, const std::vector<CmVariable*>& list,
+                                 std::vector<CmVariable*>& out, INT4& skipped);
+    // Estimated bytes that the worksheet's data needs.
+    INT4 mGetDataSize() const;
+    // The drive and folder of the file name, else the process's current folder.
+    void mGetFolder(CmString& folder) const;
+
+    // ---- attribute queries of the data window (kind, number) ----
+    INT4 mGetVarWidth(INT4 kind, INT4 n) const;
+    double mGetVarRealWidth(INT4 kind, INT4 n) const;
+    bool mGetVarAutoWidth(INT4 kind, INT4 n) const;
+    bool mGetVarAutoFormat(INT4 kind, INT4 n) const;
+    INT4 mGetVarFormatClass(INT4 kind, INT4 n) const;
+    INT4 mGetVarDecimals(INT4 kind, INT4 n) const;
+    INT4 mGetVarDigits(INT4 kind, INT4 n) const;
+    void mGetVarPattern(INT4 kind, INT4 n, UINT4 pattern[3]) const;
+    void mSetVarPattern(INT4 kind, INT4 n, const UINT4 pattern[3]);
+    void mSetVarWidth(INT4 kind, INT4 n, INT4 width);
+    void mSetVarRealWidth(INT4 kind, INT4 n, double width);
+    void mSetVarFlagA(INT4 kind, INT4 n, bool flag);
+    void mSetVarAutoWidth(INT4 kind, INT4 n, bool flag);
+    void mSetVarFlagB(INT4 kind, INT4 n, bool flag);
+    void mSetVarFormatClass(INT4 kind, INT4 n, INT4 displayClass);
+    bool mGetVarEngineFlag(INT4 kind, INT4 n) const;
+    bool mGetVarAvailable(INT4 kind, INT4 n) const;
+    bool mHasVarName(INT4 kind, INT4 n) const;
+    void mSetVarChanged(INT4 kind, INT4 n, bool flag);
+    bool mSetVarLabel(INT4 kind, INT4 n, const CmString& text, bool makeUnique, bool showMessages);
+    bool mIsVarNameAcceptable(INT4 kind, INT4 n, const CmString& text, bool makeUnique,
+                              bool showMessages) const;
+    INT4 mGetVarRowCt(INT4 kind, INT4 n) const;
+    CmString mGetVarDescription(INT4 kind, INT4 n) const;
+    // The cell as the data window shows it; returns its length.
+    INT4 mGetVarCellText(INT4 kind, INT4 n, INT4 row, std::string& text) const;
+    CmString mGetVarName(INT4 kind, INT4 n, bool force) const;
+    bool mIsVarEmpty(INT4 kind, INT4 n) const;
+    bool mIsVarInUse(INT4 kind, INT4 n) const;
+    bool mIsVarTemporary(INT4 kind, INT4 n) const;
+    bool mIsVarMacroNamed(INT4 kind, INT4 n) const;
+    bool mIsVarHidden(INT4 kind, INT4 n) const;
+    void mSetVarHidden(INT4 kind, INT4 n, bool hidden);
+    bool mIsVarNumericAligned(INT4 kind, INT4 n) const;
+    bool mIsVarUnformatted(INT4 kind, INT4 n) const;
+    bool mIsVarTextAligned(INT4 kind, INT4 n) const;
+
+    // ---- changed flags and save form ----
+    // Sets the changed flag (true also clears saved-to-file); returns it.
     bool mSetChanged(bool changed);
     bool mIsChanged() const { return bChanged; }
+    void mClearChanged() { bChanged = bSavedToFile = false; }
+    void mSetSavedToFile(bool saved) { bSavedToFile = saved; }
+    bool mIsSavedToFile() const { return bSavedToFile; }
+    void mClearSavedToFile() { bSavedToFile = false; }
+    INT2 mGetSaveForm() const { return i2SaveForm; }
+    void mSetSaveForm(INT2 form) { i2SaveForm = form; }
+    bool mIsKeptOpen() const { return bKeptOpen; }
+    void mSetKeptOpen(bool kept) { bKeptOpen = kept; }
+    std::time_t mGetFileTime() const { return tFileTime; }
+    void mSetFileTime(std::time_t time) { tFileTime = time; }
+    bool mGetDataWindowNote() const { return bDataWindowNote; }
+    void mSetDataWindowNote(bool note) { bDataWindowNote = note; }
+    bool mIsUntouched() const { return bUntouched; }
+    void mSetUntouched(bool untouched) { bUntouched = untouched; }
+    bool mIsModifiedByCommand() const { return bModifiedByCommand; }
+    void mSetModifiedByCommand(bool modified) { bModifiedByCommand = modified; }
 
-    // Change marks of the variables changed in the cell store while this worksheet is current.
+    // ---- descriptions, file name and title ----
+    const CmString& mGetCreator() const { return sCreator; }
+    const CmString& mGetDates() const { return sDates; }
+    const CmString& mGetComments() const { return sComments; }
+    // Replace one description, mark the worksheet changed and tell the project manager; return
+    // the new length (-1 for a null text, which changes nothing).
+    INT4 mSetCreator(const char* text) { return setDescription(sCreator, text); }
+    INT4 mSetDates(const char* text) { return setDescription(sDates, text); }
+    INT4 mSetComments(const char* text) { return setDescription(sComments, text); }
+    // Append without any notice.
+    void mAppendCreator(const char* text) { append(sCreator, text); }
+    void mAppendDates(const char* text) { append(sDates, text); }
+    void mAppendComments(const char* text) { append(sComments, text); }
+    void mClearDescription();
+    bool mHasDescription() const;
+    const CmString& mGetFileName() const { return sFileName; }
+    void mSetFileName(const char* text);
+    const CmString& mGetTitle() const { return sTitle; }
+    // Sets the title, made unique among the open worksheets; with `tellGraphs` the graphs brushed
+    // from this worksheet follow the rename.
+    void mSetTitle(const CmString& title, bool tellGraphs);
+    void mSetTitle(const char* title, bool tellGraphs);
+    // Renames the current worksheet's window entry (caption with " ***").
+    void mUpdateCurrentTitle();
+
+    // ---- change marks and moves between the store and the objects ----
     void mSetChangeMark(INT4 kind, INT4 number);
     bool mGetChangeMark(INT4 kind, INT4 number) const;
     bool mHasAnyMark() const { return bAnyMark; }
-
     // A column's data changed in its object: the variable is marked changed and, unless data is
     // being moved into the store, the DDE links are told.
     void mNoteColumnDataChanged(INT4 column);
-    // A variable's row count changed in its object (mNoteLength) or in the store
-    // (mNoteStoreLength): keeps the longest length.
-    void mNoteLength(INT4 length, const CmVariableId &id);
-    void mNoteStoreLength(INT4 length, const CmVariableId &id);
-    INT4 mGetLongestLength() const { return i4LongestLength; }
-
-    // The highest column number whose display format has a kind other than none.
-    INT4 mGetLastFormattedColumn() const { return i4LastFormattedColumn; }
-    void mRaiseLastFormattedColumn(INT4 column);
-
+    bool mCanMoveData();
+    // Copies the marked variables out of the store into their objects; false when a copy failed.
+    bool mMoveOutOfStore();
+    // Places every variable's data in the store (forced, or when a reload is due); false when the
+    // store could not take a variable.
+    bool mMoveIntoStore(bool force);
+    bool mSyncObjects();
+    void mUpdateUsedRange();
     bool mIsMovingIn() const { return bMovingIn; }
     // The variables' data must be placed in the store again at the next move-in.
     void mSetStoreReload(bool reload) { bStoreReload = reload; }
     bool mGetStoreReload() const { return bStoreReload; }
 
+    // ---- longest column ----
+    INT4 mGetLongestLength();
+    // The working longest length, as last computed (-1 unknown).
+    INT4 mGetWorkingLongest() const { return i4LongestLength; }
+    INT4 mGetPublishedLongest() const { return i4PublishedLongest; }
+    bool mIsLongestStale() const { return bLongestStale; }
+    void mNoteLength(INT4 length, const CmVariableId& id);
+    void mNoteStoreLength(INT4 length, const CmVariableId& id);
+    void mRecomputeLongest();
+
+    // The highest column number whose display format has a kind other than none.
+    INT4 mGetLastFormattedColumn() const { return i4LastFormattedColumn; }
+    void mSetLastFormattedColumn(INT4 column) { i4LastFormattedColumn = column; }
+    void mRaiseLastFormattedColumn(INT4 column);
+
 private:
-    std::vector<std::unique_ptr<CmVariable>> *slotsOf(INT4 kind);
-    const std::vector<std::unique_ptr<CmVariable>> *slotsOf(INT4 kind) const;
+    using Slots = std::vector<std::unique_ptr<CmVariable>>;
+    Slots* slotsOf(INT4 kind);
+    const Slots* slotsOf(INT4 kind) const;
+    static size_t rangeIndex(INT4 kind);
+    CmUsedRange& rangeOf(INT4 kind) { return usedRanges_[rangeIndex(kind)]; }
+    static std::unique_ptr<CmVariable> newVariable(INT4 kind, INT4 number, OwnerId owner);
+    void widenUsedRange(INT4 kind, INT4 number);
+    INT4 countInUse(INT4 kind) const;
+    INT4 lastInRange(INT4 kind) const;
+    void resetUsedRanges();
+    void clearMarks();
+    void deleteObjects(Slots& slots);
+    void copySlots(const Slots& from, Slots& to, INT4 kind);
+    // The variable of (kind, n) for queries: the object, or the default variable without one.
+    const CmVariable& queryVariable(INT4 kind, INT4 n) const;
+    INT4 setDescription(CmString& field, const char* text);
+    static void append(CmString& field, const char* text);
+    void publishLongest(INT4 length);
+    bool* markOf(INT4 kind, INT4 number);
+    bool moveOutKind(INT4 kind, bool& allCopied);
 
     CmRowSet cmRowSet;
-    CmWorksheetView *pView = nullptr;
+    CmWorksheetView* pView = nullptr;
+    CmDOEObj cmDesign;
     CmWorkLabelMgr cmLabelMgr;
+    std::unique_ptr<CmWorksheetClipboard> pClipboard;
     bool bChanged = false;
+    bool bSavedToFile = false;
+    bool bKeptOpen = false;
+    CmString sCreator;
+    CmString sDates;
+    CmString sComments;
+    INT2 i2SaveForm = 1;
+    std::time_t tFileTime = 0;
     bool bStoreReload = false;
-    bool bMovingIn = false;
     OwnerId hOwner = 0;
-    std::array<bool, 4001> abColumnMarks{};
-    std::array<bool, 101> abMatrixMarks{};
-    std::array<bool, 1001> abConstantMarks{};
+    std::array<bool, kColumnLimit + 1> abColumnMarks{};
+    std::array<bool, kMatrixLimit + 1> abMatrixMarks{};
+    std::array<bool, kConstantLimit + 1> abConstantMarks{};
     bool bAnyMark = false;
+    CmString sFileName;
+    CmString sTitle;
+    bool bDataWindowNote = false;
+    bool bUntouched = true;
+    bool bModifiedByCommand = false;
+    bool bMovingIn = false;
     INT4 i4LongestLength = -1;
+    INT4 i4PublishedLongest = -1;
+    bool bLongestStale = true;
     INT4 i4LastFormattedColumn = 0;
     CmVariableId cmLongestVariable;
-    std::vector<std::unique_ptr<CmVariable>> vColumns;
-    std::vector<std::unique_ptr<CmVariable>> vConstants;
-    std::vector<std::unique_ptr<CmVariable>> vMatrices;
+    std::array<CmUsedRange, 3> usedRanges_{};
+    Slots vColumns;
+    Slots vConstants;
+    Slots vMatrices;
+    std::list<std::unique_ptr<CmVariable>> lScratchColumns;
+    std::list<std::unique_ptr<CmVariable>> lScratchConstants;
+    std::list<std::unique_ptr<CmVariable>> lScratchMatrices;
 };

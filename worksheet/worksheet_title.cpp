@@ -1,23 +1,18 @@
 #include "worksheet/worksheet_title.h"
 
 #include "host/resource/strings.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 namespace {
-
 constexpr unsigned kResultsFor = 5185; // "Results for: "
-
-std::string g_currentWorksheetTitle;
-
 } // namespace
 
-void mGetResultsHeader(std::string &header) {
+void mGetResultsHeader(std::string& header) {
     header.clear();
-    if (g_currentWorksheetTitle.empty())
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    if (current == nullptr)
         return;
     host::loadString(kResultsFor, header);
-    header += g_currentWorksheetTitle;
-}
-
-void mSetCurrentWorksheetTitle(const std::string &title) {
-    g_currentWorksheetTitle = title;
+    header += current->mGetTitle().str();
 }

@@ -3,6 +3,4 @@
 #include <string>
 
 // "Results for: " and the current worksheet's title, or an empty text without a worksheet.
-void mGetResultsHeader(std::string &header);
-// Names the current worksheet (empty: none).
-void mSetCurrentWorksheetTitle(const std::string &title);
+void mGetResultsHeader(std::string& header);

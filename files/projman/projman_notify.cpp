@@ -17,6 +17,27 @@ void mProjManRefreshFolders() {
     sendHint(15);
 }
 
+void mProjManNotifyWorksheetAdded(const CmWorksheet&) {
+    sendHint(4);
+}
+
+void mProjManNotifyWorksheetRemoved(const CmWorksheet&) {
+    sendHint(5);
+}
+
+void mProjManNotifyWorksheetRenamed(const CmWorksheet&) {
+    sendHint(6);
+    sendHint(7);
+}
+
+void mProjManNotifyWorksheetEdited(const CmWorksheet&) {
+    sendHint(7);
+}
+
+void mProjManNotifyCurrentWorksheet(const CmWorksheet*, const CmWorksheet*) {
+    sendHint(8);
+}
+
 INT4 mProjManHintCount(INT4 hint) {
     return hint >= 0 && hint < static_cast<INT4>(s_hints.size()) ? s_hints[static_cast<std::size_t>(hint)]
                                                                  : 0;

@@ -3,8 +3,19 @@
 #pragma once
 #include "base/types.h"
 
+class CmWorksheet;
+
 // The project manager's views refresh their folders (update hint 15).
 void mProjManRefreshFolders();
+// A worksheet was added (hint 4) or is about to be removed (hint 5; sent before it is destroyed).
+void mProjManNotifyWorksheetAdded(const CmWorksheet& worksheet);
+void mProjManNotifyWorksheetRemoved(const CmWorksheet& worksheet);
+// A worksheet's title changed (hint 6, then hint 7).
+void mProjManNotifyWorksheetRenamed(const CmWorksheet& worksheet);
+// A worksheet's description or file name changed (hint 7).
+void mProjManNotifyWorksheetEdited(const CmWorksheet& worksheet);
+// Another worksheet became current (hint 8).
+void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current);
 // Update hints sent since the last reset, by hint number.
 INT4 mProjManHintCount(INT4 hint);
 void mProjManResetHintCounts();

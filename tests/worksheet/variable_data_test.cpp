@@ -36,10 +36,11 @@ TEST_F(DataTest, WritingPastTheEndLengthensWithMissingCells) {
 }
 
 TEST_F(DataTest, MissingTestOfNumbers) {
-    const double values[] = {-1.001E18, 1.001E18, 1.002E18, kMissingValue, 0.0};
-    const bool missing[] = {true, true, false, true, false};
-    ASSERT_TRUE(data.mSetNumericValues(5, 1, values, true));
-    for (INT4 r = 1; r <= 5; ++r)
+    // A magnitude of 1.001E18 or more is missing, as the end of the command makes it.
+    const double values[] = {-1.001E18, 1.001E18, 1.002E18, kMissingValue, 0.0, 1E18};
+    const bool missing[] = {true, true, true, true, false, false};
+    ASSERT_TRUE(data.mSetNumericValues(6, 1, values, true));
+    for (INT4 r = 1; r <= 6; ++r)
         EXPECT_EQ(data.mIsMissing(r, 1), missing[r - 1]) << r;
 }
 
@@ -246,17 +247,18 @@ TEST_F(DataTest, MovingOutClipsLargeValuesWhenTheMissingCountIsUnknown) {
     useFakeStore();
     mAddWorksheet(1);
     CmVariableData &c1 = currentData(1, COLUMN_VARIABLE);
-    const double values[] = {1.002E18, 5.0, kMissingValue, -1.001E18};
-    ASSERT_TRUE(c1.mSetNumericValues(4, 1, values, true));
+    const double values[] = {1.002E18, 5.0, kMissingValue, -1.001E18, -1E18};
+    ASSERT_TRUE(c1.mSetNumericValues(5, 1, values, true));
     c1.mSetMissingCt(-1);
     ASSERT_TRUE(c1.mMoveOutOfStore(COLUMN_VARIABLE, 1));
     mAddWorksheet(2); // worksheet 1 is no longer current: its objects answer
     EXPECT_TRUE(c1.mOwnsBuffers());
-    EXPECT_EQ(c1.mGetRowCt(), 4);
+    EXPECT_EQ(c1.mGetRowCt(), 5);
     EXPECT_EQ(c1.mGetNumeric(1, 1), kMissingValue);
     EXPECT_EQ(c1.mGetNumeric(2, 1), 5.0);
-    EXPECT_EQ(c1.mGetNumeric(4, 1), -1.001E18);
-    EXPECT_EQ(c1.mGetMissingCt(false), 2);
+    EXPECT_EQ(c1.mGetNumeric(4, 1), kMissingValue);
+    EXPECT_EQ(c1.mGetNumeric(5, 1), -1E18);
+    EXPECT_EQ(c1.mGetMissingCt(false), 3);
 }
 
 TEST_F(DataTest, MovingInPlacesModifiedCellsInTheStore) {

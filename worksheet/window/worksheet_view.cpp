@@ -35,8 +35,8 @@ bool CmWorksheetView::mIsColumnHidden(INT4 column) const {
 }
 
 double CmWorksheetView::mGetContentWidth(INT4 column) const {
-    const CmWorksheet *worksheet = mGetCurrentWorksheet();
-    const CmVariable *variable = worksheet ? worksheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    const CmVariable* variable = worksheet ? worksheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
     if (variable == nullptr)
         return CmWorkFormat::mGetStandardRealWidth();
     CmString name;
@@ -51,22 +51,22 @@ double CmWorksheetView::mGetContentWidth(INT4 column) const {
     return width;
 }
 
-double CmWorksheetView::mMeasureText(const std::string &text, const CmVariable *, bool) const {
+double CmWorksheetView::mMeasureText(const std::string& text, const CmVariable*, bool) const {
     return static_cast<double>(text.size());
 }
 
-bool CmWorksheetView::mTextNeedsWidth(const std::string &text, const CmVariable *variable, bool flag) const {
+bool CmWorksheetView::mTextNeedsWidth(const std::string& text, const CmVariable* variable, bool flag) const {
     if (variable == nullptr)
         return false;
     return mMeasureText(text, variable, flag) != mGetColumnWidth(variable->cmVarId.mGetNumber());
 }
 
-INT4 mGetCellDisplayText(INT4 column, INT4 row, INT4, std::string &text, INT4 &length, bool) {
+INT4 mGetCellDisplayText(INT4 column, INT4 row, INT4, std::string& text, INT4& length, bool) {
     text.clear();
-    const CmWorksheet *worksheet = mGetCurrentWorksheet();
-    const CmVariable *variable = worksheet ? worksheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    const CmVariable* variable = worksheet ? worksheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
     if (variable != nullptr && row >= 1 && row <= variable->cmVarData.mGetRowCt()) {
-        const CmVariableData &data = variable->cmVarData;
+        const CmVariableData& data = variable->cmVarData;
         if (data.mGeteDataType() == TEXT_DATA) {
             CmString cell;
             data.mGetTextString(row, 1, cell);

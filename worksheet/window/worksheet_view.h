@@ -25,11 +25,19 @@ public:
     // The width that the column's name and contents need.
     double mGetContentWidth(INT4 column) const;
     // The width a text needs in the variable's column.
-    double mMeasureText(const std::string &text, const CmVariable *variable, bool flag) const;
+    double mMeasureText(const std::string& text, const CmVariable* variable, bool flag) const;
     // True when the text needs another width than the column shows.
-    bool mTextNeedsWidth(const std::string &text, const CmVariable *variable, bool flag) const;
+    bool mTextNeedsWidth(const std::string& text, const CmVariable* variable, bool flag) const;
+    // Redraws one cell; the top-left cell (0, 0) shows the worksheet's description.
+    void mRedrawCell(INT4, INT4) { ++redraws_; }
+    INT4 mGetRedrawCount() const { return redraws_; }
+    // The title of the view's document.
+    const std::string& mGetDocTitle() const { return docTitle_; }
+    void mSetDocTitle(const std::string& title) { docTitle_ = title; }
 
 private:
+    std::string docTitle_;
+    INT4 redraws_ = 0;
     std::map<INT4, double> widths_;
     std::map<INT4, bool> hidden_;
 };
@@ -37,4 +45,4 @@ private:
 // The display text of cell (column, row) of the current worksheet as the data window shows it:
 // "*" for a missing value, numbers formatted by the column's format, texts as they are. Returns
 // the length; an absent column or row gives the empty text.
-INT4 mGetCellDisplayText(INT4 column, INT4 row, INT4 flags, std::string &text, INT4 &length, bool useSwitch);
+INT4 mGetCellDisplayText(INT4 column, INT4 row, INT4 flags, std::string& text, INT4& length, bool useSwitch);

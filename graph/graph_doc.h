@@ -1,0 +1,27 @@
+// What the worksheet data model needs of the graph documents: the list of open graphs and the
+// re-brushing of the graphs drawn from a worksheet when that worksheet is renamed. Graphs keep
+// the title of the worksheet they were drawn from.
+#pragma once
+#include "base/cmstring.h"
+
+#include <vector>
+
+class CmGraphDoc {
+public:
+    explicit CmGraphDoc(const CmString& worksheetTitle);
+    ~CmGraphDoc();
+    CmGraphDoc(const CmGraphDoc&) = delete;
+    CmGraphDoc& operator=(const CmGraphDoc&) = delete;
+
+    const CmString& mGetWorksheetTitle() const { return sWorksheetTitle; }
+
+    // Every open graph drawn from the worksheet titled `oldTitle` follows it to `newTitle` and
+    // shows that worksheet's brushed rows again.
+    static void mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle);
+
+    // The open graphs, in the order they were opened.
+    static std::vector<CmGraphDoc*> vcmGraphs;
+
+private:
+    CmString sWorksheetTitle;
+};
