@@ -244,10 +244,12 @@ INT4 limitOf(INT4 kind) {
 INT4 readData(CmVariable &variable, INT4 kind, const FlatHead &head, const std::string &body, bool doubleForm) {
     CmVariableData &data = variable.cmVarData;
     const INT4 per = doubleForm ? 2 : 1;
+    if (head.shape < -kMaxTextWidth)
+        return FLAT_MALFORMED;
     if (kind == CONSTANT_VARIABLE) {
         if (head.shape < 0) {
             const INT4 width = -head.shape;
-            if (width > kMaxTextWidth || body.size() < static_cast<size_t>(width))
+            if (body.size() < static_cast<size_t>(width))
                 return FLAT_MALFORMED;
             std::string text = body.substr(0, static_cast<size_t>(width));
             text.erase(text.find_last_not_of(' ') + 1);
@@ -264,8 +266,8 @@ INT4 readData(CmVariable &variable, INT4 kind, const FlatHead &head, const std::
         return FLAT_OK;
     if (head.shape < 0) {
         const INT4 width = -head.shape;
-        if (width > kMaxTextWidth || kind == MATRIX_VARIABLE)
-            return width > kMaxTextWidth ? FLAT_MALFORMED : FLAT_OK; // text matrices are not read back
+        if (kind == MATRIX_VARIABLE)
+            return FLAT_OK; // text matrices are not read back
         const INT4 groups = (width + 3) / 4;
         if (head.length % (groups * per) != 0)
             return FLAT_MALFORMED;

@@ -101,6 +101,11 @@ TEST_F(FlatFormTest, HeaderCheckAndLyingRecords) {
     EXPECT_NE(target->mFindVariable(1, COLUMN_VARIABLE), nullptr);
     EXPECT_EQ(target->mFindVariable(1, MATRIX_VARIABLE), nullptr);
     mRemoveWorksheet(3);
+    // A text width that cannot be negated (found by fuzzing).
+    std::string widest = bytes;
+    widest.replace(bytes.find(le4(3) + le4(2)) + 12, 4, le4(INT32_MIN));
+    EXPECT_EQ(read(widest), 3);
+    mRemoveWorksheet(3);
     // Types 127 and 129 are passed over; an unknown type gives one note.
     std::string extra = bytes.substr(0, 80) + le4(129) + le4(0) + le4(3) + le4(0) + std::string(8, ' ') + "xyz" +
                         le4(127) + le4(0) + le4(0) + le4(0) + std::string(8, ' ') + le4(55) + le4(0) + le4(1) +
