@@ -279,7 +279,7 @@ INT4 readData(CmVariable &variable, INT4 kind, const FlatHead &head, const std::
         return data.mSetTextValues(rows, 1, texts.data(), width, true) ? FLAT_OK : FLAT_REFUSED;
     }
     const INT4 cols = kind == MATRIX_VARIABLE ? head.shape : 1;
-    if (cols <= 0 || head.length % (per * cols) != 0 || (kind == COLUMN_VARIABLE && head.shape != 0))
+    if (cols <= 0 || head.length % (static_cast<int64_t>(per) * cols) != 0 || (kind == COLUMN_VARIABLE && head.shape != 0))
         return FLAT_MALFORMED;
     const INT4 cells = head.length / per;
     std::vector<double> values(static_cast<size_t>(cells));

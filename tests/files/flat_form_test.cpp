@@ -106,6 +106,11 @@ TEST_F(FlatFormTest, HeaderCheckAndLyingRecords) {
     widest.replace(bytes.find(le4(3) + le4(2)) + 12, 4, le4(INT32_MIN));
     EXPECT_EQ(read(widest), 3);
     mRemoveWorksheet(3);
+    // A matrix shape whose word count overflows in the double form (found by fuzzing).
+    std::string wide = write(1);
+    wide.replace(wide.find(le4(4) + le4(1)) + 12, 4, le4(1886217556));
+    EXPECT_EQ(read(wide), 3);
+    mRemoveWorksheet(3);
     // Types 127 and 129 are passed over; an unknown type gives one note.
     std::string extra = bytes.substr(0, 80) + le4(129) + le4(0) + le4(3) + le4(0) + std::string(8, ' ') + "xyz" +
                         le4(127) + le4(0) + le4(0) + le4(0) + std::string(8, ' ') + le4(55) + le4(0) + le4(1) +
