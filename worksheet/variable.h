@@ -9,8 +9,10 @@
 #include "worksheet/variable_data.h"
 #include "worksheet/variable_id.h"
 
+#include <iosfwd>
 #include <string>
 
+class CmIStream;
 class CmWorksheet;
 
 // Told when a variable is marked changed.
@@ -92,6 +94,17 @@ public:
     void mSetRealWidth(double width);
     void mFitName(const CmString &name);
     CmWorksheet *mGetWorksheet() const;
+
+    // ---- stored records (variable_records.cpp) ----
+    // Writes the record of the variable's kind (constant, column, matrix) to a worksheet stream;
+    // 0 done, else the record's failure code.
+    INT4 mWriteRecord(CmIStream *stream, INT4 argument);
+    // Reads a record of the variable's kind at the stream position into this variable; 0 done,
+    // 1 a damaged record, or the data model's refusal.
+    INT4 mReadRecord(CmIStream *stream);
+    // Writes the variable's record of the portable worksheet form; a constant writes the record
+    // type asked for (2 short number, 5 long number or text). 0 done.
+    INT4 mWritePortable(std::ostream &out, INT4 recordType);
 
     CmVariableId cmVarId;
     CmVariableData cmVarData;
