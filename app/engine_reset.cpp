@@ -5,11 +5,11 @@
 #include "app/cell_store_sizing.h"
 #include "app/random.h"
 #include "command/command_args.h"
+#include "command/engine_support.h"
 #include "command/ksx_message.h"
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
-#include "command/engine_support.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -23,6 +23,7 @@
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 
@@ -45,6 +46,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetEngineConstants();
     mResetEngineWords();
     mClearArgs();
+    g_VariableStoreCalls = kCellStoreCalls;
     mResetMacroState();
     mInitTestDefaults();
     mResetFitTolerances();

@@ -10,6 +10,7 @@
 #include "worksheet/display_format.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/var_name_syntax.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
@@ -91,7 +92,7 @@ INT4 rowCountOf(const VarStorage& s) {
 // After a write into a column's cells: the move-out copies it, the worksheet is modified, the
 // data window and the DDE links learn of it, and its missing count must be counted again.
 void noteColumnWritten(INT4 column) {
-    mNoteStoreVariableChanged(COLUMN_VARIABLE, column);
+    mNoteVarChanged(COLUMN_VARIABLE, column);
     g_pCurrentWorksheet->mNoteColumnDataChanged(column);
     if (CmVariable* variable = findVar(COLUMN_VARIABLE, column))
         variable->cmVarData.mSetMissingCt(-1);
@@ -239,7 +240,7 @@ bool mSetNumericMatrixCell(INT4 matrix, INT4 row, INT4 col, double value) {
         rows = s.cells / s.cols;
     }
     g_CellStore.setReal(mElementIndex(s.offset, rows, row, col), value);
-    mNoteStoreVariableChanged(MATRIX_VARIABLE, matrix);
+    mNoteVarChanged(MATRIX_VARIABLE, matrix);
     getVar(MATRIX_VARIABLE, matrix)->cmVarData.mSetMissingCt(-1);
     return true;
 }
@@ -440,7 +441,7 @@ INT4 UpdateMissing(INT4 column) {
             missing += mIsMissingNumber(v) ? 1 : 0;
         }
         if (converted > 0)
-            mNoteStoreVariableChanged(COLUMN_VARIABLE, column);
+            mNoteVarChanged(COLUMN_VARIABLE, column);
     }
     data.mSetMissingCt(missing);
     return converted;
@@ -548,7 +549,7 @@ void mSetConstant(INT4 constant, double value) {
         return;
     variable->cmVarData.mSetNumericValues(1, 1, &value, false);
     variable->mSetFormatKind(CLASS_FIXED);
-    mNoteStoreVariableChanged(CONSTANT_VARIABLE, constant);
+    mNoteVarChanged(CONSTANT_VARIABLE, constant);
 }
 
 INT4 mGetAlphaConstant(INT4 constant, INT4 size, char* buffer) {
@@ -571,7 +572,7 @@ void mSetAlphaConstant(INT4 constant, const char* text) {
     variable->cmVarData.mFreeBuffers();
     variable->cmVarData.mSetTextFromChars(1, 1, text, false);
     variable->mSetFormatKind(CLASS_TEXT);
-    mNoteStoreVariableChanged(CONSTANT_VARIABLE, constant);
+    mNoteVarChanged(CONSTANT_VARIABLE, constant);
 }
 
 // ---- by-reference twins ----
@@ -767,6 +768,20 @@ constexpr VariableStoreCalls kCellStoreCalls = {.mSetNumericCell = mSetNumericCe
                                                 .mResizeAlphaCol = mResizeAlphaCol};
 
 VariableStoreCalls g_VariableStoreCalls = kCellStoreCalls;
+
+// ---- change notices for class code ----
+
+void mNoteVarChangedC(INT4 kind, INT4 number) {
+    mNoteVarChanged(kind, number);
+}
+
+void mClearWorksheetModified() {
+    mMarkWorksheetUnmodified();
+}
+
+void mSetWorksheetModifiedC() {
+    mMarkWorksheetModified();
+}
 
 // ---- the callback table of add-in libraries ----
 

@@ -101,6 +101,13 @@ INT4 mGetRCCellsPerRow(INT4 kind, INT4 number);
 void mEraseColumnC(INT4 column);
 void mGetVarLabelString(INT4 kind, INT4 number, CmString& label, INT4 labelFlags, INT4 formatFlags);
 
+// ---- change notices for class code ----
+// The change notice of a variable (mNoteVarChanged).
+void mNoteVarChangedC(INT4 kind, INT4 number);
+// Clear / set the current worksheet's modified flag.
+void mClearWorksheetModified();
+void mSetWorksheetModifiedC();
+
 // ---- the callback table of add-in libraries ----
 inline constexpr int kAddInCallbackCount = 23;
 using AddInFunction = void (*)();

@@ -1,8 +1,10 @@
 #include "worksheet/engine_names.h"
 
+#include "app/cell_store_sizing.h"
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "command/ksx_message.h"
+#include "command/macro_state.h"
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
 #include "host/resource/strings.h"
@@ -26,6 +28,8 @@ enum : unsigned { IDS_ALREADY_USED = 4110, IDS_MATRIX = 1085, IDS_COLUMN = 1086,
 constexpr INT4 kNameField = 32;
 constexpr INT4 kShortName = 8;
 constexpr INT4 kLongName = 31;
+constexpr INT4 kLocalMacroLevel = 1;
+constexpr INT4 kMaxConfirmTitle = 13;
 
 void internalError(const char* label) {
     mPutInternalError("BOOK    ", label);
@@ -261,10 +265,18 @@ void mNoteVarChanged(INT4 kind, INT4 number) {
     CmWorksheet* worksheet = g_pCurrentWorksheet;
     if (worksheet == nullptr)
         return;
-    if (CmVariable* variable = worksheet->mFindVariable(number, kind))
+    CmVariable* variable = worksheet->mFindVariable(number, kind);
+    // The variables of a running local macro are its own business.
+    if (variable != nullptr && g_iMacroLevel == kLocalMacroLevel && variable->mIsTemporary())
+        return;
+    if (variable != nullptr) {
+        mMarkVariableChanged(variable->cmVarId);
         variable->mSetChanged(true);
-    if (kind >= CONSTANT_VARIABLE && kind <= MATRIX_VARIABLE)
+    }
+    if (kind >= CONSTANT_VARIABLE && kind <= MATRIX_VARIABLE) {
+        worksheet->mSetChanged(true);
         mMarkCurrentModified(1);
+    }
     if (kind == COLUMN_VARIABLE)
         mDDEMarkColumnChanged(number);
     mProjManRefreshFolders();
@@ -276,4 +288,20 @@ void mMarkWorksheetModified() {
 
 void mMarkWorksheetUnmodified() {
     mMarkCurrentModified(0);
+}
+
+INT4 mConfirmNewWorksheet(const char* title, INT4 length, INT4& answer) {
+    answer = 0;
+    if (length > kMaxConfirmTitle || (title == nullptr && length > 0)) {
+        internalError("292400");
+        return answer;
+    }
+    if (mGetWorkBook().mFitsInMemory(int64_t{mGetMinWorksheetCells()} * 16)) {
+        answer = 1;
+        return answer;
+    }
+    mLineReset();
+    mLinePutText("* NOTE * Command canceled.");
+    mLineEndAsError();
+    return answer;
 }

@@ -48,3 +48,7 @@ INT4 mValidateNewVarName(INT4 kind, INT4 number, const char* name);
 void mNoteVarChanged(INT4 kind, INT4 number);
 void mMarkWorksheetModified();
 void mMarkWorksheetUnmodified();
+// Whether a new worksheet may be opened for the command titled `title` (at most 13
+// characters): 1 when memory suffices for one; otherwise "* NOTE * Command canceled." is
+// written as a forced line and the answer is 0.
+INT4 mConfirmNewWorksheet(const char* title, INT4 length, INT4& answer);

@@ -6,6 +6,7 @@
 #include "session/output_line.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -128,14 +129,6 @@ void allocateNumericBlock(CmVariable& variable, Grant grant, INT4 cells, INT4 co
 
 } // namespace
 
-void mNoteStoreVariableChanged(INT4 kind, INT4 number) {
-    CmVariable* variable = findVariable(kind, number);
-    if (variable == nullptr)
-        return;
-    mMarkVariableChanged(variable->cmVarId);
-    g_pCurrentWorksheet->mSetChanged(true);
-}
-
 VarStorage mGetVarStorage(INT4 kind, INT4 number) {
     VarStorage s;
     const CmVariable* variable = findVariable(kind, number);
@@ -203,7 +196,7 @@ void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags
         variable->mReset();
     allocateNumericBlock(*variable, grant, rows, 1, rows, fresh);
     if (rows > 0 || hadCells)
-        mNoteStoreVariableChanged(COLUMN_VARIABLE, column);
+        mNoteVarChanged(COLUMN_VARIABLE, column);
     if (rows > 0 && (flags & ALLOC_NO_NOTICE) == 0)
         g_pCurrentWorksheet->mNoteColumnDataChanged(column);
 }
@@ -236,7 +229,7 @@ void mAllocMatrixStorage(const INT4& rows, const INT4& cols, const INT4& matrix,
     const bool hadCells = variable->cmVarData.mGetSize() > 0;
     allocateNumericBlock(*variable, grant, static_cast<INT4>(cells), cols, rows, fresh);
     if (cells > 0 || hadCells)
-        mNoteStoreVariableChanged(MATRIX_VARIABLE, matrix);
+        mNoteVarChanged(MATRIX_VARIABLE, matrix);
 }
 
 void mAllocTextColumnStorage(const INT4& rows, const INT4& width, const INT4& column, CellStore&) {
@@ -262,13 +255,13 @@ void mAllocTextColumnStorage(const INT4& rows, const INT4& width, const INT4& co
         data.mSetColCt(0);
         data.mSetCellCt(0);
         if (hadCells)
-            mNoteStoreVariableChanged(COLUMN_VARIABLE, column);
+            mNoteVarChanged(COLUMN_VARIABLE, column);
         return;
     }
     data.mSetTextWidth(width);
     variable->mSetFormatKind(CLASS_TEXT);
     takeTopBlock(data, static_cast<INT4>(cells), 1);
-    mNoteStoreVariableChanged(COLUMN_VARIABLE, column);
+    mNoteVarChanged(COLUMN_VARIABLE, column);
 }
 
 void mPlaceColumnStorage(const INT4& rows, const INT4& column, const INT4& location) {
@@ -317,7 +310,7 @@ void mPlaceColumnStorage(const INT4& rows, const INT4& column, const INT4& locat
     if (data.mGetTextWidth() <= 0)
         data.mSetMissingCt(-1);
     if (rows > 0 || hadCells)
-        mNoteStoreVariableChanged(COLUMN_VARIABLE, column);
+        mNoteVarChanged(COLUMN_VARIABLE, column);
 }
 
 namespace {
@@ -328,7 +321,7 @@ bool dropData(CmVariable& variable, INT4 kind, INT4 number) {
     switch (kind) {
     case CONSTANT_VARIABLE:
         variable.cmVarData.mSetEmptyConstant();
-        mNoteStoreVariableChanged(kind, number);
+        mNoteVarChanged(kind, number);
         return true;
     case COLUMN_VARIABLE:
         mAllocColumnStorage(0, number, 0, 0, store);
@@ -349,7 +342,7 @@ void mDropVariable(const INT4& kind, const INT4& number) {
         return;
     if (!variable->mGetName(true).IsEmpty()) {
         variable->mSetNameUnchecked(CmString());
-        mNoteStoreVariableChanged(kind, number);
+        mNoteVarChanged(kind, number);
     }
     if (!dropData(*variable, kind, number)) {
         internalError("356900");
@@ -464,7 +457,7 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
     for (const Listed& l : listed) {
         CmVariableData& data = findVariable(COLUMN_VARIABLE, l.column)->cmVarData;
         data.mSetCellCt(data.mGetSize() + rows * l.perRow);
-        mNoteStoreVariableChanged(COLUMN_VARIABLE, l.column);
+        mNoteVarChanged(COLUMN_VARIABLE, l.column);
     }
     g_CellStoreState.top += static_cast<INT4>(total);
 }

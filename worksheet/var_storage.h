@@ -95,7 +95,3 @@ void mClearColumnCells(const INT4& column, CellStore& store);
 // 1 when row `row` of the block at `offset` is missing: a missing number (width 0), or a text
 // row that is blank.
 INT4 mIsCellMissing(const INT4& offset, const INT4& row, const INT4& width, const CellStore& store);
-
-// Tells the current worksheet that a variable changed in the store: its change mark is set and
-// the worksheet is marked modified.
-void mNoteStoreVariableChanged(INT4 kind, INT4 number);

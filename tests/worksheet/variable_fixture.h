@@ -1,5 +1,7 @@
 // Fixture of the worksheet-variable tests: a clean engine, no open worksheets, and a small
-// cell-store layer that gives blocks on top of the store so that store-mode paths can run.
+// cell-store layer that gives blocks on top of the store so that store-mode paths can run. The
+// tests start with an empty table of store calls (every store request refused unless a test
+// installs the small layer) and leave the real table behind.
 #pragma once
 #include "app/cell_commit.h"
 #include "app/engine_reset.h"
@@ -16,7 +18,7 @@
 namespace ksxtest {
 
 // The current worksheet's variable of (number, kind).
-inline CmVariableData &currentData(INT4 number, INT4 kind) {
+inline CmVariableData& currentData(INT4 number, INT4 kind) {
     return mGetCurrentWorksheet()->mGetVariable(number, kind)->cmVarData;
 }
 
@@ -30,7 +32,7 @@ inline INT4 takeCells(INT4 cells) {
 }
 
 inline bool fakeAllocateColumn(INT4 column, INT4 rows) {
-    CmVariableData &data = currentData(column, COLUMN_VARIABLE);
+    CmVariableData& data = currentData(column, COLUMN_VARIABLE);
     const INT4 offset = takeCells(rows);
     if (offset == 0)
         return false;
@@ -43,7 +45,7 @@ inline bool fakeAllocateColumn(INT4 column, INT4 rows) {
 }
 
 inline bool fakeAllocateMatrix(INT4 matrix, INT4 rows, INT4 cols) {
-    CmVariableData &data = currentData(matrix, MATRIX_VARIABLE);
+    CmVariableData& data = currentData(matrix, MATRIX_VARIABLE);
     const INT4 offset = takeCells(rows * cols);
     if (offset == 0)
         return false;
@@ -56,7 +58,7 @@ inline bool fakeAllocateMatrix(INT4 matrix, INT4 rows, INT4 cols) {
 }
 
 inline bool fakeSetNumericCell(INT4 column, INT4 row, double value) {
-    CmVariableData &data = currentData(column, COLUMN_VARIABLE);
+    CmVariableData& data = currentData(column, COLUMN_VARIABLE);
     if (row > data.mGetRowCt()) {
         const INT4 oldRows = data.mGetRowCt();
         const INT4 oldOffset = data.mGetStoreOffset();
@@ -81,9 +83,10 @@ protected:
         CmWorkFormat::mResetStandardWidths();
         g_VariableStoreCalls = VariableStoreCalls{};
     }
+    // Later tests find the worksheet access functions behind the table again.
     void TearDown() override {
         mDeleteWorkBook();
-        g_VariableStoreCalls = VariableStoreCalls{};
+        g_VariableStoreCalls = kCellStoreCalls;
     }
 
     // Installs the small store layer above.

@@ -1,0 +1,3 @@
+#include "graph/brushing_reset.h"
+
+void mResetBrushing() {}

@@ -1,0 +1,55 @@
+#include "graph/temp_columns.h"
+
+#include "command/ksx_message.h"
+#include "worksheet/var_storage.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+namespace {
+constexpr INT4 kFirstTempColumn = 2000;
+} // namespace
+
+void mAllocTempColumn(INT4& column) {
+    column = -1;
+    CmWorksheet* worksheet = g_pCurrentWorksheet;
+    if (worksheet == nullptr)
+        return;
+    INT4 free = 0;
+    for (INT4 c = kFirstTempColumn; c <= kMaxColumns && free == 0; ++c) {
+        if (!worksheet->mIsVarInUse(COLUMN_VARIABLE, c))
+            free = c;
+    }
+    if (free == 0)
+        free = worksheet->mGetLastInUse(COLUMN_VARIABLE) + 1;
+    if (free > kMaxColumns)
+        return;
+    CmVariable* variable = worksheet->mGetVariable(free, COLUMN_VARIABLE);
+    if (variable == nullptr)
+        return;
+    variable->mSetTemporary(true);
+    const INT4 severe = mGetSevereErrorCount();
+    mAllocColumnStorage(1, free, ALLOC_NO_NOTICE, 1, g_CellStore);
+    const VarStorage storage = mGetVarStorage(COLUMN_VARIABLE, free);
+    if (mGetSevereErrorCount() != severe || storage.offset == 0) {
+        // The store refused the cell: nothing is left behind.
+        variable->mSetTemporary(false);
+        worksheet->mDeleteVariable(COLUMN_VARIABLE, free);
+        return;
+    }
+    g_CellStore.setReal(storage.offset + 1, 0.0);
+    column = free;
+}
+
+void mFreeTempColumn(const INT4& column) {
+    CmWorksheet* worksheet = g_pCurrentWorksheet;
+    CmVariable* variable = worksheet != nullptr ? worksheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
+    if (variable == nullptr || !variable->mIsTemporary())
+        return;
+    mDropVariableData(COLUMN_VARIABLE, column);
+    variable->cmVarData.mSetTextWidth(0);
+    if (!variable->mGetName(true).IsEmpty())
+        variable->mSetNameUnchecked(CmString());
+    variable->mSetTemporary(false);
+    worksheet->mDeleteVariable(COLUMN_VARIABLE, column);
+}
