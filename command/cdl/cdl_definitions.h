@@ -73,6 +73,8 @@ class CmVariable;
 class CDLCommandArg;
 class CDLUserArgument;
 class CDLScanner;
+class CDLCmndScannerMgr;
+class CDLCommandBase;
 class KsxMessage;
 struct CDLArgCheck;
 
@@ -181,6 +183,14 @@ public:
     // arguments are appended to `inputs` and `outputs`. Only the decisive failure is reported.
     bool mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& inputs, std::vector<CDLCommandArg>& outputs,
                         CmString& patternName, KsxMessage& collector) const;
+    // Validates a scanned line: the validation callback when one is named, else the pattern
+    // matching into the object's arguments (a command object of the standard class).
+    bool mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLCommandBase& command, CmString& patternName,
+                   KsxMessage& collector) const;
+    // The command object of a class kind; null (after an assertion) for kinds without one.
+    static std::unique_ptr<CDLCommandBase> mCreateCommandObject(INT4 classKind);
+    // Writes that one of the one-of subcommands must be given.
+    void mReportOneOf() const;
 
     CmString sName;
     uint8_t bSubcommandRequired = 0;
@@ -225,6 +235,12 @@ public:
                                                 const std::string& third = {}) const;
 
     std::map<std::string, CDLSubcommandDef> subcommands;
+
+    // Processes the command line and its subcommand lines on `command`; true when all were
+    // accepted. `abort` is set when the user typed ABORT.
+    bool mProcess(CDLCommandBase& command, bool& abort) const;
+    // Prepares the scanner manager for this command and gives the main line's scanner.
+    bool mScanArguments(CDLCmndScannerMgr& manager, std::unique_ptr<CDLScanner>& scanner, bool takeText) const;
 };
 
 // The registry key of a command name: its first four characters, blank-padded when shorter.
