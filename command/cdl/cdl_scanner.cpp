@@ -243,8 +243,12 @@ bool CDLParenGroupScanner::groupingCheck() const {
 }
 
 void CDLParenGroupScanner::append(std::unique_ptr<CDLUserArgument> arg) {
-    if (!bInParens || i4GroupNum == 0)
+    if (!bInParens) {
+        bParensAllowed = false; // a line is wholly grouped or wholly ungrouped
         ++i4GroupNum;
+    } else if (i4GroupNum == 0) {
+        ++i4GroupNum;
+    }
     m_vpcmArgs.push_back(std::move(arg));
     m_vi4GroupNums.push_back(i4GroupNum);
 }
@@ -273,7 +277,7 @@ CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, I
         switch (variable ? TOKEN_VARIABLE : tokenType) {
         case TOKEN_END:
             if (bInParens)
-                return fail(IDS_UNMATCHED_PARENS) ? Field::end : Field::error;
+                return fail(IDS_UNMATCHED_PARENS), Field::error;
             bParensAllowed = false;
             return Field::end;
         case TOKEN_VARIABLE:
