@@ -1,6 +1,7 @@
 #include "command/cdl/cdl_command.h"
 
 #include "base/assert.h"
+#include "command/cdl/cdl_arg_checks.h"
 #include "worksheet/variable.h"
 
 #include <cmath>
@@ -58,17 +59,15 @@ CDLKSXCommand::~CDLKSXCommand() {
     CDLKSXCommand::mReleaseArguments();
 }
 
-// Variables made for the command that no worksheet holds belong to the command and go with it;
-// those a worksheet holds (temporary copies, staged outputs) are the worksheet's to settle.
+// Staged outputs lose one use, temporary copies stay with the worksheet's staged objects until
+// they are discarded, and what the command made itself (typed and default constants, gathered
+// columns) goes with it.
 void CDLKSXCommand::mReleaseArguments() {
-    auto release = [](std::vector<CDLCommandArg>& args) {
-        for (CDLCommandArg& arg : args)
-            if (arg.bOwned && arg.m_pcmWorksheetVar && !arg.m_pcmWorksheetVar->cmVarId.mGetAttached())
-                delete arg.m_pcmWorksheetVar;
-        args.clear();
-    };
-    release(m_vInputArgs);
-    release(m_vOutputArgs);
+    for (std::vector<CDLCommandArg>* args : {&m_vInputArgs, &m_vOutputArgs}) {
+        for (CDLCommandArg& arg : *args)
+            mCDLReleaseVariable(arg.m_pcmWorksheetVar, arg.bOwned);
+        args->clear();
+    }
     mReleaseSubcommands();
 }
 

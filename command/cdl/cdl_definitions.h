@@ -69,6 +69,15 @@ struct CDLModelChecks {
     bool operator==(const CDLModelChecks&) const = default;
 };
 
+class CmVariable;
+class CDLCommandArg;
+class CDLUserArgument;
+class CDLScanner;
+class CDLCmndScannerMgr;
+class CDLCommandBase;
+class KsxMessage;
+struct CDLArgCheck;
+
 // Cell part: checks of the values of an input.
 struct CDLCellArg {
     INT4 i4CellType = CDL_CELL_REAL;
@@ -79,6 +88,10 @@ struct CDLCellArg {
     std::vector<double> vdAllowed;
     std::vector<CmString> vsAllowed; // compared with the upper-cased cell text
     bool operator==(const CDLCellArg&) const = default;
+
+    // Checks every cell of an input's variable (a failure queues or writes its message).
+    bool mCheck(CDLArgCheck& check) const;
+    bool mCheckValue(CDLArgCheck& check, double value) const;
 };
 
 // Column part: which columns an argument definition accepts.
@@ -90,14 +103,18 @@ struct CDLColArg {
     uint8_t bEmptyAllowed = 0;
     uint8_t bAllMissingAllowed = 0;
     bool operator==(const CDLColArg&) const = default;
+
+    bool mCheck(CDLArgCheck& check) const;
 };
 
 // Constant and matrix parts carry no data; their presence is what counts.
 struct CDLConArg {
     bool operator==(const CDLConArg&) const = default;
+    bool mCheck(CDLArgCheck& check) const;
 };
 struct CDLMatArg {
     bool operator==(const CDLMatArg&) const = default;
+    bool mCheck(CDLArgCheck& check) const;
 };
 
 // One argument definition of a pattern.
@@ -121,6 +138,19 @@ struct CDLArgDef {
     std::optional<CDLConArg> conPart;
     std::optional<CDLMatArg> matPart;
     bool operator==(const CDLArgDef&) const = default;
+
+    // Checks one user argument against this definition and, when it passes, binds it to a
+    // worksheet variable appended to `bound` (the arguments bound so far in this phase). With
+    // `report` 1 a failure is written at once (the most recent waiting message, else its own);
+    // otherwise it is queued. `full`: no room for a further argument after this one;
+    // `kindAccepted`: the definition has a part for the argument's kind; `variableMade`: the
+    // variable came into being for this command.
+    bool mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argument, std::vector<CDLCommandArg>& bound,
+                        bool& full, bool input, KsxMessage& collector, bool& kindAccepted, bool& variableMade) const;
+    // True when `n` arguments satisfy the definition's count; `tooFew` tells which bound failed,
+    // `countedValues` that a collecting definition counted a column's values.
+    bool mCheckCount(INT4 n, const std::vector<CDLCommandArg>& bound, bool& tooFew, bool& countedValues) const;
+    bool mCheckSameKind(CDLArgCheck& check, INT4 kind) const;
 };
 
 // One argument pattern: input definitions, then output definitions.
@@ -149,6 +179,18 @@ public:
     const CDLArgDef* mGetArgDef(const std::string& pattern, bool inputPhase, INT4 position) const;
     // Moves to the next definition: the next position, or after the last input the first output.
     bool mNextArgDef(const std::string& pattern, bool& inputPhase, INT4& position) const;
+    // Matches the scanner's arguments against every pattern at once; the winner's bound
+    // arguments are appended to `inputs` and `outputs`. Only the decisive failure is reported.
+    bool mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& inputs, std::vector<CDLCommandArg>& outputs,
+                        CmString& patternName, KsxMessage& collector) const;
+    // Validates a scanned line: the validation callback when one is named, else the pattern
+    // matching into the object's arguments (a command object of the standard class).
+    bool mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLCommandBase& command, CmString& patternName,
+                   KsxMessage& collector) const;
+    // The command object of a class kind; null (after an assertion) for kinds without one.
+    static std::unique_ptr<CDLCommandBase> mCreateCommandObject(INT4 classKind);
+    // Writes that one of the one-of subcommands must be given.
+    void mReportOneOf() const;
 
     CmString sName;
     uint8_t bSubcommandRequired = 0;
@@ -193,6 +235,12 @@ public:
                                                 const std::string& third = {}) const;
 
     std::map<std::string, CDLSubcommandDef> subcommands;
+
+    // Processes the command line and its subcommand lines on `command`; true when all were
+    // accepted. `abort` is set when the user typed ABORT.
+    bool mProcess(CDLCommandBase& command, bool& abort) const;
+    // Prepares the scanner manager for this command and gives the main line's scanner.
+    bool mScanArguments(CDLCmndScannerMgr& manager, std::unique_ptr<CDLScanner>& scanner, bool takeText) const;
 };
 
 // The registry key of a command name: its first four characters, blank-padded when shorter.

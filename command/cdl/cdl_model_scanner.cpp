@@ -1,6 +1,8 @@
 #include "command/cdl/cdl_model_scanner.h"
 
 #include "command/ksx_message.h"
+#include "command/statement_state.h"
+#include "command/token_scanner.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -86,7 +88,26 @@ struct CDLModelScanner::Item {
 };
 
 CDLModelScanner::CDLModelScanner(std::string text, bool withResponses)
-    : text_(std::move(text)), withResponses_(withResponses) {}
+    : CDLScanner({}, {}, CDL_SCAN_MODEL_RS), text_(std::move(text)), withResponses_(withResponses) {}
+
+CDLModelScanner::CDLModelScanner(const CmString& commandName, const CmString& lineName, INT4 kind,
+                                 bool withResponses)
+    : CDLScanner(commandName, lineName, kind), withResponses_(withResponses) {}
+
+bool CDLModelScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 from = std::clamp<INT4>(r.scanPosition, 1, sizeof r.lineBuffer + 1);
+    const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, sizeof r.lineBuffer);
+    text_ = last >= from ? std::string(r.lineBuffer + from - 1, static_cast<size_t>(last - from + 1)) : std::string();
+    mRefreshStatementText();
+    mClearArgs();
+    const bool scanned = mScan(endOfCommand, moreSubcommands, checks_);
+    for (CmVariable* response : responses_)
+        mAddVariableArg(response->cmVarId.mGetNumber(), COLUMN_VARIABLE);
+    if (g_StatementState.bEndOfInput > 0)
+        endOfCommand = true;
+    return scanned;
+}
 
 CDLModelScanner::~CDLModelScanner() {
     mClearTerms();
@@ -140,12 +161,31 @@ CDLModelScanner::Item CDLModelScanner::nextItem(size_t& pos) const {
         size_t after = pos;
         while (after < text_.size() && text_[after] == ' ')
             ++after;
-        item.kind = after < text_.size() && text_[after] == '(' ? Item::Function : Item::OtherVariable;
-        return item;
+        if (after < text_.size() && text_[after] == '(') {
+            item.kind = Item::Function;
+            return item;
+        }
+        return namedItem(item, word);
+    }
+    if (c == '\'') {
+        size_t close = text_.find('\'', pos + 1);
+        if (close != std::string::npos) {
+            std::string name = text_.substr(pos + 1, close - pos - 1);
+            pos = close + 1;
+            return namedItem(item, name);
+        }
     }
     ++pos;
     item.kind = Item::Char;
     item.c = c;
+    return item;
+}
+
+// A variable named in the model: a column by its name, anything else as another variable.
+CDLModelScanner::Item CDLModelScanner::namedItem(Item item, const std::string& name) const {
+    INT4 number = 0;
+    item.kind = mScanFindVariableName(name, number) == COLUMN_VARIABLE ? Item::Column : Item::OtherVariable;
+    item.number = number;
     return item;
 }
 

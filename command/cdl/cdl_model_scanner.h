@@ -8,22 +8,29 @@
 #include "base/printf_format.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model.h"
+#include "command/cdl/cdl_scanner.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CDLModelScanner {
+class CDLModelScanner : public CDLScanner {
 public:
     // `text` is the model text; with `withResponses` it reads "responses = terms".
     CDLModelScanner(std::string text, bool withResponses);
-    ~CDLModelScanner();
+    // The scanner of a command or subcommand line, which takes its text from the reader's line.
+    CDLModelScanner(const CmString& commandName, const CmString& lineName, INT4 kind, bool withResponses);
+    ~CDLModelScanner() override;
     CDLModelScanner(const CDLModelScanner&) = delete;
     CDLModelScanner& operator=(const CDLModelScanner&) = delete;
 
     // Scans the whole text; true when it did not fail. `ended` is set when the text ends with "."
     // or simply ends, `semicolon` when it ends with ";" (subcommands follow).
     bool mScan(bool& ended, bool& semicolon, const CDLModelChecks& checks);
+    // Scans the rest of the reader's line with the settings given by mSetChecks; the responses
+    // also become the scanner's arguments.
+    bool mScan(bool subcommandLine, bool& endOfCommand, bool& moreSubcommands) override;
+    void mSetChecks(const CDLModelChecks& checks) { checks_ = checks; }
 
     const std::vector<CmVariable*>& mGetResponses() const { return responses_; }
     const std::vector<std::unique_ptr<CmModelTerm>>& mGetTerms() const { return terms_; }
@@ -39,6 +46,7 @@ private:
     };
 
     Item nextItem(size_t& pos) const;
+    Item namedItem(Item item, const std::string& name) const;
     bool handle(const Item& item);
     bool handleResponses(int cls, const Item& item);
     bool handleTerms(int cls, const Item& item);

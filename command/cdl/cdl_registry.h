@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+class CDLCommandBase;
+
 // The definition file's name, in the folder of the run-time files.
 inline constexpr char kCDLFileName[] = "KSX13RD.CMD";
 
@@ -22,6 +24,8 @@ public:
     static CommandMap::const_iterator mEnd() { return commands().end(); }
     // True with the definition when the key has one.
     static bool mFindCommand(const char* key, const CDLCommandDef*& definition);
+    // Finds the definition of the key and, when found, processes the command line on `command`.
+    static bool mProcessCommand(const char* key, CDLCommandBase& command, bool& found, bool& abort);
     // The definition's class kind; 0 when the key has none.
     static INT4 mGetClassKind(const char* key);
     // Reads a whole file into the registry (sets the loaded flag first); false when it was refused.

@@ -1,0 +1,456 @@
+#include "command/cdl/cdl_scanner.h"
+
+#include "base/assert.h"
+#include "command/argument_scanner.h"
+#include "command/cdl/cdl_definitions.h"
+#include "command/cdl/cdl_model_scanner.h"
+#include "command/cdl/cdl_output_staging.h"
+#include "command/command_args.h"
+#include "command/command_help.h"
+#include "command/ksx_message.h"
+#include "command/statement_reader.h"
+#include "command/statement_state.h"
+#include "command/subcommand_reader.h"
+#include "command/token_scanner.h"
+#include "session/output_functions.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+
+namespace {
+constexpr UINT4 IDS_UNMATCHED_PARENS = 76;
+constexpr UINT4 IDS_BAD_THRU = 81;
+constexpr UINT4 IDS_MATRIX_NOT_EXPECTED = 207;
+constexpr UINT4 IDS_NO_FUNCTIONS = 294;
+constexpr UINT4 IDS_BAD_CHARACTER = 295;
+constexpr UINT4 IDS_MIXED_PARENS = 339;
+constexpr UINT4 IDS_BAD_RANGE = 413;
+
+bool check(bool condition, const char* expression, const char* module) {
+    return condition || mAssert(expression, module, 0);
+}
+
+char lastCharacter() {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 last = r.lastNonBlank;
+    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) ? r.lineBuffer[last - 1] : ' ';
+}
+
+std::unique_ptr<CmVariable> newConstant(OwnerId owner) {
+    return std::make_unique<CmConstantVariable>(0, owner);
+}
+} // namespace
+
+// ---- user arguments ----
+
+INT4 CDLUserArgument::mGetVariableNumber() const {
+    check(m_eArgType != STATED_CONST_ARG, "m_eArgType != STATED_CONST_ARG", "CDLUserArgument");
+    return i4VarNum;
+}
+
+CmVariable* CDLUserArgument::mGetWorksheetVariable(bool read, bool privateCopy, bool keepNoName, bool write,
+                                                   bool& isNumeric, bool& isNew, bool& isDefined,
+                                                   bool& existedAsStaged) {
+    isNumeric = true;
+    isNew = isDefined = existedAsStaged = false;
+    const INT4 kind = m_eArgType;
+    if (!check(kind == CONSTANT_VARIABLE || kind == COLUMN_VARIABLE || kind == MATRIX_VARIABLE, "false",
+               "CDLUserArgument"))
+        return nullptr;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (!worksheet)
+        return nullptr;
+    CmVariable* own = worksheet->mFindVariable(i4VarNum, kind);
+    const bool exists = own && own->cmVarData.mGetSize() > 0;
+    CmVariable* result = nullptr;
+    if (exists && (read || write)) {
+        if (read && !privateCopy) {
+            result = own;
+        } else {
+            isNew = true;
+            result = write ? mGetOutputVariable(*worksheet, i4VarNum, kind, true, existedAsStaged, true)
+                           : mNewScratchVariable(*worksheet, i4VarNum, kind, true, true);
+        }
+    } else {
+        isNew = !exists;
+        result = read ? mNewScratchVariable(*worksheet, i4VarNum, kind, false, !keepNoName)
+                      : mGetOutputVariable(*worksheet, i4VarNum, kind, false, existedAsStaged, !keepNoName);
+    }
+    if (!result)
+        return nullptr;
+    switch (result->cmVarData.mGeteDataType()) {
+    case NUMERIC_DATA:
+        isDefined = kind != CONSTANT_VARIABLE || result->cmVarData.mGetNumeric(1, 1) != kEmptyMarker;
+        break;
+    case TEXT_DATA:
+        isNumeric = false;
+        isDefined = true;
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+CmVariable* CDLStatedConstArg::mGetWorksheetVariable(bool, bool, bool, bool, bool& isNumeric, bool& isNew,
+                                                     bool& isDefined, bool& existedAsStaged) {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    std::unique_ptr<CmVariable> constant = newConstant(worksheet ? worksheet->mGetOwner() : 0);
+    constant->cmVarData.mFreeBuffers();
+    if (bIsNumber) {
+        constant->cmVarData.mSetNumericValues(1, 1, &dValue, false);
+        constant->mSetFormatKind(FORMAT_NUMERIC);
+    } else {
+        constant->cmVarData.mSetTextValues(1, 1, &sText, std::max<INT4>(sText.GetLength(), 1), false);
+        constant->mSetFormatKind(FORMAT_TEXT);
+    }
+    isNumeric = bIsNumber;
+    isNew = isDefined = true;
+    existedAsStaged = false;
+    return constant.release();
+}
+
+// ---- the plain scanner ----
+
+CDLScanner::CDLScanner(const CmString& commandName, const CmString& lineName, INT4 kind)
+    : sCommandName(commandName), sLineName(lineName), i4Kind(kind) {}
+
+CDLUserArgument* CDLScanner::mGetArg(INT4 n) const {
+    if (!check(n >= 0 && static_cast<size_t>(n) < m_vpcmArgs.size(),
+               "(i4ArgNum >= 0) && (i4ArgNum<m_vpcmArgs.size())", "CDLScanner"))
+        return nullptr;
+    return m_vpcmArgs[static_cast<size_t>(n)].get();
+}
+
+void CDLScanner::mAddVariableArg(INT4 number, INT4 kind) {
+    m_vpcmArgs.push_back(std::make_unique<CDLUserArgument>(kind, number));
+}
+
+void CDLScanner::mAddStatedConstArg(double value) {
+    m_vpcmArgs.push_back(std::make_unique<CDLStatedConstArg>(value));
+}
+
+void CDLScanner::mAddTextArg(const CmString& text) {
+    m_vpcmArgs.push_back(std::make_unique<CDLStatedConstArg>(text));
+}
+
+void CDLScanner::mRefreshStatementText() {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, sizeof r.lineBuffer);
+    sStatementText = std::string(r.lineBuffer, static_cast<size_t>(last));
+}
+
+void CDLScanner::mClearArgs() {
+    m_vpcmArgs.clear();
+    m_fiPtrToLeftBaseName[0] = m_fiPtrToLeftBaseName[1] = -1;
+    m_fiPtrToRightBaseName[0] = m_fiPtrToRightBaseName[1] = -1;
+}
+
+void CDLScanner::mReadTerminator(bool& endOfCommand, bool& moreSubcommands) const {
+    const char end = lastCharacter();
+    moreSubcommands = end == ';';
+    endOfCommand = end == '.' || g_StatementState.bEndOfInput > 0;
+}
+
+bool CDLScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
+    endOfCommand = moreSubcommands = false;
+    StatementState& s = g_StatementState;
+    s.iReaderMode = READ_SAME_LINE;
+    g_CommandAttributes.rawText = 0;
+    mReadStatement();
+    mRefreshStatementText();
+    mClearArgs();
+    if (mGetErrorCount() > 0 || s.bEndOfInput > 0)
+        return false;
+    for (INT4 n = 1; n <= s.iArgCount; ++n) {
+        const INT4 kind = mGetArgKind(n);
+        switch (kind) {
+        case ARG_NUMBER:
+            if (mGetArgNumber(n) == kTextArgumentMarker) {
+                std::string text = mLoadTextFromWords(mGetArgId(n));
+                if (text.size() > static_cast<size_t>(kMaxQuotedText))
+                    text.resize(static_cast<size_t>(kMaxQuotedText));
+                mAddTextArg(text);
+            } else {
+                mAddStatedConstArg(mGetArgNumber(n));
+            }
+            break;
+        case ARG_CONSTANT:
+        case ARG_COLUMN:
+        case ARG_MATRIX:
+            mAddVariableArg(mGetArgId(n), kind);
+            break;
+        default:
+            mAssert("false", "CDLScanner", 0);
+            return false;
+        }
+    }
+    mReadTerminator(endOfCommand, moreSubcommands);
+    return true;
+}
+
+void CDLScanner::mShowErrorCaret(bool previous) const {
+    if (i4Quiet == 1)
+        return;
+    INT4 pos = previous ? i4PrevFieldPos : i4FieldPos;
+    if (!check(pos > 0, "fiPos > 0", "CDLScanner"))
+        return;
+    const std::string& text = sStatementText.str();
+    while (pos <= static_cast<INT4>(text.size()) && text[static_cast<size_t>(pos - 1)] == ' ')
+        ++pos;
+    if (pos > static_cast<INT4>(text.size()))
+        return;
+    std::string caret(text.size() + 7, ' ');
+    caret[static_cast<size_t>(pos - 1)] = '^';
+    mPutStringAndLine(caret.c_str());
+}
+
+// ---- the group scanner ----
+
+CDLParenGroupScanner::CDLParenGroupScanner(const CmString& commandName, const CmString& lineName)
+    : CDLScanner(commandName, lineName, CDL_SCAN_GROUPS) {}
+
+INT4 CDLParenGroupScanner::mGetGroupNum(INT4 n) const {
+    return n >= 0 && static_cast<size_t>(n) < m_vi4GroupNums.size() ? m_vi4GroupNums[static_cast<size_t>(n)] : 0;
+}
+
+void CDLParenGroupScanner::reset() {
+    m_vi4GroupNums.clear();
+    mClearArgs();
+    bParensAllowed = true;
+    bInParens = false;
+    i4GroupNum = 0;
+    bFirstField = true;
+    bRangePending = false;
+}
+
+bool CDLParenGroupScanner::fail(UINT4 id, bool previous, char character) {
+    mShowErrorCaret(previous);
+    if (id == IDS_BAD_CHARACTER)
+        mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG,
+                                {std::string_view(&character, 1)});
+    else
+        mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, {});
+    reset();
+    return false;
+}
+
+bool CDLParenGroupScanner::groupingCheck() const {
+    return bFirstField || (bParensAllowed && bInParens) || (!bParensAllowed && !bInParens);
+}
+
+void CDLParenGroupScanner::append(std::unique_ptr<CDLUserArgument> arg) {
+    if (!bInParens) {
+        bParensAllowed = false; // a line is wholly grouped or wholly ungrouped
+        ++i4GroupNum;
+    } else if (i4GroupNum == 0) {
+        ++i4GroupNum;
+    }
+    m_vpcmArgs.push_back(std::move(arg));
+    m_vi4GroupNums.push_back(i4GroupNum);
+}
+
+bool CDLParenGroupScanner::appendVariable(INT4 kind, INT4 number) {
+    if (bRangePending) {
+        bRangePending = false;
+        const CDLUserArgument* last = m_vpcmArgs.empty() ? nullptr : m_vpcmArgs.back().get();
+        if (!check(last && last->m_eArgType != STATED_CONST_ARG, "false", "CDLParenGroupScanner"))
+            return false;
+        const INT4 step = number >= last->i4VarNum ? 1 : -1;
+        for (INT4 n = last->i4VarNum + step; n != number + step; n += step)
+            append(std::make_unique<CDLUserArgument>(kind, n));
+        return true;
+    }
+    append(std::make_unique<CDLUserArgument>(kind, number));
+    return true;
+}
+
+CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, INT4 tokenType, char character) {
+    const FreeReadState& r = g_FreeReadState;
+    if (tokenClass == TOKEN_VALUE) {
+        INT4 kind = r.tokenKind;
+        const bool variable = (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_NUMBER) &&
+                              (kind == CONSTANT_VARIABLE || kind == COLUMN_VARIABLE || kind == MATRIX_VARIABLE);
+        switch (variable ? TOKEN_VARIABLE : tokenType) {
+        case TOKEN_END:
+            if (bInParens)
+                return fail(IDS_UNMATCHED_PARENS), Field::error;
+            bParensAllowed = false;
+            return Field::end;
+        case TOKEN_VARIABLE:
+            if (kind == MATRIX_VARIABLE)
+                return fail(IDS_MATRIX_NOT_EXPECTED), Field::error;
+            if (!groupingCheck())
+                return fail(IDS_MIXED_PARENS), Field::error;
+            return appendVariable(kind, static_cast<INT4>(r.tokenValue)) ? Field::more : Field::error;
+        case TOKEN_FUNCTION:
+            return fail(IDS_NO_FUNCTIONS), Field::error;
+        case TOKEN_NUMBER:
+        case TOKEN_TEXT:
+        case TOKEN_MISSING: {
+            if (!groupingCheck())
+                return fail(IDS_MIXED_PARENS), Field::error;
+            if (bRangePending)
+                return fail(IDS_BAD_THRU), Field::error;
+            std::unique_ptr<CDLStatedConstArg> arg;
+            if (tokenType == TOKEN_TEXT && kind == kTextTokenKind)
+                arg = std::make_unique<CDLStatedConstArg>(CmString(mLoadTextFromWords(static_cast<INT4>(r.tokenValue))));
+            else
+                arg = std::make_unique<CDLStatedConstArg>(tokenType == TOKEN_MISSING ? kMissingValue : r.tokenValue);
+            append(std::move(arg));
+            return Field::more;
+        }
+        default:
+            return fail(IDS_BAD_CHARACTER, false, '?'), Field::error;
+        }
+    }
+    switch (character) {
+    case '(':
+        if (!bParensAllowed)
+            return fail(IDS_MIXED_PARENS), Field::error;
+        if (bInParens)
+            return fail(IDS_UNMATCHED_PARENS), Field::error;
+        bInParens = true;
+        ++i4GroupNum;
+        return Field::more;
+    case ')':
+        if (!bInParens)
+            return fail(IDS_UNMATCHED_PARENS), Field::error;
+        bInParens = false;
+        return Field::more;
+    case '-': {
+        const CDLUserArgument* last = m_vpcmArgs.empty() ? nullptr : m_vpcmArgs.back().get();
+        if (!last || (last->m_eArgType != COLUMN_ARG && last->m_eArgType != STORED_CONST_ARG))
+            return fail(IDS_BAD_RANGE), Field::error;
+        INT4 cls = 0, type = 0, kind = 0;
+        char c = ' ';
+        double value = 0;
+        mPeekArgument(cls, type, c, kind, value);
+        if (cls != TOKEN_VALUE || type != TOKEN_VARIABLE || kind != last->m_eArgType)
+            return fail(IDS_BAD_THRU), Field::error;
+        bRangePending = true;
+        return Field::more;
+    }
+    default:
+        return fail(IDS_BAD_CHARACTER, false, character), Field::error;
+    }
+}
+
+bool CDLParenGroupScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
+    endOfCommand = moreSubcommands = false;
+    reset();
+    for (;;) {
+        i4PrevFieldPos = i4FieldPos;
+        i4FieldPos = g_FreeReadState.scanPosition;
+        INT4 cls = 0, type = 0;
+        char character = ' ';
+        mScanArgument(cls, type, character);
+        mRefreshStatementText();
+        if (mGetErrorCount() > 0) {
+            reset();
+            return false;
+        }
+        const Field field = handleField(cls, type, character);
+        bFirstField = false;
+        if (field == Field::error)
+            return false;
+        if (field == Field::end)
+            break;
+    }
+    mReadTerminator(endOfCommand, moreSubcommands);
+    return true;
+}
+
+// ---- the scanner manager ----
+
+bool CDLCmndScannerMgr::makeScanner(const CmString& commandName, const CmString& lineName, INT4 kind,
+                                    bool subcommand, std::unique_ptr<CDLScanner>& scanner) const {
+    scanner.reset();
+    switch (kind) {
+    case CDL_SCAN_PLAIN:
+        scanner = std::make_unique<CDLScanner>(commandName, lineName, kind);
+        return true;
+    case CDL_SCAN_GROUPS:
+        scanner = std::make_unique<CDLParenGroupScanner>(commandName, lineName);
+        return true;
+    case CDL_SCAN_MODEL_RS:
+    case CDL_SCAN_MODEL_MIX:
+        scanner = std::make_unique<CDLModelScanner>(commandName, lineName, kind, !subcommand);
+        return true;
+    case 3:
+    case 4:
+        return subcommand ? mAssert("false", "CDLCmndScannerMgr", 0) : true;
+    default:
+        return mAssert("false", "CDLCmndScannerMgr", 0);
+    }
+}
+
+bool CDLCmndScannerMgr::mStartCommand(const CDLCommandDef& definition, INT4 kind, const std::vector<CmString>& names,
+                                      const std::vector<INT4>& kinds, std::unique_ptr<CDLScanner>& scanner,
+                                      bool takeText) {
+    mClear();
+    (void)takeText; // the statement text is taken from the reader's line by every scan
+    for (const CmString& name : names) {
+        std::string word = name.str().substr(0, 4);
+        word.resize(4, ' ');
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        sKeywords += word;
+    }
+    i4KeywordCt = static_cast<INT4>(names.size());
+    vsNames = names;
+    vi4Kinds = kinds;
+    return makeScanner(definition.mGetName(), definition.mGetName(), kind, false, scanner);
+}
+
+bool CDLCmndScannerMgr::mNextSubcommandScanner(const CDLCommandDef& definition, std::unique_ptr<CDLScanner>& scanner,
+                                               bool& lastLine, bool& abort, bool& end) {
+    scanner.reset();
+    lastLine = abort = end = false;
+    for (;;) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommandPlain(sKeywords.data(), i4KeywordCt, keyword, ended, last);
+        lastLine = last != 0 || g_StatementState.bEndOfInput > 0;
+        if (keyword == SUBC_ABORT) {
+            abort = true;
+            return true;
+        }
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            continue;
+        }
+        if (keyword == SUBC_END) {
+            end = true;
+            return true;
+        }
+        if (ended != 0 || mGetErrorCount() > 0)
+            return false;
+        if (keyword == SUBC_IGNORED)
+            continue;
+        const INT4 index = keyword - SUBC_FIRST_KEYWORD;
+        if (index < 0 || index >= i4KeywordCt || vi4Kinds[static_cast<size_t>(index)] > 5)
+            return false;
+        return makeScanner(definition.mGetName(), vsNames[static_cast<size_t>(index)],
+                           vi4Kinds[static_cast<size_t>(index)], true, scanner) &&
+               scanner != nullptr;
+    }
+}
+
+bool CDLCmndScannerMgr::mCreateScanner(const CDLCommandDef& definition, const CmString& name,
+                                       std::unique_ptr<CDLScanner>& scanner) {
+    scanner.reset();
+    for (size_t i = 0; i < vsNames.size(); ++i)
+        if (vsNames[i].str() == name.str())
+            return makeScanner(definition.mGetName(), name, vi4Kinds[i], true, scanner);
+    return true;
+}
+
+void CDLCmndScannerMgr::mClear() {
+    sKeywords.clear();
+    i4KeywordCt = 0;
+    vi4Kinds.clear();
+    vsNames.clear();
+}
