@@ -159,13 +159,6 @@ INT4 mGetArgGroup(const INT4& n) {
     return mGetArgAux(n);
 }
 
-INT4 mIsTextArgument(const INT4& n) {
-    const INT4 kind = mGetArgKind(n);
-    if (kind != ARG_NUMBER && kind != ARG_CONSTANT)
-        return -1;
-    return argumentHoldsText(n) ? 1 : 0;
-}
-
 void mScanArgumentList() {
     const INT4 savedErrors = mGetErrorCount();
     mSetErrorCount(0);

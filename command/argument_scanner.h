@@ -4,6 +4,7 @@
 // sequences expanded into one argument per element and parenthesised groups marked. It also
 // reads quoted names and file names inside commands.
 #pragma once
+#include "worksheet/text_cells.h" // mIsTextArgument
 #include "base/types.h"
 
 #include <string>
@@ -35,6 +36,3 @@ INT4 mOpenFileFromText(const INT4& textIndex);
 // The group number of argument n: 0 outside parentheses, n for the n-th group, -1 when the
 // statement's grouping is void.
 INT4 mGetArgGroup(const INT4& n);
-// 1 when argument n is a quoted text or a stored constant holding text, 0 for other numbers and
-// constants, -1 for other kinds.
-INT4 mIsTextArgument(const INT4& n);

@@ -4,6 +4,7 @@
 // (a final "&" or "++") by itself. Results are left in the reader state: tokenKind and
 // tokenValue (see the token kinds below).
 #pragma once
+#include "worksheet/text_cells.h" // kCharsPerCell
 #include "base/types.h"
 
 #include <string>
@@ -36,7 +37,6 @@ inline constexpr INT4 kMaxConstantNumber = 1000;
 inline constexpr INT4 kMaxMatrixNumber = 100;
 inline constexpr INT4 kMaxNameLength = 31;
 inline constexpr INT4 kMaxQuotedText = 260;
-inline constexpr INT4 kCharsPerCell = 8;
 
 // The next token; a function construct in graph-list context is read at once.
 void mScanArgument(INT4& tokenClass, INT4& tokenType, char& character);

@@ -1,4 +1,5 @@
 #include "stats/basic/rank.h"
+#include "worksheet/engine_names.h"
 
 #include "command/command_args.h"
 #include "command/ksx_message.h"
@@ -108,6 +109,6 @@ INT4 mExecRank(CellStore& store) {
         }
     }
     close(first, k);
-    mNoteStoreVariableChanged(COLUMN_VARIABLE, out);
+    mNoteVarChanged(COLUMN_VARIABLE, out);
     return 0;
 }
