@@ -1,157 +1,447 @@
 #include "command/argument_scanner.h"
 
+#include "base/engine_text.h"
 #include "command/command_args.h"
 #include "command/ksx_message.h"
 #include "command/statement_reader.h"
 #include "command/statement_state.h"
+#include "command/token_scanner.h"
 #include "session/output_line.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <string>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
-constexpr INT4 kArgumentLimit = 65535;
-constexpr INT4 kMsgTooManyArgs = 72; // "This version of Kestrix only accepts %3!d! arguments."
-constexpr INT4 kMsgStrayQuote = 45;  // "Missing or stray quote.  Name or file may be ignored."
+constexpr INT4 kMsgUnnecessaryArgs = 10;   // "Unnecessary arguments."
+constexpr INT4 kMsgNotConstant = 16;       // "Argument is a column or matrix, but a constant was expected."
+constexpr INT4 kMsgBlanksInQuotes = 38;    // "Leading or trailing blanks within quotes."
+constexpr INT4 kMsgStrayQuote = 45;        // "Missing or stray quote.  Name or file may be ignored."
+constexpr INT4 kMsgMissingData = 50;       // "Improper use of missing data ..."
+constexpr INT4 kMsgUndefinedConstant = 52; // "Undefined constant."
+constexpr INT4 kMsgTooManyArgs = 72;       // "This version of Kestrix only accepts %3!d! arguments."
+constexpr INT4 kMsgInvalidName = 73;       // "Invalid name."
+constexpr INT4 kMsgImproperQuote = 75;     // "Undefined name or improper use of quote."
+constexpr INT4 kMsgInvalidThru = 81;       // "Invalid (thru) construction."
+constexpr INT4 kMsgAdjacentStars = 86;     // "Adjacent stars on data line."
+constexpr INT4 kMsgIncrementTooSmall = 90; // "Increment specified is too small."
+constexpr INT4 kMsgTextNotAccepted = 95;   // "Command cannot overwrite text columns ..."
+constexpr INT4 kMsgFileIsVariable = 98;    // "Use a filename which does not match a variable name."
+constexpr INT4 kMsgExpectingNumbers = 110; // "Expecting numeric data."
+constexpr INT4 kMsgPathTooLong = 146;      // "Pathname length exceeds %4!d!."
+constexpr double kMaxSequenceLength = 2147000000.0;
 
-bool isDigit(char ch) {
-    return ch >= '0' && ch <= '9';
+FreeReadState &R = g_FreeReadState;
+StatementState &S = g_StatementState;
+
+// The parenthesised groups of the statement being scanned.
+struct Grouping {
+    INT4 counter = 0;
+    INT4 depth = 0;
+    bool isVoid = false;
+    INT4 current() const { return isVoid ? -1 : depth > 0 ? counter : 0; }
+    void makeVoid() {
+        isVoid = true;
+        depth = 1;
+        counter = -1;
+    }
+};
+
+Grouping g_grouping;
+
+bool isDataMode() {
+    return S.iReaderMode >= READ_DATA_OWN && S.iReaderMode <= READ_SKIP_AFTER_ERROR;
 }
 
-bool addArgument(INT4 kind, INT4 id, double value) {
-    StatementState &s = g_StatementState;
-    if (s.iArgCount >= kArgumentLimit) {
+bool wordIsOneOf(std::initializer_list<const char *> words) {
+    for (const char *word : words) {
+        char padded[4] = {' ', ' ', ' ', ' '};
+        std::memcpy(padded, word, std::min<std::size_t>(std::strlen(word), 4));
+        if (std::memcmp(S.szCommandWord, padded, 4) == 0)
+            return true;
+    }
+    return false;
+}
+
+INT4 idLimit(INT4 kind) {
+    return kind == ARG_COLUMN ? 4000 : kind == ARG_MATRIX ? 100 : 1000;
+}
+
+bool addArgument(INT4 kind, INT4 id, double value, INT4 group) {
+    if (S.iArgCount >= kArgumentLimit) {
         mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
         return false;
     }
-    ++s.iArgCount;
-    mSetArgKind(s.iArgCount, kind);
-    mSetArgId(s.iArgCount, id);
-    mSetArgNumber(s.iArgCount, value);
-    mSetArgAux(s.iArgCount, 0);
+    ++S.iArgCount;
+    mSetArgKind(S.iArgCount, kind);
+    mSetArgId(S.iArgCount, id);
+    mSetArgNumber(S.iArgCount, value);
+    mSetArgAux(S.iArgCount, group);
     return true;
 }
 
-INT4 literalId(double value) {
-    return static_cast<INT4>(std::clamp(value, 1.0, 1000.0) + 0.5);
+// Stores the value token just read; false when the store is full.
+bool storeValueToken(bool missing) {
+    const INT4 group = g_grouping.current();
+    if (!missing && R.tokenKind == kTextTokenKind)
+        return addArgument(ARG_NUMBER, static_cast<INT4>(R.tokenValue), kTextArgumentMarker, group);
+    const INT4 kind = missing ? ARG_NUMBER : R.tokenKind;
+    const double value = missing ? kMissingValue : R.tokenValue;
+    const double clamped = std::clamp(value, 1.0, static_cast<double>(idLimit(kind)));
+    return addArgument(kind, static_cast<INT4>(clamped + 0.5), value, group);
 }
 
-// A number token at `text`: its length, or 0 when the text does not start a number.
-std::size_t numberLength(const std::string &text, std::size_t at, double &value) {
-    std::size_t i = at;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    const std::size_t digitsStart = i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
+bool argumentHoldsText(INT4 n) {
+    const INT4 kind = mGetArgKind(n);
+    if (kind == ARG_NUMBER)
+        return mGetArgNumber(n) == kTextArgumentMarker;
+    if (kind == ARG_CONSTANT || kind == ARG_COLUMN)
+        return mScanVariableHoldsText(kind, mGetArgId(n));
+    return false;
+}
+
+// The next token must be a number or a defined, non-missing stored constant: its value.
+bool readSequenceNumber(double &value, bool forEnd) {
+    INT4 cls = 0, type = 0;
+    char ch = ' ';
+    mScanArgument(cls, type, ch);
+    if (cls == TOKEN_VALUE && (type == TOKEN_NUMBER || type == TOKEN_VARIABLE) && R.tokenKind < 0)
+        return false;
+    if (cls == TOKEN_VALUE && type == TOKEN_NUMBER) {
+        value = R.tokenValue;
+        return true;
     }
-    const std::size_t mantissa = i - digitsStart;
-    if (mantissa == 0 || (mantissa == 1 && text[digitsStart] == '.'))
-        return 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j]))
-                ++j;
-            i = j;
+    if (cls == TOKEN_VALUE && type == TOKEN_VARIABLE && R.tokenKind == ARG_CONSTANT) {
+        value = mScanConstantValue(static_cast<INT4>(R.tokenValue));
+        if (value == kEmptyMarker) {
+            mQueueMessage(kMsgUndefinedConstant, ERROR_MSG);
+            return false;
         }
+        if (value == kMissingValue) {
+            mQueueMessage(kMsgMissingData, ERROR_MSG);
+            return false;
+        }
+        return true;
     }
-    std::string token = text.substr(at, i - at);
-    std::replace(token.begin(), token.end(), 'd', 'e');
-    std::replace(token.begin(), token.end(), 'D', 'e');
-    value = std::strtod(token.c_str(), nullptr);
-    if (!std::isfinite(value))
-        value = kMissingValue;
-    return i - at;
+    if (cls == TOKEN_VALUE && type == TOKEN_VARIABLE) {
+        mQueueMessage(kMsgNotConstant, ERROR_MSG);
+        return false;
+    }
+    if (cls == TOKEN_VALUE && type == TOKEN_TEXT) {
+        mQueueMessage(kMsgExpectingNumbers, ERROR_MSG);
+        return false;
+    }
+    const std::string_view line =
+        forEnd ? "Missing end in start:end construct." : "Missing increment in start:end/increment construct.";
+    mPutErrorLine(static_cast<INT4>(line.size()), line);
+    return false;
 }
 
-bool endsToken(const std::string &text, std::size_t at) {
-    return at >= text.size() || text[at] == ' ' || text[at] == ',';
+// Makes the text the command's file-name text (message 146 when it is too long).
+void takeFileName(const std::string &text) {
+    if (static_cast<INT4>(text.size()) > 260) {
+        mQueueMessage(kMsgPathTooLong, ERROR_MSG);
+        return;
+    }
+    if (text.empty())
+        return;
+    mSetFileNameText(text.data(), static_cast<INT4>(text.size()));
+    S.iTextArgLength = R.fileNameLength;
+    R.tokenKind = 0;
 }
 
 } // namespace
 
+INT4 mGetArgGroup(const INT4 &n) {
+    return mGetArgAux(n);
+}
+
+INT4 mIsTextArgument(const INT4 &n) {
+    const INT4 kind = mGetArgKind(n);
+    if (kind != ARG_NUMBER && kind != ARG_CONSTANT)
+        return -1;
+    return argumentHoldsText(n) ? 1 : 0;
+}
+
 void mScanArgumentList() {
-    FreeReadState &r = g_FreeReadState;
-    INT4 last = r.lastNonBlank;
-    if (last >= 1 && r.lineBuffer[last - 1] == '&')
-        --last;
-    else if (last >= 2 && r.lineBuffer[last - 1] == '+' && r.lineBuffer[last - 2] == '+')
-        last -= 2;
-    // The first line of a command starts after its word; continuation lines at their start.
-    if (g_StatementState.iReaderMode == READ_COMMAND && r.continuationCount <= 1)
-        mGetStatementTextSpan();
-    const INT4 from = std::max<INT4>(r.scanPosition, 1);
-    const std::string text = from <= last ? std::string(r.lineBuffer + from - 1, static_cast<std::size_t>(last - from + 1))
-                                          : std::string();
     const INT4 savedErrors = mGetErrorCount();
     mSetErrorCount(0);
-    std::size_t i = 0;
-    while (i < text.size() && mGetErrorCount() == 0) {
-        const char ch = text[i];
-        if (ch == ' ' || ch == ',') {
-            ++i;
-            continue;
-        }
-        double value = 0.0;
-        if (const std::size_t n = numberLength(text, i, value); n > 0 && endsToken(text, i + n)) {
-            addArgument(ARG_NUMBER, literalId(value), value);
-            i += n;
-            continue;
-        }
-        if (ch == '*' && endsToken(text, i + 1)) {
-            addArgument(ARG_NUMBER, 1000, kMissingValue);
-            ++i;
-            continue;
-        }
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        if ((upper == 'K' || upper == 'C' || upper == 'M') && i + 1 < text.size() && isDigit(text[i + 1])) {
-            std::size_t j = i + 1;
-            while (j < text.size() && isDigit(text[j]))
-                ++j;
-            if (endsToken(text, j)) {
-                const INT4 number = static_cast<INT4>(std::min<long>(std::strtol(text.c_str() + i + 1, nullptr, 10), 100000));
-                const INT4 kind = upper == 'K' ? ARG_CONSTANT : upper == 'C' ? ARG_COLUMN : ARG_MATRIX;
-                addArgument(kind, number, number);
-                i = j;
+    mGetStatementTextSpan();
+    const INT4 mode = S.iReaderMode;
+    if (mode >= READ_DATA_OWN && mode <= READ_DATA_SCANNED)
+        mTabsToBlanks(R.lineBuffer, std::min<INT4>(R.lineLength, sizeof R.lineBuffer));
+    g_grouping = Grouping{};
+    INT4 lastStarEnd = -1;
+    while (mGetErrorCount() == 0) {
+        INT4 cls = 0, type = 0;
+        char ch = ' ';
+        mScanArgument(cls, type, ch);
+        if (cls == TOKEN_VALUE && type == TOKEN_END)
+            break;
+        if (cls == TOKEN_CHARACTER) {
+            if (ch == mGetInputListSeparator())
+                continue;
+            if (ch == '*' && isDataMode()) {
+                if (R.scanPosition - 1 == lastStarEnd)
+                    mQueueMessage(kMsgAdjacentStars, NOTE_MSG);
+                lastStarEnd = R.scanPosition;
+                if (!storeValueToken(true))
+                    break;
                 continue;
             }
-        }
-        // A file name: quoted, or a plain word.
-        std::string name;
-        if (ch == '\'' || ch == '"') {
-            const std::size_t close = text.find(ch, i + 1);
-            if (close == std::string::npos) {
-                mQueueMessage(kMsgStrayQuote, ERROR_MSG);
-                break;
+            if (ch == '(') {
+                if (g_grouping.isVoid)
+                    continue;
+                if (g_grouping.depth >= 1) {
+                    g_grouping.makeVoid();
+                } else {
+                    ++g_grouping.counter;
+                    ++g_grouping.depth;
+                }
+                continue;
             }
-            name = text.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            std::size_t j = i;
-            while (j < text.size() && text[j] != ' ')
-                ++j;
-            name = text.substr(i, j - i);
-            i = j;
-        }
-        if (r.fileNameGiven || name.empty() || g_StatementState.iArgCount > 0) {
+            if (ch == ')') {
+                if (g_grouping.isVoid)
+                    continue;
+                if (--g_grouping.depth != 0)
+                    g_grouping.makeVoid();
+                continue;
+            }
             mPutErrorLine(26, "Extra text is not allowed.");
-            r.tokenKind = -1;
+            R.tokenKind = -1;
             break;
         }
-        mSetFileNameText(name.data(), static_cast<INT4>(std::min<std::size_t>(name.size(), 260)));
-        g_StatementState.iTextArgLength = r.fileNameLength;
+        if (type == TOKEN_MISSING) {
+            if (!storeValueToken(true))
+                break;
+            continue;
+        }
+        if (R.tokenKind < 0)
+            break;
+        if (!storeValueToken(false))
+            break;
+        const INT4 kind = mGetArgKind(S.iArgCount);
+        if (R.tokenKind == kTextTokenKind)
+            continue;
+        INT4 consumed = 0;
+        if (kind == ARG_CONSTANT || kind == ARG_COLUMN || kind == ARG_MATRIX)
+            mScanDashRange(consumed);
+        if (consumed == 0 && mGetErrorCount() == 0 && (kind == ARG_NUMBER || kind == ARG_CONSTANT))
+            mScanStartEnd();
+    }
+    if (g_grouping.depth != 0) {
+        for (INT4 n = 1; n <= S.iArgCount; ++n)
+            mSetArgAux(n, -1);
+    }
+    if (g_CommandAttributes.textAllowed == 0 && mode != READ_SAME_LINE && mGetErrorCount() == 0) {
+        for (INT4 n = 1; n <= S.iArgCount; ++n) {
+            if (argumentHoldsText(n)) {
+                mQueueMessage(kMsgTextNotAccepted, ERROR_MSG);
+                S.iStatementStatus = -1;
+                break;
+            }
+        }
     }
     mSetErrorCount(savedErrors + mGetErrorCount());
+}
+
+void mScanDashRange(INT4 &consumed) {
+    consumed = 0;
+    if (isDataMode())
+        return;
+    INT4 cls = 0, type = 0, kind = 0;
+    char ch = ' ';
+    double value = 0.0;
+    mPeekArgument(cls, type, ch, kind, value);
+    if (cls != TOKEN_CHARACTER || ch != '-')
+        return;
+    mScanArgument(cls, type, ch);
+    consumed = 1;
+    const INT4 first = mGetArgId(S.iArgCount);
+    const INT4 argKind = mGetArgKind(S.iArgCount);
+    const INT4 group = mGetArgAux(S.iArgCount);
+    mScanArgument(cls, type, ch);
+    if (cls == TOKEN_VALUE && R.tokenKind < 0 && type != TOKEN_END)
+        return; // the token's own error was reported
+    if (cls != TOKEN_VALUE || type != TOKEN_VARIABLE || R.tokenKind != argKind) {
+        mQueueMessage(kMsgInvalidThru, ERROR_MSG);
+        return;
+    }
+    const INT4 last = static_cast<INT4>(R.tokenValue);
+    const INT4 count = std::abs(last - first);
+    if (static_cast<int64_t>(S.iArgCount) + count > kArgumentLimit) {
+        mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
+        return;
+    }
+    const INT4 step = last >= first ? 1 : -1;
+    for (INT4 number = first + step; count > 0; number += step) {
+        addArgument(argKind, number, number, group);
+        if (number == last)
+            break;
+    }
+}
+
+void mScanStartEnd() {
+    if (isDataMode())
+        return;
+    INT4 cls = 0, type = 0, kind = 0;
+    char ch = ' ';
+    double peeked = 0.0;
+    mPeekArgument(cls, type, ch, kind, peeked);
+    if (cls != TOKEN_CHARACTER || ch != ':')
+        return;
+    mScanArgument(cls, type, ch);
+    const INT4 n = S.iArgCount;
+    if (argumentHoldsText(n)) {
+        mQueueMessage(kMsgExpectingNumbers, ERROR_MSG);
+        return;
+    }
+    double end = 0.0;
+    if (!readSequenceNumber(end, true))
+        return;
+    double increment = 1.0;
+    mPeekArgument(cls, type, ch, kind, peeked);
+    if (cls == TOKEN_CHARACTER && ch == '/') {
+        mScanArgument(cls, type, ch);
+        if (!readSequenceNumber(increment, false))
+            return;
+        increment = std::fabs(increment);
+    }
+    double start = mGetArgNumber(n);
+    if (mGetArgKind(n) == ARG_CONSTANT) {
+        start = mScanConstantValue(mGetArgId(n));
+        if (start == kEmptyMarker) {
+            mQueueMessage(kMsgUndefinedConstant, ERROR_MSG);
+            return;
+        }
+        mSetArgKind(n, ARG_NUMBER);
+        mSetArgNumber(n, start);
+    }
+    const double largest = std::max(std::fabs(start), std::fabs(end));
+    double distance = std::fabs(end - start);
+    if (increment <= largest * 1E-12) {
+        mQueueMessage(kMsgIncrementTooSmall, ERROR_MSG);
+        return;
+    }
+    if (distance > 0.0)
+        distance += largest * 1E-12;
+    const double steps = std::trunc(distance / increment);
+    if (!(steps <= kMaxSequenceLength) || S.iArgCount + steps > kArgumentLimit) {
+        mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
+        return;
+    }
+    const double direction = end >= start ? 1.0 : -1.0;
+    const INT4 group = mGetArgAux(n);
+    for (INT4 k = 1; k <= static_cast<INT4>(steps); ++k) {
+        const double value = start + k * increment * direction;
+        const double rounded = std::clamp(std::floor(value + 0.5), -2147483647.0, 2147483647.0);
+        addArgument(ARG_NUMBER, static_cast<INT4>(rounded), value, group);
+    }
+}
+
+void mReadQuotedItem(const INT4 &start, const INT4 &end, bool nameExpected, std::string &text) {
+    R.tokenKind = -1;
+    text.clear();
+    if (start < 1 || end <= start || end > static_cast<INT4>(sizeof R.lineBuffer))
+        return;
+    text.assign(R.lineBuffer + start, static_cast<std::size_t>(end - start - 1));
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
+        mQueueMessage(kMsgBlanksInQuotes, ERROR_MSG);
+        return;
+    }
+    const INT4 length = static_cast<INT4>(text.size());
+    if (length <= kMaxNameLength) {
+        INT4 number = 0;
+        const INT4 kind = mScanFindVariableName(text, number);
+        if (kind != 0) {
+            R.tokenKind = kind;
+            R.tokenValue = number;
+            if (S.iArgCount == 0 && wordIsOneOf({"EXEC", "JOUR", "RETR", "SAVE", "STOR", "OUTF"}))
+                mQueueMessage(kMsgFileIsVariable, ERROR_MSG);
+            return;
+        }
+    } else if (nameExpected) {
+        mQueueMessage(kMsgInvalidName, ERROR_MSG);
+        return;
+    }
+    if (nameExpected)
+        return;
+    if (S.iArgCount > 0 || R.fileNameGiven) {
+        mQueueMessage(kMsgImproperQuote, ERROR_MSG);
+        return;
+    }
+    if (wordIsOneOf({"NOJO", "NOOU", "NOPA", "PAPE"})) {
+        mQueueMessage(kMsgUnnecessaryArgs, NOTE_MSG);
+        R.fileNameGiven = false;
+        return;
+    }
+    if (wordIsOneOf({"TYPE", "DIR", "CHDI", "CD", "EXEC", "JOUR", "RETR", "SAVE", "STOR", "OUTF", "INSE", "READ",
+                     "SET", "WRIT"}) ||
+        length <= kMaxNameLength) {
+        takeFileName(text);
+        return;
+    }
+    mQueueMessage(kMsgInvalidName, ERROR_MSG);
+}
+
+void mReadQuotedName(INT4 &position, INT4 &result) {
+    result = 0;
+    if (S.iArgCount >= kArgumentLimit) {
+        mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
+        return;
+    }
+    const INT4 last = std::min<INT4>(R.lastNonBlank, sizeof R.lineBuffer);
+    INT4 open = std::max<INT4>(position, 1);
+    while (open <= last && R.lineBuffer[open - 1] != '\'')
+        ++open;
+    if (open > last) {
+        if (wordIsOneOf({"NOJO", "NOOU", "NOPA", "PAPE"}))
+            mQueueMessage(kMsgUnnecessaryArgs, NOTE_MSG);
+        else
+            mQueueMessage(kMsgStrayQuote, ERROR_MSG);
+        return;
+    }
+    INT4 close = open + 1;
+    while (close <= last && R.lineBuffer[close - 1] != '\'')
+        ++close;
+    if (close > last) {
+        mQueueMessage(kMsgStrayQuote, ERROR_MSG);
+        return;
+    }
+    position = close + 1;
+    if (close == open + 2 && R.lineBuffer[open] == '*') {
+        result = 1000;
+        return;
+    }
+    const INT4 errors = mGetErrorCount();
+    std::string text;
+    mReadQuotedItem(open, close, false, text);
+    if (mGetErrorCount() > errors)
+        return;
+    if (R.tokenKind > 0)
+        result = 1;
+    else if (R.tokenKind == 0)
+        result = 3;
+}
+
+INT4 mOpenFileFromText(const INT4 &textIndex) {
+    if (textIndex <= 0) {
+        R.fileNameGiven = false;
+        return 1;
+    }
+    const std::string text = mLoadTextFromWords(textIndex);
+    if (text.empty()) {
+        mPutErrorLine(26, "No characters in filename.");
+        return 0;
+    }
+    if (text.front() == ' ' || text.back() == ' ') {
+        mPutErrorLine(39, "Leading or trailing blanks in filename.");
+        return 0;
+    }
+    mSetFileNameText(text.data(), static_cast<INT4>(text.size()));
+    S.iTextArgLength = R.fileNameLength;
+    return 1;
 }

@@ -3,20 +3,37 @@
 #include "command/command_args.h"
 #include "command/ksx_message.h"
 #include "command/statement_state.h"
+#include "command/token_scanner.h"
+#include "session/output_line.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr INT4 kMsgTooFew = 8;         // "%2!d! is too few arguments."
-constexpr INT4 kMsgNotConstant = 16;   // "Argument is a column or matrix, but a constant was expected."
-constexpr INT4 kMsgMissingData = 50;   // "Improper use of missing data ..."
-constexpr INT4 kMsgUndefined = 52;     // "Undefined constant."
-constexpr INT4 kMsgNotInteger = 57;    // "Constant must be an integer."
-constexpr INT4 kMsgTooLarge = 64;      // "One or more arguments too large."
-constexpr INT4 kMsgTooSmall = 65;      // "One or more arguments too small."
+constexpr INT4 kMsgNoData = 3;          // "No data in column."
+constexpr INT4 kMsgIllegalCount = 4;    // "%2!d! is an illegal number of arguments."
+constexpr INT4 kMsgTooFew = 8;          // "%2!d! is too few arguments."
+constexpr INT4 kMsgNotColumn = 11;      // "Argument is a constant or matrix, but a column was expected."
+constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
+constexpr INT4 kMsgNotConstant = 16;    // "Argument is a column or matrix, but a constant was expected."
+constexpr INT4 kMsgMissingData = 50;    // "Improper use of missing data ..."
+constexpr INT4 kMsgUndefined = 52;      // "Undefined constant."
+constexpr INT4 kMsgNotInteger = 57;     // "Constant must be an integer."
+constexpr INT4 kMsgTooLarge = 64;       // "One or more arguments too large."
+constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
 constexpr double kIntegerLimit = 2147000000.0;
+
+INT4 rowsOf(INT4 kind, INT4 number) {
+    CmWorksheet *sheet = mGetCurrentWorksheet();
+    CmVariable *variable = sheet != nullptr ? sheet->mFindVariable(number, kind) : nullptr;
+    if (variable == nullptr || variable->cmVarData.mIsEmpty())
+        return 0;
+    return variable->cmVarData.mGetRowCt();
+}
 
 } // namespace
 
@@ -26,11 +43,15 @@ double mGetArgReal(const INT4 &n) {
         return 0.0;
     }
     switch (mGetArgKind(n)) {
-    case ARG_CONSTANT:
-        // Stored constants live in the worksheet, which holds none yet.
-        if (mGetSevereErrorCount() == 0)
-            mQueueMessage(kMsgUndefined, ERROR_MSG);
-        return 0.0;
+    case ARG_CONSTANT: {
+        const double value = mScanConstantValue(mGetArgId(n));
+        if (value == kEmptyMarker) {
+            if (mGetSevereErrorCount() == 0)
+                mQueueMessage(kMsgUndefined, ERROR_MSG);
+            return 0.0;
+        }
+        return value;
+    }
     case ARG_COLUMN:
     case ARG_MATRIX:
         mQueueMessage(kMsgNotConstant, ERROR_MSG);
@@ -38,6 +59,10 @@ double mGetArgReal(const INT4 &n) {
     default:
         return mGetArgNumber(n);
     }
+}
+
+double mGetArgRealAlias(const INT4 &n) {
+    return mGetArgReal(n);
 }
 
 INT4 mGetArgInteger(const INT4 &n) {
@@ -63,4 +88,50 @@ INT4 mGetArgInteger(const INT4 &n) {
         return 0;
     }
     return static_cast<INT4>(nearest);
+}
+
+void mRequireColumnArg(const INT4 &n) {
+    if (n < 1 || n > g_StatementState.iArgCount)
+        mQueueMessage(kMsgIllegalCount, ERROR_MSG);
+    else if (mGetArgKind(n) != ARG_COLUMN)
+        mQueueMessage(kMsgNotColumn, ERROR_MSG);
+}
+
+void mCheckColumnArgs(const INT4 &minimum, const INT4 &maximum) {
+    const INT4 count = g_StatementState.iArgCount;
+    if (count < minimum) {
+        mQueueMessage(kMsgTooFew, ERROR_MSG);
+        return;
+    }
+    if (count > maximum) {
+        mQueueMessage(kMsgIllegalCount, ERROR_MSG);
+        return;
+    }
+    for (INT4 n = 1; n <= count; ++n) {
+        if (mGetArgKind(n) != ARG_COLUMN) {
+            mQueueMessage(kMsgNotColumn, ERROR_MSG);
+            return;
+        }
+    }
+}
+
+void mCheckEqualLengths(INT4 &length, const INT4 &n, const INT4 *variables) {
+    length = 0;
+    if (n < 1 || variables == nullptr) {
+        mPutInternalError("FREEREAD", "417600");
+        return;
+    }
+    for (INT4 i = 0; i < n; ++i) {
+        const INT4 rows = rowsOf(variables[2 * i], variables[2 * i + 1]);
+        if (rows == 0) {
+            mQueueMessage(kMsgNoData, ERROR_MSG);
+            return;
+        }
+        if (i == 0)
+            length = rows;
+        else if (rows != length) {
+            mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+            return;
+        }
+    }
 }

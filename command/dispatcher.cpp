@@ -3,6 +3,7 @@
 #include "app/random.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
+#include "command/command_help.h"
 #include "command/dialog_commands.h"
 #include "command/ksx_message.h"
 #include "command/session_control.h"
@@ -36,7 +37,7 @@ constexpr INT4 kMsgNotAvailable = 48191; // "%1!s! is not available in this vers
 enum : INT4 {
     CMD_ALPH = 2, CMD_BASE = 7, CMD_BATC = 8, CMD_BRIE = 10, CMD_CONS = 17, CMD_CONS2 = 18,
     CMD_DAAA = 25, CMD_DUMP = 33, CMD_ECHO = 34, CMD_END = 36, CMD_ENDO = 37, CMD_EXEC = 39,
-    CMD_EXIT = 40, CMD_HEIG = 46, CMD_IW = 53, CMD_JOUR = 54, CMD_LC = 57, CMD_LOGL = 59,
+    CMD_EXIT = 40, CMD_HEIG = 46, CMD_HELP = 47, CMD_IW = 53, CMD_JOUR = 54, CMD_LC = 57, CMD_LOGL = 59,
     CMD_NEWP = 68, CMD_NEWS = 69, CMD_NOBR = 70, CMD_NOCO = 71, CMD_NOEC = 72, CMD_NOJO = 73,
     CMD_NOTE = 76, CMD_NRC = 77, CMD_OH = 79, CMD_OW = 82, CMD_QUIT = 90, CMD_REST = 95,
     CMD_STOP = 111, CMD_STOR = 112, CMD_SYS = 114, CMD_SYST = 115, CMD_TSHA = 120, CMD_UC = 125,
@@ -273,6 +274,9 @@ void dispatchSession(INT4 &result) {
         break;
     case CMD_NOJO:
         mExecNoJournal();
+        break;
+    case CMD_HELP:
+        mShowCommandHelp(0);
         break;
     default:
         if (number < 1 || number > kSessionCommandCount)

@@ -1,5 +1,7 @@
 #include "files/command_files.h"
 
+#include "command/argument_scanner.h"
+#include "command/command_args.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
 #include "session/output_line.h"
@@ -21,6 +23,8 @@ std::string g_startupPath;
 
 std::string fileName() {
     const FreeReadState &r = g_FreeReadState;
+    if (r.fileNameLength == 0)
+        mGetFileNameArgument();
     return std::string(r.fileNameText, static_cast<std::size_t>(std::max<INT4>(0, std::min<INT4>(r.fileNameLength, 260))));
 }
 
@@ -113,7 +117,11 @@ void mCloseCommandFiles(const INT4 &kind, const INT4 &journal) {
 }
 
 INT4 mGetFileNameArgument() {
-    return 0;
+    // The statement's first argument, when it is a quoted text, names the file.
+    if (g_StatementState.iArgCount < 1 || mGetArgKind(1) != ARG_NUMBER || mGetArgNumber(1) != kTextArgumentMarker)
+        return 0;
+    mOpenFileFromText(mGetArgId(1));
+    return 1;
 }
 
 INT4 mReadCommandFileLine(INT4 unit, std::string &text) {

@@ -1,0 +1,237 @@
+#include "command/command_help.h"
+
+#include "base/assert.h"
+#include "base/engine_text.h"
+#include "command/command_dictionary.h"
+#include "command/session_control.h"
+#include "command/statement_state.h"
+#include "host/help/help_service.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The help-topic table, in its order (the first of two equal keys wins).
+constexpr const char *kHelpKeys[] = {
+    "ABOR", "ABSO", "ACF",  "%ACF", "ACOS", "ADD",  "ANCO", "%ANO", "ANOV", "ANTI", "AOVO", "AREA", "ARIM", "ASIN",
+    "ATAN", "ATON", "AXIS", "%BCA", "%BAN", "BAR",  "BASE", "BATC", "BBDE", "BLOG", "BOX",  "%BOX", "BOXP", "BREA",
+    "BREG", "BRIE", "%BWC", "%BWS", "CA",   "CALL", "CCDE", "CCF",  "CCHA", "CD",   "CDF",  "CEIL", "CENT", "CHAR",
+    "CHIS", "CLUO", "CLUV", "CODE", "CONC", "CONN", "CONS", "CONT", "_CON", "CONV", "COPY", "CORR", "COS",  "COUN",
+    "COVA", "CPLO", "CTAB", "DATA", "DATE", "DEBU", "%DEC", "DEFA", "DEFI", "DEFT", "DEGR", "DELE", "%DES", "DESC",
+    "DIAG", "DIFF", "DIR",  "DISC", "DIVI", "DO",   "DOTP", "%DOT", "DSET", "DTYP", "E",    "ECHO", "EIGE", "ELSE",
+    "END",  "ENDD", "ENDI", "ENDL", "ENDM", "ENDW", "ERAS", "EVDE", "EWMA", "EXEC", "EXIT", "EXPO", "%FAC", "FACT",
+    "FDES", "FFAC", "%FFC", "FFDE", "%FFI", "%FFM", "FIGU", "%FIS", "%FIT", "FLOO", "FOOT", "%FOR", "FRAM", "FRIE",
+    "%GAG", "GAMM", "%GFI", "%GFM", "GLM",  "GMAC", "GOTO", "GPAU", "GPRI", "GPRO", "GRID", "GRID", "GSAV", "GSCA",
+    "GSTD", "GVIE", "HEIG", "HELP", "HIST", "ICHA", "IF",   "IGAM", "%IMR", "INDI", "INFO", "INSE", "%INT", "INTP",
+    "INVC", "INVE", "IW",   "JOUR", "KKCA", "KKNA", "KKSE", "KRUS", "KMEA", "LAG",  "LAYO", "%LDI", "%LDO", "LEGE",
+    "LET",  "LIGH", "LINE", "LNGA", "LOGE", "LOGT", "LOWE", "LPLO", "LREG", "LTAB", "LTES", "LVAL", "%MA",  "MACH",
+    "MACR", "%MAI", "MANN", "%MAR", "MARK", "MATR", "MAXI", "MAXI", "MCA",  "MCOL", "MCON", "MEAN", "MEDI", "MERG",
+    "%MES", "MFRE", "MINI", "MINI", "MISS", "%MIX", "MIXC", "MIXR", "MIXS", "MLAB", "MMAT", "MOOD", "MPLO", "MPOL",
+    "MRCH", "MRES", "MROP", "MTIT", "MTSP", "MTYP", "MULT", "%MUL", "N",    "NAME", "NEST", "NEW",  "NEWP", "NEXT",
+    "NLOG", "NMIS", "NOBR", "NOCO", "NODE", "NOEC", "NOFR", "NOJO", "NOLE", "NOTI", "NOOU", "NOPL", "%NOR", "NOSW",
+    "NOTE", "NPCH", "NSCO", "NTOA", "NUME", "OADE", "ODBC", "OH",   "OLOG", "ONET", "ONEW", "ONEZ", "OPTD", "OUTF",
+    "%OVE", "OW",   "PACF", "%PAC", "PAIR", "%PAN", "%PAR", "PARP", "PARS", "PAUS", "PBDE", "PCA",  "%PCA", "PCHA",
+    "PDF",  "PI",   "%PIE", "PLOT", "PLUG", "PLTX", "POLY", "PONE", "POWE", "%PRE", "PRIN", "PROB", "PROJ", "PTWO",
+    "%QQP", "RADI", "RAIS", "RAND", "RANG", "RANK", "%RCA", "RCHA", "RCOU", "%RCU", "READ", "REFE", "REGR", "%RES",
+    "REST", "RESU", "RETR", "RETU", "RLIN", "RMAX", "RMEA", "RMED", "RMIN", "RN",   "RNMI", "%ROB", "ROOT", "ROUN",
+    "%ROW", "RRAN", "RREG", "%RRU", "RSCO", "%RSI", "RSMO", "RSRE", "RSSQ", "RSSU", "RSTD", "RSUM", "RUNS", "%RXB",
+    "%RZO", "SAMP", "SAVE", "SCHA", "SCDE", "%SES", "SET",  "SIGN", "SIMP", "SIN",  "SINT", "SLDE", "SORT", "SPLI",
+    "SQRT", "SSQ",  "STAC", "STAT", "STDE", "STEM", "STEP", "STES", "STOP", "SUBS", "SUBT", "SUM",  "SURF", "SWAP",
+    "SYMB", "%SYM", "SYST", "TABL", "TALL", "TAN",  "TEXT", "TICK", "TINT", "TITL", "TPLO", "TRAC", "TRAN", "TRAN",
+    "%TRE", "TSET", "TSHA", "TSPL", "TTES", "TWOS", "TWOT", "TWOW", "TYPE", "UCHA", "UNST", "%VAR", "VASP", "VBOX",
+    "VFIE", "VORD", "VPOS", "VPRO", "VTAR", "VUP",  "%WBC", "%WCA", "WALS", "%WBC", "WDIF", "WHIL", "WIDT", "%WIN",
+    "WINT", "WOPE", "WORK", "WRIT", "WSAV", "%WSI", "WSLO", "WTES", "WTIT", "XBAR", "XDAC", "XDAD", "XDDE", "XDEX",
+    "XDGE", "XDRE", "%XRC", "%XSC", "YESN", "ZINT", "%ZMR", "%ZON", "ZTES", "_BOX", "_CCH", "_EWM", "_HIS", "_ICH",
+    "_MAC", "_MAI", "_MRC", "_NPC", "_PCH", "_PLO", "_RCH", "_SCH", "_TSP", "_UCH", "_XBA",
+};
+static_assert(std::size(kHelpKeys) == 417);
+
+// The graph subcommand words of the graphics check.
+constexpr const char *kGraphSubcommandWords[] = {
+    "%ANO", "%BAN", "%CAP", "%CON", "%CUS", "%IMR", "%NOR", "%PAN", "%PAR", "%SIX", "%WEI", "%XRC", "%XSC", "AREA",
+    "ASPE", "AXIS", "BAR",  "BOX",  "CLUS", "CONN", "CUMU", "CUTP", "D",    "DATA", "DAY",  "DECR", "DENS", "FIGU",
+    "FOOT", "FRAM", "FREQ", "GRID", "GSAV", "HH",   "HOUR", "I",    "INCR", "INDE", "JITT", "LINE", "M",    "MARG",
+    "MARK", "MIDP", "MINU", "MM",   "MONT", "NOFR", "NOJI", "NOSA", "PERC", "POLY", "PROJ", "Q",    "QUAR", "REFE",
+    "SAME", "SECO", "SLIM", "SS",   "STAC", "STAM", "STAR", "SYMB", "TDIS", "TEXT", "TICK", "TITL", "Y",    "YEAR",
+};
+static_assert(std::size(kGraphSubcommandWords) == 70);
+
+// Context ids of the command help file: the topic of HELP is fixed; the others follow the
+// table order.
+constexpr INT4 kFirstContextId = 6000;
+
+std::string padded(std::string_view word) {
+    std::string out(word.substr(0, 4));
+    out.resize(4, ' ');
+    return out;
+}
+
+bool isHelpWordChar(char c) {
+    return mIsCharAlphaNumeric(c) || c == '-' || c == '%';
+}
+
+// The next word of the request from `pos` (0-based in the line); empty after a "+".
+std::string nextWord(const char *line, INT4 width, INT4 &pos) {
+    while (pos < width && !isHelpWordChar(line[pos])) {
+        if (line[pos] == '+') {
+            pos = width;
+            return std::string();
+        }
+        ++pos;
+    }
+    std::string word;
+    while (pos < width && isHelpWordChar(line[pos])) {
+        if (word.size() < 4)
+            word += mToUpper(line[pos]);
+        ++pos;
+    }
+    return word;
+}
+
+void plainLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEnd();
+}
+
+void modeHint(const char *command, const char *mode) {
+    plainLine(std::string("Use the ") + command + " command to switch to " + mode + " Graphics before ");
+    plainLine("using this command or subcommand.");
+    plainLine("");
+}
+
+// Looks the word up in one graph table as if professional graphics were on or off.
+bool inGraphTable(const char *word, bool professional) {
+    std::memcpy(g_StatementState.szCommandWord, word, 4);
+    g_SessionControl.bProfessionalGraphics = professional ? 1 : 0;
+    INT4 attribute = 0;
+    return professional ? mLookupProGraphWord(attribute) : mLookupCharGraphWord(attribute);
+}
+
+} // namespace
+
+INT4 mFindHelpTopic(const char *key) {
+    if (key == nullptr)
+        return 0;
+    const std::string word = padded(std::string_view(key, strnlen(key, 4)));
+    if (word == "HELP")
+        return kHelpTopicOfHelp;
+    for (std::size_t i = 0; i < std::size(kHelpKeys); ++i)
+        if (padded(kHelpKeys[i]) == word)
+            return kFirstContextId + static_cast<INT4>(i);
+    return 0;
+}
+
+bool mFindGraphSubcommandWord(const char *word) {
+    const std::string w = padded(std::string_view(word, strnlen(word, 4)));
+    for (const char *entry : kGraphSubcommandWords)
+        if (padded(entry) == w)
+            return true;
+    return false;
+}
+
+std::string mBuildHelpKey() {
+    const FreeReadState &r = g_FreeReadState;
+    const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
+    const char *line = r.lineBuffer;
+    INT4 pos = 0;
+    while (pos < width && line[pos] == ' ')
+        ++pos;
+    pos += pos < width && (line[pos] == '?' || line[pos] == '\xBF') ? 1 : 4;
+    const std::string first = nextWord(line, width, pos);
+    const std::string second = nextWord(line, width, pos);
+    return padded(first) + padded(second);
+}
+
+void mCheckGraphicsWord(const char *word, std::string &key) {
+    StatementState savedState = g_StatementState;
+    const CommandAttributes savedAttributes = g_CommandAttributes;
+    const INT4 professional = g_SessionControl.bProfessionalGraphics;
+    const std::string w = padded(std::string_view(word, strnlen(word, 4)));
+
+    bool c = inGraphTable(w.c_str(), false);
+    bool p = inGraphTable(w.c_str(), true);
+    const bool g = p && (w == "GPRO" || w == "GSTD");
+    if (!c && !p)
+        p = mFindGraphSubcommandWord(w.c_str());
+    if (w == "CONT")
+        c = p = true;
+
+    g_StatementState = savedState;
+    g_CommandAttributes = savedAttributes;
+    g_SessionControl.bProfessionalGraphics = professional;
+
+    if (c && !p) {
+        if (professional != 0)
+            modeHint("GSTD", "Standard");
+    } else if (p && !c) {
+        if (professional == 0 && !g)
+            modeHint("GPRO", "Professional");
+    } else if (c && p && professional != 0) {
+        std::string variant(1, '_');
+        variant.append(w, 0, 3);
+        if (key.size() > 4)
+            variant.append(key, 4, std::string::npos);
+        key = std::move(variant);
+    }
+}
+
+void mShowCommandHelp(const INT4 &n) {
+    std::string key = mBuildHelpKey();
+    const std::string word = key.substr(0, 4);
+    if (word != "    ")
+        mCheckGraphicsWord(word.c_str(), key);
+    if (n > 0 && key == std::string(8, ' '))
+        key = "HELPINSU";
+    key.resize(8, ' ');
+    mShowHelpForKey(key.c_str(), 8);
+}
+
+void mShowHelpForKey(const char *key, const INT4 &length) {
+    const std::string text(key != nullptr ? std::string_view(key, strnlen(key, std::max<INT4>(length, 0))) : "");
+    host::HelpRequest request;
+    request.file = kCommandHelpFile;
+    request.command = host::HELP_CONTENTS;
+    if (!text.empty() && text[0] != ' ') {
+        const INT4 context = mFindHelpTopic(text.c_str());
+        if (context != 0) {
+            request.command = host::HELP_CONTEXT;
+            request.context = static_cast<uint32_t>(context);
+            request.key = padded(text);
+            while (!request.key.empty() && request.key.back() == ' ')
+                request.key.pop_back();
+            // A variant topic ("_PLO") is described under the word the user asked for.
+            if (request.key[0] == '_') {
+                const std::string requested = mBuildHelpKey().substr(0, 4);
+                request.word = requested;
+                while (!request.word.empty() && request.word.back() == ' ')
+                    request.word.pop_back();
+            }
+        }
+    }
+    for (const std::string &line : host::openHelp(request))
+        plainLine(line);
+}
+
+CmBriefSubcommand::CmBriefSubcommand() : i4Level(g_OutputState.iDetailLevel) {}
+
+bool CmBriefSubcommand::mProcess(const std::vector<BriefRequest> &subcommands) {
+    for (const BriefRequest &subcommand : subcommands) {
+        if (subcommand.name != "BRIEF")
+            continue;
+        bool valid = true;
+        if (subcommand.level >= 0 && subcommand.level <= 4)
+            i4Level = subcommand.level;
+        else
+            valid = mAssert("false", "Brief", __LINE__);
+        INT4 level = i4Level;
+        mSetBriefLevel(level);
+        if (!valid)
+            return false;
+    }
+    return true;
+}

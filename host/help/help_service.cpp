@@ -1,0 +1,82 @@
+#include "host/help/help_service.h"
+
+#include "host/sys/paths.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+
+namespace host {
+
+namespace {
+
+HelpViewer g_viewer;
+std::map<std::string, std::string> g_index;
+bool g_indexLoaded = false;
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char &c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Lines "WORD description"; blank lines and lines starting with "#" are skipped.
+bool load(const std::string &path) {
+    g_index.clear();
+    g_indexLoaded = true;
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t end = line.find(' ');
+        const std::string word = upper(line.substr(0, std::min<std::size_t>(end, 4)));
+        const std::size_t text = end == std::string::npos ? line.size() : line.find_first_not_of(' ', end);
+        g_index.emplace(word, text == std::string::npos ? std::string() : line.substr(text));
+    }
+    return true;
+}
+
+} // namespace
+
+void setHelpViewer(HelpViewer viewer) {
+    g_viewer = std::move(viewer);
+}
+
+bool openHelpIndex(const std::string &path) {
+    return load(path);
+}
+
+std::optional<std::string> helpIndexDescription(std::string_view key) {
+    if (!g_indexLoaded)
+        load(runtimeFilesDir() + "/" + std::string(kHelpIndexFile));
+    std::string word = upper(key);
+    while (!word.empty() && word.back() == ' ')
+        word.pop_back();
+    const auto it = g_index.find(word);
+    if (it == g_index.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> openHelp(const HelpRequest &request) {
+    if (g_viewer && g_viewer(request))
+        return {};
+    if (request.command != HELP_CONTEXT)
+        return {"Help contents: type HELP followed by a command name for its description."};
+    std::string key = request.key;
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    // A topic of a variant (such as "_PLO") is described under its command word.
+    std::optional<std::string> text = helpIndexDescription(request.word.empty() ? key : request.word);
+    std::vector<std::string> lines{"Help topic: " + key};
+    lines.push_back("  " + text.value_or(!key.empty() && key[0] == '%' ? "A subcommand of graphs." : "No description in the help index."));
+    return lines;
+}
+
+} // namespace host

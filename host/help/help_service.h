@@ -1,0 +1,42 @@
+// The help service: opens a topic or the contents of a help file. A window front end installs
+// a viewer; without one (the console) the service gives the lines to print instead: the topic
+// key and the command's one-line description from the help index "KSX13HLP.IDX", which the
+// build places beside the program. The help files themselves are not part of this system.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+inline constexpr std::string_view kHelpIndexFile = "KSX13HLP.IDX";
+
+// Help requests, by the values the system uses.
+enum : unsigned { HELP_CONTEXT = 0x1, HELP_CONTENTS = 0x3 };
+
+struct HelpRequest {
+    std::string file;     // the help file
+    unsigned command = 0; // HELP_CONTEXT or HELP_CONTENTS
+    uint32_t context = 0; // the topic's context id (HELP_CONTEXT)
+    std::string key;      // the topic key (up to 4 characters)
+    std::string word;     // the command word the topic describes, when it differs from the key
+};
+
+// Shows a request in a window; true when it was shown.
+using HelpViewer = std::function<bool(const HelpRequest &)>;
+// Installs a viewer; an empty function goes back to the console form.
+void setHelpViewer(HelpViewer viewer);
+
+// Opens the help. With a viewer the result is empty; otherwise it holds the lines to print.
+std::vector<std::string> openHelp(const HelpRequest &request);
+
+// The description of a key in the help index (compared in upper case); none when the key is
+// not in the index.
+std::optional<std::string> helpIndexDescription(std::string_view key);
+// Reads the index from `path` instead of the default place (tests); false when it is missing.
+bool openHelpIndex(const std::string &path);
+
+} // namespace host
