@@ -505,7 +505,7 @@ bool evaluateArgument(INT4 i) {
             const INT4 severe = mGetSevereErrorCount();
             mAllocColumnStorage(rows, out.id, 0, 0, g_CellStore);
             out.offset = mGetVarOffsetByRef(ARG_COLUMN, out.id);
-            if (mGetSevereErrorCount() == severe && rows > 0 && out.offset <= kGuardCells)
+            if (mGetSevereErrorCount() == severe && rows > 0 && out.offset < kGuardCells)
                 mQueueMessage(kMsgImpossible, ERROR_MSG); // no worksheet holds the column
             if (mGetSevereErrorCount() > severe)
                 return false;

@@ -482,7 +482,7 @@ void mGenerateRandomData() {
     for (INT4 i = 2; i <= k; ++i) {
         const INT4 column = g_CellStore.integer(St.argumentIds + i - 1);
         mAllocColumnStorage(n, column, 0, 0, g_CellStore);
-        if (mGetSevereErrorCount() == severe && mGetVarOffsetByRef(ARG_COLUMN, column) <= kGuardCells)
+        if (mGetSevereErrorCount() == severe && mGetVarOffsetByRef(ARG_COLUMN, column) < kGuardCells)
             mQueueMessage(kMsgImpossible, ERROR_MSG); // no worksheet holds the column
         if (mGetSevereErrorCount() > severe) {
             St.stopFlag = 1;

@@ -6,7 +6,9 @@
 #include "app/engine_reset.h"
 #include "app/random.h"
 #include "command/dispatcher.h"
+#include "command/ksx_message.h"
 #include "command/session_loop.h"
+#include "host/resource/strings.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
 #include "stats/dist/register.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,9 @@ namespace ksxtest {
 class DistSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // the message texts: the table built beside the program
+        if (const char *folder = std::getenv("KSX13_RESOURCES"))
+            host::openStringTable(std::string(folder) + "/KSX13.STR");
         mDeleteWorkBook();
         mResetEngineState();
         mClearCommandRegistry();
@@ -77,6 +83,8 @@ protected:
             if (!mRunSessionRound(done))
                 break;
         }
+        // the next round would write the last command's messages before reading on
+        mFlushMessages();
         mSessionView().mFlushPendingOutput();
         std::vector<std::string> out;
         for (INT4 i = first; i < mSessionView().lineCount(); ++i)
