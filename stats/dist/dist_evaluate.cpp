@@ -548,6 +548,13 @@ bool evaluateArgument(INT4 i) {
     return true;
 }
 
+void putColumnName(INT4 column) {
+    char field[32];
+    INT4 length = 0;
+    mFormatVarName(ARG_COLUMN, column, VARNAME_LEFT, field, sizeof field, length);
+    mLinePutText(std::string_view(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, sizeof field))));
+}
+
 void putHeader() {
     mEchoPendingCommand();
     mPutDistributionTitle();
@@ -724,9 +731,9 @@ void mPutDistributionTitle() {
         break;
     case DIST_DISCRETE:
         text("Discrete distribution using values in ");
-        mLinePutText(mGetVarNameString(ARG_COLUMN, P.valuesColumn, true).c_str());
+        putColumnName(P.valuesColumn);
         text(" and probabilities in ");
-        mLinePutText(mGetVarNameString(ARG_COLUMN, P.probsColumn, true).c_str());
+        putColumnName(P.probsColumn);
         break;
     case DIST_INTEGER:
         text("Discrete uniform on "), I(P.low), text(" to "), I(P.high);

@@ -53,6 +53,9 @@ protected:
 
     // Column c with the given values.
     static void setColumn(INT4 c, const std::vector<double> &values) {
+        // the errors of the last command would refuse the storage
+        mSetErrorCount(0);
+        mSetSevereErrorCount(0);
         mAllocColumnStorage(static_cast<INT4>(values.size()), c, 0, 0, g_CellStore);
         const INT4 at = mGetVarOffsetByRef(3, c);
         for (std::size_t r = 0; r < values.size(); ++r)
