@@ -23,7 +23,7 @@ void prepareCommand() {
     mDeleteWorkBook();
     mResetEngineState();
     mCreateDeditWindow();
-    DistCommandState &s = g_DistCommandState;
+    DistCommandState& s = g_DistCommandState;
     s = DistCommandState{};
     s.commandCode = DIST_RANDOM;
     s.distribution = DIST_NORMAL;
@@ -37,7 +37,7 @@ void prepareCommand() {
     mSetRandomBase(12345.0);
 }
 
-void BM_RandomNormalColumn(benchmark::State &state) {
+void BM_RandomNormalColumn(benchmark::State& state) {
     prepareCommand();
     mGenerateRandomData(); // the column's cells are committed once, as the vector's are
     for (auto _ : state) {
@@ -48,12 +48,12 @@ void BM_RandomNormalColumn(benchmark::State &state) {
 }
 BENCHMARK(BM_RandomNormalColumn)->Unit(benchmark::kMillisecond);
 
-void BM_StdNormalVector(benchmark::State &state) {
+void BM_StdNormalVector(benchmark::State& state) {
     std::mt19937_64 engine(12345);
     std::normal_distribution<double> normal;
     std::vector<double> values(kValues);
     for (auto _ : state) {
-        for (double &v : values)
+        for (double& v : values)
             v = normal(engine);
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();

@@ -60,19 +60,19 @@ struct DistCommandState {
 
 // The parameters of the distribution, read and checked by the executor before any evaluation.
 struct DistParameters {
-    double A = 0.0; // first shape or degrees-of-freedom parameter
-    double B = 0.0; // second parameter
-    double C = 0.0; // location (lower end of the continuous uniform)
-    double D = 1.0; // scale (width of the continuous uniform, mean of the exponential)
-    double E = 0.0; // noncentrality
+    double A = 0.0;           // first shape or degrees-of-freedom parameter
+    double B = 0.0;           // second parameter
+    double C = 0.0;           // location (lower end of the continuous uniform)
+    double D = 1.0;           // scale (width of the continuous uniform, mean of the exponential)
+    double E = 0.0;           // noncentrality
     INT4 N = 0, M = 0, n = 0; // hypergeometric population, successes in it, sample size
     INT4 once = 0;            // 1 once the first value of the command was evaluated
     // The discrete distributions' own numbers.
-    INT4 trials = 0;          // binomial n
-    double p = 0.0;           // binomial and Bernoulli p
-    double mu = 0.0;          // Poisson mean
-    INT4 low = 0, high = 0;   // discrete uniform ends
-    INT4 valuesColumn = 0;    // two-column distribution
+    INT4 trials = 0;        // binomial n
+    double p = 0.0;         // binomial and Bernoulli p
+    double mu = 0.0;        // Poisson mean
+    INT4 low = 0, high = 0; // discrete uniform ends
+    INT4 valuesColumn = 0;  // two-column distribution
     INT4 probsColumn = 0;
 };
 

@@ -21,32 +21,33 @@
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgument = 2;  // "Illegal argument."
-constexpr INT4 kMsgNoData = 3;           // "No data in column."
-constexpr INT4 kMsgIllegalCount = 4;     // "%2!d! is an illegal number of arguments."
-constexpr INT4 kMsgTooFew = 8;           // "%2!d! is too few arguments."
-constexpr INT4 kMsgUnequalLengths = 14;  // "Column lengths not equal."
-constexpr INT4 kMsgNotConstant = 16;     // "Argument is a column or matrix, but a constant was expected."
-constexpr INT4 kMsgNotEnoughData = 18;   // "Not enough data in column."
-constexpr INT4 kMsgImpossible = 24;      // "Completion of computation impossible."
-constexpr INT4 kMsgTooLarge = 64;        // "One or more arguments too large."
-constexpr INT4 kMsgTooSmall = 65;        // "One or more arguments too small."
-constexpr INT4 kMsgBadSequence = 66;     // "Illegal sequence of arguments."
-constexpr INT4 kMsgTooMany = 180;        // "%2!d! is too many arguments."
+constexpr INT4 kMsgIllegalArgument = 2; // "Illegal argument."
+constexpr INT4 kMsgNoData = 3;          // "No data in column."
+constexpr INT4 kMsgIllegalCount = 4;    // "%2!d! is an illegal number of arguments."
+constexpr INT4 kMsgTooFew = 8;          // "%2!d! is too few arguments."
+constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
+constexpr INT4 kMsgNotConstant = 16;    // "Argument is a column or matrix, but a constant was expected."
+constexpr INT4 kMsgNotEnoughData = 18;  // "Not enough data in column."
+constexpr INT4 kMsgImpossible = 24;     // "Completion of computation impossible."
+constexpr INT4 kMsgTooLarge = 64;       // "One or more arguments too large."
+constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
+constexpr INT4 kMsgBadSequence = 66;    // "Illegal sequence of arguments."
+constexpr INT4 kMsgTooMany = 180;       // "%2!d! is too many arguments."
 constexpr INT4 kMaxArguments = 100;
 constexpr INT4 kMaxSubcommandLines = 100;
 constexpr double kIntegerLimit = 2147000000.0;
 constexpr double kLargestExpArgument = 709.0;
 
 // The distribution words and the argument patterns their subcommand lines must follow.
-constexpr char kWords[] = "BETACAUCCHISLAPLEXPOEXTRF   GAMMLAMBLOGILOGNNORMSTUDT   UNIFWEIBBINODISCINTEPOISBTRIBERNHYPE";
-constexpr INT4 kCodes[] = {2218, 218, 1218, 218, 118, 218, 2318, 2218, 1318, 218, 218, 218,
-                           1218, 1218, 218, 2218, 2218, 2228, 2214, 1118, 1118, 1118, 3315};
+constexpr char kWords[] =
+    "BETACAUCCHISLAPLEXPOEXTRF   GAMMLAMBLOGILOGNNORMSTUDT   UNIFWEIBBINODISCINTEPOISBTRIBERNHYPE";
+constexpr INT4 kCodes[] = {2218, 218,  1218, 218,  118,  218,  2318, 2218, 1318, 218,  218, 218,
+                           1218, 1218, 218,  2218, 2218, 2228, 2214, 1118, 1118, 1118, 3315};
 constexpr INT4 kWordCount = 23;
 static_assert(sizeof kWords - 1 == 4 * kWordCount);
 
-DistCommandState &St = g_DistCommandState;
-DistParameters &P = g_DistParameters;
+DistCommandState& St = g_DistCommandState;
+DistParameters& P = g_DistParameters;
 
 void stop() {
     St.stopFlag = 1;
@@ -63,18 +64,18 @@ void errorLine(std::string_view text) {
 }
 
 bool interactiveTerminal() {
-    const OutputState &o = g_OutputState;
+    const OutputState& o = g_OutputState;
     return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
 }
 
 // The statement's last line ends with ";": subcommand lines follow.
 bool endsWithSemicolon() {
-    const FreeReadState &r = g_FreeReadState;
+    const FreeReadState& r = g_FreeReadState;
     const INT4 last = r.lastNonBlank;
     return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) && r.lineBuffer[last - 1] == ';';
 }
 
-bool commandIs(const char *word) {
+bool commandIs(const char* word) {
     return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
 }
 
@@ -252,7 +253,7 @@ void readSubcommands() {
 // ---- parameters ----
 
 // Argument j as a real; the missing value is out of range.
-bool real(INT4 j, double &value) {
+bool real(INT4 j, double& value) {
     const INT4 before = mGetErrorCount();
     value = mGetArgReal(j);
     if (mGetErrorCount() > before) {
@@ -266,7 +267,7 @@ bool real(INT4 j, double &value) {
     return true;
 }
 
-bool integer(INT4 j, INT4 &value) {
+bool integer(INT4 j, INT4& value) {
     const INT4 before = mGetErrorCount();
     value = mGetArgInteger(j);
     if (mGetErrorCount() > before) {
@@ -277,7 +278,7 @@ bool integer(INT4 j, INT4 &value) {
 }
 
 // Argument j as a shape or degrees of freedom, at least 1.0E-12.
-bool positive(INT4 j, double &value) {
+bool positive(INT4 j, double& value) {
     if (!real(j, value))
         return false;
     if (value < kDistEps) {
@@ -288,7 +289,7 @@ bool positive(INT4 j, double &value) {
 }
 
 // A probability strictly between 0 and 1.
-bool probability(INT4 j, double &value) {
+bool probability(INT4 j, double& value) {
     if (!real(j, value))
         return false;
     if (value <= 0.0) {
@@ -598,7 +599,7 @@ void mReadDistributionArguments() {
     St.distribution = DIST_NORMAL;
 }
 
-void mReadDistributionCommand(INT4 &) {
+void mReadDistributionCommand(INT4&) {
     mReadDistributionArguments();
     if (St.stopFlag != 0 || mGetErrorCount() > 0 || St.subcommandsGiven == 0)
         return;
@@ -614,7 +615,7 @@ void mReadDistributionParameters() {
     readParameters(St.distribution, St.subcommandArgCount);
 }
 
-void mCheckDistributionInputs(std::vector<INT4> &skip) {
+void mCheckDistributionInputs(std::vector<INT4>& skip) {
     const INT4 inputs = std::max<INT4>(St.valuePairCount, 1);
     skip.assign(static_cast<std::size_t>(inputs) + 1, 0);
     INT4 skipped = 0;
@@ -645,7 +646,7 @@ void mCheckDistributionInputs(std::vector<INT4> &skip) {
         stop();
 }
 
-void mExecuteDistributionCommand(INT4 &) {
+void mExecuteDistributionCommand(INT4&) {
     if (St.stopFlag != 0 || mGetErrorCount() > 0)
         return;
     mReadDistributionParameters();

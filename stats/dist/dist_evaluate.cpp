@@ -23,8 +23,9 @@
 
 namespace {
 
-constexpr INT4 kMsgImpossible = 24;  // "Completion of computation impossible."
-constexpr INT4 kMsgOutOfBounds = 26; // "Arithmetic fault, MISSING returned %5!d! times.  Value out of bounds."
+constexpr INT4 kMsgImpossible = 24; // "Completion of computation impossible."
+constexpr INT4 kMsgOutOfBounds =
+    26; // "Arithmetic fault, MISSING returned %5!d! times.  Value out of bounds."
 constexpr double kPrintThreshold = 5.0E-5;
 constexpr double kTableEnd = 0.99995;
 constexpr double kPrintsAsZero = 1.0E-7;
@@ -32,8 +33,8 @@ constexpr double kLargestExpArgument = 709.0;
 constexpr INT4 kPoissonTableSteps = 5000;
 constexpr double kIntegerLimit = 2147000000.0;
 
-DistCommandState &St = g_DistCommandState;
-DistParameters &P = g_DistParameters;
+DistCommandState& St = g_DistCommandState;
+DistParameters& P = g_DistParameters;
 
 bool isMissing(double x) {
     return x >= kMissingValue;
@@ -64,8 +65,8 @@ double cumulativePoisson(INT4 k) {
 }
 
 // The upper value k of an inverse with its cumulative probability, and the pair below it.
-void bracket(double k, double upperCdf, double lowerCdf, double &result, double &upperProb, double &lowerValue,
-             double &lowerProb) {
+void bracket(double k, double upperCdf, double lowerCdf, double& result, double& upperProb,
+             double& lowerValue, double& lowerProb) {
     result = k;
     upperProb = upperCdf;
     if (k >= 1.0 - kDistEps && lowerCdf >= 0.0) {
@@ -77,7 +78,7 @@ void bracket(double k, double upperCdf, double lowerCdf, double &result, double 
     }
 }
 
-void binomialValue(double x, double &result, double &upperProb, double &lowerValue, double &lowerProb) {
+void binomialValue(double x, double& result, double& upperProb, double& lowerValue, double& lowerProb) {
     const INT4 n = P.trials;
     switch (St.commandCode) {
     case DIST_CUMULATIVE:
@@ -115,7 +116,7 @@ void binomialValue(double x, double &result, double &upperProb, double &lowerVal
     }
 }
 
-void poissonValue(double x, double &result, double &upperProb, double &lowerValue, double &lowerProb) {
+void poissonValue(double x, double& result, double& upperProb, double& lowerValue, double& lowerProb) {
     const double mu = P.mu;
     switch (St.commandCode) {
     case DIST_CUMULATIVE:
@@ -407,7 +408,7 @@ struct Output {
     INT4 offset = 0;
 };
 
-void store(const Output &out, INT4 row, double value) {
+void store(const Output& out, INT4 row, double value) {
     if (out.kind == ARG_COLUMN)
         g_CellStore.setReal(out.offset + row, value);
     else if (out.kind == ARG_CONSTANT)
@@ -436,7 +437,7 @@ struct Hypergeometric {
     std::vector<double> result, upper, lower;
 };
 
-Hypergeometric hypergeometricValues(const std::vector<double> &x) {
+Hypergeometric hypergeometricValues(const std::vector<double>& x) {
     Hypergeometric h;
     const INT4 count = static_cast<INT4>(x.size());
     h.result.assign(x.size(), kMissingValue);
@@ -460,7 +461,7 @@ Hypergeometric hypergeometricValues(const std::vector<double> &x) {
 }
 
 // Evaluates one value; false when the evaluation stopped the command.
-double evaluate(double x, double &upperProb, double &lowerValue, double &lowerProb) {
+double evaluate(double x, double& upperProb, double& lowerValue, double& lowerProb) {
     double result = kMissingValue;
     upperProb = 0.0;
     lowerValue = kEmptyMarker;
@@ -552,7 +553,8 @@ void putColumnName(INT4 column) {
     char field[32];
     INT4 length = 0;
     mFormatVarName(ARG_COLUMN, column, VARNAME_LEFT, field, sizeof field, length);
-    mLinePutText(std::string_view(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, sizeof field))));
+    mLinePutText(
+        std::string_view(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, sizeof field))));
 }
 
 void putHeader() {
@@ -565,7 +567,8 @@ void putHeader() {
 
 // ---- discrete values ----
 
-void mDiscreteValue(const double &x, double &result, double &upperProb, double &lowerValue, double &lowerProb) {
+void mDiscreteValue(const double& x, double& result, double& upperProb, double& lowerValue,
+                    double& lowerProb) {
     switch (St.distribution) {
     case DIST_BINOMIAL:
         binomialValue(x, result, upperProb, lowerValue, lowerProb);
@@ -582,8 +585,8 @@ void mDiscreteValue(const double &x, double &result, double &upperProb, double &
     }
 }
 
-void mIntegerUniformValue(const double &x, double &result, double &upperProb, double &lowerValue,
-                          double &lowerProb) {
+void mIntegerUniformValue(const double& x, double& result, double& upperProb, double& lowerValue,
+                          double& lowerProb) {
     const double lo = P.low, hi = P.high;
     const double h = hi - lo + 1.0, w = 1.0 / h;
     switch (St.commandCode) {
@@ -620,7 +623,7 @@ void mIntegerUniformValue(const double &x, double &result, double &upperProb, do
     }
 }
 
-void mGivenDiscreteValue(const double &x, double &result) {
+void mGivenDiscreteValue(const double& x, double& result) {
     if (P.once == 0 || g_two.values.empty())
         loadTwoColumns();
     const std::size_t m = g_two.values.size();
@@ -640,8 +643,8 @@ void mGivenDiscreteValue(const double &x, double &result) {
     result = sum;
 }
 
-void mGivenDiscreteQuantile(const double &p, double &result, double &upperProb, double &lowerValue,
-                            double &lowerProb) {
+void mGivenDiscreteQuantile(const double& p, double& result, double& upperProb, double& lowerValue,
+                            double& lowerProb) {
     if (P.once == 0 || g_two.values.empty()) {
         loadTwoColumns();
         if (!orderTwoColumns()) {
@@ -654,7 +657,7 @@ void mGivenDiscreteQuantile(const double &p, double &result, double &upperProb, 
         result = kMissingValue;
         return;
     }
-    const std::vector<double> &s = g_two.ordered, &F = g_two.orderedCdf;
+    const std::vector<double>&s = g_two.ordered, &F = g_two.orderedCdf;
     if (p <= F[0]) {
         result = s[0];
         upperProb = F[0];
@@ -678,7 +681,7 @@ void mPutDistributionTitle() {
     const auto G = [](double x) { mLinePutGeneral(x, 0, 6); };
     const auto GI = [](double x) { mLinePutGeneralOrInteger(x, 0, 6); };
     const auto I = [](INT4 n) { mLinePutInteger(n, 0); };
-    const auto text = [](const char *t) { mLinePutText(t); };
+    const auto text = [](const char* t) { mLinePutText(t); };
     bool line = true;
     switch (St.distribution) {
     case DIST_BETA:
@@ -702,7 +705,8 @@ void mPutDistributionTitle() {
         text("Exponential with mean = "), G(P.D);
         break;
     case DIST_F:
-        text("F distribution with "), GI(P.A), text(" DF in numerator and "), GI(P.B), text(" DF in denominator");
+        text("F distribution with "), GI(P.A), text(" DF in numerator and "), GI(P.B),
+            text(" DF in denominator");
         if (P.E != 0.0) {
             mLineEnd();
             text("Noncentrality parameter "), mLinePutFitted(P.E, 0, 6);
@@ -755,7 +759,8 @@ void mPutDistributionTitle() {
 
 void mPutDistributionHeading() {
     if (St.commandCode == DIST_INVERSE)
-        mLinePutText(isDiscrete() ? "         x    P( X <= x )      " "        x    P( X <= x )"
+        mLinePutText(isDiscrete() ? "         x    P( X <= x )      "
+                                    "        x    P( X <= x )"
                                   : "P( X <= x )          x   ");
     else if (St.commandCode == DIST_DENSITY)
         mLinePutText(isDiscrete() ? "         x     P( X = x )" : "         x        f( x )");
@@ -786,7 +791,7 @@ void mPutDistributionTable() {
     }
 }
 
-void mEvaluateDistribution(const std::vector<INT4> &skip) {
+void mEvaluateDistribution(const std::vector<INT4>& skip) {
     if (St.valuePairCount < 0) {
         putHeader();
         mPutDistributionTable();

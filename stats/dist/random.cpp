@@ -35,8 +35,8 @@ constexpr double kGammaTailProb = 0.009572265;
 // The yield loop runs after this many stored values (it pumps at most every 100 ms anyway).
 constexpr INT4 kYieldEvery = 1024;
 
-DistCommandState &St = g_DistCommandState;
-DistParameters &P = g_DistParameters;
+DistCommandState& St = g_DistCommandState;
+DistParameters& P = g_DistParameters;
 
 double uniform() {
     INT4 unused = 0;
@@ -51,7 +51,7 @@ bool isMissing(double x) {
 constexpr double kFailed = -HUGE_VAL;
 
 // One polar pair of standard normal values.
-void polarPair(double &z1, double &z2) {
+void polarPair(double& z1, double& z2) {
     double b1 = 0.0, b2 = 0.0, s = 0.0;
     do {
         b1 = 2.0 * uniform() - 1.0;
@@ -128,7 +128,7 @@ double inversionValue(double u) {
     }
 }
 
-void fillByInversion(ColumnWriter &column) {
+void fillByInversion(ColumnWriter& column) {
     const double limit = (kTooLarge - P.C) / P.D;
     for (INT4 r = 1; r <= column.rows(); ++r) {
         const double x = inversionValue(uniform());
@@ -217,7 +217,7 @@ private:
     bool bc_ = false;
 };
 
-bool fillBetaFamily(ColumnWriter &column) {
+bool fillBetaFamily(ColumnWriter& column) {
     double a = P.A, b = P.B;
     if (St.distribution == DIST_F) {
         a = P.A / 2.0;
@@ -346,7 +346,8 @@ private:
         for (INT4 attempt = 0; attempt < kMaxRejectionAttempts; ++attempt) {
             if (uniform() <= kGammaTailProb) {
                 const double x = m_ * (1.0 - std::log(uniform()) / k_);
-                const double bound = r_ * (std::log(x / r_) + 2.0 - x / m_) + K_ - m_ - std::log(k_ * std::sqrt(c_) / m_);
+                const double bound =
+                    r_ * (std::log(x / r_) + 2.0 - x / m_) + K_ - m_ - std::log(k_ * std::sqrt(c_) / m_);
                 if (std::log(uniform()) <= bound)
                     return x;
                 continue;
@@ -375,7 +376,7 @@ private:
 
 // ---- normal and lognormal ----
 
-void fillNormal(ColumnWriter &column) {
+void fillNormal(ColumnWriter& column) {
     const bool lognormal = St.distribution == DIST_LOGNORMAL;
     const INT4 n = column.rows();
     for (INT4 r = 1; r <= n; r += 2) {
@@ -420,7 +421,8 @@ public:
             return successes;
         }
         case DIST_INTEGER: {
-            const double lo = std::round(static_cast<double>(P.low)), hi = std::round(static_cast<double>(P.high));
+            const double lo = std::round(static_cast<double>(P.low)),
+                         hi = std::round(static_cast<double>(P.high));
             return lo + std::floor(uniform() * (hi - lo + 1.0));
         }
         case DIST_POISSON: {
@@ -433,7 +435,8 @@ public:
         default: {
             const double u = uniform();
             const auto it = std::lower_bound(cumulative_.begin(), cumulative_.end(), u);
-            return it == cumulative_.end() ? values_.back() : values_[static_cast<std::size_t>(it - cumulative_.begin())];
+            return it == cumulative_.end() ? values_.back()
+                                           : values_[static_cast<std::size_t>(it - cumulative_.begin())];
         }
         }
     }
@@ -520,7 +523,8 @@ void mGenerateRandomData() {
         }
         if (!ok) {
             for (INT4 later = i + 1; later <= k; ++later)
-                ColumnWriter(mGetVarOffsetByRef(ARG_COLUMN, g_CellStore.integer(St.argumentIds + later - 1)), n)
+                ColumnWriter(mGetVarOffsetByRef(ARG_COLUMN, g_CellStore.integer(St.argumentIds + later - 1)),
+                             n)
                     .fillMissing(1);
             mQueueMessage(kMsgImpossible, ERROR_MSG);
             St.stopFlag = 1;

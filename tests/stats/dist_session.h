@@ -31,7 +31,7 @@ class DistSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // the message texts: the table built beside the program
-        if (const char *folder = std::getenv("KSX13_RESOURCES"))
+        if (const char* folder = std::getenv("KSX13_RESOURCES"))
             host::openStringTable(std::string(folder) + "/KSX13.STR");
         mDeleteWorkBook();
         mResetEngineState();
@@ -52,7 +52,7 @@ protected:
     }
 
     // Column c with the given values.
-    static void setColumn(INT4 c, const std::vector<double> &values) {
+    static void setColumn(INT4 c, const std::vector<double>& values) {
         // the errors of the last command would refuse the storage
         mSetErrorCount(0);
         mSetSevereErrorCount(0);
@@ -77,7 +77,7 @@ protected:
 
     // Types the lines (one command with its subcommand lines, or several commands) and runs
     // the session until they are used up; returns the session lines written meanwhile.
-    std::vector<std::string> run(const std::vector<std::string> &lines) {
+    std::vector<std::string> run(const std::vector<std::string>& lines) {
         pending_ = lines;
         next_ = 0;
         const INT4 first = mSessionView().lineCount();
@@ -95,9 +95,9 @@ protected:
         return out;
     }
 
-    static std::string joined(const std::vector<std::string> &lines) {
+    static std::string joined(const std::vector<std::string>& lines) {
         std::string text;
-        for (const std::string &l : lines)
+        for (const std::string& l : lines)
             text += l + "\n";
         return text;
     }

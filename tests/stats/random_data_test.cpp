@@ -14,9 +14,9 @@ using namespace ksxtest;
 namespace {
 
 struct Pin {
-    const char *base;
-    const char *rows;
-    const char *subcommand;
+    const char* base;
+    const char* rows;
+    const char* subcommand;
     std::vector<double> expected;
 };
 
@@ -27,8 +27,14 @@ const Pin kPins[] = {
     {"4242", "5", "BTRIALS .3", {1, 1, 1, 0, 0}},
     {"99", "4", "POISSON 3", {3, 1, 2, 4}},
     {"3", "4", "HYPERGEOMETRIC 20 7 5", {3, 0, 1, 1}},
-    {"777", "4", "UNIFORM 5 2", {3.4977022064267653, 4.9472392719620792, 3.8441200827796234, 2.9544809142385269}},
-    {"777", "4", "EXPONENTIAL 2", {1.3832329805642374, 8.081200881691041, 1.9075008033012892, 0.76592139942990001}},
+    {"777",
+     "4",
+     "UNIFORM 5 2",
+     {3.4977022064267653, 4.9472392719620792, 3.8441200827796234, 2.9544809142385269}},
+    {"777",
+     "4",
+     "EXPONENTIAL 2",
+     {1.3832329805642374, 8.081200881691041, 1.9075008033012892, 0.76592139942990001}},
     {"99", "3", "CHISQUARE 4", {2.8066743110175825, 2.4342895440402295, 3.9288435358787464}},
     {"5", "3", "GAMMA 0.5 2", {0.0037075853054550868, 0.34769909763708645, 0.055032347210349011}},
     {"5", "3", "GAMMA 6 1.5", {3.834142452583345, 5.5051169911112581, 7.4708890299916462}},
@@ -46,16 +52,18 @@ const Pin kPins[] = {
     {"6", "5", "DISCRETE C5 C6", {10, 30, 30, 30, 10}},
 };
 
-void expectValues(const std::vector<double> &actual, const std::vector<double> &expected, const std::string &what) {
+void expectValues(const std::vector<double>& actual, const std::vector<double>& expected,
+                  const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i]))) << what << " row " << i + 1;
+        EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i])))
+            << what << " row " << i + 1;
 }
 
 } // namespace
 
 TEST_F(DistSessionTest, DrawsAfterBaseFollowTheMethods) {
-    for (const Pin &pin : kPins) {
+    for (const Pin& pin : kPins) {
         setColumn(5, {10, 20, 30});
         setColumn(6, {0.1, 0.1, 0.2});
         run({std::string("BASE ") + pin.base, std::string("RANDOM ") + pin.rows + " C1;",
@@ -100,7 +108,7 @@ TEST_F(DistSessionTest, RejectionSamplerGivesUp) {
 TEST_F(DistSessionTest, RandomRefusals) {
     struct Case {
         std::vector<std::string> lines;
-        const char *text;
+        const char* text;
     };
     const Case cases[] = {
         {{"RANDOM 5"}, "1 is too few arguments."},
@@ -113,7 +121,7 @@ TEST_F(DistSessionTest, RandomRefusals) {
         {{"RANDOM 5 C1;", "INTEGER 3 3."}, "* ERROR *  * Subcommand parameter out of range"},
         {{"RANDOM 5 C5;", "DISCRETE C5 C6."}, "Illegal sequence of arguments."},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         setColumn(5, {10, 20, 30});
         setColumn(6, {0.1, 0.1, 0.2});
         const std::string out = joined(run(c.lines));
