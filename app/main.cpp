@@ -2,6 +2,7 @@
 // console; "--console" asks for it explicitly.
 #include "app/console.h"
 #include "app/release.h"
+#include "stats/dist/register.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,5 +14,6 @@ int main(int argc, char **argv) {
             return 0;
         }
     }
+    mRegisterDistributionCommands();
     return mRunConsoleSession();
 }

@@ -1,0 +1,667 @@
+// The command entry of CDF, PDF, INVCDF and RANDOM: the reader of the main line and the
+// distribution subcommands, the parameter checks and the executor.
+#include "stats/dist/dist_command.h"
+
+#include "command/argument_values.h"
+#include "command/command_args.h"
+#include "command/command_help.h"
+#include "command/ksx_message.h"
+#include "command/statement_state.h"
+#include "command/subcommand_reader.h"
+#include "numeric/dist_command_state.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr INT4 kMsgIllegalArgument = 2; // "Illegal argument."
+constexpr INT4 kMsgNoData = 3;          // "No data in column."
+constexpr INT4 kMsgIllegalCount = 4;    // "%2!d! is an illegal number of arguments."
+constexpr INT4 kMsgTooFew = 8;          // "%2!d! is too few arguments."
+constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
+constexpr INT4 kMsgNotConstant = 16;    // "Argument is a column or matrix, but a constant was expected."
+constexpr INT4 kMsgNotEnoughData = 18;  // "Not enough data in column."
+constexpr INT4 kMsgImpossible = 24;     // "Completion of computation impossible."
+constexpr INT4 kMsgTooLarge = 64;       // "One or more arguments too large."
+constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
+constexpr INT4 kMsgBadSequence = 66;    // "Illegal sequence of arguments."
+constexpr INT4 kMsgTooMany = 180;       // "%2!d! is too many arguments."
+constexpr INT4 kMaxArguments = 100;
+constexpr INT4 kMaxSubcommandLines = 100;
+constexpr double kIntegerLimit = 2147000000.0;
+constexpr double kLargestExpArgument = 709.0;
+
+// The distribution words and the argument patterns their subcommand lines must follow.
+constexpr char kWords[] =
+    "BETACAUCCHISLAPLEXPOEXTRF   GAMMLAMBLOGILOGNNORMSTUDT   UNIFWEIBBINODISCINTEPOISBTRIBERNHYPE";
+constexpr INT4 kCodes[] = {2218, 218,  1218, 218,  118,  218,  2318, 2218, 1318, 218,  218, 218,
+                           1218, 1218, 218,  2218, 2218, 2228, 2214, 1118, 1118, 1118, 3315};
+constexpr INT4 kWordCount = 23;
+static_assert(sizeof kWords - 1 == 4 * kWordCount);
+
+DistCommandState& St = g_DistCommandState;
+DistParameters& P = g_DistParameters;
+
+void stop() {
+    St.stopFlag = 1;
+}
+
+void fail(INT4 message) {
+    mQueueMessage(message, ERROR_MSG);
+    stop();
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+    stop();
+}
+
+bool interactiveTerminal() {
+    const OutputState& o = g_OutputState;
+    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
+}
+
+// The statement's last line ends with ";": subcommand lines follow.
+bool endsWithSemicolon() {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 last = r.lastNonBlank;
+    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) && r.lineBuffer[last - 1] == ';';
+}
+
+bool commandIs(const char* word) {
+    return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
+}
+
+INT4 codeOfCommand() {
+    if (commandIs("PDF "))
+        return DIST_DENSITY;
+    if (commandIs("INVC"))
+        return DIST_INVERSE;
+    if (commandIs("RAND"))
+        return DIST_RANDOM;
+    return DIST_CUMULATIVE;
+}
+
+// ---- main line ----
+
+// The kind checks of value pairs (steps of the main line with two or more arguments).
+void checkValuePairs(INT4 pairs) {
+    for (INT4 i = 1; i <= pairs; ++i) {
+        const INT4 in = mGetArgKind(i), out = mGetArgKind(pairs + i);
+        if (in > ARG_COLUMN || out > ARG_COLUMN) {
+            fail(kMsgNotConstant);
+            return;
+        }
+        bool ok = true;
+        if (in <= ARG_CONSTANT) {
+            ok = pairs > 1 ? out == ARG_CONSTANT : out == ARG_CONSTANT || out == ARG_COLUMN;
+        } else if (pairs > 1 || mGetRCRowCtByRef(ARG_COLUMN, mGetArgId(i)) > 1) {
+            ok = out == ARG_COLUMN;
+        } else {
+            ok = out == ARG_CONSTANT || out == ARG_COLUMN;
+        }
+        if (!ok) {
+            fail(kMsgBadSequence);
+            return;
+        }
+    }
+}
+
+void checkRandomArguments(INT4 k) {
+    if (mGetArgKind(1) > ARG_CONSTANT) {
+        fail(kMsgIllegalArgument);
+        return;
+    }
+    const INT4 before = mGetErrorCount();
+    const double rows = std::round(mGetArgReal(1));
+    if (mGetErrorCount() > before || !(rows >= 1.0) || rows > kIntegerLimit) {
+        fail(kMsgIllegalArgument);
+        return;
+    }
+    for (INT4 i = 2; i <= k; ++i) {
+        if (mGetArgKind(i) != ARG_COLUMN) {
+            fail(kMsgBadSequence);
+            return;
+        }
+    }
+}
+
+void pushArgumentAreas(INT4 k) {
+    mAllocWorkArea(k, WORK_INTEGER, St.argumentIds);
+    mAllocWorkArea(k, WORK_REAL, St.argumentValues);
+    mAllocWorkArea(k, WORK_INTEGER, St.argumentKinds);
+    if (mGetErrorCount() > 0) {
+        stop();
+        return;
+    }
+    for (INT4 i = 1; i <= k; ++i) {
+        const INT4 kind = mGetArgKind(i);
+        INT4 id = mGetArgId(i);
+        double value = mGetArgNumber(i);
+        if (St.commandCode == DIST_RANDOM && i == 1) {
+            value = std::round(mGetArgReal(1));
+            id = static_cast<INT4>(value);
+        }
+        g_CellStore.setInteger(St.argumentKinds + i - 1, kind);
+        g_CellStore.setInteger(St.argumentIds + i - 1, id);
+        g_CellStore.setReal(St.argumentValues + i - 1, value);
+    }
+}
+
+// ---- subcommands ----
+
+void keepSubcommandArguments() {
+    const INT4 count = g_StatementState.iArgCount;
+    St.subcommandArgCount = count;
+    St.subcommandKinds.assign(static_cast<std::size_t>(count), 0);
+    St.subcommandIds.assign(static_cast<std::size_t>(count), 0);
+    St.subcommandNumbers.assign(static_cast<std::size_t>(count), 0.0);
+    for (INT4 j = 1; j <= count; ++j) {
+        St.subcommandKinds[j - 1] = mGetArgKind(j);
+        St.subcommandIds[j - 1] = mGetArgId(j);
+        St.subcommandNumbers[j - 1] = mGetArgNumber(j);
+    }
+}
+
+void restoreSubcommandArguments() {
+    const INT4 count = St.subcommandArgCount;
+    for (INT4 j = 1; j <= count; ++j) {
+        mSetArgKind(j, St.subcommandKinds[j - 1]);
+        mSetArgId(j, St.subcommandIds[j - 1]);
+        mSetArgNumber(j, St.subcommandNumbers[j - 1]);
+    }
+    g_StatementState.iArgCount = count;
+}
+
+// A distribution line that the command refuses.
+bool refusedLine(INT4 dist, INT4 count) {
+    if (dist == DIST_UNIFORM && count == 1)
+        return true;
+    return (dist == DIST_BERNOULLI_TRIALS || dist == DIST_BERNOULLI) && St.commandCode != DIST_RANDOM;
+}
+
+// After a rejected line: at the keyboard the user may type the subcommand again; elsewhere the
+// command stops. True when the reader goes on.
+bool afterRejectedLine(INT4 message) {
+    stop();
+    if (interactiveTerminal())
+        return true;
+    mQueueMessage(message, ERROR_MSG);
+    return false;
+}
+
+void readSubcommands() {
+    INT4 accepted = 0;
+    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
+        if (keyword == SUBC_ABORT) {
+            stop();
+            return;
+        }
+        if (ended != 0) { // the subcommand reader refused the line's arguments
+            if (!afterRejectedLine(0))
+                return;
+            continue;
+        }
+        if (keyword == SUBC_IGNORED)
+            continue;
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            if (mIsSubcommandListEnded() != 0) {
+                stop();
+                return;
+            }
+            continue;
+        }
+        if (keyword >= SUBC_FIRST_KEYWORD) {
+            const INT4 dist = keyword - SUBC_FIRST_KEYWORD + 1;
+            const INT4 count = g_StatementState.iArgCount;
+            if (refusedLine(dist, count)) {
+                mPutErrorLine(44, " * Subcommand in error -- subcommand ignored");
+                if (!afterRejectedLine(kMsgImpossible))
+                    return;
+                continue;
+            }
+            St.distribution = dist;
+            St.stopFlag = 0;
+            keepSubcommandArguments();
+            ++accepted;
+        }
+        if (keyword == SUBC_END || last != 0)
+            break;
+    }
+    if (St.stopFlag != 0)
+        return;
+    if (St.argumentCount <= 0 && !(St.distribution >= DIST_BINOMIAL && St.distribution <= DIST_BERNOULLI)) {
+        errorLine("No arguments on main command line.");
+        return;
+    }
+    if (accepted > 1) {
+        mLinePutText("Invalid sequence of subcommands; all except last subcommand ignored");
+        mLineEnd();
+    }
+}
+
+// ---- parameters ----
+
+// Argument j as a real; the missing value is out of range.
+bool real(INT4 j, double& value) {
+    const INT4 before = mGetErrorCount();
+    value = mGetArgReal(j);
+    if (mGetErrorCount() > before) {
+        stop();
+        return false;
+    }
+    if (std::fabs(value - kMissingValue) <= kDistEps) {
+        errorLine(" * Subcommand parameter out of range");
+        return false;
+    }
+    return true;
+}
+
+bool integer(INT4 j, INT4& value) {
+    const INT4 before = mGetErrorCount();
+    value = mGetArgInteger(j);
+    if (mGetErrorCount() > before) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+// Argument j as a shape or degrees of freedom, at least 1.0E-12.
+bool positive(INT4 j, double& value) {
+    if (!real(j, value))
+        return false;
+    if (value < kDistEps) {
+        fail(kMsgTooSmall);
+        return false;
+    }
+    return true;
+}
+
+// A probability strictly between 0 and 1.
+bool probability(INT4 j, double& value) {
+    if (!real(j, value))
+        return false;
+    if (value <= 0.0) {
+        fail(kMsgTooSmall);
+        return false;
+    }
+    if (value >= 1.0) {
+        fail(kMsgTooLarge);
+        return false;
+    }
+    return true;
+}
+
+// The noncentrality as argument j, accepted by the cumulative and inverse commands only.
+bool noncentrality(INT4 j, bool chiSquareOrF) {
+    if (St.commandCode != DIST_CUMULATIVE && St.commandCode != DIST_INVERSE) {
+        fail(kMsgTooMany);
+        return false;
+    }
+    if (!real(j, P.E))
+        return false;
+    if (chiSquareOrF) {
+        if (P.E < 0.0) {
+            fail(kMsgTooSmall);
+            return false;
+        }
+        if (P.E > 2.0 * kIntegerLimit) {
+            fail(kMsgTooLarge);
+            return false;
+        }
+    } else if (std::fabs(P.E) > std::sqrt(2.0 * kIntegerLimit)) {
+        fail(kMsgTooLarge);
+        return false;
+    }
+    return true;
+}
+
+// Location and scale from arguments first..count; a single one is the scale when scaleOnly.
+bool locationScale(INT4 first, INT4 count, bool scaleOnly) {
+    const INT4 left = count - first + 1;
+    if (left >= 2) {
+        if (!real(first + 1, P.D))
+            return false;
+        if (P.D < kDistEps) {
+            fail(kMsgTooSmall);
+            return false;
+        }
+        return real(first, P.C);
+    }
+    if (left == 1) {
+        if (!scaleOnly)
+            return real(first, P.C);
+        if (!real(first, P.D))
+            return false;
+        P.C = 0.0;
+        if (P.D < kDistEps) {
+            fail(kMsgTooSmall);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readUniformEnds(INT4 count) {
+    if (count < 2)
+        return true;
+    double a = 0.0, b = 0.0;
+    if (!real(1, a) || !real(2, b))
+        return false;
+    if (std::fabs(a - b) < kDistEps) {
+        errorLine(" * Subcommand parameter out of range");
+        return false;
+    }
+    P.C = std::min(a, b);
+    P.D = std::fabs(a - b);
+    return true;
+}
+
+// True when column `column` is one of the main line's output columns.
+bool isOutputColumn(INT4 column) {
+    const INT4 k = St.argumentCount;
+    const INT4 first = St.commandCode == DIST_RANDOM ? 2 : St.valuePairCount + 1;
+    if (St.commandCode != DIST_RANDOM && St.valuePairCount <= 0)
+        return false;
+    for (INT4 i = first; i <= k; ++i)
+        if (g_CellStore.integer(St.argumentKinds + i - 1) == ARG_COLUMN &&
+            g_CellStore.integer(St.argumentIds + i - 1) == column)
+            return true;
+    return false;
+}
+
+bool readTwoColumns() {
+    const INT4 values = mGetArgId(1), probs = mGetArgId(2);
+    const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, values);
+    if (rows <= 1) {
+        fail(kMsgNotEnoughData);
+        return false;
+    }
+    const INT4 probRows = mGetRCRowCtByRef(ARG_COLUMN, probs);
+    const INT4 valuesAt = mGetVarOffsetByRef(ARG_COLUMN, values);
+    const INT4 probsAt = mGetVarOffsetByRef(ARG_COLUMN, probs);
+    for (INT4 r = 1; r <= rows; ++r)
+        if (g_CellStore.real(valuesAt + r) >= kMissingValue) {
+            errorLine(" * Subcommand parameter out of range");
+            return false;
+        }
+    for (INT4 r = 1; r <= probRows; ++r)
+        if (g_CellStore.real(probsAt + r) >= kMissingValue) {
+            errorLine(" * Subcommand parameter out of range");
+            return false;
+        }
+    if (rows != probRows) {
+        fail(kMsgUnequalLengths);
+        return false;
+    }
+    double sum = 0.0;
+    for (INT4 r = 1; r <= rows; ++r) {
+        const double q = g_CellStore.real(probsAt + r);
+        if (q < 0.0) {
+            fail(kMsgTooSmall);
+            return false;
+        }
+        if (q > 1.0 - kDistEps) {
+            fail(kMsgTooLarge);
+            return false;
+        }
+        sum += q;
+    }
+    if (St.commandCode != DIST_RANDOM && !(sum > 0.99995 && sum < 1.00005)) {
+        errorLine(" * Subcommand parameter out of range");
+        return false;
+    }
+    if (isOutputColumn(values) || isOutputColumn(probs)) {
+        fail(kMsgBadSequence);
+        return false;
+    }
+    P.valuesColumn = values;
+    P.probsColumn = probs;
+    return true;
+}
+
+bool readParameters(INT4 dist, INT4 count) {
+    switch (dist) {
+    case DIST_BETA:
+        return positive(2, P.B) && positive(1, P.A);
+    case DIST_CHI_SQUARE:
+    case DIST_STUDENT:
+    case DIST_T:
+        P.E = 0.0;
+        if (count == 2 && !noncentrality(2, dist == DIST_CHI_SQUARE))
+            return false;
+        return positive(1, P.A);
+    case DIST_F:
+        P.E = 0.0;
+        if (count == 3 && !noncentrality(3, true))
+            return false;
+        return positive(2, P.B) && positive(1, P.A);
+    case DIST_GAMMA:
+    case DIST_WEIBULL:
+        return positive(1, P.A) && locationScale(2, count, true);
+    case DIST_LAMBDA:
+        return real(1, P.A) && locationScale(2, count, false);
+    case DIST_EXPONENTIAL:
+        return locationScale(1, count, true);
+    case DIST_CAUCHY:
+    case DIST_LAPLACE:
+    case DIST_EXTREME_VALUE:
+    case DIST_LOGISTIC:
+    case DIST_NORMAL:
+        return locationScale(1, count, false);
+    case DIST_LOGNORMAL:
+        if (!locationScale(1, count, false))
+            return false;
+        P.A = P.C;
+        P.B = P.D;
+        P.C = 0.0;
+        P.D = 1.0;
+        return true;
+    case DIST_UNIFORM:
+        return readUniformEnds(count);
+    case DIST_BINOMIAL:
+        if (!integer(1, P.trials))
+            return false;
+        if (P.trials <= 0) {
+            fail(kMsgTooSmall);
+            return false;
+        }
+        return probability(2, P.p);
+    case DIST_BERNOULLI_TRIALS:
+    case DIST_BERNOULLI:
+        P.trials = 1;
+        return probability(1, P.p);
+    case DIST_POISSON:
+        if (!real(1, P.mu))
+            return false;
+        if (P.mu <= 0.0) {
+            fail(kMsgTooSmall);
+            return false;
+        }
+        if (P.mu > kLargestExpArgument) {
+            fail(kMsgTooLarge);
+            return false;
+        }
+        return true;
+    case DIST_INTEGER:
+        if (!integer(1, P.low) || !integer(2, P.high))
+            return false;
+        if (P.low >= P.high) {
+            errorLine(" * Subcommand parameter out of range");
+            return false;
+        }
+        return true;
+    case DIST_HYPERGEOMETRIC:
+        if (!integer(1, P.N) || !integer(2, P.M) || !integer(3, P.n))
+            return false;
+        if (P.N <= 0) {
+            fail(kMsgTooSmall);
+            return false;
+        }
+        if (P.M > P.N || P.n > P.N) {
+            fail(kMsgBadSequence);
+            return false;
+        }
+        return true;
+    case DIST_DISCRETE:
+        return readTwoColumns();
+    default:
+        mPutInternalError("CDF     ", "100100");
+        stop();
+        return false;
+    }
+}
+
+// ---- inputs ----
+
+// The usable values of input argument i: false when it holds none.
+bool inputUsable(INT4 i) {
+    const INT4 kind = g_CellStore.integer(St.argumentKinds + i - 1);
+    const INT4 id = g_CellStore.integer(St.argumentIds + i - 1);
+    if (kind == ARG_COLUMN) {
+        const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, id);
+        if (rows <= 0)
+            return false;
+        const INT4 at = mGetVarOffsetByRef(ARG_COLUMN, id);
+        for (INT4 r = 1; r <= rows; ++r)
+            if (g_CellStore.real(at + r) < kMissingValue)
+                return true;
+        return false;
+    }
+    double value = g_CellStore.real(St.argumentValues + i - 1);
+    if (kind == ARG_CONSTANT && mGetConstantByRef(id, value) == 0)
+        return false;
+    return value > kEmptyMarker && value != kMissingValue;
+}
+
+INT4 inputRows(INT4 i) {
+    const INT4 kind = g_CellStore.integer(St.argumentKinds + i - 1);
+    return kind == ARG_COLUMN ? mGetRCRowCtByRef(ARG_COLUMN, g_CellStore.integer(St.argumentIds + i - 1)) : 1;
+}
+
+} // namespace
+
+// ---- entries ----
+
+void mReadDistributionArguments() {
+    const INT4 k = g_StatementState.iArgCount;
+    St = DistCommandState{};
+    St.commandCode = codeOfCommand();
+    St.argumentCount = k;
+    mSetSeverityLevel(ERROR_MSG);
+    const bool semicolon = endsWithSemicolon();
+    if (St.commandCode == DIST_RANDOM && k < 2) {
+        fail(kMsgTooFew);
+        return;
+    }
+    if (k <= 0) {
+        if (!semicolon || St.commandCode == DIST_INVERSE) {
+            fail(kMsgTooFew);
+            return;
+        }
+    } else if (St.commandCode == DIST_RANDOM) {
+        checkRandomArguments(k);
+        St.valuePairCount = k;
+    } else if (k > kMaxArguments) {
+        fail(kMsgIllegalCount);
+    } else if (k == 1) {
+        mImportantOutput();
+        mSetSeverityLevel(ERROR_GRADE_MSG);
+        if (mGetArgKind(1) > ARG_COLUMN)
+            fail(kMsgNotConstant);
+        St.valuePairCount = 0;
+    } else if (k % 2 != 0) {
+        fail(kMsgIllegalCount);
+    } else {
+        St.valuePairCount = k / 2;
+        checkValuePairs(St.valuePairCount);
+    }
+    if (St.stopFlag != 0)
+        return;
+    if (k > 0)
+        pushArgumentAreas(k);
+    if (mGetErrorCount() > 0) {
+        stop();
+        return;
+    }
+    St.subcommandsGiven = semicolon ? 1 : 0;
+    St.distribution = DIST_NORMAL;
+}
+
+void mReadDistributionCommand(INT4&) {
+    mReadDistributionArguments();
+    if (St.stopFlag != 0 || mGetErrorCount() > 0 || St.subcommandsGiven == 0)
+        return;
+    readSubcommands();
+}
+
+void mReadDistributionParameters() {
+    P = DistParameters{};
+    if (St.subcommandArgCount == 0 && St.distribution == DIST_NORMAL)
+        return;
+    restoreSubcommandArguments();
+    mSetSeverityLevel(ERROR_MSG);
+    readParameters(St.distribution, St.subcommandArgCount);
+}
+
+void mCheckDistributionInputs(std::vector<INT4>& skip) {
+    const INT4 inputs = std::max<INT4>(St.valuePairCount, 1);
+    skip.assign(static_cast<std::size_t>(inputs) + 1, 0);
+    INT4 skipped = 0;
+    int64_t cells = 0;
+    for (INT4 i = 1; i <= inputs; ++i) {
+        if (!inputUsable(i)) {
+            skip[static_cast<std::size_t>(i)] = 1;
+            ++skipped;
+        } else if (St.valuePairCount > 0) {
+            cells += inputRows(i);
+        }
+    }
+    if (skipped == inputs) {
+        fail(kMsgNoData);
+        return;
+    }
+    if (skipped > 0) {
+        mLinePutText(" *");
+        mLinePutInteger(skipped, 4);
+        mLinePutText(" Improper column(s) or constant(s); ");
+        mLinePutText("argument(s) skipped");
+        mLineEnd();
+        mLineEnd();
+    }
+    const INT4 severe = mGetSevereErrorCount();
+    mReserveWorkCells(static_cast<INT4>(std::min<int64_t>(cells, kCellLimit)));
+    if (mGetSevereErrorCount() > severe)
+        stop();
+}
+
+void mExecuteDistributionCommand(INT4&) {
+    if (St.stopFlag != 0 || mGetErrorCount() > 0)
+        return;
+    mReadDistributionParameters();
+    if (St.stopFlag != 0)
+        return;
+    P.once = 0;
+    if (St.commandCode == DIST_RANDOM) {
+        mGenerateRandomData();
+        return;
+    }
+    std::vector<INT4> skip(2, 0);
+    if (St.valuePairCount >= 0) {
+        mCheckDistributionInputs(skip);
+        if (St.stopFlag != 0)
+            return;
+    }
+    mEvaluateDistribution(skip);
+}
