@@ -13,6 +13,7 @@
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
+#include "numeric/model_storage.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
 #include "session/output_line.h"
@@ -50,6 +51,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetMacroState();
     mInitTestDefaults();
     mResetFitTolerances();
+    mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
     g_OutputState = OutputState{};
