@@ -1,0 +1,17 @@
+// The data entry and calculation commands and their places in the dispatcher.
+#include "data/register_data_commands.h"
+
+#include "command/dispatcher.h"
+#include "data/let/let_command.h"
+
+namespace {
+
+// Group-2 command numbers.
+enum : INT4 { CMD_LET = 58 };
+constexpr INT4 kSessionGroup = 2;
+
+} // namespace
+
+void mRegisterDataCommands() {
+    mRegisterCommand(kSessionGroup, CMD_LET, {mExecuteLetCommand, nullptr});
+}
