@@ -1,0 +1,265 @@
+// The LET workspace over the current worksheet.
+#include "data/let/let_worksheet_workspace.h"
+
+#include "app/text_compare.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/display_format.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr INT4 kConstantKind = 2;
+constexpr INT4 kColumnKind = 3;
+constexpr INT4 kMatrixKind = 4;
+constexpr INT4 kMaxText = 80;
+
+CmVariable* findVariable(INT4 kind, INT4 n) {
+    return g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mFindVariable(n, kind) : nullptr;
+}
+
+CmVariable* variable(INT4 kind, INT4 n) {
+    return g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mGetVariable(n, kind) : nullptr;
+}
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool wholeNumbers(const double* values, INT4 count) {
+    for (INT4 i = 0; i < count; ++i)
+        if (values[i] != kMissingValue && std::fabs(values[i] - std::round(values[i])) > 1E-12)
+            return false;
+    return true;
+}
+
+} // namespace
+
+LetWorksheetWorkspace::~LetWorksheetWorkspace() {
+    finish();
+}
+
+void LetWorksheetWorkspace::finish() {
+    if (pendingColumn_ == 0)
+        return;
+    const INT4 n = pendingColumn_;
+    pendingColumn_ = 0;
+    const INT4 rows = static_cast<INT4>(pending_.size());
+    const INT4 offset = mGetVarOffset(kColumnKind, n);
+    if (offset > 0 && mGetRCRowCt(kColumnKind, n) == rows && mGetRCCharCt(kColumnKind, n) == 0) {
+        for (INT4 r = 0; r < rows; ++r)
+            g_CellStore.setReal(offset + r + 1, pending_[static_cast<std::size_t>(r)]);
+    } else {
+        for (INT4 r = 0; r < rows; ++r)
+            mSetNumericCell(n, r + 1, pending_[static_cast<std::size_t>(r)]);
+    }
+    pending_.clear();
+    forget(n);
+    noteColumnChanged(n);
+}
+
+INT4 LetWorksheetWorkspace::columnRows(INT4 n) const {
+    if (n < 1 || n > 4000)
+        return 0;
+    if (n == pendingColumn_)
+        return static_cast<INT4>(pending_.size());
+    return mGetRCRowCt(kColumnKind, n);
+}
+
+INT4 LetWorksheetWorkspace::columnWidth(INT4 n) const {
+    return n < 1 || n > 4000 || n == pendingColumn_ ? 0 : mGetRCCharCt(kColumnKind, n);
+}
+
+const double* LetWorksheetWorkspace::columnNumbers(INT4 n) const {
+    if (n == pendingColumn_)
+        return pending_.data();
+    auto it = cache_.find(n);
+    if (it == cache_.end()) {
+        std::vector<double> values(static_cast<std::size_t>(columnRows(n)));
+        for (INT4 r = 1; r <= static_cast<INT4>(values.size()); ++r)
+            values[static_cast<std::size_t>(r - 1)] = mGetNumericCell(n, r);
+        it = cache_.emplace(n, std::move(values)).first;
+    }
+    return it->second.data();
+}
+
+std::string LetWorksheetWorkspace::columnText(INT4 n, INT4 row) const {
+    char buffer[kMaxText + 1] = {};
+    mGetAlphaCell(n, row, 0, buffer, sizeof buffer);
+    std::string text(buffer);
+    text.resize(static_cast<std::size_t>(std::max<INT4>(columnWidth(n), 1)), ' ');
+    return text;
+}
+
+LetConstantValue LetWorksheetWorkspace::constant(INT4 k) const {
+    LetConstantValue value;
+    if (k < 1 || k > 1000)
+        return value;
+    if (mGetRCCharCt(kConstantKind, k) > 0) {
+        char buffer[kMaxText + 41] = {};
+        if (mGetAlphaConstant(k, sizeof buffer - 1, buffer) != 0) {
+            value.state = LetConstantValue::TEXT;
+            value.text = trimmed(buffer);
+        }
+        return value;
+    }
+    double number = 0.0;
+    if (mGetConstant(k, &number) != 0) {
+        value.state = LetConstantValue::NUMBER;
+        value.number = number;
+    }
+    return value;
+}
+
+INT4 LetWorksheetWorkspace::findName(std::string_view name, INT4& number) const {
+    const std::string text(name);
+    INT4 kind = 0;
+    INT4 found = 0;
+    if (mIsLabelUsed(text.c_str(), &kind, &found) == 0)
+        return 0;
+    number = found;
+    return kind;
+}
+
+INT4 LetWorksheetWorkspace::dataTypeCode(INT4 kind, INT4 n) const {
+    const CmVariable* v = findVariable(kind, n);
+    if (v == nullptr || mIsRCVarEmpty(kind, n) != 0 || mGetRCRowCt(kind, n) == 0)
+        return 10;
+    if (mGetRCCharCt(kind, n) > 0)
+        return CLASS_TEXT;
+    if (v->mGetFormatClass() == CLASS_DATETIME)
+        return CLASS_DATETIME;
+    if (kind == kMatrixKind) {
+        const INT4 rows = mGetRCRowCt(kind, n);
+        const INT4 cols = mGetRCColCt(kind, n);
+        for (INT4 c = 1; c <= cols; ++c)
+            for (INT4 r = 1; r <= rows; ++r) {
+                const double x = mGetNumericMatrixCell(n, r, c);
+                if (!wholeNumbers(&x, 1))
+                    return 1;
+            }
+        return 2;
+    }
+    return wholeNumbers(columnNumbers(n), columnRows(n)) ? 2 : 1;
+}
+
+bool LetWorksheetWorkspace::storeColumn(INT4 n, const double* values, INT4 rows) {
+    forget(n);
+    if (!mAllocateColumn(n, rows, 0, 0))
+        return false;
+    const INT4 offset = mGetVarOffset(kColumnKind, n);
+    for (INT4 r = 0; r < rows; ++r)
+        g_CellStore.setReal(offset + r + 1, values[r]);
+    noteColumnChanged(n);
+    return true;
+}
+
+bool LetWorksheetWorkspace::storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) {
+    forget(n);
+    const INT4 rows = static_cast<INT4>(texts.size());
+    width = std::clamp<INT4>(width, 1, kMaxText);
+    if (!mAllocateAlphaColumn(n, rows, width))
+        return false;
+    for (INT4 r = 0; r < rows; ++r) {
+        const std::string text =
+            texts[static_cast<std::size_t>(r)].substr(0, static_cast<std::size_t>(width));
+        if (!mSetAlphaCell(n, r + 1, text.c_str()))
+            return false;
+    }
+    noteColumnChanged(n);
+    return true;
+}
+
+double* LetWorksheetWorkspace::prepareColumn(INT4 n, INT4 rows) {
+    finish();
+    forget(n);
+    if (rows < 0 || !mAllocateColumn(n, rows, 0, 0))
+        return nullptr;
+    pendingColumn_ = n;
+    pending_.assign(static_cast<std::size_t>(rows), kMissingValue);
+    return pending_.data();
+}
+
+void LetWorksheetWorkspace::storeConstant(INT4 k, double value) {
+    mSetConstant(k, value);
+}
+
+void LetWorksheetWorkspace::storeTextConstant(INT4 k, std::string_view text) {
+    const std::string t(text.substr(0, kMaxText));
+    mSetAlphaConstant(k, t.c_str());
+}
+
+bool LetWorksheetWorkspace::setNumericCell(INT4 n, INT4 row, double value) {
+    forget(n);
+    if (mGetRCCharCt(kColumnKind, n) > 0) {
+        if (mGetRCRowCt(kColumnKind, n) > 0)
+            return false;
+        if (!mAllocateColumn(n, 0, 0, 0))
+            return false;
+    }
+    return mSetNumericCell(n, row, value);
+}
+
+bool LetWorksheetWorkspace::setTextCell(INT4 n, INT4 row, std::string_view text) {
+    forget(n);
+    const std::string t(text.substr(0, kMaxText));
+    if (mGetRCCharCt(kColumnKind, n) == 0 && mGetRCRowCt(kColumnKind, n) > 0)
+        return false;
+    return mSetAlphaCell(n, row, t.c_str());
+}
+
+void LetWorksheetWorkspace::setColumnFormat(INT4 n, INT4 format) {
+    CmVariable* v = variable(kColumnKind, n);
+    if (v == nullptr)
+        return;
+    if (format == LET_FORMAT_NUMERIC)
+        v->mResetFormat();
+    else
+        v->mSetFormatKind(CLASS_DATETIME);
+}
+
+void LetWorksheetWorkspace::copyColumnFormat(INT4 from, INT4 to) {
+    const CmVariable* source = findVariable(kColumnKind, from);
+    CmVariable* target = variable(kColumnKind, to);
+    if (source == nullptr || target == nullptr || source == target)
+        return;
+    const INT4 displayClass = source->mGetFormatClass();
+    if (displayClass == CLASS_TEXT || displayClass == CLASS_NONE) {
+        target->mResetFormat();
+        return;
+    }
+    target->mSetFormatKind(displayClass);
+    if (source->mGetFormat() != nullptr && target->mGetFormat() != nullptr) {
+        if (displayClass == CLASS_DATETIME) {
+            UINT4 pattern[3] = {};
+            source->mGetFormat()->mGetPattern(pattern);
+            target->mGetFormat()->mSetPattern(pattern);
+        } else {
+            target->mGetFormat()->mSetDecimals(source->mGetFormat()->mGetDecimals());
+        }
+    }
+}
+
+void LetWorksheetWorkspace::noteColumnChanged(INT4 n) {
+    if (n < 1 || n > 4000 || g_pCurrentWorksheet == nullptr)
+        return;
+    if (findVariable(kColumnKind, n) != nullptr)
+        mSetRCMissingCt(kColumnKind, n, -1);
+    g_pCurrentWorksheet->mNoteColumnDataChanged(n);
+}
+
+INT4 LetWorksheetWorkspace::compareText(std::string_view a, std::string_view b) const {
+    const std::string x = trimmed(a);
+    const std::string y = trimmed(b);
+    const INT4 c =
+        mCompareTexts(x.c_str(), static_cast<INT4>(x.size()), y.c_str(), static_cast<INT4>(y.size()));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}

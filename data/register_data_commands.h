@@ -1,0 +1,4 @@
+// Registers the data entry and calculation commands with the dispatcher.
+#pragma once
+
+void mRegisterDataCommands();

@@ -1,0 +1,100 @@
+// READ, SET and INSERT with their data lines typed in the session.
+#include "data_session_fixture.h"
+
+#include "command/ksx_message.h"
+#include "data/entry/data_entry.h"
+#include "worksheet/cell_store.h"
+
+namespace {
+
+using DataEntryTest = DataSessionTest;
+
+constexpr double M = kMissingValue;
+
+TEST(SetLineScanner, ValuesThruConstructsAndGroups) {
+    struct Case {
+        const char* line;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"1 2 3", {1, 2, 3}},        {"1:5", {1, 2, 3, 4, 5}},
+        {"5:1", {5, 4, 3, 2, 1}},    {"1:2/0.25", {1, 1.25, 1.5, 1.75, 2}},
+        {"1:5/-1", {1, 2, 3, 4, 5}}, {"2(1 3)", {1, 3, 1, 3}},
+        {"(1 3)2", {1, 1, 3, 3}},    {"2(1 3)2", {1, 1, 3, 3, 1, 1, 3, 3}},
+        {"1 * 3", {1, M, 3}},        {"1,2, 3", {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        std::string message;
+        EXPECT_TRUE(mScanSetLine(c.line, values, message)) << c.line;
+        EXPECT_EQ(values, c.values) << c.line;
+    }
+    std::vector<double> eleven;
+    std::string message;
+    ASSERT_TRUE(mScanSetLine("0:1/0.1", eleven, message));
+    EXPECT_EQ(eleven.size(), 11u);
+}
+
+TEST(SetLineScanner, Errors) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1:2/0", "Thru construct has illegal increment."},
+        {"(1 (2))", "Parentheses cannot be nested."},
+        {"1.5(2)", "* ERROR * Incorrect character, missing blank,"},
+        {"0(2)", "* ERROR * Incorrect character, missing blank,"},
+        {"1 2)", "Unmatched parenthesis."},
+        {"1:", "* ERROR * Thru construct cannot be continued,"},
+        {"1:1e20/1e-30", "Increment too small relative to start and end."},
+        {"1:100000000", "Too many data items."},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        std::string message;
+        EXPECT_FALSE(mScanSetLine(c.line, values, message)) << c.line;
+        EXPECT_EQ(message, c.message) << c.line;
+    }
+}
+
+TEST_F(DataEntryTest, SetFillsOneColumnUntilEnd) {
+    type("SET C1\n1 2 3\n4:6\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_EQ(numbers(1), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(DataEntryTest, ReadRowsIntoColumnsAndCountsThem) {
+    type("READ C1 C2\n1 2\n3 4\n5\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_EQ(numbers(1), (std::vector<double>{1, 3, M}));
+    EXPECT_EQ(numbers(2), (std::vector<double>{2, 4, M}));
+    EXPECT_TRUE(shows("      3 rows read."));
+    EXPECT_TRUE(shows("* WARNING * 1 rows were incomplete or contained invalid values."));
+}
+
+TEST_F(DataEntryTest, InsertBetweenRows) {
+    setNumbers(1, {1, 2, 3, 4, 5});
+    type("INSERT 2 3 C1\n9 9\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_EQ(numbers(1), (std::vector<double>{1, 2, 9, 9, 3, 4, 5}));
+}
+
+TEST_F(DataEntryTest, ReaderRefusals) {
+    run("SET C1 C2");
+    EXPECT_NE(g_MessageCollector.find(4), nullptr);
+    run("READ K1");
+    EXPECT_NE(g_MessageCollector.find(11), nullptr);
+}
+
+} // namespace
