@@ -1,8 +1,8 @@
 // Entry point of the main program ksx13. Without a window system the session runs at the
 // console; "--console" asks for it explicitly.
+#include "app/command_registry.h"
 #include "app/console.h"
 #include "app/release.h"
-#include "stats/dist/register.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +14,6 @@ int main(int argc, char **argv) {
             return 0;
         }
     }
-    mRegisterDistributionCommands();
+    mRegisterAllCommands();
     return mRunConsoleSession();
 }
