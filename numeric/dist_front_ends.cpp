@@ -1,12 +1,16 @@
 #include "numeric/dist_front_ends.h"
 
 #include "command/ksx_message.h"
+#include "data/row_mask.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
 #include "session/output_line.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/variable_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +20,9 @@ namespace {
 constexpr const char* kModule = "MATHUTIL";
 constexpr INT4 kImpossible = 24; // "Completion of computation impossible."
 constexpr INT4 kSystemError = 63;
+constexpr INT4 kNoData = 3;           // "No data in column."
+constexpr INT4 kNotEnoughData = 18;   // "Not enough data in column."
+constexpr INT4 kIdenticalValues = 19; // "All values in column are identical."
 constexpr double kRootTwoPi = 2.5066282746310002;
 
 double missing() {
@@ -169,4 +176,44 @@ double mFCdfNoncentral(const double& x, const double& df1, const double& df2, co
 double mChiSqUpperTail(const INT4& df, const double& x) {
     const double c = mChiSquareCdf(x, df, 0.0);
     return isMissing(c) ? c : 1.0 - c;
+}
+
+void mColumnMeanStdDev(const INT4& column, const INT4& useMask, double& mean, double& sd, CellStore& store) {
+    mean = sd = missing();
+    if (mGetErrorCount() > 0)
+        return;
+    // A text column holds no numbers: its cells are not read as values.
+    const INT4 rows =
+        mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0 ? 0 : mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    auto counts = [&](INT4 row, double& value) {
+        if (useMask != 0 && mIsRowInMask(row) == 0)
+            return false;
+        value = store.real(offset + row);
+        return !isMissing(value);
+    };
+    double sum = 0.0;
+    INT4 count = 0;
+    double value;
+    for (INT4 row = 1; row <= rows; ++row)
+        if (counts(row, value)) {
+            sum += value;
+            ++count;
+        }
+    if (count == 0) {
+        mQueueMessage(kNoData, ERROR_MSG);
+        return;
+    }
+    mean = sum / count;
+    if (count == 1) {
+        mQueueMessage(kNotEnoughData, ERROR_MSG);
+        return;
+    }
+    double ss = 0.0;
+    for (INT4 row = 1; row <= rows; ++row)
+        if (counts(row, value))
+            ss += (value - mean) * (value - mean);
+    if (ss <= 0.0)
+        mQueueMessage(kIdenticalValues, NOTE_MSG);
+    sd = std::sqrt(ss / (count - 1));
 }
