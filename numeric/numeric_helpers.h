@@ -1,7 +1,8 @@
 // Numeric helpers shared by the code outside the engine (classes, dialogs, command objects): a
 // closeness test, the bracketed root finder behind every inverse distribution function and the
 // power and sample-size solvers, wrappers of the incomplete beta and gamma kernels with argument
-// checks, rounding, and binomial coefficients and factorials as integers. The Ref forms take their
+// checks, rounding, binomial coefficients and factorials as integers, and the ordering of a row
+// list by the size of its groups. The Ref forms take their
 // arguments by reference so that engine routines can call them.
 //
 // A broken argument contract is reported as an assertion (source "MathUtilC.cpp") and the helper
@@ -50,3 +51,9 @@ INT4 mChooseRef(const INT4& i4N, const INT4& i4K);
 double mLogChoose(INT4 i4N, INT4 i4K);
 // n! as an integer; 0 when it exceeds 2.147E9 or n < 0.
 INT4 mFactorialC(INT4 i4N);
+
+// Reorders rows[0..rowCount-1] group by group, the groups being the combinations of values of the
+// current worksheet's columns columns[0..columnCount-1]: smaller groups first, groups of equal
+// size in the by-group service's order, each group's rows in their given order. The list stays as
+// it was when the rows cannot be grouped.
+void mOrderRowsByGroupSize(const INT4* columns, const INT4& columnCount, INT4* rows, const INT4& rowCount);
