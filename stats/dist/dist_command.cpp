@@ -63,18 +63,6 @@ void errorLine(std::string_view text) {
     stop();
 }
 
-bool interactiveTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
-// The statement's last line ends with ";": subcommand lines follow.
-bool endsWithSemicolon() {
-    const FreeReadState& r = g_FreeReadState;
-    const INT4 last = r.lastNonBlank;
-    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) && r.lineBuffer[last - 1] == ';';
-}
-
 bool commandIs(const char* word) {
     return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
 }
@@ -191,7 +179,7 @@ bool refusedLine(INT4 dist, INT4 count) {
 // command stops. True when the reader goes on.
 bool afterRejectedLine(INT4 message) {
     stop();
-    if (interactiveTerminal())
+    if (mDistReaderAtTerminal())
         return true;
     mQueueMessage(message, ERROR_MSG);
     return false;
@@ -552,6 +540,17 @@ INT4 inputRows(INT4 i) {
 
 } // namespace
 
+bool mDistReaderAtTerminal() {
+    const OutputState& o = g_OutputState;
+    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
+}
+
+bool mDistLineEndsWithSemicolon() {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 last = r.lastNonBlank;
+    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) && r.lineBuffer[last - 1] == ';';
+}
+
 // ---- entries ----
 
 void mReadDistributionArguments() {
@@ -560,7 +559,7 @@ void mReadDistributionArguments() {
     St.commandCode = codeOfCommand();
     St.argumentCount = k;
     mSetSeverityLevel(ERROR_MSG);
-    const bool semicolon = endsWithSemicolon();
+    const bool semicolon = mDistLineEndsWithSemicolon();
     if (St.commandCode == DIST_RANDOM && k < 2) {
         fail(kMsgTooFew);
         return;

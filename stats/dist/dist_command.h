@@ -10,6 +10,15 @@
 void mReadDistributionCommand(INT4& result);
 void mExecuteDistributionCommand(INT4& result);
 
+// The reader runs at the keyboard, where a refused subcommand line may be typed again.
+bool mDistReaderAtTerminal();
+// The statement's last line ends with ";": subcommand lines follow.
+bool mDistLineEndsWithSemicolon();
+// Reader of SAMPLE: the row count in the command code, the number of column pairs in the
+// distribution, replacement (1) in the value-pair count, the weights column (0: none) in the
+// subcommands-given field and the integer work area of the argument ids in the stop flag.
+void mReadSampleRowsCommand(INT4& result);
+
 // Reads the main line: command code, value-pair count, subcommands-given flag and the three
 // argument work areas; the distribution is the normal until a subcommand names another.
 void mReadDistributionArguments();

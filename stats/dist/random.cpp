@@ -7,8 +7,12 @@
 // with extreme shapes, where almost every attempt is rejected): the command then stops with
 // message 24 and the rest of the output is missing.
 #include "app/random.h"
+#include "command/argument_values.h"
 #include "command/command_args.h"
+#include "command/command_help.h"
 #include "command/ksx_message.h"
+#include "command/statement_state.h"
+#include "command/subcommand_reader.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/guarded.h"
 #include "numeric/prob_helpers.h"
@@ -530,5 +534,73 @@ void mGenerateRandomData() {
             St.stopFlag = 1;
             return;
         }
+    }
+}
+
+// ---- the row-sampling command ----
+
+void mReadSampleRowsCommand(INT4& result) {
+    result = 0;
+    constexpr INT4 kMsgIllegalCount = 4; // "%2!d! is an illegal number of arguments."
+    constexpr INT4 kMsgTooFew = 8;       // "%2!d! is too few arguments."
+    constexpr INT4 kMsgNotColumn = 11;   // "Argument is a constant or matrix, but a column was expected."
+    constexpr INT4 kMsgUndefined = 52;   // "Undefined constant."
+    constexpr INT4 kMaxSubcommandLines = 5000;
+    constexpr char kWords[] = "REPL";
+    constexpr INT4 kCodes[] = {120}; // no argument or one column
+    const INT4 count = g_StatementState.iArgCount;
+    if (count < 3) {
+        mQueueMessage(kMsgTooFew, ERROR_MSG);
+        return;
+    }
+    if (count % 2 == 0) {
+        mQueueMessage(kMsgIllegalCount, ERROR_MSG);
+        return;
+    }
+    St.distribution = count / 2;
+    const double rows = mGetArgReal(1);
+    if (isMissing(rows)) {
+        mQueueMessage(kMsgUndefined, ERROR_MSG);
+        return;
+    }
+    // Beyond the engine's integer range the count is held at its limit; the executor judges it.
+    St.commandCode = static_cast<INT4>(std::clamp(std::round(rows), -2147000000.0, 2147000000.0));
+    for (INT4 i = 2; i <= count; ++i)
+        if (mGetArgKind(i) != ARG_COLUMN) {
+            mQueueMessage(kMsgNotColumn, ERROR_MSG);
+            return;
+        }
+    St.valuePairCount = 0;
+    St.subcommandsGiven = 0;
+    mAllocWorkArea(count, WORK_INTEGER, St.stopFlag);
+    if (mGetErrorCount() > 0)
+        return;
+    for (INT4 i = 1; i <= count; ++i)
+        g_CellStore.setInteger(St.stopFlag + i - 1, mGetArgId(i));
+    if (!mDistLineEndsWithSemicolon())
+        return;
+    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, 1, keyword, ended, last);
+        if (ended != 0) { // the subcommand reader refused the line's arguments
+            if (mDistReaderAtTerminal())
+                continue;
+            mQueueMessage(0, ERROR_MSG);
+            return;
+        }
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            if (mIsSubcommandListEnded() != 0)
+                return;
+        } else if (keyword == SUBC_FIRST_KEYWORD) {
+            St.valuePairCount = 1;
+            if (g_StatementState.iArgCount == 1)
+                St.subcommandsGiven = mGetArgId(1);
+        } else if (keyword != SUBC_IGNORED && keyword != SUBC_END) {
+            mQueueMessage(0, ERROR_MSG); // abort: the command does not run
+            return;
+        }
+        if (keyword == SUBC_END || last != 0)
+            return;
     }
 }
