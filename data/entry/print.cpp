@@ -28,6 +28,7 @@ namespace {
 
 constexpr INT4 kMsgIllegalArgument = 2;
 constexpr INT4 kMsgTooFewArgs = 8;
+constexpr INT4 kMsgNotAvailable = 48191;
 constexpr INT4 kBlockColumns = 160;
 constexpr INT4 kGroupColumns = 20;
 constexpr INT4 kRowField = 4;
@@ -233,6 +234,11 @@ void mDisplayVariables(INT4 brief) {
     if (mGetSevereErrorCount() > 0)
         return;
     mImportantOutput();
+    // With subcommands the command belongs to the formatted writer, which this build lacks.
+    if (brief == 0 && mAreSubcommands() != 0) {
+        mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+        return;
+    }
     const INT4 count = g_StatementState.iArgCount;
     if (count <= 0) {
         if (brief == 0)

@@ -2,6 +2,7 @@
 #include "data_session_fixture.h"
 
 #include "command/ksx_message.h"
+#include "data/entry/print.h"
 #include "session/output_state.h"
 #include "worksheet/cell_store.h"
 
@@ -110,6 +111,30 @@ TEST_F(PrintTest, RefusalsAndUndefinedVariables) {
     EXPECT_TRUE(shows("* NOTE  * One or more variables are undefined.")) << sessionText();
     run("PRINT");
     EXPECT_NE(g_MessageCollector.find(8), nullptr);
+}
+
+TEST_F(PrintTest, SubcommandsAreRefusedWithoutOutput) {
+    setNumbers(1, {1, 2});
+    run("PRINT C1;");
+    EXPECT_NE(g_MessageCollector.find(48191), nullptr);
+    EXPECT_FALSE(shows("\nC1\n")) << sessionText();
+}
+
+TEST_F(PrintTest, BriefFormShowsFourRowsAndDots) {
+    std::vector<double> values;
+    for (int i = 1; i <= 100; ++i)
+        values.push_back(i);
+    setNumbers(1, values);
+    setNumbers(2, values);
+    const INT4 one[] = {1};
+    mDisplayColumns(one, 1, 1);
+    EXPECT_TRUE(shows("\nC1\n     1     2     3     4\n   .   .   .")) << sessionText();
+    const INT4 two[] = {1, 2};
+    mDisplayColumns(two, 2, 1);
+    EXPECT_TRUE(
+        shows(" Row    C1    C2\n\n   1     1     1\n   2     2     2\n   3     3     3\n   4     4     4\n"
+              "  .  .  ."))
+        << sessionText();
 }
 
 } // namespace
