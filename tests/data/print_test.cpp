@@ -43,6 +43,15 @@ TEST_F(PrintTest, MissingValuesDecimalsAndText) {
         << sessionText();
 }
 
+TEST_F(PrintTest, ValueWiderThanTheLineEndsInMarks) {
+    const std::string longText(80, 'x');
+    textColumn(1, {longText.c_str()}, 80);
+    run("PRINT C1");
+    // 75 columns of field: one blank, then 72 characters and ">>".
+    EXPECT_TRUE(shows("\nC1\n " + std::string(72, 'x') + ">>")) << sessionText();
+    EXPECT_FALSE(shows(std::string(75, 'x'))) << sessionText();
+}
+
 TEST_F(PrintTest, OneColumnRunsAcrossTheLine) {
     std::vector<double> values;
     for (int i = 1; i <= 20; ++i)
