@@ -3,18 +3,20 @@
 
 #include "command/dispatcher.h"
 #include "data/entry/data_entry.h"
+#include "data/entry/print.h"
 #include "data/let/let_command.h"
 
 namespace {
 
 // Group-2 command numbers.
-enum : INT4 { CMD_INSERT = 50, CMD_LET = 58, CMD_READ = 93, CMD_SET = 104 };
+enum : INT4 { CMD_INSERT = 50, CMD_LET = 58, CMD_PRINT = 89, CMD_READ = 93, CMD_SET = 104 };
 constexpr INT4 kSessionGroup = 2;
 
 } // namespace
 
 void mRegisterDataCommands() {
     mRegisterCommand(kSessionGroup, CMD_LET, {mExecuteLetCommand, nullptr});
+    mRegisterCommand(kSessionGroup, CMD_PRINT, {mExecutePrintCommand, nullptr});
     for (const INT4 number : {CMD_INSERT, CMD_READ, CMD_SET})
         mRegisterCommand(kSessionGroup, number, {mReadDataEntryCommand, mExecuteDataEntryCommand});
 }

@@ -1,0 +1,318 @@
+// PRINT and the brief echo of data just read: columns, stored constants and matrices laid out
+// for the session.
+#include "data/entry/print.h"
+
+#include "command/argument_values.h"
+#include "command/command_args.h"
+#include "command/ksx_message.h"
+#include "command/session_loop.h"
+#include "command/statement_state.h"
+#include "numeric/decimals.h"
+#include "numeric/engine_utilities.h"
+#include "numeric/field_formats.h"
+#include "session/number_format.h"
+#include "session/output_functions.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/variable_id.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kMsgIllegalArgument = 2;
+constexpr INT4 kMsgTooFewArgs = 8;
+constexpr INT4 kMsgNotAvailable = 48191;
+constexpr INT4 kBlockColumns = 160;
+constexpr INT4 kGroupColumns = 20;
+constexpr INT4 kRowField = 4;
+constexpr INT4 kBriefRows = 4;
+constexpr INT4 kLongestConstantText = 260;
+constexpr INT4 kLongestName = 31;
+
+bool stopped() {
+    mYieldAndCheckBreak();
+    return g_bBreakLatched != 0 || g_OutputState.bOutputStopped != 0;
+}
+
+// One column of a group: its number, field width and value format.
+struct ShownColumn {
+    INT4 column = 0;
+    INT4 width = 0;
+    INT4 rows = 0;
+    CmFieldFormat format;
+};
+
+// The value of row `row` as the column shows it, without surrounding blanks.
+std::string cellText(const ShownColumn& c, INT4 row) {
+    const INT4 length = std::max<INT4>(c.format.width, 1);
+    std::string field(static_cast<std::size_t>(length), ' ');
+    mFormatValueText(c.column, row, field.data(), length, JUSTIFY_LEFT, 1, c.format, g_CellStore);
+    const std::size_t end = field.find_last_not_of(' ');
+    field.erase(end == std::string::npos ? 0 : end + 1);
+    return field;
+}
+
+// Puts a value right-aligned in `width` characters; a longer value is cut and ends in ">>".
+void putValue(std::string text, INT4 width) {
+    if (static_cast<INT4>(text.size()) > width) {
+        text.resize(static_cast<std::size_t>(width));
+        if (width >= 2)
+            text.replace(text.size() - 2, 2, ">>");
+    }
+    mLineSkip(width - static_cast<INT4>(text.size()));
+    mLinePutText(text);
+}
+
+void putDots(INT4 blanks) {
+    for (int i = 0; i < 3; ++i) {
+        mLineSkip(blanks);
+        mLinePutChar('.');
+    }
+    mLineEnd();
+}
+
+// A column alone: its name, then the values across the line.
+void showOneColumn(const ShownColumn& c, INT4 shownRows, INT4 lineWidth) {
+    mLineEnd();
+    mLinePutVarName(COLUMN_VARIABLE, c.column, 0, 0, 0);
+    mLineEnd();
+    const INT4 perLine = std::max<INT4>((lineWidth - kRowField) / c.width, 1);
+    for (INT4 row = 1; row <= shownRows; ++row) {
+        mLineSkip(1);
+        putValue(cellText(c, row), c.width - 1);
+        if (row % perLine == 0 || row == shownRows) {
+            mLineEnd();
+            if (stopped())
+                return;
+        }
+    }
+}
+
+// Several columns side by side, one line per row under a header of names.
+void showColumnsSideBySide(const std::vector<ShownColumn>& group, INT4 shownRows) {
+    mLineEnd();
+    mLinePutText(" Row");
+    for (const ShownColumn& c : group)
+        mLinePutVarName(COLUMN_VARIABLE, c.column, 0, c.width, PUTVAR_RIGHT);
+    mLineEnd();
+    mLineEnd();
+    for (INT4 row = 1; row <= shownRows; ++row) {
+        mLinePutInteger(row, kRowField);
+        for (const ShownColumn& c : group) {
+            if (row <= c.rows)
+                putValue(cellText(c, row), c.width);
+            else
+                mLineSkip(c.width);
+        }
+        mLineEnd();
+        if (stopped())
+            return;
+    }
+}
+
+// The field width of a column in a group: its display width and two blanks, within the line;
+// the name's width too while other columns follow it.
+INT4 fieldWidth(const ShownColumn& c, INT4 lineWidth, bool othersFollow) {
+    INT4 w = std::clamp<INT4>(c.format.width + 2, 3, std::max<INT4>(lineWidth - kRowField, 3));
+    if (othersFollow) {
+        const INT4 name = static_cast<INT4>(mFormatVarNameText(COLUMN_VARIABLE, c.column, 0).size());
+        w = std::max(w, name + 2);
+    }
+    return w < 7 ? w + 1 : w;
+}
+
+// The decimals that show x with `digits` significant digits.
+INT4 decimalsFor(double x, INT4 digits) {
+    INT4 integerDigits = 1, decimals = 0;
+    mFormatNumberEngine(x, digits, integerDigits, decimals);
+    return decimals;
+}
+
+} // namespace
+
+void mDisplayColumns(const INT4* columns, INT4 count, INT4 brief) {
+    const INT4 lineWidth = mGetOutputWidth();
+    INT4 next = 0;
+    while (next < count) {
+        std::vector<ShownColumn> group;
+        INT4 position = kRowField;
+        while (next < count && static_cast<INT4>(group.size()) < kGroupColumns) {
+            ShownColumn c;
+            c.column = columns[next];
+            c.rows = mGetRCRowCt(COLUMN_VARIABLE, c.column);
+            mGetVariableFormat(c.column, c.format, g_CellStore);
+            c.width = fieldWidth(c, lineWidth, count - next > 1);
+            if (!group.empty() && position + c.width > lineWidth)
+                break;
+            position += c.width;
+            group.push_back(c);
+            ++next;
+        }
+        INT4 rows = 0;
+        for (const ShownColumn& c : group)
+            rows = std::max(rows, c.rows);
+        const INT4 shownRows = brief != 0 ? std::min(rows, kBriefRows) : rows;
+        if (group.size() == 1)
+            showOneColumn(group.front(), shownRows, lineWidth);
+        else
+            showColumnsSideBySide(group, shownRows);
+        if (g_bBreakLatched != 0 || g_OutputState.bOutputStopped != 0)
+            return;
+        if (shownRows < rows)
+            putDots(group.size() == 1 ? 3 : 2);
+    }
+}
+
+void mDisplayMatrix(INT4 matrix) {
+    const INT4 rows = mGetRCRowCt(MATRIX_VARIABLE, matrix);
+    const INT4 cols = mGetRCColCt(MATRIX_VARIABLE, matrix);
+    if (rows <= 0 || cols <= 0)
+        return;
+    std::vector<double> cells; // column by column
+    cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (INT4 j = 1; j <= cols; ++j)
+        for (INT4 i = 1; i <= rows; ++i)
+            cells.push_back(mGetNumericMatrixCell(matrix, i, j));
+    const INT4 n = static_cast<INT4>(cells.size());
+
+    mLinePageControl(rows + 2);
+    mLineEnd();
+    mLinePutText(" Matrix ");
+    mLinePutVarName(MATRIX_VARIABLE, matrix, 0, 0, 0);
+    mLineEnd();
+    mLineEnd();
+
+    double lo = 0.0, hi = 0.0;
+    mMinMaxIgnoringMissing(cells.data(), n, lo, hi);
+    const double largest = std::max(std::fabs(lo), std::fabs(hi));
+    INT4 integerDigits = 1, decimals = 0;
+    if (largest != 0.0)
+        mFormatNumberEngine(largest, 6, integerDigits, decimals);
+    if (rows == cols && largest != 0.0) {
+        decimals = std::max({decimals, std::min(decimalsFor(largest, 7), decimalsFor(lo, 4)),
+                             std::min(decimalsFor(largest, 8), decimalsFor(lo, 3))});
+    }
+    INT4 exponent = 0;
+    mDecimalsForValue(cells.data(), n, exponent, largest);
+    if (exponent < -4)
+        --exponent;
+    decimals = std::max<INT4>(0, std::min<INT4>({decimals, 9, -exponent}));
+
+    const INT4 lineWidth = mGetOutputWidth();
+    INT4 width = integerDigits + decimals + 2 + (decimals > 0 ? 1 : 0);
+    if (width < 10 && static_cast<int64_t>(cols) * (width + 1) <= lineWidth)
+        ++width;
+    width = std::clamp<INT4>(width, 4, 13);
+
+    const INT4 perBand = std::max<INT4>(lineWidth / width, 1);
+    for (INT4 first = 1; first <= cols; first += perBand) {
+        const INT4 last = std::min(cols, first + perBand - 1);
+        for (INT4 i = 1; i <= rows; ++i) {
+            for (INT4 j = first; j <= last; ++j) {
+                if (j > first)
+                    mLineSkip(1);
+                mLinePutFixed(cells[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(rows) +
+                                    static_cast<std::size_t>(i - 1)],
+                              width - 1, decimals);
+            }
+            mLineEnd();
+            if (stopped())
+                return;
+        }
+        mLineEnd();
+    }
+}
+
+void mDisplayVariables(INT4 brief) {
+    if (mGetSevereErrorCount() > 0)
+        return;
+    mImportantOutput();
+    // With subcommands the command belongs to the formatted writer, which this build lacks.
+    if (brief == 0 && mAreSubcommands() != 0) {
+        mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+        return;
+    }
+    const INT4 count = g_StatementState.iArgCount;
+    if (count <= 0) {
+        if (brief == 0)
+            mQueueMessage(kMsgTooFewArgs, ERROR_MSG);
+        return;
+    }
+    mEchoPendingCommand();
+
+    INT4 nameWidth = 0;
+    for (INT4 i = 1; i <= count; ++i) {
+        const INT4 k = mGetArgId(i);
+        if (mGetArgKind(i) == ARG_CONSTANT &&
+            (mIsConstantTextByRef(k) != 0 || mGetConstant(k, nullptr) != 0)) {
+            char name[kLongestName + 1];
+            INT4 length = 0;
+            mFormatVarName(CONSTANT_VARIABLE, k, VARNAME_LONG, name, sizeof name, length);
+            nameWidth = std::max(nameWidth, std::min(length, kLongestName));
+        }
+    }
+
+    bool undefined = false;
+    std::vector<INT4> block;
+    for (INT4 i = 1; i <= count; ++i) {
+        const INT4 kind = mGetArgKind(i);
+        const INT4 id = mGetArgId(i);
+        if (kind == ARG_NUMBER) {
+            mQueueMessage(kMsgIllegalArgument, NOTE_MSG);
+        } else if (kind == ARG_COLUMN) {
+            mRequireColumnArg(i);
+            if (mGetRCRowCt(COLUMN_VARIABLE, id) <= 0)
+                undefined = true;
+            block.push_back(id);
+            if (static_cast<INT4>(block.size()) == kBlockColumns) {
+                mDisplayColumns(block.data(), kBlockColumns, brief);
+                block.clear();
+            }
+        } else if (kind == ARG_CONSTANT) {
+            char name[kLongestName + 1];
+            INT4 length = 0;
+            mFormatVarName(CONSTANT_VARIABLE, id, VARNAME_LONG, name, sizeof name, length);
+            const std::string shownName(name, static_cast<std::size_t>(std::clamp(length, 0, kLongestName)));
+            double value = 0.0;
+            if (mIsConstantTextByRef(id) != 0) {
+                char text[kLongestConstantText];
+                INT4 textLength = 0;
+                mGetAlphaConstantByRef(id, text, kLongestConstantText, textLength);
+                mLinePutText(shownName);
+                mLineSkip(nameWidth - static_cast<INT4>(shownName.size()) + 4);
+                mLinePutString(textLength, std::string_view(text, sizeof text));
+                mLineEnd();
+            } else if (mGetConstant(id, &value) != 0) {
+                mLinePutText(shownName);
+                mLineSkip(nameWidth - static_cast<INT4>(shownName.size()) + 4);
+                mLinePutGeneral(value, 0, 6);
+                mLineEnd();
+            } else {
+                undefined = true;
+            }
+        } else if (kind == ARG_MATRIX) {
+            if (mGetRCRowCt(MATRIX_VARIABLE, id) > 0)
+                mDisplayMatrix(id);
+            else
+                undefined = true;
+        }
+    }
+    if (!block.empty())
+        mDisplayColumns(block.data(), static_cast<INT4>(block.size()), brief);
+    if (undefined) {
+        mLinePutText("* NOTE  * One or more variables are undefined.");
+        mLineEnd();
+        mLineEnd();
+    }
+}
+
+void mExecutePrintCommand(INT4&) {
+    mDisplayVariables(0);
+}
