@@ -38,15 +38,15 @@ void runIdle(CmApplication& app) {
 
 } // namespace
 
-SessionPrefs &mGetSessionPrefs() {
+SessionPrefs& mGetSessionPrefs() {
     return g_sessionPrefs;
 }
 
-const std::string &mStartupDirectory() {
+const std::string& mStartupDirectory() {
     return g_startupDirectory;
 }
 
-void mSetStartupDirectory(const std::string &folder) {
+void mSetStartupDirectory(const std::string& folder) {
     g_startupDirectory = folder;
 }
 
@@ -73,7 +73,8 @@ void mInputWaitPump() {
             return;
         }
         if (frame->m_iPendingPrintKind != 0) {
-            host::postMessage(frame->window(), kPrintAndClose, static_cast<host::WPARAM>(frame->m_iPendingPrintKind), 0);
+            host::postMessage(frame->window(), kPrintAndClose,
+                              static_cast<host::WPARAM>(frame->m_iPendingPrintKind), 0);
             frame->m_iPendingPrintKind = 0;
         }
         runIdle(*app);
@@ -107,8 +108,8 @@ void mStartStartupTimer() {
 }
 
 std::time_t mSessionClock() {
-    if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-        char *end = nullptr;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+        char* end = nullptr;
         errno = 0;
         const long long value = std::strtoll(epoch, &end, 10);
         if (errno == 0 && end != nullptr && *end == '\0' && value >= 0)

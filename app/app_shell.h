@@ -17,11 +17,11 @@ struct SessionPrefs {
     bool outputReadOnly = false;
 };
 
-SessionPrefs &mGetSessionPrefs();
+SessionPrefs& mGetSessionPrefs();
 
 // The folder that was current at program start.
-const std::string &mStartupDirectory();
-void mSetStartupDirectory(const std::string &folder);
+const std::string& mStartupDirectory();
+void mSetStartupDirectory(const std::string& folder);
 
 // The pending-command flag: 1 sets, 0 clears, other values query; returns the flag.
 INT4 mBusyFlag(INT4 code);

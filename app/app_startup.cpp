@@ -150,8 +150,8 @@ int mExitInstance() {
         app->m_bSessionRunning = false;
         mSetExiting();
         for (host::app::DocTemplate* tmpl :
-             {app->m_pWorksheetTemplate, app->m_pSessionTemplate, app->m_pGraphTemplate, app->m_pReportTemplate,
-              app->m_pProjManTemplate})
+             {app->m_pWorksheetTemplate, app->m_pSessionTemplate, app->m_pGraphTemplate,
+              app->m_pReportTemplate, app->m_pProjManTemplate})
             if (tmpl != nullptr)
                 tmpl->closeAllDocuments(true);
     }

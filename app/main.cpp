@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
