@@ -31,9 +31,9 @@ constexpr INT4 kMsgUnknownCommand = 1;
 constexpr INT4 kMsgMissingStop = 15;
 constexpr INT4 kMsgNumericalError = 113;
 
-StatementState& S = g_StatementState;
-OutputState& O = g_OutputState;
-SessionControl& C = g_SessionControl;
+StatementState &S = g_StatementState;
+OutputState &O = g_OutputState;
+SessionControl &C = g_SessionControl;
 
 bool firstRound = true;
 
@@ -62,7 +62,7 @@ void checkCancellation() {
         C.aiExecUnit[level] = C.aiExecPass[level] = C.aiExecRepeat[level] = 0;
 }
 
-void endOfInputFile(INT4& done) {
+void endOfInputFile(INT4 &done) {
     if (inputAtTerminal()) {
         mSetSeverityLevel(4);
         mQueueMessage(kMsgMissingStop, ERROR_MSG);
@@ -104,7 +104,7 @@ void mStartSession() {
     mRestartSession();
 }
 
-bool mRunSessionRound(INT4& done) {
+bool mRunSessionRound(INT4 &done) {
     checkCancellation();
     mResetForCommand(1);
     if (firstRound) {
@@ -160,7 +160,7 @@ INT4 mSessionMainLoop() {
     return 0;
 }
 
-void mResetForCommand(const INT4& checkStore) {
+void mResetForCommand(const INT4 &checkStore) {
     if (S.bEndOfInput != 0)
         mPutInternalError("MCONTROL", "580800");
     mClearArgs();
@@ -184,11 +184,10 @@ void mResetForCommand(const INT4& checkStore) {
 
 void mPrepareCommandText() {
     if (S.iReaderMode == READ_COMMAND) {
-        const FreeReadState& r = g_FreeReadState;
+        const FreeReadState &r = g_FreeReadState;
         const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
         INT4 start = 0;
-        const char* hash =
-            static_cast<const char*>(std::memchr(r.lineBuffer, '#', static_cast<std::size_t>(width)));
+        const char *hash = static_cast<const char *>(std::memchr(r.lineBuffer, '#', static_cast<std::size_t>(width)));
         if (hash != nullptr) {
             for (INT4 i = static_cast<INT4>(hash - r.lineBuffer) + 1; i < width; ++i)
                 if (r.lineBuffer[i] != ' ') {
@@ -197,10 +196,8 @@ void mPrepareCommandText() {
                 }
         }
         std::memset(S.szRequestText, ' ', sizeof S.szRequestText);
-        std::memcpy(S.szRequestText, r.lineBuffer + start,
-                    static_cast<std::size_t>(std::min<INT4>(80, width - start)));
-        if (start == 0 &&
-            (std::memcmp(S.szCommandWord, "RSCO", 4) == 0 || std::memcmp(S.szCommandWord, "RSSU", 4) == 0)) {
+        std::memcpy(S.szRequestText, r.lineBuffer + start, static_cast<std::size_t>(std::min<INT4>(80, width - start)));
+        if (start == 0 && (std::memcmp(S.szCommandWord, "RSCO", 4) == 0 || std::memcmp(S.szCommandWord, "RSSU", 4) == 0)) {
             INT4 end = 30;
             while (end >= 0 && S.szRequestText[end] == ' ')
                 --end;
@@ -217,7 +214,7 @@ void mPrepareCommandText() {
         mWriteResultsHeader(0);
 }
 
-void mLeaveSession(const INT4& /*forced*/, INT4& done) {
+void mLeaveSession(const INT4 & /*forced*/, INT4 &done) {
     // No worksheet can hold unsaved changes yet, so leaving is never refused.
     done = 1;
     mCloseCommandFiles(3, 1);
@@ -278,7 +275,7 @@ void mClearBreakLatch() {
     mClearUserBreak();
 }
 
-void mBuildStartupInvocation(char* buffer, const INT4& length) {
+void mBuildStartupInvocation(char *buffer, const INT4 &length) {
     if (!mIsStartupFilePending())
         mPutInternalError("MCONTROL", "611800");
     mClearStartupFilePending();
