@@ -1,6 +1,9 @@
 #include "app/app_shell.h"
 
+#include "app/app_object.h"
+#include "app/main_frame.h"
 #include "host/resource/strings.h"
+#include "host/win/message_queue.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
 
@@ -17,18 +20,33 @@ INT4 g_busyFlag = 0;
 std::function<void()> g_inputWaitPump;
 bool g_closeRequested = false;
 bool g_startupTimerStarted = false;
+// Idle processing of the input pump, as in the platform's own message loop.
+bool g_idleWanted = true;
+int g_idleCount = 0;
+
+// Private message that makes the main frame print the file it opened, then close.
+constexpr uint32_t kPrintAndClose = 2137;
+
+// One pass of idle work while no message is queued; stops when the application wants no more.
+void runIdle(CmApplication& app) {
+    host::Message peeked;
+    while (g_idleWanted && !host::peekMessage(peeked, false)) {
+        if (!app.onIdle(g_idleCount++))
+            g_idleWanted = false;
+    }
+}
 
 } // namespace
 
-SessionPrefs &mGetSessionPrefs() {
+SessionPrefs& mGetSessionPrefs() {
     return g_sessionPrefs;
 }
 
-const std::string &mStartupDirectory() {
+const std::string& mStartupDirectory() {
     return g_startupDirectory;
 }
 
-void mSetStartupDirectory(const std::string &folder) {
+void mSetStartupDirectory(const std::string& folder) {
     g_startupDirectory = folder;
 }
 
@@ -39,8 +57,38 @@ INT4 mBusyFlag(INT4 code) {
 }
 
 void mInputWaitPump() {
-    if (g_inputWaitPump && !g_closeRequested && g_busyFlag == 0)
-        g_inputWaitPump();
+    if (g_inputWaitPump) {
+        if (!g_closeRequested && g_busyFlag == 0)
+            g_inputWaitPump();
+        return;
+    }
+    CmSession& session = mSessionView();
+    while (session.mCommandReady(2) == 0) {
+        CmApplication* app = mGetApplication();
+        if (g_busyFlag != 0 || g_closeRequested || app == nullptr || !app->m_bSessionRunning)
+            return;
+        CMainFrame* frame = mGetMainFrame();
+        if (frame == nullptr || !host::isWindow(frame->mdiClient())) {
+            app->m_bSessionRunning = false;
+            return;
+        }
+        if (frame->m_iPendingPrintKind != 0) {
+            host::postMessage(frame->window(), kPrintAndClose,
+                              static_cast<host::WPARAM>(frame->m_iPendingPrintKind), 0);
+            frame->m_iPendingPrintKind = 0;
+        }
+        runIdle(*app);
+        host::Message message;
+        // Nothing can come any more (end of input) or the program quits: the caller unwinds.
+        if (host::getMessage(message) != host::WaitResult::Message)
+            return;
+        if (host::isIdleMessage(message)) {
+            g_idleWanted = true;
+            g_idleCount = 0;
+        }
+        if (message.message != host::WM_KICKIDLE)
+            host::dispatchMessage(message);
+    }
 }
 
 void mSetInputWaitPump(std::function<void()> pump) {
@@ -60,8 +108,8 @@ void mStartStartupTimer() {
 }
 
 std::time_t mSessionClock() {
-    if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-        char *end = nullptr;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+        char* end = nullptr;
         errno = 0;
         const long long value = std::strtoll(epoch, &end, 10);
         if (errno == 0 && end != nullptr && *end == '\0' && value >= 0)
@@ -105,4 +153,6 @@ void mResetAppShell() {
     g_inputWaitPump = nullptr;
     g_closeRequested = false;
     g_startupTimerStarted = false;
+    g_idleWanted = true;
+    g_idleCount = 0;
 }

@@ -17,18 +17,22 @@ struct SessionPrefs {
     bool outputReadOnly = false;
 };
 
-SessionPrefs &mGetSessionPrefs();
+SessionPrefs& mGetSessionPrefs();
 
 // The folder that was current at program start.
-const std::string &mStartupDirectory();
-void mSetStartupDirectory(const std::string &folder);
+const std::string& mStartupDirectory();
+void mSetStartupDirectory(const std::string& folder);
 
 // The pending-command flag: 1 sets, 0 clears, other values query; returns the flag.
 INT4 mBusyFlag(INT4 code);
 
-// Waits until a typed line is ready, command text is pending or the program closes. The
-// front end (console or window) installs the wait.
+// Waits until a typed line is ready, command text is pending or the program closes: dispatches
+// the messages of the user-interface thread, with idle processing, until one of them gives the
+// engine work. The front end brings input as messages or typed lines through the message
+// queue's input source (the console: one line of standard input per wait). Ends at once when the
+// session is not running or the main window is gone (the session-running flag is then cleared).
 void mInputWaitPump();
+// Replaces the message pump by a scripted wait (tests); null restores the pump.
 void mSetInputWaitPump(std::function<void()> pump);
 
 // Posts the request that closes the main frame; the session then ends.

@@ -1,10 +1,10 @@
 #include "app/console.h"
 
 #include "app/app_shell.h"
-#include "app/cell_store_sizing.h"
+#include "app/app_startup.h"
 #include "command/engine_support.h"
-#include "command/session_loop.h"
 #include "host/text/cp1252.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
@@ -12,7 +12,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -40,8 +39,13 @@ void lineEnded(const std::string& text) {
     g_lineEndShown = false;
 }
 
-// Shows the unfinished current line (the prompt) and waits for one typed line.
-void waitForInput() {
+// A message that only wakes the waiting loop (WM_NULL).
+constexpr uint32_t kWakeMessage = 0;
+
+// The input source of the console: shows the unfinished current line (the prompt) and reads one
+// typed line into the session window. At the end of input the program is asked to close and no
+// more input will come.
+bool readTypedLine() {
     CmSession& session = mSessionView();
     const std::string& current = session.line(session.lineCount() - 1).text;
     if (g_printedColumns < current.size()) {
@@ -52,7 +56,7 @@ void waitForInput() {
     std::string typed;
     if (!std::getline(std::cin, typed)) {
         mPostCloseRequest();
-        return;
+        return false;
     }
     if (!typed.empty() && typed.back() == '\r')
         typed.pop_back();
@@ -62,17 +66,23 @@ void waitForInput() {
         g_lineEndShown = true;
     }
     session.mTypeLine(text);
+    // One line per wait: the message wakes the pump, which then finds the line ready.
+    host::postMessage(0, kWakeMessage, 0, 0);
+    return true;
 }
 
 void onInterrupt(int) {
     g_bUserBreak = 1;
 }
 
-// Message boxes have no window to show in: their text goes to standard error and they take
-// their first button.
+// Message boxes have no window to show in: their text (after the caption, when the caption is
+// not the program's name) goes to standard error and they take their first button.
 int answerBox(const host::MessageBoxRequest& box) {
     const std::string text = host::cp1252ToUtf8(box.text);
-    std::fprintf(stderr, "%s\n", text.c_str());
+    if (!box.caption.empty() && box.caption != "Kestrix" && box.caption != "KESTRIX")
+        std::fprintf(stderr, "%s: %s\n", host::cp1252ToUtf8(box.caption).c_str(), text.c_str());
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
     return host::defaultAnswer(box.type);
 }
 
@@ -92,13 +102,9 @@ void mAttachConsoleOutput(std::FILE* out) {
     mAttachSessionToEngine();
 }
 
-int mRunConsoleSession() {
+int mRunConsoleSession(const std::string& commandLine) {
     std::setlocale(LC_ALL, "C");
-    // Numbers are read and written with the decimal character of the user's locale settings.
-    mLoadLocaleSeparators();
     g_inputIsTerminal = isatty(STDIN_FILENO) != 0;
-    std::error_code error;
-    mSetStartupDirectory(std::filesystem::current_path(error).string());
     host::setMessageBoxResponder(answerBox);
 
     struct sigaction action {};
@@ -107,19 +113,17 @@ int mRunConsoleSession() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
 
-    if (!mSizeCellStore())
-        return 1;
-
     mAttachConsoleOutput(stdout);
-    mSetInputWaitPump(waitForInput);
+    host::setInputSource(readTypedLine);
+    const bool started = mInitInstance(commandLine);
+
     CmSession& session = mSessionView();
-
-    mSessionMainLoop();
-
-    mSessionView().mFlushPendingOutput();
+    session.mFlushPendingOutput();
     const std::string& last = session.line(session.lineCount() - 1).text;
-    if (g_printedColumns > 0 || !last.empty())
+    if (started && (g_printedColumns > 0 || !last.empty()))
         lineEnded(last);
     std::fflush(g_out);
-    return 0;
+    host::setInputSource(nullptr);
+    mExitInstance();
+    return started ? 0 : 1;
 }

@@ -4,10 +4,12 @@
 // break. Text is Windows-1252 inside and UTF-8 at the terminal.
 #pragma once
 #include <cstdio>
+#include <string>
 
 // Makes the session window show the session at the console: the window accepts typed commands,
 // the engine's lines go into it, and every line that becomes final is written to `out`.
 void mAttachConsoleOutput(std::FILE* out);
 
-// Runs the session; returns the program's exit code.
-int mRunConsoleSession();
+// Starts the program at the console, runs the session and shuts down; returns the program's
+// exit code (1 when start-up failed).
+int mRunConsoleSession(const std::string& commandLine);

@@ -1,5 +1,13 @@
 #include "app/shell_links.h"
 
+#include "app/app_shell.h"
+#include "app/preference_pages.h"
+#include "command/dialog_commands.h"
+#include "command/engine_support.h"
+#include "session/line_store.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
 ShellLinks& mShellLinks() {
     static ShellLinks links;
     return links;
@@ -7,4 +15,24 @@ ShellLinks& mShellLinks() {
 
 void mResetShellLinks() {
     mShellLinks() = ShellLinks{};
+}
+
+void mInstallShellLinks() {
+    ShellLinks& l = mShellLinks();
+    l.hasCurrentWorksheet = [] { return mGetCurrentWorksheet() != nullptr; };
+    l.currentWorksheetName = [] {
+        const CmWorksheet* current = mGetCurrentWorksheet();
+        return current != nullptr ? current->mGetTitle().str() : std::string();
+    };
+    l.sessionCommandsEnabled = [] { return mSessionView().mEnableCommands(2) != 0; };
+    l.sessionReadOnly = [] { return mSessionView().mOutputReadOnly(2) != 0; };
+    l.sessionPromptLine = [] {
+        CmSession& session = mSessionView();
+        return session.lineCount() > 0 ? session.line(session.lineCount() - 1).text : std::string();
+    };
+    l.currentDialogBoxPref = [] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); };
+    l.setCurrentDialogBoxPref = [](bool on) { mDialogBoxPrefInEffect().mSetUseAllColumns(on); };
+    l.queueCommandText = [](INT4 slot, const std::string& text) { mQueueCommandText(slot, text); };
+    l.busyFlag = [](INT4 request) { return mBusyFlag(request); };
+    l.setUserBreak = [] { g_bUserBreak = 1; };
 }

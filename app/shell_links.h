@@ -1,7 +1,7 @@
 // What the shell's window code asks of the engine, the session window, the worksheets, the
 // graphs and the designs, as one set of queries and requests. The subsystems that answer them
-// install their functions at start-up; until then each gives the answer of an empty program
-// (no worksheet, no graph, no design, nothing queued).
+// install their functions at start-up (mInstallShellLinks); until then each gives the answer of
+// an empty program (no worksheet, no graph, no design, nothing queued).
 #pragma once
 #include "base/types.h"
 
@@ -67,3 +67,7 @@ struct ShellLinks {
 
 ShellLinks& mShellLinks();
 void mResetShellLinks();
+// Installs the answers of the subsystems that exist: the current worksheet, the session window,
+// the pending command slots, the command-pending flag, the user break and the dialog variable
+// lists' hidden-column switch. Graphs and designs keep the empty program's answers.
+void mInstallShellLinks();

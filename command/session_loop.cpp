@@ -17,6 +17,7 @@
 #include "session/output_state.h"
 #include "session/yield_loop.h"
 #include "worksheet/end_of_command.h"
+#include "worksheet/workbook.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,6 +111,9 @@ bool mRunSessionRound(INT4 &done) {
         mStartStartupTimer();
         firstRound = false;
     }
+    // Worksheets opened from here on belong to this command; the list starts unchanged.
+    mSetAllKeptOpen();
+    mClearWorksheetListChanged();
     S.iReaderMode = READ_COMMAND;
     mReadStatement();
     if (S.bEndOfInput <= 0) {
@@ -141,6 +145,8 @@ bool mRunSessionRound(INT4 &done) {
             }
         }
     }
+    // A worksheet switch made while the command ran moves its data now.
+    mCompleteDeferredSwitch();
     if (S.bEndOfInput > 0)
         endOfInputFile(done);
     return done == 0;

@@ -1,0 +1,173 @@
+#include "app/app_startup.h"
+
+#include "app/app_object.h"
+#include "app/app_shell.h"
+#include "app/cell_store_sizing.h"
+#include "app/main_frame.h"
+#include "app/preference_pages.h"
+#include "app/printer_defaults.h"
+#include "app/shell_links.h"
+#include "base/assert.h"
+#include "base/preferences.h"
+#include "command/cdl/cdl_callbacks.h"
+#include "command/engine_support.h"
+#include "command/session_loop.h"
+#include "host/resource/strings.h"
+#include "host/sys/paths.h"
+#include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
+#include "session/output_functions.h"
+#include "worksheet/time_locale.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+enum : UINT4 {
+    IDS_FILE_NOT_FOUND = 1049,
+    IDS_INI_FILE = 5073,
+};
+
+AddInFunction s_addInTable[kAddInCallbackCount] = {};
+bool s_startupComplete = false;
+std::string s_commandLine;
+
+std::string text(UINT4 id) {
+    std::string s;
+    host::loadString(id, s);
+    return s;
+}
+
+// Hands the queued messages to their windows until the queue is empty.
+void drainMessages() {
+    host::Message message;
+    while (host::peekMessage(message, true)) {
+        if (message.message == host::WM_QUIT)
+            break;
+        host::dispatchMessage(message);
+    }
+}
+
+} // namespace
+
+std::string mSupportFilePath(const std::string& name) {
+    return (std::filesystem::path(host::runtimeFilesDir()) / name).string();
+}
+
+bool mCheckSupportFiles() {
+    for (const char* name : kRequiredSupportFiles) {
+        const std::string path = mSupportFilePath(name);
+        std::error_code error;
+        const bool isFile = std::filesystem::is_regular_file(path, error);
+        if (!isFile || !std::ifstream(path, std::ios::binary)) {
+            mMessageBox(text(IDS_FILE_NOT_FOUND).c_str(), path.c_str(), host::MB_OK | host::MB_ICONSTOP);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool mInitEngine(const std::string& /*commandLine*/) {
+    mTakeFloatingPointError();
+    // The locale check: numbers and dates are read and written with the user's separators and
+    // month and day names.
+    mLoadLocaleSeparators();
+    mLoadLocaleTimeNames();
+    if (!mCheckSupportFiles())
+        return true;
+    if (CMainFrame* frame = mGetMainFrame())
+        frame->OnUpdateFrameTitle();
+    mBusyFlag(0);
+    mLastDialogCommand() = -1;
+    if (!mSizeCellStore())
+        return true;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    mSetStartupDirectory(error ? std::string(".") : folder.string());
+    mLoadPrinterDefaults();
+    return false;
+}
+
+bool mInitInstance(const std::string& commandLine) {
+    CmApplication& app = mCreateApplication();
+    app.m_bSessionRunning = false;
+    mSetPrefStore(mPREF_Initialize(nullptr, text(IDS_INI_FILE).c_str()));
+    mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+    if (!app.mCreateWindows())
+        return false;
+    return mProgramStartup(commandLine);
+}
+
+bool mPrepareSession(const std::string& commandLine) {
+    s_commandLine = commandLine;
+    std::transform(s_commandLine.begin(), s_commandLine.end(), s_commandLine.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // Functions that other modules and the definition files find by name.
+    mRegisterOutputExports();
+    mRegisterCDLCallbacks();
+    if (mInitEngine(s_commandLine))
+        return false;
+    mInstallShellLinks();
+    // The first worksheet window joins the set of open worksheets as worksheet 1, current.
+    if (mCreateDeditWindow() == 0)
+        return false;
+    mFillAddInCallbackTable(s_addInTable);
+    s_startupComplete = true;
+    return true;
+}
+
+bool mProgramStartup(const std::string& commandLine) {
+    if (!mPrepareSession(commandLine))
+        return false;
+    if (CmApplication* app = mGetApplication())
+        app->m_bSessionRunning = true;
+    mSessionMainLoop();
+    drainMessages();
+    return true;
+}
+
+bool mProgramShutdown() {
+    if (ZHANDLE store = mGetPrefStore()) {
+        mPrefRootCallback(PREF_END, store, nullptr);
+        mPREF_Terminate(store);
+        mSetPrefStore(nullptr);
+    }
+    mDeleteWorkBook();
+    mResetWorksheetFrames();
+    std::fill(std::begin(s_addInTable), std::end(s_addInTable), nullptr);
+    s_startupComplete = false;
+    mReleaseCellStore();
+    return true;
+}
+
+int mExitInstance() {
+    if (CmApplication* app = mGetApplication()) {
+        app->m_bSessionRunning = false;
+        mSetExiting();
+        for (host::app::DocTemplate* tmpl :
+             {app->m_pWorksheetTemplate, app->m_pSessionTemplate, app->m_pGraphTemplate,
+              app->m_pReportTemplate, app->m_pProjManTemplate})
+            if (tmpl != nullptr)
+                tmpl->closeAllDocuments(true);
+    }
+    mProgramShutdown();
+    mResetAppWindows();
+    return 0;
+}
+
+const AddInFunction* mGetAddInCallbackTable() {
+    return s_addInTable;
+}
+
+bool mIsStartupComplete() {
+    return s_startupComplete;
+}
+
+const std::string& mGetCommandLineText() {
+    return s_commandLine;
+}

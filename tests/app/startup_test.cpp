@@ -1,0 +1,182 @@
+#include "app/app_object.h"
+#include "app/app_shell.h"
+#include "app/app_startup.h"
+#include "app/cell_store_sizing.h"
+#include "app/engine_reset.h"
+#include "app/main_frame.h"
+#include "app/preference_pages.h"
+#include "app/shell_links.h"
+#include "base/preferences.h"
+#include "host/exports/exports.h"
+#include "host/win/message_queue.h"
+#include "session/line_store.h"
+#include "support/box_recorder.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A scratch folder for the run-time files and the configuration; the environment is restored
+// afterwards and the engine left as a fresh reset leaves it.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ksx-startup-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        binDir = env("KSX13_RESOURCES");
+        savedConfig = env("XDG_CONFIG_HOME");
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        mResetAppWindows();
+        mResetPreferencePages();
+        mResetEngineState();
+        host::resetMessageQueue();
+    }
+    void TearDown() override {
+        ::setenv("KSX13_RESOURCES", binDir.c_str(), 1);
+        if (savedConfig.empty())
+            ::unsetenv("XDG_CONFIG_HOME");
+        else
+            ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        mExitInstance();
+        mResetPreferencePages();
+        host::resetMessageQueue();
+        mResetEngineState();
+        fs::remove_all(dir);
+    }
+    // Run-time files in the scratch folder: the string table and the named support files.
+    void useRuntimeFiles(std::initializer_list<const char*> names) {
+        const fs::path files = dir / "bin";
+        fs::create_directories(files);
+        fs::copy_file(fs::path(binDir) / "KSX13.STR", files / "KSX13.STR");
+        for (const char* name : names)
+            fs::copy_file(fs::path(binDir) / name, files / name);
+        ::setenv("KSX13_RESOURCES", files.c_str(), 1);
+    }
+    fs::path dir;
+    std::string binDir, savedConfig;
+    ksxtest::BoxRecorder boxes;
+};
+
+TEST_F(StartupTest, SupportFilesAreBuiltInTheirFormats) {
+    std::ifstream in(fs::path(binDir) / "KSX13.INX", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string index = bytes.str();
+    ASSERT_GE(index.size(), 4u);
+    const auto le32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(index[at])) |
+               static_cast<uint32_t>(static_cast<unsigned char>(index[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<unsigned char>(index[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(index[at + 3])) << 24;
+    };
+    const uint32_t count = le32(0);
+    ASSERT_EQ(index.size(), 4 + 4 * size_t{count});
+    const auto dialogBytes = fs::file_size(fs::path(binDir) / "KSX13.DLG");
+    for (uint32_t n = 0; n < count; ++n) {
+        const uint32_t offset = le32(4 + 4 * n);
+        EXPECT_TRUE(offset == 0xFFFFFFFFu || offset + 2 <= dialogBytes) << "dialog " << n;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::path(binDir) / "KSX13RD.CMD"));
+}
+
+// The first required file that is missing, in the checking order, is the one reported.
+TEST_F(StartupTest, MissingSupportFileFailsWithItsFullPath) {
+    struct Case {
+        std::initializer_list<const char*> present;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {{"KSX13.INX", "KSX13RD.CMD"}, "KSX13.DLG"},
+        {{"KSX13.DLG", "KSX13RD.CMD"}, "KSX13.INX"},
+        {{"KSX13.DLG", "KSX13.INX"}, "KSX13RD.CMD"},
+        {{}, "KSX13.DLG"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "bin");
+        useRuntimeFiles(c.present);
+        boxes.boxes.clear();
+        EXPECT_TRUE(mInitEngine(""));
+        ASSERT_EQ(boxes.boxes.size(), 1u) << c.reported;
+        EXPECT_EQ(boxes.boxes[0].text, "File not found");
+        EXPECT_EQ(boxes.boxes[0].caption, (dir / "bin" / c.reported).string());
+    }
+    fs::remove_all(dir / "bin");
+    useRuntimeFiles({"KSX13.DLG", "KSX13.INX", "KSX13RD.CMD"});
+    boxes.boxes.clear();
+    EXPECT_FALSE(mInitEngine(""));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A folder of the same name is not a file.
+TEST_F(StartupTest, FolderInPlaceOfSupportFileIsMissing) {
+    useRuntimeFiles({"KSX13.DLG", "KSX13RD.CMD"});
+    fs::create_directory(dir / "bin" / "KSX13.INX");
+    EXPECT_FALSE(mCheckSupportFiles());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, (dir / "bin" / "KSX13.INX").string());
+}
+
+TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
+    CmApplication& app = mCreateApplication();
+    mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
+    ASSERT_TRUE(app.mCreateWindows());
+    mReleaseCellStore();
+    ASSERT_TRUE(mPrepareSession("/p  work.ksw"));
+    EXPECT_EQ(mGetCommandLineText(), "/P  WORK.KSW");
+    EXPECT_TRUE(mIsStartupComplete());
+    EXPECT_FALSE(host::isWindowShown(mGetMainFrame()->window()));
+
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->mGetTitle().str(), "Worksheet 1");
+    EXPECT_EQ(mGetWorksheetCt(), 1);
+    EXPECT_TRUE(mShellLinks().hasCurrentWorksheet());
+    EXPECT_EQ(mShellLinks().currentWorksheetName(), "Worksheet 1");
+    EXPECT_NE(g_CellStore.base(), nullptr);
+    EXPECT_NE(host::findExport("mPutLine"), nullptr);
+    EXPECT_EQ(mGetAddInCallbackTable()[21], reinterpret_cast<AddInFunction>(&mCreateDeditWindow));
+    EXPECT_EQ(mLastDialogCommand(), -1);
+
+    mExitInstance();
+    EXPECT_EQ(mGetPrefStore(), nullptr);
+    EXPECT_EQ(mGetApplication(), nullptr);
+    EXPECT_EQ(mGetCurrentWorksheet(), nullptr);
+    EXPECT_EQ(g_CellStore.base(), nullptr);
+    EXPECT_EQ(mGetAddInCallbackTable()[21], nullptr);
+    EXPECT_FALSE(mIsStartupComplete());
+}
+
+// The shell's answers follow the session window and the pending-command flag once installed.
+TEST_F(StartupTest, InstalledLinksReachTheSession) {
+    mInstallShellLinks();
+    ShellLinks& l = mShellLinks();
+    l.busyFlag(1);
+    EXPECT_EQ(mBusyFlag(2), 1);
+    l.busyFlag(0);
+    EXPECT_EQ(mBusyFlag(2), 0);
+    mSessionView().mEnableCommands(1);
+    EXPECT_TRUE(l.sessionCommandsEnabled());
+    mSessionView().mEnableCommands(0);
+    EXPECT_FALSE(l.sessionCommandsEnabled());
+    EXPECT_FALSE(l.hasCurrentWorksheet());
+}
+
+} // namespace
