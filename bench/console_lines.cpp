@@ -5,8 +5,8 @@
 //
 // The whole program can be measured the same way with an exec file of NOTE lines, each a
 // statement that prints one line:
-//   python3 -c "print(''.join('NOTE output line %d\n' % i for i in range(1, 1000001)), end='')" > notes.mtb
-//   echo "EXEC 'notes.mtb'" | time ksx13 --console > out.txt
+//   python3 -c "print(''.join('NOTE output line %d\n' % i for i in range(1, 1000001)), end='')" > notes.ksx
+//   echo "EXEC 'notes.ksx'" | time ksx13 --console > out.txt
 #include "app/console.h"
 #include "app/engine_reset.h"
 #include "host/win/msgbox.h"
