@@ -125,7 +125,8 @@ void runRegistered(INT4 group, INT4 number, INT4& result) {
         return;
     }
     routines->reader(result);
-    if (routines->executor != nullptr)
+    // A reader rejects its statement by queuing an error: the executor then does not run.
+    if (routines->executor != nullptr && mGetErrorCount() == 0)
         routines->executor(result);
 }
 
