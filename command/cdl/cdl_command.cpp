@@ -152,6 +152,19 @@ namespace {
 INT4 countFrom(INT4 position, size_t size) {
     return position >= 0 && static_cast<size_t>(position) < size ? static_cast<INT4>(size) - position : 0;
 }
+
+// Collects get(i) for the arguments from `position` to the last of `size`; asserts that there is
+// at least one.
+template <typename Get>
+INT4 collectFrom(INT4 position, size_t size, const char* assertion, std::vector<CmVariable*>& out, Get get) {
+    out.clear();
+    const INT4 n = countFrom(position, size);
+    if (!check(n > 0, assertion))
+        return 0;
+    for (INT4 i = position; i < position + n; ++i)
+        out.push_back(get(i));
+    return n;
+}
 } // namespace
 
 INT4 CDLKSXCommand::mGetInputArgIntsFrom(INT4 position, std::vector<INT4>& values) const {
@@ -177,31 +190,13 @@ INT4 CDLKSXCommand::mGetInputArgValuesFrom(INT4 position, std::vector<double>& v
 }
 
 INT4 CDLKSXCommand::mGetInputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const {
-    columns.clear();
-    INT4 n = countFrom(position, m_vInputArgs.size());
-    if (!check(n > 0, "i4ColumnCt > 0"))
-        return 0;
-    for (INT4 i = position; i < position + n; ++i)
-        columns.push_back(mGetInputColumn(i));
-    return n;
+    return collectFrom(position, m_vInputArgs.size(), "i4ColumnCt > 0", columns, [this](INT4 i) { return mGetInputColumn(i); });
 }
 
 INT4 CDLKSXCommand::mGetOutputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const {
-    columns.clear();
-    INT4 n = countFrom(position, m_vOutputArgs.size());
-    if (!check(n > 0, "i4ColumnCt > 0"))
-        return 0;
-    for (INT4 i = position; i < position + n; ++i)
-        columns.push_back(mGetOutputColumn(i));
-    return n;
+    return collectFrom(position, m_vOutputArgs.size(), "i4ColumnCt > 0", columns, [this](INT4 i) { return mGetOutputColumn(i); });
 }
 
 INT4 CDLKSXCommand::mGetInputMatricesFrom(INT4 position, std::vector<CmVariable*>& matrices) const {
-    matrices.clear();
-    INT4 n = countFrom(position, m_vInputArgs.size());
-    if (!check(n > 0, "i4MatrixCt > 0"))
-        return 0;
-    for (INT4 i = position; i < position + n; ++i)
-        matrices.push_back(mGetInputMatrix(i));
-    return n;
+    return collectFrom(position, m_vInputArgs.size(), "i4MatrixCt > 0", matrices, [this](INT4 i) { return mGetInputMatrix(i); });
 }

@@ -246,6 +246,22 @@ void LetEvaluator::State::pushText(std::vector<std::string> texts, INT4 width, c
     stack.push_back(op);
 }
 
+double* LetEvaluator::State::beginBinary(LetValues& a, LetValues& b, INT4& n, INT4& slot) {
+    if (!pop(b) || !pop(a))
+        return nullptr;
+    if (a.isText() || b.isText()) {
+        record(32, 4);
+        return nullptr;
+    }
+    n = resultLength(a, b);
+    if (n == 0)
+        return nullptr;
+    slot = newTemporary(n, 0, a.slot >= 0 ? a.slot : b.slot);
+    if (slot < 0)
+        return nullptr;
+    return temps[slot].numbers.data.get();
+}
+
 INT4 LetEvaluator::State::resultLength(const LetValues& a, const LetValues& b) {
     if (a.length == 0 || b.length == 0) {
         if (a.length == 0)
@@ -303,19 +319,10 @@ double mLetPower(double a, double b, INT4& code) {
 
 void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
     LetValues b, a;
-    if (!s.pop(b) || !s.pop(a))
+    INT4 n = 0, slot = -1;
+    double* out = s.beginBinary(a, b, n, slot);
+    if (out == nullptr)
         return;
-    if (a.isText() || b.isText()) {
-        s.record(32, 4);
-        return;
-    }
-    const INT4 n = s.resultLength(a, b);
-    if (n == 0)
-        return;
-    const INT4 slot = s.newTemporary(n, 0, a.slot >= 0 ? a.slot : b.slot);
-    if (slot < 0)
-        return;
-    double* out = s.temps[slot].numbers.data.get();
     INT4 divideByZero = 0, bounds = 0, negative = 0;
     switch (op) {
     case 1:

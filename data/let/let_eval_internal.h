@@ -94,6 +94,9 @@ struct LetEvaluator::State {
     void pushText(std::vector<std::string> texts, INT4 width, const LetOperand& where);
     // Result length of two operands; 0 after recording code 9 (or code 4 and the smaller).
     INT4 resultLength(const LetValues& a, const LetValues& b);
+    // Pops the two numeric operands of an element-wise operation and makes the temporary for its
+    // n results (slot `slot`); null, after recording any problem, when there is nothing to compute.
+    double* beginBinary(LetValues& a, LetValues& b, INT4& n, INT4& slot);
 };
 
 // Function library entries (let_functions.cpp).
@@ -101,7 +104,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
 void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token);
 void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
 void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
-// Arithmetic of Part of the evaluator shared with the pair functions: op 1 +, 2 -, 3 *, 4 /, 5 **.
+// Arithmetic of the evaluator, shared with the pair functions: op 1 +, 2 -, 3 *, 4 /, 5 **.
 void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token);
 // The power rule; `code` becomes 15 or 8 when the result is missing for a reason to report.
 double mLetPower(double a, double b, INT4& code);

@@ -532,19 +532,10 @@ void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token)
 
 void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     LetValues b, a;
-    if (!s.pop(b) || !s.pop(a))
+    INT4 n = 0, slot = -1;
+    double* out = s.beginBinary(a, b, n, slot);
+    if (out == nullptr)
         return;
-    if (a.isText() || b.isText()) {
-        s.record(32, 4);
-        return;
-    }
-    const INT4 n = s.resultLength(a, b);
-    if (n == 0)
-        return;
-    const INT4 slot = s.newTemporary(n, 0, a.slot >= 0 ? a.slot : b.slot);
-    if (slot < 0)
-        return;
-    double* out = s.temps[slot].numbers.data.get();
     INT4 bounds = 0;
     for (INT4 i = 0; i < n; ++i) {
         const double x = a.at(a.step ? i : 0), y = b.at(b.step ? i : 0);
