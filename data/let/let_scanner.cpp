@@ -22,12 +22,14 @@ struct Spelling {
 };
 
 // The one-argument and zero-argument functions by their first four letters.
+// PARP has no second spelling: "DSORT" reads as a descending sort and must not
+// silently compute partial products.
 constexpr std::array<Spelling, 48> kFunctions{{
     {1, "ABSO", "ABS"},    {2, "SIGN", nullptr},  {3, "SQRT", nullptr},  {5, "LOGE", "LOG"},
     {6, "LOGT", nullptr},  {7, "EXPO", "EXP"},    {8, "ANTI", nullptr},  {9, "NSCO", nullptr},
     {10, "LAG", nullptr},  {11, "SIN", "SINE"},   {12, "COS", "COSI"},   {13, "TAN", "TANG"},
     {14, "ASIN", nullptr}, {15, "ACOS", nullptr}, {16, "ATAN", nullptr}, {17, "RANK", nullptr},
-    {18, "ORDE", "SORT"},  {19, "PARP", "DSOR"},  {20, "PARS", nullptr}, {23, "NUMB", "ATON"},
+    {18, "ORDE", "SORT"},  {19, "PARP", nullptr},  {20, "PARS", nullptr}, {23, "NUMB", "ATON"},
     {24, "CHAR", "NTOA"},  {25, "NOW", nullptr},  {26, "TODA", nullptr}, {27, "CTIM", nullptr},
     {28, "WHEN", nullptr}, {29, "DATE", nullptr}, {30, "TIME", nullptr}, {31, "COUN", nullptr},
     {32, "SUM", nullptr},  {33, "AVER", "MEAN"},  {34, "STAN", "STDE"},  {35, "MEDI", nullptr},

@@ -217,6 +217,8 @@ TEST_F(LetTest, FunctionLibraryAgainstR) {
     expectValues(col(2), {3.2, 4.3, 9, 10.1, 19.1, 21.7});
     EXPECT_TRUE(let("LET C2 = PARPRODUCTS(C1)"));
     expectValues(col(2), {3.2, 3.52, 16.544, 18.1984, 163.7856, 425.84256});
+    // DSORT is not a spelling of partial products.
+    EXPECT_FALSE(let("LET C3 = DSORT(C1)"));
     EXPECT_TRUE(let("LET K1 = STDEV(C1)"));
     EXPECT_NEAR(k(1), 2.9674343576002937, 1E-14);
     EXPECT_TRUE(let("LET K2 = STD(C1)"));
@@ -304,7 +306,7 @@ TEST_F(LetTest, FunctionEdgeCases) {
         {"LET C2 = SORT(C1)", {3, M, 1}, {1, 3, M}},
         {"LET C2 = PARS(C1)", {1, M, 2}, {1, M, M}},
         {"LET C2 = LAG(C1)", {5, 6, 7}, {M, 5, 6}},
-        {"LET C2 = DSORT(C1)", {2, 3, 4}, {2, 6, 24}},
+        {"LET C2 = PARP(C1)", {2, 3, 4}, {2, 6, 24}},
         {"LET C2 = SQRT(C1)", {4, -1, -9, M}, {2, M, M, M}},
     };
     for (const Columns& c : columns) {
