@@ -1,6 +1,7 @@
 #include "app/command_registry.h"
 
 #include "command/cdl/cdl_command_control.h"
+#include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
 #include "stats/dist/register.h"
 
@@ -8,4 +9,5 @@ void mRegisterAllCommands() {
     mRegisterCDLCommandRoutines();
     mRegisterDataCommands();
     mRegisterDistributionCommands();
+    mRegisterMatrixCommands();
 }
