@@ -3,6 +3,7 @@
 #include "command/cdl/cdl_command_control.h"
 #include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
+#include "data/typechange/register_type_change_commands.h"
 #include "stats/dist/register.h"
 
 void mRegisterAllCommands() {
@@ -10,4 +11,5 @@ void mRegisterAllCommands() {
     mRegisterDataCommands();
     mRegisterDistributionCommands();
     mRegisterMatrixCommands();
+    mRegisterTypeChangeCommands();
 }
