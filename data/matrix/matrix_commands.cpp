@@ -71,7 +71,7 @@ struct Dense {
     Dense() = default;
     Dense(INT4 r, INT4 c, double fill = 0.0)
         : rows(r), cols(c), v(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), fill) {}
-    double &at(INT4 i, INT4 j) { return v[static_cast<std::size_t>(j) * rows + i]; }
+    double& at(INT4 i, INT4 j) { return v[static_cast<std::size_t>(j) * rows + i]; }
     double at(INT4 i, INT4 j) const { return v[static_cast<std::size_t>(j) * rows + i]; }
 };
 
@@ -79,7 +79,7 @@ bool isTextColumn(INT4 column) {
     return mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
 }
 
-Dense readMatrix(INT4 matrix, const CellStore &store) {
+Dense readMatrix(INT4 matrix, const CellStore& store) {
     const INT4 rows = mGetRCRowCtByRef(MATRIX_VARIABLE, matrix);
     const INT4 cols = mGetRCColCtByRef(MATRIX_VARIABLE, matrix);
     const INT4 offset = mGetVarOffsetByRef(MATRIX_VARIABLE, matrix);
@@ -89,7 +89,7 @@ Dense readMatrix(INT4 matrix, const CellStore &store) {
     return m;
 }
 
-Dense readColumn(INT4 column, const CellStore &store) {
+Dense readColumn(INT4 column, const CellStore& store) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     Dense m(rows, 1);
@@ -100,7 +100,7 @@ Dense readColumn(INT4 column, const CellStore &store) {
 
 // Gives the matrix a new block of the result's shape and fills it; false when the storage
 // services refused (their message is queued).
-bool storeMatrix(INT4 matrix, const Dense &m, CellStore &store) {
+bool storeMatrix(INT4 matrix, const Dense& m, CellStore& store) {
     const INT4 before = mGetErrorCount();
     mAllocMatrixStorage(m.rows, m.cols, matrix, 0, 1, store);
     if (mGetErrorCount() > before)
@@ -112,7 +112,7 @@ bool storeMatrix(INT4 matrix, const Dense &m, CellStore &store) {
     return true;
 }
 
-bool storeColumn(INT4 column, const std::vector<double> &values, CellStore &store) {
+bool storeColumn(INT4 column, const std::vector<double>& values, CellStore& store) {
     const INT4 before = mGetErrorCount();
     const INT4 rows = static_cast<INT4>(values.size());
     mAllocColumnStorage(rows, column, 0, 1, store);
@@ -135,7 +135,7 @@ bool matrixNumberValid(INT4 matrix) {
 
 // ---- diagonal ----
 
-void diagonalToColumn(INT4 matrix, INT4 column, CellStore &store) {
+void diagonalToColumn(INT4 matrix, INT4 column, CellStore& store) {
     if (!columnNumberValid(column))
         return refuse(MSG_ILLEGAL_COLUMN);
     if (!matrixNumberValid(matrix))
@@ -151,7 +151,7 @@ void diagonalToColumn(INT4 matrix, INT4 column, CellStore &store) {
     storeColumn(column, diagonal, store);
 }
 
-void columnToDiagonal(CellStore &store) {
+void columnToDiagonal(CellStore& store) {
     mRequireColumnArg(1);
     if (mGetErrorCount() > 0)
         return;
@@ -181,7 +181,7 @@ void columnToDiagonal(CellStore &store) {
 
 // True when a (square) differs from its transpose by no more than rounding: a pair differs
 // when the difference reaches 1E-14 of the largest element and 1E-12 of either element.
-bool isSymmetric(const Dense &a) {
+bool isSymmetric(const Dense& a) {
     double largest = 0.0;
     for (const double x : a.v)
         largest = std::max(largest, std::fabs(x));
@@ -198,7 +198,7 @@ bool isSymmetric(const Dense &a) {
 
 // Positions of the ascending eigenvalues in decreasing order of magnitude; of two equal
 // magnitudes the later (the positive one) goes first.
-std::vector<INT4> orderByMagnitude(const std::vector<double> &values) {
+std::vector<INT4> orderByMagnitude(const std::vector<double>& values) {
     std::vector<INT4> order(values.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](INT4 p, INT4 q) {
@@ -216,7 +216,7 @@ struct Operand {
 };
 
 // The operand of argument n; false with the message queued when it cannot take part.
-bool readOperand(INT4 n, Operand &operand, const CellStore &store) {
+bool readOperand(INT4 n, Operand& operand, const CellStore& store) {
     const INT4 kind = mGetArgKind(n);
     const INT4 id = mGetArgId(n);
     if (kind == ARG_CONSTANT) {
@@ -285,8 +285,8 @@ double combine(INT4 operation, double a, double b) {
     }
 }
 
-Dense elementwise(INT4 operation, const Operand &first, const Operand &second) {
-    const Dense &shape = first.scalar ? second.value : first.value;
+Dense elementwise(INT4 operation, const Operand& first, const Operand& second) {
+    const Dense& shape = first.scalar ? second.value : first.value;
     Dense result(shape.rows, shape.cols);
     for (std::size_t k = 0; k < result.v.size(); ++k) {
         const double a = first.scalar ? first.value.v[0] : first.value.v[k];
@@ -297,7 +297,7 @@ Dense elementwise(INT4 operation, const Operand &first, const Operand &second) {
 }
 
 // The sums run in extended precision; a missing factor makes the element missing.
-Dense product(const Dense &a, const Dense &b) {
+Dense product(const Dense& a, const Dense& b) {
     Dense result(a.rows, b.cols);
     for (INT4 j = 0; j < b.cols; ++j)
         for (INT4 i = 0; i < a.rows; ++i) {
@@ -314,7 +314,7 @@ Dense product(const Dense &a, const Dense &b) {
 }
 
 // Stores a result into argument n (column, matrix or stored constant); false when refused.
-bool storeResult(INT4 n, const Dense &result, CellStore &store) {
+bool storeResult(INT4 n, const Dense& result, CellStore& store) {
     const INT4 kind = mGetArgKind(n);
     const INT4 id = mGetArgId(n);
     if (kind == ARG_MATRIX)
@@ -333,7 +333,7 @@ bool storeResult(INT4 n, const Dense &result, CellStore &store) {
 // ---- inverse ----
 
 // The value of a scalar source; false with the message queued when it has none.
-bool scalarSource(double &x, const CellStore &store) {
+bool scalarSource(double& x, const CellStore& store) {
     const INT4 kind = mGetArgKind(1);
     const INT4 id = mGetArgId(1);
     if (kind == ARG_COLUMN) {
@@ -358,7 +358,7 @@ bool scalarSource(double &x, const CellStore &store) {
     return mGetErrorCount() == before;
 }
 
-void invertScalar(CellStore &store) {
+void invertScalar(CellStore& store) {
     const INT4 target = mGetArgKind(2);
     if (target != ARG_CONSTANT && target != ARG_COLUMN && target != ARG_MATRIX)
         return refuse(MSG_ILLEGAL_ARGUMENT);
@@ -370,7 +370,7 @@ void invertScalar(CellStore &store) {
     storeResult(2, Dense(1, 1, x < kMissingValue ? 1.0 / x : kMissingValue), store);
 }
 
-void invertMatrix(CellStore &store) {
+void invertMatrix(CellStore& store) {
     const INT4 source = mGetArgId(1);
     const Dense a = readMatrix(source, store);
     if (a.v.empty())
@@ -398,7 +398,7 @@ void invertMatrix(CellStore &store) {
 
 } // namespace
 
-void mFillMatrixCommand(CellStore &store) {
+void mFillMatrixCommand(CellStore& store) {
     if (mGetArgCount() != 4)
         return refuse(MSG_ILLEGAL_COUNT);
     if (mGetArgKind(4) != ARG_MATRIX)
@@ -416,7 +416,7 @@ void mFillMatrixCommand(CellStore &store) {
     storeMatrix(mGetArgId(4), Dense(rows, cols, value), store);
 }
 
-void mDiagonalCommand(CellStore &store) {
+void mDiagonalCommand(CellStore& store) {
     if (mGetArgCount() != 2)
         return refuse(MSG_ILLEGAL_COUNT);
     const INT4 first = mGetArgKind(1), second = mGetArgKind(2);
@@ -427,7 +427,7 @@ void mDiagonalCommand(CellStore &store) {
     refuse(MSG_ILLEGAL_SEQUENCE);
 }
 
-void mEigenCommand(CellStore &store) {
+void mEigenCommand(CellStore& store) {
     const INT4 count = mGetArgCount();
     if (count < 2)
         return refuse(MSG_TOO_FEW);
@@ -475,22 +475,22 @@ void mEigenCommand(CellStore &store) {
         storeMatrix(vectors, z, store);
 }
 
-void mInverseCommand(CellStore &store) {
+void mInverseCommand(CellStore& store) {
     const INT4 count = mGetArgCount();
     if (count < 2)
         return refuse(MSG_TOO_FEW);
     if (count > 2)
         return refuse(MSG_ILLEGAL_COUNT);
-    const bool matrixSource = mGetArgKind(1) == ARG_MATRIX &&
-                              !(mGetRCRowCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1 &&
-                                mGetRCColCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1);
+    const bool matrixSource =
+        mGetArgKind(1) == ARG_MATRIX && !(mGetRCRowCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1 &&
+                                          mGetRCColCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1);
     if (matrixSource)
         invertMatrix(store);
     else
         invertScalar(store);
 }
 
-void mMatrixArithmetic(const INT4 &operation, CellStore &store) {
+void mMatrixArithmetic(const INT4& operation, CellStore& store) {
     if (operation != MATRIX_OP_ADD && operation != MATRIX_OP_SUBTRACT && operation != MATRIX_OP_MULTIPLY)
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (mGetArgCount() != 3)

@@ -10,16 +10,16 @@ namespace {
 // Numbers of DEFINE, DIAGONAL, EIGEN and INVERSE in the session-command table.
 enum : INT4 { CMD_DEFINE = 26, CMD_DIAGONAL = 29, CMD_EIGEN = 35, CMD_INVERSE = 52 };
 
-void runFill(INT4 &) {
+void runFill(INT4&) {
     mFillMatrixCommand(g_CellStore);
 }
-void runDiagonal(INT4 &) {
+void runDiagonal(INT4&) {
     mDiagonalCommand(g_CellStore);
 }
-void runEigen(INT4 &) {
+void runEigen(INT4&) {
     mEigenCommand(g_CellStore);
 }
-void runInverse(INT4 &) {
+void runInverse(INT4&) {
     mInverseCommand(g_CellStore);
 }
 

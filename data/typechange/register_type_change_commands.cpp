@@ -17,34 +17,34 @@ namespace {
 //   NUMERIC     any column to numbers (date/time fields for date/time input)
 enum : INT4 { CMD_ATON = 12, CMD_NTOA = 13, CMD_TEXT = 51, CMD_DATE = 52, CMD_NUME = 53 };
 
-void readTextToNumeric(INT4 &) {
+void readTextToNumeric(INT4&) {
     mReadTextToNumericArgs();
 }
-void readNumericToText(INT4 &) {
+void readNumericToText(INT4&) {
     mReadNumericToTextArgs();
 }
-void readToText(INT4 &) {
+void readToText(INT4&) {
     mReadToTextArgs();
 }
-void readToDateTime(INT4 &) {
+void readToDateTime(INT4&) {
     mReadToDateTimeArgs();
 }
-void readToNumeric(INT4 &) {
+void readToNumeric(INT4&) {
     mReadToNumericArgs();
 }
-void runTextToNumeric(INT4 &) {
+void runTextToNumeric(INT4&) {
     mConvertTextToNumeric(g_CellStore);
 }
-void runNumericToText(INT4 &) {
+void runNumericToText(INT4&) {
     mConvertToText(g_CellStore);
 }
-void runToText(INT4 &) {
+void runToText(INT4&) {
     mRunToTextConversion(g_CellStore);
 }
-void runToDateTime(INT4 &) {
+void runToDateTime(INT4&) {
     mRunToDateTimeConversion(g_CellStore);
 }
-void runToNumeric(INT4 &) {
+void runToNumeric(INT4&) {
     mRunToNumericConversion(g_CellStore);
 }
 

@@ -50,6 +50,9 @@ constexpr INT4 kMaxTextWidth = 80;
 constexpr INT4 kDefaultMaximumWidth = 8;
 constexpr INT4 kMaxSignificant = 6;
 
+// Set by a subcommand that reads its own line and finds it to be the last.
+bool g_subcommandsEnded = false;
+
 // Pattern codes of the subcommand arguments: one integer >= 0, one integer >= 1, one quoted
 // text, none.
 constexpr INT4 kOneCount = 1115;
@@ -118,6 +121,7 @@ using KeywordHandler = bool (*)(INT4 keyword);
 void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHandler handle) {
     if (!lineEndsWithSemicolon())
         return;
+    g_subcommandsEnded = false;
     for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
         INT4 keyword = 0, ended = 0, last = 0;
         mReadSubcommand(words, codes, count, keyword, ended, last);
@@ -143,7 +147,7 @@ void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHa
             T.readerFailed = true;
             return;
         }
-        if (keyword == SUBC_END || last != 0)
+        if (keyword == SUBC_END || last != 0 || g_subcommandsEnded)
             return;
     }
     mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
@@ -233,14 +237,13 @@ bool textWidthKeyword(INT4 keyword) {
 // The to-text and to-number keywords, each followed by the year's form words; TWOD and FOUR
 // change the field of the YEAR just read.
 constexpr char kTextFieldWords[] = "MONTQUARWEEKYEARWKDADAY HOURMINUSECOHUNDTWODFOUR";
-constexpr INT4 kTextFieldCodes[] = {TEXT_FIELD_MONTH,  TEXT_FIELD_QUARTER, TEXT_FIELD_WEEK,
-                                    TEXT_FIELD_YEAR,   TEXT_FIELD_WEEKDAY, TEXT_FIELD_DAY,
-                                    TEXT_FIELD_HOUR,   TEXT_FIELD_MINUTE,  TEXT_FIELD_SECOND,
-                                    TEXT_FIELD_HUNDREDTHS};
+constexpr INT4 kTextFieldCodes[] = {
+    TEXT_FIELD_MONTH, TEXT_FIELD_QUARTER, TEXT_FIELD_WEEK,   TEXT_FIELD_YEAR,   TEXT_FIELD_WEEKDAY,
+    TEXT_FIELD_DAY,   TEXT_FIELD_HOUR,    TEXT_FIELD_MINUTE, TEXT_FIELD_SECOND, TEXT_FIELD_HUNDREDTHS};
 constexpr char kNumberFieldWords[] = "MONTDAY YEARHOURMINUSECOQUARWEEKHUNDWKDATWODFOUR";
-constexpr INT4 kNumberFieldCodes[] = {NUMBER_FIELD_MONTH,   NUMBER_FIELD_DAY,     NUMBER_FIELD_YEAR,
-                                      NUMBER_FIELD_HOUR,    NUMBER_FIELD_MINUTE,  NUMBER_FIELD_SECOND,
-                                      NUMBER_FIELD_QUARTER, NUMBER_FIELD_WEEK,    NUMBER_FIELD_HUNDREDTHS,
+constexpr INT4 kNumberFieldCodes[] = {NUMBER_FIELD_MONTH,   NUMBER_FIELD_DAY,    NUMBER_FIELD_YEAR,
+                                      NUMBER_FIELD_HOUR,    NUMBER_FIELD_MINUTE, NUMBER_FIELD_SECOND,
+                                      NUMBER_FIELD_QUARTER, NUMBER_FIELD_WEEK,   NUMBER_FIELD_HUNDREDTHS,
                                       NUMBER_FIELD_WEEKDAY};
 constexpr INT4 kFieldKeywordCount = 10;
 constexpr INT4 kFieldWordCount = 12;
@@ -275,6 +278,22 @@ bool numberFieldKeyword(INT4 keyword) {
 bool noKeyword(INT4) {
     mPutInternalError("IORD    ", "342200");
     return false;
+}
+
+// ---- FORMAT of the to-date/time command ----
+
+constexpr char kFormatWords[] = "FORM";
+constexpr INT4 kFormatCodes[] = {PATTERN_OWN_SCAN};
+
+bool formatKeyword(INT4 keyword) {
+    if (keyword != 1) {
+        mPutInternalError("IORD    ", "427000");
+        return false;
+    }
+    bool last = false;
+    const bool ok = mReadTimeFormatSubcommand(atTerminal(), last);
+    g_subcommandsEnded = last;
+    return ok;
 }
 
 void readNoSubcommands() {
@@ -418,7 +437,11 @@ void mReadToTextArgs() {
 }
 
 void mReadToDateTimeArgs() {
-    if (readColumns())
+    if (!readColumns())
+        return;
+    if (isText(T.input))
+        readSubcommands(kFormatWords, kFormatCodes, 1, formatKeyword);
+    else
         readNoSubcommands();
 }
 
@@ -579,7 +602,8 @@ void mConvertDateTimeToText(CellStore& store) {
                 continue;
             LONG32 length = 0;
             mFormatTimeValueF(values[r], 0, field, width, length);
-            texts[r] = trimmed(std::string(field, static_cast<std::size_t>(std::clamp<LONG32>(length, 0, width))));
+            texts[r] =
+                trimmed(std::string(field, static_cast<std::size_t>(std::clamp<LONG32>(length, 0, width))));
         }
     } else {
         for (const INT4 field : T.fields) {
@@ -604,7 +628,10 @@ void mConvertTextToDateTime(CellStore& store) {
     if (T.readerFailed)
         return;
     CurrentPatternKeeper keeper;
-    mRebuildTimePattern();
+    if (T.patternGiven)
+        mSetTimeFormatBits(T.pattern[0], T.pattern[1], T.pattern[2]);
+    else
+        mRebuildTimePattern();
     UINT4 words[3] = {};
     mGetTimeFormatBits(words[0], words[1], words[2]);
     const std::vector<std::string> texts = textValues(T.input, store);

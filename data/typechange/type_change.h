@@ -7,6 +7,7 @@
 #include "base/types.h"
 #include "worksheet/cell_store.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ struct TypeChangeState {
     bool maximumWidthGiven = false;
     bool missingTextGiven = false;
     std::string missingText;
-    std::vector<INT4> fields; // field codes in the order typed
+    std::vector<INT4> fields;       // field codes in the order typed
+    bool patternGiven = false;      // a FORMAT subcommand gave a date/time item
+    std::array<UINT4, 3> pattern{}; // its packed pattern
     bool readerFailed = false;
 };
 
@@ -65,6 +68,11 @@ void mReadNumericToTextArgs();
 void mReadToTextArgs();
 void mReadToDateTimeArgs();
 void mReadToNumericArgs();
+
+// Compiles the FORMAT subcommand on the reader's current line; a date/time item gives the
+// pattern of the converted column. False (with the error written) when it is refused; `last`
+// is true when no subcommand follows.
+bool mReadTimeFormatSubcommand(bool interactiveTerminal, bool& last);
 
 // Executors over g_TypeChange.
 void mConvertTextToNumeric(CellStore& store);

@@ -2,9 +2,9 @@
 #include "data_session_fixture.h"
 
 #include "command/ksx_message.h"
-#include "host/resource/strings.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "data/typechange/type_change.h"
+#include "host/resource/strings.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
 #include "worksheet/store_bridge.h"
@@ -99,7 +99,10 @@ TEST_F(TypeChangeTest, NumbersToText) {
         {"NTOA C1 C2", {123456.5}, {"123457"}, ""},
         {"NTOA C1 C2;\nMAXW 4.", {123456.5}, {"****"}, ""},
         {"NTOA C1 C2;\nSIGN 2.", {3.14159}, {"3.1"}, ""},
-        {"NTOA C1 C2;\nSIGN 9.", {3.14159}, {"3.14159"}, "* NOTE * The maximum number of significant digits is 6."},
+        {"NTOA C1 C2;\nSIGN 9.",
+         {3.14159},
+         {"3.14159"},
+         "* NOTE * The maximum number of significant digits is 6."},
         {"NTOA C1 C2;\nWIDT 100.", {7}, {std::string(79, ' ') + "7"}, "* NOTE * Maximum width is 80."},
     };
     for (const Case& c : cases) {
@@ -187,6 +190,19 @@ TEST_F(TypeChangeTest, TextToDateTimeCountsFailures) {
     EXPECT_EQ(values[2], M);
     EXPECT_EQ(mGetVarFormatClass(3, 2), CLASS_DATETIME);
     EXPECT_NE(shown.find("blank or invalid fields converted to *."), std::string::npos) << shown;
+}
+
+TEST_F(TypeChangeTest, TextToDateTimeByFormatPattern) {
+    setTexts(1, 12, {"15/3/2001", "1/12/1999"});
+    run("DATE C1 C2;\nFORMAT (DT10 d/m/yyyy).");
+    EXPECT_EQ(numbers(2), (std::vector<double>{static_cast<double>(mDayNumberFromDate(2001, 3, 15)),
+                                               static_cast<double>(mDayNumberFromDate(1999, 12, 1))}));
+    EXPECT_EQ(patternParts(2), std::make_pair(true, false));
+
+    setNumbers(3, {42});
+    const std::string shown = runAndShow("DATE C1 C3;\nFORMAT (F5, F5).");
+    EXPECT_NE(shown.find("* ERROR * Number of columns does not match format."), std::string::npos) << shown;
+    EXPECT_EQ(numbers(3), std::vector<double>{42});
 }
 
 TEST_F(TypeChangeTest, ReaderMessages) {
