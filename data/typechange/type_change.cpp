@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 TypeChangeState g_TypeChange;
 
@@ -253,8 +254,8 @@ constexpr INT4 kNoArguments[kFieldWordCount] = {kNone, kNone, kNone, kNone, kNon
 // The year's form: the last field must be the year of the list in use.
 bool yearForm(INT4 keyword, INT4 fourDigits, INT4 twoDigits) {
     if (T.fields.empty() || (T.fields.back() != fourDigits && T.fields.back() != twoDigits)) {
-        mLinePutText("* ERROR * TWOD and FOUR follow YEAR.");
-        mLineEndAsError();
+        const std::string_view text = "TWOD and FOUR follow YEAR.";
+        mPutErrorLine(static_cast<INT4>(text.size()), text);
         return false;
     }
     T.fields.back() = keyword == kFieldKeywordCount + 1 ? twoDigits : fourDigits;

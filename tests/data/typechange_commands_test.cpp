@@ -147,6 +147,9 @@ TEST_F(TypeChangeTest, DateTimeFieldsToNumbersAndText) {
     }
     run("NUME C1 C2");
     EXPECT_EQ(numbers(2), (std::vector<double>{ides, M}));
+    const std::string shown = runAndShow("NUME C1 C6;\nTWOD.");
+    EXPECT_NE(shown.find("* ERROR * TWOD and FOUR follow YEAR."), std::string::npos) << shown;
+    EXPECT_EQ(mGetRCRowCt(3, 6), 0);
 
     run("TEXT C1 C3;\nDAY;\nMONT;\nYEAR.");
     ASSERT_EQ(texts(3).size(), 2u);
