@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ enum : INT4 {
     MSG_NO_DATA_IN_COLUMN = 3,
     MSG_ILLEGAL_COUNT = 4,
     MSG_ILLEGAL_COLUMN = 5,
+    MSG_NO_STORAGE = 29,
     MSG_TOO_FEW = 8,
     MSG_COLUMN_EXPECTED = 11,
     MSG_MATRIX_EXPECTED = 17,
@@ -98,18 +100,31 @@ Dense readColumn(INT4 column, const CellStore& store) {
     return m;
 }
 
-// Gives the matrix a new block of the result's shape and fills it; false when the storage
-// services refused (their message is queued).
-bool storeMatrix(INT4 matrix, const Dense& m, CellStore& store) {
+// Gives the matrix a new block of rows x cols and sets element (i, j), from 0, to element(i, j),
+// column by column; false when the storage services refused (their message is queued). The
+// elements go straight into the store, so a large result needs no second copy.
+template <class Element>
+bool storeMatrixElements(INT4 matrix, INT4 rows, INT4 cols, Element element, CellStore& store) {
     const INT4 before = mGetErrorCount();
-    mAllocMatrixStorage(m.rows, m.cols, matrix, 0, 1, store);
+    mAllocMatrixStorage(rows, cols, matrix, 0, 1, store);
     if (mGetErrorCount() > before)
         return false;
-    const INT4 offset = mGetVarOffsetByRef(MATRIX_VARIABLE, matrix);
-    for (std::size_t k = 0; k < m.v.size(); ++k)
-        store.setReal(offset + 1 + static_cast<INT4>(k), m.v[k]);
+    INT4 cell = mGetVarOffsetByRef(MATRIX_VARIABLE, matrix) + 1;
+    for (INT4 j = 0; j < cols; ++j)
+        for (INT4 i = 0; i < rows; ++i)
+            store.setReal(cell++, element(i, j));
     mNoteVarChanged(MATRIX_VARIABLE, matrix);
     return true;
+}
+
+bool storeMatrix(INT4 matrix, const Dense& m, CellStore& store) {
+    return storeMatrixElements(
+        matrix, m.rows, m.cols, [&m](INT4 i, INT4 j) { return m.at(i, j); }, store);
+}
+
+bool storeFilledMatrix(INT4 matrix, INT4 rows, INT4 cols, double value, CellStore& store) {
+    return storeMatrixElements(
+        matrix, rows, cols, [value](INT4, INT4) { return value; }, store);
 }
 
 bool storeColumn(INT4 column, const std::vector<double>& values, CellStore& store) {
@@ -171,10 +186,8 @@ void columnToDiagonal(CellStore& store) {
     if (tooLarge(n, n))
         return refuse(MSG_TOO_LARGE);
     const Dense values = readColumn(column, store);
-    Dense m(n, n);
-    for (INT4 i = 0; i < n; ++i)
-        m.at(i, i) = values.v[i];
-    storeMatrix(matrix, m, store);
+    storeMatrixElements(
+        matrix, n, n, [&values](INT4 i, INT4 j) { return i == j ? values.v[i] : 0.0; }, store);
 }
 
 // ---- eigen-analysis ----
@@ -296,38 +309,64 @@ Dense elementwise(INT4 operation, const Operand& first, const Operand& second) {
     return result;
 }
 
-// The sums run in extended precision; a missing factor makes the element missing.
+// Element (i, j) of a b: the sum runs in extended precision; a missing factor makes the element
+// missing.
+double productElement(const Dense& a, const Dense& b, INT4 i, INT4 j) {
+    long double sum = 0.0L;
+    for (INT4 k = 0; k < a.cols; ++k) {
+        const double x = a.at(i, k), y = b.at(k, j);
+        if (x == kMissingValue || y == kMissingValue)
+            return kMissingValue;
+        sum += static_cast<long double>(x) * static_cast<long double>(y);
+    }
+    return static_cast<double>(sum);
+}
+
 Dense product(const Dense& a, const Dense& b) {
     Dense result(a.rows, b.cols);
     for (INT4 j = 0; j < b.cols; ++j)
-        for (INT4 i = 0; i < a.rows; ++i) {
-            long double sum = 0.0L;
-            bool missing = false;
-            for (INT4 k = 0; k < a.cols && !missing; ++k) {
-                const double x = a.at(i, k), y = b.at(k, j);
-                missing = x == kMissingValue || y == kMissingValue;
-                sum += static_cast<long double>(x) * static_cast<long double>(y);
-            }
-            result.at(i, j) = missing ? kMissingValue : static_cast<double>(sum);
-        }
+        for (INT4 i = 0; i < a.rows; ++i)
+            result.at(i, j) = productElement(a, b, i, j);
     return result;
 }
 
-// Stores a result into argument n (column, matrix or stored constant); false when refused.
-bool storeResult(INT4 n, const Dense& result, CellStore& store) {
+// Whether argument n can receive a result of rows x cols: any matrix, a column for one result
+// column, a stored constant for one value.
+bool takesResult(INT4 n, INT4 rows, INT4 cols) {
     const INT4 kind = mGetArgKind(n);
+    return kind == ARG_MATRIX || (kind == ARG_COLUMN && cols == 1) ||
+           (kind == ARG_CONSTANT && rows == 1 && cols == 1);
+}
+
+// Stores a result into argument n, which takesResult accepted; false when storage was refused.
+bool storeResult(INT4 n, const Dense& result, CellStore& store) {
     const INT4 id = mGetArgId(n);
-    if (kind == ARG_MATRIX)
+    switch (mGetArgKind(n)) {
+    case ARG_MATRIX:
         return storeMatrix(id, result, store);
-    if (kind == ARG_COLUMN && result.cols == 1)
+    case ARG_COLUMN:
         return storeColumn(id, result.v, store);
-    if (kind == ARG_CONSTANT && result.rows == 1 && result.cols == 1) {
+    default:
         mSetConstantByRef(id, result.v[0]);
         mNoteVarChanged(CONSTANT_VARIABLE, id);
         return true;
     }
-    refuse(MSG_ILLEGAL_ARGUMENT);
-    return false;
+}
+
+// The one value just stored into argument n.
+double storedScalar(INT4 n, const CellStore& store) {
+    const INT4 id = mGetArgId(n);
+    switch (mGetArgKind(n)) {
+    case ARG_MATRIX:
+        return store.real(mGetVarOffsetByRef(MATRIX_VARIABLE, id) + 1);
+    case ARG_COLUMN:
+        return store.real(mGetVarOffsetByRef(COLUMN_VARIABLE, id) + 1);
+    default: {
+        double value = 0.0;
+        mGetConstantByRef(id, value);
+        return value;
+    }
+    }
 }
 
 // ---- inverse ----
@@ -359,8 +398,7 @@ bool scalarSource(double& x, const CellStore& store) {
 }
 
 void invertScalar(CellStore& store) {
-    const INT4 target = mGetArgKind(2);
-    if (target != ARG_CONSTANT && target != ARG_COLUMN && target != ARG_MATRIX)
+    if (!takesResult(2, 1, 1))
         return refuse(MSG_ILLEGAL_ARGUMENT);
     double x = 0.0;
     if (!scalarSource(x, store))
@@ -381,7 +419,7 @@ void invertMatrix(CellStore& store) {
         return refuse(MSG_MATRIX_EXPECTED);
     const INT4 target = mGetArgId(2);
     if (std::any_of(a.v.begin(), a.v.end(), [](double x) { return x >= kMissingValue; })) {
-        storeMatrix(target, Dense(a.rows, a.cols, kMissingValue), store);
+        storeFilledMatrix(target, a.rows, a.cols, kMissingValue, store);
         return;
     }
     const INT4 n = a.rows;
@@ -396,9 +434,7 @@ void invertMatrix(CellStore& store) {
     storeMatrix(target, inverse, store);
 }
 
-} // namespace
-
-void mFillMatrixCommand(CellStore& store) {
+void fillMatrix(CellStore& store) {
     if (mGetArgCount() != 4)
         return refuse(MSG_ILLEGAL_COUNT);
     if (mGetArgKind(4) != ARG_MATRIX)
@@ -413,10 +449,10 @@ void mFillMatrixCommand(CellStore& store) {
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (tooLarge(rows, cols))
         return refuse(MSG_TOO_LARGE);
-    storeMatrix(mGetArgId(4), Dense(rows, cols, value), store);
+    storeFilledMatrix(mGetArgId(4), rows, cols, value, store);
 }
 
-void mDiagonalCommand(CellStore& store) {
+void diagonal(CellStore& store) {
     if (mGetArgCount() != 2)
         return refuse(MSG_ILLEGAL_COUNT);
     const INT4 first = mGetArgKind(1), second = mGetArgKind(2);
@@ -427,7 +463,7 @@ void mDiagonalCommand(CellStore& store) {
     refuse(MSG_ILLEGAL_SEQUENCE);
 }
 
-void mEigenCommand(CellStore& store) {
+void eigen(CellStore& store) {
     const INT4 count = mGetArgCount();
     if (count < 2)
         return refuse(MSG_TOO_FEW);
@@ -447,7 +483,7 @@ void mEigenCommand(CellStore& store) {
         return refuse(MSG_NOT_SQUARE);
     if (std::any_of(a.v.begin(), a.v.end(), [](double x) { return x == kMissingValue; })) {
         if (storeColumn(column, std::vector<double>(n, kMissingValue), store) && vectors != 0)
-            storeMatrix(vectors, Dense(n, n, kMissingValue), store);
+            storeFilledMatrix(vectors, n, n, kMissingValue, store);
         return;
     }
     if (!isSymmetric(a)) {
@@ -475,7 +511,7 @@ void mEigenCommand(CellStore& store) {
         storeMatrix(vectors, z, store);
 }
 
-void mInverseCommand(CellStore& store) {
+void inverse(CellStore& store) {
     const INT4 count = mGetArgCount();
     if (count < 2)
         return refuse(MSG_TOO_FEW);
@@ -490,7 +526,7 @@ void mInverseCommand(CellStore& store) {
         invertScalar(store);
 }
 
-void mMatrixArithmetic(const INT4& operation, CellStore& store) {
+void arithmetic(INT4 operation, CellStore& store) {
     if (operation != MATRIX_OP_ADD && operation != MATRIX_OP_SUBTRACT && operation != MATRIX_OP_MULTIPLY)
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (mGetArgCount() != 3)
@@ -517,12 +553,52 @@ void mMatrixArithmetic(const INT4& operation, CellStore& store) {
     }
     if (tooLarge(rows, cols))
         return refuse(MSG_TOO_LARGE);
-    const Dense result = matrixProduct ? product(a, b) : elementwise(operation, first, second);
-    if (!storeResult(3, result, store))
+    if (!takesResult(3, rows, cols))
+        return refuse(MSG_ILLEGAL_ARGUMENT);
+    if (matrixProduct && mGetArgKind(3) == ARG_MATRIX) {
+        // A product can be far larger than its factors: its elements go straight to the store.
+        const auto element = [&](INT4 i, INT4 j) { return productElement(a, b, i, j); };
+        if (!storeMatrixElements(mGetArgId(3), rows, cols, element, store))
+            return;
+    } else if (!storeResult(3, matrixProduct ? product(a, b) : elementwise(operation, first, second),
+                            store)) {
         return;
+    }
     if (rows == 1 && cols == 1) {
         mLinePutText("Answer = ");
-        mLinePutFixed(result.v[0], 15, 4);
+        mLinePutFixed(storedScalar(3, store), 15, 4);
         mLineEnd();
     }
+}
+
+// The commands copy matrices into memory of their own; a request the system cannot meet is
+// reported like a full cell store.
+template <class Command> void guarded(Command command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        refuse(MSG_NO_STORAGE);
+    }
+}
+
+} // namespace
+
+void mFillMatrixCommand(CellStore& store) {
+    guarded([&] { fillMatrix(store); });
+}
+
+void mDiagonalCommand(CellStore& store) {
+    guarded([&] { diagonal(store); });
+}
+
+void mEigenCommand(CellStore& store) {
+    guarded([&] { eigen(store); });
+}
+
+void mInverseCommand(CellStore& store) {
+    guarded([&] { inverse(store); });
+}
+
+void mMatrixArithmetic(const INT4& operation, CellStore& store) {
+    guarded([&] { arithmetic(operation, store); });
 }
