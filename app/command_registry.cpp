@@ -1,11 +1,15 @@
 #include "app/command_registry.h"
 
 #include "command/cdl/cdl_command_control.h"
+#include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
+#include "data/typechange/register_type_change_commands.h"
 #include "stats/dist/register.h"
 
 void mRegisterAllCommands() {
     mRegisterCDLCommandRoutines();
     mRegisterDataCommands();
     mRegisterDistributionCommands();
+    mRegisterMatrixCommands();
+    mRegisterTypeChangeCommands();
 }
