@@ -21,6 +21,8 @@
 #include "session/output_units.h"
 #include "session/session_link.h"
 #include "session/yield_loop.h"
+#include "graph/graph_request.h"
+#include "stats/basic/describe.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
@@ -54,6 +56,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
+    mResetDescribeState();
+    mResetGraphRequests();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
