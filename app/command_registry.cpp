@@ -1,7 +1,9 @@
 #include "app/command_registry.h"
 
 #include "command/cdl/cdl_command_control.h"
+#include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
+#include "data/typechange/register_type_change_commands.h"
 #include "stats/basic/register.h"
 #include "stats/dist/register.h"
 
@@ -10,4 +12,6 @@ void mRegisterAllCommands() {
     mRegisterDataCommands();
     mRegisterDistributionCommands();
     mRegisterBasicStatisticsCommands();
+    mRegisterMatrixCommands();
+    mRegisterTypeChangeCommands();
 }

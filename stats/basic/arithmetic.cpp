@@ -3,11 +3,11 @@
 #include "command/argument_values.h"
 #include "command/command_args.h"
 #include "command/session_loop.h"
+#include "data/matrix/matrix_commands.h"
 #include "numeric/guarded.h"
 #include "session/number_format.h"
 #include "session/output_line.h"
 #include "stats/basic/basic_support.h"
-#include "stats/basic/matrix_arithmetic_bridge.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ INT4 mExecArithmetic(INT4 op, CellStore& store) {
     }
     for (INT4 i = 1; i <= n; ++i)
         if (mGetArgKind(i) == ARG_MATRIX) {
-            mRunMatrixArithmetic(op, store);
+            mMatrixArithmetic(op, store);
             return 0;
         }
     mEchoPendingCommand();
@@ -114,7 +114,6 @@ INT4 mExecArithmetic(INT4 op, CellStore& store) {
     } else {
         mSetConstantByRef(resultId, result[0]);
     }
-    (void)store;
     if (length <= 1) {
         mLinePutText("    Answer = ");
         mLinePutFixed(result[0], 0, 4);

@@ -445,12 +445,10 @@ void mDescribeOrderStats(INT4 total, INT4 missing, double* values, INT4 decimals
             at(record, DESC_TRIMMED_MEAN) = mean;
         } else {
             // the k smallest lie in places 1..k and the k largest in n-k+1..n
-            long double sum = 0.0L, trimmed = 0.0L;
-            for (INT4 i = 0; i < n; ++i)
-                sum += values[i];
+            long double trimmed = 0.0L;
             for (INT4 i = 1; i <= k; ++i)
                 trimmed += static_cast<long double>(x(i)) + x(n + 1 - i);
-            at(record, DESC_TRIMMED_MEAN) = static_cast<double>((sum - trimmed) / (n - 2 * k));
+            at(record, DESC_TRIMMED_MEAN) = static_cast<double>((static_cast<long double>(n) * mean - trimmed) / (n - 2 * k));
         }
     }
     if (decimals >= 0) {

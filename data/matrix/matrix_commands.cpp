@@ -1,0 +1,528 @@
+#include "data/matrix/matrix_commands.h"
+
+#include "command/argument_values.h"
+#include "command/command_args.h"
+#include "command/ksx_message.h"
+#include "data/solvers/eigen_solver.h"
+#include "data/solvers/linear_solver.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "worksheet/access.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
+#include "worksheet/variable_id.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+enum : INT4 {
+    MSG_ILLEGAL_ARGUMENT = 2,
+    MSG_NO_DATA_IN_COLUMN = 3,
+    MSG_ILLEGAL_COUNT = 4,
+    MSG_ILLEGAL_COLUMN = 5,
+    MSG_TOO_FEW = 8,
+    MSG_COLUMN_EXPECTED = 11,
+    MSG_MATRIX_EXPECTED = 17,
+    MSG_IMPOSSIBLE = 24,
+    MSG_NOT_SQUARE = 39,
+    MSG_INCOMPATIBLE = 42,
+    MSG_NO_INVERSE = 43,
+    MSG_MISSING_DATA = 50,
+    MSG_UNDEFINED_CONSTANT = 52,
+    MSG_ILLEGAL_MATRIX = 56,
+    MSG_NO_DATA_IN_MATRIX = 58,
+    MSG_ILLEGAL_SEQUENCE = 66,
+    MSG_TOO_LARGE = 67,
+};
+
+// No result may have r x c elements with r >= this / c.
+constexpr INT4 kElementLimit = 2147000000;
+// Digits of accuracy the inverse asks of the linear solver.
+constexpr INT4 kInverseDigits = 6;
+// Relative size of a difference between a(i,j) and a(j,i) that still counts as symmetric.
+constexpr double kSymmetryTolerance = 1e-12;
+
+void refuse(INT4 id) {
+    mQueueMessage(id, ERROR_MSG);
+}
+
+// A forced "* ERROR * " line, written at once.
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+bool tooLarge(INT4 rows, INT4 cols) {
+    return cols > 0 && rows >= kElementLimit / cols;
+}
+
+// A dense matrix held column by column, element (i, j) from 0 at j * rows + i.
+struct Dense {
+    INT4 rows = 0;
+    INT4 cols = 0;
+    std::vector<double> v;
+
+    Dense() = default;
+    Dense(INT4 r, INT4 c, double fill = 0.0)
+        : rows(r), cols(c), v(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), fill) {}
+    double& at(INT4 i, INT4 j) { return v[static_cast<std::size_t>(j) * rows + i]; }
+    double at(INT4 i, INT4 j) const { return v[static_cast<std::size_t>(j) * rows + i]; }
+};
+
+bool isTextColumn(INT4 column) {
+    return mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
+}
+
+Dense readMatrix(INT4 matrix, const CellStore& store) {
+    const INT4 rows = mGetRCRowCtByRef(MATRIX_VARIABLE, matrix);
+    const INT4 cols = mGetRCColCtByRef(MATRIX_VARIABLE, matrix);
+    const INT4 offset = mGetVarOffsetByRef(MATRIX_VARIABLE, matrix);
+    Dense m(rows, cols);
+    for (std::size_t k = 0; k < m.v.size(); ++k)
+        m.v[k] = store.real(offset + 1 + static_cast<INT4>(k));
+    return m;
+}
+
+Dense readColumn(INT4 column, const CellStore& store) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    Dense m(rows, 1);
+    for (INT4 i = 0; i < rows; ++i)
+        m.v[i] = store.real(offset + 1 + i);
+    return m;
+}
+
+// Gives the matrix a new block of the result's shape and fills it; false when the storage
+// services refused (their message is queued).
+bool storeMatrix(INT4 matrix, const Dense& m, CellStore& store) {
+    const INT4 before = mGetErrorCount();
+    mAllocMatrixStorage(m.rows, m.cols, matrix, 0, 1, store);
+    if (mGetErrorCount() > before)
+        return false;
+    const INT4 offset = mGetVarOffsetByRef(MATRIX_VARIABLE, matrix);
+    for (std::size_t k = 0; k < m.v.size(); ++k)
+        store.setReal(offset + 1 + static_cast<INT4>(k), m.v[k]);
+    mNoteVarChanged(MATRIX_VARIABLE, matrix);
+    return true;
+}
+
+bool storeColumn(INT4 column, const std::vector<double>& values, CellStore& store) {
+    const INT4 before = mGetErrorCount();
+    const INT4 rows = static_cast<INT4>(values.size());
+    mAllocColumnStorage(rows, column, 0, 1, store);
+    if (mGetErrorCount() > before)
+        return false;
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    for (INT4 i = 0; i < rows; ++i)
+        store.setReal(offset + 1 + i, values[i]);
+    mNoteVarChanged(COLUMN_VARIABLE, column);
+    return true;
+}
+
+bool columnNumberValid(INT4 column) {
+    return column >= 1 && column <= kMaxColumns;
+}
+
+bool matrixNumberValid(INT4 matrix) {
+    return matrix >= 1 && matrix <= kMaxMatrices;
+}
+
+// ---- diagonal ----
+
+void diagonalToColumn(INT4 matrix, INT4 column, CellStore& store) {
+    if (!columnNumberValid(column))
+        return refuse(MSG_ILLEGAL_COLUMN);
+    if (!matrixNumberValid(matrix))
+        return refuse(MSG_ILLEGAL_MATRIX);
+    const Dense m = readMatrix(matrix, store);
+    if (m.cols < 1)
+        return refuse(MSG_NO_DATA_IN_MATRIX);
+    if (m.rows != m.cols)
+        return refuse(MSG_NOT_SQUARE);
+    std::vector<double> diagonal(m.rows);
+    for (INT4 i = 0; i < m.rows; ++i)
+        diagonal[i] = m.at(i, i);
+    storeColumn(column, diagonal, store);
+}
+
+void columnToDiagonal(CellStore& store) {
+    mRequireColumnArg(1);
+    if (mGetErrorCount() > 0)
+        return;
+    const INT4 column = mGetArgId(1);
+    if (!columnNumberValid(column))
+        return refuse(MSG_ILLEGAL_COLUMN);
+    if (mGetArgKind(2) != ARG_MATRIX)
+        return refuse(MSG_MATRIX_EXPECTED);
+    const INT4 matrix = mGetArgId(2);
+    if (!matrixNumberValid(matrix))
+        return refuse(MSG_ILLEGAL_MATRIX);
+    const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    if (n < 1)
+        return refuse(MSG_NO_DATA_IN_COLUMN);
+    if (isTextColumn(column))
+        return refuse(MSG_ILLEGAL_ARGUMENT);
+    if (tooLarge(n, n))
+        return refuse(MSG_TOO_LARGE);
+    const Dense values = readColumn(column, store);
+    Dense m(n, n);
+    for (INT4 i = 0; i < n; ++i)
+        m.at(i, i) = values.v[i];
+    storeMatrix(matrix, m, store);
+}
+
+// ---- eigen-analysis ----
+
+// True when a (square) differs from its transpose by no more than rounding: a pair differs
+// when the difference reaches 1E-14 of the largest element and 1E-12 of either element.
+bool isSymmetric(const Dense& a) {
+    double largest = 0.0;
+    for (const double x : a.v)
+        largest = std::max(largest, std::fabs(x));
+    const double floor = largest / 100.0 * kSymmetryTolerance;
+    for (INT4 j = 1; j < a.cols; ++j)
+        for (INT4 i = 0; i < j; ++i) {
+            const double d = std::fabs(a.at(i, j) - a.at(j, i));
+            const double scaled = d / kSymmetryTolerance;
+            if (d >= floor && (scaled >= std::fabs(a.at(i, j)) || scaled >= std::fabs(a.at(j, i))))
+                return false;
+        }
+    return true;
+}
+
+// Positions of the ascending eigenvalues in decreasing order of magnitude; of two equal
+// magnitudes the later (the positive one) goes first.
+std::vector<INT4> orderByMagnitude(const std::vector<double>& values) {
+    std::vector<INT4> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](INT4 p, INT4 q) {
+        const double a = std::fabs(values[p]), b = std::fabs(values[q]);
+        return a != b ? a > b : p > q;
+    });
+    return order;
+}
+
+// ---- arithmetic ----
+
+struct Operand {
+    Dense value;
+    bool scalar = false;
+};
+
+// The operand of argument n; false with the message queued when it cannot take part.
+bool readOperand(INT4 n, Operand& operand, const CellStore& store) {
+    const INT4 kind = mGetArgKind(n);
+    const INT4 id = mGetArgId(n);
+    if (kind == ARG_CONSTANT) {
+        double value = 0.0;
+        mGetConstantByRef(id, value);
+        if (mIsConstantTextByRef(id) != 0) {
+            refuse(MSG_ILLEGAL_ARGUMENT);
+            return false;
+        }
+        if (value <= kEmptyMarker) {
+            refuse(MSG_UNDEFINED_CONSTANT);
+            return false;
+        }
+        if (value == kMissingValue) {
+            refuse(MSG_MISSING_DATA);
+            return false;
+        }
+        operand = {Dense(1, 1, value), true};
+        return true;
+    }
+    if (kind == ARG_COLUMN) {
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, id) < 1) {
+            refuse(MSG_NO_DATA_IN_COLUMN);
+            return false;
+        }
+        if (isTextColumn(id)) {
+            refuse(MSG_ILLEGAL_ARGUMENT);
+            return false;
+        }
+        operand = {readColumn(id, store), false};
+        if (std::any_of(operand.value.v.begin(), operand.value.v.end(),
+                        [](double x) { return x == kMissingValue; })) {
+            refuse(MSG_MISSING_DATA);
+            return false;
+        }
+        return true;
+    }
+    if (kind == ARG_MATRIX) {
+        if (mGetRCRowCtByRef(MATRIX_VARIABLE, id) < 1) {
+            refuse(MSG_NO_DATA_IN_MATRIX);
+            return false;
+        }
+        operand.value = readMatrix(id, store);
+        operand.scalar = operand.value.rows == 1 && operand.value.cols == 1;
+        return true;
+    }
+    const double value = mGetArgNumber(n);
+    if (value == kMissingValue || mIsTextArgument(n) == 1) {
+        refuse(value == kMissingValue ? MSG_MISSING_DATA : MSG_ILLEGAL_ARGUMENT);
+        return false;
+    }
+    operand = {Dense(1, 1, value), true};
+    return true;
+}
+
+double combine(INT4 operation, double a, double b) {
+    if (a == kMissingValue || b == kMissingValue)
+        return kMissingValue;
+    switch (operation) {
+    case MATRIX_OP_ADD:
+        return b + a;
+    case MATRIX_OP_SUBTRACT:
+        return b - a;
+    default:
+        return b * a;
+    }
+}
+
+Dense elementwise(INT4 operation, const Operand& first, const Operand& second) {
+    const Dense& shape = first.scalar ? second.value : first.value;
+    Dense result(shape.rows, shape.cols);
+    for (std::size_t k = 0; k < result.v.size(); ++k) {
+        const double a = first.scalar ? first.value.v[0] : first.value.v[k];
+        const double b = second.scalar ? second.value.v[0] : second.value.v[k];
+        result.v[k] = combine(operation, a, b);
+    }
+    return result;
+}
+
+// The sums run in extended precision; a missing factor makes the element missing.
+Dense product(const Dense& a, const Dense& b) {
+    Dense result(a.rows, b.cols);
+    for (INT4 j = 0; j < b.cols; ++j)
+        for (INT4 i = 0; i < a.rows; ++i) {
+            long double sum = 0.0L;
+            bool missing = false;
+            for (INT4 k = 0; k < a.cols && !missing; ++k) {
+                const double x = a.at(i, k), y = b.at(k, j);
+                missing = x == kMissingValue || y == kMissingValue;
+                sum += static_cast<long double>(x) * static_cast<long double>(y);
+            }
+            result.at(i, j) = missing ? kMissingValue : static_cast<double>(sum);
+        }
+    return result;
+}
+
+// Stores a result into argument n (column, matrix or stored constant); false when refused.
+bool storeResult(INT4 n, const Dense& result, CellStore& store) {
+    const INT4 kind = mGetArgKind(n);
+    const INT4 id = mGetArgId(n);
+    if (kind == ARG_MATRIX)
+        return storeMatrix(id, result, store);
+    if (kind == ARG_COLUMN && result.cols == 1)
+        return storeColumn(id, result.v, store);
+    if (kind == ARG_CONSTANT && result.rows == 1 && result.cols == 1) {
+        mSetConstantByRef(id, result.v[0]);
+        mNoteVarChanged(CONSTANT_VARIABLE, id);
+        return true;
+    }
+    refuse(MSG_ILLEGAL_ARGUMENT);
+    return false;
+}
+
+// ---- inverse ----
+
+// The value of a scalar source; false with the message queued when it has none.
+bool scalarSource(double& x, const CellStore& store) {
+    const INT4 kind = mGetArgKind(1);
+    const INT4 id = mGetArgId(1);
+    if (kind == ARG_COLUMN) {
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, id);
+        if (rows < 1) {
+            refuse(MSG_NO_DATA_IN_COLUMN);
+            return false;
+        }
+        if (rows > 1 || isTextColumn(id)) {
+            refuse(MSG_ILLEGAL_ARGUMENT);
+            return false;
+        }
+        x = store.real(mGetVarOffsetByRef(COLUMN_VARIABLE, id) + 1);
+        return true;
+    }
+    if (kind == ARG_MATRIX) {
+        x = store.real(mGetVarOffsetByRef(MATRIX_VARIABLE, id) + 1);
+        return true;
+    }
+    const INT4 before = mGetErrorCount();
+    x = mGetArgReal(1);
+    return mGetErrorCount() == before;
+}
+
+void invertScalar(CellStore& store) {
+    const INT4 target = mGetArgKind(2);
+    if (target != ARG_CONSTANT && target != ARG_COLUMN && target != ARG_MATRIX)
+        return refuse(MSG_ILLEGAL_ARGUMENT);
+    double x = 0.0;
+    if (!scalarSource(x, store))
+        return;
+    if (x == 0.0)
+        return refuse(MSG_NO_INVERSE);
+    storeResult(2, Dense(1, 1, x < kMissingValue ? 1.0 / x : kMissingValue), store);
+}
+
+void invertMatrix(CellStore& store) {
+    const INT4 source = mGetArgId(1);
+    const Dense a = readMatrix(source, store);
+    if (a.v.empty())
+        return refuse(MSG_NO_DATA_IN_MATRIX);
+    if (a.rows != a.cols)
+        return refuse(MSG_NOT_SQUARE);
+    if (mGetArgKind(2) != ARG_MATRIX)
+        return refuse(MSG_MATRIX_EXPECTED);
+    const INT4 target = mGetArgId(2);
+    if (std::any_of(a.v.begin(), a.v.end(), [](double x) { return x >= kMissingValue; })) {
+        storeMatrix(target, Dense(a.rows, a.cols, kMissingValue), store);
+        return;
+    }
+    const INT4 n = a.rows;
+    const std::size_t nn = a.v.size();
+    Dense copy = a;
+    Dense inverse(n, n);
+    std::vector<double> work(nn + 3 * static_cast<std::size_t>(n));
+    INT4 code = SOLVE_OK;
+    mInvertMatrix(copy.v.data(), n, inverse.v.data(), kInverseDigits, work.data(), code);
+    if (code == SOLVE_SINGULAR || code == SOLVE_NOT_CONVERGED)
+        return refuse(code);
+    storeMatrix(target, inverse, store);
+}
+
+} // namespace
+
+void mFillMatrixCommand(CellStore& store) {
+    if (mGetArgCount() != 4)
+        return refuse(MSG_ILLEGAL_COUNT);
+    if (mGetArgKind(4) != ARG_MATRIX)
+        return refuse(MSG_ILLEGAL_ARGUMENT);
+    const INT4 before = mGetErrorCount();
+    const double value = mGetArgReal(1);
+    const INT4 rows = mGetArgInteger(2);
+    const INT4 cols = mGetArgInteger(3);
+    if (mGetErrorCount() > before)
+        return;
+    if (rows < 1 || cols < 1)
+        return refuse(MSG_ILLEGAL_ARGUMENT);
+    if (tooLarge(rows, cols))
+        return refuse(MSG_TOO_LARGE);
+    storeMatrix(mGetArgId(4), Dense(rows, cols, value), store);
+}
+
+void mDiagonalCommand(CellStore& store) {
+    if (mGetArgCount() != 2)
+        return refuse(MSG_ILLEGAL_COUNT);
+    const INT4 first = mGetArgKind(1), second = mGetArgKind(2);
+    if (first == ARG_MATRIX && second == ARG_COLUMN)
+        return diagonalToColumn(mGetArgId(1), mGetArgId(2), store);
+    if (first == ARG_COLUMN || second == ARG_MATRIX)
+        return columnToDiagonal(store);
+    refuse(MSG_ILLEGAL_SEQUENCE);
+}
+
+void mEigenCommand(CellStore& store) {
+    const INT4 count = mGetArgCount();
+    if (count < 2)
+        return refuse(MSG_TOO_FEW);
+    if (count > 3)
+        return refuse(MSG_ILLEGAL_COUNT);
+    if (mGetArgKind(1) != ARG_MATRIX || (count == 3 && mGetArgKind(3) != ARG_MATRIX))
+        return refuse(MSG_MATRIX_EXPECTED);
+    if (mGetArgKind(2) != ARG_COLUMN)
+        return refuse(MSG_COLUMN_EXPECTED);
+    const INT4 column = mGetArgId(2);
+    const INT4 vectors = count == 3 ? mGetArgId(3) : 0;
+    Dense a = readMatrix(mGetArgId(1), store);
+    const INT4 n = a.rows;
+    if (n < 1)
+        return refuse(MSG_NO_DATA_IN_MATRIX);
+    if (a.cols != n)
+        return refuse(MSG_NOT_SQUARE);
+    if (std::any_of(a.v.begin(), a.v.end(), [](double x) { return x == kMissingValue; })) {
+        if (storeColumn(column, std::vector<double>(n, kMissingValue), store) && vectors != 0)
+            storeMatrix(vectors, Dense(n, n, kMissingValue), store);
+        return;
+    }
+    if (!isSymmetric(a)) {
+        errorLine(" Matrix not symmetric");
+        return refuse(MSG_IMPOSSIBLE);
+    }
+    std::vector<double> d(n), e(n);
+    INT4 error = 0;
+    mTridiagonalize(n, n, a.v.data(), d.data(), e.data(), a.v.data());
+    mTridiagonalQL(n, n, d.data(), e.data(), a.v.data(), error);
+    if (error != 0) {
+        errorLine(" Ill-conditioned matrix.");
+        errorLine(" Routine cannot converge.");
+        return refuse(MSG_IMPOSSIBLE);
+    }
+    const std::vector<INT4> order = orderByMagnitude(d);
+    std::vector<double> values(n);
+    Dense z(n, n);
+    for (INT4 k = 0; k < n; ++k) {
+        values[k] = d[order[k]];
+        for (INT4 i = 0; i < n; ++i)
+            z.at(i, k) = a.at(i, order[k]);
+    }
+    if (storeColumn(column, values, store) && vectors != 0)
+        storeMatrix(vectors, z, store);
+}
+
+void mInverseCommand(CellStore& store) {
+    const INT4 count = mGetArgCount();
+    if (count < 2)
+        return refuse(MSG_TOO_FEW);
+    if (count > 2)
+        return refuse(MSG_ILLEGAL_COUNT);
+    const bool matrixSource =
+        mGetArgKind(1) == ARG_MATRIX && !(mGetRCRowCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1 &&
+                                          mGetRCColCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1);
+    if (matrixSource)
+        invertMatrix(store);
+    else
+        invertScalar(store);
+}
+
+void mMatrixArithmetic(const INT4& operation, CellStore& store) {
+    if (operation != MATRIX_OP_ADD && operation != MATRIX_OP_SUBTRACT && operation != MATRIX_OP_MULTIPLY)
+        return refuse(MSG_ILLEGAL_ARGUMENT);
+    if (mGetArgCount() != 3)
+        return refuse(MSG_ILLEGAL_COUNT);
+    Operand first, second;
+    if (!readOperand(1, first, store) || !readOperand(2, second, store))
+        return;
+    const Dense &a = first.value, &b = second.value;
+    INT4 rows = 0, cols = 0;
+    const bool matrixProduct = !first.scalar && !second.scalar && operation == MATRIX_OP_MULTIPLY;
+    if (first.scalar || second.scalar) {
+        rows = a.rows * b.rows;
+        cols = a.cols * b.cols;
+    } else if (matrixProduct) {
+        if (a.cols != b.rows)
+            return refuse(MSG_INCOMPATIBLE);
+        rows = a.rows;
+        cols = b.cols;
+    } else {
+        if (a.rows != b.rows || a.cols != b.cols)
+            return refuse(MSG_INCOMPATIBLE);
+        rows = a.rows;
+        cols = a.cols;
+    }
+    if (tooLarge(rows, cols))
+        return refuse(MSG_TOO_LARGE);
+    const Dense result = matrixProduct ? product(a, b) : elementwise(operation, first, second);
+    if (!storeResult(3, result, store))
+        return;
+    if (rows == 1 && cols == 1) {
+        mLinePutText("Answer = ");
+        mLinePutFixed(result.v[0], 15, 4);
+        mLineEnd();
+    }
+}

@@ -1,0 +1,4 @@
+// Registers the matrix commands with the dispatcher.
+#pragma once
+
+void mRegisterMatrixCommands();
