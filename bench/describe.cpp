@@ -3,9 +3,9 @@
 // about the mean and selects the ten order statistics; MEAN takes the column's mean and
 // standard deviation. Compare the describe figure with bench/describe_numpy.py on the same
 // kind of data, and the mean figure with the memory pass (it should stay within 20 times).
+#include "stats/basic/describe.h"
 #include "app/engine_reset.h"
 #include "numeric/dist_front_ends.h"
-#include "stats/basic/describe.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"

@@ -5,8 +5,8 @@
 #include "graph/temp_columns.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
-#include "worksheet/variable_id.h"
 #include "worksheet/var_storage.h"
+#include "worksheet/variable_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +222,8 @@ void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts) {
         hi = count == 0 ? x : std::max(hi, x);
         ++count;
     }
-    const INT4 wanted = std::clamp(static_cast<INT4>(std::ceil(std::sqrt(static_cast<double>(std::max(1, count))))), 5, 20);
+    const INT4 wanted =
+        std::clamp(static_cast<INT4>(std::ceil(std::sqrt(static_cast<double>(std::max(1, count))))), 5, 20);
     double w = hi > lo ? niceWidth((hi - lo) / wanted) : niceWidth(std::max(std::fabs(lo), 1.0) * 0.1);
     double first = (std::floor(lo / w + 0.5) - 0.5) * w;
     n = std::clamp(static_cast<INT4>(std::floor((hi - first) / w)) + 1, 1, kMaxIntervals);

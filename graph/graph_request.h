@@ -118,5 +118,6 @@ void mRunPlotRequest();
 INT4 mCheckGraphInterrupt();
 void mResetHistogramOptions();
 // The intervals of a histogram of the values at the graph state's column (its rows that the row
-// mask admits): n and the n + 1 cut points, equal widths of 1, 2 or 5 times a power of ten, centred on multiples of the width.
+// mask admits): n and the n + 1 cut points, equal widths of 1, 2 or 5 times a power of ten, centred on
+// multiples of the width.
 void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts);

@@ -4,8 +4,8 @@
 #include "numeric/dist_front_ends.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
-#include "worksheet/variable_id.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/variable_id.h"
 
 #include <cmath>
 #include <string>
@@ -58,8 +58,8 @@ void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byCol
         mResetGraphRequest();
         mAddGraphToRequest(columns[i], temp, rows, kind);
         mBeginRequestRecords();
-        mAddTextRecord(std::string(kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ") + nameOf(columns[i]) +
-                       "<");
+        mAddTextRecord(std::string(kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ") +
+                       nameOf(columns[i]) + "<");
         mRunPlotRequest();
     }
     mCloseGraphRequest();

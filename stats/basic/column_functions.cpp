@@ -130,7 +130,8 @@ INT4 mExecColumnFunction(INT4 op, CellStore& store) {
     }
     const INT4 resultKind = n == 2 ? mGetArgKind(2) : 0, resultId = n == 2 ? mGetArgId(2) : 0;
     if (n == 2) {
-        const bool oneRowColumn = resultKind == ARG_COLUMN && mGetRCRowCtByRef(COLUMN_VARIABLE, resultId) <= 1;
+        const bool oneRowColumn =
+            resultKind == ARG_COLUMN && mGetRCRowCtByRef(COLUMN_VARIABLE, resultId) <= 1;
         if (kind == ARG_COLUMN && rows > 1 && resultKind != ARG_COLUMN) {
             mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
             return 0;

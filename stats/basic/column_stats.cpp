@@ -147,9 +147,11 @@ INT4 mExecColumnStatistic(INT4 op, CellStore& store) {
             double lo = 0.0, hi = 0.0;
             mVariableMinMaxMasked(id, lo, hi, store);
             const double x = lo;
-            result = op == COLSTAT_ROWS ? n + m : op == COLSTAT_MISSING ? m : op == COLSTAT_SUM_SQUARES ? x * x
-                     : op == COLSTAT_NONMISSING                          ? 1.0
-                                                                         : x;
+            result = op == COLSTAT_ROWS          ? n + m
+                     : op == COLSTAT_MISSING     ? m
+                     : op == COLSTAT_SUM_SQUARES ? x * x
+                     : op == COLSTAT_NONMISSING  ? 1.0
+                                                 : x;
             computed = true;
         } else if (n == 0) {
             if (isCount(op)) {
@@ -171,8 +173,8 @@ INT4 mExecColumnStatistic(INT4 op, CellStore& store) {
             mColumnMeanStdDev(id, 1, mean, sd, store);
             if (mCommandFailed())
                 return 0;
-            result = op == COLSTAT_SUM    ? mean * n
-                     : op == COLSTAT_MEAN ? mean
+            result = op == COLSTAT_SUM     ? mean * n
+                     : op == COLSTAT_MEAN  ? mean
                      : op == COLSTAT_STDEV ? sd
                                            : (n - 1) * (sd * sd + mean * mean) + mean * mean;
             break;
@@ -257,7 +259,9 @@ INT4 mExecMedian(CellStore& store) {
     if (k > 0) {
         const INT4 positions[2] = {(k + 1) / 2, (k + 2) / 2};
         mSelectOrderStatistics(k, values.data(), 2, positions);
-        median = (values[static_cast<std::size_t>(positions[0] - 1)] + values[static_cast<std::size_t>(positions[1] - 1)]) / 2;
+        median = (values[static_cast<std::size_t>(positions[0] - 1)] +
+                  values[static_cast<std::size_t>(positions[1] - 1)]) /
+                 2;
     }
     mSetTitleOneList(29027, &column, 1);
     mEchoPendingCommand();

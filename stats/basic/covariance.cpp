@@ -26,14 +26,15 @@ CovarianceArguments g_cova;
 
 } // namespace
 
-double mPairwiseCovariance(const double* a, const double* b, const unsigned char* admitted, INT4 n, double meanA,
-                           double meanB) {
+double mPairwiseCovariance(const double* a, const double* b, const unsigned char* admitted, INT4 n,
+                           double meanA, double meanB) {
     long double sab = 0.0L, sa = 0.0L, sb = 0.0L;
     INT4 j = 0;
     for (INT4 i = 0; i < n; ++i) {
         if (admitted[i] == 0 || a[i] == kMissingValue || b[i] == kMissingValue)
             continue;
-        const long double da = static_cast<long double>(a[i]) - meanA, db = static_cast<long double>(b[i]) - meanB;
+        const long double da = static_cast<long double>(a[i]) - meanA,
+                          db = static_cast<long double>(b[i]) - meanB;
         sab += da * db;
         sa += da;
         sb += db;
@@ -112,9 +113,10 @@ INT4 mPrintCovariances(CellStore& store) {
     bool tooFew = false;
     for (INT4 r = 0; r < k; ++r)
         for (INT4 c = 0; c <= r; ++c) {
-            const double v = mPairwiseCovariance(data[static_cast<std::size_t>(r)].data(),
-                                                 data[static_cast<std::size_t>(c)].data(), admitted.data(), rows,
-                                                 means[static_cast<std::size_t>(r)], means[static_cast<std::size_t>(c)]);
+            const double v =
+                mPairwiseCovariance(data[static_cast<std::size_t>(r)].data(),
+                                    data[static_cast<std::size_t>(c)].data(), admitted.data(), rows,
+                                    means[static_cast<std::size_t>(r)], means[static_cast<std::size_t>(c)]);
             cov[static_cast<std::size_t>(r * k + c)] = cov[static_cast<std::size_t>(c * k + r)] = v;
             if (v == kMissingValue && !tooFew) {
                 mQueueMessage(MSG_NOT_ENOUGH_DATA, NOTE_MSG);

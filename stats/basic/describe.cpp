@@ -7,16 +7,16 @@
 #include "command/session_loop.h"
 #include "command/subcommand_reader.h"
 #include "data/row_mask.h"
+#include "graph/sample_graphs.h"
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
 #include "session/number_format.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "session/output_titles.h"
+#include "stats/basic/basic_support.h"
 #include "stats/basic/histogram_requests.h"
 #include "stats/basic/order_statistics.h"
-#include "graph/sample_graphs.h"
-#include "stats/basic/basic_support.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
@@ -34,15 +34,15 @@ void mResetDescribeState() {
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;             // "No data in column."
-constexpr INT4 kMsgTooFew = 8;             // "%2!d! is too few arguments."
-constexpr INT4 kMsgColumnExpected = 11;    // "Argument is a constant or matrix, but a column was expected."
-constexpr INT4 kMsgNotEnoughData = 18;     // "Not enough data in column."
-constexpr INT4 kMsgImpossible = 24;        // "Completion of computation impossible."
-constexpr INT4 kMsgNumericExpected = 110;  // "Expecting numeric data."
+constexpr INT4 kMsgNoData = 3;            // "No data in column."
+constexpr INT4 kMsgTooFew = 8;            // "%2!d! is too few arguments."
+constexpr INT4 kMsgColumnExpected = 11;   // "Argument is a constant or matrix, but a column was expected."
+constexpr INT4 kMsgNotEnoughData = 18;    // "Not enough data in column."
+constexpr INT4 kMsgImpossible = 24;       // "Completion of computation impossible."
+constexpr INT4 kMsgNumericExpected = 110; // "Expecting numeric data."
 constexpr INT4 kMaxSubcommandLines = 10000;
 constexpr INT4 kMaxBatch = 100;
-constexpr double kMissingGroup = 32700.0;  // code of the rows whose BY value is missing
+constexpr double kMissingGroup = 32700.0; // code of the rows whose BY value is missing
 
 constexpr char kWords[] = "BY  DECIMAXIMAX GHISGNHIGDOTGBOX";
 constexpr INT4 kCodes[] = {11128, 1115, 1116, 1116, 0, 0, 0, 0};
@@ -194,10 +194,10 @@ void readSubcommands() {
 struct Groups {
     INT4 count = 1;
     INT4 largest = 0;
-    INT4 levelTable = 0;            // levels table of the BY column (cell of the first level)
-    std::vector<double> codes;      // per group, ascending
-    std::vector<INT4> rowOrder;     // admitted rows, grouped by code
-    std::vector<INT4> groupStart;   // first place of each group in rowOrder; count + 1 entries
+    INT4 levelTable = 0;          // levels table of the BY column (cell of the first level)
+    std::vector<double> codes;    // per group, ascending
+    std::vector<INT4> rowOrder;   // admitted rows, grouped by code
+    std::vector<INT4> groupStart; // first place of each group in rowOrder; count + 1 entries
 };
 
 // The groups of the BY column over the admitted rows; false when they cannot be formed.
@@ -240,7 +240,8 @@ bool formGroups(Groups& g, CellStore& store) {
     g.rowOrder.assign(static_cast<std::size_t>(g.groupStart.back()), 0);
     for (INT4 r = 1; r <= rows; ++r)
         if (mIsRowInMask(r) != 0)
-            g.rowOrder[static_cast<std::size_t>(place[static_cast<std::size_t>(code[static_cast<std::size_t>(r)])]++)] = r;
+            g.rowOrder[static_cast<std::size_t>(
+                place[static_cast<std::size_t>(code[static_cast<std::size_t>(r)])]++)] = r;
     return true;
 }
 
@@ -255,8 +256,8 @@ void describeColumn(INT4 column, const Groups& g, std::vector<double>& buffer, D
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 group = 0; group < g.count; ++group) {
         INT4 total = 0, missing = 0, n = 0;
-        for (INT4 i = g.groupStart[static_cast<std::size_t>(group)]; i < g.groupStart[static_cast<std::size_t>(group) + 1];
-             ++i) {
+        for (INT4 i = g.groupStart[static_cast<std::size_t>(group)];
+             i < g.groupStart[static_cast<std::size_t>(group) + 1]; ++i) {
             const INT4 r = g.rowOrder[static_cast<std::size_t>(i)];
             if (r > rows)
                 continue;
@@ -268,8 +269,8 @@ void describeColumn(INT4 column, const Groups& g, std::vector<double>& buffer, D
                 buffer[static_cast<std::size_t>(n++)] = x;
         }
         DescribeRecord& record = records[group];
-        mDescribeMoments(column, g.codes[static_cast<std::size_t>(group)], total, missing, buffer.data(), D.decimals,
-                         record);
+        mDescribeMoments(column, g.codes[static_cast<std::size_t>(group)], total, missing, buffer.data(),
+                         D.decimals, record);
         if (n > 1)
             mDescribeOrderStats(total, missing, buffer.data(), D.decimals, record);
     }
@@ -440,7 +441,8 @@ void mDescribeOrderStats(INT4 total, INT4 missing, double* values, INT4 decimals
         at(record, DESC_TRIMMED_MEAN) = mean;
     } else {
         at(record, DESC_Q1) = hi == lo ? x(lo) : x(lo) + (x(hi) - x(lo)) * f;
-        at(record, DESC_Q3) = hi == lo ? x(n + 1 - lo) : x(n + 1 - hi) + (x(n + 1 - lo) - x(n + 1 - hi)) * (1.0 - f);
+        at(record, DESC_Q3) =
+            hi == lo ? x(n + 1 - lo) : x(n + 1 - hi) + (x(n + 1 - lo) - x(n + 1 - hi)) * (1.0 - f);
         if (n < 10) {
             at(record, DESC_TRIMMED_MEAN) = mean;
         } else {
@@ -448,7 +450,8 @@ void mDescribeOrderStats(INT4 total, INT4 missing, double* values, INT4 decimals
             long double trimmed = 0.0L;
             for (INT4 i = 1; i <= k; ++i)
                 trimmed += static_cast<long double>(x(i)) + x(n + 1 - i);
-            at(record, DESC_TRIMMED_MEAN) = static_cast<double>((static_cast<long double>(n) * mean - trimmed) / (n - 2 * k));
+            at(record, DESC_TRIMMED_MEAN) =
+                static_cast<double>((static_cast<long double>(n) * mean - trimmed) / (n - 2 * k));
         }
     }
     if (decimals >= 0) {
@@ -566,11 +569,13 @@ INT4 mExecDescribe(CellStore& store) {
     const INT4 noBy = 0;
     if (D.histogram) {
         mSetLucidoraGraphId(1001);
-        mRequestHistograms(columnCount, D.columns.data(), D.byColumn, noBy, HISTOGRAM_PLAIN, 0.0, 0.0, 0.0, 0, store);
+        mRequestHistograms(columnCount, D.columns.data(), D.byColumn, noBy, HISTOGRAM_PLAIN, 0.0, 0.0, 0.0, 0,
+                           store);
     }
     if (D.normalHistogram) {
         mSetLucidoraGraphId(1002);
-        mRequestHistograms(columnCount, D.columns.data(), D.byColumn, 1, HISTOGRAM_PLAIN, 0.0, 0.0, 0.0, 0, store);
+        mRequestHistograms(columnCount, D.columns.data(), D.byColumn, 1, HISTOGRAM_PLAIN, 0.0, 0.0, 0.0, 0,
+                           store);
     }
     if (D.dotplot) {
         mSetLucidoraGraphId(1003);

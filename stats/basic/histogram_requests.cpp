@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;        // "No data in column."
-constexpr INT4 kMsgNoWorkSpace = 29;  // "Insufficient storage space ..."
+constexpr INT4 kMsgNoData = 3;          // "No data in column."
+constexpr INT4 kMsgNoWorkSpace = 29;    // "Insufficient storage space ..."
 constexpr std::size_t kTextLength = 80; // request texts, "<" included
 constexpr INT4 kCurvePoints = 100;
 
@@ -174,9 +174,10 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
         v.width = width;
         v.ho = ho;
         v.alternative = alternative;
-        std::string command = kind == HISTOGRAM_PLAIN ? (curve ? "Histogram (with Normal Curve) of " : "Histogram of ")
+        std::string command = kind == HISTOGRAM_PLAIN
+                                  ? (curve ? "Histogram (with Normal Curve) of " : "Histogram of ")
                               : kind == HISTOGRAM_Z_TEST || kind == HISTOGRAM_Z_INTERVAL ? "Z Histogram of "
-                                                                                          : "t Histogram of ";
+                                                                                         : "t Histogram of ";
         command += name;
         if (byColumn > 0) {
             command += " by ";
@@ -344,8 +345,9 @@ void mAddHistogramRecords(const HistogramRecordValues& v, CellStore&) {
         if (v.upper > hi)
             s.xMaximum = v.upper + 0.05 * r;
         const double barY[2] = {-0.11 * d, -0.11 * d};
-        const double barX[2] = {v.alternative >= 0 ? v.lower : (s.xMinimum != kMissingValue ? s.xMinimum : lo),
-                                v.alternative <= 0 ? v.upper : (s.xMaximum != kMissingValue ? s.xMaximum : hi)};
+        const double barX[2] = {
+            v.alternative >= 0 ? v.lower : (s.xMinimum != kMissingValue ? s.xMinimum : lo),
+            v.alternative <= 0 ? v.upper : (s.xMaximum != kMissingValue ? s.xMaximum : hi)};
         mAddArrayPairRecord(GREC_LINES, 2, barX, barY);
         mAddCodedItem(104, 2.0);
         mAddCodedItem(105, 2.0);

@@ -30,20 +30,20 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
 
 // The values of one histogram's records beyond its data.
 struct HistogramRecordValues {
-    std::string title1;      // title line 1
-    std::string title2;      // title line 2; empty for none
-    std::string xLabel;      // the column's name
-    std::string yLabel;      // "Frequency"
-    INT4 normalCurve = 0;    // 1: the fitted curve is added
-    INT4 highestBar = 0;     // largest interval count
-    double mean = 0.0;       // of the curve
-    double stdDev = 0.0;     // of the curve
-    INT4 byColumn = 0;       // 0 = none
+    std::string title1;   // title line 1
+    std::string title2;   // title line 2; empty for none
+    std::string xLabel;   // the column's name
+    std::string yLabel;   // "Frequency"
+    INT4 normalCurve = 0; // 1: the fitted curve is added
+    INT4 highestBar = 0;  // largest interval count
+    double mean = 0.0;    // of the curve
+    double stdDev = 0.0;  // of the curve
+    INT4 byColumn = 0;    // 0 = none
     INT4 kind = HISTOGRAM_PLAIN;
     INT4 intervalCount = 0;
     const double* midpoints = nullptr; // midpoints(0..intervalCount-1)
-    double width = 0.0;      // interval width
-    INT4 count = 0;          // non-missing values
+    double width = 0.0;                // interval width
+    INT4 count = 0;                    // non-missing values
     double intervalMean = 0.0;
     double ho = 0.0;
     double upper = 0.0;

@@ -70,10 +70,12 @@ void mSelectOrderStatistics(const INT4& n, double* values, const INT4& count, co
             continue;
         }
         const INT4 mid = (t.lo + t.hi) / 2;
-        const double pivot = mMedianOfFive(v[t.lo], v[t.hi], v[mid], v[(t.lo + mid) / 2], v[(mid + t.hi) / 2]);
+        const double pivot =
+            mMedianOfFive(v[t.lo], v[t.hi], v[mid], v[(t.lo + mid) / 2], v[(mid + t.hi) / 2]);
         // three blocks: below the pivot (lo..i-1), equal to it (i..j), above it (j+1..hi)
         const INT4 i = partitionBelow(v, t.lo, t.hi, pivot);
-        const INT4 j = partitionBelow(v, i, t.hi, std::nextafter(pivot, std::numeric_limits<double>::infinity())) - 1;
+        const INT4 j =
+            partitionBelow(v, i, t.hi, std::nextafter(pivot, std::numeric_limits<double>::infinity())) - 1;
         if (j < i || t.rounds >= kMostRounds) { // a value that is not a number, or a hostile order
             std::sort(v + t.lo, v + t.hi + 1);
             continue;

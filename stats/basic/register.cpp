@@ -41,13 +41,11 @@ INT4 operation() {
     return g_StatementState.iCommandSubcode;
 }
 
-template <INT4 (*Routine)(CellStore&)>
-void run(INT4&) {
+template <INT4 (*Routine)(CellStore&)> void run(INT4&) {
     Routine(g_CellStore);
 }
 
-template <INT4 (*Routine)(INT4, CellStore&)>
-void runOperation(INT4&) {
+template <INT4 (*Routine)(INT4, CellStore&)> void runOperation(INT4&) {
     Routine(operation(), g_CellStore);
 }
 

@@ -36,7 +36,8 @@ bool storeAll(INT4 first, INT4 outputs, const std::vector<double>& values, const
     if (!mStoreColumn(mGetArgId(first), values.data(), size))
         return false;
     if (outputs == 3)
-        return mStoreColumn(mGetArgId(first + 1), is.data(), size) && mStoreColumn(mGetArgId(first + 2), js.data(), size);
+        return mStoreColumn(mGetArgId(first + 1), is.data(), size) &&
+               mStoreColumn(mGetArgId(first + 2), js.data(), size);
     return true;
 }
 
@@ -93,7 +94,8 @@ INT4 mExecWalshDifferences(CellStore& store) {
     for (INT4 i = 1; i <= na; ++i)
         for (INT4 j = 1; j <= nb; ++j) {
             const double x = store.real(oa + i), y = store.real(ob + j);
-            const bool use = x != kMissingValue && y != kMissingValue && mIsRowInMask(i) != 0 && mIsRowInMask(j) != 0;
+            const bool use =
+                x != kMissingValue && y != kMissingValue && mIsRowInMask(i) != 0 && mIsRowInMask(j) != 0;
             values.push_back(use ? y - x : kMissingValue);
             if (outputs == 3) {
                 is.push_back(i);

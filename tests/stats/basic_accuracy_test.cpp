@@ -54,9 +54,9 @@ TEST(DescribeAccuracy, CertifiedMeanAndStandardDeviation) {
     const struct {
         const char* name;
         double meanDigits, sdDigits;
-    } sets[] = {{"PiDigits", 14, 12}, {"Lottery", 14, 12}, {"Lew", 14, 12},    {"Mavro", 14, 12},
-                {"Michelso", 14, 12}, {"NumAcc1", 14, 12}, {"NumAcc2", 14, 12}, {"NumAcc3", 14, 9},
-                {"NumAcc4", 14, 8}};
+    } sets[] = {{"PiDigits", 14, 12}, {"Lottery", 14, 12},  {"Lew", 14, 12},
+                {"Mavro", 14, 12},    {"Michelso", 14, 12}, {"NumAcc1", 14, 12},
+                {"NumAcc2", 14, 12},  {"NumAcc3", 14, 9},   {"NumAcc4", 14, 8}};
     for (const auto& set : sets) {
         Certified c = readSet(sourceFolder() + "/strd/" + set.name + ".dat");
         ASSERT_FALSE(c.data.empty()) << set.name;

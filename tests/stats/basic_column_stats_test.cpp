@@ -2,6 +2,8 @@
 // sums through the session: printed lines, stored results and the refusals.
 #include "basic_session.h"
 
+#include "worksheet/var_storage.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -103,6 +105,18 @@ TEST_F(ColumnCommandTest, Arithmetic) {
     EXPECT_EQ(column(3)[9], 100.0);
 }
 
+TEST_F(ColumnCommandTest, ArithmeticWithAMatrixGoesToTheMatrixCommands) {
+    mAllocMatrixStorage(2, 2, 1, 0, 1, g_CellStore);
+    const INT4 offset = mGetVarOffsetByRef(4, 1);
+    for (INT4 i = 1; i <= 4; ++i)
+        g_CellStore.setReal(offset + i, i);
+    run({"ADD M1 M1 M2"});
+    ASSERT_EQ(mGetRCRowCtByRef(4, 2), 2);
+    const INT4 result = mGetVarOffsetByRef(4, 2);
+    for (INT4 i = 1; i <= 4; ++i)
+        EXPECT_EQ(g_CellStore.real(result + i), 2.0 * i);
+}
+
 TEST_F(ColumnCommandTest, FunctionsOfOneArgument) {
     const double pi = std::numbers::pi;
     setColumn(1, {pi / 2, 0, pi / 4});
@@ -123,7 +137,8 @@ TEST_F(ColumnCommandTest, FunctionsOfOneArgument) {
     EXPECT_TRUE(contains(out, "Value out of bounds.")) << joined(out);
     setColumn(1, {-1e-20, 0, 5});
     out = run({"SIGNS C1"});
-    EXPECT_TRUE(contains(out, "       0  Negative values      2  Zero values      1  Positive values")) << joined(out);
+    EXPECT_TRUE(contains(out, "       0  Negative values      2  Zero values      1  Positive values"))
+        << joined(out);
     setColumn(1, {-2.5, 2.5, 1.4});
     run({"ROUND C1 C2"});
     EXPECT_EQ(column(2), (std::vector<double>{-3, 3, 1}));
@@ -153,7 +168,8 @@ TEST_F(ColumnCommandTest, RowStatistics) {
         const std::vector<double> got = column(3);
         ASSERT_EQ(got.size(), c.expected.size()) << c.command;
         for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], c.expected[i], 1e-14 * std::fabs(c.expected[i])) << c.command << " row " << i + 1;
+            EXPECT_NEAR(got[i], c.expected[i], 1e-14 * std::fabs(c.expected[i]))
+                << c.command << " row " << i + 1;
     }
     setColumn(4, {});
     EXPECT_TRUE(contains(run({"RSUM C4 C1 C3"}), "No Data in  C4"));

@@ -25,18 +25,69 @@ struct ReferenceSet {
 
 // Computed once with R 4 (mean, median, sd, quantile(type = 6)).
 const std::vector<ReferenceSet> kReference = {
-    {"one_to_ten", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 0, 5.5, 5.5, 5.5, 3.0276503540974917, 1, 10, 2.75, 8.25},
-    {"ties", {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4}, 20, 0, 4.8499999999999996, 4.5,
-     4.833333333333333, 2.7003898354048617, 1, 9, 3, 7.75},
-    {"with_missing", {2.5, NA, 3.7, 1.2, NA, 8.8, 4.4, 4.4, 0.3, 7.1, 6.6, 2.2}, 10, 2, 4.1200000000000001,
-     4.0500000000000007, 4.0125000000000002, 2.7222539680688622, 0.29999999999999999, 8.8000000000000007,
-     1.9500000000000002, 6.7249999999999996},
+    {"one_to_ten",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     10,
+     0,
+     5.5,
+     5.5,
+     5.5,
+     3.0276503540974917,
+     1,
+     10,
+     2.75,
+     8.25},
+    {"ties",
+     {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4},
+     20,
+     0,
+     4.8499999999999996,
+     4.5,
+     4.833333333333333,
+     2.7003898354048617,
+     1,
+     9,
+     3,
+     7.75},
+    {"with_missing",
+     {2.5, NA, 3.7, 1.2, NA, 8.8, 4.4, 4.4, 0.3, 7.1, 6.6, 2.2},
+     10,
+     2,
+     4.1200000000000001,
+     4.0500000000000007,
+     4.0125000000000002,
+     2.7222539680688622,
+     0.29999999999999999,
+     8.8000000000000007,
+     1.9500000000000002,
+     6.7249999999999996},
     {"n_one", {42.5}, 1, 0, 42.5, 42.5, 42.5, kM, 42.5, 42.5, kM, kM},
     {"n_two", {3, 8}, 2, 0, 5.5, 5.5, 5.5, 3.5355339059327378, 3, 8, kM, kM},
     {"constant", {7.25, 7.25, 7.25, 7.25, 7.25, 7.25}, 6, 0, 7.25, 7.25, 7.25, 0, 7.25, 7.25, 7.25, 7.25},
-    {"n_three", {10, -4, 2.5}, 3, 0, 2.8333333333333335, 2.5, 2.8333333333333335, 7.0059498523279009, -4, 10, -4, 10},
-    {"wide", {1e-3, 250, 3.5e4, -17, 0.25, 88, 1e5, 12, 9.75, -3.5e3, 42}, 11, 0, 11989.545545454546, 12,
-     3931.666777777778, 31074.235806972283, -3500, 100000, 0.001, 250},
+    {"n_three",
+     {10, -4, 2.5},
+     3,
+     0,
+     2.8333333333333335,
+     2.5,
+     2.8333333333333335,
+     7.0059498523279009,
+     -4,
+     10,
+     -4,
+     10},
+    {"wide",
+     {1e-3, 250, 3.5e4, -17, 0.25, 88, 1e5, 12, 9.75, -3.5e3, 42},
+     11,
+     0,
+     11989.545545454546,
+     12,
+     3931.666777777778,
+     31074.235806972283,
+     -3500,
+     100000,
+     0.001,
+     250},
 };
 
 std::vector<double> squaresTo30() {
@@ -73,8 +124,8 @@ void checkAgainstR(const ReferenceSet& ref) {
     expectNear(ref.median, r[DESC_MEDIAN - 1], "median", ref.name);
     expectNear(ref.trimmed, r[DESC_TRIMMED_MEAN - 1], "trimmed mean", ref.name);
     expectNear(ref.sd, r[DESC_STDEV - 1], "sd", ref.name);
-    expectNear(ref.sd == kM ? kM : ref.sd / std::sqrt(static_cast<double>(ref.n)), r[DESC_SE_MEAN - 1], "se mean",
-               ref.name);
+    expectNear(ref.sd == kM ? kM : ref.sd / std::sqrt(static_cast<double>(ref.n)), r[DESC_SE_MEAN - 1],
+               "se mean", ref.name);
     expectNear(ref.minimum, r[DESC_MINIMUM - 1], "minimum", ref.name);
     expectNear(ref.maximum, r[DESC_MAXIMUM - 1], "maximum", ref.name);
     expectNear(ref.q1, r[DESC_Q1 - 1], "Q1", ref.name);
@@ -85,8 +136,8 @@ TEST(DescribeStatistics, AgreeWithR) {
     for (const ReferenceSet& ref : kReference)
         checkAgainstR(ref);
     // 30 values trim two at each end, 29 values one
-    checkAgainstR({"squares_30", squaresTo30(), 30, 0, 315.16666666666669, 240.5, 296.5, 281.25937021427984, 1, 900,
-                   60.25, 540.75});
+    checkAgainstR({"squares_30", squaresTo30(), 30, 0, 315.16666666666669, 240.5, 296.5, 281.25937021427984,
+                   1, 900, 60.25, 540.75});
     checkAgainstR({"odd_29", sines29(), 29, 0, 4.3726964840168057, 14.112000805986721, 4.7313512267433584,
                    71.975632138824224, -99.999020655070353, 99.060735569487036, -70.731056549232179,
                    79.960704450782941});
@@ -143,6 +194,25 @@ TEST(OrderStatistics, SelectedPositionsHoldTheirRanks) {
     }
 }
 
+TEST(OrderStatistics, OrderedAndRepeatedInputs) {
+    const INT4 n = 100001;
+    std::vector<std::vector<double>> inputs(4);
+    for (INT4 i = 0; i < n; ++i) {
+        inputs[0].push_back(i);                      // ascending
+        inputs[1].push_back(n - i);                  // descending
+        inputs[2].push_back(i < n / 2 ? i : n - i);  // organ pipe
+        inputs[3].push_back(3.5);                    // all equal
+    }
+    for (std::vector<double>& values : inputs) {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const INT4 positions[] = {1, 5001, 25000, 25001, 50001, 75001, 75002, 95001, n};
+        mSelectOrderStatistics(n, values.data(), 9, positions);
+        for (const INT4 p : positions)
+            EXPECT_EQ(values[static_cast<std::size_t>(p - 1)], sorted[static_cast<std::size_t>(p - 1)]) << p;
+    }
+}
+
 TEST(OrderStatistics, MedianOfFive) {
     EXPECT_EQ(mMedianOfFive(5, 1, 4, 2, 3), 3);
     EXPECT_EQ(mMedianOfFive(2, 2, 9, 9, 2), 2);
@@ -157,23 +227,30 @@ TEST_F(DescribeCommandTest, RowSubsetCountsNeitherInNNorInNMissing) {
     excludeRows(12, {2, 5, 7, 12});
     const std::string out = joined(run({"DESC C1"}));
     // R on the admitted rows: mean 5.125, median 5.125, sd 2.8284271247461903, Q1 2.3125, Q3 7.625
-    EXPECT_NE(out.find("C1                   8          0       5.13       5.13       5.13       2.83"), std::string::npos)
+    EXPECT_NE(out.find("C1                   8          0       5.13       5.13       5.13       2.83"),
+              std::string::npos)
         << out;
-    EXPECT_NE(out.find("C1                1.00       1.50       9.50       2.31       7.63"), std::string::npos) << out;
+    EXPECT_NE(out.find("C1                1.00       1.50       9.50       2.31       7.63"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(DescribeCommandTest, ByGroupsWithMissingCodeLast) {
     setColumn(1, {1, 2, 3, 4, 5, 6, 7});
     setColumn(2, {2, 1, 2, 1, NA, 2, 1});
     const std::string out = joined(run({"DESC C1;", "BY C2."}));
-    EXPECT_NE(out.find("Variable   C2                N       Mean     Median     TrMean      StDev"), std::string::npos)
+    EXPECT_NE(out.find("Variable   C2                N       Mean     Median     TrMean      StDev"),
+              std::string::npos)
         << out;
-    EXPECT_NE(out.find("C1                1          3       4.33       4.00       4.33       2.52"), std::string::npos)
+    EXPECT_NE(out.find("C1                1          3       4.33       4.00       4.33       2.52"),
+              std::string::npos)
         << out;
     // a single value shows with 5 significant digits
-    EXPECT_NE(out.find("                  *          1     5.0000     5.0000     5.0000          *"), std::string::npos)
+    EXPECT_NE(out.find("                  *          1     5.0000     5.0000     5.0000          *"),
+              std::string::npos)
         << out;
-    EXPECT_NE(out.find("                  *          *     5.0000     5.0000          *          *"), std::string::npos)
+    EXPECT_NE(out.find("                  *          *     5.0000     5.0000          *          *"),
+              std::string::npos)
         << out;
 }
 

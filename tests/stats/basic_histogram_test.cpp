@@ -46,8 +46,8 @@ TEST_F(HistogramTest, PlainAndNormalCurveTitles) {
     const DrawnGraph& plain = mDrawnGraphs()[0];
     EXPECT_EQ(plain.requestText, "Histogram of C1<");
     EXPECT_EQ(texts(plain), std::vector<std::string>{"Histogram of C1<"});
-    EXPECT_EQ(codes(plain), (std::vector<INT4>{GREC_HEADER, GREC_PAGE_REGION, GREC_DATA_REGION, GREC_TEXT, GREC_AXIS,
-                                               GREC_AXIS, GREC_TICKS, GREC_TICKS, GREC_FRAME}));
+    EXPECT_EQ(codes(plain), (std::vector<INT4>{GREC_HEADER, GREC_PAGE_REGION, GREC_DATA_REGION, GREC_TEXT,
+                                               GREC_AXIS, GREC_AXIS, GREC_TICKS, GREC_TICKS, GREC_FRAME}));
     EXPECT_EQ(find(plain, GREC_AXIS, 1)->items[0].text, "Frequency");
     request(0, 1, HISTOGRAM_PLAIN);
     const DrawnGraph& curve = mDrawnGraphs()[0];

@@ -17,7 +17,8 @@ void expectColumn(const std::vector<double>& got, const std::vector<double>& exp
         if (expected[i] == NA)
             EXPECT_EQ(got[i], NA) << what << " row " << i + 1;
         else
-            EXPECT_NEAR(got[i], expected[i], 1e-14 * std::max(1.0, std::fabs(expected[i]))) << what << " row " << i + 1;
+            EXPECT_NEAR(got[i], expected[i], 1e-14 * std::max(1.0, std::fabs(expected[i])))
+                << what << " row " << i + 1;
     }
 }
 
@@ -33,7 +34,8 @@ TEST(MeanSquareSuccessiveDifference, Values) {
         {{5}, NA},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mMeanSquareSuccessiveDifference(c.data.data(), static_cast<INT4>(c.data.size())), c.expected)
+        EXPECT_EQ(mMeanSquareSuccessiveDifference(c.data.data(), static_cast<INT4>(c.data.size())),
+                  c.expected)
             << c.data.size();
 }
 
@@ -91,8 +93,10 @@ TEST_F(MoreCommandsTest, CovariancePairwise) {
     setColumn(3, {5, 3, 2, NA, 1, 0});
     run({"COVARIANCE C1 C2 C3 M1"});
     // R: cov(cbind(C1, C2, C3), use = "pairwise.complete.obs")
-    const std::vector<double> expected = {5.7000000000000002,  10.9, -5.916666666666667, 10.9, 17.466666666666665,
-                                          -8.5500000000000007, -5.916666666666667, -8.5500000000000007,
+    const std::vector<double> expected = {5.7000000000000002, 10.9,
+                                          -5.916666666666667, 10.9,
+                                          17.466666666666665, -8.5500000000000007,
+                                          -5.916666666666667, -8.5500000000000007,
                                           3.7000000000000002};
     const INT4 offset = mGetVarOffsetByRef(4, 1);
     ASSERT_EQ(mGetRCRowCtByRef(4, 1), 3);
