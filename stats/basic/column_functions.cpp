@@ -162,15 +162,13 @@ INT4 mExecColumnFunction(INT4 op, CellStore& store) {
         }
     }
     std::vector<double> result(static_cast<std::size_t>(rows), kMissingValue);
-    bool echoed = false;
+    INT4 computed = 0;
     for (INT4 r = 1; r <= rows; ++r) {
         const double x = kind == ARG_COLUMN ? mColumnValue(id, r) : constant;
         if (x == kMissingValue)
             continue;
-        if (!echoed) {
+        if (computed++ == 0)
             mEchoPendingCommand();
-            echoed = true;
-        }
         const double y = mApplyFunction(op, x, zero);
         result[static_cast<std::size_t>(r - 1)] = y;
         if (op == FUNC_SIGNS && (kind != ARG_COLUMN || mIsRowInMask(r) != 0))
@@ -193,7 +191,7 @@ INT4 mExecColumnFunction(INT4 op, CellStore& store) {
         mLineEnd();
         mLineEnd();
     }
-    if (rows == 1) {
+    if (computed == 1) {
         mLinePutText("    Answer = ");
         mLinePutFixed(result.back(), 0, 4);
         mLineEnd();
