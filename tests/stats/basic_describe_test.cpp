@@ -254,6 +254,20 @@ TEST_F(DescribeCommandTest, ByGroupsWithMissingCodeLast) {
         << out;
 }
 
+TEST_F(DescribeCommandTest, TextByColumnShowsItsTexts) {
+    setColumn(1, {1, 2, 3, 4, 5});
+    ASSERT_TRUE(mAllocateAlphaColumn(2, 5, 4));
+    const char* texts[] = {"pear", "fig", "pear", "fig", "kiwi"};
+    for (INT4 r = 1; r <= 5; ++r)
+        ASSERT_TRUE(mSetAlphaCell(2, r, texts[r - 1]));
+    const std::string out = joined(run({"DESC C1;", "BY C2."}));
+    // texts stand at the left of their field, in sorted order
+    EXPECT_NE(out.find("C1             fig           2       3.00"), std::string::npos) << out;
+    EXPECT_NE(out.find("               kiwi          1     5.0000"), std::string::npos) << out;
+    EXPECT_NE(out.find("               pear          2       2.00"), std::string::npos) << out;
+    EXPECT_TRUE(contains(run({"DESC C2"}), "Expecting numeric data."));
+}
+
 TEST_F(DescribeCommandTest, RefusalsAndMessages) {
     struct Case {
         std::vector<std::string> lines;
