@@ -4,10 +4,13 @@
 #include "data/row_mask.h"
 #include "stats/basic/basic_support.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
+// Results are built in memory before they are stored, so they must also fit the free cells of
+// the store.
 constexpr double kMostCells = 2147000000.0;
 
 // Two or four column arguments after `inputs` of them: output columns (first, i, j).
@@ -57,7 +60,7 @@ INT4 mExecWalshAverages(CellStore& store) {
             x.push_back(v);
     }
     const double n = static_cast<double>(x.size());
-    if (n * (n + 1) / 2 * outputs >= kMostCells) {
+    if (n * (n + 1) / 2 * outputs >= std::min(kMostCells, static_cast<double>(mGetFreeCellCount()))) {
         mQueueMessage(MSG_NO_STORAGE, ERROR_MSG);
         return 0;
     }
@@ -85,7 +88,7 @@ INT4 mExecWalshDifferences(CellStore& store) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return 0;
     }
-    if (size * outputs >= kMostCells) {
+    if (size * outputs >= std::min(kMostCells, static_cast<double>(mGetFreeCellCount()))) {
         mQueueMessage(MSG_NO_STORAGE, ERROR_MSG);
         return 0;
     }

@@ -123,6 +123,9 @@ TEST_F(MoreCommandsTest, IndicatorsAndWalsh) {
     setColumn(2, {10, NA});
     run({"WDIFF C1 C2 C8"});
     EXPECT_EQ(column(8), (std::vector<double>{9, NA, 7, NA, 5, NA}));
+    // 10^10 differences are refused before any is formed
+    setColumn(9, std::vector<double>(100000, 1.0));
+    EXPECT_TRUE(contains(run({"WDIFF C9 C9 C10"}), "Insufficient storage space"));
 }
 
 } // namespace
