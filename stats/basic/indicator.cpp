@@ -6,10 +6,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-constexpr double kMostIndicators = 1000.0;
-} // namespace
-
 INT4 mExecIndicator(CellStore& store) {
     const INT4 n = mGetArgCount();
     if (n < 2) {
@@ -41,8 +37,8 @@ INT4 mExecIndicator(CellStore& store) {
         mQueueMessage(rows < 1 ? MSG_NO_DATA : MSG_ALL_MISSING, ERROR_MSG);
         return 0;
     }
-    // the span is checked before it is turned into a count
-    if (hi - lo + 1 > kMostIndicators || hi - lo + 1 != n - 1) {
+    // compared as reals, so that no span is turned into an integer that cannot hold it
+    if (hi - lo + 1 != n - 1) {
         mQueueMessage(MSG_STORAGE_COLUMNS, ERROR_MSG);
         return 0;
     }
