@@ -235,6 +235,23 @@ TEST_F(DescribeCommandTest, RowSubsetCountsNeitherInNNorInNMissing) {
         << out;
 }
 
+TEST_F(DescribeCommandTest, RowSubsetAgreesWithR) {
+    setColumn(1, {5.5, 100, 3.25, 8, -40, 6.5, 77, 2, 9.5, 4.75, 1.5, NA});
+    excludeRows(12, {2, 5, 7, 12});
+    std::vector<double> buffer;
+    const DescribeRecord r = mDescribeWholeColumn(1, buffer, g_CellStore);
+    EXPECT_EQ(r[DESC_N_MISSING - 1], 0);
+    // R on the admitted rows c(5.5, 3.25, 8, 6.5, 2, 9.5, 4.75, 1.5)
+    const ReferenceSet ref = {"row_subset", {}, 8, 0, 5.125, 5.125, 5.125, 2.8284271247461903, 1.5, 9.5, 2.3125, 7.625};
+    expectNear(ref.mean, r[DESC_MEAN - 1], "mean", ref.name);
+    expectNear(ref.median, r[DESC_MEDIAN - 1], "median", ref.name);
+    expectNear(ref.sd, r[DESC_STDEV - 1], "sd", ref.name);
+    expectNear(ref.minimum, r[DESC_MINIMUM - 1], "minimum", ref.name);
+    expectNear(ref.maximum, r[DESC_MAXIMUM - 1], "maximum", ref.name);
+    expectNear(ref.q1, r[DESC_Q1 - 1], "Q1", ref.name);
+    expectNear(ref.q3, r[DESC_Q3 - 1], "Q3", ref.name);
+}
+
 TEST_F(DescribeCommandTest, ByGroupsWithMissingCodeLast) {
     setColumn(1, {1, 2, 3, 4, 5, 6, 7});
     setColumn(2, {2, 1, 2, 1, NA, 2, 1});
