@@ -31,7 +31,7 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
 // The values of one histogram's records beyond its data.
 struct HistogramRecordValues {
     std::string title1;   // title line 1
-    std::string title2;   // title line 2; empty for none
+    std::string title2;   // title line 2; "<" or empty for none
     std::string xLabel;   // the column's name
     std::string yLabel;   // "Frequency"
     INT4 normalCurve = 0; // 1: the fitted curve is added
