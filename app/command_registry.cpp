@@ -4,12 +4,14 @@
 #include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
 #include "data/typechange/register_type_change_commands.h"
+#include "stats/basic/register.h"
 #include "stats/dist/register.h"
 
 void mRegisterAllCommands() {
     mRegisterCDLCommandRoutines();
     mRegisterDataCommands();
     mRegisterDistributionCommands();
+    mRegisterBasicStatisticsCommands();
     mRegisterMatrixCommands();
     mRegisterTypeChangeCommands();
 }

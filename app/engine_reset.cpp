@@ -22,6 +22,8 @@
 #include "session/output_units.h"
 #include "session/session_link.h"
 #include "session/yield_loop.h"
+#include "graph/graph_request.h"
+#include "stats/basic/describe.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
@@ -55,6 +57,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
+    mResetDescribeState();
+    mResetGraphRequests();
     mResetTypeChangeState();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
