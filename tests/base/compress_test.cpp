@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 
 using codec_test::Bytes;
@@ -204,9 +205,9 @@ TEST(BlockCompression, DamagedStreamsFailOrKeepTheirSize) {
 
 class BlockCompressionFiles : public ::testing::Test {
 protected:
-    // Tests run in parallel processes: names carry the test's name.
+    // Tests run in parallel processes: names carry the process and the test's name.
     std::string path(const char *name) {
-        return ::testing::TempDir() + "ksx_codec_" +
+        return ::testing::TempDir() + "ksx_codec_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
     }
     void writeFile(const std::string &p, const Bytes &b) {
