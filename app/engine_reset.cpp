@@ -10,6 +10,7 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "dde/dde_links.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -54,6 +55,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
+    mDDEResetLinks();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
