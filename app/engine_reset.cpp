@@ -11,6 +11,7 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "dde/dde_links.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
@@ -64,6 +65,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetFileCommands();
     mResetHistory();
     mResetDialogMemory();
+    mDDEResetLinks();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
