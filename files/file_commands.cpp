@@ -301,22 +301,6 @@ void mReadNewCommand() {
     });
 }
 
-void mCloseCurrentProject() {
-    std::vector<CmWorksheet*> open;
-    mGetWorkBook().mForEach([&open](CmWorksheet& w) { open.push_back(&w); });
-    for (CmWorksheet* w : open)
-        mCloseWorksheetWindowNoPrompt(*w);
-    // Closing the last window may already have opened the empty worksheet a project starts with.
-    CmWorksheet* left = mGetCurrentWorksheet();
-    const OwnerId fresh = left != nullptr ? left->mGetOwner() : mCreateDeditWindow();
-    if (fresh != 0)
-        mSetCurrentWorksheet(fresh);
-    CmWorkSpace& ws = mGetWorkSpace();
-    ws.mSetRestarting(true);
-    ws.mReset();
-    ws.mSetRestarting(false);
-}
-
 void mExecNewCommand() {
     if (St.skip || mGetErrorCount() > 0)
         return;
@@ -334,6 +318,7 @@ void mExecNewCommand() {
         return;
     }
     mCloseCurrentProject();
+    mRestartSession();
 }
 
 // ---- output file ----

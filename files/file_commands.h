@@ -12,8 +12,6 @@ void mExecOutputFileCommand();
 // 8 flat single, 9 flat double).
 void mEngineRetrieveFile(INT4 form, INT4 kind, const char* name, INT4 length);
 INT4 mEngineSaveFile(const char* name, INT4 length, INT4 format);
-// Closes every worksheet and starts the project afresh with one empty worksheet.
-void mCloseCurrentProject();
 
 void mRegisterFileCommands();
 // Forgets the command state (engine reset).

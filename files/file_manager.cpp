@@ -2,7 +2,6 @@
 
 #include "base/istream.h"
 #include "command/ksx_message.h"
-#include "command/session_loop.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/portable_form.h"
 #include "files/worksheet_windows.h"
@@ -25,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -340,7 +340,8 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
             savedFormat = SAVED_PORTABLE;
         }
     }
-    const std::time_t saved = savedTimeOf(path, form == Form::Flat ? SAVED_FLAT_DOUBLE : savedFormat);
+    const std::time_t saved = form == Form::Compound ? target->mGetFileTime()
+                              : savedTimeOf(path, form == Form::Flat ? static_cast<INT2>(SAVED_FLAT_DOUBLE) : savedFormat);
     finishWorksheetRetrieve(*target, path, code, savedFormat, saved);
     if (code == 0 && reopen && !reopenAsked)
         printLines(text(10153));
@@ -461,13 +462,8 @@ int mSaveProject(std::string path, bool worksheetsOnly) {
 int mOpenProject(const std::string& path, bool closeCurrent) {
     if (path.empty())
         return 1;
-    if (closeCurrent) {
-        std::error_code ec;
-        const fs::path cwd = fs::current_path(ec);
-        mRestartSession();
-        if (!cwd.empty())
-            fs::current_path(cwd, ec);
-    }
+    if (closeCurrent)
+        mCloseCurrentProject();
     host::Storage* storage = nullptr;
     const host::HRESULT hr = host::openStorageFile(path, kReadMode, &storage);
     if (hr != host::S_OK)
@@ -685,6 +681,22 @@ INT4 mEngineSaveFlatWorksheetSingle(const char* name, const INT4& length, const 
 INT4 mEngineSavePortableWorksheet(const char* name, const INT4& length, const INT4& mode) {
     const std::string path = worksheetSavePreamble(name, length, mode, "KSP");
     return !path.empty() && mSavePortableWorksheet(path) ? 0 : 1;
+}
+
+void mCloseCurrentProject() {
+    std::vector<CmWorksheet*> open;
+    mGetWorkBook().mForEach([&open](CmWorksheet& w) { open.push_back(&w); });
+    for (CmWorksheet* w : open)
+        mCloseWorksheetWindowNoPrompt(*w);
+    // Closing the last window may already have opened the empty worksheet a project starts with.
+    CmWorksheet* left = mGetCurrentWorksheet();
+    const OwnerId fresh = left != nullptr ? left->mGetOwner() : mCreateDeditWindow();
+    if (fresh != 0)
+        mSetCurrentWorksheet(fresh);
+    CmWorkSpace& ws = mGetWorkSpace();
+    ws.mSetRestarting(true);
+    ws.mReset();
+    ws.mSetRestarting(false);
 }
 
 INT2 mGetSavedFormat(OwnerId worksheet) {

@@ -47,6 +47,9 @@ INT4 mCheckProjectFile(const std::string& path);
 INT4 mDetectWorksheetForm(const std::string& path);
 // The saved-time line of message `id` for a time in seconds (empty for 0).
 void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id);
+// Closes every worksheet and starts the project afresh with one empty worksheet; the session
+// and its command files go on.
+void mCloseCurrentProject();
 // Saves the session into "DODIVOR.KPJ" when memory runs out.
 void mSaveEmergencyProject();
 

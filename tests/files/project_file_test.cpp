@@ -10,6 +10,7 @@
 #include "host/sys/temp_files.h"
 #include "session/history.h"
 #include "support/box_recorder.h"
+#include "worksheet/access.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -244,6 +245,8 @@ TEST_F(ProjectFileTest, AProjectKeepsItsPartsThroughSaveAndOpen) {
     ws.mSetDates("2026");
     ws.mSetComments("line one\r\nline two");
     mGetCurrentWorksheet()->mSetTitle("Sales", false);
+    mSetNumericCell(1, 1, 1.5);
+    mSetNumericCell(1, 2, -2.25);
     const OwnerId second = mCreateDeditWindow();
     mFindWorksheet(second)->mSetTitle("Costs", false);
     mHistory().mSetText("LET C1 = 1\r\nPRINT C1");
@@ -278,6 +281,10 @@ TEST_F(ProjectFileTest, AProjectKeepsItsPartsThroughSaveAndOpen) {
     EXPECT_NE(mFindWorksheetByTitle("Sales"), 0u);
     EXPECT_NE(mFindWorksheetByTitle("Costs"), 0u);
     EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle().str(), "Costs");
+    mSetCurrentWorksheet(mFindWorksheetByTitle("Sales"));
+    EXPECT_EQ(mGetRCRowCt(3, 1), 2);
+    EXPECT_EQ(mGetNumericCell(1, 2), -2.25);
+    mSetCurrentWorksheet(mFindWorksheetByTitle("Costs"));
     EXPECT_EQ(mGetWorkBook().mGetCounter(), counter);
     EXPECT_EQ(sessionText().find("Session text to keep"), 0u);
     EXPECT_NE(sessionText().find("Retrieving project from file: " + path("first.KPJ")), std::string::npos);
