@@ -1,5 +1,6 @@
 #include "files/worksheet_file/header_record.h"
 
+#include "app/app_shell.h"
 #include "files/worksheet_file/record_io.h"
 #include "worksheet/worksheet.h"
 
@@ -26,7 +27,7 @@ host::HRESULT CmWorksheetHeaderRecord::mWrite(CmIStream *stream, INT4) {
     wsrec::putI4(stream, 0);
     wsrec::putBytes(stream, kProduct, 8);
     wsrec::putBytes(stream, kPlatform, 8);
-    wsrec::putU4(stream, mEncodeTime(bTimeGiven ? tSaved : std::time(nullptr)));
+    wsrec::putU4(stream, mEncodeTime(bTimeGiven ? tSaved : mSessionClock()));
     return 0;
 }
 
