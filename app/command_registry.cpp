@@ -4,6 +4,7 @@
 #include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
 #include "data/typechange/register_type_change_commands.h"
+#include "files/file_commands.h"
 #include "stats/basic/register.h"
 #include "stats/dist/register.h"
 
@@ -14,4 +15,5 @@ void mRegisterAllCommands() {
     mRegisterBasicStatisticsCommands();
     mRegisterMatrixCommands();
     mRegisterTypeChangeCommands();
+    mRegisterFileCommands();
 }

@@ -5,24 +5,30 @@
 #include "app/cell_store_sizing.h"
 #include "app/random.h"
 #include "command/command_args.h"
+#include "command/dialog_memory.h"
 #include "command/engine_support.h"
 #include "command/ksx_message.h"
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
 #include "data/typechange/type_change.h"
+#include "dde/dde_links.h"
+#include "files/file_commands.h"
+#include "files/file_manager.h"
+#include "files/workspace/workspace.h"
+#include "graph/graph_request.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
 #include "numeric/model_storage.h"
 #include "session/command_feed.h"
+#include "session/history.h"
 #include "session/line_store.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "session/output_units.h"
 #include "session/session_link.h"
 #include "session/yield_loop.h"
-#include "graph/graph_request.h"
 #include "stats/basic/describe.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
@@ -60,6 +66,12 @@ void mResetEngineState(CellIndex storeSize) {
     mResetDescribeState();
     mResetGraphRequests();
     mResetTypeChangeState();
+    mDeleteWorkSpace();
+    mResetFileManager();
+    mResetFileCommands();
+    mResetHistory();
+    mResetDialogMemory();
+    mDDEResetLinks();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

@@ -6,6 +6,7 @@
 #include "command/statement_state.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
+#include "session/output_units.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr INT4 kJournalUnit = 9;
 constexpr INT4 kFirstExecUnit = 20;
+constexpr INT4 kFirstListingUnit = 50;
+constexpr INT4 kListingUnits = 5;
 
 std::map<INT4, std::FILE *> g_units;
 bool g_startupPending = false;
@@ -61,7 +64,9 @@ void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
         unit = g_OutputState.iInputUnit;
         return;
     }
-    if (kind == CMDFILE_JOURNAL && mode == CMDFILE_CLOSE_OUTPUT) {
+    if ((kind == CMDFILE_JOURNAL || kind == CMDFILE_LISTING) && mode == CMDFILE_CLOSE_OUTPUT) {
+        if (kind == CMDFILE_LISTING)
+            mDetachOutputUnit(unit);
         closeUnit(unit);
         return;
     }
@@ -91,6 +96,30 @@ void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
         c.aiExecUnit[c.iExecDepth] = unit;
         return;
     }
+    if (kind == CMDFILE_LISTING && mode == CMDFILE_WRITE) {
+        // Listings get ".LIS" when the name has no extension and are appended to.
+        std::string path = name;
+        const std::size_t slash = path.find_last_of('/');
+        if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
+            path += ".LIS";
+        INT4 free = 0;
+        for (INT4 u = kFirstListingUnit; u < kFirstListingUnit + kListingUnits && free == 0; ++u)
+            if (g_units.count(u) == 0)
+                free = u;
+        if (free == 0) {
+            errorLine("Too many output files are open.");
+            return;
+        }
+        std::FILE *file = std::fopen(path.c_str(), "ab");
+        if (file == nullptr) {
+            errorLine("Cannot open file: " + path);
+            return;
+        }
+        g_units[free] = file;
+        mAttachOutputUnit(free, file);
+        unit = free;
+        return;
+    }
     if (kind == CMDFILE_JOURNAL && mode == CMDFILE_WRITE) {
         std::FILE *file = std::fopen(name.c_str(), "wb");
         if (file == nullptr) {
@@ -109,6 +138,17 @@ void mCloseCommandFiles(const INT4 &kind, const INT4 &journal) {
         while (c.iExecDepth > 0)
             popInputLevel();
         g_OutputState.iInputUnit = g_OutputState.iTerminalInputUnit;
+    }
+    if (kind == 2 || kind == 3) {
+        for (INT4 u = kFirstListingUnit; u < kFirstListingUnit + kListingUnits; ++u) {
+            if (g_units.count(u) != 0) {
+                mDetachOutputUnit(u);
+                closeUnit(u);
+            }
+        }
+        if (g_OutputState.iOutputUnit >= kFirstListingUnit &&
+            g_OutputState.iOutputUnit < kFirstListingUnit + kListingUnits)
+            g_OutputState.iOutputUnit = g_OutputState.iTerminalUnit;
     }
     if (journal == 1 && c.iJournalUnit > 0) {
         closeUnit(c.iJournalUnit);
@@ -182,6 +222,7 @@ const std::string &mStartupFilePath() {
 }
 
 void mResetCommandFiles() {
+    mDetachAllOutputUnits();
     for (auto &[unit, file] : g_units)
         std::fclose(file);
     g_units.clear();

@@ -7,7 +7,7 @@
 #include <string>
 
 // Open kinds and modes.
-enum : INT4 { CMDFILE_INPUT = 0, CMDFILE_EXEC = 3, CMDFILE_JOURNAL = 7, CMDFILE_STARTUP = 9 };
+enum : INT4 { CMDFILE_INPUT = 0, CMDFILE_EXEC = 3, CMDFILE_LISTING = 4, CMDFILE_JOURNAL = 7, CMDFILE_STARTUP = 9 };
 enum : INT4 { CMDFILE_READ = 1, CMDFILE_WRITE = 2, CMDFILE_CLOSE_INPUT = -1, CMDFILE_CLOSE_OUTPUT = -2 };
 
 // Opens or closes a command file. Exec files take their name from the command's file-name

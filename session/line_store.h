@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace host {
+class Stream;
+}
+
 // Line attribute bits.
 enum : unsigned char {
     LINE_TITLE = 0x01,
@@ -107,6 +111,12 @@ public:
     void mInsertTitleBlock(INT4 at, const std::string &header);
     // Starts a new output section on the current line.
     void mSetLineSection(std::unique_ptr<CmSessionSection> section);
+
+    // The session's record in a project: every line with its attribute and font, compressed at
+    // `level` (0 stored), then the section marker. mReadRecord replaces the text; 1 when the
+    // record cannot be expanded or holds too many lines. Stream failures throw CmIStreamException.
+    INT4 mWriteRecord(host::Stream *stream, INT4 level);
+    INT4 mReadRecord(host::Stream *stream);
 
     // Called with the text of each line that Enter has ended (the console prints them).
     std::function<void(const std::string &)> onLineEnded;

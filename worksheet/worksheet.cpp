@@ -135,6 +135,7 @@ void CmWorksheet::mCopyFrom(const CmWorksheet& source) {
     sComments = source.sComments;
     i2SaveForm = 1;
     cmDesign = source.cmDesign;
+    cmWindowSettings = source.cmWindowSettings;
 }
 
 void CmWorksheet::copySlots(const Slots& from, Slots& to, INT4 kind) {

@@ -14,6 +14,7 @@
 #include "worksheet/name_manager.h"
 #include "worksheet/owner_id.h"
 #include "worksheet/variable_id.h"
+#include "worksheet/window/data_window_settings.h"
 
 #include <array>
 #include <ctime>
@@ -25,6 +26,11 @@ class CmVariable;
 class CmWorksheetView;
 class CmWorksheetClipboard;
 class CmWorksheet;
+class CmIStream;
+
+namespace host {
+class Storage;
+}
 
 inline constexpr INT4 kMaxWorksheetText = 256;  // characters of a file name or title
 inline constexpr INT4 kUnusedFirst = 100000000; // first-in-use value of an empty range
@@ -226,6 +232,51 @@ public:
     void mNoteStoreLength(INT4 length, const CmVariableId& id);
     void mRecomputeLongest();
 
+    // ---- storage forms (worksheet_storage.cpp) ----
+    // The compound-file form into `storage` (a stream "Worksheet"): the current form, or the
+    // previous release's. 0 done, a storage result, or STG_E_MEDIUMFULL when the data could not
+    // leave the cell store. `argument` is passed to every variable record.
+    INT4 mWriteStorage(host::Storage* storage, INT4 argument);
+    INT4 mWriteStorage12(host::Storage* storage, INT4 argument);
+    // Reads the compound-file form; 0 done or the first failing result.
+    INT4 mReadStorage(host::Storage* storage);
+    CmDataWindowSettings& mGetWindowSettings() { return cmWindowSettings; }
+    const CmDataWindowSettings& mGetWindowSettings() const { return cmWindowSettings; }
+
+    // ---- command output variables (output_variables.cpp) ----
+    // The shared output object of (kind, number), made on first use; every call adds one use and
+    // `existed` tells whether it was there already. With `copyData` it starts with the contents
+    // of the worksheet's variable, with `copyName` with its name. Null for another kind.
+    CmVariable* mGetOutputVariable(INT4 number, INT4 kind, bool copyData, bool& existed, bool copyName);
+    // A new object private to one argument, discarded with mClearScratchVariables.
+    CmVariable* mNewScratchVariable(INT4 number, INT4 kind, bool copyData, bool copyName);
+    // Drops one use of the output object of (kind, number); all uses with `force`.
+    void mReleaseOutputVariable(INT4 number, INT4 kind, bool force);
+    // The same for the object itself; false when it is no output object of this worksheet.
+    bool mReleaseOutputObject(const CmVariable* variable, bool force);
+    // True when `variable` is an output or scratch object of this worksheet.
+    bool mIsOutputObject(const CmVariable* variable) const;
+    // True when an output object has more than one use; with `report` queues message 416 for each.
+    bool mCheckDuplicateOutputs(bool report) const;
+    // Copies the output objects over the worksheet's variables after checking that the cell store
+    // has room for them; false (message 29) when it has not, and nothing changes.
+    bool mCommitOutputVariables();
+    void mDeleteOutputVariables();
+    void mClearScratchVariables();
+    void mGrowOutputVariables(INT4 number, INT4 kind);
+    // Output and scratch objects held.
+    INT4 mCountOutputObjects() const;
+
+    // ---- inserting and removing positions (variable_shift.cpp) ----
+    // Moves the variables from `start` upward by `count` positions (down when negative).
+    bool mShift(INT4 kind, INT4 start, INT4 count);
+    // Deletes the variables first to last and closes the gap.
+    void mRemoveVariableRange(INT4 kind, INT4 first, INT4 last);
+    // Opens `count` empty positions after position `after`.
+    void mInsertVariablePositions(INT4 kind, INT4 after, INT4 count);
+    // True when `count` more positions fit after the last one in use.
+    bool mCanShiftVariables(INT4 kind, INT4 count) const;
+
     // The highest column number whose display format has a kind other than none.
     INT4 mGetLastFormattedColumn() const { return i4LastFormattedColumn; }
     void mSetLastFormattedColumn(INT4 column) { i4LastFormattedColumn = column; }
@@ -287,6 +338,19 @@ private:
     Slots vColumns;
     Slots vConstants;
     Slots vMatrices;
+    void moveVariable(INT4 kind, INT4 from, INT4 to);
+    void emptyPosition(INT4 kind, INT4 position);
+    Slots* outputsOf(INT4 kind);
+    std::vector<INT4>* countsOf(INT4 kind);
+    std::list<std::unique_ptr<CmVariable>>* scratchOf(INT4 kind);
+
+    CmDataWindowSettings cmWindowSettings;
+    Slots vOutputColumns;
+    Slots vOutputConstants;
+    Slots vOutputMatrices;
+    std::vector<INT4> vOutputColumnCounts;
+    std::vector<INT4> vOutputConstantCounts;
+    std::vector<INT4> vOutputMatrixCounts;
     std::list<std::unique_ptr<CmVariable>> lScratchColumns;
     std::list<std::unique_ptr<CmVariable>> lScratchConstants;
     std::list<std::unique_ptr<CmVariable>> lScratchMatrices;

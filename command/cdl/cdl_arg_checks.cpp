@@ -1,6 +1,6 @@
 #include "command/cdl/cdl_arg_checks.h"
 
-#include "command/cdl/cdl_output_staging.h"
+#include "worksheet/output_variables.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/command_args.h"
 #include "command/ksx_message.h"
@@ -104,7 +104,7 @@ INT4 mCDLDataType(const CmVariable& variable) {
 }
 
 void mCDLReleaseVariable(CmVariable* variable, bool owned) {
-    if (!variable || mReleaseOutputVariable(variable) || mIsStagedVariable(variable))
+    if (!variable || mReleaseOutputObject(variable) || mIsOutputVariable(variable))
         return;
     if (owned)
         delete variable;
@@ -118,7 +118,7 @@ bool CDLArgCheck::mObtain() {
     bool staged = false;
     variable = argument.mGetWorksheetVariable(input, def.bPrivateCopy != 0, def.bKeepNoName != 0, def.bWrite != 0,
                                               isNumeric, isNew, isDefined, staged);
-    made = variable && (isNew || mIsStagedVariable(variable));
+    made = variable && (isNew || mIsOutputVariable(variable));
     return variable != nullptr;
 }
 
@@ -343,7 +343,7 @@ bool gather(CDLArgCheck& check, CmVariable*& target, bool& started) {
     if (!check.bound.empty()) {
         const CDLCommandArg& last = check.bound.back();
         CmVariable* var = last.m_pcmWorksheetVar;
-        if (last.i4Kind == CDL_ARG_COLUMN && var && !var->cmVarId.mGetAttached() && !mIsStagedVariable(var))
+        if (last.i4Kind == CDL_ARG_COLUMN && var && !var->cmVarId.mGetAttached() && !mIsOutputVariable(var))
             target = var;
     }
     if (!target) {

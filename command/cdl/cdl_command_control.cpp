@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
-#include "command/cdl/cdl_output_staging.h"
+#include "worksheet/output_variables.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/dispatcher.h"
 #include "command/ksx_message.h"

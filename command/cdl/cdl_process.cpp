@@ -6,7 +6,8 @@
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
-#include "command/cdl/cdl_output_staging.h"
+#include "worksheet/output_variables.h"
+#include "worksheet/worksheet.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_scanner.h"
 #include "base/assert.h"
@@ -384,7 +385,7 @@ bool ProcessRun::run(bool& abort) {
             ok = checkRequired() && mCallFinish(def_.sFinish, &command_);
         }
         CmWorksheet* worksheet = mGetCurrentWorksheet();
-        if (ok && worksheet && mCheckDuplicateOutputs(*worksheet, true))
+        if (ok && worksheet && worksheet->mCheckDuplicateOutputs(true))
             ok = false;
     }
     if (!ok || abort)

@@ -4,7 +4,7 @@
 #include "command/argument_scanner.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model_scanner.h"
-#include "command/cdl/cdl_output_staging.h"
+#include "worksheet/output_variables.h"
 #include "command/command_args.h"
 #include "command/command_help.h"
 #include "command/ksx_message.h"
@@ -71,13 +71,13 @@ CmVariable* CDLUserArgument::mGetWorksheetVariable(bool read, bool privateCopy, 
             result = own;
         } else {
             isNew = true;
-            result = write ? mGetOutputVariable(*worksheet, i4VarNum, kind, true, existedAsStaged, true)
-                           : mNewScratchVariable(*worksheet, i4VarNum, kind, true, true);
+            result = write ? worksheet->mGetOutputVariable(i4VarNum, kind, true, existedAsStaged, true)
+                           : worksheet->mNewScratchVariable(i4VarNum, kind, true, true);
         }
     } else {
         isNew = !exists;
-        result = read ? mNewScratchVariable(*worksheet, i4VarNum, kind, false, !keepNoName)
-                      : mGetOutputVariable(*worksheet, i4VarNum, kind, false, existedAsStaged, !keepNoName);
+        result = read ? worksheet->mNewScratchVariable(i4VarNum, kind, false, !keepNoName)
+                      : worksheet->mGetOutputVariable(i4VarNum, kind, false, existedAsStaged, !keepNoName);
     }
     if (!result)
         return nullptr;

@@ -1,5 +1,6 @@
 #include "files/worksheet_file/flat_form.h"
 
+#include "app/app_shell.h"
 #include "base/system.h"
 #include "command/ksx_message.h"
 #include "host/storage/storage.h"
@@ -398,7 +399,7 @@ INT4 mWriteFlatFormDated(CmWorksheet &worksheet, std::ostream &out, INT4 form, c
 }
 
 INT4 mWriteFlatForm(CmWorksheet &worksheet, std::ostream &out, INT4 form) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = mSessionClock();
     std::tm date{};
     localtime_r(&now, &date);
     return mWriteFlatFormDated(worksheet, out, form, date);

@@ -1,5 +1,6 @@
 #include "files/worksheet_file/portable_form.h"
 
+#include "app/app_shell.h"
 #include "base/system.h"
 #include "command/ksx_message.h"
 #include "host/storage/storage.h"
@@ -442,7 +443,7 @@ INT4 mWritePortableFormDated(CmWorksheet &worksheet, std::ostream &out, const st
 }
 
 INT4 mWritePortableForm(CmWorksheet &worksheet, std::ostream &out) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = mSessionClock();
     std::tm date{};
     localtime_r(&now, &date);
     return mWritePortableFormDated(worksheet, out, date);

@@ -5,7 +5,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_file.h"
-#include "command/cdl/cdl_output_staging.h"
+#include "worksheet/output_variables.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_source.h"
@@ -199,7 +199,7 @@ TEST_F(CdlRunTest, OutputsReachTheWorksheetOnlyAfterTheExecutorSucceeded) {
     CmVariable* c4 = sheet().mGetVariable(4, COLUMN_VARIABLE);
     EXPECT_EQ(c4->cmVarData.mGetRowCt(), 1);
     EXPECT_EQ(c4->cmVarData.mGetNumeric(1, 1), 0);
-    EXPECT_EQ(mCountStagedVariables(), 0);
+    EXPECT_EQ(mCountOutputVariables(), 0);
 
     g_succeed = true;
     ASSERT_TRUE(run("TALLY C1 C4.\n"));
@@ -207,7 +207,7 @@ TEST_F(CdlRunTest, OutputsReachTheWorksheetOnlyAfterTheExecutorSucceeded) {
     ASSERT_EQ(c4->cmVarData.mGetRowCt(), 3);
     EXPECT_EQ(c4->cmVarData.mGetNumeric(3, 1), 6);
     EXPECT_EQ(c4->mGetName(true).str(), "Twice");
-    EXPECT_EQ(mCountStagedVariables(), 0);
+    EXPECT_EQ(mCountOutputVariables(), 0);
 }
 
 TEST_F(CdlRunTest, SubcommandsAreCheckedAndAttached) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs one session transcript: run_transcript.sh PROGRAM TRANSCRIPT (the path without .ksx).
 # The session runs in a fresh folder holding the files of data/, with a fresh configuration
-# folder, the C locale and a fixed clock; its output must equal TRANSCRIPT.out (the diff is shown otherwise).
+# folder, the C locale and a fixed clock; its output, with the folder's name shown as WORK, must equal
+# TRANSCRIPT.out (the diff is shown otherwise).
 set -eu
 program=$1
 transcript=$2
@@ -13,7 +14,9 @@ if [ -d "$data" ]; then
   cp -R "$data"/. "$work"/
 fi
 (cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
-  "$program" --console < "$transcript.ksx" > "$work/actual.out" 2> "$work/stderr.txt")
+  "$program" --console < "$transcript.ksx" > "$work/raw.out" 2> "$work/stderr.txt")
+# File names the session prints hold the session's folder; it is shown as WORK.
+sed "s#$work#WORK#g" "$work/raw.out" > "$work/actual.out"
 if ! diff -u "$transcript.out" "$work/actual.out"; then
   echo "--- standard error:"
   cat "$work/stderr.txt"

@@ -1,0 +1,123 @@
+// Writing and reading back a worksheet file of 10 numeric columns by 1,000,000 rows (measurement
+// data with two decimals): the compound file as the program writes it, committed to disk, and the
+// same file read into a new worksheet. The same data are written to a binary file for
+// bench/worksheet_file_rds.R, which times R's saveRDS (compressed) and readRDS of the data frame;
+// when Rscript is installed the benchmark runs it once and reports the counters
+// "rds_write_seconds" and "rds_read_seconds" (skipped otherwise).
+#include "app/engine_reset.h"
+#include "files/worksheet_file/worksheet_storage.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kRows = 1000000;
+constexpr INT4 kColumns = 10;
+
+const std::vector<double> &data() {
+    static const std::vector<double> values = [] {
+        std::vector<double> v(static_cast<size_t>(kRows) * kColumns);
+        uint64_t x = 88172645463325252ULL;
+        for (double &value : v) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            value = std::round(static_cast<double>(x % 2000000) - 1000000.0) / 100.0;
+        }
+        return v;
+    }();
+    return values;
+}
+
+std::string filePath() { return (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.ksw").string(); }
+
+// A worksheet that is not current, so that its columns keep their cells in their own buffers.
+CmWorksheet &sourceWorksheet() {
+    static CmWorksheet *sheet = [] {
+        mResetEngineState();
+        mDeleteWorkBook();
+        mAddWorksheet(2);
+        mAddWorksheet(1);
+        CmWorksheet *w = mFindWorksheet(2);
+        for (INT4 c = 0; c < kColumns; ++c)
+            w->mGetVariable(c + 1, COLUMN_VARIABLE)
+                ->cmVarData.mSetNumericValues(kRows, 1, data().data() + static_cast<size_t>(c) * kRows, true);
+        return w;
+    }();
+    return *sheet;
+}
+
+std::pair<double, double> rdsSeconds() {
+    static const std::pair<double, double> seconds = [] {
+        const std::pair<double, double> none{-1.0, -1.0};
+        if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
+            return none;
+        const std::string file = (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.bin").string();
+        FILE *f = std::fopen(file.c_str(), "wb");
+        if (!f)
+            return none;
+        std::fwrite(data().data(), sizeof(double), data().size(), f); // little-endian host
+        std::fclose(f);
+        std::string script = __FILE__;
+        script = script.substr(0, script.find_last_of('/') + 1) + "worksheet_file_rds.R";
+        const std::string command =
+            "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " + std::to_string(kColumns);
+        FILE *pipe = popen(command.c_str(), "r");
+        std::pair<double, double> t = none;
+        if (!pipe || std::fscanf(pipe, "%lf %lf", &t.first, &t.second) != 2)
+            t = none;
+        if (pipe)
+            pclose(pipe);
+        std::remove(file.c_str());
+        return t;
+    }();
+    return seconds;
+}
+
+void reportR(benchmark::State &state, bool write) {
+    const auto [w, r] = rdsSeconds();
+    if (w >= 0)
+        state.counters[write ? "rds_write_seconds" : "rds_read_seconds"] = write ? w : r;
+}
+
+void BM_WriteWorksheetFile(benchmark::State &state) {
+    CmWorksheet &sheet = sourceWorksheet();
+    for (auto _ : state)
+        if (mSaveWorksheetFile(sheet, filePath(), WORKSHEET_FILE_13) != 0)
+            state.SkipWithError("write failed");
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(filePath())) / 1e6;
+    reportR(state, true);
+}
+
+void BM_ReadWorksheetFile(benchmark::State &state) {
+    mSaveWorksheetFile(sourceWorksheet(), filePath(), WORKSHEET_FILE_13);
+    for (auto _ : state) {
+        state.PauseTiming();
+        mRemoveWorksheet(3);
+        mAddWorksheet(3);
+        mSetCurrentWorksheet(1);
+        CmWorksheet *target = mFindWorksheet(3);
+        state.ResumeTiming();
+        if (mReadWorksheetFile(*target, filePath()) != 0 ||
+            target->mFindVariable(kColumns, COLUMN_VARIABLE)->cmVarData.mGetNumeric(kRows, 1) != data().back())
+            state.SkipWithError("read failed");
+    }
+    reportR(state, false);
+    std::filesystem::remove(filePath());
+}
+
+BENCHMARK(BM_WriteWorksheetFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadWorksheetFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

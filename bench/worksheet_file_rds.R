@@ -1,0 +1,14 @@
+# Times saveRDS (compressed, the default) and readRDS of the worksheet-file benchmark's data: a
+# binary file of little-endian doubles, column after column. Prints the median write and read
+# times in seconds of three runs. Usage: Rscript worksheet_file_rds.R <file> <rows> <columns>
+args <- commandArgs(trailingOnly = TRUE)
+rows <- as.integer(args[2])
+k <- as.integer(args[3])
+v <- readBin(args[1], what = "double", n = rows * k, endian = "little")
+df <- as.data.frame(matrix(v, nrow = rows))
+out <- tempfile(fileext = ".rds")
+w <- replicate(3, system.time(saveRDS(df, out))[["elapsed"]])
+r <- replicate(3, system.time(back <- readRDS(out))[["elapsed"]])
+stopifnot(identical(back, df))
+unlink(out)
+cat(median(w), median(r), "\n")

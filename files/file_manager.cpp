@@ -1,0 +1,710 @@
+#include "files/file_manager.h"
+
+#include "base/istream.h"
+#include "command/ksx_message.h"
+#include "files/worksheet_file/flat_form.h"
+#include "files/worksheet_file/portable_form.h"
+#include "files/worksheet_windows.h"
+#include "files/workspace/workspace.h"
+#include "host/profile/profile.h"
+#include "host/resource/strings.h"
+#include "host/storage/storage.h"
+#include "host/sys/safe_file.h"
+#include "host/win/msgbox.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kCreateMode = host::STGM_CREATE | host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
+constexpr const char* kCaption = "KESTRIX";
+
+std::map<OwnerId, INT2> s_savedFormats;
+bool s_emergencyGuard = true;
+
+std::string text(UINT4 id) {
+    std::string t;
+    host::loadString(id, t);
+    return t;
+}
+
+std::string format(UINT4 id, const std::string& arg) {
+    // The messages of these operations take their one argument by "%s".
+    std::string t = text(id);
+    const std::size_t at = t.find("%s");
+    if (at != std::string::npos)
+        t.replace(at, 2, arg);
+    return t;
+}
+
+// Prints a text in the session, one line per "\n".
+void printLines(const std::string& t) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = t.find('\n', start);
+        mLinePutText(std::string_view(t).substr(start, end == std::string::npos ? std::string::npos : end - start));
+        mLineEnd();
+        if (end == std::string::npos)
+            return;
+        start = end + 1;
+    }
+}
+
+void errorLine(const std::string& t) {
+    mPutErrorLine(static_cast<INT4>(t.size()), t);
+}
+
+int box(const std::string& t, unsigned type) {
+    return host::showMessageBox(host::mainWindow(), t, kCaption, type);
+}
+
+std::string fileNamePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderPart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos)
+        return path.substr(0, slash + 1);
+    std::error_code ec;
+    return fs::current_path(ec).string();
+}
+
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+// Refuses an empty name and names holding "?" or "*", with error lines in the session.
+bool checkFileName(const std::string& name) {
+    if (name.empty()) {
+        errorLine(text(1425));
+        return false;
+    }
+    if (name.find_first_of("?*") != std::string::npos) {
+        errorLine(text(13098));
+        errorLine(text(13099));
+        return false;
+    }
+    return true;
+}
+
+// The file name of an engine entry with the kind's extension; "" when it is refused.
+std::string buildEngineFileName(const char* name, INT4 length, const char* extension, bool project) {
+    const std::string fallback = std::string("KESTRIX.") + extension;
+    std::string path;
+    if (length <= 0 || name == nullptr) {
+        path = project && !mGetWorkSpace().mGetFileName().empty() ? mGetWorkSpace().mGetFileName() : fallback;
+    } else {
+        path.assign(name, static_cast<std::size_t>(length));
+        const std::size_t nul = path.find('\0');
+        if (nul != std::string::npos)
+            path.resize(nul);
+        while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back())))
+            path.pop_back();
+        if (path.empty())
+            path = fallback;
+    }
+    mAddDefaultExtension(path, extension);
+    return checkFileName(path) ? path : std::string();
+}
+
+void reportSaveError(INT4 code) {
+    UINT4 id = 10093;
+    switch (code) {
+    case host::STG_E_FILENOTFOUND: id = 10081; break;
+    case host::STG_E_TOOMANYOPENFILES: id = 10092; break;
+    case host::STG_E_ACCESSDENIED: id = 10089; break;
+    case host::STG_E_INSUFFICIENTMEMORY: id = 10090; break;
+    case host::STG_E_INVALIDNAME: id = 10091; break;
+    default: break;
+    }
+    printLines(text(id));
+}
+
+void reportOpenError(INT4 code) {
+    UINT4 id = 10085;
+    switch (code) {
+    case host::STG_E_FILENOTFOUND: id = 10081; break;
+    case host::STG_E_TOOMANYOPENFILES: id = 10084; break;
+    case host::STG_E_ACCESSDENIED: id = 10080; break;
+    case host::STG_E_INSUFFICIENTMEMORY: id = 10082; break;
+    case host::STG_E_INVALIDNAME: id = 10083; break;
+    default: break;
+    }
+    errorLine(text(id));
+}
+
+// The box of a compound file that could not be created.
+void reportCreateFailure(host::HRESULT hr) {
+    UINT4 id = 10142;
+    switch (hr) {
+    case host::STG_E_TOOMANYOPENFILES: id = 10092; break;
+    case host::STG_E_INSUFFICIENTMEMORY: id = 10090; break;
+    case host::STG_E_FILEALREADYEXISTS: id = 10087; break;
+    case host::STG_E_INVALIDNAME: id = 10091; break;
+    default: break;
+    }
+    box(text(id), host::MB_OK | host::MB_ICONINFORMATION);
+}
+
+// Puts the written file in place of the target in one step: the rename replaces the old file
+// atomically, so the target holds either the old or the new contents at every moment.
+bool putInPlace(const std::string& written, const std::string& target) {
+    if (written != target && std::rename(written.c_str(), target.c_str()) != 0)
+        return false;
+    return host::syncFile(target) == 0;
+}
+
+INT4 compressLevel() {
+    const std::string value = host::readProfileString("Project", "CompressLevel", "4", "KSX13.INI", 32);
+    const long level = std::strtol(value.c_str(), nullptr, 10);
+    return level == 4 ? 4 : 0;
+}
+
+// Asks before replacing an existing file; true to go on.
+bool confirmReplace(const std::string& path, UINT4 captionId) {
+    const std::string question = format(10063, path);
+    return host::showMessageBox(host::mainWindow(), question, text(captionId),
+                                host::MB_YESNO | host::MB_ICONEXCLAMATION) == host::IDYES;
+}
+
+// The common start of the engine's worksheet saves; "" when nothing is to be saved.
+std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, const char* extension) {
+    std::string path = buildEngineFileName(name, length, extension, false);
+    if (path.empty())
+        return {};
+    if (length <= 0 && mode == REPLACE_ASK)
+        mode = REPLACE_ALWAYS;
+    if (path.find('/') == std::string::npos) {
+        std::error_code ec;
+        std::string cwd = fs::current_path(ec).string();
+        if (cwd.empty() || cwd.back() != '/')
+            cwd += '/';
+        path = cwd + path;
+    }
+    const std::string title = fileNamePart(path);
+    const OwnerId same = mFindWorksheetByTitle(title.c_str());
+    if (same != 0 && !mIsCurrentWorksheet(same)) {
+        box(format(10127, title), host::MB_OK | host::MB_ICONEXCLAMATION);
+        return {};
+    }
+    if (exists(path)) {
+        if (mode == REPLACE_NEVER) {
+            printLines(text(10087));
+            return {};
+        }
+        if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10064))
+            return {};
+    }
+    return path;
+}
+
+// The saved time kept in a worksheet file's header, 0 when unknown.
+std::time_t savedTimeOf(const std::string& path, INT2 savedFormat) {
+    std::ifstream in(path, std::ios::binary);
+    std::time_t saved = 0;
+    if (!in)
+        return 0;
+    if (savedFormat == SAVED_PORTABLE) {
+        if (CmPortableHeader::mRead(in, saved) != PORTABLE_OK)
+            return 0;
+    } else if (savedFormat == SAVED_FLAT_DOUBLE || savedFormat == SAVED_FLAT_SINGLE) {
+        bool doublePrecision = false, textNames = false;
+        if (CmFlatWorksheetHeader::mRead(in, doublePrecision, textNames, saved) != FLAT_OK)
+            return 0;
+    }
+    return saved > 0 ? saved : 0;
+}
+
+// After a worksheet was read: its title, file name, saved format, flags and the session lines.
+void finishWorksheetRetrieve(CmWorksheet& worksheet, const std::string& path, INT4 code, INT2 savedFormat,
+                             std::time_t savedTime) {
+    if (code != 0) {
+        reportOpenError(code);
+        return;
+    }
+    const std::string title = fileNamePart(path);
+    worksheet.mSetTitle(title.c_str(), true);
+    worksheet.mSetFileName(path.c_str());
+    mSetFrameCaption(worksheet.mGetOwner(), title);
+    s_savedFormats[worksheet.mGetOwner()] = savedFormat;
+    worksheet.mClearChanged();
+    worksheet.mSetSavedToFile(true);
+    mGetWorkSpace().mSetSavedState(false);
+    printLines(format(10078, path));
+    std::string line;
+    mFormatFileTimeLine(static_cast<uint32_t>(savedTime), line, 10079);
+    if (!line.empty())
+        printLines(line);
+}
+
+// Decides which worksheet a retrieve fills; false when the retrieve must stop.
+bool prepareRetrieveTarget(const std::string& path, bool& reopen) {
+    const std::string title = fileNamePart(path);
+    const OwnerId same = mFindWorksheetByTitle(title.c_str());
+    if (same == 0)
+        return true;
+    if (!reopen) {
+        const OutputState& o = g_OutputState;
+        if (o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit)
+            reopen = box(format(10086, title), host::MB_YESNO | host::MB_ICONEXCLAMATION) == host::IDYES;
+        if (!reopen) {
+            printLines(text(10150));
+            printLines(text(10120));
+            mQueueMessage(0, ERROR_MSG);
+            return false;
+        }
+    }
+    mSetCurrentWorksheet(same);
+    if (CmWorksheet* w = mFindWorksheet(same)) {
+        w->mDeleteAllVariables();
+        w->mClearChanged();
+    }
+    return true;
+}
+
+// The worksheet a retrieve reads into: the reopened one, the untouched current one or a new one.
+CmWorksheet* retrieveTarget(bool reopened) {
+    if (reopened || mShouldOpenNewWorksheet() == 0)
+        return mGetCurrentWorksheet();
+    const OwnerId owner = mCreateDeditWindow();
+    if (owner == 0)
+        return nullptr;
+    mSetCurrentWorksheet(owner);
+    return mFindWorksheet(owner);
+}
+
+enum class Form { Compound, Flat, Portable };
+
+INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
+    const std::string path = buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false);
+    if (path.empty())
+        return 1;
+    bool reopen = mode == REPLACE_ALWAYS;
+    if (!exists(path)) {
+        errorLine(text(10081));
+        return 1;
+    }
+    if ((form == Form::Flat && !CmFlatWorksheetHeader::mCheckFile(path)) ||
+        (form == Form::Portable && !CmPortableHeader::mCheckFile(path))) {
+        mQueueMessageArgsUnique(g_MessageCollector, 279, MSG_TO_SESSION, NOTE_MSG, {});
+        return 1;
+    }
+    const bool reopenAsked = reopen;
+    if (!prepareRetrieveTarget(path, reopen))
+        return 1;
+    host::Storage* storage = nullptr;
+    if (form == Form::Compound && host::openStorageFile(path, kReadMode, &storage) != host::S_OK)
+        return 1;
+    CmWorksheet* target = retrieveTarget(reopen);
+    if (target == nullptr) {
+        if (storage != nullptr)
+            storage->release();
+        return 1;
+    }
+    INT4 code = 0;
+    INT2 savedFormat = SAVED_COMPOUND;
+    if (form == Form::Compound) {
+        try {
+            code = target->mReadStorage(storage);
+        } catch (CmIStreamException& e) {
+            e.mHandleException();
+            code = 1;
+        }
+        storage->release();
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            code = 1;
+        } else if (form == Form::Flat) {
+            code = mReadFlatForm(*target, in);
+        } else {
+            code = mReadPortableForm(*target, in);
+            savedFormat = SAVED_PORTABLE;
+        }
+    }
+    const std::time_t saved = form == Form::Compound ? target->mGetFileTime()
+                              : savedTimeOf(path, form == Form::Flat ? static_cast<INT2>(SAVED_FLAT_DOUBLE) : savedFormat);
+    finishWorksheetRetrieve(*target, path, code, savedFormat, saved);
+    if (code == 0 && reopen && !reopenAsked)
+        printLines(text(10153));
+    return code == 0 ? 0 : 1;
+}
+
+} // namespace
+
+bool mAddDefaultExtension(std::string& path, const char* extension) {
+    const std::string suffix = std::string(".") + extension;
+    if (path.size() >= suffix.size() &&
+        strcasecmp(path.c_str() + path.size() - suffix.size(), suffix.c_str()) == 0)
+        return false;
+    path += suffix;
+    return true;
+}
+
+bool mMakeSafeSaveName(std::string& path, bool& replaced) {
+    replaced = false;
+    if (exists(path)) {
+        replaced = true;
+        if (::access(path.c_str(), W_OK) != 0) {
+            box(format(10141, path), host::MB_OK | host::MB_ICONINFORMATION);
+            return false;
+        }
+    } else {
+        const std::string folder = folderPart(path);
+        if (::access(folder.c_str(), W_OK) != 0 && errno == EACCES) {
+            box(text(10142), host::MB_OK | host::MB_ICONINFORMATION);
+            return false;
+        }
+    }
+    std::string candidate = path;
+    const fs::path target(path);
+    for (int n = 0; exists(candidate); ++n) {
+        fs::path p = target;
+        p.replace_filename("TMP" + std::to_string(n) + target.extension().string());
+        candidate = p.string();
+    }
+    path = candidate;
+    return true;
+}
+
+bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
+                           bool replaced) {
+    if (code != 0) {
+        reportSaveError(code);
+        std::remove(written.c_str());
+        return false;
+    }
+    if (!putInPlace(written, target)) {
+        printLines(format(10144, target));
+        if (written != target)
+            std::remove(written.c_str());
+        return false;
+    }
+    if (CmWorksheet* w = mGetCurrentWorksheet()) {
+        w->mClearChanged();
+        w->mSetSavedToFile(true);
+        s_savedFormats[w->mGetOwner()] = savedFormat;
+        const std::string title = fileNamePart(target);
+        w->mSetTitle(title.c_str(), true);
+        w->mSetFileName(target.c_str());
+        mRenameWorksheet(target, title, 0, 0);
+        mSetFrameCaption(w->mGetOwner(), title);
+    }
+    std::string line = format(10088, target);
+    if (replaced)
+        line += text(10143);
+    printLines(line);
+    return true;
+}
+
+int mSaveProject(std::string path, bool worksheetsOnly) {
+    if (path.empty())
+        return 1;
+    const INT4 level = compressLevel();
+    mAddDefaultExtension(path, "KPJ");
+    std::string written = path;
+    bool replaced = false;
+    if (!mMakeSafeSaveName(written, replaced))
+        return 1;
+    host::Storage* storage = nullptr;
+    const host::HRESULT hr = host::createStorageFile(written, kCreateMode, &storage);
+    if (hr != host::S_OK) {
+        reportCreateFailure(hr);
+        return hr;
+    }
+    CmWorkSpace& ws = mGetWorkSpace();
+    int result = ws.mWrite(storage, level, worksheetsOnly);
+    if (result == 0)
+        result = storage->commit();
+    storage->release();
+    if (result != 0) {
+        ws.mFlushErrors();
+        reportSaveError(result);
+        std::remove(written.c_str());
+        return result;
+    }
+    if (!putInPlace(written, path)) {
+        ws.mFlushErrors();
+        printLines(format(10144, path));
+        if (written != path)
+            std::remove(written.c_str());
+        return 1;
+    }
+    std::string line = format(10088, path);
+    if (replaced)
+        line += text(10143);
+    ws.mSetDirectory(folderPart(path).c_str());
+    ws.mSetFileName(fileNamePart(path).c_str());
+    ws.mFlushErrors();
+    ws.mSetSavedState(true);
+    printLines(line);
+    return 0;
+}
+
+int mOpenProject(const std::string& path, bool closeCurrent) {
+    if (path.empty())
+        return 1;
+    if (closeCurrent)
+        mCloseCurrentProject();
+    host::Storage* storage = nullptr;
+    const host::HRESULT hr = host::openStorageFile(path, kReadMode, &storage);
+    if (hr != host::S_OK)
+        return hr;
+    CmWorkSpace& ws = mGetWorkSpace();
+    const int result = ws.mRead(storage);
+    storage->release();
+    if (result != 0) {
+        reportOpenError(result);
+    } else {
+        ws.mSetDirectory(folderPart(path).c_str());
+        ws.mSetFileName(fileNamePart(path).c_str());
+        printLines(format(10118, path));
+    }
+    ws.mFlushErrors();
+    ws.mSetSavedState(true);
+    return result;
+}
+
+int mSaveWorksheetFile(std::string path, INT4 form) {
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (w == nullptr)
+        return 1;
+    mAddDefaultExtension(path, "KSW");
+    std::string written = path;
+    bool replaced = false;
+    if (!mMakeSafeSaveName(written, replaced))
+        return 1;
+    host::Storage* storage = nullptr;
+    const host::HRESULT hr = host::createStorageFile(written, kCreateMode, &storage);
+    if (hr != host::S_OK) {
+        reportCreateFailure(hr);
+        return hr;
+    }
+    INT4 code = 1;
+    try {
+        if (form == 13)
+            code = w->mWriteStorage(storage, 0);
+        else if (form == 12)
+            code = w->mWriteStorage12(storage, 0);
+    } catch (CmIStreamException& e) {
+        e.mHandleException();
+        code = 1;
+    }
+    if (code == 0)
+        code = storage->commit();
+    storage->release();
+    // A write failure is reported by the replace step and fails the save.
+    return mReplaceWithSavedFile(path, written, code, form == 12 ? SAVED_COMPOUND_12 : SAVED_COMPOUND, replaced) ? 0
+                                                                                                                : 1;
+}
+
+namespace {
+
+template <class Writer>
+bool saveTextForm(std::string path, INT2 savedFormat, Writer writer) {
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (w == nullptr)
+        return false;
+    std::string written = path;
+    bool replaced = false;
+    if (!mMakeSafeSaveName(written, replaced))
+        return false;
+    INT4 code = 0;
+    {
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        code = writer(*w, out);
+        out.flush();
+        if (code == 0 && !out)
+            code = host::STG_E_WRITEFAULT;
+    }
+    if (code == 0 && host::syncFile(written) != 0)
+        code = host::STG_E_WRITEFAULT;
+    return mReplaceWithSavedFile(path, written, code, savedFormat, replaced);
+}
+
+} // namespace
+
+bool mSavePortableWorksheet(std::string path) {
+    return saveTextForm(std::move(path), SAVED_PORTABLE,
+                        [](CmWorksheet& w, std::ostream& out) { return mWritePortableForm(w, out); });
+}
+
+bool mSaveFlatWorksheet(std::string path, INT4 formFlag) {
+    return saveTextForm(std::move(path), formFlag == 1 ? SAVED_FLAT_DOUBLE : SAVED_FLAT_SINGLE,
+                        [formFlag](CmWorksheet& w, std::ostream& out) { return mWriteFlatForm(w, out, formFlag); });
+}
+
+INT4 mCheckProjectFile(const std::string& path) {
+    if (g_pWorkSpace == nullptr)
+        return 0;
+    return host::isStorageFile(path) == host::S_OK && CmWorkSpace::mIsProjectFile(path) ? 6 : 0;
+}
+
+INT4 mDetectWorksheetForm(const std::string& path) {
+    if (host::isStorageFile(path) == host::S_OK) {
+        host::Storage* storage = nullptr;
+        if (host::openStorageFile(path, kReadMode, &storage) != host::S_OK)
+            return 0;
+        host::Stream* stream = nullptr;
+        const bool hasStream = storage->openStream("Worksheet", kReadMode, &stream) == host::S_OK;
+        if (hasStream)
+            stream->release();
+        storage->release();
+        return hasStream ? 1 : 0;
+    }
+    return CmFlatWorksheetHeader::mCheckFile(path) ? 3 : 0;
+}
+
+void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id) {
+    out.clear();
+    if (time == 0)
+        return;
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return;
+    // The fixed English form: weekday, month, day and year (the time of day is left out).
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::string t2 = text(id);
+    const std::string words[] = {kDays[local.tm_wday], kMonths[local.tm_mon], std::to_string(local.tm_mday),
+                                 std::to_string(local.tm_year + 1900)};
+    for (const std::string& word : words) {
+        const std::size_t at = t2.find("%s");
+        if (at == std::string::npos)
+            break;
+        t2.replace(at, 2, word);
+    }
+    out = t2;
+}
+
+void mSaveEmergencyProject() {
+    if (!s_emergencyGuard) {
+        box(text(48160), host::MB_OK | host::MB_ICONSTOP);
+        std::_Exit(1);
+    }
+    s_emergencyGuard = false;
+    std::error_code ec;
+    std::string path = fs::current_path(ec).string();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += "DODIVOR.KPJ";
+    if (!exists(path) || confirmReplace(path, 10154))
+        mSaveProject(path, false);
+    s_emergencyGuard = true;
+}
+
+// ---- engine entries ----
+
+INT4 mEngineRetrieveProject(const char* name, const INT4& length) {
+    const std::string path = buildEngineFileName(name, length, "KPJ", true);
+    if (path.empty())
+        return 0;
+    return mOpenProject(path, true);
+}
+
+INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, const INT4& worksheetsOnly) {
+    const std::string path = buildEngineFileName(name, length, "KPJ", true);
+    if (path.empty())
+        return 1;
+    if (exists(path)) {
+        if (mode == REPLACE_NEVER) {
+            printLines(text(10087));
+            return 1;
+        }
+        if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10154))
+            return 1;
+    }
+    return mSaveProject(path, worksheetsOnly == 1) == 0 ? 0 : 1;
+}
+
+INT4 mEngineIsProject(const char* name, const INT4& length) {
+    const std::string path = buildEngineFileName(name, length, "KPJ", true);
+    return !path.empty() && mCheckProjectFile(path) == 6 ? 1 : 0;
+}
+
+INT4 mOpenWorksheetFile(const char* name, const INT4& length, const INT4& mode) {
+    return retrieveWorksheet(Form::Compound, name, length, mode);
+}
+
+INT4 mReadFlatWorksheet(const char* name, const INT4& length, const INT4& mode) {
+    return retrieveWorksheet(Form::Flat, name, length, mode);
+}
+
+INT4 mOpenPortableWorksheet(const char* name, const INT4& length, const INT4& mode) {
+    return retrieveWorksheet(Form::Portable, name, length, mode);
+}
+
+INT4 mEngineIsCompoundWorksheet(const char* name, const INT4& length) {
+    const std::string path = buildEngineFileName(name, length, "KSW", false);
+    return !path.empty() && mDetectWorksheetForm(path) == 1 ? 1 : 0;
+}
+
+INT4 mEngineSaveWorksheet(const char* name, const INT4& length, const INT4& mode, const INT4& form) {
+    const std::string path = worksheetSavePreamble(name, length, mode, "KSW");
+    if (path.empty())
+        return 1;
+    return mSaveWorksheetFile(path, form) == 0 ? 0 : 1;
+}
+
+INT4 mEngineSaveFlatWorksheet(const char* name, const INT4& length, const INT4& mode) {
+    const std::string path = worksheetSavePreamble(name, length, mode, "KSW");
+    return !path.empty() && mSaveFlatWorksheet(path, 1) ? 0 : 1;
+}
+
+INT4 mEngineSaveFlatWorksheetSingle(const char* name, const INT4& length, const INT4& mode) {
+    const std::string path = worksheetSavePreamble(name, length, mode, "KSW");
+    return !path.empty() && mSaveFlatWorksheet(path, 0) ? 0 : 1;
+}
+
+INT4 mEngineSavePortableWorksheet(const char* name, const INT4& length, const INT4& mode) {
+    const std::string path = worksheetSavePreamble(name, length, mode, "KSP");
+    return !path.empty() && mSavePortableWorksheet(path) ? 0 : 1;
+}
+
+void mCloseCurrentProject() {
+    std::vector<CmWorksheet*> open;
+    mGetWorkBook().mForEach([&open](CmWorksheet& w) { open.push_back(&w); });
+    for (CmWorksheet* w : open)
+        mCloseWorksheetWindowNoPrompt(*w);
+    // Closing the last window may already have opened the empty worksheet a project starts with.
+    CmWorksheet* left = mGetCurrentWorksheet();
+    const OwnerId fresh = left != nullptr ? left->mGetOwner() : mCreateDeditWindow();
+    if (fresh != 0)
+        mSetCurrentWorksheet(fresh);
+    CmWorkSpace& ws = mGetWorkSpace();
+    ws.mSetRestarting(true);
+    ws.mReset();
+    ws.mSetRestarting(false);
+}
+
+INT2 mGetSavedFormat(OwnerId worksheet) {
+    const auto it = s_savedFormats.find(worksheet);
+    return it == s_savedFormats.end() ? 0 : it->second;
+}
+
+void mResetFileManager() {
+    s_savedFormats.clear();
+    s_emergencyGuard = true;
+}

@@ -1,0 +1,59 @@
+// Opening and saving the system's own files: projects (KPJ), worksheet files (KSW, compound or
+// the old flat form) and portable worksheets (KSP). Every save writes a complete new file first
+// and only then puts it in place of the old one, so a failure or a crash never loses the old file.
+#pragma once
+#include "base/types.h"
+#include "worksheet/owner_id.h"
+
+#include <ctime>
+#include <string>
+
+// Replace modes of the engine's SAVE: ask, replace, refuse.
+enum : INT4 { REPLACE_ASK = 0, REPLACE_ALWAYS = 2, REPLACE_NEVER = 3 };
+// Saved-format codes of a worksheet.
+enum : INT2 { SAVED_COMPOUND = 1, SAVED_COMPOUND_12 = 2, SAVED_FLAT_DOUBLE = 3, SAVED_FLAT_SINGLE = 4, SAVED_PORTABLE = 5 };
+
+// ---- engine entries (the file name as engine text and its length) ----
+INT4 mEngineRetrieveProject(const char* name, const INT4& length);
+INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, const INT4& worksheetsOnly);
+INT4 mEngineIsProject(const char* name, const INT4& length);
+INT4 mOpenWorksheetFile(const char* name, const INT4& length, const INT4& mode);
+INT4 mReadFlatWorksheet(const char* name, const INT4& length, const INT4& mode);
+INT4 mOpenPortableWorksheet(const char* name, const INT4& length, const INT4& mode);
+INT4 mEngineIsCompoundWorksheet(const char* name, const INT4& length);
+// 0 when saved, 1 when not.
+INT4 mEngineSaveWorksheet(const char* name, const INT4& length, const INT4& mode, const INT4& form);
+INT4 mEngineSaveFlatWorksheet(const char* name, const INT4& length, const INT4& mode);
+INT4 mEngineSaveFlatWorksheetSingle(const char* name, const INT4& length, const INT4& mode);
+INT4 mEngineSavePortableWorksheet(const char* name, const INT4& length, const INT4& mode);
+
+// ---- operations on paths ----
+int mSaveProject(std::string path, bool worksheetsOnly);
+int mOpenProject(const std::string& path, bool closeCurrent);
+int mSaveWorksheetFile(std::string path, INT4 form);
+bool mSavePortableWorksheet(std::string path);
+bool mSaveFlatWorksheet(std::string path, INT4 formFlag);
+// The name to write (the target itself when it does not exist, else "TMP<n>" beside it);
+// false when the target may not be written.
+bool mMakeSafeSaveName(std::string& path, bool& replaced);
+// Puts the written file in place of the target (one atomic rename) and finishes the save.
+bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
+                           bool replaced);
+// Appends "." and the extension unless the name already ends in it (case ignored).
+bool mAddDefaultExtension(std::string& path, const char* extension);
+// 6 for a project file, else 0.
+INT4 mCheckProjectFile(const std::string& path);
+// 1 for a compound worksheet file of the current form, 3 for the old flat form, else 0.
+INT4 mDetectWorksheetForm(const std::string& path);
+// The saved-time line of message `id` for a time in seconds (empty for 0).
+void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id);
+// Closes every worksheet and starts the project afresh with one empty worksheet; the session
+// and its command files go on.
+void mCloseCurrentProject();
+// Saves the session into "DODIVOR.KPJ" when memory runs out.
+void mSaveEmergencyProject();
+
+// The saved-format code of an open worksheet (0 when it has none yet).
+INT2 mGetSavedFormat(OwnerId worksheet);
+// Forgets the saved formats and the emergency guard (engine reset).
+void mResetFileManager();

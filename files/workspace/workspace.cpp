@@ -1,0 +1,425 @@
+#include "files/workspace/workspace.h"
+
+#include "base/istream.h"
+#include "command/dialog_memory.h"
+#include "command/engine_support.h"
+#include "command/ksx_message.h"
+#include "files/workspace/workspace_parts.h"
+#include "host/profile/profile.h"
+#include "host/resource/strings.h"
+#include "host/storage/storage.h"
+#include "host/win/msgbox.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <cstring>
+#include <filesystem>
+
+CmWorkSpace* g_pWorkSpace = nullptr;
+
+namespace {
+
+constexpr const char* kIniFile = "KSX13.INI";
+constexpr const char* kSection = "Project";
+constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kWriteMode = host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
+
+struct ErrorMessage {
+    UINT4 code;
+    UINT4 id;
+    INT4 severity;
+};
+constexpr ErrorMessage kErrors[] = {
+    {WSERR_IO, 10110, WARNING_MSG},
+    {WSERR_SESSION_COMPRESSION, 10112, WARNING_MSG},
+    {WSERR_HISTORY_COMPRESSION, 10111, WARNING_MSG},
+    {WSERR_NO_PERMISSION, 10080, WARNING_MSG},
+    {WSERR_NO_WORKSHEET, 10081, WARNING_MSG},
+    {WSERR_NO_MEMORY, 10082, WARNING_MSG},
+    {WSERR_INVALID_NAME, 10083, WARNING_MSG},
+    {WSERR_TOO_MANY_FILES, 10084, WARNING_MSG},
+    {WSERR_READ_WORKSHEET, 10156, WARNING_MSG},
+    {WSERR_READ_GRAPH, 10113, WARNING_MSG},
+    {WSERR_READ_PROJECT, 10114, WARNING_MSG},
+    {WSERR_WRITE_WORKSHEET, 10115, WARNING_MSG},
+    {WSERR_WRITE_GRAPH, 10116, WARNING_MSG},
+    {WSERR_WRITE_PROJECT, 10117, WARNING_MSG},
+    {WSERR_READ_ABORTED, 10121, NOTE_MSG},
+    {WSERR_SAVE_ABORTED, 10122, NOTE_MSG},
+    {WSERR_TOO_MANY_GRAPHS, 10131, WARNING_MSG},
+};
+
+bool switchOn(const char* key) {
+    return host::readProfileString(kSection, key, "1", kIniFile, 32) == "1";
+}
+
+std::string loadText(UINT4 id) {
+    std::string text;
+    host::loadString(id, text);
+    return text;
+}
+
+// True when the user confirms the abort question; false clears the break flag.
+bool userAborts(UINT4 questionId) {
+    if (mGetUserBreak() == 0)
+        return false;
+    const int answer = host::showMessageBox(host::mainWindow(), loadText(questionId), "KESTRIX",
+                                            host::MB_YESNO | host::MB_ICONQUESTION);
+    if (answer == host::IDYES)
+        return true;
+    mClearUserBreak();
+    return false;
+}
+
+INT4 setText(std::string& field, const char* text) {
+    if (text == nullptr)
+        return 0;
+    field = text;
+    return static_cast<INT4>(field.size());
+}
+
+// Opens a project file's index for reading; the caller releases both.
+host::HRESULT openIndex(const std::string& path, host::Storage** root, host::Stream** index) {
+    host::HRESULT hr = host::openStorageFile(path, kReadMode, root);
+    if (hr != host::S_OK)
+        return hr;
+    hr = (*root)->openStream("Index", kReadMode, index);
+    if (hr != host::S_OK) {
+        (*root)->release();
+        *root = nullptr;
+    }
+    return hr;
+}
+
+std::string labelText(UINT4 labelId, const std::string& title) {
+    return loadText(labelId) + ": '" + title + "'";
+}
+
+UINT4 labelOf(INT4 type) {
+    if (type == WSPART_GRAPH)
+        return 10108;
+    if (type == WSPART_OPT_PLOT_OLD || (type >= WSPART_OPT_PLOT_QUADRATIC && type <= WSPART_OPT_PLOT_MIXTURE))
+        return 10128;
+    return 10107;
+}
+
+// The first entry of `type` whose label text equals `item`.
+bool findEntry(const std::string& path, const std::string& item, INT4 type, UINT4 labelId, CmWorkSpaceEntry& found) {
+    host::Storage* root = nullptr;
+    host::Stream* index = nullptr;
+    if (openIndex(path, &root, &index) != host::S_OK)
+        return false;
+    bool matched = false;
+    CmWorkSpaceEntry e;
+    while (!matched && e.mRead(*index) == 0)
+        matched = e.type == type && labelText(labelId, e.title) == item;
+    index->release();
+    root->release();
+    if (matched)
+        found = e;
+    return matched;
+}
+
+} // namespace
+
+CmWorkSpace::CmWorkSpace() {
+    mReset();
+}
+
+CmWorkSpace::~CmWorkSpace() = default;
+
+void CmWorkSpace::mReset() {
+    std::error_code ec;
+    const std::string cwd = std::filesystem::current_path(ec).string();
+    m_directory.clear();
+    mSetDirectory(cwd.c_str());
+    m_fileName.clear();
+    m_creator.clear();
+    m_dates.clear();
+    m_comments.clear();
+    m_chosenItem.clear();
+    m_saved = true;
+    mReadSaveSettings();
+    mReadOpenSettings();
+    bListWorksheets = bListGraphs = false;
+    m_error = false;
+    m_restarting = false;
+}
+
+void CmWorkSpace::mReadSaveSettings() {
+    m_switches.saveSession = switchOn("SaveSession");
+    m_switches.saveGraphs = switchOn("SaveGraphs");
+    m_switches.saveDialogs = switchOn("SaveDialogs");
+    m_switches.saveProjMan = switchOn("SaveProjMan");
+    m_switches.saveUndo = switchOn("SaveUndo");
+}
+
+void CmWorkSpace::mReadOpenSettings() {
+    m_switches.openSession = switchOn("OpenSession");
+    m_switches.openWorksheets = switchOn("OpenWorksheets");
+    m_switches.openGraphs = switchOn("OpenGraphs");
+    m_switches.openProjMan = switchOn("OpenProjMan");
+    m_switches.openDialogs = switchOn("OpenDialogs");
+    m_switches.openVariables = switchOn("OpenVariables");
+    m_switches.openDescription = switchOn("OpenDescription");
+}
+
+INT4 CmWorkSpace::mSetFileName(const char* text) {
+    return setText(m_fileName, text);
+}
+
+INT4 CmWorkSpace::mSetDirectory(const char* text) {
+    if (text == nullptr || *text == '\0')
+        return 0;
+    m_directory = text;
+    if (m_directory.back() != '/')
+        m_directory += '/';
+    return static_cast<INT4>(m_directory.size());
+}
+
+INT4 CmWorkSpace::mSetCreator(const char* text) {
+    return setText(m_creator, text);
+}
+INT4 CmWorkSpace::mSetDates(const char* text) {
+    return setText(m_dates, text);
+}
+INT4 CmWorkSpace::mSetComments(const char* text) {
+    return setText(m_comments, text);
+}
+INT4 CmWorkSpace::mSetChosenItem(const char* text) {
+    return setText(m_chosenItem, text);
+}
+
+void CmWorkSpace::mSetSavedState(bool saved) {
+    m_saved = saved;
+    if (saved)
+        mGetWorkBook().mClearAllChanged();
+}
+
+void CmWorkSpace::mFlushErrors() {
+    if (!m_error)
+        return;
+    mFlushMessagesKeepState();
+    m_error = false;
+}
+
+int CmWorkSpace::mReportError(UINT4 code, const char* name) {
+    m_error = true;
+    for (const ErrorMessage& e : kErrors) {
+        if (e.code != code)
+            continue;
+        if (name != nullptr)
+            mQueueMessageArgsUnique(g_MessageCollector, e.id, MSG_TO_SESSION, e.severity, {name});
+        else
+            mQueueMessageArgsUnique(g_MessageCollector, e.id, MSG_TO_SESSION, e.severity, {});
+        break;
+    }
+    return 1;
+}
+
+void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
+    INT4 ordinal = 0;
+    // The current worksheet is the window on top; the others follow in the order they opened.
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    if (current != nullptr)
+        m_parts.push_back(mMakeWorksheetPart(*this, current->mGetOwner(), ordinal++));
+    INT4 context = 0;
+    for (CmWorksheet* w = mGetWorkBook().mGetNext(&context, true); w != nullptr;
+         w = mGetWorkBook().mGetNext(&context, false))
+        if (w != current)
+            m_parts.push_back(mMakeWorksheetPart(*this, w->mGetOwner(), ordinal++));
+    if (m_switches.saveSession)
+        m_parts.push_back(mMakeSessionPart(*this, ordinal++));
+    if (m_switches.saveProjMan)
+        m_parts.push_back(mMakeHistoryPart(*this, 0));
+    if (m_switches.saveDialogs && !g_DialogMemoryFile.empty())
+        m_parts.push_back(mMakeDialogsPart(*this));
+    if (!worksheetsOnly) {
+        if (!m_creator.empty() || !m_dates.empty() || !m_comments.empty())
+            m_parts.push_back(mMakeDescriptionPart(*this));
+        m_parts.push_back(mMakeStateVariablesPart(*this));
+        m_parts.push_back(mMakeGlobalAttributesPart(*this));
+        m_parts.push_back(mMakeMainWindowPart(*this));
+    }
+}
+
+int CmWorkSpace::writeParts(host::Storage* root, INT4 level) {
+    host::Stream* index = nullptr;
+    if (root->openStream("Index", kWriteMode, &index) != host::S_OK &&
+        root->createStream("Index", kWriteMode | host::STGM_CREATE, &index) != host::S_OK)
+        return mReportError(WSERR_WRITE_PROJECT);
+    int result = 0;
+    try {
+        for (const auto& part : m_parts) {
+            if (userAborts(10124)) {
+                result = mReportError(WSERR_SAVE_ABORTED);
+                break;
+            }
+            result = part->mWrite(root, level);
+            if (result == 0)
+                result = part->mWriteEntry(*index);
+            if (result != 0) {
+                mReportError(WSERR_WRITE_PROJECT);
+                break;
+            }
+        }
+    } catch (CmIStreamException& e) {
+        e.mHandleException();
+        result = 1;
+        mReportError(WSERR_WRITE_PROJECT);
+    }
+    index->release();
+    return result;
+}
+
+int CmWorkSpace::mWrite(host::Storage* storage, INT4 level, bool worksheetsOnly) {
+    if (worksheetsOnly)
+        m_switches.saveSession = m_switches.saveGraphs = m_switches.saveDialogs = m_switches.saveProjMan =
+            m_switches.saveUndo = false;
+    storage->setClass(host::ClassId::fromText(kProjectClassId));
+    buildSaveParts(worksheetsOnly);
+    const int result = writeParts(storage, level);
+    m_parts.clear();
+    mReadSaveSettings();
+    return result;
+}
+
+int CmWorkSpace::readParts(host::Storage* root) {
+    int result = 0;
+    for (auto it = m_parts.begin(); it != m_parts.end();) {
+        if (userAborts(10123)) {
+            mReportError(WSERR_READ_ABORTED);
+            return WSERR_READ_ABORTED;
+        }
+        const int r = (*it)->mRead(root);
+        if (r == 0) {
+            ++it;
+            continue;
+        }
+        result = r;
+        mReportError(WSERR_READ_PROJECT);
+        const bool worksheet = (*it)->mGetEntry().type == WSPART_WORKSHEET;
+        it = m_parts.erase(it);
+        if (worksheet)
+            return result;
+    }
+    for (const auto& part : m_parts)
+        part->mPrepare();
+    for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it)
+        (*it)->mActivate();
+    return 0;
+}
+
+int CmWorkSpace::mRead(host::Storage* storage) {
+    host::Stream* index = nullptr;
+    const host::HRESULT hr = storage->openStream("Index", kReadMode, &index);
+    if (hr != host::S_OK) {
+        mReportError(WSERR_READ_PROJECT);
+        return hr;
+    }
+    bool firstWorksheet = true;
+    CmWorkSpaceEntry entry;
+    while (entry.mRead(*index) == 0) {
+        const bool isWorksheet = entry.type == WSPART_WORKSHEET;
+        if (auto part = mMakePartFromEntry(*this, entry, isWorksheet && firstWorksheet)) {
+            if (isWorksheet)
+                firstWorksheet = false;
+            m_parts.push_back(std::move(part));
+        }
+    }
+    index->release();
+    int result = 0;
+    try {
+        result = readParts(storage);
+    } catch (CmIStreamException& e) {
+        e.mHandleException();
+        result = 1;
+        mReportError(WSERR_READ_PROJECT);
+    }
+    m_parts.clear();
+    return result;
+}
+
+bool CmWorkSpace::mIsProjectFile(const std::string& path) {
+    host::Storage* root = nullptr;
+    host::Stream* index = nullptr;
+    if (openIndex(path, &root, &index) != host::S_OK)
+        return false;
+    index->release();
+    root->release();
+    return true;
+}
+
+int CmWorkSpace::mReadProjectDescription(host::Storage* storage, std::string& creator, std::string& dates,
+                                         std::string& comments) {
+    CmDescriptionTexts texts;
+    if (!mReadDescriptionStream(storage, texts))
+        return 1;
+    creator = texts.creator;
+    dates = texts.dates;
+    comments = texts.comments;
+    return 0;
+}
+
+int CmWorkSpace::mListItems(const std::string& path, std::vector<std::string>& list, INT4 type) {
+    host::Storage* root = nullptr;
+    host::HRESULT hr = host::openStorageFile(path, kReadMode, &root);
+    if (hr != host::S_OK)
+        return hr;
+    const char* required = type == WSPART_WORKSHEET ? "Worksheets"
+                           : (type == WSPART_GRAPH || type == WSPART_OPT_PLOT_OLD ||
+                              (type >= WSPART_OPT_PLOT_QUADRATIC && type <= WSPART_OPT_PLOT_MIXTURE))
+                               ? "Graphs"
+                               : nullptr;
+    if (required == nullptr) {
+        root->release();
+        return hr;
+    }
+    host::Storage* inner = nullptr;
+    hr = root->openStorage(required, kReadMode, &inner);
+    if (hr == host::S_OK) {
+        inner->release();
+        host::Stream* index = nullptr;
+        hr = root->openStream("Index", kReadMode, &index);
+        if (hr == host::S_OK) {
+            CmWorkSpaceEntry e;
+            while (e.mRead(*index) == 0)
+                if (e.type == type)
+                    list.push_back(e.title);
+            index->release();
+        }
+    }
+    root->release();
+    return hr;
+}
+
+std::unique_ptr<std::string> CmWorkSpace::mFindItemStorage(const std::string& path, const std::string& item,
+                                                           INT4 type) const {
+    if (type == 0)
+        type = bListWorksheets ? WSPART_WORKSHEET : bListGraphs ? WSPART_GRAPH : 0;
+    CmWorkSpaceEntry e;
+    if (type == 0 || !findEntry(path, item, type, labelOf(type), e))
+        return nullptr;
+    return std::make_unique<std::string>(e.storageName);
+}
+
+std::unique_ptr<std::string> CmWorkSpace::mFindItemFile(const std::string& path, const std::string& item,
+                                                        INT4 type) const {
+    if (type == 0)
+        type = bListWorksheets ? WSPART_WORKSHEET : bListGraphs ? WSPART_GRAPH : 0;
+    CmWorkSpaceEntry e;
+    if (type == 0 || !findEntry(path, item, type, 10107, e))
+        return nullptr;
+    return std::make_unique<std::string>(e.fileName.empty() ? e.title : e.fileName);
+}
+
+CmWorkSpace& mGetWorkSpace() {
+    if (g_pWorkSpace == nullptr)
+        g_pWorkSpace = new CmWorkSpace();
+    return *g_pWorkSpace;
+}
+
+void mDeleteWorkSpace() {
+    delete g_pWorkSpace;
+    g_pWorkSpace = nullptr;
+}

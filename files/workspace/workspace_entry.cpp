@@ -1,0 +1,136 @@
+#include "files/workspace/workspace_entry.h"
+
+#include "host/storage/storage.h"
+
+#include <cstring>
+
+namespace {
+
+void putWord(std::string& out, INT4 value) {
+    const auto v = static_cast<UINT4>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void putText(std::string& out, const std::string& text) {
+    putWord(out, static_cast<INT4>(text.size()));
+    out += text;
+}
+
+INT4 wordAt(const unsigned char* p) {
+    return static_cast<INT4>(static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 |
+                             static_cast<UINT4>(p[2]) << 16 | static_cast<UINT4>(p[3]) << 24);
+}
+
+// Reads exactly `count` bytes; false when the stream holds fewer.
+bool readExactly(host::Stream& s, void* buffer, uint32_t count) {
+    uint32_t done = 0;
+    return s.read(buffer, count, &done) == host::S_OK && done == count;
+}
+
+bool readWord(host::Stream& s, INT4& value) {
+    unsigned char b[4];
+    if (!readExactly(s, b, 4))
+        return false;
+    value = wordAt(b);
+    return true;
+}
+
+uint64_t remaining(host::Stream& s) {
+    uint64_t position = 0;
+    s.seek(0, host::STREAM_SEEK_CUR, &position);
+    return position <= s.size() ? s.size() - position : 0;
+}
+
+// A counted text whose length must fit in what is left of the stream.
+bool readText(host::Stream& s, std::string& text) {
+    INT4 length = 0;
+    if (!readWord(s, length) || length < 0 || static_cast<uint64_t>(length) > remaining(s))
+        return false;
+    text.assign(static_cast<std::size_t>(length), '\0');
+    return length == 0 || readExactly(s, text.data(), static_cast<uint32_t>(length));
+}
+
+} // namespace
+
+INT4 CmWorkSpaceEntry::mGetSize() const {
+    return WSENTRY_FIXED_SIZE + static_cast<INT4>(title.size() + fileName.size() + storageName.size());
+}
+
+std::string CmWorkSpaceEntry::mEncode() const {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(mGetSize()));
+    putWord(out, version);
+    putWord(out, type);
+    putWord(out, mGetSize());
+    putText(out, title);
+    putText(out, fileName);
+    putText(out, storageName);
+    for (const INT4 v : {level, ordinal, placementFlags, showCommand, minimizedX, minimizedY, maximizedX,
+                         maximizedY, normalLeft, normalTop, normalRight, normalBottom, extra})
+        putWord(out, v);
+    return out;
+}
+
+INT4 CmWorkSpaceEntry::mWrite(host::Stream& index) const {
+    const std::string bytes = mEncode();
+    uint32_t done = 0;
+    const host::HRESULT hr = index.write(bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
+    if (hr != host::S_OK)
+        return hr;
+    return done == bytes.size() ? 0 : host::STG_E_WRITEFAULT;
+}
+
+INT4 CmWorkSpaceEntry::mRead(host::Stream& index) {
+    INT4 v = 255;
+    if (!readWord(index, v) || v != 0)
+        return 1;
+    CmWorkSpaceEntry e;
+    INT4 size = 0;
+    if (!readWord(index, e.type) || !readWord(index, size) || !readText(index, e.title) ||
+        !readText(index, e.fileName) || !readText(index, e.storageName))
+        return 1;
+    unsigned char values[13 * 4];
+    if (!readExactly(index, values, sizeof values))
+        return 1;
+    INT4* fields[] = {&e.level,      &e.ordinal,    &e.placementFlags, &e.showCommand, &e.minimizedX,
+                      &e.minimizedY, &e.maximizedX, &e.maximizedY,     &e.normalLeft,  &e.normalTop,
+                      &e.normalRight, &e.normalBottom, &e.extra};
+    for (std::size_t i = 0; i < 13; ++i)
+        *fields[i] = wordAt(values + 4 * i);
+    // A larger size leaves bytes of a later layout to skip; they must be in the stream.
+    const INT4 consumed = e.mGetSize();
+    if (size > consumed) {
+        const uint64_t extra = static_cast<uint64_t>(size - consumed);
+        if (extra > remaining(index))
+            return 1;
+        index.seek(static_cast<int64_t>(extra), host::STREAM_SEEK_CUR, nullptr);
+    }
+    *this = std::move(e);
+    return 0;
+}
+
+void CmWorkSpaceEntry::mClampToDesktop(INT4 desktopRight, INT4 desktopBottom) {
+    if (minimizedX > desktopRight)
+        minimizedX = -1;
+    if (normalLeft > desktopRight)
+        normalLeft = -1;
+    if (minimizedY > desktopBottom)
+        minimizedY = -1;
+    if (normalTop > desktopBottom)
+        normalTop = -1;
+}
+
+std::string mMakeStorageName(const std::string& title, INT4 n) {
+    std::string name = title.substr(0, STG_NAME_LENGTH);
+    for (char& c : name)
+        if (std::strchr("\\/!:. ", c) != nullptr && c != '\0')
+            c = '_';
+    if (n != 0) {
+        const std::string suffix = "_" + std::to_string(n);
+        if (name.size() + suffix.size() > static_cast<std::size_t>(STG_NAME_LENGTH))
+            name.resize(static_cast<std::size_t>(STG_NAME_LENGTH) - suffix.size());
+        name += suffix;
+    }
+    return name;
+}
