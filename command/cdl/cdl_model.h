@@ -3,7 +3,9 @@
 // responses, fixed factors and terms, with term equality, ordering by order and the text forms.
 #pragma once
 #include "command/cdl/cdl_command.h"
+#include "worksheet/grouping.h"
 
+#include <memory>
 #include <vector>
 
 class CmVariable;
@@ -71,6 +73,22 @@ public:
     void mGetModelText(CmString& text) const;
     // Deletes the term at 0-based `index`; false (after an assertion) when out of range.
     bool mRemoveTerm(INT4 index);
+    // Appends a term that the model takes over: the term lives as long as this model or a copy
+    // of it.
+    void mAdoptTerm(std::unique_ptr<CmModelTerm> term);
+
+    // The blocks column: a model with one gets effect-coded block columns in its design rows.
+    virtual bool mHasBlocks() const { return false; }
+    void mSetBlocksColumn(CmVariable* column) { m_pcmBlocksCol = column; }
+    CmVariable* mGetBlocksColumn() const { return m_pcmBlocksCol; }
+    // Loads the distinct values of the blocks column over the rows in use (over the column's rows
+    // in the worksheet's row set while none are chosen); true when there is no blocks column or
+    // it has 2 to 64 values, else false after message 335 or 334 sent with `messageMode`.
+    bool mLoadBlocks(INT4 messageMode);
+    INT4 mGetBlockValueCt() const { return m_cmBlockValues.mGetValueCt(); }
+    // The rows a check of a column looks at: the rows in use, or while none are chosen the
+    // column's rows that lie in its worksheet's row set.
+    std::vector<INT4> mGetRowsForChecks(const CmVariable& column) const;
     // Orders the terms by order (crossed plus nesting columns), written order within an order;
     // the term indices give each written term's new position.
     void mOrderTerms();
@@ -104,4 +122,24 @@ public:
     std::vector<double> m_vdFactorMeans;
     std::vector<double> m_vdFactorStdDevs;
     INT4 m_i4ColsInDesignMatrix = 0;
+
+protected:
+    CmVariable* m_pcmBlocksCol = nullptr;
+    CmGroupColumn m_cmBlockValues;
+
+private:
+    // Terms taken over by mAdoptTerm, shared by the copies of the model.
+    std::shared_ptr<std::vector<std::unique_ptr<CmModelTerm>>> pTermPool;
+};
+
+// The model of a response-surface command; the blocks column is optional.
+class CDLRSModelCommand : public CDLModel {
+public:
+    bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
+};
+
+// The model of a mixture command; the blocks column is optional.
+class CDLModelCommand : public CDLModel {
+public:
+    bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
 };

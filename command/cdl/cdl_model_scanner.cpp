@@ -1,5 +1,7 @@
 #include "command/cdl/cdl_model_scanner.h"
 
+#include "command/statement_reader.h"
+
 #include "command/ksx_message.h"
 #include "command/statement_state.h"
 #include "command/token_scanner.h"
@@ -95,6 +97,9 @@ CDLModelScanner::CDLModelScanner(const CmString& commandName, const CmString& li
     : CDLScanner(commandName, lineName, kind), withResponses_(withResponses) {}
 
 bool CDLModelScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
+    // The model follows the line's first word.
+    g_StatementState.iReaderMode = READ_SAME_LINE;
+    mGetStatementTextSpan();
     const FreeReadState& r = g_FreeReadState;
     const INT4 from = std::clamp<INT4>(r.scanPosition, 1, sizeof r.lineBuffer + 1);
     const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, sizeof r.lineBuffer);
