@@ -3,6 +3,7 @@
 // responses, fixed factors and terms, with term equality, ordering by order and the text forms.
 #pragma once
 #include "command/cdl/cdl_command.h"
+#include "data/row_set.h"
 #include "worksheet/grouping.h"
 
 #include <memory>
@@ -106,6 +107,33 @@ public:
     virtual INT4 mGetFitRowCount() const;
     // The number of design columns (asserted positive).
     INT4 mGetNumColsInDesignMatrix() const;
+
+    // ---- design services of the fitting commands ----
+    // Chooses the rows in use: rows in the first response's worksheet row set with no missing
+    // value in the tested responses (the first, or all) and the predictors. `differentPatterns`
+    // tells that some row lost only a response while the later ones and the predictors were
+    // complete. False after message 18 when fewer rows than `extraParams` plus the number of
+    // factors remain; the rows in use then keep their former value.
+    bool mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResponses, bool& differentPatterns,
+                        std::vector<INT4>& rows, INT4& excluded);
+    // Means and standard deviations of the responses (a standard deviation not above 1e-12
+    // becomes 1) and of the fixed factors, over `rows`.
+    void mComputeResponseMeans(INT4 firstResponse, bool allResponses, const std::vector<INT4>& rows);
+    void mComputeFactorMeans(INT4 firstFactor, bool allFactors, const std::vector<INT4>& rows);
+    // True when row `row` is missing in a response after `responseIndex`, a fixed factor or the
+    // third column list.
+    virtual bool mIsRowMissing(INT4 row, INT4 responseIndex) const;
+    // Sets the design column count: intercept, block columns, one column per term. Returns the
+    // number of block columns.
+    virtual INT4 mSetNumColsInDesignMatrix();
+    // Leading design columns: the intercept and the block columns.
+    INT4 mGetLeadCount() const;
+    // Pure error: entry index+2 of `df` and row index+2 of `ss` (one column per response) take the
+    // pure-error degrees of freedom and sums of squares of the coded responses over the rows in
+    // use; rows whose factor settings (and block) agree within 1e-12 relative are one point.
+    void mComputePureError(INT4 index, std::vector<double>& df, std::vector<std::vector<double>>& ss) const;
+
+    CmRowSet m_cmRowMask;
     // Mean and standard deviation of response i (from 0; asserted in range, 0 and 1 outside it).
     double mGetResponseMean(INT4 i) const;
     double mGetResponseStdDev(INT4 i) const;
@@ -132,14 +160,46 @@ private:
     std::shared_ptr<std::vector<std::unique_ptr<CmModelTerm>>> pTermPool;
 };
 
+// Predictor type codes, one per design column.
+enum : INT4 { PRED_DROPPED = 0, PRED_LEAD = 1, PRED_LINEAR = 2, PRED_SQUARE = 3, PRED_OTHER = 4 };
+
 // The model of a response-surface command; the blocks column is optional.
 class CDLRSModelCommand : public CDLModel {
 public:
     bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
+    bool mIsRowMissing(INT4 row, INT4 responseIndex) const override;
+    // The design row of worksheet row `row`: 1, the effect-coded block columns, the product of
+    // each term's columns (coded with the factor means and standard deviations when `coded` is
+    // 1); the responses likewise. False when the row is not in use.
+    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses, std::vector<double>& designRow) override;
+    // One code per design column: 1 for the leading columns, then per term 2 linear, 3 square,
+    // 4 other.
+    void mSetPredictorTypes();
+    // Removes the terms whose design column the fit dropped (code 0).
+    void mRemoveDroppedTerms();
+    // Position of design column `column`'s value in the design row.
+    INT4 mGetDesignPosition(INT4 column) const;
+    // The factors by which coded coefficients make up the uncoded ones, packed lower-triangular
+    // over the design columns that were not dropped; `entries` values.
+    void mGetUncodingMatrix(INT4 entries, std::vector<double>& out) const;
+
+    std::vector<INT4> m_vePredictorTypes;
 };
 
 // The model of a mixture command; the blocks column is optional.
 class CDLModelCommand : public CDLModel {
 public:
     bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
+    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses, std::vector<double>& designRow) override;
+};
+
+// The model of the nested analysis of variance: no design matrix.
+class CDLNestModelCommand : public CDLModel {
+public:
+    bool mGetDesignRow(INT4, INT4, std::vector<double>& responses, std::vector<double>& designRow) override {
+        responses.clear();
+        designRow.clear();
+        return true;
+    }
+    INT4 mSetNumColsInDesignMatrix() override { return 0; }
 };

@@ -68,7 +68,8 @@ protected:
         for (const std::string& l : lines()) {
             const size_t star = l.find_first_not_of(' ');
             const bool continuation = star != std::string::npos && star > 0 && l.compare(star, 2, "* ") == 0;
-            all += continuation ? " " + l.substr(star + 2) : "|" + l;
+            all += continuation ? ' ' : '|';
+            all.append(l, continuation ? star + 2 : 0, std::string::npos);
         }
         return all + "|";
     }
