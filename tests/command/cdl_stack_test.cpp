@@ -149,6 +149,17 @@ TEST_F(CdlStackTest, SubscriptsAreCheckedAgainstTheGroups) {
     EXPECT_EQ(g_seen.calls, 0);
 }
 
+TEST_F(CdlStackTest, ACheckTheProgramDoesNotProvideIsReportedNotSkipped) {
+    run("STACK C1 C2 C10.\n"); // the definitions are read, and their checks registered, on first use
+    g_seen = {};
+    host::registerExport("mLoadStacking", nullptr);
+    const std::string session = run("STACK C1 C2 C10.\n");
+    EXPECT_EQ(g_seen.calls, 0);
+    EXPECT_NE(session.find("The command definition names the check mLoadStacking, which this program does not provide."),
+              std::string::npos)
+        << session;
+}
+
 TEST_F(CdlStackTest, StackedDestinationsReachTheWorksheetAfterTheExecutor) {
     run("STACK (C1 C3) (C2 C4) (C11 C12).\n");
     ASSERT_EQ(g_seen.calls, 0); // C1 and C3 differ in length
