@@ -14,6 +14,7 @@ namespace {
 struct SeenModel {
     INT4 calls = 0;
     std::vector<INT4> responses, factors;
+    INT4 terms = 0;
 };
 SeenModel g_seen;
 
@@ -32,6 +33,7 @@ bool modelExecutor(CDLCommandBase* command) {
     if (model) {
         g_seen.responses = numbersOf(model->m_vpcmRespCols);
         g_seen.factors = numbersOf(model->m_vpcmFixedFactorCols);
+        g_seen.terms = model->mGetNumTerms();
     }
     return true;
 }
@@ -75,6 +77,8 @@ TEST_F(CdlModelChecksTest, ModelCommandChecks) {
         {"MIXREG C4 = C1 C6.", false, "At least 2 distinct values are required."},
         {"MIXREG C4 = C1.", false, "You must specify at least 2 component variables."},
         {"NEST C4 = C1 C2(C1).", true, ""},
+        {"RSREGRESS C4 = C1 &\nC2 ++\nC1*C2.", true, ""},
+        {"RSREGRESS C4 = C1 C2 &\nC2*C3.", false, "If a factor appears in any term in the model"},
         // Subcommands.
         {"MIXREG C4 = C1 C2 C3;\nAMOUNT C14.", true,
          "The AMOUNT column must have at least 2 unique values and at most 5 unique values in it."},
@@ -119,6 +123,11 @@ TEST_F(CdlModelChecksTest, TheLoaderFillsResponsesAndFactors) {
     ASSERT_EQ(g_seen.calls, 1);
     EXPECT_EQ(g_seen.responses, (std::vector<INT4>{4, 5}));
     EXPECT_EQ(g_seen.factors, (std::vector<INT4>{1, 2, 3}));
+    EXPECT_EQ(g_seen.terms, 4);
+    // A model may go on over continuation lines.
+    run("RSREGRESS C4 = C1 &\n  C2 ++\n C1*C2.\n");
+    EXPECT_EQ(g_seen.factors, (std::vector<INT4>{1, 2}));
+    EXPECT_EQ(g_seen.terms, 3);
     // An amount or process variable is no longer a factor of the model.
     run("MIXREG C4 = C1 C2 C3 C8;\nPROCESS C8.\n");
     EXPECT_EQ(g_seen.factors, (std::vector<INT4>{1, 2, 3}));
