@@ -43,6 +43,8 @@ CmModelTerm::CmModelTerm(const CmModelTerm& other) {
 
 CmModelTerm& CmModelTerm::operator=(const CmModelTerm& other) {
     if (this != &other) {
+        m_vpNestingMaps.clear();
+        m_vpCrossedMaps.clear();
         mDeleteOwnColumns();
         mCopyFrom(other);
     }
@@ -62,6 +64,25 @@ void CmModelTerm::mCopyFrom(const CmModelTerm& other) {
         m_vpCrossed.push_back(attached(c) || !c ? c : copyColumn(c));
     i4Type = other.i4Type;
     i4Multiplicity = other.i4Multiplicity;
+}
+
+void CmModelTerm::mBuildValueMaps(const std::vector<INT4>& rows) {
+    const auto build = [&rows](const std::vector<CmVariable*>& columns, std::vector<std::unique_ptr<CmGroupColumn>>& maps) {
+        maps.clear();
+        for (CmVariable* column : columns) {
+            auto map = std::make_unique<CmGroupColumn>();
+            if (column)
+                map->mLoadValues(column, rows, false);
+            maps.push_back(std::move(map));
+        }
+    };
+    build(m_vpCrossed, m_vpCrossedMaps);
+    build(m_vpNesting, m_vpNestingMaps);
+}
+
+void CDLModel::mBuildTermValueMaps() {
+    for (CmModelTerm* term : m_vpModelTerms)
+        term->mBuildValueMaps(m_vi4RowsInUse);
 }
 
 void CmModelTerm::mDeleteOwnColumns() {

@@ -37,6 +37,11 @@ public:
     // The text form: names cut to 8 (short) or 80 characters with the name flags; the command
     // form writes generated columns as "(-)", "(-)2" and "%", the display form spells them out.
     void mGetText(CmString& text, bool shortNames, bool crossedFirst, INT4 nameFlags, bool commandForm) const;
+    // Replaces the value maps: the distinct values of each crossed and each nesting column over
+    // `rows`. A copy of a term does not take its maps; it builds its own when asked.
+    void mBuildValueMaps(const std::vector<INT4>& rows);
+    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetCrossedValueMaps() const { return m_vpCrossedMaps; }
+    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetNestingValueMaps() const { return m_vpNestingMaps; }
 
     std::vector<CmVariable*> m_vpNesting;
     std::vector<CmVariable*> m_vpCrossed;
@@ -44,6 +49,9 @@ public:
     INT4 i4Multiplicity = 1;
 
 private:
+    std::vector<std::unique_ptr<CmGroupColumn>> m_vpNestingMaps;
+    std::vector<std::unique_ptr<CmGroupColumn>> m_vpCrossedMaps;
+
     void mCopyFrom(const CmModelTerm& other);
     void mDeleteOwnColumns();
 };
@@ -100,8 +108,8 @@ public:
     // the fit. Model commands override it; the plain model has no design rows.
     virtual bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,
                                std::vector<double>& designRow);
-    // Prepares row access before a fit (the value maps of the terms over the rows in use).
-    virtual void mBuildTermValueMaps() {}
+    // Prepares row access before a fit: the value maps of every term over the rows in use.
+    virtual void mBuildTermValueMaps();
     // The number of worksheet rows of a fit: the row count of the first response, else of the
     // first column of the second list; with neither, an assertion and 0.
     virtual INT4 mGetFitRowCount() const;

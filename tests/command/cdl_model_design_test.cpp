@@ -103,6 +103,20 @@ TEST_F(CdlModelDesignTest, BlocksAreEffectCoded) {
     }
 }
 
+TEST_F(CdlModelDesignTest, ValueMapsCoverTheRowsInUseAndAreNotShared) {
+    setColumn(2, {1, 2, 2, 3});
+    setColumn(3, {5, 5, 6, 6});
+    CDLRSModelCommand model;
+    CmModelTerm* t = term(model, {2, 3});
+    model.m_vi4RowsInUse = {1, 2, 3};
+    model.mBuildTermValueMaps();
+    ASSERT_EQ(t->mGetCrossedValueMaps().size(), 2u);
+    EXPECT_EQ(t->mGetCrossedValueMaps()[0]->mGetValueCt(), 2); // 1 and 2; row 4 is not in use
+    EXPECT_EQ(t->mGetCrossedValueMaps()[1]->mGetValueCt(), 2);
+    const CmModelTerm copy(*t);
+    EXPECT_TRUE(copy.mGetCrossedValueMaps().empty());
+}
+
 TEST_F(CdlModelDesignTest, PureErrorJoinsRowsOfOneSetting) {
     // R: sd(c(1, 2, 3, 5, 4)) = 1.581139; within-point sums of squares 0.5 and 2.
     setColumn(1, {1, 2, 3, 5, 4});
