@@ -170,6 +170,38 @@ TEST_F(CdlStackTest, StackedDestinationsReachTheWorksheetAfterTheExecutor) {
     EXPECT_EQ(mCountStagedVariables(), 0);
 }
 
+TEST_F(CdlStackTest, DialogTextIsCheckedLineByLineAndTheCollectorLeftClean) {
+    run("STACK C1 C2 C10.\n"); // reads the definitions
+    const CDLCommandDef* definition = nullptr;
+    ASSERT_TRUE(CDLCmndDef::mFindCommand("STAC", definition));
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    for (const Case& c : {Case{"STACK C1 C2 C10.", true}, Case{"STACK C1 C10.", false}}) {
+        SCOPED_TRACE(c.text);
+        line(c.text);
+        CDLParenGroupScanner scanner("STACK", "STACK");
+        bool end = false, more = false;
+        ASSERT_TRUE(scanner.mScan(false, end, more));
+        CDLStackUnstack object;
+        EXPECT_EQ(definition->mCheckMainText(object, scanner, MSG_TO_BOX), c.ok);
+        EXPECT_EQ(object.mGetName().str(), c.ok ? "STACK" : "");
+        EXPECT_TRUE(g_MessageCollector.queue.empty());
+        EXPECT_EQ(mGetErrorCount(), 0);
+        EXPECT_EQ(g_MessageCollector.destinationOverride, static_cast<UINT4>(MSG_NO_OVERRIDE));
+        if (c.ok) {
+            CDLScanner subcommand("STACK", "NEW", CDL_SCAN_PLAIN);
+            EXPECT_TRUE(definition->mCheckCommandText(object, subcommand, "NEW", "", "", MSG_TO_BOX, true));
+            EXPECT_NE(object.mFindObject("NEW"), nullptr);
+            EXPECT_TRUE(mFinishLoadStacking(&object)); // the destination became a source
+            EXPECT_EQ(object.mGetSrcGroupCt(), 3);
+            EXPECT_FALSE(definition->mCheckCommandText(object, subcommand, "NOSUCH", "", "", MSG_TO_BOX, true));
+        }
+    }
+    EXPECT_EQ(mCountStagedVariables(), 0);
+}
+
 TEST_F(CdlStackTest, GroupsAreFilledInOrder) {
     CDLStackUnstack object;
     CDLUserArgument c1(COLUMN_ARG, 1), k1(STORED_CONST_ARG, 1);
