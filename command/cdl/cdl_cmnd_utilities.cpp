@@ -25,18 +25,20 @@ void copyValues(const CmVariable& source, CmVariable& target, const std::vector<
         for (const CmString& t : texts)
             width = std::max<size_t>(width, static_cast<size_t>(t.GetLength()));
         target.cmVarData.mFreeBuffers();
-        target.cmVarData.mSetTextValues(static_cast<INT4>(texts.size()), 1, texts.data(), static_cast<INT4>(width),
-                                        false);
+        target.cmVarData.mSetTextValues(static_cast<INT4>(texts.size()), 1, texts.data(),
+                                        static_cast<INT4>(width), false);
         return;
     }
     std::vector<double> numbers;
-    rows ? from.mCopyNumericValuesOfRows(1, *rows, count, numbers) : from.mCopyNumericValues(1, count, numbers);
+    rows ? from.mCopyNumericValuesOfRows(1, *rows, count, numbers)
+         : from.mCopyNumericValues(1, count, numbers);
     target.cmVarData.mFreeBuffers();
     target.cmVarData.mSetNumericVector(static_cast<INT4>(numbers.size()), 1, numbers, false);
 }
 } // namespace
 
-void CDLCmndUtilities::mCheckColumnsSameLength(const std::vector<CmVariable*>& columns, std::vector<INT4>& rows) {
+void CDLCmndUtilities::mCheckColumnsSameLength(const std::vector<CmVariable*>& columns,
+                                               std::vector<INT4>& rows) {
     if (columns.empty()) {
         mAssert("vpCols.size() > 0", "CDLCmndUtilities", 0);
         return;
@@ -51,7 +53,8 @@ void CDLCmndUtilities::mCheckColumnsSameLength(const std::vector<CmVariable*>& c
     }
     rows.clear();
     for (INT4 r = 1; r <= length; ++r)
-        if (std::none_of(columns.begin(), columns.end(), [r](const CmVariable* c) { return c->cmVarData.mIsMissing(r, 1); }))
+        if (std::none_of(columns.begin(), columns.end(),
+                         [r](const CmVariable* c) { return c->cmVarData.mIsMissing(r, 1); }))
             rows.push_back(r);
 }
 
@@ -65,7 +68,8 @@ void CDLCmndUtilities::mSelectVariablesOfLength(INT4 rowCount, const std::vector
     if (candidates.empty())
         if (const CmWorksheet* worksheet = mGetCurrentWorksheet())
             for (INT4 n = 1; n <= kMaxMatrices; ++n)
-                if (CmVariable* matrix = worksheet->mFindVariable(n, MATRIX_VARIABLE); matrix && matrix->cmVarData.mGetSize() > 0)
+                if (CmVariable* matrix = worksheet->mFindVariable(n, MATRIX_VARIABLE);
+                    matrix && matrix->cmVarData.mGetSize() > 0)
                     candidates.push_back(matrix);
     others = 0;
     for (CmVariable* v : candidates) {

@@ -55,7 +55,8 @@ bool sameColumn(const CmVariable* a, const CmVariable* b) {
 }
 
 bool contains(const std::vector<CmVariable*>& columns, const CmVariable* column) {
-    return std::any_of(columns.begin(), columns.end(), [column](const CmVariable* c) { return sameColumn(c, column); });
+    return std::any_of(columns.begin(), columns.end(),
+                       [column](const CmVariable* c) { return sameColumn(c, column); });
 }
 
 CDLModel* modelOf(CDLCommandBase* object) {
@@ -91,10 +92,11 @@ INT4 modelLength(const CDLModel& model) {
 // A main effect of the column: a term other than an inverse term whose only crossed column it is,
 // nested in at most one column.
 bool hasMainEffect(const CDLModel& model, const CmVariable* column) {
-    return std::any_of(model.m_vpModelTerms.begin(), model.m_vpModelTerms.end(), [column](const CmModelTerm* t) {
-        return t->i4Type != TERM_INVERSE && t->m_vpCrossed.size() == 1 && sameColumn(t->m_vpCrossed.front(), column) &&
-               t->m_vpNesting.size() <= 1;
-    });
+    return std::any_of(model.m_vpModelTerms.begin(), model.m_vpModelTerms.end(),
+                       [column](const CmModelTerm* t) {
+                           return t->i4Type != TERM_INVERSE && t->m_vpCrossed.size() == 1 &&
+                                  sameColumn(t->m_vpCrossed.front(), column) && t->m_vpNesting.size() <= 1;
+                       });
 }
 
 bool checkMixtureComponents(const CDLModel& model) {
@@ -113,7 +115,8 @@ bool checkMixtureComponents(const CDLModel& model) {
                 distinct.insert(numberOf(column));
             }
         const INT4 d = static_cast<INT4>(distinct.size());
-        const bool acceptable = components <= 1 || ((components == 2 || components == 3) && d == components) ||
+        const bool acceptable = components <= 1 ||
+                                ((components == 2 || components == 3) && d == components) ||
                                 (components == 4 && d >= 3);
         if (!acceptable)
             return fail(IDS_TOO_MANY_INTERACTIONS);
@@ -179,8 +182,8 @@ bool mIsModelFactor(const CDLModel& model, const CmVariable* column) {
     return column && numberOf(column) > 0 && model.mFindColumnIndex(numberOf(column), index);
 }
 
-bool mLoadModel(CDLScanner* scanner, const CDLCmnd& definition, CDLCommandBase* subcommand, CDLCommandBase* command,
-                CmString& patternName) {
+bool mLoadModel(CDLScanner* scanner, const CDLCmnd& definition, CDLCommandBase* subcommand,
+                CDLCommandBase* command, CmString& patternName) {
     CDLModel* model = modelOf(subcommand ? subcommand : command);
     auto* modelScanner = dynamic_cast<CDLModelScanner*>(scanner);
     if (!model || !modelScanner)
@@ -196,7 +199,8 @@ bool mLoadModel(CDLScanner* scanner, const CDLCmnd& definition, CDLCommandBase* 
     for (const auto& term : modelScanner->mGetTerms())
         model->mAdoptTerm(std::make_unique<CmModelTerm>(*term));
     for (const CmModelTerm* term : model->m_vpModelTerms) {
-        const std::vector<CmVariable*>& columns = term->m_vpNesting.empty() ? term->m_vpCrossed : term->m_vpNesting;
+        const std::vector<CmVariable*>& columns =
+            term->m_vpNesting.empty() ? term->m_vpCrossed : term->m_vpNesting;
         for (CmVariable* column : columns) {
             if (checks->bFactorsFixed) {
                 if (numberOf(column) > 0 && !mIsModelFactor(*model, column))

@@ -5,8 +5,8 @@
 // build with the same callbacks; while they do, the model-check mode sends every message to the
 // dialog instead of the session.
 #pragma once
-#include "command/cdl/cdl_callbacks.h"
 #include "base/types.h"
+#include "command/cdl/cdl_callbacks.h"
 
 class CDLModel;
 class CmVariable;

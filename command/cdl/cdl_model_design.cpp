@@ -72,8 +72,8 @@ bool buildDesignRow(const CDLModel& model, const CmGroupColumn& blocks, INT4 cod
 }
 } // namespace
 
-bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResponses, bool& differentPatterns,
-                              std::vector<INT4>& rows, INT4& excluded) {
+bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResponses,
+                              bool& differentPatterns, std::vector<INT4>& rows, INT4& excluded) {
     differentPatterns = false;
     rows.clear();
     excluded = 0;
@@ -170,7 +170,8 @@ INT4 CDLModel::mGetLeadCount() const {
     return m_pcmBlocksCol && m_cmBlockValues.mGetValueCt() > 0 ? m_cmBlockValues.mGetValueCt() : 1;
 }
 
-void CDLModel::mComputePureError(INT4 index, std::vector<double>& df, std::vector<std::vector<double>>& ss) const {
+void CDLModel::mComputePureError(INT4 index, std::vector<double>& df,
+                                 std::vector<std::vector<double>>& ss) const {
     const size_t responses = m_vpcmRespCols.size();
     const size_t size = static_cast<size_t>(std::max(index, 0)) + 4;
     df.assign(size, 0.0);
@@ -247,7 +248,8 @@ void CDLRSModelCommand::mSetPredictorTypes() {
     for (const CmModelTerm* t : m_vpModelTerms) {
         if (t->i4Type != TERM_INVERSE && t->m_vpCrossed.size() == 1 && t->m_vpNesting.size() <= 1)
             m_vePredictorTypes.push_back(PRED_LINEAR);
-        else if (t->m_vpCrossed.size() == 2 && t->m_vpNesting.empty() && sameVariable(t->m_vpCrossed[0], t->m_vpCrossed[1]))
+        else if (t->m_vpCrossed.size() == 2 && t->m_vpNesting.empty() &&
+                 sameVariable(t->m_vpCrossed[0], t->m_vpCrossed[1]))
             m_vePredictorTypes.push_back(PRED_SQUARE);
         else
             m_vePredictorTypes.push_back(PRED_OTHER);
@@ -295,7 +297,8 @@ void CDLRSModelCommand::mGetUncodingMatrix(INT4 entries, std::vector<double>& ou
         s = 1;
         const CmVariable* column = term && n < term->m_vpCrossed.size() ? term->m_vpCrossed[n] : nullptr;
         if (!column || !mFindColumnIndex(column->cmVarId.mGetNumber(), index) ||
-            static_cast<size_t>(index) >= m_vdFactorMeans.size() || static_cast<size_t>(index) >= m_vdFactorStdDevs.size()) {
+            static_cast<size_t>(index) >= m_vdFactorMeans.size() ||
+            static_cast<size_t>(index) >= m_vdFactorStdDevs.size()) {
             mAssert("false", "CDLModel", 0);
             return false;
         }
@@ -333,7 +336,10 @@ void CDLRSModelCommand::mGetUncodingMatrix(INT4 entries, std::vector<double>& ou
                 v = diagonal ? 1 / s1 : intercept ? -m1 / s1 : 0;
                 break;
             case PRED_SQUARE:
-                v = diagonal ? 1 / (s1 * s1) : intercept ? (m1 / s1) * (m1 / s1) : p == p1 ? -2 * m1 / (s1 * s1) : 0;
+                v = diagonal    ? 1 / (s1 * s1)
+                    : intercept ? (m1 / s1) * (m1 / s1)
+                    : p == p1   ? -2 * m1 / (s1 * s1)
+                                : 0;
                 break;
             case PRED_OTHER:
                 v = diagonal    ? 1 / (s1 * s2)

@@ -68,8 +68,9 @@ CmVariable* firstInput(CDLCommandBase* object) {
 INT4 designLength(CDLCommandBase* command) {
     if (eOptDesCmnd == OPTDES_CANDIDATE) {
         const std::vector<CDLCommandArg>& inputs = inputsOf(command);
-        return inputs.size() >= 2 && inputs[1].m_pcmWorksheetVar ? inputs[1].m_pcmWorksheetVar->cmVarData.mGetRowCt()
-                                                                  : 0;
+        return inputs.size() >= 2 && inputs[1].m_pcmWorksheetVar
+                   ? inputs[1].m_pcmWorksheetVar->cmVarData.mGetRowCt()
+                   : 0;
     }
     const CDLModel* model = mFindModelSubcommand(command);
     if (!model) {
@@ -89,8 +90,9 @@ bool isColumnInDesign(CDLCommandBase* command, const CmVariable* column) {
     const INT4 number = numberOf(column);
     if (eOptDesCmnd == OPTDES_CANDIDATE) {
         const std::vector<CDLCommandArg>& inputs = inputsOf(command);
-        return std::any_of(inputs.begin() + std::min<size_t>(1, inputs.size()), inputs.end(),
-                           [number](const CDLCommandArg& arg) { return numberOf(arg.m_pcmWorksheetVar) == number; });
+        return std::any_of(
+            inputs.begin() + std::min<size_t>(1, inputs.size()), inputs.end(),
+            [number](const CDLCommandArg& arg) { return numberOf(arg.m_pcmWorksheetVar) == number; });
     }
     const CDLModel* model = mFindModelSubcommand(command);
     if (!model)
@@ -115,8 +117,8 @@ bool checkLength(CDLCommandBase* subcommand, CDLCommandBase* command) {
 bool candidateOrMixture() {
     if (eOptDesCmnd == OPTDES_MIX_MODEL || eOptDesCmnd == OPTDES_CANDIDATE)
         return true;
-    return mAssert("(eOptDesCmnd == OPTDES_MIX_MODEL) || (eOptDesCmnd == OPTDES_CANDIDATE)", "CDLOptDesCallBacks",
-                   0);
+    return mAssert("(eOptDesCmnd == OPTDES_MIX_MODEL) || (eOptDesCmnd == OPTDES_CANDIDATE)",
+                   "CDLOptDesCallBacks", 0);
 }
 
 INT4 levels(const CDLModel* model, const CmVariable& column) {
@@ -165,8 +167,8 @@ bool mOptDesIsPermittedSub(CDLCommandBase*, const CmString& subcommandName) {
             return fail(IDS_MODEL_FIRST);
         return true;
     case OPTDES_CANDIDATE:
-        if (isOneOf(subcommandName,
-                    {"EVALUATE", "BLOCK", "GENERATE", "SEQUENTIAL", "EXCHANGE", "FEDOROV", "MIXMODEL", "RESMODEL"}))
+        if (isOneOf(subcommandName, {"EVALUATE", "BLOCK", "GENERATE", "SEQUENTIAL", "EXCHANGE", "FEDOROV",
+                                     "MIXMODEL", "RESMODEL"}))
             return fail(IDS_NOT_PERMITTED_WITH, {subcommandName.str()});
         return true;
     default:

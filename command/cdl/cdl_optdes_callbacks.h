@@ -3,8 +3,8 @@
 // mixture or response-surface model. The main line's check sets the form, the first model
 // subcommand may change it, and every subcommand line is checked against it.
 #pragma once
-#include "command/cdl/cdl_callbacks.h"
 #include "base/types.h"
+#include "command/cdl/cdl_callbacks.h"
 
 class CDLModel;
 

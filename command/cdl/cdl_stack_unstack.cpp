@@ -40,7 +40,8 @@ INT4 rowCount(const CmVariable* variable) {
 }
 
 bool isStoredConstant(const CmVariable* variable) {
-    return variable && variable->cmVarId.mGeteVariable() == CONSTANT_VARIABLE && variable->cmVarId.mGetNumber() > 0;
+    return variable && variable->cmVarId.mGeteVariable() == CONSTANT_VARIABLE &&
+           variable->cmVarId.mGetNumber() > 0;
 }
 
 // The message for stacking data of types a and b together, or 0 when they may be stacked.
@@ -229,7 +230,8 @@ void CDLStackUnstack::mReleaseArguments() {
     mReleaseSubcommands();
 }
 
-bool CDLStackUnstack::mAddToGroup(CDLUserArgument& argument, INT4 groupNum, bool source, bool columnRequired) {
+bool CDLStackUnstack::mAddToGroup(CDLUserArgument& argument, INT4 groupNum, bool source,
+                                  bool columnRequired) {
     if (groupNum < 1)
         return mAssert("i4GroupNum>=1", "CDLStackUnstack", 0);
     const INT4 count = source ? mGetSrcGroupCt() : mGetDstGroupCt();
@@ -246,7 +248,8 @@ bool CDLStackUnstack::addSource(CDLUserArgument& argument, INT4 groupNum) {
         argument.mGetWorksheetVariable(true, false, false, false, isNumeric, isNew, isDefined, staged);
     if (!variable)
         return mAssert("false", "CDLStackUnstack", 0);
-    CDLCommandArg entry(argument.m_eArgType == COLUMN_ARG ? CDL_ARG_COLUMN : CDL_ARG_CONSTANT, variable, isNew);
+    CDLCommandArg entry(argument.m_eArgType == COLUMN_ARG ? CDL_ARG_COLUMN : CDL_ARG_CONSTANT, variable,
+                        isNew);
     if (argument.m_eArgType == STORED_CONST_ARG && !isDefined) {
         mCDLReleaseVariable(variable, isNew);
         return fail(IDS_UNDEFINED_CONSTANT);
@@ -288,7 +291,8 @@ bool CDLStackUnstack::addDestination(CDLUserArgument& argument, INT4 groupNum) {
         argument.mGetWorksheetVariable(false, false, false, true, isNumeric, isNew, isDefined, staged);
     if (!variable)
         return mAssert("false", "CDLStackUnstack", 0);
-    CDLCommandArg entry(argument.m_eArgType == COLUMN_ARG ? CDL_ARG_COLUMN : CDL_ARG_CONSTANT, variable, isNew);
+    CDLCommandArg entry(argument.m_eArgType == COLUMN_ARG ? CDL_ARG_COLUMN : CDL_ARG_CONSTANT, variable,
+                        isNew);
     if (groupNum > mGetDstGroupCt())
         m_vpDstGroups.push_back(std::make_unique<CDLParenGroup>());
     CDLParenGroup& group = *m_vpDstGroups[static_cast<size_t>(groupNum - 1)];
@@ -312,7 +316,8 @@ bool mLoadStacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLComm
     return firstStackLoad(*object, *groups);
 }
 
-bool mLoadUnstacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLCommandBase* command, CmString&) {
+bool mLoadUnstacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLCommandBase* command,
+                     CmString&) {
     CDLStackUnstack* object = stackObject(command);
     if (!object)
         return false;
@@ -323,12 +328,14 @@ bool mLoadUnstacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLCo
 
 bool mFinishLoadStacking(CDLCommandBase* command) {
     CDLStackUnstack* object = stackObject(command);
-    return object && (object->mGetSrcGroupCt() > 0 ? repeatedStackLoad(*object) : fail(IDS_TOO_FEW_SOURCE_GROUPS));
+    return object &&
+           (object->mGetSrcGroupCt() > 0 ? repeatedStackLoad(*object) : fail(IDS_TOO_FEW_SOURCE_GROUPS));
 }
 
 bool mFinishLoadUnstacking(CDLCommandBase* command) {
     CDLStackUnstack* object = stackObject(command);
-    return object && (object->mGetSrcGroupCt() > 0 ? repeatedUnstackLoad(*object) : fail(IDS_NO_DATA_TO_UNSTACK));
+    return object &&
+           (object->mGetSrcGroupCt() > 0 ? repeatedUnstackLoad(*object) : fail(IDS_NO_DATA_TO_UNSTACK));
 }
 
 bool mIsStackSubsColValid(CDLCommandBase* subcommand, CDLCommandBase* command) {

@@ -32,7 +32,8 @@ TEST_F(CdlCmndUtilitiesTest, CompleteRowsOfColumnsOfOneLength) {
     CDLCmndUtilities::mCheckColumnSameLength(column(1), rows);
     EXPECT_EQ(rows, (std::vector<INT4>{1, 3, 4}));
     // Columns of different lengths, or none, are a caller's fault: nothing is done.
-    for (const std::vector<CmVariable*>& bad : {std::vector<CmVariable*>{column(1), column(3)}, std::vector<CmVariable*>{}}) {
+    for (const std::vector<CmVariable*>& bad :
+         {std::vector<CmVariable*>{column(1), column(3)}, std::vector<CmVariable*>{}}) {
         rows = {99};
         CDLCmndUtilities::mCheckColumnsSameLength(bad, rows);
         EXPECT_EQ(rows, (std::vector<INT4>{99}));

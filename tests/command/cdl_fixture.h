@@ -92,8 +92,8 @@ protected:
             data.mSetMissingCt(-1);
             return true;
         };
-        column->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), static_cast<INT4>(width),
-                                         false);
+        column->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(),
+                                         static_cast<INT4>(width), false);
         column->mSetFormatKind(FORMAT_TEXT);
     }
     static void setDates(INT4 number, const std::vector<double>& values) {

@@ -42,7 +42,8 @@ class CdlModelChecksTest : public CdlCommandTest {
 protected:
     void SetUp() override {
         CdlCommandTest::SetUp();
-        useExecutor({"mExecMixRegress", "mExecRSRegress", "mExecNestedAnova", "mExecOptDesign"}, &modelExecutor);
+        useExecutor({"mExecMixRegress", "mExecRSRegress", "mExecNestedAnova", "mExecOptDesign"},
+                    &modelExecutor);
         g_seen = {};
         mSetModelCheckMode(0);
         mResetOptDesCommandType();
@@ -71,7 +72,8 @@ TEST_F(CdlModelChecksTest, ModelCommandChecks) {
         {"MIXREG C4 = C1 C2 C1*C2.", true, ""},
         {"MIXREG C4 = C1 C2 C2*C3.", false, "All linear component terms must be in the model."},
         {"RSREGRESS C4 = C1 C2 C2*C3.", false,
-         "If a factor appears in any term in the model, the main effect for that factor must also be in the model."},
+         "If a factor appears in any term in the model, the main effect for that factor must also be in the "
+         "model."},
         {"RSREGRESS C4 = C1 C2 C1*C2.", true, ""},
         {"MIXREG C4 = C1 C9.", false, "Mixture components must contain all positive values."},
         {"MIXREG C4 = C1 C6.", false, "At least 2 distinct values are required."},
@@ -83,25 +85,32 @@ TEST_F(CdlModelChecksTest, ModelCommandChecks) {
         {"MIXREG C4 = C1 C2 C3;\nAMOUNT C14.", true,
          "The AMOUNT column must have at least 2 unique values and at most 5 unique values in it."},
         {"MIXREG C4 = C1 C2 C3;\nAMOUNT C8.", true, ""},
-        {"MIXREG C4 = C1 C2 C3;\nAMOUNT C15.", true, "The length of the column(s) must match design column length."},
+        {"MIXREG C4 = C1 C2 C3;\nAMOUNT C15.", true,
+         "The length of the column(s) must match design column length."},
         {"MIXREG C4 = C1 C2 C3 C8;\nPROCESS C8.", true, ""},
-        {"MIXREG C4 = C1 C2 C3;\nPROCESS C8.", true, "Process variable C8 must appear on MIXTURES command line."},
-        {"MIXREG C4 = C1 C2 C3 C13;\nPROCESS C13.", true, "Process variables must contain exactly two levels."},
+        {"MIXREG C4 = C1 C2 C3;\nPROCESS C8.", true,
+         "Process variable C8 must appear on MIXTURES command line."},
+        {"MIXREG C4 = C1 C2 C3 C13;\nPROCESS C13.", true,
+         "Process variables must contain exactly two levels."},
         {"MIXREG C4 = C1 C2 C3;\nSTEPWISE;\nAENTER 0.1;\nAREMOVE 0.15.", true, ""},
         {"MIXREG C4 = C1 C2 C3;\nSTEPWISE;\nAENTER 0.1;\nAREMOVE 0.05.", false,
          "Value of AREMOVE must be greater than or equal to value of AENTER."},
         {"MIXREG C4 = C1 C2 C3;\nSTEPWISE;\nAREMOVE 0.05.", true, ""},
-        {"MIXREG C4 C5 = C1 C2 C3;\nFORWARD.", true, "Only one response is permitted with either the STEPWISE"},
+        {"MIXREG C4 C5 = C1 C2 C3;\nFORWARD.", true,
+         "Only one response is permitted with either the STEPWISE"},
         {"MIXREG C6 = C1 C2 C3;\nBACKWARD.", true,
          "All values in the response column(s) are identical.  No model selection is allowed."},
         {"MIXREG C4 = C1 C2 C3;\nFITS C20 C21.", true,
          "The number of columns must equal the number of responses in the model."},
-        {"MIXREG C4 = C1 C2 %C1;\nPSEUDO.", true, "Inverse term is not allowed when a lower bound value is zero"},
+        {"MIXREG C4 = C1 C2 %C1;\nPSEUDO.", true,
+         "Inverse term is not allowed when a lower bound value is zero"},
         {"RSREGRESS C4 = C1 C2;\nBLOCK C6.", true, "Blocking column is constant."},
         {"RSREGRESS C4 = C1 C2;\nBLOCK C1.", true, "Column repeated."},
-        {"RSREGRESS C4 = C1 C2;\nBLOCK C15.", true, "The length of the column(s) must match design column length."},
+        {"RSREGRESS C4 = C1 C2;\nBLOCK C15.", true,
+         "The length of the column(s) must match design column length."},
         {"RSREGRESS C4 = C1 C2;\nBLOCK C8.", true, ""},
-        {"MIXREG C4 = C1 C2 C3;\nSTEPWISE;\nFORCE C1*C2.", true, "The term C1*C2 is not in the MIXREG model."},
+        {"MIXREG C4 = C1 C2 C3;\nSTEPWISE;\nFORCE C1*C2.", true,
+         "The term C1*C2 is not in the MIXREG model."},
         {"MIXREG C4 = C1 C2 C3;\nSTEPWISE;\nFORCE C1.", true, ""},
     };
     for (const CheckRun& r : runs) {
@@ -138,7 +147,8 @@ TEST_F(CdlModelChecksTest, OptimalDesignChecks) {
         {"OPTDES 5 C1.", false, "2 is too few arguments."},
         {"OPTDES 5 C1 C2.", true, ""},
         {"OPTDES 0 C1 C2.", false, "0 is an invalid value."},
-        {"OPTDES 5;\nBLOCK C8.", false, "MIXModel or RESModel subcommand must be entered before any other subcommands."},
+        {"OPTDES 5;\nBLOCK C8.", false,
+         "MIXModel or RESModel subcommand must be entered before any other subcommands."},
         {"OPTDES 5.", false, "OPTDES K C..C or OPTDES K; RESModel or OPTDES K; MIXModel must be specified."},
         {"OPTDES 5 C1 C2;\nGENERATE 10 3.", true, "The subcommand: GENERATE is not permitted in conjunction"},
         {"OPTDES 5;\nMIXMODEL C1 C2 C3;\nGENERATE 10 3 0.", true, ""},
@@ -154,10 +164,12 @@ TEST_F(CdlModelChecksTest, OptimalDesignChecks) {
         {"OPTDES 5;\nMIXMODEL C1 C2 C3;\nBLOCK C1.", true, "Column repeated."},
         {"OPTDES 5;\nRESMODEL C1 C2;\nBLOCK C8.", true, ""},
         {"OPTDES 5;\nMIXMODEL C1 C2 C3 C8;\nPROCESS C8.", true, ""},
-        {"OPTDES 5;\nMIXMODEL C1 C2 C3;\nPROCESS C14.", true, "All the specified column(s) must be in the design."},
+        {"OPTDES 5;\nMIXMODEL C1 C2 C3;\nPROCESS C14.", true,
+         "All the specified column(s) must be in the design."},
         {"OPTDES 5 C1 C8;\nPROCESS C8.", true, ""},
         {"OPTDES 5 C1 C13;\nPROCESS C13.", true, "Process variables must contain exactly two levels."},
-        {"OPTDES 5 C1 C8;\nAMOUNT C15.", true, "The length of the column(s) must match design column length."},
+        {"OPTDES 5 C1 C8;\nAMOUNT C15.", true,
+         "The length of the column(s) must match design column length."},
         {"OPTDES 5 C1 C14;\nAMOUNT C14.", true,
          "The AMOUNT column must have at least 2 unique values and at most 5 unique values in it."},
         {"OPTDES 5;\nMIXMODEL C1 C2 C3;\nEVALUATE C15.", true,
@@ -187,11 +199,7 @@ struct ComponentCase {
 
 TEST_F(CdlModelChecksTest, MixtureTermsCountTheirComponents) {
     const ComponentCase cases[] = {
-        {{1, 1, 2, 3}, 0},
-        {{1, 2, 3}, 0},
-        {{1, 1, 2}, 420},
-        {{1, 1}, 420},
-        {{1, 1, 2, 2}, 420},
+        {{1, 1, 2, 3}, 0}, {{1, 2, 3}, 0}, {{1, 1, 2}, 420}, {{1, 1}, 420}, {{1, 1, 2, 2}, 420},
     };
     for (const ComponentCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.crossed));

@@ -43,8 +43,8 @@ bool groupExecutor(CDLCommandBase* command) {
                 for (INT4 r = 1; r <= data.mGetRowCt(); ++r)
                     stacked.push_back(data.mGetNumeric(r, 1));
             }
-            destination.mGetVariable(k)->cmVarData.mSetNumericVector(static_cast<INT4>(stacked.size()), 1, stacked,
-                                                                     false);
+            destination.mGetVariable(k)->cmVarData.mSetNumericVector(static_cast<INT4>(stacked.size()), 1,
+                                                                     stacked, false);
         }
     }
     return true;
@@ -103,7 +103,10 @@ TEST_F(CdlStackTest, RefusedLinesNameTheirFault) {
     const GroupRun runs[] = {
         {"STACK (C1 C2) (C3 C1) (C11 C12).", {}, {}, "Column lengths not equal."},
         {"STACK (C1 C2) (C3) (C11 C12).", {}, {}, "Unequal number of arguments in parenthesized groups."},
-        {"STACK (C1 C2) (C3 C4 C3) (C11 C12).", {}, {}, "Unequal number of arguments in parenthesized groups."},
+        {"STACK (C1 C2) (C3 C4 C3) (C11 C12).",
+         {},
+         {},
+         "Unequal number of arguments in parenthesized groups."},
         {"STACK C1 C5 C10.", {}, {}, "Text and numeric data cannot be stacked together."},
         {"STACK C6 C5 C10.", {}, {}, "Text and date/time data cannot be stacked together."},
         {"STACK C1 C6 C10.", {}, {}, "Date/time and numeric data cannot be stacked together."},
@@ -112,12 +115,19 @@ TEST_F(CdlStackTest, RefusedLinesNameTheirFault) {
         {"STACK C20 C21 C10.", {}, {}, "No data to stack."},
         {"STACK C20 C21 C10.", {}, {}, "No data in column C21."},
         {"STACK K7 C1 C10.", {}, {}, "Undefined constant."},
-        {"STACK C1 C2;\nUSENAMES.", {}, {}, "There must be at least 2 source groups with data in them for stacking."},
+        {"STACK C1 C2;\nUSENAMES.",
+         {},
+         {},
+         "There must be at least 2 source groups with data in them for stacking."},
         {"UNSTACK (C1) (C11) (C12).", {}, {}, "Invalid number of destination groups specified."},
-        {"UNSTACK (C1 C2) (C11 C12 C13) (C14) (C15).", {}, {},
+        {"UNSTACK (C1 C2) (C11 C12 C13) (C14) (C15).",
+         {},
+         {},
          "Unequal number of arguments in parenthesized groups."},
         {"UNSTACK C20 C11.", {}, {}, "No data to unstack."},
-        {"UNSTACK (C1) (C11);\nNEW.", {}, {},
+        {"UNSTACK (C1) (C11);\nNEW.",
+         {},
+         {},
          "This unstack command requires that 1 source group and no destination groups be entered."},
         {"UNSTACK C1;\nVARNAMES.", {}, {}, "Invalid number of destination groups specified."},
     };
@@ -141,8 +151,9 @@ TEST_F(CdlStackTest, SubscriptsAreCheckedAgainstTheGroups) {
 
     g_seen = {};
     session = run("UNSTACK (C1) (C11);\nSUBSCRIPTS C3.\n");
-    EXPECT_NE(session.find("Subscripts column length not equal to the length of the column(s) being unstacked."),
-              std::string::npos)
+    EXPECT_NE(
+        session.find("Subscripts column length not equal to the length of the column(s) being unstacked."),
+        std::string::npos)
         << session;
     // Without its SUBSCRIPTS the one destination group no longer matches the 3 rows.
     EXPECT_NE(session.find("Invalid number of destination groups specified."), std::string::npos) << session;
@@ -155,8 +166,10 @@ TEST_F(CdlStackTest, ACheckTheProgramDoesNotProvideIsReportedNotSkipped) {
     host::registerExport("mLoadStacking", nullptr);
     const std::string session = run("STACK C1 C2 C10.\n");
     EXPECT_EQ(g_seen.calls, 0);
-    EXPECT_NE(session.find("The command definition names the check mLoadStacking, which this program does not provide."),
-              std::string::npos)
+    EXPECT_NE(
+        session.find(
+            "The command definition names the check mLoadStacking, which this program does not provide."),
+        std::string::npos)
         << session;
 }
 
@@ -196,7 +209,8 @@ TEST_F(CdlStackTest, DialogTextIsCheckedLineByLineAndTheCollectorLeftClean) {
             EXPECT_NE(object.mFindObject("NEW"), nullptr);
             EXPECT_TRUE(mFinishLoadStacking(&object)); // the destination became a source
             EXPECT_EQ(object.mGetSrcGroupCt(), 3);
-            EXPECT_FALSE(definition->mCheckCommandText(object, subcommand, "NOSUCH", "", "", MSG_TO_BOX, true));
+            EXPECT_FALSE(
+                definition->mCheckCommandText(object, subcommand, "NOSUCH", "", "", MSG_TO_BOX, true));
         }
     }
     EXPECT_EQ(mCountStagedVariables(), 0);
