@@ -4,6 +4,7 @@
 #include "app/cell_commit.h"
 #include "app/cell_store_sizing.h"
 #include "app/random.h"
+#include "command/cdl/cdl_callbacks.h"
 #include "command/command_args.h"
 #include "command/dialog_memory.h"
 #include "command/engine_support.h"
@@ -76,6 +77,7 @@ void mResetEngineState(CellIndex storeSize) {
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
     mResetCommitBudget();
+    mResetCDLCheckState();
     if (g_CellStore.base() == nullptr)
         mSizeCellStore();
     const CellIndex usable = g_CellStore.reservedCells() - 8;

@@ -2,7 +2,9 @@
 
 #include "command/cdl/cdl_callback_names.h"
 #include "command/cdl/cdl_command.h"
-#include "command/cdl/cdl_later_callbacks.h"
+#include "command/cdl/cdl_model_callbacks.h"
+#include "command/cdl/cdl_optdes_callbacks.h"
+#include "command/cdl/cdl_stack_unstack.h"
 #include "command/ksx_message.h"
 #include "doe/oadesign/oadesign_definition_checks.h"
 #include "doe/optimizer/optimizer_definition_checks.h"
@@ -91,6 +93,11 @@ bool mIsTransposeSubAllowed(CDLCommandBase* command, const CmString& subcommandN
         return false;
     }
     return true;
+}
+
+void mResetCDLCheckState() {
+    mSetModelCheckMode(0);
+    mResetOptDesCommandType();
 }
 
 void mRegisterCDLCallbacks() {

@@ -21,6 +21,10 @@ bool mCallValidation(const CmString& name, CDLScanner* scanner, const CDLCmnd& d
 bool mCallPostProcess(const CmString& name, CDLCommandBase* subcommand, CDLCommandBase* command);
 bool mCallFinish(const CmString& name, CDLCommandBase* command);
 
+// Puts the state the callbacks keep between lines back to its start: the model-check mode and
+// the form of the last OPTDES command.
+void mResetCDLCheckState();
+
 // Registers every callback of the list in cdl_callback_names.h under its name.
 void mRegisterCDLCallbacks();
 

@@ -241,6 +241,16 @@ public:
     bool mProcess(CDLCommandBase& command, bool& abort) const;
     // Prepares the scanner manager for this command and gives the main line's scanner.
     bool mScanArguments(CDLCmndScannerMgr& manager, std::unique_ptr<CDLScanner>& scanner, bool takeText) const;
+
+    // For dialogs that check the command text they build. The shared message collector sends
+    // its messages to `mode` meanwhile and is cleared afterwards.
+    // Checks a scanned main line: pre-process, validation, post-process (the command object also
+    // standing for the subcommand object); the object then takes the definition's name.
+    bool mCheckMainText(CDLCommandBase& command, CDLScanner& scanner, INT4 mode) const;
+    // Checks one scanned subcommand line found by a path of up to three names; when `attach` is
+    // set and it passed, its object is attached below its parent in the command object.
+    bool mCheckCommandText(CDLCommandBase& command, CDLScanner& scanner, const std::string& first,
+                           const std::string& second, const std::string& third, INT4 mode, bool attach) const;
 };
 
 // The registry key of a command name: its first four characters, blank-padded when shorter.

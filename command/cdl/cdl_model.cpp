@@ -1,7 +1,9 @@
 #include "command/cdl/cdl_model.h"
 
 #include "base/assert.h"
+#include "command/ksx_message.h"
 #include "worksheet/variable.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 
@@ -41,6 +43,8 @@ CmModelTerm::CmModelTerm(const CmModelTerm& other) {
 
 CmModelTerm& CmModelTerm::operator=(const CmModelTerm& other) {
     if (this != &other) {
+        m_vpNestingMaps.clear();
+        m_vpCrossedMaps.clear();
         mDeleteOwnColumns();
         mCopyFrom(other);
     }
@@ -60,6 +64,25 @@ void CmModelTerm::mCopyFrom(const CmModelTerm& other) {
         m_vpCrossed.push_back(attached(c) || !c ? c : copyColumn(c));
     i4Type = other.i4Type;
     i4Multiplicity = other.i4Multiplicity;
+}
+
+void CmModelTerm::mBuildValueMaps(const std::vector<INT4>& rows) {
+    const auto build = [&rows](const std::vector<CmVariable*>& columns, std::vector<std::unique_ptr<CmGroupColumn>>& maps) {
+        maps.clear();
+        for (CmVariable* column : columns) {
+            auto map = std::make_unique<CmGroupColumn>();
+            if (column)
+                map->mLoadValues(column, rows, false);
+            maps.push_back(std::move(map));
+        }
+    };
+    build(m_vpCrossed, m_vpCrossedMaps);
+    build(m_vpNesting, m_vpNestingMaps);
+}
+
+void CDLModel::mBuildTermValueMaps() {
+    for (CmModelTerm* term : m_vpModelTerms)
+        term->mBuildValueMaps(m_vi4RowsInUse);
 }
 
 void CmModelTerm::mDeleteOwnColumns() {
@@ -194,8 +217,51 @@ void CDLModel::mGetModelText(CmString& text) const {
 bool CDLModel::mRemoveTerm(INT4 index) {
     if (index < 0 || index >= mGetNumTerms())
         return mAssert("i4Index >= 0 && i4Index < m_vpModelTerms.size()", "CDLModel", 0);
-    delete m_vpModelTerms[static_cast<size_t>(index)];
+    CmModelTerm* term = m_vpModelTerms[static_cast<size_t>(index)];
     m_vpModelTerms.erase(m_vpModelTerms.begin() + index);
+    if (pTermPool) {
+        auto& pool = *pTermPool;
+        auto it = std::find_if(pool.begin(), pool.end(), [term](const auto& owned) { return owned.get() == term; });
+        if (it != pool.end()) {
+            pool.erase(it);
+            return true;
+        }
+    }
+    delete term;
+    return true;
+}
+
+void CDLModel::mAdoptTerm(std::unique_ptr<CmModelTerm> term) {
+    if (!pTermPool)
+        pTermPool = std::make_shared<std::vector<std::unique_ptr<CmModelTerm>>>();
+    m_vpModelTerms.push_back(term.get());
+    pTermPool->push_back(std::move(term));
+}
+
+std::vector<INT4> CDLModel::mGetRowsForChecks(const CmVariable& column) const {
+    if (!m_vi4RowsInUse.empty())
+        return m_vi4RowsInUse;
+    std::vector<INT4> rows;
+    const CmWorksheet* worksheet = column.mGetWorksheet();
+    for (INT4 r = 1; r <= column.cmVarData.mGetRowCt(); ++r)
+        if (!worksheet || worksheet->mGetRowSet().mContains(r))
+            rows.push_back(r);
+    return rows;
+}
+
+bool CDLModel::mLoadBlocks(INT4 messageMode) {
+    if (!m_pcmBlocksCol)
+        return true;
+    m_cmBlockValues.mLoadValues(m_pcmBlocksCol, mGetRowsForChecks(*m_pcmBlocksCol), false);
+    const INT4 count = m_cmBlockValues.mGetValueCt();
+    if (count < 2) {
+        mQueueMessageArgsUnique(g_MessageCollector, 335, messageMode, ERROR_MSG, {});
+        return false;
+    }
+    if (count > 64) {
+        mQueueMessageArgsUnique(g_MessageCollector, 334, messageMode, ERROR_MSG, {int64_t{64}});
+        return false;
+    }
     return true;
 }
 

@@ -3,7 +3,10 @@
 // responses, fixed factors and terms, with term equality, ordering by order and the text forms.
 #pragma once
 #include "command/cdl/cdl_command.h"
+#include "data/row_set.h"
+#include "worksheet/grouping.h"
 
+#include <memory>
 #include <vector>
 
 class CmVariable;
@@ -34,6 +37,11 @@ public:
     // The text form: names cut to 8 (short) or 80 characters with the name flags; the command
     // form writes generated columns as "(-)", "(-)2" and "%", the display form spells them out.
     void mGetText(CmString& text, bool shortNames, bool crossedFirst, INT4 nameFlags, bool commandForm) const;
+    // Replaces the value maps: the distinct values of each crossed and each nesting column over
+    // `rows`. A copy of a term does not take its maps; it builds its own when asked.
+    void mBuildValueMaps(const std::vector<INT4>& rows);
+    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetCrossedValueMaps() const { return m_vpCrossedMaps; }
+    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetNestingValueMaps() const { return m_vpNestingMaps; }
 
     std::vector<CmVariable*> m_vpNesting;
     std::vector<CmVariable*> m_vpCrossed;
@@ -41,6 +49,9 @@ public:
     INT4 i4Multiplicity = 1;
 
 private:
+    std::vector<std::unique_ptr<CmGroupColumn>> m_vpNestingMaps;
+    std::vector<std::unique_ptr<CmGroupColumn>> m_vpCrossedMaps;
+
     void mCopyFrom(const CmModelTerm& other);
     void mDeleteOwnColumns();
 };
@@ -71,6 +82,22 @@ public:
     void mGetModelText(CmString& text) const;
     // Deletes the term at 0-based `index`; false (after an assertion) when out of range.
     bool mRemoveTerm(INT4 index);
+    // Appends a term that the model takes over: the term lives as long as this model or a copy
+    // of it.
+    void mAdoptTerm(std::unique_ptr<CmModelTerm> term);
+
+    // The blocks column: a model with one gets effect-coded block columns in its design rows.
+    virtual bool mHasBlocks() const { return false; }
+    void mSetBlocksColumn(CmVariable* column) { m_pcmBlocksCol = column; }
+    CmVariable* mGetBlocksColumn() const { return m_pcmBlocksCol; }
+    // Loads the distinct values of the blocks column over the rows in use (over the column's rows
+    // in the worksheet's row set while none are chosen); true when there is no blocks column or
+    // it has 2 to 64 values, else false after message 335 or 334 sent with `messageMode`.
+    bool mLoadBlocks(INT4 messageMode);
+    INT4 mGetBlockValueCt() const { return m_cmBlockValues.mGetValueCt(); }
+    // The rows a check of a column looks at: the rows in use, or while none are chosen the
+    // column's rows that lie in its worksheet's row set.
+    std::vector<INT4> mGetRowsForChecks(const CmVariable& column) const;
     // Orders the terms by order (crossed plus nesting columns), written order within an order;
     // the term indices give each written term's new position.
     void mOrderTerms();
@@ -81,13 +108,40 @@ public:
     // the fit. Model commands override it; the plain model has no design rows.
     virtual bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,
                                std::vector<double>& designRow);
-    // Prepares row access before a fit (the value maps of the terms over the rows in use).
-    virtual void mBuildTermValueMaps() {}
+    // Prepares row access before a fit: the value maps of every term over the rows in use.
+    virtual void mBuildTermValueMaps();
     // The number of worksheet rows of a fit: the row count of the first response, else of the
     // first column of the second list; with neither, an assertion and 0.
     virtual INT4 mGetFitRowCount() const;
     // The number of design columns (asserted positive).
     INT4 mGetNumColsInDesignMatrix() const;
+
+    // ---- design services of the fitting commands ----
+    // Chooses the rows in use: rows in the first response's worksheet row set with no missing
+    // value in the tested responses (the first, or all) and the predictors. `differentPatterns`
+    // tells that some row lost only a response while the later ones and the predictors were
+    // complete. False after message 18 when fewer rows than `extraParams` plus the number of
+    // factors remain; the rows in use then keep their former value.
+    bool mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResponses, bool& differentPatterns,
+                        std::vector<INT4>& rows, INT4& excluded);
+    // Means and standard deviations of the responses (a standard deviation not above 1e-12
+    // becomes 1) and of the fixed factors, over `rows`.
+    void mComputeResponseMeans(INT4 firstResponse, bool allResponses, const std::vector<INT4>& rows);
+    void mComputeFactorMeans(INT4 firstFactor, bool allFactors, const std::vector<INT4>& rows);
+    // True when row `row` is missing in a response after `responseIndex`, a fixed factor or the
+    // third column list.
+    virtual bool mIsRowMissing(INT4 row, INT4 responseIndex) const;
+    // Sets the design column count: intercept, block columns, one column per term. Returns the
+    // number of block columns.
+    virtual INT4 mSetNumColsInDesignMatrix();
+    // Leading design columns: the intercept and the block columns.
+    INT4 mGetLeadCount() const;
+    // Pure error: entry index+2 of `df` and row index+2 of `ss` (one column per response) take the
+    // pure-error degrees of freedom and sums of squares of the coded responses over the rows in
+    // use; rows whose factor settings (and block) agree within 1e-12 relative are one point.
+    void mComputePureError(INT4 index, std::vector<double>& df, std::vector<std::vector<double>>& ss) const;
+
+    CmRowSet m_cmRowMask;
     // Mean and standard deviation of response i (from 0; asserted in range, 0 and 1 outside it).
     double mGetResponseMean(INT4 i) const;
     double mGetResponseStdDev(INT4 i) const;
@@ -104,4 +158,56 @@ public:
     std::vector<double> m_vdFactorMeans;
     std::vector<double> m_vdFactorStdDevs;
     INT4 m_i4ColsInDesignMatrix = 0;
+
+protected:
+    CmVariable* m_pcmBlocksCol = nullptr;
+    CmGroupColumn m_cmBlockValues;
+
+private:
+    // Terms taken over by mAdoptTerm, shared by the copies of the model.
+    std::shared_ptr<std::vector<std::unique_ptr<CmModelTerm>>> pTermPool;
+};
+
+// Predictor type codes, one per design column.
+enum : INT4 { PRED_DROPPED = 0, PRED_LEAD = 1, PRED_LINEAR = 2, PRED_SQUARE = 3, PRED_OTHER = 4 };
+
+// The model of a response-surface command; the blocks column is optional.
+class CDLRSModelCommand : public CDLModel {
+public:
+    bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
+    bool mIsRowMissing(INT4 row, INT4 responseIndex) const override;
+    // The design row of worksheet row `row`: 1, the effect-coded block columns, the product of
+    // each term's columns (coded with the factor means and standard deviations when `coded` is
+    // 1); the responses likewise. False when the row is not in use.
+    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses, std::vector<double>& designRow) override;
+    // One code per design column: 1 for the leading columns, then per term 2 linear, 3 square,
+    // 4 other.
+    void mSetPredictorTypes();
+    // Removes the terms whose design column the fit dropped (code 0).
+    void mRemoveDroppedTerms();
+    // Position of design column `column`'s value in the design row.
+    INT4 mGetDesignPosition(INT4 column) const;
+    // The factors by which coded coefficients make up the uncoded ones, packed lower-triangular
+    // over the design columns that were not dropped; `entries` values.
+    void mGetUncodingMatrix(INT4 entries, std::vector<double>& out) const;
+
+    std::vector<INT4> m_vePredictorTypes;
+};
+
+// The model of a mixture command; the blocks column is optional.
+class CDLModelCommand : public CDLModel {
+public:
+    bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
+    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses, std::vector<double>& designRow) override;
+};
+
+// The model of the nested analysis of variance: no design matrix.
+class CDLNestModelCommand : public CDLModel {
+public:
+    bool mGetDesignRow(INT4, INT4, std::vector<double>& responses, std::vector<double>& designRow) override {
+        responses.clear();
+        designRow.clear();
+        return true;
+    }
+    INT4 mSetNumColsInDesignMatrix() override { return 0; }
 };

@@ -1,5 +1,7 @@
 #include "command/cdl/cdl_model_scanner.h"
 
+#include "command/statement_reader.h"
+
 #include "command/ksx_message.h"
 #include "command/statement_state.h"
 #include "command/token_scanner.h"
@@ -95,10 +97,14 @@ CDLModelScanner::CDLModelScanner(const CmString& commandName, const CmString& li
     : CDLScanner(commandName, lineName, kind), withResponses_(withResponses) {}
 
 bool CDLModelScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
+    // The model follows the line's first word.
+    g_StatementState.iReaderMode = READ_SAME_LINE;
+    mGetStatementTextSpan();
     const FreeReadState& r = g_FreeReadState;
     const INT4 from = std::clamp<INT4>(r.scanPosition, 1, sizeof r.lineBuffer + 1);
     const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, sizeof r.lineBuffer);
     text_ = last >= from ? std::string(r.lineBuffer + from - 1, static_cast<size_t>(last - from + 1)) : std::string();
+    mReadContinuationLines();
     mRefreshStatementText();
     mClearArgs();
     const bool scanned = mScan(endOfCommand, moreSubcommands, checks_);
@@ -107,6 +113,34 @@ bool CDLModelScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
     if (g_StatementState.bEndOfInput > 0)
         endOfCommand = true;
     return scanned;
+}
+
+namespace {
+// Length of the continuation mark that ends the text ("&" or "++"), 0 when there is none.
+size_t continuationMark(const std::string& text) {
+    const size_t end = text.find_last_not_of(" \t");
+    if (end == std::string::npos)
+        return 0;
+    if (text[end] == '&')
+        return text.size() - end;
+    if (end >= 1 && text[end] == '+' && text[end - 1] == '+')
+        return text.size() - end + 1;
+    return 0;
+}
+} // namespace
+
+void CDLModelScanner::mReadContinuationLines() {
+    for (size_t mark = continuationMark(text_); mark > 0; mark = continuationMark(text_)) {
+        text_.resize(text_.size() - mark);
+        g_StatementState.iReaderMode = READ_CONTINUATION;
+        mReadStatement();
+        if (g_StatementState.bEndOfInput > 0 || mGetErrorCount() > 0)
+            return;
+        const FreeReadState& r = g_FreeReadState;
+        const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, sizeof r.lineBuffer);
+        text_ += ' ';
+        text_.append(r.lineBuffer, static_cast<size_t>(last));
+    }
 }
 
 CDLModelScanner::~CDLModelScanner() {

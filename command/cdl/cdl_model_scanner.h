@@ -45,6 +45,9 @@ private:
         INT4 barTerms = 0, groupTerms = 0, exponent = 0;
     };
 
+    // While the text ends with a continuation mark ("&" or "++"), reads the next line and joins
+    // it to the text.
+    void mReadContinuationLines();
     Item nextItem(size_t& pos) const;
     Item namedItem(Item item, const std::string& name) const;
     bool handle(const Item& item);

@@ -10,6 +10,7 @@
 #include "worksheet/worksheet.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_scanner.h"
+#include "command/cdl/cdl_stack_unstack.h"
 #include "base/assert.h"
 #include "command/ksx_message.h"
 #include "command/macro_state.h"
@@ -414,11 +415,13 @@ bool CDLCmnd::mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLComm
 std::unique_ptr<CDLCommandBase> CDLCmnd::mCreateCommandObject(INT4 classKind) {
     switch (classKind) {
     case CDL_CLASS_STANDARD:
-    case CDL_CLASS_STACK:
         return std::make_unique<CDLKSXCommand>();
+    case CDL_CLASS_STACK:
+        return std::make_unique<CDLStackUnstack>();
     case CDL_CLASS_RS_MODEL:
+        return std::make_unique<CDLRSModelCommand>();
     case CDL_CLASS_MIX_MODEL:
-        return std::make_unique<CDLModel>();
+        return std::make_unique<CDLModelCommand>();
     default:
         mAssert("false", "CDLCmnd", 0);
         return nullptr;

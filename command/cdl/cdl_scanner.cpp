@@ -149,9 +149,9 @@ void CDLScanner::mClearArgs() {
     m_fiPtrToRightBaseName[0] = m_fiPtrToRightBaseName[1] = -1;
 }
 
-void CDLScanner::mReadTerminator(bool& endOfCommand, bool& moreSubcommands) const {
+void CDLScanner::mReadTerminator(bool& endOfCommand, bool& moreSubcommands) {
     const char end = lastCharacter();
-    moreSubcommands = end == ';';
+    moreSubcommands = bMoreSubcommands = end == ';';
     endOfCommand = end == '.' || g_StatementState.bEndOfInput > 0;
 }
 
@@ -342,6 +342,9 @@ CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, I
 bool CDLParenGroupScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
     endOfCommand = moreSubcommands = false;
     reset();
+    // The groups follow the line's first word.
+    g_StatementState.iReaderMode = READ_SAME_LINE;
+    mGetStatementTextSpan();
     for (;;) {
         i4PrevFieldPos = i4FieldPos;
         i4FieldPos = g_FreeReadState.scanPosition;

@@ -79,12 +79,14 @@ public:
     // Prints "^" under the current (or previous) field unless quiet.
     void mShowErrorCaret(bool previous) const;
     void mSetQuiet(bool quiet) { i4Quiet = quiet ? 1 : 0; }
+    // True when the line scanned last ended with ";": subcommand lines follow.
+    bool mIsFollowedBySubcommands() const { return bMoreSubcommands; }
 
 protected:
     void mRefreshStatementText();
     void mClearArgs();
     // The line's terminator: ";" more subcommands, "." (or stopped input) end of command.
-    void mReadTerminator(bool& endOfCommand, bool& moreSubcommands) const;
+    void mReadTerminator(bool& endOfCommand, bool& moreSubcommands);
 
     CmString sCommandName;
     CmString sLineName;
@@ -93,6 +95,7 @@ protected:
     INT4 i4FieldPos = 0;
     INT4 i4PrevFieldPos = 0;
     INT4 i4Quiet = 0;
+    bool bMoreSubcommands = false;
     INT4 m_fiPtrToLeftBaseName[2] = {-1, -1};
     INT4 m_fiPtrToRightBaseName[2] = {-1, -1};
     std::vector<std::unique_ptr<CDLUserArgument>> m_vpcmArgs;

@@ -1,0 +1,358 @@
+// What the fitting commands take from a model: the rows in use, means and standard deviations,
+// design rows with effect-coded blocks, predictor types, pure error and the matrix that turns
+// coded coefficients into uncoded ones.
+#include "base/assert.h"
+#include "command/cdl/cdl_model.h"
+#include "command/ksx_message.h"
+#include "worksheet/variable.h"
+#include "worksheet/worksheet.h"
+
+#include <cmath>
+
+namespace {
+constexpr UINT4 IDS_NOT_ENOUGH_DATA = 18;
+constexpr double kTiny = 1e-12;
+
+bool missingAt(const CmVariable* column, INT4 row) {
+    return column && column->cmVarData.mIsMissing(row, 1);
+}
+
+double valueAt(const CmVariable* column, INT4 row) {
+    return column ? column->cmVarData.mGetNumeric(row, 1) : 0.0;
+}
+
+bool sameVariable(const CmVariable* a, const CmVariable* b) {
+    return a && b && a->cmVarId.mGetOwner() == b->cmVarId.mGetOwner() &&
+           a->cmVarId.mGetNumber() == b->cmVarId.mGetNumber() &&
+           a->cmVarId.mGeteVariable() == b->cmVarId.mGeteVariable();
+}
+
+// Both the response-surface and the mixture model build their design rows alike.
+bool buildDesignRow(const CDLModel& model, const CmGroupColumn& blocks, INT4 coded, INT4 row,
+                    std::vector<double>& responses, std::vector<double>& designRow) {
+    responses.clear();
+    designRow.clear();
+    const CmRowSet& mask = model.m_cmRowMask;
+    if (row <= mask.mGetLength() && !mask.mContains(row))
+        return false;
+    designRow.push_back(1.0);
+    if (model.mGetBlocksColumn()) {
+        const INT4 g = blocks.mGetValueCt();
+        if (g < 2)
+            return false;
+        const INT4 v = blocks.mGetValueIndex(row);
+        for (INT4 c = 0; c <= g - 2; ++c)
+            designRow.push_back(v == c ? 1.0 : v == g - 1 ? -1.0 : 0.0);
+    }
+    for (const CmModelTerm* term : model.m_vpModelTerms) {
+        double product = 1.0;
+        for (const CmVariable* column : term->m_vpCrossed) {
+            double x = valueAt(column, row);
+            if (coded == 1) {
+                INT4 f = -1;
+                if (!model.mFindColumnIndex(column ? column->cmVarId.mGetNumber() : 0, f) ||
+                    static_cast<size_t>(f) >= model.m_vdFactorMeans.size() ||
+                    static_cast<size_t>(f) >= model.m_vdFactorStdDevs.size())
+                    mAssert("false", "CDLModel", 0);
+                else
+                    x = (x - model.m_vdFactorMeans[static_cast<size_t>(f)]) /
+                        model.m_vdFactorStdDevs[static_cast<size_t>(f)];
+            }
+            product *= x;
+        }
+        designRow.push_back(product);
+    }
+    for (INT4 i = 0; i < model.mGetNumRespCols(); ++i) {
+        double y = valueAt(model.m_vpcmRespCols[static_cast<size_t>(i)], row);
+        if (coded == 1)
+            y = (y - model.mGetResponseMean(i)) / model.mGetResponseStdDev(i);
+        responses.push_back(y);
+    }
+    return true;
+}
+} // namespace
+
+bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResponses,
+                              bool& differentPatterns, std::vector<INT4>& rows, INT4& excluded) {
+    differentPatterns = false;
+    rows.clear();
+    excluded = 0;
+    INT4 n = 0;
+    if (!m_vpcmRespCols.empty() && m_vpcmRespCols.front())
+        n = m_vpcmRespCols.front()->cmVarData.mGetRowCt();
+    else if (!m_vpcmFixedFactorCols.empty() && m_vpcmFixedFactorCols.front())
+        n = m_vpcmFixedFactorCols.front()->cmVarData.mGetRowCt();
+    else
+        mAssert("false", "CDLModel", 0);
+    const CmWorksheet* worksheet =
+        m_vpcmRespCols.empty() || !m_vpcmRespCols.front() ? nullptr : m_vpcmRespCols.front()->mGetWorksheet();
+    if (!m_vpcmRespCols.empty() && !worksheet)
+        mAssert("false", "CDLModel", 0);
+    const CmRowSet noSelection;
+    const CmRowSet& selection = worksheet ? worksheet->mGetRowSet() : noSelection;
+    const INT4 responses = mGetNumRespCols();
+    const INT4 from = allResponses ? 0 : firstResponse;
+    const INT4 to = allResponses ? responses - 1 : std::min(firstResponse, responses - 1);
+    CmRowSet mask(n, false);
+    for (INT4 r = 1; r <= n; ++r) {
+        bool out = false;
+        for (INT4 i = from; i <= to && !out; ++i) {
+            if (r <= selection.mGetLength() && !selection.mContains(r)) {
+                out = true;
+            } else if (missingAt(m_vpcmRespCols[static_cast<size_t>(i)], r)) {
+                out = true;
+                if (!differentPatterns && responses > 1)
+                    differentPatterns = !mIsRowMissing(r, i);
+            }
+        }
+        if (!out && mIsRowMissing(r, responses - 1))
+            out = true;
+        mask.mSetRow(r, !out);
+        if (out)
+            ++excluded;
+        else
+            rows.push_back(r);
+    }
+    if (n - excluded < extraParams + static_cast<INT4>(m_vpcmFixedFactorCols.size())) {
+        mQueueMessageArgsUnique(g_MessageCollector, IDS_NOT_ENOUGH_DATA, MSG_TO_SESSION, ERROR_MSG, {});
+        return false;
+    }
+    m_vi4RowsInUse = rows;
+    m_cmRowMask = mask;
+    return true;
+}
+
+namespace {
+void meansOf(const std::vector<CmVariable*>& columns, INT4 first, bool all, const std::vector<INT4>& rows,
+             std::vector<double>& means, std::vector<double>& sds, bool unitForConstant) {
+    means.clear();
+    sds.clear();
+    const INT4 count = static_cast<INT4>(columns.size());
+    for (INT4 i = all ? 0 : first; i < (all ? count : std::min(first + 1, count)); ++i) {
+        double mean = 0, sd = 0;
+        if (const CmVariable* column = columns[static_cast<size_t>(i)])
+            column->cmVarData.mGetMeanStdDevOfRows(1, mean, sd, rows);
+        means.push_back(mean);
+        sds.push_back(unitForConstant && !(sd > kTiny) ? 1.0 : sd);
+    }
+}
+} // namespace
+
+void CDLModel::mComputeResponseMeans(INT4 firstResponse, bool allResponses, const std::vector<INT4>& rows) {
+    meansOf(m_vpcmRespCols, firstResponse, allResponses, rows, m_vdResponseMeans, m_vdResponseStdDevs, true);
+}
+
+void CDLModel::mComputeFactorMeans(INT4 firstFactor, bool allFactors, const std::vector<INT4>& rows) {
+    meansOf(m_vpcmFixedFactorCols, firstFactor, allFactors, rows, m_vdFactorMeans, m_vdFactorStdDevs, false);
+}
+
+bool CDLModel::mIsRowMissing(INT4 row, INT4 responseIndex) const {
+    for (size_t i = static_cast<size_t>(std::max(responseIndex + 1, 0)); i < m_vpcmRespCols.size(); ++i)
+        if (missingAt(m_vpcmRespCols[i], row))
+            return true;
+    for (const CmVariable* column : m_vpcmFixedFactorCols)
+        if (missingAt(column, row))
+            return true;
+    for (const CmVariable* column : m_vpcmThirdCols)
+        if (missingAt(column, row))
+            return true;
+    return false;
+}
+
+INT4 CDLModel::mSetNumColsInDesignMatrix() {
+    const INT4 values = m_pcmBlocksCol ? m_cmBlockValues.mGetValueCt() : 0;
+    const INT4 blockColumns = values >= 1 ? values - 1 : 0;
+    m_i4ColsInDesignMatrix = mGetNumTerms() + 1 + blockColumns;
+    return blockColumns;
+}
+
+INT4 CDLModel::mGetLeadCount() const {
+    return m_pcmBlocksCol && m_cmBlockValues.mGetValueCt() > 0 ? m_cmBlockValues.mGetValueCt() : 1;
+}
+
+void CDLModel::mComputePureError(INT4 index, std::vector<double>& df,
+                                 std::vector<std::vector<double>>& ss) const {
+    const size_t responses = m_vpcmRespCols.size();
+    const size_t size = static_cast<size_t>(std::max(index, 0)) + 4;
+    df.assign(size, 0.0);
+    ss.assign(size, std::vector<double>(responses, 0.0));
+    struct Point {
+        std::vector<double> at;
+        std::vector<double> count, sum, sumSq;
+    };
+    std::vector<Point> points;
+    const auto matches = [](double x, double s) {
+        const double a = s * (1 - kTiny), b = s * (1 + kTiny);
+        return x >= std::min(a, b) && x <= std::max(a, b);
+    };
+    for (INT4 r : m_vi4RowsInUse) {
+        std::vector<double> at;
+        for (const CmVariable* column : m_vpcmFixedFactorCols)
+            at.push_back(valueAt(column, r));
+        if (m_pcmBlocksCol)
+            at.push_back(m_cmBlockValues.mGetValueIndex(r) + 1.0);
+        Point* point = nullptr;
+        for (Point& p : points) {
+            bool same = true;
+            for (size_t k = 0; k < at.size() && same; ++k)
+                same = matches(at[k], p.at[k]);
+            if (same) {
+                point = &p;
+                break;
+            }
+        }
+        if (!point) {
+            points.push_back({at, std::vector<double>(responses, 0.0), std::vector<double>(responses, 0.0),
+                              std::vector<double>(responses, 0.0)});
+            point = &points.back();
+        }
+        for (size_t i = 0; i < responses; ++i) {
+            const double z = (valueAt(m_vpcmRespCols[i], r) - mGetResponseMean(static_cast<INT4>(i))) /
+                             mGetResponseStdDev(static_cast<INT4>(i));
+            point->count[i] += 1;
+            point->sum[i] += z;
+            point->sumSq[i] += z * z;
+        }
+    }
+    const size_t at = static_cast<size_t>(std::max(index, 0)) + 2;
+    df[at] = static_cast<double>(m_vi4RowsInUse.size()) - static_cast<double>(points.size());
+    for (size_t i = 0; i < responses; ++i) {
+        double total = 0;
+        for (const Point& p : points)
+            if (std::lround(p.count[i]) > 1)
+                total += p.sumSq[i] - p.sum[i] * p.sum[i] / p.count[i];
+        ss[at][i] = std::fabs(total) < kTiny ? 0.0 : total;
+    }
+}
+
+// ---- the response-surface model ----
+
+bool CDLRSModelCommand::mIsRowMissing(INT4 row, INT4 responseIndex) const {
+    return CDLModel::mIsRowMissing(row, responseIndex) || missingAt(m_pcmBlocksCol, row);
+}
+
+bool CDLRSModelCommand::mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,
+                                      std::vector<double>& designRow) {
+    return buildDesignRow(*this, m_cmBlockValues, coded, row, responses, designRow);
+}
+
+bool CDLModelCommand::mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,
+                                    std::vector<double>& designRow) {
+    return buildDesignRow(*this, m_cmBlockValues, coded, row, responses, designRow);
+}
+
+void CDLRSModelCommand::mSetPredictorTypes() {
+    const INT4 columns = mGetNumColsInDesignMatrix();
+    const INT4 lead = columns - mGetNumTerms();
+    m_vePredictorTypes.assign(static_cast<size_t>(std::max(lead, 0)), PRED_LEAD);
+    for (const CmModelTerm* t : m_vpModelTerms) {
+        if (t->i4Type != TERM_INVERSE && t->m_vpCrossed.size() == 1 && t->m_vpNesting.size() <= 1)
+            m_vePredictorTypes.push_back(PRED_LINEAR);
+        else if (t->m_vpCrossed.size() == 2 && t->m_vpNesting.empty() &&
+                 sameVariable(t->m_vpCrossed[0], t->m_vpCrossed[1]))
+            m_vePredictorTypes.push_back(PRED_SQUARE);
+        else
+            m_vePredictorTypes.push_back(PRED_OTHER);
+    }
+}
+
+void CDLRSModelCommand::mRemoveDroppedTerms() {
+    const INT4 columns = m_i4ColsInDesignMatrix;
+    if (static_cast<INT4>(m_vePredictorTypes.size()) != columns)
+        return;
+    const INT4 lead = columns - mGetNumTerms();
+    for (INT4 c = columns - 1; c >= lead && c >= 0; --c)
+        if (m_vePredictorTypes[static_cast<size_t>(c)] == PRED_DROPPED)
+            mRemoveTerm(c - lead);
+}
+
+INT4 CDLRSModelCommand::mGetDesignPosition(INT4 column) const {
+    const INT4 columns = mGetNumColsInDesignMatrix();
+    if (column < 0 || column >= columns || static_cast<size_t>(column) >= m_vePredictorTypes.size()) {
+        mAssert("false", "CDLModel", 0);
+        return 0;
+    }
+    if (m_vePredictorTypes[static_cast<size_t>(column)] == PRED_LEAD)
+        return column;
+    const INT4 lead = mGetLeadCount();
+    const INT4 term = column - lead;
+    if (term < 0 || static_cast<size_t>(term) >= m_vi4TermIndices.size()) {
+        mAssert("false", "CDLModel", 0);
+        return 0;
+    }
+    return lead + m_vi4TermIndices[static_cast<size_t>(term)];
+}
+
+void CDLRSModelCommand::mGetUncodingMatrix(INT4 entries, std::vector<double>& out) const {
+    out.assign(static_cast<size_t>(std::max(entries, 0)), 0.0);
+    const INT4 lead = mGetLeadCount();
+    std::vector<INT4> kept;
+    for (size_t c = 0; c < m_vePredictorTypes.size(); ++c)
+        if (m_vePredictorTypes[c] != PRED_DROPPED)
+            kept.push_back(static_cast<INT4>(c));
+    // Mean and standard deviation of the term's n-th crossed column's factor, and its index.
+    const auto factor = [this](const CmModelTerm* term, size_t n, double& m, double& s, INT4& index) {
+        index = -1;
+        m = 0;
+        s = 1;
+        const CmVariable* column = term && n < term->m_vpCrossed.size() ? term->m_vpCrossed[n] : nullptr;
+        if (!column || !mFindColumnIndex(column->cmVarId.mGetNumber(), index) ||
+            static_cast<size_t>(index) >= m_vdFactorMeans.size() ||
+            static_cast<size_t>(index) >= m_vdFactorStdDevs.size()) {
+            mAssert("false", "CDLModel", 0);
+            return false;
+        }
+        m = m_vdFactorMeans[static_cast<size_t>(index)];
+        s = m_vdFactorStdDevs[static_cast<size_t>(index)];
+        return true;
+    };
+    size_t entry = 0, nextTerm = 0;
+    for (size_t ki = 0; ki < kept.size(); ++ki) {
+        const INT4 k = kept[ki];
+        const INT4 code = m_vePredictorTypes[static_cast<size_t>(k)];
+        const CmModelTerm* term = nullptr;
+        if (code != PRED_LEAD) {
+            term = nextTerm < m_vpModelTerms.size() ? m_vpModelTerms[nextTerm] : nullptr;
+            ++nextTerm;
+        }
+        double m1 = 0, s1 = 1, m2 = 0, s2 = 1;
+        INT4 p1 = -1, p2 = -1;
+        if (code == PRED_LINEAR || code == PRED_SQUARE || code == PRED_OTHER)
+            factor(term, 0, m1, s1, p1);
+        if (code == PRED_OTHER)
+            factor(term, 1, m2, s2, p2);
+        if (code < PRED_LEAD || code > PRED_OTHER)
+            mAssert("false", "CDLModel", 0);
+        for (size_t li = 0; li <= ki; ++li, ++entry) {
+            const INT4 l = kept[li];
+            const bool diagonal = l == k, intercept = li == 0 && l == 0;
+            const INT4 p = l - lead; // the factor whose linear column l is
+            double v = 0;
+            switch (code) {
+            case PRED_LEAD:
+                v = diagonal ? 1 : 0;
+                break;
+            case PRED_LINEAR:
+                v = diagonal ? 1 / s1 : intercept ? -m1 / s1 : 0;
+                break;
+            case PRED_SQUARE:
+                v = diagonal    ? 1 / (s1 * s1)
+                    : intercept ? (m1 / s1) * (m1 / s1)
+                    : p == p1   ? -2 * m1 / (s1 * s1)
+                                : 0;
+                break;
+            case PRED_OTHER:
+                v = diagonal    ? 1 / (s1 * s2)
+                    : intercept ? m1 * m2 / (s1 * s2)
+                    : p == p2   ? -m1 / (s1 * s2)
+                    : p == p1   ? -m2 / (s1 * s2)
+                                : 0;
+                break;
+            default:
+                break;
+            }
+            if (entry < out.size())
+                out[entry] = v;
+        }
+    }
+}

@@ -1,0 +1,305 @@
+#include "command/cdl/cdl_optdes_callbacks.h"
+
+#include "base/assert.h"
+#include "base/printf_format.h"
+#include "command/cdl/cdl_model.h"
+#include "command/cdl/cdl_model_callbacks.h"
+#include "command/cdl/cdl_scanner.h"
+#include "command/cdl/cdl_stack_unstack.h"
+#include "command/ksx_message.h"
+#include "worksheet/variable.h"
+
+#include <algorithm>
+#include <cmath>
+
+INT4 eOptDesCmnd = OPTDES_UNKNOWN;
+
+void mResetOptDesCommandType() {
+    eOptDesCmnd = OPTDES_UNKNOWN;
+}
+
+namespace {
+constexpr UINT4 IDS_TOO_FEW_ARGUMENTS = 8;
+constexpr UINT4 IDS_COLUMN_REPEATED = 23;
+constexpr UINT4 IDS_NUMERIC_EXPECTED = 110;
+constexpr UINT4 IDS_NOT_PERMITTED_WITH = 220;
+constexpr UINT4 IDS_MUST_BE_INTEGER = 269;
+constexpr UINT4 IDS_BAD_VALUE = 273;
+constexpr UINT4 IDS_AMOUNT_LEVELS = 387;
+constexpr UINT4 IDS_DESIGN_LENGTH = 415;
+constexpr UINT4 IDS_PROCESS_NOT_COMPONENT = 421;
+constexpr UINT4 IDS_MODEL_FIRST = 473;
+constexpr UINT4 IDS_CARRY_FORMAT = 475;
+constexpr UINT4 IDS_NO_FORM = 478;
+constexpr UINT4 IDS_NOT_IN_DESIGN = 479;
+constexpr UINT4 IDS_PROCESS_LEVELS = 480;
+constexpr UINT4 IDS_NO_POINTS = 527;
+
+bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
+    return false;
+}
+
+bool isOneOf(const CmString& name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name.Compare(n) == 0; });
+}
+
+INT4 numberOf(const CmVariable* column) {
+    return column ? column->cmVarId.mGetNumber() : 0;
+}
+
+CDLKSXCommand* standard(CDLCommandBase* object) {
+    return dynamic_cast<CDLKSXCommand*>(object);
+}
+
+const std::vector<CDLCommandArg>& inputsOf(CDLCommandBase* object) {
+    static const std::vector<CDLCommandArg> none;
+    CDLKSXCommand* command = standard(object);
+    return command ? command->m_vInputArgs : none;
+}
+
+CmVariable* firstInput(CDLCommandBase* object) {
+    const std::vector<CDLCommandArg>& inputs = inputsOf(object);
+    return inputs.empty() ? nullptr : inputs.front().m_pcmWorksheetVar;
+}
+
+// The number of rows of the design: of the first candidate column, or of the design model's
+// columns.
+INT4 designLength(CDLCommandBase* command) {
+    if (eOptDesCmnd == OPTDES_CANDIDATE) {
+        const std::vector<CDLCommandArg>& inputs = inputsOf(command);
+        return inputs.size() >= 2 && inputs[1].m_pcmWorksheetVar
+                   ? inputs[1].m_pcmWorksheetVar->cmVarData.mGetRowCt()
+                   : 0;
+    }
+    const CDLModel* model = mFindModelSubcommand(command);
+    if (!model) {
+        mAssert("false", "CDLOptDesCallBacks", 0);
+        return -1;
+    }
+    if (!model->m_vpcmRespCols.empty() && model->m_vpcmRespCols.front())
+        return model->m_vpcmRespCols.front()->cmVarData.mGetRowCt();
+    if (!model->m_vpcmFixedFactorCols.empty() && model->m_vpcmFixedFactorCols.front())
+        return model->m_vpcmFixedFactorCols.front()->cmVarData.mGetRowCt();
+    return 0;
+}
+
+// In the candidate form, one of the candidate columns; in the model forms, a crossed column of
+// some term of the design model.
+bool isColumnInDesign(CDLCommandBase* command, const CmVariable* column) {
+    const INT4 number = numberOf(column);
+    if (eOptDesCmnd == OPTDES_CANDIDATE) {
+        const std::vector<CDLCommandArg>& inputs = inputsOf(command);
+        return std::any_of(
+            inputs.begin() + std::min<size_t>(1, inputs.size()), inputs.end(),
+            [number](const CDLCommandArg& arg) { return numberOf(arg.m_pcmWorksheetVar) == number; });
+    }
+    const CDLModel* model = mFindModelSubcommand(command);
+    if (!model)
+        return false;
+    for (const CmModelTerm* term : model->m_vpModelTerms)
+        for (const CmVariable* crossed : term->m_vpCrossed)
+            if (numberOf(crossed) == number)
+                return true;
+    return false;
+}
+
+// The subcommand's columns as long as the design.
+bool checkLength(CDLCommandBase* subcommand, CDLCommandBase* command) {
+    if (eOptDesCmnd == OPTDES_UNKNOWN)
+        mAssert("eOptDesCmnd != OPTDES_UNKNOWN", "CDLOptDesCallBacks", 0);
+    const CmVariable* first = firstInput(subcommand);
+    if (first && first->cmVarData.mGetRowCt() != designLength(command))
+        return fail(IDS_DESIGN_LENGTH);
+    return true;
+}
+
+bool candidateOrMixture() {
+    if (eOptDesCmnd == OPTDES_MIX_MODEL || eOptDesCmnd == OPTDES_CANDIDATE)
+        return true;
+    return mAssert("(eOptDesCmnd == OPTDES_MIX_MODEL) || (eOptDesCmnd == OPTDES_CANDIDATE)",
+                   "CDLOptDesCallBacks", 0);
+}
+
+INT4 levels(const CDLModel* model, const CmVariable& column) {
+    static const CDLModel noModel;
+    return mCountModelLevels(model ? *model : noModel, column);
+}
+
+std::string formatG(double value) {
+    return zul::formatPrintf("%G", {value});
+}
+} // namespace
+
+CDLModel* mFindModelSubcommand(CDLCommandBase* command) {
+    if (!command)
+        return nullptr;
+    for (const auto& sub : command->mGetSubcommands())
+        if (isOneOf(sub->mGetName(), {"MIXMODEL", "RESMODEL"}))
+            return dynamic_cast<CDLModel*>(sub.get());
+    return nullptr;
+}
+
+bool mOptDesSetCommandType(CDLCommandBase*, CDLCommandBase* command) {
+    const std::vector<CDLCommandArg>& inputs = inputsOf(command);
+    const INT4 count = static_cast<INT4>(inputs.size());
+    if (count < 2) {
+        eOptDesCmnd = OPTDES_UNKNOWN;
+        return true;
+    }
+    eOptDesCmnd = OPTDES_CANDIDATE;
+    bool ok = true;
+    if (count == 2)
+        ok = fail(IDS_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{count}});
+    if (standard(command)->mGetInputArgInt(0) <= 0)
+        ok = fail(IDS_BAD_VALUE, {"0"});
+    return ok;
+}
+
+bool mOptDesIsPermittedSub(CDLCommandBase*, const CmString& subcommandName) {
+    switch (eOptDesCmnd) {
+    case OPTDES_UNKNOWN:
+        if (subcommandName.Compare("MIXMODEL") == 0)
+            eOptDesCmnd = OPTDES_MIX_MODEL;
+        else if (subcommandName.Compare("RESMODEL") == 0)
+            eOptDesCmnd = OPTDES_RES_MODEL;
+        else
+            return fail(IDS_MODEL_FIRST);
+        return true;
+    case OPTDES_CANDIDATE:
+        if (isOneOf(subcommandName, {"EVALUATE", "BLOCK", "GENERATE", "SEQUENTIAL", "EXCHANGE", "FEDOROV",
+                                     "MIXMODEL", "RESMODEL"}))
+            return fail(IDS_NOT_PERMITTED_WITH, {subcommandName.str()});
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool mOptDesValidateCarry(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase* subcommand, CDLCommandBase*,
+                          CmString&) {
+    auto* groups = dynamic_cast<CDLParenGroupScanner*>(scanner);
+    auto* carry = dynamic_cast<CDLStackUnstack*>(subcommand);
+    if (!groups || !carry)
+        return mAssert("false", "CDLOptDesCallBacks", 0);
+    if (groups->mGetGroupCount() != 2)
+        return fail(IDS_CARRY_FORMAT);
+    for (INT4 n = 0; n < groups->mGetNumArgs(); ++n) {
+        CDLUserArgument* argument = groups->mGetArg(n);
+        const bool source = groups->mGetGroupNum(n) == 1;
+        if (!argument || !carry->mAddToGroup(*argument, 1, source, true))
+            return false;
+    }
+    const INT4 sources = carry->m_vpSrcGroups.empty() ? 0 : carry->m_vpSrcGroups.front()->mGetSize();
+    const INT4 destinations = carry->m_vpDstGroups.empty() ? 0 : carry->m_vpDstGroups.front()->mGetSize();
+    if (sources != destinations)
+        return fail(IDS_CARRY_FORMAT);
+    return true;
+}
+
+bool mOptDesDoInputColsEqualDesignRows(CDLCommandBase* subcommand, CDLCommandBase* command) {
+    return checkLength(subcommand, command);
+}
+
+bool mOptDesDoBlockChecks(CDLCommandBase* subcommand, CDLCommandBase* command) {
+    if (!checkLength(subcommand, command))
+        return false;
+    CmVariable* block = firstInput(subcommand);
+    if (block && isColumnInDesign(command, block))
+        return fail(IDS_COLUMN_REPEATED);
+    CDLModel* model = mFindModelSubcommand(command);
+    if (!model)
+        return mAssert("false", "CDLOptDesCallBacks", 0), true;
+    model->mSetBlocksColumn(block);
+    return model->mLoadBlocks(MSG_TO_SESSION);
+}
+
+bool mOptDesDoProcessVariableChecking(CDLCommandBase* subcommand, CDLCommandBase* command) {
+    candidateOrMixture();
+    CDLModel* model = mFindModelSubcommand(command);
+    if (eOptDesCmnd == OPTDES_MIX_MODEL && !model)
+        mAssert("pcmModel != 0", "CDLOptDesCallBacks", 0);
+    if (!checkLength(subcommand, command))
+        return false;
+    const CmVariable* first = firstInput(subcommand);
+    for (const CDLCommandArg& arg : inputsOf(subcommand)) {
+        const CmVariable* column = arg.m_pcmWorksheetVar;
+        if (!column)
+            continue;
+        if (!isColumnInDesign(command, column))
+            return fail(IDS_NOT_IN_DESIGN);
+        if (levels(model, *column) != 2)
+            return fail(IDS_PROCESS_LEVELS);
+        if (eOptDesCmnd == OPTDES_CANDIDATE && first && first->cmVarData.mGeteDataType() == TEXT_DATA)
+            return fail(IDS_NUMERIC_EXPECTED);
+        if (eOptDesCmnd == OPTDES_MIX_MODEL && model && !model->mRemoveFixedFactor(numberOf(column))) {
+            CmString name;
+            column->mFormatName(80, name, 0, 0);
+            name.mTrimTrailingBlanks();
+            return fail(IDS_PROCESS_NOT_COMPONENT, {name.str()});
+        }
+    }
+    return !model || mFinishModelChecking(model);
+}
+
+bool mOptDesDoAmountChecking(CDLCommandBase* subcommand, CDLCommandBase* command) {
+    candidateOrMixture();
+    CDLModel* model = mFindModelSubcommand(command);
+    if (!checkLength(subcommand, command))
+        return false;
+    const CmVariable* amount = firstInput(subcommand);
+    bool ok = true;
+    if (amount && !isColumnInDesign(command, amount)) {
+        ok = fail(IDS_NOT_IN_DESIGN);
+    } else if (amount) {
+        const INT4 count = levels(model, *amount);
+        if (count < 2 || count > 5)
+            ok = fail(IDS_AMOUNT_LEVELS);
+    }
+    if (eOptDesCmnd != OPTDES_MIX_MODEL)
+        return ok;
+    if (!model)
+        return mAssert("pcmModel != 0", "CDLOptDesCallBacks", 0), ok;
+    for (const CDLCommandArg& arg : inputsOf(subcommand))
+        model->mRemoveFixedFactor(numberOf(arg.m_pcmWorksheetVar));
+    return ok && mFinishModelChecking(model);
+}
+
+bool mOptDesDoGenerateChecking(CDLCommandBase* subcommand, CDLCommandBase*) {
+    const std::vector<CDLCommandArg>& inputs = inputsOf(subcommand);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const CmVariable* variable = inputs[i].m_pcmWorksheetVar;
+        if (!variable)
+            continue;
+        const double value = variable->cmVarData.mGetNumeric(1, 1);
+        if (i < 2 && value != std::floor(value))
+            return fail(IDS_MUST_BE_INTEGER);
+        const double highest = i == 0 ? 100 : i == 1 ? 25 : HUGE_VAL;
+        const double lowest = i < 2 ? 1 : 0;
+        if (!(value >= lowest && value <= highest))
+            return fail(IDS_BAD_VALUE, {formatG(value)});
+    }
+    return true;
+}
+
+bool mOptDesFinishChecking(CDLCommandBase* command) {
+    switch (eOptDesCmnd) {
+    case OPTDES_UNKNOWN:
+        return fail(IDS_NO_FORM);
+    case OPTDES_MIX_MODEL:
+    case OPTDES_RES_MODEL: {
+        CDLModel* model = mFindModelSubcommand(command);
+        if (!model)
+            return mAssert("false", "CDLOptDesCallBacks", 0);
+        if (!mFinishModelChecking(model))
+            return false;
+        CDLKSXCommand* main = standard(command);
+        const bool noPoints = main && !main->m_vInputArgs.empty() && main->mGetInputArgInt(0) == 0;
+        if (noPoints && !command->mFindObject("AUGMENT") && !command->mFindObject("EVALUATE"))
+            return fail(IDS_NO_POINTS);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
