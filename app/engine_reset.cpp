@@ -3,6 +3,7 @@
 #include "app/app_shell.h"
 #include "app/cell_commit.h"
 #include "app/cell_store_sizing.h"
+#include "app/main_utilities.h"
 #include "app/random.h"
 #include "command/command_args.h"
 #include "command/engine_support.h"
@@ -10,6 +11,7 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "data/sort/sort_command.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -22,6 +24,8 @@
 #include "session/session_link.h"
 #include "session/yield_loop.h"
 #include "stats/control/test_defaults.h"
+#include "worksheet/brushed_rows.h"
+#include "worksheet/data_window_access.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable_store_calls.h"
@@ -36,6 +40,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetAppShell();
     mResetCommandFeed();
     mResetSessionView();
+    mResetBrushedRows();
     mDeleteWorkBook();
     mResetWorksheetFrames();
     mClearPendingOutput();
@@ -54,6 +59,9 @@ void mResetEngineState(CellIndex storeSize) {
     mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
+    mResetSortCommandState();
+    mResetMessageInserts();
+    mResetDataWindowSettings();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

@@ -507,9 +507,15 @@ void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT
     if (mGetErrorCount() > 0 || keys <= 0)
         return;
     if (order == ORDER_USER) {
+        // Texts outside the order rank just after its last entry: a huge rank would widen the
+        // closeness tolerance of the numeric sort until every rank in the order tied.
+        std::vector<CmString> entries;
+        INT4 count = 0, longest = 0;
+        variable->cmVarData.mGetTextOrder(entries, count, longest);
         for (INT4 r = 1; r <= rows; ++r) {
             const std::string_view text = trimmed(textAt(store, offset, width, r));
-            store.setReal(keys + r - 1, variable->cmVarData.mGetTextRank(CmString(std::string(text))));
+            const double rank = variable->cmVarData.mGetTextRank(CmString(std::string(text)));
+            store.setReal(keys + r - 1, rank <= count ? rank : count + 1.0);
         }
     } else {
         const Source s = makeSource(store, offset, rows, column, 0, nullptr);
