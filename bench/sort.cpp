@@ -1,9 +1,10 @@
 // SORT C1 C2 of 10^7 random doubles (the executor: permutation, stable sort by the key column,
 // output column filled in the new order) against std::stable_sort of the same doubles paired
-// with their row index. The target: SORT within 2 times the plain stable sort. The worksheet
-// (or the copy of the pairs) is set up again with the timer paused before each run.
+// with their row index, and the row sort alone. The target: SORT within 2 times the plain stable sort. The
+// worksheet (or the copy of the pairs) is set up again with the timer paused before each run.
 #include "app/engine_reset.h"
 #include "data/sort/sort_command.h"
+#include "numeric/levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -95,9 +97,30 @@ void BM_StdStableSortPairs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The row sort alone (the part of SORT that std::stable_sort stands for), on an index array
+// filled again with 1..R before each run.
+void BM_RowSortOnly(benchmark::State& state) {
+    if (!prepareWorksheet()) {
+        state.SkipWithError("no worksheet");
+        return;
+    }
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, 1);
+    std::vector<INT4> index(kRows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::iota(index.begin(), index.end(), 1);
+        state.ResumeTiming();
+        mSortRowIndex(offset, kRows, 0, index.data(), 0, 0, g_CellStore);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    mDeleteWorkBook();
+    mResetEngineState();
+}
+
 } // namespace
 
 BENCHMARK(BM_SortCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StdStableSortPairs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RowSortOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
