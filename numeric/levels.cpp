@@ -595,15 +595,21 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
     }
     // The closeness tolerance from the keys' range, missing values left out.
     const double* keys = reinterpret_cast<const double*>(store.at(offset + 1)) - 1; // keys[row]
+    std::vector<PlacedKey> placed;
+    placed.reserve(static_cast<size_t>(n));
     double lo = 0.0, hi = 0.0;
     bool seeded = false, anyNaN = false;
     for (INT4 i = 0; i < n; ++i) {
         const double v = keys[index[i]];
-        anyNaN = anyNaN || std::isnan(v);
+        placed.push_back({v, index[i], i});
+        if (std::isnan(v)) {
+            anyNaN = true;
+            continue;
+        }
         if (v == kMissingValue)
             continue;
-        lo = seeded ? std::fmin(lo, v) : v;
-        hi = seeded ? std::fmax(hi, v) : v;
+        lo = seeded && lo < v ? lo : v;
+        hi = seeded && hi > v ? hi : v;
         seeded = true;
     }
     const double tol = 1e-12 * 0.01 * std::fmax(-lo, hi);
@@ -614,11 +620,6 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
         return descending == 1 ? x + band : x - band;
     };
     if (!anyNaN) {
-        std::vector<PlacedKey> placed(static_cast<size_t>(n));
-        for (INT4 i = 0; i < n; ++i) {
-            const double v = keys[index[i]];
-            placed[static_cast<size_t>(i)] = {v, index[i], i};
-        }
         if (descending == 1)
             sortThroughExactOrder(
                 placed, true, [&](const PlacedKey& l, const PlacedKey& r) { return r.key > boundOf(l.key); });
@@ -632,8 +633,8 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
     }
     const std::unique_ptr<KeyedRow[]> rows(new KeyedRow[static_cast<size_t>(n)]);
     for (INT4 i = 0; i < n; ++i) {
-        const double v = keys[index[i]];
-        rows[static_cast<size_t>(i)] = {v, boundOf(v), index[i]};
+        const PlacedKey& k = placed[static_cast<size_t>(i)];
+        rows[static_cast<size_t>(i)] = {k.key, boundOf(k.key), k.row};
     }
     if (descending == 1)
         mergeBottomUp(rows.get(), n, [](const KeyedRow& l, const KeyedRow& r) { return r.key > l.bound; });

@@ -263,8 +263,13 @@ bool mPermuteColumnCells(INT4 inputOffset, INT4 outputColumn, const INT4* permut
             std::memcpy(store.at(outputOffset + i * span + 1),
                         store.at(inputOffset + (permutation[i] - 1) * span + 1), bytes);
     } else {
-        for (INT4 i = 0; i < rows; ++i)
+        // The reads jump about the input: each is asked for a few rows ahead.
+        constexpr INT4 kAhead = 16;
+        for (INT4 i = 0; i < rows; ++i) {
+            if (i + kAhead < rows)
+                __builtin_prefetch(store.at(inputOffset + permutation[i + kAhead]));
             store.setBits(outputOffset + i + 1, store.bits(inputOffset + permutation[i]));
+        }
     }
     mNoteVarChanged(COLUMN_VARIABLE, outputColumn);
     return true;
