@@ -3,6 +3,7 @@
 #include "command/cdl/cdl_command_control.h"
 #include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
+#include "data/sort/sort_command.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
 #include "stats/basic/register.h"
@@ -16,4 +17,5 @@ void mRegisterAllCommands() {
     mRegisterMatrixCommands();
     mRegisterTypeChangeCommands();
     mRegisterFileCommands();
+    mRegisterSortCommands();
 }

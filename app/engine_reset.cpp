@@ -3,6 +3,7 @@
 #include "app/app_shell.h"
 #include "app/cell_commit.h"
 #include "app/cell_store_sizing.h"
+#include "app/main_utilities.h"
 #include "app/random.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/command_args.h"
@@ -12,6 +13,7 @@
 #include "command/macro_state.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
+#include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
 #include "dde/dde_links.h"
 #include "files/file_commands.h"
@@ -32,6 +34,8 @@
 #include "session/yield_loop.h"
 #include "stats/basic/describe.h"
 #include "stats/control/test_defaults.h"
+#include "worksheet/brushed_rows.h"
+#include "worksheet/data_window_access.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable_store_calls.h"
@@ -46,6 +50,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetAppShell();
     mResetCommandFeed();
     mResetSessionView();
+    mResetBrushedRows();
     mDeleteWorkBook();
     mResetWorksheetFrames();
     mClearPendingOutput();
@@ -73,6 +78,9 @@ void mResetEngineState(CellIndex storeSize) {
     mResetHistory();
     mResetDialogMemory();
     mDDEResetLinks();
+    mResetSortCommandState();
+    mResetMessageInserts();
+    mResetDataWindowSettings();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -441,53 +442,206 @@ void mSearchTextLevel(const INT4& textRow, const INT4& L, INT4& found, INT4& pos
     position = lo + 1; // where the text would be inserted
 }
 
+namespace {
+
+// Merges the neighbouring runs of `run` items of from[begin, end) into `to`: an item of the
+// right run goes first only when rightFirst(left item, right item) holds. The choice is made
+// without a branch, which random keys would mispredict half the time.
+template <typename T, typename RightFirst>
+void mergeRuns(const T* from, T* to, INT4 begin, INT4 end, INT4 run, RightFirst& rightFirst) {
+    for (INT4 start = begin; start < end; start += 2 * run) {
+        const INT4 mid = std::min(start + run, end), stop = std::min(start + 2 * run, end);
+        const T* a = from + start;
+        const T* b = from + mid;
+        const T* const aEnd = b;
+        const T* const bEnd = from + stop;
+        T* out = to + start;
+        while (a != aEnd && b != bEnd) {
+            const bool right = rightFirst(*a, *b);
+            *out++ = *(right ? b : a);
+            b += right;
+            a += !right;
+        }
+        out = std::copy(a, aEnd, out);
+        std::copy(b, bEnd, out);
+    }
+}
+
+// Stable bottom-up merge sort: runs of 1, 2, 4, ... are merged in turn. The merges of runs
+// shorter than a block never cross a block's edge, so they are done block by block while the
+// block sits in the cache; the order is the same as merging level by level over all items.
+template <typename T, typename RightFirst> void mergeBottomUp(T* items, INT4 n, RightFirst rightFirst) {
+    constexpr INT4 kBlockLevels = 12; // even: the block levels end in `items`
+    constexpr INT4 kBlock = 1 << kBlockLevels;
+    // Scratch left uninitialised: every merge writes each item it covers before it is read.
+    const std::unique_ptr<T[]> scratch(new T[static_cast<size_t>(n)]);
+    T* to = scratch.get();
+    for (INT4 begin = 0; begin < n; begin += kBlock) {
+        const INT4 end = std::min(begin + kBlock, n);
+        for (INT4 level = 0; level < kBlockLevels; ++level) {
+            const bool even = level % 2 == 0;
+            mergeRuns(even ? items : to, even ? to : items, begin, end, 1 << level, rightFirst);
+        }
+    }
+    T* from = items;
+    for (INT4 run = kBlock; run < n; run *= 2) {
+        mergeRuns(from, to, 0, n, run, rightFirst);
+        std::swap(from, to);
+    }
+    if (from != items)
+        std::copy(from, from + n, items);
+}
+
+// A row with its numeric key and the bound that a later key must pass to go before it (the
+// key less or plus its closeness band), moved together so that the merge reads them in
+// sequence and compares without recomputing the band.
+struct KeyedRow {
+    double key;
+    double bound;
+    INT4 row;
+};
+
+// One key of a numeric sort: its value, its row and its place in the index before the sort.
+struct PlacedKey {
+    double key;
+    INT4 row;
+    INT4 place;
+};
+
+// The order the band merge gives to a group of keys that lie within each other's bands: the
+// merges of the bottom-up merge sort that involve the group, taken in the same sequence. At run
+// length r, the group's keys from the runs at places [2k r, (2k+1) r) and [(2k+1) r, (2k+2) r)
+// are merged; keys of other groups never come between them.
+template <typename RightFirst>
+void orderGroupLikeTheMerge(std::vector<PlacedKey>& group, INT4 n, RightFirst rightFirst) {
+    std::stable_sort(group.begin(), group.end(),
+                     [](const PlacedKey& a, const PlacedKey& b) { return a.place < b.place; });
+    std::vector<PlacedKey> merged;
+    merged.reserve(group.size());
+    for (INT4 run = 1; run < n; run *= 2) {
+        merged.clear();
+        for (size_t i = 0; i < group.size();) {
+            const INT4 pair = group[i].place / run / 2;
+            size_t mid = i;
+            while (mid < group.size() && group[mid].place / run == 2 * pair)
+                ++mid;
+            size_t end = mid;
+            while (end < group.size() && group[end].place / run / 2 == pair)
+                ++end;
+            size_t x = i, y = mid;
+            while (x < mid && y < end)
+                merged.push_back(rightFirst(group[x], group[y]) ? group[y++] : group[x++]);
+            merged.insert(merged.end(), group.begin() + static_cast<std::ptrdiff_t>(x),
+                          group.begin() + static_cast<std::ptrdiff_t>(mid));
+            merged.insert(merged.end(), group.begin() + static_cast<std::ptrdiff_t>(y),
+                          group.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end;
+        }
+        group.swap(merged);
+    }
+}
+
+// The band merge through the exact order: keys are sorted stably by their exact order, which
+// the band merge agrees with wherever a key passes the bound of the next one (the bound moves
+// monotonically with the key, so such a gap separates every key before it from every key after
+// it). Runs of keys not separated so, and not all equal, are then put in the order the band
+// merge gives them.
+template <typename RightFirst>
+void sortThroughExactOrder(std::vector<PlacedKey>& keys, bool descending, RightFirst rightFirst) {
+    const INT4 n = static_cast<INT4>(keys.size());
+    if (descending)
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const PlacedKey& a, const PlacedKey& b) { return a.key > b.key; });
+    else
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const PlacedKey& a, const PlacedKey& b) { return a.key < b.key; });
+    std::vector<PlacedKey> group;
+    for (INT4 first = 0; first < n;) {
+        INT4 last = first;
+        bool allEqual = true;
+        while (last + 1 < n) {
+            const PlacedKey& before = keys[static_cast<size_t>(last)];
+            const PlacedKey& after = keys[static_cast<size_t>(last) + 1];
+            if (before.key != after.key && rightFirst(after, before))
+                break; // `before` passes the bound of `after`: a separating gap
+            allEqual = allEqual && before.key == after.key;
+            ++last;
+        }
+        if (!allEqual) {
+            group.assign(keys.begin() + first, keys.begin() + last + 1);
+            orderGroupLikeTheMerge(group, n, rightFirst);
+            std::copy(group.begin(), group.end(), keys.begin() + first);
+        }
+        first = last + 1;
+    }
+}
+
+} // namespace
+
 void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* index, const INT4& descending,
                    const INT4& caseBlind, CellStore& store) {
     if (n < 2)
         return;
-    double tol = 0.0;
-    if (width == 0) {
-        double lo = 0.0, hi = 0.0;
-        bool seeded = false;
-        for (INT4 i = 0; i < n; ++i) {
-            const double v = store.real(offset + index[i]);
-            if (v == kMissingValue)
-                continue;
-            lo = seeded ? std::fmin(lo, v) : v;
-            hi = seeded ? std::fmax(hi, v) : v;
-            seeded = true;
-        }
-        tol = 1e-12 * 0.01 * std::fmax(-lo, hi);
-    }
-    // True when the row of the right run comes strictly before the row of the left run.
-    auto rightFirst = [&](INT4 left, INT4 right) {
-        if (width > 0) {
+    if (width > 0) {
+        mergeBottomUp(index, n, [&](INT4 left, INT4 right) {
             INT4 code = compare(textAt(store, offset, width, left), textAt(store, offset, width, right));
             if (descending == 1)
                 code = -code;
             if (caseBlind == 1)
                 code /= 2;
             return code > 0;
-        }
-        const double l = store.real(offset + left), r = store.real(offset + right);
-        const double band = tol + std::fabs(l) * 1e-12;
-        return descending == 1 ? r > l + band : r < l - band;
-    };
-    std::vector<INT4> from(index, index + n), to(static_cast<size_t>(n));
-    for (INT4 run = 1; run < n; run *= 2) {
-        for (INT4 start = 0; start < n; start += 2 * run) {
-            const INT4 mid = std::min(start + run, n), end = std::min(start + 2 * run, n);
-            INT4 a = start, b = mid, out = start;
-            while (a < mid && b < end)
-                to[out++] = rightFirst(from[a], from[b]) ? from[b++] : from[a++];
-            while (a < mid)
-                to[out++] = from[a++];
-            while (b < end)
-                to[out++] = from[b++];
-        }
-        from.swap(to);
+        });
+        return;
     }
-    std::copy(from.begin(), from.end(), index);
+    // The closeness tolerance from the keys' range, missing values left out.
+    const double* keys = reinterpret_cast<const double*>(store.at(offset + 1)) - 1; // keys[row]
+    std::vector<PlacedKey> placed;
+    placed.reserve(static_cast<size_t>(n));
+    double lo = 0.0, hi = 0.0;
+    bool seeded = false, anyNaN = false;
+    for (INT4 i = 0; i < n; ++i) {
+        const double v = keys[index[i]];
+        placed.push_back({v, index[i], i});
+        if (std::isnan(v)) {
+            anyNaN = true;
+            continue;
+        }
+        if (v == kMissingValue)
+            continue;
+        lo = seeded && lo < v ? lo : v;
+        hi = seeded && hi > v ? hi : v;
+        seeded = true;
+    }
+    const double tol = 1e-12 * 0.01 * std::fmax(-lo, hi);
+    // A later key goes before an earlier key x only when it lies beyond x's bound: x less (or,
+    // descending, plus) tol + 1e-12 |x|; closer keys keep their order.
+    auto boundOf = [tol, descending](double x) {
+        const double band = tol + std::fabs(x) * 1e-12;
+        return descending == 1 ? x + band : x - band;
+    };
+    if (!anyNaN) {
+        if (descending == 1)
+            sortThroughExactOrder(
+                placed, true, [&](const PlacedKey& l, const PlacedKey& r) { return r.key > boundOf(l.key); });
+        else
+            sortThroughExactOrder(placed, false, [&](const PlacedKey& l, const PlacedKey& r) {
+                return r.key < boundOf(l.key);
+            });
+        for (INT4 i = 0; i < n; ++i)
+            index[i] = placed[static_cast<size_t>(i)].row;
+        return;
+    }
+    const std::unique_ptr<KeyedRow[]> rows(new KeyedRow[static_cast<size_t>(n)]);
+    for (INT4 i = 0; i < n; ++i) {
+        const PlacedKey& k = placed[static_cast<size_t>(i)];
+        rows[static_cast<size_t>(i)] = {k.key, boundOf(k.key), k.row};
+    }
+    if (descending == 1)
+        mergeBottomUp(rows.get(), n, [](const KeyedRow& l, const KeyedRow& r) { return r.key > l.bound; });
+    else
+        mergeBottomUp(rows.get(), n, [](const KeyedRow& l, const KeyedRow& r) { return r.key < l.bound; });
+    for (INT4 i = 0; i < n; ++i)
+        index[i] = rows[static_cast<size_t>(i)].row;
 }
 
 void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT4& descending,
@@ -507,9 +661,15 @@ void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT
     if (mGetErrorCount() > 0 || keys <= 0)
         return;
     if (order == ORDER_USER) {
+        // Texts outside the order rank just after its last entry: a huge rank would widen the
+        // closeness tolerance of the numeric sort until every rank in the order tied.
+        std::vector<CmString> entries;
+        INT4 count = 0, longest = 0;
+        variable->cmVarData.mGetTextOrder(entries, count, longest);
         for (INT4 r = 1; r <= rows; ++r) {
             const std::string_view text = trimmed(textAt(store, offset, width, r));
-            store.setReal(keys + r - 1, variable->cmVarData.mGetTextRank(CmString(std::string(text))));
+            const double rank = variable->cmVarData.mGetTextRank(CmString(std::string(text)));
+            store.setReal(keys + r - 1, rank <= count ? rank : count + 1.0);
         }
     } else {
         const Source s = makeSource(store, offset, rows, column, 0, nullptr);

@@ -9,6 +9,7 @@
 #include "command/statement_reader.h"
 #include "command/statement_state.h"
 #include "data/let/let_language.h"
+#include "data/let/let_where.h"
 #include "data/let/let_worksheet_workspace.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ INT4 mExecuteLetStatement(INT4 execute, INT4 report) {
     source.firstLine = bufferLine();
     source.nextLine = readContinuationLine;
     source.macroRunning = g_iMacroLevel > 0;
+    source.conditionColumn = g_iConditionColumn;
     LetReportContext context;
     if (report != 0)
         context.echo = [] { mEchoInputLineForced(); };

@@ -75,4 +75,63 @@ TEST_F(RowMaskTest, MaskOfTheCurrentWorksheet) {
     EXPECT_EQ(mCountRowsInMask(50), 50);
 }
 
+TEST(RowSet, RowsBelowOneAreOutsideAndCopiesAreDeep) {
+    CmRowSet set(3, false);
+    for (INT4 r : {0, -1, -40})
+        EXPECT_FALSE(set.mContains(r)) << r;
+    set.mSetRow(0, true); // ignored
+    set.mSetRow(-5, false);
+    EXPECT_TRUE(set.mContains(1) && set.mContains(3));
+    CmRowSet assigned;
+    assigned = set;
+    set.mSetRow(2, false);
+    EXPECT_TRUE(assigned.mContains(2));
+    assigned = CmRowSet(); // an empty source gives an empty set
+    EXPECT_EQ(assigned.mGetLength(), 0);
+    EXPECT_TRUE(assigned.mContains(2));
+    const CmRowSet zero(0, true); // built from a count of 0: excludes nothing
+    EXPECT_TRUE(zero.mContains(1));
+}
+
+// Row masks of different shapes, each with its admitted rows and counts.
+TEST_F(RowMaskTest, MaskShapesAndCounts) {
+    struct Case {
+        const char* name;
+        std::vector<INT4> flags;
+        std::vector<INT4> rows;     // rows asked for
+        std::vector<INT4> admitted; // mIsRowInMask of each
+        INT4 countOf;               // n for mCountRowsInMask
+        INT4 count;
+    };
+    const Case cases[] = {
+        {"empty", {}, {1, 2, 1000}, {1, 1, 1}, 7, 7},
+        {"all excluded, one word", {0, 0, 0}, {1, 3, 4}, {0, 0, 1}, 5, 2},
+        {"word boundary", std::vector<INT4>(64, 1), {32, 33, 64, 65}, {1, 1, 1, 1}, 64, 64},
+        {"n below the mask", {1, 0, 1, 0, 1, 0}, {2, 4, 6, 7}, {0, 0, 0, 1}, 3, 2},
+        {"n zero", {0, 1}, {1, 2}, {0, 1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        g_pCurrentWorksheet->mGetRowSet().mSetFromFlags(c.flags);
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(mIsRowInMask(c.rows[i]), c.admitted[i]) << c.name << " row " << c.rows[i];
+        EXPECT_EQ(mCountRowsInMask(c.countOf), c.count) << c.name;
+    }
+    // A boundary bit: row 33 alone excluded from 64 rows.
+    std::vector<INT4> flags(64, 1);
+    flags[32] = 0;
+    g_pCurrentWorksheet->mGetRowSet().mSetFromFlags(flags);
+    EXPECT_EQ(mIsRowInMask(32), 1);
+    EXPECT_EQ(mIsRowInMask(33), 0);
+    EXPECT_EQ(mCountRowsInMask(100), 99);
+}
+
+TEST(RowMaskWithoutWorksheet, AdmitsEveryRow) {
+    mDeleteWorkBook();
+    EXPECT_EQ(mIsRowInMask(5), 1);
+    EXPECT_EQ(mCountRowsInMask(5), 5);
+    INT4 done = 0;
+    mClearRowMask(done);
+    EXPECT_EQ(done, 1);
+}
+
 } // namespace
