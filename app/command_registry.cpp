@@ -2,10 +2,12 @@
 
 #include "command/cdl/cdl_command_control.h"
 #include "data/register_data_commands.h"
+#include "stats/basic/simple/register.h"
 #include "stats/dist/register.h"
 
 void mRegisterAllCommands() {
     mRegisterCDLCommandRoutines();
     mRegisterDataCommands();
     mRegisterDistributionCommands();
+    mRegisterSimpleStatisticsCommands();
 }

@@ -21,6 +21,7 @@
 #include "session/output_units.h"
 #include "session/session_link.h"
 #include "session/yield_loop.h"
+#include "stats/basic/simple/two_sample.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
@@ -54,6 +55,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
+    mResetTwoSampleSettings();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
