@@ -1,11 +1,12 @@
 // The simple-statistics commands run as typed: the row subset of the worksheet is honoured by
 // correlation and paired t, and the faults that the commands report instead of printing a
 // misleading result.
-#include "dist_session.h"
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "data/register_data_commands.h"
+#include "dist_session.h"
 #include "stats/basic/simple/register.h"
+#include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
@@ -29,10 +30,13 @@ protected:
     }
 
     // Rows 1..n of the current worksheet's row set: in where the flag is 1.
-    static void useRows(const std::vector<INT4>& flags) { mGetCurrentWorksheet()->mGetRowSet().mSetFromFlags(flags); }
+    static void useRows(const std::vector<INT4>& flags) {
+        mGetCurrentWorksheet()->mGetRowSet().mSetFromFlags(flags);
+    }
 
     // The lines that contain `text`.
-    static std::vector<std::string> linesWith(const std::vector<std::string>& lines, const std::string& text) {
+    static std::vector<std::string> linesWith(const std::vector<std::string>& lines,
+                                              const std::string& text) {
         std::vector<std::string> out;
         std::copy_if(lines.begin(), lines.end(), std::back_inserter(out),
                      [&text](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -137,6 +141,41 @@ TEST_F(SimpleCommandsTest, ExactOneSidedBoundAtTheEndsIsPrinted) {
         EXPECT_NE(bound.find(c.bound), std::string::npos) << row[0];
         EXPECT_EQ(bound.find('*'), std::string::npos) << row[0];
     }
+}
+
+void setTexts(INT4 number, const std::vector<std::string>& texts) {
+    std::vector<CmString> cells;
+    for (const std::string& t : texts)
+        cells.emplace_back(t.c_str());
+    mGetCurrentWorksheet()
+        ->mGetVariable(number, COLUMN_VARIABLE)
+        ->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), 3, true);
+}
+
+TEST_F(SimpleCommandsTest, TextColumnsTakeTheHigherTextAsTheEvent) {
+    setTexts(1, {"yes", "no", "yes", "yes"});
+    setTexts(2, {"no", "no", "yes"});
+    struct Case {
+        std::vector<std::string> lines;
+        std::string success, first, second;
+    } cases[] = {
+        {{"PONE C1 C2"}, "Success = yes", "C1                3      4", "C2                1      3"},
+        {{"PONE C1 C2;", "REVERSE."},
+         "Success = no",
+         "C1                1      4",
+         "C2                2      3"},
+        {{"PTWO C1 C2"}, "Success = yes", "C1                3      4", "C2                1      3"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = run(c.lines);
+        const std::string text = joined(lines);
+        EXPECT_EQ(linesWith(lines, "Success = ").at(0), c.success) << text;
+        EXPECT_EQ(linesWith(lines, c.first).size(), 1u) << text;
+        EXPECT_EQ(linesWith(lines, c.second).size(), 1u) << text;
+    }
+    const std::vector<std::string> tally = run({"TALLY C1"});
+    EXPECT_EQ(linesWith(tally, " no      1").size(), 1u) << joined(tally);
+    EXPECT_EQ(linesWith(tally, "yes      3").size(), 1u) << joined(tally);
 }
 
 } // namespace

@@ -13,11 +13,11 @@
 using namespace simple;
 
 namespace {
-constexpr UINT4 IDS_PEARSON_OF = 610;   // "Pearson correlation of "
-constexpr UINT4 IDS_AND = 611;          // " and "
-constexpr UINT4 IDS_P_VALUE_IS = 612;   // "P-Value = "
+constexpr UINT4 IDS_PEARSON_OF = 610;    // "Pearson correlation of "
+constexpr UINT4 IDS_AND = 611;           // " and "
+constexpr UINT4 IDS_P_VALUE_IS = 612;    // "P-Value = "
 constexpr UINT4 IDS_CELL_CONTENTS = 613; // "Cell Contents: Pearson correlation"
-constexpr UINT4 IDS_P_VALUE_WORD = 614; // "P-Value"
+constexpr UINT4 IDS_P_VALUE_WORD = 614;  // "P-Value"
 constexpr INT4 TITLE_CORRELATIONS = 29010;
 
 std::size_t at(INT4 i, INT4 j, INT4 k) {
@@ -128,8 +128,9 @@ bool mExecCorrelation(CDLCommandBase* command) {
     for (INT4 i = 0; i < k; ++i) {
         matrix[at(i, i, k)] = 1.0;
         for (INT4 j = 0; j < i; ++j) {
-            const Correlation c = mCorrelation(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)],
-                                               means[static_cast<std::size_t>(i)], means[static_cast<std::size_t>(j)]);
+            const Correlation c =
+                mCorrelation(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)],
+                             means[static_cast<std::size_t>(i)], means[static_cast<std::size_t>(j)]);
             if (c.n < 2)
                 notEnough = true;
             noSpread = noSpread || c.noSpread;

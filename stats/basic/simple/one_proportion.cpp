@@ -6,8 +6,8 @@
 #include "session/output_functions.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
-#include "worksheet/grouping.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/grouping.h"
 #include "worksheet/variable.h"
 
 #include <cmath>
@@ -19,19 +19,19 @@ constexpr INT4 IDS_SUCCESSES_ABOVE_TRIALS = 600; // "The number of successes mus
 constexpr INT4 IDS_TRIALS_NOT_POSITIVE = 601;    // "The number of trials must be > 0."
 constexpr INT4 IDS_NOT_SAME_EVENTS = 602;        // "Success and failure must be the same for both columns."
 constexpr INT4 IDS_AMBIGUOUS_EVENT = 603;        // "Ambiguous definition of success and failure."
-constexpr INT4 IDS_DIFFERENT_PAIRS = 604;        // "Column contains different values for success and failure."
-constexpr INT4 IDS_MORE_THAN_TWO = 605;          // "Column contains more than two distinct values."
-constexpr INT4 IDS_SMALL_SAMPLE_NOTE = 608;      // "* NOTE * The normal approximation may be inaccurate ..."
-constexpr INT4 IDS_MIXED_TYPES = 609;            // "Columns must contain the same type of data."
-constexpr UINT4 IDS_SAMPLE = 625;                // "Sample      "
-constexpr UINT4 IDS_P_VALUE_WORD = 614;          // "P-Value"
-constexpr UINT4 IDS_X_N_HEADER = 1112;           // "X      N  Sample p"
-constexpr UINT4 IDS_SUCCESS = 1113;              // "Success = "
-constexpr UINT4 IDS_VARIABLE = 1116;             // "Variable"
-constexpr UINT4 IDS_TEST_OF_P = 1125;            // "Test of p = "
-constexpr UINT4 IDS_VS_P = 1126;                 // " vs p "
-constexpr UINT4 IDS_EXACT = 1127;                // "Exact"
-constexpr UINT4 IDS_Z_VALUE = 1129;              // "Z-Value"
+constexpr INT4 IDS_DIFFERENT_PAIRS = 604;   // "Column contains different values for success and failure."
+constexpr INT4 IDS_MORE_THAN_TWO = 605;     // "Column contains more than two distinct values."
+constexpr INT4 IDS_SMALL_SAMPLE_NOTE = 608; // "* NOTE * The normal approximation may be inaccurate ..."
+constexpr INT4 IDS_MIXED_TYPES = 609;       // "Columns must contain the same type of data."
+constexpr UINT4 IDS_SAMPLE = 625;           // "Sample      "
+constexpr UINT4 IDS_P_VALUE_WORD = 614;     // "P-Value"
+constexpr UINT4 IDS_X_N_HEADER = 1112;      // "X      N  Sample p"
+constexpr UINT4 IDS_SUCCESS = 1113;         // "Success = "
+constexpr UINT4 IDS_VARIABLE = 1116;        // "Variable"
+constexpr UINT4 IDS_TEST_OF_P = 1125;       // "Test of p = "
+constexpr UINT4 IDS_VS_P = 1126;            // " vs p "
+constexpr UINT4 IDS_EXACT = 1127;           // "Exact"
+constexpr UINT4 IDS_Z_VALUE = 1129;         // "Z-Value"
 constexpr INT4 TITLE_RAW = 29103, TITLE_SUMMARIZED = 29117;
 
 void errorLine(INT4 id) {
@@ -267,8 +267,9 @@ bool CmOneProportionTest::mCompute() {
             mPutSpace(4);
             mFPutData(n > 0 ? mBinomialExactPValue(x, n, testProportion, alternative) : kMissingValue, 5, 3);
         } else {
-            const double z = n > 0 ? (p - testProportion) / std::sqrt(testProportion * (1.0 - testProportion) / n)
-                                   : kMissingValue;
+            const double z =
+                n > 0 ? (p - testProportion) / std::sqrt(testProportion * (1.0 - testProportion) / n)
+                      : kMissingValue;
             mPutSpace(1);
             mFPutData(z, 8, 2);
             mPutSpace(4);

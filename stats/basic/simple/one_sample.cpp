@@ -14,13 +14,13 @@
 using namespace simple;
 
 namespace {
-constexpr UINT4 IDS_TEST_OF_MU = 615;   // "Test of mu = "
-constexpr UINT4 IDS_VS_MU = 616;        // " vs mu "
+constexpr UINT4 IDS_TEST_OF_MU = 615;    // "Test of mu = "
+constexpr UINT4 IDS_VS_MU = 616;         // " vs mu "
 constexpr UINT4 IDS_ASSUMED_SIGMA = 618; // "The assumed sigma = "
-constexpr UINT4 IDS_MEAN_HEADER = 619;  // "Variable          N      Mean     StDev   SE Mean"
-constexpr UINT4 IDS_VARIABLE = 1116;    // "Variable"
-constexpr UINT4 IDS_Z_P = 1118;         // "        Z      P"
-constexpr UINT4 IDS_T_P = 1119;         // "        T      P"
+constexpr UINT4 IDS_MEAN_HEADER = 619;   // "Variable          N      Mean     StDev   SE Mean"
+constexpr UINT4 IDS_VARIABLE = 1116;     // "Variable"
+constexpr UINT4 IDS_Z_P = 1118;          // "        Z      P"
+constexpr UINT4 IDS_T_P = 1119;          // "        T      P"
 constexpr INT4 TITLE_Z = 29112, TITLE_T = 29111;
 constexpr INT4 TOPIC_Z = 1050, TOPIC_T = 1100;
 
@@ -185,8 +185,8 @@ bool CmOneSampleTest::mCompute() {
         mPutSpace(2);
         mFPutData(se, 8, d);
         if (!test) {
-            const double critical =
-                m_bIsZ ? mNormalCritical(confidence, alternative) : mTCritical(confidence, alternative, s.n - 1);
+            const double critical = m_bIsZ ? mNormalCritical(confidence, alternative)
+                                           : mTCritical(confidence, alternative, s.n - 1);
             const Interval b = mSymmetricInterval(s.mean, critical, se);
             putInterval(b.lower, b.upper, d, alternative, false);
         }
@@ -236,8 +236,8 @@ void CmOneSampleTest::printTestTable() {
             m_bIsZ ? mNormalCritical(confidence, alternative) : mTCritical(confidence, alternative, s.n - 1);
         const Interval b = mSymmetricInterval(s.mean, critical, se);
         const double statistic = se > 0.0 ? (s.mean - testMean) / se : kMissingValue;
-        const double p = m_bIsZ ? mNormalPValueFor(statistic, alternative)
-                                : mTPValueFor(statistic, s.n - 1, alternative);
+        const double p =
+            m_bIsZ ? mNormalPValueFor(statistic, alternative) : mTPValueFor(statistic, s.n - 1, alternative);
         putLeft(columnName(*column), 12);
         putInterval(b.lower, b.upper, d, alternative, false);
         mPutSpace(2);

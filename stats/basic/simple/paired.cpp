@@ -16,14 +16,14 @@
 using namespace simple;
 
 namespace {
-constexpr UINT4 IDS_PAIRED_T_FOR = 1120; // "Paired T for "
+constexpr UINT4 IDS_PAIRED_T_FOR = 1120;  // "Paired T for "
 constexpr UINT4 IDS_PAIRED_HEADER = 1121; // "                  N      Mean     StDev   SE Mean"
-constexpr UINT4 IDS_DIFFERENCE = 1122;   // "Difference"
-constexpr UINT4 IDS_T_VALUE = 1123;      // "): T-Value = "
-constexpr UINT4 IDS_P_VALUE = 1102;      // "  P-Value = "
-constexpr UINT4 IDS_VS = 1105;           // " (vs "
-constexpr UINT4 IDS_FOR_MEAN_DIFF = 623; // " for mean difference: "
-constexpr UINT4 IDS_T_TEST_OF = 624;     // "T-Test of mean difference = "
+constexpr UINT4 IDS_DIFFERENCE = 1122;    // "Difference"
+constexpr UINT4 IDS_T_VALUE = 1123;       // "): T-Value = "
+constexpr UINT4 IDS_P_VALUE = 1102;       // "  P-Value = "
+constexpr UINT4 IDS_VS = 1105;            // " (vs "
+constexpr UINT4 IDS_FOR_MEAN_DIFF = 623;  // " for mean difference: "
+constexpr UINT4 IDS_T_TEST_OF = 624;      // "T-Test of mean difference = "
 constexpr INT4 TITLE_PAIRED = 29102;
 
 void putRow(const std::string& label, INT4 n, const SampleSummary& s, INT4 decimals) {
@@ -70,7 +70,8 @@ bool CmPairedTTest::mCompute() {
     for (INT4 r = 1; r <= rows; ++r) {
         if (!rowInSet(r))
             continue;
-        const bool present = !isMissingCell(*first, r) && r <= rowCount(*second) && !isMissingCell(*second, r);
+        const bool present =
+            !isMissingCell(*first, r) && r <= rowCount(*second) && !isMissingCell(*second, r);
         x.push_back(present ? first->cmVarData.mGetNumeric(r, 1) : kMissingValue);
         y.push_back(present ? second->cmVarData.mGetNumeric(r, 1) : kMissingValue);
     }
@@ -93,8 +94,8 @@ bool CmPairedTTest::mCompute() {
     mPutLine();
     const double se1 = result.first.stdDev / std::sqrt(static_cast<double>(n));
     const double se2 = result.second.stdDev / std::sqrt(static_cast<double>(n));
-    const INT4 sampleDecimals = meanTableDecimals(std::max(std::fabs(result.first.mean), std::fabs(result.second.mean)),
-                                                  std::max(se1, se2));
+    const INT4 sampleDecimals = meanTableDecimals(
+        std::max(std::fabs(result.first.mean), std::fabs(result.second.mean)), std::max(se1, se2));
     putRow(columnName(*first), n, result.first, sampleDecimals);
     putRow(columnName(*second), n, result.second, sampleDecimals);
     const INT4 d = meanTableDecimals(std::max(std::fabs(result.difference.mean), std::fabs(testMean)),

@@ -73,7 +73,8 @@ TwoSampleT mTwoSampleT(const SampleSummary& a, const SampleSummary& b, bool pool
     const double v1 = a.stdDev * a.stdDev / a.n, v2 = b.stdDev * b.stdDev / b.n;
     r.difference = a.mean - b.mean;
     if (pooled) {
-        const double sp2 = ((a.n - 1) * a.stdDev * a.stdDev + (b.n - 1) * b.stdDev * b.stdDev) / (a.n + b.n - 2);
+        const double sp2 =
+            ((a.n - 1) * a.stdDev * a.stdDev + (b.n - 1) * b.stdDev * b.stdDev) / (a.n + b.n - 2);
         r.pooledStdDev = std::sqrt(sp2);
         r.standardError = std::sqrt(sp2 * (1.0 / a.n + 1.0 / b.n));
         r.df = a.n + b.n - 2;
@@ -88,8 +89,8 @@ TwoSampleT mTwoSampleT(const SampleSummary& a, const SampleSummary& b, bool pool
     return r;
 }
 
-PairedT mPairedT(const std::vector<double>& x, const std::vector<double>& y, double testMean, double confidence,
-                 INT4 alternative) {
+PairedT mPairedT(const std::vector<double>& x, const std::vector<double>& y, double testMean,
+                 double confidence, INT4 alternative) {
     std::vector<double> xs, ys, ds;
     const std::size_t rows = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < rows; ++i) {
@@ -112,7 +113,8 @@ PairedT mPairedT(const std::vector<double>& x, const std::vector<double>& y, dou
     r.standardError = r.difference.stdDev / std::sqrt(static_cast<double>(n));
     r.t = r.standardError > 0.0 ? (r.difference.mean - testMean) / r.standardError : M;
     r.pValue = mTPValueFor(r.t, n - 1, alternative);
-    r.bounds = mSymmetricInterval(r.difference.mean, mTCritical(confidence, alternative, n - 1), r.standardError);
+    r.bounds =
+        mSymmetricInterval(r.difference.mean, mTCritical(confidence, alternative, n - 1), r.standardError);
     return r;
 }
 
@@ -190,7 +192,8 @@ VarianceRatio mVarianceRatio(const SampleSummary& a, const SampleSummary& b, INT
     return r;
 }
 
-Correlation mCorrelation(const std::vector<double>& x, const std::vector<double>& y, double meanX, double meanY) {
+Correlation mCorrelation(const std::vector<double>& x, const std::vector<double>& y, double meanX,
+                         double meanY) {
     Correlation c;
     c.r = M;
     if (missing(meanX) || missing(meanY))

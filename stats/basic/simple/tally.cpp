@@ -112,7 +112,8 @@ bool CmFrequencyTally::mReadSubcommands(const CDLKSXCommand& command) {
         } else
             definitionError("false");
     }
-    const bool others = std::any_of(statistics.begin(), statistics.end(), [](INT4 c) { return c != TALLY_COUNTS; });
+    const bool others =
+        std::any_of(statistics.begin(), statistics.end(), [](INT4 c) { return c != TALLY_COUNTS; });
     if (!others)
         statistics = {TALLY_COUNTS};
     if (store && storageColumns.size() != (statistics.size() + 1) * inputColumns.size()) {
@@ -189,10 +190,12 @@ bool CmFrequencyTally::mCompute() {
                     line += loaded(IDS_CUMCNT);
                     break;
                 case TALLY_PERCENTS:
-                    line += std::string(static_cast<std::size_t>(2 + std::max(decimals - 4, 0)), ' ') + loaded(IDS_PERCENT);
+                    line += std::string(static_cast<std::size_t>(2 + std::max(decimals - 4, 0)), ' ') +
+                            loaded(IDS_PERCENT);
                     break;
                 default:
-                    line += std::string(static_cast<std::size_t>(1 + std::max(decimals - 2, 0)), ' ') + loaded(IDS_CUMPCT);
+                    line += std::string(static_cast<std::size_t>(1 + std::max(decimals - 2, 0)), ' ') +
+                            loaded(IDS_CUMPCT);
                     break;
                 }
             }
@@ -238,11 +241,11 @@ bool CmFrequencyTally::mCompute() {
                         }
                     }
                 } else if (withCounts && r == values) {
-                    part = std::string(static_cast<std::size_t>(t.labelWidth + beforeCounts - 2), ' ') + "N= " +
-                           integerIn(t.n, 6);
+                    part = std::string(static_cast<std::size_t>(t.labelWidth + beforeCounts - 2), ' ') +
+                           "N= " + integerIn(t.n, 6);
                 } else if (withCounts && r == values + 1 && t.missing > 0) {
-                    part = std::string(static_cast<std::size_t>(t.labelWidth + beforeCounts - 2), ' ') + "*= " +
-                           integerIn(t.missing, 6);
+                    part = std::string(static_cast<std::size_t>(t.labelWidth + beforeCounts - 2), ' ') +
+                           "*= " + integerIn(t.missing, 6);
                 }
                 part.resize(static_cast<std::size_t>(std::max(block, static_cast<INT4>(part.size()))), ' ');
                 line += part;

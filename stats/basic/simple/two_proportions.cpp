@@ -17,22 +17,24 @@
 using namespace simple;
 
 namespace {
-constexpr INT4 IDS_POOLED_NOTE_1 = 606;     // "* NOTE * The pooled estimate of p cannot be used in the denominator"
-constexpr INT4 IDS_POOLED_NOTE_2 = 607;     // "       * of the test when the hypothesized difference is not 0."
-constexpr INT4 IDS_SMALL_SAMPLE_NOTE = 608; // "* NOTE * The normal approximation may be inaccurate for small samples."
-constexpr INT4 IDS_MIXED_TYPES = 609;       // "Columns must contain the same type of data."
-constexpr UINT4 IDS_P_VALUE = 1102;         // "  P-Value = "
-constexpr UINT4 IDS_Z_IS = 1103;            // "  Z = "
-constexpr UINT4 IDS_VS = 1105;              // " (vs "
-constexpr UINT4 IDS_TEST_FOR = 1106;        // "Test for "
-constexpr UINT4 IDS_FOR = 1107;             // " for "
-constexpr UINT4 IDS_ESTIMATE_FOR = 1111;    // "Estimate for "
-constexpr UINT4 IDS_X_N_HEADER = 1112;      // "X      N  Sample p"
-constexpr UINT4 IDS_SUCCESS = 1113;         // "Success = "
-constexpr INT4 IDS_MORE_THAN_TWO = 1114;    // "Column contains more than two distinct values."
-constexpr INT4 IDS_TWO_SUBSCRIPTS = 1115;   // "There must be exactly two distinct subscripts."
-constexpr UINT4 IDS_VARIABLE = 1116;        // "Variable"
-constexpr UINT4 IDS_SAMPLE = 1117;          // "Sample"
+constexpr INT4 IDS_POOLED_NOTE_1 =
+    606; // "* NOTE * The pooled estimate of p cannot be used in the denominator"
+constexpr INT4 IDS_POOLED_NOTE_2 = 607; // "       * of the test when the hypothesized difference is not 0."
+constexpr INT4 IDS_SMALL_SAMPLE_NOTE =
+    608; // "* NOTE * The normal approximation may be inaccurate for small samples."
+constexpr INT4 IDS_MIXED_TYPES = 609;     // "Columns must contain the same type of data."
+constexpr UINT4 IDS_P_VALUE = 1102;       // "  P-Value = "
+constexpr UINT4 IDS_Z_IS = 1103;          // "  Z = "
+constexpr UINT4 IDS_VS = 1105;            // " (vs "
+constexpr UINT4 IDS_TEST_FOR = 1106;      // "Test for "
+constexpr UINT4 IDS_FOR = 1107;           // " for "
+constexpr UINT4 IDS_ESTIMATE_FOR = 1111;  // "Estimate for "
+constexpr UINT4 IDS_X_N_HEADER = 1112;    // "X      N  Sample p"
+constexpr UINT4 IDS_SUCCESS = 1113;       // "Success = "
+constexpr INT4 IDS_MORE_THAN_TWO = 1114;  // "Column contains more than two distinct values."
+constexpr INT4 IDS_TWO_SUBSCRIPTS = 1115; // "There must be exactly two distinct subscripts."
+constexpr UINT4 IDS_VARIABLE = 1116;      // "Variable"
+constexpr UINT4 IDS_SAMPLE = 1117;        // "Sample"
 constexpr INT4 TITLE_RAW = 29104, TITLE_SUMMARIZED = 29118;
 
 void errorLine(INT4 id) {

@@ -30,12 +30,12 @@ TwoSampleSettings g_TwoSampleSettings;
 namespace {
 TwoSampleSettings& St = g_TwoSampleSettings;
 
-constexpr INT4 kMsgIllegalCount = 4;       // "%2!d! is an illegal number of arguments."
-constexpr INT4 kMsgNotColumn = 11;         // "Argument is a constant or matrix, but a column was expected."
-constexpr INT4 kMsgIllegalSubscript = 32;  // "Illegal value in subscript column."
-constexpr INT4 kMsgBadSequence = 66;       // "Illegal sequence of arguments."
-constexpr INT4 kMsgNotNumeric = 110;       // "Expecting numeric data."
-constexpr INT4 kMsgEmptySample = 48186;    // "The second sample is empty: the subscripts have only one value."
+constexpr INT4 kMsgIllegalCount = 4;      // "%2!d! is an illegal number of arguments."
+constexpr INT4 kMsgNotColumn = 11;        // "Argument is a constant or matrix, but a column was expected."
+constexpr INT4 kMsgIllegalSubscript = 32; // "Illegal value in subscript column."
+constexpr INT4 kMsgBadSequence = 66;      // "Illegal sequence of arguments."
+constexpr INT4 kMsgNotNumeric = 110;      // "Expecting numeric data."
+constexpr INT4 kMsgEmptySample = 48186;   // "The second sample is empty: the subscripts have only one value."
 constexpr INT4 kMaxSubcommandLines = 10000;
 constexpr INT4 TITLE_TWO_SAMPLE = 29058;
 constexpr INT4 TOPIC_DOTPLOT = 1151, TOPIC_BOXPLOT = 1152;
@@ -261,10 +261,12 @@ void printTwoSample(const std::string& firstName, const std::string& secondName,
         mPutCString(" vs " + secondName);
     mPutLine();
     mPutLine();
-    INT4 labelWidth = std::max<INT4>(static_cast<INT4>(samples[0].label.size()), static_cast<INT4>(samples[1].label.size()));
+    INT4 labelWidth = std::max<INT4>(static_cast<INT4>(samples[0].label.size()),
+                                     static_cast<INT4>(samples[1].label.size()));
     if (twot)
         labelWidth = std::max<INT4>(labelWidth, static_cast<INT4>(secondName.size()));
-    const INT4 nWidth = 2 + static_cast<INT4>(std::to_string(std::max(samples[0].summary.n, samples[1].summary.n)).size());
+    const INT4 nWidth =
+        2 + static_cast<INT4>(std::to_string(std::max(samples[0].summary.n, samples[1].summary.n)).size());
     if (twot)
         mPutCString(secondName);
     mSetPutBufferPointer(labelWidth + nWidth);
@@ -413,8 +415,9 @@ void mComputeTwoSampleT() {
             return;
         Sample samples[2];
         bool endCommand = false;
-        const bool ok = St.form == TWO_SAMPLE_FORM_TWOT ? splitBySubscript(*first, *second, samples, endCommand)
-                                                        : twoColumnSamples(*first, *second, samples, endCommand);
+        const bool ok = St.form == TWO_SAMPLE_FORM_TWOT
+                            ? splitBySubscript(*first, *second, samples, endCommand)
+                            : twoColumnSamples(*first, *second, samples, endCommand);
         if (endCommand)
             return;
         if (!ok)

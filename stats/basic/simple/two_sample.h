@@ -10,7 +10,7 @@
 
 // The settings that the reader leaves for the executor.
 struct TwoSampleSettings {
-    INT4 form = 0;            // 3 TWOS, 4 TWOT
+    INT4 form = 0; // 3 TWOS, 4 TWOT
     INT4 leadingConstants = 0;
     double constant1 = 0.0, constant2 = 0.0;
     double confidence = 95.0; // percent or fraction
