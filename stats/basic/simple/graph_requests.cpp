@@ -1,18 +1,36 @@
 #include "stats/basic/simple/graph_requests.h"
 
+#include "command/ksx_message.h"
 #include "command/output_section.h"
 
 namespace simple {
 
-// The graph types of the one-sample family are drawn by the graph subsystem; until its requests
-// exist the command files each graph's help topic, which the graph window picks up.
+namespace {
+constexpr UINT4 IDS_NOT_AVAILABLE = 48191; // "%1!s! is not available in this version of Kestrix."
+} // namespace
+
+void mNoteGraphsNotAvailable(const std::vector<std::pair<INT4, std::string>>& graphs) {
+    std::string names;
+    for (const auto& [topic, name] : graphs) {
+        mSetLucidoraGraphId(topic);
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    if (!names.empty())
+        mQueueMessageArgsUnique(g_MessageCollector, IDS_NOT_AVAILABLE, MSG_TO_SESSION, NOTE_MSG,
+                                {names.c_str()});
+}
+
+// The graph types that draw these requests are not part of this build yet: each request files its
+// help topic and says plainly that the graph was not drawn, rather than passing over it in silence.
 void requestGraphs(const GraphRequest& request, const std::vector<INT4>&) {
+    std::vector<std::pair<INT4, std::string>> graphs;
     if (request.histogram)
-        mSetLucidoraGraphId(request.guideTopic + 1);
+        graphs.emplace_back(request.guideTopic + 1, "GHIST");
     if (request.dotplot)
-        mSetLucidoraGraphId(request.guideTopic + 2);
+        graphs.emplace_back(request.guideTopic + 2, "GDOTPLOT");
     if (request.boxplot)
-        mSetLucidoraGraphId(request.guideTopic + 3);
+        graphs.emplace_back(request.guideTopic + 3, "GBOXPLOT");
+    mNoteGraphsNotAvailable(graphs);
 }
 
 } // namespace simple

@@ -4,6 +4,8 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace simple {
@@ -20,5 +22,8 @@ struct GraphRequest {
 
 // Requests the flagged graphs of the columns (variable numbers of the current worksheet).
 void requestGraphs(const GraphRequest& request, const std::vector<INT4>& columns);
+// Files each graph's help topic and notes in one message that the graphs of the named
+// subcommands are not drawn.
+void mNoteGraphsNotAvailable(const std::vector<std::pair<INT4, std::string>>& graphs);
 
 } // namespace simple

@@ -4,13 +4,13 @@
 #include "command/command_args.h"
 #include "command/command_help.h"
 #include "command/ksx_message.h"
-#include "command/output_section.h"
 #include "command/statement_state.h"
 #include "command/subcommand_reader.h"
 #include "session/output_functions.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "session/output_titles.h"
+#include "stats/basic/simple/graph_requests.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
 #include "worksheet/grouping.h"
@@ -394,10 +394,12 @@ void mExecTwoSample(INT4&) {
         return;
     mPutImportant();
     mComputeTwoSampleT();
+    std::vector<std::pair<INT4, std::string>> graphs;
     if (St.dotplot)
-        mSetLucidoraGraphId(TOPIC_DOTPLOT);
+        graphs.emplace_back(TOPIC_DOTPLOT, "GDOTPLOT");
     if (St.boxplot)
-        mSetLucidoraGraphId(TOPIC_BOXPLOT);
+        graphs.emplace_back(TOPIC_BOXPLOT, "GBOXPLOT");
+    mNoteGraphsNotAvailable(graphs);
 }
 
 void mComputeTwoSampleT() {
