@@ -178,5 +178,33 @@ TEST_F(SimpleCommandsTest, TextColumnsTakeTheHigherTextAsTheEvent) {
     EXPECT_EQ(linesWith(tally, "yes      3").size(), 1u) << joined(tally);
 }
 
+TEST_F(SimpleCommandsTest, ProportionsRefuseInconsistentEvents) {
+    setColumn(1, {0, 1, 1, 0});
+    setColumn(2, {1, 2, 2, 1});
+    setColumn(3, {5, 5, 5});
+    setColumn(4, {6, 6});
+    setColumn(5, {1, 2, 3, 1});
+    setColumn(6, {1, 1, 2, 2});
+    setTexts(7, {"a", "b", "a"});
+    struct Case {
+        std::vector<std::string> lines;
+        std::string error;
+    } cases[] = {
+        {{"PONE C1 C2"}, "Column contains different values for success and failure."},
+        {{"PONE C3 C4"}, "Ambiguous definition of success and failure."},
+        {{"PONE C5"}, "Column contains more than two distinct values."},
+        {{"PONE C1 C7"}, "Columns must contain the same type of data."},
+        {{"PTWO C5 C6;", "STACKED."}, "Column contains more than two distinct values."},
+        {{"PTWO C1 C5;", "STACKED."}, "There must be exactly two distinct subscripts."},
+        {{"PTWO 0 0 5 2"}, "The number of trials must be > 0."},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = run(c.lines);
+        const std::string text = joined(lines);
+        EXPECT_NE(text.find("* ERROR * " + c.error), std::string::npos) << text;
+        EXPECT_EQ(text.find("Sample p"), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace ksxtest

@@ -70,6 +70,14 @@ std::string shownValue(const CmVariable& column, const EventValue& v) {
 
 namespace simple {
 
+void mPrintProportionIntervalHeader(INT4 alternative, double percent) {
+    putIntervalHeader(percent, alternative, true);
+}
+
+void mPrintProportionInterval(INT4 alternative, double lower, double upper, INT4 decimals) {
+    putInterval(lower, upper, decimals, alternative, true);
+}
+
 bool mCheckCounts(INT4 trials, INT4 successes) {
     if (trials < 1) {
         errorLine(IDS_TRIALS_NOT_POSITIVE);
@@ -237,7 +245,7 @@ bool CmOneProportionTest::mCompute() {
         mPutResourceString(IDS_SAMPLE);
     }
     mPutResourceString(IDS_X_N_HEADER);
-    putIntervalHeader(percent, alternative, true);
+    mPrintProportionIntervalHeader(alternative, percent);
     if (!exact) {
         mPutSpace(2);
         mPutResourceString(IDS_Z_VALUE);
@@ -262,7 +270,7 @@ bool CmOneProportionTest::mCompute() {
         mFPutData(p, 8, 6);
         const Interval b = exact ? mExactProportionBounds(x, n, confidence, alternative)
                                  : mNormalProportionBounds(x, n, confidence, alternative);
-        putInterval(b.lower, b.upper, 6, alternative, true);
+        mPrintProportionInterval(alternative, b.lower, b.upper, 6);
         if (exact) {
             mPutSpace(4);
             mFPutData(n > 0 ? mBinomialExactPValue(x, n, testProportion, alternative) : kMissingValue, 5, 3);

@@ -13,6 +13,10 @@ class CmVariable;
 
 namespace simple {
 
+// The interval header and values of the proportion tables.
+void mPrintProportionIntervalHeader(INT4 alternative, double percent);
+void mPrintProportionInterval(INT4 alternative, double lower, double upper, INT4 decimals);
+
 // False with an error line when trials < 1 or successes > trials.
 bool mCheckCounts(INT4 trials, INT4 successes);
 

@@ -45,6 +45,14 @@ bool CmOneSampleTest::readCommonSubcommand(const CDLKSXCommand& sub, const std::
     return true;
 }
 
+void CmOneSampleTest::mPrintIntervalHeader(double percent) const {
+    putIntervalHeader(percent, alternative, false);
+}
+
+void CmOneSampleTest::mPrintInterval(double lower, double upper, INT4 decimals) const {
+    putInterval(lower, upper, decimals, alternative, false);
+}
+
 bool CmOneSampleTest::mReadSubcommands(const CDLKSXCommand& command) {
     m_bIsZ = commandName(command) == "ONEZ";
     guideTopic = m_bIsZ ? TOPIC_Z : TOPIC_T;
@@ -167,7 +175,7 @@ bool CmOneSampleTest::mCompute() {
                 mPutLine();
             mPutResourceString(IDS_MEAN_HEADER);
             if (!test)
-                putIntervalHeader(percent, alternative, false);
+                mPrintIntervalHeader(percent);
             mPutLine();
         }
         used.push_back(column);
@@ -188,7 +196,7 @@ bool CmOneSampleTest::mCompute() {
             const double critical = m_bIsZ ? mNormalCritical(confidence, alternative)
                                            : mTCritical(confidence, alternative, s.n - 1);
             const Interval b = mSymmetricInterval(s.mean, critical, se);
-            putInterval(b.lower, b.upper, d, alternative, false);
+            mPrintInterval(b.lower, b.upper, d);
         }
         mPutLine();
     }
@@ -226,7 +234,7 @@ void CmOneSampleTest::printTestTable() {
             header = true;
             mPutResourceString(IDS_VARIABLE);
             mPutSpace(4);
-            putIntervalHeader(percent, alternative, false);
+            mPrintIntervalHeader(percent);
             mPutResourceString(m_bIsZ ? IDS_Z_P : IDS_T_P);
             mPutLine();
         }
@@ -239,7 +247,7 @@ void CmOneSampleTest::printTestTable() {
         const double p =
             m_bIsZ ? mNormalPValueFor(statistic, alternative) : mTPValueFor(statistic, s.n - 1, alternative);
         putLeft(columnName(*column), 12);
-        putInterval(b.lower, b.upper, d, alternative, false);
+        mPrintInterval(b.lower, b.upper, d);
         mPutSpace(2);
         mFPutData(statistic, 7, 2);
         mPutSpace(2);

@@ -18,6 +18,9 @@ public:
     // ZINT, ZTEST, TINT, TTEST; false after refusing an argument.
     bool mReadArguments(const CDLKSXCommand& command);
     bool mCompute();
+    // The interval header for `percent` and the interval values of the mean table.
+    void mPrintIntervalHeader(double percent) const;
+    void mPrintInterval(double lower, double upper, INT4 decimals) const;
 
     std::vector<CmVariable*> columns;
     double confidence = 0.95;

@@ -175,7 +175,7 @@ struct Sample {
 
 // The two samples of a TWOT pair; false (with its message) when the pair is skipped, and
 // `endCommand` set when the command stops.
-bool splitBySubscript(CmVariable& response, CmVariable& subscripts, Sample samples[2], bool& endCommand) {
+bool mSplitBySubscript(CmVariable& response, CmVariable& subscripts, Sample samples[2], bool& endCommand) {
     for (CmVariable* c : {&response, &subscripts}) {
         if (rowCount(*c) == 0) {
             fail(MSG_NO_DATA);
@@ -252,8 +252,8 @@ bool twoColumnSamples(CmVariable& first, CmVariable& second, Sample samples[2], 
     return true;
 }
 
-void printTwoSample(const std::string& firstName, const std::string& secondName, const Sample samples[2],
-                    const TwoSampleT& r, double percent) {
+void mPrintTwoSample(const std::string& firstName, const std::string& secondName, const Sample samples[2],
+                     const TwoSampleT& r, double percent) {
     const bool twot = St.form == TWO_SAMPLE_FORM_TWOT;
     mPutLine();
     mPutCString("Two-sample T for " + firstName);
@@ -418,7 +418,7 @@ void mComputeTwoSampleT() {
         Sample samples[2];
         bool endCommand = false;
         const bool ok = St.form == TWO_SAMPLE_FORM_TWOT
-                            ? splitBySubscript(*first, *second, samples, endCommand)
+                            ? mSplitBySubscript(*first, *second, samples, endCommand)
                             : twoColumnSamples(*first, *second, samples, endCommand);
         if (endCommand)
             return;
@@ -433,6 +433,6 @@ void mComputeTwoSampleT() {
         const std::vector<const CmVariable*> pair{first, second};
         mSetTitleListObject(TITLE_TWO_SAMPLE, pair);
         mReadyOutput();
-        printTwoSample(columnName(*first), columnName(*second), samples, r, c);
+        mPrintTwoSample(columnName(*first), columnName(*second), samples, r, c);
     }
 }
