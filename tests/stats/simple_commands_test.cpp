@@ -178,6 +178,17 @@ TEST_F(SimpleCommandsTest, TextColumnsTakeTheHigherTextAsTheEvent) {
     EXPECT_EQ(linesWith(tally, "yes      3").size(), 1u) << joined(tally);
 }
 
+TEST_F(SimpleCommandsTest, TwoSampleSubscriptsMayBeText) {
+    setColumn(1, {5.1, 4.9, 6.2, 5.8, 6.0, 5.5});
+    setTexts(2, {"low", "high", "low", "high", "low", "high"});
+    const std::vector<std::string> lines = run({"TWOT C1 C2"});
+    const std::string text = joined(lines);
+    // The levels in the column's value order, each row labelled by its text.
+    EXPECT_EQ(linesWith(lines, "Difference = mu ").at(0), "Difference = mu (high) - mu (low)") << text;
+    EXPECT_EQ(linesWith(lines, "high  3     5.400").size(), 1u) << text;
+    EXPECT_EQ(linesWith(lines, "low   3     5.767").size(), 1u) << text;
+}
+
 TEST_F(SimpleCommandsTest, ProportionsRefuseInconsistentEvents) {
     setColumn(1, {0, 1, 1, 0});
     setColumn(2, {1, 2, 2, 1});
