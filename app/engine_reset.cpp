@@ -21,6 +21,8 @@
 #include "session/output_units.h"
 #include "session/session_link.h"
 #include "session/yield_loop.h"
+#include "graph/graph_request.h"
+#include "stats/basic/describe.h"
 #include "stats/basic/simple/two_sample.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/engine_constants.h"
@@ -55,6 +57,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
+    mResetDescribeState();
+    mResetGraphRequests();
     mResetTwoSampleSettings();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};

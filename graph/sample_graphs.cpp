@@ -1,0 +1,91 @@
+#include "graph/sample_graphs.h"
+
+#include "graph/graph_request.h"
+#include "numeric/dist_front_ends.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable_id.h"
+#include "worksheet/engine_names.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<double> presentValues(INT4 column, CellStore& store) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    std::vector<double> values;
+    for (INT4 r = 1; r <= rows; ++r) {
+        const double x = store.real(offset + r);
+        if (x != kMissingValue)
+            values.push_back(x);
+    }
+    return values;
+}
+
+std::string nameOf(INT4 column) {
+    char name[40] = {};
+    mGetVarNameText(COLUMN_VARIABLE, column, 0, name, sizeof name);
+    std::string text = name;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byColumn, const INT4& kind,
+                       CellStore& store) {
+    const INT4 size = -1;
+    mOpenGraphRequest(size);
+    std::string text = kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ";
+    for (INT4 i = 0; i < count; ++i)
+        text += (i > 0 ? ", " : "") + nameOf(columns[i]);
+    if (byColumn > 0)
+        text += " by " + nameOf(byColumn).substr(0, 8);
+    mMarkRequestText(text);
+    for (INT4 i = 0; i < count; ++i) {
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, columns[i]);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, columns[i]);
+        std::vector<double> values(static_cast<std::size_t>(rows));
+        for (INT4 r = 1; r <= rows; ++r)
+            values[static_cast<std::size_t>(r - 1)] = store.real(offset + r);
+        const INT4 temp = mStoreTempColumn(values.data(), rows);
+        if (temp == 0)
+            break;
+        mResetGraphRequest();
+        mAddGraphToRequest(columns[i], temp, rows, kind);
+        mBeginRequestRecords();
+        mAddTextRecord(std::string(kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ") + nameOf(columns[i]) +
+                       "<");
+        mRunPlotRequest();
+    }
+    mCloseGraphRequest();
+}
+
+void mMeanInterval(const INT4& distribution, const INT4& column, const double& alpha, const double& sigma,
+                   double& mean, double& lower, double& upper, CellStore& store) {
+    const std::vector<double> values = presentValues(column, store);
+    mean = lower = upper = kMissingValue;
+    const INT4 n = static_cast<INT4>(values.size());
+    if (n < 2)
+        return;
+    long double sum = 0.0L;
+    for (const double x : values)
+        sum += x;
+    mean = static_cast<double>(sum / n);
+    long double squares = 0.0L;
+    for (const double x : values)
+        squares += (static_cast<long double>(x) - mean) * (x - mean);
+    double half = 0.0;
+    if (distribution == MEAN_INTERVAL_Z) {
+        half = mNormalQuantileChecked(1.0 - alpha) * sigma / std::sqrt(static_cast<double>(n));
+    } else {
+        const double s = static_cast<double>(std::sqrt(squares / (n - 1)));
+        half = mTQuantileFromCdf(1.0 - alpha, n - 1) * s / std::sqrt(static_cast<double>(n));
+    }
+    lower = mean - half;
+    upper = mean + half;
+}

@@ -1,0 +1,27 @@
+#include "stats/basic/basic_support.h"
+
+#include "session/output_line.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/var_storage.h"
+
+bool mStoreColumn(INT4 column, const double* values, INT4 n) {
+    const INT4 severe = mGetSevereErrorCount();
+    mAllocColumnStorage(n, column, 0, 1, g_CellStore);
+    if (mGetSevereErrorCount() != severe)
+        return false;
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    for (INT4 i = 0; i < n; ++i)
+        g_CellStore.setReal(offset + i + 1, values[i]);
+    return true;
+}
+
+std::string mVariableName(INT4 kind, INT4 number) {
+    std::string name = mFormatVarNameText(kind, number, 0);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+bool mReadingAtTerminal() {
+    return mIsInteractive() != 0 && mGetInputUnit() == mGetTerminalUnit();
+}

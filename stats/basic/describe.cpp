@@ -1,0 +1,586 @@
+#include "stats/basic/describe.h"
+
+#include "command/command_args.h"
+#include "command/command_help.h"
+#include "command/ksx_message.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
+#include "command/subcommand_reader.h"
+#include "data/row_mask.h"
+#include "numeric/field_formats.h"
+#include "numeric/levels.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "session/output_titles.h"
+#include "stats/basic/histogram_requests.h"
+#include "stats/basic/order_statistics.h"
+#include "graph/sample_graphs.h"
+#include "stats/basic/basic_support.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+DescribeState g_DescribeState;
+
+void mResetDescribeState() {
+    g_DescribeState = DescribeState{};
+}
+
+namespace {
+
+constexpr INT4 kMsgNoData = 3;             // "No data in column."
+constexpr INT4 kMsgTooFew = 8;             // "%2!d! is too few arguments."
+constexpr INT4 kMsgColumnExpected = 11;    // "Argument is a constant or matrix, but a column was expected."
+constexpr INT4 kMsgNotEnoughData = 18;     // "Not enough data in column."
+constexpr INT4 kMsgImpossible = 24;        // "Completion of computation impossible."
+constexpr INT4 kMsgNumericExpected = 110;  // "Expecting numeric data."
+constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kMaxBatch = 100;
+constexpr double kMissingGroup = 32700.0;  // code of the rows whose BY value is missing
+
+constexpr char kWords[] = "BY  DECIMAXIMAX GHISGNHIGDOTGBOX";
+constexpr INT4 kCodes[] = {11128, 1115, 1116, 1116, 0, 0, 0, 0};
+constexpr INT4 kWordCount = 8;
+static_assert(sizeof kWords - 1 == 4 * kWordCount);
+enum : INT4 { KW_BY = 4, KW_DECI, KW_MAXI, KW_MAX, KW_GHIS, KW_GNHI, KW_GDOT, KW_GBOX };
+
+// Field k (from 1) of the header is characters 11(k-1)+1 to 11k.
+constexpr std::string_view kHeader =
+    "                                N         N*       Mean     Median     TrMean      StDev    SE Mean"
+    "    Minimum    Maximum         Q1         Q3";
+
+DescribeState& D = g_DescribeState;
+
+double& at(DescribeRecord& r, INT4 place) {
+    return r[static_cast<std::size_t>(place - 1)];
+}
+
+INT4 decimalsFor(double v, INT4 digits) {
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumberEngine(v, digits, integerDigits, decimals);
+    return decimals;
+}
+
+bool atTerminal() {
+    return mIsInteractive() != 0 && mGetInputUnit() == mGetTerminalUnit();
+}
+
+// ---- reader ----
+
+bool readArguments() {
+    const INT4 count = mGetArgCount();
+    D.columns.clear();
+    D.longest = 0;
+    D.shortest = 0;
+    for (INT4 n = 1; n <= count; ++n) {
+        if (mGetArgKind(n) != ARG_COLUMN) {
+            mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+            return false;
+        }
+        const INT4 column = mGetArgId(n);
+        if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
+            mQueueMessage(kMsgNumericExpected, ERROR_MSG);
+            return false;
+        }
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+        D.longest = n == 1 ? rows : std::max(D.longest, rows);
+        D.shortest = n == 1 ? rows : std::min(D.shortest, rows);
+        INT4 missing = mGetRCMissingCtByRef(COLUMN_VARIABLE, column);
+        if (missing < 0) { // not counted yet
+            missing = 0;
+            const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+            for (INT4 r = 1; r <= rows && missing == 0; ++r)
+                missing = g_CellStore.real(offset + r) == kMissingValue ? 1 : 0;
+        }
+        if (missing > 0)
+            D.anyMissing = true;
+        D.columns.push_back(column);
+    }
+    return mGetErrorCount() == 0;
+}
+
+// A refused subcommand: at the keyboard the next one is read; elsewhere the command fails.
+bool subcommandError() {
+    if (atTerminal()) {
+        // the error line has raised the error state; the next line is read afresh
+        mSetErrorCount(0);
+        mSetSevereErrorCount(0);
+        return true;
+    }
+    mQueueMessage(kMsgImpossible, ERROR_MSG);
+    return false;
+}
+
+void readSubcommands() {
+    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
+        if (keyword == SUBC_ABORT) {
+            D.aborted = true;
+            return;
+        }
+        // a line the scanner refused: it has queued the error, and at the keyboard it has
+        // already let the user type the line again
+        if (ended != 0 && keyword != SUBC_END)
+            return;
+        switch (keyword) {
+        case SUBC_IGNORED:
+            continue;
+        case SUBC_HELP:
+            mShowCommandHelp(SUBC_HELP);
+            continue;
+        case SUBC_END:
+            return;
+        case KW_BY: {
+            const INT4 by = mGetArgId(1);
+            const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, by);
+            if (rows < 1) {
+                mQueueMessage(kMsgNoData, ERROR_MSG);
+                return;
+            }
+            if (D.shortest != D.longest || rows != D.longest) {
+                mPutErrorLine(22, "Unequal column lengths");
+                D.byColumn = 0;
+                if (!subcommandError())
+                    return;
+                continue;
+            }
+            D.byColumn = by;
+            break;
+        }
+        case KW_DECI: {
+            const INT4 decimals = mGetArgInteger(1);
+            if (decimals > 6) {
+                mPutErrorLine(16, "Illegal argument");
+                if (!subcommandError())
+                    return;
+                continue;
+            }
+            D.decimals = decimals;
+            break;
+        }
+        case KW_MAXI:
+        case KW_MAX:
+            D.levelLimit = mGetArgInteger(1);
+            break;
+        case KW_GHIS:
+            D.histogram = true;
+            break;
+        case KW_GNHI:
+            D.normalHistogram = true;
+            break;
+        case KW_GDOT:
+            D.dotplot = true;
+            break;
+        case KW_GBOX:
+            D.boxplot = true;
+            break;
+        default:
+            break;
+        }
+        if (last != 0)
+            return;
+    }
+}
+
+// ---- groups ----
+
+struct Groups {
+    INT4 count = 1;
+    INT4 largest = 0;
+    INT4 levelTable = 0;            // levels table of the BY column (cell of the first level)
+    std::vector<double> codes;      // per group, ascending
+    std::vector<INT4> rowOrder;     // admitted rows, grouped by code
+    std::vector<INT4> groupStart;   // first place of each group in rowOrder; count + 1 entries
+};
+
+// The groups of the BY column over the admitted rows; false when they cannot be formed.
+bool formGroups(Groups& g, CellStore& store) {
+    const INT4 by = D.byColumn;
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, by);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, by);
+    INT4 k = 0;
+    mFindDistinctValuesMasked(offset, rows, by, 0, k, g.levelTable, store);
+    if (g.levelTable == 0 || mGetSevereErrorCount() > 0)
+        return false;
+    // codes 1..k, and k + 1 standing for the missing code
+    std::vector<INT4> code(static_cast<std::size_t>(rows) + 1, 0);
+    std::vector<INT4> perCode(static_cast<std::size_t>(k) + 2, 0);
+    for (INT4 r = 1; r <= rows; ++r) {
+        INT4 level = 0;
+        mLevelOfVariableRow(by, r, level, g.levelTable, store);
+        code[static_cast<std::size_t>(r)] = level >= 1 ? level : k + 1;
+        if (mIsRowInMask(r) != 0)
+            ++perCode[static_cast<std::size_t>(code[static_cast<std::size_t>(r)])];
+    }
+    g.codes.clear();
+    g.groupStart.assign(1, 0);
+    std::vector<INT4> place(perCode.size(), 0);
+    g.largest = 0;
+    for (INT4 c = 1; c <= k + 1; ++c) {
+        const INT4 n = perCode[static_cast<std::size_t>(c)];
+        if (n == 0)
+            continue;
+        place[static_cast<std::size_t>(c)] = g.groupStart.back();
+        g.codes.push_back(c <= k ? c : kMissingGroup);
+        g.groupStart.push_back(g.groupStart.back() + n);
+        g.largest = std::max(g.largest, n);
+    }
+    g.count = static_cast<INT4>(g.codes.size());
+    if (g.count > D.levelLimit) {
+        mPutErrorLine(28, "Too many levels in BY column");
+        return false;
+    }
+    g.rowOrder.assign(static_cast<std::size_t>(g.groupStart.back()), 0);
+    for (INT4 r = 1; r <= rows; ++r)
+        if (mIsRowInMask(r) != 0)
+            g.rowOrder[static_cast<std::size_t>(place[static_cast<std::size_t>(code[static_cast<std::size_t>(r)])]++)] = r;
+    return true;
+}
+
+// Records of all groups of one column, from its admitted rows.
+void describeColumn(INT4 column, const Groups& g, std::vector<double>& buffer, DescribeRecord* records,
+                    CellStore& store) {
+    if (!D.byInUse) {
+        records[0] = mDescribeWholeColumn(column, buffer, store);
+        return;
+    }
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    for (INT4 group = 0; group < g.count; ++group) {
+        INT4 total = 0, missing = 0, n = 0;
+        for (INT4 i = g.groupStart[static_cast<std::size_t>(group)]; i < g.groupStart[static_cast<std::size_t>(group) + 1];
+             ++i) {
+            const INT4 r = g.rowOrder[static_cast<std::size_t>(i)];
+            if (r > rows)
+                continue;
+            ++total;
+            const double x = store.real(offset + r);
+            if (x == kMissingValue)
+                ++missing;
+            else
+                buffer[static_cast<std::size_t>(n++)] = x;
+        }
+        DescribeRecord& record = records[group];
+        mDescribeMoments(column, g.codes[static_cast<std::size_t>(group)], total, missing, buffer.data(), D.decimals,
+                         record);
+        if (n > 1)
+            mDescribeOrderStats(total, missing, buffer.data(), D.decimals, record);
+    }
+}
+
+// ---- table ----
+
+void chooseLayout() {
+    const INT4 w = g_OutputState.iOutputWidth;
+    const INT4 c = 2 * (D.byInUse ? 1 : 0) + (D.anyMissing ? 1 : 0) + 1;
+    auto set = [](std::initializer_list<std::pair<INT4, INT4>> blocks) {
+        D.blockCount = 0;
+        for (const auto& [first, last] : blocks) {
+            D.blockFirst[static_cast<std::size_t>(D.blockCount)] = first;
+            D.blockLast[static_cast<std::size_t>(D.blockCount)] = last;
+            ++D.blockCount;
+        }
+    };
+    if ((c <= 2 && w < 62) || (c == 3 && w < 71) || (c == 4 && w >= 62 && w <= 70))
+        set({{3, 6}, {7, 11}, {12, 13}});
+    else if (c == 4 && w < 62)
+        set({{3, 6}, {7, 9}, {10, 13}});
+    else if (c == 4)
+        set({{3, 7}, {8, 12}, {13, 13}});
+    else if (c == 1 && w <= 93)
+        set({{3, 9}, {10, 13}});
+    else if (w <= 104 && c != 1)
+        set({{3, 8}, {9, 13}});
+    else
+        set({{3, 13}});
+}
+
+bool shown(INT4 place) {
+    return place != DESC_N_MISSING || D.anyMissing;
+}
+
+void putGroupValue(const Groups& g, double code, CellStore& store) {
+    if (code == kMissingGroup) {
+        mLineSkip(7);
+        mLinePutChar('*');
+        return;
+    }
+    CmFieldFormat format;
+    mGetVariableFormat(D.byColumn, format, store);
+    char field[8];
+    std::memset(field, ' ', sizeof field);
+    const INT4 entry = static_cast<INT4>(code);
+    mPutFormattedValue(D.byColumn, entry, g.levelTable - 1, field, 8, JUSTIFY_RIGHT, 0, format, store);
+    mLinePutString(8, std::string_view(field, 8));
+}
+
+void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch, const Groups& g,
+                CellStore& store) {
+    if (D.blockCount == 0)
+        chooseLayout();
+    const INT4 lines = columnsInBatch * g.count;
+    mLinePageControl((lines + 2) * D.blockCount);
+    for (INT4 b = 0; b < D.blockCount; ++b) {
+        mLineEnd();
+        if (b > 0)
+            mLinePageControl(lines + 1);
+        mLinePutString(11, "Variable   ");
+        if (D.byInUse)
+            mLinePutVarName(COLUMN_VARIABLE, D.byColumn, 0, 8, 0);
+        const INT4 first = D.blockFirst[static_cast<std::size_t>(b)];
+        const INT4 last = D.blockLast[static_cast<std::size_t>(b)];
+        for (INT4 k = first; k <= last; ++k)
+            if (shown(k))
+                mLinePutString(11, kHeader.substr(static_cast<std::size_t>(11 * (k - 1)), 11));
+        mLineEnd();
+        for (INT4 c = 0; c < columnsInBatch; ++c) {
+            for (INT4 group = 0; group < g.count; ++group) {
+                const DescribeRecord& r = records[static_cast<std::size_t>(c * g.count + group)];
+                if (group == 0)
+                    mLinePutVarName(COLUMN_VARIABLE, static_cast<INT4>(r[DESC_COLUMN - 1]), 0, 8, 0);
+                else
+                    mLineSkip(8);
+                mLineSkip(3);
+                if (D.byInUse)
+                    putGroupValue(g, r[DESC_GROUP - 1], store);
+                const INT4 decimals = D.decimals >= 0 ? D.decimals : static_cast<INT4>(r[DESC_DECIMALS - 1]);
+                for (INT4 k = first; k <= last; ++k) {
+                    if (!shown(k))
+                        continue;
+                    mLineSkip(1);
+                    const double v = r[static_cast<std::size_t>(k - 1)];
+                    if (k == DESC_N || k == DESC_N_MISSING)
+                        mLinePutInteger(static_cast<INT4>(v), 10);
+                    else
+                        mLinePutFixed(v, 10, decimals);
+                }
+                mLineEnd();
+            }
+        }
+    }
+    mLineEnd();
+}
+
+} // namespace
+
+// ---- statistics ----
+
+void mDescribeMoments(INT4 column, double groupCode, INT4 total, INT4 missing, const double* values,
+                      INT4 decimals, DescribeRecord& record) {
+    const INT4 n = total - missing;
+    record.fill(kMissingValue);
+    at(record, DESC_COLUMN) = column;
+    at(record, DESC_N) = n;
+    at(record, DESC_N_MISSING) = missing;
+    at(record, DESC_GROUP) = groupCode;
+    if (n < 0) {
+        mPutInternalError("DESC", "103200");
+        return;
+    }
+    if (n == 0) {
+        at(record, DESC_DECIMALS) = 2;
+        return;
+    }
+    if (n == 1) {
+        const double x = values[0];
+        for (INT4 place : {DESC_MEAN, DESC_MEDIAN, DESC_TRIMMED_MEAN, DESC_MINIMUM, DESC_MAXIMUM})
+            at(record, place) = x;
+        at(record, DESC_DECIMALS) = decimals < 0 ? decimalsFor(x, 5) : decimals;
+        return;
+    }
+    // the sum in extended precision; the squares about the mean with the rounding of the mean
+    // corrected by the sum of the deviations
+    long double sum = 0.0L;
+    for (INT4 i = 0; i < n; ++i)
+        sum += values[i];
+    const double mean = static_cast<double>(sum / n);
+    long double squares = 0.0L, deviations = 0.0L;
+    for (INT4 i = 0; i < n; ++i) {
+        const long double d = static_cast<long double>(values[i]) - mean;
+        squares += d * d;
+        deviations += d;
+    }
+    const long double ss = std::max(0.0L, squares - deviations * deviations / n);
+    const double sd = static_cast<double>(std::sqrt(ss / (n - 1)));
+    at(record, DESC_MEAN) = mean;
+    at(record, DESC_STDEV) = sd;
+    at(record, DESC_SE_MEAN) = sd / std::sqrt(static_cast<double>(n));
+}
+
+void mDescribeOrderStats(INT4 total, INT4 missing, double* values, INT4 decimals, DescribeRecord& record) {
+    const INT4 n = total - missing;
+    if (n < 2)
+        return;
+    const INT4 k = n > 9 ? (n - 10) / 20 + 1 : 1;
+    INT4 lo = 1, hi = n;
+    double f = 0.0;
+    if (n != 2) {
+        lo = (n + 1) / 4;
+        f = (n + 1) * 0.25 - lo;
+        hi = (n + 1) % 4 != 0 ? lo + 1 : lo;
+    }
+    const INT4 m1 = (n + 1) / 2;
+    const INT4 m2 = m1 + (n + 1) % 2;
+    INT4 positions[10] = {1, k, lo, hi, m1, m2, n + 1 - hi, n + 1 - lo, n - k + 1, n};
+    std::sort(positions, positions + 10);
+    mSelectOrderStatistics(n, values, 10, positions);
+    auto x = [values](INT4 i) { return values[i - 1]; };
+    const double mean = at(record, DESC_MEAN);
+    at(record, DESC_MINIMUM) = x(1);
+    at(record, DESC_MAXIMUM) = x(n);
+    at(record, DESC_MEDIAN) = (x(m1) + x(m2)) * 0.5;
+    if (n < 3) {
+        at(record, DESC_TRIMMED_MEAN) = mean;
+    } else {
+        at(record, DESC_Q1) = hi == lo ? x(lo) : x(lo) + (x(hi) - x(lo)) * f;
+        at(record, DESC_Q3) = hi == lo ? x(n + 1 - lo) : x(n + 1 - hi) + (x(n + 1 - lo) - x(n + 1 - hi)) * (1.0 - f);
+        if (n < 10) {
+            at(record, DESC_TRIMMED_MEAN) = mean;
+        } else {
+            // the k smallest lie in places 1..k and the k largest in n-k+1..n
+            long double sum = 0.0L, trimmed = 0.0L;
+            for (INT4 i = 0; i < n; ++i)
+                sum += values[i];
+            for (INT4 i = 1; i <= k; ++i)
+                trimmed += static_cast<long double>(x(i)) + x(n + 1 - i);
+            at(record, DESC_TRIMMED_MEAN) = static_cast<double>((sum - trimmed) / (n - 2 * k));
+        }
+    }
+    if (decimals >= 0) {
+        at(record, DESC_DECIMALS) = decimals;
+        return;
+    }
+    const double minimum = x(1), maximum = x(n);
+    INT4 d = std::min({decimalsFor(mean, 5), decimalsFor(std::max(-minimum, maximum), 6), 5});
+    if (at(record, DESC_STDEV) != 0.0)
+        d = std::min(d, decimalsFor(at(record, DESC_SE_MEAN), 3));
+    at(record, DESC_DECIMALS) = d;
+}
+
+DescribeRecord mDescribeWholeColumn(INT4 column, std::vector<double>& buffer, CellStore& store) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    if (buffer.size() < static_cast<std::size_t>(std::max(rows, 1)))
+        buffer.resize(static_cast<std::size_t>(std::max(rows, 1)));
+    INT4 total = 0, missing = 0, n = 0;
+    if (mCountRowsInMask(rows) == rows) {
+        // every row takes part: one copy, then the missing values squeezed out
+        if (rows > 0)
+            std::memcpy(buffer.data(), store.at(offset + 1), static_cast<std::size_t>(rows) * sizeof(double));
+        for (INT4 i = 0; i < rows; ++i) {
+            const double x = buffer[static_cast<std::size_t>(i)];
+            buffer[static_cast<std::size_t>(n)] = x;
+            n += x != kMissingValue ? 1 : 0;
+        }
+        total = rows;
+        missing = rows - n;
+    } else {
+        for (INT4 r = 1; r <= rows; ++r) {
+            if (mIsRowInMask(r) == 0)
+                continue;
+            ++total;
+            const double x = store.real(offset + r);
+            if (x == kMissingValue)
+                ++missing;
+            else
+                buffer[static_cast<std::size_t>(n++)] = x;
+        }
+    }
+    DescribeRecord record{};
+    mDescribeMoments(column, 1.0, total, missing, buffer.data(), D.decimals, record);
+    if (n > 1)
+        mDescribeOrderStats(total, missing, buffer.data(), D.decimals, record);
+    return record;
+}
+
+DescribeRecord mDescribeValues(double* values, INT4 n, INT4 missing, INT4 decimals) {
+    DescribeRecord record{};
+    mDescribeMoments(0, 1.0, n + missing, missing, values, decimals, record);
+    if (n > 1)
+        mDescribeOrderStats(n + missing, missing, values, decimals, record);
+    return record;
+}
+
+// ---- command ----
+
+INT4 mParseDescribe(CellStore&) {
+    mSetSeverityLevel(3);
+    D.histogram = D.normalHistogram = D.dotplot = D.boxplot = false;
+    if (mGetArgCount() < 1) {
+        mQueueMessage(kMsgTooFew, ERROR_MSG);
+        return 0;
+    }
+    D.aborted = false;
+    D.anyMissing = false;
+    D.byColumn = 0;
+    D.byInUse = false;
+    D.decimals = -1;
+    D.levelLimit = 100;
+    D.blockCount = 0;
+    if (!readArguments())
+        return 0;
+    if (mAreSubcommands() != 0)
+        readSubcommands();
+    return 0;
+}
+
+INT4 mExecDescribe(CellStore& store) {
+    if (D.aborted || mGetErrorCount() > 0)
+        return 0;
+    if (mCountRowsInMask(D.longest) < 1) {
+        mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+        return 0;
+    }
+    mImportantOutput();
+    Groups g;
+    if (D.byColumn == 0) {
+        g.count = 1;
+        g.largest = std::max(1, D.longest);
+    } else {
+        D.byInUse = true;
+        if (!formGroups(g, store))
+            return 0;
+    }
+    const INT4 columnCount = static_cast<INT4>(D.columns.size());
+    const INT4 perColumn = g.count * kDescribeRecordSize;
+    const INT4 batch = std::min({columnCount, kMaxBatch, std::max(1, mGetFreeCellCount() / perColumn)});
+    std::vector<double> buffer(static_cast<std::size_t>(std::max(1, std::max(g.largest, D.longest))));
+    std::vector<DescribeRecord> records(static_cast<std::size_t>(batch * g.count));
+    if (D.byInUse)
+        mSetTitleTwoLists(29120, D.columns.data(), columnCount, &D.byColumn, 1);
+    else
+        mSetTitleOneList(29013, D.columns.data(), columnCount);
+    mEchoPendingCommand();
+    for (INT4 first = 0; first < columnCount; first += batch) {
+        const INT4 inBatch = std::min(batch, columnCount - first);
+        for (INT4 c = 0; c < inBatch; ++c)
+            describeColumn(D.columns[static_cast<std::size_t>(first + c)], g, buffer,
+                           records.data() + static_cast<std::size_t>(c * g.count), store);
+        printTable(records, inBatch, g, store);
+    }
+    const INT4 noBy = 0;
+    if (D.histogram) {
+        mSetLucidoraGraphId(1001);
+        mRequestHistograms(columnCount, D.columns.data(), D.byColumn, noBy, HISTOGRAM_PLAIN, 0.0, 0.0, 0.0, 0, store);
+    }
+    if (D.normalHistogram) {
+        mSetLucidoraGraphId(1002);
+        mRequestHistograms(columnCount, D.columns.data(), D.byColumn, 1, HISTOGRAM_PLAIN, 0.0, 0.0, 0.0, 0, store);
+    }
+    if (D.dotplot) {
+        mSetLucidoraGraphId(1003);
+        mPlotSampleDotBox(columnCount, D.columns.data(), D.byColumn, SAMPLE_DOTPLOT, store);
+    }
+    if (D.boxplot) {
+        mSetLucidoraGraphId(1004);
+        mPlotSampleDotBox(columnCount, D.columns.data(), D.byColumn, SAMPLE_BOXPLOT, store);
+    }
+    return 0;
+}
