@@ -5,6 +5,7 @@
 #include "command/cdl/cdl_registry.h"
 #include "data/register_data_commands.h"
 #include "dist_session.h"
+#include "graph/graph_request.h"
 #include "stats/basic/simple/register.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -187,6 +188,31 @@ TEST_F(SimpleCommandsTest, TwoSampleSubscriptsMayBeText) {
     EXPECT_EQ(linesWith(lines, "Difference = mu ").at(0), "Difference = mu (high) - mu (low)") << text;
     EXPECT_EQ(linesWith(lines, "high  3     5.400").size(), 1u) << text;
     EXPECT_EQ(linesWith(lines, "low   3     5.767").size(), 1u) << text;
+}
+
+TEST_F(SimpleCommandsTest, GraphRequestsDrawTheUsableColumns) {
+    setColumn(1, kX);
+    setColumn(2, {7}); // one value: no row of results, no graph
+    setColumn(3, {1, 2, 1, 2, 1, 2, 1, 2});
+    struct Case {
+        std::vector<std::string> lines;
+        INT4 drawer;
+        std::size_t graphs;
+    } cases[] = {
+        {{"ONET C1 C2;", "GHIST."}, DRAWER_HISTOGRAM, 1},
+        {{"ZINT 2 C1 C2;", "GHIST."}, DRAWER_HISTOGRAM, 1},
+        {{"TWOS C1 C1;", "GBOXPLOT."}, DRAWER_PLOT, 2},
+        {{"TWOT C1 C3;", "GDOTPLOT."}, DRAWER_PLOT, 1},
+    };
+    for (const Case& c : cases) {
+        mResetGraphRequests();
+        const std::string text = joined(run(c.lines));
+        const std::vector<DrawnGraph>& drawn = mDrawnGraphs();
+        EXPECT_EQ(drawn.size(), c.graphs) << text;
+        for (const DrawnGraph& g : drawn)
+            EXPECT_EQ(g.drawer, c.drawer) << text;
+        EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+    }
 }
 
 TEST_F(SimpleCommandsTest, ProportionsRefuseInconsistentEvents) {

@@ -2,6 +2,8 @@
 
 #include "command/ksx_message.h"
 #include "command/output_section.h"
+#include "stats/basic/histogram_requests.h"
+#include "worksheet/cell_store.h"
 
 namespace simple {
 
@@ -20,12 +22,20 @@ void mNoteGraphsNotAvailable(const std::vector<std::pair<INT4, std::string>>& gr
                                 {names.c_str()});
 }
 
-// The graph types that draw these requests are not part of this build yet: each request files its
-// help topic and says plainly that the graph was not drawn, rather than passing over it in silence.
-void requestGraphs(const GraphRequest& request, const std::vector<INT4>&) {
+// Histograms of the columns are drawn with the interval bar of the command. The dotplot and
+// boxplot with the interval marks are not part of this build yet: their requests file the help
+// topic and say plainly that the graph was not drawn, rather than passing over it in silence.
+void requestGraphs(const GraphRequest& request, const std::vector<INT4>& columns) {
     std::vector<std::pair<INT4, std::string>> graphs;
-    if (request.histogram)
+    if (request.histogram && !columns.empty()) {
+        mSetLucidoraGraphId(request.guideTopic + 1);
+        const INT4 count = static_cast<INT4>(columns.size());
+        const INT4 noBy = 0, noCurve = 0;
+        mRequestHistograms(count, columns.data(), noBy, noCurve, request.histogramKind, request.percent,
+                           request.testValue, request.sigma, request.alternative, g_CellStore);
+    } else if (request.histogram) {
         graphs.emplace_back(request.guideTopic + 1, "GHIST");
+    }
     if (request.dotplot)
         graphs.emplace_back(request.guideTopic + 2, "GDOTPLOT");
     if (request.boxplot)

@@ -4,15 +4,17 @@
 #include "command/command_args.h"
 #include "command/command_help.h"
 #include "command/ksx_message.h"
+#include "command/output_section.h"
 #include "command/statement_state.h"
 #include "command/subcommand_reader.h"
+#include "graph/sample_graphs.h"
 #include "session/output_functions.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "session/output_titles.h"
-#include "stats/basic/simple/graph_requests.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
+#include "worksheet/cell_store.h"
 #include "worksheet/grouping.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -394,12 +396,19 @@ void mExecTwoSample(INT4&) {
         return;
     mPutImportant();
     mComputeTwoSampleT();
-    std::vector<std::pair<INT4, std::string>> graphs;
+    // TWOSAMPLE plots each column; TWOT plots each response by the levels of its subscripts.
+    const auto plot = [](INT4 topic, INT4 kind) {
+        mSetLucidoraGraphId(topic);
+        const bool twot = St.form == TWO_SAMPLE_FORM_TWOT;
+        for (std::size_t p = 0; p + 1 < St.columns.size(); p += 2) {
+            const INT4 by = twot ? St.columns[p + 1] : 0;
+            mPlotSampleDotBox(twot ? 1 : 2, &St.columns[p], by, kind, g_CellStore);
+        }
+    };
     if (St.dotplot)
-        graphs.emplace_back(TOPIC_DOTPLOT, "GDOTPLOT");
+        plot(TOPIC_DOTPLOT, SAMPLE_DOTPLOT);
     if (St.boxplot)
-        graphs.emplace_back(TOPIC_BOXPLOT, "GBOXPLOT");
-    mNoteGraphsNotAvailable(graphs);
+        plot(TOPIC_BOXPLOT, SAMPLE_BOXPLOT);
 }
 
 void mComputeTwoSampleT() {
