@@ -7,6 +7,7 @@
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
 #include "stats/basic/register.h"
+#include "stats/basic/simple/register.h"
 #include "stats/dist/register.h"
 
 void mRegisterAllCommands() {
@@ -18,4 +19,5 @@ void mRegisterAllCommands() {
     mRegisterTypeChangeCommands();
     mRegisterFileCommands();
     mRegisterSortCommands();
+    mRegisterSimpleStatisticsCommands();
 }

@@ -33,6 +33,7 @@
 #include "session/session_link.h"
 #include "session/yield_loop.h"
 #include "stats/basic/describe.h"
+#include "stats/basic/simple/two_sample.h"
 #include "stats/control/test_defaults.h"
 #include "worksheet/brushed_rows.h"
 #include "worksheet/data_window_access.h"
@@ -81,6 +82,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetSortCommandState();
     mResetMessageInserts();
     mResetDataWindowSettings();
+    mResetTwoSampleSettings();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

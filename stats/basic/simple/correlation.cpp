@@ -1,0 +1,154 @@
+#include "stats/basic/simple/correlation.h"
+
+#include "command/cdl/cdl_command.h"
+#include "command/ksx_message.h"
+#include "session/output_functions.h"
+#include "stats/basic/simple/simple_common.h"
+#include "stats/basic/simple/simple_math.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable.h"
+
+#include <algorithm>
+
+using namespace simple;
+
+namespace {
+constexpr UINT4 IDS_PEARSON_OF = 610;    // "Pearson correlation of "
+constexpr UINT4 IDS_AND = 611;           // " and "
+constexpr UINT4 IDS_P_VALUE_IS = 612;    // "P-Value = "
+constexpr UINT4 IDS_CELL_CONTENTS = 613; // "Cell Contents: Pearson correlation"
+constexpr UINT4 IDS_P_VALUE_WORD = 614;  // "P-Value"
+constexpr INT4 TITLE_CORRELATIONS = 29010;
+
+std::size_t at(INT4 i, INT4 j, INT4 k) {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(k) + static_cast<std::size_t>(i);
+}
+} // namespace
+
+void mPrintCorrelations(const std::vector<CmVariable*>& columns, const std::vector<INT4>& counts,
+                        const std::vector<double>& matrix, bool withPValues) {
+    const INT4 k = static_cast<INT4>(columns.size());
+    setTitle(TITLE_CORRELATIONS, columns);
+    mReadyOutput();
+    mPutImportant();
+    if (k == 2) {
+        mPutLine();
+        mPutResourceString(IDS_PEARSON_OF);
+        mPutCString(columnName(*columns[0]));
+        mPutResourceString(IDS_AND);
+        mPutCString(columnName(*columns[1]));
+        mPutCString(" = ");
+        putFixedFree(matrix[at(1, 0, k)], 3);
+        mPutLine();
+        if (withPValues) {
+            mPutResourceString(IDS_P_VALUE_IS);
+            mFPutData(mCorrelationPValue(matrix[at(1, 0, k)], counts[at(1, 0, k)]), 5, 3);
+            mPutLine();
+        }
+        mPutLine();
+        return;
+    }
+    const INT4 perBand = std::max(1, std::min(20, mGetOutputWidth() / 9));
+    INT4 band = 0;
+    for (INT4 first = 0; first < k - 1; first += perBand, ++band) {
+        const INT4 last = std::min(first + perBand, k - 1); // columns first .. last-1
+        mPutPages(k + 3 - perBand * band);
+        mPutLine();
+        mPutSpace(6);
+        for (INT4 j = first; j < last; ++j) {
+            mPutSpace(1);
+            putRight(columnName(*columns[static_cast<std::size_t>(j)]), 8);
+        }
+        mPutLine();
+        for (INT4 i = first + 1; i < k; ++i) {
+            putLeft(columnName(*columns[static_cast<std::size_t>(i)]), 8);
+            for (INT4 j = first; j < std::min(last, i); ++j) {
+                if (j > first)
+                    mPutSpace(2);
+                mFPutData(matrix[at(i, j, k)], 7, 3);
+            }
+            mPutLine();
+            if (withPValues) {
+                mPutSpace(8);
+                for (INT4 j = first; j < std::min(last, i); ++j) {
+                    if (j > first)
+                        mPutSpace(2);
+                    mFPutData(mCorrelationPValue(matrix[at(i, j, k)], counts[at(i, j, k)]), 7, 3);
+                }
+                mPutLine();
+                if (i < k - 1)
+                    mPutLine();
+            }
+        }
+    }
+    mPutLine();
+    mPutResourceString(IDS_CELL_CONTENTS);
+    mPutLine();
+    if (withPValues) {
+        mPutSpace(15);
+        mPutResourceString(IDS_P_VALUE_WORD);
+        mPutLine();
+    }
+    mPutLine();
+}
+
+bool mExecCorrelation(CDLCommandBase* command) {
+    auto* standard = dynamic_cast<CDLKSXCommand*>(command);
+    if (standard == nullptr)
+        return false;
+    bool withPValues = true;
+    for (const CDLKSXCommand* sub : subcommands(*standard))
+        if (commandName(*sub) == "NOPVALUES")
+            withPValues = false;
+    std::vector<CmVariable*> columns;
+    standard->mGetInputColumnsFrom(0, columns);
+    const INT4 k = static_cast<INT4>(columns.size());
+    INT4 rows = 0;
+    bool emptyColumn = false, notEnough = false, noSpread = false;
+    std::vector<double> means(columns.size(), kMissingValue);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (rowCount(*columns[c]) == 0)
+            emptyColumn = true;
+        else if (rows == 0)
+            rows = rowCount(*columns[c]);
+        const SampleSummary s = mSummarize(columnValues(*columns[c]));
+        if (s.n > 0)
+            means[c] = s.mean;
+    }
+    // Each column's values on the rows of the row set (missing where absent).
+    std::vector<std::vector<double>> values(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        for (INT4 r = 1; r <= rows; ++r)
+            if (rowInSet(r))
+                values[c].push_back(r <= rowCount(*columns[c]) && !isMissingCell(*columns[c], r)
+                                        ? columns[c]->cmVarData.mGetNumeric(r, 1)
+                                        : kMissingValue);
+    std::vector<double> matrix(static_cast<std::size_t>(k) * static_cast<std::size_t>(k), kMissingValue);
+    std::vector<INT4> counts(matrix.size(), 0);
+    for (INT4 i = 0; i < k; ++i) {
+        matrix[at(i, i, k)] = 1.0;
+        for (INT4 j = 0; j < i; ++j) {
+            const Correlation c =
+                mCorrelation(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)],
+                             means[static_cast<std::size_t>(i)], means[static_cast<std::size_t>(j)]);
+            if (c.n < 2)
+                notEnough = true;
+            noSpread = noSpread || c.noSpread;
+            matrix[at(i, j, k)] = matrix[at(j, i, k)] = c.r;
+            counts[at(i, j, k)] = counts[at(j, i, k)] = c.n;
+        }
+    }
+    if (!standard->m_vOutputArgs.empty()) {
+        if (CmVariable* out = standard->mGetOutputMatrix(0))
+            out->cmVarData.mSetNumericVector(k, k, matrix, true);
+    } else {
+        mPrintCorrelations(columns, counts, matrix, withPValues);
+    }
+    if (emptyColumn)
+        queueMessage(MSG_NO_DATA, NOTE_MSG);
+    if (notEnough)
+        queueMessage(MSG_NOT_ENOUGH_DATA, NOTE_MSG);
+    if (noSpread)
+        queueMessage(MSG_IDENTICAL_VALUES, NOTE_MSG);
+    return true;
+}

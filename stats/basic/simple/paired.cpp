@@ -1,0 +1,154 @@
+#include "stats/basic/simple/paired.h"
+
+#include "command/cdl/cdl_command.h"
+#include "command/ksx_message.h"
+#include "session/output_functions.h"
+#include "stats/basic/simple/graph_requests.h"
+#include "stats/basic/simple/simple_common.h"
+#include "stats/basic/simple/simple_math.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace simple;
+
+namespace {
+constexpr UINT4 IDS_PAIRED_T_FOR = 1120;  // "Paired T for "
+constexpr UINT4 IDS_PAIRED_HEADER = 1121; // "                  N      Mean     StDev   SE Mean"
+constexpr UINT4 IDS_DIFFERENCE = 1122;    // "Difference"
+constexpr UINT4 IDS_T_VALUE = 1123;       // "): T-Value = "
+constexpr UINT4 IDS_P_VALUE = 1102;       // "  P-Value = "
+constexpr UINT4 IDS_VS = 1105;            // " (vs "
+constexpr UINT4 IDS_FOR_MEAN_DIFF = 623;  // " for mean difference: "
+constexpr UINT4 IDS_T_TEST_OF = 624;      // "T-Test of mean difference = "
+constexpr INT4 TITLE_PAIRED = 29102;
+
+void putRow(const std::string& label, INT4 n, const SampleSummary& s, INT4 decimals) {
+    putLeft(label, 12);
+    mPutSpace(1);
+    mPutInteger(n, 6);
+    mPutSpace(2);
+    mFPutData(s.mean, 8, decimals);
+    mPutSpace(2);
+    mFPutData(s.stdDev, 8, decimals);
+    mPutSpace(2);
+    mFPutData(s.stdDev / std::sqrt(static_cast<double>(n)), 8, decimals);
+    mPutLine();
+}
+} // namespace
+
+bool CmPairedTTest::mReadSubcommands(const CDLKSXCommand& command) {
+    first = command.mGetInputColumn(0);
+    second = command.mGetInputColumn(1);
+    for (const CDLKSXCommand* sub : subcommands(command)) {
+        const std::string name = commandName(*sub);
+        if (name == "CONFIDENCE")
+            confidence = confidenceFraction(subcommandValue(*sub));
+        else if (name == "ALTERNATIVE")
+            alternative = subcommandInt(*sub);
+        else if (name == "TEST")
+            testMean = subcommandValue(*sub);
+        else if (name == "GHIST")
+            histogram = true;
+        else if (name == "GDOTPLOT")
+            dotplot = true;
+        else if (name == "GBOXPLOT")
+            boxplot = true;
+        else
+            definitionError("false");
+    }
+    return first != nullptr && second != nullptr;
+}
+
+bool CmPairedTTest::mCompute() {
+    // The pairs of the rows inside the row set; a row outside the second column is missing.
+    const INT4 rows = rowCount(*first);
+    std::vector<double> x, y;
+    for (INT4 r = 1; r <= rows; ++r) {
+        if (!rowInSet(r))
+            continue;
+        const bool present =
+            !isMissingCell(*first, r) && r <= rowCount(*second) && !isMissingCell(*second, r);
+        x.push_back(present ? first->cmVarData.mGetNumeric(r, 1) : kMissingValue);
+        y.push_back(present ? second->cmVarData.mGetNumeric(r, 1) : kMissingValue);
+    }
+    const PairedT result = mPairedT(x, y, testMean, confidence, alternative);
+    const INT4 n = result.difference.n;
+    if (n < 2) {
+        queueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+        return false;
+    }
+    setTitle(TITLE_PAIRED, {first, second});
+    mReadyOutputWithKind(guideTopic);
+    mPutImportant();
+    mPutResourceString(IDS_PAIRED_T_FOR);
+    mPutCString(columnName(*first));
+    mPutCString(" - ");
+    mPutCString(columnName(*second));
+    mPutLine();
+    mPutLine();
+    mPutResourceString(IDS_PAIRED_HEADER);
+    mPutLine();
+    const double se1 = result.first.stdDev / std::sqrt(static_cast<double>(n));
+    const double se2 = result.second.stdDev / std::sqrt(static_cast<double>(n));
+    const INT4 sampleDecimals = meanTableDecimals(
+        std::max(std::fabs(result.first.mean), std::fabs(result.second.mean)), std::max(se1, se2));
+    putRow(columnName(*first), n, result.first, sampleDecimals);
+    putRow(columnName(*second), n, result.second, sampleDecimals);
+    const INT4 d = meanTableDecimals(std::max(std::fabs(result.difference.mean), std::fabs(testMean)),
+                                     result.standardError);
+    mPutResourceString(IDS_DIFFERENCE);
+    mPutSpace(3);
+    mPutInteger(n, 6);
+    mPutSpace(2);
+    mFPutData(result.difference.mean, 8, d);
+    mPutSpace(2);
+    mFPutData(result.difference.stdDev, 8, d);
+    mPutSpace(2);
+    mFPutData(result.standardError, 8, d);
+    mPutLine();
+    mPutLine();
+
+    putFree(confidence * 100.0);
+    mPutCString("% ");
+    putBoundWord(alternative);
+    mPutResourceString(IDS_FOR_MEAN_DIFF);
+    putIntervalText(result.bounds.lower, result.bounds.upper, d, alternative);
+    mPutLine();
+    mPutResourceString(IDS_T_TEST_OF);
+    putFree(testMean);
+    mPutResourceString(IDS_VS);
+    putComparison(alternative);
+    putFree(testMean);
+    mPutResourceString(IDS_T_VALUE);
+    putFixedFree(result.t, 2);
+    mPutResourceString(IDS_P_VALUE);
+    mFPutData(result.pValue, 5, 3);
+    mPutLine();
+    mPutLine();
+
+    GraphRequest request;
+    request.histogram = histogram;
+    request.dotplot = dotplot;
+    request.boxplot = boxplot;
+    request.guideTopic = guideTopic;
+    request.histogramKind = 2;
+    request.dotplotKind = 1;
+    request.boxplotKind = 2;
+    request.percent = confidence * 100.0;
+    request.testValue = testMean;
+    request.alternative = alternative;
+    requestGraphs(request, {});
+    return true;
+}
+
+bool mExecPairedT(CDLCommandBase* command) {
+    auto* standard = dynamic_cast<CDLKSXCommand*>(command);
+    if (standard == nullptr)
+        return false;
+    CmPairedTTest options;
+    return options.mReadSubcommands(*standard) && options.mCompute();
+}

@@ -1,0 +1,214 @@
+#include "stats/basic/simple/simple_common.h"
+
+#include "base/assert.h"
+#include "base/cmstring.h"
+#include "command/cdl/cdl_command.h"
+#include "command/ksx_message.h"
+#include "data/row_mask.h"
+#include "session/output_functions.h"
+#include "session/output_titles.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace simple {
+
+namespace {
+constexpr UINT4 IDS_NOT_EQUAL = 1104;   // "not = "
+constexpr UINT4 IDS_PERCENT_CI = 1099;  // "% CI"
+constexpr UINT4 IDS_UPPER_BOUND = 1100; // "% Upper Bound"
+constexpr UINT4 IDS_LOWER_BOUND = 1101; // "% Lower Bound"
+constexpr UINT4 IDS_WORD_LOWER = 1108;  // "lower bound"
+constexpr UINT4 IDS_WORD_CI = 1109;     // "CI"
+constexpr UINT4 IDS_WORD_UPPER = 1110;  // "upper bound"
+} // namespace
+
+void queueMessage(INT4 id, INT4 severity) {
+    mQueueMessage(id, severity);
+}
+
+void definitionError(const char* expression) {
+    mAssert(expression, "SimpStatC", __LINE__);
+}
+
+double confidenceFraction(double value) {
+    return value >= 1.0 ? value / 100.0 : value;
+}
+
+std::string commandName(const CDLKSXCommand& command) {
+    return command.mGetName().str();
+}
+
+double subcommandValue(const CDLKSXCommand& subcommand) {
+    return subcommand.mGetInputArgValue(0);
+}
+
+INT4 subcommandInt(const CDLKSXCommand& subcommand) {
+    return subcommand.mGetInputArgInt(0);
+}
+
+std::vector<const CDLKSXCommand*> subcommands(const CDLKSXCommand& command) {
+    std::vector<const CDLKSXCommand*> out;
+    for (const auto& sub : command.mGetSubcommands()) {
+        if (const auto* standard = dynamic_cast<const CDLKSXCommand*>(sub.get()))
+            out.push_back(standard);
+        else
+            definitionError("false");
+    }
+    return out;
+}
+
+bool rowInSet(INT4 row) {
+    return mIsRowInMask(row) != 0;
+}
+
+INT4 rowCount(const CmVariable& column) {
+    return column.cmVarData.mGetRowCt();
+}
+
+bool isMissingCell(const CmVariable& column, INT4 row) {
+    return column.cmVarData.mIsMissing(row, 1);
+}
+
+bool isTextColumn(const CmVariable& column) {
+    return column.cmVarData.mGeteDataType() == TEXT_DATA;
+}
+
+std::vector<double> columnValues(const CmVariable& column) {
+    std::vector<double> values;
+    const INT4 rows = rowCount(column);
+    values.reserve(static_cast<std::size_t>(std::max(rows, 0)));
+    for (INT4 r = 1; r <= rows; ++r)
+        if (rowInSet(r) && !isMissingCell(column, r))
+            values.push_back(column.cmVarData.mGetNumeric(r, 1));
+    return values;
+}
+
+std::vector<INT4> presentRows(const CmVariable& column) {
+    std::vector<INT4> rows;
+    for (INT4 r = 1; r <= rowCount(column); ++r)
+        if (rowInSet(r) && !isMissingCell(column, r))
+            rows.push_back(r);
+    return rows;
+}
+
+std::string columnName(const CmVariable& column) {
+    return mTitleName(column);
+}
+
+void putComparison(INT4 alternative) {
+    if (alternative < 0)
+        mPutCString("< ");
+    else if (alternative > 0)
+        mPutCString("> ");
+    else
+        mPutResourceString(IDS_NOT_EQUAL);
+}
+
+void putIntervalHeader(double percent, INT4 alternative, bool proportion) {
+    if (alternative == 0) {
+        mPutSpace(8);
+        mFPutData(percent, 5, 1);
+        mPutResourceString(IDS_PERCENT_CI);
+        mPutSpace(proportion ? 5 : 4);
+    } else {
+        mPutSpace(1);
+        mFPutData(percent, 5, 1);
+        mPutResourceString(alternative < 0 ? IDS_UPPER_BOUND : IDS_LOWER_BOUND);
+    }
+}
+
+void putInterval(double lower, double upper, INT4 decimals, INT4 alternative, bool proportion) {
+    if (alternative == 0) {
+        mPutCString("  (");
+        mFPutData(lower, 8, decimals);
+        mPutListSeparator();
+        if (proportion)
+            mPutSpace(1);
+        mFPutData(upper, 8, decimals);
+        mPutCString(")");
+    } else {
+        mPutSpace(11);
+        mFPutData(alternative < 0 ? upper : lower, 8, decimals);
+    }
+}
+
+void putBoundWord(INT4 alternative) {
+    mPutResourceString(alternative < 0 ? IDS_WORD_UPPER : alternative > 0 ? IDS_WORD_LOWER : IDS_WORD_CI);
+}
+
+namespace {
+void putBound(double value, INT4 decimals) {
+    if (decimals < 0)
+        putFree(value);
+    else
+        putFixedFree(value, decimals);
+}
+} // namespace
+
+void putIntervalText(double lower, double upper, INT4 decimals, INT4 alternative) {
+    if (alternative == 0) {
+        mPutCString("(");
+        putBound(lower, decimals);
+        mPutListSeparator();
+        mPutSpace(1);
+        putBound(upper, decimals);
+        mPutCString(")");
+    } else {
+        putBound(alternative > 0 ? lower : upper, decimals);
+    }
+}
+
+INT4 decimalsFor(double value, INT4 digits) {
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumber(value, digits, &integerDigits, &decimals);
+    return decimals;
+}
+
+INT4 meanTableDecimals(double value, double standardError) {
+    return std::min({decimalsFor(value, 6), decimalsFor(standardError, 3), 6});
+}
+
+void putFree(double value) {
+    mPutDataUsingGranularity(value, 0, 6);
+}
+
+void putFixedFree(double value, INT4 decimals) {
+    if (!(value < kMissingValue))
+        mPutCString("*");
+    else
+        mFPutData(value, 0, decimals);
+}
+
+void putLeft(const std::string& text, INT4 width) {
+    std::string field = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+    field.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+    mPutCString(field);
+}
+
+void putRight(const std::string& text, INT4 width) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    const std::string cut = text.substr(0, w);
+    mPutCString(std::string(w - cut.size(), ' ') + cut);
+}
+
+void setTitle(INT4 templateId, const std::vector<CmVariable*>& columns, INT4 budget) {
+    const std::vector<const CmVariable*> list(columns.begin(), columns.end());
+    if (budget == 82) {
+        mSetTitleListObject(templateId, list);
+        return;
+    }
+    CmString pattern;
+    pattern.mLoadString(static_cast<int>(templateId));
+    std::string text = pattern.str();
+    std::string names;
+    mFitNameList(list, budget - static_cast<INT4>(text.size()), names);
+    const std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, names);
+    mSetOutputTitle(text.c_str());
+}
+
+} // namespace simple

@@ -1,0 +1,244 @@
+#include "stats/basic/simple/two_proportions.h"
+
+#include "base/cmstring.h"
+#include "command/cdl/cdl_command.h"
+#include "command/ksx_message.h"
+#include "session/output_functions.h"
+#include "stats/basic/simple/one_proportion.h"
+#include "stats/basic/simple/simple_common.h"
+#include "stats/basic/simple/simple_math.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/grouping.h"
+#include "worksheet/variable.h"
+
+#include <cmath>
+#include <cstdio>
+
+using namespace simple;
+
+namespace {
+constexpr INT4 IDS_POOLED_NOTE_1 =
+    606; // "* NOTE * The pooled estimate of p cannot be used in the denominator"
+constexpr INT4 IDS_POOLED_NOTE_2 = 607; // "       * of the test when the hypothesized difference is not 0."
+constexpr INT4 IDS_SMALL_SAMPLE_NOTE =
+    608; // "* NOTE * The normal approximation may be inaccurate for small samples."
+constexpr INT4 IDS_MIXED_TYPES = 609;     // "Columns must contain the same type of data."
+constexpr UINT4 IDS_P_VALUE = 1102;       // "  P-Value = "
+constexpr UINT4 IDS_Z_IS = 1103;          // "  Z = "
+constexpr UINT4 IDS_VS = 1105;            // " (vs "
+constexpr UINT4 IDS_TEST_FOR = 1106;      // "Test for "
+constexpr UINT4 IDS_FOR = 1107;           // " for "
+constexpr UINT4 IDS_ESTIMATE_FOR = 1111;  // "Estimate for "
+constexpr UINT4 IDS_X_N_HEADER = 1112;    // "X      N  Sample p"
+constexpr UINT4 IDS_SUCCESS = 1113;       // "Success = "
+constexpr INT4 IDS_MORE_THAN_TWO = 1114;  // "Column contains more than two distinct values."
+constexpr INT4 IDS_TWO_SUBSCRIPTS = 1115; // "There must be exactly two distinct subscripts."
+constexpr UINT4 IDS_VARIABLE = 1116;      // "Variable"
+constexpr UINT4 IDS_SAMPLE = 1117;        // "Sample"
+constexpr INT4 TITLE_RAW = 29104, TITLE_SUMMARIZED = 29118;
+
+void errorLine(INT4 id) {
+    CmString text;
+    text.mLoadString(id);
+    mPutErrMsg(text.str().c_str());
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    const std::size_t last = s.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+}
+
+// The value with that index as its column shows it.
+std::string shownValue(CmGroupColumn& distinct, INT4 index) {
+    if (distinct.mGetDataType() == TEXT_DATA)
+        return distinct.mGetTextValue(index).str().substr(0, 80);
+    return trimmed(distinct.mGetColumn()->mFormatValue(distinct.mGetNumericValue(index))).substr(0, 80);
+}
+
+// The width of a number printed with 2 decimals in free width.
+INT4 fixedWidth(double value) {
+    if (!(value < kMissingValue))
+        return 1;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return static_cast<INT4>(std::string(buffer).size());
+}
+} // namespace
+
+bool CmTestTwoProportions::mReadArguments(const CDLKSXCommand& command) {
+    for (const CDLKSXCommand* sub : subcommands(command)) {
+        const std::string name = commandName(*sub);
+        if (name == "CONFIDENCE")
+            confidence = confidenceFraction(subcommandValue(*sub));
+        else if (name == "ALTERNATIVE")
+            alternative = subcommandInt(*sub);
+        else if (name == "TEST")
+            testDifference = subcommandValue(*sub);
+        else if (name == "STACKED")
+            stacked = true;
+        else if (name == "POOLED")
+            pooled = true;
+        else if (name == "REVERSE")
+            eventIsHigher = false;
+        else
+            definitionError("false");
+    }
+    const CmVariable* first = command.mGetInputVariable(0);
+    if (first == nullptr || first->cmVarId.mGeteVariable() != COLUMN_VARIABLE) {
+        summarized = true;
+        trials = {command.mGetInputArgInt(0), command.mGetInputArgInt(2)};
+        successes = {command.mGetInputArgInt(1), command.mGetInputArgInt(3)};
+        return mCheckCounts(trials[0], successes[0]) && mCheckCounts(trials[1], successes[1]);
+    }
+    rawData = true;
+    columns = {command.mGetInputColumn(0), command.mGetInputColumn(1)};
+    for (CmVariable* column : columns) {
+        if (presentRows(*column).empty()) {
+            queueMessage(MSG_ALL_MISSING, ERROR_MSG);
+            return false;
+        }
+    }
+    if (!stacked && columns[0]->cmVarData.mGeteDataType() != columns[1]->cmVarData.mGeteDataType()) {
+        errorLine(IDS_MIXED_TYPES);
+        return false;
+    }
+    if (stacked && rowCount(*columns[0]) != rowCount(*columns[1])) {
+        queueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return false;
+    }
+    return true;
+}
+
+bool CmTestTwoProportions::countStacked(std::string& event, std::string labels[2]) {
+    CmVariable& response = *columns[0];
+    CmVariable& subscripts = *columns[1];
+    std::vector<INT4> rows;
+    for (INT4 r = 1; r <= rowCount(response); ++r)
+        if (rowInSet(r) && !isMissingCell(response, r) && !isMissingCell(subscripts, r))
+            rows.push_back(r);
+    CmGroupColumn responseValues, subscriptValues;
+    responseValues.mLoadValues(&response, rows, false);
+    subscriptValues.mLoadValues(&subscripts, rows, false);
+    if (subscriptValues.mGetValueCt() != 2) {
+        errorLine(IDS_TWO_SUBSCRIPTS);
+        return false;
+    }
+    const INT4 values = responseValues.mGetValueCt();
+    if (values < 1 || values > 2) {
+        errorLine(IDS_MORE_THAN_TWO);
+        return false;
+    }
+    const INT4 eventIndex = values == 1 ? 0 : (eventIsHigher ? 1 : 0);
+    event = shownValue(responseValues, eventIndex);
+    trials.assign(2, 0);
+    successes.assign(2, 0);
+    for (INT4 r : rows) {
+        const INT4 s = subscriptValues.mGetValueIndex(r);
+        if (s != 0 && s != 1)
+            continue;
+        ++trials[static_cast<std::size_t>(s)];
+        if (responseValues.mGetValueIndex(r) == eventIndex)
+            ++successes[static_cast<std::size_t>(s)];
+    }
+    for (INT4 s = 0; s < 2; ++s)
+        labels[s] = shownValue(subscriptValues, s).substr(0, 12);
+    return true;
+}
+
+bool CmTestTwoProportions::mCompute() {
+    std::string event;
+    std::string labels[2] = {"1", "2"};
+    if (rawData && stacked) {
+        if (!countStacked(event, labels))
+            return false;
+    } else if (rawData) {
+        if (!mCountEvents(columns, eventIsHigher, event, successes, trials))
+            return false;
+        labels[0] = columnName(*columns[0]).substr(0, 12);
+        labels[1] = columnName(*columns[1]).substr(0, 12);
+    }
+    const TwoProportions r = mTwoProportions(successes[0], trials[0], successes[1], trials[1], testDifference,
+                                             pooled, confidence, alternative);
+    if (rawData)
+        setTitle(TITLE_RAW, columns, 80);
+    else
+        setTitle(TITLE_SUMMARIZED, {}, 80);
+    mReadyOutputWithKind(guideTopic);
+    mPutImportant();
+    if (rawData) {
+        mPutResourceString(IDS_SUCCESS);
+        mPutCString(event);
+        mPutLine();
+        mPutLine();
+    }
+    const INT4 labelWidth = rawData ? 12 : 6;
+    if (rawData && stacked) {
+        putLeft(columnName(*columns[1]), 18);
+    } else {
+        CmString word;
+        word.mLoadString(static_cast<int>(rawData ? IDS_VARIABLE : IDS_SAMPLE));
+        putLeft(word.str(), labelWidth + 6);
+    }
+    mPutResourceString(IDS_X_N_HEADER);
+    mPutLine();
+    for (INT4 i = 0; i < 2; ++i) {
+        putLeft(labels[i], labelWidth);
+        mPutSpace(1);
+        mPutInteger(successes[static_cast<std::size_t>(i)], 6);
+        mPutSpace(1);
+        mPutInteger(trials[static_cast<std::size_t>(i)], 6);
+        mPutSpace(2);
+        mFPutData(i == 0 ? r.p1 : r.p2, 8, 6);
+        mPutLine();
+    }
+    mPutLine();
+    const std::string difference = "p(" + labels[0] + ") - p(" + labels[1] + ")";
+    mPutResourceString(IDS_ESTIMATE_FOR);
+    mPutCString(difference + ":  ");
+    putFree(r.difference);
+    mPutLine();
+    putFree(confidence * 100.0);
+    mPutCString("% ");
+    putBoundWord(alternative);
+    mPutResourceString(IDS_FOR);
+    mPutCString(difference + ":  ");
+    putIntervalText(r.bounds.lower, r.bounds.upper, -1, alternative);
+    mPutLine();
+    mPutResourceString(IDS_TEST_FOR);
+    mPutCString(difference + " = ");
+    putFree(testDifference);
+    mPutResourceString(IDS_VS);
+    putComparison(alternative);
+    putFree(testDifference);
+    mPutCString("):");
+    if (!mLineCheck(fixedWidth(r.z) + 23))
+        mPutLine();
+    mPutResourceString(IDS_Z_IS);
+    putFixedFree(r.z, 2);
+    mPutResourceString(IDS_P_VALUE);
+    mFPutData(r.pValue, 5, 3);
+    mPutLine();
+    mPutLine();
+    if (mIsSmallSample(trials[0], r.p1) || mIsSmallSample(trials[1], r.p2)) {
+        mPutResourceString(IDS_SMALL_SAMPLE_NOTE);
+        mPutLine();
+        mPutLine();
+    }
+    if (r.pooledRefused) {
+        mPutResourceString(IDS_POOLED_NOTE_1);
+        mPutLine();
+        mPutResourceString(IDS_POOLED_NOTE_2);
+        mPutLine();
+        mPutLine();
+    }
+    return true;
+}
+
+bool mExecTwoProportions(CDLCommandBase* command) {
+    auto* standard = dynamic_cast<CDLKSXCommand*>(command);
+    if (standard == nullptr)
+        return false;
+    CmTestTwoProportions options;
+    return options.mReadArguments(*standard) && options.mCompute();
+}
