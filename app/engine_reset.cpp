@@ -22,6 +22,8 @@
 #include "session/session_link.h"
 #include "session/yield_loop.h"
 #include "stats/control/test_defaults.h"
+#include "stats/regression/regress_state.h"
+#include "stats/regression/residual_plots.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable_store_calls.h"
@@ -54,6 +56,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetModelTerms();
     mResetDistCommandState();
     mResetCombinationEnumerator();
+    mResetRegressState();
+    mClearResidualGraphRequests();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};
