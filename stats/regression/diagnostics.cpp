@@ -57,6 +57,72 @@ double leverageThreshold() {
     return F.p < F.nused ? std::min(3.0 * F.p / F.nused, 0.99) : 0.0;
 }
 
+// The factor with each column divided by its diagonal element, and the reciprocal diagonal, so
+// that a leverage needs no division: u_j = x_j / R(j,j) - sum of R(k,j)/R(j,j) u_k.
+struct ScaledFactor {
+    std::vector<double> S, dinv;
+};
+
+ScaledFactor scaledFactor() {
+    ScaledFactor f;
+    f.S = F.R;
+    f.dinv.assign(static_cast<std::size_t>(F.p), 0.0);
+    for (INT4 j = 0; j < F.p; ++j) {
+        const double d = 1.0 / F.R[mPackedIndex(j, j)];
+        f.dinv[j] = d;
+        for (INT4 k = 0; k < j; ++k)
+            f.S[mPackedIndex(k, j)] *= d;
+    }
+    return f;
+}
+
+// The leverages x'(R'R)^-1 x of every row (missing where the row mask excludes it or a predictor
+// is missing), computed over blocks of rows so that the inner loops run over contiguous values.
+std::vector<double> rowLeverages() {
+    constexpr INT4 kBlock = 64;
+    const INT4 n = F.n, p = F.p, cons = F.cons;
+    const ScaledFactor f = scaledFactor();
+    std::vector<double> h(static_cast<std::size_t>(n), M);
+    std::vector<double> U(static_cast<std::size_t>(p) * kBlock), sum(kBlock);
+    std::vector<INT4> rows(kBlock);
+    for (INT4 first = 1; first <= n; first += kBlock) {
+        INT4 m = 0;
+        for (INT4 row = first; row < first + kBlock && row <= n; ++row) {
+            if (F.inMask[row - 1] == 0)
+                continue;
+            bool missing = false;
+            for (INT4 i = 0; i < St.K; ++i) {
+                const double v = g_CellStore.real(F.xOffsets[i] + row);
+                missing = missing || isMissing(v);
+                U[static_cast<std::size_t>(cons + i) * kBlock + m] = v;
+            }
+            if (missing)
+                continue;
+            if (cons == 1)
+                U[m] = 1.0;
+            rows[m++] = row;
+        }
+        std::fill(sum.begin(), sum.begin() + m, 0.0);
+        for (INT4 j = 0; j < p; ++j) {
+            double* uj = &U[static_cast<std::size_t>(j) * kBlock];
+            const double dj = f.dinv[j];
+            for (INT4 i = 0; i < m; ++i)
+                uj[i] *= dj;
+            for (INT4 k = 0; k < j; ++k) {
+                const double s = f.S[mPackedIndex(k, j)];
+                const double* uk = &U[static_cast<std::size_t>(k) * kBlock];
+                for (INT4 i = 0; i < m; ++i)
+                    uj[i] -= s * uk[i];
+            }
+            for (INT4 i = 0; i < m; ++i)
+                sum[i] += uj[i] * uj[i];
+        }
+        for (INT4 i = 0; i < m; ++i)
+            h[static_cast<std::size_t>(rows[i] - 1)] = sum[i] > 0.0 ? sum[i] : 0.0;
+    }
+    return h;
+}
+
 void computeRows() {
     RowResults& out = g_rows;
     out = RowResults{};
@@ -79,7 +145,8 @@ void computeRows() {
     want(St.cook, out.cook);
     want(St.dfits, out.dfits);
     const bool influence = St.hi != 0 || St.dfits != 0 || St.tres != 0 || St.cook != 0;
-    std::vector<double> x(static_cast<std::size_t>(p)), u(x.size());
+    std::vector<double> x(static_cast<std::size_t>(p));
+    const std::vector<double> leverages = lev ? rowLeverages() : std::vector<double>{};
     double press = 0.0, previous = M;
     for (INT4 row = 1; row <= n; ++row) {
         const std::size_t at = static_cast<std::size_t>(row - 1);
@@ -103,7 +170,7 @@ void computeRows() {
         double h0 = M, seFit = M, r = M;
         bool inDw = true;
         if (lev) {
-            h0 = mLeverageOfRow(p, F.R.data(), x.data(), u.data());
+            h0 = leverages[at];
             if (isMissing(w) || w < 0.0) {
                 h0 = M;
                 inDw = false;

@@ -110,6 +110,54 @@ void columnMeanSd(INT4 offset, double& mean, double& sd) {
     sd = count > 1 ? std::sqrt(ss / (count - 1)) : 0.0;
 }
 
+// Rows of the fit are gathered in blocks and folded into the factor by Householder reflections:
+// the same orthogonal reduction as rotating them in one at a time, with one square root per
+// column and block instead of one per column and row, and inner loops over contiguous values.
+constexpr INT4 kBlockRows = 64;
+
+// The dot product of two blocks of `rows` values, in four running sums.
+double blockDot(const double* a, const double* b, INT4 rows) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    INT4 i = 0;
+    for (; i + 4 <= rows; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < rows; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+// Folds the block W (q columns of `rows` values, column j at j * kBlockRows) into the packed
+// upper-triangular A of order q.
+void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
+    for (INT4 j = 0; j < q; ++j) {
+        double* wj = W + static_cast<std::size_t>(j) * kBlockRows;
+        const double sigma = blockDot(wj, wj, rows);
+        if (sigma == 0.0)
+            continue;
+        double& ajj = A[mPackedIndex(j, j)];
+        const double alpha = ajj;
+        const double norm = std::sqrt(alpha * alpha + sigma);
+        const double beta = alpha > 0.0 ? -norm : norm;
+        const double tau = (beta - alpha) / beta;
+        const double scale = 1.0 / (alpha - beta);
+        for (INT4 i = 0; i < rows; ++i)
+            wj[i] *= scale;
+        for (INT4 k = j + 1; k < q; ++k) {
+            double* wk = W + static_cast<std::size_t>(k) * kBlockRows;
+            double& ajk = A[mPackedIndex(j, k)];
+            const double t = tau * (ajk + blockDot(wj, wk, rows));
+            ajk -= t;
+            for (INT4 i = 0; i < rows; ++i)
+                wk[i] -= t * wj[i];
+        }
+        ajj = beta;
+    }
+}
+
 bool accumulateRegressRows() {
     const INT4 p = F.p, K = St.K, cons = F.cons;
     F.yOffset = mGetVarOffsetByRef(3, St.response);
@@ -130,11 +178,13 @@ bool accumulateRegressRows() {
             F.scale[i] = std::sqrt(sd * sd + mean * mean);
         }
     }
-    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
-    F.z.assign(static_cast<std::size_t>(p), 0.0);
-    F.r = 0.0;
+    // the factor of [X y]: R, then z in column p and the residual root at (p, p)
+    const INT4 q = p + 1;
+    std::vector<double> A(static_cast<std::size_t>(q) * (q + 1) / 2, 0.0);
+    std::vector<double> W(static_cast<std::size_t>(q) * kBlockRows);
+    INT4 inBlock = 0;
     F.nused = F.nskip = 0;
-    std::vector<double> x(static_cast<std::size_t>(p)), c(x.size()), s(x.size());
+    std::vector<double> x(static_cast<std::size_t>(p));
     for (INT4 row = 1; row <= F.n; ++row) {
         double y = g_CellStore.real(F.yOffset + row);
         bool skip = F.inMask[row - 1] == 0 || isMissing(y);
@@ -167,11 +217,28 @@ bool accumulateRegressRows() {
             continue;
         }
         ++F.nused;
-        if (!mRotateRowIntoFactor(p, x.data(), y, F.R.data(), F.z.data(), F.r, c.data(), s.data())) {
-            mPutInternalError("REGRESS ", "119700");
-            return false;
+        for (INT4 j = 0; j < p; ++j)
+            W[static_cast<std::size_t>(j) * kBlockRows + inBlock] = x[j];
+        W[static_cast<std::size_t>(p) * kBlockRows + inBlock] = y;
+        if (++inBlock == kBlockRows) {
+            foldBlock(A.data(), q, W.data(), inBlock);
+            inBlock = 0;
         }
     }
+    foldBlock(A.data(), q, W.data(), inBlock);
+    // rows with a negative diagonal change sign, as a rotation would have left them
+    for (INT4 j = 0; j < p; ++j)
+        if (A[mPackedIndex(j, j)] < 0.0)
+            for (INT4 k = j; k < q; ++k)
+                A[mPackedIndex(j, k)] = -A[mPackedIndex(j, k)];
+    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    F.z.assign(static_cast<std::size_t>(p), 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        for (INT4 i = 0; i <= j; ++i)
+            Rij(i, j) = A[mPackedIndex(i, j)];
+        F.z[j] = A[mPackedIndex(j, p)];
+    }
+    F.r = std::fabs(A[mPackedIndex(p, p)]);
     if (F.nused + F.nskip != F.n) {
         mPutInternalError("REGRESS ", "107400");
         return false;
@@ -361,9 +428,18 @@ double refinementStep() {
     return largest;
 }
 
+// Refines b when the design is ill-conditioned: when some predictor's sum of squares times the
+// diagonal of (R'R)^-1 (its variance inflation, centred with the constant term) passes 1e4, the
+// rounding of the factor may cost digits; otherwise b is already accurate to about 12 digits.
 void refineCoefficients() {
-    for (INT4 step = 0; step < 3 && refinementStep() > 1e-14; ++step) {
-    }
+    double inflation = 0.0;
+    for (INT4 j = F.cons; j < F.p; ++j)
+        inflation = std::max(inflation, F.ss[j] * F.d[j]);
+    if (inflation <= 1e4)
+        return;
+    for (INT4 step = 0; step < 3; ++step)
+        if (refinementStep() <= 1e-14)
+            break;
 }
 
 void solveRegressCoefficients() {
