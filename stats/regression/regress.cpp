@@ -300,8 +300,10 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
             readPredictValues();
             return false;
         }
-        if (!readPredictValues())
+        if (!readPredictValues()) {
+            mFlushMessagesKeepState(); // the reason, before the subcommand is ignored
             mIgnoreSubcommand(0, ended, last);
+        }
         break;
     default:
         readPredictOption(keyword, ended, last);

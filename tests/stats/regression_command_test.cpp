@@ -59,6 +59,7 @@ const ErrorCase kRegressErrors[] = {
     {"REGRESS C1 2 C2 C2", "Column repeated"},
     {"REGRESS C1 1 C2;\nPREDICT 1 2.", "is an illegal number of arguments."},
     {"REGRESS C1 1 C2;\nPREDICT 3;\nCONF 100.", "Specify a confidence level < 100."},
+    {"REGRESS C1 1 C2;\nPREDICT C30.", "No data in column."},
     {"REGRESS C1 1 C2;\nWEIGHTS C6.", "Negative weight in row 2"},
 };
 
