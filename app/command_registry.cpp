@@ -9,6 +9,7 @@
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
 #include "stats/dist/register.h"
+#include "stats/regression/regress.h"
 
 void mRegisterAllCommands() {
     mRegisterCDLCommandRoutines();
@@ -20,4 +21,5 @@ void mRegisterAllCommands() {
     mRegisterFileCommands();
     mRegisterSortCommands();
     mRegisterSimpleStatisticsCommands();
+    mRegisterRegressionCommands();
 }

@@ -35,6 +35,8 @@
 #include "stats/basic/describe.h"
 #include "stats/basic/simple/two_sample.h"
 #include "stats/control/test_defaults.h"
+#include "stats/regression/regress_state.h"
+#include "stats/regression/residual_plots.h"
 #include "worksheet/brushed_rows.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/engine_constants.h"
@@ -83,6 +85,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetMessageInserts();
     mResetDataWindowSettings();
     mResetTwoSampleSettings();
+    mResetRegressState();
+    mClearResidualGraphRequests();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

@@ -1,0 +1,648 @@
+// BREG: the reader, the cross products about the means of the complete rows, the sweeps of the
+// included predictors, the Gray-code walk over the subsets of the free predictors that keeps the
+// best models of each size, and the report.
+#include "stats/regression/best_subsets.h"
+
+#include "command/argument_values.h"
+#include "command/command_args.h"
+#include "command/command_help.h"
+#include "command/engine_support.h"
+#include "command/ksx_message.h"
+#include "command/session_control.h"
+#include "command/session_loop.h"
+#include "command/statement_state.h"
+#include "command/subcommand_reader.h"
+#include "data/row_mask.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "session/output_titles.h"
+#include "session/yield_loop.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kMsgIllegalArgument = 2;
+constexpr INT4 kMsgNoData = 3;
+constexpr INT4 kMsgIllegalCount = 4;
+constexpr INT4 kMsgTooFew = 8;
+constexpr INT4 kMsgNotColumn = 11;
+constexpr INT4 kMsgUnequalLengths = 14;
+constexpr INT4 kMsgIdentical = 19;
+constexpr INT4 kMsgRepeated = 23;
+constexpr INT4 kMsgImpossible = 24;
+constexpr INT4 kMsgAllMissing = 89;
+constexpr INT4 kMaxPredictors = 100;
+constexpr INT4 kMaxFree = 31;
+constexpr INT4 kMaxBest = 5;
+constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kTitleBestSubsets = 29006;
+constexpr double M = kMissingValue;
+
+constexpr char kWords[] = "INCLBESTNVARNOCONOWACONS";
+constexpr INT4 kCodes[] = {1920, 1116, 1216, 0, 0, 0};
+constexpr INT4 kWordCount = 6;
+
+struct BestSubsets {
+    INT4 response = 0;
+    std::vector<INT4> predictors;
+    std::vector<bool> included;
+    INT4 numberIncluded = 0;
+    INT4 best = 2;
+    INT4 nvarMin = 1, nvarMax = 1;
+    bool constant = true;
+    bool warnings = true;
+    bool abort = false;
+    // computation
+    INT4 K = 0, F = 0, N = 0, c = 0, nUsed = 0, missing = 0;
+    std::vector<double> a; // N' x N' working matrix, row-major with stride N
+    std::vector<double> start;
+    std::vector<INT4> working; // free predictors in order, then the response
+    double SST = 0.0, rssFull = M;
+    std::vector<double> bestRss;
+    std::vector<UINT4> bestCode;
+};
+
+BestSubsets B;
+
+bool atTerminal() {
+    const OutputState& o = g_OutputState;
+    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
+}
+
+bool isMissing(double v) {
+    return v >= kMissingValue;
+}
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+// ---- reader ----
+
+bool readMainLine() {
+    const INT4 count = g_StatementState.iArgCount;
+    if (count < 2) {
+        mQueueMessage(kMsgTooFew, ERROR_GRADE_MSG);
+        return false;
+    }
+    if (mGetArgKind(1) != ARG_COLUMN) {
+        mQueueMessage(kMsgNotColumn, ERROR_GRADE_MSG);
+        return false;
+    }
+    const bool given = mGetArgKind(2) == ARG_NUMBER || mGetArgKind(2) == ARG_CONSTANT;
+    const INT4 k = count - 1 - (given ? 1 : 0);
+    if (k < 1) {
+        mQueueMessage(kMsgTooFew, ERROR_GRADE_MSG);
+        return false;
+    }
+    if (k > kMaxPredictors) {
+        mQueueMessage(kMsgIllegalCount, ERROR_GRADE_MSG);
+        return false;
+    }
+    if (given) {
+        const INT4 before = mGetErrorCount();
+        const INT4 stated = mGetArgInteger(2);
+        if (mGetErrorCount() > before)
+            return false;
+        if (stated != k) {
+            mQueueMessage(kMsgIllegalArgument, ERROR_GRADE_MSG);
+            return false;
+        }
+    }
+    B.response = mGetArgId(1);
+    for (INT4 j = count - k + 1; j <= count; ++j) {
+        if (mGetArgKind(j) != ARG_COLUMN) {
+            mQueueMessage(kMsgNotColumn, ERROR_GRADE_MSG);
+            return false;
+        }
+        const INT4 column = mGetArgId(j);
+        if (column == B.response || std::find(B.predictors.begin(), B.predictors.end(), column) != B.predictors.end()) {
+            mQueueMessage(kMsgRepeated, ERROR_GRADE_MSG);
+            return false;
+        }
+        B.predictors.push_back(column);
+    }
+    B.K = k;
+    B.included.assign(static_cast<std::size_t>(k), false);
+    B.nvarMax = k;
+    return true;
+}
+
+// One keyword line; false after a subcommand error.
+bool applyKeyword(INT4 keyword) {
+    switch (keyword) {
+    case 1: { // INCL
+        std::fill(B.included.begin(), B.included.end(), false);
+        B.numberIncluded = 0;
+        for (INT4 j = 1; j <= g_StatementState.iArgCount; ++j) {
+            const auto at = std::find(B.predictors.begin(), B.predictors.end(), mGetArgId(j));
+            const char* error = nullptr;
+            if (at == B.predictors.end())
+                error = "* ERROR * Column not a PREDICTOR.";
+            else if (B.included[at - B.predictors.begin()])
+                error = "* ERROR * PREDICTOR column repeated.";
+            if (error != nullptr) {
+                forcedLine(error);
+                std::fill(B.included.begin(), B.included.end(), false);
+                B.numberIncluded = 0;
+                return false;
+            }
+            B.included[at - B.predictors.begin()] = true;
+            ++B.numberIncluded;
+        }
+        return true;
+    }
+    case 2: { // BEST
+        const INT4 best = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        if (best > kMaxBest) {
+            forcedLine("* ERROR * 5 is the maximum number of equations.");
+            B.best = 2;
+            return false;
+        }
+        B.best = best;
+        return true;
+    }
+    case 3: { // NVAR
+        const INT4 low = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        const INT4 high = g_StatementState.iArgCount >= 2 ? static_cast<INT4>(std::lround(mGetArgNumber(2))) : low;
+        const char* error = nullptr;
+        if (high < low)
+            error = "* ERROR * Minimum number of predictors > Maximum number of predictors";
+        else if (high > B.K)
+            error = "* ERROR * Maximum number of variables > Total number of predictors";
+        if (error != nullptr) {
+            forcedLine(error);
+            B.nvarMin = 1;
+            B.nvarMax = B.K;
+            return false;
+        }
+        B.nvarMin = low;
+        B.nvarMax = high;
+        return true;
+    }
+    case 4: B.constant = false; return true;
+    case 5: B.warnings = false; return true;
+    default: B.constant = true; return true;
+    }
+}
+
+void readSubcommands() {
+    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
+        if (keyword == SUBC_ABORT) {
+            B.abort = true;
+            return;
+        }
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            if (mIsSubcommandListEnded() != 0)
+                return;
+            continue;
+        }
+        if (keyword == SUBC_END)
+            return;
+        if (ended != 0 || keyword == SUBC_IGNORED) {
+            // a STOP typed in place of a subcommand (the session is closing) ends the command
+            if (!atTerminal() || last != 0 || std::memcmp(g_StatementState.szCommandWord, "STOP", 4) == 0) {
+                B.abort = true;
+                return;
+            }
+            continue;
+        }
+        if (!applyKeyword(keyword - SUBC_FIRST_KEYWORD + 1)) {
+            errorLine("Subcommand in error.");
+            if (!atTerminal()) {
+                if (last == 0)
+                    errorLine("Remaining subcommands ignored.");
+                B.abort = true;
+                return;
+            }
+            mClearMessages();
+            continue;
+        }
+        if (last != 0)
+            return;
+    }
+}
+
+// ---- computation ----
+
+double& at(INT4 i, INT4 j) {
+    return B.a[static_cast<std::size_t>(i) * B.N + j];
+}
+
+// The sweep of pivot k on the leading `dim` rows and columns; false for a vanishing pivot.
+bool sweepPivot(INT4 k, INT4 dim) {
+    const double p = at(k, k);
+    if (std::fabs(p) < 1e-30) {
+        errorLine("Diagonal element of covariance matrix ");
+        errorLine("too small. Division by zero.");
+        mQueueMessage(kMsgImpossible, ERROR_MSG);
+        return false;
+    }
+    for (INT4 j = 0; j < dim; ++j)
+        at(k, j) /= p;
+    for (INT4 i = 0; i < dim; ++i) {
+        if (i == k)
+            continue;
+        const double f = at(i, k);
+        if (f == 0.0)
+            continue;
+        double* row = &at(i, 0);
+        const double* pivot = &at(k, 0);
+        for (INT4 j = 0; j < dim; ++j)
+            row[j] -= f * pivot[j];
+        row[k] = -f / p;
+    }
+    at(k, k) = 1.0 / p;
+    return true;
+}
+
+bool setUp() {
+    B.F = B.K - B.numberIncluded;
+    if (B.F > kMaxFree) {
+        errorLine("The maximum number of free variables is 31.");
+        return false;
+    }
+    if (B.warnings && mIsInteractive() != 0 && B.F >= 15) {
+        const INT4 yes = mConfirmLongCalculation();
+        mSetEngineSwitch(0);
+        if (yes == 0) {
+            mQueueMessage(0, ERROR_MSG);
+            forcedLine(" * NOTE * Command canceled.  To reduce the number of free variables");
+            forcedLine(B.numberIncluded == 0 ? "          use the INCLUDE subcommand."
+                                              : "          use fewer variables, or INCLUDE more.");
+            return false;
+        }
+    }
+    if (B.F < 1) {
+        errorLine("No variables free to enter the equation.");
+        return false;
+    }
+    if (B.F < B.nvarMin) {
+        errorLine("Minimum number of variables > number of");
+        errorLine(" free variables.");
+        errorLine("Use fewer variables or INCLUDE less.");
+        return false;
+    }
+    return true;
+}
+
+void tooFewRows() {
+    mLinePutText("* ERROR * Total number of regression ");
+    mLinePutText("coefficients >= number of observations");
+    mLineEnd();
+    mQueueMessage(0, ERROR_MSG);
+}
+
+bool crossProducts() {
+    const INT4 K = B.K, N = K + 1;
+    B.N = N;
+    B.c = K + (B.constant ? 1 : 0);
+    const INT4 n = mGetRCRowCtByRef(3, B.response);
+    std::vector<INT4> columns = B.predictors;
+    columns.push_back(B.response);
+    auto checkColumn = [n](INT4 column, bool response) {
+        const INT4 rows = mGetRCRowCtByRef(3, column);
+        if (rows == 0) {
+            mQueueMessage(kMsgNoData, ERROR_MSG);
+            return false;
+        }
+        const INT4 at = mGetVarOffsetByRef(3, column);
+        bool any = false;
+        for (INT4 r = 1; r <= rows && !any; ++r)
+            any = !isMissing(g_CellStore.real(at + r));
+        if (!any) {
+            mQueueMessage(kMsgAllMissing, ERROR_MSG);
+            return false;
+        }
+        if (!response && rows != n) {
+            mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+            return false;
+        }
+        return true;
+    };
+    if (!checkColumn(B.response, true))
+        return false;
+    if (n <= B.c) {
+        tooFewRows();
+        return false;
+    }
+    for (INT4 column : B.predictors)
+        if (!checkColumn(column, false))
+            return false;
+    std::vector<INT4> offsets(static_cast<std::size_t>(N));
+    std::vector<double> mean(static_cast<std::size_t>(N), 0.0), sum(mean.size(), 0.0);
+    for (INT4 j = 0; j < N; ++j) {
+        offsets[j] = mGetVarOffsetByRef(3, columns[j]);
+        INT4 count = 0;
+        double s = 0.0;
+        for (INT4 r = 1; r <= n; ++r) {
+            const double v = g_CellStore.real(offsets[j] + r);
+            if (mIsRowInMask(r) != 0 && !isMissing(v)) {
+                ++count;
+                s += v;
+            }
+        }
+        if (count <= B.c) {
+            tooFewRows();
+            return false;
+        }
+        mean[j] = B.constant ? s / count : 0.0;
+    }
+    B.a.assign(static_cast<std::size_t>(N) * N, 0.0);
+    std::vector<double> d(static_cast<std::size_t>(N));
+    B.nUsed = 0;
+    for (INT4 r = 1; r <= n; ++r) {
+        if (mIsRowInMask(r) == 0)
+            continue;
+        bool complete = true;
+        for (INT4 j = 0; j < N && complete; ++j) {
+            const double v = g_CellStore.real(offsets[j] + r);
+            complete = !isMissing(v);
+            d[j] = v - mean[j];
+        }
+        if (!complete)
+            continue;
+        ++B.nUsed;
+        for (INT4 j = 0; j < N; ++j) {
+            sum[j] += d[j];
+            for (INT4 k = j; k < N; ++k)
+                at(j, k) += d[j] * d[k];
+        }
+    }
+    if (B.nUsed <= B.c) {
+        tooFewRows();
+        return false;
+    }
+    B.missing = n - B.nUsed;
+    for (INT4 j = 0; j < N; ++j)
+        for (INT4 k = j; k < N; ++k) {
+            if (B.constant)
+                at(j, k) -= sum[j] * sum[k] / B.nUsed;
+            at(k, j) = at(j, k);
+        }
+    if (B.constant)
+        for (INT4 j = 0; j < N; ++j)
+            mean[j] += sum[j] / B.nUsed;
+    B.start.assign(static_cast<std::size_t>(N), 0.0);
+    for (INT4 j = 0; j < K; ++j) {
+        B.start[j] = at(j, j);
+        if (at(j, j) <= std::fabs(mean[j] * 1e-7)) {
+            mQueueMessage(kMsgIdentical, ERROR_MSG);
+            return false;
+        }
+    }
+    B.start[K] = at(K, K);
+    B.SST = B.constant ? at(K, K) : at(K, K) - sum[K] * sum[K] / B.nUsed;
+    for (INT4 k = 0; k + 1 < K; ++k) {
+        if (!sweepPivot(k, N))
+            return false;
+        if (at(k + 1, k + 1) <= 1e-4 * B.start[k + 1]) {
+            errorLine("Predictor columns are highly correlated.");
+            errorLine("Use REGR command to find correlated vars.");
+            mQueueMessage(kMsgImpossible, ERROR_MSG);
+            return false;
+        }
+    }
+    for (INT4 k = 0; k + 1 < K; ++k)
+        sweepPivot(k, N);
+    return true;
+}
+
+// Sweeps the included predictors and takes their rows and columns out of the matrix.
+bool sweepIncluded() {
+    INT4 dim = B.N;
+    B.working = B.predictors;
+    B.working.push_back(B.response);
+    std::vector<bool> included = B.included;
+    included.push_back(false);
+    for (INT4 i = 0; i < dim;) {
+        if (!included[i]) {
+            ++i;
+            continue;
+        }
+        if (!sweepPivot(i, dim))
+            return false;
+        for (INT4 r = 0; r < dim; ++r)
+            for (INT4 c = 0, out = 0; c < dim; ++c)
+                if (c != i)
+                    at(r, out++) = at(r, c);
+        for (INT4 r = i; r + 1 < dim; ++r)
+            for (INT4 c = 0; c + 1 < dim; ++c)
+                at(r, c) = at(r + 1, c);
+        B.working.erase(B.working.begin() + i);
+        included.erase(included.begin() + i);
+        --dim;
+    }
+    if (dim != B.N - B.numberIncluded) {
+        mPutInternalError("BREG    ", "252400");
+        return false;
+    }
+    return true;
+}
+
+void insertBestModel(INT4 size, UINT4 code, double rss) {
+    double* slots = &B.bestRss[static_cast<std::size_t>(size - 1) * B.best];
+    UINT4* codes = &B.bestCode[static_cast<std::size_t>(size - 1) * B.best];
+    for (INT4 k = 0; k < B.best; ++k) {
+        if (slots[k] < rss)
+            continue;
+        for (INT4 m = B.best - 1; m > k; --m) {
+            slots[m] = slots[m - 1];
+            codes[m] = codes[m - 1];
+        }
+        slots[k] = rss;
+        codes[k] = code;
+        return;
+    }
+}
+
+bool searchBestSubsets() {
+    const INT4 F = B.F, dim = F + 1;
+    B.bestRss.assign(static_cast<std::size_t>(F) * B.best, M);
+    B.bestCode.assign(B.bestRss.size(), 0u);
+    B.rssFull = M;
+    std::vector<bool> in(static_cast<std::size_t>(F), false);
+    INT4 size = 0;
+    UINT4 code = 0;
+    const UINT4 steps = F >= 32 ? 0u : (1u << F) - 1u;
+    const double zero = 1e-24 * B.SST;
+    for (UINT4 s = 1; s <= steps && s != 0; ++s) {
+        const INT4 i = std::countr_zero(s);
+        if (!sweepPivot(i, dim))
+            return false;
+        in[i] = !in[i];
+        size += in[i] ? 1 : -1;
+        code ^= 1u << i;
+        double rss = at(F, F);
+        if (rss <= zero)
+            rss = 0.0;
+        if (size == F)
+            B.rssFull = rss;
+        if (size >= B.nvarMin && size <= B.nvarMax)
+            insertBestModel(size, code, rss);
+        mYieldLoop();
+    }
+    return true;
+}
+
+// ---- report ----
+
+// The 8-character right-justified name field of a column and the position (1..8) of its
+// first non-blank character.
+std::string nameField(INT4 column, INT4& first) {
+    char field[9] = {};
+    INT4 length = 0;
+    mGetVarNameField(3, column, field, 8, 1, 1, length);
+    std::string name(field, 8);
+    const auto nonBlank = name.find_first_not_of(' ');
+    first = nonBlank == std::string::npos ? 8 : static_cast<INT4>(nonBlank) + 1;
+    return name;
+}
+
+void putBestSubsets() {
+    mLineEnd();
+    INT4 first = 0;
+    const std::string response = nameField(B.response, first);
+    mLinePutText("Response is ");
+    mLinePutText(response.substr(static_cast<std::size_t>(first - 1)));
+    mLineEnd();
+    if (B.numberIncluded > 0) {
+        mLinePutText("The following variables are included in all models:");
+        mLineSetPosition(53);
+        INT4 position = 53;
+        for (INT4 i = 0; i < B.K; ++i) {
+            if (!B.included[i])
+                continue;
+            const std::string name = nameField(B.predictors[i], first);
+            const std::string trimmed = name.substr(static_cast<std::size_t>(first - 1));
+            const INT4 length = 9 - first;
+            if (position + length < 79) {
+                mLinePutText(" ");
+                ++position;
+            } else {
+                mLineEnd();
+                mLineSkip(4);
+                position = 5;
+            }
+            mLinePutText(trimmed);
+            position += length;
+        }
+        mLineEnd();
+    }
+    mLineEnd();
+    bool wrote = false;
+    if (B.missing > 0) {
+        mLinePutInteger(B.nUsed, 0);
+        mLinePutText(" cases used ");
+        mLinePutInteger(B.missing, 0);
+        mLinePutText(" cases contain missing values.");
+        mLineEnd();
+        wrote = true;
+    }
+    if (!B.constant) {
+        mLinePutText("* NOTE * RSQ and ADJUSTED RSQ are not ");
+        mLinePutText("printed for NOCONSTANT models.");
+        mLineEnd();
+        wrote = true;
+    }
+    if (wrote)
+        mLineEnd();
+    // free predictor names written downwards
+    std::vector<std::string> names;
+    std::vector<INT4> firsts;
+    INT4 top = 7;
+    for (INT4 i = 0; i < B.F; ++i) {
+        names.push_back(nameField(B.working[i], first));
+        firsts.push_back(first);
+        top = std::min(top, first);
+    }
+    for (INT4 r = top; r <= 8; ++r) {
+        if (r == 8)
+            mLinePutText("Vars   R-Sq    R-Sq(adj)        C-p         S   ");
+        mLineSetPosition(49);
+        for (INT4 i = 0; i < B.F; ++i) {
+            if (r < firsts[i]) {
+                mLineSkip(2);
+            } else {
+                mLinePutChar(names[i][static_cast<std::size_t>(r - 1)]);
+                mLineSkip(1);
+            }
+        }
+        mLineEnd();
+    }
+    mLineEnd();
+    const INT4 maximum = std::min(B.nvarMax, B.F);
+    const double n = B.nUsed;
+    const INT4 pFull = B.c;
+    for (INT4 k = B.nvarMin; k <= maximum; ++k) {
+        for (INT4 slot = 0; slot < B.best; ++slot) {
+            const std::size_t at = static_cast<std::size_t>(k - 1) * B.best + slot;
+            const double rss = B.bestRss[at];
+            if (isMissing(rss))
+                break;
+            const INT4 pk = B.numberIncluded + k + (B.constant ? 1 : 0);
+            mLinePutInteger(k, 4);
+            if (B.SST > 0.0 && B.constant) {
+                const double ratio = rss / B.SST;
+                mLinePutFixed((1.0 - ratio) * 100.0, 7, 1);
+                mLineSkip(6);
+                mLinePutFixed(std::max((1.0 - (n - 1.0) * (1.0 - (1.0 - ratio)) / (n - pk)) * 100.0, 0.0), 7, 1);
+            } else {
+                mLinePutText("    ***          ***");
+            }
+            mLineSkip(5);
+            if (!isMissing(B.rssFull) && B.rssFull > 0.0)
+                mLinePutFixed(rss / (B.rssFull / (n - pFull)) + 2.0 * pk - n, 6, 1);
+            else
+                mLinePutText("   ***");
+            mLineSkip(1);
+            mLinePutGeneral(std::sqrt(rss / (n - pk)), 9, 5);
+            mLineSkip(3);
+            for (INT4 i = 0; i < B.F; ++i)
+                mLinePutText((B.bestCode[at] >> i & 1u) != 0 ? "X " : "  ");
+            mLineEnd();
+        }
+    }
+    mLineEnd();
+    mLineEnd();
+}
+
+} // namespace
+
+void mReadBestSubsetsCommand(INT4&) {
+    mSetSeverityLevel(3);
+    B = BestSubsets{};
+    B.constant = g_SessionControl.bFitConstant != 0;
+    if (readMainLine() && mGetErrorCount() == 0 && mAreSubcommands() != 0)
+        readSubcommands();
+}
+
+void mExecBestSubsets(INT4&) {
+    if (B.abort || mGetErrorCount() > 0)
+        return;
+    mImportantOutput();
+    if (!setUp() || !crossProducts() || !sweepIncluded() || !searchBestSubsets())
+        return;
+    mSetTitleOneVersusList(kTitleBestSubsets, B.response, B.predictors.data(), B.K);
+    mEchoPendingCommand();
+    putBestSubsets();
+}

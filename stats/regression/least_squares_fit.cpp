@@ -1,0 +1,671 @@
+// The executor of REGRESS and its numerical core: the data checks, the accumulation of the rows
+// into the triangular factor by Givens rotations on centred and scaled predictors, the removal of
+// constant and collinear predictors, the coefficients, standard errors and sums of squares, and
+// the stored coefficient-level results.
+#include "stats/regression/regress.h"
+
+#include "command/ksx_message.h"
+#include "command/session_loop.h"
+#include "data/row_mask.h"
+#include "graph/temp_columns.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "session/output_titles.h"
+#include "stats/regression/regress_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/var_storage.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr INT4 kMsgNoData = 3;
+constexpr INT4 kMsgUnequalLengths = 14;
+constexpr INT4 kMsgNotEnoughData = 18;
+constexpr INT4 kTitleRegression = 29040;
+
+RegressSettings& St = g_RegressSettings;
+RegressFit& F = g_RegressFit;
+
+double& Rij(INT4 i, INT4 j) {
+    return F.R[mPackedIndex(i, j)];
+}
+
+bool isMissing(double v) {
+    return v >= kMissingValue;
+}
+
+void putName(INT4 column) {
+    mLinePutVarName(3, column, 0, 0, 0);
+}
+
+bool rowCountOk(INT4 column) {
+    const INT4 rows = mGetRCRowCtByRef(3, column);
+    if (rows == 0) {
+        mQueueMessage(kMsgNoData, ERROR_MSG);
+        return false;
+    }
+    if (rows != F.n) {
+        mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+        return false;
+    }
+    return true;
+}
+
+bool setUpRegressData() {
+    F = RegressFit{};
+    F.cons = St.constant ? 1 : 0;
+    F.p = St.K + F.cons;
+    F.n = mGetRCRowCtByRef(3, St.response);
+    if (F.n == 0) {
+        mQueueMessage(kMsgNoData, ERROR_MSG);
+        return false;
+    }
+    if (F.n < 3 || F.n < F.p) {
+        mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+        return false;
+    }
+    for (INT4 c : St.predictors)
+        if (!rowCountOk(c))
+            return false;
+    if (St.weight != 0 && !rowCountOk(St.weight))
+        return false;
+    if (!St.constant || St.K == 1)
+        St.vif = false;
+    F.inMask.resize(static_cast<std::size_t>(F.n));
+    for (INT4 row = 1; row <= F.n; ++row)
+        F.inMask[row - 1] = static_cast<char>(mIsRowInMask(row));
+    for (std::size_t i = 0; i < St.predictors.size(); ++i) {
+        bool repeated = St.predictors[i] == St.response;
+        for (std::size_t j = i + 1; j < St.predictors.size(); ++j)
+            repeated = repeated || St.predictors[i] == St.predictors[j];
+        if (repeated) {
+            mPutErrorLine(15, "Column repeated");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Mean and standard deviation of a predictor over its present values inside the row mask.
+void columnMeanSd(INT4 offset, double& mean, double& sd) {
+    double sum = 0.0;
+    INT4 count = 0;
+    for (INT4 row = 1; row <= F.n; ++row) {
+        const double v = g_CellStore.real(offset + row);
+        if (!isMissing(v) && F.inMask[row - 1] != 0) {
+            sum += v;
+            ++count;
+        }
+    }
+    mean = count > 0 ? sum / count : 0.0;
+    double ss = 0.0;
+    for (INT4 row = 1; row <= F.n; ++row) {
+        const double v = g_CellStore.real(offset + row);
+        if (!isMissing(v) && F.inMask[row - 1] != 0)
+            ss += (v - mean) * (v - mean);
+    }
+    sd = count > 1 ? std::sqrt(ss / (count - 1)) : 0.0;
+}
+
+// Rows of the fit are gathered in blocks and folded into the factor by Householder reflections:
+// the same orthogonal reduction as rotating them in one at a time, with one square root per
+// column and block instead of one per column and row, and inner loops over contiguous values.
+constexpr INT4 kBlockRows = 64;
+
+// The dot product of two blocks of `rows` values, in four running sums.
+double blockDot(const double* a, const double* b, INT4 rows) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    INT4 i = 0;
+    for (; i + 4 <= rows; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < rows; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+// Folds the block W (q columns of `rows` values, column j at j * kBlockRows) into the packed
+// upper-triangular A of order q.
+void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
+    for (INT4 j = 0; j < q; ++j) {
+        double* wj = W + static_cast<std::size_t>(j) * kBlockRows;
+        const double sigma = blockDot(wj, wj, rows);
+        if (sigma == 0.0)
+            continue;
+        double& ajj = A[mPackedIndex(j, j)];
+        const double alpha = ajj;
+        const double norm = std::sqrt(alpha * alpha + sigma);
+        const double beta = alpha > 0.0 ? -norm : norm;
+        const double tau = (beta - alpha) / beta;
+        const double scale = 1.0 / (alpha - beta);
+        for (INT4 i = 0; i < rows; ++i)
+            wj[i] *= scale;
+        for (INT4 k = j + 1; k < q; ++k) {
+            double* wk = W + static_cast<std::size_t>(k) * kBlockRows;
+            double& ajk = A[mPackedIndex(j, k)];
+            const double t = tau * (ajk + blockDot(wj, wk, rows));
+            ajk -= t;
+            for (INT4 i = 0; i < rows; ++i)
+                wk[i] -= t * wj[i];
+        }
+        ajj = beta;
+    }
+}
+
+bool accumulateRegressRows() {
+    const INT4 p = F.p, K = St.K, cons = F.cons;
+    F.yOffset = mGetVarOffsetByRef(3, St.response);
+    F.weighted = St.weight != 0;
+    F.wOffset = F.weighted ? mGetVarOffsetByRef(3, St.weight) : 0;
+    F.xOffsets.assign(static_cast<std::size_t>(K), 0);
+    F.centre.assign(static_cast<std::size_t>(K), 0.0);
+    F.scale.assign(static_cast<std::size_t>(K), 1.0);
+    for (INT4 i = 0; i < K; ++i) {
+        F.xOffsets[i] = mGetVarOffsetByRef(3, St.predictors[i]);
+        double mean = 0.0, sd = 0.0;
+        columnMeanSd(F.xOffsets[i], mean, sd);
+        sd = std::max(sd, 1e-12);
+        if (St.constant && !F.weighted) {
+            F.centre[i] = mean;
+            F.scale[i] = sd;
+        } else {
+            F.scale[i] = std::sqrt(sd * sd + mean * mean);
+        }
+    }
+    // the factor of [X y]: R, then z in column p and the residual root at (p, p)
+    const INT4 q = p + 1;
+    std::vector<double> A(static_cast<std::size_t>(q) * (q + 1) / 2, 0.0);
+    std::vector<double> W(static_cast<std::size_t>(q) * kBlockRows);
+    INT4 inBlock = 0;
+    F.nused = F.nskip = 0;
+    std::vector<double> x(static_cast<std::size_t>(p));
+    for (INT4 row = 1; row <= F.n; ++row) {
+        double y = g_CellStore.real(F.yOffset + row);
+        bool skip = F.inMask[row - 1] == 0 || isMissing(y);
+        if (cons == 1)
+            x[0] = 1.0;
+        for (INT4 i = 0; i < K && !skip; ++i) {
+            const double v = g_CellStore.real(F.xOffsets[i] + row);
+            skip = isMissing(v);
+            x[cons + i] = (v - F.centre[i]) / F.scale[i];
+        }
+        if (!skip && F.weighted) {
+            const double w = g_CellStore.real(F.wOffset + row);
+            if (isMissing(w) || w == 0.0) {
+                skip = true;
+            } else if (w < 0.0) {
+                mLinePutText("* ERROR * Negative weight in row ");
+                mLinePutInteger(row, 0);
+                mLineEndAsError();
+                mQueueMessage(0, ERROR_MSG);
+                return false;
+            } else {
+                const double root = std::sqrt(w);
+                y *= root;
+                for (double& v : x)
+                    v *= root;
+            }
+        }
+        if (skip) {
+            ++F.nskip;
+            continue;
+        }
+        ++F.nused;
+        for (INT4 j = 0; j < p; ++j)
+            W[static_cast<std::size_t>(j) * kBlockRows + inBlock] = x[j];
+        W[static_cast<std::size_t>(p) * kBlockRows + inBlock] = y;
+        if (++inBlock == kBlockRows) {
+            foldBlock(A.data(), q, W.data(), inBlock);
+            inBlock = 0;
+        }
+    }
+    foldBlock(A.data(), q, W.data(), inBlock);
+    // rows with a negative diagonal change sign, as a rotation would have left them
+    for (INT4 j = 0; j < p; ++j)
+        if (A[mPackedIndex(j, j)] < 0.0)
+            for (INT4 k = j; k < q; ++k)
+                A[mPackedIndex(j, k)] = -A[mPackedIndex(j, k)];
+    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    F.z.assign(static_cast<std::size_t>(p), 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        for (INT4 i = 0; i <= j; ++i)
+            Rij(i, j) = A[mPackedIndex(i, j)];
+        F.z[j] = A[mPackedIndex(j, p)];
+    }
+    F.r = std::fabs(A[mPackedIndex(p, p)]);
+    if (F.nused + F.nskip != F.n) {
+        mPutInternalError("REGRESS ", "107400");
+        return false;
+    }
+    // back to the unscaled, uncentred design: column j = g_i (scaled column) + c_i (constant)
+    for (INT4 i = 0; i < K; ++i) {
+        const INT4 j = cons + i;
+        for (INT4 k = 0; k <= j; ++k)
+            Rij(k, j) *= F.scale[i];
+        if (cons == 1)
+            Rij(0, j) += F.centre[i] * Rij(0, 0);
+    }
+    return true;
+}
+
+// Removes predictor i (0-based) with its reason; false when no predictor is left.
+bool removePredictor(INT4 i, const char* reason, bool correlation) {
+    const INT4 column = St.predictors[i];
+    if (correlation)
+        mLineEnd();
+    mLinePutText("* ");
+    putName(column);
+    mLinePutText(reason);
+    mLineEnd();
+    mLinePutText("* ");
+    putName(column);
+    mLinePutText(" has been removed from the equation");
+    mLineEnd();
+    mLineEnd();
+    if (St.K < 2) {
+        mPutErrorLine(38, "All variables eliminated from equation");
+        return false;
+    }
+    St.predictors.erase(St.predictors.begin() + i);
+    --St.K;
+    F.p = St.K + F.cons;
+    if (!St.predicts.empty()) {
+        mLinePutText("* NOTE * No predictions will be done");
+        mLineEnd();
+        mLinePutText("         Rerun with extra variables removed");
+        mLineEnd();
+        St.predicts.clear();
+    }
+    F.removed = true;
+    return true;
+}
+
+// Checks the factor for constant and collinear predictors. `removed` tells whether one was
+// taken out (the fit is then repeated); false on an error.
+bool checkCollinearity(bool& removed) {
+    removed = false;
+    const INT4 p = F.p, cons = F.cons;
+    if (F.nused < p) {
+        mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+        return false;
+    }
+    F.ss.assign(static_cast<std::size_t>(p), 0.0);
+    for (INT4 j = cons; j < p; ++j) {
+        const INT4 i = j - cons;
+        double ss = 0.0;
+        for (INT4 k = cons; k <= j; ++k)
+            ss += Rij(k, j) * Rij(k, j);
+        F.ss[j] = ss;
+        const double tot = ss + (cons == 1 ? Rij(0, j) * Rij(0, j) : 0.0);
+        if (tot <= 1e-30) {
+            removed = true;
+            return removePredictor(i, " has all values = 0", false);
+        }
+        if (cons == 1) {
+            const double q = ss / tot;
+            if (q <= St.tolerances[2]) {
+                removed = true;
+                return removePredictor(i, " is (essentially) constant", false);
+            }
+            if (q <= St.tolerances[3]) {
+                mLinePutText("* NOTE * ");
+                putName(St.predictors[i]);
+                mLinePutText(" is nearly constant");
+                mLineEnd();
+            }
+        }
+        if (Rij(j, j) * Rij(j, j) / ss <= St.tolerances[0]) {
+            removed = true;
+            return removePredictor(i, " is highly correlated with other X variables", true);
+        }
+    }
+    // diagonal of (R'R)^-1 from the rows of R^-1
+    F.d.assign(static_cast<std::size_t>(p), 0.0);
+    std::vector<double> u(static_cast<std::size_t>(p));
+    for (INT4 i = 0; i < p; ++i) {
+        u[i] = 1.0 / Rij(i, i);
+        double sum = u[i] * u[i];
+        for (INT4 m = i + 1; m < p; ++m) {
+            double t = 0.0;
+            for (INT4 k = i; k < m; ++k)
+                t += Rij(k, m) * u[k];
+            u[m] = -t / Rij(m, m);
+            sum += u[m] * u[m];
+        }
+        if (sum < 0.0) {
+            mPutInternalError("REGRESS ", "145400");
+            return false;
+        }
+        F.d[i] = sum;
+    }
+    F.vif.assign(static_cast<std::size_t>(p), kMissingValue);
+    for (INT4 j = cons; j < p; ++j) {
+        const INT4 i = j - cons;
+        const double tol = 1.0 / (F.ss[j] * F.d[j]);
+        if (tol <= St.tolerances[0]) {
+            removed = true;
+            return removePredictor(i, " is highly correlated with other X variables", true);
+        }
+        if (St.vif)
+            F.vif[j] = 1.0 / tol;
+        if (tol <= St.tolerances[1]) {
+            mLinePutText("* NOTE * ");
+            putName(St.predictors[i]);
+            mLinePutText(" is highly correlated with other ");
+            mLinePutText(" predictor variables");
+            mLineEnd();
+        }
+    }
+    return true;
+}
+
+// Back substitution R v = v.
+void solveWithFactor(double* v) {
+    for (INT4 j = F.p - 1; j >= 0; --j) {
+        double t = v[j];
+        for (INT4 k = j + 1; k < F.p; ++k)
+            t -= Rij(j, k) * v[k];
+        v[j] = t / Rij(j, j);
+    }
+}
+
+// Refinement: the residuals of the rows in the fit, in extended precision, give X'W(y - Xb),
+// and (R'R)^-1 of it corrects b for the rounding of the rotations and the back substitution.
+// Returns the largest correction relative to its coefficient.
+double refinementStep() {
+    const INT4 p = F.p, cons = F.cons;
+    std::vector<long double> gl(static_cast<std::size_t>(p), 0.0L);
+    std::vector<double> g(gl.size()), x(gl.size());
+    for (INT4 row = 1; row <= F.n; ++row) {
+        if (F.inMask[row - 1] == 0)
+            continue;
+        const double y = g_CellStore.real(F.yOffset + row);
+        if (isMissing(y))
+            continue;
+        double w = 1.0;
+        if (F.weighted) {
+            w = g_CellStore.real(F.wOffset + row);
+            if (isMissing(w) || w <= 0.0)
+                continue;
+        }
+        bool missing = false;
+        if (cons == 1)
+            x[0] = 1.0;
+        for (INT4 i = 0; i < St.K && !missing; ++i) {
+            x[cons + i] = g_CellStore.real(F.xOffsets[i] + row);
+            missing = isMissing(x[cons + i]);
+        }
+        if (missing)
+            continue;
+        long double e = y;
+        for (INT4 j = 0; j < p; ++j)
+            e -= static_cast<long double>(x[j]) * F.b[j];
+        e *= w;
+        for (INT4 j = 0; j < p; ++j)
+            gl[j] += e * x[j];
+    }
+    for (INT4 j = 0; j < p; ++j)
+        g[j] = static_cast<double>(gl[j]);
+    for (INT4 j = 0; j < p; ++j) {
+        double t = g[j];
+        for (INT4 k = 0; k < j; ++k)
+            t -= Rij(k, j) * g[k];
+        g[j] = t / Rij(j, j);
+    }
+    solveWithFactor(g.data());
+    double largest = 0.0;
+    for (INT4 j = 0; j < p; ++j) {
+        F.b[j] += g[j];
+        if (F.b[j] != 0.0)
+            largest = std::max(largest, std::fabs(g[j] / F.b[j]));
+    }
+    return largest;
+}
+
+// Refines b when the design is ill-conditioned: when some predictor's sum of squares times the
+// diagonal of (R'R)^-1 (its variance inflation, centred with the constant term) passes 1e4, the
+// rounding of the factor may cost digits; otherwise b is already accurate to about 12 digits.
+void refineCoefficients() {
+    double inflation = 0.0;
+    for (INT4 j = F.cons; j < F.p; ++j)
+        inflation = std::max(inflation, F.ss[j] * F.d[j]);
+    if (inflation <= 1e4)
+        return;
+    for (INT4 step = 0; step < 3; ++step)
+        if (refinementStep() <= 1e-14)
+            break;
+}
+
+void solveRegressCoefficients() {
+    const INT4 p = F.p, cons = F.cons;
+    F.b = F.z;
+    double ssm = 0.0;
+    if (cons == 1) {
+        F.z[0] = F.z[0] * F.z[0];
+        ssm = F.z[0];
+    }
+    F.SSR = 0.0;
+    for (INT4 j = cons; j < p; ++j) {
+        F.z[j] = F.z[j] * F.z[j];
+        F.SSR += F.z[j];
+    }
+    F.dfe = F.nused - p;
+    if (F.dfe > 0) {
+        F.SSE = F.r * F.r;
+        F.s = std::sqrt(F.SSE / F.dfe);
+        const double t = 1e-24 * (F.SSR + ssm + F.SSE);
+        if (F.SSE < t) {
+            F.SSE = F.s = F.r = 0.0;
+            if (F.SSR <= t)
+                F.SSR = 0.0;
+            for (INT4 j = cons; j < p; ++j)
+                if (F.z[j] <= t)
+                    F.z[j] = 0.0;
+        }
+        F.SST = F.SSE + F.SSR;
+    } else {
+        F.SSE = F.s = kMissingValue;
+        F.SST = F.SSR;
+    }
+    const double s = isMissing(F.s) ? 0.0 : F.s;
+    F.se.assign(static_cast<std::size_t>(p), 0.0);
+    for (INT4 j = 0; j < p; ++j)
+        F.se[j] = std::sqrt(F.d[j]) * s;
+    solveWithFactor(F.b.data());
+    refineCoefficients();
+}
+
+
+bool storeRegressResults() {
+    const INT4 p = F.p;
+    if (St.coef != 0)
+        mStoreRegressColumn(St.coef, F.b);
+    if (St.seco != 0)
+        mStoreRegressColumn(St.seco, F.se);
+    const double mse = F.dfe > 0 ? F.SSE / F.dfe : kMissingValue;
+    if (St.mse != 0)
+        mSetConstantByRef(St.mse, mse);
+    if (St.stde != 0)
+        mSetConstantByRef(St.stde, F.dfe > 0 ? std::sqrt(mse) : kMissingValue);
+    if (St.rmat != 0) {
+        mAllocMatrixStorage(p, p, St.rmat, 0, 0, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return false;
+        const INT4 at = mGetVarOffsetByRef(4, St.rmat);
+        for (INT4 k = 1; k <= p; ++k)
+            for (INT4 i = 1; i <= p; ++i)
+                g_CellStore.setReal(mElementIndex(at, p, i, k), i <= k ? Rij(i - 1, k - 1) : 0.0);
+    }
+    return mGetErrorCount() == 0;
+}
+
+void storeXPrimeXInverse() {
+    const INT4 p = F.p;
+    // U = R^-1, upper triangular, column by column
+    std::vector<double> U(static_cast<std::size_t>(p) * p, 0.0);
+    for (INT4 i = 0; i < p; ++i) {
+        U[i * p + i] = 1.0 / Rij(i, i);
+        for (INT4 m = i + 1; m < p; ++m) {
+            double t = 0.0;
+            for (INT4 k = i; k < m; ++k)
+                t += U[i * p + k] * Rij(k, m);
+            U[i * p + m] = -t / Rij(m, m);
+        }
+    }
+    mAllocMatrixStorage(p, p, St.xpxi, 0, 0, g_CellStore);
+    if (mGetErrorCount() > 0)
+        return;
+    const INT4 at = mGetVarOffsetByRef(4, St.xpxi);
+    for (INT4 i = 0; i < p; ++i)
+        for (INT4 j = 0; j < p; ++j) {
+            double t = 0.0;
+            for (INT4 k = std::max(i, j); k < p; ++k)
+                t += U[i * p + k] * U[j * p + k];
+            g_CellStore.setReal(mElementIndex(at, p, i + 1, j + 1), t);
+        }
+}
+
+void releaseTempColumns() {
+    const std::pair<bool*, INT4*> marks[] = {
+        {&St.tempFits, &St.fits}, {&St.tempSres, &St.sres}, {&St.tempResi, &St.resi}, {&St.tempTres, &St.tres}};
+    for (const auto& [mark, column] : marks)
+        if (*mark) {
+            mFreeTempColumn(*column);
+            *mark = false;
+            *column = 0;
+        }
+}
+
+bool fitAndReport() {
+    mClearRegressDiagnostics();
+    if (!setUpRegressData())
+        return false;
+    const bool talk = St.brief > 0;
+    if (talk)
+        mImportantOutput();
+    bool first = true, removed = false;
+    do {
+        if (!accumulateRegressRows())
+            return false;
+        if (first && talk) {
+            mSetTitleOneVersusList(kTitleRegression, St.response, St.predictors.data(), St.K);
+            mEchoPendingCommand();
+        }
+        first = false;
+        if (!checkCollinearity(removed))
+            return false;
+    } while (removed);
+    solveRegressCoefficients();
+    if (!storeRegressResults())
+        return false;
+    if (talk) {
+        if (F.weighted) {
+            mLineEnd();
+            mLinePutText("Weighted analysis using weights in ");
+            putName(St.weight);
+            mLineEnd();
+        }
+        mPutRegressionEquation();
+        mPutCoefficientTable();
+        mComputeRegressDiagnostics(true);
+        mPutRegressSummary();
+    }
+    mComputeRegressDiagnostics(false);
+    if (mGetErrorCount() > 0)
+        return false;
+    if (!St.predicts.empty())
+        mPutRegressPredictions();
+    if (St.xpxi != 0)
+        storeXPrimeXInverse();
+    if (St.xlof)
+        mRunLackOfFitTests();
+    if (St.rtype >= 1 && St.rtype <= 3)
+        mDrawRegressResidualPlots();
+    return true;
+}
+
+} // namespace
+
+void mMakeGivensRotation(double a, double b, double& c, double& s, double& r) {
+    const double roe = std::fabs(b) < std::fabs(a) ? a : b;
+    const double scale = std::fabs(a) + std::fabs(b);
+    if (scale == 0.0) {
+        c = 1.0;
+        s = 0.0;
+        r = 0.0;
+        return;
+    }
+    const double as = a / scale, bs = b / scale;
+    r = std::copysign(scale * std::sqrt(as * as + bs * bs), roe);
+    c = a / r;
+    s = b / r;
+}
+
+bool mRotateRowIntoFactor(INT4 p, double* x, double y, double* R, double* z, double& r, double* c, double* s) {
+    for (INT4 j = 0; j < p; ++j) {
+        double* col = R + static_cast<std::size_t>(j) * (j + 1) / 2;
+        double t = x[j];
+        for (INT4 k = 0; k < j; ++k) {
+            const double rk = col[k];
+            col[k] = c[k] * rk + s[k] * t;
+            t = c[k] * t - s[k] * rk;
+        }
+        double rr = 0.0;
+        mMakeGivensRotation(col[j], t, c[j], s[j], rr);
+        col[j] = rr;
+    }
+    for (INT4 k = 0; k < p; ++k) {
+        const double zk = z[k];
+        z[k] = c[k] * zk + s[k] * y;
+        y = c[k] * y - s[k] * zk;
+    }
+    const double e = std::fabs(y);
+    if (r < 0.0)
+        return false;
+    if (e != 0.0) {
+        const double t = e + r;
+        const double a = r / t, b = e / t;
+        r = t * std::sqrt(a * a + b * b);
+    }
+    return true;
+}
+
+double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u) {
+    double h = 0.0;
+    for (INT4 j = 0; j < p; ++j) {
+        const double* col = R + static_cast<std::size_t>(j) * (j + 1) / 2;
+        double t = x[j];
+        for (INT4 k = 0; k < j; ++k)
+            t -= col[k] * u[k];
+        u[j] = t / col[j];
+        h += u[j] * u[j];
+    }
+    return h > 0.0 ? h : 0.0;
+}
+
+void mStoreRegressColumn(INT4 column, const std::vector<double>& values) {
+    if (column == 0)
+        return;
+    const INT4 rows = static_cast<INT4>(values.size());
+    mAllocColumnStorage(rows, column, 0, 0, g_CellStore);
+    if (mGetErrorCount() > 0)
+        return;
+    const INT4 at = mGetVarOffsetByRef(3, column);
+    for (INT4 r = 0; r < rows; ++r)
+        g_CellStore.setReal(at + r + 1, values[r]);
+    mSetRCMissingCtByRef(3, column, -1);
+}
+
+void mExecRegress(INT4&) {
+    if (!St.abort && mGetErrorCount() == 0)
+        fitAndReport();
+    releaseTempColumns();
+    if (St.brief > 0)
+        mLineEnd();
+}

@@ -1,0 +1,195 @@
+// Predictions of a fitted REGRESS model at new predictor values: the fit, its standard error,
+// the confidence interval of the mean and the prediction interval of a new observation, marks
+// for points far from the data, the printed tables and the CLIM, PLIM, PFIT and PSDF columns.
+#include "stats/regression/regress.h"
+
+#include "command/ksx_message.h"
+#include "numeric/dist_front_ends.h"
+#include "session/number_format.h"
+#include "session/output_line.h"
+#include "stats/regression/regress_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double M = kMissingValue;
+constexpr INT4 kPredictorsPerBlock = 7;
+
+const RegressSettings& St = g_RegressSettings;
+const RegressFit& F = g_RegressFit;
+
+bool isMissing(double v) {
+    return v >= kMissingValue;
+}
+
+INT4 decimalsOf(double x, INT4 digits) {
+    INT4 integer = 1, decimals = 0;
+    mFormatNumberEngine(x, digits, integer, decimals);
+    return decimals;
+}
+
+
+// Predictor j's value for new observation r (from 1) of the entry.
+double valueOf(const PredictEntry& e, INT4 j, INT4 r) {
+    if (e.offsets[j] == 0)
+        return e.values[j];
+    return g_CellStore.real(e.offsets[j] + r);
+}
+
+void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
+    mLineEnd();
+    mLinePutText("Values of Predictors for New Observations");
+    mLineEnd();
+    for (INT4 start = 0; start < St.K; start += kPredictorsPerBlock) {
+        const INT4 end = std::min(start + kPredictorsPerBlock, St.K);
+        mLineEnd();
+        mLinePutText("New Obs");
+        for (INT4 j = start; j < end; ++j) {
+            mLinePutText(" ");
+            mLinePutVarName(3, St.predictors[j], 0, 9, PUTVAR_RIGHT);
+        }
+        mLineEnd();
+        std::vector<INT4> decimals;
+        for (INT4 j = start; j < end; ++j) {
+            double largest = 0.0;
+            for (INT4 r = 1; r <= e.count; ++r) {
+                const double v = valueOf(e, j, r);
+                if (!isMissing(v))
+                    largest = std::max(largest, std::fabs(v));
+            }
+            decimals.push_back(std::min(decimalsOf(largest, 3), 6));
+        }
+        for (INT4 r = 1; r <= e.count; ++r) {
+            mLinePutInteger(firstNumber + r - 1, 0);
+            mLineSetPosition(8);
+            for (INT4 j = start; j < end; ++j) {
+                mLinePutText(" ");
+                mLinePutFixed(valueOf(e, j, r), 9, decimals[j - start]);
+            }
+            mLineEnd();
+        }
+    }
+}
+
+} // namespace
+
+void mPutRegressPredictions() {
+    if (F.weighted) {
+        mLinePutText("* WARNING * The prediction interval output ");
+        mLinePutText("assumes a weight of 1. ");
+        mLineEndAsError();
+        mLineSkip(10);
+        mLinePutText("* An adjustment must be made if a ");
+        mLinePutText("weight other than 1 is used.");
+        mLineEndAsError();
+    }
+    const double hx = F.p < F.nused ? std::min(3.0 * F.p / F.nused, 0.99) : 0.0;
+    const double hxx = 1.666667 * hx;
+    double largest = 0.0;
+    for (INT4 row = 1; row <= F.n; ++row) {
+        const double v = g_CellStore.real(F.yOffset + row);
+        if (!isMissing(v))
+            largest = std::max(largest, std::fabs(v));
+    }
+    INT4 d = std::min(decimalsOf(largest, 6), 6);
+    if (!isMissing(F.s))
+        d = std::min(d, decimalsOf(F.s / std::sqrt(static_cast<double>(F.nused)), 3));
+    const INT4 p = F.p;
+    std::vector<double> x(static_cast<std::size_t>(p)), u(x.size());
+    INT4 number = 0;
+    for (const PredictEntry& e : St.predicts) {
+        mLineEnd();
+        mLinePutText("Predicted Values for New Observations");
+        mLineEnd();
+        mLinePageControl(5);
+        mLineEnd();
+        mLinePutText("New Obs     Fit     SE Fit        ");
+        mLinePutGeneral(e.level, 5, 3);
+        mLinePutText("% CI            ");
+        mLinePutGeneral(e.level, 5, 3);
+        mLinePutText("% PI");
+        mLineEnd();
+        double t = M;
+        if (F.dfe > 0)
+            mTQuantile(1.0 - e.level / 100.0, F.dfe, 2, t);
+        const std::size_t rows = static_cast<std::size_t>(e.count);
+        std::vector<double> clo(rows, M), chi(rows, M), plo(rows, M), phi(rows, M), pfit(rows, M), psdf(rows, M);
+        bool anyMark = false, anyDouble = false;
+        const INT4 first = number + 1;
+        for (INT4 r = 1; r <= e.count; ++r) {
+            ++number;
+            bool missing = false;
+            if (F.cons == 1)
+                x[0] = 1.0;
+            for (INT4 j = 0; j < St.K; ++j) {
+                x[F.cons + j] = valueOf(e, j, r);
+                missing = missing || isMissing(x[F.cons + j]);
+            }
+            double fit = M, seFit = M, h = 0.0;
+            if (!missing) {
+                fit = 0.0;
+                for (INT4 j = 0; j < p; ++j)
+                    fit += x[j] * F.b[j];
+                h = mLeverageOfRow(p, F.R.data(), x.data(), u.data());
+            }
+            const bool mark1 = !missing && h > hx, mark2 = mark1 && h > hxx;
+            anyMark = anyMark || mark1;
+            anyDouble = anyDouble || mark2;
+            const std::size_t i = static_cast<std::size_t>(r - 1);
+            pfit[i] = fit;
+            if (!missing && !isMissing(F.s)) {
+                seFit = F.s * std::sqrt(h);
+                const double sePred = F.s * std::sqrt(h + 1.0);
+                psdf[i] = seFit;
+                if (!isMissing(t)) {
+                    clo[i] = fit - t * seFit;
+                    chi[i] = fit + t * seFit;
+                    plo[i] = fit - t * sePred;
+                    phi[i] = fit + t * sePred;
+                }
+            }
+            mLinePutInteger(number, 0);
+            mLineSetPosition(8);
+            mLinePutFixed(fit, 8, d);
+            mLineSkip(2);
+            mLinePutFixed(psdf[i], 9, d);
+            mLineSkip(3);
+            mLinePutText("(");
+            mLinePutFixed(clo[i], 8, d);
+            mLinePutListSeparator();
+            mLinePutFixed(chi[i], 0, d);
+            mLinePutText(")");
+            mLineSkip(2);
+            mLinePutText("(");
+            mLinePutFixed(plo[i], 8, d);
+            mLinePutListSeparator();
+            mLinePutFixed(phi[i], 0, d);
+            mLinePutText(") ");
+            mLinePutText(mark1 ? "X" : " ");
+            mLinePutText(mark2 ? "X" : " ");
+            mLineEnd();
+        }
+        mStoreRegressColumn(e.climLower, clo);
+        mStoreRegressColumn(e.climUpper, chi);
+        mStoreRegressColumn(e.plimLower, plo);
+        mStoreRegressColumn(e.plimUpper, phi);
+        mStoreRegressColumn(e.pfit, pfit);
+        mStoreRegressColumn(e.psdf, psdf);
+        if (anyMark) {
+            mLinePutText("X  denotes a row with X values away from ");
+            mLinePutText("the center");
+            mLineEnd();
+        }
+        if (anyDouble) {
+            mLinePutText("XX denotes a row with very extreme X values");
+            mLineEnd();
+        }
+        putPredictorValues(e, first);
+    }
+    mLineEnd();
+}

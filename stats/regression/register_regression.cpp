@@ -1,0 +1,16 @@
+// Registration of the regression commands with the dispatcher.
+#include "command/dispatcher.h"
+#include "stats/regression/best_subsets.h"
+#include "stats/regression/regress.h"
+
+namespace {
+
+constexpr INT4 kSessionGroup = 2;
+enum : INT4 { CMD_BREG = 9, CMD_REGRESS = 94 };
+
+} // namespace
+
+void mRegisterRegressionCommands() {
+    mRegisterCommand(kSessionGroup, CMD_REGRESS, {mReadRegressCommand, mExecRegress});
+    mRegisterCommand(kSessionGroup, CMD_BREG, {mReadBestSubsetsCommand, mExecBestSubsets});
+}

@@ -1,0 +1,50 @@
+// REGRESS, the least-squares regression command: its reader and executor and the steps of the
+// fit, the report, the row diagnostics, the predictions and the lack-of-fit tests they call.
+#pragma once
+#include "base/types.h"
+
+#include <vector>
+
+// The command's routines for the dispatcher.
+void mReadRegressCommand(INT4& result);
+void mExecRegress(INT4& result);
+
+// Registers REGRESS and BREG with the dispatcher; called once at start-up.
+void mRegisterRegressionCommands();
+
+// ---- fit ----
+// Givens rotation of (a, b): c, s and r with c a + s b = r, c b - s a = 0.
+void mMakeGivensRotation(double a, double b, double& c, double& s, double& r);
+// Rotates the row x (p values, overwritten) and the response y into the packed factor R and
+// the rotated response z; r is the root of the residual sum of squares so far. c and s (p) are
+// scratch. False when r had become negative.
+bool mRotateRowIntoFactor(INT4 p, double* x, double y, double* R, double* z, double& r, double* c, double* s);
+// Forward substitution R'u = x; the sum of the u_j^2 (the leverage of x), raised to 0.
+double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u);
+
+// Writes the values into a column of as many rows (missing count unknown).
+void mStoreRegressColumn(INT4 column, const std::vector<double>& values);
+
+// ---- report ----
+void mPutRegressionEquation();
+void mPutCoefficientTable();
+void mPutRegressSummary();
+
+// ---- diagnostics, predictions, lack of fit ----
+// First pass: PRESS only; second pass: storage, unusual observations and Durbin-Watson.
+void mComputeRegressDiagnostics(bool firstPass);
+// Forgets the rows computed for the previous model.
+void mClearRegressDiagnostics();
+void mPutRegressPredictions();
+// The pure-error rows of the analysis of variance (decimals of the table); returns the reason
+// code 0 to 5 that mPutPureErrorReason writes after the table.
+struct PureErrorResult {
+    INT4 reason = 0;
+    INT4 singles = 0;
+};
+PureErrorResult mTestPureError(INT4 decimals);
+void mPutPureErrorReason(const PureErrorResult& result);
+void mRunLackOfFitTests();
+
+// ---- residual graphs ----
+void mDrawRegressResidualPlots();
