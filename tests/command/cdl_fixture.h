@@ -5,7 +5,6 @@
 #include "app/app_shell.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_command_control.h"
-#include "command/cdl/cdl_output_staging.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/dialog_commands.h"
 #include "command/scan_fixture.h"
@@ -17,6 +16,7 @@
 #include "session/output_state.h"
 #include "support/box_recorder.h"
 #include "worksheet/display_format.h"
+#include "worksheet/output_variables.h"
 
 #include <cstdlib>
 #include <memory>

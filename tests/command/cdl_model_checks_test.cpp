@@ -123,7 +123,7 @@ TEST_F(CdlModelChecksTest, ModelCommandChecks) {
         } else {
             EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
         }
-        EXPECT_EQ(mCountStagedVariables(), 0);
+        EXPECT_EQ(mCountOutputVariables(), 0);
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(CdlModelChecksTest, OptimalDesignChecks) {
         } else {
             EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
         }
-        EXPECT_EQ(mCountStagedVariables(), 0);
+        EXPECT_EQ(mCountOutputVariables(), 0);
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(CdlStackTest, GroupsReachTheExecutorOrTheRefusalReachesTheSession) {
         EXPECT_EQ(g_seen.calls, 1) << session;
         EXPECT_EQ(g_seen.sources, r.sources);
         EXPECT_EQ(g_seen.destinations, r.destinations);
-        EXPECT_EQ(mCountStagedVariables(), 0);
+        EXPECT_EQ(mCountOutputVariables(), 0);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(CdlStackTest, RefusedLinesNameTheirFault) {
         const std::string session = run(std::string(r.text) + "\n");
         EXPECT_EQ(g_seen.calls, 0);
         EXPECT_NE(session.find(r.message), std::string::npos) << session;
-        EXPECT_EQ(mCountStagedVariables(), 0);
+        EXPECT_EQ(mCountOutputVariables(), 0);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(CdlStackTest, StackedDestinationsReachTheWorksheetAfterTheExecutor) {
     ASSERT_EQ(g_seen.calls, 1);
     EXPECT_EQ(values(11), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(values(12), (std::vector<double>{4, 5, 6, 1, 2, 3}));
-    EXPECT_EQ(mCountStagedVariables(), 0);
+    EXPECT_EQ(mCountOutputVariables(), 0);
 }
 
 TEST_F(CdlStackTest, DialogTextIsCheckedLineByLineAndTheCollectorLeftClean) {
@@ -213,7 +213,7 @@ TEST_F(CdlStackTest, DialogTextIsCheckedLineByLineAndTheCollectorLeftClean) {
                 definition->mCheckCommandText(object, subcommand, "NOSUCH", "", "", MSG_TO_BOX, true));
         }
     }
-    EXPECT_EQ(mCountStagedVariables(), 0);
+    EXPECT_EQ(mCountOutputVariables(), 0);
 }
 
 TEST_F(CdlStackTest, GroupsAreFilledInOrder) {
@@ -229,7 +229,7 @@ TEST_F(CdlStackTest, GroupsAreFilledInOrder) {
     EXPECT_EQ(object.mGetSrcGroupCt(), 2);
     object.mReleaseArguments();
     EXPECT_EQ(object.mGetSrcGroupCt(), 0);
-    EXPECT_EQ(mCountStagedVariables(), 0);
+    EXPECT_EQ(mCountOutputVariables(), 0);
 }
 
 } // namespace
