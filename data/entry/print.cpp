@@ -2,6 +2,7 @@
 // for the session.
 #include "data/entry/print.h"
 
+#include "data/write/write_command.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
 #include "command/ksx_message.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr INT4 kMsgIllegalArgument = 2;
 constexpr INT4 kMsgTooFewArgs = 8;
-constexpr INT4 kMsgNotAvailable = 48191;
 constexpr INT4 kBlockColumns = 160;
 constexpr INT4 kGroupColumns = 20;
 constexpr INT4 kRowField = 4;
@@ -234,9 +234,10 @@ void mDisplayVariables(INT4 brief) {
     if (mGetSevereErrorCount() > 0)
         return;
     mImportantOutput();
-    // With subcommands the command belongs to the formatted writer, which this build lacks.
+    // With subcommands the command belongs to the formatted writer.
     if (brief == 0 && mAreSubcommands() != 0) {
-        mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+        INT4 result = 0;
+        mWriteCommand(result);
         return;
     }
     const INT4 count = g_StatementState.iArgCount;
