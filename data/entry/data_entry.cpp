@@ -19,6 +19,7 @@
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
 #include "files/command_files.h"
+#include "numeric/ask_yes_no.h"
 #include "session/number_format.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
@@ -279,15 +280,16 @@ void skipLines() {
 
 class SetLineScanner {
 public:
-    SetLineScanner(const std::string& line, std::vector<double>& values) : line_(line), out_(values) {}
+    SetLineScanner(const std::string& line, std::vector<double>& values, SetGroupState& group)
+        : line_(line), out_(values), groupState_(group) {}
 
     INT4 errorAt() const { return static_cast<INT4>(tokenStart_) + 1; }
 
     bool scan(std::string& message) {
-        std::vector<double>* target = &out_;
-        std::vector<double> group;
-        double groupFactor = 1;
-        bool inGroup = false;
+        std::vector<double>& group = groupState_.values;
+        double& groupFactor = groupState_.factor;
+        bool& inGroup = groupState_.open;
+        std::vector<double>* target = inGroup ? &group : &out_;
         while (true) {
             skipSeparators();
             if (pos_ >= line_.size())
@@ -390,8 +392,6 @@ public:
             if (!push(*target, v))
                 return fail(message, "Too many data items.");
         }
-        if (inGroup)
-            return fail(message, "Unmatched parenthesis in data for SET.");
         return true;
     }
 
@@ -432,6 +432,7 @@ private:
 
     const std::string& line_;
     std::vector<double>& out_;
+    SetGroupState& groupState_;
     std::size_t pos_ = 0;
     std::size_t tokenStart_ = 0;
 };
@@ -1115,6 +1116,21 @@ void reportSetError(const std::string& line, INT4 at, const std::string& message
     }
 }
 
+// Asks whether to close a group left open at the end of the data; up to three tries.
+bool askToCloseGroup() {
+    mDataForcedLine("          All data after the last open parenthesis will be deleted");
+    mDataForcedLine("          unless you want a closing parenthesis inserted at the end.");
+    for (INT4 tries = 0; tries < 3; ++tries) {
+        mLinePutText("Insert closing parenthesis (Yes/No)?");
+        mLineEnd();
+        INT4 reply = -1;
+        mAskYesNo(reply, 0);
+        if (reply == 1 || reply == 0)
+            return reply == 1;
+    }
+    return false;
+}
+
 void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
     bool anyText = false, anyNumber = false;
     INT4 widest = 0;
@@ -1235,6 +1251,7 @@ void setColumnData() {
         setColumnFormatted(column, values, badFields, failed);
     } else {
         const bool interactive = mDataInputInteractive();
+        SetGroupState group;
         while (readDataLine(READ_DATA_SCANNED)) {
             const std::string line = bufferLine();
             if (isWord(line, "STOP") && !fromNamedFile()) {
@@ -1243,7 +1260,7 @@ void setColumnData() {
             }
             std::string message;
             INT4 at = 1;
-            if (!mScanSetLine(line, values.numbers, message, at)) {
+            if (!mScanSetLine(line, values.numbers, message, at, &group)) {
                 reportSetError(line, at, message);
                 if (interactive) {
                     mDataForcedLine("          Reenter from X on.");
@@ -1256,6 +1273,22 @@ void setColumnData() {
                 }
                 failed = true;
             }
+        }
+        if (group.open && !failed) {
+            mDataErrorLine("Unmatched parenthesis in data for SET.");
+            if (interactive && askToCloseGroup()) {
+                for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
+                    values.numbers.insert(values.numbers.end(), group.values.begin(), group.values.end());
+            }
+            if (interactive && values.size() > before) {
+                mLinePutText(std::string(10, ' ') + "Last value recorded is ");
+                mLinePutFixed(values.numbers.back(), 12, 5);
+                mLineEnd();
+            }
+            if (interactive)
+                mClearMessages();
+            else
+                failed = true;
         }
         if (E.rowLimit > 0 && values.size() - before > E.rowLimit)
             values.numbers.resize(static_cast<std::size_t>(before + E.rowLimit));
@@ -1290,10 +1323,16 @@ void setColumnData() {
 
 } // namespace
 
-bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt) {
-    SetLineScanner scanner(line, values);
+bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt,
+                  SetGroupState* group) {
+    SetGroupState lineGroup;
+    SetLineScanner scanner(line, values, group != nullptr ? *group : lineGroup);
     const bool ok = scanner.scan(message);
     errorAt = scanner.errorAt();
+    if (ok && group == nullptr && lineGroup.open) {
+        message = "Unmatched parenthesis in data for SET.";
+        return false;
+    }
     return ok;
 }
 

@@ -16,8 +16,17 @@ void mReadDataEntryCommand(INT4& result);
 // brief form.
 void mExecuteDataEntryCommand(INT4& result);
 
+// A parenthesised group of SET data that is still open at the end of a line.
+struct SetGroupState {
+    bool open = false;
+    double factor = 1; // the repeat factor written before "("
+    std::vector<double> values;
+};
+
 // Scans the values of one free-format SET line (numbers, "*", thru constructs a:b/c and
 // repeated groups k(...)m) and appends them to `values`. False with `message` when the line is
 // in error; `errorAt` (from 1) is then the place of the faulty token and the values before it
-// stay appended.
-bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt);
+// stay appended. With `group`, a group may stay open at the end of the line and go on in the
+// next; without it an open group is an error.
+bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt,
+                  SetGroupState* group = nullptr);

@@ -357,7 +357,7 @@ bool closeParenthesis() {
         mLinePutText("Insert closing parenthesis (Yes/No)?");
         mLineEnd();
         INT4 reply = -1;
-        mAskYesNo(reply, 1);
+        mAskYesNo(reply, 0);
         if (reply == 1 || reply == 0)
             return reply == 1;
     }

@@ -72,6 +72,23 @@ TEST(SetLineScanner, Errors) {
     }
 }
 
+TEST(SetLineScanner, GroupsGoOnOverLines) {
+    SetGroupState group;
+    std::vector<double> values;
+    std::string message;
+    INT4 at = 0;
+    ASSERT_TRUE(mScanSetLine("7 2(1", values, message, at, &group));
+    EXPECT_TRUE(group.open);
+    EXPECT_EQ(values, (std::vector<double>{7}));
+    ASSERT_TRUE(mScanSetLine("3)2 8", values, message, at, &group));
+    EXPECT_FALSE(group.open);
+    EXPECT_EQ(values, (std::vector<double>{7, 1, 1, 3, 3, 1, 1, 3, 3, 8}));
+    // Without a group state the line must close its own group.
+    std::vector<double> alone;
+    EXPECT_FALSE(mScanSetLine("2(1", alone, message, at));
+    EXPECT_EQ(message, "Unmatched parenthesis in data for SET.");
+}
+
 TEST_F(DataEntryTest, SetFillsOneColumnUntilEnd) {
     type("SET C1\n1 2 3\n4:6\nEND");
     read();
