@@ -3,8 +3,10 @@
 #include "command/ksx_message.h"
 #include "command/statement_reader.h"
 #include "command/statement_state.h"
+#include "numeric/field_formats.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
+#include "worksheet/time_value.h"
 
 #include <algorithm>
 
@@ -79,4 +81,18 @@ bool mGoOnAfterRefusedSubcommand() {
     }
     mQueueMessage(kMsgCannotComplete, ERROR_MSG);
     return false;
+}
+
+void mWidenTimeField(CmFieldFormat& format) {
+    if (format.column >= 0)
+        return;
+    UINT4 saved[3];
+    mGetTimeFormatBits(saved[0], saved[1], saved[2]);
+    mSetTimeFormatBits(static_cast<UINT4>(format.decimals), static_cast<UINT4>(format.pattern1),
+                       static_cast<UINT4>(format.pattern2));
+    char text[81] = {};
+    LONG32 length = 0, width = 0;
+    mGetTimePatternF(text, 80, length, width);
+    mSetTimeFormatBits(saved[0], saved[1], saved[2]);
+    format.width = std::max<INT4>(format.width, width);
 }

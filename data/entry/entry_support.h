@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct CmFieldFormat;
+
 inline constexpr INT4 kMsgCannotComplete = 24; // "Completion of computation impossible."
 
 // The session is interactive and the input comes from the terminal.
@@ -30,3 +32,6 @@ FormatSource mFormatSourceFromLine();
 // After a refused subcommand: at an interactive terminal the queued messages are cleared and
 // true (the user may type it again); otherwise message 24 is queued and false.
 bool mGoOnAfterRefusedSubcommand();
+// A date/time column's field is as wide as its pattern's values can be (the display width of
+// the data window may be narrower); other fields are left as they are.
+void mWidenTimeField(CmFieldFormat& format);

@@ -2,12 +2,13 @@
 // for the session.
 #include "data/entry/print.h"
 
-#include "data/write/write_command.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
 #include "command/ksx_message.h"
 #include "command/session_loop.h"
 #include "command/statement_state.h"
+#include "data/entry/entry_support.h"
+#include "data/write/write_command.h"
 #include "numeric/decimals.h"
 #include "numeric/engine_utilities.h"
 #include "numeric/field_formats.h"
@@ -148,6 +149,7 @@ void mDisplayColumns(const INT4* columns, INT4 count, INT4 brief) {
             c.column = columns[next];
             c.rows = mGetRCRowCt(COLUMN_VARIABLE, c.column);
             mGetVariableFormat(c.column, c.format, g_CellStore);
+            mWidenTimeField(c.format);
             c.width = fieldWidth(c, lineWidth, count - next > 1);
             if (!group.empty() && position + c.width > lineWidth)
                 break;

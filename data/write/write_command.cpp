@@ -285,6 +285,7 @@ bool layOutItems() {
 std::string displayedValue(INT4 column, INT4 row, INT4& width) {
     CmFieldFormat format;
     mGetVariableFormat(column, format, g_CellStore);
+    mWidenTimeField(format);
     width = std::max<INT4>(format.width, 1);
     if (isText(column))
         width = std::min(width, kMaxTextWidth);
