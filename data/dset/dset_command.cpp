@@ -1,5 +1,6 @@
 #include "data/dset/dset_command.h"
 
+#include "app/app_shell.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
 #include "command/command_help.h"
@@ -190,7 +191,7 @@ bool readSubcommands() {
     for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
         INT4 keyword = 0, ended = 0, last = 0;
         mReadSubcommand(kWords, kCodes, 15, keyword, ended, last);
-        if (keyword == SUBC_ABORT)
+        if (keyword == SUBC_ABORT || mIsCloseRequested())
             return false;
         if (ended != 0) {
             if (!mGoOnAfterRefusedSubcommand())

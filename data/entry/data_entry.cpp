@@ -2,6 +2,7 @@
 // lines they read.
 #include "data/entry/data_entry.h"
 
+#include "app/app_shell.h"
 #include "base/engine_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
@@ -240,7 +241,8 @@ bool readDataLine(INT4 mode, bool commandsAreData = false) {
     s.iReaderMode = mode;
     mReadStatement();
     s.iReaderMode = saved;
-    if (s.bEndOfInput > 0)
+    // When the program closes, the input ends as by STOP: that ends the data too.
+    if (s.bEndOfInput > 0 || mIsCloseRequested())
         return false;
     if (s.iStatementStatus > 0 && !commandsAreData) {
         const std::string line = mCurrentLineText();
@@ -497,10 +499,11 @@ bool takeFormat(INT4& last) {
                 if (!mIsFormatDataItem(item.kind))
                     continue;
                 const bool text = isText(E.columns[k++]);
-                if (item.kind == FORMAT_TEXT && !text)
-                    return refuse("Text insert into a numeric column.");
-                if (item.kind != FORMAT_TEXT && text)
-                    return refuse("Numeric insert into a text column.");
+                if ((item.kind == FORMAT_TEXT) != text) {
+                    E.formatState = -1;
+                    return refuse(text ? "Numeric insert into a text column."
+                                       : "Text insert into a numeric column.");
+                }
             }
         }
     } else if (E.matrix && E.format.dataItems != E.matrixCols) {
@@ -601,7 +604,7 @@ bool readSubcommands() {
     for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
         INT4 keyword = 0, ended = 0, last = 0;
         mReadSubcommand(kWords, kCodes, 9, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
+        if (keyword == SUBC_ABORT || mIsCloseRequested()) {
             E.echo = false;
             return false;
         }

@@ -1,5 +1,6 @@
 #include "data/entry/tset_command.h"
 
+#include "app/app_shell.h"
 #include "base/engine_text.h"
 #include "base/is_number.h"
 #include "command/argument_values.h"
@@ -383,7 +384,8 @@ bool readLine(std::string& line) {
     s.iReaderMode = READ_DATA_SCANNED;
     mReadStatement();
     s.iReaderMode = saved;
-    if (s.bEndOfInput > 0)
+    // When the program closes, the input ends as by STOP: that ends the data too.
+    if (s.bEndOfInput > 0 || mIsCloseRequested())
         return false;
     line = mCurrentLineText();
     return s.iStatementStatus <= 0 || isWord(line, "STOP") || isWord(line, "HELP");

@@ -2,6 +2,7 @@
 // columns, and writing the rows.
 #include "data/write/write_command.h"
 
+#include "app/app_shell.h"
 #include "base/engine_text.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
@@ -80,7 +81,7 @@ void readSubcommands() {
     for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
         INT4 keyword = 0, ended = 0, last = 0;
         mReadSubcommand(kWords, kCodes, 7, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
+        if (keyword == SUBC_ABORT || mIsCloseRequested()) {
             W.aborted = true;
             return;
         }
