@@ -8,10 +8,14 @@
 #include "session/output_state.h"
 #include "session/output_units.h"
 
+#include "command/ksx_message.h"
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -20,9 +24,25 @@ constexpr INT4 kFirstExecUnit = 20;
 constexpr INT4 kFirstListingUnit = 50;
 constexpr INT4 kListingUnits = 5;
 
+constexpr INT4 kFirstDataInputUnit = 32;
+constexpr INT4 kFirstOutputUnit = 50;
+constexpr INT4 kOutputSlots = 5;
+constexpr INT4 kInputLevels = 10;
+constexpr INT4 kMsgTooManyInputFiles = 9;
+constexpr INT4 kMsgFileExists = 41;
+constexpr INT4 kMsgTooManyOutputFiles = 97;
+
 std::map<INT4, std::FILE *> g_units;
 bool g_startupPending = false;
 std::string g_startupPath;
+std::set<INT4> g_dataInputs;
+// Output units of data files: the final name and the name of the new file written beside it.
+struct PendingOutput {
+    std::string finalName;
+    std::string newName;
+};
+std::map<INT4, PendingOutput> g_dataOutputs;
+INT4 g_replaceOverride = 0;
 
 std::string fileName() {
     const FreeReadState &r = g_FreeReadState;
@@ -55,10 +75,155 @@ void popInputLevel() {
     g_StatementState.bEndOfInput = 0;
 }
 
+// The first eight characters, upper-cased, name the terminal.
+bool namesTerminal(const std::string &name) {
+    std::string head = name.substr(0, 8);
+    for (char &ch : head)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return head == "TERMINAL";
+}
+
+// A data file name without an extension in its last part gets ".DAT".
+std::string dataFileName(const std::string &name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (last.find('.') != std::string::npos || name.size() + 4 > 260)
+        return name;
+    return name + ".DAT";
+}
+
+bool fileExists(const std::string &name) {
+    std::FILE *file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+void announce(const char *text, const std::string &name) {
+    mLinePutText(text);
+    mLinePutText(name);
+    mLineEnd();
+}
+
+void openDataInput(INT4 &unit) {
+    const std::string given = fileName();
+    if (given.empty()) {
+        errorLine("Missing file name.");
+        return;
+    }
+    if (namesTerminal(given)) {
+        unit = g_OutputState.iTerminalInputUnit;
+        return;
+    }
+    if (g_SessionControl.iExecDepth + static_cast<INT4>(g_dataInputs.size()) >= kInputLevels) {
+        mQueueMessage(kMsgTooManyInputFiles, ERROR_MSG);
+        return;
+    }
+    const std::string name = dataFileName(given);
+    std::FILE *file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        errorLine("File not found: " + name);
+        return;
+    }
+    unit = kFirstDataInputUnit;
+    while (g_units.count(unit) != 0)
+        ++unit;
+    g_units[unit] = file;
+    g_dataInputs.insert(unit);
+    announce("Entering data from file: ", name);
+}
+
+void openDataOutput(INT4 &unit) {
+    const INT4 replace = g_replaceOverride;
+    g_replaceOverride = 0;
+    const std::string given = fileName();
+    if (given.empty()) {
+        errorLine("Missing file name.");
+        return;
+    }
+    if (namesTerminal(given)) {
+        unit = g_OutputState.iTerminalUnit;
+        return;
+    }
+    if (static_cast<INT4>(g_dataOutputs.size()) >= kOutputSlots) {
+        mQueueMessage(kMsgTooManyOutputFiles, ERROR_MSG);
+        return;
+    }
+    const std::string name = dataFileName(given);
+    const bool existed = fileExists(name);
+    if (existed && replace == 3) {
+        mQueueMessage(kMsgFileExists, ERROR_MSG);
+        return;
+    }
+    // The lines go to a new file beside the old one, which is replaced only when all is written.
+    const std::string newName = name + ".new";
+    std::FILE *file = std::fopen(newName.c_str(), "wb");
+    if (file == nullptr) {
+        errorLine("Invalid file name or out of disk space.");
+        return;
+    }
+    unit = kFirstOutputUnit;
+    while (g_units.count(unit) != 0)
+        ++unit;
+    g_units[unit] = file;
+    g_dataOutputs[unit] = {name, newName};
+    announce("Writing data to file: ", name);
+    if (existed) {
+        mLinePutText("* NOTE  * Existing file replaced.");
+        mLineEnd();
+    }
+}
+
+void closeDataOutput(INT4 unit) {
+    auto it = g_dataOutputs.find(unit);
+    auto file = g_units.find(unit);
+    if (it == g_dataOutputs.end() || file == g_units.end())
+        return;
+    const bool written = std::fflush(file->second) == 0 && std::ferror(file->second) == 0;
+    const bool closed = std::fclose(file->second) == 0;
+    g_units.erase(file);
+    const PendingOutput pending = it->second;
+    g_dataOutputs.erase(it);
+    if (!written || !closed || std::rename(pending.newName.c_str(), pending.finalName.c_str()) != 0) {
+        std::remove(pending.newName.c_str());
+        errorLine("Invalid file name or out of disk space.");
+    }
+}
+
 } // namespace
+
+void mSetReplaceOverride(INT4 mode) {
+    g_replaceOverride = mode;
+}
+
+bool mWriteCommandFileLine(INT4 unit, const std::string &text) {
+    if (unit == g_OutputState.iTerminalUnit) {
+        mLinePutText(text);
+        mLineEnd();
+        return true;
+    }
+    auto it = g_units.find(unit);
+    if (it == g_units.end())
+        return false;
+    return std::fwrite(text.data(), 1, text.size(), it->second) == text.size() && std::fputc('\n', it->second) != EOF;
+}
 
 void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
     SessionControl &c = g_SessionControl;
+    if (kind == CMDFILE_DATA) {
+        if (mode == CMDFILE_CLOSE_INPUT && g_dataInputs.count(unit) != 0) {
+            closeUnit(unit);
+            g_dataInputs.erase(unit);
+        } else if (mode == CMDFILE_CLOSE_OUTPUT) {
+            closeDataOutput(unit);
+        } else if (mode == CMDFILE_READ && mGetErrorCount() == 0) {
+            openDataInput(unit);
+        } else if (mode == CMDFILE_WRITE && mGetErrorCount() == 0) {
+            openDataOutput(unit);
+        }
+        return;
+    }
     if (mode == CMDFILE_CLOSE_INPUT) {
         popInputLevel();
         unit = g_OutputState.iInputUnit;
@@ -141,7 +306,7 @@ void mCloseCommandFiles(const INT4 &kind, const INT4 &journal) {
     }
     if (kind == 2 || kind == 3) {
         for (INT4 u = kFirstListingUnit; u < kFirstListingUnit + kListingUnits; ++u) {
-            if (g_units.count(u) != 0) {
+            if (g_units.count(u) != 0 && g_dataOutputs.count(u) == 0) {
                 mDetachOutputUnit(u);
                 closeUnit(u);
             }
@@ -226,6 +391,11 @@ void mResetCommandFiles() {
     for (auto &[unit, file] : g_units)
         std::fclose(file);
     g_units.clear();
+    for (const auto &[unit, pending] : g_dataOutputs)
+        std::remove(pending.newName.c_str());
+    g_dataOutputs.clear();
+    g_dataInputs.clear();
+    g_replaceOverride = 0;
     g_startupPending = false;
     g_startupPath.clear();
 }

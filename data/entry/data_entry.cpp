@@ -1,15 +1,35 @@
-// READ, SET and INSERT at the "DATA> " prompt.
+// READ, SET and INSERT: the reader, the row executor, the single-column executor and the data
+// lines they read.
 #include "data/entry/data_entry.h"
 
+#include "app/app_shell.h"
+#include "base/engine_text.h"
+#include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
+#include "command/command_help.h"
 #include "command/ksx_message.h"
+#include "command/session_control.h"
+#include "command/session_loop.h"
 #include "command/statement_reader.h"
 #include "command/statement_state.h"
+#include "command/subcommand_reader.h"
+#include "data/entry/entry_support.h"
+#include "data/entry/print.h"
+#include "data/entry/tab_delimited.h"
+#include "data/format/format_reader.h"
+#include "data/format/format_statement.h"
+#include "files/command_files.h"
+#include "numeric/ask_yes_no.h"
 #include "session/number_format.h"
 #include "session/output_line.h"
+#include "session/output_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/variable_id.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,54 +39,184 @@
 
 namespace {
 
+// Display classes of the worksheet's variables.
+constexpr INT4 kClassFixed = 1;
+constexpr INT4 kClassDateTime = 3;
+
 constexpr INT4 kMsgIllegalArgument = 2;
+constexpr INT4 kMsgNoData = 3;
 constexpr INT4 kMsgIllegalArgCount = 4;
 constexpr INT4 kMsgTooFewArgs = 8;
 constexpr INT4 kMsgColumnExpected = 11;
+constexpr INT4 kMsgLengthsDiffer = 14;
 constexpr INT4 kMsgNotEnoughData = 18;
-constexpr INT4 kMsgNoData = 3;
+constexpr INT4 kMsgColumnRepeated = 23;
 constexpr INT4 kMsgNoDataFound = 48;
+constexpr INT4 kMsgTooFewLines = 62;
+constexpr INT4 kMsgMatrixTooLarge = 67;
+constexpr INT4 kMsgCommandInFile = 74;
 constexpr INT4 kMsgTextInDataLine = 77;
-constexpr INT4 kMsgCannotComplete = 24;
 constexpr INT4 kMaxValues = 10000000;
+constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kMaxRecordWidth = 2048;
+constexpr INT4 kFileLineLength = 2048;
+constexpr INT4 kTerminalLineLength = 512;
+constexpr INT4 kShownRowNumbers = 10;
+
+enum : INT4 {
+    KEY_FORMAT = 4,
+    KEY_NOBS,
+    KEY_FILE,
+    KEY_SKIP,
+    KEY_TAB,
+    KEY_TABS,
+    KEY_NONAMES,
+    KEY_ALPHA,
+    KEY_DECIMAL,
+};
+constexpr char kWords[] = "FORMNOBSFILESKIPTAB TABSNONAALPHDECI";
+constexpr INT4 kCodes[] = {PATTERN_OWN_SCAN, 1115, PATTERN_OWN_SCAN, 1115, 0, 0, 0, 1916, 11159};
+
+enum class Kind { Read, Set, Insert };
 
 struct EntryState {
-    bool insert = false;
-    bool set = false;
+    Kind kind = Kind::Read;
+    bool fileGiven = false;
+    INT4 unit = 0;
+    INT4 savedUnit = 0;
+    INT4 savedLineLength = 0;
+    bool savedEchoOff = false;
+    INT4 rowLimit = 0;
     bool insertRowsGiven = false;
     INT4 insertAfter = 0;
     std::vector<INT4> columns;
+    bool matrix = false;
+    INT4 matrixId = 0;
+    INT4 matrixRows = 0;
+    INT4 matrixCols = 0;
+    INT4 formatState = 0;
+    FormatResult format;
+    INT4 skip = 0;
+    bool tab = false;
+    bool names = true;
+    bool alpha = false;
+    std::vector<INT4> alphaPositions;
+    char decimal = '.';
+    char separator = ',';
+    bool echo = false;
     bool singleColumn = false;
     bool failed = true;
 };
 
 EntryState g_entry;
+EntryState& E = g_entry;
 
-void errorLine(const std::string& text) {
-    mLinePutText(text);
-    mLineEndAsError();
+// The values of one target column as read.
+struct ColumnData {
+    bool text = false;
+    INT4 width = 0;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    INT4 size() const { return static_cast<INT4>(text ? texts.size() : numbers.size()); }
+};
+
+const char* commandName() {
+    return E.kind == Kind::Insert ? "INSERT" : E.kind == Kind::Set ? "SET" : "READ";
+}
+
+bool isText(INT4 column) {
+    return mGetRCCharCt(COLUMN_VARIABLE, column) > 0;
+}
+
+ColumnData columnData(INT4 column) {
+    ColumnData data;
+    data.text = isText(column);
+    data.width = mGetRCCharCt(COLUMN_VARIABLE, column);
+    const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, column);
+    for (INT4 r = 1; r <= rows; ++r) {
+        if (data.text) {
+            char text[kLongestTextValue + 1] = {};
+            const INT4 length = mGetAlphaCell(column, r, 0, text, sizeof text);
+            std::string value(text, static_cast<std::size_t>(std::clamp<INT4>(length, 0, kLongestTextValue)));
+            const std::size_t end = value.find_last_not_of(' ');
+            value.erase(end == std::string::npos ? 0 : end + 1);
+            data.texts.push_back(value);
+        } else {
+            data.numbers.push_back(mGetNumericCell(column, r));
+        }
+    }
+    return data;
+}
+
+bool storeColumn(INT4 column, const ColumnData& data) {
+    const INT4 rows = data.size();
+    if (data.text) {
+        const INT4 width = std::clamp<INT4>(data.width, 1, kLongestTextValue);
+        if (!mAllocateAlphaColumn(column, rows, width))
+            return false;
+        for (INT4 r = 1; r <= rows; ++r) {
+            std::string text = data.texts[static_cast<std::size_t>(r - 1)];
+            text.resize(static_cast<std::size_t>(width), ' ');
+            mSetAlphaCell(column, r, text.c_str());
+        }
+    } else {
+        if (!mAllocateColumn(column, rows, 0, 0))
+            return false;
+        const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, column);
+        for (INT4 r = 0; r < rows; ++r)
+            g_CellStore.setReal(offset + r + 1, data.numbers[static_cast<std::size_t>(r)]);
+        if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime)
+            mSetVarFormatClass(COLUMN_VARIABLE, column, kClassFixed);
+    }
+    mSetRCMissingCt(COLUMN_VARIABLE, column, -1);
+    return true;
+}
+
+void setTimeClass(INT4 column, const FormatItem& item) {
+    const UINT4 pattern[3] = {static_cast<UINT4>(item.word3), static_cast<UINT4>(item.word4),
+                              static_cast<UINT4>(item.word5)};
+    mSetVarFormatClass(COLUMN_VARIABLE, column, kClassDateTime);
+    mSetVarTimePattern(COLUMN_VARIABLE, column, pattern);
+    mSetVarAutoFormat(COLUMN_VARIABLE, column, 0);
+}
+
+// ---- input lines ----
+
+bool fromNamedFile() {
+    return E.fileGiven && !mDataInputAtTerminal();
+}
+
+bool openInput() {
+    E.savedUnit = g_OutputState.iInputUnit;
+    E.savedLineLength = g_FreeReadState.lineLength;
+    E.savedEchoOff = g_FreeReadState.dataEchoOff;
+    if (E.fileGiven) {
+        INT4 unit = 0;
+        mOpenCommandFile(CMDFILE_DATA, CMDFILE_READ, unit);
+        if (mGetErrorCount() > 0 || unit <= 0)
+            return false;
+        E.unit = unit;
+        g_OutputState.iInputUnit = unit;
+        g_FreeReadState.dataEchoOff = true;
+    }
+    g_FreeReadState.lineLength = fromNamedFile() ? kFileLineLength : kTerminalLineLength;
+    return true;
+}
+
+void closeInput() {
+    if (E.unit > 0 && E.unit != g_OutputState.iTerminalInputUnit) {
+        INT4 unit = E.unit;
+        mOpenCommandFile(CMDFILE_DATA, CMDFILE_CLOSE_INPUT, unit);
+    }
+    E.unit = 0;
+    g_OutputState.iInputUnit = E.savedUnit;
+    g_FreeReadState.lineLength = E.savedLineLength;
+    g_FreeReadState.dataEchoOff = E.savedEchoOff;
+    g_StatementState.bEndOfInput = 0;
 }
 
 std::string bufferLine() {
-    const FreeReadState& r = g_FreeReadState;
-    INT4 length = std::clamp<INT4>(r.lineLength, 0, static_cast<INT4>(sizeof r.lineBuffer));
-    while (length > 0 && (r.lineBuffer[length - 1] == ' ' || r.lineBuffer[length - 1] == '\0'))
-        --length;
-    std::string line(r.lineBuffer, static_cast<std::size_t>(length));
-    const std::size_t hash = line.find('#');
-    if (hash != std::string::npos)
-        line.erase(hash);
-    return line;
-}
-
-// Reads one data line in `mode`; false at END, another command or the end of the input.
-bool readDataLine(INT4 mode) {
-    StatementState& s = g_StatementState;
-    const INT4 saved = s.iReaderMode;
-    s.iReaderMode = mode;
-    mReadStatement();
-    s.iReaderMode = saved;
-    return s.bEndOfInput <= 0 && s.iStatementStatus <= 0;
+    return mCurrentLineText();
 }
 
 bool isWord(const std::string& line, const char* word) {
@@ -79,42 +229,74 @@ bool isWord(const std::string& line, const char* word) {
     for (std::size_t k = 0; k < n; ++k)
         if (std::toupper(static_cast<unsigned char>(line[i + k])) != word[k])
             return false;
-    return line.size() - i == n || line[i + n] == ' ';
+    return line.size() - i == n || line[i + n] == ' ' || line[i + n] == '\t';
 }
 
-// The column's rows as numbers.
-std::vector<double> columnValues(INT4 column) {
-    std::vector<double> values;
-    for (INT4 r = 1; r <= mGetRCRowCt(3, column); ++r)
-        values.push_back(mGetNumericCell(column, r));
-    return values;
-}
-
-bool storeColumn(INT4 column, const std::vector<double>& values) {
-    if (!mAllocateColumn(column, static_cast<INT4>(values.size()), 0, 0))
+// Reads one data line in `mode`. False at the end of the data: the end of the source, or a
+// command line (END included). A command line in a named data file is never run: it ends the
+// data with a note.
+bool readDataLine(INT4 mode, bool commandsAreData = false) {
+    StatementState& s = g_StatementState;
+    const INT4 saved = s.iReaderMode;
+    s.iReaderMode = mode;
+    mReadStatement();
+    s.iReaderMode = saved;
+    // When the program closes, the input ends as by STOP: that ends the data too.
+    if (s.bEndOfInput > 0 || mIsCloseRequested())
         return false;
-    const INT4 offset = mGetVarOffset(3, column);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        g_CellStore.setReal(offset + static_cast<INT4>(i) + 1, values[i]);
-    mSetRCMissingCt(3, column, -1);
+    if (s.iStatementStatus > 0 && !commandsAreData) {
+        const std::string line = mCurrentLineText();
+        if (!fromNamedFile() && (isWord(line, "STOP") || isWord(line, "HELP")))
+            return true;
+        if (fromNamedFile())
+            mQueueMessage(kMsgCommandInFile, NOTE_MSG);
+        return false;
+    }
     return true;
+}
+
+// STOP and HELP typed as data lines; true when the line was one of them.
+bool dataEntryWord(const std::string& line) {
+    if (fromNamedFile())
+        return false;
+    if (isWord(line, "STOP")) {
+        mDataForcedLine("* NOTE  * Type END to terminate data entry.");
+        return true;
+    }
+    if (isWord(line, "HELP")) {
+        mDataForcedLine(std::string("You are entering data for ") + commandName() + ".");
+        mDataForcedLine("When you are done, type");
+        mDataForcedLine("     END OF DATA.");
+        return true;
+    }
+    return false;
+}
+
+void skipLines() {
+    for (INT4 i = 0; i < E.skip; ++i)
+        if (!readDataLine(READ_DATA_SCANNED, true))
+            return;
 }
 
 // ---- the SET line scanner ----
 
 class SetLineScanner {
 public:
-    SetLineScanner(const std::string& line, std::vector<double>& values) : line_(line), out_(values) {}
+    SetLineScanner(const std::string& line, std::vector<double>& values, SetGroupState& group)
+        : line_(line), out_(values), groupState_(group) {}
+
+    INT4 errorAt() const { return static_cast<INT4>(tokenStart_) + 1; }
 
     bool scan(std::string& message) {
-        std::vector<double>* target = &out_;
-        std::vector<double> group;
-        double groupFactor = 1;
-        bool inGroup = false;
+        std::vector<double>& group = groupState_.values;
+        double& groupFactor = groupState_.factor;
+        bool& inGroup = groupState_.open;
+        std::vector<double>* target = inGroup ? &group : &out_;
         while (true) {
             skipSeparators();
             if (pos_ >= line_.size())
                 break;
+            tokenStart_ = pos_;
             const char c = line_[pos_];
             if (c == '&' && pos_ + 1 == line_.size())
                 break;
@@ -212,8 +394,6 @@ public:
             if (!push(*target, v))
                 return fail(message, "Too many data items.");
         }
-        if (inGroup)
-            return fail(message, "Unmatched parenthesis in data for SET.");
         return true;
     }
 
@@ -254,190 +434,1019 @@ private:
 
     const std::string& line_;
     std::vector<double>& out_;
+    SetGroupState& groupState_;
     std::size_t pos_ = 0;
+    std::size_t tokenStart_ = 0;
 };
 
-// ---- executors ----
+// ---- the reader ----
 
-void setColumnData() {
-    const INT4 column = g_entry.columns.front();
-    std::vector<double> values;
-    std::size_t keptAfter = 0;
-    std::vector<double> old;
-    if (g_entry.insert) {
-        old = columnValues(column);
-        if (old.empty()) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
-            return;
-        }
-        INT4 after = g_entry.insertRowsGiven ? g_entry.insertAfter : static_cast<INT4>(old.size());
-        if (after > static_cast<INT4>(old.size())) {
-            mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
-            return;
-        }
-        values.assign(old.begin(), old.begin() + after);
-        keptAfter = static_cast<std::size_t>(after);
+// A refused subcommand: the error line, then at an interactive terminal "* Subcommand
+// ignored." and reading goes on; elsewhere reading stops with message 24.
+bool refuse(const std::string& text, INT4 indent = 0, const std::string& more = std::string()) {
+    mDataErrorLine(text);
+    if (!more.empty())
+        mDataForcedLine(more);
+    if (mDataInputInteractive()) {
+        mDataForcedLine(std::string(static_cast<std::size_t>(indent), ' ') + "* Subcommand ignored.");
+        mClearMessages();
+        return true;
     }
-    const std::size_t before = values.size();
-    bool failed = false;
-    while (readDataLine(READ_DATA_SCANNED)) {
-        const std::string line = bufferLine();
-        if (isWord(line, "STOP")) {
-            errorLine("* NOTE  * Type END to terminate data entry.");
-            continue;
-        }
-        std::string message;
-        const std::size_t mark = values.size();
-        if (!mScanSetLine(line, values, message)) {
-            values.resize(mark);
-            mEchoInputLineForced();
-            errorLine(message);
-            failed = true;
-        }
-    }
-    if (failed) {
-        mQueueMessage(kMsgCannotComplete, ERROR_MSG);
-        return;
-    }
-    if (values.size() == before && !g_entry.insert)
-        values.clear();
-    if (g_entry.insert)
-        values.insert(values.end(), old.begin() + static_cast<std::ptrdiff_t>(keptAfter), old.end());
-    storeColumn(column, values);
+    mDataForcedLine("* Remaining subcommands ignored.");
+    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    return false;
 }
 
-void readDataRows() {
-    const std::vector<INT4>& columns = g_entry.columns;
-    const std::size_t n = columns.size();
-    std::vector<std::vector<double>> rows(n);
-    std::vector<INT4> incomplete;
-    INT4 count = 0;
-    while (readDataLine(READ_DATA_FREE)) {
-        const std::string line = bufferLine();
-        if (isWord(line, "STOP")) {
-            errorLine("* NOTE  * Type END to terminate data entry.");
+INT4 distinctCount() {
+    std::vector<INT4> seen;
+    for (const INT4 c : E.columns)
+        if (std::find(seen.begin(), seen.end(), c) == seen.end())
+            seen.push_back(c);
+    return static_cast<INT4>(seen.size());
+}
+
+bool takeFormat(INT4& last) {
+    last = mCurrentLineEnd() == ';' ? 0 : 1;
+    if (E.tab || !E.names || E.alpha)
+        return refuse("FORMAT cannot be used with TAB, NONAMES, or ALPHA.");
+    const INT4 n = static_cast<INT4>(E.columns.size());
+    const INT4 capacity = E.singleColumn ? 1000 : 3 * n + 25;
+    if (!mCompileFormat(mFormatSourceFromLine(), capacity, E.format)) {
+        E.formatState = -1;
+        last = mCurrentLineEnd() == ';' ? 0 : 1;
+        return mGoOnAfterRefusedSubcommand();
+    }
+    last = E.format.terminator == 0 ? 0 : 1;
+    E.formatState = 1;
+    if (E.format.recordWidth > kMaxRecordWidth) {
+        mDataErrorLine("Input line exceeds maximum length of 2048.");
+        E.formatState = -1;
+        return false;
+    }
+    if (!E.singleColumn && !E.matrix) {
+        if (E.format.dataItems != n) {
+            E.formatState = -1;
+            return refuse("Number of columns does not match format.");
+        }
+        if (distinctCount() != n) {
+            E.formatState = -1;
+            mQueueMessage(kMsgColumnRepeated, ERROR_MSG);
+            return mGoOnAfterRefusedSubcommand();
+        }
+        if (E.kind == Kind::Insert) {
+            std::size_t k = 0;
+            for (const FormatItem& item : E.format.items) {
+                if (!mIsFormatDataItem(item.kind))
+                    continue;
+                const bool text = isText(E.columns[k++]);
+                if ((item.kind == FORMAT_TEXT) != text) {
+                    E.formatState = -1;
+                    return refuse(text ? "Numeric insert into a text column."
+                                       : "Text insert into a numeric column.");
+                }
+            }
+        }
+    } else if (E.matrix && E.format.dataItems != E.matrixCols) {
+        E.formatState = -1;
+        return refuse("Number of columns does not match format.");
+    }
+    return true;
+}
+
+// One subcommand; false when the reader stops.
+bool takeSubcommand(INT4 keyword, INT4& last) {
+    const bool setOrInsert = E.kind != Kind::Read;
+    switch (keyword) {
+    case KEY_FORMAT:
+        return takeFormat(last);
+    case KEY_NOBS:
+        if (E.matrix)
+            return refuse("Subcommand NOBS not permitted when reading a matrix.");
+        E.rowLimit = mGetArgInteger(1);
+        return true;
+    case KEY_FILE:
+        last = mCurrentLineEnd() == ';' ? 0 : 1;
+        if (E.fileGiven)
+            return refuse("The FILE subcommand cannot be used when", 0,
+                          "          a file has already been specified.");
+        if (!mTakeQuotedFileName())
+            return mGoOnAfterRefusedSubcommand();
+        E.fileGiven = true;
+        E.echo = E.kind != Kind::Insert;
+        return true;
+    case KEY_SKIP:
+        E.skip = mGetArgInteger(1);
+        return true;
+    case KEY_TAB:
+    case KEY_TABS:
+        if (E.matrix)
+            return refuse("Subcommand TAB not permittedwhen reading a matrix.", 8);
+        if (setOrInsert)
+            return refuse("TAB cannot be used with SET or INSERT.", 8);
+        if (E.formatState != 0)
+            return refuse("TAB cannot be used with FORMAT.", 8);
+        if (distinctCount() < static_cast<INT4>(E.columns.size())) {
+            mQueueMessage(kMsgColumnRepeated, ERROR_MSG);
+            return mGoOnAfterRefusedSubcommand();
+        }
+        E.tab = true;
+        return true;
+    case KEY_NONAMES:
+        if (E.matrix)
+            return refuse("Subcommand NONAMES not permittedwhen reading a matrix.", 8);
+        if (setOrInsert)
+            return refuse("NONAMES cannot be used with SET or INSERT.", 8);
+        if (E.formatState != 0)
+            return refuse("NONAMES cannot be used with FORMAT.", 8);
+        E.names = false;
+        return true;
+    case KEY_ALPHA: {
+        if (E.matrix)
+            return refuse("Subcommand ALPHA not permittedwhen reading a matrix.", 8);
+        if (setOrInsert)
+            return refuse("ALPHA cannot be used with SET or INSERT.", 8);
+        if (E.formatState != 0)
+            return refuse("ALPHA cannot be used with FORMAT.", 8);
+        const INT4 n = static_cast<INT4>(E.columns.size());
+        if (g_StatementState.iArgCount > n)
+            return refuse("Number of arguments greater than number of columns to be read.", 8);
+        std::vector<INT4> positions;
+        for (INT4 i = 1; i <= g_StatementState.iArgCount; ++i) {
+            const INT4 position = mGetArgInteger(i);
+            if (position < 1 || position > n) {
+                mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+                return mGoOnAfterRefusedSubcommand();
+            }
+            positions.push_back(position);
+        }
+        E.alpha = true;
+        E.alphaPositions = positions;
+        return true;
+    }
+    case KEY_DECIMAL: {
+        char text[8] = {};
+        INT4 used = 0;
+        mGetTextRefField(mGetTextArgumentRef(1), 1, text, used);
+        if (text[0] != '.' && text[0] != ',') {
+            mDataErrorLine("Only \".\" or \",\" may be used as the decimal separator.");
+            return mGoOnAfterRefusedSubcommand();
+        }
+        E.decimal = text[0];
+        E.separator = E.decimal == '.' ? ',' : '.';
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool readSubcommands() {
+    for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, 9, keyword, ended, last);
+        if (keyword == SUBC_ABORT || mIsCloseRequested()) {
+            E.echo = false;
+            return false;
+        }
+        if (ended != 0) {
+            if (!mGoOnAfterRefusedSubcommand())
+                return false;
             continue;
         }
+        if (keyword == SUBC_IGNORED)
+            continue;
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            continue;
+        }
+        if (keyword == SUBC_END)
+            return true;
+        if (!takeSubcommand(keyword, last))
+            return false;
+        if (last != 0)
+            return true;
+    }
+    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    return false;
+}
+
+// ---- reporting the rows read ----
+
+struct RowReport {
+    INT4 rows = 0;
+    INT4 exponents = 0;
+    INT4 badFields = 0;
+    std::vector<INT4> incompleteWarnings;
+    std::vector<INT4> incompleteErrors;
+    bool leftOutForText = false;
+};
+
+void reportRowNumbers(const std::vector<INT4>& rows) {
+    std::string numbers;
+    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(kShownRowNumbers); ++i)
+        numbers += std::to_string(rows[i]) + " ";
+    mDataForcedLine(numbers);
+}
+
+void reportRows(const RowReport& report) {
+    mLinePutText(" ");
+    mLinePutInteger(report.rows, 6);
+    mLinePutText(" rows read.");
+    mLineEnd();
+    if (report.exponents > 0) {
+        mLinePutText("* " + std::to_string(report.exponents) + " numbers read in exponential notation.");
+        mLineEnd();
+    }
+    if (report.badFields > 0) {
+        mLinePutText("* " + std::to_string(report.badFields) + " blank or invalid fields converted to *.");
+        mLineEnd();
+    }
+    if (!report.incompleteWarnings.empty()) {
+        const std::size_t count = report.incompleteWarnings.size();
+        mDataForcedLine(
+            "* WARNING * " + std::to_string(count) +
+            (E.tab ? " rows were incomplete. " : " rows were incomplete or contained invalid values."));
+        mDataForcedLine(std::string(10, ' ') + "* They have been set to missing.  The " +
+                        (count > static_cast<std::size_t>(kShownRowNumbers) ? "first 10 " : "") +
+                        "row numbers were");
+        reportRowNumbers(report.incompleteWarnings);
+    }
+}
+
+void reportIncompleteErrors(const std::vector<INT4>& rows) {
+    auto padded = [](INT4 n, INT4 width) {
+        std::string text = std::to_string(n);
+        return std::string(
+                   static_cast<std::size_t>(std::max<INT4>(width - static_cast<INT4>(text.size()), 0)), ' ') +
+               text;
+    };
+    if (rows.size() == 1) {
+        std::string line = "Row";
+        line += padded(rows.front(), 6);
+        line += " was incomplete.";
+        mDataErrorLine(line);
+        return;
+    }
+    std::string count = "There were";
+    count += padded(static_cast<INT4>(rows.size()), 5);
+    count += " incomplete rows.";
+    mDataErrorLine(count);
+    std::string line = rows.size() > static_cast<std::size_t>(kShownRowNumbers)
+                           ? std::string(9, ' ') + "* The first 10 row numbers were"
+                           : std::string(9, ' ') + "* The row numbers were";
+    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(kShownRowNumbers); ++i)
+        line.append(" ").append(
+            padded(rows[i], rows.size() > static_cast<std::size_t>(kShownRowNumbers) ? 0 : 10));
+    mDataForcedLine(line);
+}
+
+// Shows the columns (or the matrix) just read from a file in brief form.
+void echoColumns() {
+    if (!E.echo)
+        return;
+    if (E.matrix) {
+        mSetArgKind(1, ARG_MATRIX);
+        mSetArgId(1, E.matrixId);
+        g_StatementState.iArgCount = 1;
+    } else {
+        INT4 n = 0;
+        for (const INT4 c : E.columns) {
+            ++n;
+            mSetArgKind(n, ARG_COLUMN);
+            mSetArgId(n, c);
+        }
+        g_StatementState.iArgCount = n;
+    }
+    mDisplayVariables(1);
+}
+
+// ---- the row executor ----
+
+class RowReader {
+public:
+    RowReader()
+        : n_(static_cast<INT4>(E.matrix ? E.matrixCols : static_cast<INT4>(E.columns.size()))), data_(n_) {
+        for (INT4 k = 0; k < n_; ++k) {
+            data_[k].text = false;
+            if (!E.matrix && E.kind == Kind::Insert)
+                data_[k].text = isText(E.columns[k]);
+        }
+        if (E.formatState == 1) {
+            std::size_t k = 0;
+            for (const FormatItem& item : E.format.items)
+                if (mIsFormatDataItem(item.kind) && k < data_.size()) {
+                    data_[k].text = item.kind == FORMAT_TEXT;
+                    data_[k].width = std::max(data_[k].width, item.last - item.first + 1);
+                    ++k;
+                }
+        }
+    }
+
+    void run() {
+        if (E.tab)
+            readDelimited();
+        else if (E.formatState == 1)
+            readFormatted();
+        else
+            readFree();
+    }
+
+    bool finish();
+
+private:
+    bool limitReached() const { return E.rowLimit > 0 && report_.rows >= E.rowLimit; }
+    void storeMissingRow() {
+        for (ColumnData& c : data_) {
+            if (c.text)
+                c.texts.emplace_back();
+            else
+                c.numbers.push_back(kMissingValue);
+        }
+    }
+    void readFree();
+    void readFormatted();
+    void readDelimited();
+    // False when the data ended before or at the names line.
+    bool readNames(std::string& kept, bool& keptIsData);
+
+    INT4 n_;
+    std::vector<ColumnData> data_;
+    RowReport report_;
+    bool tabTyped_ = false;
+};
+
+void RowReader::readFree() {
+    const bool interactive = mDataInputInteractive();
+    while (!limitReached()) {
+        if (!mDataInputInteractive())
+            mClearMessages();
+        if (!readDataLine(READ_DATA_FREE))
+            break;
+        const std::string line = bufferLine();
+        if (dataEntryWord(line))
+            continue;
         const INT4 args = g_StatementState.iArgCount;
+        if (mGetErrorCount() > 0) {
+            mClearMessages();
+            if (interactive) {
+                mDataErrorLine(" Row in error - reenter.");
+                mClearMessages();
+            } else if (!mDataInputAtTerminal()) {
+                ++report_.rows;
+                storeMissingRow();
+                report_.incompleteWarnings.push_back(report_.rows);
+            }
+            continue;
+        }
         if (args == 0)
             continue;
         bool text = false;
-        for (INT4 i = 1; i <= args && i <= static_cast<INT4>(n); ++i)
-            if (mGetArgKind(i) != ARG_NUMBER)
+        for (INT4 i = 1; i <= args && i <= n_; ++i)
+            if (mGetArgKind(i) != ARG_NUMBER || mGetArgNumber(i) == kTextArgumentMarker)
                 text = true;
         if (text) {
             mQueueMessage(kMsgTextInDataLine, ERROR_MSG);
+            if (interactive) {
+                mFlushMessagesKeepState();
+                mDataErrorLine("Row in error - reenter.");
+                mClearMessages();
+            } else {
+                mFlushMessagesKeepState();
+                report_.leftOutForText = true;
+            }
             continue;
         }
-        ++count;
-        if (args < static_cast<INT4>(n)) {
-            incomplete.push_back(count);
-            for (auto& c : rows)
-                c.push_back(kMissingValue);
+        if (report_.leftOutForText)
+            continue;
+        if (args < n_) {
+            if (interactive) {
+                mDataErrorLine(" Incomplete row - reenter.");
+                mClearMessages();
+                continue;
+            }
+            ++report_.rows;
+            storeMissingRow();
+            if (mDataInputAtTerminal())
+                report_.incompleteErrors.push_back(report_.rows);
+            else
+                report_.incompleteWarnings.push_back(report_.rows);
             continue;
         }
-        for (std::size_t j = 0; j < n; ++j)
-            rows[j].push_back(mGetArgNumber(static_cast<INT4>(j + 1)));
-    }
-    if (mGetErrorCount() > 0)
-        return;
-    if (count == 0) {
-        mQueueMessage(kMsgNoDataFound, NOTE_MSG);
-        return;
-    }
-    for (std::size_t j = 0; j < n; ++j) {
-        std::vector<double> values = rows[j];
-        if (g_entry.insert) {
-            std::vector<double> old = columnValues(columns[j]);
-            const INT4 after = g_entry.insertRowsGiven ? g_entry.insertAfter : static_cast<INT4>(old.size());
-            values.insert(values.begin(), old.begin(), old.begin() + after);
-            values.insert(values.end(), old.begin() + after, old.end());
+        if (args > n_ && interactive) {
+            mDataErrorLine("Too many values - reenter row.");
+            mClearMessages();
+            continue;
         }
-        storeColumn(columns[j], values);
+        ++report_.rows;
+        for (INT4 k = 0; k < n_; ++k)
+            data_[k].numbers.push_back(mGetArgNumber(k + 1));
     }
-    mLinePutText(" ");
-    mLinePutInteger(count, 6);
-    mLinePutText(" rows read.");
-    mLineEnd();
-    if (!incomplete.empty()) {
-        mLinePutText("* WARNING * " + std::to_string(incomplete.size()) +
-                     " rows were incomplete or contained invalid values.");
-        mLineEndAsError();
-        mLinePutText(std::string(10, ' ') + "* They have been set to missing.  The " +
-                     (incomplete.size() > 10 ? "first 10 " : "") + "row numbers were");
-        mLineEndAsError();
-        std::string numbers;
-        for (std::size_t i = 0; i < incomplete.size() && i < 10; ++i)
-            numbers += std::to_string(incomplete[i]) + " ";
-        mLinePutText(numbers);
-        mLineEndAsError();
+}
+
+void RowReader::readFormatted() {
+    const bool interactive = mDataInputInteractive();
+    while (!limitReached()) {
+        if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+            break;
+        const std::string first = bufferLine();
+        if (dataEntryWord(first))
+            continue;
+        std::vector<FormattedValue> values;
+        const bool complete = mReadFormattedFields(
+            E.format, first,
+            [](std::string& line) {
+                if (!readDataLine(READ_DATA_SCANNED, true))
+                    return false;
+                line = bufferLine();
+                return true;
+            },
+            values, report_.exponents);
+        if (!complete) {
+            mDataErrorLine("Unexpected end of file.");
+            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+            break;
+        }
+        bool bad = false;
+        for (const FormattedValue& v : values)
+            bad = bad || v.bad;
+        if (bad && interactive) {
+            mDataErrorLine(" Row in error - reenter.");
+            mClearMessages();
+            continue;
+        }
+        ++report_.rows;
+        for (INT4 k = 0; k < n_ && k < static_cast<INT4>(values.size()); ++k) {
+            const FormattedValue& v = values[static_cast<std::size_t>(k)];
+            if (v.bad)
+                ++report_.badFields;
+            if (data_[k].text)
+                data_[k].texts.push_back(v.chars);
+            else
+                data_[k].numbers.push_back(v.number);
+        }
     }
+}
+
+bool RowReader::readNames(std::string& kept, bool& keptIsData) {
+    for (const INT4 c : E.columns)
+        mClearVarName(COLUMN_VARIABLE, c, true);
+    if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+        return false;
+    const std::string line = bufferLine();
+    if (!fromNamedFile() && isWord(line, "END"))
+        return false;
+    if (mDelimitedLineIsNumbers(line, '\t', n_)) {
+        kept = line;
+        keptIsData = true;
+        return true;
+    }
+    const std::vector<std::string> fields = mSplitDelimited(line, '\t');
+    const INT4 found = static_cast<INT4>(fields.size());
+    for (INT4 k = 0; k < n_ && k < found; ++k) {
+        std::string name = fields[static_cast<std::size_t>(k)];
+        if (name.find_first_of("'#") != std::string::npos) {
+            mDataForcedLine("* NOTE  * Illegal column name - ignored.");
+            continue;
+        }
+        const std::size_t first = name.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+        if (name.size() > 31) {
+            name.resize(31);
+            mDataForcedLine("* NOTE  * Column name is too long - truncated.");
+        }
+        if (name == "*") {
+            mDataForcedLine("* NOTE  * Illegal column name - ignored.");
+            continue;
+        }
+        // A variable's own identifier (as WRITE puts it for unnamed columns) names nothing.
+        if (name.size() > 1 && std::strchr("CcKkMm", name[0]) != nullptr &&
+            name.find_first_not_of("0123456789", 1) == std::string::npos) {
+            if (mFormatVarNameText(COLUMN_VARIABLE, E.columns[k], 0) != name)
+                mDataForcedLine("* NOTE  * Illegal column name - ignored.");
+            continue;
+        }
+        INT4 kind = 0, number = 0;
+        mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), kind, number);
+        if (number != 0) {
+            mDataForcedLine("* NOTE  * Duplicate column name not permitted: " +
+                            mFormatVarNameText(kind, number, 0) + ".");
+            mDataForcedLine("          Column left unnamed.");
+            continue;
+        }
+        const INT4 errors = mGetErrorCount();
+        mSetVarNameText(COLUMN_VARIABLE, E.columns[k], name.c_str(), static_cast<INT4>(name.size()));
+        if (mGetErrorCount() > errors) {
+            mFlushMessagesKeepState();
+            mSetErrorCount(errors);
+        }
+    }
+    if (found > n_)
+        mDataForcedLine("* NOTE  * Extra column names ignored.");
+    else if (found < n_)
+        mDataForcedLine("* NOTE  * Not enough column names - some will be left blank.");
+    return true;
+}
+
+void RowReader::readDelimited() {
+    std::vector<INT4> alpha = E.alphaPositions;
+    if (E.alpha && alpha.empty())
+        alpha.push_back(0);
+    std::string kept;
+    bool keptIsData = false;
+    const bool more = !E.names || readNames(kept, keptIsData);
+    DelimitedReader reader(n_, '\t', alpha, fromNamedFile());
+    const bool interactive = mDataInputInteractive();
+    while (more && !limitReached()) {
+        std::string line;
+        if (keptIsData) {
+            line = kept;
+            keptIsData = false;
+        } else {
+            if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+                break;
+            line = bufferLine();
+            if (!fromNamedFile() && isWord(line, "END"))
+                break;
+        }
+        std::vector<DelimitedNote> notes;
+        const DelimitedReader::Row row = reader.addLine(line, reader.rows() + 1, notes);
+        for (const DelimitedNote& note : notes) {
+            mLinePutText(note.text);
+            if (note.forced)
+                mLineEndAsError();
+            else
+                mLineEnd();
+        }
+        if (row == DelimitedReader::Row::TypeAgain)
+            continue;
+        if (row == DelimitedReader::Row::Incomplete) {
+            if (interactive) {
+                reader.dropLastRow();
+                mDataErrorLine(" Incomplete row - reenter.");
+                mClearMessages();
+                continue;
+            }
+            if (mDataInputAtTerminal())
+                report_.incompleteErrors.push_back(reader.rows());
+            else
+                report_.incompleteWarnings.push_back(reader.rows());
+        }
+        report_.rows = reader.rows();
+    }
+    reader.finish();
+    report_.rows = reader.rows();
+    report_.exponents = reader.exponentCount();
+    tabTyped_ = reader.typed();
+    for (INT4 k = 0; k < n_; ++k) {
+        const DelimitedColumn& c = reader.columns()[static_cast<std::size_t>(k)];
+        data_[k].text = c.text;
+        data_[k].width = c.width;
+        data_[k].numbers = c.numbers;
+        data_[k].texts = c.texts;
+    }
+}
+
+bool RowReader::finish() {
+    const bool failed = !report_.incompleteErrors.empty() || report_.leftOutForText || mGetErrorCount() > 0;
+    if (!report_.incompleteErrors.empty())
+        reportIncompleteErrors(report_.incompleteErrors);
+    if (failed) {
+        if (E.tab && E.names)
+            for (const INT4 c : E.columns)
+                mClearVarName(COLUMN_VARIABLE, c, true);
+        if (E.kind == Kind::Read && !E.matrix)
+            for (const INT4 c : E.columns)
+                mEraseData(COLUMN_VARIABLE, c);
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    if (E.matrix) {
+        if (report_.rows == 0) {
+            mQueueMessage(kMsgNoDataFound, ERROR_MSG);
+            return false;
+        }
+        if (report_.rows < E.matrixRows) {
+            mQueueMessage(kMsgTooFewLines, ERROR_MSG);
+            return false;
+        }
+        if (!mAllocateMatrix(E.matrixId, E.matrixRows, E.matrixCols, 0))
+            return false;
+        for (INT4 i = 1; i <= E.matrixRows; ++i)
+            for (INT4 j = 1; j <= E.matrixCols; ++j)
+                mSetNumericMatrixCell(E.matrixId, i, j,
+                                      data_[j - 1].numbers[static_cast<std::size_t>(i - 1)]);
+    } else {
+        if (report_.rows == 0) {
+            mQueueMessage(kMsgNoDataFound, NOTE_MSG);
+            return false;
+        }
+        for (INT4 k = 0; k < n_; ++k) {
+            const INT4 column = E.columns[k];
+            ColumnData values = data_[k];
+            if (E.kind == Kind::Insert) {
+                ColumnData old = columnData(column);
+                const INT4 after = E.insertRowsGiven ? E.insertAfter : old.size();
+                if (old.text) {
+                    values.texts.insert(values.texts.begin(), old.texts.begin(), old.texts.begin() + after);
+                    values.texts.insert(values.texts.end(), old.texts.begin() + after, old.texts.end());
+                    values.width = std::max(values.width, old.width);
+                } else {
+                    values.numbers.insert(values.numbers.begin(), old.numbers.begin(),
+                                          old.numbers.begin() + after);
+                    values.numbers.insert(values.numbers.end(), old.numbers.begin() + after,
+                                          old.numbers.end());
+                }
+            }
+            if (!storeColumn(column, values))
+                return false;
+        }
+        if (E.formatState == 1) {
+            std::size_t k = 0;
+            for (const FormatItem& item : E.format.items)
+                if (mIsFormatDataItem(item.kind) && k < E.columns.size()) {
+                    if (item.kind == FORMAT_DATE_TIME)
+                        setTimeClass(E.columns[k], item);
+                    ++k;
+                }
+        }
+    }
+    reportRows(report_);
+    return true;
+}
+
+void readDataRows() {
+    if (E.kind == Kind::Insert) {
+        const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, E.columns.front());
+        for (const INT4 c : E.columns) {
+            if (mGetRCRowCt(COLUMN_VARIABLE, c) == 0) {
+                mQueueMessage(kMsgNoData, ERROR_MSG);
+                return;
+            }
+            if (mGetRCRowCt(COLUMN_VARIABLE, c) != rows) {
+                mQueueMessage(kMsgLengthsDiffer, ERROR_MSG);
+                return;
+            }
+        }
+    }
+    if (E.matrix)
+        E.rowLimit = E.matrixRows;
+    if (!openInput()) {
+        closeInput();
+        return;
+    }
+    skipLines();
+    mEchoPendingCommand();
+    RowReader reader;
+    reader.run();
+    closeInput();
+    if (reader.finish())
+        echoColumns();
+}
+
+// ---- the single-column executor ----
+
+void reportSetError(const std::string& line, INT4 at, const std::string& message) {
+    mDataForcedLine(line.substr(0, std::min<std::size_t>(line.size(), 79)));
+    mDataForcedLine(std::string(static_cast<std::size_t>(at >= 3 ? at - 2 : 0), ' ') + "X");
+    if (message.rfind("* ERROR * ", 0) == 0) {
+        mDataForcedLine(message);
+        mDataForcedLine(message.find("Thru") != std::string::npos ? "          onto a second line."
+                                                                  : "          or invalid repeat factor.");
+    } else {
+        mDataErrorLine(message);
+    }
+}
+
+// Asks whether to close a group left open at the end of the data; up to three tries.
+bool askToCloseGroup() {
+    mDataForcedLine("          All data after the last open parenthesis will be deleted");
+    mDataForcedLine("          unless you want a closing parenthesis inserted at the end.");
+    for (INT4 tries = 0; tries < 3; ++tries) {
+        mLinePutText("Insert closing parenthesis (Yes/No)?");
+        mLineEnd();
+        INT4 reply = -1;
+        mAskYesNo(reply, 0);
+        if (reply == 1 || reply == 0)
+            return reply == 1;
+    }
+    return false;
+}
+
+void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
+    bool anyText = false, anyNumber = false;
+    INT4 widest = 0;
+    const FormatItem* timeItem = nullptr;
+    for (const FormatItem& item : E.format.items) {
+        if (item.kind == FORMAT_TEXT) {
+            anyText = true;
+            widest = std::max(widest, item.last - item.first + 1);
+        } else if (mIsFormatDataItem(item.kind)) {
+            anyNumber = true;
+            if (item.kind == FORMAT_DATE_TIME && timeItem == nullptr)
+                timeItem = &item;
+        }
+    }
+    if (E.kind == Kind::Insert && anyText && !values.text) {
+        mDataErrorLine("Cannot insert text into a numeric column.");
+        failed = true;
+        return;
+    }
+    if (E.kind == Kind::Insert && anyNumber && values.text) {
+        mDataErrorLine("Cannot insert numeric into a text column.");
+        failed = true;
+        return;
+    }
+    if (anyText && anyNumber) {
+        mDataErrorLine("Cannot SET both numeric and alpha values.");
+        failed = true;
+        return;
+    }
+    if (!anyText && !anyNumber) {
+        mDataErrorLine("Format does not input any data.");
+        failed = true;
+        return;
+    }
+    if (E.kind == Kind::Insert && anyText && widest > values.width) {
+        mDataErrorLine("Cannot insert text into a narrower column.");
+        failed = true;
+        return;
+    }
+    if (anyText) {
+        values.text = true;
+        values.width = std::max(values.width, widest);
+    }
+    const bool interactive = mDataInputInteractive();
+    INT4 exponents = 0;
+    while (E.rowLimit <= 0 || values.size() < E.rowLimit) {
+        if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+            break;
+        const std::string first = bufferLine();
+        if (dataEntryWord(first))
+            continue;
+        std::vector<FormattedValue> fields;
+        mReadFormattedFields(
+            E.format, first,
+            [](std::string& line) {
+                if (!readDataLine(READ_DATA_SCANNED, true))
+                    return false;
+                line = bufferLine();
+                return true;
+            },
+            fields, exponents);
+        INT4 bad = 0;
+        for (const FormattedValue& v : fields)
+            bad += v.bad ? 1 : 0;
+        if (bad > 0 && interactive) {
+            mDataErrorLine("Data row in error - reenter.");
+            mClearMessages();
+            continue;
+        }
+        badFields += bad;
+        for (const FormattedValue& v : fields) {
+            if (values.text)
+                values.texts.push_back(v.chars);
+            else
+                values.numbers.push_back(v.number);
+        }
+    }
+    if (timeItem != nullptr && !values.text) {
+        storeColumn(column, values);
+        setTimeClass(column, *timeItem);
+    }
+}
+
+void setColumnData() {
+    const INT4 column = E.columns.front();
+    ColumnData values;
+    ColumnData old;
+    INT4 after = 0;
+    if (E.kind == Kind::Insert) {
+        old = columnData(column);
+        if (old.size() == 0) {
+            mQueueMessage(kMsgNoData, ERROR_MSG);
+            return;
+        }
+        after = E.insertRowsGiven ? E.insertAfter : old.size();
+        if (after > old.size()) {
+            mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+            return;
+        }
+        if (old.text && E.formatState != 1) {
+            mDataErrorLine("Text column - need a format statement.");
+            return;
+        }
+        values.text = old.text;
+        values.width = old.width;
+        values.numbers.assign(old.numbers.begin(), old.numbers.begin() + (old.text ? 0 : after));
+        values.texts.assign(old.texts.begin(), old.texts.begin() + (old.text ? after : 0));
+    }
+    if (!openInput()) {
+        closeInput();
+        return;
+    }
+    skipLines();
+    const INT4 before = values.size();
+    bool failed = false;
+    INT4 badFields = 0;
+    if (E.formatState == 1) {
+        setColumnFormatted(column, values, badFields, failed);
+    } else {
+        const bool interactive = mDataInputInteractive();
+        SetGroupState group;
+        while (readDataLine(READ_DATA_SCANNED)) {
+            const std::string line = bufferLine();
+            if (isWord(line, "STOP") && !fromNamedFile()) {
+                mDataForcedLine("* NOTE  * Type END to terminate data entry.");
+                continue;
+            }
+            std::string message;
+            INT4 at = 1;
+            if (!mScanSetLine(line, values.numbers, message, at, &group)) {
+                reportSetError(line, at, message);
+                if (interactive) {
+                    mDataForcedLine("          Reenter from X on.");
+                    mClearMessages();
+                    continue;
+                }
+                if (g_OutputState.bInteractive != 0) {
+                    mClearMessages();
+                    break;
+                }
+                failed = true;
+            }
+        }
+        if (group.open && !failed) {
+            mDataErrorLine("Unmatched parenthesis in data for SET.");
+            if (interactive && askToCloseGroup()) {
+                for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
+                    values.numbers.insert(values.numbers.end(), group.values.begin(), group.values.end());
+            }
+            if (interactive && values.size() > before) {
+                mLinePutText(std::string(10, ' ') + "Last value recorded is ");
+                mLinePutFixed(values.numbers.back(), 12, 5);
+                mLineEnd();
+            }
+            if (interactive)
+                mClearMessages();
+            else
+                failed = true;
+        }
+        if (E.rowLimit > 0 && values.size() - before > E.rowLimit)
+            values.numbers.resize(static_cast<std::size_t>(before + E.rowLimit));
+    }
+    closeInput();
+    if (failed || mGetErrorCount() > 0) {
+        mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+        return;
+    }
+    if (values.size() == before && E.kind == Kind::Set && g_OutputState.bInteractive != 0) {
+        mLinePutText(" No new data recorded.");
+        mLineEnd();
+    }
+    if (E.kind == Kind::Insert) {
+        if (values.text)
+            values.texts.insert(values.texts.end(), old.texts.begin() + after, old.texts.end());
+        else
+            values.numbers.insert(values.numbers.end(), old.numbers.begin() + after, old.numbers.end());
+    }
+    const bool timeColumn = E.formatState == 1 && !values.text &&
+                            mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime &&
+                            mGetRCRowCt(COLUMN_VARIABLE, column) == values.size();
+    if (!timeColumn)
+        storeColumn(column, values);
+    if (badFields > 0) {
+        mLinePutText("* " + std::to_string(badFields) + " blank or invalid fields converted to *.");
+        mLineEnd();
+    }
+    if (values.size() > 0)
+        echoColumns();
 }
 
 } // namespace
 
-bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message) {
-    SetLineScanner scanner(line, values);
-    return scanner.scan(message);
+bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt,
+                  SetGroupState* group) {
+    SetGroupState lineGroup;
+    SetLineScanner scanner(line, values, group != nullptr ? *group : lineGroup);
+    const bool ok = scanner.scan(message);
+    errorAt = scanner.errorAt();
+    if (ok && group == nullptr && lineGroup.open) {
+        message = "Unmatched parenthesis in data for SET.";
+        return false;
+    }
+    return ok;
 }
 
 void mReadDataEntryCommand(INT4&) {
-    g_entry = EntryState{};
+    E = EntryState{};
     if (mGetErrorCount() > 0)
         return;
     const std::string word(g_StatementState.szCommandWord, 4);
-    g_entry.insert = word == "INSE";
-    g_entry.set = word == "SET ";
-    INT4 first = 1;
+    E.kind = word == "INSE" ? Kind::Insert : word == "SET " ? Kind::Set : Kind::Read;
+    const INT4 used = mGetFileNameArgument();
+    if (mGetErrorCount() > 0)
+        return;
+    E.fileGiven = g_StatementState.iTextArgLength > 0 || used > 0;
+    INT4 first = used + 1;
     const INT4 count = g_StatementState.iArgCount;
-    if (count == 0) {
+    if (count < first) {
         mQueueMessage(kMsgTooFewArgs, ERROR_MSG);
         return;
     }
-    if (g_entry.insert && (mGetArgKind(1) == ARG_NUMBER || mGetArgKind(1) == ARG_CONSTANT)) {
-        if (count < 3) {
-            mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
-            return;
-        }
-        const INT4 k1 = mGetArgInteger(1);
-        const INT4 k2 = mGetArgInteger(2);
+    E.decimal = mGetInputDecimal();
+    E.separator = mGetInputListSeparator();
+    E.echo = E.fileGiven && E.kind != Kind::Insert;
+    if (E.kind == Kind::Read && count - used == 3 && mGetArgKind(first + 2) == ARG_MATRIX) {
+        const INT4 rows = mGetArgInteger(first);
+        const INT4 cols = mGetArgInteger(first + 1);
         if (mGetErrorCount() > 0)
             return;
-        if (k1 < 0 || k2 != k1 + 1) {
+        if (rows < 1 || cols < 1) {
             mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
             return;
         }
-        g_entry.insertRowsGiven = true;
-        g_entry.insertAfter = k1;
-        first = 3;
+        if (cols > 1000) {
+            mQueueMessage(kMsgMatrixTooLarge, ERROR_MSG);
+            return;
+        }
+        E.matrix = true;
+        E.matrixId = mGetArgId(first + 2);
+        E.matrixRows = rows;
+        E.matrixCols = cols;
+    } else {
+        if (E.kind == Kind::Insert &&
+            (mGetArgKind(first) == ARG_NUMBER || mGetArgKind(first) == ARG_CONSTANT)) {
+            if (count - used < 3) {
+                mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+                return;
+            }
+            const INT4 k1 = mGetArgInteger(first);
+            const INT4 k2 = mGetArgInteger(first + 1);
+            if (mGetErrorCount() > 0)
+                return;
+            if (k1 < 0 || k2 != k1 + 1) {
+                mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+                return;
+            }
+            E.insertRowsGiven = true;
+            E.insertAfter = k1;
+            first += 2;
+        }
+        const INT4 n = count - first + 1;
+        if (E.kind == Kind::Set && n != 1) {
+            mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+            return;
+        }
+        E.singleColumn = n == 1 && E.kind != Kind::Read;
+        for (INT4 i = first; i <= count; ++i) {
+            if (mGetArgKind(i) != ARG_COLUMN) {
+                mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+                return;
+            }
+            const INT4 column = mGetArgId(i);
+            if (E.insertRowsGiven && mGetRCRowCt(COLUMN_VARIABLE, column) > 0 &&
+                mGetRCRowCt(COLUMN_VARIABLE, column) <= E.insertAfter) {
+                mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+                return;
+            }
+            E.columns.push_back(column);
+        }
     }
-    const INT4 n = count - first + 1;
-    if (g_entry.set && n != 1) {
-        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+    if (mAreSubcommands() != 0 && !readSubcommands())
+        return;
+    if (mGetErrorCount() > 0)
+        return;
+    if ((!E.names || E.alpha) && !E.tab) {
+        mDataErrorLine("NONAMES or ALPHA cannot be used without TAB.");
+        if (!mDataInputInteractive())
+            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
         return;
     }
-    for (INT4 i = first; i <= count; ++i) {
-        if (mGetArgKind(i) != ARG_COLUMN) {
-            mQueueMessage(kMsgColumnExpected, ERROR_MSG);
-            return;
-        }
-        const INT4 column = mGetArgId(i);
-        if (g_entry.insertRowsGiven && mGetRCRowCt(3, column) > 0 &&
-            mGetRCRowCt(3, column) <= g_entry.insertAfter) {
-            mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
-            return;
-        }
-        g_entry.columns.push_back(column);
+    if (E.formatState == -1) {
+        mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+        return;
     }
-    g_entry.singleColumn = n == 1 && word != "READ";
-    g_entry.failed = false;
+    if (E.kind == Kind::Insert && E.formatState == 0 && !E.singleColumn)
+        for (const INT4 c : E.columns)
+            if (isText(c)) {
+                mDataErrorLine("Text column - need a format statement.");
+                return;
+            }
+    E.failed = false;
 }
 
 void mExecuteDataEntryCommand(INT4&) {
-    if (g_entry.failed || mGetErrorCount() > 0 || g_entry.columns.empty())
+    if (E.failed || mGetErrorCount() > 0 || (E.columns.empty() && !E.matrix))
         return;
-    if (g_entry.singleColumn)
+    const char savedDecimal = mGetInputDecimal(), savedSeparator = mGetInputListSeparator();
+    mSetInputDecimal(E.decimal);
+    mSetInputListSeparator(E.separator);
+    if (E.singleColumn)
         setColumnData();
     else
         readDataRows();
+    mSetInputDecimal(savedDecimal);
+    mSetInputListSeparator(savedSeparator);
 }

@@ -7,6 +7,8 @@
 #include "command/ksx_message.h"
 #include "command/session_loop.h"
 #include "command/statement_state.h"
+#include "data/entry/entry_support.h"
+#include "data/write/write_command.h"
 #include "numeric/decimals.h"
 #include "numeric/engine_utilities.h"
 #include "numeric/field_formats.h"
@@ -28,7 +30,6 @@ namespace {
 
 constexpr INT4 kMsgIllegalArgument = 2;
 constexpr INT4 kMsgTooFewArgs = 8;
-constexpr INT4 kMsgNotAvailable = 48191;
 constexpr INT4 kBlockColumns = 160;
 constexpr INT4 kGroupColumns = 20;
 constexpr INT4 kRowField = 4;
@@ -148,6 +149,7 @@ void mDisplayColumns(const INT4* columns, INT4 count, INT4 brief) {
             c.column = columns[next];
             c.rows = mGetRCRowCt(COLUMN_VARIABLE, c.column);
             mGetVariableFormat(c.column, c.format, g_CellStore);
+            mWidenTimeField(c.format);
             c.width = fieldWidth(c, lineWidth, count - next > 1);
             if (!group.empty() && position + c.width > lineWidth)
                 break;
@@ -234,9 +236,10 @@ void mDisplayVariables(INT4 brief) {
     if (mGetSevereErrorCount() > 0)
         return;
     mImportantOutput();
-    // With subcommands the command belongs to the formatted writer, which this build lacks.
+    // With subcommands the command belongs to the formatted writer.
     if (brief == 0 && mAreSubcommands() != 0) {
-        mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+        INT4 result = 0;
+        mWriteCommand(result);
         return;
     }
     const INT4 count = g_StatementState.iArgCount;

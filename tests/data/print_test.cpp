@@ -122,10 +122,14 @@ TEST_F(PrintTest, RefusalsAndUndefinedVariables) {
     EXPECT_NE(g_MessageCollector.find(8), nullptr);
 }
 
-TEST_F(PrintTest, SubcommandsAreRefusedWithoutOutput) {
+TEST_F(PrintTest, SubcommandsHandOverToTheFormattedWriter) {
     setNumbers(1, {1, 2});
-    run("PRINT C1;");
-    EXPECT_NE(g_MessageCollector.find(48191), nullptr);
+    type("PRINT C1;\nFORMAT (F6.2).");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_TRUE(shows("\n  1.00\n  2.00")) << sessionText();
     EXPECT_FALSE(shows("\nC1\n")) << sessionText();
 }
 

@@ -1,0 +1,310 @@
+#include "data/dset/dset_command.h"
+
+#include "app/app_shell.h"
+#include "command/argument_values.h"
+#include "command/command_args.h"
+#include "command/command_help.h"
+#include "command/ksx_message.h"
+#include "command/statement_state.h"
+#include "command/subcommand_reader.h"
+#include "data/entry/entry_support.h"
+#include "data/format/format_statement.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/time_value.h"
+#include "worksheet/variable_id.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Display classes of the worksheet's variables.
+constexpr INT4 kClassFixed = 1;
+constexpr INT4 kClassDateTime = 3;
+
+constexpr INT4 kMsgIllegalArgument = 2;
+constexpr INT4 kMsgIllegalArgCount = 4;
+constexpr INT4 kMsgTooFewArgs = 8;
+constexpr INT4 kMsgColumnExpected = 11;
+constexpr INT4 kMsgStorage = 29;
+constexpr INT4 kMsgBadStart = 184;
+constexpr INT4 kMsgBadEnd = 185;
+constexpr INT4 kMsgOneIncrement = 186;
+constexpr INT4 kMsgNeedIncrement = 187;
+constexpr INT4 kMsgNeedStartEnd = 188;
+constexpr INT4 kMsgStartAfterEnd = 189;
+constexpr INT4 kMsgNotPermitted = 220;
+constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kMaxListValues = 20;
+constexpr INT4 kMaxTextLength = 80;
+constexpr double kMostRows = 100000000.0;
+
+enum : INT4 {
+    KEY_FORMAT = 4,
+    KEY_START,
+    KEY_END,
+    KEY_DAY,
+    KEY_WEEK,
+    KEY_MONTH,
+    KEY_QUARTER,
+    KEY_YEAR,
+    KEY_HOUR,
+    KEY_MINUTE,
+    KEY_SECOND,
+    KEY_HUNDREDTH,
+    KEY_LIST_REPEAT,
+    KEY_VALUE_REPEAT,
+    KEY_LIST,
+};
+constexpr char kWords[] = "FORMDSTADENDDAY WEEKMONTQUARYEARHOURMINUSECOHUNDRLISRVALLIST";
+constexpr INT4 kCodes[] = {
+    PATTERN_OWN_SCAN, 11158, 11158, 1118, 1118, 1118, 1118, 1118, 1118, 1118, 1118, 1118, 1114, 1114, 11958};
+// Interval units of DAY ... HUND.
+constexpr INT4 kUnits[] = {9, 7, 4, 2, 1, 10, 11, 12, 13};
+
+struct DsetState {
+    INT4 column = 0;
+    double start = kMissingValue;
+    double end = kMissingValue;
+    INT4 increment = 0; // 1..9: DAY ... HUND
+    double amount = 0;
+    std::vector<double> list;
+    bool listGiven = false;
+    INT4 listRepeat = 1;
+    INT4 valueRepeat = 1;
+    UINT4 pattern[3] = {0, 0, 0};
+    bool formatGiven = false;
+    bool failed = true;
+};
+
+DsetState D;
+
+// Argument n as a date/time: a text parsed by the date/time service, or a number.
+bool dateArgument(INT4 n, double& value) {
+    if (mIsTextArgument(n) == 1) {
+        if (mGetTextRefLength(mGetTextArgumentRef(n)) > kMaxTextLength)
+            return false;
+        return mParseTimeArgument(n, value) == 1 && value != kMissingValue;
+    }
+    value = mGetArgReal(n);
+    return mGetErrorCount() == 0 && value != kMissingValue;
+}
+
+// A subcommand refused by message 220; true when reading goes on.
+bool notPermitted(const char* word) {
+    mWriteMessageArgs(g_MessageCollector, kMsgNotPermitted, MSG_TO_SESSION, ERROR_MSG, {word});
+    mDataForcedLine("        * Subcommand ignored.");
+    return mGoOnAfterRefusedSubcommand();
+}
+
+// A refused subcommand argument: true when reading goes on.
+bool refusedArgument(INT4 message) {
+    mQueueMessage(message, ERROR_MSG);
+    if (mDataInputInteractive()) {
+        mFlushMessagesKeepState();
+        return true;
+    }
+    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    return false;
+}
+
+// One subcommand; false when the reader stops.
+bool takeSubcommand(INT4 keyword, INT4& last) {
+    static const char* const kNames[] = {"FORMAT", "DSTART", "DEND", "DAY",  "WEEK", "MONT", "QUAR", "YEAR",
+                                         "HOUR",   "MINU",   "SECO", "HUND", "RLIS", "RVAL", "LIST"};
+    const char* name = kNames[keyword - KEY_FORMAT];
+    switch (keyword) {
+    case KEY_FORMAT: {
+        FormatResult format;
+        if (!mCompileFormat(mFormatSourceFromLine(), 1000, format))
+            return mGoOnAfterRefusedSubcommand();
+        last = format.terminator == 0 ? 0 : 1;
+        if (format.recordWidth > 2048) {
+            mDataErrorLine("Input line exceeds maximum length of 2048.");
+            return false;
+        }
+        if (!format.items.empty() && format.items.front().kind == FORMAT_DATE_TIME) {
+            const FormatItem& item = format.items.front();
+            D.pattern[0] = static_cast<UINT4>(item.word3);
+            D.pattern[1] = static_cast<UINT4>(item.word4);
+            D.pattern[2] = static_cast<UINT4>(item.word5);
+            D.formatGiven = true;
+        }
+        return true;
+    }
+    case KEY_START:
+    case KEY_END: {
+        if (D.listGiven)
+            return notPermitted(name);
+        double value = 0;
+        if (!dateArgument(1, value))
+            return refusedArgument(keyword == KEY_START ? kMsgBadStart : kMsgBadEnd);
+        (keyword == KEY_START ? D.start : D.end) = value;
+        return true;
+    }
+    case KEY_LIST_REPEAT:
+    case KEY_VALUE_REPEAT: {
+        const INT4 count = mGetArgInteger(1);
+        if (mGetErrorCount() > 0)
+            return mGoOnAfterRefusedSubcommand();
+        if (count < 1)
+            return refusedArgument(kMsgIllegalArgument);
+        (keyword == KEY_LIST_REPEAT ? D.listRepeat : D.valueRepeat) = count;
+        return true;
+    }
+    case KEY_LIST: {
+        if (D.listGiven || D.start != kMissingValue)
+            return notPermitted(name);
+        const INT4 count = g_StatementState.iArgCount;
+        if (count > kMaxListValues)
+            return refusedArgument(kMsgIllegalArgCount);
+        std::vector<double> values;
+        for (INT4 n = 1; n <= count; ++n) {
+            double value = 0;
+            if (!dateArgument(n, value))
+                return refusedArgument(kMsgBadStart);
+            values.push_back(value);
+        }
+        D.list = values;
+        D.listGiven = true;
+        return true;
+    }
+    default: {
+        if (D.listGiven)
+            return notPermitted(name);
+        if (D.increment != 0)
+            return refusedArgument(kMsgOneIncrement);
+        const double amount = mGetArgReal(1);
+        if (mGetErrorCount() > 0)
+            return mGoOnAfterRefusedSubcommand();
+        D.increment = keyword - KEY_DAY + 1;
+        D.amount = amount;
+        return true;
+    }
+    }
+}
+
+bool readSubcommands() {
+    for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, 15, keyword, ended, last);
+        if (keyword == SUBC_ABORT || mIsCloseRequested())
+            return false;
+        if (ended != 0) {
+            if (!mGoOnAfterRefusedSubcommand())
+                return false;
+            continue;
+        }
+        if (keyword == SUBC_IGNORED)
+            continue;
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            continue;
+        }
+        if (keyword == SUBC_END)
+            return true;
+        if (!takeSubcommand(keyword, last))
+            return false;
+        if (last != 0)
+            return true;
+    }
+    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    return false;
+}
+
+} // namespace
+
+std::vector<double> mDateSequence(double start, double end, INT4 unit, double amount,
+                                  const std::vector<double>& list, INT4 listRepeat, INT4 valueRepeat) {
+    std::vector<double> distinct = list;
+    if (list.empty()) {
+        const double n = start == end ? 1 : mCountTimeSteps(start, end, amount, unit);
+        double t = 0;
+        for (double i = 1; i <= n; ++i) {
+            double value = kMissingValue;
+            mAddTimeInterval(t, unit, start, value);
+            distinct.push_back(value);
+            t += amount;
+        }
+    }
+    std::vector<double> rows;
+    if (listRepeat < 1 || valueRepeat < 1 ||
+        static_cast<double>(listRepeat) * static_cast<double>(valueRepeat) *
+                static_cast<double>(distinct.size()) >
+            kMostRows)
+        return rows;
+    rows.reserve(static_cast<std::size_t>(listRepeat) * static_cast<std::size_t>(valueRepeat) *
+                 distinct.size());
+    for (INT4 r = 0; r < listRepeat; ++r)
+        for (const double value : distinct)
+            rows.insert(rows.end(), static_cast<std::size_t>(valueRepeat), value);
+    return rows;
+}
+
+void mReadDsetCommand(INT4&) {
+    D = DsetState{};
+    mRebuildTimePattern();
+    if (mGetErrorCount() > 0)
+        return;
+    const INT4 count = g_StatementState.iArgCount;
+    if (count < 1) {
+        mQueueMessage(kMsgTooFewArgs, ERROR_MSG);
+        return;
+    }
+    if (count > 2) {
+        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        return;
+    }
+    if (mGetArgKind(1) != ARG_COLUMN) {
+        mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+        return;
+    }
+    D.column = mGetArgId(1);
+    if (mAreSubcommands() != 0 && !readSubcommands())
+        return;
+    if (mGetErrorCount() > 0)
+        return;
+    if (!D.listGiven) {
+        if (D.start == kMissingValue || D.end == kMissingValue) {
+            mQueueMessage(kMsgNeedStartEnd, ERROR_MSG);
+            return;
+        }
+        if (D.increment == 0) {
+            mQueueMessage(kMsgNeedIncrement, ERROR_MSG);
+            return;
+        }
+        if (D.start > D.end) {
+            mQueueMessage(kMsgStartAfterEnd, ERROR_MSG);
+            return;
+        }
+        if (!(D.amount > 0) && D.start != D.end) {
+            mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+            return;
+        }
+    }
+    if (!D.formatGiven)
+        mGetTimeFormatBits(D.pattern[0], D.pattern[1], D.pattern[2]);
+    D.failed = false;
+}
+
+void mMakeDateTimePattern(INT4&) {
+    if (D.failed || mGetErrorCount() > 0)
+        return;
+    const INT4 unit = D.increment >= 1 && D.increment <= 9 ? kUnits[D.increment - 1] : 9;
+    const std::vector<double> rows =
+        mDateSequence(D.start, D.end, unit, D.amount, D.list, D.listRepeat, D.valueRepeat);
+    if (rows.empty() || !mAllocateColumn(D.column, static_cast<INT4>(rows.size()), 0, 0)) {
+        mQueueMessage(kMsgStorage, ERROR_MSG);
+        return;
+    }
+    const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, D.column);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        g_CellStore.setReal(offset + static_cast<INT4>(i) + 1, rows[i]);
+    mSetRCMissingCt(COLUMN_VARIABLE, D.column, -1);
+    mSetVarFormatClass(COLUMN_VARIABLE, D.column, kClassDateTime);
+    mSetVarTimePattern(COLUMN_VARIABLE, D.column, D.pattern);
+    mSetVarAutoFormat(COLUMN_VARIABLE, D.column, 0);
+}

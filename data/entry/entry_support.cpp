@@ -1,0 +1,98 @@
+#include "data/entry/entry_support.h"
+
+#include "command/ksx_message.h"
+#include "command/statement_reader.h"
+#include "command/statement_state.h"
+#include "numeric/field_formats.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "worksheet/time_value.h"
+
+#include <algorithm>
+
+bool mDataInputAtTerminal() {
+    return g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
+}
+
+bool mDataInputInteractive() {
+    return g_OutputState.bInteractive != 0 && mDataInputAtTerminal();
+}
+
+void mDataErrorLine(const std::string& text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+void mDataForcedLine(const std::string& text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+std::string mCurrentLineText() {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, static_cast<INT4>(sizeof r.lineBuffer));
+    return std::string(r.lineBuffer, static_cast<std::size_t>(last));
+}
+
+char mCurrentLineEnd() {
+    const std::string line = mCurrentLineText();
+    return line.empty() ? ' ' : line.back();
+}
+
+bool mTakeQuotedFileName() {
+    const std::string line = mCurrentLineText();
+    const std::size_t open = line.find('\'');
+    const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
+    if (close == std::string::npos || close == open + 1) {
+        mDataErrorLine("FILE needs a file name in single quotes.");
+        return false;
+    }
+    const std::string name = line.substr(open + 1, close - open - 1);
+    if (name.size() > 260) {
+        mQueueMessage(92, ERROR_MSG);
+        return false;
+    }
+    mSetFileNameText(name.data(), static_cast<INT4>(name.size()));
+    return true;
+}
+
+FormatSource mFormatSourceFromLine() {
+    FormatSource source;
+    source.line = mCurrentLineText();
+    source.interactiveTerminal =
+        mDataInputInteractive() && g_OutputState.iOutputUnit == g_OutputState.iTerminalUnit;
+    source.nextLine = [](std::string& line) {
+        StatementState& s = g_StatementState;
+        const INT4 saved = s.iReaderMode;
+        s.iReaderMode = READ_CONTINUATION;
+        mReadStatement();
+        s.iReaderMode = saved;
+        if (s.bEndOfInput > 0)
+            return false;
+        line = mCurrentLineText();
+        return true;
+    };
+    return source;
+}
+
+bool mGoOnAfterRefusedSubcommand() {
+    if (mDataInputInteractive()) {
+        mClearMessages();
+        return true;
+    }
+    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    return false;
+}
+
+void mWidenTimeField(CmFieldFormat& format) {
+    if (format.column >= 0)
+        return;
+    UINT4 saved[3];
+    mGetTimeFormatBits(saved[0], saved[1], saved[2]);
+    mSetTimeFormatBits(static_cast<UINT4>(format.decimals), static_cast<UINT4>(format.pattern1),
+                       static_cast<UINT4>(format.pattern2));
+    char text[81] = {};
+    LONG32 length = 0, width = 0;
+    mGetTimePatternF(text, 80, length, width);
+    mSetTimeFormatBits(saved[0], saved[1], saved[2]);
+    format.width = std::max<INT4>(format.width, width);
+}

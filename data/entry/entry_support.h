@@ -1,0 +1,37 @@
+// Small pieces shared by the data commands (READ, SET, INSERT, TSET, DSET, WRIT): where input
+// comes from, the subcommand lines those commands scan themselves (FILE and FORMAT), and the
+// rule after a refused subcommand.
+#pragma once
+#include "base/types.h"
+#include "data/format/format_statement.h"
+
+#include <string>
+
+struct CmFieldFormat;
+
+inline constexpr INT4 kMsgCannotComplete = 24; // "Completion of computation impossible."
+
+// The session is interactive and the input comes from the terminal.
+bool mDataInputInteractive();
+// The input comes from the terminal (interactive or not).
+bool mDataInputAtTerminal();
+// "* ERROR * " and the text as one line; raises the error state.
+void mDataErrorLine(const std::string& text);
+// A line shown even when output is brief, without raising the error state.
+void mDataForcedLine(const std::string& text);
+// The statement line just read, up to its last non-blank character.
+std::string mCurrentLineText();
+// The last non-blank character of the statement line just read.
+char mCurrentLineEnd();
+// FILE 'name': takes the quoted name of the subcommand line as the command's file name. False
+// with an error line when there is no complete quoted name.
+bool mTakeQuotedFileName();
+// The FORMAT subcommand line just read as the compiler's source; continuation lines are read
+// through the statement reader.
+FormatSource mFormatSourceFromLine();
+// After a refused subcommand: at an interactive terminal the queued messages are cleared and
+// true (the user may type it again); otherwise message 24 is queued and false.
+bool mGoOnAfterRefusedSubcommand();
+// A date/time column's field is as wide as its pattern's values can be (the display width of
+// the data window may be narrower); other fields are left as they are.
+void mWidenTimeField(CmFieldFormat& format);

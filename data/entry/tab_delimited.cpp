@@ -1,0 +1,173 @@
+#include "data/entry/tab_delimited.h"
+
+#include "base/is_number.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr INT4 kLongestNumberText = 35;
+constexpr INT4 kMostExtraNotes = 5;
+
+std::string trimmed(const std::string& field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+std::string trimmedEnd(const std::string& field) {
+    const std::size_t last = field.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : field.substr(0, last + 1);
+}
+
+bool isNumber(const std::string& text, double& value) {
+    return !text.empty() && static_cast<INT4>(text.size()) <= kLongestNumberText &&
+           mIsNumber(text.c_str(), &value, nullptr, false, false);
+}
+
+bool exponential(const std::string& text) {
+    return text.find_first_of("EeDd") != std::string::npos;
+}
+
+} // namespace
+
+std::vector<std::string> mSplitDelimited(const std::string& line, char delimiter) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find(delimiter, start);
+        fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return fields;
+        start = end + 1;
+    }
+}
+
+bool mDelimitedLineIsNumbers(const std::string& line, char delimiter, INT4 columns) {
+    const std::vector<std::string> fields = mSplitDelimited(line, delimiter);
+    if (static_cast<INT4>(fields.size()) < columns)
+        return false;
+    for (INT4 k = 0; k < columns; ++k) {
+        double value = 0;
+        if (!isNumber(trimmed(fields[static_cast<std::size_t>(k)]), value))
+            return false;
+    }
+    return true;
+}
+
+DelimitedReader::DelimitedReader(INT4 columns, char delimiter, const std::vector<INT4>& alpha, bool fromFile)
+    : columns_(static_cast<std::size_t>(std::max<INT4>(columns, 0))), delimiter_(delimiter), alpha_(alpha),
+      fromFile_(fromFile) {}
+
+void DelimitedReader::typeColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes) {
+    const INT4 n = static_cast<INT4>(columns_.size());
+    const INT4 found = static_cast<INT4>(fields.size());
+    for (INT4 k = 0; k < n; ++k) {
+        DelimitedColumn& column = columns_[static_cast<std::size_t>(k)];
+        const std::string field = k < found ? fields[static_cast<std::size_t>(k)] : std::string();
+        const INT4 length =
+            std::clamp<INT4>(static_cast<INT4>(trimmedEnd(field).size()), 1, kLongestTextValue);
+        if (!alpha_.empty()) {
+            column.text = std::find(alpha_.begin(), alpha_.end(), k + 1) != alpha_.end();
+            column.width = column.text ? length : 0;
+            continue;
+        }
+        double value = 0;
+        const std::string text = trimmed(field);
+        column.text = k < found && !text.empty() && text != "*" && !isNumber(text, value);
+        column.width = column.text ? std::min(2 * length, kLongestTextValue) : 0;
+    }
+    if (fromFile_ && found < 2 && n > 1) {
+        notes.push_back({"* NOTE * The first line of data  contains no tabs.", true});
+        notes.push_back({"       * Make sure the file is tab delimited.", true});
+        notes.push_back({"", true});
+    } else if (fromFile_ && found < n && alpha_.empty()) {
+        notes.push_back(
+            {"* NOTE * Only " + std::to_string(found) + " value(s) found on the first line.  ", true});
+        notes.push_back({"       * Remaining columns assumed numeric.", true});
+        notes.push_back({"", true});
+    }
+    typed_ = true;
+}
+
+void DelimitedReader::storeMissingRow() {
+    for (DelimitedColumn& column : columns_) {
+        if (column.text)
+            column.texts.emplace_back();
+        else
+            column.numbers.push_back(kMissingValue);
+    }
+}
+
+DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
+                                              std::vector<DelimitedNote>& notes) {
+    const std::vector<std::string> fields = mSplitDelimited(line, delimiter_);
+    const INT4 n = static_cast<INT4>(columns_.size());
+    const INT4 found = static_cast<INT4>(fields.size());
+    if (!typed_) {
+        if (!fromFile_ && found < n)
+            return Row::TypeAgain;
+        typeColumns(fields, notes);
+    }
+    ++rows_;
+    if (found < n) {
+        storeMissingRow();
+        return Row::Incomplete;
+    }
+    for (INT4 k = 0; k < n; ++k) {
+        DelimitedColumn& column = columns_[static_cast<std::size_t>(k)];
+        const std::string& field = fields[static_cast<std::size_t>(k)];
+        if (!column.text) {
+            const std::string text = trimmed(field);
+            double value = kMissingValue;
+            if (!text.empty() && text != "*") {
+                if (isNumber(text, value)) {
+                    if (exponential(text))
+                        ++exponents_;
+                } else {
+                    value = kMissingValue;
+                    notes.push_back({"* WARNING * Row " + std::to_string(row) + ", column " +
+                                         std::to_string(k + 1) + ": \"" + text.substr(0, 40) +
+                                         "\" is not a number - set to *.",
+                                     false});
+                }
+            }
+            column.numbers.push_back(value);
+            continue;
+        }
+        std::string text = trimmedEnd(field);
+        if (static_cast<INT4>(text.size()) > kLongestTextValue) {
+            notes.push_back({"* NOTE  * Text data too long - set to blanks.", false});
+            text.clear();
+        }
+        const INT4 length = static_cast<INT4>(text.size());
+        column.widest = std::max(column.widest, length);
+        column.width = std::max(column.width, length);
+        column.texts.push_back(text);
+    }
+    if (found > n && fromFile_ && extraNotes_ < kMostExtraNotes) {
+        ++extraNotes_;
+        notes.push_back({"* NOTE  * Extra data on line ignored:", false});
+        notes.push_back({line.substr(0, 40) + "...", false});
+    }
+    return Row::Stored;
+}
+
+void DelimitedReader::dropLastRow() {
+    if (rows_ == 0)
+        return;
+    --rows_;
+    for (DelimitedColumn& column : columns_) {
+        if (column.text && !column.texts.empty())
+            column.texts.pop_back();
+        else if (!column.text && !column.numbers.empty())
+            column.numbers.pop_back();
+    }
+}
+
+void DelimitedReader::finish() {
+    for (DelimitedColumn& column : columns_)
+        if (column.text)
+            column.width = std::max<INT4>(column.widest, 1);
+}

@@ -1,0 +1,90 @@
+#include "data/format/format_reader.h"
+
+#include "base/is_number.h"
+#include "worksheet/time_value.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Characters first..last (from 1) of the line, blank beyond its end.
+std::string field(const std::string& line, INT4 first, INT4 last) {
+    std::string text(static_cast<std::size_t>(std::max<INT4>(last - first + 1, 0)), ' ');
+    for (INT4 q = first; q <= last; ++q)
+        if (q >= 1 && q <= static_cast<INT4>(line.size()))
+            text[static_cast<std::size_t>(q - first)] = line[static_cast<std::size_t>(q - 1)];
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+FormattedValue numberValue(const FormatItem& item, const std::string& chars, INT4& exponents) {
+    FormattedValue v;
+    const std::string text = trimmed(chars);
+    double x = 0;
+    if (text.empty() || !mIsNumber(text.c_str(), &x, nullptr, false, true)) {
+        v.number = kMissingValue;
+        v.bad = true;
+        return v;
+    }
+    if (text.find_first_of("EeDd") != std::string::npos)
+        ++exponents;
+    // An F field written without a decimal point has its decimals implied.
+    if (item.kind == FORMAT_F && item.word3 > 0 && x != kMissingValue &&
+        text.find_first_of(".,") == std::string::npos)
+        x /= std::pow(10.0, item.word3);
+    v.number = x;
+    return v;
+}
+
+FormattedValue timeValue(const FormatItem& item, const std::string& chars) {
+    FormattedValue v;
+    UINT4 saved[3];
+    mGetTimeFormatBits(saved[0], saved[1], saved[2]);
+    mSetTimeFormatBits(static_cast<UINT4>(item.word3), static_cast<UINT4>(item.word4),
+                       static_cast<UINT4>(item.word5));
+    const std::string text = trimmed(chars).substr(0, 80);
+    double x = kMissingValue;
+    const bool ok = !text.empty() && mParseTimeValueF(text.c_str(), static_cast<LONG32>(text.size()), x) == 1;
+    mSetTimeFormatBits(saved[0], saved[1], saved[2]);
+    v.number = ok ? x : kMissingValue;
+    v.bad = !ok || x == kMissingValue;
+    return v;
+}
+
+} // namespace
+
+bool mReadFormattedFields(const FormatResult& format, const std::string& line,
+                          const std::function<bool(std::string&)>& nextLine,
+                          std::vector<FormattedValue>& values, INT4& exponents) {
+    values.clear();
+    std::string current = line;
+    for (const FormatItem& item : format.items) {
+        if (item.kind == FORMAT_BREAK) {
+            if (!nextLine || !nextLine(current))
+                return false;
+            continue;
+        }
+        if (!mIsFormatDataItem(item.kind))
+            continue;
+        const std::string chars = field(current, item.first, item.last);
+        if (item.kind == FORMAT_TEXT) {
+            FormattedValue v;
+            v.text = true;
+            const std::size_t end = chars.find_last_not_of(' ');
+            v.chars = end == std::string::npos ? std::string() : chars.substr(0, end + 1);
+            values.push_back(v);
+        } else if (item.kind == FORMAT_DATE_TIME) {
+            values.push_back(timeValue(item, chars));
+        } else {
+            values.push_back(numberValue(item, chars, exponents));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,503 @@
+// WRITE and PRINT with subcommands: reading the subcommands, laying the items out against the
+// columns, and writing the rows.
+#include "data/write/write_command.h"
+
+#include "app/app_shell.h"
+#include "base/engine_text.h"
+#include "command/argument_values.h"
+#include "command/command_args.h"
+#include "command/command_help.h"
+#include "command/ksx_message.h"
+#include "command/session_loop.h"
+#include "command/statement_state.h"
+#include "command/subcommand_reader.h"
+#include "data/entry/entry_support.h"
+#include "data/format/format_statement.h"
+#include "files/command_files.h"
+#include "numeric/field_formats.h"
+#include "session/number_format.h"
+#include "session/output_functions.h"
+#include "session/output_line.h"
+#include "session/output_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/time_value.h"
+#include "worksheet/variable_id.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Display classes of the worksheet's variables.
+constexpr INT4 kClassFixed = 1;
+constexpr INT4 kClassDateTime = 3;
+
+constexpr INT4 kMsgIllegalArgument = 2;
+constexpr INT4 kMsgNoData = 3;
+constexpr INT4 kMsgIllegalArgCount = 4;
+constexpr INT4 kMsgLengthsDiffer = 14;
+constexpr INT4 kMaxSubcommandLines = 500;
+constexpr INT4 kMaxRecordWidth = 512;
+constexpr INT4 kMaxTextWidth = 80;
+
+enum : INT4 { KEY_FORMAT = 4, KEY_NOREPLACE, KEY_REPLACE, KEY_TAB, KEY_TABS, KEY_NONAMES, KEY_DECIMAL };
+constexpr char kWords[] = "FORMNOREREPLTAB TABSNONADECI";
+constexpr INT4 kCodes[] = {PATTERN_OWN_SCAN, 0, 0, 0, 0, 0, 11159};
+
+struct WriteState {
+    std::vector<INT4> columns;
+    bool toFile = false;
+    INT4 replace = 0;
+    INT4 formatState = 0;
+    bool tab = false;
+    bool names = true;
+    char delimiter = ' ';
+    char decimal = '.';
+    char separator = ',';
+    bool aborted = false;
+    FormatResult format;
+    INT4 rows = 0;
+};
+
+WriteState W;
+
+bool isText(INT4 column) {
+    return mGetRCCharCt(COLUMN_VARIABLE, column) > 0;
+}
+
+// A refused subcommand: true when reading goes on.
+bool refused(const std::string& text) {
+    mDataErrorLine(text);
+    if (mGoOnAfterRefusedSubcommand())
+        return true;
+    W.aborted = true;
+    return false;
+}
+
+void readSubcommands() {
+    for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, 7, keyword, ended, last);
+        if (keyword == SUBC_ABORT || mIsCloseRequested()) {
+            W.aborted = true;
+            return;
+        }
+        if (ended != 0) {
+            if (!mGoOnAfterRefusedSubcommand()) {
+                W.aborted = true;
+                return;
+            }
+            continue;
+        }
+        if (keyword == SUBC_IGNORED)
+            continue;
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            continue;
+        }
+        if (keyword == SUBC_END)
+            return;
+        switch (keyword) {
+        case KEY_FORMAT: {
+            if (W.tab || !W.names) {
+                if (!refused("FORMAT cannot be used with TAB or NONAMES."))
+                    return;
+                last = mCurrentLineEnd() == ';' ? 0 : 1;
+                break;
+            }
+            W.formatState = 1;
+            const INT4 capacity = 3 * static_cast<INT4>(W.columns.size()) + 25;
+            if (!mCompileFormat(mFormatSourceFromLine(), capacity, W.format)) {
+                W.formatState = -1;
+                if (!mGoOnAfterRefusedSubcommand()) {
+                    W.aborted = true;
+                    return;
+                }
+                last = mCurrentLineEnd() == ';' ? 0 : 1;
+                break;
+            }
+            last = W.format.terminator == 0 ? 0 : 1;
+            if (W.format.dataItems != static_cast<INT4>(W.columns.size())) {
+                W.formatState = -1;
+                if (!refused("Number of columns does not agree with format."))
+                    return;
+            } else if (W.format.recordWidth > kMaxRecordWidth) {
+                mDataErrorLine("Output line exceeds maximum length of 512.");
+                W.aborted = true;
+                return;
+            }
+            break;
+        }
+        case KEY_NOREPLACE:
+            W.replace = 3;
+            break;
+        case KEY_REPLACE:
+            W.replace = 2;
+            break;
+        case KEY_TAB:
+        case KEY_TABS:
+            if (W.formatState == 1) {
+                if (!refused("TAB cannot be used with FORMAT."))
+                    return;
+                break;
+            }
+            W.tab = true;
+            W.delimiter = '\t';
+            break;
+        case KEY_NONAMES:
+            if (W.formatState == 1) {
+                if (!refused("NONAMES cannot be used with FORMAT."))
+                    return;
+                break;
+            }
+            W.names = false;
+            break;
+        case KEY_DECIMAL: {
+            char text[8] = {};
+            INT4 used = 0;
+            mGetTextRefField(mGetTextArgumentRef(1), 1, text, used);
+            if (text[0] != '.' && text[0] != ',') {
+                if (!refused("Only \".\" or \",\" may be used as the decimal separator."))
+                    return;
+                break;
+            }
+            W.decimal = text[0];
+            W.separator = W.decimal == '.' ? ',' : '.';
+            break;
+        }
+        default:
+            break;
+        }
+        if (last != 0)
+            return;
+    }
+}
+
+bool readCommand() {
+    mSetSeverityLevel(3);
+    W = WriteState{};
+    W.decimal = mGetOutputDecimal();
+    W.separator = mGetOutputListSeparator();
+    const INT4 used = mGetFileNameArgument();
+    W.toFile = g_StatementState.iTextArgLength > 0 || used > 0;
+    const INT4 count = g_StatementState.iArgCount;
+    if (count - used <= 0) {
+        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        return false;
+    }
+    for (INT4 i = used + 1; i <= count; ++i) {
+        if (mGetArgKind(i) != ARG_COLUMN) {
+            mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+            return false;
+        }
+        W.columns.push_back(mGetArgId(i));
+    }
+    if (mAreSubcommands() != 0)
+        readSubcommands();
+    if (W.aborted || mGetErrorCount() > 0)
+        return false;
+    if (W.formatState == -1) {
+        mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+        return false;
+    }
+    if (!W.names && !W.tab) {
+        mDataErrorLine("NONAMES cannot be used without TAB.");
+        if (!mDataInputInteractive())
+            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+        return false;
+    }
+    return true;
+}
+
+// Counts rows and checks the FORMAT items against the columns; false when the command ends.
+bool layOutItems() {
+    W.rows = 0;
+    for (std::size_t k = 0; k < W.columns.size(); ++k) {
+        const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, W.columns[k]);
+        if (rows == 0)
+            mQueueMessage(kMsgNoData, NOTE_MSG);
+        else if (k > 0 && rows != W.rows)
+            mQueueMessage(kMsgLengthsDiffer, NOTE_MSG);
+        W.rows = std::max(W.rows, rows);
+    }
+    if (W.formatState == 1) {
+        std::size_t k = 0;
+        for (FormatItem& item : W.format.items) {
+            if (!mIsFormatDataItem(item.kind))
+                continue;
+            const INT4 column = W.columns[k++];
+            const bool text = isText(column);
+            const INT4 cls = mGetVarFormatClass(COLUMN_VARIABLE, column);
+            std::string problem;
+            if (item.kind == FORMAT_TEXT) {
+                if (!text)
+                    problem = "Cannot use text format with numeric data.";
+            } else if (item.kind == FORMAT_DATE_TIME) {
+                if (text)
+                    problem = "Cannot use time format with text data.";
+                else if (cls != kClassDateTime)
+                    problem = "Cannot use time format with numeric data.";
+            } else if (text) {
+                problem = "Cannot use numeric format with text data.";
+            } else if (item.word3 < 0 && item.kind != FORMAT_F) {
+                item.word3 = 6;
+            } else if (item.word3 < 0) {
+                CmFieldFormat format;
+                mGetVariableFormat(column, format, g_CellStore);
+                if (cls == kClassFixed || cls == kClassDateTime) {
+                    item.word3 = 0;
+                } else if (format.width > item.last - item.first + 1) {
+                    mDataErrorLine("Specified F format is too small for variable " + std::to_string(k) + ".");
+                    return false;
+                } else {
+                    item.word3 = std::max<INT4>(format.decimals, 0);
+                }
+            }
+            if (!problem.empty()) {
+                mDataErrorLine(problem);
+                return false;
+            }
+        }
+    } else if (W.tab) {
+        INT4 c = 1;
+        for (const INT4 column : W.columns) {
+            CmFieldFormat format;
+            mGetVariableFormat(column, format, g_CellStore);
+            const INT4 u = isText(column) ? std::min(format.width, kMaxTextWidth) : format.width;
+            if (c + u - 1 > kMaxRecordWidth) {
+                mDataErrorLine("Not enough room to write out data.");
+                mDataForcedLine("Try writing out fewer columns at one time.");
+                return false;
+            }
+            c += u + 1;
+        }
+    }
+    if (W.rows == 0) {
+        mQueueMessage(kMsgNoData, ERROR_MSG);
+        return false;
+    }
+    return true;
+}
+
+// The value of row `row` of a column in its display format, trimmed of blanks.
+std::string displayedValue(INT4 column, INT4 row, INT4& width) {
+    CmFieldFormat format;
+    mGetVariableFormat(column, format, g_CellStore);
+    mWidenTimeField(format);
+    width = std::max<INT4>(format.width, 1);
+    if (isText(column))
+        width = std::min(width, kMaxTextWidth);
+    std::string field(static_cast<std::size_t>(width), ' ');
+    if (row <= format.rows)
+        mFormatValueText(column, row, field.data(), width, isText(column) ? JUSTIFY_LEFT : JUSTIFY_RIGHT, 0,
+                         format, g_CellStore);
+    else if (!isText(column))
+        field.back() = '*';
+    return field;
+}
+
+// One formatted field of a FORMAT item.
+std::string itemField(const FormatItem& item, INT4 column, INT4 row) {
+    const INT4 width = item.last - item.first + 1;
+    std::string field(static_cast<std::size_t>(width), ' ');
+    if (row > mGetRCRowCt(COLUMN_VARIABLE, column)) {
+        if (item.kind != FORMAT_TEXT)
+            field.back() = '*';
+        return field;
+    }
+    if (item.kind == FORMAT_TEXT) {
+        char text[kMaxTextWidth + 1] = {};
+        const INT4 length = mGetAlphaCell(column, row, 0, text, sizeof text);
+        const std::string value(text, static_cast<std::size_t>(std::clamp<INT4>(length, 0, kMaxTextWidth)));
+        field.replace(0, std::min<std::size_t>(value.size(), field.size()), value.substr(0, field.size()));
+        return field;
+    }
+    const double x = mGetNumericCell(column, row);
+    if (item.kind == FORMAT_DATE_TIME) {
+        UINT4 saved[3];
+        mGetTimeFormatBits(saved[0], saved[1], saved[2]);
+        mSetTimeFormatBits(static_cast<UINT4>(item.word3), static_cast<UINT4>(item.word4),
+                           static_cast<UINT4>(item.word5));
+        char text[81] = {};
+        LONG32 length = 0;
+        mFormatTimeValueF(x, 0, text, 80, length);
+        mSetTimeFormatBits(saved[0], saved[1], saved[2]);
+        std::string value(text, static_cast<std::size_t>(std::clamp<LONG32>(length, 0, 80)));
+        if (static_cast<INT4>(value.size()) >= width)
+            return value.substr(0, static_cast<std::size_t>(width));
+        return std::string(static_cast<std::size_t>(width) - value.size(), ' ') + value;
+    }
+    INT4 decimals = std::max<INT4>(item.word3, 0);
+    if (item.kind == FORMAT_D || item.kind == FORMAT_E) {
+        const INT4 digits = item.word3 < 1 ? std::min<INT4>(width, 7) : item.word3;
+        mExponentField(x, width, digits, field.data());
+        return field;
+    }
+    if (item.kind == FORMAT_G) {
+        INT4 integerDigits = 1;
+        mFormatNumberEngine(x, std::max<INT4>(item.word3, 1), integerDigits, decimals);
+    }
+    mLinePutFormatted(x, width, decimals, field.data());
+    return field;
+}
+
+// Puts `text` into `line` at column position (from 0), widening the line as needed.
+void place(std::string& line, std::size_t position, const std::string& text) {
+    if (line.size() < position + text.size())
+        line.resize(position + text.size(), ' ');
+    line.replace(position, text.size(), text);
+}
+
+bool emit(INT4 unit, std::string line) {
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return mWriteCommandFileLine(unit, line);
+}
+
+bool writeFormattedRow(INT4 unit, INT4 row) {
+    std::string line;
+    std::size_t position = 0;
+    std::size_t k = 0;
+    for (const FormatItem& item : W.format.items) {
+        if (mIsFormatDataItem(item.kind)) {
+            const std::string field = itemField(item, W.columns[k++], row);
+            place(line, position, field);
+            position += field.size();
+        } else if (item.kind == FORMAT_BREAK) {
+            if (!emit(unit, line))
+                return false;
+            line.clear();
+            position = 0;
+        } else if (item.kind == FORMAT_TAB) {
+            position = static_cast<std::size_t>(std::max<INT4>(item.first - 1, 0));
+        } else if (item.kind == FORMAT_SKIP) {
+            position += static_cast<std::size_t>(item.last - item.first + 1);
+        } else if (item.kind == FORMAT_LITERAL) {
+            const std::string& text = W.format.literals[static_cast<std::size_t>(item.word3 - 1)];
+            place(line, position, text);
+            position += text.size();
+        }
+    }
+    return emit(unit, line);
+}
+
+bool writeAutomaticRow(INT4 unit, INT4 row, INT4 lineWidth) {
+    std::string line;
+    INT4 c = 1;
+    for (const INT4 column : W.columns) {
+        INT4 u = 0;
+        std::string field = displayedValue(column, row, u);
+        if (isText(column)) {
+            u = std::min(u, lineWidth - 3);
+            field.resize(static_cast<std::size_t>(std::max<INT4>(u, 1)), ' ');
+        }
+        if (c > 1 && c + u > lineWidth - 2) {
+            line += " &";
+            if (!emit(unit, line))
+                return false;
+            line.clear();
+            c = 1;
+        }
+        place(line, static_cast<std::size_t>(c - 1), field);
+        c += u + 2;
+    }
+    return emit(unit, line);
+}
+
+bool writeTabRow(INT4 unit, INT4 row) {
+    std::string line;
+    std::vector<bool> text;
+    for (std::size_t k = 0; k < W.columns.size(); ++k) {
+        INT4 u = 0;
+        if (k > 0)
+            line += W.delimiter;
+        line += displayedValue(W.columns[k], row, u);
+        text.push_back(isText(W.columns[k]));
+    }
+    return mWriteCommandFileLine(unit, mSqueezeDelimitedLine(line, W.delimiter, text, false));
+}
+
+void writeRows() {
+    INT4 unit = g_OutputState.iTerminalUnit;
+    if (W.toFile) {
+        mSetReplaceOverride(W.replace);
+        mOpenCommandFile(CMDFILE_DATA, CMDFILE_WRITE, unit);
+        if (mGetErrorCount() > 0 || unit <= 0)
+            return;
+    }
+    const char savedDecimal = mGetOutputDecimal(), savedSeparator = mGetOutputListSeparator();
+    mSetOutputDecimal(W.decimal);
+    mSetOutputListSeparator(W.separator);
+    const INT4 lineWidth = mGetOutputWidth();
+    bool ok = true;
+    if (W.tab && W.names)
+        ok = mWriteCommandFileLine(unit, mDelimitedNamesLine(W.columns, W.delimiter));
+    for (INT4 row = 1; ok && row <= W.rows; ++row) {
+        if (W.formatState == 1)
+            ok = writeFormattedRow(unit, row);
+        else if (W.tab)
+            ok = writeTabRow(unit, row);
+        else
+            ok = writeAutomaticRow(unit, row, lineWidth);
+    }
+    mSetOutputDecimal(savedDecimal);
+    mSetOutputListSeparator(savedSeparator);
+    if (!ok)
+        mDataErrorLine("Invalid file name or out of disk space.");
+    if (unit != g_OutputState.iTerminalUnit)
+        mOpenCommandFile(CMDFILE_DATA, CMDFILE_CLOSE_OUTPUT, unit);
+}
+
+} // namespace
+
+std::string mSqueezeDelimitedLine(const std::string& line, char delimiter, const std::vector<bool>& textField,
+                                  bool namesLine) {
+    std::string out;
+    std::size_t start = 0;
+    const std::size_t fields = std::max<std::size_t>(textField.size(), 1);
+    for (std::size_t k = 0; k < fields; ++k) {
+        std::size_t end = k + 1 == fields ? line.size() : line.find(delimiter, start);
+        if (end == std::string::npos)
+            end = line.size();
+        std::string field = start <= line.size() ? line.substr(start, end - start) : std::string();
+        const bool text = k < textField.size() && textField[k];
+        if (!text && !namesLine)
+            field.erase(0, std::min(field.find_first_not_of(' '), field.size()));
+        if (text || namesLine) {
+            const std::size_t e = field.find_last_not_of(' ');
+            field.erase(e == std::string::npos ? 0 : e + 1);
+        }
+        if (k > 0)
+            out += delimiter;
+        out += field;
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string mDelimitedNamesLine(const std::vector<INT4>& columns, char delimiter) {
+    std::string line;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k > 0)
+            line += delimiter;
+        std::string name = mFormatVarNameText(COLUMN_VARIABLE, columns[k], 0);
+        name.resize(31, ' ');
+        line += name;
+    }
+    return mSqueezeDelimitedLine(line, delimiter, std::vector<bool>(columns.size(), true), true);
+}
+
+void mWriteCommand(INT4&) {
+    if (mGetErrorCount() > 0)
+        return;
+    if (!readCommand() || mGetErrorCount() > 0)
+        return;
+    if (!layOutItems() || mGetErrorCount() > 0)
+        return;
+    if (!W.toFile)
+        mEchoPendingCommand();
+    writeRows();
+}

@@ -1,0 +1,93 @@
+// Reading records through a compiled FORMAT: field positions, implied decimals, blank and
+// invalid fields, text fields, skips, tabs and records that continue on further lines.
+#include "data/format/format_reader.h"
+
+#include "app/engine_reset.h"
+#include "data/format/format_statement.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double M = 1.23456E30;
+
+class FormatRecord : public ::testing::Test {
+protected:
+    void SetUp() override { mResetEngineState(); }
+    void TearDown() override { mResetEngineState(); }
+
+    static FormatResult compile(const std::string& text) {
+        FormatSource source;
+        source.line = "FORMAT " + text + ".";
+        FormatResult result;
+        EXPECT_TRUE(mCompileFormat(source, 200, result)) << text;
+        return result;
+    }
+};
+
+TEST_F(FormatRecord, FieldsOfOneRecord) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> lines;
+        std::vector<double> numbers; // the numeric values in order
+        std::vector<std::string> texts;
+        INT4 bad;
+    };
+    const Case cases[] = {
+        {"(F4.1,1X,A5)", {" 1.5 abcde"}, {1.5}, {"abcde"}, 0},
+        {"(F4.1,1X,A5)", {"  35 xy"}, {3.5}, {"xy"}, 0}, // implied decimal
+        {"(F4.1,1X,A5)", {"    "}, {M}, {""}, 1},        // blank field, line too short
+        {"(3F2.0)", {" 1 2 3"}, {1, 2, 3}, {}, 0},
+        {"(I3,F3.0)", {"  7abc"}, {7, M}, {}, 1},           // invalid field
+        {"(F3.0,/,F3.0)", {" 10", " 20"}, {10, 20}, {}, 0}, // record over two lines
+        {"(T5,F2.0,T1,F2.0)", {" 1  2"}, {2, 1}, {}, 0},
+        {"(2X,E8.2)", {"xx 1.5E+2"}, {150}, {}, 0},
+        {"(F5.2)", {"    *"}, {M}, {}, 0}, // "*" is the missing value itself
+    };
+    for (const Case& c : cases) {
+        const FormatResult format = compile(c.format);
+        std::deque<std::string> more(c.lines.begin() + 1, c.lines.end());
+        std::vector<FormattedValue> values;
+        INT4 exponents = 0;
+        ASSERT_TRUE(mReadFormattedFields(
+            format, c.lines.front(),
+            [&more](std::string& line) {
+                if (more.empty())
+                    return false;
+                line = more.front();
+                more.pop_front();
+                return true;
+            },
+            values, exponents))
+            << c.format;
+        std::vector<double> numbers;
+        std::vector<std::string> texts;
+        INT4 bad = 0;
+        for (const FormattedValue& v : values) {
+            if (v.text)
+                texts.push_back(v.chars);
+            else
+                numbers.push_back(v.number);
+            bad += v.bad ? 1 : 0;
+        }
+        EXPECT_EQ(numbers, c.numbers) << c.format;
+        EXPECT_EQ(texts, c.texts) << c.format;
+        EXPECT_EQ(bad, c.bad) << c.format;
+    }
+}
+
+TEST_F(FormatRecord, RecordCutShortByTheEndOfTheData) {
+    const FormatResult format = compile("(F3.0,/,F3.0)");
+    std::vector<FormattedValue> values;
+    INT4 exponents = 0;
+    EXPECT_FALSE(mReadFormattedFields(
+        format, " 10", [](std::string&) { return false; }, values, exponents));
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].number, 10);
+}
+
+} // namespace
