@@ -236,6 +236,23 @@ TEST_F(WorksheetFileTest, DamagedVariableRecordEndsTheReadAndIsRemoved) {
     EXPECT_EQ(target->mGetCreator(), "me"); // what came before stays
 }
 
+// Found by fuzzing: an empty value list whose item size claims 2 GB made the reader allocate it.
+TEST_F(WorksheetFileTest, ListItemLargerThanTheRecordIsDamage) {
+    CmVariable *c = variable(2, COLUMN_VARIABLE);
+    const CmString texts[] = {"a", "b"};
+    c->cmVarData.mSetTextValues(2, 1, texts, 1, true);
+    MemoryIStream io;
+    ASSERT_EQ(c->mWriteRecord(&io.stream, 0), 0);
+    for (int offset : {40, 48}) { // the item sizes of the legal values and of the value order
+        std::string damaged = io.bytes();
+        ASSERT_EQ(damaged.substr(offset + 4, 4), le4(0)); // an empty list
+        damaged.replace(offset, 4, le4(0x7FFFFFF0));
+        EXPECT_EQ(readBytes(headerRecord() + damaged), 1) << offset;
+        EXPECT_EQ(target->mFindVariable(2, COLUMN_VARIABLE), nullptr);
+        mRemoveWorksheet(3);
+    }
+}
+
 TEST_F(WorksheetFileTest, PreviousReleaseForm) {
     for (INT4 n : {900, 1200}) {
         const double v[] = {n * 1.0};
