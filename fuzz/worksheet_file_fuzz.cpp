@@ -3,6 +3,8 @@
 // Beyond the sanitizers' checks, whatever was read must write again, and the stream written must
 // read back without error.
 #include "base/istream.h"
+#include "command/ksx_message.h"
+#include "dde/dde_links.h"
 #include "files/worksheet_file/memory_stream.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "host/win/msgbox.h"
@@ -50,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1)
         return 0;
     const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
+    // Links read and messages queued by earlier inputs would pile up.
+    mDDEResetLinks();
+    mResetMessageCollector();
     CmWorksheet &sheet = fresh(2);
     host::HRESULT result;
     if (data[0] % 2 == 1) {
