@@ -25,11 +25,11 @@ namespace {
 constexpr INT4 kRows = 1000000;
 constexpr INT4 kColumns = 10;
 
-const std::vector<double> &data() {
+const std::vector<double>& data() {
     static const std::vector<double> values = [] {
         std::vector<double> v(static_cast<size_t>(kRows) * kColumns);
         uint64_t x = 88172645463325252ULL;
-        for (double &value : v) {
+        for (double& value : v) {
             x ^= x << 13, x ^= x >> 7, x ^= x << 17;
             value = std::round(static_cast<double>(x % 2000000) - 1000000.0) / 100.0;
         }
@@ -38,16 +38,18 @@ const std::vector<double> &data() {
     return values;
 }
 
-std::string filePath() { return (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.ksw").string(); }
+std::string filePath() {
+    return (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.ksw").string();
+}
 
 // A worksheet that is not current, so that its columns keep their cells in their own buffers.
-CmWorksheet &sourceWorksheet() {
-    static CmWorksheet *sheet = [] {
+CmWorksheet& sourceWorksheet() {
+    static CmWorksheet* sheet = [] {
         mResetEngineState();
         mDeleteWorkBook();
         mAddWorksheet(2);
         mAddWorksheet(1);
-        CmWorksheet *w = mFindWorksheet(2);
+        CmWorksheet* w = mFindWorksheet(2);
         for (INT4 c = 0; c < kColumns; ++c)
             w->mGetVariable(c + 1, COLUMN_VARIABLE)
                 ->cmVarData.mSetNumericValues(kRows, 1, data().data() + static_cast<size_t>(c) * kRows, true);
@@ -61,8 +63,9 @@ std::pair<double, double> rdsSeconds() {
         const std::pair<double, double> none{-1.0, -1.0};
         if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
             return none;
-        const std::string file = (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.bin").string();
-        FILE *f = std::fopen(file.c_str(), "wb");
+        const std::string file =
+            (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.bin").string();
+        FILE* f = std::fopen(file.c_str(), "wb");
         if (!f)
             return none;
         std::fwrite(data().data(), sizeof(double), data().size(), f); // little-endian host
@@ -71,7 +74,7 @@ std::pair<double, double> rdsSeconds() {
         script = script.substr(0, script.find_last_of('/') + 1) + "worksheet_file_rds.R";
         const std::string command =
             "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " + std::to_string(kColumns);
-        FILE *pipe = popen(command.c_str(), "r");
+        FILE* pipe = popen(command.c_str(), "r");
         std::pair<double, double> t = none;
         if (!pipe || std::fscanf(pipe, "%lf %lf", &t.first, &t.second) != 2)
             t = none;
@@ -83,14 +86,14 @@ std::pair<double, double> rdsSeconds() {
     return seconds;
 }
 
-void reportR(benchmark::State &state, bool write) {
+void reportR(benchmark::State& state, bool write) {
     const auto [w, r] = rdsSeconds();
     if (w >= 0)
         state.counters[write ? "rds_write_seconds" : "rds_read_seconds"] = write ? w : r;
 }
 
-void BM_WriteWorksheetFile(benchmark::State &state) {
-    CmWorksheet &sheet = sourceWorksheet();
+void BM_WriteWorksheetFile(benchmark::State& state) {
+    CmWorksheet& sheet = sourceWorksheet();
     for (auto _ : state)
         if (mSaveWorksheetFile(sheet, filePath(), WORKSHEET_FILE_13) != 0)
             state.SkipWithError("write failed");
@@ -98,17 +101,18 @@ void BM_WriteWorksheetFile(benchmark::State &state) {
     reportR(state, true);
 }
 
-void BM_ReadWorksheetFile(benchmark::State &state) {
+void BM_ReadWorksheetFile(benchmark::State& state) {
     mSaveWorksheetFile(sourceWorksheet(), filePath(), WORKSHEET_FILE_13);
     for (auto _ : state) {
         state.PauseTiming();
         mRemoveWorksheet(3);
         mAddWorksheet(3);
         mSetCurrentWorksheet(1);
-        CmWorksheet *target = mFindWorksheet(3);
+        CmWorksheet* target = mFindWorksheet(3);
         state.ResumeTiming();
         if (mReadWorksheetFile(*target, filePath()) != 0 ||
-            target->mFindVariable(kColumns, COLUMN_VARIABLE)->cmVarData.mGetNumeric(kRows, 1) != data().back())
+            target->mFindVariable(kColumns, COLUMN_VARIABLE)->cmVarData.mGetNumeric(kRows, 1) !=
+                data().back())
             state.SkipWithError("read failed");
     }
     reportR(state, false);

@@ -10,12 +10,12 @@ struct Links {
     size_t next = 0;
 };
 
-Links &links() {
+Links& links() {
     static Links state;
     return state;
 }
 
-CmLinkRecordBytes sized(const uint8_t *record, INT4 size) {
+CmLinkRecordBytes sized(const uint8_t* record, INT4 size) {
     CmLinkRecordBytes copy(kLinkRecordSize, 0);
     if (record != nullptr && size > 0)
         std::copy_n(record, std::min(size, kLinkRecordSize), copy.begin());
@@ -31,8 +31,8 @@ INT4 mDDECountLinks(INT4 recordSize) {
     return static_cast<INT4>(links().open.size());
 }
 
-bool mDDEGetNextSavedLink(uint8_t *buffer, INT4 size) {
-    Links &state = links();
+bool mDDEGetNextSavedLink(uint8_t* buffer, INT4 size) {
+    Links& state = links();
     if (buffer == nullptr || size < kLinkRecordSize || state.next >= state.open.size())
         return false;
     std::copy(state.open[state.next].begin(), state.open[state.next].end(), buffer);
@@ -40,12 +40,18 @@ bool mDDEGetNextSavedLink(uint8_t *buffer, INT4 size) {
     return true;
 }
 
-void mDDEQueueLinkToReopen(const uint8_t *record, INT4 size) { links().toReopen.push_back(sized(record, size)); }
+void mDDEQueueLinkToReopen(const uint8_t* record, INT4 size) {
+    links().toReopen.push_back(sized(record, size));
+}
 
-void mDDEAddOpenLink(const CmLinkRecordBytes &record) {
+void mDDEAddOpenLink(const CmLinkRecordBytes& record) {
     links().open.push_back(sized(record.data(), static_cast<INT4>(record.size())));
 }
 
-const std::vector<CmLinkRecordBytes> &mDDEGetLinksToReopen() { return links().toReopen; }
+const std::vector<CmLinkRecordBytes>& mDDEGetLinksToReopen() {
+    return links().toReopen;
+}
 
-void mDDEResetLinks() { links() = Links{}; }
+void mDDEResetLinks() {
+    links() = Links{};
+}

@@ -20,11 +20,11 @@ using CmLinkRecordBytes = std::vector<uint8_t>;
 INT4 mDDECountLinks(INT4 recordSize);
 // Copies the next link record (2092 bytes, the worksheet's title stamped at offset 1580) into
 // `buffer`; false when there is none or `size` is below 2092.
-bool mDDEGetNextSavedLink(uint8_t *buffer, INT4 size);
+bool mDDEGetNextSavedLink(uint8_t* buffer, INT4 size);
 // Keeps a copy of a link record read from a file (cut or zero-completed to 2092 bytes).
-void mDDEQueueLinkToReopen(const uint8_t *record, INT4 size);
+void mDDEQueueLinkToReopen(const uint8_t* record, INT4 size);
 
 // The exchange's open links (each a 2092-byte record) and the list of links to reopen.
-void mDDEAddOpenLink(const CmLinkRecordBytes &record);
-const std::vector<CmLinkRecordBytes> &mDDEGetLinksToReopen();
+void mDDEAddOpenLink(const CmLinkRecordBytes& record);
+const std::vector<CmLinkRecordBytes>& mDDEGetLinksToReopen();
 void mDDEResetLinks();

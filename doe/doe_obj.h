@@ -23,23 +23,23 @@ struct CmDOEFittedModel {
     std::vector<INT4> terms; // inclusion flag per term of the working design
     bool secondFlag = false;
     std::vector<CmString> termNames;
-    friend bool operator==(const CmDOEFittedModel &, const CmDOEFittedModel &) = default;
+    friend bool operator==(const CmDOEFittedModel&, const CmDOEFittedModel&) = default;
 };
 
 struct CmDOEFittedModels {
     std::vector<CmDOEFittedModel> entries;
-    friend bool operator==(const CmDOEFittedModels &, const CmDOEFittedModels &) = default;
+    friend bool operator==(const CmDOEFittedModels&, const CmDOEFittedModels&) = default;
 };
 
 // The response optimizer's settings.
 struct CmMROptSettings {
-    std::array<uint8_t, 6> flags{};  // flag bytes 0 to 5
+    std::array<uint8_t, 6> flags{}; // flag bytes 0 to 5
     std::array<INT4, 5> integers{}; // the five integers after flags 1 to 5
     std::vector<std::array<uint8_t, 156>> responses;
     std::vector<CmString> texts;
     std::array<INT4, 3> further{};
     std::map<INT4, std::array<uint8_t, 8>> map;
-    friend bool operator==(const CmMROptSettings &, const CmMROptSettings &) = default;
+    friend bool operator==(const CmMROptSettings&, const CmMROptSettings&) = default;
 };
 
 // The analysis block of a design with its two fitted-model tables and its model object (kept in
@@ -49,7 +49,7 @@ struct CmDOEAnalysis {
     CmDOEFittedModels factorial;
     CmDOEFittedModels surface;
     std::vector<uint8_t> model;
-    friend bool operator==(const CmDOEAnalysis &, const CmDOEAnalysis &) = default;
+    friend bool operator==(const CmDOEAnalysis&, const CmDOEAnalysis&) = default;
 };
 
 class CmDOEObj {
@@ -77,7 +77,7 @@ public:
     CmDOEBlock customBlock;
     bool hasTermNames = false;
     std::vector<CmString> termNames;
-    CmDOEAnalysis analysis; // present when its block is not empty
+    CmDOEAnalysis analysis;         // present when its block is not empty
     std::vector<uint8_t> modelList; // stored models, in their stream form
     bool hasOptimizer = false;
     CmMROptSettings optimizer;
@@ -88,5 +88,5 @@ public:
     std::vector<uint8_t> taguchiAnalysis;
     std::vector<uint8_t> taguchiPredict;
 
-    friend bool operator==(const CmDOEObj &, const CmDOEObj &) = default;
+    friend bool operator==(const CmDOEObj&, const CmDOEObj&) = default;
 };

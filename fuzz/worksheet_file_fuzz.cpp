@@ -3,6 +3,8 @@
 // Beyond the sanitizers' checks, whatever was read must write again, and the stream written must
 // read back without error.
 #include "base/istream.h"
+#include "command/ksx_message.h"
+#include "dde/dde_links.h"
 #include "files/worksheet_file/memory_stream.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "host/win/msgbox.h"
@@ -19,9 +21,10 @@ namespace {
 
 // Worksheets 2 and 3 are read into; worksheet 1 stays current, so that the read variables keep
 // their cells in their own buffers.
-CmWorksheet &fresh(OwnerId owner) {
+CmWorksheet& fresh(OwnerId owner) {
     static bool opened = [] {
-        host::setMessageBoxResponder([](const host::MessageBoxRequest &box) { return host::defaultAnswer(box.type); });
+        host::setMessageBoxResponder(
+            [](const host::MessageBoxRequest& box) { return host::defaultAnswer(box.type); });
         mAddWorksheet(1);
         return true;
     }();
@@ -32,8 +35,8 @@ CmWorksheet &fresh(OwnerId owner) {
     return *mFindWorksheet(owner);
 }
 
-void checkRewrite(CmWorksheet &sheet) {
-    CmMemoryStream *raw = new CmMemoryStream;
+void checkRewrite(CmWorksheet& sheet) {
+    CmMemoryStream* raw = new CmMemoryStream;
     CmIStream out(raw);
     raw->addRef();
     if (mWriteWorksheetStream(sheet, &out, 0, WORKSHEET_FILE_13) != 0)
@@ -46,22 +49,25 @@ void checkRewrite(CmWorksheet &sheet) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
-    CmWorksheet &sheet = fresh(2);
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // Links read and messages queued by earlier inputs would pile up.
+    mDDEResetLinks();
+    mResetMessageCollector();
+    CmWorksheet& sheet = fresh(2);
     host::HRESULT result;
     if (data[0] % 2 == 1) {
         CmIStream stream(new CmMemoryStream(bytes));
         try {
             result = mReadWorksheetStream(sheet, &stream);
-        } catch (const CmIStreamException &) {
+        } catch (const CmIStreamException&) {
             result = 1;
         }
     } else {
         static const std::string path = "/tmp/ksx_fuzz_worksheet_" + std::to_string(getpid()) + ".ksw";
-        FILE *f = std::fopen(path.c_str(), "wb");
+        FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr)
             return 0;
         std::fwrite(bytes.data(), 1, bytes.size(), f);

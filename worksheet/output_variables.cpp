@@ -99,7 +99,8 @@ std::unique_ptr<CmVariable> makeObject(const CmWorksheet& worksheet, INT4 number
 }
 } // namespace
 
-CmVariable* CmWorksheet::mGetOutputVariable(INT4 number, INT4 kind, bool copyData, bool& existed, bool copyName) {
+CmVariable* CmWorksheet::mGetOutputVariable(INT4 number, INT4 kind, bool copyData, bool& existed,
+                                            bool copyName) {
     existed = false;
     if (outputsOf(kind) == nullptr || number < 1)
         return nullptr;
@@ -177,9 +178,10 @@ bool CmWorksheet::mIsOutputObject(const CmVariable* variable) const {
 
 bool CmWorksheet::mCheckDuplicateOutputs(bool report) const {
     bool found = false;
-    const std::pair<const Slots*, const std::vector<INT4>*> kinds[] = {{&vOutputConstants, &vOutputConstantCounts},
-                                                                       {&vOutputColumns, &vOutputColumnCounts},
-                                                                       {&vOutputMatrices, &vOutputMatrixCounts}};
+    const std::pair<const Slots*, const std::vector<INT4>*> kinds[] = {
+        {&vOutputConstants, &vOutputConstantCounts},
+        {&vOutputColumns, &vOutputColumnCounts},
+        {&vOutputMatrices, &vOutputMatrixCounts}};
     for (const auto& [outputs, counts] : kinds) {
         for (size_t i = 0; i < outputs->size(); ++i) {
             if (!(*outputs)[i] || (*counts)[i] <= 1)
@@ -253,7 +255,8 @@ INT4 CmWorksheet::mCountOutputObjects() const {
     for (const Slots* outputs : {&vOutputConstants, &vOutputColumns, &vOutputMatrices})
         for (const auto& object : *outputs)
             count += object ? 1 : 0;
-    return count + static_cast<INT4>(lScratchConstants.size() + lScratchColumns.size() + lScratchMatrices.size());
+    return count +
+           static_cast<INT4>(lScratchConstants.size() + lScratchColumns.size() + lScratchMatrices.size());
 }
 
 // ---- across the open worksheets ----
@@ -292,7 +295,8 @@ bool mReleaseOutputObject(const CmVariable* variable, bool force) {
 
 bool mIsOutputVariable(const CmVariable* variable) {
     bool found = false;
-    mGetWorkBook().mForEach([&](CmWorksheet& worksheet) { found = found || worksheet.mIsOutputObject(variable); });
+    mGetWorkBook().mForEach(
+        [&](CmWorksheet& worksheet) { found = found || worksheet.mIsOutputObject(variable); });
     return found;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -171,6 +172,10 @@ void CmVariableRecord::mWriteFormatTail(CmIStream *stream) {
 }
 
 void CmVariableRecord::writeNumericCells(CmIStream *stream, const std::vector<double> &values) const {
+    if constexpr (std::endian::native == std::endian::little) {
+        wsrec::putBytes(stream, values.data(), values.size() * 8);
+        return;
+    }
     std::vector<uint8_t> bytes(values.size() * 8);
     for (size_t i = 0; i < values.size(); ++i) {
         uint64_t bits;

@@ -4,6 +4,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 
+#include <bit>
 #include <cstring>
 
 void CmColumnRecord::mSetVariable(CmVariable *variable) {
@@ -62,7 +63,9 @@ bool CmColumnRecord::mReadExtension(CmRecordReader &reader) {
         return false;
     // The lists follow the cells; together they must fit the record.
     const int64_t cells = static_cast<int64_t>(i4CellCt) * i4CellSize;
-    if (cells + mComputeListSizes() > static_cast<int64_t>(i4ObjectSize) - i4HeaderSize)
+    // An item larger than the record is damage even when the list is empty.
+    const int64_t room = static_cast<int64_t>(i4ObjectSize) - i4HeaderSize;
+    if (cells + mComputeListSizes() > room || i4LegalSize > room || i4OrderSize > room)
         return false;
     if ((eDataType == NUMERIC_DATA && ((i4LegalCt > 0 && i4LegalSize != 8) || (i4OrderCt > 0 && i4OrderSize != 8))))
         return false;
@@ -94,12 +97,13 @@ void CmColumnRecord::mWriteCells(CmIStream *stream, INT4) {
 INT4 CmColumnRecord::mReadCells(CmRecordReader &reader, INT4) {
     CmVariableData &data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(i4CellCt) * 8);
-        if (!reader.mBytes(bytes.data(), static_cast<INT4>(bytes.size())))
-            return 1;
+        // The cells are little-endian reals: on a little-endian host they are read in place.
         std::vector<double> values(static_cast<size_t>(i4CellCt));
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = wsrec::getF8(&bytes[8 * i]);
+        if (!reader.mBytes(values.data(), i4CellCt * 8))
+            return 1;
+        if constexpr (std::endian::native != std::endian::little)
+            for (double &value : values)
+                value = wsrec::getF8(reinterpret_cast<const uint8_t *>(&value));
         return data.mSetNumericValues(i4CellCt, 1, values.data(), true) ? 0 : -1;
     }
     if (eDataType == TEXT_DATA) {

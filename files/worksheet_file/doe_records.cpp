@@ -16,12 +16,12 @@ constexpr INT4 kOlderCustomBlockBytes = 2824;
 constexpr INT4 kOlderAnalysisSize = 4320;
 constexpr char kOlderVersionText[] = "DOE_VERSION_2";
 
-bool isUnusableOlderDesign(const CmDOEBlock &block) {
+bool isUnusableOlderDesign(const CmDOEBlock& block) {
     const INT4 type = wsrec::getI4(block.data() + CmDOEObj::kDesignTypeOffset);
     return type == 5 || type == 6 || type == 8;
 }
 
-void putBlock(CmIStream *stream, const CmDOEBlock &block, INT4 size) {
+void putBlock(CmIStream* stream, const CmDOEBlock& block, INT4 size) {
     wsrec::putI4(stream, size);
     CmDOEBlock bytes = block;
     bytes.resize(static_cast<size_t>(size), 0);
@@ -29,7 +29,7 @@ void putBlock(CmIStream *stream, const CmDOEBlock &block, INT4 size) {
 }
 
 // A block with its length word: min(n, size) bytes into a zero-filled block, the rest of n skipped.
-bool readSizedBlock(CmRecordReader &reader, INT4 size, CmDOEBlock &block) {
+bool readSizedBlock(CmRecordReader& reader, INT4 size, CmDOEBlock& block) {
     const INT4 n = reader.mI4();
     if (reader.mFailed() || n < 0)
         return false;
@@ -39,19 +39,19 @@ bool readSizedBlock(CmRecordReader &reader, INT4 size, CmDOEBlock &block) {
 }
 
 // A block of the older layout: no length word, at most `older` bytes of what the record holds.
-bool readOlderBlock(CmRecordReader &reader, INT4 size, INT4 older, CmDOEBlock &block) {
+bool readOlderBlock(CmRecordReader& reader, INT4 size, INT4 older, CmDOEBlock& block) {
     block.assign(static_cast<size_t>(size), 0);
     return reader.mBytes(block.data(), std::min({older, size, reader.mGetRemaining()}));
 }
 
-int64_t textsSize(const std::vector<CmString> &texts) {
+int64_t textsSize(const std::vector<CmString>& texts) {
     int64_t size = 0;
-    for (const CmString &text : texts)
+    for (const CmString& text : texts)
         size += 4 + text.GetLength();
     return size;
 }
 
-bool readTexts(CmRecordReader &reader, std::vector<CmString> &texts) {
+bool readTexts(CmRecordReader& reader, std::vector<CmString>& texts) {
     const INT4 count = reader.mI4();
     // Each text takes at least its length word.
     if (reader.mFailed() || count < 0 || count > reader.mGetRemaining() / 4)
@@ -62,23 +62,25 @@ bool readTexts(CmRecordReader &reader, std::vector<CmString> &texts) {
     return !reader.mFailed();
 }
 
-void putTexts(CmIStream *stream, const std::vector<CmString> &texts) {
+void putTexts(CmIStream* stream, const std::vector<CmString>& texts) {
     wsrec::putI4(stream, static_cast<INT4>(texts.size()));
-    for (const CmString &text : texts)
+    for (const CmString& text : texts)
         wsrec::putCountedText(stream, text);
 }
 
 // The table of short term names: i4 count, then the names.
-void putTermNames(CmIStream *stream, const CmDOEObj &design) {
+void putTermNames(CmIStream* stream, const CmDOEObj& design) {
     if (design.hasTermNames)
         putTexts(stream, design.termNames);
     else
         wsrec::putI4(stream, 0);
 }
 
-int64_t termNamesSize(const CmDOEObj &design) { return 4 + (design.hasTermNames ? textsSize(design.termNames) : 0); }
+int64_t termNamesSize(const CmDOEObj& design) {
+    return 4 + (design.hasTermNames ? textsSize(design.termNames) : 0);
+}
 
-bool readTermNames(CmRecordReader &reader, CmDOEObj &design) {
+bool readTermNames(CmRecordReader& reader, CmDOEObj& design) {
     std::vector<CmString> names;
     if (!readTexts(reader, names))
         return false;
@@ -93,7 +95,7 @@ class CmDesignPlotRecord final : public CmDoeRecord {
 public:
     using CmDoeRecord::CmDoeRecord;
 
-    host::HRESULT mWrite(CmIStream *stream, INT4) override {
+    host::HRESULT mWrite(CmIStream* stream, INT4) override {
         const INT4 size = mPlotBlockSize(i4Type, kDoeLayout);
         host::HRESULT result = 0;
         if (!writeFrame(stream, 4 + int64_t{size}, result))
@@ -102,7 +104,7 @@ public:
         return 0;
     }
 
-    host::HRESULT mRead(CmIStream *stream, INT4) override {
+    host::HRESULT mRead(CmIStream* stream, INT4) override {
         const INT4 layout = i4Layout;
         const INT4 type = i4Type;
         if (mReadFrame(stream) != 0)
@@ -111,11 +113,12 @@ public:
         CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
         CmDOEBlock block;
         const INT4 size = mPlotBlockSize(newType, kDoeLayout);
-        const bool ok = layout == kDoeLayout ? readSizedBlockCut(reader, size, block)
-                                             : readOlderBlock(reader, size, mPlotBlockSize(newType, layout), block);
+        const bool ok = layout == kDoeLayout
+                            ? readSizedBlockCut(reader, size, block)
+                            : readOlderBlock(reader, size, mPlotBlockSize(newType, layout), block);
         if (!ok)
             return 1;
-        if (CmDOEObj *state = design())
+        if (CmDOEObj* state = design())
             state->plotBlocks[newType] = std::move(block);
         mSkipToEnd(stream);
         return 0;
@@ -123,7 +126,7 @@ public:
 
 private:
     // The length word and the block; a longer stored block is cut, the record's rest skipped.
-    static bool readSizedBlockCut(CmRecordReader &reader, INT4 size, CmDOEBlock &block) {
+    static bool readSizedBlockCut(CmRecordReader& reader, INT4 size, CmDOEBlock& block) {
         const INT4 n = reader.mI4();
         if (reader.mFailed() || n < 0)
             return false;
@@ -138,8 +141,8 @@ class CmDesignRecord final : public CmDoeRecord {
 public:
     using CmDoeRecord::CmDoeRecord;
 
-    host::HRESULT mWrite(CmIStream *stream, INT4) override {
-        const CmDOEObj &state = *design();
+    host::HRESULT mWrite(CmIStream* stream, INT4) override {
+        const CmDOEObj& state = *design();
         host::HRESULT result = 0;
         if (!writeFrame(stream, 4 + int64_t{CmDOEObj::kDesignBlockSize} + termNamesSize(state), result))
             return result;
@@ -148,7 +151,7 @@ public:
         return 0;
     }
 
-    host::HRESULT mRead(CmIStream *stream, INT4) override {
+    host::HRESULT mRead(CmIStream* stream, INT4) override {
         const bool older = i4Layout == kDoeOlderLayout;
         if (mReadFrame(stream) != 0)
             return 1;
@@ -158,8 +161,8 @@ public:
         if (older) {
             const INT4 take = std::min(reader.mGetRemaining(), kOlderDesignSize) - kOlderDroppedBytes;
             read.designBlock.assign(CmDOEObj::kDesignBlockSize, 0);
-            ok = take >= 0 && reader.mBytes(read.designBlock.data(), take) && reader.mSkip(kOlderDroppedBytes) &&
-                 !isUnusableOlderDesign(read.designBlock);
+            ok = take >= 0 && reader.mBytes(read.designBlock.data(), take) &&
+                 reader.mSkip(kOlderDroppedBytes) && !isUnusableOlderDesign(read.designBlock);
         } else {
             ok = readSizedBlock(reader, CmDOEObj::kDesignBlockSize, read.designBlock);
         }
@@ -170,7 +173,7 @@ public:
         if (older)
             std::memcpy(read.designBlock.data() + CmDOEObj::kDesignBlockSize - CmDOEObj::kVersionTextSize,
                         kOlderVersionText, sizeof kOlderVersionText);
-        if (CmDOEObj *state = design()) {
+        if (CmDOEObj* state = design()) {
             state->designBlock = std::move(read.designBlock);
             state->customBlock.clear();
             state->hasTermNames = read.hasTermNames;
@@ -185,10 +188,11 @@ class CmCustomDesignRecord final : public CmDoeRecord {
 public:
     using CmDoeRecord::CmDoeRecord;
 
-    host::HRESULT mWrite(CmIStream *stream, INT4) override {
-        const CmDOEObj &state = *design();
+    host::HRESULT mWrite(CmIStream* stream, INT4) override {
+        const CmDOEObj& state = *design();
         host::HRESULT result = 0;
-        const int64_t body = 8 + int64_t{CmDOEObj::kDesignBlockSize} + CmDOEObj::kCustomBlockSize + termNamesSize(state);
+        const int64_t body =
+            8 + int64_t{CmDOEObj::kDesignBlockSize} + CmDOEObj::kCustomBlockSize + termNamesSize(state);
         if (!writeFrame(stream, body, result))
             return result;
         putBlock(stream, state.designBlock, CmDOEObj::kDesignBlockSize);
@@ -198,7 +202,7 @@ public:
     }
 
     // Never fails the worksheet read once the frame is sound: a damaged record is skipped.
-    host::HRESULT mRead(CmIStream *stream, INT4) override {
+    host::HRESULT mRead(CmIStream* stream, INT4) override {
         const bool older = i4Layout == kDoeOlderLayout;
         if (mReadFrame(stream) != 0)
             return 1;
@@ -221,7 +225,7 @@ public:
         }
         ok = ok && readTermNames(reader, read);
         mSkipToEnd(stream);
-        CmDOEObj *state = design();
+        CmDOEObj* state = design();
         if (ok && blocks && state != nullptr) {
             state->designBlock = std::move(read.designBlock);
             state->customBlock = std::move(read.customBlock);
@@ -235,10 +239,10 @@ public:
 
 // ---- analysis ----
 
-void putModels(CmIStream *stream, INT4 kind, const CmDOEFittedModels &models) {
+void putModels(CmIStream* stream, INT4 kind, const CmDOEFittedModels& models) {
     wsrec::putI4(stream, kind);
     wsrec::putI4(stream, static_cast<INT4>(models.entries.size()));
-    for (const CmDOEFittedModel &entry : models.entries) {
+    for (const CmDOEFittedModel& entry : models.entries) {
         wsrec::putI4(stream, entry.key);
         wsrec::putBool4(stream, entry.firstFlag);
         wsrec::putCountedText(stream, entry.model);
@@ -250,14 +254,15 @@ void putModels(CmIStream *stream, INT4 kind, const CmDOEFittedModels &models) {
     }
 }
 
-int64_t modelsSize(const CmDOEFittedModels &models) {
+int64_t modelsSize(const CmDOEFittedModels& models) {
     int64_t size = 8;
-    for (const CmDOEFittedModel &entry : models.entries)
-        size += 24 + entry.model.GetLength() + 4 * static_cast<int64_t>(entry.terms.size()) + textsSize(entry.termNames);
+    for (const CmDOEFittedModel& entry : models.entries)
+        size += 24 + entry.model.GetLength() + 4 * static_cast<int64_t>(entry.terms.size()) +
+                textsSize(entry.termNames);
     return size;
 }
 
-bool readModels(CmRecordReader &reader, CmDOEFittedModels &models) {
+bool readModels(CmRecordReader& reader, CmDOEFittedModels& models) {
     constexpr INT4 kSmallestEntry = 24;
     const INT4 count = reader.mI4();
     if (reader.mFailed() || count < 0 || count > reader.mGetRemaining() / kSmallestEntry)
@@ -272,7 +277,7 @@ bool readModels(CmRecordReader &reader, CmDOEFittedModels &models) {
         if (reader.mFailed() || terms < 0 || terms > reader.mGetRemaining() / 4)
             return false;
         entry.terms.resize(static_cast<size_t>(terms));
-        for (INT4 &flag : entry.terms)
+        for (INT4& flag : entry.terms)
             flag = reader.mI4();
         entry.secondFlag = reader.mBool4();
         if (!readTexts(reader, entry.termNames))
@@ -286,8 +291,8 @@ class CmDesignAnalysisRecord final : public CmDoeRecord {
 public:
     using CmDoeRecord::CmDoeRecord;
 
-    host::HRESULT mWrite(CmIStream *stream, INT4) override {
-        const CmDOEAnalysis &analysis = design()->analysis;
+    host::HRESULT mWrite(CmIStream* stream, INT4) override {
+        const CmDOEAnalysis& analysis = design()->analysis;
         host::HRESULT result = 0;
         const int64_t body = 4 + int64_t{CmDOEObj::kAnalysisBlockSize} + modelsSize(analysis.factorial) +
                              modelsSize(analysis.surface);
@@ -299,26 +304,27 @@ public:
         return 0;
     }
 
-    host::HRESULT mRead(CmIStream *stream, INT4) override {
+    host::HRESULT mRead(CmIStream* stream, INT4) override {
         const bool older = i4Layout == kDoeOlderLayout;
         if (mReadFrame(stream) != 0)
             return 1;
         CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
         CmDOEAnalysis read;
-        const bool ok = older ? readOlderBlock(reader, CmDOEObj::kAnalysisBlockSize, kOlderAnalysisSize, read.block)
-                              : readSizedBlock(reader, CmDOEObj::kAnalysisBlockSize, read.block);
+        const bool ok =
+            older ? readOlderBlock(reader, CmDOEObj::kAnalysisBlockSize, kOlderAnalysisSize, read.block)
+                  : readSizedBlock(reader, CmDOEObj::kAnalysisBlockSize, read.block);
         if (!ok)
             return 1;
         while (reader.mGetRemaining() >= 4) {
             const INT4 kind = reader.mI4();
-            CmDOEFittedModels *table = kind == 1 ? &read.factorial : kind == 2 ? &read.surface : nullptr;
+            CmDOEFittedModels* table = kind == 1 ? &read.factorial : kind == 2 ? &read.surface : nullptr;
             if (table == nullptr)
                 break;
             if (!readModels(reader, *table))
                 return 1;
         }
         mSkipToEnd(stream);
-        if (CmDOEObj *state = design()) {
+        if (CmDOEObj* state = design()) {
             read.model = std::move(state->analysis.model);
             state->analysis = std::move(read);
         }
@@ -332,8 +338,8 @@ class CmObjectRecord final : public CmDoeRecord {
 public:
     using CmDoeRecord::CmDoeRecord;
 
-    host::HRESULT mWrite(CmIStream *stream, INT4) override {
-        const std::vector<uint8_t> &bytes = *slot();
+    host::HRESULT mWrite(CmIStream* stream, INT4) override {
+        const std::vector<uint8_t>& bytes = *slot();
         if (bytes.empty())
             return 1;
         host::HRESULT result = 0;
@@ -343,7 +349,7 @@ public:
         return 0;
     }
 
-    host::HRESULT mRead(CmIStream *stream, INT4) override {
+    host::HRESULT mRead(CmIStream* stream, INT4) override {
         if (mReadFrame(stream) != 0)
             return 1;
         CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
@@ -356,8 +362,8 @@ public:
     }
 
 private:
-    std::vector<uint8_t> *slot() const {
-        CmDOEObj *state = design();
+    std::vector<uint8_t>* slot() const {
+        CmDOEObj* state = design();
         switch (i4Type) {
         case WREC_TAGUCHI_DESIGN:
             return &state->taguchiDesign;
@@ -379,8 +385,8 @@ class CmOptimizerRecord final : public CmDoeRecord {
 public:
     using CmDoeRecord::CmDoeRecord;
 
-    host::HRESULT mWrite(CmIStream *stream, INT4) override {
-        const CmMROptSettings &s = design()->optimizer;
+    host::HRESULT mWrite(CmIStream* stream, INT4) override {
+        const CmMROptSettings& s = design()->optimizer;
         const int64_t body = 68 + 156 * static_cast<int64_t>(s.responses.size()) + textsSize(s.texts) +
                              12 * static_cast<int64_t>(s.map.size());
         host::HRESULT result = 0;
@@ -391,40 +397,40 @@ public:
         for (INT4 value : s.integers)
             wsrec::putI4(stream, value);
         wsrec::putI4(stream, static_cast<INT4>(s.responses.size()));
-        for (const auto &response : s.responses)
+        for (const auto& response : s.responses)
             wsrec::putBytes(stream, response.data(), response.size());
         putTexts(stream, s.texts);
         wsrec::putBool4(stream, s.flags[0] != 0);
         for (INT4 value : s.further)
             wsrec::putI4(stream, value);
         wsrec::putI4(stream, static_cast<INT4>(s.map.size()));
-        for (const auto &[key, value] : s.map) {
+        for (const auto& [key, value] : s.map) {
             wsrec::putI4(stream, key);
             wsrec::putBytes(stream, value.data(), value.size());
         }
         return 0;
     }
 
-    host::HRESULT mRead(CmIStream *stream, INT4) override {
+    host::HRESULT mRead(CmIStream* stream, INT4) override {
         if (mReadFrame(stream) != 0)
             return 1;
         CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
         CmMROptSettings s;
         for (size_t i = 1; i <= 5; ++i)
             s.flags[i] = reader.mBool4() ? 1 : 0;
-        for (INT4 &value : s.integers)
+        for (INT4& value : s.integers)
             value = reader.mI4();
         const INT4 responses = reader.mI4();
         if (reader.mFailed() || responses < 0 || responses > reader.mGetRemaining() / 156)
             return 1;
         s.responses.resize(static_cast<size_t>(responses));
-        for (auto &response : s.responses)
+        for (auto& response : s.responses)
             reader.mBytes(response.data(), 156);
         if (!readTexts(reader, s.texts))
             return 1;
         if (reader.mGetRemaining() > 0) {
             s.flags[0] = reader.mBool4() ? 1 : 0;
-            for (INT4 &value : s.further)
+            for (INT4& value : s.further)
                 value = reader.mI4();
             const INT4 entries = reader.mI4();
             if (reader.mFailed() || entries < 0 || entries > reader.mGetRemaining() / 12)
@@ -439,7 +445,7 @@ public:
         if (reader.mFailed())
             return 1;
         mSkipToEnd(stream);
-        if (CmDOEObj *state = design()) {
+        if (CmDOEObj* state = design()) {
             state->optimizer = std::move(s);
             state->hasOptimizer = true;
         }
@@ -447,13 +453,17 @@ public:
     }
 };
 
-bool isPlotType(INT4 type) { return (type >= 22 && type <= 27) || (type >= 33 && type <= 36) || type == 40; }
+bool isPlotType(INT4 type) {
+    return (type >= 22 && type <= 27) || (type >= 33 && type <= 36) || type == 40;
+}
 
 } // namespace
 
-CmDOEObj *CmDoeRecord::design() const { return pcmWorksheet != nullptr ? &pcmWorksheet->mGetDesign() : nullptr; }
+CmDOEObj* CmDoeRecord::design() const {
+    return pcmWorksheet != nullptr ? &pcmWorksheet->mGetDesign() : nullptr;
+}
 
-bool CmDoeRecord::writeFrame(CmIStream *stream, int64_t bodySize, host::HRESULT &result) {
+bool CmDoeRecord::writeFrame(CmIStream* stream, int64_t bodySize, host::HRESULT& result) {
     result = pcmWorksheet == nullptr ? 1 : 0;
     if (result != 0)
         return false;
@@ -508,7 +518,7 @@ std::unique_ptr<CmDoeRecord> mNewDoeRecord(INT4 type) {
     }
 }
 
-std::vector<INT4> mDoeRecordTypes(const CmDOEObj &design) {
+std::vector<INT4> mDoeRecordTypes(const CmDOEObj& design) {
     std::vector<INT4> types;
     const bool designed = design.mHasDesign() || design.mHasCustomDesign();
     if (designed) {

@@ -33,17 +33,17 @@ class CmDoeRecord : public CmWorksheetRecord {
 public:
     CmDoeRecord(INT4 type, INT4 layout) : CmWorksheetRecord(type), i4Layout(layout) {}
     // The design state of the worksheet set with mSetWorksheet.
-    CmDOEObj *design() const;
+    CmDOEObj* design() const;
 
 protected:
     // Writes the frame for a body of `bodySize` bytes; STG_E_MEDIUMFULL when it cannot be said.
-    bool writeFrame(CmIStream *stream, int64_t bodySize, host::HRESULT &result);
+    bool writeFrame(CmIStream* stream, int64_t bodySize, host::HRESULT& result);
     INT4 i4Layout;
 };
 
 // The record class for a record type read from a stream (8 to 40); null for other types.
 std::unique_ptr<CmDoeRecord> mNewDoeRecord(INT4 type);
 // The record types the design state asks for, in writing order.
-std::vector<INT4> mDoeRecordTypes(const CmDOEObj &design);
+std::vector<INT4> mDoeRecordTypes(const CmDOEObj& design);
 // The block size a plot settings record of the type carries (older sizes for layout 8).
 INT4 mPlotBlockSize(INT4 type, INT4 layout);

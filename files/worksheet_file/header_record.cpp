@@ -18,7 +18,7 @@ UINT4 CmWorksheetHeaderRecord::mEncodeTime(std::time_t time) {
     return static_cast<UINT4>(time > most ? most : time);
 }
 
-host::HRESULT CmWorksheetHeaderRecord::mWrite(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetHeaderRecord::mWrite(CmIStream* stream, INT4) {
     if (pcmWorksheet == nullptr)
         return 1;
     i4ObjectSize = kHeaderRecordSize;
@@ -31,7 +31,7 @@ host::HRESULT CmWorksheetHeaderRecord::mWrite(CmIStream *stream, INT4) {
     return 0;
 }
 
-host::HRESULT CmWorksheetHeaderRecord::readFields(CmIStream *stream) {
+host::HRESULT CmWorksheetHeaderRecord::readFields(CmIStream* stream) {
     if (mReadFrame(stream) != 0 || i4Type != WREC_HEADER)
         return 1;
     CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
@@ -47,17 +47,17 @@ host::HRESULT CmWorksheetHeaderRecord::readFields(CmIStream *stream) {
     return 0;
 }
 
-host::HRESULT CmWorksheetHeaderRecord::mRead(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetHeaderRecord::mRead(CmIStream* stream, INT4) {
     const host::HRESULT result = readFields(stream);
     if (result == 0 && pcmWorksheet != nullptr)
         pcmWorksheet->mSetFileTime(tSaved);
     return result;
 }
 
-bool CmWorksheetHeaderRecord::mProbe(CmIStream *stream) {
+bool CmWorksheetHeaderRecord::mProbe(CmIStream* stream) {
     try {
         return readFields(stream) == 0 && sProduct.find("KSX") != std::string::npos;
-    } catch (const CmIStreamException &) {
+    } catch (const CmIStreamException&) {
         return false;
     }
 }

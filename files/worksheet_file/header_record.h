@@ -17,22 +17,22 @@ public:
     CmWorksheetHeaderRecord() : CmWorksheetRecord(WREC_HEADER) { i4ObjectSize = kHeaderRecordSize; }
 
     // Writes the header with the time set by mSetSavedTime (now when none was set).
-    host::HRESULT mWrite(CmIStream *stream, INT4 argument) override;
+    host::HRESULT mWrite(CmIStream* stream, INT4 argument) override;
     // Reads the header; its time becomes the worksheet's file time. 1 for a damaged header.
-    host::HRESULT mRead(CmIStream *stream, INT4 argument) override;
+    host::HRESULT mRead(CmIStream* stream, INT4 argument) override;
     // Reads a header into this record only, without a worksheet; true when it is valid and its tag
     // contains "KSX".
-    bool mProbe(CmIStream *stream);
+    bool mProbe(CmIStream* stream);
 
     void mSetSavedTime(std::time_t time) { tSaved = time, bTimeGiven = true; }
     std::time_t mGetSavedTime() const { return tSaved; }
-    const std::string &mGetProduct() const { return sProduct; }
+    const std::string& mGetProduct() const { return sProduct; }
 
     // The 32-bit field of a time: unsigned seconds, limited to 1970..2106.
     static UINT4 mEncodeTime(std::time_t time);
 
 private:
-    host::HRESULT readFields(CmIStream *stream);
+    host::HRESULT readFields(CmIStream* stream);
 
     std::time_t tSaved = 0;
     bool bTimeGiven = false;

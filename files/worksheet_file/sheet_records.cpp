@@ -15,25 +15,27 @@ constexpr INT4 kExtentSize = 32;
 constexpr INT4 kWindowFixedSize = 92;
 
 // True when the variable has a name, description, value order, display format or data.
-bool reportsContent(const CmWorksheet &worksheet, INT4 kind, INT4 number) {
-    const CmVariable *variable = worksheet.mFindVariable(number, kind);
+bool reportsContent(const CmWorksheet& worksheet, INT4 kind, INT4 number) {
+    const CmVariable* variable = worksheet.mFindVariable(number, kind);
     return variable != nullptr && variable->mIsInUse();
 }
 
-INT4 highestWithContent(const CmWorksheet &worksheet, INT4 kind, INT4 from) {
+INT4 highestWithContent(const CmWorksheet& worksheet, INT4 kind, INT4 from) {
     for (INT4 n = std::min(from, worksheet.mGetSlotCount(kind)); n >= 1; --n)
         if (reportsContent(worksheet, kind, n))
             return n;
     return 0;
 }
 
-INT4 clampColumn(INT4 column) { return std::clamp(column, 0, kColumnLimit); }
+INT4 clampColumn(INT4 column) {
+    return std::clamp(column, 0, kColumnLimit);
+}
 
 } // namespace
 
 // ---- extent ----
 
-host::HRESULT CmWorksheetExtentRecord::mWrite(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetExtentRecord::mWrite(CmIStream* stream, INT4) {
     if (pcmWorksheet == nullptr)
         return 1;
     i4LastColumn = highestWithContent(*pcmWorksheet, COLUMN_VARIABLE, kColumnLimit);
@@ -46,7 +48,7 @@ host::HRESULT CmWorksheetExtentRecord::mWrite(CmIStream *stream, INT4) {
     // only kept up to date while it is current.
     i4Rows = 0;
     for (INT4 n = 1; n <= pcmWorksheet->mGetSlotCount(COLUMN_VARIABLE); ++n)
-        if (const CmVariable *column = pcmWorksheet->mFindVariable(n, COLUMN_VARIABLE))
+        if (const CmVariable* column = pcmWorksheet->mFindVariable(n, COLUMN_VARIABLE))
             i4Rows = std::max(i4Rows, column->cmVarData.mGetRowCt());
     const int64_t cells = static_cast<int64_t>(i4Rows) * i4LastColumn;
     i4Cells = static_cast<INT4>(std::min<int64_t>(cells, INT32_MAX));
@@ -60,7 +62,7 @@ host::HRESULT CmWorksheetExtentRecord::mWrite(CmIStream *stream, INT4) {
     return 0;
 }
 
-host::HRESULT CmWorksheetExtentRecord::mRead(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetExtentRecord::mRead(CmIStream* stream, INT4) {
     if (mReadFrame(stream) != 0)
         return 1;
     CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
@@ -77,29 +79,29 @@ host::HRESULT CmWorksheetExtentRecord::mRead(CmIStream *stream, INT4) {
 
 // ---- description ----
 
-host::HRESULT CmWorksheetDescriptionRecord::mWrite(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetDescriptionRecord::mWrite(CmIStream* stream, INT4) {
     if (pcmWorksheet == nullptr)
         return 1;
-    const CmString *texts[] = {&pcmWorksheet->mGetTitle(), &pcmWorksheet->mGetCreator(), &pcmWorksheet->mGetDates(),
-                               &pcmWorksheet->mGetComments()};
+    const CmString* texts[] = {&pcmWorksheet->mGetTitle(), &pcmWorksheet->mGetCreator(),
+                               &pcmWorksheet->mGetDates(), &pcmWorksheet->mGetComments()};
     int64_t size = kRecordFrameSize + 16;
-    for (const CmString *text : texts)
+    for (const CmString* text : texts)
         size += text->GetLength();
     if (size > INT32_MAX)
         return host::STG_E_MEDIUMFULL;
     i4ObjectSize = static_cast<INT4>(size);
     i4HeaderSize = kRecordFrameSize;
     mWriteFrame(stream);
-    for (const CmString *text : texts)
+    for (const CmString* text : texts)
         wsrec::putCountedText(stream, *text);
     return 0;
 }
 
-host::HRESULT CmWorksheetDescriptionRecord::readTexts(CmIStream *stream, std::array<CmString, 4> &texts) {
+host::HRESULT CmWorksheetDescriptionRecord::readTexts(CmIStream* stream, std::array<CmString, 4>& texts) {
     if (mReadFrame(stream) != 0)
         return 1;
     CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
-    for (CmString &text : texts)
+    for (CmString& text : texts)
         text = reader.mCountedText();
     if (reader.mFailed())
         return 1;
@@ -107,7 +109,7 @@ host::HRESULT CmWorksheetDescriptionRecord::readTexts(CmIStream *stream, std::ar
     return 0;
 }
 
-host::HRESULT CmWorksheetDescriptionRecord::mRead(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetDescriptionRecord::mRead(CmIStream* stream, INT4) {
     std::array<CmString, 4> texts;
     const host::HRESULT result = readTexts(stream, texts);
     if (result != 0 || pcmWorksheet == nullptr)
@@ -119,7 +121,8 @@ host::HRESULT CmWorksheetDescriptionRecord::mRead(CmIStream *stream, INT4) {
     return 0;
 }
 
-host::HRESULT CmWorksheetDescriptionRecord::mReadDescriptionOnly(CmIStream *stream, CmFileDescription &description) {
+host::HRESULT CmWorksheetDescriptionRecord::mReadDescriptionOnly(CmIStream* stream,
+                                                                 CmFileDescription& description) {
     std::array<CmString, 4> texts;
     const host::HRESULT result = readTexts(stream, texts);
     if (result == 0) {
@@ -132,10 +135,10 @@ host::HRESULT CmWorksheetDescriptionRecord::mReadDescriptionOnly(CmIStream *stre
 
 // ---- data window settings ----
 
-host::HRESULT CmWorksheetWindowRecord::mWrite(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetWindowRecord::mWrite(CmIStream* stream, INT4) {
     if (pcmWorksheet == nullptr)
         return 1;
-    const CmDataWindowSettings &s = pcmWorksheet->mGetWindowSettings();
+    const CmDataWindowSettings& s = pcmWorksheet->mGetWindowSettings();
     const double width = mGetPrefColumnWidth();
     const int64_t size = kWindowFixedSize + 12 + int64_t{s.sDataFont.GetLength()} + s.sLabelFont.GetLength() +
                          s.sMissingText.GetLength();
@@ -162,11 +165,12 @@ host::HRESULT CmWorksheetWindowRecord::mWrite(CmIStream *stream, INT4) {
     return 0;
 }
 
-host::HRESULT CmWorksheetWindowRecord::mRead(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetWindowRecord::mRead(CmIStream* stream, INT4) {
     if (mReadFrame(stream) != 0)
         return 1;
     CmRecordReader reader(stream, kRecordFrameSize, i4ObjectSize);
-    CmDataWindowSettings s = pcmWorksheet != nullptr ? pcmWorksheet->mGetWindowSettings() : CmDataWindowSettings{};
+    CmDataWindowSettings s =
+        pcmWorksheet != nullptr ? pcmWorksheet->mGetWindowSettings() : CmDataWindowSettings{};
     reader.mBool4(); // reserved
     s.bEntryDown = reader.mBool4();
     s.bWindowFlag = reader.mBool4();
@@ -189,7 +193,8 @@ host::HRESULT CmWorksheetWindowRecord::mRead(CmIStream *stream, INT4) {
     s.bPrintGridLines = reader.mBool4();
     if (reader.mFailed())
         return 1;
-    const int64_t texts = int64_t{s.sDataFont.GetLength()} + s.sLabelFont.GetLength() + s.sMissingText.GetLength();
+    const int64_t texts =
+        int64_t{s.sDataFont.GetLength()} + s.sLabelFont.GetLength() + s.sMissingText.GetLength();
     double width = integerWidth;
     if (i4ObjectSize - texts > kWindowFixedSize) {
         width = reader.mF8();
@@ -209,7 +214,7 @@ host::HRESULT CmWorksheetWindowRecord::mRead(CmIStream *stream, INT4) {
 
 // ---- DDE link ----
 
-host::HRESULT CmLinkRecord::mWrite(CmIStream *stream, INT4) {
+host::HRESULT CmLinkRecord::mWrite(CmIStream* stream, INT4) {
     if (pcmWorksheet == nullptr)
         return 1;
     i4ObjectSize = kRecordFrameSize + kLinkRecordSize;
@@ -219,7 +224,7 @@ host::HRESULT CmLinkRecord::mWrite(CmIStream *stream, INT4) {
     return 0;
 }
 
-host::HRESULT CmLinkRecord::mRead(CmIStream *stream, INT4) {
+host::HRESULT CmLinkRecord::mRead(CmIStream* stream, INT4) {
     if (mReadFrame(stream) != 0)
         return 1;
     abLink.fill(0);
@@ -230,8 +235,8 @@ host::HRESULT CmLinkRecord::mRead(CmIStream *stream, INT4) {
     return 0;
 }
 
-CmString CmLinkRecord::mGetLinkTitle(const uint8_t *record) {
-    const char *title = reinterpret_cast<const char *>(record + kLinkTitleOffset);
+CmString CmLinkRecord::mGetLinkTitle(const uint8_t* record) {
+    const char* title = reinterpret_cast<const char*>(record + kLinkTitleOffset);
     const size_t room = kLinkRecordSize - kLinkTitleOffset;
     return CmString(std::string(title, strnlen(title, room)));
 }

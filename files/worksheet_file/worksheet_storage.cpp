@@ -29,16 +29,17 @@ constexpr int kHighColumnsBox = 10135;
 constexpr INT4 kRelease12ColumnLimit = 1000;
 
 struct HostRelease {
-    void operator()(host::RefCounted *object) const { object->release(); }
+    void operator()(host::RefCounted* object) const { object->release(); }
 };
 using StoragePtr = std::unique_ptr<host::Storage, HostRelease>;
 
-host::HRESULT writeRecord(CmWorksheetRecord &record, CmWorksheet &worksheet, CmIStream *stream, INT4 argument) {
+host::HRESULT writeRecord(CmWorksheetRecord& record, CmWorksheet& worksheet, CmIStream* stream,
+                          INT4 argument) {
     record.mSetWorksheet(&worksheet);
     return record.mWrite(stream, argument);
 }
 
-host::HRESULT writeVariable(CmVariable &variable, CmIStream *stream, INT4 argument) {
+host::HRESULT writeVariable(CmVariable& variable, CmIStream* stream, INT4 argument) {
     std::unique_ptr<CmVariableRecord> record = mNewVariableRecord(variable.cmVarId.mGeteVariable());
     record->mSetWorksheet(variable.mGetWorksheet());
     record->mSetVariable(&variable);
@@ -47,11 +48,11 @@ host::HRESULT writeVariable(CmVariable &variable, CmIStream *stream, INT4 argume
 
 // Writes a record for every variable of the kind, up to `last`, that `wanted` accepts.
 template <class Wanted>
-host::HRESULT writeVariables(CmWorksheet &worksheet, INT4 kind, INT4 last, CmIStream *stream, INT4 argument,
+host::HRESULT writeVariables(CmWorksheet& worksheet, INT4 kind, INT4 last, CmIStream* stream, INT4 argument,
                              Wanted wanted) {
     const INT4 count = std::min(last, worksheet.mGetSlotCount(kind));
     for (INT4 n = 1; n <= count; ++n) {
-        CmVariable *variable = worksheet.mFindVariable(n, kind);
+        CmVariable* variable = worksheet.mFindVariable(n, kind);
         if (variable == nullptr || !wanted(*variable))
             continue;
         if (const host::HRESULT result = writeVariable(*variable, stream, argument); result != 0)
@@ -61,7 +62,7 @@ host::HRESULT writeVariables(CmWorksheet &worksheet, INT4 kind, INT4 last, CmISt
 }
 
 // The link records of the DDE exchange whose worksheet title is this worksheet's (in any case).
-host::HRESULT writeLinks(CmWorksheet &worksheet, CmIStream *stream, INT4 argument) {
+host::HRESULT writeLinks(CmWorksheet& worksheet, CmIStream* stream, INT4 argument) {
     const INT4 count = mDDECountLinks(kLinkRecordSize);
     for (INT4 i = 0; i < count; ++i) {
         uint8_t link[kLinkRecordSize] = {};
@@ -77,24 +78,26 @@ host::HRESULT writeLinks(CmWorksheet &worksheet, CmIStream *stream, INT4 argumen
     return 0;
 }
 
-host::HRESULT writeHead(CmWorksheet &worksheet, CmIStream *stream, INT4 argument, bool release12) {
+host::HRESULT writeHead(CmWorksheet& worksheet, CmIStream* stream, INT4 argument, bool release12) {
     CmWorksheetHeaderRecord header;
     CmWorksheetExtentRecord extent;
     extent.mSetRelease12(release12);
     CmWorksheetDescriptionRecord description;
     CmWorksheetWindowRecord window;
-    for (CmWorksheetRecord *record : std::initializer_list<CmWorksheetRecord *>{&header, &extent, &description, &window})
+    for (CmWorksheetRecord* record :
+         std::initializer_list<CmWorksheetRecord*>{&header, &extent, &description, &window})
         if (const host::HRESULT result = writeRecord(*record, worksheet, stream, argument); result != 0)
             return result;
     return 0;
 }
 
-host::HRESULT writeCurrent(CmWorksheet &worksheet, CmIStream *stream, INT4 argument) {
+host::HRESULT writeCurrent(CmWorksheet& worksheet, CmIStream* stream, INT4 argument) {
     host::HRESULT result = writeHead(worksheet, stream, argument, false);
-    const auto inUse = [](const CmVariable &variable) { return variable.mIsInUse(); };
+    const auto inUse = [](const CmVariable& variable) { return variable.mIsInUse(); };
     if (result == 0)
-        result = writeVariables(worksheet, COLUMN_VARIABLE, kColumnLimit, stream, argument,
-                                [](const CmVariable &variable) { return variable.mIsInUse() || variable.mIsHidden(); });
+        result = writeVariables(
+            worksheet, COLUMN_VARIABLE, kColumnLimit, stream, argument,
+            [](const CmVariable& variable) { return variable.mIsInUse() || variable.mIsHidden(); });
     if (result == 0)
         result = writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, inUse);
     if (result == 0)
@@ -111,14 +114,14 @@ host::HRESULT writeCurrent(CmWorksheet &worksheet, CmIStream *stream, INT4 argum
     return result;
 }
 
-host::HRESULT writeRelease12(CmWorksheet &worksheet, CmIStream *stream, INT4 argument) {
+host::HRESULT writeRelease12(CmWorksheet& worksheet, CmIStream* stream, INT4 argument) {
     host::HRESULT result = writeHead(worksheet, stream, argument, true);
     if (result == 0)
         result = writeLinks(worksheet, stream, argument);
     if (result == 0)
         result = writeVariables(worksheet, COLUMN_VARIABLE, kRelease12ColumnLimit, stream, argument,
-                                [](const CmVariable &variable) { return variable.mIsInUse(); });
-    const auto exists = [](const CmVariable &) { return true; };
+                                [](const CmVariable& variable) { return variable.mIsInUse(); });
+    const auto exists = [](const CmVariable&) { return true; };
     if (result == 0)
         result = writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, exists);
     if (result == 0)
@@ -130,7 +133,7 @@ host::HRESULT writeRelease12(CmWorksheet &worksheet, CmIStream *stream, INT4 arg
 
 class StorageReader {
 public:
-    StorageReader(CmWorksheet &worksheet, CmIStream *stream) : worksheet_(worksheet), stream_(stream) {}
+    StorageReader(CmWorksheet& worksheet, CmIStream* stream) : worksheet_(worksheet), stream_(stream) {}
 
     host::HRESULT run() {
         CmWorksheetHeaderRecord header;
@@ -140,7 +143,7 @@ public:
         for (;;) {
             uint8_t type[4];
             UINT4 done = 0;
-            host::Stream *raw = stream_->mGetStream();
+            host::Stream* raw = stream_->mGetStream();
             if (raw->read(type, 4, &done) != host::S_OK || done < 4)
                 return 0; // the end of the stream
             stream_->Seek(-4, ZSTREAM_SEEK_CUR);
@@ -186,8 +189,7 @@ private:
         return record.mRead(stream_, 0);
     }
 
-    template <class Record>
-    host::HRESULT readRecord(Record &&record) {
+    template <class Record> host::HRESULT readRecord(Record&& record) {
         record.mSetWorksheet(&worksheet_);
         return record.mRead(stream_, 0);
     }
@@ -228,7 +230,7 @@ private:
         if (number > record->mGetNumberLimit())
             return kWorksheetDamaged;
         worksheet_.mDeleteVariable(kind, number);
-        CmVariable *variable = worksheet_.mGetVariable(number, kind);
+        CmVariable* variable = worksheet_.mGetVariable(number, kind);
         if (variable == nullptr)
             return kWorksheetDamaged;
         record->mSetVariable(variable);
@@ -238,8 +240,8 @@ private:
         return result;
     }
 
-    CmWorksheet &worksheet_;
-    CmIStream *stream_;
+    CmWorksheet& worksheet_;
+    CmIStream* stream_;
     bool highColumnsShown_ = false;
 };
 
@@ -249,21 +251,24 @@ class ReadScope {
 public:
     ReadScope() { mCompactCellStore(g_CellStore); }
     ~ReadScope() { mCompactCellStore(g_CellStore); }
-    ReadScope(const ReadScope &) = delete;
-    ReadScope &operator=(const ReadScope &) = delete;
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
 };
 
 } // namespace
 
-host::HRESULT mWriteWorksheetStorage(CmWorksheet &worksheet, host::Storage *storage, INT4 argument, INT4 fileType) {
+host::HRESULT mWriteWorksheetStorage(CmWorksheet& worksheet, host::Storage* storage, INT4 argument,
+                                     INT4 fileType) {
     if (!worksheet.mMoveOutOfStore())
         return host::STG_E_MEDIUMFULL;
-    if (const host::HRESULT result = storage->setClass(host::ClassId::fromText(kWorksheetClassId)); result != 0)
+    if (const host::HRESULT result = storage->setClass(host::ClassId::fromText(kWorksheetClassId));
+        result != 0)
         return result;
     CmIStream stream;
     constexpr uint32_t mode = host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
     if (storage->createStream(kWorksheetStreamName, mode, stream.mGetStreamPointer()) != 0) {
-        if (const host::HRESULT result = storage->openStream(kWorksheetStreamName, mode, stream.mGetStreamPointer());
+        if (const host::HRESULT result =
+                storage->openStream(kWorksheetStreamName, mode, stream.mGetStreamPointer());
             result != 0)
             return result;
         stream.mGetStream()->setSize(0);
@@ -271,28 +276,27 @@ host::HRESULT mWriteWorksheetStorage(CmWorksheet &worksheet, host::Storage *stor
     return mWriteWorksheetStream(worksheet, &stream, argument, fileType);
 }
 
-host::HRESULT mWriteWorksheetStream(CmWorksheet &worksheet, CmIStream *stream, INT4 argument, INT4 fileType) {
+host::HRESULT mWriteWorksheetStream(CmWorksheet& worksheet, CmIStream* stream, INT4 argument, INT4 fileType) {
     return fileType == WORKSHEET_FILE_12 ? writeRelease12(worksheet, stream, argument)
                                          : writeCurrent(worksheet, stream, argument);
 }
 
-host::HRESULT mReadWorksheetStorage(CmWorksheet &worksheet, host::Storage *storage) {
+host::HRESULT mReadWorksheetStorage(CmWorksheet& worksheet, host::Storage* storage) {
     CmIStream stream;
-    if (const host::HRESULT result =
-            storage->openStream(kWorksheetStreamName, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE,
-                                stream.mGetStreamPointer());
+    if (const host::HRESULT result = storage->openStream(
+            kWorksheetStreamName, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, stream.mGetStreamPointer());
         result != 0)
         return result;
     return mReadWorksheetStream(worksheet, &stream);
 }
 
-host::HRESULT mReadWorksheetStream(CmWorksheet &worksheet, CmIStream *stream) {
+host::HRESULT mReadWorksheetStream(CmWorksheet& worksheet, CmIStream* stream) {
     ReadScope scope;
     return StorageReader(worksheet, stream).run();
 }
 
-bool mIsCurrentReleaseFile(const std::string &path) {
-    host::Storage *raw = nullptr;
+bool mIsCurrentReleaseFile(const std::string& path) {
+    host::Storage* raw = nullptr;
     if (host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw) != 0)
         return false;
     StoragePtr storage(raw);
@@ -304,19 +308,19 @@ bool mIsCurrentReleaseFile(const std::string &path) {
     return header.mProbe(&stream);
 }
 
-host::HRESULT mSaveWorksheetFile(CmWorksheet &worksheet, const std::string &path, INT4 fileType) {
+host::HRESULT mSaveWorksheetFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType) {
     const std::string temporary = path + ".new";
     host::HRESULT result;
     {
-        host::Storage *raw = nullptr;
-        result = host::createStorageFile(temporary, host::STGM_CREATE | host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE,
-                                         &raw);
+        host::Storage* raw = nullptr;
+        result = host::createStorageFile(
+            temporary, host::STGM_CREATE | host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE, &raw);
         if (result != 0)
             return result;
         StoragePtr storage(raw);
         try {
             result = mWriteWorksheetStorage(worksheet, storage.get(), 0, fileType);
-        } catch (const CmIStreamException &failure) {
+        } catch (const CmIStreamException& failure) {
             result = failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
         }
         if (result == 0)
@@ -333,29 +337,30 @@ host::HRESULT mSaveWorksheetFile(CmWorksheet &worksheet, const std::string &path
     return result;
 }
 
-host::HRESULT mReadWorksheetFile(CmWorksheet &worksheet, const std::string &path) {
-    host::Storage *raw = nullptr;
-    if (const host::HRESULT result = host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw);
+host::HRESULT mReadWorksheetFile(CmWorksheet& worksheet, const std::string& path) {
+    host::Storage* raw = nullptr;
+    if (const host::HRESULT result =
+            host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw);
         result != 0)
         return result;
     StoragePtr storage(raw);
     try {
         return mReadWorksheetStorage(worksheet, storage.get());
-    } catch (const CmIStreamException &failure) {
+    } catch (const CmIStreamException& failure) {
         return failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_READFAULT;
     }
 }
 
-host::HRESULT mOpenWorksheetFile(const std::string &path, OwnerId owner) {
-    CmWorkBook &book = mGetWorkBook();
-    CmWorksheet *previous = mGetCurrentWorksheet();
+host::HRESULT mOpenWorksheetFile(const std::string& path, OwnerId owner) {
+    CmWorkBook& book = mGetWorkBook();
+    CmWorksheet* previous = mGetCurrentWorksheet();
     const OwnerId previousOwner = previous != nullptr ? previous->mGetOwner() : 0;
     host::HRESULT result = host::STG_E_INVALIDPARAMETER;
     if (owner != 0 && book.mFind(owner) == nullptr) {
         book.mAddWorksheet(owner);
         if (previousOwner != 0)
             book.mSetCurrentWorksheet(previousOwner, true);
-        CmWorksheet *target = book.mFind(owner);
+        CmWorksheet* target = book.mFind(owner);
         result = target != nullptr ? mReadWorksheetFile(*target, path) : host::STG_E_INSUFFICIENTMEMORY;
         if (result != 0 && target != nullptr) {
             book.mRemoveWorksheet(owner);

@@ -22,26 +22,27 @@ inline constexpr host::HRESULT kWorksheetDamaged = 1;
 
 // Writes the worksheet into `storage`: 0, the first failing result, or STG_E_MEDIUMFULL when the
 // data could not leave the cell store. Stream failures throw the stream exceptions.
-host::HRESULT mWriteWorksheetStorage(CmWorksheet &worksheet, host::Storage *storage, INT4 argument, INT4 fileType);
+host::HRESULT mWriteWorksheetStorage(CmWorksheet& worksheet, host::Storage* storage, INT4 argument,
+                                     INT4 fileType);
 // Reads the worksheet stream of `storage` into the worksheet: 0 or the first failing result; the
 // records read before a failure stay. Stream failures throw the stream exceptions.
-host::HRESULT mReadWorksheetStorage(CmWorksheet &worksheet, host::Storage *storage);
+host::HRESULT mReadWorksheetStorage(CmWorksheet& worksheet, host::Storage* storage);
 
 // The same on the "Worksheet" stream itself.
-host::HRESULT mWriteWorksheetStream(CmWorksheet &worksheet, CmIStream *stream, INT4 argument, INT4 fileType);
-host::HRESULT mReadWorksheetStream(CmWorksheet &worksheet, CmIStream *stream);
+host::HRESULT mWriteWorksheetStream(CmWorksheet& worksheet, CmIStream* stream, INT4 argument, INT4 fileType);
+host::HRESULT mReadWorksheetStream(CmWorksheet& worksheet, CmIStream* stream);
 
 // True when the file is a compound file with a "Worksheet" stream that starts with a valid header
 // whose product tag contains "KSX".
-bool mIsCurrentReleaseFile(const std::string &path);
+bool mIsCurrentReleaseFile(const std::string& path);
 
 // Writes a whole worksheet file: first beside the old file, which the new one replaces only when
 // it is complete. 0 or the failing result; a stream failure gives its code.
-host::HRESULT mSaveWorksheetFile(CmWorksheet &worksheet, const std::string &path, INT4 fileType);
+host::HRESULT mSaveWorksheetFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType);
 // Reads a worksheet file into `worksheet`: 0 or the failing result; a stream failure gives its
 // code.
-host::HRESULT mReadWorksheetFile(CmWorksheet &worksheet, const std::string &path);
+host::HRESULT mReadWorksheetFile(CmWorksheet& worksheet, const std::string& path);
 // Opens a worksheet file as a new open worksheet of owner `owner`, which does not become
 // current. On any failure the new worksheet is closed again, message 15140 names the file on the
 // session, and the worksheets open before are untouched. 0 or the failing result.
-host::HRESULT mOpenWorksheetFile(const std::string &path, OwnerId owner);
+host::HRESULT mOpenWorksheetFile(const std::string& path, OwnerId owner);

@@ -19,7 +19,7 @@ CmDOEBlock pattern(size_t size, uint8_t seed) {
 
 class DoeRecordTest : public WorksheetFileTest {
 protected:
-    CmDOEObj &design() { return sheet->mGetDesign(); }
+    CmDOEObj& design() { return sheet->mGetDesign(); }
     std::vector<int32_t> writtenTypes() {
         EXPECT_EQ(mSaveWorksheetFile(*sheet, path("doe.ksw"), WORKSHEET_FILE_13), 0);
         const std::vector<int32_t> all = recordTypes(streamBytes(path("doe.ksw")));
@@ -27,9 +27,10 @@ protected:
     }
     // Reads one record into the worksheet's design state; the result and whether the stream
     // stood at the record's end afterwards.
-    host::HRESULT readOne(const std::string &bytes, bool *atEnd = nullptr) {
+    host::HRESULT readOne(const std::string& bytes, bool* atEnd = nullptr) {
         MemoryIStream io(bytes);
-        std::unique_ptr<CmDoeRecord> record = mNewDoeRecord(static_cast<INT4>(WorksheetFileTest::wsrecU4(bytes, 0)));
+        std::unique_ptr<CmDoeRecord> record =
+            mNewDoeRecord(static_cast<INT4>(WorksheetFileTest::wsrecU4(bytes, 0)));
         EXPECT_NE(record, nullptr);
         record->mSetWorksheet(sheet);
         const host::HRESULT result = record->mRead(&io.stream, 0);
@@ -56,7 +57,7 @@ protected:
         design().plotBlocks[26] = pattern(2128, 5);
         design().plotBlocks[40] = pattern(2968, 6);
         design().hasOptimizer = true;
-        CmMROptSettings &o = design().optimizer;
+        CmMROptSettings& o = design().optimizer;
         o.flags = {1, 0, 1, 1, 0, 1};
         o.integers = {1, 2, 3, 4, 5};
         o.responses.assign(2, {});
@@ -69,14 +70,14 @@ protected:
 
 TEST_F(DoeRecordTest, RecordsFollowTheDesignState) {
     struct Case {
-        const char *what;
-        std::function<void(CmDOEObj &)> set;
+        const char* what;
+        std::function<void(CmDOEObj&)> set;
         std::vector<int32_t> types;
     };
     const Case cases[] = {
-        {"no design", [](CmDOEObj &) {}, {}},
+        {"no design", [](CmDOEObj&) {}, {}},
         {"design without analysis",
-         [](CmDOEObj &d) {
+         [](CmDOEObj& d) {
              d.designBlock = pattern(CmDOEObj::kDesignBlockSize, 1);
              d.plotBlocks[23] = pattern(1376, 1);
              d.plotBlocks[33] = pattern(2968, 1);
@@ -84,7 +85,7 @@ TEST_F(DoeRecordTest, RecordsFollowTheDesignState) {
          },
          {20, 23, 33}},
         {"custom design with analysis and model",
-         [](CmDOEObj &d) {
+         [](CmDOEObj& d) {
              d.designBlock = pattern(CmDOEObj::kDesignBlockSize, 1);
              d.customBlock = pattern(CmDOEObj::kCustomBlockSize, 1);
              d.analysis.block = pattern(CmDOEObj::kAnalysisBlockSize, 1);
@@ -95,19 +96,19 @@ TEST_F(DoeRecordTest, RecordsFollowTheDesignState) {
          },
          {28, 29, 38, 37, 22, 39}},
         {"taguchi with analysis, no prediction",
-         [](CmDOEObj &d) {
+         [](CmDOEObj& d) {
              d.taguchiDesign = {1};
              d.taguchiAnalysis = {2};
          },
          {30, 31}},
         {"taguchi prediction needs its analysis",
-         [](CmDOEObj &d) {
+         [](CmDOEObj& d) {
              d.taguchiDesign = {1};
              d.taguchiPredict = {2};
          },
          {30}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         design() = CmDOEObj{};
         c.set(design());
@@ -142,28 +143,28 @@ TEST_F(DoeRecordTest, DesignStatesRoundTrip) {
 TEST_F(DoeRecordTest, PlotBlocksShorterOrLongerThanTheirSize) {
     const CmDOEBlock full = pattern(2128, 9);
     struct Case {
-        const char *what;
+        const char* what;
         std::string bytes;
         INT4 type;
         size_t filled; // bytes taken from the record; the rest of the block is zero
     };
-    const std::string b1376(reinterpret_cast<const char *>(full.data()), 1376);
+    const std::string b1376(reinterpret_cast<const char*>(full.data()), 1376);
     const Case cases[] = {
         {"length word 1000", record(22, le4(1000) + b1376.substr(0, 1000)), 22, 1000},
         {"longer block cut", record(23, le4(1500) + b1376 + std::string(124, 'x')), 23, 1376},
         {"length word past the record", record(24, le4(1376) + b1376.substr(0, 10)), 24, 10},
         {"older type 13 of 1396 bytes",
-         record(13, std::string(reinterpret_cast<const char *>(full.data()), 1384)), 25, 1384},
+         record(13, std::string(reinterpret_cast<const char*>(full.data()), 1384)), 25, 1384},
         {"older type 10", record(10, b1376.substr(0, 600)), 22, 600},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         design().plotBlocks.clear();
         bool atEnd = false;
         ASSERT_EQ(readOne(c.bytes, &atEnd), 0);
         EXPECT_TRUE(atEnd);
         ASSERT_EQ(design().plotBlocks.count(c.type), 1u);
-        const CmDOEBlock &block = design().plotBlocks[c.type];
+        const CmDOEBlock& block = design().plotBlocks[c.type];
         ASSERT_EQ(block.size(), static_cast<size_t>(mPlotBlockSize(c.type, kDoeLayout)));
         for (size_t i = 0; i < block.size(); ++i)
             ASSERT_EQ(block[i], i < c.filled ? full[i] : 0) << i;
@@ -205,7 +206,7 @@ TEST_F(DoeRecordTest, OlderDesignRecords) {
 TEST_F(DoeRecordTest, AnalysisAndOptimizerCounts) {
     const std::string block = le4(5392) + std::string(5392, '\x01');
     struct Case {
-        const char *what;
+        const char* what;
         std::string bytes;
         host::HRESULT result;
         size_t factorial;
@@ -220,7 +221,7 @@ TEST_F(DoeRecordTest, AnalysisAndOptimizerCounts) {
          record(21, block + le4(1) + le4(1) + le4(3) + le4(1) + counted("A") + le4(1 << 28)), 1, 0},
         {"older analysis block", record(9, std::string(4320, '\x02') + le4(1) + le4(1) + entry), 0, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         design() = CmDOEObj{};
         EXPECT_EQ(readOne(c.bytes), c.result);
@@ -230,8 +231,9 @@ TEST_F(DoeRecordTest, AnalysisAndOptimizerCounts) {
     }
     // An optimizer record that ends after its text list keeps the trailing defaults.
     design() = CmDOEObj{};
-    const std::string shortOptimizer = record(39, le4(1) + le4(0) + le4(0) + le4(0) + le4(1) + le4(5) + le4(6) +
-                                                      le4(7) + le4(8) + le4(9) + le4(0) + le4(1) + counted("y"));
+    const std::string shortOptimizer =
+        record(39, le4(1) + le4(0) + le4(0) + le4(0) + le4(1) + le4(5) + le4(6) + le4(7) + le4(8) + le4(9) +
+                       le4(0) + le4(1) + counted("y"));
     ASSERT_EQ(readOne(shortOptimizer), 0);
     EXPECT_TRUE(design().hasOptimizer);
     EXPECT_EQ(design().optimizer.integers[4], 9);

@@ -12,7 +12,7 @@ namespace {
 class SheetRecordTest : public RecordsTest {
 protected:
     template <class Record>
-    host::HRESULT readInto(Record &record, const std::string &bytes, std::string *rest = nullptr) {
+    host::HRESULT readInto(Record& record, const std::string& bytes, std::string* rest = nullptr) {
         MemoryIStream io(bytes + "NEXT");
         record.mSetWorksheet(sheet);
         const host::HRESULT result = record.mRead(&io.stream, 0);
@@ -25,7 +25,7 @@ protected:
         return result;
     }
     // A window record body up to the print flags, with the texts given.
-    static std::string windowBody(int32_t column, const std::string &font) {
+    static std::string windowBody(int32_t column, const std::string& font) {
         return le4(1) + le4(0) + le4(1) + le4(column) + le4(7) + le4(3) + le4(2) + le4(12) + le4(FONT_BOLD) +
                le4(FONT_ITALIC) + le4(9) + le4(11) + counted(font) + counted("Arial") + counted("") + le4(2) +
                le4(0) + le4(1) + le4(0) + le4(1);
@@ -34,10 +34,10 @@ protected:
 
 TEST_F(SheetRecordTest, DescriptionRecord) {
     struct Case {
-        const char *what;
+        const char* what;
         std::string body;
         host::HRESULT result;
-        const char *creator;
+        const char* creator;
     };
     const Case cases[] = {
         {"four empty texts", le4(0) + le4(0) + le4(0) + le4(0), 0, ""},
@@ -47,7 +47,7 @@ TEST_F(SheetRecordTest, DescriptionRecord) {
         {"a negative length", counted("T") + le4(-3) + le4(0) + le4(0), 1, nullptr},
         {"texts missing", counted("T"), 1, nullptr},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sheet->mSetCreator("before");
         CmWorksheetDescriptionRecord record;
@@ -79,7 +79,7 @@ TEST_F(SheetRecordTest, WindowRecordWithAndWithoutItsTail) {
     mSetPrefColumnWidth(8);
     sheet->mGetWindowSettings().bUseAllColumns = false;
     struct Case {
-        const char *what;
+        const char* what;
         std::string body;
         INT4 column;
         double width;
@@ -92,13 +92,13 @@ TEST_F(SheetRecordTest, WindowRecordWithAndWithoutItsTail) {
         {"column capped", windowBody(5000, "Courier"), 4000, 12, false},
         {"negative column", windowBody(-7, "Courier"), 0, 12, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CmWorksheetWindowRecord record;
         std::string rest;
         ASSERT_EQ(readInto(record, ksxtest::record(7, c.body), &rest), 0);
         EXPECT_EQ(rest, "NEXT");
-        const CmDataWindowSettings &s = sheet->mGetWindowSettings();
+        const CmDataWindowSettings& s = sheet->mGetWindowSettings();
         EXPECT_EQ(s.i4CurrentColumn, c.column);
         EXPECT_EQ(s.sDataFont, "Courier");
         EXPECT_EQ(s.i4DataFontStyle, FONT_BOLD);
@@ -117,7 +117,7 @@ TEST_F(SheetRecordTest, WindowRecordWithAndWithoutItsTail) {
 
 TEST_F(SheetRecordTest, WindowRecordBytes) {
     mSetPrefColumnWidth(9.25);
-    CmDataWindowSettings &s = sheet->mGetWindowSettings();
+    CmDataWindowSettings& s = sheet->mGetWindowSettings();
     s = CmDataWindowSettings{};
     s.sMissingText = CmString("NA");
     CmWorksheetWindowRecord record;
@@ -126,8 +126,8 @@ TEST_F(SheetRecordTest, WindowRecordBytes) {
     ASSERT_EQ(record.mWrite(&io.stream, 0), 0);
     const std::string expected = ksxtest::record(
         7, le4(1) + le4(1) + le4(0) + le4(1) + le4(1) + le4(1) + le4(1) + le4(9) + le4(0) + le4(0) + le4(10) +
-               le4(10) + counted("Arial") + counted("Arial") + counted("NA") + le4(0) + le4(1) + le4(1) + le4(1) +
-               le4(0) + le8(9.25) + le4(1));
+               le4(10) + counted("Arial") + counted("Arial") + counted("NA") + le4(0) + le4(1) + le4(1) +
+               le4(1) + le4(0) + le8(9.25) + le4(1));
     EXPECT_EQ(io.bytes(), expected);
     EXPECT_EQ(io.bytes().size(), 104u + 12u);
 }
@@ -152,7 +152,7 @@ TEST_F(SheetRecordTest, LinkRecordLengths) {
     body[0] = 'S';
     body[kLinkRecordSize - 1] = 'Z';
     struct Case {
-        const char *what;
+        const char* what;
         std::string bytes;
         char last;
     };
@@ -161,7 +161,7 @@ TEST_F(SheetRecordTest, LinkRecordLengths) {
         {"longer: the rest skipped", record(18, body + "extra bytes"), 'Z'},
         {"shorter: zero-completed", record(18, body.substr(0, 100)), '\0'},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CmLinkRecord link;
         std::string rest;
@@ -172,9 +172,9 @@ TEST_F(SheetRecordTest, LinkRecordLengths) {
     }
     std::string title(kLinkRecordSize, '\0');
     title.replace(kLinkTitleOffset, 5, "Sheet");
-    EXPECT_EQ(CmLinkRecord::mGetLinkTitle(reinterpret_cast<const uint8_t *>(title.data())), "Sheet");
+    EXPECT_EQ(CmLinkRecord::mGetLinkTitle(reinterpret_cast<const uint8_t*>(title.data())), "Sheet");
     std::fill(title.begin() + kLinkTitleOffset, title.end(), 'x'); // no terminator
-    EXPECT_EQ(CmLinkRecord::mGetLinkTitle(reinterpret_cast<const uint8_t *>(title.data())).GetLength(),
+    EXPECT_EQ(CmLinkRecord::mGetLinkTitle(reinterpret_cast<const uint8_t*>(title.data())).GetLength(),
               kLinkRecordSize - kLinkTitleOffset);
 }
 

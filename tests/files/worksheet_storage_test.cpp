@@ -23,11 +23,11 @@ std::string withoutTime(std::string bytes) {
     return bytes;
 }
 
-void expectSameContent(const CmWorksheet &a, const CmWorksheet &b, bool descriptions = true) {
+void expectSameContent(const CmWorksheet& a, const CmWorksheet& b, bool descriptions = true) {
     for (INT4 kind : {CONSTANT_VARIABLE, COLUMN_VARIABLE, MATRIX_VARIABLE}) {
         for (INT4 n = 1; n <= 10; ++n) {
-            const CmVariable *x = a.mFindVariable(n, kind);
-            const CmVariable *y = b.mFindVariable(n, kind);
+            const CmVariable* x = a.mFindVariable(n, kind);
+            const CmVariable* y = b.mFindVariable(n, kind);
             const bool xUsed = x != nullptr && x->mIsInUse();
             const bool yUsed = y != nullptr && y->mIsInUse();
             ASSERT_EQ(xUsed, yUsed) << "kind " << kind << " number " << n;
@@ -71,7 +71,7 @@ TEST_F(WorksheetFileTest, FileIsARealCompoundFileWithTheWorksheetStream) {
     ASSERT_EQ(mSaveWorksheetFile(*sheet, path("rich.ksw"), WORKSHEET_FILE_13), 0);
     EXPECT_EQ(host::isStorageFile(path("rich.ksw")), host::S_OK);
     EXPECT_FALSE(std::filesystem::exists(path("rich.ksw.new")));
-    host::Storage *storage = nullptr;
+    host::Storage* storage = nullptr;
     ASSERT_EQ(host::openStorageFile(path("rich.ksw"), host::STGM_READ, &storage), 0);
     EXPECT_EQ(storage->classId().text(), "{DE9268E2-30F8-11D0-9A73-00A024C92FF4}");
     const std::vector<host::StorageElement> elements = storage->elements();
@@ -113,20 +113,20 @@ TEST_F(WorksheetFileTest, SameContentSurvivesEachForm) {
     variable(3, CONSTANT_VARIABLE)->mErase(false); // the flat single form keeps no text constants
     // Compound.
     ASSERT_EQ(mSaveWorksheetFile(*sheet, path("w.ksw"), WORKSHEET_FILE_13), 0);
-    CmWorksheet *fromCompound = freshTarget(3);
+    CmWorksheet* fromCompound = freshTarget(3);
     ASSERT_EQ(mReadWorksheetFile(*fromCompound, path("w.ksw")), 0);
     expectSameContent(*sheet, *fromCompound);
     // Flat, double precision.
     std::ostringstream flat;
     ASSERT_EQ(mWriteFlatForm(*sheet, flat, 1), 0);
-    CmWorksheet *fromFlat = freshTarget(4);
+    CmWorksheet* fromFlat = freshTarget(4);
     std::istringstream flatIn(flat.str());
     ASSERT_EQ(mReadFlatForm(*fromFlat, flatIn), 0);
     expectSameContent(*fromCompound, *fromFlat, false); // the flat form keeps no variable descriptions
     // Portable.
     std::ostringstream portable;
     ASSERT_EQ(mWritePortableForm(*sheet, portable), 0);
-    CmWorksheet *fromPortable = freshTarget(5);
+    CmWorksheet* fromPortable = freshTarget(5);
     std::istringstream portableIn(portable.str());
     ASSERT_EQ(mReadPortableForm(*fromPortable, portableIn), 0);
     for (INT4 n : {1, 2, 5})
@@ -148,7 +148,7 @@ TEST_F(WorksheetFileTest, TimesAfter2038AreKeptAsUnsignedSeconds) {
         {4294967296LL, 0xFFFFFFFFu}, // later times keep the last one
         {-5, 0u},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CmWorksheetHeaderRecord header;
         header.mSetWorksheet(sheet);
         header.mSetSavedTime(c.time);
@@ -165,7 +165,7 @@ TEST_F(WorksheetFileTest, TimesAfter2038AreKeptAsUnsignedSeconds) {
 
 TEST_F(WorksheetFileTest, ReaderWalksTheStream) {
     const std::string column4000 = [&] {
-        CmVariable *c = variable(4000, COLUMN_VARIABLE);
+        CmVariable* c = variable(4000, COLUMN_VARIABLE);
         const double v[] = {7, 8};
         c->cmVarData.mSetNumericValues(2, 1, v, true);
         MemoryIStream io;
@@ -176,7 +176,7 @@ TEST_F(WorksheetFileTest, ReaderWalksTheStream) {
     column4001.replace(12, 4, le4(4001));
     const std::string creator = record(6, counted("T") + counted("me") + counted("") + counted(""));
     struct Case {
-        const char *what;
+        const char* what;
         std::string stream;
         host::HRESULT result;
         bool note;
@@ -187,13 +187,14 @@ TEST_F(WorksheetFileTest, ReaderWalksTheStream) {
         {"type 0 skipped", headerRecord() + record(0, "abc") + creator, 0, true, true},
         {"type 41 skipped", headerRecord() + record(41, std::string(20, 'x')) + creator, 0, true, true},
         {"second header skipped silently", headerRecord() + headerRecord() + creator, 0, false, true},
-        {"object size below header size", headerRecord() + le4(41) + le4(12) + le4(16) + creator, 1, false, false},
+        {"object size below header size", headerRecord() + le4(41) + le4(12) + le4(16) + creator, 1, false,
+         false},
         {"record past the stream", headerRecord() + le4(6) + le4(400) + le4(12) + creator, 1, false, false},
         {"column 4001 skipped", headerRecord() + column4001 + creator, 0, false, true},
         {"truncated header", headerRecord().substr(0, 30), 1, false, false},
         {"no header", creator, 1, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mResetMessageCollector();
         EXPECT_EQ(readBytes(c.stream), c.result);
@@ -223,7 +224,7 @@ TEST_F(WorksheetFileTest, ExtentBeyondTheColumnLimitShowsOneBox) {
 }
 
 TEST_F(WorksheetFileTest, DamagedVariableRecordEndsTheReadAndIsRemoved) {
-    CmVariable *c = variable(2, COLUMN_VARIABLE);
+    CmVariable* c = variable(2, COLUMN_VARIABLE);
     const double v[] = {1, 2, 3};
     c->cmVarData.mSetNumericValues(3, 1, v, true);
     MemoryIStream io;
@@ -234,6 +235,23 @@ TEST_F(WorksheetFileTest, DamagedVariableRecordEndsTheReadAndIsRemoved) {
     EXPECT_EQ(readBytes(headerRecord() + creator + damaged + creator), 1);
     EXPECT_EQ(target->mFindVariable(2, COLUMN_VARIABLE), nullptr);
     EXPECT_EQ(target->mGetCreator(), "me"); // what came before stays
+}
+
+// Found by fuzzing: an empty value list whose item size claims 2 GB made the reader allocate it.
+TEST_F(WorksheetFileTest, ListItemLargerThanTheRecordIsDamage) {
+    CmVariable* c = variable(2, COLUMN_VARIABLE);
+    const CmString texts[] = {"a", "b"};
+    c->cmVarData.mSetTextValues(2, 1, texts, 1, true);
+    MemoryIStream io;
+    ASSERT_EQ(c->mWriteRecord(&io.stream, 0), 0);
+    for (int offset : {40, 48}) { // the item sizes of the legal values and of the value order
+        std::string damaged = io.bytes();
+        ASSERT_EQ(damaged.substr(offset + 4, 4), le4(0)); // an empty list
+        damaged.replace(offset, 4, le4(0x7FFFFFF0));
+        EXPECT_EQ(readBytes(headerRecord() + damaged), 1) << offset;
+        EXPECT_EQ(target->mFindVariable(2, COLUMN_VARIABLE), nullptr);
+        mRemoveWorksheet(3);
+    }
 }
 
 TEST_F(WorksheetFileTest, PreviousReleaseForm) {
@@ -259,7 +277,7 @@ TEST_F(WorksheetFileTest, PreviousReleaseForm) {
 
 TEST_F(WorksheetFileTest, LinkRecordsBelongToTheirWorksheetAndAreOnlyKept) {
     sheet->mSetTitle("Prices", false);
-    const auto link = [](const std::string &title, char mark) {
+    const auto link = [](const std::string& title, char mark) {
         CmLinkRecordBytes bytes(kLinkRecordSize, 0);
         bytes[512] = static_cast<uint8_t>(mark);
         std::copy(title.begin(), title.end(), bytes.begin() + kLinkTitleOffset);
@@ -274,7 +292,7 @@ TEST_F(WorksheetFileTest, LinkRecordsBelongToTheirWorksheetAndAreOnlyKept) {
     mDDEResetLinks();
     target = freshTarget();
     ASSERT_EQ(mReadWorksheetFile(*target, path("links.ksw")), 0);
-    const auto &kept = mDDEGetLinksToReopen();
+    const auto& kept = mDDEGetLinksToReopen();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0][512], 'a');
     EXPECT_EQ(kept[1][512], 'c');
@@ -291,7 +309,8 @@ TEST_F(WorksheetFileTest, ReadTitleIsMadeUniqueAmongOpenWorksheets) {
 
 TEST_F(WorksheetFileTest, ProbeTellsWorksheetFilesApart) {
     ASSERT_EQ(mSaveWorksheetFile(*sheet, path("good.ksw"), WORKSHEET_FILE_13), 0);
-    std::ofstream(path("flat.mtw"), std::ios::binary) << "WORKSHEET STORED BY KESTRIX VERSION" << std::string(45, ' ');
+    std::ofstream(path("flat.mtw"), std::ios::binary)
+        << "WORKSHEET STORED BY KESTRIX VERSION" << std::string(45, ' ');
     makeFile(path("other.ksw"), record(1, le4(0) + "OTHER   WIN     " + le4(0)));
     makeFile(path("short.ksw"), "abc");
     EXPECT_TRUE(mIsCurrentReleaseFile(path("good.ksw")));
@@ -310,15 +329,15 @@ TEST_F(WorksheetFileTest, DamagedFileLeavesTheOpenWorksheetsAlone) {
     std::ofstream(path("junk.ksw"), std::ios::binary) << std::string(600, '\x55');
     const std::string before = withoutTime(streamBytes(path("good.ksw")));
     const INT4 open = mGetWorkBook().mGetCount();
-    CmWorksheet *current = mGetCurrentWorksheet();
-    for (const char *file : {"cut.ksw", "junk.ksw", "missing.ksw"}) {
+    CmWorksheet* current = mGetCurrentWorksheet();
+    for (const char* file : {"cut.ksw", "junk.ksw", "missing.ksw"}) {
         SCOPED_TRACE(file);
         mResetMessageCollector();
         EXPECT_NE(mOpenWorksheetFile(path(file), 7), 0);
         EXPECT_EQ(mGetWorkBook().mGetCount(), open);
         EXPECT_EQ(mGetCurrentWorksheet(), current);
         EXPECT_EQ(mFindWorksheet(7), nullptr);
-        const KsxMessageRecord *error = g_MessageCollector.find(15140);
+        const KsxMessageRecord* error = g_MessageCollector.find(15140);
         ASSERT_NE(error, nullptr);
         EXPECT_NE(error->text.str().find(file), std::string::npos);
         ASSERT_EQ(mSaveWorksheetFile(*sheet, path("again.ksw"), WORKSHEET_FILE_13), 0);

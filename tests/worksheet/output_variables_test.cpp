@@ -17,33 +17,33 @@ protected:
         openTwoWorksheets();
         mResetMessageCollector();
         sheet = mFindWorksheet(2);
-        CmVariable *c3 = sheet->mGetVariable(3, COLUMN_VARIABLE);
+        CmVariable* c3 = sheet->mGetVariable(3, COLUMN_VARIABLE);
         const double values[] = {1, 2, 3};
         c3->cmVarData.mSetNumericValues(3, 1, values, true);
         c3->mSetLabel(CmString("Weight"), false, true, false, true);
     }
-    static std::vector<double> cells(const CmVariable &v) {
+    static std::vector<double> cells(const CmVariable& v) {
         std::vector<double> out;
         for (INT4 r = 1; r <= v.cmVarData.mGetRowCt(); ++r)
             out.push_back(v.cmVarData.mGetNumeric(r, 1));
         return out;
     }
-    CmWorksheet *sheet = nullptr;
+    CmWorksheet* sheet = nullptr;
 };
 
 TEST_F(OutputVariablesTest, SharedOutputIsCountedAndReleased) {
     bool existed = true;
-    CmVariable *first = sheet->mGetOutputVariable(3, COLUMN_VARIABLE, true, existed, true);
+    CmVariable* first = sheet->mGetOutputVariable(3, COLUMN_VARIABLE, true, existed, true);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(existed);
     EXPECT_EQ(cells(*first), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(first->mGetName(true), "Weight");
     EXPECT_FALSE(sheet->mCheckDuplicateOutputs(true));
-    CmVariable *second = sheet->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, false);
+    CmVariable* second = sheet->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, false);
     EXPECT_EQ(second, first);
     EXPECT_TRUE(existed);
     EXPECT_TRUE(sheet->mCheckDuplicateOutputs(true));
-    const KsxMessageRecord *duplicate = g_MessageCollector.find(416);
+    const KsxMessageRecord* duplicate = g_MessageCollector.find(416);
     ASSERT_NE(duplicate, nullptr);
     EXPECT_EQ(duplicate->repeat, 1);
     EXPECT_EQ(duplicate->severity, ERROR_MSG);
@@ -69,7 +69,7 @@ TEST_F(OutputVariablesTest, ReleaseOutOfRangeOnlyReports) {
     struct Case {
         INT4 number;
         INT4 kind;
-        const char *assertion;
+        const char* assertion;
     };
     const Case cases[] = {
         {0, CONSTANT_VARIABLE, "vOutputConstants.size()"},
@@ -77,7 +77,7 @@ TEST_F(OutputVariablesTest, ReleaseOutOfRangeOnlyReports) {
         {1, MATRIX_VARIABLE, "vOutputMatrices.size()"},
         {1, COLUMN_VARIABLE, "vOutputColumns.size()"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         boxes.boxes.clear();
         sheet->mReleaseOutputVariable(c.number, c.kind, true);
         ASSERT_EQ(boxes.boxes.size(), 1u) << c.number << " " << c.kind;
@@ -88,18 +88,18 @@ TEST_F(OutputVariablesTest, ReleaseOutOfRangeOnlyReports) {
 
 TEST_F(OutputVariablesTest, CommitCopiesOutputsOverTheVariables) {
     bool existed = false;
-    CmVariable *out = sheet->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, true);
+    CmVariable* out = sheet->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, true);
     const double values[] = {7, 8};
     out->cmVarData.mSetNumericValues(2, 1, values, true);
-    CmVariable *k = sheet->mGetOutputVariable(4, CONSTANT_VARIABLE, false, existed, false);
+    CmVariable* k = sheet->mGetOutputVariable(4, CONSTANT_VARIABLE, false, existed, false);
     k->cmVarData.mSetNumeric(1, 1, 2.5, true);
-    CmVariable *scratch = sheet->mNewScratchVariable(3, COLUMN_VARIABLE, true, false);
+    CmVariable* scratch = sheet->mNewScratchVariable(3, COLUMN_VARIABLE, true, false);
     EXPECT_EQ(cells(*scratch), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(scratch->cmVarId.mGetNumber(), 3);
     EXPECT_TRUE(mIsOutputVariable(scratch));
     sheet->mSetStoreReload(false);
     ASSERT_TRUE(mCommitAllOutputs());
-    const CmVariable *c3 = sheet->mFindVariable(3, COLUMN_VARIABLE);
+    const CmVariable* c3 = sheet->mFindVariable(3, COLUMN_VARIABLE);
     EXPECT_EQ(cells(*c3), (std::vector<double>{7, 8}));
     EXPECT_EQ(c3->mGetName(true), "Weight");
     EXPECT_EQ(sheet->mFindVariable(4, CONSTANT_VARIABLE)->cmVarData.mGetNumeric(1, 1), 2.5);
@@ -110,9 +110,9 @@ TEST_F(OutputVariablesTest, CommitCopiesOutputsOverTheVariables) {
 }
 
 TEST_F(OutputVariablesTest, CommitRefusedWhenTheStoreIsShort) {
-    CmWorksheet *current = mGetCurrentWorksheet();
+    CmWorksheet* current = mGetCurrentWorksheet();
     bool existed = false;
-    CmVariable *out = current->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, false);
+    CmVariable* out = current->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, false);
     std::vector<double> values(100, 1.0);
     out->cmVarData.mSetNumericValues(100, 1, values.data(), true);
     const INT4 size = g_CellStoreState.size;

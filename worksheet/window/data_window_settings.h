@@ -30,5 +30,5 @@ struct CmDataWindowSettings {
     bool bPrintGridLines = false;
     bool bUseAllColumns = true; // dialog lists show every column (else only unhidden ones)
 
-    friend bool operator==(const CmDataWindowSettings &, const CmDataWindowSettings &) = default;
+    friend bool operator==(const CmDataWindowSettings&, const CmDataWindowSettings&) = default;
 };
