@@ -95,14 +95,14 @@ void reportR(benchmark::State& state, bool write) {
 void BM_WriteWorksheetFile(benchmark::State& state) {
     CmWorksheet& sheet = sourceWorksheet();
     for (auto _ : state)
-        if (mSaveWorksheetFile(sheet, filePath(), WORKSHEET_FILE_13) != 0)
+        if (mWriteWorksheetToFile(sheet, filePath(), WORKSHEET_FILE_13) != 0)
             state.SkipWithError("write failed");
     state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(filePath())) / 1e6;
     reportR(state, true);
 }
 
 void BM_ReadWorksheetFile(benchmark::State& state) {
-    mSaveWorksheetFile(sourceWorksheet(), filePath(), WORKSHEET_FILE_13);
+    mWriteWorksheetToFile(sourceWorksheet(), filePath(), WORKSHEET_FILE_13);
     for (auto _ : state) {
         state.PauseTiming();
         mRemoveWorksheet(3);
@@ -110,7 +110,7 @@ void BM_ReadWorksheetFile(benchmark::State& state) {
         mSetCurrentWorksheet(1);
         CmWorksheet* target = mFindWorksheet(3);
         state.ResumeTiming();
-        if (mReadWorksheetFile(*target, filePath()) != 0 ||
+        if (mReadWorksheetFromFile(*target, filePath()) != 0 ||
             target->mFindVariable(kColumns, COLUMN_VARIABLE)->cmVarData.mGetNumeric(kRows, 1) !=
                 data().back())
             state.SkipWithError("read failed");

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-        result = mReadWorksheetFile(sheet, path);
+        result = mReadWorksheetFromFile(sheet, path);
     }
     (void)result;
     checkRewrite(sheet);

@@ -319,7 +319,13 @@ public:
                     if (!number(after) || !positiveInteger(after))
                         return fail(message, "* ERROR * Incorrect character, missing blank,");
                 }
-                for (INT4 k = 0; k < static_cast<INT4>(groupFactor + 0.1); ++k)
+                // The whole expansion must fit before any of it is made (an empty group
+                // repeated many times must not spin).
+                const double total =
+                    std::trunc(groupFactor + 0.1) * static_cast<double>(group.size()) * std::trunc(after + 0.1);
+                if (total + static_cast<double>(out_.size()) > static_cast<double>(kMaxValues))
+                    return fail(message, "Too many data items.");
+                for (INT4 k = 0; !group.empty() && k < static_cast<INT4>(groupFactor + 0.1); ++k)
                     for (double v : group)
                         for (INT4 m = 0; m < static_cast<INT4>(after + 0.1); ++m)
                             if (!push(out_, v))
@@ -415,7 +421,12 @@ private:
                                                  std::isdigit(static_cast<unsigned char>(line_[i + 1]))));
         if (!digit)
             return false;
-        const std::string text = line_.substr(start);
+        // Only the decimal form of a number: digits, sign, point and exponent (no hexadecimal,
+        // no "inf" or "nan").
+        std::size_t stop = start;
+        while (stop < line_.size() && std::strchr("0123456789+-.eE", line_[stop]) != nullptr && line_[stop] != '\0')
+            ++stop;
+        const std::string text = line_.substr(start, stop - start);
         char* end = nullptr;
         value = std::strtod(text.c_str(), &end);
         pos_ = start + static_cast<std::size_t>(end - text.c_str());

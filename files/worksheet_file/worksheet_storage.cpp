@@ -308,7 +308,7 @@ bool mIsCurrentReleaseFile(const std::string& path) {
     return header.mProbe(&stream);
 }
 
-host::HRESULT mSaveWorksheetFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType) {
+host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType) {
     const std::string temporary = path + ".new";
     host::HRESULT result;
     {
@@ -337,7 +337,7 @@ host::HRESULT mSaveWorksheetFile(CmWorksheet& worksheet, const std::string& path
     return result;
 }
 
-host::HRESULT mReadWorksheetFile(CmWorksheet& worksheet, const std::string& path) {
+host::HRESULT mReadWorksheetFromFile(CmWorksheet& worksheet, const std::string& path) {
     host::Storage* raw = nullptr;
     if (const host::HRESULT result =
             host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw);
@@ -351,7 +351,7 @@ host::HRESULT mReadWorksheetFile(CmWorksheet& worksheet, const std::string& path
     }
 }
 
-host::HRESULT mOpenWorksheetFile(const std::string& path, OwnerId owner) {
+host::HRESULT mOpenWorksheetFileAsNew(const std::string& path, OwnerId owner) {
     CmWorkBook& book = mGetWorkBook();
     CmWorksheet* previous = mGetCurrentWorksheet();
     const OwnerId previousOwner = previous != nullptr ? previous->mGetOwner() : 0;
@@ -361,7 +361,7 @@ host::HRESULT mOpenWorksheetFile(const std::string& path, OwnerId owner) {
         if (previousOwner != 0)
             book.mSetCurrentWorksheet(previousOwner, true);
         CmWorksheet* target = book.mFind(owner);
-        result = target != nullptr ? mReadWorksheetFile(*target, path) : host::STG_E_INSUFFICIENTMEMORY;
+        result = target != nullptr ? mReadWorksheetFromFile(*target, path) : host::STG_E_INSUFFICIENTMEMORY;
         if (result != 0 && target != nullptr) {
             book.mRemoveWorksheet(owner);
             if (previousOwner != 0)

@@ -38,11 +38,11 @@ bool mIsCurrentReleaseFile(const std::string& path);
 
 // Writes a whole worksheet file: first beside the old file, which the new one replaces only when
 // it is complete. 0 or the failing result; a stream failure gives its code.
-host::HRESULT mSaveWorksheetFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType);
+host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType);
 // Reads a worksheet file into `worksheet`: 0 or the failing result; a stream failure gives its
 // code.
-host::HRESULT mReadWorksheetFile(CmWorksheet& worksheet, const std::string& path);
+host::HRESULT mReadWorksheetFromFile(CmWorksheet& worksheet, const std::string& path);
 // Opens a worksheet file as a new open worksheet of owner `owner`, which does not become
 // current. On any failure the new worksheet is closed again, message 15140 names the file on the
 // session, and the worksheets open before are untouched. 0 or the failing result.
-host::HRESULT mOpenWorksheetFile(const std::string& path, OwnerId owner);
+host::HRESULT mOpenWorksheetFileAsNew(const std::string& path, OwnerId owner);

@@ -68,3 +68,26 @@ TEST_F(OddInput, ScannersStayInsideTheirLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OddInput, NumbersAreDecimalAndEmptyGroupsDoNotSpin) {
+    struct Case {
+        const char* line;
+        std::vector<double> values;
+    } cases[] = {
+        {"0x10 2", {0, 10, 2}},       // no hexadecimal numbers: "0", a stray x, "10"
+        {"inf 1", {1}},               // nor infinities
+        {"2000000000( ) 3", {3}},     // an empty group repeated many times gives nothing, at once
+        {"(1 2)0x3", {}},             // a repeat factor is decimal too: "0x3" is refused
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        std::string message;
+        INT4 at = 0;
+        mScanSetLine(c.line, values, message, at, nullptr);
+        EXPECT_EQ(values, c.values) << c.line;
+    }
+}
+
+} // namespace

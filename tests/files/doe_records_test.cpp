@@ -21,7 +21,7 @@ class DoeRecordTest : public WorksheetFileTest {
 protected:
     CmDOEObj& design() { return sheet->mGetDesign(); }
     std::vector<int32_t> writtenTypes() {
-        EXPECT_EQ(mSaveWorksheetFile(*sheet, path("doe.ksw"), WORKSHEET_FILE_13), 0);
+        EXPECT_EQ(mWriteWorksheetToFile(*sheet, path("doe.ksw"), WORKSHEET_FILE_13), 0);
         const std::vector<int32_t> all = recordTypes(streamBytes(path("doe.ksw")));
         return std::vector<int32_t>(all.begin() + 4, all.end());
     }
@@ -121,9 +121,9 @@ TEST_F(DoeRecordTest, DesignStatesRoundTrip) {
         SCOPED_TRACE(custom ? "custom design" : "design");
         design() = CmDOEObj{};
         fullDesign(custom);
-        ASSERT_EQ(mSaveWorksheetFile(*sheet, path("d.ksw"), WORKSHEET_FILE_13), 0);
+        ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("d.ksw"), WORKSHEET_FILE_13), 0);
         target = freshTarget();
-        ASSERT_EQ(mReadWorksheetFile(*target, path("d.ksw")), 0);
+        ASSERT_EQ(mReadWorksheetFromFile(*target, path("d.ksw")), 0);
         EXPECT_TRUE(target->mGetDesign() == design());
         mRemoveWorksheet(3);
     }
@@ -131,12 +131,12 @@ TEST_F(DoeRecordTest, DesignStatesRoundTrip) {
     design().taguchiDesign = {1, 2};
     design().taguchiAnalysis = {3};
     design().taguchiPredict = {4, 5, 6};
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("t.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("t.ksw"), WORKSHEET_FILE_13), 0);
     target = freshTarget();
-    ASSERT_EQ(mReadWorksheetFile(*target, path("t.ksw")), 0);
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("t.ksw")), 0);
     EXPECT_TRUE(target->mGetDesign() == design());
     // The previous release's form carries no design.
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("12.ksw"), WORKSHEET_FILE_12), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("12.ksw"), WORKSHEET_FILE_12), 0);
     EXPECT_EQ(recordTypes(streamBytes(path("12.ksw"))).size(), 4u);
 }
 

@@ -111,7 +111,7 @@ protected:
     host::HRESULT readBytes(const std::string& bytes) {
         makeFile(path("hand.ksw"), bytes);
         target = freshTarget();
-        return mReadWorksheetFile(*target, path("hand.ksw"));
+        return mReadWorksheetFromFile(*target, path("hand.ksw"));
     }
 
     // The record types of a stream, in order.

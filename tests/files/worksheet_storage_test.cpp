@@ -57,7 +57,7 @@ void expectSameContent(const CmWorksheet& a, const CmWorksheet& b, bool descript
 
 TEST_F(WorksheetFileTest, EmptyWorksheetWritesHeaderExtentDescriptionAndWindow) {
     sheet->mSetTitle("Empty", false);
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("empty.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("empty.ksw"), WORKSHEET_FILE_13), 0);
     const std::string bytes = streamBytes(path("empty.ksw"));
     EXPECT_EQ(recordTypes(bytes), (std::vector<int32_t>{1, 5, 6, 7}));
     EXPECT_EQ(bytes.substr(0, 32), le4(1) + le4(36) + le4(12) + le4(0) + "KSX13   WIN     ");
@@ -68,7 +68,7 @@ TEST_F(WorksheetFileTest, EmptyWorksheetWritesHeaderExtentDescriptionAndWindow) 
 
 TEST_F(WorksheetFileTest, FileIsARealCompoundFileWithTheWorksheetStream) {
     fillSource();
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("rich.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("rich.ksw"), WORKSHEET_FILE_13), 0);
     EXPECT_EQ(host::isStorageFile(path("rich.ksw")), host::S_OK);
     EXPECT_FALSE(std::filesystem::exists(path("rich.ksw.new")));
     host::Storage* storage = nullptr;
@@ -86,9 +86,9 @@ TEST_F(WorksheetFileTest, RichWorksheetRoundTripsByteExact) {
     fillSource();
     sheet->mGetWindowSettings().i4CurrentColumn = 5;
     sheet->mGetWindowSettings().sDataFont = CmString("Courier New");
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("a.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("a.ksw"), WORKSHEET_FILE_13), 0);
     target = freshTarget();
-    ASSERT_EQ(mReadWorksheetFile(*target, path("a.ksw")), 0);
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("a.ksw")), 0);
     expectSameContent(*sheet, *target);
     EXPECT_EQ(target->mGetCreator(), "A. Smith");
     EXPECT_EQ(target->mGetComments(), "two\nlines");
@@ -104,7 +104,7 @@ TEST_F(WorksheetFileTest, RichWorksheetRoundTripsByteExact) {
     sheet->mSetTitle("Source", false);
     target->mSetTitle("Plant data", false);
     ASSERT_EQ(target->mGetTitle(), "Plant data");
-    ASSERT_EQ(mSaveWorksheetFile(*target, path("b.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*target, path("b.ksw"), WORKSHEET_FILE_13), 0);
     EXPECT_EQ(withoutTime(streamBytes(path("a.ksw"))), withoutTime(streamBytes(path("b.ksw"))));
 }
 
@@ -112,9 +112,9 @@ TEST_F(WorksheetFileTest, SameContentSurvivesEachForm) {
     fillSource();
     variable(3, CONSTANT_VARIABLE)->mErase(false); // the flat single form keeps no text constants
     // Compound.
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("w.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("w.ksw"), WORKSHEET_FILE_13), 0);
     CmWorksheet* fromCompound = freshTarget(3);
-    ASSERT_EQ(mReadWorksheetFile(*fromCompound, path("w.ksw")), 0);
+    ASSERT_EQ(mReadWorksheetFromFile(*fromCompound, path("w.ksw")), 0);
     expectSameContent(*sheet, *fromCompound);
     // Flat, double precision.
     std::ostringstream flat;
@@ -261,16 +261,16 @@ TEST_F(WorksheetFileTest, PreviousReleaseForm) {
     }
     variable(3, COLUMN_VARIABLE)->mSetHidden(true); // hidden, no data, no name
     variable(4, CONSTANT_VARIABLE);                 // exists, holds nothing
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("12.ksw"), WORKSHEET_FILE_12), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("12.ksw"), WORKSHEET_FILE_12), 0);
     const std::string old = streamBytes(path("12.ksw"));
     EXPECT_EQ(recordTypes(old), (std::vector<int32_t>{1, 5, 6, 7, 3, 2}));
     EXPECT_EQ(old.substr(48, 4), le4(900));
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("13.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("13.ksw"), WORKSHEET_FILE_13), 0);
     const std::string current = streamBytes(path("13.ksw"));
     EXPECT_EQ(recordTypes(current), (std::vector<int32_t>{1, 5, 6, 7, 3, 3, 3}));
     EXPECT_EQ(current.substr(48, 4), le4(1200));
     target = freshTarget();
-    ASSERT_EQ(mReadWorksheetFile(*target, path("12.ksw")), 0);
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("12.ksw")), 0);
     EXPECT_EQ(target->mFindVariable(900, COLUMN_VARIABLE)->cmVarData.mGetNumeric(1, 1), 900);
     EXPECT_EQ(target->mFindVariable(1200, COLUMN_VARIABLE), nullptr);
 }
@@ -286,12 +286,12 @@ TEST_F(WorksheetFileTest, LinkRecordsBelongToTheirWorksheetAndAreOnlyKept) {
     mDDEAddOpenLink(link("PRICES", 'a'));
     mDDEAddOpenLink(link("Other", 'b'));
     mDDEAddOpenLink(link("prices", 'c'));
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("links.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("links.ksw"), WORKSHEET_FILE_13), 0);
     const std::string bytes = streamBytes(path("links.ksw"));
     EXPECT_EQ(recordTypes(bytes), (std::vector<int32_t>{1, 5, 6, 7, 18, 18}));
     mDDEResetLinks();
     target = freshTarget();
-    ASSERT_EQ(mReadWorksheetFile(*target, path("links.ksw")), 0);
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("links.ksw")), 0);
     const auto& kept = mDDEGetLinksToReopen();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0][512], 'a');
@@ -301,14 +301,14 @@ TEST_F(WorksheetFileTest, LinkRecordsBelongToTheirWorksheetAndAreOnlyKept) {
 
 TEST_F(WorksheetFileTest, ReadTitleIsMadeUniqueAmongOpenWorksheets) {
     sheet->mSetTitle("Shared", false);
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("t.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("t.ksw"), WORKSHEET_FILE_13), 0);
     target = freshTarget();
-    ASSERT_EQ(mReadWorksheetFile(*target, path("t.ksw")), 0);
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("t.ksw")), 0);
     EXPECT_EQ(target->mGetTitle().str().rfind("Shared[W", 0), 0u) << target->mGetTitle().str();
 }
 
 TEST_F(WorksheetFileTest, ProbeTellsWorksheetFilesApart) {
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("good.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("good.ksw"), WORKSHEET_FILE_13), 0);
     std::ofstream(path("flat.mtw"), std::ios::binary)
         << "WORKSHEET STORED BY KESTRIX VERSION" << std::string(45, ' ');
     makeFile(path("other.ksw"), record(1, le4(0) + "OTHER   WIN     " + le4(0)));
@@ -322,7 +322,7 @@ TEST_F(WorksheetFileTest, ProbeTellsWorksheetFilesApart) {
 
 TEST_F(WorksheetFileTest, DamagedFileLeavesTheOpenWorksheetsAlone) {
     fillSource();
-    ASSERT_EQ(mSaveWorksheetFile(*sheet, path("good.ksw"), WORKSHEET_FILE_13), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("good.ksw"), WORKSHEET_FILE_13), 0);
     std::string cut = streamBytes(path("good.ksw"));
     cut.resize(cut.size() - 5); // the last record reaches past the end
     makeFile(path("cut.ksw"), cut);
@@ -333,17 +333,17 @@ TEST_F(WorksheetFileTest, DamagedFileLeavesTheOpenWorksheetsAlone) {
     for (const char* file : {"cut.ksw", "junk.ksw", "missing.ksw"}) {
         SCOPED_TRACE(file);
         mResetMessageCollector();
-        EXPECT_NE(mOpenWorksheetFile(path(file), 7), 0);
+        EXPECT_NE(mOpenWorksheetFileAsNew(path(file), 7), 0);
         EXPECT_EQ(mGetWorkBook().mGetCount(), open);
         EXPECT_EQ(mGetCurrentWorksheet(), current);
         EXPECT_EQ(mFindWorksheet(7), nullptr);
         const KsxMessageRecord* error = g_MessageCollector.find(15140);
         ASSERT_NE(error, nullptr);
         EXPECT_NE(error->text.str().find(file), std::string::npos);
-        ASSERT_EQ(mSaveWorksheetFile(*sheet, path("again.ksw"), WORKSHEET_FILE_13), 0);
+        ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("again.ksw"), WORKSHEET_FILE_13), 0);
         EXPECT_EQ(withoutTime(streamBytes(path("again.ksw"))), before);
     }
-    ASSERT_EQ(mOpenWorksheetFile(path("good.ksw"), 7), 0);
+    ASSERT_EQ(mOpenWorksheetFileAsNew(path("good.ksw"), 7), 0);
     EXPECT_EQ(mGetWorkBook().mGetCount(), open + 1);
     EXPECT_EQ(mGetCurrentWorksheet(), current);
     expectSameContent(*sheet, *mFindWorksheet(7));
