@@ -16,7 +16,10 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -24,6 +27,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -492,6 +497,33 @@ template <typename T, typename RightFirst> void mergeBottomUp(T* items, INT4 n, 
         std::copy(from, from + n, items);
 }
 
+// Allocates large blocks on 2 MB boundaries and asks the kernel for huge pages there: the sort
+// buffers of millions of rows are written once each, and faulting them in 4 KB pages would cost
+// as much as the sort.
+template <typename T> struct LargeBlockAllocator {
+    using value_type = T;
+    LargeBlockAllocator() = default;
+    template <typename U> LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+    T* allocate(size_t n) {
+        constexpr size_t kHuge = size_t{2} << 20;
+        const size_t bytes = n * sizeof(T);
+        void* p = nullptr;
+        if (bytes >= 2 * kHuge) {
+            const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+            p = std::aligned_alloc(kHuge, rounded);
+            if (p != nullptr)
+                madvise(p, rounded, MADV_HUGEPAGE);
+        } else {
+            p = std::malloc(bytes);
+        }
+        if (p == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <typename U> bool operator==(const LargeBlockAllocator<U>&) const { return true; }
+};
+
 // A row with its numeric key and the bound that a later key must pass to go before it (the
 // key less or plus its closeness band), moved together so that the merge reads them in
 // sequence and compares without recomputing the band.
@@ -507,6 +539,78 @@ struct PlacedKey {
     INT4 row;
     INT4 place;
 };
+
+using PlacedKeys = std::vector<PlacedKey, LargeBlockAllocator<PlacedKey>>;
+
+// An unsigned integer that orders as the double does (not NaN): the sign bit flipped for
+// positive numbers, every bit flipped for negative ones. Both zeros map to the same integer, as
+// they compare equal.
+uint64_t orderedBits(double x) {
+    if (x == 0.0)
+        x = 0.0;
+    uint64_t u = 0;
+    std::memcpy(&u, &x, sizeof u);
+    return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
+}
+
+double fromOrderedBits(uint64_t u) {
+    u = (u >> 63) != 0 ? u & ~(uint64_t{1} << 63) : ~u;
+    double x = 0.0;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+// Stable sort of keys without NaN by their values (largest first when descending), as
+// std::stable_sort with < (or >) orders them: a least-significant-byte-first radix sort of the
+// ordered bits, which the key field holds during the sort. Passes whose byte is the same in
+// every key are skipped.
+void radixSortByKey(PlacedKeys& keys, bool descending) {
+    const size_t n = keys.size();
+    constexpr int kPasses = 8;
+    std::vector<std::array<size_t, 256>> counts(kPasses);
+    for (auto& c : counts)
+        c.fill(0);
+    const uint64_t flip = descending ? ~uint64_t{0} : 0;
+    for (PlacedKey& k : keys) {
+        const uint64_t u = orderedBits(k.key) ^ flip;
+        std::memcpy(&k.key, &u, sizeof u);
+        for (int p = 0; p < kPasses; ++p)
+            ++counts[static_cast<size_t>(p)][(u >> (8 * p)) & 0xFF];
+    }
+    // Scratch left uninitialised: every pass writes each item before the next pass reads it.
+    LargeBlockAllocator<PlacedKey> allocator;
+    const std::unique_ptr<PlacedKey[], void (*)(PlacedKey*)> scratch(allocator.allocate(n),
+                                                                     [](PlacedKey* p) { std::free(p); });
+    PlacedKey* from = keys.data();
+    PlacedKey* to = scratch.get();
+    for (int p = 0; p < kPasses; ++p) {
+        std::array<size_t, 256>& count = counts[static_cast<size_t>(p)];
+        const int shift = 8 * p;
+        uint64_t first = 0;
+        std::memcpy(&first, &from[0].key, sizeof first);
+        if (count[(first >> shift) & 0xFF] == n)
+            continue;
+        size_t start = 0;
+        for (size_t& c : count) {
+            const size_t here = c;
+            c = start;
+            start += here;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t u = 0;
+            std::memcpy(&u, &from[i].key, sizeof u);
+            to[count[(u >> shift) & 0xFF]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    if (from != keys.data())
+        std::copy(from, from + n, keys.data());
+    for (PlacedKey& k : keys) {
+        uint64_t u = 0;
+        std::memcpy(&u, &k.key, sizeof u);
+        k.key = fromOrderedBits(u ^ flip);
+    }
+}
 
 // The order the band merge gives to a group of keys that lie within each other's bands: the
 // merges of the bottom-up merge sort that involve the group, taken in the same sequence. At run
@@ -547,14 +651,9 @@ void orderGroupLikeTheMerge(std::vector<PlacedKey>& group, INT4 n, RightFirst ri
 // it). Runs of keys not separated so, and not all equal, are then put in the order the band
 // merge gives them.
 template <typename RightFirst>
-void sortThroughExactOrder(std::vector<PlacedKey>& keys, bool descending, RightFirst rightFirst) {
+void sortThroughExactOrder(PlacedKeys& keys, bool descending, RightFirst rightFirst) {
     const INT4 n = static_cast<INT4>(keys.size());
-    if (descending)
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const PlacedKey& a, const PlacedKey& b) { return a.key > b.key; });
-    else
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const PlacedKey& a, const PlacedKey& b) { return a.key < b.key; });
+    radixSortByKey(keys, descending);
     std::vector<PlacedKey> group;
     for (INT4 first = 0; first < n;) {
         INT4 last = first;
@@ -595,7 +694,7 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
     }
     // The closeness tolerance from the keys' range, missing values left out.
     const double* keys = reinterpret_cast<const double*>(store.at(offset + 1)) - 1; // keys[row]
-    std::vector<PlacedKey> placed;
+    PlacedKeys placed;
     placed.reserve(static_cast<size_t>(n));
     double lo = 0.0, hi = 0.0;
     bool seeded = false, anyNaN = false;

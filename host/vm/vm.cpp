@@ -16,7 +16,12 @@ void *reserve(std::size_t bytes) {
     if (bytes == 0)
         return nullptr;
     void *p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED)
+        return nullptr;
+    // Huge pages where the kernel can give them: columns of millions of cells are written in
+    // one sweep, and faulting them in 4 KB at a time costs as much as the work itself.
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
 }
 
 bool commit(void *base, std::size_t offset, std::size_t count) {
@@ -35,8 +40,10 @@ void decommit(void *base, std::size_t offset, std::size_t count) {
     if (end <= first)
         return;
     // A fresh inaccessible mapping over the range drops its pages at once.
-    mmap(static_cast<char *>(base) + first, end - first, PROT_NONE,
-         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+    void *p = mmap(static_cast<char *>(base) + first, end - first, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+    if (p != MAP_FAILED)
+        madvise(p, end - first, MADV_HUGEPAGE);
 }
 
 void release(void *base, std::size_t bytes) {

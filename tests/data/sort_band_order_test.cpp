@@ -64,7 +64,8 @@ TEST_F(SortBandOrderTest, SameOrderAsThePlainMergeSort) {
     struct Shape {
         const char* name;
         INT4 rows;
-        double spread; // keys are 1 + spread x uniform, so small spreads are full of near ties
+        double spread; // keys are 1 + spread x uniform, so small spreads are full of near ties;
+                       // a negative spread draws from a few negatives, both zeros and tiny values
         double missingShare;
     };
     const Shape shapes[] = {
@@ -74,6 +75,7 @@ TEST_F(SortBandOrderTest, SameOrderAsThePlainMergeSort) {
         {"duplicates", 5000, 0.0, 0.2},
         {"wide range", 4097, 1e6, 0.1},
         {"odd size", 777, 5e-11, 0.0},
+        {"signed zeros and negatives", 3001, -1.0, 0.1},
     };
     for (const Shape& shape : shapes) {
         std::vector<double> keys;
@@ -81,7 +83,10 @@ TEST_F(SortBandOrderTest, SameOrderAsThePlainMergeSort) {
             const double u = next();
             if (u < shape.missingShare)
                 keys.push_back(kMissingValue);
-            else if (shape.spread == 0.0)
+            else if (shape.spread < 0.0) {
+                const double drawn[] = {-2.5, -1.0, -0.0, 0.0, 1.0, -1e-300, 1e-300};
+                keys.push_back(drawn[static_cast<size_t>(next() * 7)]);
+            } else if (shape.spread == 0.0)
                 keys.push_back(std::floor(next() * 10));
             else
                 keys.push_back(1 + shape.spread * next() * (shape.spread > 1 ? (next() < 0.5 ? -1 : 1) : 1));
