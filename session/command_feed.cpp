@@ -87,6 +87,11 @@ void replaceQueue(const char* text) {
     mQueueCommandText(2, text);
 }
 
+// The line being read is a subcommand line.
+bool readerWaitsForSubcommand() {
+    return mGetReaderLineKind() % 100 == 3;
+}
+
 std::string trimTrailingSpace(std::string text) {
     while (!text.empty() &&
            (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
@@ -323,8 +328,10 @@ bool mCommandFeed(char* line, const INT4& length) {
         }
         if (mIsCloseRequested()) {
             // The program is closing (end of input). A batch session reports the missing STOP
-            // through the reader; an interactive one ends as by STOP.
-            if (mIsInteractive() == 0)
+            // through the reader; an interactive one ends as by STOP. A subcommand reader gets no
+            // line, so it sees the end of input instead of taking STOP as an unknown subcommand
+            // again and again.
+            if (mIsInteractive() == 0 || readerWaitsForSubcommand())
                 return false;
             got = "STOP";
             haveLine = true;

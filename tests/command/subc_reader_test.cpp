@@ -131,6 +131,22 @@ TEST_F(SubcommandTest, UnknownWordAtTheKeyboardIsIgnoredAndTheNextLineRead) {
     EXPECT_EQ(r.last, 1);
 }
 
+TEST_F(SubcommandTest, EndOfTypedInputAbortsTheListAtTheKeyboard) {
+    // The input ends after a line ending in ";": the closing program must not feed its STOP
+    // to the reader as a subcommand, or readers that loop until the list ends never stop.
+    mSetInputWaitPump([] { mPostCloseRequest(); });
+    type("BETA 1;\n");
+    Result r = read();
+    EXPECT_EQ(r.keyword, 5);
+    EXPECT_EQ(r.last, 0);
+    r = read();
+    EXPECT_EQ(r.keyword, SUBC_ABORT);
+    EXPECT_EQ(r.ended, 1);
+    EXPECT_EQ(r.last, 1);
+    EXPECT_FALSE(wrote("        * Subcommand ignored."));
+    EXPECT_EQ(read().keyword, SUBC_ABORT); // and again for a reader that asks once more
+}
+
 TEST_F(SubcommandTest, OutsideTheKeyboardTheRemainingSubcommandsAreDropped) {
     g_OutputState.bInteractive = 0;
     type("GAMMA 1;\nBETA 1;\nBETA 2.\nNEXT\n");
