@@ -76,58 +76,76 @@ ScaledFactor scaledFactor() {
     return f;
 }
 
-// The leverages x'(R'R)^-1 x of every row (missing where the row mask excludes it or a predictor
-// is missing), computed over blocks of rows so that the inner loops run over contiguous values.
-std::vector<double> rowLeverages() {
-    constexpr INT4 kBlock = 64;
-    const INT4 n = F.n, p = F.p, cons = F.cons;
-    const ScaledFactor f = scaledFactor();
-    std::vector<double> h(static_cast<std::size_t>(n), M);
-    std::vector<double> U(static_cast<std::size_t>(p) * kBlock), sum(kBlock);
-    std::vector<INT4> rows(kBlock);
-    for (INT4 first = 1; first <= n; first += kBlock) {
-        INT4 m = 0;
-        for (INT4 row = first; row < first + kBlock && row <= n; ++row) {
-            if (F.inMask[row - 1] == 0)
-                continue;
-            bool missing = false;
-            for (INT4 i = 0; i < St.K; ++i) {
-                const double v = g_CellStore.real(F.xOffsets[i] + row);
-                missing = missing || isMissing(v);
-                U[static_cast<std::size_t>(cons + i) * kBlock + m] = v;
-            }
-            if (missing)
-                continue;
-            if (cons == 1)
-                U[m] = 1.0;
-            rows[m++] = row;
+// Rows are taken in blocks: the predictors of the rows in use are gathered column by column, so
+// that the fits and the leverages x'(R'R)^-1 x run their inner loops over contiguous values.
+constexpr INT4 kBlock = 64;
+
+struct RowBlock {
+    INT4 m = 0;             // rows in use in the block
+    std::vector<double> X;  // column j of the design at j * kBlock
+    std::vector<INT4> rows; // their row numbers (from 1)
+    std::vector<double> fit, x1, h;
+};
+
+// Gathers the rows first..first+kBlock-1 that the mask admits and have every predictor present.
+void gatherBlock(RowBlock& b, INT4 first) {
+    const INT4 cons = F.cons;
+    b.m = 0;
+    for (INT4 row = first; row < first + kBlock && row <= F.n; ++row) {
+        if (F.inMask[row - 1] == 0)
+            continue;
+        bool missing = false;
+        for (INT4 i = 0; i < St.K; ++i) {
+            const double v = g_CellStore.real(F.xOffsets[i] + row);
+            missing = missing || isMissing(v);
+            b.X[static_cast<std::size_t>(cons + i) * kBlock + b.m] = v;
         }
-        std::fill(sum.begin(), sum.begin() + m, 0.0);
-        for (INT4 j = 0; j < p; ++j) {
-            double* uj = &U[static_cast<std::size_t>(j) * kBlock];
-            const double dj = f.dinv[j];
+        if (missing)
+            continue;
+        if (cons == 1)
+            b.X[b.m] = 1.0;
+        b.rows[b.m++] = row;
+    }
+}
+
+// The fits of the block, and the leverages when asked (the design block is overwritten).
+void blockFitsAndLeverages(RowBlock& b, const ScaledFactor* f) {
+    const INT4 m = b.m, p = F.p;
+    std::fill(b.fit.begin(), b.fit.begin() + m, 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        const double* xj = &b.X[static_cast<std::size_t>(j) * kBlock];
+        const double bj = F.b[j];
+        for (INT4 i = 0; i < m; ++i)
+            b.fit[i] += xj[i] * bj;
+    }
+    std::copy(b.X.begin() + static_cast<std::ptrdiff_t>(F.cons) * kBlock,
+              b.X.begin() + static_cast<std::ptrdiff_t>(F.cons) * kBlock + m, b.x1.begin());
+    if (f == nullptr)
+        return;
+    std::fill(b.h.begin(), b.h.begin() + m, 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        double* uj = &b.X[static_cast<std::size_t>(j) * kBlock];
+        const double dj = f->dinv[j];
+        for (INT4 i = 0; i < m; ++i)
+            uj[i] *= dj;
+        for (INT4 k = 0; k < j; ++k) {
+            const double s = f->S[mPackedIndex(k, j)];
+            const double* uk = &b.X[static_cast<std::size_t>(k) * kBlock];
             for (INT4 i = 0; i < m; ++i)
-                uj[i] *= dj;
-            for (INT4 k = 0; k < j; ++k) {
-                const double s = f.S[mPackedIndex(k, j)];
-                const double* uk = &U[static_cast<std::size_t>(k) * kBlock];
-                for (INT4 i = 0; i < m; ++i)
-                    uj[i] -= s * uk[i];
-            }
-            for (INT4 i = 0; i < m; ++i)
-                sum[i] += uj[i] * uj[i];
+                uj[i] -= s * uk[i];
         }
         for (INT4 i = 0; i < m; ++i)
-            h[static_cast<std::size_t>(rows[i] - 1)] = sum[i] > 0.0 ? sum[i] : 0.0;
+            b.h[i] += uj[i] * uj[i];
     }
-    return h;
+    for (INT4 i = 0; i < m; ++i)
+        b.h[i] = b.h[i] > 0.0 ? b.h[i] : 0.0;
 }
 
 void computeRows() {
     RowResults& out = g_rows;
     out = RowResults{};
     out.done = true;
-    const INT4 n = F.n, p = F.p, K = St.K, cons = F.cons;
+    const INT4 n = F.n, p = F.p;
     const bool lev = leveragesNeeded();
     const bool listing = St.brief >= 2;
     const double hx = leverageThreshold();
@@ -145,100 +163,96 @@ void computeRows() {
     want(St.cook, out.cook);
     want(St.dfits, out.dfits);
     const bool influence = St.hi != 0 || St.dfits != 0 || St.tres != 0 || St.cook != 0;
-    std::vector<double> x(static_cast<std::size_t>(p));
-    const std::vector<double> leverages = lev ? rowLeverages() : std::vector<double>{};
+    const ScaledFactor factor = lev ? scaledFactor() : ScaledFactor{};
+    RowBlock block;
+    block.X.resize(static_cast<std::size_t>(p) * kBlock);
+    block.rows.resize(kBlock);
+    block.fit.resize(kBlock);
+    block.x1.resize(kBlock);
+    block.h.resize(kBlock);
     double press = 0.0, previous = M;
-    for (INT4 row = 1; row <= n; ++row) {
-        const std::size_t at = static_cast<std::size_t>(row - 1);
-        if (F.inMask[at] == 0)
-            continue;
-        if (cons == 1)
-            x[0] = 1.0;
-        bool missingX = false;
-        for (INT4 i = 0; i < K && !missingX; ++i) {
-            x[cons + i] = g_CellStore.real(F.xOffsets[i] + row);
-            missingX = isMissing(x[cons + i]);
-        }
-        if (missingX)
-            continue;
-        double fit = 0.0;
-        for (INT4 j = 0; j < p; ++j)
-            fit += x[j] * F.b[j];
-        const double y = g_CellStore.real(F.yOffset + row);
-        const double e = isMissing(y) ? M : y - fit;
-        const double w = F.weighted ? g_CellStore.real(F.wOffset + row) : 1.0;
-        double h0 = M, seFit = M, r = M;
-        bool inDw = true;
-        if (lev) {
-            h0 = leverages[at];
-            if (isMissing(w) || w < 0.0) {
-                h0 = M;
-                inDw = false;
-            } else {
-                if (!isMissing(press) && !isMissing(e) && w > 0.0) {
-                    if (h0 >= 1.0 - 1e-12)
-                        press = M;
-                    else
-                        press += w * (e / (1.0 - h0)) * (e / (1.0 - h0));
-                }
-                if (sMissing) {
+    for (INT4 first = 1; first <= n; first += kBlock) {
+        gatherBlock(block, first);
+        blockFitsAndLeverages(block, lev ? &factor : nullptr);
+        for (INT4 in = 0; in < block.m; ++in) {
+            const INT4 row = block.rows[in];
+            const std::size_t at = static_cast<std::size_t>(row - 1);
+            const double fit = block.fit[in];
+            const double y = g_CellStore.real(F.yOffset + row);
+            const double e = isMissing(y) ? M : y - fit;
+            const double w = F.weighted ? g_CellStore.real(F.wOffset + row) : 1.0;
+            double h0 = M, seFit = M, r = M;
+            bool inDw = true;
+            if (lev) {
+                h0 = block.h[in];
+                if (isMissing(w) || w < 0.0) {
                     h0 = M;
                     inDw = false;
                 } else {
-                    seFit = F.s * std::sqrt(h0);
-                    double v = 0.0;
-                    if (w > 0.0)
-                        v = F.weighted ? s2 / w - seFit * seFit : s2 - seFit * seFit;
-                    if (v <= 1e-12 * s2)
-                        v = 0.0;
-                    if (w > 0.0 && v > 0.0 && !isMissing(e))
-                        r = e / std::sqrt(v);
+                    if (!isMissing(press) && !isMissing(e) && w > 0.0) {
+                        if (h0 >= 1.0 - 1e-12)
+                            press = M;
+                        else
+                            press += w * (e / (1.0 - h0)) * (e / (1.0 - h0));
+                    }
+                    if (sMissing) {
+                        h0 = M;
+                        inDw = false;
+                    } else {
+                        seFit = F.s * std::sqrt(h0);
+                        double v = 0.0;
+                        if (w > 0.0)
+                            v = F.weighted ? s2 / w - seFit * seFit : s2 - seFit * seFit;
+                        if (v <= 1e-12 * s2)
+                            v = 0.0;
+                        if (w > 0.0 && v > 0.0 && !isMissing(e))
+                            r = e / std::sqrt(v);
+                    }
                 }
             }
+            if (inDw && !isMissing(e)) {
+                out.S2 += e * e;
+                if (!isMissing(previous))
+                    out.D2 += (previous - e) * (previous - e);
+                previous = e;
+            }
+            if (listing) {
+                const bool rMark = !isMissing(r) && std::fabs(r) > 2.0;
+                const bool xMark = !isMissing(h0) && !isMissing(w) && w * h0 > hx;
+                out.anyR = out.anyR || rMark;
+                out.anyX = out.anyX || xMark;
+                if (St.brief >= 3 || rMark || xMark)
+                    out.listed.push_back({row, block.x1[in], y, fit, seFit, e, r, rMark, xMark});
+            }
+            if (!out.fits.empty())
+                out.fits[at] = fit;
+            if (!out.sres.empty())
+                out.sres[at] = r;
+            if (!out.resi.empty())
+                out.resi[at] = e;
+            if (!influence)
+                continue;
+            const double hw = isMissing(h0) || isMissing(w) ? M : w * h0;
+            if (!out.hi.empty())
+                out.hi[at] = hw;
+            if (isMissing(r) || isMissing(hw) || hw >= 1.0)
+                continue;
+            const double cook = r * r * hw / ((1.0 - hw) * p);
+            double tres = M, dfits = M;
+            if (F.dfe > 1 && r * r < F.dfe * (1.0 - 1e-10)) {
+                tres = r * std::sqrt(std::max((F.dfe - 1.0) / (F.dfe - r * r), 0.0));
+                dfits = tres * std::sqrt(hw / (1.0 - hw));
+            }
+            if (!out.cook.empty())
+                out.cook[at] = cook;
+            if (!out.tres.empty())
+                out.tres[at] = tres;
+            if (!out.dfits.empty())
+                out.dfits[at] = dfits;
         }
-        if (inDw && !isMissing(e)) {
-            out.S2 += e * e;
-            if (!isMissing(previous))
-                out.D2 += (previous - e) * (previous - e);
-            previous = e;
-        }
-        if (listing) {
-            const bool rMark = !isMissing(r) && std::fabs(r) > 2.0;
-            const bool xMark = !isMissing(h0) && !isMissing(w) && w * h0 > hx;
-            out.anyR = out.anyR || rMark;
-            out.anyX = out.anyX || xMark;
-            if (St.brief >= 3 || rMark || xMark)
-                out.listed.push_back({row, x[cons], y, fit, seFit, e, r, rMark, xMark});
-        }
-        if (!out.fits.empty())
-            out.fits[at] = fit;
-        if (!out.sres.empty())
-            out.sres[at] = r;
-        if (!out.resi.empty())
-            out.resi[at] = e;
-        if (!influence)
-            continue;
-        const double hw = isMissing(h0) || isMissing(w) ? M : w * h0;
-        if (!out.hi.empty())
-            out.hi[at] = hw;
-        if (isMissing(r) || isMissing(hw) || hw >= 1.0)
-            continue;
-        const double cook = r * r * hw / ((1.0 - hw) * p);
-        double tres = M, dfits = M;
-        if (F.dfe > 1 && r * r < F.dfe * (1.0 - 1e-10)) {
-            tres = r * std::sqrt(std::max((F.dfe - 1.0) / (F.dfe - r * r), 0.0));
-            dfits = tres * std::sqrt(hw / (1.0 - hw));
-        }
-        if (!out.cook.empty())
-            out.cook[at] = cook;
-        if (!out.tres.empty())
-            out.tres[at] = tres;
-        if (!out.dfits.empty())
-            out.dfits[at] = dfits;
     }
     F.press = press;
 }
-
 
 INT4 decimalsOf(double x, INT4 digits) {
     INT4 integer = 1, decimals = 0;
