@@ -4,6 +4,7 @@
 #include "app/app_shell.h"
 #include "app/cell_store_sizing.h"
 #include "app/main_frame.h"
+#include "app/memory_error_handler.h"
 #include "app/preference_pages.h"
 #include "app/printer_defaults.h"
 #include "app/shell_links.h"
@@ -12,6 +13,7 @@
 #include "command/cdl/cdl_callbacks.h"
 #include "command/engine_support.h"
 #include "command/session_loop.h"
+#include "files/open_by_name.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/win/message_queue.h"
@@ -116,6 +118,12 @@ bool mPrepareSession(const std::string& commandLine) {
     // The first worksheet window joins the set of open worksheets as worksheet 1, current.
     if (mCreateDeditWindow() == 0)
         return false;
+    // When memory runs out the session is saved into the emergency project before the end.
+    mMemInit(mMemAllocErrorHandler, 0);
+    // A file named on the command line (other than a print request) is opened by the command
+    // that opens it, which the session then runs first.
+    if (!s_commandLine.empty() && s_commandLine.rfind("/P", 0) != 0)
+        mOpenFileByName(commandLine);
     mFillAddInCallbackTable(s_addInTable);
     s_startupComplete = true;
     return true;
@@ -132,6 +140,7 @@ bool mProgramStartup(const std::string& commandLine) {
 }
 
 bool mProgramShutdown() {
+    mMemClose();
     if (ZHANDLE store = mGetPrefStore()) {
         mPrefRootCallback(PREF_END, store, nullptr);
         mPREF_Terminate(store);

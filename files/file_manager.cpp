@@ -599,7 +599,7 @@ void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id) {
     out = t2;
 }
 
-void mSaveEmergencyProject() {
+bool mSaveEmergencyProject() {
     if (!s_emergencyGuard) {
         box(text(48160), host::MB_OK | host::MB_ICONSTOP);
         std::_Exit(1);
@@ -610,9 +610,11 @@ void mSaveEmergencyProject() {
     if (path.empty() || path.back() != '/')
         path += '/';
     path += "DODIVOR.KPJ";
+    bool saved = false;
     if (!exists(path) || confirmReplace(path, 10154))
-        mSaveProject(path, false);
+        saved = mSaveProject(path, false) == 0;
     s_emergencyGuard = true;
+    return saved;
 }
 
 // ---- engine entries ----

@@ -50,8 +50,8 @@ void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id);
 // Closes every worksheet and starts the project afresh with one empty worksheet; the session
 // and its command files go on.
 void mCloseCurrentProject();
-// Saves the session into "DODIVOR.KPJ" when memory runs out.
-void mSaveEmergencyProject();
+// Saves the session into "DODIVOR.KPJ" when memory runs out; true when the file was written.
+bool mSaveEmergencyProject();
 
 // The saved-format code of an open worksheet (0 when it has none yet).
 INT2 mGetSavedFormat(OwnerId worksheet);

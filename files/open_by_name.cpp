@@ -1,0 +1,83 @@
+#include "files/open_by_name.h"
+
+#include "app/app_shell.h"
+#include "command/dialog_commands.h"
+#include "command/runtime_error_stack.h"
+#include "files/file_manager.h"
+#include "files/worksheet_file/portable_form.h"
+#include "host/resource/strings.h"
+#include "session/output_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+std::string upperExtension(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return ext;
+}
+
+// A path can stand between single quotes in a command when it holds no quote of either kind and
+// no control character: nothing in it can end the quoted name or start another line.
+bool quotable(const std::string& path) {
+    return !path.empty() && path.size() <= 260 &&
+           std::none_of(path.begin(), path.end(), [](unsigned char c) { return c == '\'' || c == '"' || c < 0x20 || c == 0x7F; });
+}
+
+} // namespace
+
+std::string mCommandTextForFile(const std::string& path) {
+    if (!quotable(path))
+        return {};
+    const std::string quoted = "'" + path + "'";
+    const std::string ext = upperExtension(path);
+    if (ext == "KPJ" || mCheckProjectFile(path) == 6)
+        return "RETRIEVE " + quoted + ";\nPROJECT.\n";
+    if (ext == "KSX" || ext == "KSJ")
+        return "EXEC " + quoted + "\n";
+    if (ext == "KGF")
+        return "GVIEW " + quoted + "\n";
+    if (ext == "MAC")
+        return "%" + quoted + "\n";
+    if (ext == "KSW" || mDetectWorksheetForm(path) != 0)
+        return "RETRIEVE " + quoted + "\n";
+    if (ext == "KSP" || CmPortableHeader::mCheckFile(path))
+        return "RETRIEVE " + quoted + ";\nPORTABLE.\n";
+    return "WOPEN " + quoted + ".\n";
+}
+
+bool mOpenFileByName(const std::string& name) {
+    mClearRunTimeErrors();
+    std::string file = name;
+    if (!file.empty() && file.front() == '"') {
+        file.erase(0, 1);
+        const std::size_t close = file.find('"');
+        if (close != std::string::npos)
+            file.resize(close);
+    }
+    if (file.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    const std::string path = ec ? file : full.lexically_normal().string();
+    const std::string command = mCommandTextForFile(path);
+    if (command.empty()) {
+        std::string t;
+        host::loadString(15166, t);
+        const std::size_t at = t.find("%s");
+        if (at != std::string::npos)
+            t.replace(at, 2, path);
+        mPutErrorLine(static_cast<int>(t.size()), t);
+        return false;
+    }
+    mQueueCommandText(2, command);
+    mBusyFlag(1);
+    return true;
+}
