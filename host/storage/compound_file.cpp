@@ -48,8 +48,11 @@ bool readStorage(GsfInfile *dir, Node &node) {
     for (int i = 0; i < count; ++i) {
         const char *utf8 = gsf_infile_name_by_index(dir, i);
         GsfInput *child = gsf_infile_child_by_index(dir, i);
-        if (!utf8 || !child)
+        if (!utf8 || !child) {
+            if (child)
+                g_object_unref(child);
             return false;
+        }
         auto element = std::make_shared<Node>();
         bool ok = gsf_infile_num_children(GSF_INFILE(child)) >= 0
                       ? readStorage(GSF_INFILE(child), *element)

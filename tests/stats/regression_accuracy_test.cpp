@@ -32,7 +32,8 @@ std::filesystem::path dataFolder() {
         return folder;
     // the repository root is three folders above this file
     const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    for (const char* candidate : {"../shared/data/strd", "../../shared/data/strd"}) {
+    // The copies kept beside the tests, so that every run checks them.
+    for (const char* candidate : {"tests/stats/strd", "../shared/data/strd", "../../shared/data/strd"}) {
         const std::filesystem::path p = root / candidate;
         if (std::filesystem::exists(p / "Norris.dat"))
             return p;
