@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CmIStream;
 class CmVariable;
 
 // Term types.
@@ -43,6 +44,16 @@ public:
     const std::vector<std::unique_ptr<CmGroupColumn>>& mGetCrossedValueMaps() const { return m_vpCrossedMaps; }
     const std::vector<std::unique_ptr<CmGroupColumn>>& mGetNestingValueMaps() const { return m_vpNestingMaps; }
 
+    // The term record: the nesting and crossed columns, each a worksheet column's number or the
+    // stored record of a column the term owns, and the term type. Its size in bytes, or 0 when the
+    // term cannot be stored (a column missing, a type above 4, a record beyond 2^31 bytes).
+    UINT4 mGetStorageSize() const;
+    // Both return 0, or 1 after a stream failure (its message shown), a record that cannot be
+    // stored or, on reading, a damaged record. Reading resolves column numbers in the current
+    // worksheet; a failed read leaves the term as it was. A read term has multiplicity 1.
+    INT4 mRead(CmIStream* stream);
+    INT4 mWrite(CmIStream* stream) const;
+
     std::vector<CmVariable*> m_vpNesting;
     std::vector<CmVariable*> m_vpCrossed;
     INT4 i4Type = TERM_WRITTEN;
@@ -67,6 +78,19 @@ public:
     void mReleaseArguments() override { mReleaseSubcommands(); }
     // Empties every list; the term objects are left alone.
     virtual void mClear();
+    // The model record: the column numbers of the fixed factors, the second and third lists, the
+    // term records and the column numbers of the responses. Its size in bytes, or 0 when the model
+    // cannot be stored.
+    virtual UINT4 mGetStorageSize() const;
+    // Reads a model record into this model, which is cleared first; the columns are those of the
+    // current worksheet, created when needed. Nothing read is trusted: a damaged record, or one
+    // that lies about a count or a size, is refused with 1 before the model or the worksheet
+    // changes, and the stream is put back at the record's start. A stream failure shows its
+    // message and gives 1, the model again left as it was.
+    virtual INT4 mRead(CmIStream* stream);
+    // Writes the model record; 0, or 1 after a stream failure (its message shown) or when the
+    // model cannot be stored (nothing written then).
+    virtual INT4 mWrite(CmIStream* stream) const;
 
     INT4 mGetNumRespCols() const { return static_cast<INT4>(m_vpcmRespCols.size()); }
     INT4 mGetNumTerms() const { return static_cast<INT4>(m_vpModelTerms.size()); }
