@@ -1,6 +1,7 @@
 #include "files/file_manager.h"
 
 #include "base/istream.h"
+#include "base/printf_format.h"
 #include "command/ksx_message.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/portable_form.h"
@@ -45,12 +46,7 @@ std::string text(UINT4 id) {
 }
 
 std::string format(UINT4 id, const std::string& arg) {
-    // The messages of these operations take their one argument by "%s".
-    std::string t = text(id);
-    const std::size_t at = t.find("%s");
-    if (at != std::string::npos)
-        t.replace(at, 2, arg);
-    return t;
+    return zul::formatPrintf(text(id), {arg});
 }
 
 // Prints a text in the session, one line per "\n".
@@ -587,16 +583,8 @@ void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id) {
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::string t2 = text(id);
-    const std::string words[] = {kDays[local.tm_wday], kMonths[local.tm_mon], std::to_string(local.tm_mday),
-                                 std::to_string(local.tm_year + 1900)};
-    for (const std::string& word : words) {
-        const std::size_t at = t2.find("%s");
-        if (at == std::string::npos)
-            break;
-        t2.replace(at, 2, word);
-    }
-    out = t2;
+    out = zul::formatPrintf(text(id), {kDays[local.tm_wday], kMonths[local.tm_mon],
+                                       std::to_string(local.tm_mday), std::to_string(local.tm_year + 1900)});
 }
 
 bool mSaveEmergencyProject() {

@@ -1,6 +1,7 @@
 #include "files/open_by_name.h"
 
 #include "app/app_shell.h"
+#include "base/printf_format.h"
 #include "command/dialog_commands.h"
 #include "command/runtime_error_stack.h"
 #include "files/file_manager.h"
@@ -69,11 +70,9 @@ bool mOpenFileByName(const std::string& name) {
     const std::string path = ec ? file : full.lexically_normal().string();
     const std::string command = mCommandTextForFile(path);
     if (command.empty()) {
-        std::string t;
-        host::loadString(15166, t);
-        const std::size_t at = t.find("%s");
-        if (at != std::string::npos)
-            t.replace(at, 2, path);
+        std::string format;
+        host::loadString(15166, format);
+        const std::string t = zul::formatPrintf(format, {path});
         mPutErrorLine(static_cast<int>(t.size()), t);
         return false;
     }

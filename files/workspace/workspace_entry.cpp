@@ -1,54 +1,16 @@
 #include "files/workspace/workspace_entry.h"
 
-#include "host/storage/storage.h"
+#include "files/workspace/stream_words.h"
 
 #include <cstring>
 
+using namespace wsstream;
+
 namespace {
 
-void putWord(std::string& out, INT4 value) {
-    const auto v = static_cast<UINT4>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
 void putText(std::string& out, const std::string& text) {
-    putWord(out, static_cast<INT4>(text.size()));
+    appendWord(out, static_cast<INT4>(text.size()));
     out += text;
-}
-
-INT4 wordAt(const unsigned char* p) {
-    return static_cast<INT4>(static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 |
-                             static_cast<UINT4>(p[2]) << 16 | static_cast<UINT4>(p[3]) << 24);
-}
-
-// Reads exactly `count` bytes; false when the stream holds fewer.
-bool readExactly(host::Stream& s, void* buffer, uint32_t count) {
-    uint32_t done = 0;
-    return s.read(buffer, count, &done) == host::S_OK && done == count;
-}
-
-bool readWord(host::Stream& s, INT4& value) {
-    unsigned char b[4];
-    if (!readExactly(s, b, 4))
-        return false;
-    value = wordAt(b);
-    return true;
-}
-
-uint64_t remaining(host::Stream& s) {
-    uint64_t position = 0;
-    s.seek(0, host::STREAM_SEEK_CUR, &position);
-    return position <= s.size() ? s.size() - position : 0;
-}
-
-// A counted text whose length must fit in what is left of the stream.
-bool readText(host::Stream& s, std::string& text) {
-    INT4 length = 0;
-    if (!readWord(s, length) || length < 0 || static_cast<uint64_t>(length) > remaining(s))
-        return false;
-    text.assign(static_cast<std::size_t>(length), '\0');
-    return length == 0 || readExactly(s, text.data(), static_cast<uint32_t>(length));
 }
 
 } // namespace
@@ -60,15 +22,15 @@ INT4 CmWorkSpaceEntry::mGetSize() const {
 std::string CmWorkSpaceEntry::mEncode() const {
     std::string out;
     out.reserve(static_cast<std::size_t>(mGetSize()));
-    putWord(out, version);
-    putWord(out, type);
-    putWord(out, mGetSize());
+    appendWord(out, version);
+    appendWord(out, type);
+    appendWord(out, mGetSize());
     putText(out, title);
     putText(out, fileName);
     putText(out, storageName);
     for (const INT4 v : {level, ordinal, placementFlags, showCommand, minimizedX, minimizedY, maximizedX,
                          maximizedY, normalLeft, normalTop, normalRight, normalBottom, extra})
-        putWord(out, v);
+        appendWord(out, v);
     return out;
 }
 
@@ -91,7 +53,7 @@ INT4 CmWorkSpaceEntry::mRead(host::Stream& index) {
         !readText(index, e.fileName) || !readText(index, e.storageName))
         return 1;
     unsigned char values[13 * 4];
-    if (!readExactly(index, values, sizeof values))
+    if (!readBytes(index, values, sizeof values))
         return 1;
     INT4* fields[] = {&e.level,      &e.ordinal,    &e.placementFlags, &e.showCommand, &e.minimizedX,
                       &e.minimizedY, &e.maximizedX, &e.maximizedY,     &e.normalLeft,  &e.normalTop,

@@ -3,6 +3,7 @@
 #include "base/compress.h"
 #include "command/dialog_memory.h"
 #include "files/state_variables_part.h"
+#include "files/workspace/stream_words.h"
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
@@ -16,6 +17,8 @@
 
 #include <cstdio>
 #include <vector>
+
+using namespace wsstream;
 
 namespace {
 
@@ -37,49 +40,13 @@ struct Ref {
     explicit operator bool() const { return p != nullptr; }
 };
 
-bool writeBytes(host::Stream& s, const void* data, std::size_t n) {
-    uint32_t done = 0;
-    return s.write(data, static_cast<uint32_t>(n), &done) == host::S_OK && done == n;
-}
 
-bool writeWord(host::Stream& s, INT4 v) {
-    unsigned char b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<unsigned char>((static_cast<UINT4>(v) >> (8 * i)) & 0xFF);
-    return writeBytes(s, b, 4);
-}
 
-bool writeText(host::Stream& s, const std::string& text) {
-    return writeWord(s, static_cast<INT4>(text.size())) && writeBytes(s, text.data(), text.size());
-}
 
-uint64_t remaining(host::Stream& s) {
-    uint64_t position = 0;
-    s.seek(0, host::STREAM_SEEK_CUR, &position);
-    return position <= s.size() ? s.size() - position : 0;
-}
 
-bool readBytes(host::Stream& s, void* data, std::size_t n) {
-    uint32_t done = 0;
-    return s.read(data, static_cast<uint32_t>(n), &done) == host::S_OK && done == n;
-}
 
-bool readWord(host::Stream& s, INT4& v) {
-    unsigned char b[4];
-    if (!readBytes(s, b, 4))
-        return false;
-    v = static_cast<INT4>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<UINT4>(b[3]) << 24);
-    return true;
-}
 
 // A counted text; its length must fit in the rest of the stream.
-bool readText(host::Stream& s, std::string& text) {
-    INT4 n = 0;
-    if (!readWord(s, n) || n < 0 || static_cast<uint64_t>(n) > remaining(s))
-        return false;
-    text.assign(static_cast<std::size_t>(n), '\0');
-    return n == 0 || readBytes(s, text.data(), text.size());
-}
 
 std::string fileNamePart(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
