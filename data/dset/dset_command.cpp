@@ -1,9 +1,7 @@
 #include "data/dset/dset_command.h"
 
-#include "app/app_shell.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
-#include "command/command_help.h"
 #include "command/ksx_message.h"
 #include "command/statement_state.h"
 #include "command/subcommand_reader.h"
@@ -188,31 +186,8 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
 }
 
 bool readSubcommands() {
-    for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, 15, keyword, ended, last);
-        if (keyword == SUBC_ABORT || mIsCloseRequested())
-            return false;
-        if (ended != 0) {
-            if (!mGoOnAfterRefusedSubcommand())
-                return false;
-            continue;
-        }
-        if (keyword == SUBC_IGNORED)
-            continue;
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        }
-        if (keyword == SUBC_END)
-            return true;
-        if (!takeSubcommand(keyword, last))
-            return false;
-        if (last != 0)
-            return true;
-    }
-    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
-    return false;
+    return mReadDataSubcommands(kWords, kCodes, 15, kMaxSubcommandLines, takeSubcommand) ==
+           SubcommandLines::Ended;
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
-#include "command/command_help.h"
 #include "command/ksx_message.h"
 #include "command/session_control.h"
 #include "command/session_loop.h"
@@ -20,7 +19,6 @@
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
 #include "files/command_files.h"
-#include "numeric/ask_yes_no.h"
 #include "session/number_format.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
@@ -612,33 +610,10 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
 }
 
 bool readSubcommands() {
-    for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, 9, keyword, ended, last);
-        if (keyword == SUBC_ABORT || mIsCloseRequested()) {
-            E.echo = false;
-            return false;
-        }
-        if (ended != 0) {
-            if (!mGoOnAfterRefusedSubcommand())
-                return false;
-            continue;
-        }
-        if (keyword == SUBC_IGNORED)
-            continue;
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        }
-        if (keyword == SUBC_END)
-            return true;
-        if (!takeSubcommand(keyword, last))
-            return false;
-        if (last != 0)
-            return true;
-    }
-    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
-    return false;
+    const SubcommandLines read = mReadDataSubcommands(kWords, kCodes, 9, kMaxSubcommandLines, takeSubcommand);
+    if (read == SubcommandLines::Aborted)
+        E.echo = false;
+    return read == SubcommandLines::Ended;
 }
 
 // ---- reporting the rows read ----
@@ -1130,21 +1105,6 @@ void reportSetError(const std::string& line, INT4 at, const std::string& message
     }
 }
 
-// Asks whether to close a group left open at the end of the data; up to three tries.
-bool askToCloseGroup() {
-    mDataForcedLine("          All data after the last open parenthesis will be deleted");
-    mDataForcedLine("          unless you want a closing parenthesis inserted at the end.");
-    for (INT4 tries = 0; tries < 3; ++tries) {
-        mLinePutText("Insert closing parenthesis (Yes/No)?");
-        mLineEnd();
-        INT4 reply = -1;
-        mAskYesNo(reply, 0);
-        if (reply == 1 || reply == 0)
-            return reply == 1;
-    }
-    return false;
-}
-
 void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
     bool anyText = false, anyNumber = false;
     INT4 widest = 0;
@@ -1290,7 +1250,7 @@ void setColumnData() {
         }
         if (group.open && !failed) {
             mDataErrorLine("Unmatched parenthesis in data for SET.");
-            if (interactive && askToCloseGroup()) {
+            if (interactive && mAskToCloseOpenGroup()) {
                 for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
                     values.numbers.insert(values.numbers.end(), group.values.begin(), group.values.end());
             }

@@ -1,8 +1,12 @@
 #include "data/entry/entry_support.h"
 
+#include "app/app_shell.h"
+#include "command/command_help.h"
 #include "command/ksx_message.h"
 #include "command/statement_reader.h"
 #include "command/statement_state.h"
+#include "command/subcommand_reader.h"
+#include "numeric/ask_yes_no.h"
 #include "numeric/field_formats.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
@@ -80,6 +84,49 @@ bool mGoOnAfterRefusedSubcommand() {
         return true;
     }
     mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    return false;
+}
+
+SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
+                                     const std::function<bool(INT4 keyword, INT4& last)>& take) {
+    for (INT4 n = 0; n < maxLines; ++n) {
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(words, codes, count, keyword, ended, last);
+        if (keyword == SUBC_ABORT || mIsCloseRequested())
+            return SubcommandLines::Aborted;
+        if (ended != 0) {
+            if (!mGoOnAfterRefusedSubcommand())
+                return SubcommandLines::Refused;
+            continue;
+        }
+        if (keyword == SUBC_IGNORED)
+            continue;
+        if (keyword == SUBC_HELP) {
+            mShowCommandHelp(SUBC_HELP);
+            continue;
+        }
+        if (keyword == SUBC_END)
+            return SubcommandLines::Ended;
+        if (!take(keyword, last))
+            return SubcommandLines::Refused;
+        if (last != 0)
+            return SubcommandLines::Ended;
+    }
+    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    return SubcommandLines::Refused;
+}
+
+bool mAskToCloseOpenGroup() {
+    mDataForcedLine("          All data after the last open parenthesis will be deleted");
+    mDataForcedLine("          unless you want a closing parenthesis inserted at the end.");
+    for (INT4 tries = 0; tries < 3; ++tries) {
+        mLinePutText("Insert closing parenthesis (Yes/No)?");
+        mLineEnd();
+        INT4 reply = -1;
+        mAskYesNo(reply, 0);
+        if (reply == 1 || reply == 0)
+            return reply == 1;
+    }
     return false;
 }
 

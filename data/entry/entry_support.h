@@ -5,6 +5,7 @@
 #include "base/types.h"
 #include "data/format/format_statement.h"
 
+#include <functional>
 #include <string>
 
 struct CmFieldFormat;
@@ -32,6 +33,18 @@ FormatSource mFormatSourceFromLine();
 // After a refused subcommand: at an interactive terminal the queued messages are cleared and
 // true (the user may type it again); otherwise message 24 is queued and false.
 bool mGoOnAfterRefusedSubcommand();
+
+// How reading a data command's subcommand lines ended.
+enum class SubcommandLines { Ended, Aborted, Refused };
+// Reads the subcommand lines of a data command, at most `maxLines` of them: HELP shows the
+// command's help, ignored lines are passed over, a refused line ends reading unless the user may
+// type it again, END ends reading. `take` handles one keyword: false ends reading as refused;
+// it sets `last` when its line ended the subcommands. Running out of lines queues message 24.
+SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
+                                     const std::function<bool(INT4 keyword, INT4& last)>& take);
+// Asks whether to close a group of data values left open at the end of the data (up to three
+// tries); true when the user wants the closing parenthesis inserted.
+bool mAskToCloseOpenGroup();
 // A date/time column's field is as wide as its pattern's values can be (the display width of
 // the data window may be narrower); other fields are left as they are.
 void mWidenTimeField(CmFieldFormat& format);

@@ -13,7 +13,6 @@
 #include "data/entry/entry_support.h"
 #include "data/entry/print.h"
 #include "files/command_files.h"
-#include "numeric/ask_yes_no.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
 #include "worksheet/access.h"
@@ -350,21 +349,6 @@ void reportError(const std::string& line, INT4 code, INT4 at) {
     }
 }
 
-// Asks whether to close the group left open at END; up to three tries.
-bool closeParenthesis() {
-    mDataForcedLine("          All data after the last open parenthesis will be deleted");
-    mDataForcedLine("          unless you want a closing parenthesis inserted at the end.");
-    for (INT4 tries = 0; tries < 3; ++tries) {
-        mLinePutText("Insert closing parenthesis (Yes/No)?");
-        mLineEnd();
-        INT4 reply = -1;
-        mAskYesNo(reply, 0);
-        if (reply == 1 || reply == 0)
-            return reply == 1;
-    }
-    return false;
-}
-
 bool isWord(const std::string& line, const char* word) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -445,7 +429,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
             mQueueMessage(kMsgCannotComplete, ERROR_MSG);
             return false;
         }
-        if (closeParenthesis())
+        if (mAskToCloseOpenGroup())
             scanner.closeGroup();
         else
             scanner.dropGroup();

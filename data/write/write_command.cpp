@@ -2,11 +2,9 @@
 // columns, and writing the rows.
 #include "data/write/write_command.h"
 
-#include "app/app_shell.h"
 #include "base/engine_text.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
-#include "command/command_help.h"
 #include "command/ksx_message.h"
 #include "command/session_loop.h"
 #include "command/statement_state.h"
@@ -71,109 +69,85 @@ bool isText(INT4 column) {
 // A refused subcommand: true when reading goes on.
 bool refused(const std::string& text) {
     mDataErrorLine(text);
-    if (mGoOnAfterRefusedSubcommand())
-        return true;
-    W.aborted = true;
-    return false;
+    return mGoOnAfterRefusedSubcommand();
+}
+
+// One subcommand line of WRIT; false ends reading.
+bool takeSubcommand(INT4 keyword, INT4& last) {
+    switch (keyword) {
+    case KEY_FORMAT: {
+        if (W.tab || !W.names) {
+            if (!refused("FORMAT cannot be used with TAB or NONAMES."))
+                return false;
+            last = mCurrentLineEnd() == ';' ? 0 : 1;
+            break;
+        }
+        W.formatState = 1;
+        const INT4 capacity = 3 * static_cast<INT4>(W.columns.size()) + 25;
+        if (!mCompileFormat(mFormatSourceFromLine(), capacity, W.format)) {
+            W.formatState = -1;
+            if (!mGoOnAfterRefusedSubcommand())
+                return false;
+            last = mCurrentLineEnd() == ';' ? 0 : 1;
+            break;
+        }
+        last = W.format.terminator == 0 ? 0 : 1;
+        if (W.format.dataItems != static_cast<INT4>(W.columns.size())) {
+            W.formatState = -1;
+            if (!refused("Number of columns does not agree with format."))
+                return false;
+        } else if (W.format.recordWidth > kMaxRecordWidth) {
+            mDataErrorLine("Output line exceeds maximum length of 512.");
+            return false;
+        }
+        break;
+    }
+    case KEY_NOREPLACE:
+        W.replace = 3;
+        break;
+    case KEY_REPLACE:
+        W.replace = 2;
+        break;
+    case KEY_TAB:
+    case KEY_TABS:
+        if (W.formatState == 1) {
+            if (!refused("TAB cannot be used with FORMAT."))
+                return false;
+            break;
+        }
+        W.tab = true;
+        W.delimiter = '\t';
+        break;
+    case KEY_NONAMES:
+        if (W.formatState == 1) {
+            if (!refused("NONAMES cannot be used with FORMAT."))
+                return false;
+            break;
+        }
+        W.names = false;
+        break;
+    case KEY_DECIMAL: {
+        char text[8] = {};
+        INT4 used = 0;
+        mGetTextRefField(mGetTextArgumentRef(1), 1, text, used);
+        if (text[0] != '.' && text[0] != ',') {
+            if (!refused("Only \".\" or \",\" may be used as the decimal separator."))
+                return false;
+            break;
+        }
+        W.decimal = text[0];
+        W.separator = W.decimal == '.' ? ',' : '.';
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
 }
 
 void readSubcommands() {
-    for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, 7, keyword, ended, last);
-        if (keyword == SUBC_ABORT || mIsCloseRequested()) {
-            W.aborted = true;
-            return;
-        }
-        if (ended != 0) {
-            if (!mGoOnAfterRefusedSubcommand()) {
-                W.aborted = true;
-                return;
-            }
-            continue;
-        }
-        if (keyword == SUBC_IGNORED)
-            continue;
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        }
-        if (keyword == SUBC_END)
-            return;
-        switch (keyword) {
-        case KEY_FORMAT: {
-            if (W.tab || !W.names) {
-                if (!refused("FORMAT cannot be used with TAB or NONAMES."))
-                    return;
-                last = mCurrentLineEnd() == ';' ? 0 : 1;
-                break;
-            }
-            W.formatState = 1;
-            const INT4 capacity = 3 * static_cast<INT4>(W.columns.size()) + 25;
-            if (!mCompileFormat(mFormatSourceFromLine(), capacity, W.format)) {
-                W.formatState = -1;
-                if (!mGoOnAfterRefusedSubcommand()) {
-                    W.aborted = true;
-                    return;
-                }
-                last = mCurrentLineEnd() == ';' ? 0 : 1;
-                break;
-            }
-            last = W.format.terminator == 0 ? 0 : 1;
-            if (W.format.dataItems != static_cast<INT4>(W.columns.size())) {
-                W.formatState = -1;
-                if (!refused("Number of columns does not agree with format."))
-                    return;
-            } else if (W.format.recordWidth > kMaxRecordWidth) {
-                mDataErrorLine("Output line exceeds maximum length of 512.");
-                W.aborted = true;
-                return;
-            }
-            break;
-        }
-        case KEY_NOREPLACE:
-            W.replace = 3;
-            break;
-        case KEY_REPLACE:
-            W.replace = 2;
-            break;
-        case KEY_TAB:
-        case KEY_TABS:
-            if (W.formatState == 1) {
-                if (!refused("TAB cannot be used with FORMAT."))
-                    return;
-                break;
-            }
-            W.tab = true;
-            W.delimiter = '\t';
-            break;
-        case KEY_NONAMES:
-            if (W.formatState == 1) {
-                if (!refused("NONAMES cannot be used with FORMAT."))
-                    return;
-                break;
-            }
-            W.names = false;
-            break;
-        case KEY_DECIMAL: {
-            char text[8] = {};
-            INT4 used = 0;
-            mGetTextRefField(mGetTextArgumentRef(1), 1, text, used);
-            if (text[0] != '.' && text[0] != ',') {
-                if (!refused("Only \".\" or \",\" may be used as the decimal separator."))
-                    return;
-                break;
-            }
-            W.decimal = text[0];
-            W.separator = W.decimal == '.' ? ',' : '.';
-            break;
-        }
-        default:
-            break;
-        }
-        if (last != 0)
-            return;
-    }
+    if (mReadDataSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeSubcommand) != SubcommandLines::Ended)
+        W.aborted = true;
 }
 
 bool readCommand() {

@@ -4,6 +4,9 @@
 # folder, the C locale and a fixed clock; its output, with the folder's name shown as WORK, must equal
 # TRANSCRIPT.out (the diff is shown otherwise).
 set -eu
+# The program reads the run-time files beside it, never a folder named by the caller's
+# environment (a relative folder would not even be found from the session's own folder).
+unset KSX13_RESOURCES
 program=$1
 transcript=$2
 work=$(mktemp -d)
