@@ -10,6 +10,7 @@
 #include "command/statement_state.h"
 #include "files/command_files.h"
 #include "session/command_feed.h"
+#include "session/history.h"
 #include "session/line_store.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
@@ -38,6 +39,7 @@ void mResetApplication() {
     g_keepSession = false;
     session.mClearAll();
     session.mResetOverflowFile();
+    mHistory().mClear();
     mWriteSessionHeader();
     mResyncResultsHeader();
 }

@@ -11,9 +11,12 @@
 #include "command/statement_state.h"
 #include "files/command_files.h"
 #include "session/command_feed.h"
+#include "session/history.h"
 #include "session/line_store.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet_title.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +65,17 @@ INT4 lastNonBlankOf(const char* text, INT4 length) {
     return length;
 }
 
+// When another worksheet became current since the last command, the history list gets the
+// "Results for:" line naming it.
+void noteNewWorksheetInHistory() {
+    if (mGetCurrentWorksheet() == nullptr || !mIsNewWorksheetForHistory())
+        return;
+    std::string header;
+    mGetResultsHeader(header);
+    mHistory().mAddNote(header);
+    mNoteHistoryPrint();
+}
+
 void readFromFeed(char* buffer, INT4 length) {
     char fed[kFeedLineLength];
     std::memset(fed, ' ', sizeof fed);
@@ -94,12 +108,15 @@ void readFromFile(char* buffer, INT4 length) {
                 std::min(text.size(), static_cast<std::size_t>(std::min(length, R.lineLength))));
 }
 
+// Writes the line to the journal when one is open, and adds it to the history list unless
+// the journal write failed (the journal is then turned off).
 void journalLine(const char* buffer, INT4 length) {
-    if (g_SessionControl.iJournalUnit <= 0)
+    const INT4 used = lastNonBlankOf(buffer, length);
+    if (g_SessionControl.iJournalUnit <= 0 ||
+        mWriteJournalLine(g_SessionControl.iJournalUnit, std::string(buffer, static_cast<std::size_t>(used)))) {
+        mAddHistoryLine(buffer, used);
         return;
-    const std::string text(buffer, static_cast<std::size_t>(lastNonBlankOf(buffer, length)));
-    if (mWriteJournalLine(g_SessionControl.iJournalUnit, text))
-        return;
+    }
     for (std::string_view forced :
          {"*  ERROR  *  Cannot write to Journal file. ",
           "            File may be read-only or disk may be full. ", "", "*  NOTE  * Journal turned off."}) {
@@ -248,6 +265,8 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
     if (mode == READ_COMMAND && inputAtTerminal() && mIsStartupFilePending()) {
         mBuildStartupInvocation(buffer, length);
     } else if (inputAtTerminal()) {
+        if (mode == READ_COMMAND)
+            noteNewWorksheetInHistory();
         readFromFeed(buffer, length);
     } else {
         readFromFile(buffer, length);

@@ -1,18 +1,50 @@
-// The history window's text: the command lines of the session, one per line.
+// The history list: every command line the session has read and the notes that mark a change of
+// the current worksheet, one line each (never empty, no line ends). A project stores the whole
+// list and gets it back when opened; RESTART empties it.
 #pragma once
+#include "base/types.h"
+
 #include <string>
+#include <vector>
 
 class CmHistory {
 public:
-    void mGetText(std::string& text) const { text = m_text; }
-    void mSetText(const std::string& text) { m_text = text; }
-    // Adds one command line ("\r\n" separates lines).
-    void mAppendLine(const std::string& line);
+    CmHistory();
+
+    // Appends a non-empty line. While the project is unchanged since it was saved or opened,
+    // only lines that retrieve a worksheet or project (or end the session) keep it unchanged.
+    void mAddLine(const std::string& line);
+    // Appends a note line (such as the header naming a new current worksheet): not a command,
+    // so the project's saved state is left alone.
+    void mAddNote(const std::string& line);
+    // The line at a 0-based index; empty past the end.
+    void mGetLine(INT4 index, std::string& line) const;
+    INT4 mGetLineLength(INT4 index) const;
+    INT4 mGetCount() const { return static_cast<INT4>(m_lines.size()); }
+    // All lines, each followed by "\r\n".
+    void mGetText(std::string& text) const;
+    // Replaces the list by the pieces of the text between line breaks (empty pieces skipped);
+    // the project's saved state is left alone.
+    void mSetText(const std::string& text);
+    void mClear();
+    // Removes the lines at the given 0-based indices (indices past the end are passed over).
+    void mDeleteLines(std::vector<INT4> selected);
+    // Writes the selected lines in the order given, or all lines when none is selected, each
+    // followed by "\r\n". Failures are queued messages (1066 no lines, 1059 cannot open, 1037 a
+    // failed write, 1053 a failed close); false then.
+    bool mSaveToFile(const std::vector<INT4>& selected, const std::string& path) const;
 
 private:
-    std::string m_text;
+    std::vector<std::string> m_lines;
 };
+
+// Set when the last line added began with RETR or NEW: a following PROJ line keeps the project
+// unchanged too.
+extern bool g_bAfterRetrieve;
 
 // The program's history (made on first use) and its reset (engine reset; tests).
 CmHistory& mHistory();
 void mResetHistory();
+
+// Adds an engine text of `length` characters (at most 512, trailing blanks removed).
+void mAddHistoryLine(const char* text, const INT4& length);

@@ -276,7 +276,7 @@ TEST_F(ProjectFileTest, AProjectKeepsItsPartsThroughSaveAndOpen) {
     EXPECT_EQ(ws.mGetComments(), "line one\r\nline two");
     std::string history;
     mHistory().mGetText(history);
-    EXPECT_EQ(history, "LET C1 = 1\r\nPRINT C1");
+    EXPECT_EQ(history, "LET C1 = 1\r\nPRINT C1\r\n");
     EXPECT_EQ(mGetWorksheetCt(), 2);
     EXPECT_NE(mFindWorksheetByTitle("Sales"), 0u);
     EXPECT_NE(mFindWorksheetByTitle("Costs"), 0u);
@@ -410,7 +410,7 @@ TEST_F(ProjectFileTest, ASaveKilledHalfWayLeavesTheOldProjectReadable) {
     ASSERT_EQ(mOpenProject(path("keep.KPJ"), false), 0);
     std::string history;
     mHistory().mGetText(history);
-    EXPECT_EQ(history.size(), 4'000'000u);
+    EXPECT_EQ(history.size(), 4'000'002u); // one line and its line end
 }
 
 } // namespace
