@@ -23,13 +23,15 @@ void initialise() {
     (void)done;
 }
 
-bool readStream(GsfInput *input, std::vector<uint8_t> &data) {
+// `fileSize` bounds what a stream can hold: room for that much is made at once, so that a size
+// claimed by a damaged file is never allocated beyond the file's own size.
+bool readStream(GsfInput *input, std::vector<uint8_t> &data, size_t fileSize) {
     gsf_off_t size = gsf_input_size(input);
     if (size < 0 || static_cast<uint64_t>(size) > kMaxStreamSize)
         return false;
-    // Read in pieces, so that a size claimed by a damaged file is never allocated at once.
-    constexpr gsf_off_t kPiece = 1 << 16;
+    constexpr gsf_off_t kPiece = 1 << 20;
     data.clear();
+    data.reserve(std::min(static_cast<size_t>(size), fileSize));
     for (gsf_off_t done = 0; done < size;) {
         gsf_off_t n = std::min(kPiece, size - done);
         size_t at = data.size();
@@ -41,7 +43,7 @@ bool readStream(GsfInput *input, std::vector<uint8_t> &data) {
     return true;
 }
 
-bool readStorage(GsfInfile *dir, Node &node) {
+bool readStorage(GsfInfile *dir, Node &node, size_t fileSize) {
     node.isStorage = true;
     gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(dir), node.classId.bytes);
     int count = gsf_infile_num_children(dir);
@@ -55,8 +57,8 @@ bool readStorage(GsfInfile *dir, Node &node) {
         }
         auto element = std::make_shared<Node>();
         bool ok = gsf_infile_num_children(GSF_INFILE(child)) >= 0
-                      ? readStorage(GSF_INFILE(child), *element)
-                      : (element->isStorage = false, readStream(child, element->data));
+                      ? readStorage(GSF_INFILE(child), *element, fileSize)
+                      : (element->isStorage = false, readStream(child, element->data, fileSize));
         g_object_unref(child);
         if (!ok)
             return false;
@@ -101,7 +103,7 @@ HRESULT readCompoundFile(const std::string &bytes, Node &root) {
     if (!file)
         return STG_E_INVALIDHEADER;
     Node tree;
-    bool ok = readStorage(file, tree);
+    bool ok = readStorage(file, tree, bytes.size());
     g_object_unref(file);
     if (!ok)
         return STG_E_READFAULT;
