@@ -8,7 +8,10 @@
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -403,16 +406,28 @@ INT4 CDLModel::mGetEngineCode(INT4 column, const std::vector<INT4>& components, 
     for (size_t i = 0; i < components.size(); ++i)
         if (components[i] == column)
             return static_cast<INT4>(i) + 1;
-    if (column > 0) {
-        if (processVars.empty()) {
-            ++processCode;
-        } else {
-            INT4 power = 1;
-            for (size_t p = 0; p < processVars.size(); ++p, power *= 10)
-                if (processVars[p] == column)
-                    processCode += power;
+    if (column <= 0)
+        return -1;
+    int64_t code = processCode;
+    if (processVars.empty()) {
+        ++code;
+    } else {
+        // A 32-bit code holds the digits of ten positions; a column further down the list
+        // cannot be coded.
+        constexpr size_t kCodedPositions = 10;
+        int64_t power = 1; // 10^p
+        for (size_t p = 0; p < processVars.size(); ++p) {
+            if (processVars[p] == column) {
+                if (p < kCodedPositions)
+                    code += power;
+                else
+                    mAssert("i4Position < 10", "CDLModel", 0);
+            }
+            if (p < kCodedPositions)
+                power *= 10;
         }
     }
+    processCode = static_cast<INT4>(std::clamp<int64_t>(code, INT32_MIN, INT32_MAX));
     return -1;
 }
 

@@ -71,7 +71,12 @@ TEST_F(CdlModelExportTest, TermTableListsComponentsFirstThenCodedTerms) {
         {"C1*C2*C3 C1*C2(-)2 %C2 C3 C2 C1",
          {},
          {3, 2, 1},
-         {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {3, 2, 1, 0, 0}, {3, 2, 0, -2, 0}, {-2, 0, 0, 0, 0}}},
+         {{1, 0, 0, 0, 0},
+          {2, 0, 0, 0, 0},
+          {3, 0, 0, 0, 0},
+          {3, 2, 1, 0, 0},
+          {3, 2, 0, -2, 0},
+          {-2, 0, 0, 0, 0}}},
         // Process variables C8, C9, C10 at positions 0, 1, 2: a term with the ones at 0 and 2 has
         // code 101 whatever the order of its columns.
         {"C1 C2 C1*C8*C10 C10*C2*C8 C9",
@@ -79,7 +84,10 @@ TEST_F(CdlModelExportTest, TermTableListsComponentsFirstThenCodedTerms) {
          {1, 2},
          {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {1, 0, 0, 0, 101}, {0, 2, 0, 0, 101}, {0, 0, 0, 0, 10}}},
         // Without process variables every column that is no component counts 1.
-        {"C1 C2 C1*C8 C8*C9", {}, {1, 2}, {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {1, 0, 0, 0, 1}, {0, 0, 0, 0, 2}}},
+        {"C1 C2 C1*C8 C8*C9",
+         {},
+         {1, 2},
+         {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {1, 0, 0, 0, 1}, {0, 0, 0, 0, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terms);
@@ -113,6 +121,28 @@ TEST_F(CdlModelExportTest, TermTableWorkAreasAreDistinctAndARefusedStoreFails) {
     EXPECT_FALSE(model.mExportTermTable({}, terms, areas, components, componentArea));
 }
 
+TEST_F(CdlModelExportTest, ProcessCodesStayWithinThirtyTwoBits) {
+    BoxRecorder boxes;
+    CDLModelCommand model;
+    std::vector<INT4> processVars;
+    for (INT4 c = 11; c <= 21; ++c)
+        processVars.push_back(c);
+    INT4 code = 0;
+    EXPECT_EQ(model.mGetEngineCode(2, {1, 2}, processVars, code), 2);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(model.mGetEngineCode(20, {1, 2}, processVars, code), -1); // position 9
+    EXPECT_EQ(code, 1000000000);
+    EXPECT_TRUE(boxes.boxes.empty());
+    // Position 10 has no digit of its own: reported, the code unchanged.
+    model.mGetEngineCode(21, {1, 2}, processVars, code);
+    EXPECT_EQ(code, 1000000000);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    // A column repeated in a term cannot carry the code past the largest 32-bit integer.
+    model.mGetEngineCode(20, {1, 2}, processVars, code);
+    model.mGetEngineCode(20, {1, 2}, processVars, code);
+    EXPECT_EQ(code, 2147483647);
+}
+
 TEST_F(CdlModelExportTest, DesignMatrixHoldsTheKeptColumnsAndMissingRows) {
     setColumn(1, {10, 11, kMissing, 13});
     setColumn(2, {1, 2, 3, 4});
@@ -140,7 +170,8 @@ TEST_F(CdlModelExportTest, DesignMatrixHoldsTheKeptColumnsAndMissingRows) {
     const Case cases[] = {
         {3, {1, 1, kMissing, 1, 1, 2, kMissing, 4, 5, 12, kMissing, 36}},
         // More matrix columns than kept design columns: the rest stays missing.
-        {4, {1, 1, kMissing, 1, 1, 2, kMissing, 4, 5, 12, kMissing, 36, kMissing, kMissing, kMissing, kMissing}},
+        {4,
+         {1, 1, kMissing, 1, 1, 2, kMissing, 4, 5, 12, kMissing, 36, kMissing, kMissing, kMissing, kMissing}},
         {2, {1, 1, kMissing, 1, 1, 2, kMissing, 4}},
     };
     for (const Case& c : cases) {
