@@ -65,8 +65,7 @@ void mMacroLookupName(std::string_view name, INT4 suffix, INT4& kind, INT4& numb
         if (d.name != key)
             continue;
         kind = d.kind;
-        const bool plain = d.from == 0 && d.to == 0;
-        if (plain)
+        if (d.from == 0) // a plain name
             number = suffix == 0 ? d.first : -2;
         else
             number = suffix >= d.from && suffix <= d.to ? d.first + suffix - d.from : -2;

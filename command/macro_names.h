@@ -9,7 +9,8 @@
 #include <string_view>
 
 // Declares `name` (compared in upper case) as a block of variables of kind 2, 3 or 4: element s
-// of the suffixes from..to (0..0 for a plain name) has local number first + s - from.
+// of the suffixes from..to has local number first + s - from; from 0 declares a plain name,
+// which has the local number first.
 void mMacroDeclareName(std::string_view name, INT4 kind, INT4 first, INT4 from, INT4 to);
 // Gives host slot `local` of `kind` the worksheet variable numbered `global`.
 void mMacroSetHostSlot(INT4 kind, INT4 local, INT4 global);
