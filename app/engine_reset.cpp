@@ -11,6 +11,7 @@
 #include "command/engine_support.h"
 #include "command/ksx_message.h"
 #include "command/macro_state.h"
+#include "command/macro_names.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
 #include "data/sort/sort_command.h"
@@ -92,6 +93,7 @@ void mResetEngineState(CellIndex storeSize) {
     g_RandomState = RandomState{};
     mResetCommitBudget();
     mResetCDLCheckState();
+    mResetMacroNames();
     if (g_CellStore.base() == nullptr)
         mSizeCellStore();
     const CellIndex usable = g_CellStore.reservedCells() - 8;

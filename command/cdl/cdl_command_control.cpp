@@ -68,7 +68,7 @@ bool runExecutor(const CDLCommandTableEntry& entry, CDLCommandBase& command) {
 bool mRunCDLCommand(const char* name) {
     const std::string key = mCDLCommandKey(name);
     const INT4 kind = CDLCmndDef::mGetClassKind(key.c_str());
-    std::unique_ptr<CDLCommandBase> command = CDLCmnd::mCreateCommandObject(kind);
+    std::unique_ptr<CDLCommandBase> command = CDLCmnd::mCreateCommandObject(kind, key);
     if (!command) {
         mAssert("false", "CDLCommandControl", 0);
         const CDLCommandDef* definition = nullptr;

@@ -187,8 +187,10 @@ public:
     // matching into the object's arguments (a command object of the standard class).
     bool mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLCommandBase& command, CmString& patternName,
                    KsxMessage& collector) const;
-    // The command object of a class kind; null (after an assertion) for kinds without one.
-    static std::unique_ptr<CDLCommandBase> mCreateCommandObject(INT4 classKind);
+    // The command object of a class kind; null (after an assertion) for kinds without one. The
+    // nested analysis of variance (command key "NEST") carries the nested-analysis model, which
+    // builds no design matrix, in place of the response-surface model of its class kind.
+    static std::unique_ptr<CDLCommandBase> mCreateCommandObject(INT4 classKind, const std::string& key = {});
     // Writes that one of the one-of subcommands must be given.
     void mReportOneOf() const;
 

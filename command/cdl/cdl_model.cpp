@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "command/ksx_message.h"
+#include "doe/column_list.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
@@ -212,6 +213,16 @@ void CDLModel::mGetModelText(CmString& text) const {
         text += term;
         text += t < mGetNumTerms() ? " &\n   " : ";\n";
     }
+}
+
+void CDLModel::mAppendFixedFactors(CmString& text, bool quoteNames) const {
+    std::vector<INT4> numbers;
+    for (const CmVariable* column : m_vpcmFixedFactorCols)
+        if (column)
+            numbers.push_back(column->cmVarId.mGetNumber());
+    CmString list;
+    mAppendColumnList(numbers, list, quoteNames);
+    text += list;
 }
 
 bool CDLModel::mRemoveTerm(INT4 index) {

@@ -104,6 +104,9 @@ public:
     // The model as command text: terms joined by "&", a line break and three blanks; ";" and a
     // line break after the last.
     void mGetModelText(CmString& text) const;
+    // Appends the fixed factors to command text as a column list: named columns in apostrophes
+    // with `quoteNames`, others as C-numbers, lines broken by "&" past 70 characters.
+    void mAppendFixedFactors(CmString& text, bool quoteNames) const;
     // Deletes the term at 0-based `index`; false (after an assertion) when out of range.
     bool mRemoveTerm(INT4 index);
     // Appends a term that the model takes over: the term lives as long as this model or a copy
@@ -165,6 +168,24 @@ public:
     // use; rows whose factor settings (and block) agree within 1e-12 relative are one point.
     void mComputePureError(INT4 index, std::vector<double>& df, std::vector<std::vector<double>>& ss) const;
 
+    // The model in the numeric engine's form. The component list holds the column of every
+    // component term (not inverse, one crossed column, at most one nesting column, a fixed
+    // factor), in term order; each term then gets a row of five codes: component terms first as
+    // (position, 0, 0, 0, 0), then the other terms in order: the components of the first four
+    // crossed columns (minus the component of an inverse term; -1 or -2 in the fourth code of a
+    // cubic-difference or quartic term) and the term's process-variable code. Each of the five
+    // codes goes into a new integer work area of the cell store, one entry per term, whose
+    // indices fill `workAreas`; the component columns go into the work area `componentArea`.
+    // `processVars` lists the process-variable columns by number. False when the cell store
+    // refused a work area (its message queued).
+    virtual bool mExportTermTable(const std::vector<INT4>& processVars, INT4& termCount, std::vector<INT4>& workAreas,
+                                  INT4& componentCount, INT4& componentArea) const;
+    // The engine code of column `column`: its position (from 1) in `components`, else -1; then a
+    // positive column that is no component raises `processCode`: by 10^p for every 0-based
+    // position p it holds in `processVars`, or by 1 when there are no process variables.
+    virtual INT4 mGetEngineCode(INT4 column, const std::vector<INT4>& components, const std::vector<INT4>& processVars,
+                                INT4& processCode) const;
+
     CmRowSet m_cmRowMask;
     // Mean and standard deviation of response i (from 0; asserted in range, 0 and 1 outside it).
     double mGetResponseMean(INT4 i) const;
@@ -214,6 +235,10 @@ public:
     // The factors by which coded coefficients make up the uncoded ones, packed lower-triangular
     // over the design columns that were not dropped; `entries` values.
     void mGetUncodingMatrix(INT4 entries, std::vector<double>& out) const;
+    // Writes the raw design into `matrix` (numeric, one row per worksheet row of the fit,
+    // `columns` columns): the values of the design columns that were not dropped, in order; the
+    // missing value in rows that take no part in the fit and in columns beyond the kept ones.
+    void mStoreDesignMatrix(CmVariable* matrix, INT4 columns);
 
     std::vector<INT4> m_vePredictorTypes;
 };

@@ -4,10 +4,15 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_model.h"
 #include "command/ksx_message.h"
+#include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 constexpr UINT4 IDS_NOT_ENOUGH_DATA = 18;
@@ -25,6 +30,17 @@ bool sameVariable(const CmVariable* a, const CmVariable* b) {
     return a && b && a->cmVarId.mGetOwner() == b->cmVarId.mGetOwner() &&
            a->cmVarId.mGetNumber() == b->cmVarId.mGetNumber() &&
            a->cmVarId.mGeteVariable() == b->cmVarId.mGeteVariable();
+}
+
+// The worksheet rows a fit looks at: the rows of the first response, else of the first fixed
+// factor; a model with neither is an assertion and has none.
+INT4 designRowCount(const CDLModel& model) {
+    if (!model.m_vpcmRespCols.empty() && model.m_vpcmRespCols.front())
+        return model.m_vpcmRespCols.front()->cmVarData.mGetRowCt();
+    if (!model.m_vpcmFixedFactorCols.empty() && model.m_vpcmFixedFactorCols.front())
+        return model.m_vpcmFixedFactorCols.front()->cmVarData.mGetRowCt();
+    mAssert("false", "CDLModel", 0);
+    return 0;
 }
 
 // Both the response-surface and the mixture model build their design rows alike.
@@ -77,13 +93,7 @@ bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResp
     differentPatterns = false;
     rows.clear();
     excluded = 0;
-    INT4 n = 0;
-    if (!m_vpcmRespCols.empty() && m_vpcmRespCols.front())
-        n = m_vpcmRespCols.front()->cmVarData.mGetRowCt();
-    else if (!m_vpcmFixedFactorCols.empty() && m_vpcmFixedFactorCols.front())
-        n = m_vpcmFixedFactorCols.front()->cmVarData.mGetRowCt();
-    else
-        mAssert("false", "CDLModel", 0);
+    const INT4 n = designRowCount(*this);
     const CmWorksheet* worksheet =
         m_vpcmRespCols.empty() || !m_vpcmRespCols.front() ? nullptr : m_vpcmRespCols.front()->mGetWorksheet();
     if (!m_vpcmRespCols.empty() && !worksheet)
@@ -355,4 +365,151 @@ void CDLRSModelCommand::mGetUncodingMatrix(INT4 entries, std::vector<double>& ou
                 out[entry] = v;
         }
     }
+}
+
+void CDLRSModelCommand::mStoreDesignMatrix(CmVariable* matrix, INT4 columns) {
+    if (!matrix || columns < 1) {
+        mAssert("pcmMatrix != NULL && i4NumCols > 0", "CDLModel", 0);
+        return;
+    }
+    const INT4 n = designRowCount(*this);
+    const INT4 designColumns = mGetNumColsInDesignMatrix();
+    std::vector<INT4> positions; // design-row position of each matrix column that gets values
+    for (INT4 c = 0; c < designColumns && static_cast<INT4>(positions.size()) < columns; ++c)
+        if (static_cast<size_t>(c) < m_vePredictorTypes.size() &&
+            m_vePredictorTypes[static_cast<size_t>(c)] != PRED_DROPPED)
+            positions.push_back(mGetDesignPosition(c));
+    // Column-major, as the variable keeps its cells.
+    std::vector<double> cells(static_cast<size_t>(n) * static_cast<size_t>(columns), kMissingValue);
+    std::vector<double> responses, designRow;
+    for (INT4 r = 1; r <= n; ++r) {
+        if (!mGetDesignRow(0, r, responses, designRow))
+            continue;
+        for (size_t k = 0; k < positions.size(); ++k) {
+            const INT4 p = positions[k];
+            if (p < 0 || static_cast<size_t>(p) >= designRow.size()) {
+                mAssert("i4Pos >= 0 && i4Pos < vdDesignRow.size()", "CDLModel", 0);
+                continue;
+            }
+            cells[k * static_cast<size_t>(n) + static_cast<size_t>(r - 1)] = designRow[static_cast<size_t>(p)];
+        }
+    }
+    matrix->cmVarData.mAllocate(NUMERIC_DATA, n, columns, 0, false);
+    matrix->cmVarData.mSetNumericVector(n, columns, cells, false);
+}
+
+// ---- the engine's term table ----
+
+INT4 CDLModel::mGetEngineCode(INT4 column, const std::vector<INT4>& components, const std::vector<INT4>& processVars,
+                              INT4& processCode) const {
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i] == column)
+            return static_cast<INT4>(i) + 1;
+    if (column <= 0)
+        return -1;
+    int64_t code = processCode;
+    if (processVars.empty()) {
+        ++code;
+    } else {
+        // A 32-bit code holds the digits of ten positions; a column further down the list
+        // cannot be coded.
+        constexpr size_t kCodedPositions = 10;
+        int64_t power = 1; // 10^p
+        for (size_t p = 0; p < processVars.size(); ++p) {
+            if (processVars[p] == column) {
+                if (p < kCodedPositions)
+                    code += power;
+                else
+                    mAssert("i4Position < 10", "CDLModel", 0);
+            }
+            if (p < kCodedPositions)
+                power *= 10;
+        }
+    }
+    processCode = static_cast<INT4>(std::clamp<int64_t>(code, INT32_MIN, INT32_MAX));
+    return -1;
+}
+
+namespace {
+INT4 numberOf(const CmVariable* column) {
+    return column ? column->cmVarId.mGetNumber() : 0;
+}
+
+// One integer work area holding `values`; false when the store refused it.
+bool storeWorkArea(const std::vector<INT4>& values, INT4& index) {
+    index = 0;
+    if (mGetErrorCount() > 0)
+        return false;
+    const INT4 count = static_cast<INT4>(values.size());
+    mAllocWorkArea(count, WORK_INTEGER, index);
+    if (mGetErrorCount() > 0 || index <= 0)
+        return false;
+    for (INT4 i = 0; i < count; ++i)
+        g_CellStore.setInteger(index + i, values[static_cast<size_t>(i)]);
+    return true;
+}
+} // namespace
+
+bool CDLModel::mExportTermTable(const std::vector<INT4>& processVars, INT4& termCount, std::vector<INT4>& workAreas,
+                                INT4& componentCount, INT4& componentArea) const {
+    termCount = mGetNumTerms();
+    workAreas.clear();
+    componentCount = 0;
+    componentArea = 0;
+    const auto isComponent = [this](const CmModelTerm& t) {
+        INT4 index = -1;
+        return t.i4Type != TERM_INVERSE && t.m_vpCrossed.size() == 1 && t.m_vpNesting.size() <= 1 &&
+               mFindColumnIndex(numberOf(t.m_vpCrossed[0]), index);
+    };
+    std::vector<INT4> components;
+    std::vector<std::array<INT4, 5>> rows;
+    for (const CmModelTerm* t : m_vpModelTerms)
+        if (isComponent(*t)) {
+            components.push_back(numberOf(t->m_vpCrossed[0]));
+            rows.push_back({static_cast<INT4>(components.size()), 0, 0, 0, 0});
+        }
+    for (const CmModelTerm* t : m_vpModelTerms) {
+        if (isComponent(*t))
+            continue;
+        INT4 processCode = 0;
+        std::vector<INT4> codes; // 0 for a column that is no component
+        for (const CmVariable* column : t->m_vpCrossed) {
+            INT4 number = numberOf(column);
+            if (t->i4Type == TERM_INVERSE)
+                number = std::abs(number);
+            codes.push_back(std::max(mGetEngineCode(number, components, processVars, processCode), 0));
+        }
+        codes.resize(std::max<size_t>(codes.size(), 4), 0);
+        std::array<INT4, 5> row{};
+        switch (t->i4Type) {
+        case TERM_WRITTEN:
+        case TERM_GENERATED:
+            row = {codes[0], codes[1], codes[2], codes[3], processCode};
+            break;
+        case TERM_INVERSE:
+            row = {-codes[0], 0, 0, 0, processCode};
+            break;
+        case TERM_DIFFERENCE:
+        case TERM_SQ_DIFFERENCE:
+            row = {codes[0], codes[1], 0, t->i4Type == TERM_DIFFERENCE ? -1 : -2, processCode};
+            break;
+        default:
+            mAssert("false", "CDLModel", 0);
+            break;
+        }
+        rows.push_back(row);
+    }
+    componentCount = static_cast<INT4>(components.size());
+    if (!storeWorkArea(components, componentArea))
+        return false;
+    for (size_t k = 0; k < 5; ++k) {
+        std::vector<INT4> column;
+        for (const auto& row : rows)
+            column.push_back(row[k]);
+        INT4 index = 0;
+        if (!storeWorkArea(column, index))
+            return false;
+        workAreas.push_back(index);
+    }
+    return true;
 }

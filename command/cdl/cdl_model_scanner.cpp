@@ -87,6 +87,7 @@ struct CDLModelScanner::Item {
     double value = 0;
     char c = 0;
     bool semicolon = false;
+    size_t start = 0, end = 0; // the item's characters in the text
 };
 
 CDLModelScanner::CDLModelScanner(std::string text, bool withResponses)
@@ -154,9 +155,17 @@ void CDLModelScanner::mClearTerms() {
 }
 
 CDLModelScanner::Item CDLModelScanner::nextItem(size_t& pos) const {
-    Item item;
     while (pos < text_.size() && (text_[pos] == ' ' || text_[pos] == '\t'))
         ++pos;
+    const size_t start = pos;
+    Item item = scanItem(pos);
+    item.start = start;
+    item.end = pos;
+    return item;
+}
+
+CDLModelScanner::Item CDLModelScanner::scanItem(size_t& pos) const {
+    Item item;
     if (pos >= text_.size())
         return item;
     char c = text_[pos];
@@ -262,6 +271,7 @@ bool CDLModelScanner::mScan(bool& ended, bool& semicolon, const CDLModelChecks& 
     ended = semicolon = false;
     checks_ = checks;
     mClearTerms();
+    mClearArgs();
     responses_.clear();
     state_ = State();
     mode_ = withResponses_ ? 0 : 1;
@@ -341,6 +351,9 @@ bool CDLModelScanner::handle(const Item& item) {
     case Item::End:
         return true;
     }
+    if (item.kind == Item::Column && mLocalMacroRuns())
+        mNoteBaseName(prevClass_ == K_MINUS, text_.substr(item.start, item.end - item.start),
+                      static_cast<INT4>(item.start) + 1);
     bool ok = mode_ == 0   ? handleResponses(cls, item)
               : mode_ == 1 ? handleTerms(cls, item)
                            : handleNesting(cls, item);
@@ -728,11 +741,25 @@ bool CDLModelScanner::barCheck() {
     return state_.subtraction ? syntaxError() : true;
 }
 
+bool CDLModelScanner::rangeColumns(INT4 from, INT4 to, std::vector<INT4>& numbers) const {
+    numbers.clear();
+    if (mLocalMacroRuns())
+        return mGetMacroRange(COLUMN_VARIABLE, numbers);
+    const INT4 step = to >= from ? 1 : -1;
+    for (INT4 n = from; n != to;) {
+        n += step;
+        numbers.push_back(n);
+    }
+    return true;
+}
+
 bool CDLModelScanner::responseRange(INT4 from, INT4 to) {
     if (responses_.empty())
         return fail(IDS_RANGE);
-    INT4 step = to >= from ? 1 : -1;
-    for (INT4 n = from + step; step > 0 ? n <= to : n >= to; n += step)
+    std::vector<INT4> numbers;
+    if (!rangeColumns(from, to, numbers))
+        return false;
+    for (const INT4 n : numbers)
         if (!addResponse(column(n)))
             return false;
     return true;
@@ -744,8 +771,10 @@ bool CDLModelScanner::crossedRange(INT4 to) {
     INT4 from = current_->m_vpCrossed[0]->cmVarId.mGetNumber();
     if (!mFinishTerm(std::move(current_), false))
         return false;
-    INT4 step = to >= from ? 1 : -1;
-    for (INT4 n = from + step; step > 0 ? n <= to : n >= to; n += step)
+    std::vector<INT4> numbers;
+    if (!rangeColumns(from, to, numbers))
+        return false;
+    for (const INT4 n : numbers)
         if (!mAddTerm(column(n)) || !mFinishTerm(std::move(current_), false))
             return false;
     return true;
@@ -754,8 +783,10 @@ bool CDLModelScanner::crossedRange(INT4 to) {
 bool CDLModelScanner::nestingRange(INT4 from, INT4 to) {
     if (!current_ || current_->m_vpNesting.empty())
         return fail(IDS_RANGE);
-    INT4 step = to >= from ? 1 : -1;
-    for (INT4 n = from + step; step > 0 ? n <= to : n >= to; n += step)
+    std::vector<INT4> numbers;
+    if (!rangeColumns(from, to, numbers))
+        return false;
+    for (const INT4 n : numbers)
         if (!addNesting(column(n)))
             return false;
     return true;

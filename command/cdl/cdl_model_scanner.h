@@ -49,6 +49,7 @@ private:
     // it to the text.
     void mReadContinuationLines();
     Item nextItem(size_t& pos) const;
+    Item scanItem(size_t& pos) const;
     Item namedItem(Item item, const std::string& name) const;
     bool handle(const Item& item);
     bool handleResponses(int cls, const Item& item);
@@ -74,6 +75,9 @@ private:
     bool closeTerm();
     bool openGroup();
     bool barCheck();
+    // The columns of a range after `from` up to `to`, counting up or down; inside a local macro
+    // those of the macro's range between the noted names.
+    bool rangeColumns(INT4 from, INT4 to, std::vector<INT4>& numbers) const;
     bool responseRange(INT4 from, INT4 to);
     bool crossedRange(INT4 to);
     bool nestingRange(INT4 from, INT4 to);

@@ -412,7 +412,9 @@ bool CDLCmnd::mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLComm
     return matched;
 }
 
-std::unique_ptr<CDLCommandBase> CDLCmnd::mCreateCommandObject(INT4 classKind) {
+std::unique_ptr<CDLCommandBase> CDLCmnd::mCreateCommandObject(INT4 classKind, const std::string& key) {
+    if (classKind == CDL_CLASS_RS_MODEL && key == "NEST")
+        return std::make_unique<CDLNestModelCommand>();
     switch (classKind) {
     case CDL_CLASS_STANDARD:
         return std::make_unique<CDLKSXCommand>();

@@ -8,6 +8,9 @@
 #include "command/command_args.h"
 #include "command/command_help.h"
 #include "command/ksx_message.h"
+#include "command/macro/macro_tokenizer.h"
+#include "command/macro_names.h"
+#include "command/macro_state.h"
 #include "command/statement_reader.h"
 #include "command/statement_state.h"
 #include "command/subcommand_reader.h"
@@ -147,6 +150,62 @@ void CDLScanner::mClearArgs() {
     m_vpcmArgs.clear();
     m_fiPtrToLeftBaseName[0] = m_fiPtrToLeftBaseName[1] = -1;
     m_fiPtrToRightBaseName[0] = m_fiPtrToRightBaseName[1] = -1;
+    sLeftBaseName.clear();
+    sRightBaseName.clear();
+}
+
+// ---- ranges inside a local macro ----
+
+bool CDLScanner::mLocalMacroRuns() {
+    return g_iMacroLevel == 1;
+}
+
+void CDLScanner::mNoteBaseName(bool right, const std::string& name, INT4 position) {
+    INT4* where = right ? m_fiPtrToRightBaseName : m_fiPtrToLeftBaseName;
+    where[0] = position;
+    where[1] = static_cast<INT4>(name.size());
+    (right ? sRightBaseName : sLeftBaseName) = name;
+}
+
+namespace {
+// Kind and local number of a name written in a local macro: a macro name, with or without a
+// suffix (X, X.3), or a worksheet variable written as C5, K2 or M1.
+bool resolveBaseName(std::string name, INT4& kind, INT4& local) {
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+        name = name.substr(1, name.size() - 2);
+    const INT4 length = static_cast<INT4>(name.size());
+    INT4 nameLength = 0, suffixLength = 0, suffix = 0;
+    mMacroParseVariable(name.data(), length, nameLength, suffixLength, suffix);
+    mMacroLookupName(std::string_view(name.data(), static_cast<size_t>(std::clamp(nameLength, 0, length))), suffix,
+                     kind, local);
+    if (kind == -1) {
+        INT4 global = -1;
+        mMacroParseVariableLiteral(name.data(), length, kind, local, global);
+    }
+    return check(kind != -1 && local >= 0, "fiMacroIdType != -1 && fiMacroIdNum >= 0", "CDLScanner");
+}
+} // namespace
+
+bool CDLScanner::mGetMacroRange(INT4 kind, std::vector<INT4>& globals) const {
+    globals.clear();
+    if (!check(m_fiPtrToLeftBaseName[0] != -1 && m_fiPtrToRightBaseName[0] != -1,
+               "m_fiPtrToLeftBaseName != -1 && m_fiPtrToRightBaseName != -1", "CDLScanner"))
+        return false;
+    INT4 leftKind = -1, left = -1, rightKind = -1, right = -1;
+    if (!resolveBaseName(sLeftBaseName, leftKind, left) || !resolveBaseName(sRightBaseName, rightKind, right))
+        return false;
+    if (!check(leftKind == kind && rightKind == kind, "false", "CDLScanner"))
+        return false;
+    const INT4 step = right >= left ? 1 : -1;
+    for (INT4 local = left; local != right;) {
+        local += step;
+        INT4 global = -1;
+        GTOMMGCNST(kind, local, global);
+        if (global < 0)
+            return false;
+        globals.push_back(global);
+    }
+    return true;
 }
 
 void CDLScanner::mReadTerminator(bool& endOfCommand, bool& moreSubcommands) {
@@ -254,11 +313,21 @@ void CDLParenGroupScanner::append(std::unique_ptr<CDLUserArgument> arg) {
 }
 
 bool CDLParenGroupScanner::appendVariable(INT4 kind, INT4 number) {
+    if (mLocalMacroRuns())
+        mNoteBaseName(bRangePending, fieldText(), i4FieldPos);
     if (bRangePending) {
         bRangePending = false;
         const CDLUserArgument* last = m_vpcmArgs.empty() ? nullptr : m_vpcmArgs.back().get();
         if (!check(last && last->m_eArgType != STATED_CONST_ARG, "false", "CDLParenGroupScanner"))
             return false;
+        if (mLocalMacroRuns()) {
+            std::vector<INT4> globals;
+            if (!mGetMacroRange(kind, globals))
+                return false;
+            for (const INT4 global : globals)
+                append(std::make_unique<CDLUserArgument>(kind, global));
+            return true;
+        }
         const INT4 step = number >= last->i4VarNum ? 1 : -1;
         for (INT4 n = last->i4VarNum + step; n != number + step; n += step)
             append(std::make_unique<CDLUserArgument>(kind, n));
@@ -266,6 +335,17 @@ bool CDLParenGroupScanner::appendVariable(INT4 kind, INT4 number) {
     }
     append(std::make_unique<CDLUserArgument>(kind, number));
     return true;
+}
+
+std::string CDLParenGroupScanner::fieldText() const {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 end = std::clamp<INT4>(r.scanPosition - 1, 0, sizeof r.lineBuffer);
+    // After a continuation line the field starts on the new line.
+    const INT4 start = i4FieldPos >= 1 && i4FieldPos <= end ? i4FieldPos : 1;
+    std::string text(r.lineBuffer + start - 1, static_cast<size_t>(std::max(end - start + 1, 0)));
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
 CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, INT4 tokenType, char character) {

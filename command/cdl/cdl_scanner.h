@@ -85,6 +85,16 @@ public:
 protected:
     void mRefreshStatementText();
     void mClearArgs();
+    // Ranges inside a local macro. The macro's variables are not numbered like the worksheet's,
+    // so a range is not a run of global numbers: the scanners note the name written at the left
+    // end of a possible range (every variable that does not follow a "-") and the one at its
+    // right end, with the position where it starts, and the range service looks the names up in
+    // the macro's name table and maps every local number after the left end up to (or down to)
+    // the right end to its global number. False, after an assertion or the macro layer's report,
+    // when an end was not noted, is unknown or not of `kind`, or a variable has no global number.
+    static bool mLocalMacroRuns();
+    void mNoteBaseName(bool right, const std::string& name, INT4 position);
+    bool mGetMacroRange(INT4 kind, std::vector<INT4>& globals) const;
     // The line's terminator: ";" more subcommands, "." (or stopped input) end of command.
     void mReadTerminator(bool& endOfCommand, bool& moreSubcommands);
 
@@ -96,8 +106,9 @@ protected:
     INT4 i4PrevFieldPos = 0;
     INT4 i4Quiet = 0;
     bool bMoreSubcommands = false;
-    INT4 m_fiPtrToLeftBaseName[2] = {-1, -1};
+    INT4 m_fiPtrToLeftBaseName[2] = {-1, -1}; // start position and length of the name
     INT4 m_fiPtrToRightBaseName[2] = {-1, -1};
+    std::string sLeftBaseName, sRightBaseName;
     std::vector<std::unique_ptr<CDLUserArgument>> m_vpcmArgs;
 };
 
@@ -120,6 +131,8 @@ private:
     bool groupingCheck() const;
     void append(std::unique_ptr<CDLUserArgument> arg);
     bool appendVariable(INT4 kind, INT4 number);
+    // The text of the field scanned last, without its blanks.
+    std::string fieldText() const;
     void reset();
 
     bool bParensAllowed = true;

@@ -1,0 +1,96 @@
+#include "command/macro_names.h"
+
+#include "command/ksx_message.h"
+#include "command/macro/macro_errors.h"
+
+#include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+constexpr INT4 kInternalError = 45;
+constexpr INT4 IDS_SYSTEM_ERROR = 63;
+
+struct Declaration {
+    std::string name; // upper case
+    INT4 kind, first, from, to;
+};
+
+struct MacroNames {
+    std::vector<Declaration> declarations;
+    std::map<std::pair<INT4, INT4>, INT4> hosts; // (kind, local) -> global
+};
+
+MacroNames& names() {
+    static MacroNames table;
+    return table;
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Variables of a kind in the worksheet numbering.
+INT4 kindCount(INT4 kind) {
+    switch (kind) {
+    case 2:
+        return 1000;
+    case 3:
+        return 4000;
+    case 4:
+        return 100;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+void mMacroDeclareName(std::string_view name, INT4 kind, INT4 first, INT4 from, INT4 to) {
+    names().declarations.push_back({upper(name), kind, first, from, to});
+}
+
+void mMacroSetHostSlot(INT4 kind, INT4 local, INT4 global) {
+    names().hosts[{kind, local}] = global;
+}
+
+void mMacroLookupName(std::string_view name, INT4 suffix, INT4& kind, INT4& number) {
+    kind = number = -1;
+    const std::string key = upper(name);
+    for (const Declaration& d : names().declarations) {
+        if (d.name != key)
+            continue;
+        kind = d.kind;
+        if (d.from == 0) // a plain name
+            number = suffix == 0 ? d.first : -2;
+        else
+            number = suffix >= d.from && suffix <= d.to ? d.first + suffix - d.from : -2;
+        return;
+    }
+}
+
+void GTOMMGCNST(const INT4& kind, const INT4& local, INT4& global) {
+    global = -1;
+    const INT4 n = kindCount(kind);
+    if (n > 0) {
+        const auto host = names().hosts.find({kind, local});
+        if (host != names().hosts.end()) {
+            global = host->second;
+            return;
+        }
+        if (local > n && local <= 2 * n) {
+            global = local - n;
+            return;
+        }
+    }
+    mMacroReportError(kInternalError, 0, 4, "GTOMMGCNST");
+    mQueueMessage(IDS_SYSTEM_ERROR, 4);
+}
+
+void mResetMacroNames() {
+    names() = MacroNames{};
+}

@@ -1,0 +1,29 @@
+// What the command scanners need of a running local macro's names: the name table that gives a
+// macro name (with its suffix, as in X.3) its kind and local number, and the map from a local
+// number to the global number of the worksheet variable that stands for it. The macro compiler
+// fills the table when it invokes a local macro; tests fill it through the declaring calls.
+// Outside a local macro nothing here is asked.
+#pragma once
+#include "base/types.h"
+
+#include <string_view>
+
+// Declares `name` (compared in upper case) as a block of variables of kind 2, 3 or 4: element s
+// of the suffixes from..to has local number first + s - from; from 0 declares a plain name,
+// which has the local number first.
+void mMacroDeclareName(std::string_view name, INT4 kind, INT4 first, INT4 from, INT4 to);
+// Gives host slot `local` of `kind` the worksheet variable numbered `global`.
+void mMacroSetHostSlot(INT4 kind, INT4 local, INT4 global);
+
+// Looks `name` with `suffix` (0 for a plain name) up: its kind and local number; kind -1 and
+// number -1 when the name is not declared, number -2 for a suffix outside its block (or a
+// suffix on a plain name).
+void mMacroLookupName(std::string_view name, INT4 suffix, INT4& kind, INT4& number);
+// The global number of local number `local` of `kind` (2, 3 or 4): a host slot through its map,
+// a direct reference n < local <= 2n (n = 1000, 4000 or 100 for the kind) as local - n. Any other
+// case is an internal error of the macro layer (its line written, message 63 queued) and leaves
+// `global` at -1.
+void GTOMMGCNST(const INT4& kind, const INT4& local, INT4& global);
+
+// Empties the name table and the host maps (session reset; tests).
+void mResetMacroNames();
