@@ -169,11 +169,13 @@ TEST_F(RegressStorageTest, CoefficientCountsThatDoNotMatchAreAsserted) {
     struct Case {
         INT4 count;
         size_t values;
+        bool dropResponse; // the model loses a response after the columns were bound
         const char* assertion;
     };
     const Case cases[] = {
-        {3, 8, "i4Count >= m_i4ColsInDesignMatrix"},         // fewer values than design columns
-        {4, 7, "values.size() >= i4Count * i4NumResponses"}, // the second response cut short
+        {3, 8, false, "i4Count >= m_i4ColsInDesignMatrix"},         // fewer values than design columns
+        {4, 7, false, "values.size() >= i4Count * i4NumResponses"}, // the second response cut short
+        {4, 8, true, "m_vpcmCoefficients.size() == i4NumResponses"},
     };
     for (const Case& c : cases) {
         boxes->boxes.clear();
@@ -182,9 +184,12 @@ TEST_F(RegressStorageTest, CoefficientCountsThatDoNotMatchAreAsserted) {
             model.mSetNumColsInDesignMatrix();
             CmRegressStorage storage;
             ASSERT_TRUE(storage.mBindSubcommands(command));
+            if (c.dropResponse)
+                model.m_vpcmRespCols.pop_back();
             storage.mStoreCoefficients(std::vector<double>(c.values, 1.0), model, c.count);
         });
         EXPECT_EQ(assertions(*boxes), std::vector<std::string>{c.assertion}) << c.assertion;
+        EXPECT_TRUE(values(33).empty()) << c.assertion;
     }
 }
 

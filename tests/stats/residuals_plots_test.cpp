@@ -168,6 +168,7 @@ TEST_F(ResidualsPlotsTest, SubcommandsChooseTheGraphsAndColumns) {
         {"", 1, false, false, false, false, false, 0, {}},
         {"RTYPE 3;\nGHISTOGRAM;\nGNORMAL.", 3, true, true, false, false, false, 0, {}},
         {"GFITS;\nRTYPE 2.", 2, false, false, true, false, false, 0, {}},
+        {"RTYPE 4;\nGFITS.", 1, false, false, true, false, false, 0, {}}, // RTYPE 4 is refused
         {"GORDER.", 1, false, false, false, true, false, 0, {}},
         {"GORDER C6.", 1, false, false, false, true, false, 6, {}},
         {"GVARIABLE C1 C2 C6.", 1, false, false, false, false, true, 0, {1, 2, 6}},
