@@ -698,6 +698,23 @@ void mFreeTempColumnC(INT4 column) {
     mFreeTempColumn(column);
 }
 
+INT4 mCopyVarToTempColumn(const CmVariable& variable) {
+    INT4 count = 0;
+    std::vector<double> values;
+    variable.cmVarData.mCopyNumericValues(1, count, values);
+    const INT4 column = mAllocTempColumnC();
+    if (column == 0)
+        return 0;
+    CmVariable* copy = g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE);
+    // mSetNumericValues shows the worksheet-full box itself when the store refuses the cells.
+    if (copy == nullptr || !copy->cmVarData.mSetNumericValues(count, 1, values.data(), false)) {
+        mFreeTempColumnC(column);
+        return 0;
+    }
+    copy->mSetNameUnchecked(variable.mGetName(false));
+    return column;
+}
+
 // ---- moving columns ----
 
 void mMoveColumns(INT4 kind, const INT4* sources, const INT4* targets, INT4 count) {

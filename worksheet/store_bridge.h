@@ -8,6 +8,8 @@
 
 #include <string>
 
+class CmVariable;
+
 // ---- display formats ----
 INT4 mGetVarFormatWidth(INT4 kind, INT4 number);
 void mSetVarFormatWidth(INT4 kind, INT4 number, INT4 width);
@@ -104,6 +106,10 @@ INT4 mFindFreeTempColumn();
 // class code; 0 after the worksheet-full box when none can be made.
 INT4 mAllocTempColumnC();
 void mFreeTempColumnC(INT4 column);
+// Copies the numbers of `variable` (a column of any worksheet, or one of no worksheet) into a new
+// temporary column of the current worksheet named with the variable's name; returns its number,
+// or 0 after the worksheet-full box (no column is left behind then).
+INT4 mCopyVarToTempColumn(const CmVariable& variable);
 
 // ---- moving variables ----
 // Moves the variables from `start` up by `shift` (negative: down); the vacated numbers are empty.

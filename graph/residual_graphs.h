@@ -1,0 +1,35 @@
+// The residual graphs of the regression commands: a histogram or normal probability plot of a
+// residual column, and the residuals against the fitted values, the row order (or an order
+// column) or other columns. All columns are columns of the current worksheet. Each routine
+// takes the help topic set for the command's next graph and keeps the graph it asked for, with
+// the values it read, in run order.
+#pragma once
+#include "base/types.h"
+#include "stats/regression/residual_plots.h"
+
+#include <vector>
+
+struct ResidualGraph {
+    ResidualGraphRequest request;
+    std::vector<double> residuals; // the residual column's values
+    std::vector<double> against;   // the second column's values (empty for none)
+    bool operator==(const ResidualGraph&) const = default;
+};
+
+// `kind` is the kind of the residual argument; only columns (3) are drawn.
+void mPlotResidualHistogram(const INT4& kind, const INT4& residuals, const INT4& response,
+                            const INT4& residualType);
+void mPlotResidualNormal(const INT4& kind, const INT4& residuals, const INT4& response,
+                         const INT4& residualType);
+void mPlotResidualsVsFits(const INT4& residuals, const INT4& fits, const INT4& response,
+                          const INT4& residualType);
+// `order` 0: against the row numbers.
+void mPlotResidualsVsOrder(const INT4& order, const INT4& residuals, const INT4& response,
+                           const INT4& residualType);
+// One graph against each of the `count` columns.
+void mPlotResidualsVsVariable(const INT4& residualType, const INT4& residuals, const INT4& response,
+                              const INT4& count, const INT4* columns);
+
+// The graphs asked for since the last clear (program start; tests).
+const std::vector<ResidualGraph>& mResidualGraphs();
+void mClearResidualGraphs();
