@@ -38,7 +38,6 @@
 #include "stats/basic/simple/two_sample.h"
 #include "stats/control/test_defaults.h"
 #include "stats/regression/regress_state.h"
-#include "stats/regression/residual_plots.h"
 #include "worksheet/brushed_rows.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/engine_constants.h"
@@ -88,7 +87,6 @@ void mResetEngineState(CellIndex storeSize) {
     mResetDataWindowSettings();
     mResetTwoSampleSettings();
     mResetRegressState();
-    mClearResidualGraphRequests();
     mClearResidualGraphs();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};

@@ -5,9 +5,29 @@
 // the values it read, in run order.
 #pragma once
 #include "base/types.h"
-#include "stats/regression/residual_plots.h"
 
 #include <vector>
+
+// Which graph a request asks for, its help topic, the residual column of the chosen kind, the
+// response, the residual kind and the second column (fits, order column or a variable; 0 for
+// none).
+enum : INT4 {
+    RESIDUAL_HISTOGRAM = 1,
+    RESIDUAL_NORMAL = 2,
+    RESIDUAL_VS_FITS = 3,
+    RESIDUAL_VS_ORDER = 4,
+    RESIDUAL_VS_VARIABLE = 5
+};
+
+struct ResidualGraphRequest {
+    INT4 graph = 0;
+    INT4 topic = 0;
+    INT4 residuals = 0;
+    INT4 response = 0;
+    INT4 residualType = 1;
+    INT4 other = 0;
+    bool operator==(const ResidualGraphRequest&) const = default;
+};
 
 struct ResidualGraph {
     ResidualGraphRequest request;

@@ -2,7 +2,7 @@
 // best-subsets table against brute-force all-subsets fits in R.
 #include "regression_session.h"
 
-#include "stats/regression/residual_plots.h"
+#include "graph/residual_graphs.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ protected:
         setColumn(3, {10.5, 12.1, 9.8, 15.2, 13.3, 14.1, 18.0, 11.7, 19.5, 13.9, 12.2, 16.4});
         setColumn(4, {0.3, -1.2, 0.8, 2.2, -0.4, 1.1, 0.0, -2.0, 1.7, 0.9, -0.6, 1.4});
         setColumn(5, {5, 3, 8, 1, 7, 2, 9, 4, 6, 0, 3, 5});
-        mClearResidualGraphRequests();
+        mClearResidualGraphs();
     }
 };
 
@@ -119,12 +119,18 @@ TEST_F(RegressionCommandTest, ExactFitHasNoStandardizedResiduals) {
     for (double v : column(10))
         EXPECT_GE(v, M);
     EXPECT_TRUE(has(out, "* NOTE * Cannot perform the Normal Score plot with MSE=0")) << out;
-    EXPECT_TRUE(mResidualGraphRequests().empty());
+    EXPECT_TRUE(mResidualGraphs().empty());
 }
 
 TEST_F(RegressionCommandTest, ResidualGraphRequestsAndTemporaryColumns) {
     run({"REGRESS C1 2 C2 C3;", "RTYPE 2;", "GHIST;", "GFITS;", "GORDER;", "GVARS C4 C5."});
-    const std::vector<ResidualGraphRequest>& r = mResidualGraphRequests();
+    std::vector<ResidualGraphRequest> r;
+    for (const ResidualGraph& g : mResidualGraphs()) {
+        r.push_back(g.request);
+        // the residuals (and the second column) were read while the command still had them
+        EXPECT_EQ(g.residuals.size(), 12u);
+        EXPECT_EQ(g.against.size(), g.request.other == 0 ? 0u : 12u);
+    }
     ASSERT_EQ(r.size(), 5u);
     const INT4 sres = r[0].residuals, fits = r[1].other;
     EXPECT_GE(sres, 2000);
@@ -137,10 +143,10 @@ TEST_F(RegressionCommandTest, ResidualGraphRequestsAndTemporaryColumns) {
     // the temporary columns are gone after the command
     EXPECT_EQ(mGetRCRowCtByRef(3, sres), 0);
     EXPECT_EQ(mGetRCRowCtByRef(3, fits), 0);
-    mClearResidualGraphRequests();
+    mClearResidualGraphs();
     run({"REGRESS C1 1 C2;", "GFITS;", "FITS C9."});
-    ASSERT_EQ(mResidualGraphRequests().size(), 1u);
-    EXPECT_EQ(mResidualGraphRequests()[0].other, 9);
+    ASSERT_EQ(mResidualGraphs().size(), 1u);
+    EXPECT_EQ(mResidualGraphs()[0].request.other, 9);
     EXPECT_EQ(column(9).size(), 12u);
 }
 
