@@ -6,6 +6,12 @@
 // 1 while a local macro runs, 2 for a global one; -99 when no macro runs.
 extern INT4 g_iMacroLevel;
 
+// True while the engine runs a local macro: commands and subcommands not allowed there are
+// refused, and ranges are mapped through the macro's own names.
+inline bool mIsLocalMacroRunning() {
+    return g_iMacroLevel == 1;
+}
+
 struct MacroSwitches {
     INT4 errorSwitch = 0; // 1: run the error-free routines after compile errors, go on after errors
     INT4 startNotice = 0; // 1: write "* Starts execution ..." when a macro starts

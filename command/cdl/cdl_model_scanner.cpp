@@ -1,4 +1,5 @@
 #include "command/cdl/cdl_model_scanner.h"
+#include "command/macro_state.h"
 
 #include "command/statement_reader.h"
 
@@ -351,7 +352,7 @@ bool CDLModelScanner::handle(const Item& item) {
     case Item::End:
         return true;
     }
-    if (item.kind == Item::Column && mLocalMacroRuns())
+    if (item.kind == Item::Column && mIsLocalMacroRunning())
         mNoteBaseName(prevClass_ == K_MINUS, text_.substr(item.start, item.end - item.start),
                       static_cast<INT4>(item.start) + 1);
     bool ok = mode_ == 0   ? handleResponses(cls, item)
@@ -743,7 +744,7 @@ bool CDLModelScanner::barCheck() {
 
 bool CDLModelScanner::rangeColumns(INT4 from, INT4 to, std::vector<INT4>& numbers) const {
     numbers.clear();
-    if (mLocalMacroRuns())
+    if (mIsLocalMacroRunning())
         return mGetMacroRange(COLUMN_VARIABLE, numbers);
     const INT4 step = to >= from ? 1 : -1;
     for (INT4 n = from; n != to;) {

@@ -63,10 +63,6 @@ char lastCharacter() {
     return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) ? r.lineBuffer[last - 1] : ' ';
 }
 
-bool localMacroRunning() {
-    return g_iMacroLevel == 1;
-}
-
 // Reads and drops the subcommand lines that follow a line ending in ";".
 void skipSubcommands() {
     g_StatementState.iReaderMode = READ_SUBCOMMAND;
@@ -237,7 +233,7 @@ bool ProcessRun::acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& s
         reportAtOnce(IDS_NO_TERMINATOR, {}, NOTE_MSG);
         more = true;
     }
-    if (localMacroRunning() && sub.bAllowedInLocalMacro == 0)
+    if (mIsLocalMacroRunning() && sub.bAllowedInLocalMacro == 0)
         return reportAtOnce(IDS_SUBCOMMAND_IN_MACRO, {sub.sName.str()}), undoOneOf();
     CmString pattern;
     if (!sub.mValidate(scanner, object.get(), command_, pattern, own_)) {
@@ -363,7 +359,7 @@ bool ProcessRun::run(bool& abort) {
     ok = ok && mCallPreProcess(def_.sPreProcess, &command_, def_.sName);
     bool end = false, more = false;
     ok = ok && scanLine(*scanner_, def_, false, end, more);
-    if (ok && localMacroRunning() && def_.bAllowedInLocalMacro == 0)
+    if (ok && mIsLocalMacroRunning() && def_.bAllowedInLocalMacro == 0)
         ok = reportAtOnce(IDS_COMMAND_IN_MACRO, {def_.sName.str()});
     CmString pattern;
     ok = ok && def_.mValidate(*scanner_, nullptr, command_, pattern, own_);

@@ -156,10 +156,6 @@ void CDLScanner::mClearArgs() {
 
 // ---- ranges inside a local macro ----
 
-bool CDLScanner::mLocalMacroRuns() {
-    return g_iMacroLevel == 1;
-}
-
 void CDLScanner::mNoteBaseName(bool right, const std::string& name, INT4 position) {
     INT4* where = right ? m_fiPtrToRightBaseName : m_fiPtrToLeftBaseName;
     where[0] = position;
@@ -313,14 +309,14 @@ void CDLParenGroupScanner::append(std::unique_ptr<CDLUserArgument> arg) {
 }
 
 bool CDLParenGroupScanner::appendVariable(INT4 kind, INT4 number) {
-    if (mLocalMacroRuns())
+    if (mIsLocalMacroRunning())
         mNoteBaseName(bRangePending, fieldText(), i4FieldPos);
     if (bRangePending) {
         bRangePending = false;
         const CDLUserArgument* last = m_vpcmArgs.empty() ? nullptr : m_vpcmArgs.back().get();
         if (!check(last && last->m_eArgType != STATED_CONST_ARG, "false", "CDLParenGroupScanner"))
             return false;
-        if (mLocalMacroRuns()) {
+        if (mIsLocalMacroRunning()) {
             std::vector<INT4> globals;
             if (!mGetMacroRange(kind, globals))
                 return false;

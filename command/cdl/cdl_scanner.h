@@ -92,7 +92,6 @@ protected:
     // the macro's name table and maps every local number after the left end up to (or down to)
     // the right end to its global number. False, after an assertion or the macro layer's report,
     // when an end was not noted, is unknown or not of `kind`, or a variable has no global number.
-    static bool mLocalMacroRuns();
     void mNoteBaseName(bool right, const std::string& name, INT4 position);
     bool mGetMacroRange(INT4 kind, std::vector<INT4>& globals) const;
     // The line's terminator: ";" more subcommands, "." (or stopped input) end of command.
