@@ -22,6 +22,7 @@
 #include "files/workspace/workspace.h"
 #include "graph/graph_request.h"
 #include "graph/residual_graphs.h"
+#include "graph/sample_graph_requests.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -88,6 +89,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetTwoSampleSettings();
     mResetRegressState();
     mClearResidualGraphs();
+    mClearSampleGraphs();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

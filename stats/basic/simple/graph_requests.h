@@ -4,8 +4,6 @@
 #pragma once
 #include "base/types.h"
 
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace simple {
@@ -18,12 +16,12 @@ struct GraphRequest {
     double testValue = 0.0;
     double sigma = 1.0;
     INT4 alternative = 0;
+
+    bool any() const { return histogram || dotplot || boxplot; }
 };
 
-// Requests the flagged graphs of the columns (variable numbers of the current worksheet).
+// Requests the flagged graphs, in the order histogram, dotplot, boxplot, of the columns
+// (variable numbers of the current worksheet); nothing when there are none.
 void requestGraphs(const GraphRequest& request, const std::vector<INT4>& columns);
-// Files each graph's help topic and notes in one message that the graphs of the named
-// subcommands are not drawn.
-void mNoteGraphsNotAvailable(const std::vector<std::pair<INT4, std::string>>& graphs);
 
 } // namespace simple

@@ -2,7 +2,9 @@
 
 #include "command/cdl/cdl_command.h"
 #include "command/ksx_message.h"
+#include "graph/sample_graph_requests.h"
 #include "session/output_functions.h"
+#include "stats/basic/histogram_requests.h"
 #include "stats/basic/simple/graph_requests.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
@@ -210,15 +212,17 @@ bool CmOneSampleTest::mCompute() {
     request.dotplot = dotplot;
     request.boxplot = boxplot;
     request.guideTopic = guideTopic;
-    request.histogramKind = m_bIsZ ? (test ? 1 : 3) : (test ? 2 : 4);
-    request.dotplotKind = m_bIsZ ? (test ? 5 : 7) : (test ? 1 : 3);
-    request.boxplotKind = m_bIsZ ? (test ? 6 : 8) : (test ? 2 : 4);
+    request.histogramKind = m_bIsZ ? (test ? HISTOGRAM_Z_TEST : HISTOGRAM_Z_INTERVAL)
+                                   : (test ? HISTOGRAM_T_TEST : HISTOGRAM_T_INTERVAL);
+    request.dotplotKind = m_bIsZ ? (test ? ONE_SAMPLE_Z_TEST_DOTPLOT : ONE_SAMPLE_Z_INTERVAL_DOTPLOT)
+                                 : (test ? ONE_SAMPLE_T_TEST_DOTPLOT : ONE_SAMPLE_T_INTERVAL_DOTPLOT);
+    request.boxplotKind = m_bIsZ ? (test ? ONE_SAMPLE_Z_TEST_BOXPLOT : ONE_SAMPLE_Z_INTERVAL_BOXPLOT)
+                                 : (test ? ONE_SAMPLE_T_TEST_BOXPLOT : ONE_SAMPLE_T_INTERVAL_BOXPLOT);
     request.percent = percent;
     request.testValue = testMean;
     request.sigma = sigma;
     request.alternative = alternative;
-    if (!numbers.empty())
-        requestGraphs(request, numbers);
+    requestGraphs(request, numbers);
     return true;
 }
 

@@ -2,12 +2,18 @@
 
 #include "command/cdl/cdl_command.h"
 #include "command/ksx_message.h"
+#include "graph/sample_graph_requests.h"
+#include "host/resource/strings.h"
 #include "session/output_functions.h"
+#include "stats/basic/histogram_requests.h"
 #include "stats/basic/simple/graph_requests.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +30,7 @@ constexpr UINT4 IDS_P_VALUE = 1102;       // "  P-Value = "
 constexpr UINT4 IDS_VS = 1105;            // " (vs "
 constexpr UINT4 IDS_FOR_MEAN_DIFF = 623;  // " for mean difference: "
 constexpr UINT4 IDS_T_TEST_OF = 624;      // "T-Test of mean difference = "
+constexpr UINT4 IDS_DIFFERENCES = 1124;   // "Differences "
 constexpr INT4 TITLE_PAIRED = 29102;
 
 void putRow(const std::string& label, INT4 n, const SampleSummary& s, INT4 decimals) {
@@ -65,8 +72,11 @@ bool CmPairedTTest::mReadSubcommands(const CDLKSXCommand& command) {
 
 bool CmPairedTTest::mCompute() {
     // The pairs of the rows inside the row set; a row outside the second column is missing.
+    // The differences keep the rows of the first column (missing where a row gave no pair), so
+    // that the row set, which the graphs honour, picks the same rows in them.
     const INT4 rows = rowCount(*first);
     std::vector<double> x, y;
+    std::vector<double> differences(static_cast<std::size_t>(rows), kMissingValue);
     for (INT4 r = 1; r <= rows; ++r) {
         if (!rowInSet(r))
             continue;
@@ -74,6 +84,8 @@ bool CmPairedTTest::mCompute() {
             !isMissingCell(*first, r) && r <= rowCount(*second) && !isMissingCell(*second, r);
         x.push_back(present ? first->cmVarData.mGetNumeric(r, 1) : kMissingValue);
         y.push_back(present ? second->cmVarData.mGetNumeric(r, 1) : kMissingValue);
+        if (present)
+            differences[static_cast<std::size_t>(r - 1)] = x.back() - y.back();
     }
     const PairedT result = mPairedT(x, y, testMean, confidence, alternative);
     const INT4 n = result.difference.n;
@@ -135,14 +147,38 @@ bool CmPairedTTest::mCompute() {
     request.dotplot = dotplot;
     request.boxplot = boxplot;
     request.guideTopic = guideTopic;
-    request.histogramKind = 2;
-    request.dotplotKind = 1;
-    request.boxplotKind = 2;
+    request.histogramKind = HISTOGRAM_T_TEST;
+    request.dotplotKind = ONE_SAMPLE_T_TEST_DOTPLOT;
+    request.boxplotKind = ONE_SAMPLE_T_TEST_BOXPLOT;
     request.percent = confidence * 100.0;
     request.testValue = testMean;
     request.alternative = alternative;
-    requestGraphs(request, {});
+    if (request.any())
+        requestDifferenceGraphs(request, differences);
     return true;
+}
+
+void CmPairedTTest::requestDifferenceGraphs(const GraphRequest& request, const std::vector<double>& differences) {
+    const INT4 column = mAllocTempColumnC();
+    if (column == 0)
+        return;
+    std::string name;
+    host::loadString(IDS_DIFFERENCES, name);
+    if (mStoreValuesInColumn(column, differences.data(), static_cast<INT4>(differences.size()), name))
+        requestGraphs(request, {column});
+    mFreeTempColumnC(column);
+}
+
+bool mStoreValuesInColumn(INT4 column, const double* values, INT4 count, const std::string& name) {
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* variable = sheet != nullptr ? sheet->mGetVariable(column, COLUMN_VARIABLE) : nullptr;
+    if (variable == nullptr || !variable->cmVarData.mSetNumericValues(count, 1, values, false))
+        return false;
+    std::string text = name;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    variable->mSetNameUnchecked(CmString(text.c_str()));
+    return mGetErrorCount() == 0;
 }
 
 bool mExecPairedT(CDLCommandBase* command) {

@@ -4,6 +4,12 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
+#include <vector>
+
+namespace simple {
+struct GraphRequest;
+}
 class CDLCommandBase;
 class CDLKSXCommand;
 class CmVariable;
@@ -21,6 +27,16 @@ public:
     double testMean = 0.0;
     bool histogram = false, dotplot = false, boxplot = false;
     INT4 guideTopic = 1200;
+
+private:
+    // The requested graphs of the differences, which stay in a temporary column named
+    // "Differences" while the graphs read them.
+    void requestDifferenceGraphs(const simple::GraphRequest& request, const std::vector<double>& differences);
 };
+
+// Writes values(0..count-1) into the column of the current worksheet (count rows) and gives it
+// the name, trailing blanks left off; false when the store refused the values or an error is
+// pending.
+bool mStoreValuesInColumn(INT4 column, const double* values, INT4 count, const std::string& name);
 
 bool mExecPairedT(CDLCommandBase* command);

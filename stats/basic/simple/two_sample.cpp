@@ -7,7 +7,7 @@
 #include "command/output_section.h"
 #include "command/statement_state.h"
 #include "command/subcommand_reader.h"
-#include "graph/sample_graphs.h"
+#include "graph/sample_graph_requests.h"
 #include "session/output_functions.h"
 #include "session/output_line.h"
 #include "session/output_state.h"
@@ -396,19 +396,16 @@ void mExecTwoSample(INT4&) {
         return;
     mPutImportant();
     mComputeTwoSampleT();
-    // TWOSAMPLE plots each column; TWOT plots each response by the levels of its subscripts.
-    const auto plot = [](INT4 topic, INT4 kind) {
-        mSetLucidoraGraphId(topic);
-        const bool twot = St.form == TWO_SAMPLE_FORM_TWOT;
-        for (std::size_t p = 0; p + 1 < St.columns.size(); p += 2) {
-            const INT4 by = twot ? St.columns[p + 1] : 0;
-            mPlotSampleDotBox(twot ? 1 : 2, &St.columns[p], by, kind, g_CellStore);
-        }
-    };
-    if (St.dotplot)
-        plot(TOPIC_DOTPLOT, SAMPLE_DOTPLOT);
-    if (St.boxplot)
-        plot(TOPIC_BOXPLOT, SAMPLE_BOXPLOT);
+    const INT4 form = St.form == TWO_SAMPLE_FORM_TWOT ? TWO_SAMPLE_FORM_SUBSCRIPTS : TWO_SAMPLE_FORM_COLUMNS;
+    const INT4 count = static_cast<INT4>(St.columns.size());
+    if (St.dotplot) {
+        mSetLucidoraGraphId(TOPIC_DOTPLOT);
+        mRequestTwoSampleDotplot(form, count, St.columns.data(), g_CellStore);
+    }
+    if (St.boxplot) {
+        mSetLucidoraGraphId(TOPIC_BOXPLOT);
+        mRequestTwoSampleBoxplot(form, count, St.columns.data(), g_CellStore);
+    }
 }
 
 void mComputeTwoSampleT() {
