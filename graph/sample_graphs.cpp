@@ -1,5 +1,6 @@
 #include "graph/sample_graphs.h"
 
+#include "data/row_mask.h"
 #include "graph/graph_request.h"
 #include "numeric/dist_front_ends.h"
 #include "worksheet/access.h"
@@ -13,13 +14,14 @@
 
 namespace {
 
+// The non-missing values of the rows that the row mask admits.
 std::vector<double> presentValues(INT4 column, CellStore& store) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     std::vector<double> values;
     for (INT4 r = 1; r <= rows; ++r) {
         const double x = store.real(offset + r);
-        if (x != kMissingValue)
+        if (x != kMissingValue && mIsRowInMask(r) != 0)
             values.push_back(x);
     }
     return values;

@@ -13,7 +13,8 @@ enum : INT4 { MEAN_INTERVAL_T = 1, MEAN_INTERVAL_Z = 5 };
 void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byColumn, const INT4& kind,
                        CellStore& store);
 
-// Mean and two-sided bounds of the non-missing values of the column for the upper-tail
+// Mean and two-sided bounds of the non-missing values of the column in the rows that the row
+// mask admits (the rows of the histogram bars and of the command's table) for the upper-tail
 // probability alpha on each side: the normal quantile with sigma (distribution 5) or the t
 // quantile with n - 1 degrees of freedom and the sample standard deviation (1). Fewer than two
 // values: the mean is missing and the bounds too.

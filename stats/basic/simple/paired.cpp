@@ -158,7 +158,8 @@ bool CmPairedTTest::mCompute() {
     return true;
 }
 
-void CmPairedTTest::requestDifferenceGraphs(const GraphRequest& request, const std::vector<double>& differences) {
+void CmPairedTTest::requestDifferenceGraphs(const GraphRequest& request,
+                                            const std::vector<double>& differences) {
     const INT4 column = mAllocTempColumnC();
     if (column == 0)
         return;
