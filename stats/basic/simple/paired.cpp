@@ -9,11 +9,13 @@
 #include "stats/basic/simple/graph_requests.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
+#include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
-#include "worksheet/workbook.h"
-#include "worksheet/worksheet.h"
+#include "worksheet/variable_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,14 +173,15 @@ void CmPairedTTest::requestDifferenceGraphs(const GraphRequest& request,
 }
 
 bool mStoreValuesInColumn(INT4 column, const double* values, INT4 count, const std::string& name) {
-    CmWorksheet* sheet = mGetCurrentWorksheet();
-    CmVariable* variable = sheet != nullptr ? sheet->mGetVariable(column, COLUMN_VARIABLE) : nullptr;
-    if (variable == nullptr || !variable->cmVarData.mSetNumericValues(count, 1, values, false))
+    const INT4 plain = 0, reuseBlock = 0;
+    mAllocColumnStorage(count, column, plain, reuseBlock, g_CellStore);
+    if (mGetErrorCount() != 0)
         return false;
-    std::string text = name;
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    variable->mSetNameUnchecked(CmString(text.c_str()));
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    for (INT4 i = 0; i < count; ++i)
+        g_CellStore.setReal(offset + i + 1, values[i]);
+    const INT4 checked = 0;
+    mValidateVarNameText(COLUMN_VARIABLE, column, name.c_str(), static_cast<INT4>(name.size()), checked);
     return mGetErrorCount() == 0;
 }
 

@@ -35,8 +35,7 @@ private:
 };
 
 // Writes values(0..count-1) into the column of the current worksheet (count rows) and gives it
-// the name, trailing blanks left off; false when the store refused the values or an error is
-// pending.
+// the name (trailing blanks left off, made unique); false when an error is pending.
 bool mStoreValuesInColumn(INT4 column, const double* values, INT4 count, const std::string& name);
 
 bool mExecPairedT(CDLCommandBase* command);
