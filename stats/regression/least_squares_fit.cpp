@@ -16,7 +16,9 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -158,16 +160,204 @@ void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
     }
 }
 
+// ---- the direct fit of a well-conditioned model with the constant term ----
+//
+// For an unweighted model with the constant term, the factor follows from the centred cross
+// products of the predictors and the response, which one pass gathers block by block with
+// inner loops over contiguous values: R(0,0) = sqrt(n), R(0,j) = sqrt(n) times the mean of
+// predictor j, and the rest of R, z and the residual root from the Cholesky factor of the
+// centred cross products. That factor is the one the reflections give, up to rounding, as long
+// as the predictors are far from collinear and the residual is not a vanishing part of the
+// response's variation; otherwise the rows are folded into the factor by reflections.
+constexpr double kDirectMaxInflation = 100.0;    // largest variance inflation of a predictor
+constexpr double kDirectMinResidualPart = 1e-6; // smallest SSE / centred sum of squares of y
+constexpr double kDirectMinCentredPart = 1e-12; // smallest centred / uncentred sum of squares
+
+// Two doubles side by side, the width of the vector registers every x86-64 processor has. Sums
+// are taken lane by lane and the lanes added in a fixed order, so results do not depend on the
+// instruction set the compiler chooses.
+typedef double Pair __attribute__((vector_size(16)));
+
+typedef long long PairMask __attribute__((vector_size(16)));
+
+Pair loadPair(const double* v) {
+    Pair l;
+    std::memcpy(&l, v, sizeof l);
+    return l;
+}
+
+// Sum of the first m4 values (a multiple of 4) of a column.
+double blockSum(const double* v, INT4 m4) {
+    Pair a = {0.0, 0.0}, b = a;
+    for (INT4 i = 0; i < m4; i += 4) {
+        a += loadPair(v + i);
+        b += loadPair(v + i + 2);
+    }
+    return (a[0] + a[1]) + (b[0] + b[1]);
+}
+
+// G (packed upper, order q) = the cross products of the q columns of the block W over its
+// first m4 rows (a multiple of 4), four products of one column at a time.
+void blockCrossProducts(const double* W, INT4 q, INT4 m4, double* G) {
+    constexpr INT4 B = kRegressBlockRows;
+    for (INT4 j = 0; j < q; ++j) {
+        const double* wj = W + static_cast<std::size_t>(j) * B;
+        for (INT4 k = j; k < q; k += 4) {
+            const INT4 t = std::min(4, q - k);
+            const double* w[4];
+            for (INT4 u = 0; u < 4; ++u)
+                w[u] = W + static_cast<std::size_t>(u < t ? k + u : k) * B;
+            Pair a[4][2] = {};
+            for (INT4 i = 0; i < m4; i += 4) {
+                const Pair x0 = loadPair(wj + i), x1 = loadPair(wj + i + 2);
+                for (INT4 u = 0; u < 4; ++u) {
+                    a[u][0] += x0 * loadPair(w[u] + i);
+                    a[u][1] += x1 * loadPair(w[u] + i + 2);
+                }
+            }
+            for (INT4 u = 0; u < t; ++u)
+                G[mPackedIndex(j, k + u)] = (a[u][0][0] + a[u][0][1]) + (a[u][1][0] + a[u][1][1]);
+        }
+    }
+}
+
+// A running sum with its compensation (Neumaier), so that thousands of block sums add up
+// without losing digits.
+struct CompensatedSum {
+    double sum = 0.0, carry = 0.0;
+    void add(double x) {
+        const double t = sum + x;
+        carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + carry; }
+};
+
+// Means and centred cross products of the q columns over the rows in use: every block is
+// centred on its own means and merged with the rows before it (the update of the pooled
+// cross products by the product of the mean differences), so the data's location costs no
+// digits.
+struct CentredCrossProducts {
+    double n = 0.0;
+    std::vector<CompensatedSum> sums; // of each column
+    std::vector<CompensatedSum> C;    // packed upper
+};
+
+bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT4>& offsets) {
+    constexpr INT4 B = kRegressBlockRows;
+    const INT4 q = static_cast<INT4>(offsets.size());
+    acc.sums.assign(static_cast<std::size_t>(q), {});
+    acc.C.assign(static_cast<std::size_t>(q) * (q + 1) / 2, {});
+    std::vector<double> W(static_cast<std::size_t>(q) * B), G(acc.C.size()), blockMean(q), delta(q);
+    std::vector<INT4> rows(B);
+    for (INT4 first = 1; first <= F.n; first += B) {
+        const INT4 count = std::min(B, F.n - first + 1);
+        const INT4 m = mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), rows.data());
+        if (m == 0)
+            continue;
+        const INT4 m4 = (m + 3) & ~3;
+        for (INT4 j = 0; j < q; ++j) {
+            double* wj = W.data() + static_cast<std::size_t>(j) * B;
+            std::fill(wj + m, wj + m4, 0.0);
+            const double sum = blockSum(wj, m4);
+            blockMean[j] = sum / m;
+            for (INT4 i = 0; i < m; ++i)
+                wj[i] -= blockMean[j];
+            delta[j] = acc.n > 0.0 ? blockMean[j] - acc.sums[j].value() / acc.n : 0.0;
+            acc.sums[j].add(sum);
+        }
+        blockCrossProducts(W.data(), q, m4, G.data());
+        const double f = acc.n * m / (acc.n + m);
+        for (INT4 k = 0; k < q; ++k)
+            for (INT4 j = 0; j <= k; ++j)
+                acc.C[mPackedIndex(j, k)].add(G[mPackedIndex(j, k)] + f * delta[j] * delta[k]);
+        acc.n += m;
+    }
+    return acc.n > 0.0;
+}
+
+// The factor of a well-conditioned unweighted model with the constant term; false, with the fit
+// untouched, when the model needs the reflections.
+bool fitFromCrossProducts() {
+    const INT4 K = St.K, q = K + 1, p = F.p;
+    if (!St.constant || F.weighted)
+        return false;
+    std::vector<INT4> offsets = F.xOffsets;
+    offsets.push_back(F.yOffset);
+    CentredCrossProducts acc;
+    if (!gatherCentredCrossProducts(acc, offsets) || acc.n < p + 1)
+        return false;
+    const double n = acc.n;
+    std::vector<double> mean(q), root(q), U(static_cast<std::size_t>(q) * (q + 1) / 2);
+    for (INT4 j = 0; j < q; ++j) {
+        mean[j] = acc.sums[j].value() / n;
+        const double c = acc.C[mPackedIndex(j, j)].value();
+        if (!(c > 0.0) || c < kDirectMinCentredPart * (c + n * mean[j] * mean[j]))
+            return false;
+        root[j] = std::sqrt(c);
+    }
+    // Cholesky factor U of the correlation matrix, row by row
+    for (INT4 j = 0; j < q; ++j) {
+        for (INT4 k = j; k < q; ++k) {
+            double t = k == j ? 1.0 : acc.C[mPackedIndex(j, k)].value() / (root[j] * root[k]);
+            for (INT4 i = 0; i < j; ++i)
+                t -= U[mPackedIndex(i, j)] * U[mPackedIndex(i, k)];
+            if (k == j) {
+                const double floor = j < K ? 1.0 / kDirectMaxInflation : kDirectMinResidualPart;
+                if (!(t >= floor))
+                    return false;
+                t = std::sqrt(t);
+            } else {
+                t /= U[mPackedIndex(j, j)];
+            }
+            U[mPackedIndex(j, k)] = t;
+        }
+    }
+    // variance inflations: the diagonal of the inverse of the predictors' correlation matrix
+    std::vector<double> u(static_cast<std::size_t>(K));
+    for (INT4 i = 0; i < K; ++i) {
+        u[i] = 1.0 / U[mPackedIndex(i, i)];
+        double inflation = u[i] * u[i];
+        for (INT4 m = i + 1; m < K; ++m) {
+            double t = 0.0;
+            for (INT4 k = i; k < m; ++k)
+                t += U[mPackedIndex(k, m)] * u[k];
+            u[m] = -t / U[mPackedIndex(m, m)];
+            inflation += u[m] * u[m];
+        }
+        if (!(inflation <= kDirectMaxInflation))
+            return false;
+    }
+    const double rootN = std::sqrt(n);
+    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    F.z.assign(static_cast<std::size_t>(p), 0.0);
+    Rij(0, 0) = rootN;
+    F.z[0] = rootN * mean[K];
+    for (INT4 j = 1; j <= K; ++j) {
+        Rij(0, j) = rootN * mean[j - 1];
+        for (INT4 i = 1; i <= j; ++i)
+            Rij(i, j) = U[mPackedIndex(i - 1, j - 1)] * root[j - 1];
+        F.z[j] = U[mPackedIndex(j - 1, K)] * root[K];
+    }
+    F.r = U[mPackedIndex(K, K)] * root[K];
+    F.nused = static_cast<INT4>(n);
+    F.nskip = F.n - F.nused;
+    return true;
+}
+
 bool accumulateRegressRows() {
     const INT4 p = F.p, K = St.K, cons = F.cons;
     F.yOffset = mGetVarOffsetByRef(3, St.response);
     F.weighted = St.weight != 0;
     F.wOffset = F.weighted ? mGetVarOffsetByRef(3, St.weight) : 0;
     F.xOffsets.assign(static_cast<std::size_t>(K), 0);
+    for (INT4 i = 0; i < K; ++i)
+        F.xOffsets[i] = mGetVarOffsetByRef(3, St.predictors[i]);
+    if (fitFromCrossProducts())
+        return true;
     F.centre.assign(static_cast<std::size_t>(K), 0.0);
     F.scale.assign(static_cast<std::size_t>(K), 1.0);
     for (INT4 i = 0; i < K; ++i) {
-        F.xOffsets[i] = mGetVarOffsetByRef(3, St.predictors[i]);
         double mean = 0.0, sd = 0.0;
         columnMeanSd(F.xOffsets[i], mean, sd);
         sd = std::max(sd, 1e-12);
@@ -647,6 +837,40 @@ double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u) {
         h += u[j] * u[j];
     }
     return h > 0.0 ? h : 0.0;
+}
+
+INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4 first, INT4 count, double* W,
+                          INT4* rows) {
+    constexpr INT4 B = kRegressBlockRows;
+    for (INT4 j = 0; j < columns; ++j)
+        g_CellStore.copyReals(offsets[j] + first, count, W + static_cast<std::size_t>(j) * B);
+    const char* mask = F.inMask.data() + (first - 1);
+    bool all = std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
+    for (INT4 j = 0; j < required && all; ++j) {
+        const double* wj = W + static_cast<std::size_t>(j) * B;
+        PairMask missing = {0, 0};
+        INT4 i = 0;
+        for (; i + 2 <= count; i += 2)
+            missing |= loadPair(wj + i) >= kMissingValue;
+        all = (missing[0] | missing[1]) == 0 && (i == count || !isMissing(wj[i]));
+    }
+    if (all) {
+        for (INT4 i = 0; i < count; ++i)
+            rows[i] = first + i;
+        return count;
+    }
+    INT4 kept = 0;
+    for (INT4 i = 0; i < count; ++i) {
+        bool keep = mask[i] != 0;
+        for (INT4 j = 0; j < required && keep; ++j)
+            keep = !isMissing(W[static_cast<std::size_t>(j) * B + i]);
+        if (!keep)
+            continue;
+        for (INT4 j = 0; j < columns; ++j)
+            W[static_cast<std::size_t>(j) * B + kept] = W[static_cast<std::size_t>(j) * B + i];
+        rows[kept++] = first + i;
+    }
+    return kept;
 }
 
 void mStoreRegressColumn(INT4 column, const std::vector<double>& values) {

@@ -22,6 +22,15 @@ bool mRotateRowIntoFactor(INT4 p, double* x, double y, double* R, double* z, dou
 // Forward substitution R'u = x; the sum of the u_j^2 (the leverage of x), raised to 0.
 double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u);
 
+// Rows of the model are read a block at a time. mReadRegressRowBlock copies rows
+// first..first+count-1 (count at most kRegressBlockRows) of `columns` columns, given by their
+// data offsets, into W (column j at j * kRegressBlockRows), keeps the rows that the row mask
+// admits and whose values in the first `required` columns are all present, moves them to the
+// front of each column in order, puts their row numbers into `rows` and returns their number.
+inline constexpr INT4 kRegressBlockRows = 128;
+INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4 first, INT4 count, double* W,
+                          INT4* rows);
+
 // Writes the values into a column of as many rows (missing count unknown).
 void mStoreRegressColumn(INT4 column, const std::vector<double>& values);
 
