@@ -137,6 +137,67 @@ void blockFitsAndLeverages(const double* W, INT4 m8, const ScaledFactor* f, doub
     }
 }
 
+#if defined(__x86_64__)
+// The same kernel with four lanes in one register, for processors that have them: the same
+// operations row by row, so the results are identical.
+typedef double Quad __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void blockFitsAndLeveragesWide(const double* W, INT4 m8, const ScaledFactor* f,
+                                                               double* U, double* fit, double* h) {
+    const INT4 p = F.p, cons = F.cons;
+    const Quad one = {1.0, 1.0, 1.0, 1.0};
+    for (INT4 i = 0; i < m8; i += kChunk) {
+        Quad sum0 = {0.0, 0.0, 0.0, 0.0}, sum1 = sum0, lev0 = sum0, lev1 = sum0;
+        for (INT4 j = 0; j < p; ++j) {
+            Quad x0 = one, x1 = one;
+            if (cons == 0 || j > 0) {
+                const double* xj = W + static_cast<std::size_t>(j - cons) * kBlock + i;
+                std::memcpy(&x0, xj, sizeof x0);
+                std::memcpy(&x1, xj + 4, sizeof x1);
+            }
+            const double bj = F.b[j];
+            sum0 += x0 * bj;
+            sum1 += x1 * bj;
+            if (f == nullptr)
+                continue;
+            const double dj = f->dinv[j];
+            Quad u0 = x0 * dj, u1 = x1 * dj, v;
+            for (INT4 k = 0; k < j; ++k) {
+                const double s = f->S[mPackedIndex(k, j)];
+                const double* uk = U + static_cast<std::size_t>(k) * kBlock + i;
+                std::memcpy(&v, uk, sizeof v);
+                u0 -= s * v;
+                std::memcpy(&v, uk + 4, sizeof v);
+                u1 -= s * v;
+            }
+            double* uj = U + static_cast<std::size_t>(j) * kBlock + i;
+            std::memcpy(uj, &u0, sizeof u0);
+            std::memcpy(uj + 4, &u1, sizeof u1);
+            lev0 += u0 * u0;
+            lev1 += u1 * u1;
+        }
+        std::memcpy(fit + i, &sum0, sizeof sum0);
+        std::memcpy(fit + i + 4, &sum1, sizeof sum1);
+        std::memcpy(h + i, &lev0, sizeof lev0);
+        std::memcpy(h + i + 4, &lev1, sizeof lev1);
+    }
+}
+
+bool wideRegisters() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+void blockFitsAndLeveragesWide(const double* W, INT4 m8, const ScaledFactor* f, double* U, double* fit,
+                               double* h) {
+    blockFitsAndLeverages(W, m8, f, U, fit, h);
+}
+
+bool wideRegisters() {
+    return false;
+}
+#endif
+
 void computeRows() {
     RowResults& out = g_rows;
     out = RowResults{};
@@ -181,19 +242,40 @@ void computeRows() {
         offsets.push_back(F.wOffset);
     std::vector<double> W(offsets.size() * kBlock), U(static_cast<std::size_t>(p) * kBlock), fits(kBlock),
         h(kBlock);
-    std::vector<INT4> rows(kBlock);
+    std::vector<INT4> rows(kBlock), picked(kBlock);
     const double* ys = W.data() + static_cast<std::size_t>(K) * kBlock;
     const double* ws = ys + kBlock;
+    const bool wide = wideRegisters();
+    const bool quietRowsPass = lev && listing && !everyR && !St.press && !St.dw && !sMissing && out.fits.empty() &&
+                               out.resi.empty();
     double press = 0.0, previous = M, S2 = 0.0, D2 = 0.0;
     for (INT4 first = 1; first <= n; first += kBlock) {
+        const std::size_t block = static_cast<std::size_t>((first - 1) / kBlock);
+        const bool complete = block < F.completeBlocks.size() && F.completeBlocks[block] != 0;
         const INT4 m = mReadRegressRowBlock(offsets.data(), static_cast<INT4>(offsets.size()), K, first,
-                                            std::min(kBlock, n - first + 1), W.data(), rows.data());
+                                            std::min(kBlock, n - first + 1), W.data(), rows.data(), complete);
         const INT4 m8 = (m + kChunk - 1) / kChunk * kChunk;
         for (INT4 j = 0; j < K; ++j)
             std::fill(W.begin() + static_cast<std::ptrdiff_t>(j) * kBlock + m,
                       W.begin() + static_cast<std::ptrdiff_t>(j) * kBlock + m8, 0.0);
-        blockFitsAndLeverages(W.data(), m8, lev ? &factor : nullptr, U.data(), fits.data(), h.data());
-        for (INT4 in = 0; in < m; ++in) {
+        (wide ? blockFitsAndLeveragesWide : blockFitsAndLeverages)(W.data(), m8, lev ? &factor : nullptr, U.data(),
+                                                                  fits.data(), h.data());
+        // With only the listing to make, the rows that cannot be listed are passed over at once.
+        INT4 todo = m;
+        if (quietRowsPass) {
+            todo = 0;
+            for (INT4 in = 0; in < m; ++in) {
+                const double w = F.weighted ? ws[in] : 1.0;
+                const double h0 = h[in] > 0.0 ? h[in] : 0.0;
+                const double e = ys[in] - fits[in];
+                const double v = (F.weighted ? s2 / w : s2) - s2 * h0;
+                const bool quiet = w * h0 <= hx && v > 1e-11 * s2 && e * e < 3.99 * v;
+                picked[todo] = in;
+                todo += quiet ? 0 : 1;
+            }
+        }
+        for (INT4 c = 0; c < todo; ++c) {
+            const INT4 in = quietRowsPass ? picked[c] : c;
             const INT4 row = rows[in];
             const std::size_t at = static_cast<std::size_t>(row - 1);
             const double fit = fits[in];
@@ -229,7 +311,7 @@ void computeRows() {
                     }
                 }
             }
-            if (inDw && !isMissing(e)) {
+            if (St.dw && inDw && !isMissing(e)) {
                 S2 += e * e;
                 if (!isMissing(previous))
                     D2 += (previous - e) * (previous - e);

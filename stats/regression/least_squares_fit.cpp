@@ -178,22 +178,10 @@ constexpr double kDirectMinCentredPart = 1e-12; // smallest centred / uncentred 
 // instruction set the compiler chooses.
 typedef double Pair __attribute__((vector_size(16)));
 
-typedef long long PairMask __attribute__((vector_size(16)));
-
 Pair loadPair(const double* v) {
     Pair l;
     std::memcpy(&l, v, sizeof l);
     return l;
-}
-
-// Sum of the first m4 values (a multiple of 4) of a column.
-double blockSum(const double* v, INT4 m4) {
-    Pair a = {0.0, 0.0}, b = a;
-    for (INT4 i = 0; i < m4; i += 4) {
-        a += loadPair(v + i);
-        b += loadPair(v + i + 2);
-    }
-    return (a[0] + a[1]) + (b[0] + b[1]);
 }
 
 // G (packed upper, order q) = the cross products of the q columns of the block W over its
@@ -204,22 +192,78 @@ void blockCrossProducts(const double* W, INT4 q, INT4 m4, double* G) {
         const double* wj = W + static_cast<std::size_t>(j) * B;
         for (INT4 k = j; k < q; k += 4) {
             const INT4 t = std::min(4, q - k);
-            const double* w[4];
-            for (INT4 u = 0; u < 4; ++u)
-                w[u] = W + static_cast<std::size_t>(u < t ? k + u : k) * B;
-            Pair a[4][2] = {};
+            const double* w0 = W + static_cast<std::size_t>(k) * B;
+            const double* w1 = t > 1 ? w0 + B : w0;
+            const double* w2 = t > 2 ? w0 + 2 * B : w0;
+            const double* w3 = t > 3 ? w0 + 3 * B : w0;
+            Pair a0 = {0.0, 0.0}, b0 = a0, a1 = a0, b1 = a0, a2 = a0, b2 = a0, a3 = a0, b3 = a0;
             for (INT4 i = 0; i < m4; i += 4) {
-                const Pair x0 = loadPair(wj + i), x1 = loadPair(wj + i + 2);
-                for (INT4 u = 0; u < 4; ++u) {
-                    a[u][0] += x0 * loadPair(w[u] + i);
-                    a[u][1] += x1 * loadPair(w[u] + i + 2);
-                }
+                const Pair x = loadPair(wj + i), y = loadPair(wj + i + 2);
+                a0 += x * loadPair(w0 + i);
+                b0 += y * loadPair(w0 + i + 2);
+                a1 += x * loadPair(w1 + i);
+                b1 += y * loadPair(w1 + i + 2);
+                a2 += x * loadPair(w2 + i);
+                b2 += y * loadPair(w2 + i + 2);
+                a3 += x * loadPair(w3 + i);
+                b3 += y * loadPair(w3 + i + 2);
             }
+            const double sums[4] = {(a0[0] + a0[1]) + (b0[0] + b0[1]), (a1[0] + a1[1]) + (b1[0] + b1[1]),
+                                    (a2[0] + a2[1]) + (b2[0] + b2[1]), (a3[0] + a3[1]) + (b3[0] + b3[1])};
             for (INT4 u = 0; u < t; ++u)
-                G[mPackedIndex(j, k + u)] = (a[u][0][0] + a[u][0][1]) + (a[u][1][0] + a[u][1][1]);
+                G[mPackedIndex(j, k + u)] = sums[u];
         }
     }
 }
+
+#if defined(__x86_64__)
+// The same cross products with four lanes in one register, for processors that have them: the
+// same products and sums in the same order, so the results are identical.
+typedef double Quad __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void blockCrossProductsWide(const double* W, INT4 q, INT4 m4, double* G) {
+    constexpr INT4 B = kRegressBlockRows;
+    for (INT4 j = 0; j < q; ++j) {
+        const double* wj = W + static_cast<std::size_t>(j) * B;
+        for (INT4 k = j; k < q; k += 4) {
+            const INT4 t = std::min(4, q - k);
+            const double* w0 = W + static_cast<std::size_t>(k) * B;
+            const double* w1 = t > 1 ? w0 + B : w0;
+            const double* w2 = t > 2 ? w0 + 2 * B : w0;
+            const double* w3 = t > 3 ? w0 + 3 * B : w0;
+            Quad a0 = {0.0, 0.0, 0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0, x, y;
+            for (INT4 i = 0; i < m4; i += 4) {
+                std::memcpy(&x, wj + i, sizeof x);
+                std::memcpy(&y, w0 + i, sizeof y);
+                a0 += x * y;
+                std::memcpy(&y, w1 + i, sizeof y);
+                a1 += x * y;
+                std::memcpy(&y, w2 + i, sizeof y);
+                a2 += x * y;
+                std::memcpy(&y, w3 + i, sizeof y);
+                a3 += x * y;
+            }
+            const double sums[4] = {(a0[0] + a0[1]) + (a0[2] + a0[3]), (a1[0] + a1[1]) + (a1[2] + a1[3]),
+                                    (a2[0] + a2[1]) + (a2[2] + a2[3]), (a3[0] + a3[1]) + (a3[2] + a3[3])};
+            for (INT4 u = 0; u < t; ++u)
+                G[mPackedIndex(j, k + u)] = sums[u];
+        }
+    }
+}
+
+bool wideRegisters() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+void blockCrossProductsWide(const double* W, INT4 q, INT4 m4, double* G) {
+    blockCrossProducts(W, q, m4, G);
+}
+
+bool wideRegisters() {
+    return false;
+}
+#endif
 
 // A running sum with its compensation (Neumaier), so that thousands of block sums add up
 // without losing digits.
@@ -248,25 +292,31 @@ bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT
     const INT4 q = static_cast<INT4>(offsets.size());
     acc.sums.assign(static_cast<std::size_t>(q), {});
     acc.C.assign(static_cast<std::size_t>(q) * (q + 1) / 2, {});
-    std::vector<double> W(static_cast<std::size_t>(q) * B), G(acc.C.size()), blockMean(q), delta(q);
-    std::vector<INT4> rows(B);
+    std::vector<double> W(static_cast<std::size_t>(q) * B), G(acc.C.size()), blockSums(q), blockMean(q), delta(q);
+    const bool wide = wideRegisters();
+    F.completeBlocks.assign(static_cast<std::size_t>((F.n + B - 1) / B), 0);
     for (INT4 first = 1; first <= F.n; first += B) {
         const INT4 count = std::min(B, F.n - first + 1);
-        const INT4 m = mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), rows.data());
+        const INT4 m =
+            mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), nullptr, false, blockSums.data());
+        F.completeBlocks[(first - 1) / B] = m == count ? 1 : 0;
         if (m == 0)
             continue;
         const INT4 m4 = (m + 3) & ~3;
         for (INT4 j = 0; j < q; ++j) {
             double* wj = W.data() + static_cast<std::size_t>(j) * B;
             std::fill(wj + m, wj + m4, 0.0);
-            const double sum = blockSum(wj, m4);
+            const double sum = blockSums[j];
             blockMean[j] = sum / m;
             for (INT4 i = 0; i < m; ++i)
                 wj[i] -= blockMean[j];
             delta[j] = acc.n > 0.0 ? blockMean[j] - acc.sums[j].value() / acc.n : 0.0;
             acc.sums[j].add(sum);
         }
-        blockCrossProducts(W.data(), q, m4, G.data());
+        if (wide)
+            blockCrossProductsWide(W.data(), q, m4, G.data());
+        else
+            blockCrossProducts(W.data(), q, m4, G.data());
         const double f = acc.n * m / (acc.n + m);
         for (INT4 k = 0; k < q; ++k)
             for (INT4 j = 0; j <= k; ++j)
@@ -355,6 +405,7 @@ bool accumulateRegressRows() {
         F.xOffsets[i] = mGetVarOffsetByRef(3, St.predictors[i]);
     if (fitFromCrossProducts())
         return true;
+    F.completeBlocks.clear();
     F.centre.assign(static_cast<std::size_t>(K), 0.0);
     F.scale.assign(static_cast<std::size_t>(K), 1.0);
     for (INT4 i = 0; i < K; ++i) {
@@ -840,23 +891,45 @@ double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u) {
 }
 
 INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4 first, INT4 count, double* W,
-                          INT4* rows) {
+                          INT4* rows, bool complete, double* sums) {
     constexpr INT4 B = kRegressBlockRows;
+    // The columns are read side by side, a short run of each at a time, which the processor's
+    // own prefetching does not foresee: the rows a few blocks ahead are asked for now.
+    constexpr INT4 kAhead = 4 * B, kLine = 8;
+    if (first + kAhead + B - 1 <= F.n)
+        for (INT4 j = 0; j < columns; ++j)
+            for (INT4 i = 0; i < B; i += kLine)
+                __builtin_prefetch(g_CellStore.at(offsets[j] + first + kAhead + i));
     for (INT4 j = 0; j < columns; ++j)
         g_CellStore.copyReals(offsets[j] + first, count, W + static_cast<std::size_t>(j) * B);
     const char* mask = F.inMask.data() + (first - 1);
-    bool all = std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
-    for (INT4 j = 0; j < required && all; ++j) {
+    bool all = complete || std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
+    // one look at each required column finds missing values and, when asked, sums it
+    for (INT4 j = 0; j < required && all && (!complete || sums != nullptr); ++j) {
         const double* wj = W + static_cast<std::size_t>(j) * B;
-        PairMask missing = {0, 0};
+        Pair s0 = {0.0, 0.0}, s1 = s0, top0 = {-kMissingValue, -kMissingValue}, top1 = top0;
         INT4 i = 0;
-        for (; i + 2 <= count; i += 2)
-            missing |= loadPair(wj + i) >= kMissingValue;
-        all = (missing[0] | missing[1]) == 0 && (i == count || !isMissing(wj[i]));
+        for (; i + 4 <= count; i += 4) {
+            const Pair x0 = loadPair(wj + i), x1 = loadPair(wj + i + 2);
+            s0 += x0;
+            s1 += x1;
+            top0 = x0 > top0 ? x0 : top0;
+            top1 = x1 > top1 ? x1 : top1;
+        }
+        double sum = (s0[0] + s0[1]) + (s1[0] + s1[1]);
+        bool present = !isMissing(top0[0]) && !isMissing(top0[1]) && !isMissing(top1[0]) && !isMissing(top1[1]);
+        for (; i < count; ++i) {
+            sum += wj[i];
+            present = present && !isMissing(wj[i]);
+        }
+        all = present;
+        if (sums != nullptr)
+            sums[j] = sum;
     }
     if (all) {
-        for (INT4 i = 0; i < count; ++i)
-            rows[i] = first + i;
+        if (rows != nullptr)
+            for (INT4 i = 0; i < count; ++i)
+                rows[i] = first + i;
         return count;
     }
     INT4 kept = 0;
@@ -868,8 +941,18 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
             continue;
         for (INT4 j = 0; j < columns; ++j)
             W[static_cast<std::size_t>(j) * B + kept] = W[static_cast<std::size_t>(j) * B + i];
-        rows[kept++] = first + i;
+        if (rows != nullptr)
+            rows[kept] = first + i;
+        ++kept;
     }
+    if (sums != nullptr)
+        for (INT4 j = 0; j < required; ++j) {
+            const double* wj = W + static_cast<std::size_t>(j) * B;
+            double sum = 0.0;
+            for (INT4 i = 0; i < kept; ++i)
+                sum += wj[i];
+            sums[j] = sum;
+        }
     return kept;
 }
 

@@ -49,6 +49,9 @@ struct RegressFit {
     INT4 yOffset = 0, wOffset = 0;
     std::vector<INT4> xOffsets;
     std::vector<char> inMask; // row r (from 1) at r - 1: 1 when the row mask admits it
+    // block b (of kRegressBlockRows rows) at b: 1 when the fit used every row of it (filled by
+    // the fit from cross products, empty otherwise)
+    std::vector<char> completeBlocks;
     std::vector<double> R, z, b, se, d, ss, vif;
     std::vector<double> centre, scale;
     double SSR = 0.0, SSE = 0.0, SST = 0.0, s = 0.0, r = 0.0;
