@@ -184,6 +184,16 @@ Pair loadPair(const double* v) {
     return l;
 }
 
+// Sum of the first m4 values (a multiple of 4) of a column.
+double blockSum(const double* v, INT4 m4) {
+    Pair a = {0.0, 0.0}, b = a;
+    for (INT4 i = 0; i < m4; i += 4) {
+        a += loadPair(v + i);
+        b += loadPair(v + i + 2);
+    }
+    return (a[0] + a[1]) + (b[0] + b[1]);
+}
+
 // G (packed upper, order q) = the cross products of the q columns of the block W over its
 // first m4 rows (a multiple of 4), four products of one column at a time.
 void blockCrossProducts(const double* W, INT4 q, INT4 m4, double* G) {
@@ -277,36 +287,43 @@ struct CompensatedSum {
     double value() const { return sum + carry; }
 };
 
-// Means and centred cross products of the q columns over the rows in use: every block is
-// centred on its own means and merged with the rows before it (the update of the pooled
-// cross products by the product of the mean differences), so the data's location costs no
-// digits.
+// Means and centred cross products of the q columns over the rows in use. The values are
+// taken relative to those of the first row in use (so that sums and means keep the digits of
+// the spread, not of the location), every block is centred on its own means and merged with
+// the rows before it (the update of the pooled cross products by the product of the mean
+// differences).
 struct CentredCrossProducts {
     double n = 0.0;
-    std::vector<CompensatedSum> sums; // of each column
+    std::vector<double> shift;        // the first row's values
+    std::vector<CompensatedSum> sums; // of each column, relative to the shift
     std::vector<CompensatedSum> C;    // packed upper
 };
 
 bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT4>& offsets) {
     constexpr INT4 B = kRegressBlockRows;
     const INT4 q = static_cast<INT4>(offsets.size());
+    acc.shift.assign(static_cast<std::size_t>(q), 0.0);
     acc.sums.assign(static_cast<std::size_t>(q), {});
     acc.C.assign(static_cast<std::size_t>(q) * (q + 1) / 2, {});
-    std::vector<double> W(static_cast<std::size_t>(q) * B), G(acc.C.size()), blockSums(q), blockMean(q), delta(q);
+    std::vector<double> W(static_cast<std::size_t>(q) * B), G(acc.C.size()), blockMean(q), delta(q);
     const bool wide = wideRegisters();
     F.completeBlocks.assign(static_cast<std::size_t>((F.n + B - 1) / B), 0);
     for (INT4 first = 1; first <= F.n; first += B) {
         const INT4 count = std::min(B, F.n - first + 1);
-        const INT4 m =
-            mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), nullptr, false, blockSums.data());
+        const INT4 m = mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), nullptr);
         F.completeBlocks[(first - 1) / B] = m == count ? 1 : 0;
         if (m == 0)
             continue;
         const INT4 m4 = (m + 3) & ~3;
         for (INT4 j = 0; j < q; ++j) {
             double* wj = W.data() + static_cast<std::size_t>(j) * B;
+            if (acc.n == 0.0)
+                acc.shift[j] = wj[0];
+            const double shift = acc.shift[j];
+            for (INT4 i = 0; i < m; ++i)
+                wj[i] -= shift;
             std::fill(wj + m, wj + m4, 0.0);
-            const double sum = blockSums[j];
+            const double sum = blockSum(wj, m4);
             blockMean[j] = sum / m;
             for (INT4 i = 0; i < m; ++i)
                 wj[i] -= blockMean[j];
@@ -340,7 +357,8 @@ bool fitFromCrossProducts() {
     const double n = acc.n;
     std::vector<double> mean(q), root(q), U(static_cast<std::size_t>(q) * (q + 1) / 2);
     for (INT4 j = 0; j < q; ++j) {
-        mean[j] = acc.sums[j].value() / n;
+        const double offset = acc.sums[j].value() / n;
+        mean[j] = acc.shift[j] + offset;
         const double c = acc.C[mPackedIndex(j, j)].value();
         if (!(c > 0.0) || c < kDirectMinCentredPart * (c + n * mean[j] * mean[j]))
             return false;
@@ -891,7 +909,7 @@ double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u) {
 }
 
 INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4 first, INT4 count, double* W,
-                          INT4* rows, bool complete, double* sums) {
+                          INT4* rows, bool complete) {
     constexpr INT4 B = kRegressBlockRows;
     // The columns are read side by side, a short run of each at a time, which the processor's
     // own prefetching does not foresee: the rows a few blocks ahead are asked for now.
@@ -904,27 +922,19 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
         g_CellStore.copyReals(offsets[j] + first, count, W + static_cast<std::size_t>(j) * B);
     const char* mask = F.inMask.data() + (first - 1);
     bool all = complete || std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
-    // one look at each required column finds missing values and, when asked, sums it
-    for (INT4 j = 0; j < required && all && (!complete || sums != nullptr); ++j) {
+    // a column has a missing value when its largest value is one
+    for (INT4 j = 0; j < required && all && !complete; ++j) {
         const double* wj = W + static_cast<std::size_t>(j) * B;
-        Pair s0 = {0.0, 0.0}, s1 = s0, top0 = {-kMissingValue, -kMissingValue}, top1 = top0;
+        Pair top0 = {-kMissingValue, -kMissingValue}, top1 = top0;
         INT4 i = 0;
         for (; i + 4 <= count; i += 4) {
             const Pair x0 = loadPair(wj + i), x1 = loadPair(wj + i + 2);
-            s0 += x0;
-            s1 += x1;
             top0 = x0 > top0 ? x0 : top0;
             top1 = x1 > top1 ? x1 : top1;
         }
-        double sum = (s0[0] + s0[1]) + (s1[0] + s1[1]);
-        bool present = !isMissing(top0[0]) && !isMissing(top0[1]) && !isMissing(top1[0]) && !isMissing(top1[1]);
-        for (; i < count; ++i) {
-            sum += wj[i];
-            present = present && !isMissing(wj[i]);
-        }
-        all = present;
-        if (sums != nullptr)
-            sums[j] = sum;
+        all = !isMissing(top0[0]) && !isMissing(top0[1]) && !isMissing(top1[0]) && !isMissing(top1[1]);
+        for (; i < count; ++i)
+            all = all && !isMissing(wj[i]);
     }
     if (all) {
         if (rows != nullptr)
@@ -945,14 +955,6 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
             rows[kept] = first + i;
         ++kept;
     }
-    if (sums != nullptr)
-        for (INT4 j = 0; j < required; ++j) {
-            const double* wj = W + static_cast<std::size_t>(j) * B;
-            double sum = 0.0;
-            for (INT4 i = 0; i < kept; ++i)
-                sum += wj[i];
-            sums[j] = sum;
-        }
     return kept;
 }
 

@@ -27,11 +27,10 @@ double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u);
 // data offsets, into W (column j at j * kRegressBlockRows), keeps the rows that the row mask
 // admits and whose values in the first `required` columns are all present, moves them to the
 // front of each column in order, puts their row numbers into `rows` (when given) and returns
-// their number. `complete` says the caller knows that every row is kept (no checks are made);
-// `sums`, when given, receives the sum of each required column over the rows kept.
+// their number. `complete` says the caller knows that every row is kept (no checks are made).
 inline constexpr INT4 kRegressBlockRows = 128;
 INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4 first, INT4 count, double* W,
-                          INT4* rows, bool complete = false, double* sums = nullptr);
+                          INT4* rows, bool complete = false);
 
 // Writes the values into a column of as many rows (missing count unknown).
 void mStoreRegressColumn(INT4 column, const std::vector<double>& values);
