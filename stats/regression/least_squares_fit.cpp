@@ -184,12 +184,15 @@ Pair loadPair(const double* v) {
     return l;
 }
 
-// Sum of the first m4 values (a multiple of 4) of a column.
-double blockSum(const double* v, INT4 m4) {
+// Takes `shift` from the first m4 values (a multiple of 4) of a column; returns their sum.
+double shiftAndSum(double* v, INT4 m4, double shift) {
     Pair a = {0.0, 0.0}, b = a;
     for (INT4 i = 0; i < m4; i += 4) {
-        a += loadPair(v + i);
-        b += loadPair(v + i + 2);
+        const Pair x = loadPair(v + i) - shift, y = loadPair(v + i + 2) - shift;
+        std::memcpy(v + i, &x, sizeof x);
+        std::memcpy(v + i + 2, &y, sizeof y);
+        a += x;
+        b += y;
     }
     return (a[0] + a[1]) + (b[0] + b[1]);
 }
@@ -319,11 +322,8 @@ bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT
             double* wj = W.data() + static_cast<std::size_t>(j) * B;
             if (acc.n == 0.0)
                 acc.shift[j] = wj[0];
-            const double shift = acc.shift[j];
-            for (INT4 i = 0; i < m; ++i)
-                wj[i] -= shift;
-            std::fill(wj + m, wj + m4, 0.0);
-            const double sum = blockSum(wj, m4);
+            std::fill(wj + m, wj + m4, acc.shift[j]);
+            const double sum = shiftAndSum(wj, m4, acc.shift[j]);
             blockMean[j] = sum / m;
             for (INT4 i = 0; i < m; ++i)
                 wj[i] -= blockMean[j];
