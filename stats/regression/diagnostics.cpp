@@ -58,28 +58,9 @@ double leverageThreshold() {
     return F.p < F.nused ? std::min(3.0 * F.p / F.nused, 0.99) : 0.0;
 }
 
-// The factor with each column divided by its diagonal element, and the reciprocal diagonal, so
-// that a leverage needs no division: u_j = x_j / R(j,j) - sum of R(k,j)/R(j,j) u_k.
-struct ScaledFactor {
-    std::vector<double> S, dinv;
-};
-
-ScaledFactor scaledFactor() {
-    ScaledFactor f;
-    f.S = F.R;
-    f.dinv.assign(static_cast<std::size_t>(F.p), 0.0);
-    for (INT4 j = 0; j < F.p; ++j) {
-        const double d = 1.0 / F.R[mPackedIndex(j, j)];
-        f.dinv[j] = d;
-        for (INT4 k = 0; k < j; ++k)
-            f.S[mPackedIndex(k, j)] *= d;
-    }
-    return f;
-}
-
 // Rows are read in blocks (mReadRegressRowBlock): the predictors of the rows in use column by
 // column, then the response and the weights, so that the fits and the leverages x'(R'R)^-1 x
-// are computed four rows at a time over contiguous values.
+// are computed eight rows at a time over contiguous values.
 constexpr INT4 kBlock = kRegressBlockRows;
 
 // Two doubles side by side, the width of the vector registers every x86-64 processor has.
@@ -95,21 +76,16 @@ void storePair(double* v, const Pair& l) {
     std::memcpy(v, &l, sizeof l);
 }
 
-// Rows go through the kernel eight at a time, in four pairs.
-constexpr INT4 kChunk = 8;
-
-// The fits of the first m8 rows (a multiple of kChunk) of the block W (predictor i at
-// i * kBlock), and their leverages when a factor is given; U (p columns of kBlock) is scratch.
-void blockFitsAndLeverages(const double* W, INT4 m8, const ScaledFactor* f, double* U, double* fit, double* h) {
-    const INT4 p = F.p, cons = F.cons;
-    for (INT4 i = 0; i < m8; i += kChunk) {
+void blockFitsAndLeveragesNarrow(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
+                                 const RegressScaledFactor* f, double* U, double* fit, double* h) {
+    for (INT4 i = 0; i < m8; i += kRegressChunk) {
         Pair sum[4] = {}, lev[4] = {};
         for (INT4 j = 0; j < p; ++j) {
             Pair x[4];
             for (INT4 t = 0; t < 4; ++t)
                 x[t] = cons == 1 && j == 0 ? Pair{1.0, 1.0}
                                            : loadPair(W + static_cast<std::size_t>(j - cons) * kBlock + i + 2 * t);
-            const double bj = F.b[j];
+            const double bj = b[j];
             for (INT4 t = 0; t < 4; ++t)
                 sum[t] += x[t] * bj;
             if (f == nullptr)
@@ -142,11 +118,11 @@ void blockFitsAndLeverages(const double* W, INT4 m8, const ScaledFactor* f, doub
 // operations row by row, so the results are identical.
 typedef double Quad __attribute__((vector_size(32)));
 
-__attribute__((target("avx2"))) void blockFitsAndLeveragesWide(const double* W, INT4 m8, const ScaledFactor* f,
+__attribute__((target("avx2"))) void blockFitsAndLeveragesWide(const double* W, INT4 m8, INT4 p, INT4 cons,
+                                                               const double* b, const RegressScaledFactor* f,
                                                                double* U, double* fit, double* h) {
-    const INT4 p = F.p, cons = F.cons;
     const Quad one = {1.0, 1.0, 1.0, 1.0};
-    for (INT4 i = 0; i < m8; i += kChunk) {
+    for (INT4 i = 0; i < m8; i += kRegressChunk) {
         Quad sum0 = {0.0, 0.0, 0.0, 0.0}, sum1 = sum0, lev0 = sum0, lev1 = sum0;
         for (INT4 j = 0; j < p; ++j) {
             Quad x0 = one, x1 = one;
@@ -155,7 +131,7 @@ __attribute__((target("avx2"))) void blockFitsAndLeveragesWide(const double* W, 
                 std::memcpy(&x0, xj, sizeof x0);
                 std::memcpy(&x1, xj + 4, sizeof x1);
             }
-            const double bj = F.b[j];
+            const double bj = b[j];
             sum0 += x0 * bj;
             sum1 += x1 * bj;
             if (f == nullptr)
@@ -188,15 +164,37 @@ bool wideRegisters() {
     return wide;
 }
 #else
-void blockFitsAndLeveragesWide(const double* W, INT4 m8, const ScaledFactor* f, double* U, double* fit,
-                               double* h) {
-    blockFitsAndLeverages(W, m8, f, U, fit, h);
+void blockFitsAndLeveragesWide(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
+                               const RegressScaledFactor* f, double* U, double* fit, double* h) {
+    blockFitsAndLeveragesNarrow(W, m8, p, cons, b, f, U, fit, h);
 }
 
 bool wideRegisters() {
     return false;
 }
 #endif
+
+} // namespace
+
+RegressScaledFactor mScaleRegressFactor(INT4 p, const std::vector<double>& R) {
+    RegressScaledFactor f;
+    f.S = R;
+    f.dinv.assign(static_cast<std::size_t>(p), 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        const double d = 1.0 / R[mPackedIndex(j, j)];
+        f.dinv[j] = d;
+        for (INT4 k = 0; k < j; ++k)
+            f.S[mPackedIndex(k, j)] *= d;
+    }
+    return f;
+}
+
+void mRegressBlockFitsAndLeverages(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
+                                   const RegressScaledFactor* f, double* U, double* fit, double* h) {
+    (wideRegisters() ? blockFitsAndLeveragesWide : blockFitsAndLeveragesNarrow)(W, m8, p, cons, b, f, U, fit, h);
+}
+
+namespace {
 
 void computeRows() {
     RowResults& out = g_rows;
@@ -234,7 +232,7 @@ void computeRows() {
         const double v = (F.weighted ? s2 / w : s2) - s2 * h0;
         return !(v > 1e-11 * s2 && e * e < 3.99 * v);
     };
-    const ScaledFactor factor = lev ? scaledFactor() : ScaledFactor{};
+    const RegressScaledFactor factor = lev ? mScaleRegressFactor(p, F.R) : RegressScaledFactor{};
     const INT4 K = St.K;
     std::vector<INT4> offsets = F.xOffsets;
     offsets.push_back(F.yOffset);
@@ -245,21 +243,41 @@ void computeRows() {
     std::vector<INT4> rows(kBlock), picked(kBlock);
     const double* ys = W.data() + static_cast<std::size_t>(K) * kBlock;
     const double* ws = ys + kBlock;
-    const bool wide = wideRegisters();
     const bool quietRowsPass = lev && listing && !everyR && !St.press && !St.dw && !sMissing && out.fits.empty() &&
                                out.resi.empty();
-    double press = 0.0, previous = M, S2 = 0.0, D2 = 0.0;
-    for (INT4 first = 1; first <= n; first += kBlock) {
+    // The rows go through in blocks: every block of rows, or only the rows that the fit picked
+    // as possibly unusual while it read the data, when the final fit bears that choice out.
+    const bool picksOnly = quietRowsPass && mScreenedRowsSuffice();
+    const std::vector<INT4>& picks = F.screen.rows;
+    std::size_t nextPick = 0;
+    INT4 first = 1;
+    auto nextBlock = [&]() -> INT4 {
+        if (picksOnly) {
+            INT4 m = 0;
+            for (; m < kBlock && nextPick < picks.size(); ++m, ++nextPick) {
+                for (std::size_t j = 0; j < offsets.size(); ++j)
+                    W[j * kBlock + static_cast<std::size_t>(m)] = g_CellStore.real(offsets[j] + picks[nextPick]);
+                rows[m] = picks[nextPick];
+            }
+            return m > 0 ? m : -1;
+        }
+        if (first > n)
+            return -1;
         const std::size_t block = static_cast<std::size_t>((first - 1) / kBlock);
         const bool complete = block < F.completeBlocks.size() && F.completeBlocks[block] != 0;
         const INT4 m = mReadRegressRowBlock(offsets.data(), static_cast<INT4>(offsets.size()), K, first,
                                             std::min(kBlock, n - first + 1), W.data(), rows.data(), complete);
-        const INT4 m8 = (m + kChunk - 1) / kChunk * kChunk;
+        first += kBlock;
+        return m;
+    };
+    double press = 0.0, previous = M, S2 = 0.0, D2 = 0.0;
+    for (INT4 m = nextBlock(); m >= 0; m = nextBlock()) {
+        const INT4 m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
         for (INT4 j = 0; j < K; ++j)
             std::fill(W.begin() + static_cast<std::ptrdiff_t>(j) * kBlock + m,
                       W.begin() + static_cast<std::ptrdiff_t>(j) * kBlock + m8, 0.0);
-        (wide ? blockFitsAndLeveragesWide : blockFitsAndLeverages)(W.data(), m8, lev ? &factor : nullptr, U.data(),
-                                                                  fits.data(), h.data());
+        mRegressBlockFitsAndLeverages(W.data(), m8, p, F.cons, F.b.data(), lev ? &factor : nullptr, U.data(),
+                                      fits.data(), h.data());
         // With only the listing to make, the rows that cannot be listed are passed over at once.
         INT4 todo = m;
         if (quietRowsPass) {

@@ -76,9 +76,10 @@ bool setUpRegressData() {
         return false;
     if (!St.constant || St.K == 1)
         St.vif = false;
-    F.inMask.resize(static_cast<std::size_t>(F.n));
-    for (INT4 row = 1; row <= F.n; ++row)
-        F.inMask[row - 1] = static_cast<char>(mIsRowInMask(row));
+    F.inMask.assign(static_cast<std::size_t>(F.n), 1);
+    if (mCountRowsInMask(F.n) != F.n)
+        for (INT4 row = 1; row <= F.n; ++row)
+            F.inMask[row - 1] = static_cast<char>(mIsRowInMask(row));
     for (std::size_t i = 0; i < St.predictors.size(); ++i) {
         bool repeated = St.predictors[i] == St.response;
         for (std::size_t j = i + 1; j < St.predictors.size(); ++j)
@@ -302,21 +303,114 @@ struct CentredCrossProducts {
     std::vector<CompensatedSum> C;    // packed upper
 };
 
-bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT4>& offsets) {
+// A bound of the largest ratio x'(R'R)^-1 x / x'(Rm'Rm)^-1 x (both factors upper triangular,
+// packed): the squared norm of A = Rm R^-1, at most the product of its largest column and row
+// sums of magnitudes.
+double leverageRatioBound(const std::vector<double>& Rm, const std::vector<double>& R, INT4 p) {
+    std::vector<double> inv(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        inv[mPackedIndex(j, j)] = 1.0 / R[mPackedIndex(j, j)];
+        for (INT4 i = j - 1; i >= 0; --i) {
+            double t = 0.0;
+            for (INT4 k = i + 1; k <= j; ++k)
+                t += R[mPackedIndex(i, k)] * inv[mPackedIndex(k, j)];
+            inv[mPackedIndex(i, j)] = -t / R[mPackedIndex(i, i)];
+        }
+    }
+    std::vector<double> columnSum(static_cast<std::size_t>(p), 0.0), rowSum(columnSum);
+    for (INT4 j = 0; j < p; ++j)
+        for (INT4 i = 0; i <= j; ++i) {
+            double t = 0.0;
+            for (INT4 k = i; k <= j; ++k)
+                t += Rm[mPackedIndex(i, k)] * inv[mPackedIndex(k, j)];
+            columnSum[j] += std::fabs(t);
+            rowSum[i] += std::fabs(t);
+        }
+    return *std::max_element(columnSum.begin(), columnSum.end()) *
+           *std::max_element(rowSum.begin(), rowSum.end()) * (1.0 + 1e-9);
+}
+
+// The rows that may be unusual under the final fit, picked with the provisional fit of the
+// screen: a row is passed over when its leverage under the final fit (at most `ratio` times
+// the provisional one, g) stays 1% below the threshold 3p/n, and its residual (the provisional
+// one, off by at most sqrt(g) times `distance`) stays 0.5% below twice the smallest s times
+// sqrt(1 - leverage). Without square roots: sqrt(g) is at most (g + t^2) / 2t for any t
+// (t^2 = p/n, about the average leverage), and sqrt(1 - l) is at least 1 - l.
+void pickRowsToList(double* W, INT4 m, const INT4* rows, RegressFit::Screen& screen, const RegressScaledFactor& factor,
+                    double* U, double* fit, double* g) {
+    const INT4 K = St.K, m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
+    for (INT4 j = 0; j < K; ++j)
+        std::fill(W + static_cast<std::size_t>(j) * kRegressBlockRows + m,
+                  W + static_cast<std::size_t>(j) * kRegressBlockRows + m8, 0.0);
+    mRegressBlockFitsAndLeverages(W, m8, F.p, 1, screen.b.data(), screen.diagonal ? nullptr : &factor, U, fit, g);
+    if (screen.diagonal) {
+        const double base = 1.0 / F.n;
+        std::fill(g, g + m, base);
+        for (INT4 j = 0; j < K; ++j) {
+            const double* xj = W + static_cast<std::size_t>(j) * kRegressBlockRows;
+            const double mean = screen.mean[j], scale = screen.invSd[j] * std::sqrt(base);
+            for (INT4 i = 0; i < m; ++i) {
+                const double d = (xj[i] - mean) * scale;
+                g[i] += d * d;
+            }
+        }
+    }
+    const double* y = W + static_cast<std::size_t>(K) * kRegressBlockRows;
+    const double hx = 0.99 * std::min(3.0 * F.p / F.n, 0.99);
+    const double t2 = static_cast<double>(F.p) / F.n, spread = screen.distance / (2.0 * std::sqrt(t2));
+    const double limit = 1.99 * screen.sLow;
+    INT4 picked[kRegressBlockRows];
+    INT4 count = 0;
+    for (INT4 i = 0; i < m; ++i) {
+        const double lev = screen.ratio * g[i];
+        const double e = std::fabs(y[i] - fit[i]) + (g[i] + t2) * spread;
+        const bool quiet = lev <= hx && e < limit * (1.0 - lev);
+        picked[count] = rows[i];
+        count += quiet ? 0 : 1;
+    }
+    screen.rows.insert(screen.rows.end(), picked, picked + count);
+}
+
+// Gathers rows 1..last; `record` notes the blocks used whole (F.completeBlocks); with an active
+// screen, the rows that may be unusual are picked on the way.
+bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT4>& offsets, INT4 last, bool record,
+                                RegressFit::Screen* screen) {
     constexpr INT4 B = kRegressBlockRows;
     const INT4 q = static_cast<INT4>(offsets.size());
     acc.shift.assign(static_cast<std::size_t>(q), 0.0);
     acc.sums.assign(static_cast<std::size_t>(q), {});
     acc.C.assign(static_cast<std::size_t>(q) * (q + 1) / 2, {});
     std::vector<double> W(static_cast<std::size_t>(q) * B), G(acc.C.size()), blockMean(q), delta(q);
+    std::vector<INT4> rows(B);
+    RegressScaledFactor factor;
+    std::vector<double> U, fit, g;
+    if (screen != nullptr) {
+        factor = mScaleRegressFactor(F.p, screen->R);
+        U.resize(static_cast<std::size_t>(F.p) * B);
+        fit.resize(B);
+        g.resize(B);
+    }
     const bool wide = wideRegisters();
-    F.completeBlocks.assign(static_cast<std::size_t>((F.n + B - 1) / B), 0);
-    for (INT4 first = 1; first <= F.n; first += B) {
-        const INT4 count = std::min(B, F.n - first + 1);
-        const INT4 m = mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), nullptr);
-        F.completeBlocks[(first - 1) / B] = m == count ? 1 : 0;
+    constexpr INT4 kBlocksPerRun = 16;
+    std::vector<double> run(acc.C.size(), 0.0);
+    INT4 inRun = 0;
+    auto closeRun = [&] {
+        for (std::size_t i = 0; i < run.size(); ++i)
+            acc.C[i].add(run[i]);
+        std::fill(run.begin(), run.end(), 0.0);
+        inRun = 0;
+    };
+    if (record)
+        F.completeBlocks.assign(static_cast<std::size_t>((F.n + B - 1) / B), 0);
+    for (INT4 first = 1; first <= last; first += B) {
+        const INT4 count = std::min(B, last - first + 1);
+        const INT4 m = mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), rows.data());
+        if (record)
+            F.completeBlocks[(first - 1) / B] = m == count ? 1 : 0;
         if (m == 0)
             continue;
+        if (screen != nullptr)
+            pickRowsToList(W.data(), m, rows.data(), *screen, factor, U.data(), fit.data(), g.data());
         const INT4 m4 = (m + 3) & ~3;
         for (INT4 j = 0; j < q; ++j) {
             double* wj = W.data() + static_cast<std::size_t>(j) * B;
@@ -337,23 +431,25 @@ bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT
         const double f = acc.n * m / (acc.n + m);
         for (INT4 k = 0; k < q; ++k)
             for (INT4 j = 0; j <= k; ++j)
-                acc.C[mPackedIndex(j, k)].add(G[mPackedIndex(j, k)] + f * delta[j] * delta[k]);
+                run[mPackedIndex(j, k)] += G[mPackedIndex(j, k)] + f * delta[j] * delta[k];
         acc.n += m;
+        // the blocks are added up in short runs, the runs with compensation
+        if (++inRun == kBlocksPerRun)
+            closeRun();
     }
+    closeRun();
     return acc.n > 0.0;
 }
 
-// The factor of a well-conditioned unweighted model with the constant term; false, with the fit
-// untouched, when the model needs the reflections.
-bool fitFromCrossProducts() {
-    const INT4 K = St.K, q = K + 1, p = F.p;
-    if (!St.constant || F.weighted)
-        return false;
-    std::vector<INT4> offsets = F.xOffsets;
-    offsets.push_back(F.yOffset);
-    CentredCrossProducts acc;
-    if (!gatherCentredCrossProducts(acc, offsets) || acc.n < p + 1)
-        return false;
+// The factor of [1 X y] from the centred cross products: R (p = K + 1), z and the residual
+// root; false when the model is not well-conditioned enough for it.
+struct DirectFactor {
+    std::vector<double> R, z;
+    double r = 0.0;
+};
+
+bool factorFromCrossProducts(const CentredCrossProducts& acc, INT4 K, DirectFactor& out) {
+    const INT4 q = K + 1, p = K + 1;
     const double n = acc.n;
     std::vector<double> mean(q), root(q), U(static_cast<std::size_t>(q) * (q + 1) / 2);
     for (INT4 j = 0; j < q; ++j) {
@@ -397,19 +493,101 @@ bool fitFromCrossProducts() {
             return false;
     }
     const double rootN = std::sqrt(n);
-    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
-    F.z.assign(static_cast<std::size_t>(p), 0.0);
-    Rij(0, 0) = rootN;
-    F.z[0] = rootN * mean[K];
+    out.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    out.z.assign(static_cast<std::size_t>(p), 0.0);
+    out.R[mPackedIndex(0, 0)] = rootN;
+    out.z[0] = rootN * mean[K];
     for (INT4 j = 1; j <= K; ++j) {
-        Rij(0, j) = rootN * mean[j - 1];
+        out.R[mPackedIndex(0, j)] = rootN * mean[j - 1];
         for (INT4 i = 1; i <= j; ++i)
-            Rij(i, j) = U[mPackedIndex(i - 1, j - 1)] * root[j - 1];
-        F.z[j] = U[mPackedIndex(j - 1, K)] * root[K];
+            out.R[mPackedIndex(i, j)] = U[mPackedIndex(i - 1, j - 1)] * root[j - 1];
+        out.z[j] = U[mPackedIndex(j - 1, K)] * root[K];
     }
-    F.r = U[mPackedIndex(K, K)] * root[K];
-    F.nused = static_cast<INT4>(n);
+    out.r = U[mPackedIndex(K, K)] * root[K];
+    return true;
+}
+
+// A listing of unusual observations is the only row output: a provisional fit from the first
+// rows lets the fit's own pass over the data pick the rows that may be unusual, so that the
+// listing needs no second pass (mScreenedRowsSuffice checks the choice against the final fit).
+constexpr INT4 kPilotRows = 256 * kRegressBlockRows;
+
+bool listingAloneWanted() {
+    return St.brief == 2 && !St.press && !St.dw && St.fits == 0 && St.sres == 0 && St.resi == 0 && St.tres == 0 &&
+           St.hi == 0 && St.cook == 0 && St.dfits == 0 && F.n >= 8 * kPilotRows;
+}
+
+bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen) {
+    const INT4 K = St.K, p = F.p;
+    CentredCrossProducts pilot;
+    DirectFactor f;
+    if (!gatherCentredCrossProducts(pilot, offsets, kPilotRows, false, nullptr) || pilot.n < 8 * p ||
+        !factorFromCrossProducts(pilot, K, f))
+        return false;
+    const double s = f.r / std::sqrt(pilot.n - p);
+    if (!(s > 0.0))
+        return false;
+    // b from R b = z; the factor scaled as if the pilot rows were the whole data
+    screen.b = f.z;
+    for (INT4 j = p - 1; j >= 0; --j) {
+        double t = screen.b[j];
+        for (INT4 k = j + 1; k < p; ++k)
+            t -= f.R[mPackedIndex(j, k)] * screen.b[k];
+        screen.b[j] = t / f.R[mPackedIndex(j, j)];
+    }
+    // The provisional leverages: with predictors that are nearly uncorrelated in the pilot rows,
+    // from their means and standard deviations alone (the factor of a design with the same
+    // means and spreads and no correlation), otherwise from the pilot's factor.
+    std::vector<double> plain(f.R.size(), 0.0);
+    screen.mean.assign(static_cast<std::size_t>(K), 0.0);
+    screen.invSd.assign(static_cast<std::size_t>(K), 0.0);
+    plain[mPackedIndex(0, 0)] = f.R[mPackedIndex(0, 0)];
+    for (INT4 j = 1; j <= K; ++j) {
+        double ss = 0.0;
+        for (INT4 i = 1; i <= j; ++i)
+            ss += f.R[mPackedIndex(i, j)] * f.R[mPackedIndex(i, j)];
+        plain[mPackedIndex(0, j)] = f.R[mPackedIndex(0, j)];
+        plain[mPackedIndex(j, j)] = std::sqrt(ss);
+        screen.mean[j - 1] = f.R[mPackedIndex(0, j)] / f.R[mPackedIndex(0, 0)];
+        screen.invSd[j - 1] = std::sqrt(pilot.n / ss);
+    }
+    screen.diagonal = leverageRatioBound(plain, f.R, p) <= 1.1;
+    const double scale = std::sqrt(F.n / pilot.n);
+    screen.R = screen.diagonal ? plain : f.R;
+    for (double& v : screen.R)
+        v *= scale;
+    // the pilot's coefficients err by about s sqrt(p / pilot rows) in its own norm
+    screen.ratio = 1.25;
+    screen.distance = 2.5 * s * std::sqrt(p * F.n / pilot.n);
+    screen.sLow = 0.98 * s;
+    screen.rows.clear();
+    return true;
+}
+
+// The factor of a well-conditioned unweighted model with the constant term; false, with the fit
+// untouched, when the model needs the reflections.
+bool fitFromCrossProducts() {
+    const INT4 K = St.K, p = F.p;
+    if (!St.constant || F.weighted)
+        return false;
+    std::vector<INT4> offsets = F.xOffsets;
+    offsets.push_back(F.yOffset);
+    RegressFit::Screen& screen = F.screen;
+    screen = RegressFit::Screen{};
+    const bool screening = listingAloneWanted() && prepareScreen(offsets, screen);
+    CentredCrossProducts acc;
+    DirectFactor f;
+    if (!gatherCentredCrossProducts(acc, offsets, F.n, true, screening ? &screen : nullptr) || acc.n < p + 1 ||
+        !factorFromCrossProducts(acc, K, f)) {
+        screen = RegressFit::Screen{};
+        return false;
+    }
+    F.R = f.R;
+    F.z = f.z;
+    F.r = f.r;
+    F.nused = static_cast<INT4>(acc.n);
     F.nskip = F.n - F.nused;
+    screen.active = screening;
     return true;
 }
 
@@ -424,6 +602,7 @@ bool accumulateRegressRows() {
     if (fitFromCrossProducts())
         return true;
     F.completeBlocks.clear();
+    F.screen = RegressFit::Screen{};
     F.centre.assign(static_cast<std::size_t>(K), 0.0);
     F.scale.assign(static_cast<std::size_t>(K), 1.0);
     for (INT4 i = 0; i < K; ++i) {
@@ -956,6 +1135,25 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
         ++kept;
     }
     return kept;
+}
+
+bool mScreenedRowsSuffice() {
+    const RegressFit::Screen& screen = F.screen;
+    const INT4 p = F.p;
+    if (!screen.active || F.dfe < 1 || isMissing(F.s) || !(F.s >= screen.sLow))
+        return false;
+    // a leverage under the final fit is at most `ratio` times the provisional one
+    const double ratio = leverageRatioBound(screen.R, F.R, p);
+    // the distance of the final coefficients from the provisional ones, |R_screen (b - b')|
+    double distance = 0.0;
+    for (INT4 i = 0; i < p; ++i) {
+        double t = 0.0;
+        for (INT4 k = i; k < p; ++k)
+            t += screen.R[mPackedIndex(i, k)] * (F.b[k] - screen.b[k]);
+        distance += t * t;
+    }
+    distance = std::sqrt(distance) * (1.0 + 1e-9);
+    return ratio <= screen.ratio && distance <= screen.distance;
 }
 
 void mStoreRegressColumn(INT4 column, const std::vector<double>& values) {

@@ -7,6 +7,7 @@
 // standardized residual is computed.
 #include "regression_session.h"
 
+#include "stats/regression/regress_state.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -65,12 +66,13 @@ protected:
         mGetCurrentWorksheet()->mGetRowSet().mSetFromFlags(flags);
         mSetConstantByRef(1, 0.0);
     }
-    // The lines from the "Unusual Observations" title to the end of the listing.
-    static std::string listing(const std::string& out) {
-        const std::size_t at = out.find("Unusual Observations");
-        return at == std::string::npos ? std::string() : out.substr(at, out.find("\n\n", at) - at);
-    }
 };
+
+// The lines from the "Unusual Observations" title to the end of the listing.
+std::string listing(const std::string& out) {
+    const std::size_t at = out.find("Unusual Observations");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find("\n\n", at) - at);
+}
 
 struct Listed {
     INT4 row;
@@ -173,5 +175,54 @@ TEST_F(RegressionBlocksTest, ListingDoesNotDependOnStoredResiduals) {
     EXPECT_GT(large.size(), 20u);
     EXPECT_EQ(marked, large);
 }
+
+// A long worksheet (the listing is then made from the rows that the fit picks while it reads
+// the data): uniform noise, residuals around twice s in every 997th row, leverages around the
+// threshold in every 4999th row and far beyond it in a few, some missing values; nearly
+// uncorrelated or strongly correlated predictors (the provisional leverages then come from the
+// pilot's factor).
+class RegressionLongListingTest : public RegressionSessionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RegressionLongListingTest, PickedRowsGiveTheFullListing) {
+    const bool correlated = GetParam();
+    constexpr INT4 n = 300000;
+    std::vector<double> y(n), x1(n), x2(n), x3(n);
+    for (INT4 i = 1; i <= n; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i - 1);
+        x1[at] = i % 50021 == 0 ? 5.0 : ((i * 7919LL) % 100003) / 100003.0;
+        if (i % 4999 == 0) // leverages around 3p/n
+            x1[at] = 1.2 + 0.01 * ((i / 4999) % 40);
+        x2[at] = 3.0 * ((i * 104729LL) % 99991) / 99991.0;
+        x3[at] = ((i * 15485863LL) % 65521) / 65521.0 + (correlated ? 2.0 * x1[at] + x2[at] : 0.0);
+        double e = ((i * 37199LL) % 65537) / 65537.0 - 0.5;
+        if (i % 997 == 0) // standardized residuals from 1.7 to 2.4
+            e = (i % 2 == 0 ? 1.0 : -1.0) * (0.5 + 0.01 * ((i / 997) % 20));
+        y[at] = 1.0 + 2.0 * x1[at] - x2[at] + 0.5 * x3[at] + e;
+        if (i % 10007 == 0)
+            y[at] = M;
+        if (i % 30011 == 0)
+            x2[at] = M;
+    }
+    setColumn(1, y);
+    setColumn(2, x1);
+    setColumn(3, x2);
+    setColumn(4, x3);
+    const std::string alone = listing(joined(run({"REGRESS C1 3 C2 C3 C4."})));
+    EXPECT_TRUE(g_RegressFit.screen.active && mScreenedRowsSuffice()) << "the picked rows were not used";
+    EXPECT_EQ(g_RegressFit.screen.diagonal, !correlated);
+    const std::string stored = listing(joined(run({"REGRESS C1 3 C2 C3 C4;", "SRES C13."})));
+    EXPECT_FALSE(g_RegressFit.screen.active);
+    EXPECT_EQ(alone, stored);
+    INT4 marks = 0, farRows = 0;
+    for (const Listed& l : listedRows(alone)) {
+        marks += l.r ? 1 : 0;
+        farRows += l.x ? 1 : 0;
+    }
+    EXPECT_GT(marks, 100);
+    EXPECT_GE(farRows, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Predictors, RegressionLongListingTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Correlated" : "Uncorrelated"; });
 
 } // namespace
