@@ -1,7 +1,9 @@
-// The executor of REGRESS and its numerical core: the data checks, the accumulation of the rows
-// into the triangular factor by Givens rotations on centred and scaled predictors, the removal of
-// constant and collinear predictors, the coefficients, standard errors and sums of squares, and
-// the stored coefficient-level results.
+// The executor of REGRESS and its numerical core: the data checks, the triangular factor of the
+// design (from centred cross products for a well-conditioned unweighted model with the constant
+// term, otherwise by folding the rows in with orthogonal reflections on centred and scaled
+// predictors), the removal of constant and collinear predictors, the coefficients, standard
+// errors and sums of squares, and the stored coefficient-level results. Rows are read from the
+// cell store a block at a time.
 #include "stats/regression/regress.h"
 
 #include "command/ksx_message.h"
@@ -1097,23 +1099,31 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
         for (INT4 j = 0; j < columns; ++j)
             for (INT4 i = 0; i < B; i += kLine)
                 __builtin_prefetch(g_CellStore.at(offsets[j] + first + kAhead + i));
-    for (INT4 j = 0; j < columns; ++j)
-        g_CellStore.copyReals(offsets[j] + first, count, W + static_cast<std::size_t>(j) * B);
     const char* mask = F.inMask.data() + (first - 1);
     bool all = complete || std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
-    // a column has a missing value when its largest value is one
-    for (INT4 j = 0; j < required && all && !complete; ++j) {
-        const double* wj = W + static_cast<std::size_t>(j) * B;
-        Pair top0 = {-kMissingValue, -kMissingValue}, top1 = top0;
+    for (INT4 j = 0; j < columns; ++j) {
+        double* wj = W + static_cast<std::size_t>(j) * B;
+        if (complete || j >= required) {
+            g_CellStore.copyReals(offsets[j] + first, count, wj);
+            continue;
+        }
+        // copied with the largest value on the way: the column has a missing value when that is one
+        const std::byte* from = g_CellStore.at(offsets[j] + first);
+        Pair top0 = {-kMissingValue, -kMissingValue}, top1 = top0, x0, x1;
         INT4 i = 0;
         for (; i + 4 <= count; i += 4) {
-            const Pair x0 = loadPair(wj + i), x1 = loadPair(wj + i + 2);
+            std::memcpy(&x0, from + 8 * i, sizeof x0);
+            std::memcpy(&x1, from + 8 * i + 16, sizeof x1);
+            std::memcpy(wj + i, &x0, sizeof x0);
+            std::memcpy(wj + i + 2, &x1, sizeof x1);
             top0 = x0 > top0 ? x0 : top0;
             top1 = x1 > top1 ? x1 : top1;
         }
-        all = !isMissing(top0[0]) && !isMissing(top0[1]) && !isMissing(top1[0]) && !isMissing(top1[1]);
-        for (; i < count; ++i)
+        all = all && !isMissing(top0[0]) && !isMissing(top0[1]) && !isMissing(top1[0]) && !isMissing(top1[1]);
+        for (; i < count; ++i) {
+            std::memcpy(wj + i, from + 8 * i, sizeof(double));
             all = all && !isMissing(wj[i]);
+        }
     }
     if (all) {
         if (rows != nullptr)
