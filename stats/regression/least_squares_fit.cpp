@@ -1095,13 +1095,13 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
     // The columns are read side by side, a short run of each at a time, which the processor's
     // own prefetching does not foresee: the rows a few blocks ahead are asked for now.
     constexpr INT4 kAhead = 4 * B, kLine = 8;
-    if (first + kAhead + B - 1 <= F.n)
-        for (INT4 j = 0; j < columns; ++j)
-            for (INT4 i = 0; i < B; i += kLine)
-                __builtin_prefetch(g_CellStore.at(offsets[j] + first + kAhead + i));
+    const bool ahead = first + kAhead + B - 1 <= F.n;
     const char* mask = F.inMask.data() + (first - 1);
     bool all = complete || std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
     for (INT4 j = 0; j < columns; ++j) {
+        if (ahead)
+            for (INT4 i = 0; i < B; i += kLine)
+                __builtin_prefetch(g_CellStore.at(offsets[j] + first + kAhead + i));
         double* wj = W + static_cast<std::size_t>(j) * B;
         if (complete || j >= required) {
             g_CellStore.copyReals(offsets[j] + first, count, wj);
