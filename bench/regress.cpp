@@ -1,7 +1,8 @@
 // REGRESS of a response on 10 predictors over 1,000,000 rows with the default output (brief
 // level 2: equation, coefficient table, summary, analysis of variance, sequential sums of
 // squares, unusual observations), against an ordinary least-squares fit with its coefficient
-// table by a plain Cholesky factorisation of X'X over the same cell-store columns. Only the
+// table by a plain Cholesky factorisation of X'X over the same cell-store columns; and REGRESS
+// storing the standardized residuals, which needs every row's diagnostics. Only the
 // computation is timed; the columns are filled once before.
 #include "app/app_shell.h"
 #include "app/engine_reset.h"
@@ -72,7 +73,7 @@ void setUpWorksheet() {
     }
 }
 
-void BM_Regress(benchmark::State& state) {
+void runRegress(benchmark::State& state, INT4 sres) {
     setUpWorksheet();
     for (auto _ : state) {
         RegressSettings& s = g_RegressSettings;
@@ -81,6 +82,7 @@ void BM_Regress(benchmark::State& state) {
         s.K = kPredictors;
         for (INT4 j = 2; j <= kPredictors + 1; ++j)
             s.predictors.push_back(j);
+        s.sres = sres;
         INT4 result = 0;
         mExecRegress(result);
         benchmark::DoNotOptimize(g_RegressFit.b.data());
@@ -91,7 +93,18 @@ void BM_Regress(benchmark::State& state) {
     }
     state.counters["b1"] = g_RegressFit.b[1];
 }
+
+void BM_Regress(benchmark::State& state) {
+    runRegress(state, 0);
+}
 BENCHMARK(BM_Regress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same with the standardized residuals stored in C20: every row's diagnostics are computed
+// in a second pass over the data.
+void BM_RegressStoringResiduals(benchmark::State& state) {
+    runRegress(state, 20);
+}
+BENCHMARK(BM_RegressStoringResiduals)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The plain way: X'X and X'y row by row, Cholesky, solve, standard errors, t and P values.
 void BM_CholeskyCoefficientTable(benchmark::State& state) {

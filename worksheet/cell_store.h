@@ -39,6 +39,10 @@ public:
         return v;
     }
     void setReal(CellIndex cell, double v) { std::memcpy(at(cell), &v, sizeof v); }
+    // Cells first..first+count-1 read as reals into out[0..count-1], as one block copy.
+    void copyReals(CellIndex first, INT4 count, double *out) const {
+        std::memcpy(out, at(first), static_cast<std::size_t>(count) * sizeof(double));
+    }
 
     uint64_t bits(CellIndex cell) const {
         uint64_t v;

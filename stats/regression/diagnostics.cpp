@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,18 +58,130 @@ double leverageThreshold() {
     return F.p < F.nused ? std::min(3.0 * F.p / F.nused, 0.99) : 0.0;
 }
 
-// The factor with each column divided by its diagonal element, and the reciprocal diagonal, so
-// that a leverage needs no division: u_j = x_j / R(j,j) - sum of R(k,j)/R(j,j) u_k.
-struct ScaledFactor {
-    std::vector<double> S, dinv;
-};
+// Rows are read in blocks (mReadRegressRowBlock): the predictors of the rows in use column by
+// column, then the response and the weights, so that the fits and the leverages x'(R'R)^-1 x
+// are computed eight rows at a time over contiguous values.
+constexpr INT4 kBlock = kRegressBlockRows;
 
-ScaledFactor scaledFactor() {
-    ScaledFactor f;
-    f.S = F.R;
-    f.dinv.assign(static_cast<std::size_t>(F.p), 0.0);
-    for (INT4 j = 0; j < F.p; ++j) {
-        const double d = 1.0 / F.R[mPackedIndex(j, j)];
+// Two doubles side by side, the width of the vector registers every x86-64 processor has.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair loadPair(const double* v) {
+    Pair l;
+    std::memcpy(&l, v, sizeof l);
+    return l;
+}
+
+void storePair(double* v, const Pair& l) {
+    std::memcpy(v, &l, sizeof l);
+}
+
+void blockFitsAndLeveragesNarrow(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
+                                 const RegressScaledFactor* f, double* U, double* fit, double* h) {
+    for (INT4 i = 0; i < m8; i += kRegressChunk) {
+        Pair sum[4] = {}, lev[4] = {};
+        for (INT4 j = 0; j < p; ++j) {
+            Pair x[4];
+            for (INT4 t = 0; t < 4; ++t)
+                x[t] = cons == 1 && j == 0 ? Pair{1.0, 1.0}
+                                           : loadPair(W + static_cast<std::size_t>(j - cons) * kBlock + i + 2 * t);
+            const double bj = b[j];
+            for (INT4 t = 0; t < 4; ++t)
+                sum[t] += x[t] * bj;
+            if (f == nullptr)
+                continue;
+            const double dj = f->dinv[j];
+            Pair u[4];
+            for (INT4 t = 0; t < 4; ++t)
+                u[t] = x[t] * dj;
+            for (INT4 k = 0; k < j; ++k) {
+                const double s = f->S[mPackedIndex(k, j)];
+                const double* uk = U + static_cast<std::size_t>(k) * kBlock + i;
+                for (INT4 t = 0; t < 4; ++t)
+                    u[t] -= s * loadPair(uk + 2 * t);
+            }
+            double* uj = U + static_cast<std::size_t>(j) * kBlock + i;
+            for (INT4 t = 0; t < 4; ++t) {
+                storePair(uj + 2 * t, u[t]);
+                lev[t] += u[t] * u[t];
+            }
+        }
+        for (INT4 t = 0; t < 4; ++t) {
+            storePair(fit + i + 2 * t, sum[t]);
+            storePair(h + i + 2 * t, lev[t]);
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// The same kernel with four lanes in one register, for processors that have them: the same
+// operations row by row, so the results are identical.
+typedef double Quad __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void blockFitsAndLeveragesWide(const double* W, INT4 m8, INT4 p, INT4 cons,
+                                                               const double* b, const RegressScaledFactor* f,
+                                                               double* U, double* fit, double* h) {
+    const Quad one = {1.0, 1.0, 1.0, 1.0};
+    for (INT4 i = 0; i < m8; i += kRegressChunk) {
+        Quad sum0 = {0.0, 0.0, 0.0, 0.0}, sum1 = sum0, lev0 = sum0, lev1 = sum0;
+        for (INT4 j = 0; j < p; ++j) {
+            Quad x0 = one, x1 = one;
+            if (cons == 0 || j > 0) {
+                const double* xj = W + static_cast<std::size_t>(j - cons) * kBlock + i;
+                std::memcpy(&x0, xj, sizeof x0);
+                std::memcpy(&x1, xj + 4, sizeof x1);
+            }
+            const double bj = b[j];
+            sum0 += x0 * bj;
+            sum1 += x1 * bj;
+            if (f == nullptr)
+                continue;
+            const double dj = f->dinv[j];
+            Quad u0 = x0 * dj, u1 = x1 * dj, v;
+            for (INT4 k = 0; k < j; ++k) {
+                const double s = f->S[mPackedIndex(k, j)];
+                const double* uk = U + static_cast<std::size_t>(k) * kBlock + i;
+                std::memcpy(&v, uk, sizeof v);
+                u0 -= s * v;
+                std::memcpy(&v, uk + 4, sizeof v);
+                u1 -= s * v;
+            }
+            double* uj = U + static_cast<std::size_t>(j) * kBlock + i;
+            std::memcpy(uj, &u0, sizeof u0);
+            std::memcpy(uj + 4, &u1, sizeof u1);
+            lev0 += u0 * u0;
+            lev1 += u1 * u1;
+        }
+        std::memcpy(fit + i, &sum0, sizeof sum0);
+        std::memcpy(fit + i + 4, &sum1, sizeof sum1);
+        std::memcpy(h + i, &lev0, sizeof lev0);
+        std::memcpy(h + i + 4, &lev1, sizeof lev1);
+    }
+}
+
+bool wideRegisters() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+void blockFitsAndLeveragesWide(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
+                               const RegressScaledFactor* f, double* U, double* fit, double* h) {
+    blockFitsAndLeveragesNarrow(W, m8, p, cons, b, f, U, fit, h);
+}
+
+bool wideRegisters() {
+    return false;
+}
+#endif
+
+} // namespace
+
+RegressScaledFactor mScaleRegressFactor(INT4 p, const std::vector<double>& R) {
+    RegressScaledFactor f;
+    f.S = R;
+    f.dinv.assign(static_cast<std::size_t>(p), 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        const double d = 1.0 / R[mPackedIndex(j, j)];
         f.dinv[j] = d;
         for (INT4 k = 0; k < j; ++k)
             f.S[mPackedIndex(k, j)] *= d;
@@ -76,70 +189,12 @@ ScaledFactor scaledFactor() {
     return f;
 }
 
-// Rows are taken in blocks: the predictors of the rows in use are gathered column by column, so
-// that the fits and the leverages x'(R'R)^-1 x run their inner loops over contiguous values.
-constexpr INT4 kBlock = 64;
-
-struct RowBlock {
-    INT4 m = 0;             // rows in use in the block
-    std::vector<double> X;  // column j of the design at j * kBlock
-    std::vector<INT4> rows; // their row numbers (from 1)
-    std::vector<double> fit, x1, h;
-};
-
-// Gathers the rows first..first+kBlock-1 that the mask admits and have every predictor present.
-void gatherBlock(RowBlock& b, INT4 first) {
-    const INT4 cons = F.cons;
-    b.m = 0;
-    for (INT4 row = first; row < first + kBlock && row <= F.n; ++row) {
-        if (F.inMask[row - 1] == 0)
-            continue;
-        bool missing = false;
-        for (INT4 i = 0; i < St.K; ++i) {
-            const double v = g_CellStore.real(F.xOffsets[i] + row);
-            missing = missing || isMissing(v);
-            b.X[static_cast<std::size_t>(cons + i) * kBlock + b.m] = v;
-        }
-        if (missing)
-            continue;
-        if (cons == 1)
-            b.X[b.m] = 1.0;
-        b.rows[b.m++] = row;
-    }
+void mRegressBlockFitsAndLeverages(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
+                                   const RegressScaledFactor* f, double* U, double* fit, double* h) {
+    (wideRegisters() ? blockFitsAndLeveragesWide : blockFitsAndLeveragesNarrow)(W, m8, p, cons, b, f, U, fit, h);
 }
 
-// The fits of the block, and the leverages when asked (the design block is overwritten).
-void blockFitsAndLeverages(RowBlock& b, const ScaledFactor* f) {
-    const INT4 m = b.m, p = F.p;
-    std::fill(b.fit.begin(), b.fit.begin() + m, 0.0);
-    for (INT4 j = 0; j < p; ++j) {
-        const double* xj = &b.X[static_cast<std::size_t>(j) * kBlock];
-        const double bj = F.b[j];
-        for (INT4 i = 0; i < m; ++i)
-            b.fit[i] += xj[i] * bj;
-    }
-    std::copy(b.X.begin() + static_cast<std::ptrdiff_t>(F.cons) * kBlock,
-              b.X.begin() + static_cast<std::ptrdiff_t>(F.cons) * kBlock + m, b.x1.begin());
-    if (f == nullptr)
-        return;
-    std::fill(b.h.begin(), b.h.begin() + m, 0.0);
-    for (INT4 j = 0; j < p; ++j) {
-        double* uj = &b.X[static_cast<std::size_t>(j) * kBlock];
-        const double dj = f->dinv[j];
-        for (INT4 i = 0; i < m; ++i)
-            uj[i] *= dj;
-        for (INT4 k = 0; k < j; ++k) {
-            const double s = f->S[mPackedIndex(k, j)];
-            const double* uk = &b.X[static_cast<std::size_t>(k) * kBlock];
-            for (INT4 i = 0; i < m; ++i)
-                uj[i] -= s * uk[i];
-        }
-        for (INT4 i = 0; i < m; ++i)
-            b.h[i] += uj[i] * uj[i];
-    }
-    for (INT4 i = 0; i < m; ++i)
-        b.h[i] = b.h[i] > 0.0 ? b.h[i] : 0.0;
-}
+namespace {
 
 void computeRows() {
     RowResults& out = g_rows;
@@ -163,33 +218,97 @@ void computeRows() {
     want(St.cook, out.cook);
     want(St.dfits, out.dfits);
     const bool influence = St.hi != 0 || St.dfits != 0 || St.tres != 0 || St.cook != 0;
-    const ScaledFactor factor = lev ? scaledFactor() : ScaledFactor{};
-    RowBlock block;
-    block.X.resize(static_cast<std::size_t>(p) * kBlock);
-    block.rows.resize(kBlock);
-    block.fit.resize(kBlock);
-    block.x1.resize(kBlock);
-    block.h.resize(kBlock);
-    double press = 0.0, previous = M;
-    for (INT4 first = 1; first <= n; first += kBlock) {
-        gatherBlock(block, first);
-        blockFitsAndLeverages(block, lev ? &factor : nullptr);
-        for (INT4 in = 0; in < block.m; ++in) {
-            const INT4 row = block.rows[in];
+    // Standardized residuals of every row are needed for storage and for a listing of every
+    // row; otherwise only for the rows that may be listed.
+    const bool everyR = !out.sres.empty() || influence || St.brief >= 3;
+    // A row may be listed when its leverage passes the threshold or its standardized residual
+    // may pass 2: e^2 below 3.99 times the residual variance (taken without the rounding of
+    // the exact formula) keeps |r| below 2 with a wide margin.
+    auto mayBeListed = [&](double e, double w, double h0) {
+        if (w * h0 > hx)
+            return true;
+        if (isMissing(e) || !(w > 0.0))
+            return false;
+        const double v = (F.weighted ? s2 / w : s2) - s2 * h0;
+        return !(v > 1e-11 * s2 && e * e < 3.99 * v);
+    };
+    const RegressScaledFactor factor = lev ? mScaleRegressFactor(p, F.R) : RegressScaledFactor{};
+    const INT4 K = St.K;
+    std::vector<INT4> offsets = F.xOffsets;
+    offsets.push_back(F.yOffset);
+    if (F.weighted)
+        offsets.push_back(F.wOffset);
+    std::vector<double> W(offsets.size() * kBlock), U(static_cast<std::size_t>(p) * kBlock), fits(kBlock),
+        h(kBlock);
+    std::vector<INT4> rows(kBlock), picked(kBlock);
+    const double* ys = W.data() + static_cast<std::size_t>(K) * kBlock;
+    const double* ws = ys + kBlock;
+    const bool quietRowsPass = lev && listing && !everyR && !St.press && !St.dw && !sMissing && out.fits.empty() &&
+                               out.resi.empty();
+    // The rows go through in blocks: every block of rows, or only the rows that the fit picked
+    // as possibly unusual while it read the data, when the final fit bears that choice out.
+    const bool picksOnly = quietRowsPass && mScreenedRowsSuffice();
+    const std::vector<INT4>& picks = F.screen.rows;
+    std::size_t nextPick = 0;
+    INT4 first = 1;
+    auto nextBlock = [&]() -> INT4 {
+        if (picksOnly) {
+            INT4 m = 0;
+            for (; m < kBlock && nextPick < picks.size(); ++m, ++nextPick) {
+                for (std::size_t j = 0; j < offsets.size(); ++j)
+                    W[j * kBlock + static_cast<std::size_t>(m)] = g_CellStore.real(offsets[j] + picks[nextPick]);
+                rows[m] = picks[nextPick];
+            }
+            return m > 0 ? m : -1;
+        }
+        if (first > n)
+            return -1;
+        const std::size_t block = static_cast<std::size_t>((first - 1) / kBlock);
+        const bool complete = block < F.completeBlocks.size() && F.completeBlocks[block] != 0;
+        const INT4 m = mReadRegressRowBlock(offsets.data(), static_cast<INT4>(offsets.size()), K, first,
+                                            std::min(kBlock, n - first + 1), W.data(), rows.data(), complete);
+        first += kBlock;
+        return m;
+    };
+    double press = 0.0, previous = M, S2 = 0.0, D2 = 0.0;
+    for (INT4 m = nextBlock(); m >= 0; m = nextBlock()) {
+        const INT4 m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
+        for (INT4 j = 0; j < K; ++j)
+            std::fill(W.begin() + static_cast<std::ptrdiff_t>(j) * kBlock + m,
+                      W.begin() + static_cast<std::ptrdiff_t>(j) * kBlock + m8, 0.0);
+        mRegressBlockFitsAndLeverages(W.data(), m8, p, F.cons, F.b.data(), lev ? &factor : nullptr, U.data(),
+                                      fits.data(), h.data());
+        // With only the listing to make, the rows that cannot be listed are passed over at once.
+        INT4 todo = m;
+        if (quietRowsPass) {
+            todo = 0;
+            for (INT4 in = 0; in < m; ++in) {
+                const double w = F.weighted ? ws[in] : 1.0;
+                const double h0 = h[in] > 0.0 ? h[in] : 0.0;
+                const double e = ys[in] - fits[in];
+                const double v = (F.weighted ? s2 / w : s2) - s2 * h0;
+                const bool quiet = w * h0 <= hx && v > 1e-11 * s2 && e * e < 3.99 * v;
+                picked[todo] = in;
+                todo += quiet ? 0 : 1;
+            }
+        }
+        for (INT4 c = 0; c < todo; ++c) {
+            const INT4 in = quietRowsPass ? picked[c] : c;
+            const INT4 row = rows[in];
             const std::size_t at = static_cast<std::size_t>(row - 1);
-            const double fit = block.fit[in];
-            const double y = g_CellStore.real(F.yOffset + row);
+            const double fit = fits[in];
+            const double y = ys[in];
             const double e = isMissing(y) ? M : y - fit;
-            const double w = F.weighted ? g_CellStore.real(F.wOffset + row) : 1.0;
+            const double w = F.weighted ? ws[in] : 1.0;
             double h0 = M, seFit = M, r = M;
             bool inDw = true;
             if (lev) {
-                h0 = block.h[in];
+                h0 = h[in] > 0.0 ? h[in] : 0.0;
                 if (isMissing(w) || w < 0.0) {
                     h0 = M;
                     inDw = false;
                 } else {
-                    if (!isMissing(press) && !isMissing(e) && w > 0.0) {
+                    if (St.press && !isMissing(press) && !isMissing(e) && w > 0.0) {
                         if (h0 >= 1.0 - 1e-12)
                             press = M;
                         else
@@ -198,7 +317,7 @@ void computeRows() {
                     if (sMissing) {
                         h0 = M;
                         inDw = false;
-                    } else {
+                    } else if (everyR || (listing && mayBeListed(e, w, h0))) {
                         seFit = F.s * std::sqrt(h0);
                         double v = 0.0;
                         if (w > 0.0)
@@ -210,10 +329,10 @@ void computeRows() {
                     }
                 }
             }
-            if (inDw && !isMissing(e)) {
-                out.S2 += e * e;
+            if (St.dw && inDw && !isMissing(e)) {
+                S2 += e * e;
                 if (!isMissing(previous))
-                    out.D2 += (previous - e) * (previous - e);
+                    D2 += (previous - e) * (previous - e);
                 previous = e;
             }
             if (listing) {
@@ -222,7 +341,7 @@ void computeRows() {
                 out.anyR = out.anyR || rMark;
                 out.anyX = out.anyX || xMark;
                 if (St.brief >= 3 || rMark || xMark)
-                    out.listed.push_back({row, block.x1[in], y, fit, seFit, e, r, rMark, xMark});
+                    out.listed.push_back({row, W[in], y, fit, seFit, e, r, rMark, xMark});
             }
             if (!out.fits.empty())
                 out.fits[at] = fit;
@@ -251,6 +370,8 @@ void computeRows() {
                 out.dfits[at] = dfits;
         }
     }
+    out.S2 = S2;
+    out.D2 = D2;
     F.press = press;
 }
 
@@ -283,13 +404,14 @@ void putListing() {
     for (INT4 v = F.n; v >= 10; v /= 10)
         ++wo;
     wo = std::max(wo, 3);
-    const INT4 dx = std::min(decimalsOf(largestMagnitude(F.xOffsets[0]), 3), 6);
-    INT4 dy = std::min(decimalsOf(largestMagnitude(F.yOffset), 6), 6);
-    if (!isMissing(F.s))
-        dy = std::min(dy, decimalsOf(F.s / std::sqrt(static_cast<double>(F.nused)), 3));
+    INT4 dx = 0, dy = 0;
     bool first = true;
     for (const ListedRow& l : res.listed) {
         if (first) {
+            dx = std::min(decimalsOf(largestMagnitude(F.xOffsets[0]), 3), 6);
+            dy = std::min(decimalsOf(largestMagnitude(F.yOffset), 6), 6);
+            if (!isMissing(F.s))
+                dy = std::min(dy, decimalsOf(F.s / std::sqrt(static_cast<double>(F.nused)), 3));
             mLinePageControl(5);
             if (St.brief <= 2) {
                 mLinePutText("Unusual Observations");

@@ -1,7 +1,9 @@
-// The executor of REGRESS and its numerical core: the data checks, the accumulation of the rows
-// into the triangular factor by Givens rotations on centred and scaled predictors, the removal of
-// constant and collinear predictors, the coefficients, standard errors and sums of squares, and
-// the stored coefficient-level results.
+// The executor of REGRESS and its numerical core: the data checks, the triangular factor of the
+// design (from centred cross products for a well-conditioned unweighted model with the constant
+// term, otherwise by folding the rows in with orthogonal reflections on centred and scaled
+// predictors), the removal of constant and collinear predictors, the coefficients, standard
+// errors and sums of squares, and the stored coefficient-level results. Rows are read from the
+// cell store a block at a time.
 #include "stats/regression/regress.h"
 
 #include "command/ksx_message.h"
@@ -16,7 +18,9 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -74,9 +78,10 @@ bool setUpRegressData() {
         return false;
     if (!St.constant || St.K == 1)
         St.vif = false;
-    F.inMask.resize(static_cast<std::size_t>(F.n));
-    for (INT4 row = 1; row <= F.n; ++row)
-        F.inMask[row - 1] = static_cast<char>(mIsRowInMask(row));
+    F.inMask.assign(static_cast<std::size_t>(F.n), 1);
+    if (mCountRowsInMask(F.n) != F.n)
+        for (INT4 row = 1; row <= F.n; ++row)
+            F.inMask[row - 1] = static_cast<char>(mIsRowInMask(row));
     for (std::size_t i = 0; i < St.predictors.size(); ++i) {
         bool repeated = St.predictors[i] == St.response;
         for (std::size_t j = i + 1; j < St.predictors.size(); ++j)
@@ -158,16 +163,451 @@ void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
     }
 }
 
+// ---- the direct fit of a well-conditioned model with the constant term ----
+//
+// For an unweighted model with the constant term, the factor follows from the centred cross
+// products of the predictors and the response, which one pass gathers block by block with
+// inner loops over contiguous values: R(0,0) = sqrt(n), R(0,j) = sqrt(n) times the mean of
+// predictor j, and the rest of R, z and the residual root from the Cholesky factor of the
+// centred cross products. That factor is the one the reflections give, up to rounding, as long
+// as the predictors are far from collinear and the residual is not a vanishing part of the
+// response's variation; otherwise the rows are folded into the factor by reflections.
+constexpr double kDirectMaxInflation = 100.0;    // largest variance inflation of a predictor
+constexpr double kDirectMinResidualPart = 1e-6; // smallest SSE / centred sum of squares of y
+constexpr double kDirectMinCentredPart = 1e-12; // smallest centred / uncentred sum of squares
+
+// Two doubles side by side, the width of the vector registers every x86-64 processor has. Sums
+// are taken lane by lane and the lanes added in a fixed order, so results do not depend on the
+// instruction set the compiler chooses.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair loadPair(const double* v) {
+    Pair l;
+    std::memcpy(&l, v, sizeof l);
+    return l;
+}
+
+// Takes `shift` from the first m4 values (a multiple of 4) of a column; returns their sum.
+double shiftAndSum(double* v, INT4 m4, double shift) {
+    Pair a = {0.0, 0.0}, b = a;
+    for (INT4 i = 0; i < m4; i += 4) {
+        const Pair x = loadPair(v + i) - shift, y = loadPair(v + i + 2) - shift;
+        std::memcpy(v + i, &x, sizeof x);
+        std::memcpy(v + i + 2, &y, sizeof y);
+        a += x;
+        b += y;
+    }
+    return (a[0] + a[1]) + (b[0] + b[1]);
+}
+
+// G (packed upper, order q) = the cross products of the q columns of the block W over its
+// first m4 rows (a multiple of 4), four products of one column at a time.
+void blockCrossProducts(const double* W, INT4 q, INT4 m4, double* G) {
+    constexpr INT4 B = kRegressBlockRows;
+    for (INT4 j = 0; j < q; ++j) {
+        const double* wj = W + static_cast<std::size_t>(j) * B;
+        for (INT4 k = j; k < q; k += 4) {
+            const INT4 t = std::min(4, q - k);
+            const double* w0 = W + static_cast<std::size_t>(k) * B;
+            const double* w1 = t > 1 ? w0 + B : w0;
+            const double* w2 = t > 2 ? w0 + 2 * B : w0;
+            const double* w3 = t > 3 ? w0 + 3 * B : w0;
+            Pair a0 = {0.0, 0.0}, b0 = a0, a1 = a0, b1 = a0, a2 = a0, b2 = a0, a3 = a0, b3 = a0;
+            for (INT4 i = 0; i < m4; i += 4) {
+                const Pair x = loadPair(wj + i), y = loadPair(wj + i + 2);
+                a0 += x * loadPair(w0 + i);
+                b0 += y * loadPair(w0 + i + 2);
+                a1 += x * loadPair(w1 + i);
+                b1 += y * loadPair(w1 + i + 2);
+                a2 += x * loadPair(w2 + i);
+                b2 += y * loadPair(w2 + i + 2);
+                a3 += x * loadPair(w3 + i);
+                b3 += y * loadPair(w3 + i + 2);
+            }
+            const double sums[4] = {(a0[0] + a0[1]) + (b0[0] + b0[1]), (a1[0] + a1[1]) + (b1[0] + b1[1]),
+                                    (a2[0] + a2[1]) + (b2[0] + b2[1]), (a3[0] + a3[1]) + (b3[0] + b3[1])};
+            for (INT4 u = 0; u < t; ++u)
+                G[mPackedIndex(j, k + u)] = sums[u];
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// The same cross products with four lanes in one register, for processors that have them: the
+// same products and sums in the same order, so the results are identical.
+typedef double Quad __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void blockCrossProductsWide(const double* W, INT4 q, INT4 m4, double* G) {
+    constexpr INT4 B = kRegressBlockRows;
+    for (INT4 j = 0; j < q; ++j) {
+        const double* wj = W + static_cast<std::size_t>(j) * B;
+        for (INT4 k = j; k < q; k += 4) {
+            const INT4 t = std::min(4, q - k);
+            const double* w0 = W + static_cast<std::size_t>(k) * B;
+            const double* w1 = t > 1 ? w0 + B : w0;
+            const double* w2 = t > 2 ? w0 + 2 * B : w0;
+            const double* w3 = t > 3 ? w0 + 3 * B : w0;
+            Quad a0 = {0.0, 0.0, 0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0, x, y;
+            for (INT4 i = 0; i < m4; i += 4) {
+                std::memcpy(&x, wj + i, sizeof x);
+                std::memcpy(&y, w0 + i, sizeof y);
+                a0 += x * y;
+                std::memcpy(&y, w1 + i, sizeof y);
+                a1 += x * y;
+                std::memcpy(&y, w2 + i, sizeof y);
+                a2 += x * y;
+                std::memcpy(&y, w3 + i, sizeof y);
+                a3 += x * y;
+            }
+            const double sums[4] = {(a0[0] + a0[1]) + (a0[2] + a0[3]), (a1[0] + a1[1]) + (a1[2] + a1[3]),
+                                    (a2[0] + a2[1]) + (a2[2] + a2[3]), (a3[0] + a3[1]) + (a3[2] + a3[3])};
+            for (INT4 u = 0; u < t; ++u)
+                G[mPackedIndex(j, k + u)] = sums[u];
+        }
+    }
+}
+
+bool wideRegisters() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+void blockCrossProductsWide(const double* W, INT4 q, INT4 m4, double* G) {
+    blockCrossProducts(W, q, m4, G);
+}
+
+bool wideRegisters() {
+    return false;
+}
+#endif
+
+// A running sum with its compensation (Neumaier), so that thousands of block sums add up
+// without losing digits.
+struct CompensatedSum {
+    double sum = 0.0, carry = 0.0;
+    void add(double x) {
+        const double t = sum + x;
+        carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + carry; }
+};
+
+// Means and centred cross products of the q columns over the rows in use. The values are
+// taken relative to those of the first row in use (so that sums and means keep the digits of
+// the spread, not of the location), every block is centred on its own means and merged with
+// the rows before it (the update of the pooled cross products by the product of the mean
+// differences).
+struct CentredCrossProducts {
+    double n = 0.0;
+    std::vector<double> shift;        // the first row's values
+    std::vector<CompensatedSum> sums; // of each column, relative to the shift
+    std::vector<CompensatedSum> C;    // packed upper
+};
+
+// A bound of the largest ratio x'(R'R)^-1 x / x'(Rm'Rm)^-1 x (both factors upper triangular,
+// packed): the squared norm of A = Rm R^-1, at most the product of its largest column and row
+// sums of magnitudes.
+double leverageRatioBound(const std::vector<double>& Rm, const std::vector<double>& R, INT4 p) {
+    std::vector<double> inv(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        inv[mPackedIndex(j, j)] = 1.0 / R[mPackedIndex(j, j)];
+        for (INT4 i = j - 1; i >= 0; --i) {
+            double t = 0.0;
+            for (INT4 k = i + 1; k <= j; ++k)
+                t += R[mPackedIndex(i, k)] * inv[mPackedIndex(k, j)];
+            inv[mPackedIndex(i, j)] = -t / R[mPackedIndex(i, i)];
+        }
+    }
+    std::vector<double> columnSum(static_cast<std::size_t>(p), 0.0), rowSum(columnSum);
+    for (INT4 j = 0; j < p; ++j)
+        for (INT4 i = 0; i <= j; ++i) {
+            double t = 0.0;
+            for (INT4 k = i; k <= j; ++k)
+                t += Rm[mPackedIndex(i, k)] * inv[mPackedIndex(k, j)];
+            columnSum[j] += std::fabs(t);
+            rowSum[i] += std::fabs(t);
+        }
+    return *std::max_element(columnSum.begin(), columnSum.end()) *
+           *std::max_element(rowSum.begin(), rowSum.end()) * (1.0 + 1e-9);
+}
+
+// The rows that may be unusual under the final fit, picked with the provisional fit of the
+// screen: a row is passed over when its leverage under the final fit (at most `ratio` times
+// the provisional one, g) stays 1% below the threshold 3p/n, and its residual (the provisional
+// one, off by at most sqrt(g) times `distance`) stays 0.5% below twice the smallest s times
+// sqrt(1 - leverage). Without square roots: sqrt(g) is at most (g + t^2) / 2t for any t
+// (t^2 = p/n, about the average leverage), and sqrt(1 - l) is at least 1 - l.
+void pickRowsToList(double* W, INT4 m, const INT4* rows, RegressFit::Screen& screen, const RegressScaledFactor& factor,
+                    double* U, double* fit, double* g) {
+    const INT4 K = St.K, m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
+    for (INT4 j = 0; j < K; ++j)
+        std::fill(W + static_cast<std::size_t>(j) * kRegressBlockRows + m,
+                  W + static_cast<std::size_t>(j) * kRegressBlockRows + m8, 0.0);
+    mRegressBlockFitsAndLeverages(W, m8, F.p, 1, screen.b.data(), screen.diagonal ? nullptr : &factor, U, fit, g);
+    if (screen.diagonal) {
+        const double base = 1.0 / F.n;
+        std::fill(g, g + m, base);
+        for (INT4 j = 0; j < K; ++j) {
+            const double* xj = W + static_cast<std::size_t>(j) * kRegressBlockRows;
+            const double mean = screen.mean[j], scale = screen.invSd[j] * std::sqrt(base);
+            for (INT4 i = 0; i < m; ++i) {
+                const double d = (xj[i] - mean) * scale;
+                g[i] += d * d;
+            }
+        }
+    }
+    const double* y = W + static_cast<std::size_t>(K) * kRegressBlockRows;
+    const double hx = 0.99 * std::min(3.0 * F.p / F.n, 0.99);
+    const double t2 = static_cast<double>(F.p) / F.n, spread = screen.distance / (2.0 * std::sqrt(t2));
+    const double limit = 1.99 * screen.sLow;
+    INT4 picked[kRegressBlockRows];
+    INT4 count = 0;
+    for (INT4 i = 0; i < m; ++i) {
+        const double lev = screen.ratio * g[i];
+        const double e = std::fabs(y[i] - fit[i]) + (g[i] + t2) * spread;
+        const bool quiet = lev <= hx && e < limit * (1.0 - lev);
+        picked[count] = rows[i];
+        count += quiet ? 0 : 1;
+    }
+    screen.rows.insert(screen.rows.end(), picked, picked + count);
+}
+
+// Gathers rows 1..last; `record` notes the blocks used whole (F.completeBlocks); with an active
+// screen, the rows that may be unusual are picked on the way.
+bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT4>& offsets, INT4 last, bool record,
+                                RegressFit::Screen* screen) {
+    constexpr INT4 B = kRegressBlockRows;
+    const INT4 q = static_cast<INT4>(offsets.size());
+    acc.shift.assign(static_cast<std::size_t>(q), 0.0);
+    acc.sums.assign(static_cast<std::size_t>(q), {});
+    acc.C.assign(static_cast<std::size_t>(q) * (q + 1) / 2, {});
+    std::vector<double> W(static_cast<std::size_t>(q) * B), G(acc.C.size()), blockMean(q), delta(q);
+    std::vector<INT4> rows(B);
+    RegressScaledFactor factor;
+    std::vector<double> U, fit, g;
+    if (screen != nullptr) {
+        factor = mScaleRegressFactor(F.p, screen->R);
+        U.resize(static_cast<std::size_t>(F.p) * B);
+        fit.resize(B);
+        g.resize(B);
+    }
+    const bool wide = wideRegisters();
+    constexpr INT4 kBlocksPerRun = 16;
+    std::vector<double> run(acc.C.size(), 0.0);
+    INT4 inRun = 0;
+    auto closeRun = [&] {
+        for (std::size_t i = 0; i < run.size(); ++i)
+            acc.C[i].add(run[i]);
+        std::fill(run.begin(), run.end(), 0.0);
+        inRun = 0;
+    };
+    if (record)
+        F.completeBlocks.assign(static_cast<std::size_t>((F.n + B - 1) / B), 0);
+    for (INT4 first = 1; first <= last; first += B) {
+        const INT4 count = std::min(B, last - first + 1);
+        const INT4 m = mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), rows.data());
+        if (record)
+            F.completeBlocks[(first - 1) / B] = m == count ? 1 : 0;
+        if (m == 0)
+            continue;
+        if (screen != nullptr)
+            pickRowsToList(W.data(), m, rows.data(), *screen, factor, U.data(), fit.data(), g.data());
+        const INT4 m4 = (m + 3) & ~3;
+        for (INT4 j = 0; j < q; ++j) {
+            double* wj = W.data() + static_cast<std::size_t>(j) * B;
+            if (acc.n == 0.0)
+                acc.shift[j] = wj[0];
+            std::fill(wj + m, wj + m4, acc.shift[j]);
+            const double sum = shiftAndSum(wj, m4, acc.shift[j]);
+            blockMean[j] = sum / m;
+            for (INT4 i = 0; i < m; ++i)
+                wj[i] -= blockMean[j];
+            delta[j] = acc.n > 0.0 ? blockMean[j] - acc.sums[j].value() / acc.n : 0.0;
+            acc.sums[j].add(sum);
+        }
+        if (wide)
+            blockCrossProductsWide(W.data(), q, m4, G.data());
+        else
+            blockCrossProducts(W.data(), q, m4, G.data());
+        const double f = acc.n * m / (acc.n + m);
+        for (INT4 k = 0; k < q; ++k)
+            for (INT4 j = 0; j <= k; ++j)
+                run[mPackedIndex(j, k)] += G[mPackedIndex(j, k)] + f * delta[j] * delta[k];
+        acc.n += m;
+        // the blocks are added up in short runs, the runs with compensation
+        if (++inRun == kBlocksPerRun)
+            closeRun();
+    }
+    closeRun();
+    return acc.n > 0.0;
+}
+
+// The factor of [1 X y] from the centred cross products: R (p = K + 1), z and the residual
+// root; false when the model is not well-conditioned enough for it.
+struct DirectFactor {
+    std::vector<double> R, z;
+    double r = 0.0;
+};
+
+bool factorFromCrossProducts(const CentredCrossProducts& acc, INT4 K, DirectFactor& out) {
+    const INT4 q = K + 1, p = K + 1;
+    const double n = acc.n;
+    std::vector<double> mean(q), root(q), U(static_cast<std::size_t>(q) * (q + 1) / 2);
+    for (INT4 j = 0; j < q; ++j) {
+        const double offset = acc.sums[j].value() / n;
+        mean[j] = acc.shift[j] + offset;
+        const double c = acc.C[mPackedIndex(j, j)].value();
+        if (!(c > 0.0) || c < kDirectMinCentredPart * (c + n * mean[j] * mean[j]))
+            return false;
+        root[j] = std::sqrt(c);
+    }
+    // Cholesky factor U of the correlation matrix, row by row
+    for (INT4 j = 0; j < q; ++j) {
+        for (INT4 k = j; k < q; ++k) {
+            double t = k == j ? 1.0 : acc.C[mPackedIndex(j, k)].value() / (root[j] * root[k]);
+            for (INT4 i = 0; i < j; ++i)
+                t -= U[mPackedIndex(i, j)] * U[mPackedIndex(i, k)];
+            if (k == j) {
+                const double floor = j < K ? 1.0 / kDirectMaxInflation : kDirectMinResidualPart;
+                if (!(t >= floor))
+                    return false;
+                t = std::sqrt(t);
+            } else {
+                t /= U[mPackedIndex(j, j)];
+            }
+            U[mPackedIndex(j, k)] = t;
+        }
+    }
+    // variance inflations: the diagonal of the inverse of the predictors' correlation matrix
+    std::vector<double> u(static_cast<std::size_t>(K));
+    for (INT4 i = 0; i < K; ++i) {
+        u[i] = 1.0 / U[mPackedIndex(i, i)];
+        double inflation = u[i] * u[i];
+        for (INT4 m = i + 1; m < K; ++m) {
+            double t = 0.0;
+            for (INT4 k = i; k < m; ++k)
+                t += U[mPackedIndex(k, m)] * u[k];
+            u[m] = -t / U[mPackedIndex(m, m)];
+            inflation += u[m] * u[m];
+        }
+        if (!(inflation <= kDirectMaxInflation))
+            return false;
+    }
+    const double rootN = std::sqrt(n);
+    out.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    out.z.assign(static_cast<std::size_t>(p), 0.0);
+    out.R[mPackedIndex(0, 0)] = rootN;
+    out.z[0] = rootN * mean[K];
+    for (INT4 j = 1; j <= K; ++j) {
+        out.R[mPackedIndex(0, j)] = rootN * mean[j - 1];
+        for (INT4 i = 1; i <= j; ++i)
+            out.R[mPackedIndex(i, j)] = U[mPackedIndex(i - 1, j - 1)] * root[j - 1];
+        out.z[j] = U[mPackedIndex(j - 1, K)] * root[K];
+    }
+    out.r = U[mPackedIndex(K, K)] * root[K];
+    return true;
+}
+
+// A listing of unusual observations is the only row output: a provisional fit from the first
+// rows lets the fit's own pass over the data pick the rows that may be unusual, so that the
+// listing needs no second pass (mScreenedRowsSuffice checks the choice against the final fit).
+constexpr INT4 kPilotRows = 256 * kRegressBlockRows;
+
+bool listingAloneWanted() {
+    return St.brief == 2 && !St.press && !St.dw && St.fits == 0 && St.sres == 0 && St.resi == 0 && St.tres == 0 &&
+           St.hi == 0 && St.cook == 0 && St.dfits == 0 && F.n >= 8 * kPilotRows;
+}
+
+bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen) {
+    const INT4 K = St.K, p = F.p;
+    CentredCrossProducts pilot;
+    DirectFactor f;
+    if (!gatherCentredCrossProducts(pilot, offsets, kPilotRows, false, nullptr) || pilot.n < 8 * p ||
+        !factorFromCrossProducts(pilot, K, f))
+        return false;
+    const double s = f.r / std::sqrt(pilot.n - p);
+    if (!(s > 0.0))
+        return false;
+    // b from R b = z; the factor scaled as if the pilot rows were the whole data
+    screen.b = f.z;
+    for (INT4 j = p - 1; j >= 0; --j) {
+        double t = screen.b[j];
+        for (INT4 k = j + 1; k < p; ++k)
+            t -= f.R[mPackedIndex(j, k)] * screen.b[k];
+        screen.b[j] = t / f.R[mPackedIndex(j, j)];
+    }
+    // The provisional leverages: with predictors that are nearly uncorrelated in the pilot rows,
+    // from their means and standard deviations alone (the factor of a design with the same
+    // means and spreads and no correlation), otherwise from the pilot's factor.
+    std::vector<double> plain(f.R.size(), 0.0);
+    screen.mean.assign(static_cast<std::size_t>(K), 0.0);
+    screen.invSd.assign(static_cast<std::size_t>(K), 0.0);
+    plain[mPackedIndex(0, 0)] = f.R[mPackedIndex(0, 0)];
+    for (INT4 j = 1; j <= K; ++j) {
+        double ss = 0.0;
+        for (INT4 i = 1; i <= j; ++i)
+            ss += f.R[mPackedIndex(i, j)] * f.R[mPackedIndex(i, j)];
+        plain[mPackedIndex(0, j)] = f.R[mPackedIndex(0, j)];
+        plain[mPackedIndex(j, j)] = std::sqrt(ss);
+        screen.mean[j - 1] = f.R[mPackedIndex(0, j)] / f.R[mPackedIndex(0, 0)];
+        screen.invSd[j - 1] = std::sqrt(pilot.n / ss);
+    }
+    screen.diagonal = leverageRatioBound(plain, f.R, p) <= 1.1;
+    const double scale = std::sqrt(F.n / pilot.n);
+    screen.R = screen.diagonal ? plain : f.R;
+    for (double& v : screen.R)
+        v *= scale;
+    // the pilot's coefficients err by about s sqrt(p / pilot rows) in its own norm
+    screen.ratio = 1.25;
+    screen.distance = 2.5 * s * std::sqrt(p * F.n / pilot.n);
+    screen.sLow = 0.98 * s;
+    screen.rows.clear();
+    return true;
+}
+
+// The factor of a well-conditioned unweighted model with the constant term; false, with the fit
+// untouched, when the model needs the reflections.
+bool fitFromCrossProducts() {
+    const INT4 K = St.K, p = F.p;
+    if (!St.constant || F.weighted)
+        return false;
+    std::vector<INT4> offsets = F.xOffsets;
+    offsets.push_back(F.yOffset);
+    RegressFit::Screen& screen = F.screen;
+    screen = RegressFit::Screen{};
+    const bool screening = listingAloneWanted() && prepareScreen(offsets, screen);
+    CentredCrossProducts acc;
+    DirectFactor f;
+    if (!gatherCentredCrossProducts(acc, offsets, F.n, true, screening ? &screen : nullptr) || acc.n < p + 1 ||
+        !factorFromCrossProducts(acc, K, f)) {
+        screen = RegressFit::Screen{};
+        return false;
+    }
+    F.R = f.R;
+    F.z = f.z;
+    F.r = f.r;
+    F.nused = static_cast<INT4>(acc.n);
+    F.nskip = F.n - F.nused;
+    screen.active = screening;
+    return true;
+}
+
 bool accumulateRegressRows() {
     const INT4 p = F.p, K = St.K, cons = F.cons;
     F.yOffset = mGetVarOffsetByRef(3, St.response);
     F.weighted = St.weight != 0;
     F.wOffset = F.weighted ? mGetVarOffsetByRef(3, St.weight) : 0;
     F.xOffsets.assign(static_cast<std::size_t>(K), 0);
+    for (INT4 i = 0; i < K; ++i)
+        F.xOffsets[i] = mGetVarOffsetByRef(3, St.predictors[i]);
+    if (fitFromCrossProducts())
+        return true;
+    F.completeBlocks.clear();
+    F.screen = RegressFit::Screen{};
     F.centre.assign(static_cast<std::size_t>(K), 0.0);
     F.scale.assign(static_cast<std::size_t>(K), 1.0);
     for (INT4 i = 0; i < K; ++i) {
-        F.xOffsets[i] = mGetVarOffsetByRef(3, St.predictors[i]);
         double mean = 0.0, sd = 0.0;
         columnMeanSd(F.xOffsets[i], mean, sd);
         sd = std::max(sd, 1e-12);
@@ -647,6 +1087,83 @@ double mLeverageOfRow(INT4 p, const double* R, const double* x, double* u) {
         h += u[j] * u[j];
     }
     return h > 0.0 ? h : 0.0;
+}
+
+INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4 first, INT4 count, double* W,
+                          INT4* rows, bool complete) {
+    constexpr INT4 B = kRegressBlockRows;
+    // The columns are read side by side, a short run of each at a time, which the processor's
+    // own prefetching does not foresee: the rows a few blocks ahead are asked for now.
+    constexpr INT4 kAhead = 4 * B, kLine = 8;
+    const bool ahead = first + kAhead + B - 1 <= F.n;
+    const char* mask = F.inMask.data() + (first - 1);
+    bool all = complete || std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
+    for (INT4 j = 0; j < columns; ++j) {
+        if (ahead)
+            for (INT4 i = 0; i < B; i += kLine)
+                __builtin_prefetch(g_CellStore.at(offsets[j] + first + kAhead + i));
+        double* wj = W + static_cast<std::size_t>(j) * B;
+        if (complete || j >= required) {
+            g_CellStore.copyReals(offsets[j] + first, count, wj);
+            continue;
+        }
+        // copied with the largest value on the way: the column has a missing value when that is one
+        const std::byte* from = g_CellStore.at(offsets[j] + first);
+        Pair top0 = {-kMissingValue, -kMissingValue}, top1 = top0, x0, x1;
+        INT4 i = 0;
+        for (; i + 4 <= count; i += 4) {
+            std::memcpy(&x0, from + 8 * i, sizeof x0);
+            std::memcpy(&x1, from + 8 * i + 16, sizeof x1);
+            std::memcpy(wj + i, &x0, sizeof x0);
+            std::memcpy(wj + i + 2, &x1, sizeof x1);
+            top0 = x0 > top0 ? x0 : top0;
+            top1 = x1 > top1 ? x1 : top1;
+        }
+        all = all && !isMissing(top0[0]) && !isMissing(top0[1]) && !isMissing(top1[0]) && !isMissing(top1[1]);
+        for (; i < count; ++i) {
+            std::memcpy(wj + i, from + 8 * i, sizeof(double));
+            all = all && !isMissing(wj[i]);
+        }
+    }
+    if (all) {
+        if (rows != nullptr)
+            for (INT4 i = 0; i < count; ++i)
+                rows[i] = first + i;
+        return count;
+    }
+    INT4 kept = 0;
+    for (INT4 i = 0; i < count; ++i) {
+        bool keep = mask[i] != 0;
+        for (INT4 j = 0; j < required && keep; ++j)
+            keep = !isMissing(W[static_cast<std::size_t>(j) * B + i]);
+        if (!keep)
+            continue;
+        for (INT4 j = 0; j < columns; ++j)
+            W[static_cast<std::size_t>(j) * B + kept] = W[static_cast<std::size_t>(j) * B + i];
+        if (rows != nullptr)
+            rows[kept] = first + i;
+        ++kept;
+    }
+    return kept;
+}
+
+bool mScreenedRowsSuffice() {
+    const RegressFit::Screen& screen = F.screen;
+    const INT4 p = F.p;
+    if (!screen.active || F.dfe < 1 || isMissing(F.s) || !(F.s >= screen.sLow))
+        return false;
+    // a leverage under the final fit is at most `ratio` times the provisional one
+    const double ratio = leverageRatioBound(screen.R, F.R, p);
+    // the distance of the final coefficients from the provisional ones, |R_screen (b - b')|
+    double distance = 0.0;
+    for (INT4 i = 0; i < p; ++i) {
+        double t = 0.0;
+        for (INT4 k = i; k < p; ++k)
+            t += screen.R[mPackedIndex(i, k)] * (F.b[k] - screen.b[k]);
+        distance += t * t;
+    }
+    distance = std::sqrt(distance) * (1.0 + 1e-9);
+    return ratio <= screen.ratio && distance <= screen.distance;
 }
 
 void mStoreRegressColumn(INT4 column, const std::vector<double>& values) {

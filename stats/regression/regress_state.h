@@ -49,6 +49,22 @@ struct RegressFit {
     INT4 yOffset = 0, wOffset = 0;
     std::vector<INT4> xOffsets;
     std::vector<char> inMask; // row r (from 1) at r - 1: 1 when the row mask admits it
+    // block b (of kRegressBlockRows rows) at b: 1 when the fit used every row of it (filled by
+    // the fit from cross products, empty otherwise)
+    std::vector<char> completeBlocks;
+    // For a listing of unusual observations alone: the rows that may be unusual, picked while
+    // the fit read the data, with a provisional fit from the first rows (b, and the factor of
+    // its cross products scaled to the whole data) and the bounds the final fit must meet for
+    // the choice to hold: the largest ratio of final to provisional leverage, the largest
+    // distance of the final coefficients from the provisional ones in that factor's norm, and
+    // the smallest s.
+    struct Screen {
+        bool active = false;
+        bool diagonal = false; // leverages from means and standard deviations (mean, invSd)
+        std::vector<double> R, b, mean, invSd;
+        double ratio = 0.0, distance = 0.0, sLow = 0.0;
+        std::vector<INT4> rows;
+    } screen;
     std::vector<double> R, z, b, se, d, ss, vif;
     std::vector<double> centre, scale;
     double SSR = 0.0, SSE = 0.0, SST = 0.0, s = 0.0, r = 0.0;
