@@ -13,15 +13,6 @@ namespace {
 
 std::vector<SampleGraph> g_graphs;
 
-std::string nameOf(INT4 column) {
-    char name[40] = {};
-    mGetVarNameText(COLUMN_VARIABLE, column, 0, name, sizeof name);
-    std::string text = name;
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 std::vector<double> admittedValues(INT4 column, CellStore& store) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
@@ -37,7 +28,7 @@ void keep(SampleGraphRequest request, INT4 count, const INT4* columns, CellStore
     SampleGraph graph;
     for (INT4 i = 0; i < count; ++i) {
         request.columns.push_back(columns[i]);
-        graph.names.push_back(nameOf(columns[i]));
+        graph.names.push_back(mColumnNameText(columns[i]));
         graph.values.push_back(admittedValues(columns[i], store));
     }
     graph.request = std::move(request);

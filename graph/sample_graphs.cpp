@@ -27,15 +27,6 @@ std::vector<double> presentValues(INT4 column, CellStore& store) {
     return values;
 }
 
-std::string nameOf(INT4 column) {
-    char name[40] = {};
-    mGetVarNameText(COLUMN_VARIABLE, column, 0, name, sizeof name);
-    std::string text = name;
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 } // namespace
 
 void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byColumn, const INT4& kind,
@@ -44,9 +35,9 @@ void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byCol
     mOpenGraphRequest(size);
     std::string text = kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ";
     for (INT4 i = 0; i < count; ++i)
-        text += (i > 0 ? ", " : "") + nameOf(columns[i]);
+        text += (i > 0 ? ", " : "") + mColumnNameText(columns[i]);
     if (byColumn > 0)
-        text += " by " + nameOf(byColumn).substr(0, 8);
+        text += " by " + mColumnNameText(byColumn).substr(0, 8);
     mMarkRequestText(text);
     for (INT4 i = 0; i < count; ++i) {
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, columns[i]);
@@ -61,7 +52,7 @@ void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byCol
         mAddGraphToRequest(columns[i], temp, rows, kind);
         mBeginRequestRecords();
         mAddTextRecord(std::string(kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ") +
-                       nameOf(columns[i]) + "<");
+                       mColumnNameText(columns[i]) + "<");
         mRunPlotRequest();
     }
     mCloseGraphRequest();
@@ -90,4 +81,13 @@ void mMeanInterval(const INT4& distribution, const INT4& column, const double& a
     }
     lower = mean - half;
     upper = mean + half;
+}
+
+std::string mColumnNameText(INT4 column) {
+    char name[40] = {};
+    mGetVarNameText(COLUMN_VARIABLE, column, 0, name, sizeof name);
+    std::string text = name;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
+
 class CellStore;
 
 enum : INT4 { SAMPLE_DOTPLOT = 1, SAMPLE_BOXPLOT = 2 };
@@ -12,6 +14,9 @@ enum : INT4 { MEAN_INTERVAL_T = 1, MEAN_INTERVAL_Z = 5 };
 // none): one graph per column with the column's values as data.
 void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byColumn, const INT4& kind,
                        CellStore& store);
+
+// The column's name without trailing blanks ("" when it has none).
+std::string mColumnNameText(INT4 column);
 
 // Mean and two-sided bounds of the non-missing values of the column in the rows that the row
 // mask admits (the rows of the histogram bars and of the command's table) for the upper-tail

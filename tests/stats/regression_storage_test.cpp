@@ -25,19 +25,6 @@ bool storageExecutor(CDLCommandBase* command) {
     return true;
 }
 
-// The expressions of the assertion boxes shown, in order.
-std::vector<std::string> assertions(const BoxRecorder& recorder) {
-    std::vector<std::string> out;
-    const std::string head = "Assertion Failure on:\n\n";
-    for (const auto& box : recorder.boxes) {
-        if (box.text.rfind(head, 0) != 0)
-            continue;
-        const size_t end = box.text.find("\n\nModule", head.size());
-        out.push_back(box.text.substr(head.size(), end - head.size()));
-    }
-    return out;
-}
-
 class RegressStorageTest : public CdlCommandTest {
 protected:
     void SetUp() override {
@@ -82,7 +69,7 @@ TEST_F(RegressStorageTest, EachStorageColumnReceivesItsFieldOfItsResponse) {
                                                  tagged(SRESID, k, r), tagged(TRESID, k, r),
                                                  tagged(COOKD, k, r), tagged(DFITS, k, r), 0.5 + r);
             });
-    EXPECT_TRUE(assertions(*boxes).empty());
+    EXPECT_TRUE(boxes->assertions().empty());
     struct Expected {
         INT4 column, field, response;
     };
@@ -105,7 +92,7 @@ TEST_F(RegressStorageTest, HiGivenOnceCollectsTheRowsOfBothResponses) {
         storage.mStoreRowResults(0, 1, 0, 0, 0, 0, 0, 0, 0.25);
         storage.mStoreRowResults(1, 2, 0, 0, 0, 0, 0, 0, 0.75);
     });
-    EXPECT_TRUE(assertions(*boxes).empty());
+    EXPECT_TRUE(boxes->assertions().empty());
     EXPECT_EQ(values(32), (std::vector<double>{0.25, 0.75}));
 }
 
@@ -118,7 +105,7 @@ TEST_F(RegressStorageTest, BadRowsAndResponsesAreAssertedAndNotStored) {
         // A third response has no fit or DFITS column; the leverage still goes in.
         storage.mStoreRowResults(2, 2, 9.0, 0, 0, 0, 0, 9.0, 4.0);
     });
-    EXPECT_EQ(assertions(*boxes), (std::vector<std::string>{"i4Row>=1", "i4Response < m_vpcmFits.size()",
+    EXPECT_EQ(boxes->assertions(), (std::vector<std::string>{"i4Row>=1", "i4Response < m_vpcmFits.size()",
                                                             "i4Response < m_vpcmDfits.size()"}));
     EXPECT_EQ(values(20), (std::vector<double>{1.0}));
     EXPECT_EQ(values(30), (std::vector<double>{2.0}));
@@ -136,7 +123,7 @@ TEST_F(RegressStorageTest, CoefficientsSkipTheDroppedDesignColumns) {
         ASSERT_TRUE(storage.mBindSubcommands(command));
         storage.mStoreCoefficients({1, 2, 3, 4, 11, 12, 13, 14}, model, 4);
     });
-    EXPECT_TRUE(assertions(*boxes).empty());
+    EXPECT_TRUE(boxes->assertions().empty());
     EXPECT_EQ(values(33), (std::vector<double>{1, 2, 4, kMissing}));
     EXPECT_EQ(values(34), (std::vector<double>{11, 12, 14, kMissing}));
 }
@@ -157,7 +144,7 @@ TEST_F(RegressStorageTest, MixtureCoefficientsKeepEveryDesignColumnAndReplaceOld
         // The mixture command commits its outputs itself.
         mCommitAllOutputs();
     });
-    EXPECT_TRUE(assertions(*boxes).empty());
+    EXPECT_TRUE(boxes->assertions().empty());
     ASSERT_GT(designColumns, 0);
     std::vector<double> want;
     for (INT4 c = 1; c <= designColumns; ++c)
@@ -188,7 +175,7 @@ TEST_F(RegressStorageTest, CoefficientCountsThatDoNotMatchAreAsserted) {
                 model.m_vpcmRespCols.pop_back();
             storage.mStoreCoefficients(std::vector<double>(c.values, 1.0), model, c.count);
         });
-        EXPECT_EQ(assertions(*boxes), std::vector<std::string>{c.assertion}) << c.assertion;
+        EXPECT_EQ(boxes->assertions(), std::vector<std::string>{c.assertion}) << c.assertion;
         EXPECT_TRUE(values(33).empty()) << c.assertion;
     }
 }
@@ -233,7 +220,7 @@ TEST_F(RegressStorageTest, TemporaryResidualsAndFitsBelongToNoWorksheetAndGo) {
         EXPECT_TRUE(storage.mGetFits().empty());
         EXPECT_EQ(sheet().mGetLastInUse(COLUMN_VARIABLE), lastInUse);
     }
-    EXPECT_TRUE(assertions(*boxes).empty());
+    EXPECT_TRUE(boxes->assertions().empty());
 }
 
 TEST_F(RegressStorageTest, BoundResidualsAndFitsAreNeverReplacedOrReleased) {
@@ -259,7 +246,7 @@ TEST_F(RegressStorageTest, BoundResidualsAndFitsAreNeverReplacedOrReleased) {
 TEST_F(RegressStorageTest, ResidualTypeOutsideOneToThreeAssertsAndMakesNothing) {
     CmRegressStorage storage;
     storage.mEnsureResidualColumns(4, 2);
-    EXPECT_EQ(assertions(*boxes), std::vector<std::string>{"false"});
+    EXPECT_EQ(boxes->assertions(), std::vector<std::string>{"false"});
     EXPECT_TRUE(storage.mGetResiduals().empty());
     EXPECT_TRUE(storage.mGetSResiduals().empty());
     EXPECT_TRUE(storage.mGetTResiduals().empty());
@@ -273,7 +260,7 @@ TEST_F(RegressStorageTest, AStorageSubcommandWithoutColumnsFailsTheBinding) {
     ASSERT_TRUE(command.mAddSubcommand(fits, "RSREGRESS", false));
     CmRegressStorage storage;
     EXPECT_FALSE(storage.mBindSubcommands(command));
-    const std::vector<std::string> seen = assertions(*boxes);
+    const std::vector<std::string> seen = boxes->assertions();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "false");
 }

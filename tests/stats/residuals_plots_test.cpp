@@ -26,18 +26,6 @@ bool plotsExecutor(CDLCommandBase* command) {
     return true;
 }
 
-std::vector<std::string> assertions(const BoxRecorder& recorder) {
-    std::vector<std::string> out;
-    const std::string head = "Assertion Failure on:\n\n";
-    for (const auto& box : recorder.boxes) {
-        if (box.text.rfind(head, 0) != 0)
-            continue;
-        const size_t end = box.text.find("\n\nModule", head.size());
-        out.push_back(box.text.substr(head.size(), end - head.size()));
-    }
-    return out;
-}
-
 // Residual of response k in row r, and its fit.
 double residualOf(INT4 k, INT4 r) {
     return 10.0 * k + r;
@@ -193,7 +181,7 @@ TEST_F(ResidualsPlotsTest, SubcommandsChooseTheGraphsAndColumns) {
             variables.push_back(v->cmVarId.mGetNumber());
         EXPECT_EQ(variables, c.variableColumns) << text;
     }
-    EXPECT_TRUE(assertions(*boxes).empty());
+    EXPECT_TRUE(boxes->assertions().empty());
 }
 
 TEST_F(ResidualsPlotsTest, GVariableWithoutColumnsFailsTheBinding) {
@@ -213,8 +201,8 @@ TEST_F(ResidualsPlotsTest, GVariableWithoutColumnsFailsTheBinding) {
     CmResidualsPlots plots;
     EXPECT_FALSE(plots.mBindSubcommands(command));
     EXPECT_TRUE(plots.mWantsVariables());
-    ASSERT_FALSE(assertions(*boxes).empty());
-    EXPECT_EQ(assertions(*boxes).back(), "false");
+    ASSERT_FALSE(boxes->assertions().empty());
+    EXPECT_EQ(boxes->assertions().back(), "false");
 }
 
 TEST_F(ResidualsPlotsTest, UnstoredResidualsAreTemporaryAndTwoResponsesGiveTwoHistograms) {
@@ -230,7 +218,7 @@ TEST_F(ResidualsPlotsTest, UnstoredResidualsAreTemporaryAndTwoResponsesGiveTwoHi
                   {RESIDUAL_HISTOGRAM, 19052, 5, residualsOf(1), {}}},
                  1);
     EXPECT_EQ(sheet().mGetLastInUse(COLUMN_VARIABLE), lastInUse);
-    EXPECT_TRUE(assertions(*boxes).empty());
+    EXPECT_TRUE(boxes->assertions().empty());
 }
 
 TEST_F(ResidualsPlotsTest, StoredResidualsOfTheChosenKindAreDrawnAndKept) {
@@ -291,7 +279,7 @@ TEST_F(ResidualsPlotsTest, AResidualTypeOutsideOneToThreeDrawsNothing) {
     CDLRSModelCommand model;
     model.m_vpcmRespCols.push_back(sheet().mGetVariable(4, COLUMN_VARIABLE));
     EXPECT_FALSE(plots.mDrawPlots(storage, model, {1.0}));
-    EXPECT_EQ(assertions(*boxes), (std::vector<std::string>{"false", "false"})); // prepare, draw
+    EXPECT_EQ(boxes->assertions(), (std::vector<std::string>{"false", "false"})); // prepare, draw
     EXPECT_TRUE(mResidualGraphs().empty());
     EXPECT_EQ(tempColumnsInUse(), 0);
 }

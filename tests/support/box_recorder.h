@@ -30,6 +30,19 @@ public:
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
 
+    // The expressions of the assertion boxes shown, in order.
+    std::vector<std::string> assertions() const {
+        std::vector<std::string> out;
+        const std::string head = "Assertion Failure on:\n\n";
+        for (const auto& box : boxes) {
+            if (box.text.rfind(head, 0) != 0)
+                continue;
+            const std::size_t end = box.text.find("\n\nModule", head.size());
+            out.push_back(box.text.substr(head.size(), end - head.size()));
+        }
+        return out;
+    }
+
     std::vector<host::MessageBoxRequest> boxes;
     std::vector<uint32_t> beeps;
     std::deque<int> answers;
