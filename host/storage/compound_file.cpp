@@ -3,11 +3,9 @@
 #include "host/storage/storage_tree.h"
 #include "host/text/cp1252.h"
 
-#include <algorithm>
-
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -23,27 +21,17 @@ void initialise() {
     (void)done;
 }
 
-// `fileSize` bounds what a stream can hold: room for that much is made at once, so that a size
-// claimed by a damaged file is never allocated beyond the file's own size.
-bool readStream(GsfInput *input, std::vector<uint8_t> &data, size_t fileSize) {
-    gsf_off_t size = gsf_input_size(input);
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxStreamSize)
+// A stream's bytes are blocks of the file, so a stream larger than the file is damage: it is
+// refused before anything is allocated. The bytes are then read in one piece.
+bool readStream(GsfInput *input, StreamBytes &data, gsf_off_t fileSize) {
+    const gsf_off_t size = gsf_input_size(input);
+    if (size < 0 || size > fileSize || static_cast<uint64_t>(size) > kMaxStreamSize)
         return false;
-    constexpr gsf_off_t kPiece = 1 << 20;
-    data.clear();
-    data.reserve(std::min(static_cast<size_t>(size), fileSize));
-    for (gsf_off_t done = 0; done < size;) {
-        gsf_off_t n = std::min(kPiece, size - done);
-        size_t at = data.size();
-        data.resize(at + static_cast<size_t>(n));
-        if (!gsf_input_read(input, static_cast<size_t>(n), data.data() + at))
-            return false;
-        done += n;
-    }
-    return true;
+    data.resize(static_cast<size_t>(size));
+    return size == 0 || gsf_input_read(input, static_cast<size_t>(size), data.data()) != nullptr;
 }
 
-bool readStorage(GsfInfile *dir, Node &node, size_t fileSize) {
+bool readStorage(GsfInfile *dir, Node &node, gsf_off_t fileSize) {
     node.isStorage = true;
     gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(dir), node.classId.bytes);
     int count = gsf_infile_num_children(dir);
@@ -89,22 +77,22 @@ bool writeStorage(GsfOutfile *dir, const Node &node) {
 
 } // namespace
 
-HRESULT readCompoundFile(const std::string &bytes, Node &root) {
+HRESULT readCompoundFile(const std::string &path, std::FILE *file, Node &root) {
     initialise();
-    GsfInput *input = gsf_input_memory_new(reinterpret_cast<const guint8 *>(bytes.data()),
-                                           static_cast<gsf_off_t>(bytes.size()), FALSE);
-    if (!input)
-        return STG_E_INSUFFICIENTMEMORY;
     GError *error = nullptr;
-    GsfInfile *file = gsf_infile_msole_new(input, &error);
+    GsfInput *input = gsf_input_stdio_new_FILE(path.c_str(), file, TRUE);
+    if (!input)
+        return STG_E_READFAULT;
+    GsfInfile *compound = gsf_infile_msole_new(input, &error);
+    const gsf_off_t fileSize = gsf_input_size(input);
     g_object_unref(input);
     if (error)
         g_error_free(error);
-    if (!file)
+    if (!compound)
         return STG_E_INVALIDHEADER;
     Node tree;
-    bool ok = readStorage(file, tree, bytes.size());
-    g_object_unref(file);
+    bool ok = readStorage(compound, tree, fileSize);
+    g_object_unref(compound);
     if (!ok)
         return STG_E_READFAULT;
     root = std::move(tree);

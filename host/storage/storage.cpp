@@ -125,7 +125,7 @@ public:
             return STG_E_MEDIUMFULL;
         auto &data = m_node->data;
         if (data.size() < m_position + count)
-            data.resize(m_position + count);
+            data.resize(m_position + count, 0);
         if (count > 0)
             std::memcpy(data.data() + m_position, buffer, count);
         m_position += count;
@@ -164,7 +164,7 @@ public:
             return STG_E_ACCESSDENIED;
         if (size > storage_detail::kMaxStreamSize)
             return STG_E_MEDIUMFULL;
-        m_node->data.resize(size);
+        m_node->data.resize(size, 0);
         m_file->changed = true;
         return S_OK;
     }
@@ -339,11 +339,17 @@ HRESULT openStorageFile(const std::string &path, uint32_t mode, Storage **out) {
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
-    std::string bytes;
-    if (HRESULT hr = fromErrno(readWholeFile(path, bytes), false); hr != S_OK)
-        return hr;
+    // The tree is read straight from the file, which is closed again before this returns.
+    std::FILE *handle = std::fopen(path.c_str(), "rbe"); // e: closed on exec
+    if (!handle)
+        return fromErrno(errno, false);
+    struct stat st;
+    const int error = ::fstat(fileno(handle), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     auto file = std::make_shared<File>();
-    if (HRESULT hr = storage_detail::readCompoundFile(bytes, *file->root); hr != S_OK)
+    const HRESULT hr =
+        error != 0 ? fromErrno(error, false) : storage_detail::readCompoundFile(path, handle, *file->root);
+    std::fclose(handle);
+    if (hr != S_OK)
         return hr;
     file->path = path;
     file->writable = writable(mode);

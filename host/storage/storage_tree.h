@@ -2,9 +2,11 @@
 #pragma once
 #include "host/storage/storage.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host::storage_detail {
@@ -14,18 +16,36 @@ struct NameLess {
     bool operator()(const std::string &a, const std::string &b) const;
 };
 
+// Allocates as std::allocator does, but an element added without a value (resize(n)) is left
+// uninitialised: a stream read from a file is sized once and then read over, without first
+// writing zeros over it. Writers that need zeros ask for them (resize(n, 0)).
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept {}
+    template <class U> void construct(U *at) noexcept { ::new (static_cast<void *>(at)) U; }
+    template <class U, class... Args> void construct(U *at, Args &&...args) {
+        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using StreamBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 struct Node {
     bool isStorage = true;
     ClassId classId;
     std::map<std::string, std::shared_ptr<Node>, NameLess> children;
-    std::vector<uint8_t> data;
+    StreamBytes data;
 };
 
 // The largest stream this layer keeps (a compound file of format version 3 holds less anyway).
 inline constexpr uint64_t kMaxStreamSize = 0x7FFFFFFF;
 
-// Builds the tree from a compound file's bytes; STG_E_INVALIDHEADER when they are none.
-HRESULT readCompoundFile(const std::string &bytes, Node &root);
+// Builds the tree from an open compound file, read from its start (`path` names it in messages);
+// STG_E_INVALIDHEADER when it is none, STG_E_READFAULT when it is damaged or cannot be read.
+HRESULT readCompoundFile(const std::string &path, std::FILE *file, Node &root);
 // Gives the bytes of a compound file holding the tree.
 HRESULT writeCompoundFile(const Node &root, std::string &bytes);
 

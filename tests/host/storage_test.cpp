@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,7 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
     bytes += std::string(600, '\xFF');
     std::ofstream(path("bad.ksw"), std::ios::binary) << bytes;
     EXPECT_NE(host::openStorageFile(path("bad.ksw"), host::STGM_READ, &root), host::S_OK);
+    EXPECT_EQ(host::openStorageFile(dir, host::STGM_READ, &root), host::STG_E_ACCESSDENIED);
 
     ASSERT_EQ(host::createStorageFile(path("text.txt"), host::STGM_READWRITE | host::STGM_CREATE, &root),
               host::S_OK);
@@ -149,11 +152,59 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
     EXPECT_EQ(s->seek(10, host::STREAM_SEEK_END, &at), host::S_OK);
     EXPECT_EQ(at, 10u);
     EXPECT_EQ(s->write("z", 1, nullptr), host::S_OK);
-    EXPECT_EQ(s->size(), 11u); // the gap is filled with zeros
+    EXPECT_EQ(s->size(), 11u);
+    // The gap, and room added by setSize, read as zeros even where the memory held other bytes.
+    {
+        std::vector<char> used(3000, 'g'); // memory that setSize may be given again
+        volatile char keep = used.back();
+        (void)keep;
+    }
+    ASSERT_EQ(s->setSize(3000), host::S_OK);
+    std::string back(3000, 'x');
+    ASSERT_EQ(s->seek(0, host::STREAM_SEEK_SET, nullptr), host::S_OK);
+    ASSERT_EQ(s->read(back.data(), 3000, nullptr), host::S_OK);
+    EXPECT_EQ(back, std::string(10, '\0') + "z" + std::string(2989, '\0'));
     EXPECT_EQ(s->seek(0x7FFFFFFF, host::STREAM_SEEK_SET, nullptr), host::S_OK);
     EXPECT_EQ(s->write("z", 1, nullptr), host::STG_E_MEDIUMFULL);
     s->release();
     root->release();
+}
+
+// A stream whose directory entry claims more bytes than its blocks (or the whole file) hold is
+// damage: the file is refused or the stream left out, and no room is made for the size claimed.
+TEST_F(StorageTest, StreamClaimingMoreThanItHoldsIsRefused) {
+    host::Storage *root = nullptr;
+    ASSERT_EQ(host::createStorageFile(path("s.ksw"), host::STGM_READWRITE, &root), host::S_OK);
+    host::Stream *s = nullptr;
+    ASSERT_EQ(root->createStream("Worksheet", host::STGM_READWRITE, &s), host::S_OK);
+    const std::string cells(5000, 'c');
+    ASSERT_EQ(s->write(cells.data(), static_cast<uint32_t>(cells.size()), nullptr), host::S_OK);
+    s->release();
+    root->release();
+    std::ifstream in(path("s.ksw"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The directory entry: the name in UTF-16, the stream size 120 bytes after its start.
+    const std::string name("W\0o\0r\0k\0s\0h\0e\0e\0t\0", 18);
+    const size_t entry = bytes.find(name);
+    ASSERT_NE(entry, std::string::npos);
+    ASSERT_EQ(bytes.substr(entry + 120, 4), std::string("\x88\x13\0\0", 4)); // 5000
+    const auto little = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    for (const uint32_t claimed : {uint32_t{6000}, static_cast<uint32_t>(bytes.size()), uint32_t{0x7FFFFFF0}}) {
+        SCOPED_TRACE(claimed);
+        bytes.replace(entry + 120, 4, little(claimed));
+        std::ofstream(path("s.ksw"), std::ios::binary | std::ios::trunc) << bytes;
+        root = nullptr;
+        if (host::openStorageFile(path("s.ksw"), host::STGM_READ, &root) != host::S_OK) {
+            EXPECT_EQ(root, nullptr);
+            continue;
+        }
+        s = nullptr;
+        EXPECT_NE(root->openStream("Worksheet", host::STGM_READ, &s), host::S_OK);
+        root->release();
+    }
 }
 
 TEST_F(StorageTest, FailedSaveKeepsTheOldFile) {
