@@ -64,7 +64,7 @@ private:
     std::shared_ptr<std::FILE> m_file;
     GsfInput *m_stream;
     uint64_t m_size;
-    StreamBytes m_window;
+    std::vector<uint8_t> m_window;
     uint64_t m_windowStart = 0;
 };
 

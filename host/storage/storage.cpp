@@ -129,7 +129,7 @@ public:
             return STG_E_MEDIUMFULL;
         auto &data = m_node->data;
         if (data.size() < m_position + count)
-            data.resize(m_position + count, 0);
+            data.resize(m_position + count);
         if (count > 0)
             std::memcpy(data.data() + m_position, buffer, count);
         m_position += count;
@@ -168,7 +168,7 @@ public:
             return STG_E_ACCESSDENIED;
         if (size > storage_detail::kMaxStreamSize)
             return STG_E_MEDIUMFULL;
-        m_node->data.resize(size, 0);
+        m_node->data.resize(size);
         m_file->changed = true;
         return S_OK;
     }

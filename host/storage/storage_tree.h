@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace host::storage_detail {
@@ -15,23 +14,6 @@ namespace host::storage_detail {
 struct NameLess {
     bool operator()(const std::string &a, const std::string &b) const;
 };
-
-// Allocates as std::allocator does, but an element added without a value (resize(n)) is left
-// uninitialised: a stream read from a file is sized once and then read over, without first
-// writing zeros over it. Writers that need zeros ask for them (resize(n, 0)).
-template <class T> struct UninitialisedAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept {}
-    template <class U> void construct(U *at) noexcept { ::new (static_cast<void *>(at)) U; }
-    template <class U, class... Args> void construct(U *at, Args &&...args) {
-        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
-    }
-};
-
-using StreamBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
 // The bytes of a stream of a file opened for reading only: they stay in the file, and a large read
 // goes from the file straight into the reader's buffer.
@@ -48,7 +30,7 @@ struct Node {
     ClassId classId;
     std::map<std::string, std::shared_ptr<Node>, NameLess> children;
     // A stream's bytes are in `data`, or in the file when `source` is set (read-only files).
-    StreamBytes data;
+    std::vector<uint8_t> data;
     std::unique_ptr<StreamSource> source;
 
     uint64_t size() const { return source ? source->size() : data.size(); }
