@@ -564,6 +564,33 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double *value
     return true;
 }
 
+bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double *)> &fill,
+                                           bool notify) {
+    const int64_t n = cellCount(rows, cols);
+    if (n < 0)
+        return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
+    if (!mOwnsBuffers()) {
+        std::vector<double> values(static_cast<size_t>(n));
+        return fill(values.data()) && mSetNumericValues(rows, cols, values.data(), notify);
+    }
+    mFreeBuffers();
+    if (!mAllocateOwn(NUMERIC_DATA, rows, cols))
+        return false;
+    if (!fill(vdNumeric.data())) {
+        mFreeBuffers();
+        return false;
+    }
+    bModified = true;
+    if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
+        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
+            worksheet->mNoteColumnDataChanged(number());
+    }
+    i4MissingCt = -1;
+    bHasData = true;
+    noteWorksheetChanged();
+    return true;
+}
+
 bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString *values, INT4 width, bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))

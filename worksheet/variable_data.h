@@ -11,6 +11,7 @@
 #include "base/cmstring.h"
 #include "base/types.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -99,6 +100,11 @@ public:
     bool mSetTextFromChars(INT4 row, INT4 col, const char *text, bool notify);
     bool mSetNumericValues(INT4 rows, INT4 cols, const double *values, bool notify);
     bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values, bool notify);
+    // As mSetNumericValues, with the rows × cols values (column-major) written by `fill` into the
+    // room it is given: with own buffers that is the variable's own buffer, so that a reader puts
+    // the cells in place without a copy in between. When `fill` fails, own buffers are left empty
+    // (the store keeps what it had) and false is returned.
+    bool mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double *)> &fill, bool notify);
     bool mSetTextValues(INT4 rows, INT4 cols, const CmString *values, INT4 width, bool notify);
     // Own-buffer mode only: appends rows × cols values.
     bool mAppendNumericValues(INT4 rows, INT4 cols, const double *values);

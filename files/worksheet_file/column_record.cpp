@@ -4,7 +4,6 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 
-#include <bit>
 #include <cstring>
 
 void CmColumnRecord::mSetVariable(CmVariable *variable) {
@@ -97,14 +96,13 @@ void CmColumnRecord::mWriteCells(CmIStream *stream, INT4) {
 INT4 CmColumnRecord::mReadCells(CmRecordReader &reader, INT4) {
     CmVariableData &data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
-        // The cells are little-endian reals: on a little-endian host they are read in place.
-        std::vector<double> values(static_cast<size_t>(i4CellCt));
-        if (!reader.mBytes(values.data(), i4CellCt * 8))
+        // The cells must be in the record before the column makes room for them; they are then
+        // read straight into that room.
+        if (i4CellCt > reader.mGetRemaining() / 8)
             return 1;
-        if constexpr (std::endian::native != std::endian::little)
-            for (double &value : values)
-                value = wsrec::getF8(reinterpret_cast<const uint8_t *>(&value));
-        return data.mSetNumericValues(i4CellCt, 1, values.data(), true) ? 0 : -1;
+        const bool set = data.mSetNumericValuesFrom(
+            i4CellCt, 1, [&](double *cells) { return reader.mF8s(cells, i4CellCt); }, true);
+        return set ? 0 : reader.mFailed() ? 1 : -1;
     }
     if (eDataType == TEXT_DATA) {
         std::vector<CmString> texts;
@@ -138,9 +136,10 @@ bool CmColumnRecord::readList(CmRecordReader &reader, INT4 itemSize, INT4 count,
     numbers.clear();
     texts.clear();
     if (eDataType == NUMERIC_DATA) {
-        for (INT4 i = 0; i < count && !reader.mFailed(); ++i)
-            numbers.push_back(reader.mF8());
-        return !reader.mFailed();
+        if (count < 0 || count > reader.mGetRemaining() / 8)
+            return false;
+        numbers.resize(static_cast<size_t>(count));
+        return reader.mF8s(numbers.data(), count);
     }
     if (eDataType == TEXT_DATA) {
         std::string item(static_cast<size_t>(itemSize), '\0');

@@ -2,6 +2,7 @@
 
 #include "host/storage/storage.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -106,6 +107,18 @@ double CmRecordReader::mF8() {
     uint8_t b[8] = {};
     mBytes(b, 8);
     return wsrec::getF8(b);
+}
+
+bool CmRecordReader::mF8s(double *values, INT4 count) {
+    // Within the bytes left, count * 8 cannot overflow; a negative count fails in mBytes.
+    if (count > mGetRemaining() / 8 || !mBytes(values, count * 8)) {
+        bFailed = true;
+        return false;
+    }
+    if constexpr (std::endian::native != std::endian::little)
+        for (INT4 i = 0; i < count; ++i)
+            values[i] = wsrec::getF8(reinterpret_cast<const uint8_t *>(values + i));
+    return true;
 }
 
 uint8_t CmRecordReader::mU1() {

@@ -62,6 +62,9 @@ public:
     bool mBool4() { return mI4() != 0; }
     // Reads `count` bytes into `bytes`; false (and failed) when they do not fit.
     bool mBytes(void *bytes, INT4 count);
+    // Reads `count` little-endian reals into `values` in one block; false (and failed, with nothing
+    // read) when they do not fit.
+    bool mF8s(double *values, INT4 count);
     // A counted text: a length from 0 to the bytes left, then the bytes.
     CmString mCountedText();
     // Skips `count` bytes (0 or more, within the limit).

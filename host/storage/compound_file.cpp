@@ -4,10 +4,11 @@
 #include "host/text/cp1252.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -23,27 +24,72 @@ void initialise() {
     (void)done;
 }
 
-// `fileSize` bounds what a stream can hold: room for that much is made at once, so that a size
-// claimed by a damaged file is never allocated beyond the file's own size.
-bool readStream(GsfInput *input, std::vector<uint8_t> &data, size_t fileSize) {
-    gsf_off_t size = gsf_input_size(input);
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxStreamSize)
-        return false;
-    constexpr gsf_off_t kPiece = 1 << 20;
-    data.clear();
-    data.reserve(std::min(static_cast<size_t>(size), fileSize));
-    for (gsf_off_t done = 0; done < size;) {
-        gsf_off_t n = std::min(kPiece, size - done);
-        size_t at = data.size();
-        data.resize(at + static_cast<size_t>(n));
-        if (!gsf_input_read(input, static_cast<size_t>(n), data.data() + at))
-            return false;
-        done += n;
+// A stream left in its file. Small reads are served from a window of the stream read ahead, so
+// that reading field by field does not go to the file each time; a read of a window or more goes
+// straight into the reader's buffer.
+class FileStreamSource final : public StreamSource {
+public:
+    // Takes over the reference to `stream`; `file` stays open while the source exists.
+    FileStreamSource(std::shared_ptr<std::FILE> file, GsfInput *stream)
+        : m_file(std::move(file)), m_stream(stream), m_size(static_cast<uint64_t>(gsf_input_size(stream))) {}
+    ~FileStreamSource() override { g_object_unref(m_stream); }
+    FileStreamSource(const FileStreamSource &) = delete;
+    FileStreamSource &operator=(const FileStreamSource &) = delete;
+
+    uint64_t size() const override { return m_size; }
+
+    bool read(uint64_t offset, void *buffer, size_t count) override {
+        if (count >= kWindow)
+            return readAt(offset, buffer, count);
+        if (offset < m_windowStart || offset + count > m_windowStart + m_window.size()) {
+            m_window.resize(static_cast<size_t>(std::min<uint64_t>(kWindow, m_size - offset)));
+            m_windowStart = offset;
+            if (!readAt(offset, m_window.data(), m_window.size())) {
+                m_window.clear();
+                return false;
+            }
+        }
+        std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
+        return true;
     }
-    return true;
+
+private:
+    static constexpr size_t kWindow = 64 * 1024;
+
+    bool readAt(uint64_t offset, void *buffer, size_t count) {
+        return !gsf_input_seek(m_stream, static_cast<gsf_off_t>(offset), G_SEEK_SET) &&
+               gsf_input_read(m_stream, count, static_cast<guint8 *>(buffer)) != nullptr;
+    }
+
+    std::shared_ptr<std::FILE> m_file;
+    GsfInput *m_stream;
+    uint64_t m_size;
+    std::vector<uint8_t> m_window;
+    uint64_t m_windowStart = 0;
+};
+
+struct Reading {
+    std::shared_ptr<std::FILE> file;
+    gsf_off_t fileSize;
+    bool leaveInFile;
+};
+
+// A stream's bytes are blocks of the file, so a stream larger than the file is damage: it is
+// refused before anything is allocated. Its bytes are left in the file or read in one piece.
+bool readStream(GsfInput *input, Node &node, const Reading &reading) {
+    node.isStorage = false;
+    const gsf_off_t size = gsf_input_size(input);
+    if (size < 0 || size > reading.fileSize || static_cast<uint64_t>(size) > kMaxStreamSize)
+        return false;
+    if (reading.leaveInFile) {
+        node.source = std::make_unique<FileStreamSource>(reading.file, GSF_INPUT(g_object_ref(input)));
+        return true;
+    }
+    node.data.resize(static_cast<size_t>(size));
+    return size == 0 || gsf_input_read(input, static_cast<size_t>(size), node.data.data()) != nullptr;
 }
 
-bool readStorage(GsfInfile *dir, Node &node, size_t fileSize) {
+bool readStorage(GsfInfile *dir, Node &node, const Reading &reading) {
     node.isStorage = true;
     gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(dir), node.classId.bytes);
     int count = gsf_infile_num_children(dir);
@@ -57,8 +103,8 @@ bool readStorage(GsfInfile *dir, Node &node, size_t fileSize) {
         }
         auto element = std::make_shared<Node>();
         bool ok = gsf_infile_num_children(GSF_INFILE(child)) >= 0
-                      ? readStorage(GSF_INFILE(child), *element, fileSize)
-                      : (element->isStorage = false, readStream(child, element->data, fileSize));
+                      ? readStorage(GSF_INFILE(child), *element, reading)
+                      : readStream(child, *element, reading);
         g_object_unref(child);
         if (!ok)
             return false;
@@ -89,22 +135,23 @@ bool writeStorage(GsfOutfile *dir, const Node &node) {
 
 } // namespace
 
-HRESULT readCompoundFile(const std::string &bytes, Node &root) {
+HRESULT readCompoundFile(const std::string &path, const std::shared_ptr<std::FILE> &file, bool leaveInFile,
+                         Node &root) {
     initialise();
-    GsfInput *input = gsf_input_memory_new(reinterpret_cast<const guint8 *>(bytes.data()),
-                                           static_cast<gsf_off_t>(bytes.size()), FALSE);
-    if (!input)
-        return STG_E_INSUFFICIENTMEMORY;
     GError *error = nullptr;
-    GsfInfile *file = gsf_infile_msole_new(input, &error);
+    GsfInput *input = gsf_input_stdio_new_FILE(path.c_str(), file.get(), TRUE);
+    if (!input)
+        return STG_E_READFAULT;
+    GsfInfile *compound = gsf_infile_msole_new(input, &error);
+    const Reading reading{file, gsf_input_size(input), leaveInFile};
     g_object_unref(input);
     if (error)
         g_error_free(error);
-    if (!file)
+    if (!compound)
         return STG_E_INVALIDHEADER;
     Node tree;
-    bool ok = readStorage(file, tree, bytes.size());
-    g_object_unref(file);
+    bool ok = readStorage(compound, tree, reading);
+    g_object_unref(compound);
     if (!ok)
         return STG_E_READFAULT;
     root = std::move(tree);

@@ -103,11 +103,15 @@ public:
             *done = 0;
         if (!buffer && count > 0)
             return STG_E_INVALIDPOINTER;
-        const auto &data = m_node->data;
-        uint64_t available = m_position < data.size() ? data.size() - m_position : 0;
+        const uint64_t size = m_node->size();
+        uint64_t available = m_position < size ? size - m_position : 0;
         uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, available));
-        if (n > 0)
-            std::memcpy(buffer, data.data() + m_position, n);
+        if (n > 0 && m_node->source) {
+            if (!m_node->source->read(m_position, buffer, n))
+                return STG_E_READFAULT;
+        } else if (n > 0) {
+            std::memcpy(buffer, m_node->data.data() + m_position, n);
+        }
         m_position += n;
         if (done)
             *done = n;
@@ -145,7 +149,7 @@ public:
             base = static_cast<int64_t>(m_position);
             break;
         case STREAM_SEEK_END:
-            base = static_cast<int64_t>(m_node->data.size());
+            base = static_cast<int64_t>(m_node->size());
             break;
         default:
             return STG_E_INVALIDFUNCTION;
@@ -169,7 +173,7 @@ public:
         return S_OK;
     }
 
-    uint64_t size() const override { return m_node->data.size(); }
+    uint64_t size() const override { return m_node->size(); }
 
 private:
     std::shared_ptr<File> m_file;
@@ -233,7 +237,7 @@ public:
     std::vector<StorageElement> elements() const override {
         std::vector<StorageElement> list;
         for (const auto &[name, node] : m_node->children)
-            list.push_back({name, node->isStorage, node->isStorage ? 0 : node->data.size()});
+            list.push_back({name, node->isStorage, node->isStorage ? 0 : node->size()});
         return list;
     }
 
@@ -339,11 +343,19 @@ HRESULT openStorageFile(const std::string &path, uint32_t mode, Storage **out) {
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
-    std::string bytes;
-    if (HRESULT hr = fromErrno(readWholeFile(path, bytes), false); hr != S_OK)
-        return hr;
+    // A file opened for writing is read into memory and closed; one opened for reading keeps its
+    // streams' bytes in the file, open until the last object of the file is released.
+    std::FILE *opened = std::fopen(path.c_str(), "rbe"); // e: closed on exec
+    if (!opened)
+        return fromErrno(errno, false);
+    const std::shared_ptr<std::FILE> handle(opened, [](std::FILE *f) { std::fclose(f); });
+    struct stat st;
+    if (::fstat(fileno(handle.get()), &st) != 0)
+        return fromErrno(errno, false);
+    if (S_ISDIR(st.st_mode))
+        return fromErrno(EISDIR, false);
     auto file = std::make_shared<File>();
-    if (HRESULT hr = storage_detail::readCompoundFile(bytes, *file->root); hr != S_OK)
+    if (HRESULT hr = storage_detail::readCompoundFile(path, handle, !writable(mode), *file->root); hr != S_OK)
         return hr;
     file->path = path;
     file->writable = writable(mode);

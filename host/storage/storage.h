@@ -4,7 +4,9 @@
 //
 // A file opened or created with write access is kept in memory; commit() writes the whole tree
 // as a new compound file beside the old one and renames it over, so a failed save never leaves
-// the user without a file. Releasing the last reference to a writable file commits it.
+// the user without a file. Releasing the last reference to a writable file commits it. A file
+// opened for reading only stays open until its last object is released, and its streams are read
+// from it as they are read (a read the file can no longer give fails with STG_E_READFAULT).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +135,7 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
     bytes += std::string(600, '\xFF');
     std::ofstream(path("bad.ksw"), std::ios::binary) << bytes;
     EXPECT_NE(host::openStorageFile(path("bad.ksw"), host::STGM_READ, &root), host::S_OK);
+    EXPECT_EQ(host::openStorageFile(dir, host::STGM_READ, &root), host::STG_E_ACCESSDENIED);
 
     ASSERT_EQ(host::createStorageFile(path("text.txt"), host::STGM_READWRITE | host::STGM_CREATE, &root),
               host::S_OK);
@@ -149,10 +153,123 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
     EXPECT_EQ(s->seek(10, host::STREAM_SEEK_END, &at), host::S_OK);
     EXPECT_EQ(at, 10u);
     EXPECT_EQ(s->write("z", 1, nullptr), host::S_OK);
-    EXPECT_EQ(s->size(), 11u); // the gap is filled with zeros
+    EXPECT_EQ(s->size(), 11u);
+    // The gap, and room added by setSize, read as zeros even where the memory held other bytes.
+    {
+        std::vector<char> used(3000, 'g'); // memory that setSize may be given again
+        volatile char keep = used.back();
+        (void)keep;
+    }
+    ASSERT_EQ(s->setSize(3000), host::S_OK);
+    std::string back(3000, 'x');
+    ASSERT_EQ(s->seek(0, host::STREAM_SEEK_SET, nullptr), host::S_OK);
+    ASSERT_EQ(s->read(back.data(), 3000, nullptr), host::S_OK);
+    EXPECT_EQ(back, std::string(10, '\0') + "z" + std::string(2989, '\0'));
     EXPECT_EQ(s->seek(0x7FFFFFFF, host::STREAM_SEEK_SET, nullptr), host::S_OK);
     EXPECT_EQ(s->write("z", 1, nullptr), host::STG_E_MEDIUMFULL);
     s->release();
+    root->release();
+}
+
+// A stream whose directory entry claims more bytes than its blocks (or the whole file) hold is
+// damage, and no room is made for the size claimed. A file opened for writing (read into memory)
+// is refused or the stream left out; in one opened for reading the stream is left out or the read
+// that reaches past its blocks fails.
+TEST_F(StorageTest, StreamClaimingMoreThanItHoldsIsRefused) {
+    host::Storage *root = nullptr;
+    ASSERT_EQ(host::createStorageFile(path("s.ksw"), host::STGM_READWRITE, &root), host::S_OK);
+    host::Stream *s = nullptr;
+    ASSERT_EQ(root->createStream("Worksheet", host::STGM_READWRITE, &s), host::S_OK);
+    const std::string cells(5000, 'c');
+    ASSERT_EQ(s->write(cells.data(), static_cast<uint32_t>(cells.size()), nullptr), host::S_OK);
+    s->release();
+    root->release();
+    std::ifstream in(path("s.ksw"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The directory entry: the name in UTF-16, the stream size 120 bytes after its start.
+    const std::string name("W\0o\0r\0k\0s\0h\0e\0e\0t\0", 18);
+    const size_t entry = bytes.find(name);
+    ASSERT_NE(entry, std::string::npos);
+    ASSERT_EQ(bytes.substr(entry + 120, 4), std::string("\x88\x13\0\0", 4)); // 5000
+    const auto little = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    for (const uint32_t claimed : {uint32_t{6000}, static_cast<uint32_t>(bytes.size()), uint32_t{0x7FFFFFF0}}) {
+        SCOPED_TRACE(claimed);
+        bytes.replace(entry + 120, 4, little(claimed));
+        std::ofstream(path("s.ksw"), std::ios::binary | std::ios::trunc) << bytes;
+        root = nullptr;
+        if (host::openStorageFile(path("s.ksw"), host::STGM_READWRITE, &root) == host::S_OK) {
+            EXPECT_NE(root->openStream("Worksheet", host::STGM_READ, &s), host::S_OK);
+            root->release();
+        }
+        ASSERT_EQ(host::openStorageFile(path("s.ksw"), host::STGM_READ, &root), host::S_OK);
+        if (root->openStream("Worksheet", host::STGM_READ, &s) == host::S_OK) {
+            EXPECT_EQ(s->size(), claimed);
+            std::string back(std::min<size_t>(claimed, 1 << 20), '\0');
+            EXPECT_EQ(s->read(back.data(), static_cast<uint32_t>(back.size()), nullptr), host::STG_E_READFAULT);
+            s->release();
+        }
+        root->release();
+    }
+}
+
+// A file opened for reading leaves its streams' bytes in the file: reads of every size, in any
+// order, from two streams opened on the same element, give the bytes written; a read that the
+// file can no longer give (the file was cut short) fails instead of giving other bytes.
+TEST_F(StorageTest, StreamsReadFromTheFileGiveTheirBytes) {
+    std::string big(300000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 131 + i / 977);
+    host::Storage *root = nullptr;
+    ASSERT_EQ(host::createStorageFile(path("r.ksw"), host::STGM_READWRITE, &root), host::S_OK);
+    host::Stream *s = nullptr;
+    ASSERT_EQ(root->createStream("Big", host::STGM_READWRITE, &s), host::S_OK);
+    ASSERT_EQ(s->write(big.data(), static_cast<uint32_t>(big.size()), nullptr), host::S_OK);
+    s->release();
+    ASSERT_EQ(root->createStream("Small", host::STGM_READWRITE, &s), host::S_OK);
+    ASSERT_EQ(s->write(big.data(), 1000, nullptr), host::S_OK);
+    s->release();
+    root->release();
+
+    ASSERT_EQ(host::openStorageFile(path("r.ksw"), host::STGM_READ, &root), host::S_OK);
+    host::Stream *a = nullptr, *b = nullptr;
+    ASSERT_EQ(root->openStream("Big", host::STGM_READ, &a), host::S_OK);
+    ASSERT_EQ(root->openStream("Big", host::STGM_READ, &b), host::S_OK);
+    // (stream, position, count): small reads, reads across the read-ahead and past the end.
+    const struct {
+        host::Stream *stream;
+        uint64_t at;
+        uint32_t count;
+    } reads[] = {{a, 0, 4},          {a, 4, 12},     {b, 65530, 20},  {a, 16, 65536}, {a, 65550, 1},
+                 {b, 1, 3},          {a, 200000, 7}, {a, 131070, 10}, {b, 299990, 20}, {a, 299999, 1},
+                 {b, 300000, 5},     {a, 3, 70000},  {b, 120000, 9}};
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.at);
+        ASSERT_EQ(r.stream->seek(static_cast<int64_t>(r.at), host::STREAM_SEEK_SET, nullptr), host::S_OK);
+        std::string back(r.count, '\0');
+        uint32_t done = 0;
+        const uint64_t expected = std::min<uint64_t>(r.count, big.size() - std::min<uint64_t>(r.at, big.size()));
+        EXPECT_EQ(r.stream->read(back.data(), r.count, &done), expected == r.count ? host::S_OK : host::S_FALSE);
+        ASSERT_EQ(done, expected);
+        EXPECT_EQ(back.substr(0, done), big.substr(r.at, done));
+    }
+    host::Stream *small = nullptr;
+    ASSERT_EQ(root->openStream("Small", host::STGM_READ, &small), host::S_OK);
+    std::string head(1000, '\0');
+    EXPECT_EQ(small->read(head.data(), 1000, nullptr), host::S_OK);
+    EXPECT_EQ(head, big.substr(0, 1000));
+    small->release();
+
+    std::filesystem::resize_file(path("r.ksw"), 100000);
+    std::string back(100000, '\0');
+    ASSERT_EQ(b->seek(150000, host::STREAM_SEEK_SET, nullptr), host::S_OK);
+    EXPECT_EQ(b->read(back.data(), 100000, nullptr), host::STG_E_READFAULT);
+    ASSERT_EQ(a->seek(250000, host::STREAM_SEEK_SET, nullptr), host::S_OK);
+    EXPECT_EQ(a->read(back.data(), 8, nullptr), host::STG_E_READFAULT);
+    a->release();
+    b->release();
     root->release();
 }
 
