@@ -89,7 +89,8 @@ std::string mMakeStorageName(const std::string& title, INT4 n) {
         if (std::strchr("\\/!:. ", c) != nullptr && c != '\0')
             c = '_';
     if (n != 0) {
-        const std::string suffix = "_" + std::to_string(n);
+        std::string suffix(1, '_');
+        suffix += std::to_string(n);
         if (name.size() + suffix.size() > static_cast<std::size_t>(STG_NAME_LENGTH))
             name.resize(static_cast<std::size_t>(STG_NAME_LENGTH) - suffix.size());
         name += suffix;
