@@ -529,6 +529,16 @@ bool CmVariableData::mSetNumericVector(INT4 rows, INT4 cols, const std::vector<d
     return mSetNumericValues(rows, cols, values.data(), notify);
 }
 
+void CmVariableData::noteValuesSet(bool notify) {
+    if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
+        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
+            worksheet->mNoteColumnDataChanged(number());
+    }
+    i4MissingCt = -1;
+    bHasData = true;
+    noteWorksheetChanged();
+}
+
 bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double *values, bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))
@@ -554,13 +564,7 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double *value
         mMarkVariableChanged(*pcmVarId);
         i4StoreMissingCt = -1;
     }
-    if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
-        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
-            worksheet->mNoteColumnDataChanged(number());
-    }
-    i4MissingCt = -1;
-    bHasData = true;
-    noteWorksheetChanged();
+    noteValuesSet(notify);
     return true;
 }
 
@@ -581,13 +585,7 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::func
         return false;
     }
     bModified = true;
-    if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
-        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
-            worksheet->mNoteColumnDataChanged(number());
-    }
-    i4MissingCt = -1;
-    bHasData = true;
-    noteWorksheetChanged();
+    noteValuesSet(notify);
     return true;
 }
 
@@ -631,13 +629,7 @@ bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString *values
         mMarkVariableChanged(*pcmVarId);
         i4StoreMissingCt = -1;
     }
-    if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
-        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
-            worksheet->mNoteColumnDataChanged(number());
-    }
-    i4MissingCt = -1;
-    bHasData = true;
-    noteWorksheetChanged();
+    noteValuesSet(notify);
     return true;
 }
 

@@ -160,6 +160,8 @@ private:
     bool rowCounts(INT4 row, bool useRowSet) const;
     INT4 rowSetLimit(bool useRowSet) const;
     void noteWorksheetChanged() const;
+    // After new values were set: the worksheet is told (when asked), the missing count is stale.
+    void noteValuesSet(bool notify);
     void noteOwnDataChanged(bool notify);
     bool copyCellsTo(CmVariableData &target) const;
     void copyValueListsTo(CmVariableData &target) const;
