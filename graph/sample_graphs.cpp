@@ -42,9 +42,10 @@ void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byCol
     for (INT4 i = 0; i < count; ++i) {
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, columns[i]);
         const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, columns[i]);
+        // Rows outside the row subset are missing: the rows stay aligned with the BY column.
         std::vector<double> values(static_cast<std::size_t>(rows));
         for (INT4 r = 1; r <= rows; ++r)
-            values[static_cast<std::size_t>(r - 1)] = store.real(offset + r);
+            values[static_cast<std::size_t>(r - 1)] = mIsRowInMask(r) != 0 ? store.real(offset + r) : kMissingValue;
         const INT4 temp = mStoreTempColumn(values.data(), rows);
         if (temp == 0)
             break;
