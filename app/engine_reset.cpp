@@ -11,7 +11,7 @@
 #include "command/engine_support.h"
 #include "command/ksx_message.h"
 #include "command/macro_state.h"
-#include "command/macro_names.h"
+#include "command/macro/macro_names.h"
 #include "command/session_control.h"
 #include "command/statement_state.h"
 #include "data/sort/sort_command.h"

@@ -9,7 +9,7 @@
 #include "command/command_help.h"
 #include "command/ksx_message.h"
 #include "command/macro/macro_tokenizer.h"
-#include "command/macro_names.h"
+#include "command/macro/macro_names.h"
 #include "command/macro_state.h"
 #include "command/statement_reader.h"
 #include "command/statement_state.h"

@@ -5,6 +5,7 @@
 #include "stats/regression/regress.h"
 
 #include "data/row_mask.h"
+#include "host/sys/cpu.h"
 #include "session/number_format.h"
 #include "session/output_line.h"
 #include "stats/regression/regress_state.h"
@@ -159,18 +160,10 @@ __attribute__((target("avx2"))) void blockFitsAndLeveragesWide(const double* W, 
     }
 }
 
-bool wideRegisters() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
 #else
 void blockFitsAndLeveragesWide(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
                                const RegressScaledFactor* f, double* U, double* fit, double* h) {
     blockFitsAndLeveragesNarrow(W, m8, p, cons, b, f, U, fit, h);
-}
-
-bool wideRegisters() {
-    return false;
 }
 #endif
 
@@ -191,7 +184,7 @@ RegressScaledFactor mScaleRegressFactor(INT4 p, const std::vector<double>& R) {
 
 void mRegressBlockFitsAndLeverages(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
                                    const RegressScaledFactor* f, double* U, double* fit, double* h) {
-    (wideRegisters() ? blockFitsAndLeveragesWide : blockFitsAndLeveragesNarrow)(W, m8, p, cons, b, f, U, fit, h);
+    (host::hasWideVectorRegisters() ? blockFitsAndLeveragesWide : blockFitsAndLeveragesNarrow)(W, m8, p, cons, b, f, U, fit, h);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "command/session_loop.h"
 #include "data/row_mask.h"
 #include "graph/temp_columns.h"
+#include "host/sys/cpu.h"
 #include "session/number_format.h"
 #include "session/output_line.h"
 #include "session/output_titles.h"
@@ -267,17 +268,9 @@ __attribute__((target("avx2"))) void blockCrossProductsWide(const double* W, INT
     }
 }
 
-bool wideRegisters() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
 #else
 void blockCrossProductsWide(const double* W, INT4 q, INT4 m4, double* G) {
     blockCrossProducts(W, q, m4, G);
-}
-
-bool wideRegisters() {
-    return false;
 }
 #endif
 
@@ -392,7 +385,7 @@ bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT
         fit.resize(B);
         g.resize(B);
     }
-    const bool wide = wideRegisters();
+    const bool wide = host::hasWideVectorRegisters();
     constexpr INT4 kBlocksPerRun = 16;
     std::vector<double> run(acc.C.size(), 0.0);
     INT4 inRun = 0;

@@ -5,7 +5,7 @@
 // local columns 1, 2 and 3 stand for the worksheet's C1, C7 and C3.
 #include "command/cdl/cdl_model_scanner.h"
 #include "command/cdl/cdl_scanner.h"
-#include "command/macro_names.h"
+#include "command/macro/macro_names.h"
 #include "command/macro_state.h"
 #include "command/scan_fixture.h"
 #include "support/box_recorder.h"

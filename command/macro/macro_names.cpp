@@ -1,7 +1,8 @@
-#include "command/macro_names.h"
+#include "command/macro/macro_names.h"
 
 #include "command/ksx_message.h"
 #include "command/macro/macro_errors.h"
+#include "worksheet/var_storage.h"
 
 #include <cctype>
 #include <map>
@@ -39,11 +40,11 @@ std::string upper(std::string_view text) {
 INT4 kindCount(INT4 kind) {
     switch (kind) {
     case 2:
-        return 1000;
+        return kMaxConstants;
     case 3:
-        return 4000;
+        return kMaxColumns;
     case 4:
-        return 100;
+        return kMaxMatrices;
     default:
         return 0;
     }

@@ -1,0 +1,14 @@
+#include "host/sys/cpu.h"
+
+namespace host {
+
+bool hasWideVectorRegisters() {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+} // namespace host
