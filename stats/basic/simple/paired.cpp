@@ -5,6 +5,7 @@
 #include "graph/sample_graph_requests.h"
 #include "host/resource/strings.h"
 #include "session/output_functions.h"
+#include "stats/basic/basic_support.h"
 #include "stats/basic/histogram_requests.h"
 #include "stats/basic/simple/graph_requests.h"
 #include "stats/basic/simple/simple_common.h"
@@ -173,13 +174,8 @@ void CmPairedTTest::requestDifferenceGraphs(const GraphRequest& request,
 }
 
 bool mStoreValuesInColumn(INT4 column, const double* values, INT4 count, const std::string& name) {
-    const INT4 plain = 0, reuseBlock = 0;
-    mAllocColumnStorage(count, column, plain, reuseBlock, g_CellStore);
-    if (mGetErrorCount() != 0)
+    if (!mStoreColumn(column, values, count) || mGetErrorCount() != 0)
         return false;
-    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
-    for (INT4 i = 0; i < count; ++i)
-        g_CellStore.setReal(offset + i + 1, values[i]);
     const INT4 checked = 0;
     mValidateVarNameText(COLUMN_VARIABLE, column, name.c_str(), static_cast<INT4>(name.size()), checked);
     return mGetErrorCount() == 0;

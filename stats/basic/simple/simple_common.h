@@ -4,6 +4,7 @@
 // and values, the decimal rule of the mean tables, critical values and P-values, and the titles.
 #pragma once
 #include "base/types.h"
+#include "stats/basic/basic_support.h"
 
 #include <string>
 #include <vector>
@@ -13,15 +14,10 @@ class CDLKSXCommand;
 
 namespace simple {
 
-// Message ids of the family.
+// Message ids of the family beyond those of the basic statistics.
 enum : INT4 {
-    MSG_ILLEGAL_ARGUMENT = 2,
-    MSG_NO_DATA = 3,
-    MSG_UNEQUAL_LENGTHS = 14,
-    MSG_NOT_ENOUGH_DATA = 18,
-    MSG_IDENTICAL_VALUES = 19,
-    MSG_ALL_MISSING = 89,
-    MSG_TEXT_DATA = 94,
+    MSG_IDENTICAL_VALUES = 19, // "All values in column are identical."
+    MSG_TEXT_DATA = 94,        // "Illegal use of text data."
 };
 
 // Queues message `id` of the collector with `severity`.

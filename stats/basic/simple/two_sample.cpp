@@ -32,10 +32,7 @@ TwoSampleSettings g_TwoSampleSettings;
 namespace {
 TwoSampleSettings& St = g_TwoSampleSettings;
 
-constexpr INT4 kMsgIllegalCount = 4;      // "%2!d! is an illegal number of arguments."
-constexpr INT4 kMsgNotColumn = 11;        // "Argument is a constant or matrix, but a column was expected."
 constexpr INT4 kMsgIllegalSubscript = 32; // "Illegal value in subscript column."
-constexpr INT4 kMsgBadSequence = 66;      // "Illegal sequence of arguments."
 constexpr INT4 kMsgNotNumeric = 110;      // "Expecting numeric data."
 constexpr INT4 kMsgEmptySample = 48186;   // "The second sample is empty: the subscripts have only one value."
 constexpr INT4 kMaxSubcommandLines = 10000;
@@ -337,14 +334,14 @@ void mParseTwoSample(INT4&) {
     mSetSeverityLevel(ERROR_GRADE_MSG);
     const INT4 count = g_StatementState.iArgCount;
     if (count == 0) {
-        fail(kMsgIllegalCount);
+        fail(MSG_ILLEGAL_COUNT);
         return;
     }
     St.form = commandIs("TWOT") ? TWO_SAMPLE_FORM_TWOT : TWO_SAMPLE_FORM_TWOS;
     INT4 firstColumn = 1;
     while (firstColumn <= count && mGetArgKind(firstColumn) != ARG_COLUMN) {
         if (mGetArgKind(firstColumn) > ARG_CONSTANT || firstColumn > 2) {
-            fail(kMsgBadSequence);
+            fail(MSG_BAD_SEQUENCE);
             return;
         }
         ++firstColumn;
@@ -352,7 +349,7 @@ void mParseTwoSample(INT4&) {
     St.leadingConstants = firstColumn - 1;
     for (INT4 i = firstColumn; i <= count; ++i) {
         if (mGetArgKind(i) != ARG_COLUMN) {
-            fail(kMsgNotColumn);
+            fail(MSG_COLUMN_EXPECTED);
             return;
         }
         const bool response = St.form == TWO_SAMPLE_FORM_TWOS || (i - firstColumn) % 2 == 0;
@@ -363,7 +360,7 @@ void mParseTwoSample(INT4&) {
         }
     }
     if (firstColumn > count) {
-        fail(kMsgIllegalCount);
+        fail(MSG_ILLEGAL_COUNT);
         return;
     }
     if (St.leadingConstants >= 1)
@@ -374,13 +371,13 @@ void mParseTwoSample(INT4&) {
         if (!readTwoSampleConstants())
             return;
     } else if (St.leadingConstants == 2) {
-        fail(kMsgBadSequence);
+        fail(MSG_BAD_SEQUENCE);
         return;
     } else if (St.leadingConstants == 1) {
         St.confidence = St.constant1;
     }
     if ((count - St.leadingConstants) % 2 != 0) {
-        fail(kMsgBadSequence);
+        fail(MSG_BAD_SEQUENCE);
         return;
     }
     for (INT4 i = firstColumn; i <= count; ++i)
