@@ -66,11 +66,6 @@ struct KeywordLists {
 
 KeywordLists g_lists;
 
-bool interactiveTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
 char lastCharacter() {
     const INT4 last = R.lastNonBlank;
     return last >= 1 && last <= static_cast<INT4>(sizeof R.lineBuffer) ? R.lineBuffer[last - 1] : ' ';
@@ -241,7 +236,7 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
         ++k.added;
     else
         k.added = 1;
-    if (interactiveTerminal())
+    if (mInputAtInteractiveTerminal())
         mClearMessages();
     if (mGetErrorCount() > 0) {
         ended = last = 1;
@@ -271,7 +266,7 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
         if (wordIs("@@@@")) {
             keyword = SUBC_IGNORED;
             mIgnoreSubcommand(kMsgUnknownSubcommand, ended, last);
-            if (interactiveTerminal() || lastCharacter() != ';')
+            if (mInputAtInteractiveTerminal() || lastCharacter() != ';')
                 return;
             continue;
         }
@@ -343,7 +338,7 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
         }
         keyword = SUBC_IGNORED;
         mIgnoreSubcommand(kMsgUnknownSubcommand, ended, last);
-        if (interactiveTerminal() || lastCharacter() != ';')
+        if (mInputAtInteractiveTerminal() || lastCharacter() != ';')
             return;
     }
 }
@@ -418,7 +413,7 @@ void mCheckSubcommandArguments(const INT4& code, const INT4& errorsBefore, INT4&
         failed = message != 0;
     }
     if (failed) {
-        const bool atKeyboard = interactiveTerminal();
+        const bool atKeyboard = mInputAtInteractiveTerminal();
         mIgnoreSubcommand(message, ended, last);
         if (!atKeyboard && lastCharacter() == ';')
             retry = 1;
@@ -436,7 +431,7 @@ void mCheckSubcommandArguments(const INT4& code, const INT4& errorsBefore, INT4&
 
 void mIgnoreSubcommand(const INT4& message, INT4& ended, INT4& last) {
     ended = 1;
-    if (interactiveTerminal()) {
+    if (mInputAtInteractiveTerminal()) {
         if (message > 0)
             mWriteMessage(message, ERROR_MSG);
         errorLine("        * Subcommand ignored.");

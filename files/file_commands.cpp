@@ -69,11 +69,6 @@ bool lineEndsWithSemicolon() {
            r.lineBuffer[r.lastNonBlank - 1] == ';';
 }
 
-bool interactive() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
 std::string commandFileName() {
     const FreeReadState& r = g_FreeReadState;
     const INT4 n = std::clamp<INT4>(r.fileNameLength, 0, static_cast<INT4>(sizeof r.fileNameText));
@@ -108,7 +103,7 @@ void readSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxL
             return;
         }
         if (ended != 0) {
-            if (interactive()) {
+            if (mInputAtInteractiveTerminal()) {
                 mClearMessages();
                 continue;
             }
@@ -358,7 +353,7 @@ void mExecOutputFileCommand() {
         readSubcommands(kWords, kCodes, 4, kMaxSubcommandLines, [&](INT4 k) {
             const INT4 value = static_cast<INT4>(mGetArgNumber(1));
             if ((k == 2 && (value < 30 || value > 132)) || (k == 3 && value >= 1 && value <= 9)) {
-                if (interactive()) {
+                if (mInputAtInteractiveTerminal()) {
                     errorLine("-in subcommand - ignored");
                     mClearMessages();
                     return true;

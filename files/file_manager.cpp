@@ -258,8 +258,7 @@ bool prepareRetrieveTarget(const std::string& path, bool& reopen) {
     if (same == 0)
         return true;
     if (!reopen) {
-        const OutputState& o = g_OutputState;
-        if (o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit)
+        if (mInputAtInteractiveTerminal())
             reopen = box(format(10086, title), host::MB_YESNO | host::MB_ICONEXCLAMATION) == host::IDYES;
         if (!reopen) {
             printLines(text(10150));

@@ -28,3 +28,9 @@ struct OutputState {
 };
 
 extern OutputState g_OutputState;
+
+// The session is interactive and its input comes from the terminal: a refused subcommand or a
+// question can then be put to the user.
+inline bool mInputAtInteractiveTerminal() {
+    return g_OutputState.bInteractive != 0 && g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
+}

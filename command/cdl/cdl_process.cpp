@@ -52,11 +52,6 @@ void errorLine(const std::string& line) {
     mLineEndAsError();
 }
 
-bool interactiveTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
 char lastCharacter() {
     const FreeReadState& r = g_FreeReadState;
     const INT4 last = r.lastNonBlank;
@@ -260,7 +255,7 @@ bool ProcessRun::acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& s
 }
 
 bool ProcessRun::reportSubcommandFailure(bool& end) {
-    if (interactiveTerminal()) {
+    if (mInputAtInteractiveTerminal()) {
         errorLine(std::string(8, ' ') + text(IDS_SUBCOMMAND_IGNORED));
         mFlushMessagesKeepState();
         return true;
@@ -281,7 +276,7 @@ bool ProcessRun::subcommandLoop(bool& abort) {
         if (abort || endOfSubcommands)
             break;
         if (!read || !scanner_) {
-            if (interactiveTerminal() && g_StatementState.bEndOfInput <= 0)
+            if (mInputAtInteractiveTerminal() && g_StatementState.bEndOfInput <= 0)
                 continue;
             skipSubcommands();
             return false;
@@ -304,7 +299,7 @@ bool ProcessRun::subcommandLoop(bool& abort) {
             }
             continue;
         }
-        if (interactiveTerminal() && lastCharacter() != '.')
+        if (mInputAtInteractiveTerminal() && lastCharacter() != '.')
             continue;
         skipSubcommands();
         return false;

@@ -19,7 +19,7 @@ bool mDataInputAtTerminal() {
 }
 
 bool mDataInputInteractive() {
-    return g_OutputState.bInteractive != 0 && mDataInputAtTerminal();
+    return mInputAtInteractiveTerminal();
 }
 
 void mDataErrorLine(const std::string& text) {

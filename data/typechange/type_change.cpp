@@ -84,11 +84,6 @@ bool lineEndsWithSemicolon() {
            r.lineBuffer[r.lastNonBlank - 1] == ';';
 }
 
-bool atTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
 // The two column arguments of every type-change command; false with the message queued.
 bool readColumns() {
     T = TypeChangeState{};
@@ -131,7 +126,7 @@ void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHa
             return;
         }
         if (ended != 0) {
-            if (atTerminal())
+            if (mInputAtInteractiveTerminal())
                 continue;
             T.readerFailed = true;
             return;
@@ -141,7 +136,7 @@ void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHa
             continue;
         }
         if (keyword >= SUBC_FIRST_KEYWORD && !handle(keyword - SUBC_FIRST_KEYWORD + 1)) {
-            if (atTerminal()) {
+            if (mInputAtInteractiveTerminal()) {
                 mClearMessages();
                 continue;
             }
@@ -292,7 +287,7 @@ bool formatKeyword(INT4 keyword) {
         return false;
     }
     bool last = false;
-    const bool ok = mReadTimeFormatSubcommand(atTerminal(), last);
+    const bool ok = mReadTimeFormatSubcommand(mInputAtInteractiveTerminal(), last);
     g_subcommandsEnded = last;
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "stats/basic/basic_support.h"
 
+#include "session/output_state.h"
 #include "session/output_line.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/var_storage.h"
@@ -22,6 +23,3 @@ std::string mVariableName(INT4 kind, INT4 number) {
     return name;
 }
 
-bool mReadingAtTerminal() {
-    return mIsInteractive() != 0 && mGetInputUnit() == mGetTerminalUnit();
-}

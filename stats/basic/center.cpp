@@ -1,5 +1,6 @@
 #include "stats/basic/center.h"
 
+#include "session/output_state.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
 #include "command/command_help.h"
@@ -47,7 +48,7 @@ void errorLine(const std::string& text) {
 // A refused subcommand: ignored at the keyboard, otherwise the command fails.
 bool refuse(const std::string& text) {
     errorLine(text);
-    if (mReadingAtTerminal()) {
+    if (mInputAtInteractiveTerminal()) {
         mSetErrorCount(0);
         mSetSevereErrorCount(0);
         return true;
@@ -176,7 +177,7 @@ INT4 mParseCenter(CellStore&) {
     }
     if (mAreSubcommands() != 0)
         readSubcommands();
-    if (g_center.failed && !mReadingAtTerminal() && mGetErrorCount() == 0)
+    if (g_center.failed && !mInputAtInteractiveTerminal() && mGetErrorCount() == 0)
         mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
     CenterState& s = g_center;
     if (!s.minmax && !s.locationGiven && !s.scaleGiven)
@@ -225,7 +226,7 @@ INT4 mExecCenter(CellStore& store) {
         out.assign(static_cast<std::size_t>(rows), kMissingValue);
         if (!enough || (ownScale && sd < kTiny)) {
             insufficient.push_back(column);
-            if (!mReadingAtTerminal()) {
+            if (!mInputAtInteractiveTerminal()) {
                 mReportInsufficientData(&column, 1, false);
                 mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
                 return 0;

@@ -67,10 +67,6 @@ INT4 decimalsFor(double v, INT4 digits) {
     return decimals;
 }
 
-bool atTerminal() {
-    return mIsInteractive() != 0 && mGetInputUnit() == mGetTerminalUnit();
-}
-
 // ---- reader ----
 
 bool readArguments() {
@@ -107,7 +103,7 @@ bool readArguments() {
 
 // A refused subcommand: at the keyboard the next one is read; elsewhere the command fails.
 bool subcommandError() {
-    if (atTerminal()) {
+    if (mInputAtInteractiveTerminal()) {
         // the error line has raised the error state; the next line is read afresh
         mSetErrorCount(0);
         mSetSevereErrorCount(0);

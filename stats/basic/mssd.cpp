@@ -1,5 +1,6 @@
 #include "stats/basic/mssd.h"
 
+#include "session/output_state.h"
 #include "command/command_args.h"
 #include "command/session_loop.h"
 #include "command/statement_state.h"
@@ -28,7 +29,7 @@ Format formatOf(double r) {
 }
 
 bool atInteractiveReader() {
-    return mReadingAtTerminal();
+    return mInputAtInteractiveTerminal();
 }
 
 } // namespace

@@ -179,7 +179,7 @@ bool refusedLine(INT4 dist, INT4 count) {
 // command stops. True when the reader goes on.
 bool afterRejectedLine(INT4 message) {
     stop();
-    if (mDistReaderAtTerminal())
+    if (mInputAtInteractiveTerminal())
         return true;
     mQueueMessage(message, ERROR_MSG);
     return false;
@@ -539,11 +539,6 @@ INT4 inputRows(INT4 i) {
 }
 
 } // namespace
-
-bool mDistReaderAtTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
 
 bool mDistLineEndsWithSemicolon() {
     const FreeReadState& r = g_FreeReadState;

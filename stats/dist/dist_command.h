@@ -10,8 +10,6 @@
 void mReadDistributionCommand(INT4& result);
 void mExecuteDistributionCommand(INT4& result);
 
-// The reader runs at the keyboard, where a refused subcommand line may be typed again.
-bool mDistReaderAtTerminal();
 // The statement's last line ends with ";": subcommand lines follow.
 bool mDistLineEndsWithSemicolon();
 // Reader of SAMPLE: the row count in the command code, the number of column pairs in the

@@ -7,6 +7,7 @@
 // with extreme shapes, where almost every attempt is rejected): the command then stops with
 // message 24 and the rest of the output is missing.
 #include "app/random.h"
+#include "session/output_state.h"
 #include "command/argument_values.h"
 #include "command/command_args.h"
 #include "command/command_help.h"
@@ -583,7 +584,7 @@ void mReadSampleRowsCommand(INT4& result) {
         INT4 keyword = 0, ended = 0, last = 0;
         mReadSubcommand(kWords, kCodes, 1, keyword, ended, last);
         if (ended != 0) { // the subcommand reader refused the line's arguments
-            if (mDistReaderAtTerminal())
+            if (mInputAtInteractiveTerminal())
                 continue;
             mQueueMessage(0, ERROR_MSG);
             return;

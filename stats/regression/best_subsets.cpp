@@ -75,11 +75,6 @@ struct BestSubsets {
 
 BestSubsets B;
 
-bool atTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
 bool isMissing(double v) {
     return v >= kMissingValue;
 }
@@ -220,7 +215,7 @@ void readSubcommands() {
             return;
         if (ended != 0 || keyword == SUBC_IGNORED) {
             // a STOP typed in place of a subcommand (the session is closing) ends the command
-            if (!atTerminal() || last != 0 || std::memcmp(g_StatementState.szCommandWord, "STOP", 4) == 0) {
+            if (!mInputAtInteractiveTerminal() || last != 0 || std::memcmp(g_StatementState.szCommandWord, "STOP", 4) == 0) {
                 B.abort = true;
                 return;
             }
@@ -228,7 +223,7 @@ void readSubcommands() {
         }
         if (!applyKeyword(keyword - SUBC_FIRST_KEYWORD + 1)) {
             errorLine("Subcommand in error.");
-            if (!atTerminal()) {
+            if (!mInputAtInteractiveTerminal()) {
                 if (last == 0)
                     errorLine("Remaining subcommands ignored.");
                 B.abort = true;

@@ -65,11 +65,6 @@ enum Keyword : INT4 {
 
 RegressSettings& St = g_RegressSettings;
 
-bool atTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
 void fail(INT4 message) {
     mQueueMessage(message, ERROR_MSG);
 }
@@ -330,7 +325,7 @@ void readSubcommands() {
             return;
         if (ended != 0 || keyword == SUBC_IGNORED) {
             // a STOP typed in place of a subcommand (the session is closing) ends the command
-            if (!atTerminal() || last != 0 || std::memcmp(g_StatementState.szCommandWord, "STOP", 4) == 0) {
+            if (!mInputAtInteractiveTerminal() || last != 0 || std::memcmp(g_StatementState.szCommandWord, "STOP", 4) == 0) {
                 St.abort = true;
                 return;
             }
@@ -339,7 +334,7 @@ void readSubcommands() {
         ended = 0;
         if (!applyKeyword(keyword - SUBC_FIRST_KEYWORD + 1, ended, last))
             return;
-        if (ended != 0 && !atTerminal())
+        if (ended != 0 && !mInputAtInteractiveTerminal())
             return;
         if (last != 0 && ended == 0)
             return;

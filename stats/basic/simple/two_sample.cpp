@@ -54,11 +54,6 @@ void fail(INT4 message) {
     St.failed = true;
 }
 
-bool atTerminal() {
-    const OutputState& o = g_OutputState;
-    return o.bInteractive != 0 && o.iInputUnit == o.iTerminalInputUnit;
-}
-
 CmVariable* column(INT4 number) {
     CmWorksheet* sheet = mGetCurrentWorksheet();
     return sheet != nullptr ? sheet->mGetVariable(number, COLUMN_VARIABLE) : nullptr;
@@ -72,7 +67,7 @@ bool validAlternative(double value) {
 // A subcommand line in error: at the keyboard it is dropped and reading goes on; elsewhere the
 // command is abandoned. True when reading goes on.
 bool subcommandInError() {
-    if (atTerminal()) {
+    if (mInputAtInteractiveTerminal()) {
         mPutErrorLine(41, "Subcommand in error -- subcommand ignored");
         mClearMessages();
         return true;
