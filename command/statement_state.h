@@ -49,6 +49,13 @@ struct FreeReadState {
 
 extern FreeReadState g_FreeReadState;
 
+// The last non-blank character of the line just read (a blank when there is none).
+inline char mLastNonBlankCharacter() {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 last = r.lastNonBlank;
+    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) ? r.lineBuffer[last - 1] : ' ';
+}
+
 // Attributes of the statement's command word, decoded from the dictionary's attribute code.
 struct CommandAttributes {
     INT4 hintLevel = 1;    // 1: the scanners print the extra-text hint

@@ -66,11 +66,6 @@ struct KeywordLists {
 
 KeywordLists g_lists;
 
-char lastCharacter() {
-    const INT4 last = R.lastNonBlank;
-    return last >= 1 && last <= static_cast<INT4>(sizeof R.lineBuffer) ? R.lineBuffer[last - 1] : ' ';
-}
-
 bool wordIs(const char* word) {
     return std::memcmp(S.szCommandWord, word, 4) == 0;
 }
@@ -108,7 +103,7 @@ bool holdsText(INT4 n) {
 
 // The terminator of a checked subcommand line.
 void checkTerminator(INT4& last) {
-    const char end = lastCharacter();
+    const char end = mLastNonBlankCharacter();
     if (end == '.')
         return;
     last = 0;
@@ -259,14 +254,14 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
             return;
         }
         if (ended != 0) {
-            if (lastCharacter() == ';')
+            if (mLastNonBlankCharacter() == ';')
                 continue;
             return;
         }
         if (wordIs("@@@@")) {
             keyword = SUBC_IGNORED;
             mIgnoreSubcommand(kMsgUnknownSubcommand, ended, last);
-            if (mInputAtInteractiveTerminal() || lastCharacter() != ';')
+            if (mInputAtInteractiveTerminal() || mLastNonBlankCharacter() != ';')
                 return;
             continue;
         }
@@ -314,10 +309,10 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
             continue;
         }
         if (wordIs("NOTE")) {
-            if (lastCharacter() == ';')
+            if (mLastNonBlankCharacter() == ';')
                 continue;
             keyword = SUBC_END;
-            if (lastCharacter() != '.') {
+            if (mLastNonBlankCharacter() != '.') {
                 ended = 1;
                 checkTerminator(last);
             }
@@ -338,7 +333,7 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
         }
         keyword = SUBC_IGNORED;
         mIgnoreSubcommand(kMsgUnknownSubcommand, ended, last);
-        if (mInputAtInteractiveTerminal() || lastCharacter() != ';')
+        if (mInputAtInteractiveTerminal() || mLastNonBlankCharacter() != ';')
             return;
     }
 }
@@ -369,7 +364,7 @@ void mReadSubcommandPlain(const char* words, const INT4& count, INT4& keyword, I
 }
 
 INT4 mIsSubcommandListEnded() {
-    return lastCharacter() == '.' || S.bEndOfInput > 0 || mGetErrorCount() > 0 ? 1 : 0;
+    return mLastNonBlankCharacter() == '.' || S.bEndOfInput > 0 || mGetErrorCount() > 0 ? 1 : 0;
 }
 
 void mReadDefinitionStatement(const INT4& mode, INT4& ended, INT4& last, bool reportIgnored) {
@@ -395,7 +390,7 @@ void mReadLineArguments(const INT4& code, INT4& ended, INT4& last) {
     S.iReaderMode = READ_SUBCOMMAND;
     do {
         mReadStatement();
-    } while (S.bEndOfInput <= 0 && lastCharacter() == ';');
+    } while (S.bEndOfInput <= 0 && mLastNonBlankCharacter() == ';');
 }
 
 void mCheckSubcommandArguments(const INT4& code, const INT4& errorsBefore, INT4& ended, INT4& last,
@@ -415,7 +410,7 @@ void mCheckSubcommandArguments(const INT4& code, const INT4& errorsBefore, INT4&
     if (failed) {
         const bool atKeyboard = mInputAtInteractiveTerminal();
         mIgnoreSubcommand(message, ended, last);
-        if (!atKeyboard && lastCharacter() == ';')
+        if (!atKeyboard && mLastNonBlankCharacter() == ';')
             retry = 1;
         return;
     }

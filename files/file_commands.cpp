@@ -63,12 +63,6 @@ bool commandIs(const char* word) {
     return std::strncmp(g_StatementState.szCommandWord, word, 4) == 0;
 }
 
-bool lineEndsWithSemicolon() {
-    const FreeReadState& r = g_FreeReadState;
-    return r.lastNonBlank >= 1 && r.lastNonBlank <= static_cast<INT4>(sizeof r.lineBuffer) &&
-           r.lineBuffer[r.lastNonBlank - 1] == ';';
-}
-
 std::string commandFileName() {
     const FreeReadState& r = g_FreeReadState;
     const INT4 n = std::clamp<INT4>(r.fileNameLength, 0, static_cast<INT4>(sizeof r.fileNameText));
@@ -191,7 +185,7 @@ void mReadRetrieveSave() {
         mSetErrorCount(1);
         return;
     }
-    if (lineEndsWithSemicolon())
+    if (mLastNonBlankCharacter() == ';')
         readSubcommands(kRetrieveWords, kRetrieveCodes, 9, kMaxSubcommandLines, retrieveSaveKeyword);
 }
 
@@ -286,7 +280,7 @@ INT4 mEngineSaveFile(const char* name, INT4 length, INT4 format) {
 
 void mReadNewCommand() {
     St = FileCommandState{};
-    if (!lineEndsWithSemicolon() || g_StatementState.iArgCount > 1)
+    if (mLastNonBlankCharacter() != ';' || g_StatementState.iArgCount > 1)
         return;
     constexpr char kWords[] = "WORKPROJ";
     constexpr INT4 kCodes[] = {18, 18};
@@ -346,7 +340,7 @@ void mExecOutputFileCommand() {
     o.bEchoToSession = 1;
     bool terminalCopy = true;
     INT4 width = -1, height = -1;
-    if (!noOutfile && lineEndsWithSemicolon()) {
+    if (!noOutfile && mLastNonBlankCharacter() == ';') {
         constexpr char kWords[] = "NOTEOW  OH  NOEC";
         constexpr INT4 kCodes[] = {18, 1114, 1115, 18};
         bool failed = false;

@@ -52,16 +52,10 @@ void errorLine(const std::string& line) {
     mLineEndAsError();
 }
 
-char lastCharacter() {
-    const FreeReadState& r = g_FreeReadState;
-    const INT4 last = r.lastNonBlank;
-    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) ? r.lineBuffer[last - 1] : ' ';
-}
-
 // Reads and drops the subcommand lines that follow a line ending in ";".
 void skipSubcommands() {
     g_StatementState.iReaderMode = READ_SUBCOMMAND;
-    while (lastCharacter() == ';' && g_StatementState.bEndOfInput <= 0)
+    while (mLastNonBlankCharacter() == ';' && g_StatementState.bEndOfInput <= 0)
         mReadStatement();
 }
 
@@ -299,7 +293,7 @@ bool ProcessRun::subcommandLoop(bool& abort) {
             }
             continue;
         }
-        if (mInputAtInteractiveTerminal() && lastCharacter() != '.')
+        if (mInputAtInteractiveTerminal() && mLastNonBlankCharacter() != '.')
             continue;
         skipSubcommands();
         return false;

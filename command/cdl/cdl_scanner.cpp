@@ -36,12 +36,6 @@ bool check(bool condition, const char* expression, const char* module) {
     return condition || mAssert(expression, module, 0);
 }
 
-char lastCharacter() {
-    const FreeReadState& r = g_FreeReadState;
-    const INT4 last = r.lastNonBlank;
-    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) ? r.lineBuffer[last - 1] : ' ';
-}
-
 std::unique_ptr<CmVariable> newConstant(OwnerId owner) {
     return std::make_unique<CmConstantVariable>(0, owner);
 }
@@ -205,7 +199,7 @@ bool CDLScanner::mGetMacroRange(INT4 kind, std::vector<INT4>& globals) const {
 }
 
 void CDLScanner::mReadTerminator(bool& endOfCommand, bool& moreSubcommands) {
-    const char end = lastCharacter();
+    const char end = mLastNonBlankCharacter();
     moreSubcommands = bMoreSubcommands = end == ';';
     endOfCommand = end == '.' || g_StatementState.bEndOfInput > 0;
 }

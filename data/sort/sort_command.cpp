@@ -50,12 +50,6 @@ INT4* integers(CellStore& store, INT4 area) {
     return reinterpret_cast<INT4*>(store.base() + (static_cast<std::size_t>(area) - 1) * 4);
 }
 
-bool lineEndsWithSemicolon() {
-    const FreeReadState& r = g_FreeReadState;
-    const INT4 last = r.lastNonBlank;
-    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) && r.lineBuffer[last - 1] == ';';
-}
-
 // The columns on the subcommand line just read.
 std::vector<INT4> lineColumns() {
     std::vector<INT4> columns;
@@ -181,7 +175,7 @@ void mReadSortCommand(INT4&) {
         state.inputWidths.push_back(width);
         state.cellsPerRow += cellsPerRowOf(width);
     }
-    if (lineEndsWithSemicolon())
+    if (mLastNonBlankCharacter() == ';')
         readSubcommands(state);
     if (state.byColumns.empty())
         state.byColumns.push_back(state.inputs.front());

@@ -78,12 +78,6 @@ INT4 rowsOf(INT4 column) {
     return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
 }
 
-bool lineEndsWithSemicolon() {
-    const FreeReadState& r = g_FreeReadState;
-    return r.lastNonBlank >= 1 && r.lastNonBlank <= static_cast<INT4>(sizeof r.lineBuffer) &&
-           r.lineBuffer[r.lastNonBlank - 1] == ';';
-}
-
 // The two column arguments of every type-change command; false with the message queued.
 bool readColumns() {
     T = TypeChangeState{};
@@ -115,7 +109,7 @@ using KeywordHandler = bool (*)(INT4 keyword);
 // Reads subcommand lines until their end. At the terminal a refused line may be typed again;
 // elsewhere it ends the reading. ABORT leaves the reader failed.
 void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHandler handle) {
-    if (!lineEndsWithSemicolon())
+    if (mLastNonBlankCharacter() != ';')
         return;
     g_subcommandsEnded = false;
     for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {

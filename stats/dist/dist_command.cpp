@@ -540,12 +540,6 @@ INT4 inputRows(INT4 i) {
 
 } // namespace
 
-bool mDistLineEndsWithSemicolon() {
-    const FreeReadState& r = g_FreeReadState;
-    const INT4 last = r.lastNonBlank;
-    return last >= 1 && last <= static_cast<INT4>(sizeof r.lineBuffer) && r.lineBuffer[last - 1] == ';';
-}
-
 // ---- entries ----
 
 void mReadDistributionArguments() {
@@ -554,7 +548,7 @@ void mReadDistributionArguments() {
     St.commandCode = codeOfCommand();
     St.argumentCount = k;
     mSetSeverityLevel(ERROR_MSG);
-    const bool semicolon = mDistLineEndsWithSemicolon();
+    const bool semicolon = mLastNonBlankCharacter() == ';';
     if (St.commandCode == DIST_RANDOM && k < 2) {
         fail(kMsgTooFew);
         return;

@@ -10,8 +10,6 @@
 void mReadDistributionCommand(INT4& result);
 void mExecuteDistributionCommand(INT4& result);
 
-// The statement's last line ends with ";": subcommand lines follow.
-bool mDistLineEndsWithSemicolon();
 // Reader of SAMPLE: the row count in the command code, the number of column pairs in the
 // distribution, replacement (1) in the value-pair count, the weights column (0: none) in the
 // subcommands-given field and the integer work area of the argument ids in the stop flag.

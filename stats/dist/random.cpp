@@ -578,7 +578,7 @@ void mReadSampleRowsCommand(INT4& result) {
         return;
     for (INT4 i = 1; i <= count; ++i)
         g_CellStore.setInteger(St.stopFlag + i - 1, mGetArgId(i));
-    if (!mDistLineEndsWithSemicolon())
+    if (mLastNonBlankCharacter() != ';')
         return;
     for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
         INT4 keyword = 0, ended = 0, last = 0;
