@@ -2,7 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/app_shell.h"
-#include "app/cell_store_sizing.h"
+#include "worksheet/cell_store_sizing.h"
 #include "app/main_frame.h"
 #include "app/memory_error_handler.h"
 #include "app/preference_pages.h"
@@ -11,7 +11,7 @@
 #include "base/assert.h"
 #include "base/preferences.h"
 #include "command/cdl/cdl_callbacks.h"
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "command/session_loop.h"
 #include "files/open_by_name.h"
 #include "host/resource/strings.h"

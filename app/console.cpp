@@ -2,7 +2,7 @@
 
 #include "app/app_shell.h"
 #include "app/app_startup.h"
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "host/text/cp1252.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"

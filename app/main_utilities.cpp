@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "base/memory.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
 #include "numeric/field_formats.h"

@@ -6,7 +6,7 @@
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "host/win/window.h"
-#include "session/yield_loop.h"
+#include "services/yield_loop.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>

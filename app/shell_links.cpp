@@ -3,7 +3,7 @@
 #include "app/app_shell.h"
 #include "app/preference_pages.h"
 #include "command/dialog_commands.h"
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "session/line_store.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

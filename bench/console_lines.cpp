@@ -12,7 +12,7 @@
 #include "host/win/msgbox.h"
 #include "session/line_store.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <benchmark/benchmark.h>
 

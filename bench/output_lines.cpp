@@ -2,7 +2,7 @@
 // file (/dev/null): a number, a text and a fixed-point value per line, as a listing prints them.
 #include "app/engine_reset.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // command's generator (the engine's three-stream uniform generator and the polar method),
 // against std::normal_distribution with std::mt19937_64 filling a vector of the same length.
 #include "app/engine_reset.h"
-#include "app/random.h"
+#include "services/random.h"
 #include "numeric/dist_command_state.h"
 #include "stats/dist/dist_command.h"
 #include "worksheet/cell_store.h"

@@ -1,12 +1,12 @@
 #include "command/argument_scanner.h"
 
 #include "base/engine_text.h"
-#include "command/command_args.h"
-#include "command/ksx_message.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "command/token_scanner.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

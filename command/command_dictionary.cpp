@@ -1,12 +1,12 @@
 #include "command/command_dictionary.h"
 
 #include "command/command_dictionary_tables.h"
-#include "command/ksx_message.h"
-#include "command/session_control.h"
+#include "services/ksx_message.h"
+#include "services/session_control.h"
 #include "command/output_section.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "session/command_feed.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <cstddef>
 #include <cstring>

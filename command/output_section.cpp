@@ -1,6 +1,6 @@
 #include "command/output_section.h"
 
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 
 void mSetOutputSectionKind(const INT4 &kind) {
     g_StatementState.iSectionKind = kind;

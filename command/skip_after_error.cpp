@@ -1,8 +1,8 @@
 #include "command/skip_after_error.h"
 
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
-#include "session/output_line.h"
+#include "services/statement_state.h"
+#include "services/output_line.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
 #include "command/subcommand_reader.h"
 
 #include "command/argument_scanner.h"
-#include "command/command_args.h"
+#include "services/command_args.h"
 #include "command/command_help.h"
-#include "command/engine_support.h"
-#include "command/ksx_message.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "command/token_scanner.h"
 #include "session/command_feed.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "base/cmstring.h"
 #include "base/engine_text.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
-#include "session/output_line.h"
+#include "services/statement_state.h"
+#include "services/output_line.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"

@@ -7,7 +7,7 @@
 #include "files/file_manager.h"
 #include "files/worksheet_file/portable_form.h"
 #include "host/resource/strings.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <algorithm>
 #include <cctype>

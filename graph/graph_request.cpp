@@ -1,7 +1,7 @@
 #include "graph/graph_request.h"
 
-#include "command/ksx_message.h"
-#include "data/row_mask.h"
+#include "services/ksx_message.h"
+#include "worksheet/row_mask.h"
 #include "graph/temp_columns.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

@@ -1,7 +1,7 @@
 #include "graph/residual_graphs.h"
 
 #include "base/assert.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/variable_id.h"
 

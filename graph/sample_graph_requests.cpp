@@ -1,8 +1,8 @@
 #include "graph/sample_graph_requests.h"
 
 #include "base/assert.h"
-#include "command/statement_state.h"
-#include "data/row_mask.h"
+#include "services/statement_state.h"
+#include "worksheet/row_mask.h"
 #include "graph/sample_graphs.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

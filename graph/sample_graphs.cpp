@@ -1,6 +1,6 @@
 #include "graph/sample_graphs.h"
 
-#include "data/row_mask.h"
+#include "worksheet/row_mask.h"
 #include "graph/graph_request.h"
 #include "numeric/dist_front_ends.h"
 #include "worksheet/access.h"

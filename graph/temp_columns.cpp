@@ -1,6 +1,6 @@
 #include "graph/temp_columns.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"

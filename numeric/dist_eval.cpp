@@ -3,12 +3,12 @@
 // the engine.
 #include "numeric/dist_eval.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
 #include "numeric/special_functions.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/engine_constants.h"
 
 #include <algorithm>

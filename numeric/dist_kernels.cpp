@@ -5,7 +5,7 @@
 #include "numeric/dist_kernels.h"
 
 #include "numeric/special_functions.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/engine_constants.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // the gamma, and the standard normal quantile of AS 241.
 #include "numeric/dist_eval.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/guarded.h"
 #include "numeric/prob_helpers.h"

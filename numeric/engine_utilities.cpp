@@ -1,9 +1,9 @@
 #include "numeric/engine_utilities.h"
 
-#include "command/ksx_message.h"
-#include "data/row_mask.h"
+#include "services/ksx_message.h"
+#include "worksheet/row_mask.h"
 #include "numeric/guarded.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"

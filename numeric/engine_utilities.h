@@ -6,7 +6,7 @@
 // the routine returns.
 #pragma once
 #include "base/types.h"
-#include "numeric/ask_yes_no.h"
+#include "services/ask_yes_no.h"
 #include "numeric/decimals.h"
 
 class CellStore;

@@ -5,8 +5,8 @@
 
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
-#include "session/output_line.h"
-#include "session/yield_loop.h"
+#include "services/output_line.h"
+#include "services/yield_loop.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
 

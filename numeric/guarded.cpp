@@ -1,7 +1,7 @@
 #include "numeric/guarded.h"
 
-#include "command/ksx_message.h"
-#include "session/output_line.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
 #include "worksheet/engine_constants.h"
 
 #include <cmath>

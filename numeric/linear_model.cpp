@@ -1,6 +1,6 @@
 #include "numeric/linear_model.h"
 
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 namespace {
 // Initialised storage of the module: the values are not computed.

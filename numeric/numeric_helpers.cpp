@@ -1,7 +1,7 @@
 #include "numeric/numeric_helpers.h"
 
 #include "base/assert.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"
 #include "worksheet/engine_constants.h"

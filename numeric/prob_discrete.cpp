@@ -3,7 +3,7 @@
 // the design dialogs.
 #include "numeric/prob_helpers.h"
 
-#include "app/random.h"
+#include "services/random.h"
 #include "base/assert.h"
 #include "numeric/numeric_helpers.h"
 #include "worksheet/engine_constants.h"

@@ -19,8 +19,8 @@
 // memory for their buffers they fall back to in-place sorts. Buffers live only during the call.
 #include "numeric/sorting.h"
 
-#include "command/command_args.h"
-#include "command/ksx_message.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "numeric/dist_front_ends.h"
 #include "stats/basic/rank.h"
 #include "worksheet/access.h"

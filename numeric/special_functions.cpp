@@ -3,7 +3,7 @@
 #include "numeric/special_functions.h"
 
 #include "numeric/guarded.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/engine_constants.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "base/assert.h"
 #include "numeric/linear_model.h"
-#include "session/output_line.h"
-#include "session/yield_loop.h"
+#include "services/output_line.h"
+#include "services/yield_loop.h"
 #include "worksheet/engine_constants.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "session/history.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "files/workspace/workspace.h"
 
 #include <algorithm>

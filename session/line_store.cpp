@@ -2,8 +2,8 @@
 
 #include "app/app_shell.h"
 #include "base/assert.h"
-#include "command/ksx_message.h"
-#include "files/overflow_file.h"
+#include "services/ksx_message.h"
+#include "session/overflow_file.h"
 #include "host/win/msgbox.h"
 #include "session/command_feed.h"
 #include "worksheet/engine_words.h"

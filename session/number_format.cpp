@@ -1,8 +1,8 @@
 #include "session/number_format.h"
 
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "numeric/decimals.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

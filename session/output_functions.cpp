@@ -1,13 +1,13 @@
 #include "session/output_functions.h"
 
 #include "base/assert.h"
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "host/exports/exports.h"
 #include "host/resource/strings.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
-#include "session/session_link.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_link.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The session's record in a project file.
 #include "base/compress.h"
 #include "base/istream.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "host/storage/storage.h"
 #include "session/line_store.h"
 

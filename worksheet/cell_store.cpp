@@ -1,8 +1,8 @@
 #include "worksheet/cell_store.h"
 
-#include "app/cell_commit.h"
-#include "command/ksx_message.h"
-#include "session/output_line.h"
+#include "worksheet/cell_commit.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
 
 CellStore g_CellStore;
 CellStoreState g_CellStoreState;

@@ -1,6 +1,6 @@
 #include "worksheet/display_format.h"
 
-#include "app/pref_column_width.h"
+#include "services/pref_column_width.h"
 #include "base/assert.h"
 #include "host/win/msgbox.h"
 #include "worksheet/time_value.h"

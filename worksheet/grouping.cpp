@@ -1,10 +1,10 @@
 #include "worksheet/grouping.h"
 
-#include "app/text_compare.h"
+#include "services/text_compare.h"
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/string_manip.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"

@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "base/printf_format.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/var_name_syntax.h"
 
 #include <string>

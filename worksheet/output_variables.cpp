@@ -1,7 +1,7 @@
 #include "worksheet/output_variables.h"
 
 #include "base/assert.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/var_storage.h"

@@ -1,6 +1,6 @@
 #include "worksheet/store_bridge.h"
 
-#include "app/cell_store_sizing.h"
+#include "worksheet/cell_store_sizing.h"
 #include "base/assert.h"
 #include "command/session_loop.h"
 #include "command/session_reset.h"
@@ -9,7 +9,7 @@
 #include "graph/brushing_reset.h"
 #include "graph/temp_columns.h"
 #include "host/win/msgbox.h"
-#include "session/yield_loop.h"
+#include "services/yield_loop.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"

@@ -1,9 +1,9 @@
 #include "worksheet/text_cells.h"
 
-#include "app/text_compare.h"
-#include "command/command_args.h"
-#include "command/ksx_message.h"
-#include "session/output_line.h"
+#include "services/text_compare.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_storage.h"

@@ -1,9 +1,9 @@
 #include "worksheet/var_storage.h"
 
-#include "app/cell_commit.h"
-#include "command/ksx_message.h"
-#include "command/macro_state.h"
-#include "session/output_line.h"
+#include "worksheet/cell_commit.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
+#include "services/output_line.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_names.h"

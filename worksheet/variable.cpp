@@ -5,7 +5,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/string_manip.h"
-#include "command/macro_state.h"
+#include "services/macro_state.h"
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
 #include "worksheet/cell_store.h"

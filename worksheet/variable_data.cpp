@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "host/win/msgbox.h"
-#include "session/yield_loop.h"
+#include "services/yield_loop.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/var_storage.h"

@@ -1,7 +1,7 @@
 #include "worksheet/variable_records.h"
 
-#include "files/worksheet_file/column_record.h"
-#include "files/worksheet_file/record_io.h"
+#include "worksheet/column_record.h"
+#include "worksheet/record_io.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_view.h"

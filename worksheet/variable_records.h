@@ -10,7 +10,7 @@
 #pragma once
 #include "base/cmstring.h"
 #include "base/types.h"
-#include "files/worksheet_file/worksheet_record.h"
+#include "worksheet/worksheet_record.h"
 
 #include <cstdint>
 #include <memory>

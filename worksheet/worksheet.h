@@ -9,8 +9,8 @@
 #pragma once
 #include "base/cmstring.h"
 #include "base/types.h"
-#include "data/row_set.h"
-#include "doe/doe_obj.h"
+#include "worksheet/row_set.h"
+#include "worksheet/doe_obj.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/owner_id.h"
 #include "worksheet/variable_id.h"

@@ -7,7 +7,7 @@
 // command is computing and the engine's offsets must stay valid.
 #include "worksheet/worksheet.h"
 
-#include "session/yield_loop.h"
+#include "services/yield_loop.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable.h"

@@ -2,8 +2,8 @@
 
 #include "worksheet/output_variables.h"
 #include "command/cdl/cdl_scanner.h"
-#include "command/command_args.h"
-#include "command/ksx_message.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "doe/format/common_format.h"
 #include "numeric/numeric_helpers.h"
 #include "worksheet/cell_store.h"

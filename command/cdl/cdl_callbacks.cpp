@@ -5,7 +5,7 @@
 #include "command/cdl/cdl_model_callbacks.h"
 #include "command/cdl/cdl_optdes_callbacks.h"
 #include "command/cdl/cdl_stack_unstack.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "doe/oadesign/oadesign_definition_checks.h"
 #include "doe/optimizer/optimizer_definition_checks.h"
 #include "host/exports/exports.h"

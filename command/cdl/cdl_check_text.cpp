@@ -5,7 +5,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_scanner.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 
 namespace {
 // Sends the shared collector's messages to `mode` while it lives; then clears the collector.

@@ -6,11 +6,11 @@
 #include "worksheet/output_variables.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/dispatcher.h"
-#include "command/ksx_message.h"
-#include "command/statement_state.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "doe/dialog_design/dialog_design_command.h"
 #include "host/exports/exports.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/workbook.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "command/cdl/cdl_model.h"
 
 #include "base/assert.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "doe/column_list.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"

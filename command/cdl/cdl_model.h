@@ -3,7 +3,7 @@
 // responses, fixed factors and terms, with term equality, ordering by order and the text forms.
 #pragma once
 #include "command/cdl/cdl_command.h"
-#include "data/row_set.h"
+#include "worksheet/row_set.h"
 #include "worksheet/grouping.h"
 
 #include <memory>

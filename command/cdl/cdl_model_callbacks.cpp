@@ -4,7 +4,7 @@
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
 #include <algorithm>

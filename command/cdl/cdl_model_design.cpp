@@ -3,7 +3,7 @@
 // coded coefficients into uncoded ones.
 #include "base/assert.h"
 #include "command/cdl/cdl_model.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"

@@ -1,10 +1,10 @@
 #include "command/cdl/cdl_model_scanner.h"
-#include "command/macro_state.h"
+#include "services/macro_state.h"
 
 #include "command/statement_reader.h"
 
-#include "command/ksx_message.h"
-#include "command/statement_state.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "command/token_scanner.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"

@@ -6,7 +6,7 @@
 #include "command/cdl/cdl_model_callbacks.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_stack_unstack.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_scanner.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
 #include <optional>

@@ -12,13 +12,13 @@
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_stack_unstack.h"
 #include "base/assert.h"
-#include "command/ksx_message.h"
-#include "command/macro_state.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "host/resource/strings.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
 #include "worksheet/workbook.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "command/cdl/cdl_registry.h"
 
 #include "command/cdl/cdl_callbacks.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "host/sys/paths.h"
 
 #include <fstream>

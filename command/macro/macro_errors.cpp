@@ -1,6 +1,6 @@
 #include "command/macro/macro_errors.h"
 
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "command/macro/macro_names.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "command/macro/macro_errors.h"
 #include "worksheet/var_storage.h"
 

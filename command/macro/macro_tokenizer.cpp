@@ -1,8 +1,8 @@
 #include "command/macro/macro_tokenizer.h"
 
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "command/macro/macro_errors.h"
-#include "command/macro_state.h"
+#include "services/macro_state.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "data/dset/dset_command.h"
 
 #include "command/argument_values.h"
-#include "command/command_args.h"
-#include "command/ksx_message.h"
-#include "command/statement_state.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
 #include "data/format/format_statement.h"

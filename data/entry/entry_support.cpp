@@ -2,14 +2,14 @@
 
 #include "app/app_shell.h"
 #include "command/command_help.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "command/subcommand_reader.h"
-#include "numeric/ask_yes_no.h"
+#include "services/ask_yes_no.h"
 #include "numeric/field_formats.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>

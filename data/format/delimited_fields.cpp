@@ -1,6 +1,6 @@
 #include "data/format/delimited_fields.h"
 
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <algorithm>
 #include <cstring>

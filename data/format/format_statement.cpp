@@ -1,8 +1,8 @@
 #include "data/format/format_statement.h"
 
-#include "command/engine_support.h"
-#include "command/ksx_message.h"
-#include "session/output_line.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // lengths of results, arithmetic, comparisons and logic, subscripts and the assignment. Whole
 // columns are worked at once; temporary results keep their storage between statements.
 #include "data/let/let_eval_internal.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <algorithm>
 #include <cmath>

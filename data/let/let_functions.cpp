@@ -1,6 +1,6 @@
 // The LET function library: per-element functions, whole-column functions, the pair functions
 // MOD, IGAMMA and FTP, and the row functions with the rounding functions.
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "command/macro/macro_tokenizer.h"
 #include "data/let/let_eval_internal.h"
 #include "numeric/decimals.h"
@@ -10,7 +10,7 @@
 #include "numeric/sorting.h"
 #include "numeric/special_functions.h"
 #include "session/output_functions.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The LET workspace of plain vectors.
 #include "data/let/let_workspace.h"
 
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -12,9 +12,9 @@
 //   primary   = column [ "(" expression ")" ] | constant | matrix [ "(" matrix-items ")" ] | number
 //             | function "(" expression ")" | pair "(" expression "," expression ")"
 //             | row-function "(" expression { "," expression } ")" | "(" expression ")"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/let/let_language.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <array>
 #include <string>

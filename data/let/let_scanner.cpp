@@ -1,10 +1,10 @@
 // Scanning a LET statement or condition into tokens: line preparation and continuation lines,
 // the character classes, names (variables, operator words, functions), quoted names, text
 // literals, numbers and the empty-call rule of zero-argument functions.
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "command/macro/macro_tokenizer.h"
 #include "data/let/let_language.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The whole LET statement: compile, run, report.
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/let/let_language.h"
 
 bool mCompileLetStatement(const LetSource& source, const LetWorkspace& workspace, LetProgram& program,

@@ -1,10 +1,10 @@
 #include "data/let/let_where.h"
 
-#include "command/ksx_message.h"
-#include "command/statement_state.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "data/let/let_command.h"
 #include "graph/temp_columns.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/end_of_command.h"

@@ -1,7 +1,7 @@
 // The LET workspace over the current worksheet.
 #include "data/let/let_worksheet_workspace.h"
 
-#include "app/text_compare.h"
+#include "services/text_compare.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"

@@ -1,6 +1,6 @@
 #include "data/solvers/linear_solver.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 
 #include <algorithm>
 #include <cmath>

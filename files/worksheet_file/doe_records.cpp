@@ -1,6 +1,6 @@
 #include "files/worksheet_file/doe_records.h"
 
-#include "files/worksheet_file/record_io.h"
+#include "worksheet/record_io.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>

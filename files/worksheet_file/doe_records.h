@@ -4,8 +4,8 @@
 // stored models (37), the analysis block's model (38) and the optimizer settings (39). Records of
 // the older layout (types 8 to 17 and 19) are read by the same classes with layout version 8.
 #pragma once
-#include "doe/doe_obj.h"
-#include "files/worksheet_file/worksheet_record.h"
+#include "worksheet/doe_obj.h"
+#include "worksheet/worksheet_record.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "files/worksheet_file/header_record.h"
 
 #include "app/app_shell.h"
-#include "files/worksheet_file/record_io.h"
+#include "worksheet/record_io.h"
 #include "worksheet/worksheet.h"
 
 #include <limits>

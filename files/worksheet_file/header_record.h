@@ -5,7 +5,7 @@
 // 1 January 1970, so it covers 1970 to 2106: times after January 2038 are stored correctly, and
 // a file never gives a time before 1970.
 #pragma once
-#include "files/worksheet_file/worksheet_record.h"
+#include "worksheet/worksheet_record.h"
 
 #include <ctime>
 #include <string>

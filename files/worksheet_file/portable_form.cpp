@@ -2,7 +2,7 @@
 
 #include "app/app_shell.h"
 #include "base/system.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "host/storage/storage.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"

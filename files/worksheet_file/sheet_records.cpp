@@ -1,7 +1,7 @@
 #include "files/worksheet_file/sheet_records.h"
 
-#include "app/pref_column_width.h"
-#include "files/worksheet_file/record_io.h"
+#include "services/pref_column_width.h"
+#include "worksheet/record_io.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include "base/cmstring.h"
 #include "dde/dde_links.h"
-#include "files/worksheet_file/worksheet_record.h"
+#include "worksheet/worksheet_record.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "base/istream.h"
 #include "command/dialog_memory.h"
-#include "command/engine_support.h"
-#include "command/ksx_message.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
 #include "files/workspace/workspace_parts.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"

@@ -1,7 +1,7 @@
 #include "stats/anova/term_names.h"
 
-#include "numeric/model_storage.h"
-#include "session/output_line.h"
+#include "stats/glm/model_storage.h"
+#include "services/output_line.h"
 #include "stats/glm/design_columns.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"

@@ -1,12 +1,12 @@
 #include "stats/basic/arithmetic.h"
 
 #include "command/argument_values.h"
-#include "command/command_args.h"
+#include "services/command_args.h"
 #include "command/session_loop.h"
 #include "data/matrix/matrix_commands.h"
 #include "numeric/guarded.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"
 

@@ -1,7 +1,7 @@
 #include "stats/basic/basic_support.h"
 
-#include "session/output_state.h"
-#include "session/output_line.h"
+#include "services/output_state.h"
+#include "services/output_line.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/var_storage.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "base/types.h"
 #include "command/argument_values.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"

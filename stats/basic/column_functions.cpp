@@ -1,13 +1,13 @@
 #include "stats/basic/column_functions.h"
 
 #include "command/argument_values.h"
-#include "command/command_args.h"
+#include "services/command_args.h"
 #include "command/session_loop.h"
-#include "data/row_mask.h"
+#include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"
 

@@ -1,6 +1,6 @@
 #include "stats/basic/indicator.h"
 
-#include "command/command_args.h"
+#include "services/command_args.h"
 #include "stats/basic/basic_support.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "stats/basic/mssd.h"
 
-#include "session/output_state.h"
-#include "command/command_args.h"
+#include "services/output_state.h"
+#include "services/command_args.h"
 #include "command/session_loop.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"
 

@@ -1,9 +1,9 @@
 #include "stats/basic/rank.h"
 #include "worksheet/engine_names.h"
 
-#include "command/command_args.h"
-#include "command/ksx_message.h"
-#include "data/row_mask.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "worksheet/row_mask.h"
 #include "numeric/engine_utilities.h"
 #include "numeric/sorting.h"
 #include "worksheet/access.h"

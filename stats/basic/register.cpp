@@ -2,7 +2,7 @@
 
 #include "command/command_dictionary.h"
 #include "command/dispatcher.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "stats/basic/arithmetic.h"
 #include "stats/basic/center.h"
 #include "stats/basic/column_functions.h"

@@ -1,10 +1,10 @@
 #include "stats/basic/row_stats.h"
 
 #include "command/argument_values.h"
-#include "command/command_args.h"
-#include "command/statement_state.h"
-#include "data/row_mask.h"
-#include "session/output_line.h"
+#include "services/command_args.h"
+#include "services/statement_state.h"
+#include "worksheet/row_mask.h"
+#include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"
 

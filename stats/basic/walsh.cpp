@@ -1,7 +1,7 @@
 #include "stats/basic/walsh.h"
 
-#include "command/command_args.h"
-#include "data/row_mask.h"
+#include "services/command_args.h"
+#include "worksheet/row_mask.h"
 #include "stats/basic/basic_support.h"
 
 #include <algorithm>

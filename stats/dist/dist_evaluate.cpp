@@ -1,15 +1,15 @@
 // Evaluation of the cumulative, density and inverse cumulative commands: the loop over the
 // input arguments, the discrete distributions with the bracketing answer of their inverse, the
 // tables of whole discrete distributions and the printed layout.
-#include "command/command_args.h"
-#include "command/ksx_message.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "command/session_loop.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
 #include "numeric/prob_helpers.h"
 #include "numeric/special_functions.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/dist/dist_command.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

@@ -4,10 +4,10 @@
 // Values that cannot be computed (a leverage of 1, no residual degrees of freedom) are missing.
 #include "stats/regression/regress.h"
 
-#include "data/row_mask.h"
+#include "worksheet/row_mask.h"
 #include "host/sys/cpu.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

@@ -3,11 +3,11 @@
 // leverage) with their overall conclusion.
 #include "stats/regression/regress.h"
 
-#include "command/engine_support.h"
-#include "data/row_mask.h"
+#include "services/engine_support.h"
+#include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"

@@ -6,13 +6,13 @@
 // cell store a block at a time.
 #include "stats/regression/regress.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "command/session_loop.h"
-#include "data/row_mask.h"
+#include "worksheet/row_mask.h"
 #include "graph/temp_columns.h"
 #include "host/sys/cpu.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"

@@ -3,10 +3,10 @@
 // for points far from the data, the printed tables and the CLIM, PLIM, PFIT and PSDF columns.
 #include "stats/regression/regress.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "numeric/dist_front_ends.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

@@ -3,12 +3,12 @@
 // squares.
 #include "stats/regression/regress.h"
 
-#include "data/row_mask.h"
+#include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/vecmat.h"
 #include "session/number_format.h"
 #include "session/output_functions.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"

@@ -1,7 +1,7 @@
 // Residual graphs of REGRESS: which graphs are drawn, for which residual kind and columns.
 #include "command/output_section.h"
 #include "graph/residual_graphs.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "stats/regression/regress.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/variable_id.h"

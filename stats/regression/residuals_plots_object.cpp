@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "command/output_section.h"
 #include "graph/residual_graphs.h"
 #include "stats/regression/regress_storage.h"

@@ -1,6 +1,6 @@
 #include "stats/tables/table_error.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "app/cell_store_sizing.h"
+#include "worksheet/cell_store_sizing.h"
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
-#include "session/output_line.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "app/engine_reset.h"
 #include "app/main_utilities.h"
 #include "base/memory.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>

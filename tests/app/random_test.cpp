@@ -1,5 +1,5 @@
 #include "app/engine_reset.h"
-#include "app/random.h"
+#include "services/random.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/main_frame.h"
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>

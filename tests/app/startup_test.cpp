@@ -1,7 +1,7 @@
 #include "app/app_object.h"
 #include "app/app_shell.h"
 #include "app/app_startup.h"
-#include "app/cell_store_sizing.h"
+#include "worksheet/cell_store_sizing.h"
 #include "app/engine_reset.h"
 #include "app/main_frame.h"
 #include "app/preference_pages.h"

@@ -5,7 +5,7 @@
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_source.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "host/exports/exports.h"
 #include "support/box_recorder.h"
 

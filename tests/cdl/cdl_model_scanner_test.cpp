@@ -2,7 +2,7 @@
 // reference statistics package (A, B, C, D stand for C1 to C4; terms ordered by order as that
 // package orders them), then the scanner's errors and its mixture terms.
 #include "command/cdl/cdl_model_scanner.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "worksheet/variable_fixture.h"
 

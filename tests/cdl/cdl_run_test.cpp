@@ -15,7 +15,7 @@
 #include "host/exports/exports.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
-#include "session/output_state.h"
+#include "services/output_state.h"
 
 #include <cstdio>
 #include <fstream>

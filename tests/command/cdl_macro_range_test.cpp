@@ -6,7 +6,7 @@
 #include "command/cdl/cdl_model_scanner.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/macro/macro_names.h"
-#include "command/macro_state.h"
+#include "services/macro_state.h"
 #include "command/scan_fixture.h"
 #include "support/box_recorder.h"
 

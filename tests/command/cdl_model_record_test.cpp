@@ -4,7 +4,7 @@
 #include "command/cdl/cdl_model.h"
 #include "command/scan_fixture.h"
 #include "files/records_fixture.h"
-#include "files/worksheet_file/column_record.h"
+#include "worksheet/column_record.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
 #include "support/box_recorder.h"

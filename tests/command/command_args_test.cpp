@@ -1,7 +1,7 @@
 #include "app/engine_reset.h"
 #include "base/fstring.h"
-#include "command/command_args.h"
-#include "command/statement_state.h"
+#include "services/command_args.h"
+#include "services/statement_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "app/engine_reset.h"
 #include "command/command_dictionary.h"
 #include "command/command_dictionary_tables.h"
-#include "command/ksx_message.h"
-#include "command/session_control.h"
-#include "command/statement_state.h"
+#include "services/ksx_message.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "command/dispatcher.h"
-#include "command/ksx_message.h"
-#include "command/session_control.h"
-#include "command/statement_state.h"
-#include "session/output_state.h"
-#include "session/output_units.h"
-#include "session/yield_loop.h"
+#include "services/ksx_message.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "services/output_state.h"
+#include "services/output_units.h"
+#include "services/yield_loop.h"
 #include "session_fixture.h"
 
 #include <gtest/gtest.h>

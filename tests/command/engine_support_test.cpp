@@ -1,8 +1,8 @@
 #include "app/engine_reset.h"
 #include "base/engine_text.h"
-#include "command/engine_support.h"
-#include "command/ksx_message.h"
-#include "session/session_link.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/session_link.h"
 #include "tests/support/box_recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Command help: the key of a request, the graphics-mode check, the topic table, the lines the
 // console's help service prints, and the BRIEF subcommand.
 #include "command/command_help.h"
-#include "command/session_control.h"
+#include "services/session_control.h"
 #include "host/help/help_service.h"
 #include "scan_fixture.h"
-#include "session/output_state.h"
+#include "services/output_state.h"
 #include "support/box_recorder.h"
 
 using namespace ksxtest;

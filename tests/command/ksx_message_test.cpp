@@ -1,9 +1,9 @@
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
-#include "command/statement_state.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
-#include "session/yield_loop.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/yield_loop.h"
 #include "tests/support/box_recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "command/command_args.h"
+#include "services/command_args.h"
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
-#include "session/output_state.h"
+#include "services/statement_state.h"
+#include "services/output_state.h"
 #include "session_fixture.h"
 
 #include <gtest/gtest.h>

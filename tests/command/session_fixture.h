@@ -5,10 +5,10 @@
 #include "app/engine_reset.h"
 #include "command/dialog_commands.h"
 #include "command/dispatcher.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
 

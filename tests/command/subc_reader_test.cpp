@@ -6,7 +6,7 @@
 #include "scan_fixture.h"
 #include "session/command_feed.h"
 #include "session/line_store.h"
-#include "session/output_state.h"
+#include "services/output_state.h"
 
 using namespace ksxtest;
 

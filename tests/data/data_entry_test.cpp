@@ -1,7 +1,7 @@
 // READ, SET and INSERT with their data lines typed in the session.
 #include "data_session_fixture.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/entry/data_entry.h"
 #include "worksheet/cell_store.h"
 

@@ -1,9 +1,9 @@
 // FORMAT statements: compiled items, record widths, terminators, and the error report with its
 // caret line.
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/format/format_statement.h"
-#include "session/session_link.h"
+#include "services/session_link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The LET command run from the session on the current worksheet.
 #include "data_session_fixture.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 
 #include <cmath>

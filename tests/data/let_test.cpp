@@ -1,9 +1,9 @@
 // LET statements run against a workspace of vectors: the language, the evaluation rules, the
 // function library (against values computed with R) and the error report.
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/let/let_language.h"
-#include "session/session_link.h"
+#include "services/session_link.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // WHERE conditions evaluated through the LET statement language into row flags.
 #include "data_session_fixture.h"
 
-#include "command/ksx_message.h"
-#include "command/statement_state.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "data/let/let_where.h"
 #include "worksheet/cell_store.h"
 

@@ -1,10 +1,10 @@
 // The macro tokenizer and its text routines.
 #include "app/engine_reset.h"
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_tokenizer.h"
-#include "command/macro_state.h"
-#include "session/session_link.h"
+#include "services/macro_state.h"
+#include "services/session_link.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "data_session_fixture.h"
 
 #include "command/command_dictionary.h"
-#include "command/ksx_message.h"
-#include "command/statement_state.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "data/matrix/matrix_commands.h"
 #include "data/matrix/register_matrix_commands.h"
 #include "host/resource/strings.h"

@@ -1,9 +1,9 @@
 // PRINT of columns, stored constants and matrices as the session shows them.
 #include "data_session_fixture.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/entry/print.h"
-#include "session/output_state.h"
+#include "services/output_state.h"
 #include "worksheet/cell_store.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The row set and the current worksheet's row mask.
-#include "data/row_mask.h"
-#include "data/row_set.h"
+#include "worksheet/row_mask.h"
+#include "worksheet/row_set.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

@@ -1,8 +1,8 @@
 // SORT run from the session on the current worksheet.
 #include "data_session_fixture.h"
 
-#include "command/ksx_message.h"
-#include "data/row_mask.h"
+#include "services/ksx_message.h"
+#include "worksheet/row_mask.h"
 #include "data/sort/sort_command.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/store_bridge.h"

@@ -1,7 +1,7 @@
 // The column type-change commands run as typed commands, with their subcommand lines.
 #include "data_session_fixture.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "data/typechange/type_change.h"
 #include "host/resource/strings.h"

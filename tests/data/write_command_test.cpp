@@ -2,9 +2,9 @@
 // the subcommands it refuses.
 #include "data_session_fixture.h"
 
-#include "command/ksx_message.h"
-#include "session/output_state.h"
-#include "session/session_link.h"
+#include "services/ksx_message.h"
+#include "services/output_state.h"
+#include "services/session_link.h"
 #include "worksheet/cell_store.h"
 
 #include <cstdio>

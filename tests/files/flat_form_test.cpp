@@ -1,6 +1,6 @@
 // The old flat worksheet form in both precisions: round trips, long names, the header check and
 // records whose lengths lie.
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "files/worksheet_file/flat_form.h"
 #include "records_fixture.h"
 #include "worksheet/cell_store.h"

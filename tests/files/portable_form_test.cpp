@@ -1,6 +1,6 @@
 // The portable worksheet form: a golden file written by hand from the layout, checked against
 // the writer and read back; malformed and lying files.
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "files/worksheet_file/portable_form.h"
 #include "records_fixture.h"
 #include "worksheet/cell_store.h"

@@ -1,6 +1,6 @@
 // The extent, description, data window and link records: exact layouts, the window record with
 // and without its optional tail, capped columns, and lengths that lie.
-#include "app/pref_column_width.h"
+#include "services/pref_column_width.h"
 #include "files/worksheet_file/sheet_records.h"
 #include "records_fixture.h"
 #include "storage_fixture.h"

@@ -1,6 +1,6 @@
 // Stored records of constants, columns and matrices: exact bytes, round trips, older and newer
 // records, and damaged records that must be refused without touching the variable's cells.
-#include "files/worksheet_file/column_record.h"
+#include "worksheet/column_record.h"
 #include "records_fixture.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_records.h"

@@ -3,10 +3,10 @@
 // lnorm, norm, t, weibull; closed forms for Laplace, the largest extreme value and Tukey lambda).
 // Each table states the accuracy its algorithm promises, which is the tolerance used.
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/engine_reset.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <gtest/gtest.h>
 

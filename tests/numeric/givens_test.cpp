@@ -5,7 +5,7 @@
 #include "numeric/givens.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "numeric/guarded.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "../worksheet/storage_fixture.h"
 
 #include "command/statement_reader.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 #include "command/token_scanner.h"
-#include "numeric/model_storage.h"
-#include "session/session_link.h"
+#include "stats/glm/model_storage.h"
+#include "services/session_link.h"
 #include "stats/glm/model_reader.h"
 #include "worksheet/cell_store.h"
 

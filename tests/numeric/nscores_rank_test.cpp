@@ -2,8 +2,8 @@
 // rank(x, na.last = "keep") and qnorm((rank - 3/8) / (n + 1/4)).
 #include "../worksheet/storage_fixture.h"
 
-#include "command/command_args.h"
-#include "command/statement_state.h"
+#include "services/command_args.h"
+#include "services/statement_state.h"
 #include "numeric/sorting.h"
 #include "stats/basic/rank.h"
 #include "worksheet/access.h"

@@ -1,7 +1,7 @@
 // Accumulation of rows into the cells of a cross-tabulation.
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
-#include "numeric/table_cells.h"
+#include "services/ksx_message.h"
+#include "stats/tables/table_cells.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>

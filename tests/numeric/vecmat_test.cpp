@@ -2,7 +2,7 @@
 #include "app/engine_reset.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>

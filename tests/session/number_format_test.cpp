@@ -1,8 +1,8 @@
 #include "app/engine_reset.h"
 #include "base/engine_text.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "session/number_format.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "host/exports/exports.h"
 #include "session/output_functions.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "tests/support/box_recorder.h"
 #include "worksheet/cell_store.h"
 

@@ -1,9 +1,9 @@
 #include "app/engine_reset.h"
-#include "command/engine_support.h"
-#include "command/ksx_message.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
-#include "session/output_units.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/output_units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/engine_reset.h"
-#include "command/engine_support.h"
-#include "session/output_line.h"
-#include "session/yield_loop.h"
+#include "services/engine_support.h"
+#include "services/output_line.h"
+#include "services/yield_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #pragma once
 #include "app/engine_reset.h"
 #include "command/dispatcher.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "data/register_data_commands.h"
-#include "session/output_state.h"
+#include "services/output_state.h"
 #include "stats/basic/register.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

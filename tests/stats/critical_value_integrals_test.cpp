@@ -1,7 +1,7 @@
 // The probability integrals of the multiple comparisons: the normal tail table, the integrands
 // against closed forms, the outer integral above the degrees-of-freedom limit, the brackets and
 // the statuses of the root search.
-#include "stats/anova/critical_value_integrals.h"
+#include "numeric/critical_value_integrals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // generator and of each method (Cheng's BB and BC, Ahrens and Dieter's GS, the two larger-shape
 // gamma methods, the polar method, inversion), whose samples pass Kolmogorov-Smirnov tests
 // against the target distributions.
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "dist_session.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 // The main line of the row-sampling command: argument checks and the fields its executor reads.
 #include "../worksheet/storage_fixture.h"
 
-#include "command/command_args.h"
-#include "command/statement_state.h"
+#include "services/command_args.h"
+#include "services/statement_state.h"
 #include "numeric/dist_command_state.h"
 #include "stats/dist/dist_command.h"
 #include "worksheet/cell_store.h"

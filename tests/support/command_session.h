@@ -4,9 +4,9 @@
 #pragma once
 #include "app/app_shell.h"
 #include "app/engine_reset.h"
-#include "app/random.h"
+#include "services/random.h"
 #include "command/dispatcher.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "command/session_loop.h"
 #include "host/resource/strings.h"
 #include "session/command_feed.h"

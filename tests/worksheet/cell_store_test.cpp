@@ -1,7 +1,7 @@
-#include "app/cell_commit.h"
+#include "worksheet/cell_commit.h"
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
-#include "session/output_line.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>

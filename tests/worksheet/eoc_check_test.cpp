@@ -2,8 +2,8 @@
 // missing counts brought up to date, and compaction of the store.
 #include "storage_fixture.h"
 
-#include "command/macro_state.h"
-#include "session/output_state.h"
+#include "services/macro_state.h"
+#include "services/output_state.h"
 #include "worksheet/access.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"

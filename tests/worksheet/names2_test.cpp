@@ -2,9 +2,9 @@
 // command opens a new worksheet.
 #include "storage_fixture.h"
 
-#include "command/macro_state.h"
+#include "services/macro_state.h"
 #include "files/projman/projman_notify.h"
-#include "session/output_line.h"
+#include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/store_bridge.h"

@@ -1,6 +1,6 @@
 // Command output variables: shared and counted output objects, scratch objects, duplicates,
 // releasing, and committing over the worksheet's variables only when the store has room.
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "variable_fixture.h"
 #include "worksheet/cell_store.h"

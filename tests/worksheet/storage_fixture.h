@@ -2,9 +2,9 @@
 // worksheet, and helpers to read descriptors, queued messages and internal-error reports.
 #pragma once
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "dde/dde_exchange.h"
-#include "session/session_link.h"
+#include "services/session_link.h"
 #include "worksheet/display_format.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"

@@ -3,9 +3,9 @@
 // argument locations, missing arguments and the matrix-argument check.
 #include "storage_fixture.h"
 
-#include "app/text_compare.h"
-#include "command/command_args.h"
-#include "command/statement_state.h"
+#include "services/text_compare.h"
+#include "services/command_args.h"
+#include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/variable_store_calls.h"

@@ -1,5 +1,5 @@
 // Variable identifiers, the name index of a worksheet and name changes of variables.
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "variable_fixture.h"
 #include "worksheet/name_manager.h"

@@ -3,7 +3,7 @@
 // worksheets, window captions.
 #include "files/projman/projman_notify.h"
 #include "graph/graph_doc.h"
-#include "session/yield_loop.h"
+#include "services/yield_loop.h"
 #include "tests/worksheet/variable_fixture.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/window/worksheet_frames.h"

@@ -2,8 +2,8 @@
 // store and the new one's data in; nothing is lost when the store refuses; a switch made while a
 // command computes moves the data after the command.
 #include "app/engine_reset.h"
-#include "command/ksx_message.h"
-#include "session/yield_loop.h"
+#include "services/ksx_message.h"
+#include "services/yield_loop.h"
 #include "tests/support/box_recorder.h"
 #include "worksheet/access.h"
 #include "worksheet/display_format.h"

@@ -4,7 +4,7 @@
 #include "command/cdl/cdl_command.h"
 #include "session/command_feed.h"
 #include "session/output_functions.h"
-#include "session/output_state.h"
+#include "services/output_state.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"

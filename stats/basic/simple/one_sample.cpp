@@ -1,7 +1,7 @@
 #include "stats/basic/simple/one_sample.h"
 
 #include "command/cdl/cdl_command.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "graph/sample_graph_requests.h"
 #include "session/output_functions.h"
 #include "stats/basic/histogram_requests.h"

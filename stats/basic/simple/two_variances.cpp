@@ -1,7 +1,7 @@
 #include "stats/basic/simple/two_variances.h"
 
 #include "command/cdl/cdl_command.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "stats/basic/simple/one_proportion.h"
 #include "stats/basic/simple/simple_common.h"

@@ -1,4 +1,4 @@
-#include "data/row_mask.h"
+#include "worksheet/row_mask.h"
 
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

@@ -1,4 +1,4 @@
-#include "app/cell_store_sizing.h"
+#include "worksheet/cell_store_sizing.h"
 
 #include "base/assert.h"
 #include "host/vm/vm.h"

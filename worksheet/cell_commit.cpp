@@ -1,4 +1,4 @@
-#include "app/cell_commit.h"
+#include "worksheet/cell_commit.h"
 
 #include "host/vm/vm.h"
 

@@ -1,4 +1,4 @@
-#include "session/yield_loop.h"
+#include "services/yield_loop.h"
 
 #include <chrono>
 

@@ -8,7 +8,7 @@
 // and length (a string_view): no routine reads past the text it is given.
 #pragma once
 #include "base/types.h"
-#include "session/session_link.h" // where finished session lines go
+#include "services/session_link.h" // where finished session lines go
 
 #include <string_view>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "numeric/qr_decomposition.h"
+#include "doe/qr_decomposition.h"
 
 #include "base/assert.h"
 #include "command/cdl/cdl_model.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "numeric/givens.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
-#include "session/yield_loop.h"
+#include "services/yield_loop.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "files/io_error.h"
+#include "services/io_error.h"
 
-#include "session/output_line.h"
+#include "services/output_line.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/pref_column_width.h"
+#include "services/pref_column_width.h"
 
 namespace {
 // The preference page's default width.

@@ -1,7 +1,7 @@
-#include "files/worksheet_file/worksheet_record.h"
+#include "worksheet/worksheet_record.h"
 
 #include "base/assert.h"
-#include "files/worksheet_file/record_io.h"
+#include "worksheet/record_io.h"
 
 host::HRESULT CmWorksheetRecord::mWrite(CmIStream *stream, INT4) {
     if (pcmWorksheet == nullptr)

@@ -1,4 +1,4 @@
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "command/command_args.h"
+#include "services/command_args.h"
 
 #include "base/fstring.h"
-#include "command/statement_state.h"
+#include "services/statement_state.h"
 
 CmCommandArgs g_CommandArgs;
 

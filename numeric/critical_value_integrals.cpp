@@ -1,4 +1,4 @@
-#include "stats/anova/critical_value_integrals.h"
+#include "numeric/critical_value_integrals.h"
 
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"

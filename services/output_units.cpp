@@ -1,4 +1,4 @@
-#include "session/output_units.h"
+#include "services/output_units.h"
 
 #include <cerrno>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "app/random.h"
+#include "services/random.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "command/macro_state.h"
+#include "services/macro_state.h"
 
 INT4 g_iMacroLevel = -99;
 MacroSwitches g_MacroSwitches;

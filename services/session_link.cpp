@@ -1,8 +1,8 @@
-#include "session/session_link.h"
+#include "services/session_link.h"
 
-#include "command/engine_support.h"
-#include "session/output_state.h"
-#include "session/yield_loop.h"
+#include "services/engine_support.h"
+#include "services/output_state.h"
+#include "services/yield_loop.h"
 
 namespace {
 

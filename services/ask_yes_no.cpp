@@ -1,6 +1,6 @@
-#include "numeric/ask_yes_no.h"
+#include "services/ask_yes_no.h"
 
-#include "session/session_link.h"
+#include "services/session_link.h"
 
 #include <string>
 

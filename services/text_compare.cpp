@@ -1,4 +1,4 @@
-#include "app/text_compare.h"
+#include "services/text_compare.h"
 
 #include "base/engine_text.h"
 

@@ -1,14 +1,14 @@
-#include "files/command_files.h"
+#include "command/command_files.h"
 
 #include "command/argument_scanner.h"
-#include "command/command_args.h"
-#include "command/session_control.h"
-#include "command/statement_state.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
-#include "session/output_units.h"
+#include "services/command_args.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/output_units.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "numeric/table_cells.h"
+#include "stats/tables/table_cells.h"
 
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "stats/tables/table_error.h"
 #include "worksheet/cell_store.h"
 

@@ -1,4 +1,4 @@
-#include "files/overflow_file.h"
+#include "session/overflow_file.h"
 
 #include "worksheet/engine_words.h"
 

@@ -1,4 +1,4 @@
-#include "stats/control/test_defaults.h"
+#include "services/test_defaults.h"
 
 double g_DefaultTestParameters[8] = {3, 9, 6, 14, 2, 4, 15, 8};
 

@@ -1,6 +1,6 @@
-#include "files/worksheet_file/column_record.h"
+#include "worksheet/column_record.h"
 
-#include "files/worksheet_file/record_io.h"
+#include "worksheet/record_io.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 

@@ -1,14 +1,14 @@
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 
 #include "base/assert.h"
-#include "command/engine_support.h"
-#include "command/statement_state.h"
+#include "services/engine_support.h"
+#include "services/statement_state.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
 #include "session/output_functions.h"
-#include "session/output_line.h"
-#include "session/output_state.h"
-#include "session/session_link.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_link.h"
 
 #include <algorithm>
 #include <cctype>

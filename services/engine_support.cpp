@@ -1,10 +1,10 @@
-#include "command/engine_support.h"
+#include "services/engine_support.h"
 
 #include "base/engine_text.h"
-#include "command/ksx_message.h"
+#include "services/ksx_message.h"
 #include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
-#include "session/session_link.h"
+#include "services/session_link.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "files/worksheet_file/record_io.h"
+#include "worksheet/record_io.h"
 
 #include "host/storage/storage.h"
 

@@ -1,3 +1,0 @@
-#include "command/session_control.h"
-
-SessionControl g_SessionControl;

@@ -1,0 +1,3 @@
+#include "services/output_state.h"
+
+OutputState g_OutputState;

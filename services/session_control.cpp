@@ -1,0 +1,3 @@
+#include "services/session_control.h"
+
+SessionControl g_SessionControl;

@@ -1,3 +1,0 @@
-#include "session/output_state.h"
-
-OutputState g_OutputState;
