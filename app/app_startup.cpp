@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/app_shell.h"
+#include "app/layer_hooks.h"
 #include "worksheet/cell_store_sizing.h"
 #include "app/main_frame.h"
 #include "app/memory_error_handler.h"
@@ -109,6 +110,7 @@ bool mPrepareSession(const std::string& commandLine) {
     s_commandLine = commandLine;
     std::transform(s_commandLine.begin(), s_commandLine.end(), s_commandLine.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    mInstallLayerHooks();
     // Functions that other modules and the definition files find by name.
     mRegisterOutputExports();
     mRegisterCDLCallbacks();

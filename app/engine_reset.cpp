@@ -1,6 +1,7 @@
 #include "app/engine_reset.h"
 
 #include "app/app_shell.h"
+#include "app/layer_hooks.h"
 #include "worksheet/cell_commit.h"
 #include "worksheet/cell_store_sizing.h"
 #include "app/main_utilities.h"
@@ -50,6 +51,7 @@
 #include <algorithm>
 
 void mResetEngineState(CellIndex storeSize) {
+    mInstallLayerHooks();
     mResetMessageCollector();
     mSetSessionLink(nullptr);
     mResetAppShell();

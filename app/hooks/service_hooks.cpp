@@ -1,0 +1,3 @@
+#include "app/hooks/hook_groups.h"
+
+void mInstallServiceHooks() {}

@@ -1,0 +1,10 @@
+#include "app/layer_hooks.h"
+
+#include "app/hooks/hook_groups.h"
+
+void mInstallLayerHooks() {
+    mInstallServiceHooks();
+    mInstallWorksheetListeners();
+    mInstallShellHooks();
+    mInstallDefinitionCheckHooks();
+}
