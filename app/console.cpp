@@ -3,6 +3,7 @@
 #include "app/app_shell.h"
 #include "app/app_startup.h"
 #include "services/engine_support.h"
+#include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -104,7 +104,7 @@ void mAttachConsoleOutput(std::FILE* out) {
 
 int mRunConsoleSession(const std::string& commandLine) {
     std::setlocale(LC_ALL, "C");
-    g_inputIsTerminal = isatty(STDIN_FILENO) != 0;
+    g_inputIsTerminal = host::standardInputIsTerminal();
     host::setMessageBoxResponder(answerBox);
 
     struct sigaction action {};

@@ -5,17 +5,16 @@
 #include "base/engine_text.h"
 #include "base/printf_format.h"
 #include "host/resource/strings.h"
+#include "host/sys/shared_library.h"
+#include "host/sys/system_version.h"
+#include "host/sys/temp_files.h"
 
 #include <cerrno>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <string>
-#include <sys/utsname.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,10 +34,8 @@ Attempt tryTempName(const std::string &folder, unsigned number, char *buffer, si
     std::string path = folder + name;
     if (path.size() + 1 > size)
         return Attempt::Failed;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno == EEXIST ? Attempt::InUse : Attempt::Failed;
-    ::close(fd);
+    if (const int error = host::createNewFile(path); error != 0)
+        return error == EEXIST ? Attempt::InUse : Attempt::Failed;
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     return Attempt::Made;
 }
@@ -131,10 +128,8 @@ void mTranslateFromLocalDateTime(char *) {}
 
 WVER mGetWindowsVersion(ULONG32 *packedVersion, char *name) {
     static const ULONG32 packed = [] {
-        struct utsname u {};
         unsigned major = 0, minor = 0;
-        if (::uname(&u) == 0)
-            std::sscanf(u.release, "%u.%u", &major, &minor);
+        std::sscanf(host::systemRelease().c_str(), "%u.%u", &major, &minor);
         return static_cast<ULONG32>((major & 0xFFFF) << 16 | (minor & 0xFFFF));
     }();
     if (packedVersion)
@@ -147,17 +142,16 @@ WVER mGetWindowsVersion(ULONG32 *packedVersion, char *name) {
 void *mLoadLibrary(const char *name, const char *extra) {
     if (!name)
         return nullptr;
-    if (void *module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
+    host::LibraryFailure failure = host::LibraryFailure::none;
+    if (void* module = host::openSharedLibrary(name, failure))
         return module;
-    const char *why = ::dlerror();
-    std::string reason = why ? why : "";
     // The platform's error numbers: 126 module not found, 8 not enough memory, 193 bad format.
     INT4 code = 193;
     int id = IDS_LOAD_LIBRARY_FAILED;
-    if (reason.find("No such file") != std::string::npos) {
+    if (failure == host::LibraryFailure::notFound) {
         code = 126;
         id = IDS_LOAD_LIBRARY_NOT_FOUND;
-    } else if (reason.find("Cannot allocate memory") != std::string::npos) {
+    } else if (failure == host::LibraryFailure::noMemory) {
         code = 8;
         id = IDS_LOAD_LIBRARY_NO_MEMORY;
     }
@@ -168,7 +162,7 @@ void *mLoadLibrary(const char *name, const char *extra) {
 }
 
 bool mFreeLibrary(void *module) {
-    return module && ::dlclose(module) == 0;
+    return host::closeSharedLibrary(module);
 }
 
 int mIsWNetImplemented(char *message, int size) {

@@ -10,6 +10,7 @@
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
+#include "host/sys/file_access.h"
 #include "host/sys/safe_file.h"
 #include "host/win/msgbox.h"
 #include "services/output_line.h"
@@ -26,7 +27,6 @@
 #include <fstream>
 #include <map>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -84,7 +84,7 @@ std::string folderPart(const std::string& path) {
 }
 
 bool exists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
+    return host::fileExists(path);
 }
 
 // Refuses an empty name and names holding "?" or "*", with error lines in the session.
@@ -358,13 +358,13 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
     replaced = false;
     if (exists(path)) {
         replaced = true;
-        if (::access(path.c_str(), W_OK) != 0) {
+        if (host::writeAccessError(path) != 0) {
             box(format(10141, path), host::MB_OK | host::MB_ICONINFORMATION);
             return false;
         }
     } else {
         const std::string folder = folderPart(path);
-        if (::access(folder.c_str(), W_OK) != 0 && errno == EACCES) {
+        if (host::writeAccessError(folder) == EACCES) {
             box(text(10142), host::MB_OK | host::MB_ICONINFORMATION);
             return false;
         }

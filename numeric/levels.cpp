@@ -1,5 +1,6 @@
 #include "numeric/levels.h"
 
+#include "host/vm/vm.h"
 #include "services/text_compare.h"
 #include "base/cmstring.h"
 #include "services/ksx_message.h"
@@ -27,8 +28,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -512,7 +511,7 @@ template <typename T> struct LargeBlockAllocator {
             const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
             p = std::aligned_alloc(kHuge, rounded);
             if (p != nullptr)
-                madvise(p, rounded, MADV_HUGEPAGE);
+                host::vm::adviseHugePages(p, rounded);
         } else {
             p = std::malloc(bytes);
         }

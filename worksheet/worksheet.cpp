@@ -5,6 +5,7 @@
 #include "files/projman/projman_notify.h"
 #include "graph/graph_doc.h"
 #include "host/resource/strings.h"
+#include "host/sys/paths.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -417,8 +417,7 @@ void CmWorksheet::mGetFolder(CmString& folder) const {
         folder = CmString(name.substr(0, slash + 1));
         return;
     }
-    char buffer[512] = {};
-    folder = CmString(getcwd(buffer, sizeof buffer) != nullptr ? buffer : "");
+    folder = CmString(host::currentFolder());
 }
 
 // ---- attribute queries ----

@@ -1,7 +1,10 @@
 #include "host/sys/paths.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
+#include <vector>
 
 namespace host {
 
@@ -11,6 +14,16 @@ std::string programDir() {
     if (ec)
         return ".";
     return exe.parent_path().string();
+}
+
+std::string currentFolder() {
+    std::vector<char> buffer(512);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
 }
 
 std::string runtimeFilesDir() {

@@ -1,4 +1,4 @@
-// Where the program's run-time files are found.
+// Where the program's run-time files are found, and the current folder.
 #pragma once
 #include <string>
 
@@ -10,5 +10,8 @@ std::string runtimeFilesDir();
 
 // Folder of the running program.
 std::string programDir();
+
+// The program's current folder; "" when the system cannot say.
+std::string currentFolder();
 
 } // namespace host

@@ -14,4 +14,8 @@ void fatalExit(int code) {
     ::_exit(code);
 }
 
+bool standardInputIsTerminal() {
+    return ::isatty(STDIN_FILENO) != 0;
+}
+
 } // namespace host

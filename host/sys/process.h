@@ -1,4 +1,4 @@
-// Process services: thread identity and the fatal exit.
+// Process services: thread identity, the fatal exit and where standard input comes from.
 #pragma once
 #include <cstdint>
 
@@ -9,5 +9,9 @@ uint32_t currentThreadId();
 
 // Ends the process at once with the given exit code, running no destructors or handlers.
 [[noreturn]] void fatalExit(int code);
+
+// True when the process's standard input is a terminal (someone typing), false for a file or
+// a pipe.
+bool standardInputIsTerminal();
 
 } // namespace host

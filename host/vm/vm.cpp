@@ -51,6 +51,10 @@ void release(void *base, std::size_t bytes) {
         munmap(base, bytes);
 }
 
+void adviseHugePages(void* p, std::size_t bytes) {
+    madvise(p, bytes, MADV_HUGEPAGE);
+}
+
 double availableMemoryBytes() {
     std::FILE *f = std::fopen("/proc/meminfo", "r");
     if (f == nullptr)

@@ -1,0 +1,28 @@
+#include "host/sys/shared_library.h"
+
+#include <dlfcn.h>
+#include <string_view>
+
+namespace host {
+
+void* openSharedLibrary(const char* name, LibraryFailure& failure) {
+    failure = LibraryFailure::none;
+    if (void* module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
+        return module;
+    // The loader explains a failure only in words.
+    const char* why = ::dlerror();
+    const std::string_view reason = why != nullptr ? why : "";
+    if (reason.find("No such file") != std::string_view::npos)
+        failure = LibraryFailure::notFound;
+    else if (reason.find("Cannot allocate memory") != std::string_view::npos)
+        failure = LibraryFailure::noMemory;
+    else
+        failure = LibraryFailure::other;
+    return nullptr;
+}
+
+bool closeSharedLibrary(void* module) {
+    return module != nullptr && ::dlclose(module) == 0;
+}
+
+} // namespace host

@@ -1,0 +1,16 @@
+// Shared libraries loaded while the program runs.
+#pragma once
+
+namespace host {
+
+// Why a shared library could not be loaded.
+enum class LibraryFailure { none, notFound, noMemory, other };
+
+// Loads the shared library `name` (resolving its symbols now, keeping them to itself) and gives
+// its handle; null on failure, with `failure` saying why.
+void* openSharedLibrary(const char* name, LibraryFailure& failure);
+
+// Unloads a library loaded by openSharedLibrary; false for null or when the system refuses.
+bool closeSharedLibrary(void* module);
+
+} // namespace host
