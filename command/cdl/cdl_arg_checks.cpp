@@ -2,9 +2,9 @@
 
 #include "worksheet/output_variables.h"
 #include "command/cdl/cdl_scanner.h"
+#include "command/common_format.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
-#include "doe/format/common_format.h"
 #include "numeric/numeric_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"

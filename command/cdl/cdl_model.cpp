@@ -1,8 +1,8 @@
 #include "command/cdl/cdl_model.h"
 
 #include "base/assert.h"
+#include "command/column_list.h"
 #include "services/ksx_message.h"
-#include "doe/column_list.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 

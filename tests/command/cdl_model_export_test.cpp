@@ -5,7 +5,7 @@
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
 #include "command/cdl_fixture.h"
-#include "doe/column_list.h"
+#include "command/column_list.h"
 #include "worksheet/cell_store.h"
 
 #include <array>

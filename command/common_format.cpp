@@ -1,4 +1,4 @@
-#include "doe/format/common_format.h"
+#include "command/common_format.h"
 
 #include <algorithm>
 #include <cstdio>

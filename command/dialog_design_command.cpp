@@ -1,4 +1,4 @@
-#include "doe/dialog_design/dialog_design_command.h"
+#include "command/dialog_design_command.h"
 
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

@@ -1,4 +1,4 @@
-#include "doe/column_list.h"
+#include "command/column_list.h"
 
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
