@@ -1,3 +1,13 @@
 #include "app/hooks/hook_groups.h"
 
-void mInstallDefinitionCheckHooks() {}
+#include "command/cdl/cdl_callbacks.h"
+#include "doe/oadesign/oadesign_definition_checks.h"
+#include "doe/optimizer/optimizer_definition_checks.h"
+#include "stats/power/power_definition_hooks.h"
+
+void mInstallDefinitionCheckHooks() {
+    // The callbacks that the definitions of the design, optimizer, merge and power commands name.
+    mAddCDLCallbackRegistrar(mRegisterOADesignDefinitionChecks);
+    mAddCDLCallbackRegistrar(mRegisterOptimizerDefinitionChecks);
+    mAddCDLCallbackRegistrar(mRegisterPowerDefinitionHooks);
+}

@@ -5,12 +5,12 @@
 #include "command/cdl/cdl_model_callbacks.h"
 #include "command/cdl/cdl_optdes_callbacks.h"
 #include "command/cdl/cdl_stack_unstack.h"
-#include "services/ksx_message.h"
-#include "doe/oadesign/oadesign_definition_checks.h"
-#include "doe/optimizer/optimizer_definition_checks.h"
 #include "host/exports/exports.h"
-#include "stats/power/power_definition_hooks.h"
+#include "services/ksx_message.h"
 #include "worksheet/variable.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 constexpr UINT4 IDS_CDL_CALLBACK_MISSING = 48172;
@@ -30,8 +30,13 @@ void queue(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
 }
 
-template <typename Fn> host::ExportedFunction as(Fn fn) {
-    return reinterpret_cast<host::ExportedFunction>(fn);
+template <typename Fn> void registerAs(std::string_view name, Fn fn) {
+    host::registerExport(name, reinterpret_cast<host::ExportedFunction>(fn));
+}
+
+std::vector<CDLCallbackRegistrar>& registrars() {
+    static std::vector<CDLCallbackRegistrar> list;
+    return list;
 }
 } // namespace
 
@@ -100,60 +105,55 @@ void mResetCDLCheckState() {
     mResetOptDesCommandType();
 }
 
+void mRegisterCDLCallback(std::string_view name, CDLPreProcessFn fn) {
+    registerAs(name, fn);
+}
+void mRegisterCDLCallback(std::string_view name, CDLValidationFn fn) {
+    registerAs(name, fn);
+}
+void mRegisterCDLCallback(std::string_view name, CDLPostProcessFn fn) {
+    registerAs(name, fn);
+}
+void mRegisterCDLCallback(std::string_view name, CDLFinishFn fn) {
+    registerAs(name, fn);
+}
+
+void mAddCDLCallbackRegistrar(CDLCallbackRegistrar registrar) {
+    std::vector<CDLCallbackRegistrar>& list = registrars();
+    if (registrar != nullptr && std::find(list.begin(), list.end(), registrar) == list.end())
+        list.push_back(registrar);
+}
+
 void mRegisterCDLCallbacks() {
-    struct Entry {
-        const char* name;
-        host::ExportedFunction fn;
-    };
-    static const Entry entries[] = {
-        {"mDoArgsEqualNumRespVars", as(&mDoArgsEqualNumRespVars)},
-        {"mIsTransposeSubAllowed", as(&mIsTransposeSubAllowed)},
-        {"mLoadModel", as(&mLoadModel)},
-        {"mMixRegValidateModelSubset", as(&mMixRegValidateModelSubset)},
-        {"mFinishModelChecking", as(&mFinishModelChecking)},
-        {"mDoColsEqualModelRespCols", as(&mDoColsEqualModelRespCols)},
-        {"mDoInputColsEqualModelRowLength", as(&mDoInputColsEqualModelRowLength)},
-        {"mDoMixturesPseudoChecking", as(&mDoMixturesPseudoChecking)},
-        {"mDoBlockChecks", as(&mDoBlockChecks)},
-        {"mDoAmountChecking", as(&mDoAmountChecking)},
-        {"mDoProcessVariableChecking", as(&mDoProcessVariableChecking)},
-        {"mMixRegDoARemoveChecking", as(&mMixRegDoARemoveChecking)},
-        {"mMixRegNonConstResponses", as(&mMixRegNonConstResponses)},
-        {"mMixRegOnlyOneResponse", as(&mMixRegOnlyOneResponse)},
-        {"mOptDesSetCommandType", as(&mOptDesSetCommandType)},
-        {"mOptDesIsPermittedSub", as(&mOptDesIsPermittedSub)},
-        {"mOptDesValidateCarry", as(&mOptDesValidateCarry)},
-        {"mOptDesDoInputColsEqualDesignRows", as(&mOptDesDoInputColsEqualDesignRows)},
-        {"mOptDesDoBlockChecks", as(&mOptDesDoBlockChecks)},
-        {"mOptDesDoProcessVariableChecking", as(&mOptDesDoProcessVariableChecking)},
-        {"mOptDesDoAmountChecking", as(&mOptDesDoAmountChecking)},
-        {"mOptDesDoGenerateChecking", as(&mOptDesDoGenerateChecking)},
-        {"mOptDesFinishChecking", as(&mOptDesFinishChecking)},
-        {"mLoadStacking", as(&mLoadStacking)},
-        {"mLoadUnstacking", as(&mLoadUnstacking)},
-        {"mFinishLoadStacking", as(&mFinishLoadStacking)},
-        {"mFinishLoadUnstacking", as(&mFinishLoadUnstacking)},
-        {"mIsStackSubsColValid", as(&mIsStackSubsColValid)},
-        {"mIsUnstackSubsColValid", as(&mIsUnstackSubsColValid)},
-        {"mCheckLayout", as(&mCheckLayout)},
-        {"mAreTargetValuesValid", as(&mAreTargetValuesValid)},
-        {"mAreCoeffColsValid", as(&mAreCoeffColsValid)},
-        {"mFactorialOrModelPostProcLevel", as(&mFactorialOrModelPostProcLevel)},
-        {"mCheckFLevelCt", as(&mCheckFLevelCt)},
-        {"mCheckCovariateCt", as(&mCheckCovariateCt)},
-        {"mCheckLinearCt", as(&mCheckLinearCt)},
-        {"mCheckTotalCt", as(&mCheckTotalCt)},
-        {"mQMergeCheck", as(&mQMergeCheck)},
-        {"mFMergeCheck", as(&mFMergeCheck)},
-        {"mMMergeCheck", as(&mMMergeCheck)},
-        {"mOADEIsValidTDesign", as(&mOADEIsValidTDesign)},
-        {"mOADEPostProcXMatrix", as(&mOADEPostProcXMatrix)},
-        {"mOADEPostProcLevels", as(&mOADEPostProcLevels)},
-        {"mOADEPostProcColumns", as(&mOADEPostProcColumns)},
-        {"mOADEPostProcSignal", as(&mOADEPostProcSignal)},
-        {"mOADEPostProcInteract", as(&mOADEPostProcInteract)},
-        {"mPOWEPostProcSSqMeans", as(&mPOWEPostProcSSqMeans)},
-    };
-    for (const Entry& entry : entries)
-        host::registerExport(entry.name, entry.fn);
+    mRegisterCDLCallback("mDoArgsEqualNumRespVars", &mDoArgsEqualNumRespVars);
+    mRegisterCDLCallback("mIsTransposeSubAllowed", &mIsTransposeSubAllowed);
+    mRegisterCDLCallback("mLoadModel", &mLoadModel);
+    mRegisterCDLCallback("mMixRegValidateModelSubset", &mMixRegValidateModelSubset);
+    mRegisterCDLCallback("mFinishModelChecking", &mFinishModelChecking);
+    mRegisterCDLCallback("mDoColsEqualModelRespCols", &mDoColsEqualModelRespCols);
+    mRegisterCDLCallback("mDoInputColsEqualModelRowLength", &mDoInputColsEqualModelRowLength);
+    mRegisterCDLCallback("mDoMixturesPseudoChecking", &mDoMixturesPseudoChecking);
+    mRegisterCDLCallback("mDoBlockChecks", &mDoBlockChecks);
+    mRegisterCDLCallback("mDoAmountChecking", &mDoAmountChecking);
+    mRegisterCDLCallback("mDoProcessVariableChecking", &mDoProcessVariableChecking);
+    mRegisterCDLCallback("mMixRegDoARemoveChecking", &mMixRegDoARemoveChecking);
+    mRegisterCDLCallback("mMixRegNonConstResponses", &mMixRegNonConstResponses);
+    mRegisterCDLCallback("mMixRegOnlyOneResponse", &mMixRegOnlyOneResponse);
+    mRegisterCDLCallback("mOptDesSetCommandType", &mOptDesSetCommandType);
+    mRegisterCDLCallback("mOptDesIsPermittedSub", &mOptDesIsPermittedSub);
+    mRegisterCDLCallback("mOptDesValidateCarry", &mOptDesValidateCarry);
+    mRegisterCDLCallback("mOptDesDoInputColsEqualDesignRows", &mOptDesDoInputColsEqualDesignRows);
+    mRegisterCDLCallback("mOptDesDoBlockChecks", &mOptDesDoBlockChecks);
+    mRegisterCDLCallback("mOptDesDoProcessVariableChecking", &mOptDesDoProcessVariableChecking);
+    mRegisterCDLCallback("mOptDesDoAmountChecking", &mOptDesDoAmountChecking);
+    mRegisterCDLCallback("mOptDesDoGenerateChecking", &mOptDesDoGenerateChecking);
+    mRegisterCDLCallback("mOptDesFinishChecking", &mOptDesFinishChecking);
+    mRegisterCDLCallback("mLoadStacking", &mLoadStacking);
+    mRegisterCDLCallback("mLoadUnstacking", &mLoadUnstacking);
+    mRegisterCDLCallback("mFinishLoadStacking", &mFinishLoadStacking);
+    mRegisterCDLCallback("mFinishLoadUnstacking", &mFinishLoadUnstacking);
+    mRegisterCDLCallback("mIsStackSubsColValid", &mIsStackSubsColValid);
+    mRegisterCDLCallback("mIsUnstackSubsColValid", &mIsUnstackSubsColValid);
+    for (const CDLCallbackRegistrar registrar : registrars())
+        registrar();
 }

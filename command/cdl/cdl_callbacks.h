@@ -5,6 +5,8 @@
 #pragma once
 #include "base/cmstring.h"
 
+#include <string_view>
+
 class CDLCmnd;
 class CDLCommandBase;
 class CDLScanner;
@@ -25,7 +27,23 @@ bool mCallFinish(const CmString& name, CDLCommandBase* command);
 // the form of the last OPTDES command.
 void mResetCDLCheckState();
 
-// Registers every callback of the list in cdl_callback_names.h under its name.
+// Registers one callback under `name`; one overload per kind, so that only a function of the
+// kind's signature can be registered.
+void mRegisterCDLCallback(std::string_view name, CDLPreProcessFn fn);
+void mRegisterCDLCallback(std::string_view name, CDLValidationFn fn);
+void mRegisterCDLCallback(std::string_view name, CDLPostProcessFn fn);
+void mRegisterCDLCallback(std::string_view name, CDLFinishFn fn);
+
+// A routine that registers the callbacks of one command family (with mRegisterCDLCallback).
+// The checks of the command core are built in; the families above the command layer (designed
+// experiments, power) add their registrars at start-up.
+using CDLCallbackRegistrar = void (*)();
+// Adds `registrar` to those mRegisterCDLCallbacks runs; adding one that is there changes nothing.
+void mAddCDLCallbackRegistrar(CDLCallbackRegistrar registrar);
+
+// Registers every callback of the list in cdl_callback_names.h under its name: the built-in
+// checks, then those of every registrar added, in the order they were added. Without the
+// registrars, a definition that names one of their callbacks fails as naming a missing one.
 void mRegisterCDLCallbacks();
 
 // The two built-in checks.

@@ -18,3 +18,12 @@ bool mOADEPostProcSignal(CDLCommandBase*, CDLCommandBase*) {
 bool mOADEPostProcInteract(CDLCommandBase*, CDLCommandBase*) {
     return true;
 }
+
+void mRegisterOADesignDefinitionChecks() {
+    mRegisterCDLCallback("mOADEIsValidTDesign", &mOADEIsValidTDesign);
+    mRegisterCDLCallback("mOADEPostProcXMatrix", &mOADEPostProcXMatrix);
+    mRegisterCDLCallback("mOADEPostProcLevels", &mOADEPostProcLevels);
+    mRegisterCDLCallback("mOADEPostProcColumns", &mOADEPostProcColumns);
+    mRegisterCDLCallback("mOADEPostProcSignal", &mOADEPostProcSignal);
+    mRegisterCDLCallback("mOADEPostProcInteract", &mOADEPostProcInteract);
+}

@@ -9,3 +9,6 @@ bool mOADEPostProcLevels(CDLCommandBase* subcommand, CDLCommandBase* command);
 bool mOADEPostProcColumns(CDLCommandBase* subcommand, CDLCommandBase* command);
 bool mOADEPostProcSignal(CDLCommandBase* subcommand, CDLCommandBase* command);
 bool mOADEPostProcInteract(CDLCommandBase* subcommand, CDLCommandBase* command);
+
+// Registers the callbacks above under their names (a registrar of the command definitions).
+void mRegisterOADesignDefinitionChecks();

@@ -33,3 +33,17 @@ bool mFMergeCheck(CDLCommandBase*) {
 bool mMMergeCheck(CDLCommandBase*) {
     return true;
 }
+
+void mRegisterOptimizerDefinitionChecks() {
+    mRegisterCDLCallback("mCheckLayout", &mCheckLayout);
+    mRegisterCDLCallback("mAreTargetValuesValid", &mAreTargetValuesValid);
+    mRegisterCDLCallback("mAreCoeffColsValid", &mAreCoeffColsValid);
+    mRegisterCDLCallback("mFactorialOrModelPostProcLevel", &mFactorialOrModelPostProcLevel);
+    mRegisterCDLCallback("mCheckFLevelCt", &mCheckFLevelCt);
+    mRegisterCDLCallback("mCheckCovariateCt", &mCheckCovariateCt);
+    mRegisterCDLCallback("mCheckLinearCt", &mCheckLinearCt);
+    mRegisterCDLCallback("mCheckTotalCt", &mCheckTotalCt);
+    mRegisterCDLCallback("mQMergeCheck", &mQMergeCheck);
+    mRegisterCDLCallback("mFMergeCheck", &mFMergeCheck);
+    mRegisterCDLCallback("mMMergeCheck", &mMMergeCheck);
+}

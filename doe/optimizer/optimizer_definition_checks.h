@@ -14,3 +14,6 @@ bool mCheckTotalCt(CDLCommandBase* subcommand, CDLCommandBase* command);
 bool mQMergeCheck(CDLCommandBase* command);
 bool mFMergeCheck(CDLCommandBase* command);
 bool mMMergeCheck(CDLCommandBase* command);
+
+// Registers the callbacks above under their names (a registrar of the command definitions).
+void mRegisterOptimizerDefinitionChecks();

@@ -3,3 +3,7 @@
 bool mPOWEPostProcSSqMeans(CDLCommandBase*, CDLCommandBase*) {
     return true;
 }
+
+void mRegisterPowerDefinitionHooks() {
+    mRegisterCDLCallback("mPOWEPostProcSSqMeans", &mPOWEPostProcSSqMeans);
+}

@@ -4,3 +4,6 @@
 
 // Post-process hook that the power command's definition names; it accepts every command.
 bool mPOWEPostProcSSqMeans(CDLCommandBase* subcommand, CDLCommandBase* command);
+
+// Registers the hook above under its name (a registrar of the command definitions).
+void mRegisterPowerDefinitionHooks();
