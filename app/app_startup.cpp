@@ -1,7 +1,6 @@
 #include "app/app_startup.h"
 
 #include "app/app_object.h"
-#include "app/app_shell.h"
 #include "app/layer_hooks.h"
 #include "worksheet/cell_store_sizing.h"
 #include "app/main_frame.h"
@@ -13,6 +12,7 @@
 #include "base/preferences.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "services/engine_support.h"
+#include "services/run_state.h"
 #include "command/session_loop.h"
 #include "files/open_by_name.h"
 #include "host/resource/strings.h"

@@ -1,14 +1,15 @@
 #include "app/console.h"
 
-#include "app/app_shell.h"
 #include "app/app_startup.h"
 #include "services/engine_support.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
-#include "session/command_feed.h"
+#include "services/run_state.h"
+#include "command/command_feed.h"
 #include "session/line_store.h"
+#include "session/session_prefs.h"
 
 #include <clocale>
 #include <csignal>

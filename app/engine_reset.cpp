@@ -28,7 +28,7 @@
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
 #include "stats/glm/model_storage.h"
-#include "session/command_feed.h"
+#include "command/command_feed.h"
 #include "session/history.h"
 #include "session/line_store.h"
 #include "services/output_line.h"

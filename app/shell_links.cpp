@@ -1,9 +1,9 @@
 #include "app/shell_links.h"
 
-#include "app/app_shell.h"
 #include "app/preference_pages.h"
 #include "command/dialog_commands.h"
 #include "services/engine_support.h"
+#include "services/run_state.h"
 #include "session/line_store.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

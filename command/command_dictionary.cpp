@@ -5,7 +5,7 @@
 #include "services/session_control.h"
 #include "command/output_section.h"
 #include "services/statement_state.h"
-#include "session/command_feed.h"
+#include "session/session_output.h"
 #include "services/output_line.h"
 
 #include <cstddef>

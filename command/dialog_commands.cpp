@@ -1,6 +1,6 @@
 #include "command/dialog_commands.h"
 
-#include "session/command_feed.h"
+#include "command/command_feed.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "command/session_reset.h"
 
-#include "app/app_shell.h"
 #include "services/random.h"
+#include "services/session_clock.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -9,7 +9,7 @@
 #include "command/session_loop.h"
 #include "services/statement_state.h"
 #include "command/command_files.h"
-#include "session/command_feed.h"
+#include "session/session_output.h"
 #include "session/history.h"
 #include "session/line_store.h"
 #include "services/output_line.h"

@@ -1,6 +1,7 @@
 #include "command/subcommand_reader.h"
 
 #include "command/argument_scanner.h"
+#include "command/command_feed.h"
 #include "services/command_args.h"
 #include "command/command_help.h"
 #include "services/engine_support.h"
@@ -8,7 +9,6 @@
 #include "command/statement_reader.h"
 #include "services/statement_state.h"
 #include "command/token_scanner.h"
-#include "session/command_feed.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "worksheet/cell_store.h"

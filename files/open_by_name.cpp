@@ -1,6 +1,6 @@
 #include "files/open_by_name.h"
 
-#include "app/app_shell.h"
+#include "services/run_state.h"
 #include "base/printf_format.h"
 #include "command/dialog_commands.h"
 #include "command/runtime_error_stack.h"

@@ -19,15 +19,6 @@
 // memory for their buffers they fall back to in-place sorts. Buffers live only during the call.
 #include "numeric/sorting.h"
 
-#include "services/command_args.h"
-#include "services/ksx_message.h"
-#include "numeric/dist_front_ends.h"
-#include "stats/basic/rank.h"
-#include "worksheet/access.h"
-#include "worksheet/cell_store.h"
-#include "worksheet/engine_words.h"
-#include "worksheet/variable_id.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -416,29 +407,5 @@ INT4 mPartitionThreeWay(double* values, const INT4& lo, const INT4& hi, INT4& fi
         v[k] = pivot;
     firstEqual = front;
     lastEqual = back;
-    return 0;
-}
-
-INT4 mNormalScores(CellStore& store) {
-    if (mGetArgCount() != 2) {
-        mQueueMessage(4, 4);
-        return 0;
-    }
-    mExecRank(store);
-    if (mGetSevereErrorCount() > 0)
-        return 0;
-    const INT4 out = mGetArgId(2);
-    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, out);
-    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, out);
-    // The ranked values are exactly the non-missing cells of the result, rows outside the row
-    // mask included among the missing ones.
-    INT4 n = 0;
-    for (INT4 r = 1; r <= rows; ++r)
-        n += store.real(offset + r) != kMissingValue ? 1 : 0;
-    for (INT4 r = 1; r <= rows; ++r) {
-        const double rank = store.real(offset + r);
-        if (rank != kMissingValue)
-            store.setReal(offset + r, mNormalQuantileChecked((rank - 0.375) / (n + 0.25)));
-    }
     return 0;
 }

@@ -30,10 +30,3 @@ INT4 mSortByDistance(const double& x, const INT4& n, double* values, INT4* integ
 // Partitions values(lo..hi) around the median of five of them: smaller values first (in scan
 // order), then the block of values equal to the pivot at firstEqual..lastEqual, then greater.
 INT4 mPartitionThreeWay(double* values, const INT4& lo, const INT4& hi, INT4& firstEqual, INT4& lastEqual);
-
-class CellStore;
-// Executor of the normal-scores command: ranks column argument 1 into column argument 2 (the
-// rank executor) and turns each rank r into the normal quantile of (r - 3/8) / (n + 1/4), n being
-// the number of ranked values; missing values stay missing. Other than two arguments queue
-// message 4.
-INT4 mNormalScores(CellStore& store);

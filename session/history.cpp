@@ -1,7 +1,6 @@
 #include "session/history.h"
 
 #include "services/ksx_message.h"
-#include "files/workspace/workspace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,12 @@
 bool g_bAfterRetrieve = false;
 
 namespace {
+
+constinit ProjectSavedStateHooks g_projectHooks;
+
+bool projectIsSaved() {
+    return g_projectHooks.isSaved != nullptr && g_projectHooks.isSaved();
+}
 
 constexpr std::size_t kReservedLines = 1000;
 constexpr INT4 kMaxHistoryLine = 512;
@@ -26,7 +31,7 @@ bool startsWith(const std::string& text, const char* word) {
 // (RETR, NEW, or PROJ right after them) or ends the session keeps it so; any other marks it
 // changed.
 void classifyForSavedState(const std::string& line) {
-    if (g_pWorkSpace == nullptr || !g_pWorkSpace->mIsSaved())
+    if (!projectIsSaved())
         return;
     const std::size_t first = line.find_first_not_of(" \t");
     std::string word = (first == std::string::npos ? std::string() : line.substr(first)) + ' ';
@@ -40,13 +45,18 @@ void classifyForSavedState(const std::string& line) {
         g_bAfterRetrieve = true;
     } else {
         g_bAfterRetrieve = false;
-        g_pWorkSpace->mSetSavedState(false);
+        if (g_projectHooks.markChanged != nullptr)
+            g_projectHooks.markChanged();
     }
 }
 
 CmHistory s_history;
 
 } // namespace
+
+void mSetProjectSavedStateHooks(const ProjectSavedStateHooks& hooks) {
+    g_projectHooks = hooks;
+}
 
 CmHistory::CmHistory() {
     m_lines.reserve(kReservedLines);

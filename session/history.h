@@ -38,6 +38,15 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// What the history list needs of the open project: whether it is unchanged since it was saved
+// or opened, and marking it changed. The project side installs both; while none is installed no
+// project counts as saved and the list leaves the saved state alone.
+struct ProjectSavedStateHooks {
+    bool (*isSaved)() = nullptr;
+    void (*markChanged)() = nullptr;
+};
+void mSetProjectSavedStateHooks(const ProjectSavedStateHooks& hooks);
+
 // Set when the last line added began with RETR or NEW: a following PROJ line keeps the project
 // unchanged too.
 extern bool g_bAfterRetrieve;

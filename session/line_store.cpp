@@ -1,11 +1,12 @@
 #include "session/line_store.h"
 
-#include "app/app_shell.h"
 #include "base/assert.h"
 #include "services/ksx_message.h"
+#include "services/run_state.h"
 #include "session/overflow_file.h"
 #include "host/win/msgbox.h"
-#include "session/command_feed.h"
+#include "session/session_output.h"
+#include "session/session_prefs.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>

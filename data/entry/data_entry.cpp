@@ -2,7 +2,7 @@
 // lines they read.
 #include "data/entry/data_entry.h"
 
-#include "app/app_shell.h"
+#include "services/run_state.h"
 #include "base/engine_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"

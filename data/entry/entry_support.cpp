@@ -1,6 +1,6 @@
 #include "data/entry/entry_support.h"
 
-#include "app/app_shell.h"
+#include "services/run_state.h"
 #include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "command/statement_reader.h"

@@ -1,6 +1,6 @@
 #include "data/entry/tset_command.h"
 
-#include "app/app_shell.h"
+#include "services/run_state.h"
 #include "base/engine_text.h"
 #include "base/is_number.h"
 #include "command/argument_values.h"

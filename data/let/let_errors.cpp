@@ -2,7 +2,7 @@
 // lines with a letter under each offending column, and one message per problem.
 #include "services/ksx_message.h"
 #include "data/let/let_language.h"
-#include "session/command_feed.h"
+#include "session/session_output.h"
 #include "services/output_line.h"
 
 #include <algorithm>

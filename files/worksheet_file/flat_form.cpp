@@ -1,6 +1,6 @@
 #include "files/worksheet_file/flat_form.h"
 
-#include "app/app_shell.h"
+#include "services/session_clock.h"
 #include "base/system.h"
 #include "services/ksx_message.h"
 #include "host/storage/storage.h"

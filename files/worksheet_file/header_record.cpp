@@ -1,6 +1,6 @@
 #include "files/worksheet_file/header_record.h"
 
-#include "app/app_shell.h"
+#include "services/session_clock.h"
 #include "worksheet/record_io.h"
 #include "worksheet/worksheet.h"
 

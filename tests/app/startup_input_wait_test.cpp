@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/shell_links.h"
 #include "host/win/message_queue.h"
+#include "services/run_state.h"
 #include "session/line_store.h"
 
 #include <gtest/gtest.h>

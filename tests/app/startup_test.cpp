@@ -1,5 +1,4 @@
 #include "app/app_object.h"
-#include "app/app_shell.h"
 #include "app/app_startup.h"
 #include "worksheet/cell_store_sizing.h"
 #include "app/engine_reset.h"
@@ -9,6 +8,7 @@
 #include "base/preferences.h"
 #include "host/exports/exports.h"
 #include "host/win/message_queue.h"
+#include "services/run_state.h"
 #include "session/line_store.h"
 #include "support/box_recorder.h"
 #include "worksheet/cell_store.h"

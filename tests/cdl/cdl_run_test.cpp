@@ -1,7 +1,6 @@
 // Definition commands run end to end: a line typed into the session is read, scanned, checked
 // against the argument patterns of its definition, and handed to an executor that the test
 // registers; staged outputs reach the worksheet only when the executor succeeded.
-#include "app/app_shell.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_file.h"
@@ -13,9 +12,10 @@
 #include "command/scan_fixture.h"
 #include "command/subcommand_reader.h"
 #include "host/exports/exports.h"
-#include "session/command_feed.h"
+#include "command/command_feed.h"
 #include "session/line_store.h"
 #include "services/output_state.h"
+#include "services/run_state.h"
 
 #include <cstdio>
 #include <fstream>

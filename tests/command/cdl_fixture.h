@@ -2,7 +2,6 @@
 // columns the tests fill, executors that the tests register in place of the commands' own, and
 // helpers that type a command and read what reached the session.
 #pragma once
-#include "app/app_shell.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
@@ -10,10 +9,11 @@
 #include "command/scan_fixture.h"
 #include "command/subcommand_reader.h"
 #include "host/exports/exports.h"
-#include "session/command_feed.h"
+#include "command/command_feed.h"
 #include "session/line_store.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/run_state.h"
 #include "support/box_recorder.h"
 #include "worksheet/display_format.h"
 #include "worksheet/output_variables.h"

@@ -1,8 +1,9 @@
-#include "app/app_shell.h"
 #include "app/engine_reset.h"
+#include "command/command_feed.h"
 #include "command/dialog_commands.h"
-#include "session/command_feed.h"
+#include "services/run_state.h"
 #include "session/line_store.h"
+#include "session/session_output.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,6 @@ TEST_F(CommandFeedTest, TypedLineIsTakenAfterThePrompt) {
     session.mFlushPendingOutput();
     mSetInputWaitPump([&session] { session.mTypeLine("KSX > OW 40"); });
     EXPECT_EQ(feed(), "OW 40");
-}
-
-TEST_F(CommandFeedTest, PendingTextIsInsertedBeforeItWouldOverflow) {
-    const std::string line(4094, 'x');
-    mAppendPendingOutput(line.data(), static_cast<INT4>(line.size()), 1);
-    EXPECT_EQ(mPendingOutputLength(), 4095);
-    mAppendPendingOutput("y", 1, 1);
-    EXPECT_EQ(mPendingOutputLength(), 2);
-    EXPECT_EQ(mSessionView().line(0).text, line);
 }
 
 TEST_F(CommandFeedTest, PromptsAreStrippedWherePossible) {

@@ -1,6 +1,6 @@
-#include "app/app_shell.h"
 #include "app/engine_reset.h"
 #include "services/ksx_message.h"
+#include "services/run_state.h"
 #include "session/line_store.h"
 #include "tests/support/box_recorder.h"
 

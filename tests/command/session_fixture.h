@@ -1,15 +1,15 @@
 // A session for tests of the reader, the dispatcher and the main loop: lines are queued as if
 // typed, the line engine writes into the session window, and the session's text can be read back.
 #pragma once
-#include "app/app_shell.h"
 #include "app/engine_reset.h"
+#include "command/command_feed.h"
 #include "command/dialog_commands.h"
 #include "command/dispatcher.h"
 #include "services/ksx_message.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
+#include "services/run_state.h"
 #include "services/statement_state.h"
-#include "session/command_feed.h"
 #include "session/line_store.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The subcommand reader: endings, ABORT, HELP and END, pattern checks, ignored subcommands at
 // the keyboard and in files, and BY groups.
-#include "app/app_shell.h"
+#include "command/command_feed.h"
 #include "command/dialog_commands.h"
 #include "command/subcommand_reader.h"
 #include "scan_fixture.h"
-#include "session/command_feed.h"
 #include "session/line_store.h"
 #include "services/output_state.h"
+#include "services/run_state.h"
 
 using namespace ksxtest;
 

@@ -2,15 +2,16 @@
 // worksheet, the commands of the fixture's own registerCommands(), and typed lines in, the
 // session window's lines out.
 #pragma once
-#include "app/app_shell.h"
 #include "app/engine_reset.h"
 #include "services/random.h"
 #include "command/dispatcher.h"
 #include "services/ksx_message.h"
+#include "services/run_state.h"
 #include "command/session_loop.h"
 #include "host/resource/strings.h"
-#include "session/command_feed.h"
+#include "command/command_feed.h"
 #include "session/line_store.h"
+#include "session/session_prefs.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"

@@ -2,7 +2,7 @@
 
 #include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
-#include "session/command_feed.h"
+#include "session/session_output.h"
 #include "session/output_functions.h"
 #include "services/output_state.h"
 

@@ -4,7 +4,7 @@
 
 #include "services/command_args.h"
 #include "services/statement_state.h"
-#include "numeric/sorting.h"
+#include "stats/basic/normal_scores.h"
 #include "stats/basic/rank.h"
 #include "worksheet/access.h"
 

@@ -1,0 +1,228 @@
+#include "session/session_output.h"
+
+#include "base/assert.h"
+#include "host/resource/strings.h"
+#include "host/win/msgbox.h"
+#include "services/output_state.h"
+#include "services/session_clock.h"
+#include "session/line_store.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/worksheet_title.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr INT4 kMaxErrorLines = 50;
+constexpr UINT4 kTitleBase = 29000;
+constexpr UINT4 kWelcomeText = 5121;
+
+std::string g_szPendingOutput; // at most kPendingOutputSize - 1 bytes, lines ended by "\n"
+bool g_bFlushEveryLine = false;
+
+std::string g_cmErrorText;
+INT4 g_i4ErrorLineCount = 0;
+
+std::string g_szLastResultsHeader;
+bool g_bResyncResultsHeader = false;
+
+void setErrorCollection(INT4 code) {
+    g_OutputState.bCollectErrors = mSetEngineSwitch(code);
+}
+
+std::string takeText(const char* text, INT4 length) {
+    if (text == nullptr)
+        return {};
+    if (length < 0)
+        return std::string(text);
+    return std::string(text, static_cast<std::size_t>(length));
+}
+
+void flushPending() {
+    mSessionView().mFlushPendingOutput();
+}
+
+bool sessionShowsCommands() {
+    return mSessionView().mEnableCommands(2) != 0;
+}
+
+} // namespace
+
+void mAppendPendingOutput(const char* text, const INT4& length, const INT4& lineEnd) {
+    std::string scratch = takeText(text, length);
+    if (scratch.empty() && lineEnd != 1)
+        mAssert("*cr == 1", "CommandEd", __LINE__);
+    if (lineEnd != 0 && lineEnd != 1)
+        mAssert("false", "CommandEd", __LINE__);
+    if (scratch.empty() || lineEnd == 1)
+        scratch += '\n';
+    if (scratch.size() + g_szPendingOutput.size() + 1 > static_cast<std::size_t>(kPendingOutputSize) ||
+        g_bFlushEveryLine)
+        flushPending();
+    // A single line longer than the buffer goes to the window on its own.
+    if (scratch.size() + 1 > static_cast<std::size_t>(kPendingOutputSize)) {
+        mSessionView().mInsertOutput(scratch, !mIsInputFromFile());
+        return;
+    }
+    g_szPendingOutput += scratch;
+}
+
+bool mTakePendingOutput(std::string& text) {
+    if (g_szPendingOutput.empty())
+        return false;
+    text.swap(g_szPendingOutput);
+    g_szPendingOutput.clear();
+    return true;
+}
+
+INT4 mPendingOutputLength() {
+    return static_cast<INT4>(g_szPendingOutput.size());
+}
+
+void mSetFlushEveryLine(bool on) {
+    g_bFlushEveryLine = on;
+}
+
+void mCollectErrorText(const char* text, const INT4& length, const INT4& lineEnd) {
+    const std::string line = takeText(text, length);
+    if (!line.empty()) {
+        g_cmErrorText += line;
+        if (lineEnd != 0)
+            g_cmErrorText += "\r\n";
+    } else {
+        g_cmErrorText += "\r\n";
+    }
+    if (++g_i4ErrorLineCount > kMaxErrorLines)
+        setErrorCollection(0);
+}
+
+const std::string& mGetErrorText() {
+    return g_cmErrorText;
+}
+
+INT4 mShowErrorBox() {
+    const int answer = host::showMessageBox(host::mainWindow(), g_cmErrorText, "Error",
+                                            host::MB_OKCANCEL | host::MB_ICONEXCLAMATION);
+    setErrorCollection(0);
+    g_szPendingOutput.clear();
+    (void)answer; // reopening the last dialog needs the dialogs, which this program does not have yet
+    return 0;
+}
+
+void mBeginDialogCommand() {
+    if (sessionShowsCommands())
+        return;
+    g_cmErrorText.clear();
+    g_i4ErrorLineCount = 0;
+    setErrorCollection(1);
+}
+
+INT4 mStopErrorCollect() {
+    setErrorCollection(0);
+    return 0;
+}
+
+void mStartSessionSection(const std::string& text, INT4 kind) {
+    CmSession& session = mSessionView();
+    if (!sessionShowsCommands())
+        mWriteResultsHeader(1);
+    mAppendPendingOutput("\n", 0, 1);
+    flushPending();
+    const INT4 previousFont = session.mSetTextFont(1);
+    auto section = std::make_unique<CmSessionSection>();
+    section->kind = kind;
+    section->title = text;
+    session.mSetLineSection(std::move(section));
+    session.mMarkLine(1);
+    mAppendPendingOutput(text.data(), static_cast<INT4>(text.size()), 0);
+    flushPending();
+    session.mSetTextFont(previousFont);
+    mAppendPendingOutput("", 0, 1);
+    mAppendPendingOutput("", 0, 1);
+}
+
+void mEchoLineToSession(const char* text, const INT4& length, const INT4& kind) {
+    std::string title = takeText(text, std::min<INT4>(std::max<INT4>(length, 0), 80));
+    while (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    mStartSessionSection(title, kind);
+}
+
+void mWriteResultsHeader(const INT4& plain) {
+    std::string header;
+    mGetResultsHeader(header);
+    if (g_bResyncResultsHeader) {
+        g_szLastResultsHeader = header;
+        g_bResyncResultsHeader = false;
+    }
+    CmSession& session = mSessionView();
+    flushPending();
+    const INT4 previousFont = session.mSetTextFont(1);
+    const auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return (x >= 'A' && x <= 'Z' ? x | 0x20 : x) == (y >= 'A' && y <= 'Z' ? y | 0x20 : y);
+               });
+    };
+    if (!sameIgnoringCase(header, g_szLastResultsHeader)) {
+        if (plain != 0) {
+            mAppendPendingOutput("\n", 0, 1);
+            mAppendPendingOutput(header.data(), static_cast<INT4>(header.size()), 1);
+        } else {
+            session.mInsertTitleBlock(session.mFindOutputMark(), header);
+        }
+        g_szLastResultsHeader = header;
+    }
+    flushPending();
+    session.mSetTextFont(previousFont);
+}
+
+void mResyncResultsHeader() {
+    g_bResyncResultsHeader = true;
+}
+
+void mGetSectionTitleText(INT4& titleId, char* text80) {
+    if (titleId == 0) {
+        std::memset(text80, ' ', 80);
+        return;
+    }
+    std::string title;
+    if (!host::loadString(kTitleBase + static_cast<UINT4>(titleId < 0 ? -titleId : titleId), title))
+        return;
+    std::memset(text80, ' ', 80);
+    std::memcpy(text80, title.data(), std::min<std::size_t>(title.size(), 80));
+    titleId = -titleId;
+}
+
+void mWriteSessionHeader() {
+    const std::time_t now = mSessionClock();
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char stamp[64];
+    const int hour = parts.tm_hour % 12 == 0 ? 12 : parts.tm_hour % 12;
+    std::snprintf(stamp, sizeof stamp, "%d/%d/%d %d:%02d:%02d %s", parts.tm_mon + 1, parts.tm_mday,
+                  parts.tm_year + 1900, hour, parts.tm_min, parts.tm_sec, parts.tm_hour < 12 ? "AM" : "PM");
+    std::string title(5, '\x97');
+    title += "   ";
+    title += stamp;
+    title += "   ";
+    title.append(20, '\x97');
+    mStartSessionSection(title, 0);
+    std::string welcome;
+    host::loadString(kWelcomeText, welcome);
+    mAppendPendingOutput(welcome.data(), static_cast<INT4>(welcome.size()), 1);
+    mSessionView().mFlushPendingOutput();
+    mSessionView().mGoToEnd();
+}
+
+void mResetSessionOutput() {
+    g_szPendingOutput.clear();
+    g_bFlushEveryLine = false;
+    g_cmErrorText.clear();
+    g_i4ErrorLineCount = 0;
+    g_szLastResultsHeader.clear();
+    g_bResyncResultsHeader = false;
+}
