@@ -8,7 +8,7 @@
 #include "services/statement_state.h"
 #include "services/io_error.h"
 #include "services/ask_yes_no.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
 #include "services/session_link.h"
