@@ -1,9 +1,7 @@
 // The one number reader of the system: worksheet cells typed by the user, data files, dialog
 // fields and command arguments all go through mIsNumber. "*" is where a missing value comes from.
 #pragma once
-
-// The code of a missing numeric value (printed as "*"). Its bit pattern is 0x462F2A2831AE5ED5.
-inline constexpr double kMissingValue = 1.23456E30;
+#include "base/missing_value.h"
 
 // True when `text`, without leading blanks and tabs and trailing white space, is a number; the
 // value goes to `result` (untouched on false). The input decimal point (mGetInputDecimal) and the

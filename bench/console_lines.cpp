@@ -11,7 +11,7 @@
 #include "app/engine_reset.h"
 #include "host/win/msgbox.h"
 #include "session/line_store.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 
 #include <benchmark/benchmark.h>

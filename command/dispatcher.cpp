@@ -12,7 +12,7 @@
 #include "services/statement_state.h"
 #include "command/command_files.h"
 #include "session/line_store.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/yield_loop.h"

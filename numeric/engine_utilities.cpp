@@ -114,11 +114,6 @@ void mDecimalsForValueIndexed(const double* values, const INT4& n, const INT4& i
     mDecimalsForValue(picked.data(), static_cast<INT4>(picked.size()), k, r);
 }
 
-INT4 mIsCloseTo(const double& a, const double& t, const double& relTol, const double& absTol) {
-    const double d = std::fabs(a - t);
-    return d <= absTol || d <= relTol * std::fabs(a) ? 1 : 0;
-}
-
 void mAreValuesIntegral(INT4& flag, const INT4& n, const double* values, const double& lo, const double& hi) {
     flag = integralWithin(n, values, lo, hi, false) ? 1 : 0;
 }

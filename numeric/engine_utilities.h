@@ -7,7 +7,7 @@
 #pragma once
 #include "base/types.h"
 #include "services/ask_yes_no.h"
-#include "numeric/decimals.h"
+#include "services/decimals.h"
 
 class CellStore;
 
@@ -25,9 +25,6 @@ void mVariableMinMaxMasked(const INT4& column, double& lo, double& hi, CellStore
 // values(1..n).
 void mDecimalsForValueIndexed(const double* values, const INT4& n, const INT4& indexed, const INT4* rows,
                               const INT4& listLength, const double& r, INT4& k);
-
-// 1 when |a - t| is at most `absTol` or at most `relTol` x |a|, else 0.
-INT4 mIsCloseTo(const double& a, const double& t, const double& relTol, const double& absTol);
 
 // flag := 1 when every value below the missing value is whole within (f + 0.02) x 1E-12 + 1E-9,
 // f = max(-lo, hi); 0 when f > 10000.5 or some value is not.

@@ -2,7 +2,7 @@
 
 #include "base/engine_text.h"
 #include "numeric/engine_utilities.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

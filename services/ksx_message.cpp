@@ -1,14 +1,13 @@
 #include "services/ksx_message.h"
 
 #include "base/assert.h"
-#include "services/engine_support.h"
-#include "services/statement_state.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
-#include "session/output_functions.h"
+#include "services/engine_support.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/session_link.h"
+#include "services/statement_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,9 +89,9 @@ void errorHook(INT4 severity, INT4 destination) {
 // 0, so that they still appear when plain output is suppressed.
 void endMessageLine(INT4 severity) {
     if (severity >= 3 || (severity == NOTE_MSG && g_OutputState.iDetailLevel == 0))
-        mPutLineAsError();
+        mLineEndAsError();
     else
-        mPutLine();
+        mLineEnd();
 }
 
 // Writes the prefixed text wrapped on blanks: a line takes the next token while it stays within
@@ -112,7 +111,7 @@ void writeWrapped(std::string_view full, std::string_view continuation, INT4 sev
         if (firstToken) {
             firstToken = false;
             if (token.size() > kWrapLength) {
-                mPutCString(token);
+                mLinePutText(token);
                 endMessageLine(severity);
                 line.assign(continuation);
             } else {
@@ -125,12 +124,12 @@ void writeWrapped(std::string_view full, std::string_view continuation, INT4 sev
             line += token;
             continue;
         }
-        mPutCString(line);
+        mLinePutText(line);
         endMessageLine(severity);
         line.assign(continuation);
         line += token;
     }
-    mPutCString(line);
+    mLinePutText(line);
 }
 
 // Writes a record to the session with its prefix, wrapping and line ends.
@@ -145,13 +144,13 @@ void formatMessage(const KsxMessage &collector, const KsxMessageRecord &record) 
         continuation = "          * ";
         break;
     case NOTE_MSG:
-        mPutLine();
+        mLineEnd();
         prefix = "* NOTE * ";
         continuation = "       * ";
         break;
     case ERROR_GRADE_MSG:
     case ERROR_MSG:
-        mPutLine();
+        mLineEnd();
         prefix = "* ERROR * ";
         continuation = "        * ";
         break;
@@ -163,19 +162,19 @@ void formatMessage(const KsxMessage &collector, const KsxMessageRecord &record) 
     if (full.find("\r\n") != std::string::npos) {
         size_t start = 0;
         for (size_t at; (at = full.find("\r\n", start)) != std::string::npos; start = at + 2) {
-            mPutCString(std::string_view(full).substr(start, at - start));
+            mLinePutText(std::string_view(full).substr(start, at - start));
             endMessageLine(record.severity);
-            mPutCString(continuation);
+            mLinePutText(continuation);
         }
-        mPutCString(std::string_view(full).substr(start));
+        mLinePutText(std::string_view(full).substr(start));
     } else if (full.size() > kWrapLength) {
         writeWrapped(full, continuation, record.severity);
     } else {
-        mPutCString(full);
+        mLinePutText(full);
     }
     endMessageLine(record.severity);
     if (record.severity >= NOTE_MSG && !collector.writing)
-        mPutLine();
+        mLineEnd();
 }
 
 int showMessageBox(const KsxMessageRecord &record, INT4 destination) {
@@ -246,7 +245,7 @@ void flushQueue(KsxMessage &c, bool endOfCommand, bool all) {
         std::max(highest, c.raised) >= 3)
         mWriteMessage(kRemainingNotExecuted, PLAIN_MSG);
     if (mark)
-        mPutLine();
+        mLineEnd();
     if (endOfCommand)
         c.baseline = static_cast<UINT4>(std::max(c.severeCount, 0));
     c.queued = false;

@@ -1,22 +1,18 @@
 #include "services/output_line.h"
 
-#include "worksheet/engine_names.h"
-
 #include "base/engine_text.h"
-#include "services/engine_support.h"
-#include "services/ksx_message.h"
-#include "services/statement_state.h"
-#include "services/io_error.h"
+#include "base/missing_value.h"
 #include "services/ask_yes_no.h"
-#include "session/number_format.h"
+#include "services/engine_support.h"
+#include "services/io_error.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
 #include "services/session_link.h"
+#include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "services/yield_loop.h"
-#include "worksheet/cell_store.h"
-#include "worksheet/variable.h"
-#include "worksheet/workbook.h"
-#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +27,23 @@ namespace {
 
 constexpr INT4 kSystemError = 63; // "Error in Kestrix system.  Please send ..."
 constexpr std::string_view kContinuePrompt = "Continue? ";
+constexpr size_t kShortName = 8; // characters of a variable name on the line
+constexpr size_t kLongName = 31; // the same with PUTVAR_LONG
+
+VarNameFormatter g_varNameFormatter = nullptr;
+
+// The variable name without a worksheet to name it: the number form, blank when unnamed
+// variables are to stay blank.
+std::string unnamedVarName(INT4 kind, INT4 number, INT4 request) {
+    if ((request & PUTVAR_BLANK_UNNAMED) != 0 && (request & PUTVAR_NUMBER_FORM) == 0)
+        return {};
+    const char letter = kind == CONSTANT_VARIABLE ? mGetKonstantAbbr()
+                        : kind == MATRIX_VARIABLE ? mGetMatrixAbbr()
+                                                  : mGetColumnAbbr();
+    std::string text = letter + std::to_string(number);
+    text.resize(std::min(text.size(), (request & PUTVAR_LONG) != 0 ? kLongName : kShortName));
+    return text;
+}
 
 // The buffer starts blank, as after mLineReset.
 const bool g_lineInitialised = (mLineReset(), true);
@@ -216,17 +229,12 @@ void mLinePutListSeparator() {
 std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request) {
     if (kind != CONSTANT_VARIABLE && kind != COLUMN_VARIABLE && kind != MATRIX_VARIABLE)
         return {};
-    INT4 flags = 0;
-    if ((request & PUTVAR_NUMBER_FORM) != 0)
-        flags |= VARNAME_FORCE_ID;
-    if ((request & PUTVAR_BLANK_UNNAMED) != 0)
-        flags |= VARNAME_ALLOW_EMPTY;
-    if ((request & PUTVAR_LONG) != 0)
-        flags |= VARNAME_LONG;
-    char field[40];
-    INT4 length = 0;
-    mFormatVarName(kind, number, flags, field, static_cast<INT4>(sizeof field), length);
-    return std::string(field, static_cast<size_t>(std::max<INT4>(length, 0)));
+    const VarNameFormatter formatter = g_varNameFormatter != nullptr ? g_varNameFormatter : &unnamedVarName;
+    return formatter(kind, number, request);
+}
+
+void mSetVarNameFormatter(VarNameFormatter formatter) {
+    g_varNameFormatter = formatter;
 }
 
 void mLinePutVarName(const INT4& kind, const INT4& number, const INT4& /*reserved*/, const INT4& width,

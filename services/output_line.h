@@ -10,6 +10,7 @@
 #include "base/types.h"
 #include "services/session_link.h" // where finished session lines go
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,8 +61,16 @@ enum : INT4 {
 
 // The name of variable (kind, number) of the current worksheet, as the engine shows it: its name
 // cut to 8 characters (31 with PUTVAR_LONG), else the number form (C1, K2, M3); blank for an
-// unnamed variable with PUTVAR_BLANK_UNNAMED. `request` takes the VARNAME_ flags above.
+// unnamed variable with PUTVAR_BLANK_UNNAMED. `request` takes the PUTVAR_NUMBER_FORM,
+// PUTVAR_BLANK_UNNAMED and PUTVAR_LONG flags above. Empty for a kind that is not a variable kind.
 std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request);
+
+// Where mFormatVarNameText finds the names: the worksheet layer installs a formatter that gives
+// the text described there for a variable kind (services/variable_kind.h). Without one (or after
+// installing nullptr) no variable has a name: the number form, cut to 8 characters (31 with
+// PUTVAR_LONG), or blank for PUTVAR_BLANK_UNNAMED without PUTVAR_NUMBER_FORM.
+using VarNameFormatter = std::string (*)(INT4 kind, INT4 number, INT4 request);
+void mSetVarNameFormatter(VarNameFormatter formatter);
 // Appends a variable's name in a field of `width` columns (0: the name's own length; a longer
 // name is cut), left-justified unless the flags centre or right-justify it. `reserved` is not
 // used.

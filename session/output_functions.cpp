@@ -4,7 +4,7 @@
 #include "services/engine_support.h"
 #include "host/exports/exports.h"
 #include "host/resource/strings.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/session_link.h"

@@ -11,6 +11,7 @@
 // cell in use and a new block always starts at top+1. The array is reserved as address space
 // and its pages are committed on demand (app/cell_commit.h).
 #pragma once
+#include "base/missing_value.h"
 #include "base/types.h"
 
 #include <bit>
@@ -24,11 +25,8 @@ using CellIndex = INT4;
 inline constexpr CellIndex kGuardCells = 2000;                    // cells 1..2000 are the guard zone
 inline constexpr CellIndex kCellLimit = 2147000000;               // no block may make the store reach it
 inline constexpr uint64_t kEmptyMarkerBits = 0xC62F2689C074B614;  // -1.234E30
-inline constexpr uint64_t kMissingValueBits = 0x462F2A2831AE5ED5; // 1.23456E30
 inline constexpr double kEmptyMarker = -1.234E30;
-inline constexpr double kMissingValue = 1.23456E30;
 static_assert(std::bit_cast<uint64_t>(kEmptyMarker) == kEmptyMarkerBits);
-static_assert(std::bit_cast<uint64_t>(kMissingValue) == kMissingValueBits);
 
 // The array itself. Engine routines that the system passes "the store" receive this object.
 class CellStore {

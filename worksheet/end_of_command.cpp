@@ -3,7 +3,7 @@
 #include "worksheet/cell_commit.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_words.h"

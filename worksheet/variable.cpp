@@ -1,6 +1,6 @@
 #include "worksheet/variable.h"
 
-#include "session/number_format.h"
+#include "services/number_format.h"
 
 #include "base/assert.h"
 #include "base/engine_text.h"

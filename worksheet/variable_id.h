@@ -4,10 +4,8 @@
 // manager keeps a copy with every registered name.
 #pragma once
 #include "base/types.h"
+#include "services/variable_kind.h"
 #include "worksheet/owner_id.h"
-
-// Variable kinds.
-enum : INT4 { CONSTANT_VARIABLE = 2, COLUMN_VARIABLE = 3, MATRIX_VARIABLE = 4 };
 
 class CmVariable;
 

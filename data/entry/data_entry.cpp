@@ -19,7 +19,7 @@
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
 #include "command/command_files.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "worksheet/access.h"

@@ -3,7 +3,7 @@
 #include "services/engine_support.h"
 #include "command/macro/macro_tokenizer.h"
 #include "data/let/let_eval_internal.h"
-#include "numeric/decimals.h"
+#include "services/decimals.h"
 #include "numeric/dist_eval.h"
 #include "numeric/guarded.h"
 #include "numeric/numeric_helpers.h"

@@ -5,7 +5,7 @@
 #include "services/ksx_message.h"
 #include "data/solvers/eigen_solver.h"
 #include "data/solvers/linear_solver.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"

@@ -13,7 +13,7 @@
 #include "data/format/format_statement.h"
 #include "command/command_files.h"
 #include "numeric/field_formats.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "session/output_functions.h"
 #include "services/output_line.h"
 #include "services/output_state.h"

@@ -5,7 +5,7 @@
 #include "command/session_loop.h"
 #include "data/matrix/matrix_commands.h"
 #include "numeric/guarded.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"

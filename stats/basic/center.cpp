@@ -8,7 +8,7 @@
 #include "command/subcommand_reader.h"
 #include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "stats/basic/mssd.h"

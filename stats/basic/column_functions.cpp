@@ -6,7 +6,7 @@
 #include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"

@@ -5,7 +5,7 @@
 #include "command/session_loop.h"
 #include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "session/output_titles.h"

@@ -10,7 +10,7 @@
 #include "graph/sample_graphs.h"
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "session/output_titles.h"

@@ -7,7 +7,7 @@
 #include "numeric/dist_front_ends.h"
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/access.h"

@@ -4,7 +4,7 @@
 #include "services/command_args.h"
 #include "command/session_loop.h"
 #include "services/statement_state.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"

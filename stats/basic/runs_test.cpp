@@ -7,7 +7,7 @@
 #include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/prob_helpers.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"

@@ -9,7 +9,7 @@
 #include "services/statement_state.h"
 #include "command/subcommand_reader.h"
 #include "numeric/dist_command_state.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "worksheet/access.h"

@@ -8,7 +8,7 @@
 #include "numeric/dist_eval.h"
 #include "numeric/prob_helpers.h"
 #include "numeric/special_functions.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/dist/dist_command.h"
 #include "worksheet/access.h"

@@ -13,7 +13,7 @@
 #include "services/statement_state.h"
 #include "command/subcommand_reader.h"
 #include "worksheet/row_mask.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "session/output_titles.h"

@@ -6,7 +6,7 @@
 
 #include "worksheet/row_mask.h"
 #include "host/sys/cpu.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"

@@ -6,7 +6,7 @@
 #include "services/engine_support.h"
 #include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/cell_store.h"

@@ -11,7 +11,7 @@
 #include "worksheet/row_mask.h"
 #include "graph/temp_columns.h"
 #include "host/sys/cpu.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/regression/regress_state.h"

@@ -5,7 +5,7 @@
 
 #include "services/ksx_message.h"
 #include "numeric/dist_front_ends.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"

@@ -6,7 +6,7 @@
 #include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/vecmat.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "session/output_functions.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"

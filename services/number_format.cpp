@@ -1,9 +1,9 @@
-#include "session/number_format.h"
+#include "services/number_format.h"
 
+#include "base/missing_value.h"
+#include "services/decimals.h"
 #include "services/engine_support.h"
-#include "numeric/decimals.h"
 #include "services/output_line.h"
-#include "worksheet/cell_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "app/engine_reset.h"
 #include "base/engine_text.h"
 #include "services/ksx_message.h"
-#include "session/number_format.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
 

@@ -1,7 +1,6 @@
-#include "numeric/decimals.h"
+#include "services/decimals.h"
 
-#include "numeric/engine_utilities.h"
-#include "worksheet/cell_store.h"
+#include "base/missing_value.h"
 
 #include <cmath>
 #include <cstddef>
@@ -45,4 +44,9 @@ void mDecimalsForValue(const double* values, const INT4& stride, const INT4& cou
                        const double& largest) {
     decimalsOfStrided(values, static_cast<std::size_t>(stride > 0 ? stride : 1), count, exponent,
                       std::fabs(largest));
+}
+
+INT4 mIsCloseTo(const double& a, const double& t, const double& relTol, const double& absTol) {
+    const double d = std::fabs(a - t);
+    return d <= absTol || d <= relTol * std::fabs(a) ? 1 : 0;
 }

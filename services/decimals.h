@@ -1,4 +1,5 @@
-// Decimal structure of numbers: the coarsest power of ten of which values are whole multiples.
+// Decimal structure of numbers: the coarsest power of ten of which values are whole multiples,
+// and the closeness test it uses. The number formatter sizes its fields with it.
 #pragma once
 #include "base/types.h"
 
@@ -11,3 +12,6 @@ void mDecimalsForValue(const double* values, const INT4& n, INT4& k, const doubl
 // The same over values[0], values[stride], ... (`count` of them) with the range `largest`.
 void mDecimalsForValue(const double* values, const INT4& stride, const INT4& count, INT4& exponent,
                        const double& largest);
+
+// 1 when |a - t| is at most `absTol` or at most `relTol` x |a|, else 0.
+INT4 mIsCloseTo(const double& a, const double& t, const double& relTol, const double& absTol);
