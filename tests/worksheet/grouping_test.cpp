@@ -1,6 +1,6 @@
 // The by-group service over numeric, text and date columns, with value orders, all
 // combinations and combination counts that cannot be held.
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 #include "../support/box_recorder.h"
 #include "base/engine_text.h"

@@ -2,7 +2,7 @@
 // releasing, and committing over the worksheet's variables only when the store has room.
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
-#include "variable_fixture.h"
+#include "support/variable_fixture.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/output_variables.h"
 

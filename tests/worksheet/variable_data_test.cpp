@@ -1,6 +1,6 @@
 // Cells of variables in their own buffers and in the cell store, counts, statistics, and the
 // legal values and value orders.
-#include "variable_fixture.h"
+#include "support/variable_fixture.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 // Display formats and the variable classes: format kinds and classes, widths, erasing,
 // in-use tests, copies and number formatting.
 #include "support/box_recorder.h"
-#include "variable_fixture.h"
+#include "support/variable_fixture.h"
 #include "worksheet/time_value.h"
 
 using namespace ksxtest;

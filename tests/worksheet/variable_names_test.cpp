@@ -1,7 +1,7 @@
 // Variable identifiers, the name index of a worksheet and name changes of variables.
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
-#include "variable_fixture.h"
+#include "support/variable_fixture.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/var_name_syntax.h"
 

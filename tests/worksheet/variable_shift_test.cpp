@@ -2,7 +2,7 @@
 // the freed positions are empty, names follow their variables, and shifts past the limits are
 // refused.
 #include "support/box_recorder.h"
-#include "variable_fixture.h"
+#include "support/variable_fixture.h"
 #include "worksheet/window/worksheet_view.h"
 
 #include <functional>

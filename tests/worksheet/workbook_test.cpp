@@ -4,7 +4,7 @@
 #include "files/projman/projman_notify.h"
 #include "graph/graph_doc.h"
 #include "services/yield_loop.h"
-#include "tests/worksheet/variable_fixture.h"
+#include "support/variable_fixture.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"

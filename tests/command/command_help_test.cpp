@@ -1,0 +1,114 @@
+// Command help: the key of a request, the graphics-mode check, the topic table, the lines the
+// console's help service prints, and the BRIEF subcommand.
+#include "command/command_help.h"
+#include "services/session_control.h"
+#include "host/help/help_service.h"
+#include "support/scan_fixture.h"
+#include "services/output_state.h"
+#include "support/box_recorder.h"
+
+using namespace ksxtest;
+
+namespace {
+
+class HelpTest : public ScanTest {
+protected:
+    void TearDown() override {
+        host::setHelpViewer({});
+        ScanTest::TearDown();
+    }
+    // Runs the help request on `text` with professional graphics on or off; the key shown.
+    std::string help(const std::string& text, bool professional, INT4 n = 0) {
+        g_SessionControl.bProfessionalGraphics = professional ? 1 : 0;
+        line(text);
+        std::string shown = "<none>";
+        host::setHelpViewer([&shown](const host::HelpRequest& request) {
+            shown = request.command == host::HELP_CONTEXT ? request.key : "<contents>";
+            return true;
+        });
+        mShowCommandHelp(n);
+        return shown;
+    }
+};
+
+TEST_F(HelpTest, KeyIsTheFirstTwoWordsAfterHelpOrQuestionMark) {
+    line("  HELP regress  subc");
+    EXPECT_EQ(mBuildHelpKey(), "REGRSUBC");
+    line("?plot");
+    EXPECT_EQ(mBuildHelpKey(), "PLOT    ");
+    line("HELP + PLOT");
+    EXPECT_EQ(mBuildHelpKey(), "        ");
+    line("HELP %ANOVA-X");
+    EXPECT_EQ(mBuildHelpKey(), "%ANO    ");
+}
+
+TEST_F(HelpTest, GraphicsModeChoosesTheTopicOrWritesAHint) {
+    EXPECT_EQ(help("HELP PLOT", true), "_PLO");
+    EXPECT_EQ(help("HELP PLOT", false), "PLOT");
+    EXPECT_EQ(help("HELP HIST", false), "HIST");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(help("HELP LPLO", true), "LPLO");
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_EQ(lines()[0], "Use the GSTD command to switch to Standard Graphics before ");
+    EXPECT_EQ(lines()[1], "using this command or subcommand.");
+    mClearPendingOutput();
+    EXPECT_EQ(help("HELP BOXP", false), "BOXP"); // in both modes
+    EXPECT_EQ(help("HELP ENDL", false), "ENDL"); // professional only
+    EXPECT_EQ(lines()[0], "Use the GPRO command to switch to Professional Graphics before ");
+    mClearPendingOutput();
+    EXPECT_EQ(help("HELP GPRO", false), "GPRO");
+    EXPECT_EQ(help("HELP CONT", false), "CONT");
+    EXPECT_TRUE(lines().empty());
+    // The check leaves the statement as it was.
+    EXPECT_EQ(std::string(g_StatementState.szCommandWord, 4), "    ");
+    EXPECT_EQ(g_SessionControl.bProfessionalGraphics, 0);
+}
+
+TEST_F(HelpTest, SubcommandWithoutWordOpensTheTopicOfHelp) {
+    EXPECT_EQ(help("HELP", false, 2), "HELP");
+    EXPECT_EQ(mFindHelpTopic("HELPINSU"), kHelpTopicOfHelp);
+    EXPECT_EQ(help("HELP", false, 0), "<contents>");
+    EXPECT_EQ(help("HELP ZZZQ", false), "<contents>");
+    EXPECT_NE(mFindHelpTopic("GRID"), 0);
+    EXPECT_EQ(mFindHelpTopic("QQQQ"), 0);
+}
+
+TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
+    ASSERT_TRUE(host::openHelpIndex(
+        std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".") +
+        "/KSX13HLP.IDX"));
+    host::HelpRequest request;
+    request.command = host::HELP_CONTEXT;
+    request.key = "REGR";
+    EXPECT_EQ(host::openHelp(request),
+              (std::vector<std::string>{"Help topic: REGR", "  Regression analysis."}));
+    request.key = "_PLO";
+    request.word = "PLOT";
+    EXPECT_EQ(host::openHelp(request)[1], "  Scatter plot.");
+    request.command = host::HELP_CONTENTS;
+    EXPECT_EQ(host::openHelp(request).size(), 1u);
+}
+
+TEST_F(HelpTest, EveryDictionaryWordHasALineInTheHelpIndex) {
+    ASSERT_TRUE(host::openHelpIndex(
+        std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".") +
+        "/KSX13HLP.IDX"));
+    for (const char* word : {"ABS", "REGR", "HELP", "BASE", "XTA", "RSRE", "ZZZZ", "CCDE", "TSPL", "N"})
+        EXPECT_TRUE(host::helpIndexDescription(word).has_value()) << word;
+}
+
+TEST_F(HelpTest, BriefSubcommandSetsTheLevelForTheCommand) {
+    g_OutputState.iDetailLevel = 2;
+    CmBriefSubcommand brief;
+    EXPECT_TRUE(brief.mProcess({{"TITLE", 9}, {"BRIEF", 4}}));
+    EXPECT_EQ(g_OutputState.iDetailLevel, 4);
+
+    BoxRecorder boxes;
+    CmBriefSubcommand bad;
+    EXPECT_FALSE(bad.mProcess({{"BRIEF", 5}, {"BRIEF", 1}}));
+    EXPECT_EQ(bad.mGetLevel(), 4); // kept, and the scan stopped
+    EXPECT_EQ(g_OutputState.iDetailLevel, 4);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "services/command_args.h"
+#include "command/statement_reader.h"
+#include "services/statement_state.h"
+#include "services/output_state.h"
+#include "support/session_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using ReaderTest = SessionFixture;
+
+TEST_F(ReaderTest, CommandLineIsPromptedIdentifiedAndScanned) {
+    type("brief 3");
+    read();
+    EXPECT_EQ(word(), "BRIE");
+    EXPECT_EQ(g_StatementState.iStatementStatus, 1);
+    EXPECT_EQ(g_StatementState.iCommandGroup, 2);
+    EXPECT_EQ(g_StatementState.iCommandNumber, 10);
+    EXPECT_EQ(g_StatementState.iArgCount, 1);
+    EXPECT_EQ(g_FreeReadState.promptNumber, 1);
+    EXPECT_EQ(std::string(g_FreeReadState.lastCommandWord, 4), "BRIE");
+    EXPECT_EQ(sessionText(), "KSX > brief 3");
+}
+
+TEST_F(ReaderTest, FirstCharacterDecidesTheWord) {
+    const struct {
+        const char* line;
+        const char* word;
+        INT4 status;
+    } cases[] = {
+        {"%MYMAC", "MC  ", 1},     {"?", "HELP", 1},    {"\xBF", "HELP", 1},    {"123 C1", "    ", 0},
+        {"REGRESSION", "REGR", 1}, {"N C1", "N   ", 1}, {"PRNT C1", "PRNT", 0}, {"  OW 40", "OW  ", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        type(c.line);
+        read();
+        EXPECT_EQ(word(), c.word);
+        EXPECT_EQ(g_StatementState.iStatementStatus, c.status);
+    }
+}
+
+TEST_F(ReaderTest, CommentsAndBlankLinesAreEchoedAndSkipped) {
+    type("  # only a comment\n \nPRINT C1 # C2 C3");
+    read();
+    EXPECT_EQ(word(), "PRIN");
+    EXPECT_EQ(g_StatementState.iArgCount, 1);
+    EXPECT_EQ(mGetArgKind(1), ARG_COLUMN);
+    EXPECT_EQ(mGetArgId(1), 1);
+    EXPECT_EQ(g_FreeReadState.lastNonBlank, 8);
+    EXPECT_EQ(sessionText(), "KSX >   # only a comment\nKSX >  \nKSX > PRINT C1 # C2 C3");
+}
+
+TEST_F(ReaderTest, ContinuationMarksJoinTheNextLine) {
+    for (const char* mark : {"&", "++"}) {
+        SCOPED_TRACE(mark);
+        mResetEngineState();
+        mSessionView().mEnableCommands(1);
+        mAttachSessionToEngine();
+        type(std::string("PRINT C1 C2 ") + mark + "\nC3\nOW 40");
+        read();
+        EXPECT_EQ(word(), "PRIN");
+        ASSERT_EQ(g_StatementState.iArgCount, 3);
+        EXPECT_EQ(mGetArgKind(3), ARG_COLUMN);
+        EXPECT_EQ(mGetArgId(3), 3);
+        EXPECT_EQ(sessionText(), std::string("KSX > PRINT C1 C2 ") + mark + "\nCONT> C3");
+        read();
+        EXPECT_EQ(word(), "OW  "); // the continuation line was not taken as a command
+    }
+}
+
+TEST_F(ReaderTest, SemicolonAndPeriodEndTheLineWithoutContinuation) {
+    type("PRINT C1;\nBY C2.\nOW 40");
+    read();
+    EXPECT_EQ(word(), "PRIN");
+    EXPECT_FALSE(g_FreeReadState.continuationPending);
+    read(READ_SUBCOMMAND); // the word is taken, not looked up; the caller scans
+    EXPECT_EQ(word(), "BY  ");
+    EXPECT_EQ(g_StatementState.iStatementStatus, 0);
+    EXPECT_EQ(g_StatementState.iArgCount, 0);
+    EXPECT_EQ(g_FreeReadState.promptNumber, 3);
+    EXPECT_EQ(g_FreeReadState.lineBuffer[g_FreeReadState.lastNonBlank - 1], '.');
+    read();
+    EXPECT_EQ(word(), "OW  ");
+    EXPECT_EQ(sessionText(), "KSX > PRINT C1;\nSUBC> BY C2.\nKSX > OW 40");
+}
+
+TEST_F(ReaderTest, DataLinesAreScannedUnlessACommandWordStartsThem) {
+    type("1 2 3\nPRINT C1");
+    read(READ_DATA_FREE);
+    EXPECT_EQ(g_StatementState.iArgCount, 3);
+    EXPECT_EQ(g_FreeReadState.promptNumber, 4);
+    read(READ_DATA_FREE);
+    EXPECT_EQ(word(), "PRIN");
+    EXPECT_EQ(g_StatementState.iStatementStatus, 1);
+    EXPECT_EQ(g_StatementState.iArgCount, 0);
+    EXPECT_EQ(sessionText(), "DATA> 1 2 3\nDATA> PRINT C1");
+}
+
+TEST_F(ReaderTest, InputWidthLimitsWhatIsSeen) {
+    const std::string line = "PRINT" + std::string(150, ' ') + "C1" + std::string(10, ' ') + "C2";
+    type(line + "\n" + line);
+    read();
+    EXPECT_EQ(g_StatementState.iArgCount, 1); // C2 lies past column 160
+    g_FreeReadState.lineLength = 200;
+    read();
+    EXPECT_EQ(g_StatementState.iArgCount, 2);
+}
+
+TEST_F(ReaderTest, OverlongAndBinaryLinesAreCutWithoutHarm) {
+    std::string binary;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n' && c != '\r')
+            binary += static_cast<char>(c);
+    g_FreeReadState.lineLength = 512;
+    type(std::string(3000, 'x'));
+    read();
+    EXPECT_EQ(word(), "XXXX");
+    EXPECT_EQ(g_FreeReadState.lastNonBlank, 512); // the feed hands over at most 512 characters
+    // An error interrupts the queued text, so each line is queued after the last was read.
+    for (const std::string& line :
+         {binary, binary.substr(40), std::string("'"), std::string("\""), std::string("EXEC '")}) {
+        mClearMessages();
+        type(line);
+        read();
+        EXPECT_EQ(g_StatementState.bEndOfInput, 0);
+    }
+    EXPECT_EQ(word(), "EXEC");
+    EXPECT_GT(mGetErrorCount(), 0); // the lone quote is reported
+    mClearMessages();
+    mClearQueueInterrupt(); // the next line stands for a typed one
+    type("OW 40");
+    read();
+    EXPECT_EQ(word(), "OW  ");
+}
+
+TEST_F(ReaderTest, TabsBecomeBlanks) {
+    type("OW\t40");
+    read();
+    EXPECT_EQ(word(), "OW  ");
+    EXPECT_EQ(g_StatementState.iArgCount, 1);
+}
+
+TEST_F(ReaderTest, FeedThatGivesUpNeverRunsThePreviousLineAgain) {
+    type("BRIEF 3");
+    read();
+    EXPECT_EQ(word(), "BRIE");
+    // Sixty empty queued lines: the feed gives up after fifty and hands over nothing.
+    type(std::string(60, '\n') + "OW 40");
+    read();
+    EXPECT_EQ(word(), "OW  ");
+    EXPECT_EQ(g_StatementState.iArgCount, 1);
+}
+
+TEST_F(ReaderTest, PromptsFollowTheMode) {
+    const struct {
+        INT4 mode;
+        INT4 prompt;
+        const char* text;
+    } cases[] = {
+        {READ_COMMAND, 1, "KSX > OW 40"},      {READ_ARGUMENT_LINES, 2, "CONT> OW 40"},
+        {READ_CONTINUATION, 2, "CONT> OW 40"}, {READ_SUBCOMMAND, 3, "SUBC> OW 40"},
+        {READ_DATA_SCANNED, 4, "DATA> OW 40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        mResetEngineState();
+        mSessionView().mEnableCommands(1);
+        mAttachSessionToEngine();
+        type("OW 40");
+        read(c.mode);
+        EXPECT_EQ(g_FreeReadState.promptNumber, c.prompt);
+        EXPECT_EQ(sessionText(), c.text);
+    }
+}
+
+TEST_F(ReaderTest, BatchSessionsWriteNoPromptAndEchoTheLine) {
+    g_OutputState.bInteractive = 0;
+    type("OW 40");
+    read();
+    EXPECT_EQ(word(), "OW  ");
+    EXPECT_EQ(sessionText(), "OW 40\nKSX > OW 40");
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// READ, SET and INSERT with their data lines typed in the session.
+#include "support/data_session_fixture.h"
+
+#include "services/ksx_message.h"
+#include "data/entry/data_entry.h"
+#include "worksheet/cell_store.h"
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using DataEntryTest = DataSessionTest;
+
+constexpr double M = kMissingValue;
+
+TEST(SetLineScanner, ValuesThruConstructsAndGroups) {
+    struct Case {
+        const char* line;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"1 2 3", {1, 2, 3}},        {"1:5", {1, 2, 3, 4, 5}},
+        {"5:1", {5, 4, 3, 2, 1}},    {"1:2/0.25", {1, 1.25, 1.5, 1.75, 2}},
+        {"1:5/-1", {1, 2, 3, 4, 5}}, {"2(1 3)", {1, 3, 1, 3}},
+        {"(1 3)2", {1, 1, 3, 3}},    {"2(1 3)2", {1, 1, 3, 3, 1, 1, 3, 3}},
+        {"1 * 3", {1, M, 3}},        {"1,2, 3", {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        std::string message;
+        INT4 at = 0;
+        EXPECT_TRUE(mScanSetLine(c.line, values, message, at)) << c.line;
+        EXPECT_EQ(values, c.values) << c.line;
+    }
+    std::vector<double> eleven;
+    std::string message;
+    INT4 at = 0;
+    ASSERT_TRUE(mScanSetLine("0:1/0.1", eleven, message, at));
+    EXPECT_EQ(eleven.size(), 11u);
+}
+
+TEST(SetLineScanner, Errors) {
+    // The place of the faulty token, and the values before it that stay stored.
+    struct Case {
+        const char* line;
+        const char* message;
+        INT4 at;
+        std::vector<double> kept;
+    };
+    const Case cases[] = {
+        {"1:2/0", "Thru construct has illegal increment.", 2, {1}},
+        {"(1 (2))", "Parentheses cannot be nested.", 4, {}},
+        {"1.5(2)", "* ERROR * Incorrect character, missing blank,", 1, {}},
+        {"7 0(2)", "* ERROR * Incorrect character, missing blank,", 3, {7}},
+        {"1 2)", "Unmatched parenthesis.", 4, {1, 2}},
+        {"1:", "* ERROR * Thru construct cannot be continued,", 2, {1}},
+        {"1:1e20/1e-30", "Increment too small relative to start and end.", 2, {}},
+        {"1:100000000", "Too many data items.", 2, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        std::string message;
+        INT4 at = 0;
+        EXPECT_FALSE(mScanSetLine(c.line, values, message, at)) << c.line;
+        EXPECT_EQ(message, c.message) << c.line;
+        EXPECT_EQ(at, c.at) << c.line;
+        if (std::string(c.message) != "Too many data items.") {
+            EXPECT_EQ(values, c.kept) << c.line;
+        }
+    }
+}
+
+TEST(SetLineScanner, GroupsGoOnOverLines) {
+    SetGroupState group;
+    std::vector<double> values;
+    std::string message;
+    INT4 at = 0;
+    ASSERT_TRUE(mScanSetLine("7 2(1", values, message, at, &group));
+    EXPECT_TRUE(group.open);
+    EXPECT_EQ(values, (std::vector<double>{7}));
+    ASSERT_TRUE(mScanSetLine("3)2 8", values, message, at, &group));
+    EXPECT_FALSE(group.open);
+    EXPECT_EQ(values, (std::vector<double>{7, 1, 1, 3, 3, 1, 1, 3, 3, 8}));
+    // Without a group state the line must close its own group.
+    std::vector<double> alone;
+    EXPECT_FALSE(mScanSetLine("2(1", alone, message, at));
+    EXPECT_EQ(message, "Unmatched parenthesis in data for SET.");
+}
+
+TEST_F(DataEntryTest, SetFillsOneColumnUntilEnd) {
+    type("SET C1\n1 2 3\n4:6\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_EQ(numbers(1), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(DataEntryTest, IncompleteRowsOfADataFileBecomeMissing) {
+    const std::string name = "/tmp/ksx_entry_" + std::to_string(::getpid()) + ".dat";
+    {
+        std::ofstream out(name);
+        out << "1 2\n3 4\n5\n6 7\n";
+    }
+    type("READ '" + name + "' C1 C2");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    std::remove(name.c_str());
+    EXPECT_EQ(numbers(1), (std::vector<double>{1, 3, M, 6}));
+    EXPECT_EQ(numbers(2), (std::vector<double>{2, 4, M, 7}));
+    EXPECT_TRUE(shows("      4 rows read.")) << sessionText();
+    EXPECT_TRUE(shows("* WARNING * 1 rows were incomplete or contained invalid values.\n"
+                      "          * They have been set to missing.  The row numbers were\n3 "))
+        << sessionText();
+    // The brief echo of the columns read from the file.
+    EXPECT_TRUE(shows(" Row   C1  C2\n\n   1    1   2")) << sessionText();
+}
+
+TEST_F(DataEntryTest, InsertBetweenRows) {
+    setNumbers(1, {1, 2, 3, 4, 5});
+    type("INSERT 2 3 C1\n9 9\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_EQ(numbers(1), (std::vector<double>{1, 2, 9, 9, 3, 4, 5}));
+}
+
+TEST_F(DataEntryTest, ReaderRefusals) {
+    run("SET C1 C2");
+    EXPECT_NE(g_MessageCollector.find(4), nullptr);
+    run("READ K1");
+    EXPECT_NE(g_MessageCollector.find(11), nullptr);
+}
+
+} // namespace

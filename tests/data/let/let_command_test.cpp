@@ -1,0 +1,65 @@
+// The LET command run from the session on the current worksheet.
+#include "support/data_session_fixture.h"
+
+#include "services/ksx_message.h"
+#include "worksheet/cell_store.h"
+
+#include <cmath>
+
+namespace {
+
+using LetCommandTest = DataSessionTest;
+
+TEST_F(LetCommandTest, ColumnsFromColumnsAndFunctions) {
+    setNumbers(1, {1, 4, 9});
+    setNumbers(2, {2, 3, 4});
+    run("LET C3 = C1 * C2 + SQRT(C1)");
+    EXPECT_EQ(numbers(3), (std::vector<double>{3, 14, 39}));
+    EXPECT_EQ(mGetErrorCount(), 0);
+    // The target is also an operand.
+    run("LET C1 = C1 - 1");
+    EXPECT_EQ(numbers(1), (std::vector<double>{0, 3, 8}));
+}
+
+TEST_F(LetCommandTest, ConstantsAndSingleRows) {
+    setNumbers(1, {1, 2, 3});
+    run("LET K1 = SUM(C1)");
+    double k = 0;
+    ASSERT_EQ(mGetConstant(1, &k), 1);
+    EXPECT_EQ(k, 6);
+    run("LET C2(5) = K1 / 2");
+    EXPECT_EQ(numbers(2),
+              (std::vector<double>{kMissingValue, kMissingValue, kMissingValue, kMissingValue, 3}));
+    run("LET K2 = \"abc\"");
+    char text[16] = {};
+    ASSERT_EQ(mGetAlphaConstant(2, sizeof text, text), 1);
+    EXPECT_EQ(std::string(text).substr(0, 3), "abc");
+}
+
+TEST_F(LetCommandTest, ColumnNamesAreKnown) {
+    setNumbers(1, {2, 5});
+    ASSERT_EQ(mSetVarLabel(3, 1, "Height", 0, 0), 1);
+    run("LET C2 = 'Height' + Height");
+    EXPECT_EQ(numbers(2), (std::vector<double>{4, 10}));
+}
+
+TEST_F(LetCommandTest, ErrorReportMarksTheColumnAndStoresNothing) {
+    setNumbers(2, {1});
+    run("LET C1 = C2 +* 3");
+    EXPECT_TRUE(shows("LET C1 = C2 +* 3"));
+    EXPECT_TRUE(shows("*** Expecting column, constant, etc. at A"));
+    EXPECT_GT(mGetErrorCount(), 0);
+    EXPECT_TRUE(numbers(1).empty());
+}
+
+TEST_F(LetCommandTest, ContinuationLineIsReadThroughTheReader) {
+    setNumbers(1, {1, 2});
+    type("LET C2 = C1 + &\n 10");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_EQ(numbers(2), (std::vector<double>{11, 12}));
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The old flat worksheet form in both precisions: round trips, long names, the header check and
+// records whose lengths lie.
+#include "services/ksx_message.h"
+#include "files/worksheet_file/flat_form.h"
+#include "support/records_fixture.h"
+#include "worksheet/cell_store.h"
+
+#include <sstream>
+
+using namespace ksxtest;
+
+namespace {
+
+class FlatFormTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        mResetMessageCollector();
+        variable(1, CONSTANT_VARIABLE)->cmVarData.mSetNumeric(1, 1, 0.1, true);
+        variable(2, CONSTANT_VARIABLE)->cmVarData.mSetText(1, 1, CmString("maybe"), true);
+        CmVariable *c1 = variable(1, COLUMN_VARIABLE);
+        const double values[] = {1.25, kMissingValue, -3};
+        c1->cmVarData.mSetNumericValues(3, 1, values, true);
+        c1->mSetLabel(CmString("Temperature"), false, true, false, true);
+        c1->mSetFormatKind(CLASS_EXPONENTIAL);
+        CmVariable *c2 = variable(2, COLUMN_VARIABLE);
+        const CmString texts[] = {"ab", "cdefg", "h"};
+        c2->cmVarData.mSetTextValues(3, 1, texts, 5, true);
+        const double cells[] = {1, 2, 3, 4, 5, 6};
+        variable(1, MATRIX_VARIABLE)->cmVarData.mSetNumericValues(2, 3, cells, true);
+        sheet->mSetComments("two\nlines");
+    }
+    std::string write(INT4 form) {
+        std::ostringstream out;
+        std::tm date{};
+        date.tm_year = 124, date.tm_mon = 0, date.tm_mday = 9;
+        EXPECT_EQ(mWriteFlatFormDated(*sheet, out, form, date), 0);
+        return out.str();
+    }
+    INT4 read(const std::string &bytes) {
+        mAddWorksheet(3);
+        mSetCurrentWorksheet(1);
+        target = mFindWorksheet(3);
+        std::istringstream in(bytes);
+        return mReadFlatForm(*target, in);
+    }
+    CmWorksheet *target = nullptr;
+};
+
+TEST_F(FlatFormTest, DoublePrecisionRoundTrip) {
+    const std::string bytes = write(1);
+    EXPECT_EQ(bytes.substr(0, 35), "WORKSHEET STORED BY KESTRIX VERSION");
+    EXPECT_EQ(bytes.substr(64, 3), "EAD");
+    EXPECT_EQ(bytes[79], '1');
+    EXPECT_EQ(bytes.substr(44, 8), "2024 109");
+    // The eleven-character name: its first eight in the record, then a type-13 record.
+    EXPECT_NE(bytes.find(le4(13) + le4(1) + le4(3) + le4(11) + "TemperatTemperature "), std::string::npos);
+    ASSERT_EQ(read(bytes), 0);
+    const CmVariable *c1 = target->mFindVariable(1, COLUMN_VARIABLE);
+    EXPECT_EQ(c1->mGetName(true), "Temperature");
+    EXPECT_EQ(c1->cmVarData.mGetNumeric(2, 1), kMissingValue);
+    EXPECT_EQ(c1->mGetFormatClass(), CLASS_EXPONENTIAL);
+    EXPECT_EQ(target->mFindVariable(1, CONSTANT_VARIABLE)->cmVarData.mGetNumeric(1, 1), 0.1);
+    CmString text;
+    target->mFindVariable(2, CONSTANT_VARIABLE)->cmVarData.mGetTextString(1, 1, text);
+    EXPECT_EQ(text, "maybe");
+    target->mFindVariable(2, COLUMN_VARIABLE)->cmVarData.mGetTextString(2, 1, text);
+    EXPECT_EQ(text, "cdefg");
+    EXPECT_EQ(target->mFindVariable(1, MATRIX_VARIABLE)->cmVarData.mGetNumeric(2, 3), 6);
+    EXPECT_EQ(target->mGetComments(), "two\nlines   ");
+}
+
+TEST_F(FlatFormTest, SinglePrecisionRoundTrip) {
+    const std::string bytes = write(0);
+    EXPECT_EQ(bytes.substr(64, 3), "EA ");
+    ASSERT_EQ(read(bytes), 0);
+    EXPECT_EQ(target->mFindVariable(1, CONSTANT_VARIABLE)->cmVarData.mGetNumeric(1, 1), 0.1f);
+    EXPECT_EQ(target->mFindVariable(2, CONSTANT_VARIABLE), nullptr); // text constants are not written
+    EXPECT_EQ(target->mFindVariable(1, COLUMN_VARIABLE)->cmVarData.mGetNumeric(2, 1), kMissingValue);
+    CmString text;
+    target->mFindVariable(2, COLUMN_VARIABLE)->cmVarData.mGetTextString(1, 1, text);
+    EXPECT_EQ(text, "ab");
+}
+
+TEST_F(FlatFormTest, HeaderCheckAndLyingRecords) {
+    std::string bytes = write(0);
+    std::string old = bytes;
+    old.replace(60, 4, "8.0 ");
+    EXPECT_EQ(read(old), 4);
+    EXPECT_NE(g_MessageCollector.find(279), nullptr);
+    mRemoveWorksheet(3);
+    std::string integerNames = write(1);
+    integerNames[65] = ' ';
+    EXPECT_EQ(read(integerNames), 0);
+    mRemoveWorksheet(3);
+    // A length beyond the file ends the read; the records before stay.
+    const size_t matrixAt = bytes.find(le4(4) + le4(1));
+    std::string lying = bytes;
+    lying.replace(matrixAt + 8, 4, le4(0x40000000));
+    EXPECT_EQ(read(lying), 3);
+    EXPECT_NE(target->mFindVariable(1, COLUMN_VARIABLE), nullptr);
+    EXPECT_EQ(target->mFindVariable(1, MATRIX_VARIABLE), nullptr);
+    mRemoveWorksheet(3);
+    // A text width that cannot be negated (found by fuzzing).
+    std::string widest = bytes;
+    widest.replace(bytes.find(le4(3) + le4(2)) + 12, 4, le4(INT32_MIN));
+    EXPECT_EQ(read(widest), 3);
+    mRemoveWorksheet(3);
+    // A matrix shape whose word count overflows in the double form (found by fuzzing).
+    std::string wide = write(1);
+    wide.replace(wide.find(le4(4) + le4(1)) + 12, 4, le4(1886217556));
+    EXPECT_EQ(read(wide), 3);
+    mRemoveWorksheet(3);
+    // Types 127 and 129 are passed over; an unknown type gives one note.
+    std::string extra = bytes.substr(0, 80) + le4(129) + le4(0) + le4(3) + le4(0) + std::string(8, ' ') + "xyz" +
+                        le4(127) + le4(0) + le4(0) + le4(0) + std::string(8, ' ') + le4(55) + le4(0) + le4(1) +
+                        le4(0) + std::string(8, ' ') + "abcd" + bytes.substr(80);
+    EXPECT_EQ(read(extra), 0);
+    EXPECT_NE(g_MessageCollector.find(277), nullptr);
+    EXPECT_EQ(target->mFindVariable(1, MATRIX_VARIABLE)->cmVarData.mGetNumeric(1, 2), 3);
+}
+
+} // namespace

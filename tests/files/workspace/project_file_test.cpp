@@ -1,0 +1,416 @@
+// Project files: index entries and part names, saving and opening a project with its parts,
+// the safe replacement of existing files, damaged files, and a save killed half-way.
+#include "support/session_fixture.h"
+#include "command/dialog_memory.h"
+#include "files/file_commands.h"
+#include "files/file_manager.h"
+#include "files/workspace/workspace.h"
+#include "files/workspace/workspace_entry.h"
+#include "host/storage/storage.h"
+#include "host/sys/temp_files.h"
+#include "session/history.h"
+#include "support/box_recorder.h"
+#include "worksheet/access.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stream over bytes in memory, for the index entry tests.
+class BytesStream : public host::Stream {
+public:
+    explicit BytesStream(std::string bytes = {}) : data(std::move(bytes)) {}
+    host::HRESULT read(void* buffer, uint32_t count, uint32_t* done) override {
+        const uint64_t n = pos < data.size() ? std::min<uint64_t>(count, data.size() - pos) : 0;
+        std::memcpy(buffer, data.data() + pos, n);
+        pos += n;
+        if (done)
+            *done = static_cast<uint32_t>(n);
+        return n == count ? host::S_OK : host::S_FALSE;
+    }
+    host::HRESULT write(const void* buffer, uint32_t count, uint32_t* done) override {
+        if (pos + count > data.size())
+            data.resize(pos + count);
+        std::memcpy(data.data() + pos, buffer, count);
+        pos += count;
+        if (done)
+            *done = count;
+        return host::S_OK;
+    }
+    host::HRESULT seek(int64_t move, uint32_t origin, uint64_t* newPosition) override {
+        const int64_t base = origin == host::STREAM_SEEK_SET ? 0 : origin == host::STREAM_SEEK_CUR ? pos : data.size();
+        pos = static_cast<uint64_t>(std::max<int64_t>(0, base + move));
+        if (newPosition)
+            *newPosition = pos;
+        return host::S_OK;
+    }
+    host::HRESULT setSize(uint64_t size) override {
+        data.resize(size);
+        return host::S_OK;
+    }
+    uint64_t size() const override { return data.size(); }
+
+    std::string data;
+    uint64_t pos = 0;
+};
+
+std::string le4(int32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+    return s;
+}
+
+CmWorkSpaceEntry sampleEntry() {
+    CmWorkSpaceEntry e;
+    e.type = WSPART_WORKSHEET;
+    e.title = "Sales";
+    e.fileName = "sales.KSW";
+    e.storageName = "Sales_1";
+    e.level = 4;
+    e.ordinal = 2;
+    e.normalLeft = 10;
+    e.extra = 1;
+    return e;
+}
+
+TEST(WorkSpaceEntryTest, WritesTheLayoutAndReadsItBack) {
+    const CmWorkSpaceEntry e = sampleEntry();
+    const std::string bytes = e.mEncode();
+    ASSERT_EQ(bytes.size(), 76u + 5 + 9 + 7);
+    EXPECT_EQ(bytes.substr(0, 16), le4(0) + le4(3) + le4(97) + le4(5));
+    EXPECT_EQ(bytes.substr(16, 5), "Sales");
+    // Level, ordinal, flags 1, show 5, then the eight coordinates and the extra value.
+    EXPECT_EQ(bytes.substr(45, 16), le4(4) + le4(2) + le4(1) + le4(5));
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), le4(1));
+
+    BytesStream s(bytes + bytes);
+    CmWorkSpaceEntry a, b, c;
+    ASSERT_EQ(a.mRead(s), 0);
+    ASSERT_EQ(b.mRead(s), 0);
+    EXPECT_EQ(c.mRead(s), 1); // nothing left
+    EXPECT_EQ(a.mEncode(), bytes);
+    EXPECT_EQ(b.storageName, "Sales_1");
+    EXPECT_EQ(b.normalLeft, 10);
+}
+
+TEST(WorkSpaceEntryTest, ExtraBytesAreSkippedAndAVersionEndsTheIndex) {
+    std::string first = sampleEntry().mEncode();
+    first.replace(8, 4, le4(97 + 6)); // a later layout with six more bytes
+    first += "XXXXXX";
+    std::string ended = sampleEntry().mEncode();
+    ended.replace(0, 4, le4(1));
+    BytesStream s(first + sampleEntry().mEncode() + ended);
+    CmWorkSpaceEntry e;
+    ASSERT_EQ(e.mRead(s), 0);
+    ASSERT_EQ(e.mRead(s), 0);
+    EXPECT_EQ(e.title, "Sales");
+    EXPECT_EQ(e.mRead(s), 1);
+}
+
+TEST(WorkSpaceEntryTest, EntriesThatDoNotFitTheStreamEndTheIndex) {
+    const std::string good = sampleEntry().mEncode();
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"title longer than the stream", std::string(good).replace(12, 4, le4(0x7FFFFFF0))},
+        {"negative title length", std::string(good).replace(12, 4, le4(-5))},
+        {"cut in the values", good.substr(0, good.size() - 3)},
+        {"extra bytes beyond the end", std::string(good).replace(8, 4, le4(5000))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BytesStream s(c.bytes);
+        CmWorkSpaceEntry e = sampleEntry();
+        e.title = "kept";
+        EXPECT_EQ(e.mRead(s), 1);
+        EXPECT_EQ(e.title, "kept"); // nothing half-read
+    }
+}
+
+TEST(WorkSpaceEntryTest, StorageNamesReplaceForbiddenCharactersAndKeep31) {
+    struct Case {
+        std::string title;
+        INT4 n;
+        std::string name;
+    } cases[] = {
+        {"Sales", 1, "Sales_1"},
+        {"Sales.2", 2, "Sales_2_2"},
+        {"Sales 2", 3, "Sales_2_3"},
+        {"History", 0, "History"},
+        {"a:b/c\\d!e.f g", 12, "a_b_c_d_e_f_g_12"},
+        {"Quarter: 2026/Q1. North \\ South!", 7, "Quarter__2026_Q1__North___Sou_7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mMakeStorageName(c.title, c.n), c.name) << c.title;
+        EXPECT_LE(mMakeStorageName(c.title, c.n).size(), 31u);
+    }
+}
+
+TEST(WorkSpaceEntryTest, PositionsBeyondTheDesktopBecomeMinusOne) {
+    CmWorkSpaceEntry e;
+    e.minimizedX = 2000, e.minimizedY = 50, e.normalLeft = 100, e.normalTop = 1500;
+    e.mClampToDesktop(1024, 768);
+    EXPECT_EQ(e.minimizedX, -1);
+    EXPECT_EQ(e.minimizedY, 50);
+    EXPECT_EQ(e.normalLeft, 100);
+    EXPECT_EQ(e.normalTop, -1);
+}
+
+// A session with a worksheet window, run in a folder of its own.
+class ProjectFileTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        folder = fs::temp_directory_path() / ("ksx-project-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        oldFolder = fs::current_path();
+        fs::current_path(folder);
+        mRegisterFileCommands();
+        mSetCurrentWorksheet(mCreateDeditWindow());
+    }
+    void TearDown() override {
+        fs::current_path(oldFolder);
+        fs::remove_all(folder);
+        mClearCommandRegistry();
+        SessionFixture::TearDown();
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    static std::vector<std::string> indexTypes(const std::string& file) {
+        host::Storage* root = nullptr;
+        host::Stream* index = nullptr;
+        std::vector<std::string> types;
+        if (host::openStorageFile(file, host::STGM_READ, &root) != host::S_OK)
+            return types;
+        if (root->openStream("Index", host::STGM_READ, &index) == host::S_OK) {
+            CmWorkSpaceEntry e;
+            while (e.mRead(*index) == 0)
+                types.push_back(std::to_string(e.type) + ":" + e.title);
+            index->release();
+        }
+        root->release();
+        return types;
+    }
+
+    ksxtest::BoxRecorder boxes;
+    fs::path folder, oldFolder;
+};
+
+TEST_F(ProjectFileTest, DefaultExtensionsCompareWithoutCase) {
+    struct Case {
+        std::string in, ext, out;
+        bool added;
+    } cases[] = {
+        {"data", "KSW", "data.KSW", true},
+        {"DATA.ksw", "KSW", "DATA.ksw", false},
+        {"data.", "KSW", "data..KSW", true},
+        {"a.b/proj", "KPJ", "a.b/proj.KPJ", true},
+    };
+    for (Case c : cases) {
+        EXPECT_EQ(mAddDefaultExtension(c.in, c.ext.c_str()), c.added);
+        EXPECT_EQ(c.in, c.out);
+    }
+}
+
+TEST_F(ProjectFileTest, ASafeNameIsTheTargetOrTheFirstFreeTemporaryName) {
+    std::string target = path("work.KPJ");
+    bool replaced = true;
+    ASSERT_TRUE(mMakeSafeSaveName(target, replaced));
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(target, path("work.KPJ"));
+    for (const char* name : {"work.KPJ", "TMP0.KPJ", "TMP1.KPJ"})
+        std::ofstream(path(name)) << "x";
+    target = path("work.KPJ");
+    ASSERT_TRUE(mMakeSafeSaveName(target, replaced));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(target, path("TMP2.KPJ"));
+}
+
+TEST_F(ProjectFileTest, AProjectKeepsItsPartsThroughSaveAndOpen) {
+    CmWorkSpace& ws = mGetWorkSpace();
+    ws.mSetCreator("Quality group");
+    ws.mSetDates("2026");
+    ws.mSetComments("line one\r\nline two");
+    mGetCurrentWorksheet()->mSetTitle("Sales", false);
+    mSetNumericCell(1, 1, 1.5);
+    mSetNumericCell(1, 2, -2.25);
+    const OwnerId second = mCreateDeditWindow();
+    mFindWorksheet(second)->mSetTitle("Costs", false);
+    mHistory().mSetText("LET C1 = 1\r\nPRINT C1");
+    mSessionView().mInsertOutput("Session text to keep\n", false);
+    const INT4 counter = mGetWorkBook().mGetCounter();
+
+    ASSERT_EQ(mSaveProject(path("first"), false), 0);
+    EXPECT_NE(sessionText().find("Saving file as: " + path("first.KPJ")), std::string::npos);
+    EXPECT_EQ(ws.mGetFileName(), "first.KPJ");
+    EXPECT_TRUE(ws.mIsSaved());
+    const auto types = indexTypes(path("first.KPJ"));
+    // Current worksheet first, then the others, the session, the history, and the project's own parts.
+    const std::vector<std::string> want = {"3:Costs", "3:Sales", "4:Session", "6:History", "2:Description",
+                                           "10:StateVariables", "11:GlobalAttributes"};
+    ASSERT_GE(types.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 7), want);
+    EXPECT_TRUE(CmWorkSpace::mIsProjectFile(path("first.KPJ")));
+    EXPECT_EQ(mCheckProjectFile(path("first.KPJ")), 6);
+
+    mCloseCurrentProject();
+    EXPECT_EQ(mGetWorksheetCt(), 1);
+    mHistory().mSetText("");
+    mSessionView().mClearAll();
+    ASSERT_EQ(ws.mGetCreator(), "");
+    ASSERT_EQ(mOpenProject(path("first.KPJ"), false), 0);
+    EXPECT_EQ(ws.mGetCreator(), "Quality group");
+    EXPECT_EQ(ws.mGetComments(), "line one\r\nline two");
+    std::string history;
+    mHistory().mGetText(history);
+    EXPECT_EQ(history, "LET C1 = 1\r\nPRINT C1\r\n");
+    EXPECT_EQ(mGetWorksheetCt(), 2);
+    EXPECT_NE(mFindWorksheetByTitle("Sales"), 0u);
+    EXPECT_NE(mFindWorksheetByTitle("Costs"), 0u);
+    EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle().str(), "Costs");
+    mSetCurrentWorksheet(mFindWorksheetByTitle("Sales"));
+    EXPECT_EQ(mGetRCRowCt(3, 1), 2);
+    EXPECT_EQ(mGetNumericCell(1, 2), -2.25);
+    mSetCurrentWorksheet(mFindWorksheetByTitle("Costs"));
+    EXPECT_EQ(mGetWorkBook().mGetCounter(), counter);
+    EXPECT_EQ(sessionText().find("Session text to keep"), 0u);
+    EXPECT_NE(sessionText().find("Retrieving project from file: " + path("first.KPJ")), std::string::npos);
+
+    std::vector<std::string> items;
+    EXPECT_EQ(CmWorkSpace::mListItems(path("first.KPJ"), items, WSPART_WORKSHEET), 0);
+    EXPECT_EQ(items, (std::vector<std::string>{"Costs", "Sales"}));
+    auto storage = ws.mFindItemStorage(path("first.KPJ"), "Worksheet: 'Sales'", WSPART_WORKSHEET);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(*storage, "Sales_2");
+}
+
+TEST_F(ProjectFileTest, SavingOverAProjectReplacesItInOneStepAndLeavesNoTemporaryFile) {
+    ASSERT_EQ(mSaveProject(path("p.KPJ"), false), 0);
+    ASSERT_EQ(mSaveProject(path("p.KPJ"), false), 0);
+    EXPECT_NE(sessionText().find("Saving file as: " + path("p.KPJ") + "\n* NOTE  * Existing file replaced."),
+              std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"p.KPJ"});
+}
+
+TEST_F(ProjectFileTest, WorksheetsOnlyWritesOnlyWorksheetEntriesAndKeepsTheSwitches) {
+    ASSERT_EQ(mSaveProject(path("w.KPJ"), true), 0);
+    for (const std::string& t : indexTypes(path("w.KPJ")))
+        EXPECT_EQ(t.substr(0, 2), "3:");
+    EXPECT_TRUE(mGetWorkSpace().mGetSwitches().saveSession);
+}
+
+TEST_F(ProjectFileTest, AnUnreadableHistoryIsReportedAndTheOtherPartsStillRead) {
+    mGetWorkSpace().mSetCreator("me");
+    ASSERT_EQ(mSaveProject(path("h.KPJ"), false), 0);
+    // Rewrite the history stream with an unknown level.
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::openStorageFile(path("h.KPJ"), host::STGM_READWRITE, &root), host::S_OK);
+    host::Storage* ui = nullptr;
+    host::Stream* s = nullptr;
+    ASSERT_EQ(root->openStorage("UI", host::STGM_READWRITE, &ui), host::S_OK);
+    ASSERT_EQ(ui->createStream("History_1", host::STGM_READWRITE | host::STGM_CREATE, &s), host::S_OK);
+    s->write("\x09\0\0\0", 4, nullptr);
+    s->release();
+    ui->release();
+    ASSERT_EQ(root->commit(), host::S_OK);
+    root->release();
+
+    mCloseCurrentProject();
+    mOpenProject(path("h.KPJ"), false);
+    const std::string text = sessionText();
+    EXPECT_NE(text.find("History window not restored - Unsupported compression."), std::string::npos);
+    EXPECT_NE(text.find("Error attempting to open or read Project file."), std::string::npos);
+    EXPECT_EQ(mGetWorkSpace().mGetCreator(), "me");
+}
+
+TEST_F(ProjectFileTest, DialogSettingsGoToAFileTheProgramNamesNeverToThePathInTheFile) {
+    // A project whose dialog entry names a path outside the program's temporary folder.
+    const std::string target = path("planted.txt");
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::createStorageFile(path("d.KPJ"), host::STGM_CREATE | host::STGM_READWRITE, &root), host::S_OK);
+    host::Stream* index = nullptr;
+    host::Storage* ui = nullptr;
+    host::Stream* s = nullptr;
+    ASSERT_EQ(root->createStream("Index", host::STGM_READWRITE, &index), host::S_OK);
+    ASSERT_EQ(root->createStorage("UI", host::STGM_READWRITE, &ui), host::S_OK);
+    ASSERT_EQ(ui->createStream("Dialogs", host::STGM_READWRITE, &s), host::S_OK);
+    s->write("remembered", 10, nullptr);
+    CmWorkSpaceEntry e;
+    e.type = WSPART_DIALOGS;
+    e.title = "Dialogs";
+    e.fileName = target;
+    e.storageName = "Dialogs";
+    ASSERT_EQ(e.mWrite(*index), 0);
+    s->release();
+    ui->release();
+    index->release();
+    ASSERT_EQ(root->commit(), host::S_OK);
+    root->release();
+
+    ASSERT_EQ(mOpenProject(path("d.KPJ"), false), 0);
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_FALSE(g_DialogMemoryFile.empty());
+    EXPECT_EQ(g_DialogMemoryFile.rfind(host::temporaryFolder(), 0), 0u);
+    std::ifstream in(g_DialogMemoryFile);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "remembered");
+    fs::remove(g_DialogMemoryFile);
+}
+
+TEST_F(ProjectFileTest, DamagedProjectFilesGiveAnErrorAndNoCrash) {
+    std::ofstream(path("junk.KPJ"), std::ios::binary) << std::string(1000, '\x5a');
+    EXPECT_EQ(mCheckProjectFile(path("junk.KPJ")), 0);
+    EXPECT_NE(mOpenProject(path("junk.KPJ"), false), 0);
+    EXPECT_NE(mOpenProject(path("missing.KPJ"), false), 0);
+}
+
+// A save killed at any moment leaves the old project whole: the new file is written under a
+// temporary name and renamed over the old one in one step.
+TEST_F(ProjectFileTest, ASaveKilledHalfWayLeavesTheOldProjectReadable) {
+    CmWorksheet* w = mGetCurrentWorksheet();
+    w->mSetTitle("Big", false);
+    mHistory().mSetText(std::string(4'000'000, 'h'));
+    ASSERT_EQ(mSaveProject(path("keep.KPJ"), false), 0);
+    std::mt19937 rng(7);
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                mSaveProject(path("keep.KPJ"), false);
+        }
+        ::usleep(std::uniform_int_distribution<int>(2'000, 60'000)(rng));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(CmWorkSpace::mIsProjectFile(path("keep.KPJ"))) << "round " << round;
+        const auto types = indexTypes(path("keep.KPJ"));
+        ASSERT_FALSE(types.empty());
+        EXPECT_EQ(types.front(), "3:Big");
+    }
+    mCloseCurrentProject();
+    ASSERT_EQ(mOpenProject(path("keep.KPJ"), false), 0);
+    std::string history;
+    mHistory().mGetText(history);
+    EXPECT_EQ(history.size(), 4'000'002u); // one line and its line end
+}
+
+} // namespace
