@@ -5,10 +5,10 @@
 #include "storage_fixture.h"
 
 #include "../support/box_recorder.h"
-#include "graph/temp_columns.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_view.h"
 
