@@ -1,6 +1,6 @@
 #include "dde/dde_exchange.h"
 
-#include "worksheet/workbook.h"
+#include "worksheet/change_notices.h"
 
 #include <set>
 #include <utility>
@@ -9,13 +9,14 @@ namespace {
 std::set<std::pair<const CmWorksheet *, INT4>> s_marks;
 } // namespace
 
-void mDDEMarkColumnChanged(INT4 column) {
-    mDDEMarkColumnChangedIn(column, mGetCurrentWorksheet());
-}
-
 void mDDEMarkColumnChangedIn(INT4 column, const CmWorksheet *worksheet) {
     if (worksheet != nullptr && column >= 1 && column <= 4000)
         s_marks.emplace(worksheet, column);
+}
+
+void mDDEOnChangeNotice(const CmChangeNotice& notice, void*) {
+    if (notice.kind == CmChangeKind::ColumnData)
+        mDDEMarkColumnChangedIn(notice.number, notice.worksheet);
 }
 
 bool mDDEIsColumnMarked(INT4 column, const CmWorksheet *worksheet) {

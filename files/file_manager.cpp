@@ -5,7 +5,8 @@
 #include "services/ksx_message.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/portable_form.h"
-#include "files/worksheet_windows.h"
+#include "files/worksheet_file/worksheet_storage.h"
+#include "worksheet/window/worksheet_windows.h"
 #include "files/workspace/workspace.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
@@ -318,7 +319,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     INT2 savedFormat = SAVED_COMPOUND;
     if (form == Form::Compound) {
         try {
-            code = target->mReadStorage(storage);
+            code = mReadWorksheetStorage(*target, storage);
         } catch (CmIStreamException& e) {
             e.mHandleException();
             code = 1;
@@ -496,9 +497,9 @@ int mSaveWorksheetFile(std::string path, INT4 form) {
     INT4 code = 1;
     try {
         if (form == 13)
-            code = w->mWriteStorage(storage, 0);
+            code = mWriteWorksheetStorage(*w, storage, 0, WORKSHEET_FILE_13);
         else if (form == 12)
-            code = w->mWriteStorage12(storage, 0);
+            code = mWriteWorksheetStorage(*w, storage, 0, WORKSHEET_FILE_12);
     } catch (CmIStreamException& e) {
         e.mHandleException();
         code = 1;

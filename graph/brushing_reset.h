@@ -1,6 +1,11 @@
 // Brushing state that the data window keeps for the graph engine.
 #pragma once
 
+struct CmChangeNotice;
+
 // Clears the data window's brushing switch after the worksheet's variables were reset. The
 // data window keeps no brushing switches yet, so there is nothing to clear.
 void mResetBrushing();
+// The brushing's listener of the worksheet change notices: a reset of the variables clears the
+// brushing switch.
+void mBrushingOnChangeNotice(const CmChangeNotice& notice, void* context);

@@ -1,5 +1,8 @@
 #include "graph/graph_doc.h"
 
+#include "worksheet/change_notices.h"
+#include "worksheet/worksheet.h"
+
 #include <algorithm>
 
 std::vector<CmGraphDoc*> CmGraphDoc::vcmGraphs;
@@ -17,4 +20,9 @@ void CmGraphDoc::mSynchBrushedGraphs(const CmString& newTitle, const CmString& o
         if (graph->sWorksheetTitle.CompareNoCase(oldTitle.c_str()) == 0)
             graph->sWorksheetTitle = newTitle;
     }
+}
+
+void CmGraphDoc::mOnChangeNotice(const CmChangeNotice& notice, void*) {
+    if (notice.kind == CmChangeKind::GraphsRetitled && !vcmGraphs.empty())
+        mSynchBrushedGraphs(notice.worksheet->mGetTitle(), *notice.previousTitle);
 }

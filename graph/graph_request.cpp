@@ -2,7 +2,7 @@
 
 #include "services/ksx_message.h"
 #include "worksheet/row_mask.h"
-#include "graph/temp_columns.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"

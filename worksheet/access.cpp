@@ -3,9 +3,8 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/string_manip.h"
-#include "services/ksx_message.h"
-#include "files/worksheet_windows.h"
 #include "host/win/msgbox.h"
+#include "services/ksx_message.h"
 #include "services/yield_loop.h"
 #include "worksheet/display_format.h"
 #include "worksheet/end_of_command.h"
@@ -17,6 +16,7 @@
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_empty.h"
 #include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

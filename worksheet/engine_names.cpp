@@ -1,16 +1,15 @@
 #include "worksheet/engine_names.h"
 
-#include "worksheet/cell_store_sizing.h"
 #include "base/assert.h"
 #include "base/engine_text.h"
-#include "services/ksx_message.h"
-#include "services/macro_state.h"
-#include "dde/dde_exchange.h"
-#include "files/projman/projman_notify.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
+#include "worksheet/cell_store_sizing.h"
+#include "worksheet/change_notices.h"
 #include "worksheet/var_name_syntax.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -278,8 +277,12 @@ void mNoteVarChanged(INT4 kind, INT4 number) {
         mMarkCurrentModified(1);
     }
     if (kind == COLUMN_VARIABLE)
-        mDDEMarkColumnChanged(number);
-    mProjManRefreshFolders();
+        mSendChangeNotice({.kind = CmChangeKind::ColumnData,
+                           .worksheet = worksheet,
+                           .variableKind = kind,
+                           .number = number});
+    mSendChangeNotice(
+        {.kind = CmChangeKind::Folders, .worksheet = worksheet, .variableKind = kind, .number = number});
 }
 
 void mMarkWorksheetModified() {

@@ -1,20 +1,16 @@
 #include "worksheet/store_bridge.h"
 
-#include "worksheet/cell_store_sizing.h"
 #include "base/assert.h"
-#include "command/session_loop.h"
-#include "command/session_reset.h"
-#include "files/projman/projman_notify.h"
-#include "files/restart_confirm.h"
-#include "graph/brushing_reset.h"
-#include "graph/temp_columns.h"
 #include "host/win/msgbox.h"
 #include "services/yield_loop.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/cell_store_sizing.h"
+#include "worksheet/change_notices.h"
 #include "worksheet/display_format.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_frames.h"
@@ -678,7 +674,7 @@ void mRefreshChangedColumns(bool all, INT4 column) {
     }
     if (handled) {
         worksheet->mUpdateUsedRange();
-        mProjManRefreshFolders();
+        mSendChangeNotice({.kind = CmChangeKind::Folders, .worksheet = worksheet});
     }
 }
 
@@ -757,7 +753,7 @@ void mResetWorksheetVariables() {
     CmWorksheet* worksheet = g_pCurrentWorksheet;
     if (worksheet == nullptr)
         return;
-    mResetBrushing();
+    mSendChangeNotice({.kind = CmChangeKind::VariablesReset, .worksheet = worksheet});
     for (const INT4 kind : {COLUMN_VARIABLE, CONSTANT_VARIABLE}) {
         for (INT4 n = worksheet->mGetSlotCount(kind); n >= 1; --n)
             mEraseVariable(kind, n);
@@ -771,17 +767,27 @@ void mResetWorksheetVariables() {
     worksheet->mUpdateUsedRange();
 }
 
+namespace {
+constinit CmEngineRestartHooks s_restartHooks{};
+} // namespace
+
+void mSetEngineRestartHooks(const CmEngineRestartHooks& hooks) {
+    s_restartHooks = hooks;
+}
+
 INT4 mRestartEngine() {
-    if (!mConfirmEngineRestart())
+    if (s_restartHooks.mayRestart != nullptr && !s_restartHooks.mayRestart())
         return 0;
     // The session's reset empties the store: the current worksheet's data goes to its objects
     // first and comes back afterwards, so that no variable is left pointing at lost cells.
     CmWorksheet* worksheet = g_pCurrentWorksheet;
     if (worksheet != nullptr && !mCIsTempCurrentWorksheet() && !worksheet->mMoveOutOfStore())
         return 0;
-    mResetSession();
+    if (s_restartHooks.resetSession != nullptr)
+        s_restartHooks.resetSession();
     if (worksheet != nullptr && !mCIsTempCurrentWorksheet() && !worksheet->mMoveIntoStore(true))
         return 0;
-    mAfterRestart();
+    if (s_restartHooks.afterRestart != nullptr)
+        s_restartHooks.afterRestart();
     return 1;
 }

@@ -133,3 +133,14 @@ void mResetWorksheetVariables();
 // After the user confirmed it: the engine session starts again on the store and its command
 // input is reopened; the current worksheet's data stays. 1 when done.
 INT4 mRestartEngine();
+
+// What a restart of the engine needs of the session above the worksheets: whether it may go on,
+// the session's reset (made while the current worksheet's data is out of the store) and the
+// reopening of the command input after it. A hook not installed lets the restart go on, resets
+// nothing and reopens nothing.
+struct CmEngineRestartHooks {
+    bool (*mayRestart)() = nullptr;
+    void (*resetSession)() = nullptr;
+    INT4 (*afterRestart)() = nullptr;
+};
+void mSetEngineRestartHooks(const CmEngineRestartHooks& hooks);

@@ -6,9 +6,8 @@
 #include "base/engine_text.h"
 #include "base/string_manip.h"
 #include "services/macro_state.h"
-#include "dde/dde_exchange.h"
-#include "files/projman/projman_notify.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/change_notices.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_name_syntax.h"
@@ -274,7 +273,10 @@ bool CmVariable::mIsNameAcceptable(const CmString &text, bool makeUnique, bool s
 void CmVariable::mSetDescription(const CmString &text) {
     sDescription = text;
     mSetWorksheetChanged(true);
-    mProjManRefreshFolders();
+    mSendChangeNotice({.kind = CmChangeKind::Folders,
+                       .worksheet = mFindWorksheet(cmVarId.mGetOwner()),
+                       .variableKind = cmVarId.mGeteVariable(),
+                       .number = cmVarId.mGetNumber()});
 }
 
 INT4 CmVariable::mFormatName(INT4 width, CmString &name, INT4 flags, INT4 justification) const {
@@ -702,7 +704,10 @@ void CmVariable::mReset() {
     if (CmWorksheetView *view = viewOf(*this))
         view->mSetColumnWidth(cmVarId.mGetNumber(), CmWorkFormat::mGetStandardRealWidth());
     cmVarData.mSetTextWidth(0);
-    mDDEMarkColumnChanged(cmVarId.mGetNumber());
+    mSendChangeNotice({.kind = CmChangeKind::ColumnData,
+                       .worksheet = mGetCurrentWorksheet(),
+                       .variableKind = COLUMN_VARIABLE,
+                       .number = cmVarId.mGetNumber()});
     mSetWorksheetChanged(true);
 }
 

@@ -1,13 +1,13 @@
 #include "worksheet/workbook.h"
 
-#include "worksheet/cell_commit.h"
 #include "base/assert.h"
 #include "base/engine_text.h"
-#include "services/ksx_message.h"
-#include "files/projman/projman_notify.h"
 #include "host/resource/strings.h"
 #include "host/vm/vm.h"
+#include "services/ksx_message.h"
 #include "services/yield_loop.h"
+#include "worksheet/cell_commit.h"
+#include "worksheet/change_notices.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_id.h"
@@ -252,7 +252,7 @@ bool CmWorkBook::mSetCurrentWorksheet(OwnerId owner, bool quiet) {
             }
             return false;
         }
-        mProjManNotifyCurrentWorksheet(old, found);
+        mSendChangeNotice({.kind = CmChangeKind::CurrentWorksheet, .worksheet = found, .previous = old});
         writeCaptions(old);
         if (inYield)
             pDeferred = found;
@@ -335,7 +335,7 @@ bool CmWorkBook::mAddWorksheet(OwnerId owner) {
     const bool switched = mSetCurrentWorksheet(owner, false);
     if (CmWorksheetView* view = added->mGetView())
         view->mSetDocTitle(added->mGetTitle().str() + " ***");
-    mProjManNotifyWorksheetAdded(*added);
+    mSendChangeNotice({.kind = CmChangeKind::WorksheetAdded, .worksheet = added});
     return switched;
 }
 
@@ -348,7 +348,7 @@ bool CmWorkBook::mRemoveWorksheet(OwnerId owner) {
     const bool wasPrevious = owner == hPrevious;
     if (wasCurrent && hPrevious != 0 && hPrevious != owner && mFind(hPrevious) != nullptr)
         mSetCurrentWorksheet(hPrevious, false);
-    mProjManNotifyWorksheetRemoved(*worksheet);
+    mSendChangeNotice({.kind = CmChangeKind::WorksheetRemoved, .worksheet = worksheet});
     const auto it = std::find_if(worksheets_.begin(), worksheets_.end(),
                                  [worksheet](const auto& w) { return w.get() == worksheet; });
     std::unique_ptr<CmWorksheet> removed = std::move(*it);

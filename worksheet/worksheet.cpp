@@ -1,11 +1,9 @@
 #include "worksheet/worksheet.h"
 
 #include "base/assert.h"
-#include "dde/dde_exchange.h"
-#include "files/projman/projman_notify.h"
-#include "graph/graph_doc.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
+#include "worksheet/change_notices.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable.h"
@@ -651,7 +649,7 @@ INT4 CmWorksheet::setDescription(CmString& field, const char* text) {
         return -1;
     field = CmString(text);
     mSetChanged(true);
-    mProjManNotifyWorksheetEdited(*this);
+    mSendChangeNotice({.kind = CmChangeKind::WorksheetEdited, .worksheet = this});
     if (pView != nullptr)
         pView->mRedrawCell(0, 0);
     return field.GetLength();
@@ -674,7 +672,7 @@ bool CmWorksheet::mHasDescription() const {
 
 void CmWorksheet::mSetFileName(const char* text) {
     sFileName = cutTo(CmString(text != nullptr ? text : ""), kMaxWorksheetText);
-    mProjManNotifyWorksheetEdited(*this);
+    mSendChangeNotice({.kind = CmChangeKind::WorksheetEdited, .worksheet = this});
 }
 
 void CmWorksheet::mSetTitle(const char* title, bool tellGraphs) {
@@ -697,9 +695,10 @@ void CmWorksheet::mSetTitle(const CmString& title, bool tellGraphs) {
         pView->mSetDocTitle(sTitle.str());
     if (mGetCurrentWorksheet() != this && mFindWorksheet(hOwner) == this)
         mSetFrameCaption(hOwner, sTitle.str());
-    if (tellGraphs && !CmGraphDoc::vcmGraphs.empty())
-        CmGraphDoc::mSynchBrushedGraphs(sTitle, oldTitle);
-    mProjManNotifyWorksheetRenamed(*this);
+    if (tellGraphs)
+        mSendChangeNotice(
+            {.kind = CmChangeKind::GraphsRetitled, .worksheet = this, .previousTitle = &oldTitle});
+    mSendChangeNotice({.kind = CmChangeKind::WorksheetRenamed, .worksheet = this});
     s_settingTitle = false;
 }
 
@@ -743,7 +742,10 @@ void CmWorksheet::mNoteColumnDataChanged(INT4 column) {
     if (CmVariable* variable = mFindVariable(column, COLUMN_VARIABLE))
         variable->mSetChanged(true);
     if (!bMovingIn)
-        mDDEMarkColumnChangedIn(column, this);
+        mSendChangeNotice({.kind = CmChangeKind::ColumnData,
+                           .worksheet = this,
+                           .variableKind = COLUMN_VARIABLE,
+                           .number = column});
 }
 
 void CmWorksheet::mRaiseLastFormattedColumn(INT4 column) {

@@ -28,10 +28,6 @@ class CmWorksheetClipboard;
 class CmWorksheet;
 class CmIStream;
 
-namespace host {
-class Storage;
-}
-
 inline constexpr INT4 kMaxWorksheetText = 256;  // characters of a file name or title
 inline constexpr INT4 kUnusedFirst = 100000000; // first-in-use value of an empty range
 inline constexpr INT4 kColumnLimit = 4000;
@@ -232,14 +228,7 @@ public:
     void mNoteStoreLength(INT4 length, const CmVariableId& id);
     void mRecomputeLongest();
 
-    // ---- storage forms (worksheet_storage.cpp) ----
-    // The compound-file form into `storage` (a stream "Worksheet"): the current form, or the
-    // previous release's. 0 done, a storage result, or STG_E_MEDIUMFULL when the data could not
-    // leave the cell store. `argument` is passed to every variable record.
-    INT4 mWriteStorage(host::Storage* storage, INT4 argument);
-    INT4 mWriteStorage12(host::Storage* storage, INT4 argument);
-    // Reads the compound-file form; 0 done or the first failing result.
-    INT4 mReadStorage(host::Storage* storage);
+    // ---- data window settings ----
     CmDataWindowSettings& mGetWindowSettings() { return cmWindowSettings; }
     const CmDataWindowSettings& mGetWindowSettings() const { return cmWindowSettings; }
 

@@ -3,7 +3,7 @@
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "data/let/let_command.h"
-#include "graph/temp_columns.h"
+#include "worksheet/temp_columns.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

@@ -1,5 +1,7 @@
 #include "files/projman/projman_notify.h"
 
+#include "worksheet/change_notices.h"
+
 #include <array>
 #include <cstddef>
 
@@ -12,6 +14,33 @@ void sendHint(INT4 hint) {
         ++s_hints[static_cast<std::size_t>(hint)];
 }
 } // namespace
+
+void mProjManOnChangeNotice(const CmChangeNotice& notice, void*) {
+    switch (notice.kind) {
+    case CmChangeKind::Folders:
+        mProjManRefreshFolders();
+        break;
+    case CmChangeKind::WorksheetAdded:
+        mProjManNotifyWorksheetAdded(*notice.worksheet);
+        break;
+    case CmChangeKind::WorksheetRemoved:
+        mProjManNotifyWorksheetRemoved(*notice.worksheet);
+        break;
+    case CmChangeKind::WorksheetRenamed:
+        mProjManNotifyWorksheetRenamed(*notice.worksheet);
+        break;
+    case CmChangeKind::WorksheetEdited:
+        mProjManNotifyWorksheetEdited(*notice.worksheet);
+        break;
+    case CmChangeKind::CurrentWorksheet:
+        mProjManNotifyCurrentWorksheet(notice.previous, notice.worksheet);
+        break;
+    case CmChangeKind::ColumnData:
+    case CmChangeKind::GraphsRetitled:
+    case CmChangeKind::VariablesReset:
+        break;
+    }
+}
 
 void mProjManRefreshFolders() {
     sendHint(15);

@@ -1,9 +1,15 @@
-// The notices that the worksheet data model sends to the project manager's views. They go out
-// only while the project manager exists; the count of notices sent is kept for inspection.
+// The notices that the project manager's views get of the worksheet data model's changes. They
+// go out only while the project manager exists; the count of notices sent is kept for
+// inspection.
 #pragma once
 #include "base/types.h"
 
 class CmWorksheet;
+struct CmChangeNotice;
+
+// The project manager's listener of the worksheet change notices: passes each notice it has a
+// hint for to the function below that sends it.
+void mProjManOnChangeNotice(const CmChangeNotice& notice, void* context);
 
 // The project manager's views refresh their folders (update hint 15).
 void mProjManRefreshFolders();

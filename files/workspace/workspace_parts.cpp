@@ -3,6 +3,7 @@
 #include "base/compress.h"
 #include "command/dialog_memory.h"
 #include "files/state_variables_part.h"
+#include "files/worksheet_file/worksheet_storage.h"
 #include "files/workspace/stream_words.h"
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
@@ -121,7 +122,7 @@ public:
         mSetTempCurrentWorksheet(m_owner, true);
         INT4 result = 1;
         try {
-            result = w->mWriteStorage(storage.p, level);
+            result = mWriteWorksheetStorage(*w, storage.p, level, WORKSHEET_FILE_13);
         } catch (...) {
             mSetTempCurrentWorksheet(m_owner, false);
             throw;
@@ -152,7 +153,7 @@ public:
         }
         CmWorksheet* w = mFindWorksheet(owner);
         mSetFrameCaption(owner, m_entry.title);
-        const INT4 result = w != nullptr ? w->mReadStorage(storage.p) : 1;
+        const INT4 result = w != nullptr ? mReadWorksheetStorage(*w, storage.p) : 1;
         switch (result) {
         case 0:
             w->mSetFileName(m_entry.fileName.c_str());

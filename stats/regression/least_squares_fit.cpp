@@ -9,7 +9,7 @@
 #include "services/ksx_message.h"
 #include "command/session_loop.h"
 #include "worksheet/row_mask.h"
-#include "graph/temp_columns.h"
+#include "worksheet/temp_columns.h"
 #include "host/sys/cpu.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

@@ -9,7 +9,7 @@
 #include "services/session_control.h"
 #include "services/statement_state.h"
 #include "command/subcommand_reader.h"
-#include "graph/temp_columns.h"
+#include "worksheet/temp_columns.h"
 #include "numeric/linear_model.h"
 #include "services/output_line.h"
 #include "services/output_state.h"

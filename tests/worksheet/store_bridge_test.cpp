@@ -7,11 +7,11 @@
 
 #include "support/box_recorder.h"
 #include "app/engine_reset.h"
-#include "graph/temp_columns.h"
 #include "worksheet/access.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_view.h"

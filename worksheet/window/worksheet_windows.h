@@ -1,4 +1,5 @@
-// What the file commands decide about worksheet windows when a file is opened.
+// What the file commands decide about worksheet windows when a file is opened (add-ins call
+// these too).
 #pragma once
 #include "base/types.h"
 

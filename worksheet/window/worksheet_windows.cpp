@@ -1,4 +1,4 @@
-#include "files/worksheet_windows.h"
+#include "worksheet/window/worksheet_windows.h"
 
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

@@ -1,4 +1,4 @@
-#include "graph/temp_columns.h"
+#include "worksheet/temp_columns.h"
 
 #include "services/ksx_message.h"
 #include "worksheet/var_storage.h"

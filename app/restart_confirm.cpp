@@ -1,4 +1,4 @@
-#include "files/restart_confirm.h"
+#include "app/restart_confirm.h"
 
 #include "app/shell_links.h"
 

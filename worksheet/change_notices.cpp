@@ -1,0 +1,92 @@
+#include "worksheet/change_notices.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    CmChangeListenerId id;
+    CmChangeListener listener; // null once removed while a notice was being delivered
+    void* context;
+};
+
+struct Listeners {
+    std::vector<Entry> entries; // in the order added
+    CmChangeListenerId lastId = 0;
+    // Notices being delivered (a listener may send another); entries are erased only when none
+    // is, so that the positions being walked stay put.
+    INT4 sending = 0;
+    bool removedWhileSending = false;
+};
+
+// A function-local static: listeners may be added during the static initialisation of a
+// program.
+Listeners& listeners() {
+    static Listeners s;
+    return s;
+}
+
+void eraseRemoved(Listeners& all) {
+    if (all.sending > 0 || !all.removedWhileSending)
+        return;
+    std::erase_if(all.entries, [](const Entry& e) { return e.listener == nullptr; });
+    all.removedWhileSending = false;
+}
+
+class SendingScope {
+public:
+    explicit SendingScope(Listeners& all) : all_(all) { ++all_.sending; }
+    ~SendingScope() {
+        --all_.sending;
+        eraseRemoved(all_);
+    }
+    SendingScope(const SendingScope&) = delete;
+    SendingScope& operator=(const SendingScope&) = delete;
+
+private:
+    Listeners& all_;
+};
+
+} // namespace
+
+CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context) {
+    if (listener == nullptr)
+        return 0;
+    Listeners& all = listeners();
+    for (const Entry& e : all.entries) {
+        if (e.listener == listener && e.context == context)
+            return e.id;
+    }
+    all.entries.push_back({++all.lastId, listener, context});
+    return all.lastId;
+}
+
+bool mRemoveChangeListener(CmChangeListenerId id) {
+    Listeners& all = listeners();
+    for (auto it = all.entries.begin(); it != all.entries.end(); ++it) {
+        if (it->id != id || it->listener == nullptr)
+            continue;
+        if (all.sending > 0) {
+            it->listener = nullptr;
+            all.removedWhileSending = true;
+        } else {
+            all.entries.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
+
+void mSendChangeNotice(const CmChangeNotice& notice) {
+    Listeners& all = listeners();
+    const SendingScope scope(all);
+    // Listeners added from here on wait for the next notice.
+    const std::size_t count = all.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A copy: a listener that adds another may move the entries.
+        const Entry entry = all.entries[i];
+        if (entry.listener != nullptr)
+            entry.listener(notice, entry.context);
+    }
+}

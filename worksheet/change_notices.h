@@ -1,0 +1,67 @@
+// Change notices of the worksheet data model. When something that other parts keep or show
+// changes (a column's data, a worksheet's description, title, presence or currency, the variables
+// listed for a worksheet, its brushing), the worksheet code sends one notice; every listener
+// added gets it, in the order the listeners were added. The exchange links, the project manager,
+// the graphs and the windows listen; the worksheet knows none of them.
+//
+// A listener is a function with a context pointer (a window listens with itself as the context).
+// Adding the same function with the same context again gives the id it already has, so that
+// installing the listeners twice changes nothing. Listeners may be added and removed while a
+// notice is being delivered: one removed then gets no further notices, not even the rest of that
+// one; one added then gets the notices sent after it. The worksheet data model runs on one
+// thread, and so do its notices.
+#pragma once
+#include "base/types.h"
+
+class CmString;
+class CmWorksheet;
+
+enum class CmChangeKind : INT4 {
+    // The data of column `number` of `worksheet` changed (`worksheet` may be null: no worksheet
+    // is current).
+    ColumnData,
+    // What the project manager lists for `worksheet` changed: a variable's data, name or
+    // description (`variableKind` and `number` name the variable when one is known).
+    Folders,
+    // The description or the file name of `worksheet` changed.
+    WorksheetEdited,
+    // The title of `worksheet` changed.
+    WorksheetRenamed,
+    // `worksheet` joined the open worksheets.
+    WorksheetAdded,
+    // `worksheet` is about to leave the open worksheets; it is still whole.
+    WorksheetRemoved,
+    // `worksheet` became the current worksheet in place of `previous` (either may be null).
+    CurrentWorksheet,
+    // The graphs drawn from the worksheet titled `previousTitle` follow `worksheet`, which now
+    // has another title, and show its brushed rows again.
+    GraphsRetitled,
+    // The variables of `worksheet` (the current one) are about to be erased by a reset; the
+    // brushing of its data window goes with them.
+    VariablesReset,
+};
+
+struct CmChangeNotice {
+    CmChangeKind kind = CmChangeKind::ColumnData;
+    const CmWorksheet* worksheet = nullptr;
+    // The variable concerned, when one is: CONSTANT_VARIABLE, COLUMN_VARIABLE or MATRIX_VARIABLE
+    // and its number; 0 and 0 when none.
+    INT4 variableKind = 0;
+    INT4 number = 0;
+    // CurrentWorksheet: the worksheet current before.
+    const CmWorksheet* previous = nullptr;
+    // GraphsRetitled: the title before.
+    const CmString* previousTitle = nullptr;
+};
+
+using CmChangeListener = void (*)(const CmChangeNotice& notice, void* context);
+// Names an added listener; 0 names none.
+using CmChangeListenerId = INT4;
+
+// Adds the listener after those already there and returns its id; when the same function with
+// the same context is already there, returns its id and adds nothing. A null function gives 0.
+CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context = nullptr);
+// Removes the listener; false when the id names none.
+bool mRemoveChangeListener(CmChangeListenerId id);
+// Gives the notice to every listener, in the order they were added.
+void mSendChangeNotice(const CmChangeNotice& notice);
