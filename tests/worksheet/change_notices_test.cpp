@@ -1,7 +1,7 @@
 // The worksheet change notices: listeners hear them in the order added, once each, and may be
 // added and removed while a notice is being delivered; the listeners installed at start-up pass
 // each notice on as the exchange links, the project manager and the graphs expect.
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 #include "app/layer_hooks.h"
 #include "files/projman/projman_notify.h"

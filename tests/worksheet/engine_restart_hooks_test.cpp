@@ -1,7 +1,7 @@
 // The hooks of the engine restart: a refusal stops it before anything else; otherwise the session
 // is reset, then the command input is reopened; with no hooks the restart goes on. The
 // worksheet's data stays in every case.
-#include "storage_fixture.h"
+#include "support/storage_fixture.h"
 
 #include "app/layer_hooks.h"
 #include "worksheet/access.h"
