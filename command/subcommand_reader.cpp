@@ -351,11 +351,6 @@ void mReadSubcommand(const char* words, const INT4* codes, const INT4& count, IN
     finishCall(last);
 }
 
-void mReadSubcommandKeyword(const char* words, const INT4* codes, const INT4& count, INT4& keyword,
-                            INT4& ended, INT4& last) {
-    mReadSubcommand(words, codes, count, keyword, ended, last);
-}
-
 void mReadSubcommandPlain(const char* words, const INT4& count, INT4& keyword, INT4& ended, INT4& last) {
     readSubcommandLines(words, nullptr, count, false, keyword, ended, last);
     if (S.bEndOfInput > 0 || mGetErrorCount() > 0)

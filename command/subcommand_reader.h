@@ -4,6 +4,7 @@
 // keyword against the command reader's table, scans and checks the keyword's arguments against
 // its pattern code, handles the terminator and reports unknown subcommands. A small stack of
 // keyword lists lets a reader of sub-subcommands recognise a keyword of the enclosing list.
+// Command readers read their lines through the loop of command/subcommand_loop.h.
 //
 // Pattern codes (ATMXKV, leading digits may be absent): A 1 text arguments allowed; M the least
 // and X the most arguments (9 unlimited); K the kind rule (1 constants, 2 columns, 3 matrices,
@@ -28,8 +29,6 @@ enum : INT4 { PATTERN_OWN_SCAN = -1, PATTERN_ANSWER = -2, PATTERN_COLUMNS_NO_BY 
 // subcommand line and 1 after ABORT.
 void mReadSubcommand(const char* words, const INT4* codes, const INT4& count, INT4& keyword, INT4& ended,
                      INT4& last);
-void mReadSubcommandKeyword(const char* words, const INT4* codes, const INT4& count, INT4& keyword,
-                            INT4& ended, INT4& last);
 // The same word handling without scanning a matched keyword's arguments; `last` is 1 when the
 // line ends in ".", the input ended or errors exist.
 void mReadSubcommandPlain(const char* words, const INT4& count, INT4& keyword, INT4& ended, INT4& last);

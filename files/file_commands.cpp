@@ -1,12 +1,12 @@
 #include "files/file_commands.h"
 
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "command/dispatcher.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "command/session_loop.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "command/command_files.h"
 #include "files/file_manager.h"
@@ -89,28 +89,19 @@ void forcedLine(const std::string& text) {
 // false to refuse the line.
 template <class Act>
 void readSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines, Act act) {
-    for (INT4 line = 0; line < maxLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(words, codes, count, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            St.skip = true;
-            return;
-        }
-        if (ended != 0) {
-            if (mInputAtInteractiveTerminal()) {
-                mClearMessages();
-                continue;
-            }
-            return;
-        }
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-        } else if (keyword >= SUBC_FIRST_KEYWORD && !act(keyword - SUBC_FIRST_KEYWORD + 1)) {
-            return;
-        }
-        if (keyword == SUBC_END || last != 0)
-            return;
-    }
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = words,
+        .codes = codes,
+        .count = count,
+        .maxLines = maxLines,
+        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
+        .onKeyword =
+            [&act](const SubcommandLine& line) {
+                return act(line.entry()) ? SubcommandStep::Next : SubcommandStep::Stop;
+            },
+    });
+    if (end == SubcommandEnd::Aborted)
+        St.skip = true;
 }
 
 constexpr char kRetrieveWords[] = "PORTLOTUNOREREPLSINGDOUBPROJRELEWSON";

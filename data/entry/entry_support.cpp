@@ -1,10 +1,10 @@
 #include "data/entry/entry_support.h"
 
 #include "services/run_state.h"
-#include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "command/statement_reader.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "services/ask_yes_no.h"
 #include "numeric/field_formats.h"
@@ -89,31 +89,27 @@ bool mGoOnAfterRefusedSubcommand() {
 
 SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
                                      const std::function<bool(INT4 keyword, INT4& last)>& take) {
-    for (INT4 n = 0; n < maxLines; ++n) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(words, codes, count, keyword, ended, last);
-        if (keyword == SUBC_ABORT || mIsCloseRequested())
-            return SubcommandLines::Aborted;
-        if (ended != 0) {
-            if (!mGoOnAfterRefusedSubcommand())
-                return SubcommandLines::Refused;
-            continue;
-        }
-        if (keyword == SUBC_IGNORED)
-            continue;
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        }
-        if (keyword == SUBC_END)
-            return SubcommandLines::Ended;
-        if (!take(keyword, last))
-            return SubcommandLines::Refused;
-        if (last != 0)
-            return SubcommandLines::Ended;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = words,
+        .codes = codes,
+        .count = count,
+        .maxLines = maxLines,
+        .outOfLinesMessage = kMsgCannotComplete,
+        .onRefused = [](const SubcommandLine&) { return mGoOnAfterRefusedSubcommand(); },
+        .stopRequested = mIsCloseRequested,
+        .onKeyword =
+            [&take](SubcommandLine& line) {
+                return take(line.keyword, line.last) ? SubcommandStep::Next : SubcommandStep::Stop;
+            },
+    });
+    switch (end) {
+    case SubcommandEnd::Finished:
+        return SubcommandLines::Ended;
+    case SubcommandEnd::Aborted:
+        return SubcommandLines::Aborted;
+    default:
+        return SubcommandLines::Refused;
     }
-    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
-    return SubcommandLines::Refused;
 }
 
 bool mAskToCloseOpenGroup() {

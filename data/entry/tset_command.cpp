@@ -5,10 +5,10 @@
 #include "base/is_number.h"
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "command/statement_reader.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
 #include "data/entry/print.h"
@@ -471,30 +471,32 @@ void mReadTsetCommand(INT4&) {
     if (mAreSubcommands() != 0) {
         static constexpr char kWords[] = "FILE";
         static constexpr INT4 kCodes[] = {PATTERN_OWN_SCAN};
-        for (INT4 n = 0; n < kMaxSubcommandLines; ++n) {
-            INT4 keyword = 0, ended = 0, last = 0;
-            mReadSubcommand(kWords, kCodes, 1, keyword, ended, last);
-            if (keyword == SUBC_HELP) {
-                mShowCommandHelp(SUBC_HELP);
-                continue;
-            }
-            if (keyword == SUBC_END)
-                break;
-            if (keyword != SUBC_FIRST_KEYWORD || ended != 0)
-                return;
-            if (T.fileGiven) {
-                mDataErrorLine("The FILE subcommand cannot be used when");
-                mDataForcedLine("          a file has already been specified.");
-                if (!mGoOnAfterRefusedSubcommand())
-                    return;
-            } else if (mTakeQuotedFileName()) {
-                T.fileGiven = T.echo = true;
-            } else if (!mGoOnAfterRefusedSubcommand()) {
-                return;
-            }
-            if (mCurrentLineEnd() != ';')
-                break;
-        }
+        // anything but END or a FILE line the reader took (ABORT, a refused or ignored line)
+        // ends the command
+        const SubcommandEnd end = mRunSubcommandLoop({
+            .words = kWords,
+            .codes = kCodes,
+            .count = 1,
+            .maxLines = kMaxSubcommandLines,
+            .endBeforeRefused = true,
+            .ignoredIsRefused = true,
+            .onKeyword =
+                [](const SubcommandLine&) {
+                    if (T.fileGiven) {
+                        mDataErrorLine("The FILE subcommand cannot be used when");
+                        mDataForcedLine("          a file has already been specified.");
+                        if (!mGoOnAfterRefusedSubcommand())
+                            return SubcommandStep::Stop;
+                    } else if (mTakeQuotedFileName()) {
+                        T.fileGiven = T.echo = true;
+                    } else if (!mGoOnAfterRefusedSubcommand()) {
+                        return SubcommandStep::Stop;
+                    }
+                    return mCurrentLineEnd() != ';' ? SubcommandStep::Finish : SubcommandStep::ReadOn;
+                },
+        });
+        if (end != SubcommandEnd::Finished && end != SubcommandEnd::OutOfLines)
+            return;
     }
     if (mGetErrorCount() > 0)
         return;

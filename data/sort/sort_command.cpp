@@ -2,10 +2,10 @@
 
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "command/dispatcher.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "numeric/engine_utilities.h"
 #include "numeric/levels.h"
@@ -59,40 +59,37 @@ std::vector<INT4> lineColumns() {
 }
 
 void readSubcommands(SortCommandState& state) {
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            state.stopped = true;
-            return;
-        }
-        if (ended != 0) { // the line's arguments were refused
-            if (last != 0 || mGetErrorCount() > 0)
-                return;
-            continue;
-        }
-        switch (keyword) {
-        case SUBC_HELP:
-            mShowCommandHelp(SUBC_HELP);
-            break;
-        case KEY_BY:
-            state.byColumns = lineColumns();
-            break;
-        case KEY_DESCENDING:
-            state.descendingColumns = lineColumns();
-            break;
-        case KEY_NOCASE:
-            state.caseBlind = true;
-            break;
-        case KEY_ASCII:
-            state.caseBlind = false;
-            break;
-        default:
-            break;
-        }
-        if (keyword == SUBC_END || last != 0)
-            return;
-    }
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        // the line's arguments were refused: reading goes on unless the line was the last or an
+        // error is queued
+        .onRefused = [](const SubcommandLine& line) { return line.last == 0 && mGetErrorCount() <= 0; },
+        .onKeyword =
+            [&state](const SubcommandLine& line) {
+                switch (line.keyword) {
+                case KEY_BY:
+                    state.byColumns = lineColumns();
+                    break;
+                case KEY_DESCENDING:
+                    state.descendingColumns = lineColumns();
+                    break;
+                case KEY_NOCASE:
+                    state.caseBlind = true;
+                    break;
+                case KEY_ASCII:
+                    state.caseBlind = false;
+                    break;
+                default:
+                    break;
+                }
+                return SubcommandStep::Next;
+            },
+    });
+    if (end == SubcommandEnd::Aborted)
+        state.stopped = true;
 }
 
 // (kind, number) pairs of columns for the length check.

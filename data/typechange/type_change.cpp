@@ -2,10 +2,10 @@
 
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "command/fixed_field_reader.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "services/decimals.h"
 #include "numeric/engine_utilities.h"
@@ -112,36 +112,26 @@ void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHa
     if (mLastNonBlankCharacter() != ';')
         return;
     g_subcommandsEnded = false;
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(words, codes, count, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            T.readerFailed = true;
-            return;
-        }
-        if (ended != 0) {
-            if (mInputAtInteractiveTerminal())
-                continue;
-            T.readerFailed = true;
-            return;
-        }
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        }
-        if (keyword >= SUBC_FIRST_KEYWORD && !handle(keyword - SUBC_FIRST_KEYWORD + 1)) {
-            if (mInputAtInteractiveTerminal()) {
-                mClearMessages();
-                continue;
-            }
-            T.readerFailed = true;
-            return;
-        }
-        if (keyword == SUBC_END || last != 0 || g_subcommandsEnded)
-            return;
-    }
-    mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
-    T.readerFailed = true;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = words,
+        .codes = codes,
+        .count = count,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .outOfLinesMessage = MSG_IMPOSSIBLE,
+        .onKeyword =
+            [handle](const SubcommandLine& line) {
+                if (!handle(line.entry())) {
+                    if (!mInputAtInteractiveTerminal())
+                        return SubcommandStep::Stop;
+                    mClearMessages();
+                    return SubcommandStep::ReadOn;
+                }
+                return g_subcommandsEnded ? SubcommandStep::Finish : SubcommandStep::Next;
+            },
+    });
+    if (end != SubcommandEnd::Finished)
+        T.readerFailed = true;
 }
 
 INT4 integerArgument() {

@@ -3,8 +3,8 @@
 #include "services/output_state.h"
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "command/session_loop.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
@@ -128,33 +128,24 @@ bool readMinMax() {
 }
 
 void readSubcommands() {
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            g_center.failed = true;
-            return;
-        }
-        if (ended != 0 && keyword != SUBC_END) {
-            g_center.failed = true;
-            return;
-        }
-        if (keyword == SUBC_IGNORED)
-            continue;
-        if (keyword == SUBC_END)
-            return;
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        }
-        bool go = true;
-        if (keyword == KW_LOCATION || keyword == KW_SCALE)
-            go = readLocationOrScale(keyword == KW_SCALE);
-        else if (keyword == KW_MINMAX || keyword == KW_MINIMUM)
-            go = readMinMax();
-        if (!go || last != 0)
-            return;
-    }
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .endBeforeRefused = true,
+        .onKeyword =
+            [](const SubcommandLine& line) {
+                bool go = true;
+                if (line.keyword == KW_LOCATION || line.keyword == KW_SCALE)
+                    go = readLocationOrScale(line.keyword == KW_SCALE);
+                else if (line.keyword == KW_MINMAX || line.keyword == KW_MINIMUM)
+                    go = readMinMax();
+                return go ? SubcommandStep::Next : SubcommandStep::Stop;
+            },
+    });
+    if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused)
+        g_center.failed = true;
 }
 
 } // namespace

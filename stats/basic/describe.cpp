@@ -1,10 +1,10 @@
 #include "stats/basic/describe.h"
 
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "worksheet/row_mask.h"
 #include "graph/sample_graphs.h"
@@ -113,76 +113,68 @@ bool subcommandError() {
     return false;
 }
 
-void readSubcommands() {
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            D.aborted = true;
-            return;
+// One keyword line of the table.
+SubcommandStep takeKeyword(const SubcommandLine& line) {
+    switch (line.keyword) {
+    case KW_BY: {
+        const INT4 by = mGetArgId(1);
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, by);
+        if (rows < 1) {
+            mQueueMessage(kMsgNoData, ERROR_MSG);
+            return SubcommandStep::Stop;
         }
-        // a line the scanner refused: it has queued the error, and at the keyboard it has
-        // already let the user type the line again
-        if (ended != 0 && keyword != SUBC_END)
-            return;
-        switch (keyword) {
-        case SUBC_IGNORED:
-            continue;
-        case SUBC_HELP:
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        case SUBC_END:
-            return;
-        case KW_BY: {
-            const INT4 by = mGetArgId(1);
-            const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, by);
-            if (rows < 1) {
-                mQueueMessage(kMsgNoData, ERROR_MSG);
-                return;
-            }
-            if (D.shortest != D.longest || rows != D.longest) {
-                mPutErrorLine(22, "Unequal column lengths");
-                D.byColumn = 0;
-                if (!subcommandError())
-                    return;
-                continue;
-            }
-            D.byColumn = by;
-            break;
+        if (D.shortest != D.longest || rows != D.longest) {
+            mPutErrorLine(22, "Unequal column lengths");
+            D.byColumn = 0;
+            return subcommandError() ? SubcommandStep::ReadOn : SubcommandStep::Stop;
         }
-        case KW_DECI: {
-            const INT4 decimals = mGetArgInteger(1);
-            if (decimals > 6) {
-                mPutErrorLine(16, "Illegal argument");
-                if (!subcommandError())
-                    return;
-                continue;
-            }
-            D.decimals = decimals;
-            break;
-        }
-        case KW_MAXI:
-        case KW_MAX:
-            D.levelLimit = mGetArgInteger(1);
-            break;
-        case KW_GHIS:
-            D.histogram = true;
-            break;
-        case KW_GNHI:
-            D.normalHistogram = true;
-            break;
-        case KW_GDOT:
-            D.dotplot = true;
-            break;
-        case KW_GBOX:
-            D.boxplot = true;
-            break;
-        default:
-            break;
-        }
-        if (last != 0)
-            return;
+        D.byColumn = by;
+        break;
     }
+    case KW_DECI: {
+        const INT4 decimals = mGetArgInteger(1);
+        if (decimals > 6) {
+            mPutErrorLine(16, "Illegal argument");
+            return subcommandError() ? SubcommandStep::ReadOn : SubcommandStep::Stop;
+        }
+        D.decimals = decimals;
+        break;
+    }
+    case KW_MAXI:
+    case KW_MAX:
+        D.levelLimit = mGetArgInteger(1);
+        break;
+    case KW_GHIS:
+        D.histogram = true;
+        break;
+    case KW_GNHI:
+        D.normalHistogram = true;
+        break;
+    case KW_GDOT:
+        D.dotplot = true;
+        break;
+    case KW_GBOX:
+        D.boxplot = true;
+        break;
+    default:
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+// A line the scanner refused has queued its error, and at the keyboard the scanner has already
+// let the user type the line again: reading stops.
+void readSubcommands() {
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .endBeforeRefused = true,
+        .onKeyword = takeKeyword,
+    });
+    if (end == SubcommandEnd::Aborted)
+        D.aborted = true;
 }
 
 // ---- groups ----

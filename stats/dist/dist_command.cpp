@@ -4,9 +4,9 @@
 
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "numeric/dist_command_state.h"
 #include "services/number_format.h"
@@ -187,44 +187,39 @@ bool afterRejectedLine(INT4 message) {
 
 void readSubcommands() {
     INT4 accepted = 0;
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            stop();
-            return;
-        }
-        if (ended != 0) { // the subcommand reader refused the line's arguments
-            if (!afterRejectedLine(0))
-                return;
-            continue;
-        }
-        if (keyword == SUBC_IGNORED)
-            continue;
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            if (mIsSubcommandListEnded() != 0) {
-                stop();
-                return;
-            }
-            continue;
-        }
-        if (keyword >= SUBC_FIRST_KEYWORD) {
-            const INT4 dist = keyword - SUBC_FIRST_KEYWORD + 1;
-            const INT4 count = g_StatementState.iArgCount;
-            if (refusedLine(dist, count)) {
-                mPutErrorLine(44, " * Subcommand in error -- subcommand ignored");
-                if (!afterRejectedLine(kMsgImpossible))
-                    return;
-                continue;
-            }
-            St.distribution = dist;
-            St.stopFlag = 0;
-            keepSubcommandArguments();
-            ++accepted;
-        }
-        if (keyword == SUBC_END || last != 0)
-            break;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .helpEndsAtListEnd = true,
+        .onRefused = [](const SubcommandLine&) { return afterRejectedLine(0); },
+        .onKeyword =
+            [&accepted](const SubcommandLine& line) {
+                const INT4 dist = line.entry();
+                const INT4 count = g_StatementState.iArgCount;
+                if (refusedLine(dist, count)) {
+                    mPutErrorLine(44, " * Subcommand in error -- subcommand ignored");
+                    return afterRejectedLine(kMsgImpossible) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
+                }
+                St.distribution = dist;
+                St.stopFlag = 0;
+                keepSubcommandArguments();
+                ++accepted;
+                return SubcommandStep::Next;
+            },
+    });
+    switch (end) {
+    case SubcommandEnd::Aborted:
+    case SubcommandEnd::HelpAtEnd:
+        stop();
+        return;
+    case SubcommandEnd::Refused:
+    case SubcommandEnd::Stopped:
+        return;
+    case SubcommandEnd::Finished:
+    case SubcommandEnd::OutOfLines:
+        break;
     }
     if (St.stopFlag != 0)
         return;

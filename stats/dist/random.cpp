@@ -10,9 +10,9 @@
 #include "services/output_state.h"
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/guarded.h"
@@ -580,28 +580,25 @@ void mReadSampleRowsCommand(INT4& result) {
         g_CellStore.setInteger(St.stopFlag + i - 1, mGetArgId(i));
     if (mLastNonBlankCharacter() != ';')
         return;
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, 1, keyword, ended, last);
-        if (ended != 0) { // the subcommand reader refused the line's arguments
-            if (mInputAtInteractiveTerminal())
-                continue;
-            mQueueMessage(0, ERROR_MSG);
-            return;
-        }
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            if (mIsSubcommandListEnded() != 0)
-                return;
-        } else if (keyword == SUBC_FIRST_KEYWORD) {
-            St.valuePairCount = 1;
-            if (g_StatementState.iArgCount == 1)
-                St.subcommandsGiven = mGetArgId(1);
-        } else if (keyword != SUBC_IGNORED && keyword != SUBC_END) {
-            mQueueMessage(0, ERROR_MSG); // abort: the command does not run
-            return;
-        }
-        if (keyword == SUBC_END || last != 0)
-            return;
-    }
+    // A refused line (the end of the input among them) comes before a typed ABORT: at the
+    // terminal the user may type it again, elsewhere the command does not run.
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 1,
+        .maxLines = kMaxSubcommandLines,
+        .abortFirst = false,
+        .helpEndsAtListEnd = true,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .refusedMessage = 0,
+        .onKeyword =
+            [](const SubcommandLine&) {
+                St.valuePairCount = 1;
+                if (g_StatementState.iArgCount == 1)
+                    St.subcommandsGiven = mGetArgId(1);
+                return SubcommandStep::Next;
+            },
+    });
+    if (end == SubcommandEnd::Aborted)
+        mQueueMessage(0, ERROR_MSG); // abort: the command does not run
 }

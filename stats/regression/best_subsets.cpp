@@ -5,12 +5,12 @@
 
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/session_control.h"
 #include "command/session_loop.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "worksheet/row_mask.h"
 #include "services/number_format.h"
@@ -198,43 +198,37 @@ bool applyKeyword(INT4 keyword) {
 }
 
 void readSubcommands() {
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            B.abort = true;
-            return;
-        }
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            if (mIsSubcommandListEnded() != 0)
-                return;
-            continue;
-        }
-        if (keyword == SUBC_END)
-            return;
-        if (ended != 0 || keyword == SUBC_IGNORED) {
-            // a STOP typed in place of a subcommand (the session is closing) ends the command
-            if (!mInputAtInteractiveTerminal() || last != 0 || std::memcmp(g_StatementState.szCommandWord, "STOP", 4) == 0) {
-                B.abort = true;
-                return;
-            }
-            continue;
-        }
-        if (!applyKeyword(keyword - SUBC_FIRST_KEYWORD + 1)) {
-            errorLine("Subcommand in error.");
-            if (!mInputAtInteractiveTerminal()) {
-                if (last == 0)
-                    errorLine("Remaining subcommands ignored.");
-                B.abort = true;
-                return;
-            }
-            mClearMessages();
-            continue;
-        }
-        if (last != 0)
-            return;
-    }
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .endBeforeRefused = true,
+        .ignoredIsRefused = true,
+        .helpEndsAtListEnd = true,
+        // a STOP typed in place of a subcommand (the session is closing) ends the command
+        .onRefused =
+            [](const SubcommandLine& line) {
+                return mInputAtInteractiveTerminal() && line.last == 0 &&
+                       std::memcmp(g_StatementState.szCommandWord, "STOP", 4) != 0;
+            },
+        .onKeyword =
+            [](SubcommandLine& line) {
+                if (applyKeyword(line.entry()))
+                    return SubcommandStep::Next;
+                errorLine("Subcommand in error.");
+                if (!mInputAtInteractiveTerminal()) {
+                    if (line.last == 0)
+                        errorLine("Remaining subcommands ignored.");
+                    B.abort = true;
+                    return SubcommandStep::Stop;
+                }
+                mClearMessages();
+                return SubcommandStep::ReadOn;
+            },
+    });
+    if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused)
+        B.abort = true;
 }
 
 // ---- computation ----

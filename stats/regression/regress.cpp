@@ -4,10 +4,10 @@
 
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "worksheet/temp_columns.h"
 #include "numeric/linear_model.h"
@@ -308,37 +308,33 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
 }
 
 void readSubcommands() {
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommandKeyword(kWords, kCodes, kWordCount, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            St.abort = true;
-            return;
-        }
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            if (mIsSubcommandListEnded() != 0)
-                return;
-            continue;
-        }
-        if (keyword == SUBC_END)
-            return;
-        if (ended != 0 || keyword == SUBC_IGNORED) {
-            // a STOP typed in place of a subcommand (the session is closing) ends the command
-            if (!mInputAtInteractiveTerminal() || last != 0 || std::memcmp(g_StatementState.szCommandWord, "STOP", 4) == 0) {
-                St.abort = true;
-                return;
-            }
-            continue;
-        }
-        ended = 0;
-        if (!applyKeyword(keyword - SUBC_FIRST_KEYWORD + 1, ended, last))
-            return;
-        if (ended != 0 && !mInputAtInteractiveTerminal())
-            return;
-        if (last != 0 && ended == 0)
-            return;
-    }
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .endBeforeRefused = true,
+        .ignoredIsRefused = true,
+        .helpEndsAtListEnd = true,
+        // a STOP typed in place of a subcommand (the session is closing) ends the command
+        .onRefused =
+            [](const SubcommandLine& line) {
+                return mInputAtInteractiveTerminal() && line.last == 0 &&
+                       std::memcmp(g_StatementState.szCommandWord, "STOP", 4) != 0;
+            },
+        .onKeyword =
+            [](SubcommandLine& line) {
+                if (!applyKeyword(line.entry(), line.ended, line.last))
+                    return SubcommandStep::Stop;
+                if (line.ended != 0 && !mInputAtInteractiveTerminal())
+                    return SubcommandStep::Stop;
+                if (line.last != 0 && line.ended == 0)
+                    return SubcommandStep::Finish;
+                return SubcommandStep::ReadOn;
+            },
+    });
+    if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused)
+        St.abort = true;
 }
 
 // A residual graph needs the residuals of the chosen kind in some column.

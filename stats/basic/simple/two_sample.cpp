@@ -2,10 +2,10 @@
 
 #include "command/argument_values.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "command/output_section.h"
 #include "services/statement_state.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/sample_graph_requests.h"
 #include "session/output_functions.h"
@@ -77,54 +77,47 @@ bool subcommandInError() {
     return false;
 }
 
-void readSubcommands() {
-    for (INT4 line = 0; line < kMaxSubcommandLines; ++line) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, kWordCount, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            St.failed = true;
-            return;
-        }
-        if (ended != 0) {
-            if (!subcommandInError())
-                return;
-            continue;
-        }
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-        } else if (keyword >= SUBC_FIRST_KEYWORD) {
-            switch (keyword - SUBC_FIRST_KEYWORD) {
-            case 0:
-            case 1: {
-                const double k = mGetArgReal(1);
-                if (!validAlternative(k)) {
-                    if (!subcommandInError())
-                        return;
-                    break;
-                }
-                St.alternative = static_cast<INT4>(std::round(k));
-                break;
-            }
-            case 2:
-                St.pooled = true;
-                break;
-            case 3:
-                St.dotplot = true;
-                break;
-            case 4:
-                St.boxplot = true;
-                break;
-            case 5:
-                St.histogram = true;
-                break;
-            default:
-                St.testDifference = mGetArgReal(1);
-                break;
-            }
-        }
-        if (keyword == SUBC_END || last != 0)
-            return;
+// One keyword line of the table.
+SubcommandStep takeKeyword(const SubcommandLine& line) {
+    switch (line.entry()) {
+    case 1:
+    case 2: {
+        const double k = mGetArgReal(1);
+        if (!validAlternative(k))
+            return subcommandInError() ? SubcommandStep::Next : SubcommandStep::Stop;
+        St.alternative = static_cast<INT4>(std::round(k));
+        break;
     }
+    case 3:
+        St.pooled = true;
+        break;
+    case 4:
+        St.dotplot = true;
+        break;
+    case 5:
+        St.boxplot = true;
+        break;
+    case 6:
+        St.histogram = true;
+        break;
+    default:
+        St.testDifference = mGetArgReal(1);
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+void readSubcommands() {
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .onRefused = [](const SubcommandLine&) { return subcommandInError(); },
+        .onKeyword = takeKeyword,
+    });
+    if (end == SubcommandEnd::Aborted)
+        St.failed = true;
 }
 
 // The leading constants of TWOSAMPLE: a confidence (above 1.0001 or strictly between 0.0001 and

@@ -1,0 +1,75 @@
+#include "command/subcommand_loop.h"
+
+#include "command/command_help.h"
+#include "services/ksx_message.h"
+#include "services/output_state.h"
+
+namespace {
+
+// True when the loop reads on after the refused `line`.
+bool readOnAfterRefused(const SubcommandLoop& loop, const SubcommandLine& line) {
+    if (loop.onRefused)
+        return loop.onRefused(line);
+    if (loop.refused != RefusedLineRule::Stop && mInputAtInteractiveTerminal()) {
+        if (loop.refused == RefusedLineRule::ClearAndReadOnAtTerminal)
+            mClearMessages();
+        return true;
+    }
+    if (loop.refusedMessage)
+        mQueueMessage(*loop.refusedMessage, ERROR_MSG);
+    return false;
+}
+
+bool isRefused(const SubcommandLoop& loop, const SubcommandLine& line) {
+    if (line.ended != 0)
+        return !(loop.endBeforeRefused && line.keyword == SUBC_END);
+    return loop.ignoredIsRefused && line.keyword == SUBC_IGNORED;
+}
+
+} // namespace
+
+SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
+    for (INT4 n = 0; n < loop.maxLines; ++n) {
+        SubcommandLine line;
+        mReadSubcommand(loop.words, loop.codes, loop.count, line.keyword, line.ended, line.last);
+        if (loop.stopRequested && loop.stopRequested())
+            return SubcommandEnd::Aborted;
+        if (loop.abortFirst && line.keyword == SUBC_ABORT)
+            return SubcommandEnd::Aborted;
+        if (isRefused(loop, line)) {
+            if (readOnAfterRefused(loop, line))
+                continue;
+            return SubcommandEnd::Refused;
+        }
+        switch (line.keyword) {
+        case SUBC_ABORT:
+            return SubcommandEnd::Aborted;
+        case SUBC_IGNORED: // only inside a keyword list, where the line is never the last
+            continue;
+        case SUBC_HELP: // never the last line
+            mShowCommandHelp(SUBC_HELP);
+            if (loop.helpEndsAtListEnd && mIsSubcommandListEnded() != 0)
+                return SubcommandEnd::HelpAtEnd;
+            continue;
+        case SUBC_END:
+            return SubcommandEnd::Finished;
+        default:
+            break;
+        }
+        switch (loop.onKeyword(line)) {
+        case SubcommandStep::Next:
+            if (line.last != 0)
+                return SubcommandEnd::Finished;
+            continue;
+        case SubcommandStep::ReadOn:
+            continue;
+        case SubcommandStep::Finish:
+            return SubcommandEnd::Finished;
+        case SubcommandStep::Stop:
+            return SubcommandEnd::Stopped;
+        }
+    }
+    if (loop.outOfLinesMessage)
+        mQueueMessage(*loop.outOfLinesMessage, ERROR_MSG);
+    return SubcommandEnd::OutOfLines;
+}

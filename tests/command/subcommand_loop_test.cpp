@@ -1,0 +1,223 @@
+// The shared subcommand loop: END, a lone period, ABORT and HELP, refused and ignored lines under
+// each rule, the end of the input, the line limit and the handler's steps.
+#include "command/command_feed.h"
+#include "command/dialog_commands.h"
+#include "command/subcommand_loop.h"
+#include "services/output_state.h"
+#include "services/run_state.h"
+#include "session/line_store.h"
+#include "support/scan_fixture.h"
+
+#include <optional>
+
+using namespace ksxtest;
+
+namespace {
+
+// ALPHA (two constants >= 0), BETA (one or two integers >= 0).
+constexpr char kWords[] = "ALPHBETA";
+constexpr INT4 kCodes[] = {2218, 1215};
+constexpr INT4 kRefusedMessage = 66;
+constexpr INT4 kOutOfLinesMessage = 65;
+
+struct LoopCase {
+    const char* name;
+    const char* input;
+    SubcommandEnd expected;
+    std::vector<INT4> entries{};         // the table entries the handler was given
+    std::vector<SubcommandStep> steps{}; // the handler's answers in turn (Next after them)
+    bool abortFirst = true;
+    bool endBeforeRefused = false;
+    bool ignoredIsRefused = false;
+    bool helpEndsAtListEnd = false;
+    RefusedLineRule rule = RefusedLineRule::Stop;
+    std::vector<bool> refusals{}; // when given, onRefused answers these in turn
+    INT4 maxLines = 100;
+    bool interactive = true;
+    bool inputEnds = false;         // the input ends after the lines given
+    bool insideKeywordList = false; // an unknown word is first handed on without refusal
+    bool stopRequested = false;
+    std::optional<INT4> refusedMessage{}; // for the loop
+    std::optional<INT4> queuedMessage{};  // a message left queued
+    std::optional<bool> refusalWritten{}; // the reader's "Subcommand ignored." is (not) written
+};
+
+using enum SubcommandEnd;
+using Step = SubcommandStep;
+
+const LoopCase kCases[] = {
+    {.name = "KeywordsUpToTheLastLine",
+     .input = "alpha 1 2;\nBETA 3.\n",
+     .expected = Finished,
+     .entries = {1, 2}},
+    {.name = "EndLine", .input = "BETA 1;\nEND\n", .expected = Finished, .entries = {2}},
+    {.name = "LonePeriod", .input = "  .\nBETA 1.\n", .expected = Finished},
+    {.name = "Abort", .input = "BETA 1;\nABORT\nBETA 2.\n", .expected = Aborted, .entries = {2}},
+    {.name = "TypedAbortAfterTheRefusedCheck", .input = "ABORT\n", .expected = Aborted, .abortFirst = false},
+    {.name = "HelpReadsOn", .input = "HELP;\nBETA 1.\n", .expected = Finished, .entries = {2}},
+    {.name = "HelpOnTheLastLineReadsOn", .input = "HELP.\nBETA 1.\n", .expected = Finished, .entries = {2}},
+    {.name = "HelpOnTheLastLineEnds",
+     .input = "HELP.\nBETA 1.\n",
+     .expected = HelpAtEnd,
+     .helpEndsAtListEnd = true},
+    {.name = "UnknownWordStops", .input = "GAMMA 1;\nBETA 1.\n", .expected = Refused},
+    {.name = "UnknownWordReadsOnAtTheKeyboard",
+     .input = "GAMMA 1;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2},
+     .rule = RefusedLineRule::ReadOnAtTerminal},
+    {.name = "RefusedArgumentsReadOnAfterClearing",
+     .input = "BETA 2.5;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2},
+     .rule = RefusedLineRule::ClearAndReadOnAtTerminal},
+    {.name = "RefusedArgumentsStopOutsideTheKeyboard",
+     .input = "BETA 2.5;\nBETA 1;\nBETA 2.\n",
+     .expected = Refused,
+     .rule = RefusedLineRule::ReadOnAtTerminal,
+     .interactive = false,
+     .refusedMessage = kRefusedMessage,
+     .queuedMessage = kRefusedMessage},
+    {.name = "OnRefusedDecides",
+     .input = "GAMMA 1;\nGAMMA 2;\nBETA 1.\n",
+     .expected = Refused,
+     .rule = RefusedLineRule::ReadOnAtTerminal,
+     .refusals = {true, false}},
+    {.name = "OnRefusedReadsOn",
+     .input = "GAMMA 1;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2},
+     .refusals = {true}},
+    {.name = "NoteWithoutTerminatorIsRefused", .input = "NOTE hi\n", .expected = Refused},
+    {.name = "NoteWithoutTerminatorEnds",
+     .input = "NOTE hi\n",
+     .expected = Finished,
+     .endBeforeRefused = true},
+    // the line handed on is read again, and refused as unknown
+    {.name = "IgnoredLineIsReadAgain",
+     .input = "GAMMA 1;\nBETA 1.\n",
+     .expected = Refused,
+     .insideKeywordList = true,
+     .refusalWritten = true},
+    {.name = "IgnoredLineCountsAsRefused",
+     .input = "GAMMA 1;\nBETA 1.\n",
+     .expected = Refused,
+     .ignoredIsRefused = true,
+     .insideKeywordList = true,
+     .refusalWritten = false},
+    {.name = "EndOfInputAborts",
+     .input = "BETA 1;\n",
+     .expected = Aborted,
+     .entries = {2},
+     .inputEnds = true},
+    {.name = "EndOfInputIsRefusedBeforeAbort",
+     .input = "BETA 1;\n",
+     .expected = Refused,
+     .entries = {2},
+     .abortFirst = false,
+     .inputEnds = true},
+    {.name = "LineLimit",
+     .input = "BETA 1;\nBETA 2;\nBETA 3.\n",
+     .expected = OutOfLines,
+     .entries = {2, 2},
+     .maxLines = 2,
+     .queuedMessage = kOutOfLinesMessage},
+    {.name = "HandlerStops",
+     .input = "BETA 1;\nBETA 2.\n",
+     .expected = Stopped,
+     .entries = {2},
+     .steps = {Step::Stop}},
+    {.name = "HandlerFinishes",
+     .input = "BETA 1;\nBETA 2.\n",
+     .expected = Finished,
+     .entries = {2},
+     .steps = {Step::Finish}},
+    {.name = "HandlerReadsOnPastTheLastLine",
+     .input = "BETA 1.\nALPHA 1 2.\n",
+     .expected = Finished,
+     .entries = {2, 1},
+     .steps = {Step::ReadOn}},
+    {.name = "StopRequested", .input = "BETA 1.\n", .expected = Aborted, .stopRequested = true},
+};
+
+class SubcommandLoopTest : public ScanTest, public ::testing::WithParamInterface<LoopCase> {
+protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        mResetSubcommandReader();
+        mSessionView().mEnableCommands(1);
+        std::memcpy(g_FreeReadState.lastCommandWord, "TEST", 4);
+    }
+    void TearDown() override {
+        mSetInputWaitPump(nullptr);
+        mClearQueueInterrupt();
+        ScanTest::TearDown();
+    }
+};
+
+TEST_P(SubcommandLoopTest, EndsAsExpected) {
+    const LoopCase& c = GetParam();
+    g_OutputState.bInteractive = c.interactive ? 1 : 0;
+    if (c.inputEnds)
+        mSetInputWaitPump([] { mPostCloseRequest(); });
+    if (c.insideKeywordList) {
+        // a list of three entries of which one is given: the subcommand reader hands the next
+        // line on (to the enclosing list) once
+        mInitKeywordLists();
+        mBeginKeywordList(3, "XXXX", 1);
+    }
+    mQueueCommandText(2, c.input);
+    mBusyFlag(1);
+
+    std::vector<INT4> entries;
+    std::size_t refusal = 0;
+    SubcommandLoop loop{
+        .words = kWords,
+        .codes = kCodes,
+        .count = 2,
+        .maxLines = c.maxLines,
+        .abortFirst = c.abortFirst,
+        .endBeforeRefused = c.endBeforeRefused,
+        .ignoredIsRefused = c.ignoredIsRefused,
+        .helpEndsAtListEnd = c.helpEndsAtListEnd,
+        .refused = c.rule,
+        .refusedMessage = c.refusedMessage,
+        .outOfLinesMessage = kOutOfLinesMessage,
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                entries.push_back(line.entry());
+                return entries.size() <= c.steps.size() ? c.steps[entries.size() - 1] : Step::Next;
+            },
+    };
+    if (!c.refusals.empty())
+        loop.onRefused = [&](const SubcommandLine& line) {
+            EXPECT_NE(line.ended, 0);
+            return refusal < c.refusals.size() && c.refusals[refusal++];
+        };
+    if (c.stopRequested)
+        loop.stopRequested = [] { return true; };
+
+    EXPECT_EQ(mRunSubcommandLoop(loop), c.expected);
+    EXPECT_EQ(entries, c.entries);
+    if (!c.refusals.empty()) {
+        EXPECT_EQ(refusal, c.refusals.size());
+    }
+    if (c.queuedMessage) {
+        EXPECT_TRUE(queued(*c.queuedMessage));
+    } else {
+        EXPECT_FALSE(queued(kRefusedMessage) || queued(kOutOfLinesMessage));
+    }
+    if (c.refusalWritten) {
+        bool reported = false;
+        for (const std::string& l : lines())
+            reported = reported || l == "        * Subcommand ignored.";
+        EXPECT_EQ(reported, *c.refusalWritten);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, SubcommandLoopTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LoopCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
