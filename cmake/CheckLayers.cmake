@@ -3,8 +3,7 @@
 # platform headers. Run as: cmake -DKSX_ROOT=<source dir> -P cmake/CheckLayers.cmake
 # Prints every offending include and fails when there is one.
 
-# The layers, lowest first. A folder may include the folders listed before it.
-set(KSX_LAYERS host base services worksheet numeric session command graph doe dde files data stats app)
+include(${CMAKE_CURRENT_LIST_DIR}/KsxLayers.cmake)
 # Platform headers that only host/ may include.
 set(KSX_PLATFORM_HEADER_REGEX "^(unistd|fcntl|dlfcn|pthread|termios|dirent|pwd|grp|poll|signal|glob|fnmatch|syslog|windows|winsock2|gsf/.*|sql|sqlext|zlib|Q[A-Za-z]+|Qt[A-Za-z]+/.*|sys/.*|netinet/.*|arpa/.*|linux/.*)\\.?h?$")
 

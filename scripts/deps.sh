@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsf-1-dev
