@@ -9,11 +9,13 @@ struct Entry {
     CmChangeListenerId id;
     CmChangeListener listener; // null once removed while a notice was being delivered
     void* context;
+    CmChangeKinds kinds;
 };
 
 struct Listeners {
     std::vector<Entry> entries; // in the order added
     CmChangeListenerId lastId = 0;
+    CmChangeKinds wanted = 0; // the kinds some listener wants
     // Notices being delivered (a listener may send another); entries are erased only when none
     // is, so that the positions being walked stay put.
     INT4 sending = 0;
@@ -25,6 +27,14 @@ struct Listeners {
 Listeners& listeners() {
     static Listeners s;
     return s;
+}
+
+void updateWanted(Listeners& all) {
+    all.wanted = 0;
+    for (const Entry& e : all.entries) {
+        if (e.listener != nullptr)
+            all.wanted |= e.kinds;
+    }
 }
 
 void eraseRemoved(Listeners& all) {
@@ -50,15 +60,18 @@ private:
 
 } // namespace
 
-CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context) {
+CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context, CmChangeKinds kinds) {
     if (listener == nullptr)
         return 0;
     Listeners& all = listeners();
-    for (const Entry& e : all.entries) {
-        if (e.listener == listener && e.context == context)
+    all.wanted |= kinds;
+    for (Entry& e : all.entries) {
+        if (e.listener == listener && e.context == context) {
+            e.kinds |= kinds;
             return e.id;
+        }
     }
-    all.entries.push_back({++all.lastId, listener, context});
+    all.entries.push_back({++all.lastId, listener, context, kinds});
     return all.lastId;
 }
 
@@ -73,6 +86,7 @@ bool mRemoveChangeListener(CmChangeListenerId id) {
         } else {
             all.entries.erase(it);
         }
+        updateWanted(all);
         return true;
     }
     return false;
@@ -80,13 +94,16 @@ bool mRemoveChangeListener(CmChangeListenerId id) {
 
 void mSendChangeNotice(const CmChangeNotice& notice) {
     Listeners& all = listeners();
+    const CmChangeKinds kind = mChangeKindBit(notice.kind);
+    if ((all.wanted & kind) == 0)
+        return;
     const SendingScope scope(all);
     // Listeners added from here on wait for the next notice.
     const std::size_t count = all.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         // A copy: a listener that adds another may move the entries.
         const Entry entry = all.entries[i];
-        if (entry.listener != nullptr)
+        if (entry.listener != nullptr && (entry.kinds & kind) != 0)
             entry.listener(notice, entry.context);
     }
 }

@@ -58,10 +58,20 @@ using CmChangeListener = void (*)(const CmChangeNotice& notice, void* context);
 // Names an added listener; 0 names none.
 using CmChangeListenerId = INT4;
 
-// Adds the listener after those already there and returns its id; when the same function with
-// the same context is already there, returns its id and adds nothing. A null function gives 0.
-CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context = nullptr);
+// A set of change kinds, one bit per kind. A listener names the kinds it wants, so that a notice
+// nobody wants (a column's data changes with every value stored) costs one test.
+using CmChangeKinds = UINT4;
+constexpr CmChangeKinds mChangeKindBit(CmChangeKind kind) {
+    return CmChangeKinds{1} << static_cast<INT4>(kind);
+}
+inline constexpr CmChangeKinds kAllChangeKinds = ~CmChangeKinds{0};
+
+// Adds the listener after those already there and returns its id; it gets the notices of the
+// given kinds. When the same function with the same context is already there, it also gets these
+// kinds from now on; its id is returned and nothing is added. A null function gives 0.
+CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context = nullptr,
+                                      CmChangeKinds kinds = kAllChangeKinds);
 // Removes the listener; false when the id names none.
 bool mRemoveChangeListener(CmChangeListenerId id);
-// Gives the notice to every listener, in the order they were added.
+// Gives the notice to every listener that wants its kind, in the order they were added.
 void mSendChangeNotice(const CmChangeNotice& notice);

@@ -1,11 +1,13 @@
 // The groups of hooks that mInstallLayerHooks installs, one source file each.
 #pragma once
 
-// What the services layer needs from the layers above it (output line, message collector).
+// What the services layer needs from the layers above it (the output line's variable names).
 void mInstallServiceHooks();
-// Who listens to worksheet and variable changes (exchange links, project manager, graphs).
+// Who listens to worksheet and variable changes (exchange links, project manager, graphs), and
+// what a restart of the engine asks of the session and the shell.
 void mInstallWorksheetListeners();
-// What the session, command and file layers need of the application shell.
+// What the session, command and file layers need of the application shell (the input wait loop,
+// the project's saved state seen by the history list).
 void mInstallShellHooks();
 // Checks that the command definitions name and that designed experiments and power provide.
 void mInstallDefinitionCheckHooks();

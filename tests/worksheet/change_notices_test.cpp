@@ -62,6 +62,30 @@ public:
 
 using Log = std::vector<std::string>;
 
+TEST_F(ChangeNoticesTest, ListenersHearOnlyTheKindsTheyWant) {
+    Probe& columns = probe("columns");
+    columns.id = mAddChangeListener(&hear, &columns, mChangeKindBit(CmChangeKind::ColumnData));
+    Probe& folders = probe("folders");
+    folders.id = mAddChangeListener(&hear, &folders, mChangeKindBit(CmChangeKind::Folders));
+    send(1);
+    mSendChangeNotice({.kind = CmChangeKind::Folders, .number = 2});
+    EXPECT_EQ(log, (Log{"columns:1", "folders:2"}));
+
+    // Adding the same listener again with another kind widens what it hears, under the same id.
+    log.clear();
+    EXPECT_EQ(mAddChangeListener(&hear, &folders, mChangeKindBit(CmChangeKind::ColumnData)), folders.id);
+    send(3);
+    EXPECT_EQ(log, (Log{"columns:3", "folders:3"}));
+
+    // Once the only listener of a kind is gone, nobody hears that kind.
+    log.clear();
+    EXPECT_TRUE(mRemoveChangeListener(columns.id));
+    EXPECT_TRUE(mRemoveChangeListener(folders.id));
+    send(4);
+    mSendChangeNotice({.kind = CmChangeKind::Folders, .number = 5});
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ChangeNoticesTest, ListenersHearInTheOrderTheyWereAdded) {
     const Probe& a = listen("a");
     const Probe& b = listen("b");
