@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/layer_hooks.h"
+#include "messages/message_ids.h"
 #include "worksheet/cell_store_sizing.h"
 #include "app/main_frame.h"
 #include "app/memory_error_handler.h"
@@ -30,11 +31,6 @@
 #include <fstream>
 
 namespace {
-
-enum : UINT4 {
-    IDS_FILE_NOT_FOUND = 1049,
-    IDS_INI_FILE = 5073,
-};
 
 AddInFunction s_addInTable[kAddInCallbackCount] = {};
 bool s_startupComplete = false;
@@ -68,7 +64,7 @@ bool mCheckSupportFiles() {
         std::error_code error;
         const bool isFile = std::filesystem::is_regular_file(path, error);
         if (!isFile || !std::ifstream(path, std::ios::binary)) {
-            mMessageBox(text(IDS_FILE_NOT_FOUND).c_str(), path.c_str(), host::MB_OK | host::MB_ICONSTOP);
+            mMessageBox(text(MSG_FILE_NOT_FOUND).c_str(), path.c_str(), host::MB_OK | host::MB_ICONSTOP);
             return false;
         }
     }
@@ -99,7 +95,7 @@ bool mInitEngine(const std::string& /*commandLine*/) {
 bool mInitInstance(const std::string& commandLine) {
     CmApplication& app = mCreateApplication();
     app.m_bSessionRunning = false;
-    mSetPrefStore(mPREF_Initialize(nullptr, text(IDS_INI_FILE).c_str()));
+    mSetPrefStore(mPREF_Initialize(nullptr, text(STR_INI_FILE_NAME).c_str()));
     mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
     if (!app.mCreateWindows())
         return false;

@@ -4,12 +4,9 @@
 #include "host/resource/strings.h"
 #include "host/sys/process.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 
 namespace {
-
-constexpr unsigned kSavedMessage = 5407;    // the worksheet has been saved in DODIVOR.KPJ
-constexpr unsigned kNotSavedMessage = 48160; // the workspace could not be saved
-constexpr unsigned kRestartMessage = 5408;
 
 std::string text(unsigned id) {
     std::string t;
@@ -22,13 +19,14 @@ std::string text(unsigned id) {
 std::string mEmergencySaveAndReport() {
     // The box tells what happened, so it comes after the save.
     const bool saved = mSaveEmergencyProject();
-    const std::string message = text(saved ? kSavedMessage : kNotSavedMessage);
+    const std::string message = text(saved ? MSG_LOW_MEMORY_SAVED : MSG_LOW_MEMORY_NOT_SAVED);
     host::showMessageBox(host::mainWindow(), message, "KESTRIX", host::MB_OK | host::MB_ICONSTOP);
     return message;
 }
 
 bool mMemAllocErrorHandler(MMEM_ERROR, MPOOLS, UINT4) {
     mEmergencySaveAndReport();
-    host::showMessageBox(host::mainWindow(), text(kRestartMessage), "KESTRIX", host::MB_OK | host::MB_ICONSTOP);
+    host::showMessageBox(host::mainWindow(), text(MSG_RESTART_ADVICE), "KESTRIX",
+                         host::MB_OK | host::MB_ICONSTOP);
     host::fatalExit(-1);
 }

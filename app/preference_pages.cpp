@@ -6,6 +6,7 @@
 #include "host/cursor/cursor.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
+#include "messages/message_ids.h"
 
 #include <strings.h>
 
@@ -15,8 +16,6 @@ namespace {
 
 ZHANDLE s_store = nullptr;
 CmDialogBoxPref s_inEffect, s_edit;
-
-constexpr UINT4 kDialogBoxSection = 12135, kUseAllColumnsKey = 12136;
 
 // The page name as the dialog shows it; empty when it cannot be loaded.
 std::string pageName(UINT4 id) {
@@ -141,7 +140,7 @@ bool CmDialogBoxPref::mLoad(ZHANDLE store) {
     _PREFDATA data{};
     data.iType = PREF_BOOL;
     data.value.bValue = UseAllColumns;
-    PREFERROR e = mPREF_GetItemValue(store, kDialogBoxSection, kUseAllColumnsKey, &data);
+    PREFERROR e = mPREF_GetItemValue(store, STR_PREF_DIALOG_BOX_SECTION, STR_PREF_USE_ALL_COLUMNS_KEY, &data);
     UseAllColumns = data.value.bValue;
     return e == PREF_DONE;
 }
@@ -150,7 +149,8 @@ bool CmDialogBoxPref::mSave(ZHANDLE store) const {
     _PREFDATA data{};
     data.iType = PREF_BOOL;
     data.value.bValue = UseAllColumns;
-    return mPREF_SetItemValue(store, kDialogBoxSection, kUseAllColumnsKey, &data) == PREF_DONE;
+    return mPREF_SetItemValue(store, STR_PREF_DIALOG_BOX_SECTION, STR_PREF_USE_ALL_COLUMNS_KEY, &data) ==
+           PREF_DONE;
 }
 
 bool CmDialogBoxPref::mHandlePrefMessage(PREFMSG message, ZHANDLE store, void* request) {

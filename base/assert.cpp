@@ -5,6 +5,7 @@
 #include "host/resource/strings.h"
 #include "host/sys/process.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string loadText(int id) {
 
 bool mAssert(const char* expression, const char* file, unsigned line, bool fatal, bool) {
     if (expression && *expression && file && *file) {
-        std::string text = zul::formatPrintf(loadText(IDS_ASSERT_FAILURE),
+        std::string text = zul::formatPrintf(loadText(MSG_ASSERT_FAILURE),
                                              {expression, file, static_cast<uint64_t>(line)});
         std::string caption = activeTitle();
         mMessageBeep(0x10);
@@ -42,7 +43,7 @@ bool mAssert(const char* expression, const char* file, unsigned line, bool fatal
 bool mLIBAssert(const char* expression, const char* callerFile, LONG32 callerLine, const char* libFile,
                 LONG32 libLine) {
     std::string text = zul::formatPrintf(
-        loadText(IDS_LIB_ASSERT_FAILURE),
+        loadText(MSG_LIB_ASSERT_FAILURE),
         {expression ? expression : "", callerFile ? callerFile : "", static_cast<int64_t>(callerLine),
          libFile ? libFile : "", static_cast<int64_t>(libLine)});
     size_t n = std::min<size_t>(text.size(), sizeof s_libAssertBuffer - 1);

@@ -6,9 +6,6 @@
 
 #include <string>
 
-// String ids of the assertion texts.
-enum : int { IDS_ASSERT_FAILURE = 20045, IDS_LIB_ASSERT_FAILURE = 20046 };
-
 bool mAssert(const char* expression, const char* file, unsigned line, bool fatal = false, bool unused = false);
 bool mLIBAssert(const char* expression, const char* callerFile, LONG32 callerLine, const char* libFile,
                 LONG32 libLine);

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "host/storage/storage.h"
+#include "messages/message_ids.h"
 
 namespace {
 
@@ -19,26 +20,26 @@ LONG32 showStreamMessage(int stringId) {
 LONG32 CmIStreamReadException::mHandleException() {
     switch (m_code) {
     case 0:
-        return showStreamMessage(IDS_STREAM_END_OF_FILE);
+        return showStreamMessage(MSG_STREAM_END_OF_FILE);
     case kAccessDenied:
-        return showStreamMessage(IDS_STREAM_NO_READ_PERMISSION);
+        return showStreamMessage(MSG_STREAM_NO_READ_PERMISSION);
     case kMediumFull:
-        return showStreamMessage(IDS_STREAM_MEDIUM_FULL);
+        return showStreamMessage(MSG_STREAM_MEDIUM_FULL);
     default:
-        return showStreamMessage(IDS_STREAM_READ_FAULT);
+        return showStreamMessage(MSG_STREAM_READ_FAULT);
     }
 }
 
 LONG32 CmIStreamWriteException::mHandleException() {
     switch (m_code) {
     case 0:
-        return showStreamMessage(IDS_STREAM_END_OF_FILE);
+        return showStreamMessage(MSG_STREAM_END_OF_FILE);
     case kAccessDenied:
-        return showStreamMessage(IDS_STREAM_NO_WRITE_PERMISSION);
+        return showStreamMessage(MSG_STREAM_NO_WRITE_PERMISSION);
     case kMediumFull:
-        return showStreamMessage(IDS_STREAM_MEDIUM_FULL);
+        return showStreamMessage(MSG_STREAM_MEDIUM_FULL);
     default:
-        return showStreamMessage(IDS_STREAM_WRITE_FAULT);
+        return showStreamMessage(MSG_STREAM_WRITE_FAULT);
     }
 }
 

@@ -39,16 +39,6 @@ public:
     LONG32 mHandleException() override;
 };
 
-// String ids of the stream failure messages.
-enum : int {
-    IDS_STREAM_NO_READ_PERMISSION = 10080,
-    IDS_STREAM_NO_WRITE_PERMISSION = 10089,
-    IDS_STREAM_MEDIUM_FULL = 10137,
-    IDS_STREAM_WRITE_FAULT = 10138,
-    IDS_STREAM_END_OF_FILE = 10139,
-    IDS_STREAM_READ_FAULT = 10140,
-};
-
 class CmIStream {
 public:
     CmIStream() = default;

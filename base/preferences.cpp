@@ -6,6 +6,7 @@
 #include "base/engine_text.h"
 #include "base/memory.h"
 #include "host/profile/profile.h"
+#include "messages/message_ids.h"
 
 #include <climits>
 #include <cstring>
@@ -43,7 +44,7 @@ std::string textOf(const _PREFDATA &data) {
     case PREF_LONG:
         return std::to_string(data.value.lValue);
     case PREF_BOOL:
-        return resourceText(data.value.bValue ? IDS_PREF_TRUE : IDS_PREF_FALSE);
+        return resourceText(data.value.bValue ? STR_PREF_TRUE : STR_PREF_FALSE);
     case PREF_DOUBLE:
         return zul::formatFixed(data.value.dValue, 6);
     default:
@@ -65,9 +66,9 @@ void storeText(const std::string &text, _PREFDATA &data) {
         break;
     }
     case PREF_BOOL: {
-        for (int id = IDS_PREF_TRUE; id <= IDS_PREF_OFF; ++id) {
+        for (int id = STR_PREF_TRUE; id <= STR_PREF_OFF; ++id) {
             if (mStrCompareIgnore(text.c_str(), id) == 0) {
-                data.value.bValue = (id - IDS_PREF_TRUE) % 2 == 0; // True, Yes and On
+                data.value.bValue = (id - STR_PREF_TRUE) % 2 == 0; // True, Yes and On
                 break;
             }
         }

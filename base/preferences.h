@@ -28,9 +28,6 @@ enum : PREFERROR {
     PREF_WRITE_FAILED = 7, // the value could not be stored; the file is unchanged
 };
 
-// String ids of the boolean words.
-enum : int { IDS_PREF_TRUE = 20048, IDS_PREF_FALSE, IDS_PREF_YES, IDS_PREF_NO, IDS_PREF_ON, IDS_PREF_OFF };
-
 // Opens a store on the initialisation file `fileName` (a bare name lies in the user's
 // configuration folder). Null when the handle cannot be allocated or the name is longer than 255.
 ZHANDLE mPREF_Initialize(void *moduleInstance, const char *fileName);

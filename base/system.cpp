@@ -8,6 +8,7 @@
 #include "host/sys/shared_library.h"
 #include "host/sys/system_version.h"
 #include "host/sys/temp_files.h"
+#include "messages/message_ids.h"
 
 #include <cerrno>
 #include <cfenv>
@@ -82,14 +83,14 @@ void StripTrailingBackslash(char *text) {
 
 double mGetKsxVersionNumber() {
     std::string text;
-    if (!host::loadString(IDS_RELEASE, text))
+    if (!host::loadString(STR_RELEASE, text))
         return 0;
     return zul::parseLeadingDouble(text.c_str());
 }
 
 bool mGetKsxVersionText(char *buffer, LONG32 size) {
     std::string text;
-    if (!host::loadString(IDS_RELEASE, text))
+    if (!host::loadString(STR_RELEASE, text))
         return false;
     if (!buffer || size < 1)
         return true;
@@ -147,13 +148,13 @@ void *mLoadLibrary(const char *name, const char *extra) {
         return module;
     // The platform's error numbers: 126 module not found, 8 not enough memory, 193 bad format.
     INT4 code = 193;
-    int id = IDS_LOAD_LIBRARY_FAILED;
+    int id = MSG_LOAD_LIBRARY_FAILED;
     if (failure == host::LibraryFailure::notFound) {
         code = 126;
-        id = IDS_LOAD_LIBRARY_NOT_FOUND;
+        id = MSG_LOAD_LIBRARY_NOT_FOUND;
     } else if (failure == host::LibraryFailure::noMemory) {
         code = 8;
-        id = IDS_LOAD_LIBRARY_NO_MEMORY;
+        id = MSG_LOAD_LIBRARY_NO_MEMORY;
     }
     std::string text =
         zul::formatPrintf(loadText(id), {static_cast<int64_t>(code), name, extra ? extra : ""});
@@ -170,7 +171,7 @@ int mIsWNetImplemented(char *message, int size) {
         return mAssert("pszError", __FILE__, __LINE__), 0;
     if (size < 1)
         return mAssert("iErrorSize>0", __FILE__, __LINE__), 0;
-    std::string text = loadText(IDS_WNET_NOT_IMPLEMENTED);
+    std::string text = loadText(MSG_NETWORK_NOT_IMPLEMENTED);
     size_t n = text.copy(message, static_cast<size_t>(size) - 1);
     message[n] = '\0';
     return 0;

@@ -3,16 +3,13 @@
 // small integer sets, the floating-point reset and the local date/time hooks.
 #pragma once
 #include "base/types.h"
+#include "messages/message_ids.h"
 
 #include <cstddef>
 
 // String ids of this unit.
 enum : int {
-    IDS_LOAD_LIBRARY_FAILED = 20038,
-    IDS_LOAD_LIBRARY_NO_MEMORY = 20039,
-    IDS_LOAD_LIBRARY_NOT_FOUND = 20040,
-    IDS_WNET_NOT_IMPLEMENTED = 20041,
-    IDS_RELEASE = 20056,
+    IDS_RELEASE = STR_RELEASE, // the name the tests use
 };
 
 // Kinds of host version.

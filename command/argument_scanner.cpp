@@ -1,6 +1,7 @@
 #include "command/argument_scanner.h"
 
 #include "base/engine_text.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "command/statement_reader.h"
@@ -16,22 +17,6 @@
 
 namespace {
 
-constexpr INT4 kMsgUnnecessaryArgs = 10;   // "Unnecessary arguments."
-constexpr INT4 kMsgNotConstant = 16;       // "Argument is a column or matrix, but a constant was expected."
-constexpr INT4 kMsgBlanksInQuotes = 38;    // "Leading or trailing blanks within quotes."
-constexpr INT4 kMsgStrayQuote = 45;        // "Missing or stray quote.  Name or file may be ignored."
-constexpr INT4 kMsgMissingData = 50;       // "Improper use of missing data ..."
-constexpr INT4 kMsgUndefinedConstant = 52; // "Undefined constant."
-constexpr INT4 kMsgTooManyArgs = 72;       // "This version of Kestrix only accepts %3!d! arguments."
-constexpr INT4 kMsgInvalidName = 73;       // "Invalid name."
-constexpr INT4 kMsgImproperQuote = 75;     // "Undefined name or improper use of quote."
-constexpr INT4 kMsgInvalidThru = 81;       // "Invalid (thru) construction."
-constexpr INT4 kMsgAdjacentStars = 86;     // "Adjacent stars on data line."
-constexpr INT4 kMsgIncrementTooSmall = 90; // "Increment specified is too small."
-constexpr INT4 kMsgTextNotAccepted = 95;   // "Command cannot overwrite text columns ..."
-constexpr INT4 kMsgFileIsVariable = 98;    // "Use a filename which does not match a variable name."
-constexpr INT4 kMsgExpectingNumbers = 110; // "Expecting numeric data."
-constexpr INT4 kMsgPathTooLong = 146;      // "Pathname length exceeds %4!d!."
 constexpr double kMaxSequenceLength = 2147000000.0;
 
 FreeReadState& R = g_FreeReadState;
@@ -72,7 +57,7 @@ INT4 idLimit(INT4 kind) {
 
 bool addArgument(INT4 kind, INT4 id, double value, INT4 group) {
     if (S.iArgCount >= kArgumentLimit) {
-        mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
+        mQueueMessage(MSG_ARGUMENT_LIMIT, ERROR_MSG);
         return false;
     }
     ++S.iArgCount;
@@ -117,21 +102,21 @@ bool readSequenceNumber(double& value, bool forEnd) {
     if (cls == TOKEN_VALUE && type == TOKEN_VARIABLE && R.tokenKind == ARG_CONSTANT) {
         value = mScanConstantValue(static_cast<INT4>(R.tokenValue));
         if (value == kEmptyMarker) {
-            mQueueMessage(kMsgUndefinedConstant, ERROR_MSG);
+            mQueueMessage(MSG_UNDEFINED_CONSTANT, ERROR_MSG);
             return false;
         }
         if (value == kMissingValue) {
-            mQueueMessage(kMsgMissingData, ERROR_MSG);
+            mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
             return false;
         }
         return true;
     }
     if (cls == TOKEN_VALUE && type == TOKEN_VARIABLE) {
-        mQueueMessage(kMsgNotConstant, ERROR_MSG);
+        mQueueMessage(MSG_CONSTANT_EXPECTED, ERROR_MSG);
         return false;
     }
     if (cls == TOKEN_VALUE && type == TOKEN_TEXT) {
-        mQueueMessage(kMsgExpectingNumbers, ERROR_MSG);
+        mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
         return false;
     }
     const std::string_view line = forEnd ? "Missing end in start:end construct."
@@ -143,7 +128,7 @@ bool readSequenceNumber(double& value, bool forEnd) {
 // Makes the text the command's file-name text (message 146 when it is too long).
 void takeFileName(const std::string& text) {
     if (static_cast<INT4>(text.size()) > 260) {
-        mQueueMessage(kMsgPathTooLong, ERROR_MSG);
+        mQueueMessage(MSG_PATH_TOO_LONG, ERROR_MSG);
         return;
     }
     if (text.empty())
@@ -179,7 +164,7 @@ void mScanArgumentList() {
                 continue;
             if (ch == '*' && isDataMode()) {
                 if (R.scanPosition - 1 == lastStarEnd)
-                    mQueueMessage(kMsgAdjacentStars, NOTE_MSG);
+                    mQueueMessage(MSG_ADJACENT_STARS, NOTE_MSG);
                 lastStarEnd = R.scanPosition;
                 if (!storeValueToken(true))
                     break;
@@ -232,7 +217,7 @@ void mScanArgumentList() {
     if (g_CommandAttributes.textAllowed == 0 && mode != READ_SAME_LINE && mGetErrorCount() == 0) {
         for (INT4 n = 1; n <= S.iArgCount; ++n) {
             if (argumentHoldsText(n)) {
-                mQueueMessage(kMsgTextNotAccepted, ERROR_MSG);
+                mQueueMessage(MSG_TEXT_NOT_ACCEPTED, ERROR_MSG);
                 S.iStatementStatus = -1;
                 break;
             }
@@ -260,13 +245,13 @@ void mScanDashRange(INT4& consumed) {
     if (cls == TOKEN_VALUE && R.tokenKind < 0 && type != TOKEN_END)
         return; // the token's own error was reported
     if (cls != TOKEN_VALUE || type != TOKEN_VARIABLE || R.tokenKind != argKind) {
-        mQueueMessage(kMsgInvalidThru, ERROR_MSG);
+        mQueueMessage(MSG_INVALID_THRU, ERROR_MSG);
         return;
     }
     const INT4 last = static_cast<INT4>(R.tokenValue);
     const INT4 count = std::abs(last - first);
     if (static_cast<int64_t>(S.iArgCount) + count > kArgumentLimit) {
-        mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
+        mQueueMessage(MSG_ARGUMENT_LIMIT, ERROR_MSG);
         return;
     }
     const INT4 step = last >= first ? 1 : -1;
@@ -289,7 +274,7 @@ void mScanStartEnd() {
     mScanArgument(cls, type, ch);
     const INT4 n = S.iArgCount;
     if (argumentHoldsText(n)) {
-        mQueueMessage(kMsgExpectingNumbers, ERROR_MSG);
+        mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
         return;
     }
     double end = 0.0;
@@ -307,7 +292,7 @@ void mScanStartEnd() {
     if (mGetArgKind(n) == ARG_CONSTANT) {
         start = mScanConstantValue(mGetArgId(n));
         if (start == kEmptyMarker) {
-            mQueueMessage(kMsgUndefinedConstant, ERROR_MSG);
+            mQueueMessage(MSG_UNDEFINED_CONSTANT, ERROR_MSG);
             return;
         }
         mSetArgKind(n, ARG_NUMBER);
@@ -316,14 +301,14 @@ void mScanStartEnd() {
     const double largest = std::max(std::fabs(start), std::fabs(end));
     double distance = std::fabs(end - start);
     if (increment <= largest * 1E-12) {
-        mQueueMessage(kMsgIncrementTooSmall, ERROR_MSG);
+        mQueueMessage(MSG_INCREMENT_TOO_SMALL, ERROR_MSG);
         return;
     }
     if (distance > 0.0)
         distance += largest * 1E-12;
     const double steps = std::trunc(distance / increment);
     if (!(steps <= kMaxSequenceLength) || S.iArgCount + steps > kArgumentLimit) {
-        mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
+        mQueueMessage(MSG_ARGUMENT_LIMIT, ERROR_MSG);
         return;
     }
     const double direction = end >= start ? 1.0 : -1.0;
@@ -342,7 +327,7 @@ void mReadQuotedItem(const INT4& start, const INT4& end, bool nameExpected, std:
         return;
     text.assign(R.lineBuffer + start, static_cast<std::size_t>(end - start - 1));
     if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
-        mQueueMessage(kMsgBlanksInQuotes, ERROR_MSG);
+        mQueueMessage(MSG_BLANKS_IN_QUOTES, ERROR_MSG);
         return;
     }
     const INT4 length = static_cast<INT4>(text.size());
@@ -353,21 +338,21 @@ void mReadQuotedItem(const INT4& start, const INT4& end, bool nameExpected, std:
             R.tokenKind = kind;
             R.tokenValue = number;
             if (S.iArgCount == 0 && wordIsOneOf({"EXEC", "JOUR", "RETR", "SAVE", "STOR", "OUTF"}))
-                mQueueMessage(kMsgFileIsVariable, ERROR_MSG);
+                mQueueMessage(MSG_FILE_NAME_IS_VARIABLE, ERROR_MSG);
             return;
         }
     } else if (nameExpected) {
-        mQueueMessage(kMsgInvalidName, ERROR_MSG);
+        mQueueMessage(MSG_INVALID_NAME, ERROR_MSG);
         return;
     }
     if (nameExpected)
         return;
     if (S.iArgCount > 0 || R.fileNameGiven) {
-        mQueueMessage(kMsgImproperQuote, ERROR_MSG);
+        mQueueMessage(MSG_IMPROPER_QUOTE, ERROR_MSG);
         return;
     }
     if (wordIsOneOf({"NOJO", "NOOU", "NOPA", "PAPE"})) {
-        mQueueMessage(kMsgUnnecessaryArgs, NOTE_MSG);
+        mQueueMessage(MSG_UNNECESSARY_ARGUMENTS, NOTE_MSG);
         R.fileNameGiven = false;
         return;
     }
@@ -377,13 +362,13 @@ void mReadQuotedItem(const INT4& start, const INT4& end, bool nameExpected, std:
         takeFileName(text);
         return;
     }
-    mQueueMessage(kMsgInvalidName, ERROR_MSG);
+    mQueueMessage(MSG_INVALID_NAME, ERROR_MSG);
 }
 
 void mReadQuotedName(INT4& position, INT4& result) {
     result = 0;
     if (S.iArgCount >= kArgumentLimit) {
-        mQueueMessage(kMsgTooManyArgs, ERROR_MSG);
+        mQueueMessage(MSG_ARGUMENT_LIMIT, ERROR_MSG);
         return;
     }
     const INT4 last = std::min<INT4>(R.lastNonBlank, sizeof R.lineBuffer);
@@ -392,16 +377,16 @@ void mReadQuotedName(INT4& position, INT4& result) {
         ++open;
     if (open > last) {
         if (wordIsOneOf({"NOJO", "NOOU", "NOPA", "PAPE"}))
-            mQueueMessage(kMsgUnnecessaryArgs, NOTE_MSG);
+            mQueueMessage(MSG_UNNECESSARY_ARGUMENTS, NOTE_MSG);
         else
-            mQueueMessage(kMsgStrayQuote, ERROR_MSG);
+            mQueueMessage(MSG_STRAY_QUOTE, ERROR_MSG);
         return;
     }
     INT4 close = open + 1;
     while (close <= last && R.lineBuffer[close - 1] != '\'')
         ++close;
     if (close > last) {
-        mQueueMessage(kMsgStrayQuote, ERROR_MSG);
+        mQueueMessage(MSG_STRAY_QUOTE, ERROR_MSG);
         return;
     }
     position = close + 1;

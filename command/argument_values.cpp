@@ -1,5 +1,6 @@
 #include "command/argument_values.h"
 
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -14,17 +15,6 @@
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;          // "No data in column."
-constexpr INT4 kMsgIllegalCount = 4;    // "%2!d! is an illegal number of arguments."
-constexpr INT4 kMsgTooFew = 8;          // "%2!d! is too few arguments."
-constexpr INT4 kMsgNotColumn = 11;      // "Argument is a constant or matrix, but a column was expected."
-constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
-constexpr INT4 kMsgNotConstant = 16;    // "Argument is a column or matrix, but a constant was expected."
-constexpr INT4 kMsgMissingData = 50;    // "Improper use of missing data ..."
-constexpr INT4 kMsgUndefined = 52;      // "Undefined constant."
-constexpr INT4 kMsgNotInteger = 57;     // "Constant must be an integer."
-constexpr INT4 kMsgTooLarge = 64;       // "One or more arguments too large."
-constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
 constexpr double kIntegerLimit = 2147000000.0;
 
 INT4 rowsOf(INT4 kind, INT4 number) {
@@ -39,7 +29,7 @@ INT4 rowsOf(INT4 kind, INT4 number) {
 
 double mGetArgReal(const INT4& n) {
     if (n > g_StatementState.iArgCount || n < 1) {
-        mQueueMessage(kMsgTooFew, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0.0;
     }
     switch (mGetArgKind(n)) {
@@ -47,14 +37,14 @@ double mGetArgReal(const INT4& n) {
         const double value = mScanConstantValue(mGetArgId(n));
         if (value == kEmptyMarker) {
             if (mGetSevereErrorCount() == 0)
-                mQueueMessage(kMsgUndefined, ERROR_MSG);
+                mQueueMessage(MSG_UNDEFINED_CONSTANT, ERROR_MSG);
             return 0.0;
         }
         return value;
     }
     case ARG_COLUMN:
     case ARG_MATRIX:
-        mQueueMessage(kMsgNotConstant, ERROR_MSG);
+        mQueueMessage(MSG_CONSTANT_EXPECTED, ERROR_MSG);
         return 0.0;
     default:
         return mGetArgNumber(n);
@@ -71,20 +61,20 @@ INT4 mGetArgInteger(const INT4& n) {
     if (mGetErrorCount() > before)
         return 0;
     if (value == kMissingValue) {
-        mQueueMessage(kMsgMissingData, ERROR_MSG);
+        mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
         return 0;
     }
     if (value > kIntegerLimit) {
-        mQueueMessage(kMsgTooLarge, ERROR_MSG);
+        mQueueMessage(MSG_ARGUMENTS_TOO_LARGE, ERROR_MSG);
         return 0;
     }
     if (value < -kIntegerLimit) {
-        mQueueMessage(kMsgTooSmall, ERROR_MSG);
+        mQueueMessage(MSG_ARGUMENTS_TOO_SMALL, ERROR_MSG);
         return 0;
     }
     const double nearest = std::floor(value + 0.5);
     if (std::fabs(value - nearest) > 0.01) {
-        mQueueMessage(kMsgNotInteger, ERROR_MSG);
+        mQueueMessage(MSG_NOT_INTEGER, ERROR_MSG);
         return 0;
     }
     return static_cast<INT4>(nearest);
@@ -92,24 +82,24 @@ INT4 mGetArgInteger(const INT4& n) {
 
 void mRequireColumnArg(const INT4& n) {
     if (n < 1 || n > g_StatementState.iArgCount)
-        mQueueMessage(kMsgIllegalCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
     else if (mGetArgKind(n) != ARG_COLUMN)
-        mQueueMessage(kMsgNotColumn, ERROR_MSG);
+        mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
 }
 
 void mCheckColumnArgs(const INT4& minimum, const INT4& maximum) {
     const INT4 count = g_StatementState.iArgCount;
     if (count < minimum) {
-        mQueueMessage(kMsgTooFew, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return;
     }
     if (count > maximum) {
-        mQueueMessage(kMsgIllegalCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     for (INT4 n = 1; n <= count; ++n) {
         if (mGetArgKind(n) != ARG_COLUMN) {
-            mQueueMessage(kMsgNotColumn, ERROR_MSG);
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
             return;
         }
     }
@@ -124,13 +114,13 @@ void mCheckEqualLengths(INT4& length, const INT4& n, const INT4* variables) {
     for (INT4 i = 0; i < n; ++i) {
         const INT4 rows = rowsOf(variables[2 * i], variables[2 * i + 1]);
         if (rows == 0) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return;
         }
         if (i == 0)
             length = rows;
         else if (rows != length) {
-            mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
         }
     }

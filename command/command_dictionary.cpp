@@ -1,6 +1,7 @@
 #include "command/command_dictionary.h"
 
 #include "command/command_dictionary_tables.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/session_control.h"
 #include "command/output_section.h"
@@ -14,8 +15,6 @@
 using namespace dictionary;
 
 namespace {
-
-constexpr INT4 kStandardGraphicsDisabled = 143;
 
 const char *commandWord() {
     return g_StatementState.szCommandWord;
@@ -174,7 +173,7 @@ void mLookupCommandWord(INT4 &attribute) {
         return;
 
     if (s.iCommandGroup == GROUP_CHAR_GRAPH && pro && s.iStatementStatus != -1) {
-        mQueueMessage(kStandardGraphicsDisabled, ERROR_MSG);
+        mQueueMessage(MSG_STANDARD_GRAPHICS_DISABLED, ERROR_MSG);
         s.iStatementStatus = -1;
     }
     if (g_SessionControl.bShowTitles != 0)

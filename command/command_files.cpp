@@ -8,6 +8,7 @@
 #include "services/output_state.h"
 #include "services/output_units.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
 #include <cctype>
@@ -28,9 +29,6 @@ constexpr INT4 kFirstDataInputUnit = 32;
 constexpr INT4 kFirstOutputUnit = 50;
 constexpr INT4 kOutputSlots = 5;
 constexpr INT4 kInputLevels = 10;
-constexpr INT4 kMsgTooManyInputFiles = 9;
-constexpr INT4 kMsgFileExists = 41;
-constexpr INT4 kMsgTooManyOutputFiles = 97;
 
 std::map<INT4, std::FILE *> g_units;
 bool g_startupPending = false;
@@ -117,7 +115,7 @@ void openDataInput(INT4 &unit) {
         return;
     }
     if (g_SessionControl.iExecDepth + static_cast<INT4>(g_dataInputs.size()) >= kInputLevels) {
-        mQueueMessage(kMsgTooManyInputFiles, ERROR_MSG);
+        mQueueMessage(MSG_TOO_MANY_INPUT_FILES, ERROR_MSG);
         return;
     }
     const std::string name = dataFileName(given);
@@ -147,13 +145,13 @@ void openDataOutput(INT4 &unit) {
         return;
     }
     if (static_cast<INT4>(g_dataOutputs.size()) >= kOutputSlots) {
-        mQueueMessage(kMsgTooManyOutputFiles, ERROR_MSG);
+        mQueueMessage(MSG_TOO_MANY_OUTPUT_FILES, ERROR_MSG);
         return;
     }
     const std::string name = dataFileName(given);
     const bool existed = fileExists(name);
     if (existed && replace == 3) {
-        mQueueMessage(kMsgFileExists, ERROR_MSG);
+        mQueueMessage(MSG_FILE_EXISTS, ERROR_MSG);
         return;
     }
     // The lines go to a new file beside the old one, which is replaced only when all is written.

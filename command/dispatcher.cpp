@@ -1,5 +1,6 @@
 #include "command/dispatcher.h"
 
+#include "messages/message_ids.h"
 #include "services/random.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
@@ -25,13 +26,6 @@
 #include <utility>
 
 namespace {
-
-constexpr INT4 kMsgUnknownCommand = 1;
-constexpr INT4 kMsgIllegalArgument = 2;
-constexpr INT4 kMsgIllegalArgCount = 4;
-constexpr INT4 kMsgUnnecessaryArgs = 10;
-constexpr INT4 kMsgProGraphicsDisabled = 141;
-constexpr INT4 kMsgNotAvailable = 48191; // "%1!s! is not available in this version of Kestrix."
 
 // Group-2 command numbers that the dispatcher handles itself.
 enum : INT4 {
@@ -111,7 +105,7 @@ void plainLine(const std::string& text) {
 
 void unknownCommand() {
     mSetSeverityLevel(3);
-    mQueueMessage(kMsgUnknownCommand, ERROR_GRADE_MSG);
+    mQueueMessage(MSG_UNKNOWN_COMMAND, ERROR_GRADE_MSG);
     mFlushMessages();
     if ((O.bInteractive == 0 || O.iInputUnit != O.iTerminalInputUnit) && S.bEndOfInput <= 0)
         mSkipAfterError();
@@ -121,7 +115,7 @@ void unknownCommand() {
 void runRegistered(INT4 group, INT4 number, INT4& result) {
     const CommandRoutines* routines = mFindCommandRoutines(group, number);
     if (routines == nullptr || routines->reader == nullptr) {
-        mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+        mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
         return;
     }
     routines->reader(result);
@@ -139,7 +133,7 @@ bool integerArgument(INT4& value) {
 }
 
 void refuse() {
-    mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+    mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
 }
 
 void setDetailLevel(INT4 level) {
@@ -427,7 +421,7 @@ void mDispatchProGraph(INT4& result) {
     }
     const INT4 number = S.iCommandNumber;
     if (number != PRO_GPRO && number != PRO_GSTD && C.bProfessionalGraphics == 0) {
-        mQueueMessage(kMsgProGraphicsDisabled, ERROR_MSG);
+        mQueueMessage(MSG_PRO_GRAPHICS_DISABLED, ERROR_MSG);
         return;
     }
     if (number == PRO_GPRO) {
@@ -531,7 +525,7 @@ void mExecBase() {
         return;
     }
     if (S.iArgCount > 1) {
-        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     const INT4 before = mGetErrorCount();
@@ -539,7 +533,7 @@ void mExecBase() {
     if (mGetErrorCount() > before)
         return;
     if (base == kMissingValue) {
-        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     mSetRandomBase(base);
@@ -552,7 +546,7 @@ void mExecExec() {
     const INT4 after = S.iArgCount - used;
     INT4 repeat = 1;
     if (after > 1) {
-        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     if (after == 1) {
@@ -587,7 +581,7 @@ void mExecJournal() {
 
 void mExecNoJournal() {
     if (S.iArgCount > 0 || S.iTextArgLength > 0)
-        mQueueMessage(kMsgUnnecessaryArgs, NOTE_MSG);
+        mQueueMessage(MSG_UNNECESSARY_ARGUMENTS, NOTE_MSG);
     INT4 unit = C.iJournalUnit;
     if (unit > 0)
         mOpenCommandFile(CMDFILE_JOURNAL, CMDFILE_CLOSE_OUTPUT, unit);
@@ -595,7 +589,7 @@ void mExecNoJournal() {
 }
 
 void mInvokeMacro() {
-    mQueueMessage(kMsgNotAvailable, ERROR_MSG);
+    mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
 }
 
 INT4 mGetCaseSwitch() {

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr const char* kCaption = "KESTRIX";
-constexpr INT4 kPasswordAction = 65330;
 
 std::vector<INT4> g_codes;
 INT4 g_count = 0;
@@ -56,7 +56,7 @@ bool mGetRunTimeErrorTextIds(INT4 code, INT4& cause, INT4& action) {
         cause = 5016;
     else
         cause = 5006 + code;
-    action = code == 36 ? kPasswordAction : cause + 31;
+    action = code == 36 ? MSG_PASSWORD_PROTECTED : cause + 31;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "command/session_loop.h"
 
 #include "command/command_feed.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/dispatcher.h"
 #include "services/engine_support.h"
@@ -27,10 +28,6 @@
 INT4 g_bBreakLatched = 0;
 
 namespace {
-
-constexpr INT4 kMsgUnknownCommand = 1;
-constexpr INT4 kMsgMissingStop = 15;
-constexpr INT4 kMsgNumericalError = 113;
 
 StatementState &S = g_StatementState;
 OutputState &O = g_OutputState;
@@ -66,7 +63,7 @@ void checkCancellation() {
 void endOfInputFile(INT4 &done) {
     if (inputAtTerminal()) {
         mSetSeverityLevel(4);
-        mQueueMessage(kMsgMissingStop, ERROR_MSG);
+        mQueueMessage(MSG_MISSING_STOP, ERROR_MSG);
         S.iReaderVerdict = 1;
         mFlushMessages();
         done = 1;
@@ -122,7 +119,7 @@ bool mRunSessionRound(INT4 &done) {
             return done == 0;
         if (S.iStatementStatus == 0) {
             mSetSeverityLevel(3);
-            mQueueMessage(kMsgUnknownCommand, ERROR_GRADE_MSG);
+            mQueueMessage(MSG_UNKNOWN_COMMAND, ERROR_GRADE_MSG);
             mFlushMessages();
             if (O.bInteractive == 0 || !inputAtTerminal())
                 mSkipAfterError();
@@ -168,7 +165,7 @@ void mResetForCommand(const INT4 &checkStore) {
     S.iTitleId = S.iSectionKind = S.iLucidoraGraphId = 0;
     mEndCommandOutput(1);
     if (mTakeFloatingPointError() != 0)
-        mQueueMessage(kMsgNumericalError, ERROR_MSG);
+        mQueueMessage(MSG_NUMERICAL_ERROR, ERROR_MSG);
     S.iReaderVerdict = 1;
     O.bOutputStopped = 0;
     if (mHasQueuedMessages() != 0) {

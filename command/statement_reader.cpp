@@ -4,6 +4,7 @@
 #include "command/argument_scanner.h"
 #include "command/command_dictionary.h"
 #include "command/command_feed.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/session_control.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr INT4 kFeedLineLength = 512;
 constexpr INT4 kMaxEchoPieces = 100;
-constexpr INT4 kMsgMissingStop = 15; // "Unexpected system control line or missing stop line."
 
 FreeReadState& R = g_FreeReadState;
 StatementState& S = g_StatementState;
@@ -274,7 +274,7 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
     }
     if (S.bEndOfInput > 0 && inputAtTerminal() && g_OutputState.bInteractive == 0) {
         S.bEndOfInput = 2;
-        mQueueMessage(kMsgMissingStop, ERROR_MSG);
+        mQueueMessage(MSG_MISSING_STOP, ERROR_MSG);
     }
     if (S.bEndOfInput > 0) {
         R.journalThisLine = true;

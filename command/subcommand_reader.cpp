@@ -2,6 +2,7 @@
 
 #include "command/argument_scanner.h"
 #include "command/command_feed.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/command_help.h"
 #include "services/engine_support.h"
@@ -24,27 +25,6 @@ ByGroups g_ByGroups;
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgument = 2; // "Illegal argument."
-constexpr INT4 kMsgNoData = 3;          // "No data in column."
-constexpr INT4 kMsgTooFew = 8;          // "%2!d! is too few arguments."
-constexpr INT4 kMsgUnnecessary = 10;    // "Unnecessary arguments."
-constexpr INT4 kMsgNotColumn = 11;      // "... but a column was expected."
-constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
-constexpr INT4 kMsgNotConstant = 16;    // "... but a constant was expected."
-constexpr INT4 kMsgImpossible = 24;     // "Completion of computation impossible."
-constexpr INT4 kMsgNotInteger31 = 31;   // "Column contains unexpected non-integer value."
-constexpr INT4 kMsgBadSubscript = 32;   // "Illegal value in subscript column."
-constexpr INT4 kMsgMissingData = 50;    // "Improper use of missing data ..."
-constexpr INT4 kMsgUndefined = 52;      // "Undefined constant."
-constexpr INT4 kMsgNotInteger = 57;     // "Constant must be an integer."
-constexpr INT4 kMsgTooLarge = 64;       // "One or more arguments too large."
-constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
-constexpr INT4 kMsgBadSequence = 66;    // "Illegal sequence of arguments."
-constexpr INT4 kMsgNotMatrix = 101;     // "... but a matrix was expected."
-constexpr INT4 kMsgUnknownSubcommand = 102;
-constexpr INT4 kMsgSubcommandText = 103; // "Subcommand cannot overwrite text columns ..."
-constexpr INT4 kMsgExpectingText = 105;  // "Expecting text data."
-constexpr INT4 kMsgColumnOrConstants = 107;
 constexpr double kIntegerLimit = 2147000000.0;
 constexpr INT4 kMissingGroupCode = 32666;
 constexpr INT4 kMaxByColumns = 5;
@@ -125,9 +105,9 @@ INT4 checkKinds(INT4 rule) {
     const auto isConstant = [](INT4 kind) { return kind == ARG_NUMBER || kind == ARG_CONSTANT; };
     switch (rule) {
     case 2:
-        return all([](INT4 kind) { return kind == ARG_COLUMN; }) ? 0 : kMsgNotColumn;
+        return all([](INT4 kind) { return kind == ARG_COLUMN; }) ? 0 : MSG_COLUMN_EXPECTED;
     case 3:
-        return all([](INT4 kind) { return kind == ARG_MATRIX; }) ? 0 : kMsgNotMatrix;
+        return all([](INT4 kind) { return kind == ARG_MATRIX; }) ? 0 : MSG_MATRIX_EXPECTED;
     case 4: {
         bool columns = false;
         for (INT4 n = 1; n <= count; ++n) {
@@ -135,7 +115,7 @@ INT4 checkKinds(INT4 rule) {
             if (kind == ARG_COLUMN)
                 columns = true;
             else if (!isConstant(kind) || columns)
-                return kMsgBadSequence;
+                return MSG_ILLEGAL_SEQUENCE;
         }
         return 0;
     }
@@ -144,11 +124,11 @@ INT4 checkKinds(INT4 rule) {
     case 6:
         if (all([](INT4 kind) { return kind == ARG_COLUMN; }) || all(isConstant))
             return 0;
-        return wordIs("TEXT") ? kMsgBadSequence : kMsgColumnOrConstants;
+        return wordIs("TEXT") ? MSG_ILLEGAL_SEQUENCE : MSG_COLUMN_OR_CONSTANTS;
     default:
         if (rule != 1)
             mPutInternalError("FREEREAD", "233600");
-        return all(isConstant) ? 0 : kMsgNotConstant;
+        return all(isConstant) ? 0 : MSG_CONSTANT_EXPECTED;
     }
 }
 
@@ -156,30 +136,30 @@ INT4 checkKinds(INT4 rule) {
 INT4 checkValue(INT4 rule, INT4 n) {
     const bool text = holdsText(n);
     if (rule == 9)
-        return text ? 0 : kMsgExpectingText;
+        return text ? 0 : MSG_TEXT_EXPECTED;
     if (text || rule == 8)
         return 0;
     const INT4 kind = mGetArgKind(n);
     if (kind != ARG_NUMBER && kind != ARG_CONSTANT)
         return 0;
     if (rule == 7 && kind == ARG_NUMBER)
-        return kMsgIllegalArgument;
+        return MSG_ILLEGAL_ARGUMENT;
     const double value = kind == ARG_CONSTANT ? mScanConstantValue(mGetArgId(n)) : mGetArgNumber(n);
     if (value == kEmptyMarker)
-        return kMsgUndefined;
+        return MSG_UNDEFINED_CONSTANT;
     if (value == kMissingValue)
-        return kMsgMissingData;
+        return MSG_MISSING_DATA;
     if ((rule == 2 && value < 0.0) || (rule == 3 && value <= 0.0))
-        return kMsgTooSmall;
+        return MSG_ARGUMENTS_TOO_SMALL;
     if (rule >= 4 && rule <= 6) {
         if (value > kIntegerLimit)
-            return kMsgTooLarge;
+            return MSG_ARGUMENTS_TOO_LARGE;
         if (value < -kIntegerLimit)
-            return kMsgTooSmall;
+            return MSG_ARGUMENTS_TOO_SMALL;
         if (std::fabs(value - std::floor(value + 0.5)) > 0.01)
-            return kMsgNotInteger;
+            return MSG_NOT_INTEGER;
         if ((rule == 5 && value < -0.01) || (rule == 6 && value < 0.99))
-            return kMsgTooSmall;
+            return MSG_ARGUMENTS_TOO_SMALL;
     }
     return 0;
 }
@@ -194,15 +174,15 @@ INT4 checkPattern(INT4 code) {
     const INT4 valueRule = digits % 10;
     const INT4 count = S.iArgCount;
     if (count < minimum)
-        return kMsgTooFew;
+        return MSG_TOO_FEW_ARGUMENTS;
     if (maximum != 9 && count > maximum)
-        return kMsgUnnecessary;
+        return MSG_UNNECESSARY_ARGUMENTS;
     if (count == 0)
         return 0;
     if (textAllowed == 0)
         for (INT4 n = 1; n <= count; ++n)
             if (holdsText(n))
-                return kMsgSubcommandText;
+                return MSG_SUBCOMMAND_TEXT_NOT_ACCEPTED;
     if (const INT4 message = checkKinds(kindRule); message != 0)
         return message;
     for (INT4 n = 1; n <= count; ++n) {
@@ -260,7 +240,7 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
         }
         if (wordIs("@@@@")) {
             keyword = SUBC_IGNORED;
-            mIgnoreSubcommand(kMsgUnknownSubcommand, ended, last);
+            mIgnoreSubcommand(MSG_UNKNOWN_SUBCOMMAND, ended, last);
             if (mInputAtInteractiveTerminal() || mLastNonBlankCharacter() != ';')
                 return;
             continue;
@@ -332,7 +312,7 @@ void readSubcommandLines(const char* words, const INT4* codes, INT4 count, bool 
             return;
         }
         keyword = SUBC_IGNORED;
-        mIgnoreSubcommand(kMsgUnknownSubcommand, ended, last);
+        mIgnoreSubcommand(MSG_UNKNOWN_SUBCOMMAND, ended, last);
         if (mInputAtInteractiveTerminal() || mLastNonBlankCharacter() != ';')
             return;
     }
@@ -435,7 +415,7 @@ void mIgnoreSubcommand(const INT4& message, INT4& ended, INT4& last) {
         mWriteMessage(message, ERROR_MSG);
     errorLine("        * Remaining subcommands ignored.");
     last = 1;
-    mQueueMessage(kMsgImpossible, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
 }
 
 // ---- BY groups ----
@@ -448,12 +428,12 @@ void mSetupByGroups() {
     by = ByGroups{};
     const INT4 rows = mScanColumnRows(mGetArgId(1));
     if (rows == 0) {
-        mQueueMessage(kMsgNoData, ERROR_MSG);
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return;
     }
     for (INT4 n = 1; n <= count; ++n) {
         if (mScanColumnRows(mGetArgId(n)) != rows) {
-            mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
         }
         by.columns.push_back(mGetArgId(n));
@@ -480,10 +460,10 @@ void mSetupByGroups() {
             if (v == kMissingValue) {
                 codes[c] = kMissingGroupCode;
             } else if (std::fabs(v) > 10000.1) {
-                mQueueMessage(kMsgBadSubscript, ERROR_MSG);
+                mQueueMessage(MSG_ILLEGAL_SUBSCRIPT, ERROR_MSG);
                 return;
             } else if (std::fabs(v - std::floor(v + 0.5)) > 0.01) {
-                mQueueMessage(kMsgNotInteger31, ERROR_MSG);
+                mQueueMessage(MSG_NON_INTEGER_VALUE, ERROR_MSG);
                 return;
             } else {
                 codes[c] = static_cast<INT4>(std::floor(v + 0.5));

@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "base/engine_text.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "command/statement_reader.h"
 #include "services/statement_state.h"
@@ -19,19 +20,6 @@ INT4 g_iScanContext = SCAN_NORMAL;
 INT4 g_iExponentCount = 0;
 
 namespace {
-
-constexpr INT4 kMsgIllegalColumn = 5;      // "Illegal column number."
-constexpr INT4 kMsgNotColumn = 11;         // "Argument is a constant or matrix, but a column was expected."
-constexpr INT4 kMsgImpossible = 24;        // "Completion of computation impossible."
-constexpr INT4 kMsgTwoPoints = 25;         // "Two decimal points in number."
-constexpr INT4 kMsgDataHasCKM = 36;        // "Data line contains C, K, or M. ..."
-constexpr INT4 kMsgIllegalConstant = 51;   // "Invalid stored constant number."
-constexpr INT4 kMsgUndefinedConstant = 52; // "Undefined constant."
-constexpr INT4 kMsgArgConflict = 54;       // "Number of arguments conflicts with data or arguments."
-constexpr INT4 kMsgIllegalMatrix = 56;     // "Illegal matrix number."
-constexpr INT4 kMsgInvalidName = 73;       // "Invalid name."
-constexpr INT4 kMsgImproperQuote = 75;     // "Undefined name or improper use of quote."
-constexpr INT4 kMsgTextTooLong = 106;      // "Too many characters in text constant."
 
 constexpr INT4 kMaxMantissaDigits = 35;
 constexpr INT4 kMaxExponentDigits = 4;
@@ -86,7 +74,7 @@ void extraTextHint() {
 }
 
 void invalidName() {
-    mWriteMessage(kMsgInvalidName, ERROR_MSG);
+    mWriteMessage(MSG_INVALID_NAME, ERROR_MSG);
     extraTextHint();
     R.tokenKind = -1;
     R.tokenValue = 0.0;
@@ -99,9 +87,9 @@ INT4 limitOf(INT4 kind) {
 }
 
 INT4 messageOf(INT4 kind) {
-    return kind == CONSTANT_VARIABLE ? kMsgIllegalConstant
-           : kind == MATRIX_VARIABLE ? kMsgIllegalMatrix
-                                     : kMsgIllegalColumn;
+    return kind == CONSTANT_VARIABLE ? MSG_INVALID_CONSTANT_NUMBER
+           : kind == MATRIX_VARIABLE ? MSG_ILLEGAL_MATRIX
+                                     : MSG_ILLEGAL_COLUMN;
 }
 
 INT4 kindOfLetter(char c) {
@@ -121,12 +109,12 @@ bool checkPrefixed(INT4& prefix, double& value, bool exact) {
         const INT4 mode = g_StatementState.iReaderMode;
         if ((mode == READ_DATA_FREE && prefix >= PREFIX_CONSTANT) ||
             ((mode == READ_DATA_OWN || mode == READ_DATA_SCANNED) && prefix >= PREFIX_COLUMN)) {
-            fail(kMsgDataHasCKM);
+            fail(MSG_DATA_LINE_HAS_CKM);
             return false;
         }
-        const INT4 message = prefix == PREFIX_COLUMN   ? kMsgIllegalColumn
-                             : prefix == PREFIX_MATRIX ? kMsgIllegalMatrix
-                                                       : kMsgIllegalConstant;
+        const INT4 message = prefix == PREFIX_COLUMN   ? MSG_ILLEGAL_COLUMN
+                             : prefix == PREFIX_MATRIX ? MSG_ILLEGAL_MATRIX
+                                                       : MSG_INVALID_CONSTANT_NUMBER;
         const double nearest = std::floor(value + 0.5);
         bool good = value > 0.9 && value <= kMaxColumnNumber + 0.1;
         if (good && exact && std::fabs(value - nearest) > 0.001)
@@ -146,7 +134,7 @@ bool checkPrefixed(INT4& prefix, double& value, bool exact) {
             return true;
         const double held = mScanConstantValue(static_cast<INT4>(nearest));
         if (held == kEmptyMarker) {
-            fail(kMsgUndefinedConstant);
+            fail(MSG_UNDEFINED_CONSTANT);
             return false;
         }
         value = held;
@@ -397,11 +385,11 @@ void mParseNumber(INT4& position) {
     position = p;
 
     if (twoPoints) {
-        fail(kMsgTwoPoints);
+        fail(MSG_TWO_DECIMAL_POINTS);
         return;
     }
     if (digitCount > kMaxMantissaDigits || exponentDigits > kMaxExponentDigits) {
-        fail(kMsgImpossible);
+        fail(MSG_COMPUTATION_IMPOSSIBLE);
         return;
     }
     const double mantissa = std::strtod(digits.c_str(), nullptr);
@@ -409,7 +397,7 @@ void mParseNumber(INT4& position) {
     if ((point || exponentGiven) && mantissa != 0.0) {
         const INT4 e = exponent + shift;
         if (e < -kExponentBound || e > kExponentBound || e + std::log10(mantissa) > kExponentBound) {
-            fail(kMsgImpossible);
+            fail(MSG_COMPUTATION_IMPOSSIBLE);
             return;
         }
         // The correctly rounded value of mantissa x 10^e.
@@ -492,18 +480,18 @@ void mParseVariableWord(INT4& tokenType) {
         for (std::size_t i = 2; i < word.size() && constant <= kMaxConstantNumber; ++i)
             constant = constant * 10 + (word[i] - '0');
         if (constant < 1 || constant > kMaxConstantNumber) {
-            fail(kMsgIllegalConstant);
+            fail(MSG_INVALID_CONSTANT_NUMBER);
             return;
         }
         const double held = mScanConstantValue(constant);
         if (held == kEmptyMarker) {
-            fail(kMsgUndefinedConstant);
+            fail(MSG_UNDEFINED_CONSTANT);
             return;
         }
         const INT4 limit = limitOf(letterKind);
         const double nearest = std::floor(held + 0.5);
         if (held > limit + 1 || nearest < 1 || nearest > limit) {
-            fail(letterKind == COLUMN_VARIABLE ? kMsgIllegalColumn : kMsgArgConflict);
+            fail(letterKind == COLUMN_VARIABLE ? MSG_ILLEGAL_COLUMN : MSG_ARGUMENT_CONFLICT);
             return;
         }
         R.tokenKind = letterKind;
@@ -550,7 +538,7 @@ void mParseQuoted(INT4& tokenType) {
 
     tokenType = TOKEN_TEXT;
     if (static_cast<INT4>(text.size()) > kMaxQuotedText) {
-        fail(kMsgTextTooLong);
+        fail(MSG_TEXT_CONSTANT_TOO_LONG);
         return;
     }
     if (quote == '\'' && text == "*") {
@@ -567,7 +555,7 @@ void mParseQuoted(INT4& tokenType) {
                                  after == '/' || after == ':' || after == '-' || after == ')' ||
                                  after == '(' || after == mGetInputListSeparator();
             if ((followedByText && !allowed) || (after == '*' && g_iScanContext == SCAN_NORMAL)) {
-                fail(kMsgImproperQuote);
+                fail(MSG_IMPROPER_QUOTE);
                 return;
             }
             tokenType = TOKEN_VARIABLE;
@@ -577,7 +565,7 @@ void mParseQuoted(INT4& tokenType) {
         }
     }
     if (followedByText) {
-        fail(kMsgImproperQuote);
+        fail(MSG_IMPROPER_QUOTE);
         return;
     }
     INT4 index = 0;
@@ -614,7 +602,7 @@ void mParseFunctionConstruct() {
         return;
     bool good = cls == TOKEN_VALUE && type == TOKEN_VARIABLE;
     if (good && R.tokenKind != COLUMN_VARIABLE) {
-        fail(kMsgNotColumn);
+        fail(MSG_COLUMN_EXPECTED);
         return;
     }
     const double column = R.tokenValue;

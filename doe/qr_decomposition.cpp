@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "command/cdl/cdl_model.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "numeric/givens.h"
 #include "numeric/linear_model.h"
@@ -13,8 +14,6 @@
 #include <utility>
 
 namespace {
-
-constexpr UINT4 kCannotSolve = 484; // "Cannot solve for the coefficients."
 
 inline std::size_t packed(INT4 i, INT4 j) {
     return static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * (j + 1) / 2;
@@ -164,7 +163,7 @@ bool CmQRDecomposition::mSolveCoefficients(CDLModel& model, INT4 p, std::vector<
         }
     }
     if (!solved)
-        mQueueMessageArgsUnique(g_MessageCollector, kCannotSolve, 0, ERROR_MSG, {});
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_CANNOT_SOLVE, 0, ERROR_MSG, {});
     mYieldLoop();
     return solved;
 }

@@ -1,5 +1,6 @@
 #include "files/file_commands.h"
 
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/dispatcher.h"
 #include "services/ksx_message.h"
@@ -41,10 +42,6 @@ constexpr INT4 kSessionGroup = 2;
 constexpr INT4 kSpecialGroup = 7;
 constexpr INT4 CMD_NEW = 59;
 
-constexpr INT4 kMsgUnnecessary = 10;
-constexpr INT4 kMsgImpossible = 24;
-constexpr INT4 kMsgFileIsVariable = 98;
-constexpr INT4 kMsgCanceled = 483;
 constexpr INT4 kMaxSubcommandLines = 10000;
 
 struct FileCommandState {
@@ -73,7 +70,7 @@ std::string commandFileName() {
 }
 
 void cancel() {
-    mQueueMessage(kMsgCanceled, NOTE_MSG);
+    mQueueMessage(MSG_COMMAND_CANCELED, NOTE_MSG);
 }
 
 void errorLine(const std::string& text) {
@@ -157,8 +154,8 @@ void mReadRetrieveSave() {
     St.name = used > 0 ? commandFileName() : std::string();
     const INT4 args = g_StatementState.iArgCount;
     if (args == 1 && used == 0) {
-        mQueueMessage(kMsgFileIsVariable, ERROR_MSG);
-        mQueueMessage(kMsgCanceled, NOTE_MSG);
+        mQueueMessage(MSG_FILE_NAME_IS_VARIABLE, ERROR_MSG);
+        mQueueMessage(MSG_COMMAND_CANCELED, NOTE_MSG);
         mSetErrorCount(1);
         return;
     }
@@ -172,7 +169,7 @@ void mReadRetrieveSave() {
         return;
     }
     if (args > used) {
-        mQueueMessage(kMsgUnnecessary, NOTE_MSG);
+        mQueueMessage(MSG_UNNECESSARY_ARGUMENTS, NOTE_MSG);
         mSetErrorCount(1);
         return;
     }
@@ -317,7 +314,7 @@ void mExecOutputFileCommand() {
     const INT4 used = mGetFileNameArgument();
     const std::string name = used > 0 ? commandFileName() : std::string();
     if (g_StatementState.iArgCount > used || (noOutfile && !name.empty()))
-        mQueueMessage(kMsgUnnecessary, NOTE_MSG);
+        mQueueMessage(MSG_UNNECESSARY_ARGUMENTS, NOTE_MSG);
     if (paper || noPaper) {
         mLinePutText(std::string("* NOTE  * ") + (paper ? "PAPER" : "NOPAPER") +
                      " command not supported in this version");
@@ -344,7 +341,7 @@ void mExecOutputFileCommand() {
                     return true;
                 }
                 errorLine("-in subcommand");
-                mQueueMessage(kMsgImpossible, ERROR_MSG);
+                mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
                 failed = true;
                 return false;
             }

@@ -3,6 +3,7 @@
 // the engine.
 #include "numeric/dist_eval.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_kernels.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr const char* kModule = "CDF     ";
-constexpr INT4 kOutOfBounds = 26;
 constexpr double kEps = 1.0E-12;
 constexpr double kPi = 3.141592653589793;
 constexpr double kRootTwoPi = 2.5066282746310002;
@@ -40,7 +40,7 @@ bool isMissing(double v) {
     return !(v < mGetConstsXMiss());
 }
 void noteOutOfBounds() {
-    mQueueMessage(kOutOfBounds, NOTE_MSG);
+    mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
 }
 
 INT4 commandCode() {

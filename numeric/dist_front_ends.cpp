@@ -1,5 +1,6 @@
 #include "numeric/dist_front_ends.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/row_mask.h"
 #include "numeric/dist_command_state.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr const char* kModule = "MATHUTIL";
-constexpr INT4 kImpossible = 24; // "Completion of computation impossible."
-constexpr INT4 kSystemError = 63;
-constexpr INT4 kNoData = 3;           // "No data in column."
-constexpr INT4 kNotEnoughData = 18;   // "Not enough data in column."
-constexpr INT4 kIdenticalValues = 19; // "All values in column are identical."
 constexpr double kRootTwoPi = 2.5066282746310002;
 
 double missing() {
@@ -53,7 +49,7 @@ bool probabilityByMode(double c, INT4 mode, double& result) {
 
 void mTQuantile(const double& p, const INT4& df, const INT4& mode, double& result) {
     if (!(p > 0.0 && p < 1.0) || df <= 0) {
-        mQueueMessage(kImpossible, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         result = 0.0;
         return;
     }
@@ -141,13 +137,13 @@ double mNormalDensity(const double& x, const double& mean, const double& sd) {
 
 double mNormalQuantileChecked(const double& p) {
     if (!(p > 0.0 && p < 1.0)) {
-        mQueueMessage(kSystemError, ERROR_MSG);
+        mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
         return missing();
     }
     double z;
     mNormalQuantile(p, z);
     if (isMissing(std::fabs(z)))
-        mQueueMessage(kSystemError, ERROR_MSG);
+        mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
     return z;
 }
 
@@ -201,12 +197,12 @@ void mColumnMeanStdDev(const INT4& column, const INT4& useMask, double& mean, do
             ++count;
         }
     if (count == 0) {
-        mQueueMessage(kNoData, ERROR_MSG);
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return;
     }
     mean = sum / count;
     if (count == 1) {
-        mQueueMessage(kNotEnoughData, ERROR_MSG);
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return;
     }
     double ss = 0.0;
@@ -214,6 +210,6 @@ void mColumnMeanStdDev(const INT4& column, const INT4& useMask, double& mean, do
         if (counts(row, value))
             ss += (value - mean) * (value - mean);
     if (ss <= 0.0)
-        mQueueMessage(kIdenticalValues, NOTE_MSG);
+        mQueueMessage(MSG_IDENTICAL_VALUES, NOTE_MSG);
     sd = std::sqrt(ss / (count - 1));
 }

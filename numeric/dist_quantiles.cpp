@@ -3,6 +3,7 @@
 // the gamma, and the standard normal quantile of AS 241.
 #include "numeric/dist_eval.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/guarded.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr INT4 kOutOfBounds = 26;
-constexpr INT4 kIllConditioned = 44; // "Answer may be inaccurate - Illconditioned problem."
 constexpr double kEps = 1.0E-12;
 constexpr double kPi = 3.141592653589793;
 constexpr int kBetaSteps = 50;
@@ -73,18 +72,18 @@ double gammaSeries(double a, double lnGammaA1, double x) {
     if (e < -709.0 && x > 0.0)
         return x < a ? 0.0 : 1.0;
     if (x == 0.0 || !(std::fabs(e) <= 709.0)) {
-        note(kOutOfBounds);
+        note(MSG_OUT_OF_BOUNDS);
         return missing();
     }
     const double front = std::exp(e);
     if (front == 0.0) {
-        note(kOutOfBounds);
+        note(MSG_OUT_OF_BOUNDS);
         return missing();
     }
     double term = 1.0, sum = 1.0;
     for (int i = 1;; ++i) {
         if (i > kGammaSeriesTerms || !std::isfinite(sum)) {
-            note(kOutOfBounds);
+            note(MSG_OUT_OF_BOUNDS);
             return missing();
         }
         term *= x / (a + i);
@@ -117,7 +116,7 @@ double betaQuantile(double p, double a, double b, double lnB) {
             return x;
         if (x == x0 || x == x1) {
             if (ad / p >= 0.001)
-                note(kIllConditioned);
+                note(MSG_ILL_CONDITIONED);
             return x;
         }
         if (d < 0.0) {
@@ -134,7 +133,7 @@ double betaQuantile(double p, double a, double b, double lnB) {
             kept = 1;
         }
     }
-    note(kOutOfBounds);
+    note(MSG_OUT_OF_BOUNDS);
     return missing();
 }
 
@@ -160,7 +159,7 @@ void mContinuousQuantile(const double& p, double& result, const double& A, const
         if (p < 1.0)
             result = -std::log1p(-p);
         else
-            note(kOutOfBounds);
+            note(MSG_OUT_OF_BOUNDS);
         return;
     case DIST_EXTREME_VALUE: {
         const double inner = safeLn(p);
@@ -206,7 +205,7 @@ void mBetaFTQuantile(const double& p, double& result, const double& A, const dou
     case DIST_T:
         mNoncentralTInverseRef(p, A, E, result);
         if (isMissing(result))
-            note(kOutOfBounds);
+            note(MSG_OUT_OF_BOUNDS);
         return;
     case DIST_F:
         mNoncentralFInverseRef(p, A, B, E, result);
@@ -226,11 +225,11 @@ void mBetaFTQuantile(const double& p, double& result, const double& A, const dou
         g_DistOnceValues.quantileB = B;
         g_DistOnceValues.quantileLnB = la + lb - lab;
         if (A < 0.5)
-            note(kIllConditioned);
+            note(MSG_ILL_CONDITIONED);
         if (B < 0.5)
-            note(kIllConditioned);
+            note(MSG_ILL_CONDITIONED);
         if (A / B < 0.01 || A / B > 100.0)
-            note(kIllConditioned);
+            note(MSG_ILL_CONDITIONED);
         once = 1;
     }
     if (std::isnan(p))
@@ -278,7 +277,7 @@ void mGammaNormalQuantile(const double& p, double& result, const double& A, cons
         return;
     case DIST_WEIBULL: {
         if (!(p >= 0.0 && p < 1.0)) {
-            note(kOutOfBounds);
+            note(MSG_OUT_OF_BOUNDS);
             return;
         }
         const double v = mSafePower(-std::log1p(-p), 1.0 / A);
@@ -349,13 +348,13 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
     }
     result = missing();
     if (!(p >= kEps) || !(1.0 - p >= kEps) || !(a >= kEps) || isMissing(std::fabs(lnGammaA))) {
-        note(kOutOfBounds);
+        note(MSG_OUT_OF_BOUNDS);
         return;
     }
     const double lnGammaA1 = lnGammaA + std::log(a); // ln Gamma(a + 1)
     const double e = (std::log(p * a) + lnGammaA) / a;
     if (!(std::fabs(e) <= 709.0)) {
-        note(kOutOfBounds);
+        note(MSG_OUT_OF_BOUNDS);
         return;
     }
     const double g = std::exp(e);
@@ -374,7 +373,7 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
         }
     }
     if (!bracketed) {
-        note(kOutOfBounds);
+        note(MSG_OUT_OF_BOUNDS);
         return;
     }
     // Bisection until the half-width is below 1E-12 relative to the point: an absolute width
@@ -398,5 +397,5 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
             return;
         }
     }
-    note(kOutOfBounds);
+    note(MSG_OUT_OF_BOUNDS);
 }

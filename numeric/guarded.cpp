@@ -1,5 +1,6 @@
 #include "numeric/guarded.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/engine_constants.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr INT4 kOutOfBounds = 26;   // "Arithmetic fault, ... Value out of bounds."
-constexpr INT4 kNegativeValue = 28; // "Arithmetic fault, ... Negative value for SQRT, RAISE, LOG."
 constexpr double kFuzz = 1.0 + 1.0E-12;
 
 double limit() {
@@ -40,7 +39,7 @@ INT4 truncateToInt(double x) {
 // is not a number (reported as out of bounds when `report`).
 double guardedExp(double x, bool report) {
     if (std::isnan(x) || x > limit())
-        return report ? fault(kOutOfBounds, NOTE_MSG) : missing();
+        return report ? fault(MSG_OUT_OF_BOUNDS, NOTE_MSG) : missing();
     if (x < -limit())
         return 0.0;
     return std::exp(x);
@@ -48,12 +47,12 @@ double guardedExp(double x, bool report) {
 
 double guardedLog(double x, double (*log)(double)) {
     if (std::isnan(x))
-        return fault(kOutOfBounds, ERROR_MSG);
+        return fault(MSG_OUT_OF_BOUNDS, ERROR_MSG);
     if (x > 0.0)
         return log(x);
     if (x < 0.0)
-        return fault(kNegativeValue, ERROR_MSG);
-    return fault(kOutOfBounds, ERROR_MSG);
+        return fault(MSG_NEGATIVE_VALUE, ERROR_MSG);
+    return fault(MSG_OUT_OF_BOUNDS, ERROR_MSG);
 }
 
 } // namespace
@@ -77,12 +76,12 @@ double mPowerOfTenOrMissing(const double &x) {
 
 double mSafePower(const double &x, const double &y) {
     if (std::isnan(x) || std::isnan(y))
-        return fault(kOutOfBounds, NOTE_MSG);
+        return fault(MSG_OUT_OF_BOUNDS, NOTE_MSG);
     if (x == 0.0)
-        return y > 0.0 ? 0.0 : fault(kOutOfBounds, NOTE_MSG);
+        return y > 0.0 ? 0.0 : fault(MSG_OUT_OF_BOUNDS, NOTE_MSG);
     const double t = y * std::log(std::fabs(x));
     if (t > limit() || std::isnan(t))
-        return fault(kOutOfBounds, NOTE_MSG);
+        return fault(MSG_OUT_OF_BOUNDS, NOTE_MSG);
     if (t < -limit())
         return 0.0;
     if (x > 0.0)
@@ -91,7 +90,7 @@ double mSafePower(const double &x, const double &y) {
     const double n = std::trunc(y * kFuzz);
     const bool integral = y >= 0.0 ? n * kFuzz >= y : n * kFuzz <= y;
     if (!integral)
-        return fault(kNegativeValue, NOTE_MSG);
+        return fault(MSG_NEGATIVE_VALUE, NOTE_MSG);
     return std::pow(x, n);
 }
 
@@ -110,13 +109,13 @@ double mSafeLog10(const double &x) {
 double mSafeSin(const double &x) {
     if (!std::isnan(x) && std::fabs(x) <= g_EngineConstants.sineBound)
         return std::sin(x);
-    return fault(kOutOfBounds, NOTE_MSG);
+    return fault(MSG_OUT_OF_BOUNDS, NOTE_MSG);
 }
 
 double mSafeSqrt(const double &x) {
     if (!std::isnan(x) && x >= 0.0)
         return std::sqrt(x);
-    return fault(kNegativeValue, NOTE_MSG);
+    return fault(MSG_NEGATIVE_VALUE, NOTE_MSG);
 }
 
 INT4 mFloorToInt(const double &x) {

@@ -1,6 +1,7 @@
 #include "numeric/numeric_helpers.h"
 
 #include "base/assert.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kFile = "MathUtilC.cpp";
-constexpr INT4 kOutOfBounds = 26; // "Arithmetic fault, MISSING returned ... Value out of bounds."
 constexpr double kIntegerLimit = 2.147E9;
 // Secant steps of one search. The Illinois halving shrinks a bracket by at least a constant
 // factor every few steps, so even [-1E30, 1E30] narrows to full precision in a few hundred.
@@ -27,7 +27,7 @@ bool isMissing(double v) {
 }
 
 double rootFailure() {
-    mQueueMessage(kOutOfBounds, NOTE_MSG);
+    mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
     return mGetConstsXMiss();
 }
 

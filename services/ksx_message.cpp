@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -17,9 +18,6 @@ KsxMessage g_MessageCollector;
 
 namespace {
 
-constexpr UINT4 kUnknownCommand = 1;
-constexpr UINT4 kUnknownCommandLong = 48153;
-constexpr INT4 kRemainingNotExecuted = 243;
 constexpr size_t kWrapLength = 74; // longest text written on one line
 constexpr unsigned kSystemModal = 0x1000;
 constexpr unsigned kIconMask = 0xF0;
@@ -50,9 +48,9 @@ Args engineArgs(int64_t times) {
 std::string formatText(UINT4 id, const Args &args) {
     // The short text of an unknown command becomes the long one unless the user types at the
     // keyboard of an interactive session.
-    if (id == kUnknownCommand &&
+    if (id == MSG_UNKNOWN_COMMAND &&
         (g_OutputState.bInteractive == 0 || g_OutputState.iInputUnit != g_OutputState.iTerminalInputUnit))
-        id = kUnknownCommandLong;
+        id = MSG_UNKNOWN_COMMAND_LONG;
     std::string text;
     if (!host::loadString(id, text))
         return {};
@@ -243,7 +241,7 @@ void flushQueue(KsxMessage &c, bool endOfCommand, bool all) {
     }
     if (c.baseline == 0 && g_OutputState.bInteractive == 0 && endOfCommand &&
         std::max(highest, c.raised) >= 3)
-        mWriteMessage(kRemainingNotExecuted, PLAIN_MSG);
+        mWriteMessage(MSG_REMAINING_NOT_EXECUTED, PLAIN_MSG);
     if (mark)
         mLineEnd();
     if (endOfCommand)

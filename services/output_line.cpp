@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
 #include "services/engine_support.h"
 #include "services/io_error.h"
@@ -25,7 +26,6 @@ INT4 g_iLeftMargin = 1;
 
 namespace {
 
-constexpr INT4 kSystemError = 63; // "Error in Kestrix system.  Please send ..."
 constexpr std::string_view kContinuePrompt = "Continue? ";
 constexpr size_t kShortName = 8; // characters of a variable name on the line
 constexpr size_t kLongName = 31; // the same with PUTVAR_LONG
@@ -430,7 +430,7 @@ void mPutInternalError(std::string_view module, std::string_view label) {
     mLinePutText(" AT LINE ");
     putFixedText(label, 6);
     mLineEndAsError();
-    mQueueMessage(kSystemError, ERROR_MSG);
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
 }
 
 void mSetOutputTitleText(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "session/history.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ bool projectIsSaved() {
 
 constexpr std::size_t kReservedLines = 1000;
 constexpr INT4 kMaxHistoryLine = 512;
-constexpr INT4 kMsgNoLinesToSave = 1066;
-constexpr INT4 kMsgCannotOpenForWriting = 1059;
-constexpr INT4 kMsgWriteError = 1037;
-constexpr INT4 kMsgCloseError = 1053;
 
 bool startsWith(const std::string& text, const char* word) {
     return text.compare(0, std::char_traits<char>::length(word), word) == 0;
@@ -129,23 +126,23 @@ bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string
                 lines.push_back(&m_lines[static_cast<std::size_t>(index)]);
     }
     if (lines.empty()) {
-        mQueueMessage(kMsgNoLinesToSave, ERROR_MSG);
+        mQueueMessage(MSG_NO_LINES_TO_SAVE, ERROR_MSG);
         return false;
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        mQueueMessage(kMsgCannotOpenForWriting, ERROR_MSG);
+        mQueueMessage(MSG_CANNOT_OPEN_FOR_WRITING, ERROR_MSG);
         return false;
     }
     for (const std::string* line : lines) {
         if (std::fwrite(line->data(), 1, line->size(), file) != line->size() || std::fwrite("\r\n", 1, 2, file) != 2) {
-            mQueueMessage(kMsgWriteError, ERROR_MSG);
+            mQueueMessage(MSG_WRITE_ERROR, ERROR_MSG);
             std::fclose(file);
             return false;
         }
     }
     if (std::fclose(file) != 0) {
-        mQueueMessage(kMsgCloseError, ERROR_MSG);
+        mQueueMessage(MSG_CLOSE_WRITE_ERROR, ERROR_MSG);
         return false;
     }
     return true;

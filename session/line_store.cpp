@@ -1,6 +1,7 @@
 #include "session/line_store.h"
 
 #include "base/assert.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/overflow_file.h"
@@ -15,11 +16,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr int kMsgSessionFull = 1055; // "Session window is full.  Save first half ...?"
-constexpr int kMsgRtfOverwritten = 893;
-constexpr int kMsgCannotOpen = 1005;    // "Cannot open file"
-constexpr int kMsgOverflowKept = 48190; // the lines were kept
 
 std::unique_ptr<CmSession> g_sessionView;
 
@@ -304,7 +300,7 @@ INT4 CmSession::mHandleOverflow(bool all) {
     if (saveWanted(all)) {
         if (m_askFlag && (m_overflowAction & OVERFLOW_ASK)) {
             for (;;) {
-                result = mMessageBox(kMsgSessionFull, nullptr, host::MB_YESNO);
+                result = mMessageBox(MSG_SESSION_WINDOW_FULL, nullptr, host::MB_YESNO);
                 if (result != host::IDYES) {
                     m_chosenFlag = false;
                     break;
@@ -315,7 +311,7 @@ INT4 CmSession::mHandleOverflow(bool all) {
                     std::string ext = std::filesystem::path(m_overflowPath).extension().string();
                     if (ext.size() >= 4 && (ext[1] | 0x20) == 'r' && (ext[2] | 0x20) == 't' &&
                         (ext[3] | 0x20) == 'f' && (m_overflowAction & OVERFLOW_APPEND))
-                        mMessageBox(kMsgRtfOverwritten, nullptr, host::MB_OK | host::MB_ICONINFORMATION);
+                        mMessageBox(MSG_RTF_OVERWRITTEN, nullptr, host::MB_OK | host::MB_ICONINFORMATION);
                     break;
                 }
             }
@@ -324,8 +320,8 @@ INT4 CmSession::mHandleOverflow(bool all) {
             if (!saveLines(0, last)) {
                 // The lines stay in the window rather than being lost: the store grows by
                 // another half before the next attempt.
-                mQueueMessageArgsUnique(g_MessageCollector, kMsgCannotOpen, 0, ERROR_MSG, {});
-                mQueueMessageArgsUnique(g_MessageCollector, kMsgOverflowKept, 0, NOTE_MSG,
+                mQueueMessageArgsUnique(g_MessageCollector, MSG_CANNOT_OPEN_FILE, 0, ERROR_MSG, {});
+                mQueueMessageArgsUnique(g_MessageCollector, MSG_SESSION_LINES_KEPT, 0, NOTE_MSG,
                                         {std::string_view(m_overflowPath)});
                 m_trimAt = lineCount() + (m_capacity - kHeadRoom) / 2;
                 keep = true;

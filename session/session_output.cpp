@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/output_state.h"
 #include "services/session_clock.h"
 #include "session/line_store.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr INT4 kMaxErrorLines = 50;
 constexpr UINT4 kTitleBase = 29000;
-constexpr UINT4 kWelcomeText = 5121;
 
 std::string g_szPendingOutput; // at most kPendingOutputSize - 1 bytes, lines ended by "\n"
 bool g_bFlushEveryLine = false;
@@ -212,7 +212,7 @@ void mWriteSessionHeader() {
     title.append(20, '\x97');
     mStartSessionSection(title, 0);
     std::string welcome;
-    host::loadString(kWelcomeText, welcome);
+    host::loadString(STR_WELCOME, welcome);
     mAppendPendingOutput(welcome.data(), static_cast<INT4>(welcome.size()), 1);
     mSessionView().mFlushPendingOutput();
     mSessionView().mGoToEnd();

@@ -4,6 +4,7 @@
 #include "base/cmstring.h"
 #include "base/string_manip.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/yield_loop.h"
 #include "worksheet/display_format.h"
@@ -28,11 +29,10 @@
 
 namespace {
 
-enum : int { IDS_WORKSHEET_FULL = 4108 };
 constexpr INT4 kMaxTextChars = 80;
 
 void reportWorksheetFull() {
-    mMessageBox(IDS_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
+    mMessageBox(MSG_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 // Writers run only while no other worksheet is temporarily current and the yield loop is idle.

@@ -1,5 +1,6 @@
 #include "worksheet/cell_store.h"
 
+#include "messages/message_ids.h"
 #include "worksheet/cell_commit.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -9,9 +10,6 @@ CellStoreState g_CellStoreState;
 
 namespace {
 
-constexpr INT4 kTooLarge = 96;  // store would reach the cell limit
-constexpr INT4 kStoreFull = 29; // store size passed
-constexpr INT4 kNoMemory = 114; // memory could not be committed
 constexpr INT4 kSevere = 4;
 
 CellStoreResetHook g_resetHook = nullptr;
@@ -54,13 +52,13 @@ int64_t cellsToRelease(INT4 count, INT4 mode, INT4 allocated) {
 
 void mAllocWorkArea(const INT4 &count, const INT4 &mode, INT4 &index) {
     if (count < 0) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (mGetErrorCount() > 0)
         return;
     if (count > kCellLimit - 2) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     const int64_t cells = cellsForItems(count, mode);
@@ -70,11 +68,11 @@ void mAllocWorkArea(const INT4 &count, const INT4 &mode, INT4 &index) {
     }
     const INT4 top = g_CellStoreState.top;
     if (static_cast<int64_t>(kCellLimit) - top < cells) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
     } else if (top + cells > g_CellStoreState.size) {
-        queue(kStoreFull);
+        queue(MSG_NO_STORAGE_SPACE);
     } else if (!mCommitCells(top, static_cast<CellIndex>(cells))) {
-        queue(kNoMemory);
+        queue(MSG_NOT_ENOUGH_MEMORY);
     } else {
         index = mode == WORK_INTEGER ? 2 * top + 1 : top + 1;
         g_CellStoreState.top = top + static_cast<INT4>(cells);
@@ -85,7 +83,7 @@ void mFreeWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated) {
     if (mGetErrorCount() != 0)
         internalError("044100");
     if (count < 0) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (count > allocated)
@@ -104,7 +102,7 @@ void mShrinkWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated,
     if (mGetErrorCount() != 0)
         internalError("280600");
     if (count < 0) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (count > allocated)
@@ -131,15 +129,15 @@ void mShrinkWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated,
 
 void mReserveWorkCells(const INT4 &count) {
     if (count < 0) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (mGetErrorCount() > 0)
         return;
     if (static_cast<int64_t>(g_CellStoreState.size) - g_CellStoreState.top < count)
-        queue(kStoreFull);
+        queue(MSG_NO_STORAGE_SPACE);
     else if (!mCheckCommitCells(g_CellStoreState.top, count))
-        queue(kNoMemory);
+        queue(MSG_NOT_ENOUGH_MEMORY);
 }
 
 void mReserveCellsAtBothEnds(const INT4 &above, const INT4 &atEnd) {
@@ -147,11 +145,11 @@ void mReserveCellsAtBothEnds(const INT4 &above, const INT4 &atEnd) {
         return;
     const INT4 size = g_CellStoreState.size;
     if (above < 0 || atEnd < 0)
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
     else if (static_cast<int64_t>(size) - g_CellStoreState.top < static_cast<int64_t>(above) + atEnd)
-        queue(kStoreFull);
+        queue(MSG_NO_STORAGE_SPACE);
     else if (!mCheckCommitCells(g_CellStoreState.top, above) || !mCheckCommitCells(size - atEnd, atEnd))
-        queue(kNoMemory);
+        queue(MSG_NOT_ENOUGH_MEMORY);
 }
 
 void mGetCellStoreTop(INT4 &top) {

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "host/vm/vm.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr CellIndex kSmallestStore = 10000; // a request this small is never tried
 constexpr CellIndex kSpareCells = 8;        // reserved beyond the usable size
-constexpr int kAllocationFailed = 1048;     // "Worksheet allocation failed.\nExiting KESTRIX."
 
 } // namespace
 
@@ -26,7 +26,7 @@ bool mSizeCellStore(CellIndex requestCells) {
         }
         request = static_cast<int64_t>(static_cast<double>(request) * 0.75);
     }
-    mMessageBox(kAllocationFailed, "Kestrix", host::MB_OK | host::MB_ICONEXCLAMATION);
+    mMessageBox(MSG_WORKSHEET_ALLOCATION_FAILED, "Kestrix", host::MB_OK | host::MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "worksheet/display_format.h"
 
+#include "messages/message_ids.h"
 #include "services/pref_column_width.h"
 #include "base/assert.h"
 #include "host/win/msgbox.h"
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-enum : int { IDS_NOT_APPLICABLE = 418, IDS_FORMAT_FOR_SELECTED = 1089, IDS_FORMAT_FOR = 1090 };
 
 const CmVariableId s_emptyId;
 std::optional<double> s_standardRealWidth;
@@ -255,7 +254,7 @@ bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *num
             continue;
         if (!sameClassGroup(shown.mGetFormatClass(), displayClass)) {
             if (showMessage)
-                mMessageBox(IDS_NOT_APPLICABLE, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
+                mMessageBox(MSG_FORMAT_NOT_APPLICABLE, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
             return false;
         }
     }
@@ -276,5 +275,5 @@ CmString mFormatDialogTitleOf(INT4 count, const CmVariable &variable, int single
 }
 
 CmString mFormatDialogTitle(INT4 count, const CmVariable &variable) {
-    return mFormatDialogTitleOf(count, variable, IDS_FORMAT_FOR, IDS_FORMAT_FOR_SELECTED);
+    return mFormatDialogTitleOf(count, variable, STR_FORMAT_FOR, STR_FORMAT_FOR_SELECTED);
 }

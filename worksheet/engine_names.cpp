@@ -4,6 +4,7 @@
 #include "base/engine_text.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
@@ -20,9 +21,6 @@
 #include <string>
 
 namespace {
-
-enum : INT4 { MSG_BLANKS_IN_QUOTES = 38, MSG_MISSING_DATA = 50, MSG_INVALID_NAME = 73 };
-enum : unsigned { IDS_ALREADY_USED = 4110, IDS_MATRIX = 1085, IDS_COLUMN = 1086, IDS_CONSTANT = 1087 };
 
 constexpr INT4 kNameField = 32;
 constexpr INT4 kShortName = 8;
@@ -251,11 +249,11 @@ INT4 mValidateNewVarName(INT4 kind, INT4 number, const char* name) {
     INT4 holderNumber = 0;
     if (mIsLabelUsed(name, &holderKind, &holderNumber) == 0 || (holderKind == kind && holderNumber == number))
         return 1;
-    const unsigned kindText = holderKind == CONSTANT_VARIABLE ? IDS_CONSTANT
-                              : holderKind == MATRIX_VARIABLE ? IDS_MATRIX
-                                                              : IDS_COLUMN;
+    const unsigned kindText = holderKind == CONSTANT_VARIABLE ? STR_WORD_CONSTANT
+                              : holderKind == MATRIX_VARIABLE ? STR_WORD_MATRIX
+                                                              : STR_WORD_COLUMN;
     const std::string inserts[3] = {name, loadText(kindText), std::to_string(holderNumber)};
-    const std::string text = withInserts(loadText(IDS_ALREADY_USED), inserts);
+    const std::string text = withInserts(loadText(MSG_NAME_ALREADY_USED_QUOTED), inserts);
     mMessageBox(text.c_str(), nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
     return 0;
 }

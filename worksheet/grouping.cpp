@@ -1,5 +1,6 @@
 #include "worksheet/grouping.h"
 
+#include "messages/message_ids.h"
 #include "services/text_compare.h"
 #include "base/assert.h"
 #include "base/engine_text.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr const char* kSource = "Groups";
-constexpr INT4 kImpossible = 24;
-constexpr INT4 kNoMemory = 114;
 constexpr INT4 kLongestValue = 80;
 
 void check(bool condition, const char* expression) {
@@ -340,14 +339,14 @@ bool CmGrouping::assignRows() {
                 key += static_cast<uint64_t>(column.mGetValueIndex(row)) * multiplier;
             const uint64_t count = static_cast<uint64_t>(std::max<INT4>(column.mGetValueCt(), 1));
             if (multiplier > std::numeric_limits<uint64_t>::max() / count) {
-                mQueueMessage(kImpossible, ERROR_MSG);
+                mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
                 return false;
             }
             multiplier *= count;
         }
         // With all combinations every key is a group, so their number must be countable.
         if (!m_bOccurringOnly && multiplier > static_cast<uint64_t>(SEL_XINT)) {
-            mQueueMessage(kImpossible, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }
         std::stable_sort(keyed.begin(), keyed.end(),
@@ -361,8 +360,8 @@ bool CmGrouping::assignRows() {
         return true;
     } catch (const std::bad_alloc&) {
         m_vGroups.clear();
-        mQueueMessage(kNoMemory, ERROR_MSG);
-        mQueueMessage(kImpossible, ERROR_MSG);
+        mQueueMessage(MSG_NOT_ENOUGH_MEMORY, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
     }
 }

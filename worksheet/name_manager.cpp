@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/printf_format.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/var_name_syntax.h"
 
@@ -10,13 +11,6 @@
 namespace {
 
 constexpr LONG32 kLongestName = MAX_LABEL_LENGTH - 1;
-
-enum : int {
-    IDS_NAME_ALREADY_USED = 1084,
-    IDS_KIND_WORD_MATRIX = 1085,
-    IDS_KIND_WORD_COLUMN = 1086,
-    IDS_KIND_WORD_CONSTANT = 1087,
-};
 
 CmString upperKey(const CmString &name) {
     CmString key = name;
@@ -122,13 +116,13 @@ bool CmWorkLabelMgr::mCheckName(const CmString &name, const CmVariableId &id, bo
         int kindWord = 0;
         switch (holder.mGeteVariable()) {
         case CONSTANT_VARIABLE:
-            kindWord = IDS_KIND_WORD_CONSTANT;
+            kindWord = STR_WORD_CONSTANT;
             break;
         case COLUMN_VARIABLE:
-            kindWord = IDS_KIND_WORD_COLUMN;
+            kindWord = STR_WORD_COLUMN;
             break;
         case MATRIX_VARIABLE:
-            kindWord = IDS_KIND_WORD_MATRIX;
+            kindWord = STR_WORD_MATRIX;
             break;
         default:
             mAssert("false", "WorkLabelMgr", __LINE__);
@@ -136,7 +130,7 @@ bool CmWorkLabelMgr::mCheckName(const CmString &name, const CmVariableId &id, bo
         }
         const CmString word = kindWord != 0 ? CmString(kindWord) : CmString();
         const std::string number = zul::formatPrintf("%ld", {int64_t{holder.mGetNumber()}});
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_NAME_ALREADY_USED, 0, PLAIN_MSG,
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_NAME_ALREADY_USED, 0, PLAIN_MSG,
                                 {name.str(), word.str(), number});
     }
     return false;

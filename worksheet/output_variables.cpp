@@ -1,6 +1,7 @@
 #include "worksheet/output_variables.h"
 
 #include "base/assert.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/end_of_command.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr UINT4 IDS_DUPLICATE_OUTPUT = 416;
-constexpr UINT4 IDS_NO_STORE_ROOM = 29;
 constexpr INT4 kColumnGrowth = 21;
 
 // Output objects belong to no worksheet (owner 0) until they are committed, so that names copied
@@ -191,7 +190,7 @@ bool CmWorksheet::mCheckDuplicateOutputs(bool report) const {
                 CmString text;
                 (*outputs)[i]->mFormatName(31, text, NAME_KIND_NUMBER, 0);
                 text.mTrimLeadingAndTrailingBlanks();
-                mQueueMessageArgsUnique(g_MessageCollector, IDS_DUPLICATE_OUTPUT, MSG_TO_SESSION, ERROR_MSG,
+                mQueueMessageArgsUnique(g_MessageCollector, MSG_DUPLICATE_OUTPUT, MSG_TO_SESSION, ERROR_MSG,
                                         {text.str()});
             }
         }
@@ -208,7 +207,7 @@ bool CmWorksheet::mCommitOutputVariables() {
                 cells += object->cmVarData.mGetSize();
     // Only the current worksheet's variables live in the store.
     if (current && cells > mGetFreeCellCount()) {
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_NO_STORE_ROOM, MSG_TO_SESSION, ERROR_MSG, {});
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_NO_STORAGE_SPACE, MSG_TO_SESSION, ERROR_MSG, {});
         return false;
     }
     const auto install = [this, current](INT4 kind, INT4 number, CmVariable& source) {

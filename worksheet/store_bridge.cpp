@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/yield_loop.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-enum : int { IDS_WORKSHEET_FULL = 4108 };
 constexpr INT4 kFirstTempColumn = 2000;
 
 // The current worksheet's variable without creating it, else the default variable.
@@ -299,7 +299,7 @@ void mInsertVarsAfter(INT4 kind, INT4 after, INT4 count) {
 // ---- worksheets ----
 
 void mReportWorksheetFull() {
-    mMessageBox(IDS_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
+    mMessageBox(MSG_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 INT4 mOpenNewWorksheet() {

@@ -1,5 +1,6 @@
 #include "worksheet/text_cells.h"
 
+#include "messages/message_ids.h"
 #include "services/text_compare.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-enum : INT4 { MSG_ARGUMENT_COUNT = 4, MSG_NOT_A_MATRIX = 17 };
 
 constexpr INT4 kMaxFieldText = 80;    // widest text of a row read or written here
 constexpr INT4 kMaxCompareText = 120; // widest row that two rows may be compared at
@@ -396,7 +395,7 @@ INT4 mParseTimeArgument(const INT4& n, double& value) {
 
 void mCheckMatrixArgument(const INT4& n) {
     if (mGetNumberOfArgs() < n)
-        mQueueMessage(MSG_ARGUMENT_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
     else if (mGetArgKind(n) != ARG_MATRIX)
-        mQueueMessage(MSG_NOT_A_MATRIX, ERROR_MSG);
+        mQueueMessage(MSG_MATRIX_WITHOUT_M, ERROR_MSG);
 }

@@ -3,12 +3,11 @@
 #include "base/engine_text.h"
 #include "base/system.h"
 #include "host/resource/strings.h"
+#include "messages/message_ids.h"
 
 #include <algorithm>
 
 namespace {
-
-enum : int { IDS_WEEK_LABEL_US = 755, IDS_WEEK_LABEL_OTHER = 756 };
 
 std::string upperText(std::string text) {
     for (char &c : text)
@@ -376,7 +375,7 @@ std::string mWeekPatternLabel(const mTimePatternLocale &locale) {
         bool loaded = host::loadString(static_cast<uint32_t>(id), label) && !label.empty();
         return loaded ? label : std::string("Wk");
     };
-    static const std::string us = load(IDS_WEEK_LABEL_US), other = load(IDS_WEEK_LABEL_OTHER);
+    static const std::string us = load(STR_WEEK_LABEL_US), other = load(STR_WEEK_LABEL_OTHER);
     return locale.usEnglish ? us : other;
 }
 

@@ -3,19 +3,18 @@
 #include "base/assert.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-enum : int { IDS_NOT_A_VALID = 4097, IDS_COLUMN_NAME = 4102, IDS_NAME_CHARACTER = 4105 };
-
 // Text 4097 with ^0 and ^1 filled.
 void showInvalid(const std::string &what, int kindText) {
     std::string text;
     std::string kind;
-    host::loadString(IDS_NOT_A_VALID, text);
+    host::loadString(MSG_NOT_A_VALID, text);
     host::loadString(static_cast<uint32_t>(kindText), kind);
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -36,13 +35,13 @@ int check(const char *name, bool signal) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 32 || c == '#' || c == '\'') {
             if (signal)
-                showInvalid(std::string(1, *p), IDS_NAME_CHARACTER);
+                showInvalid(std::string(1, *p), STR_WORD_NAME_CHARACTER);
             return 0;
         }
     }
     if (name[0] == '*') {
         if (signal)
-            showInvalid(name, IDS_COLUMN_NAME);
+            showInvalid(name, STR_WORD_COLUMN_NAME);
         return 0;
     }
     return 1;

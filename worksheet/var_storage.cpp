@@ -1,5 +1,6 @@
 #include "worksheet/var_storage.h"
 
+#include "messages/message_ids.h"
 #include "worksheet/cell_commit.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -16,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr INT4 kTooLarge = 96;
-constexpr INT4 kStoreFull = 29;
-constexpr INT4 kNoMemory = 114;
 
 void internalError(const char* label) {
     mPutInternalError("BOOK    ", label);
@@ -46,15 +43,15 @@ INT4 cellsPerRowOfWidth(INT4 width) {
 bool roomAtTop(int64_t cells) {
     const int64_t top = g_CellStoreState.top;
     if (top + cells >= kCellLimit) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return false;
     }
     if (top + cells > g_CellStoreState.size) {
-        queue(kStoreFull);
+        queue(MSG_NO_STORAGE_SPACE);
         return false;
     }
     if (cells > 0 && !mCommitCells(g_CellStoreState.top, static_cast<CellIndex>(cells))) {
-        queue(kNoMemory);
+        queue(MSG_NOT_ENOUGH_MEMORY);
         return false;
     }
     return true;
@@ -177,7 +174,7 @@ void mReleaseVarStorage(const INT4& kind, const INT4& number, const INT4& newCel
 void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags, const INT4& fresh,
                          CellStore&) {
     if (rows < 0) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (column < 1 || column > kMaxColumns)
@@ -266,7 +263,7 @@ void mAllocTextColumnStorage(const INT4& rows, const INT4& width, const INT4& co
 
 void mPlaceColumnStorage(const INT4& rows, const INT4& column, const INT4& location) {
     if (rows < 0) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (column < 1 || column > kMaxColumns) {
@@ -283,7 +280,7 @@ void mPlaceColumnStorage(const INT4& rows, const INT4& column, const INT4& locat
     CmVariableData& data = variable->cmVarData;
     const int64_t cells64 = int64_t{rows} * cellsPerRowOfWidth(data.mGetTextWidth());
     if (cells64 >= kCellLimit) {
-        queue(kTooLarge);
+        queue(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     const INT4 cells = static_cast<INT4>(cells64);

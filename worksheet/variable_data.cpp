@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/yield_loop.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
@@ -18,8 +19,6 @@
 #include <new>
 
 namespace {
-
-enum : int { IDS_WORKSHEET_FULL = 4108 };
 
 const CmVariableId s_noId;
 
@@ -47,7 +46,7 @@ INT4 cellsPerRow(INT4 width) {
 }
 
 void reportWorksheetFull() {
-    mMessageBox(IDS_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
+    mMessageBox(MSG_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 // rows × cols as a cell count, or -1 when negative or beyond a 32-bit count.

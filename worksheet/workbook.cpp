@@ -4,6 +4,7 @@
 #include "base/engine_text.h"
 #include "host/resource/strings.h"
 #include "host/vm/vm.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/yield_loop.h"
 #include "worksheet/cell_commit.h"
@@ -20,8 +21,6 @@
 CmWorksheet* g_pCurrentWorksheet = nullptr;
 
 namespace {
-
-enum : unsigned { IDS_WORKSHEET = 1094, IDS_DATA_WINDOW_NOTE = 5186 };
 
 std::unique_ptr<CmWorkBook> s_workBook;
 // The worksheet that was current before the present one.
@@ -322,7 +321,7 @@ bool CmWorkBook::mAddWorksheet(OwnerId owner) {
         return false;
     if (mFind(owner) != nullptr)
         return mSetCurrentWorksheet(owner, false);
-    const std::string worksheetText = loadText(IDS_WORKSHEET);
+    const std::string worksheetText = loadText(STR_WORKSHEET);
     if (!pTemplate)
         pTemplate = std::make_unique<CmWorksheet>(owner, CmString(worksheetText));
     pTemplate->mSetOwner(owner);
@@ -526,7 +525,7 @@ void mCGetSpecWorksheetTitle(OwnerId owner, char* buffer, INT4 size) {
 }
 
 void mGetDataWindowNoteText(std::string& text) {
-    text = loadText(IDS_DATA_WINDOW_NOTE);
+    text = loadText(MSG_DATA_WINDOW_NOTE);
 }
 
 void mGetWorksheetLineText(char* text, const INT4& length) {
@@ -537,7 +536,7 @@ void mGetWorksheetLineText(char* text, const INT4& length) {
 }
 
 void mGetDataWindowNoteLine(char* text, const INT4& length) {
-    toEngineText(loadText(IDS_DATA_WINDOW_NOTE), text, length);
+    toEngineText(loadText(MSG_DATA_WINDOW_NOTE), text, length);
 }
 
 bool mIsNewWorksheetForHistory() {

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
+#include "messages/message_ids.h"
 #include "worksheet/change_notices.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_words.h"
@@ -17,14 +18,12 @@
 
 namespace {
 
-enum : unsigned { IDS_DEFAULT_FILE_NAME = 1095 };
-
 // Set while a title change runs; a change asked for meanwhile does nothing.
 bool s_settingTitle = false;
 
 CmString defaultFileName() {
     std::string text;
-    host::loadString(IDS_DEFAULT_FILE_NAME, text);
+    host::loadString(STR_DEFAULT_FILE_NAME, text);
     return CmString(text);
 }
 

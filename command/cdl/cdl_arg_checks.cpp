@@ -1,5 +1,6 @@
 #include "command/cdl/cdl_arg_checks.h"
 
+#include "messages/message_ids.h"
 #include "worksheet/output_variables.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/common_format.h"
@@ -21,37 +22,6 @@
 #include <memory>
 
 namespace {
-constexpr UINT4 IDS_ILLEGAL_ARGUMENT = 2;
-constexpr UINT4 IDS_NO_DATA_IN_COLUMN = 3;
-constexpr UINT4 IDS_COLUMN_EXPECTED = 11;
-constexpr UINT4 IDS_CONSTANT_EXPECTED = 16;
-constexpr UINT4 IDS_FILE_NOT_FOUND = 40;
-constexpr UINT4 IDS_MISSING_DATA = 50;
-constexpr UINT4 IDS_UNDEFINED_CONSTANT = 52;
-constexpr UINT4 IDS_NO_DATA_IN_MATRIX = 58;
-constexpr UINT4 IDS_ALL_MISSING = 89;
-constexpr UINT4 IDS_BAD_FILE_NAME = 92;
-constexpr UINT4 IDS_MATRIX_EXPECTED = 101;
-constexpr UINT4 IDS_TOO_MANY_CHARACTERS = 106;
-constexpr UINT4 IDS_EQUAL_LENGTH = 112;
-constexpr UINT4 IDS_TOO_FEW_CHARACTERS = 159;
-constexpr UINT4 IDS_MIXED_CONSTANTS = 195;
-constexpr UINT4 IDS_COLUMN_OR_MATRIX = 205;
-constexpr UINT4 IDS_CONSTANT_OR_MATRIX = 206;
-constexpr UINT4 IDS_CONSTANT_OR_COLUMN = 207;
-constexpr UINT4 IDS_CONSTANTS_OR_COLUMNS = 209;
-constexpr UINT4 IDS_CONSTANTS_OR_MATRICES = 210;
-constexpr UINT4 IDS_COLUMNS_OR_MATRICES = 211;
-constexpr UINT4 IDS_MIXED_KINDS = 212;
-constexpr UINT4 IDS_BAD_DATETIME = 223;
-constexpr UINT4 IDS_BAD_VARIABLE_NAME = 238;
-constexpr UINT4 IDS_MUST_BE_INTEGER = 269;
-constexpr UINT4 IDS_MUST_BE_REAL = 270;
-constexpr UINT4 IDS_MUST_BE_TEXT = 271;
-constexpr UINT4 IDS_BAD_TEXT_VALUE = 272;
-constexpr UINT4 IDS_BAD_VALUE = 273;
-constexpr UINT4 IDS_NO_WORKSHEET = 274;
-constexpr UINT4 IDS_REPEATED_INPUT = 515;
 
 bool isTextData(const CmVariable& variable) {
     return variable.cmVarData.mGeteDataType() == TEXT_DATA;
@@ -143,16 +113,16 @@ void CDLArgCheck::mDiscardMade() {
 
 bool CDLConArg::mCheck(CDLArgCheck& check) const {
     if (!check.mObtain())
-        return check.mFail(IDS_ILLEGAL_ARGUMENT);
+        return check.mFail(MSG_ILLEGAL_ARGUMENT);
     if (check.argument.m_eArgType == STORED_CONST_ARG && check.mCheckedAsInput() &&
         (!check.isDefined || (check.isNew && check.def.bPrivateCopy == 0)))
-        return check.mFail(IDS_UNDEFINED_CONSTANT);
+        return check.mFail(MSG_UNDEFINED_CONSTANT);
     return true;
 }
 
 bool CDLColArg::mCheck(CDLArgCheck& check) const {
     if (!check.mObtain())
-        return check.mFail(IDS_ILLEGAL_ARGUMENT);
+        return check.mFail(MSG_ILLEGAL_ARGUMENT);
     const CmVariable& column = *check.variable;
     const INT4 rows = column.cmVarData.mGetRowCt();
     const bool empty = cellCount(column) == 0;
@@ -170,9 +140,9 @@ bool CDLColArg::mCheck(CDLArgCheck& check) const {
     if (!check.mCheckedAsInput())
         return true;
     if (allMissing && bAllMissingAllowed == 0)
-        return check.mFail(IDS_ALL_MISSING);
+        return check.mFail(MSG_ALL_MISSING);
     if (empty && bEmptyAllowed == 0)
-        return check.mFail(IDS_NO_DATA_IN_COLUMN);
+        return check.mFail(MSG_NO_DATA);
     if ((bEqualLength == 1 || bEqualLengthOrEmpty == 1) && !check.bound.empty()) {
         INT4 reference = rows;
         for (const CDLCommandArg& arg : check.bound)
@@ -181,24 +151,24 @@ bool CDLColArg::mCheck(CDLArgCheck& check) const {
                 break;
             }
         if (rows != reference && !(bEqualLengthOrEmpty == 1 && empty))
-            return check.mFail(IDS_EQUAL_LENGTH);
+            return check.mFail(MSG_EQUAL_LENGTHS_REQUIRED);
     }
     return true;
 }
 
 bool CDLMatArg::mCheck(CDLArgCheck& check) const {
     if (!check.mObtain())
-        return check.mFail(IDS_ILLEGAL_ARGUMENT);
+        return check.mFail(MSG_ILLEGAL_ARGUMENT);
     if (check.mCheckedAsInput() && cellCount(*check.variable) == 0)
-        return check.mFail(IDS_NO_DATA_IN_MATRIX);
+        return check.mFail(MSG_NO_DATA_IN_MATRIX);
     return true;
 }
 
 bool CDLCellArg::mCheckValue(CDLArgCheck& check, double value) const {
     const auto refuse = [&check, value] {
         if (mAreNearlyEqual(value, kMissingValue, 1.0))
-            return check.mFail(IDS_MISSING_DATA);
-        return check.mFail(IDS_BAD_VALUE, {mFormatWithCommonFormat(value)});
+            return check.mFail(MSG_MISSING_DATA);
+        return check.mFail(MSG_INVALID_VALUE, {mFormatWithCommonFormat(value)});
     };
     if (dMin != kMissingValue) {
         const bool low = bMinExcluded ? value > dMin : value >= dMin;
@@ -218,9 +188,9 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
     const bool text = isTextData(variable);
     const bool noMinimum = dMin == kMissingValue;
     if (i4CellType == CDL_CELL_TEXT && vsAllowed.empty() && noMinimum)
-        return text ? true : check.mFail(IDS_MUST_BE_TEXT);
+        return text ? true : check.mFail(MSG_VALUES_MUST_BE_TEXT);
     if (i4CellType == CDL_CELL_REAL && vdAllowed.empty() && noMinimum)
-        return text ? check.mFail(IDS_MUST_BE_REAL) : true;
+        return text ? check.mFail(MSG_VALUES_MUST_BE_REAL) : true;
     const INT4 rows = variable.cmVarData.mGetRowCt();
     const INT4 cols = std::max<INT4>(variable.cmVarData.mGetColCt(), 1);
     for (INT4 c = 1; c <= cols; ++c)
@@ -229,23 +199,24 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
             case CDL_CELL_REAL:
             case CDL_CELL_INTEGER: {
                 if (text)
-                    return check.mFail(i4CellType == CDL_CELL_REAL ? IDS_MUST_BE_REAL : IDS_MUST_BE_INTEGER);
+                    return check.mFail(i4CellType == CDL_CELL_REAL ? MSG_VALUES_MUST_BE_REAL
+                                                                   : MSG_VALUES_MUST_BE_INTEGER);
                 const double v = variable.cmVarData.mGetNumeric(r, c);
                 if (i4CellType == CDL_CELL_INTEGER && v != kMissingValue && v != std::trunc(v))
-                    return check.mFail(IDS_MUST_BE_INTEGER);
+                    return check.mFail(MSG_VALUES_MUST_BE_INTEGER);
                 if (!mCheckValue(check, v))
                     return false;
                 break;
             }
             case CDL_CELL_TEXT: {
                 if (!text)
-                    return check.mFail(IDS_MUST_BE_TEXT);
+                    return check.mFail(MSG_VALUES_MUST_BE_TEXT);
                 CmString value = cellText(variable, r, c);
                 if (!noMinimum) {
                     if (value.GetLength() < dMin)
-                        return check.mFail(IDS_TOO_FEW_CHARACTERS);
+                        return check.mFail(MSG_TEXT_CONSTANT_TOO_SHORT);
                     if (dMax != kMissingValue && value.GetLength() > dMax)
-                        return check.mFail(IDS_TOO_MANY_CHARACTERS);
+                        return check.mFail(MSG_TEXT_CONSTANT_TOO_LONG);
                 }
                 if (!vsAllowed.empty()) {
                     CmString up = upper(value.str());
@@ -253,7 +224,7 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                     const bool found = std::any_of(vsAllowed.begin(), vsAllowed.end(),
                                                    [&up](const CmString& allowed) { return allowed.str() == up.str(); });
                     if (!found)
-                        return check.mFail(IDS_BAD_TEXT_VALUE, {value.str()});
+                        return check.mFail(MSG_INVALID_TEXT_VALUE, {value.str()});
                 }
                 break;
             }
@@ -262,7 +233,7 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                 if (text) {
                     CmString value = cellText(variable, r, c);
                     if (mParseTimeValueF(value.c_str(), value.GetLength(), v) == 0)
-                        return check.mFail(IDS_BAD_DATETIME, {value.str()});
+                        return check.mFail(MSG_INVALID_DATETIME, {value.str()});
                 } else {
                     v = variable.cmVarData.mGetNumeric(r, c);
                 }
@@ -272,15 +243,15 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
             }
             case CDL_CELL_VARNAME: {
                 if (!text)
-                    return check.mFail(IDS_MUST_BE_TEXT);
+                    return check.mFail(MSG_VALUES_MUST_BE_TEXT);
                 if (mCheckVarNameSyntaxNoSignal(cellText(variable, r, c).c_str()) == 0)
-                    return check.mFail(IDS_BAD_VARIABLE_NAME);
+                    return check.mFail(MSG_INVALID_VARIABLE_NAME);
                 break;
             }
             case CDL_CELL_EXISTING_FILE:
             case CDL_CELL_FILE_NAME: {
                 if (!text)
-                    return check.mFail(IDS_MUST_BE_TEXT);
+                    return check.mFail(MSG_VALUES_MUST_BE_TEXT);
                 std::string name = cellText(variable, r, c).str();
                 if (i4CellType == CDL_CELL_EXISTING_FILE) {
                     if (!name.empty() && std::filesystem::path(name).extension().empty()) {
@@ -289,19 +260,19 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                     }
                     std::error_code error;
                     if (name.empty() || !std::filesystem::is_regular_file(name, error))
-                        return check.mFail(IDS_FILE_NOT_FOUND);
+                        return check.mFail(MSG_NO_SUCH_FILE_OR_DEVICE);
                 } else if (name.empty() || name.find_first_of("*?\"<>|") != std::string::npos) {
-                    return check.mFail(IDS_BAD_FILE_NAME);
+                    return check.mFail(MSG_INVALID_FILE_NAME);
                 }
                 break;
             }
             case CDL_CELL_WORKSHEET: {
                 if (!text)
-                    return check.mFail(IDS_MUST_BE_TEXT);
+                    return check.mFail(MSG_VALUES_MUST_BE_TEXT);
                 CmString title = cellText(variable, r, c);
                 const OwnerId owner = mFindWorksheetByTitle(title.c_str());
                 if (owner == 0)
-                    return check.mFail(IDS_NO_WORKSHEET, {title.str()});
+                    return check.mFail(MSG_NO_SUCH_WORKSHEET, {title.str()});
                 mSetCurrentWorksheet(owner);
                 break;
             }
@@ -325,11 +296,17 @@ bool CDLArgDef::mCheckSameKind(CDLArgCheck& check, INT4 kind) const {
     }
     switch (kind) {
     case CDL_ARG_CONSTANT:
-        return columns ? check.mFail(IDS_MIXED_KINDS) : matrices ? check.mFail(IDS_CONSTANTS_OR_MATRICES) : true;
+        return columns    ? check.mFail(MSG_MIXED_ARGUMENT_KINDS)
+               : matrices ? check.mFail(MSG_CONSTANTS_OR_MATRICES)
+                          : true;
     case CDL_ARG_COLUMN:
-        return constants ? check.mFail(IDS_MIXED_KINDS) : matrices ? check.mFail(IDS_COLUMNS_OR_MATRICES) : true;
+        return constants  ? check.mFail(MSG_MIXED_ARGUMENT_KINDS)
+               : matrices ? check.mFail(MSG_COLUMNS_OR_MATRICES)
+                          : true;
     default:
-        return columns ? check.mFail(IDS_MIXED_KINDS) : constants ? check.mFail(IDS_CONSTANTS_OR_COLUMNS) : true;
+        return columns     ? check.mFail(MSG_MIXED_ARGUMENT_KINDS)
+               : constants ? check.mFail(MSG_CONSTANTS_OR_COLUMNS)
+                           : true;
     }
 }
 
@@ -358,7 +335,7 @@ bool gather(CDLArgCheck& check, CmVariable*& target, bool& started) {
         if (started)
             delete target;
         target = nullptr;
-        return check.mFail(IDS_MIXED_CONSTANTS);
+        return check.mFail(MSG_MIXED_CONSTANTS);
     }
     if (text) {
         std::vector<CmString> values;
@@ -408,10 +385,10 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
     case STATED_CONST_ARG:
     case STORED_CONST_ARG:
         if (!conPart) {
-            check.mFail(colPart && matPart ? IDS_COLUMN_OR_MATRIX
-                        : colPart          ? IDS_COLUMN_EXPECTED
-                        : matPart          ? IDS_MATRIX_EXPECTED
-                                           : IDS_ILLEGAL_ARGUMENT);
+            check.mFail(colPart && matPart ? MSG_COLUMN_OR_MATRIX_EXPECTED
+                        : colPart          ? MSG_COLUMN_EXPECTED
+                        : matPart          ? MSG_MATRIX_EXPECTED
+                                           : MSG_ILLEGAL_ARGUMENT);
             break;
         }
         kindAccepted = true;
@@ -420,10 +397,10 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
     case COLUMN_ARG:
         boundKind = CDL_ARG_COLUMN;
         if (!colPart) {
-            check.mFail(conPart && matPart ? IDS_CONSTANT_OR_MATRIX
-                        : conPart          ? IDS_CONSTANT_EXPECTED
-                        : matPart          ? IDS_MATRIX_EXPECTED
-                                           : IDS_ILLEGAL_ARGUMENT);
+            check.mFail(conPart && matPart ? MSG_CONSTANT_OR_MATRIX_EXPECTED
+                        : conPart          ? MSG_CONSTANT_EXPECTED
+                        : matPart          ? MSG_MATRIX_EXPECTED
+                                           : MSG_ILLEGAL_ARGUMENT);
             break;
         }
         kindAccepted = true;
@@ -432,17 +409,17 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
     case MATRIX_ARG:
         boundKind = CDL_ARG_MATRIX;
         if (!matPart) {
-            check.mFail(conPart && colPart ? IDS_CONSTANT_OR_COLUMN
-                        : conPart          ? IDS_CONSTANT_EXPECTED
-                        : colPart          ? IDS_COLUMN_EXPECTED
-                                           : IDS_ILLEGAL_ARGUMENT);
+            check.mFail(conPart && colPart ? MSG_CONSTANT_OR_COLUMN_EXPECTED
+                        : conPart          ? MSG_CONSTANT_EXPECTED
+                        : colPart          ? MSG_COLUMN_EXPECTED
+                                           : MSG_ILLEGAL_ARGUMENT);
             break;
         }
         kindAccepted = true;
         passed = matPart->mCheck(check) && (!cellPart || cellPart->mCheck(check));
         break;
     default:
-        check.mFail(IDS_ILLEGAL_ARGUMENT);
+        check.mFail(MSG_ILLEGAL_ARGUMENT);
         break;
     }
     if (!passed)
@@ -472,7 +449,7 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
         INT4 present = 0, missing = 0;
         check.variable->cmVarData.mCountMissing(present, missing, true);
         if (missing > 0)
-            passed = check.mFail(IDS_MISSING_DATA);
+            passed = check.mFail(MSG_MISSING_DATA);
     }
     if (passed && input && bRepeatsAllowed == 0 && check.variable && check.variable->cmVarId.mGetAttached()) {
         for (const CDLCommandArg& arg : bound)
@@ -480,7 +457,7 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
                 CmString text;
                 check.variable->mFormatName(31, text, NAME_KIND_NUMBER, 0);
                 text.mTrimLeadingAndTrailingBlanks();
-                passed = check.mFailAtOnce(IDS_REPEATED_INPUT, {text.str()});
+                passed = check.mFailAtOnce(MSG_REPEATED_INPUT, {text.str()});
                 break;
             }
     }

@@ -6,6 +6,7 @@
 #include "command/cdl/cdl_optdes_callbacks.h"
 #include "command/cdl/cdl_stack_unstack.h"
 #include "host/exports/exports.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
@@ -13,15 +14,11 @@
 #include <vector>
 
 namespace {
-constexpr UINT4 IDS_CDL_CALLBACK_MISSING = 48172;
-constexpr UINT4 IDS_COLUMN_LENGTH_NOT_RESPONSES = 229;
-constexpr UINT4 IDS_CONSTANTS_NOT_RESPONSES = 230;
-constexpr UINT4 IDS_UNKNOWN_SUBCOMMAND = 102;
 
 template <typename Fn> Fn bind(const CmString& name) {
     Fn fn = host::findExportAs<Fn>(name.str());
     if (!fn)
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_CDL_CALLBACK_MISSING, MSG_TO_SESSION, ERROR_MSG,
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_COMMAND_CHECK_MISSING, MSG_TO_SESSION, ERROR_MSG,
                                 {name.str()});
     return fn;
 }
@@ -78,11 +75,11 @@ bool mDoArgsEqualNumRespVars(CDLCommandBase* subcommand, CDLCommandBase* command
     CmVariable* first = sub->m_vInputArgs.empty() ? nullptr : sub->m_vInputArgs.front().m_pcmWorksheetVar;
     if (first && first->cmVarId.mGeteVariable() == COLUMN_VARIABLE) {
         if (static_cast<size_t>(first->cmVarData.mGetRowCt()) != responses) {
-            queue(IDS_COLUMN_LENGTH_NOT_RESPONSES);
+            queue(MSG_COLUMN_LENGTH_NOT_RESPONSES);
             return false;
         }
     } else if (sub->m_vInputArgs.size() != responses) {
-        queue(IDS_CONSTANTS_NOT_RESPONSES);
+        queue(MSG_CONSTANTS_NOT_RESPONSES);
         return false;
     }
     return true;
@@ -94,7 +91,7 @@ bool mIsTransposeSubAllowed(CDLCommandBase* command, const CmString& subcommandN
                       pattern.Compare("COL_MAT_PAT") == 0;
     auto* cmd = dynamic_cast<CDLKSXCommand*>(command);
     if (matrixSide && cmd && !cmd->m_vOutputArgs.empty()) {
-        queue(IDS_UNKNOWN_SUBCOMMAND, {subcommandName.str()});
+        queue(MSG_UNKNOWN_SUBCOMMAND, {subcommandName.str()});
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
+#include "messages/message_ids.h"
 #include "worksheet/output_variables.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/dialog_design_command.h"
@@ -18,11 +19,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-
-namespace {
-constexpr UINT4 IDS_NOT_AVAILABLE = 48191;
-constexpr UINT4 IDS_OUT_OF_MEMORY = 10007;
-} // namespace
 
 // Sorted by the byte order of the keys.
 const CDLCommandTableEntry g_aCDLCommandTable[kCDLCommandTableSize] = {
@@ -57,7 +53,7 @@ bool isOneOf(const CmString& name, std::initializer_list<const char*> names) {
 bool runExecutor(const CDLCommandTableEntry& entry, CDLCommandBase& command) {
     auto executor = host::findExportAs<CDLExecutor>(entry.executor);
     if (!executor) {
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_NOT_AVAILABLE, MSG_TO_SESSION, ERROR_MSG,
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_NOT_AVAILABLE, MSG_TO_SESSION, ERROR_MSG,
                                 {command.mGetName().str()});
         return false;
     }
@@ -112,7 +108,7 @@ void mDoCDLCommand(const char* name, const INT4& length, INT4& found) {
         mDiscardAllOutputs();
         mGetWorkBook().mCloseAll();
         found = 0;
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_OUT_OF_MEMORY, MSG_TO_SESSION, ERROR_MSG, {});
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_OUT_OF_MEMORY, MSG_TO_SESSION, ERROR_MSG, {});
         return;
     }
     std::set_new_handler(previous);

@@ -4,6 +4,7 @@
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
@@ -19,27 +20,6 @@ INT4 mSetModelCheckMode(INT4 mode) {
 }
 
 namespace {
-constexpr UINT4 IDS_COLUMN_REPEATED = 23;
-constexpr UINT4 IDS_ILLEGAL_TEXT = 94;
-constexpr UINT4 IDS_COLUMNS_NOT_RESPONSES = 331;
-constexpr UINT4 IDS_INVERSE_CROSSED = 338;
-constexpr UINT4 IDS_AMOUNT_LEVELS = 387;
-constexpr UINT4 IDS_DIFFERENCE_CROSSED = 388;
-constexpr UINT4 IDS_DESIGN_LENGTH = 415;
-constexpr UINT4 IDS_TOO_MANY_INTERACTIONS = 420;
-constexpr UINT4 IDS_PROCESS_NOT_COMPONENT = 421;
-constexpr UINT4 IDS_PROCESS_LEVELS = 480;
-constexpr UINT4 IDS_TOO_FEW_COMPONENTS = 481;
-constexpr UINT4 IDS_TOO_FEW_LEVELS = 482;
-constexpr UINT4 IDS_AREMOVE_BELOW_AENTER = 485;
-constexpr UINT4 IDS_TERM_NOT_IN_MODEL = 486;
-constexpr UINT4 IDS_INVERSE_NOT_ALLOWED = 499;
-constexpr UINT4 IDS_NEGATIVE_COMPONENT = 1190;
-constexpr UINT4 IDS_ONE_RESPONSE_ONLY = 1404;
-constexpr UINT4 IDS_INVERSE_OF_NON_COMPONENT = 1426;
-constexpr UINT4 IDS_LINEAR_COMPONENTS = 1427;
-constexpr UINT4 IDS_NOT_HIERARCHICAL = 1428;
-constexpr UINT4 IDS_CONSTANT_RESPONSE = 1432;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, g_i4ModelCheckMode, ERROR_MSG, args);
@@ -105,7 +85,7 @@ bool checkMixtureComponents(const CDLModel& model) {
             const CmVariable* first = term->m_vpCrossed.empty() ? nullptr : term->m_vpCrossed.front();
             INT4 index = -1;
             if (!first || !model.mFindColumnIndex(std::abs(numberOf(first)), index))
-                return fail(IDS_INVERSE_OF_NON_COMPONENT);
+                return fail(MSG_INVERSE_OF_NON_COMPONENT);
         }
         INT4 components = 0;
         std::set<INT4> distinct;
@@ -119,10 +99,10 @@ bool checkMixtureComponents(const CDLModel& model) {
                                 ((components == 2 || components == 3) && d == components) ||
                                 (components == 4 && d >= 3);
         if (!acceptable)
-            return fail(IDS_TOO_MANY_INTERACTIONS);
+            return fail(MSG_TOO_MANY_INTERACTIONS);
     }
     if (model.m_vpcmFixedFactorCols.size() < 2)
-        return fail(IDS_TOO_FEW_COMPONENTS, {int64_t{2}});
+        return fail(MSG_TOO_FEW_COMPONENTS, {int64_t{2}});
     return true;
 }
 
@@ -132,7 +112,7 @@ bool checkComponentsNonNegative(const CDLModel& model) {
             continue;
         for (INT4 r : model.mGetRowsForChecks(*column))
             if (!column->cmVarData.mIsMissing(r, 1) && column->cmVarData.mGetNumeric(r, 1) < 0)
-                return fail(IDS_NEGATIVE_COMPONENT);
+                return fail(MSG_NEGATIVE_COMPONENT);
     }
     return true;
 }
@@ -147,13 +127,13 @@ bool checkSubcommandColumns(CDLCommandBase* subcommand, CDLCommandBase* command)
     for (size_t i = 0; i < inputs->size(); ++i)
         for (size_t j = i + 1; j < inputs->size(); ++j)
             if (sameColumn((*inputs)[i].m_pcmWorksheetVar, (*inputs)[j].m_pcmWorksheetVar))
-                return fail(IDS_COLUMN_REPEATED);
+                return fail(MSG_COLUMN_REPEATED);
     if (!mDoInputColsEqualModelRowLength(subcommand, command))
         return false;
     for (const CDLCommandArg& arg : *inputs)
         if (contains(model->m_vpcmRespCols, arg.m_pcmWorksheetVar) ||
             contains(model->m_vpcmFixedFactorCols, arg.m_pcmWorksheetVar))
-            return fail(IDS_COLUMN_REPEATED);
+            return fail(MSG_COLUMN_REPEATED);
     return true;
 }
 
@@ -231,7 +211,7 @@ bool mMixRegValidateModelSubset(CDLScanner* scanner, const CDLCmnd& definition, 
         if (!found) {
             CmString text;
             subset->mGetTermText(t + 1, text, true, true, 0, false);
-            return fail(IDS_TERM_NOT_IN_MODEL, {text.str()});
+            return fail(MSG_TERM_NOT_IN_MIXREG_MODEL, {text.str()});
         }
     }
     return true;
@@ -253,13 +233,13 @@ bool mFinishModelChecking(CDLCommandBase* command) {
             if (generated || !mIsModelFactor(*model, column))
                 continue;
             if (!hasMainEffect(*model, column))
-                return fail(mixture ? IDS_LINEAR_COMPONENTS : IDS_NOT_HIERARCHICAL);
+                return fail(mixture ? MSG_LINEAR_COMPONENTS_REQUIRED : MSG_MAIN_EFFECT_REQUIRED);
             if (mCountModelLevels(*model, *column) < 2)
-                return fail(IDS_TOO_FEW_LEVELS, {int64_t{2}});
+                return fail(MSG_TOO_FEW_DISTINCT_VALUES, {int64_t{2}});
             if ((term->i4Type == TERM_DIFFERENCE || term->i4Type == TERM_SQ_DIFFERENCE) && k >= 4)
-                return fail(IDS_DIFFERENCE_CROSSED);
+                return fail(MSG_DIFFERENCE_CROSSED);
             if (term->i4Type == TERM_INVERSE && k >= 2)
-                return fail(IDS_INVERSE_CROSSED);
+                return fail(MSG_INVERSE_CROSSED);
         }
     }
     if (mixture && !(checkMixtureComponents(*model) && checkComponentsNonNegative(*model)))
@@ -272,7 +252,7 @@ bool mFinishModelChecking(CDLCommandBase* command) {
     if (!nested)
         for (const CmVariable* column : model->m_vpcmFixedFactorCols)
             if (column && column->cmVarData.mGeteDataType() == TEXT_DATA)
-                return fail(IDS_ILLEGAL_TEXT);
+                return fail(MSG_ILLEGAL_TEXT_DATA);
     return true;
 }
 
@@ -282,7 +262,7 @@ bool mDoColsEqualModelRespCols(CDLCommandBase* subcommand, CDLCommandBase* comma
     if (!model || !sub)
         return true;
     if (static_cast<INT4>(sub->m_vOutputArgs.size()) != model->mGetNumRespCols())
-        return fail(IDS_COLUMNS_NOT_RESPONSES);
+        return fail(MSG_COLUMNS_NOT_RESPONSES);
     return true;
 }
 
@@ -292,7 +272,7 @@ bool mDoInputColsEqualModelRowLength(CDLCommandBase* subcommand, CDLCommandBase*
     if (!model || !first)
         return true;
     if (first->cmVarData.mGetRowCt() != modelLength(*model))
-        return fail(IDS_DESIGN_LENGTH);
+        return fail(MSG_DESIGN_LENGTH);
     return true;
 }
 
@@ -302,7 +282,7 @@ bool mDoMixturesPseudoChecking(CDLCommandBase*, CDLCommandBase* command) {
         return true;
     for (const CmModelTerm* term : model->m_vpModelTerms)
         if (term->i4Type == TERM_INVERSE)
-            return fail(IDS_INVERSE_NOT_ALLOWED);
+            return fail(MSG_INVERSE_NOT_ALLOWED);
     return true;
 }
 
@@ -323,7 +303,7 @@ bool mDoAmountChecking(CDLCommandBase* subcommand, CDLCommandBase* command) {
         return true;
     const INT4 levels = mCountModelLevels(*model, *amount);
     if (levels < 2 || levels > 5)
-        return fail(IDS_AMOUNT_LEVELS);
+        return fail(MSG_AMOUNT_LEVELS);
     model->mRemoveFixedFactor(numberOf(amount));
     return mFinishModelChecking(command) && checkSubcommandColumns(subcommand, command);
 }
@@ -338,12 +318,12 @@ bool mDoProcessVariableChecking(CDLCommandBase* subcommand, CDLCommandBase* comm
         if (!column)
             continue;
         if (mCountModelLevels(*model, *column) != 2)
-            return fail(IDS_PROCESS_LEVELS);
+            return fail(MSG_PROCESS_LEVELS);
         if (!model->mRemoveFixedFactor(numberOf(column))) {
             CmString name;
             column->mFormatName(80, name, 0, 0);
             name.mTrimTrailingBlanks();
-            return fail(IDS_PROCESS_NOT_COMPONENT, {name.str()});
+            return fail(MSG_PROCESS_NOT_COMPONENT, {name.str()});
         }
     }
     return checkSubcommandColumns(subcommand, command) && mFinishModelChecking(command);
@@ -356,7 +336,7 @@ bool mMixRegDoARemoveChecking(CDLCommandBase* command) {
     const double enter = stepwiseValue(*stepwise, "AENTER");
     const double remove = stepwiseValue(*stepwise, "AREMOVE");
     if (enter != -1 && remove != -1 && remove < enter)
-        return fail(IDS_AREMOVE_BELOW_AENTER);
+        return fail(MSG_AREMOVE_BELOW_AENTER);
     return true;
 }
 
@@ -373,7 +353,7 @@ bool mMixRegNonConstResponses(CDLCommandBase*, CDLCommandBase* command) {
             constant = data.mIsMissing(r, 1) == data.mIsMissing(1, 1) &&
                        (data.mIsMissing(r, 1) || data.mGetNumeric(r, 1) == data.mGetNumeric(1, 1));
         if (constant)
-            return fail(IDS_CONSTANT_RESPONSE);
+            return fail(MSG_CONSTANT_RESPONSE);
     }
     return true;
 }
@@ -381,6 +361,6 @@ bool mMixRegNonConstResponses(CDLCommandBase*, CDLCommandBase* command) {
 bool mMixRegOnlyOneResponse(CDLCommandBase* subcommand, CDLCommandBase* command) {
     const CDLModel* model = modelOf(command);
     if (model && model->mGetNumRespCols() >= 2)
-        return fail(IDS_ONE_RESPONSE_ONLY);
+        return fail(MSG_ONE_RESPONSE_ONLY);
     return mMixRegNonConstResponses(subcommand, command);
 }

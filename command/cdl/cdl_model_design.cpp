@@ -3,6 +3,7 @@
 // coded coefficients into uncoded ones.
 #include "base/assert.h"
 #include "command/cdl/cdl_model.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr UINT4 IDS_NOT_ENOUGH_DATA = 18;
 constexpr double kTiny = 1e-12;
 
 bool missingAt(const CmVariable* column, INT4 row) {
@@ -124,7 +124,7 @@ bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResp
             rows.push_back(r);
     }
     if (n - excluded < extraParams + static_cast<INT4>(m_vpcmFixedFactorCols.size())) {
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_NOT_ENOUGH_DATA, MSG_TO_SESSION, ERROR_MSG, {});
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_NOT_ENOUGH_DATA, MSG_TO_SESSION, ERROR_MSG, {});
         return false;
     }
     m_vi4RowsInUse = rows;

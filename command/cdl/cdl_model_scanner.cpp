@@ -3,6 +3,7 @@
 
 #include "command/statement_reader.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "command/token_scanner.h"
@@ -16,47 +17,6 @@
 #include <functional>
 
 namespace {
-// Message numbers.
-enum : UINT4 {
-    IDS_NO_DATA = 3,
-    IDS_NOT_COLUMN = 11,
-    IDS_LENGTHS = 14,
-    IDS_NOT_INTEGER = 57,
-    IDS_TEXT_DATA = 94,
-    IDS_PARENS = 293,
-    IDS_FUNCTIONS = 294,
-    IDS_BAD_CHAR = 295,
-    IDS_RESPONSES = 296,
-    IDS_NESTED_PARENS = 297,
-    IDS_EMPTY_PARENS = 298,
-    IDS_CROSS_IN_GROUP = 299,
-    IDS_MODEL_SYNTAX = 301,
-    IDS_GROUP_ORDER = 302,
-    IDS_BAR_AND_GROUP = 303,
-    IDS_RANGE = 304,
-    IDS_NESTING_FIRST = 305,
-    IDS_NO_NESTED = 306,
-    IDS_BAR = 307,
-    IDS_NO_RESPONSE = 310,
-    IDS_NO_TERMS = 311,
-    IDS_REPEATED_COLUMN = 312,
-    IDS_IS_RESPONSE = 313,
-    IDS_REPEATED_NESTING = 314,
-    IDS_INSIDE_OUTSIDE = 315,
-    IDS_REPEATED_TERM = 316,
-    IDS_NOT_HIERARCHICAL = 320,
-    IDS_INTERACTION = 321,
-    IDS_EXPANSION = 322,
-    IDS_NOT_IN_MODEL = 325,
-    IDS_GROUP = 326,
-    IDS_NO_NESTING = 327,
-    IDS_ORDER = 328,
-    IDS_SQUARED = 337,
-    IDS_INVERSE_CROSSED = 338,
-    IDS_SAME_DIFFERENCE = 419,
-    IDS_REPEATED_INTERACTION = 420,
-    IDS_TERM_SYNTAX = 1421,
-};
 
 // Item classes of the state table.
 enum : int {
@@ -239,7 +199,7 @@ bool CDLModelScanner::fail(UINT4 id, std::initializer_list<zul::FormatArg> args)
 }
 
 bool CDLModelScanner::syntaxError() {
-    return fail(withResponses_ ? IDS_MODEL_SYNTAX : IDS_TERM_SYNTAX);
+    return fail(withResponses_ ? MSG_MODEL_SYNTAX : MSG_TERM_SYNTAX);
 }
 
 void CDLModelScanner::note(UINT4 id) {
@@ -256,11 +216,11 @@ CmVariable* CDLModelScanner::column(INT4 number) {
 bool CDLModelScanner::columnChecks(CmVariable* col) {
     INT4 rows = col ? col->cmVarData.mGetRowCt() : 0;
     if (rows <= 0)
-        return fail(IDS_NO_DATA);
+        return fail(MSG_NO_DATA);
     if (commonRows_ == 0)
         commonRows_ = rows;
     else if (rows != commonRows_)
-        return fail(IDS_LENGTHS);
+        return fail(MSG_UNEQUAL_LENGTHS);
     return true;
 }
 
@@ -319,12 +279,12 @@ bool CDLModelScanner::handle(const Item& item) {
         cls = K_COLUMN;
         break;
     case Item::OtherVariable:
-        return fail(IDS_NOT_COLUMN);
+        return fail(MSG_COLUMN_EXPECTED);
     case Item::Function:
-        return fail(IDS_FUNCTIONS);
+        return fail(MSG_FUNCTIONS_NOT_ALLOWED);
     case Item::Number:
         if (item.value != std::floor(item.value) || item.value > 2147483647.0)
-            return fail(IDS_NOT_INTEGER);
+            return fail(MSG_NOT_INTEGER);
         state_.exponent = static_cast<INT4>(item.value);
         cls = K_INTEGER;
         break;
@@ -333,7 +293,7 @@ bool CDLModelScanner::handle(const Item& item) {
         const std::string& set = allowed[mode_];
         char c = item.c;
         if (set.find(c) == std::string::npos || (c == '|' && !checks_.bBarAllowed))
-            return fail(IDS_BAD_CHAR, {std::string(1, c)});
+            return fail(MSG_INVALID_CHARACTER, {std::string(1, c)});
         cls = c == '('                 ? K_OPEN
               : c == ')'               ? K_CLOSE
               : c == '='               ? K_EQUALS
@@ -370,7 +330,7 @@ bool CDLModelScanner::handleResponses(int cls, const Item& item) {
         return addResponse(column(item.number));
     if (prev == K_COLUMN && cls == K_EQUALS) {
         if (responses_.empty() || static_cast<INT4>(responses_.size()) > checks_.i4MaxResponses)
-            return fail(IDS_RESPONSES, {static_cast<int64_t>(checks_.i4MaxResponses)});
+            return fail(MSG_RESPONSE_COUNT, {static_cast<int64_t>(checks_.i4MaxResponses)});
         mode_ = 1;
         return true;
     }
@@ -403,7 +363,7 @@ bool CDLModelScanner::handleTerms(int cls, const Item& item) {
             if (!closeTerm())
                 return false;
             if (s.group)
-                return fail(IDS_GROUP_ORDER);
+                return fail(MSG_CROSS_ORDER_REQUIRED);
             if (s.bar && !barExpansion())
                 return false;
             return mAddTerm(col);
@@ -426,7 +386,7 @@ bool CDLModelScanner::handleTerms(int cls, const Item& item) {
             return openGroup();
         if (prev == K_COLUMN) {
             if (s.inParen)
-                fail(IDS_NESTED_PARENS); // queued; the scan stops at the next item
+                fail(MSG_NESTED_PARENTHESES); // queued; the scan stops at the next item
             if (!current_) {
                 s = State{};
                 return openGroup();
@@ -439,14 +399,14 @@ bool CDLModelScanner::handleTerms(int cls, const Item& item) {
                 return true;
             }
             if (!checks_.bNestingAllowed)
-                return fail(IDS_NO_NESTING);
+                return fail(MSG_NESTING_NOT_PERMITTED);
             mode_ = 2;
             return true;
         }
         if (prev == K_CLOSE) {
             if (!closeTerm())
                 return false;
-            return s.group ? fail(IDS_GROUP_ORDER) : openGroup();
+            return s.group ? fail(MSG_CROSS_ORDER_REQUIRED) : openGroup();
         }
         if (prev == K_INTEGER)
             return closeTerm() && openGroup();
@@ -454,13 +414,13 @@ bool CDLModelScanner::handleTerms(int cls, const Item& item) {
     case K_CLOSE:
         if (prev == K_COLUMN) {
             if (!s.inParen)
-                return fail(IDS_PARENS);
+                return fail(MSG_IMPROPER_PARENTHESES);
             s.inParen = false;
             if (s.group) {
                 if (current_ && !mFinishTerm(std::move(current_), false))
                     return false;
                 if (s.groupTerms == 0)
-                    return fail(IDS_EMPTY_PARENS);
+                    return fail(MSG_EMPTY_PARENTHESES);
             }
             return true;
         }
@@ -472,7 +432,7 @@ bool CDLModelScanner::handleTerms(int cls, const Item& item) {
     case K_STAR:
         if (prev == K_COLUMN) {
             if (s.group)
-                return fail(IDS_CROSS_IN_GROUP);
+                return fail(MSG_CROSS_IN_EXPANSION);
             s.crossing = true;
             return true;
         }
@@ -530,7 +490,7 @@ bool CDLModelScanner::handleTerms(int cls, const Item& item) {
             if (!closeTerm())
                 return false;
             if (s.group)
-                return fail(IDS_GROUP_ORDER);
+                return fail(MSG_CROSS_ORDER_REQUIRED);
             return !s.bar || barExpansion();
         }
         if (prev == K_INTEGER)
@@ -538,7 +498,7 @@ bool CDLModelScanner::handleTerms(int cls, const Item& item) {
         return syntaxError();
     case K_INTEGER:
         if (prev == K_COLUMN)
-            return fail(IDS_NOT_COLUMN);
+            return fail(MSG_COLUMN_EXPECTED);
         if (prev == K_CLOSE) {
             if (s.group)
                 return groupExpansion(s.exponent);
@@ -557,7 +517,7 @@ bool CDLModelScanner::handleNesting(int cls, const Item& item) {
         return addNesting(column(item.number));
     if (prev == K_COLUMN && cls == K_CLOSE) {
         if (!state_.inParen)
-            return fail(IDS_PARENS);
+            return fail(MSG_IMPROPER_PARENTHESES);
         mode_ = 1;
         state_.inParen = false;
         return closeNesting();
@@ -574,26 +534,26 @@ bool CDLModelScanner::endOfStatement() {
         prevClass_ == K_PERCENT || (mode_ == 0 && prevClass_ != K_START))
         return syntaxError();
     if (mode_ == 2)
-        return fail(IDS_PARENS);
+        return fail(MSG_IMPROPER_PARENTHESES);
     if (!endTerm())
         return false;
     if (state_.inParen || state_.group)
-        return fail(IDS_PARENS);
+        return fail(MSG_IMPROPER_PARENTHESES);
     return true;
 }
 
 bool CDLModelScanner::addResponse(CmVariable* col) {
     if (!col)
-        return fail(IDS_NO_DATA);
+        return fail(MSG_NO_DATA);
     if (isResponse(col)) {
-        note(IDS_REPEATED_COLUMN);
+        note(MSG_REPEATED_COLUMN_IGNORED);
         return true;
     }
     if (!checks_.bSkipChecks) {
         if (!columnChecks(col))
             return false;
         if (col->cmVarData.mHasText())
-            return fail(IDS_TEXT_DATA);
+            return fail(MSG_ILLEGAL_TEXT_DATA);
     }
     responses_.push_back(col);
     return true;
@@ -601,15 +561,15 @@ bool CDLModelScanner::addResponse(CmVariable* col) {
 
 bool CDLModelScanner::addTermColumn(CmModelTerm& term, CmVariable* col, bool fromInverse) {
     if (!col)
-        return fail(IDS_NO_DATA);
+        return fail(MSG_NO_DATA);
     if (term.mGetNumCrossedCols() >= checks_.i4MaxTermOrder)
-        return fail(IDS_ORDER, {static_cast<int64_t>(checks_.i4MaxTermOrder)});
+        return fail(MSG_TERM_ORDER_TOO_HIGH, {static_cast<int64_t>(checks_.i4MaxTermOrder)});
     if (isResponse(col))
-        return fail(IDS_IS_RESPONSE);
+        return fail(MSG_COLUMN_IS_RESPONSE);
     if (fromInverse && term.mGetNumCrossedCols() > 0)
-        return fail(IDS_INVERSE_CROSSED);
+        return fail(MSG_INVERSE_CROSSED);
     if (!checks_.bRepeatsAllowed && !checks_.bMixtureSyntax && term.mUsesVariable(col))
-        return fail(IDS_REPEATED_INTERACTION);
+        return fail(MSG_TOO_MANY_INTERACTIONS);
     if (!checks_.bSkipChecks && !columnChecks(col))
         return false;
     term.m_vpCrossed.push_back(col);
@@ -624,15 +584,15 @@ bool CDLModelScanner::mAddTerm(CmVariable* col, bool fromInverse) {
 
 bool CDLModelScanner::addNesting(CmVariable* col) {
     if (!col)
-        return fail(IDS_NO_DATA);
+        return fail(MSG_NO_DATA);
     if (!current_ || current_->m_vpCrossed.empty())
-        return fail(IDS_NESTING_FIRST);
+        return fail(MSG_CROSSED_BEFORE_NESTED);
     if (isResponse(col))
-        return fail(IDS_IS_RESPONSE);
+        return fail(MSG_COLUMN_IS_RESPONSE);
     if (current_->mIsNestedIn(col))
-        return fail(IDS_REPEATED_NESTING);
+        return fail(MSG_REPEATED_NESTING_FACTOR);
     if (current_->mUsesVariable(col))
-        return fail(IDS_INSIDE_OUTSIDE);
+        return fail(MSG_FACTOR_INSIDE_AND_OUTSIDE);
     if (!checks_.bSkipChecks && !columnChecks(col))
         return false;
     current_->m_vpNesting.push_back(col);
@@ -641,9 +601,9 @@ bool CDLModelScanner::addNesting(CmVariable* col) {
 
 bool CDLModelScanner::closeNesting() {
     if (!current_)
-        return fail(IDS_NESTING_FIRST);
+        return fail(MSG_CROSSED_BEFORE_NESTED);
     if (current_->m_vpNesting.empty())
-        return fail(IDS_NO_NESTED);
+        return fail(MSG_NO_NESTED_COLUMNS);
     if (state_.subtraction) {
         state_.subtraction = false;
         return subtract();
@@ -675,12 +635,12 @@ bool CDLModelScanner::mFinishTerm(std::unique_ptr<CmModelTerm> term, bool genera
                 term->m_vpCrossed.size() == 1 && term->m_vpNesting.size() <= 1)
                 ++existing->i4Multiplicity;
             else if (!generated)
-                note(IDS_REPEATED_TERM);
+                note(MSG_REPEATED_TERM_IGNORED);
             return true;
         }
     }
     if (breaksInteractionRules(*term, terms_))
-        return generated ? true : fail(IDS_INTERACTION);
+        return generated ? true : fail(MSG_ILLEGAL_INTERACTION);
     if (generated)
         term->i4Type = TERM_GENERATED;
     terms_.push_back(std::move(term));
@@ -699,7 +659,7 @@ bool CDLModelScanner::subtract() {
             return true;
         }
     }
-    return fail(IDS_NOT_IN_MODEL);
+    return fail(MSG_SUBTRACTED_TERM_NOT_IN_MODEL);
 }
 
 bool CDLModelScanner::endTerm() {
@@ -727,7 +687,7 @@ bool CDLModelScanner::closeTerm() {
 
 bool CDLModelScanner::openGroup() {
     if (state_.inParen) {
-        fail(IDS_NESTED_PARENS); // queued; the scan stops at the next item
+        fail(MSG_NESTED_PARENTHESES); // queued; the scan stops at the next item
         return true;
     }
     if (!checks_.bGroupsAllowed)
@@ -738,7 +698,7 @@ bool CDLModelScanner::openGroup() {
 
 bool CDLModelScanner::barCheck() {
     if (state_.group)
-        return fail(IDS_BAR_AND_GROUP);
+        return fail(MSG_MIXED_EXPANSIONS);
     return state_.subtraction ? syntaxError() : true;
 }
 
@@ -756,7 +716,7 @@ bool CDLModelScanner::rangeColumns(INT4 from, INT4 to, std::vector<INT4>& number
 
 bool CDLModelScanner::responseRange(INT4 from, INT4 to) {
     if (responses_.empty())
-        return fail(IDS_RANGE);
+        return fail(MSG_INVALID_COLUMN_RANGE);
     std::vector<INT4> numbers;
     if (!rangeColumns(from, to, numbers))
         return false;
@@ -768,7 +728,7 @@ bool CDLModelScanner::responseRange(INT4 from, INT4 to) {
 
 bool CDLModelScanner::crossedRange(INT4 to) {
     if (!current_ || current_->m_vpCrossed.size() != 1 || !current_->m_vpNesting.empty())
-        return fail(IDS_RANGE);
+        return fail(MSG_INVALID_COLUMN_RANGE);
     INT4 from = current_->m_vpCrossed[0]->cmVarId.mGetNumber();
     if (!mFinishTerm(std::move(current_), false))
         return false;
@@ -783,7 +743,7 @@ bool CDLModelScanner::crossedRange(INT4 to) {
 
 bool CDLModelScanner::nestingRange(INT4 from, INT4 to) {
     if (!current_ || current_->m_vpNesting.empty())
-        return fail(IDS_RANGE);
+        return fail(MSG_INVALID_COLUMN_RANGE);
     std::vector<INT4> numbers;
     if (!rangeColumns(from, to, numbers))
         return false;
@@ -869,7 +829,7 @@ bool CDLModelScanner::barExpansion() {
     INT4 n = state_.barTerms;
     state_.barTerms = 0;
     if (n < 0 || static_cast<size_t>(n) > terms_.size())
-        return fail(IDS_BAR);
+        return fail(MSG_INVALID_BAR_EXPANSION);
     std::vector<const CmModelTerm*> listed = lastTerms(n);
     // Generated terms are appended while the listed ones are read: keep copies to read from.
     std::vector<CmModelTerm> copies;
@@ -892,9 +852,9 @@ bool CDLModelScanner::groupExpansion(INT4 n) {
     INT4 count = state_.groupTerms;
     state_.groupTerms = 0;
     if (n < 1 || (!checks_.bRepeatsAllowed && n > count))
-        return fail(IDS_EXPANSION);
+        return fail(MSG_INVALID_EXPANSION);
     if (count < 0 || static_cast<size_t>(count) > terms_.size())
-        return fail(IDS_GROUP);
+        return fail(MSG_INVALID_ORDER_EXPANSION);
     std::vector<CmModelTerm> copies;
     for (const CmModelTerm* t : lastTerms(count))
         copies.push_back(*t);
@@ -921,7 +881,7 @@ bool CDLModelScanner::differenceColumn() {
     CmVariable* a = current_->m_vpCrossed[0];
     CmVariable* b = current_->m_vpCrossed[1];
     if (a == b || a->cmVarId.mGetNumber() == b->cmVarId.mGetNumber())
-        return fail(IDS_SAME_DIFFERENCE);
+        return fail(MSG_SAME_DIFFERENCE_COLUMNS);
     INT4 rows = a->cmVarData.mGetRowCt();
     INT4 rowsB = b->cmVarData.mGetRowCt();
     std::vector<double> values(static_cast<size_t>(std::max(rows, 0)));
@@ -940,7 +900,7 @@ bool CDLModelScanner::differenceColumn() {
 
 bool CDLModelScanner::squaredDifference() {
     if (state_.exponent != 2)
-        return fail(IDS_SQUARED);
+        return fail(MSG_SQUARED_DIFFERENCES);
     CmModelTerm* target = current_ ? current_.get() : terms_.empty() ? nullptr : terms_.back().get();
     if (!target || target->i4Type != TERM_DIFFERENCE || target->m_vpCrossed.size() != 3)
         return syntaxError();
@@ -959,7 +919,7 @@ bool CDLModelScanner::squaredDifference() {
 
 bool CDLModelScanner::inverseTerm(CmVariable* col) {
     if (!col)
-        return fail(IDS_NO_DATA);
+        return fail(MSG_NO_DATA);
     if (!mAddTerm(col, true))
         return false;
     INT4 rows = col->cmVarData.mGetRowCt();
@@ -981,16 +941,16 @@ bool CDLModelScanner::inverseTerm(CmVariable* col) {
 
 bool CDLModelScanner::finalChecks() {
     if (withResponses_ && responses_.empty())
-        return fail(IDS_NO_RESPONSE);
+        return fail(MSG_RESPONSE_REQUIRED);
     if (terms_.empty())
-        return fail(IDS_NO_TERMS);
+        return fail(MSG_NO_MODEL_TERMS);
     for (const auto& term : terms_)
         for (CmVariable* nest : term->m_vpNesting) {
             bool mainEffect = std::any_of(terms_.begin(), terms_.end(), [&](const auto& t) {
                 return t->m_vpCrossed.size() == 1 && t->m_vpCrossed[0] == nest;
             });
             if (!mainEffect)
-                return fail(IDS_NOT_HIERARCHICAL);
+                return fail(MSG_MODEL_NOT_HIERARCHICAL);
         }
     return true;
 }

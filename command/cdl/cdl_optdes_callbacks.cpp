@@ -6,6 +6,7 @@
 #include "command/cdl/cdl_model_callbacks.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_stack_unstack.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
@@ -19,21 +20,6 @@ void mResetOptDesCommandType() {
 }
 
 namespace {
-constexpr UINT4 IDS_TOO_FEW_ARGUMENTS = 8;
-constexpr UINT4 IDS_COLUMN_REPEATED = 23;
-constexpr UINT4 IDS_NUMERIC_EXPECTED = 110;
-constexpr UINT4 IDS_NOT_PERMITTED_WITH = 220;
-constexpr UINT4 IDS_MUST_BE_INTEGER = 269;
-constexpr UINT4 IDS_BAD_VALUE = 273;
-constexpr UINT4 IDS_AMOUNT_LEVELS = 387;
-constexpr UINT4 IDS_DESIGN_LENGTH = 415;
-constexpr UINT4 IDS_PROCESS_NOT_COMPONENT = 421;
-constexpr UINT4 IDS_MODEL_FIRST = 473;
-constexpr UINT4 IDS_CARRY_FORMAT = 475;
-constexpr UINT4 IDS_NO_FORM = 478;
-constexpr UINT4 IDS_NOT_IN_DESIGN = 479;
-constexpr UINT4 IDS_PROCESS_LEVELS = 480;
-constexpr UINT4 IDS_NO_POINTS = 527;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
@@ -110,7 +96,7 @@ bool checkLength(CDLCommandBase* subcommand, CDLCommandBase* command) {
         mAssert("eOptDesCmnd != OPTDES_UNKNOWN", "CDLOptDesCallBacks", 0);
     const CmVariable* first = firstInput(subcommand);
     if (first && first->cmVarData.mGetRowCt() != designLength(command))
-        return fail(IDS_DESIGN_LENGTH);
+        return fail(MSG_DESIGN_LENGTH);
     return true;
 }
 
@@ -150,9 +136,9 @@ bool mOptDesSetCommandType(CDLCommandBase*, CDLCommandBase* command) {
     eOptDesCmnd = OPTDES_CANDIDATE;
     bool ok = true;
     if (count == 2)
-        ok = fail(IDS_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{count}});
+        ok = fail(MSG_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{count}});
     if (standard(command)->mGetInputArgInt(0) <= 0)
-        ok = fail(IDS_BAD_VALUE, {"0"});
+        ok = fail(MSG_INVALID_VALUE, {"0"});
     return ok;
 }
 
@@ -164,12 +150,12 @@ bool mOptDesIsPermittedSub(CDLCommandBase*, const CmString& subcommandName) {
         else if (subcommandName.Compare("RESMODEL") == 0)
             eOptDesCmnd = OPTDES_RES_MODEL;
         else
-            return fail(IDS_MODEL_FIRST);
+            return fail(MSG_MODEL_SUBCOMMAND_FIRST);
         return true;
     case OPTDES_CANDIDATE:
         if (isOneOf(subcommandName, {"EVALUATE", "BLOCK", "GENERATE", "SEQUENTIAL", "EXCHANGE", "FEDOROV",
                                      "MIXMODEL", "RESMODEL"}))
-            return fail(IDS_NOT_PERMITTED_WITH, {subcommandName.str()});
+            return fail(MSG_SUBCOMMAND_EXCLUDED, {subcommandName.str()});
         return true;
     default:
         return true;
@@ -183,7 +169,7 @@ bool mOptDesValidateCarry(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase* s
     if (!groups || !carry)
         return mAssert("false", "CDLOptDesCallBacks", 0);
     if (groups->mGetGroupCount() != 2)
-        return fail(IDS_CARRY_FORMAT);
+        return fail(MSG_CARRY_FORMAT);
     for (INT4 n = 0; n < groups->mGetNumArgs(); ++n) {
         CDLUserArgument* argument = groups->mGetArg(n);
         const bool source = groups->mGetGroupNum(n) == 1;
@@ -193,7 +179,7 @@ bool mOptDesValidateCarry(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase* s
     const INT4 sources = carry->m_vpSrcGroups.empty() ? 0 : carry->m_vpSrcGroups.front()->mGetSize();
     const INT4 destinations = carry->m_vpDstGroups.empty() ? 0 : carry->m_vpDstGroups.front()->mGetSize();
     if (sources != destinations)
-        return fail(IDS_CARRY_FORMAT);
+        return fail(MSG_CARRY_FORMAT);
     return true;
 }
 
@@ -206,7 +192,7 @@ bool mOptDesDoBlockChecks(CDLCommandBase* subcommand, CDLCommandBase* command) {
         return false;
     CmVariable* block = firstInput(subcommand);
     if (block && isColumnInDesign(command, block))
-        return fail(IDS_COLUMN_REPEATED);
+        return fail(MSG_COLUMN_REPEATED);
     CDLModel* model = mFindModelSubcommand(command);
     if (!model)
         return mAssert("false", "CDLOptDesCallBacks", 0), true;
@@ -227,16 +213,16 @@ bool mOptDesDoProcessVariableChecking(CDLCommandBase* subcommand, CDLCommandBase
         if (!column)
             continue;
         if (!isColumnInDesign(command, column))
-            return fail(IDS_NOT_IN_DESIGN);
+            return fail(MSG_NOT_IN_DESIGN);
         if (levels(model, *column) != 2)
-            return fail(IDS_PROCESS_LEVELS);
+            return fail(MSG_PROCESS_LEVELS);
         if (eOptDesCmnd == OPTDES_CANDIDATE && first && first->cmVarData.mGeteDataType() == TEXT_DATA)
-            return fail(IDS_NUMERIC_EXPECTED);
+            return fail(MSG_NUMERIC_EXPECTED);
         if (eOptDesCmnd == OPTDES_MIX_MODEL && model && !model->mRemoveFixedFactor(numberOf(column))) {
             CmString name;
             column->mFormatName(80, name, 0, 0);
             name.mTrimTrailingBlanks();
-            return fail(IDS_PROCESS_NOT_COMPONENT, {name.str()});
+            return fail(MSG_PROCESS_NOT_COMPONENT, {name.str()});
         }
     }
     return !model || mFinishModelChecking(model);
@@ -250,11 +236,11 @@ bool mOptDesDoAmountChecking(CDLCommandBase* subcommand, CDLCommandBase* command
     const CmVariable* amount = firstInput(subcommand);
     bool ok = true;
     if (amount && !isColumnInDesign(command, amount)) {
-        ok = fail(IDS_NOT_IN_DESIGN);
+        ok = fail(MSG_NOT_IN_DESIGN);
     } else if (amount) {
         const INT4 count = levels(model, *amount);
         if (count < 2 || count > 5)
-            ok = fail(IDS_AMOUNT_LEVELS);
+            ok = fail(MSG_AMOUNT_LEVELS);
     }
     if (eOptDesCmnd != OPTDES_MIX_MODEL)
         return ok;
@@ -273,11 +259,11 @@ bool mOptDesDoGenerateChecking(CDLCommandBase* subcommand, CDLCommandBase*) {
             continue;
         const double value = variable->cmVarData.mGetNumeric(1, 1);
         if (i < 2 && value != std::floor(value))
-            return fail(IDS_MUST_BE_INTEGER);
+            return fail(MSG_VALUES_MUST_BE_INTEGER);
         const double highest = i == 0 ? 100 : i == 1 ? 25 : HUGE_VAL;
         const double lowest = i < 2 ? 1 : 0;
         if (!(value >= lowest && value <= highest))
-            return fail(IDS_BAD_VALUE, {formatG(value)});
+            return fail(MSG_INVALID_VALUE, {formatG(value)});
     }
     return true;
 }
@@ -285,7 +271,7 @@ bool mOptDesDoGenerateChecking(CDLCommandBase* subcommand, CDLCommandBase*) {
 bool mOptDesFinishChecking(CDLCommandBase* command) {
     switch (eOptDesCmnd) {
     case OPTDES_UNKNOWN:
-        return fail(IDS_NO_FORM);
+        return fail(MSG_OPTDES_FORM);
     case OPTDES_MIX_MODEL:
     case OPTDES_RES_MODEL: {
         CDLModel* model = mFindModelSubcommand(command);
@@ -296,7 +282,7 @@ bool mOptDesFinishChecking(CDLCommandBase* command) {
         CDLKSXCommand* main = standard(command);
         const bool noPoints = main && !main->m_vInputArgs.empty() && main->mGetInputArgInt(0) == 0;
         if (noPoints && !command->mFindObject("AUGMENT") && !command->mFindObject("EVALUATE"))
-            return fail(IDS_NO_POINTS);
+            return fail(MSG_OPTIMAL_POINTS_REQUIRED);
         return true;
     }
     default:

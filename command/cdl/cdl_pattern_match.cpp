@@ -3,17 +3,13 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_scanner.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
 #include <optional>
 
 namespace {
-constexpr UINT4 IDS_ILLEGAL_ARGUMENT = 2;
-constexpr UINT4 IDS_TOO_FEW_ARGUMENTS = 8;
-constexpr UINT4 IDS_TOO_MANY_ARGUMENTS = 180;
-constexpr UINT4 IDS_TOO_FEW_VALUES = 275;
-constexpr UINT4 IDS_TOO_MANY_VALUES = 276;
 
 // The match state of one pattern.
 struct CDLPatternMatch {
@@ -55,7 +51,8 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
             patternName = CmString();
             return true;
         }
-        mWriteMessageArgs(collector, IDS_TOO_MANY_ARGUMENTS, MSG_TO_SESSION, ERROR_MSG, {int64_t{0}, int64_t{argCount}});
+        mWriteMessageArgs(collector, MSG_TOO_MANY_ARGUMENTS, MSG_TO_SESSION, ERROR_MSG,
+                          {int64_t{0}, int64_t{argCount}});
         return false;
     }
     const INT4 raisedBefore = collector.errorCount;
@@ -157,15 +154,15 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
                 const auto& firstInputs = states[*firstConsidered].vInputs;
                 const CmVariable* column = firstInputs.empty() ? nullptr : firstInputs.front().m_pcmWorksheetVar;
                 const INT4 values = column ? column->cmVarData.mGetSize() : 0;
-                mQueueOrWriteMessage(collector, tooFew ? IDS_TOO_FEW_VALUES : IDS_TOO_MANY_VALUES, MSG_TO_SESSION,
-                                     ERROR_MSG, 1, {int64_t{values}});
+                mQueueOrWriteMessage(collector, tooFew ? MSG_TOO_FEW_VALUES : MSG_TOO_MANY_VALUES,
+                                     MSG_TO_SESSION, ERROR_MSG, 1, {int64_t{values}});
             } else {
-                report(collector, tooFew ? IDS_TOO_FEW_ARGUMENTS : IDS_TOO_MANY_ARGUMENTS, argCount);
+                report(collector, tooFew ? MSG_TOO_FEW_ARGUMENTS : MSG_TOO_MANY_ARGUMENTS, argCount);
             }
         } else if (exhausted) {
-            report(collector, IDS_TOO_MANY_ARGUMENTS, argCount);
+            report(collector, MSG_TOO_MANY_ARGUMENTS, argCount);
         } else if (argCount == 0) {
-            report(collector, IDS_TOO_FEW_ARGUMENTS, 0);
+            report(collector, MSG_TOO_FEW_ARGUMENTS, 0);
         }
         for (CDLPatternMatch& s : states)
             s.release();
@@ -174,7 +171,7 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
             if (!collector.queue.empty())
                 mQueueOrWriteMessage(collector, collector.queue.back().id, MSG_TO_SESSION, ERROR_MSG, 1, {});
         } else {
-            mQueueOrWriteMessage(collector, IDS_ILLEGAL_ARGUMENT, MSG_TO_SESSION, ERROR_MSG, 1, {});
+            mQueueOrWriteMessage(collector, MSG_ILLEGAL_ARGUMENT, MSG_TO_SESSION, ERROR_MSG, 1, {});
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
+#include "messages/message_ids.h"
 #include "worksheet/output_variables.h"
 #include "worksheet/worksheet.h"
 #include "command/cdl/cdl_registry.h"
@@ -25,21 +26,6 @@
 #include <set>
 
 namespace {
-constexpr UINT4 IDS_IMPOSSIBLE = 24;
-constexpr UINT4 IDS_SUBCOMMAND_REQUIRED = 203;
-constexpr UINT4 IDS_NOT_HERE = 219;
-constexpr UINT4 IDS_EXCLUDED = 220;
-constexpr UINT4 IDS_REQUIRED = 224;
-constexpr UINT4 IDS_REQUIRED_NESTED = 225;
-constexpr UINT4 IDS_SUBSUBCOMMAND_REQUIRED = 237;
-constexpr UINT4 IDS_NO_TERMINATOR = 278;
-constexpr UINT4 IDS_COMMAND_IN_MACRO = 323;
-constexpr UINT4 IDS_SUBCOMMAND_IN_MACRO = 324;
-constexpr UINT4 IDS_MAX_FACTORS = 329;
-constexpr UINT4 IDS_MAX_COVARIATES = 330;
-constexpr UINT4 IDS_ONE_OF = 1429;
-constexpr UINT4 IDS_SUBCOMMAND_IGNORED = 1430;
-constexpr UINT4 IDS_REMAINING_IGNORED = 1431;
 
 std::string text(UINT4 id) {
     std::string out;
@@ -144,9 +130,9 @@ bool ProcessRun::checkModelLimits() {
     if (!checks || !model)
         return true;
     if (static_cast<INT4>(model->m_vpcmFixedFactorCols.size()) > checks->i4MaxFactors)
-        return reportAtOnce(IDS_MAX_FACTORS, {int64_t{checks->i4MaxFactors}});
+        return reportAtOnce(MSG_MAX_FACTORS, {int64_t{checks->i4MaxFactors}});
     if (static_cast<INT4>(model->m_vpcmSecondCols.size()) > checks->i4MaxCovariates)
-        return reportAtOnce(IDS_MAX_COVARIATES, {int64_t{checks->i4MaxCovariates}});
+        return reportAtOnce(MSG_MAX_COVARIATES, {int64_t{checks->i4MaxCovariates}});
     return true;
 }
 
@@ -156,7 +142,7 @@ bool ProcessRun::closeLevel(const Level& level) {
         return false;
     }
     if (level.def->bSubcommandRequired && (!level.object || level.object->mGetSubcommandCount() == 0)) {
-        mQueueOrWriteMessage(own_, IDS_SUBSUBCOMMAND_REQUIRED, MSG_TO_SESSION, ERROR_MSG, 1, {});
+        mQueueOrWriteMessage(own_, MSG_SUBSUBCOMMAND_REQUIRED, MSG_TO_SESSION, ERROR_MSG, 1, {});
         return false;
     }
     return mCallFinish(level.def->sFinish, &command_);
@@ -188,7 +174,7 @@ const CDLSubcommandDef* ProcessRun::findLevel(const std::string& name, bool& pus
     }
     for (auto it = closed.rbegin(); it != closed.rend(); ++it)
         stack_.push_back(*it);
-    mQueueOrWriteMessage(own_, IDS_NOT_HERE, MSG_TO_SESSION, ERROR_MSG, 1, {name});
+    mQueueOrWriteMessage(own_, MSG_SUBSUBCOMMAND_NOT_HERE, MSG_TO_SESSION, ERROR_MSG, 1, {name});
     return nullptr;
 }
 
@@ -196,7 +182,7 @@ bool ProcessRun::acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& s
                                   bool& pushed) {
     const std::string key = parentName_.str() + ":" + sub.sName.str();
     if (exclusions_.count(key))
-        return reportAtOnce(IDS_EXCLUDED, {sub.sName.str()});
+        return reportAtOnce(MSG_SUBCOMMAND_EXCLUDED, {sub.sName.str()});
     // The one-of list of the level the subcommand was given under.
     const CDLCmnd& parent = stack_.size() >= 2 && pushed ? static_cast<const CDLCmnd&>(*stack_[stack_.size() - 2].def)
                             : pushed && stack_.size() == 1 ? static_cast<const CDLCmnd&>(def_)
@@ -205,7 +191,7 @@ bool ProcessRun::acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& s
     for (const CmString& name : parent.vsOneOf)
         if (name.str() == sub.sName.str()) {
             if (oneOfSeen_[&parent])
-                return reportAtOnce(IDS_EXCLUDED, {sub.sName.str()});
+                return reportAtOnce(MSG_SUBCOMMAND_EXCLUDED, {sub.sName.str()});
             oneOfSeen_[&parent] = markedOneOf = true;
         }
     const auto undoOneOf = [&] {
@@ -219,11 +205,11 @@ bool ProcessRun::acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& s
     if (!object)
         return undoOneOf();
     if (!more && !end) {
-        reportAtOnce(IDS_NO_TERMINATOR, {}, NOTE_MSG);
+        reportAtOnce(MSG_NO_SUBCOMMAND_TERMINATOR, {}, NOTE_MSG);
         more = true;
     }
     if (mIsLocalMacroRunning() && sub.bAllowedInLocalMacro == 0)
-        return reportAtOnce(IDS_SUBCOMMAND_IN_MACRO, {sub.sName.str()}), undoOneOf();
+        return reportAtOnce(MSG_SUBCOMMAND_IN_LOCAL_MACRO, {sub.sName.str()}), undoOneOf();
     CmString pattern;
     if (!sub.mValidate(scanner, object.get(), command_, pattern, own_)) {
         object->mReleaseArguments();
@@ -250,13 +236,13 @@ bool ProcessRun::acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& s
 
 bool ProcessRun::reportSubcommandFailure(bool& end) {
     if (mInputAtInteractiveTerminal()) {
-        errorLine(std::string(8, ' ') + text(IDS_SUBCOMMAND_IGNORED));
+        errorLine(std::string(8, ' ') + text(MSG_SUBCOMMAND_IGNORED));
         mFlushMessagesKeepState();
         return true;
     }
     mFlushMessagesKeepState();
-    errorLine(std::string(8, ' ') + text(IDS_REMAINING_IGNORED));
-    mQueueMessageArgsUnique(g_MessageCollector, IDS_IMPOSSIBLE, MSG_TO_SESSION, ERROR_MSG, {});
+    errorLine(std::string(8, ' ') + text(MSG_REMAINING_SUBCOMMANDS_IGNORED));
+    mQueueMessageArgsUnique(g_MessageCollector, MSG_COMPUTATION_IMPOSSIBLE, MSG_TO_SESSION, ERROR_MSG, {});
     end = true;
     return false;
 }
@@ -316,7 +302,8 @@ bool ProcessRun::checkRequiredNested(const CDLSubcommandDef& def) {
         if (!command_.mFindObject(nested->sName.c_str())) {
             if (nested->bRequired == 1) {
                 own_.queue.clear();
-                mQueueOrWriteMessage(own_, IDS_REQUIRED_NESTED, MSG_TO_SESSION, ERROR_MSG, 1, {nested->sName.str()});
+                mQueueOrWriteMessage(own_, MSG_REQUIRED_SUBSUBCOMMAND, MSG_TO_SESSION, ERROR_MSG, 1,
+                                     {nested->sName.str()});
                 return false;
             }
             continue;
@@ -331,7 +318,8 @@ bool ProcessRun::checkRequired() {
     for (const auto& [name, sub] : def_.subcommands)
         if (sub.bRequired == 1 && !command_.mFindObject(sub.sName.c_str())) {
             own_.queue.clear();
-            mQueueOrWriteMessage(own_, IDS_REQUIRED, MSG_TO_SESSION, ERROR_MSG, 1, {sub.sName.str()});
+            mQueueOrWriteMessage(own_, MSG_REQUIRED_SUBCOMMAND, MSG_TO_SESSION, ERROR_MSG, 1,
+                                 {sub.sName.str()});
             return false;
         }
     for (const auto& [name, sub] : def_.subcommands)
@@ -349,7 +337,7 @@ bool ProcessRun::run(bool& abort) {
     bool end = false, more = false;
     ok = ok && scanLine(*scanner_, def_, false, end, more);
     if (ok && mIsLocalMacroRunning() && def_.bAllowedInLocalMacro == 0)
-        ok = reportAtOnce(IDS_COMMAND_IN_MACRO, {def_.sName.str()});
+        ok = reportAtOnce(MSG_COMMAND_IN_LOCAL_MACRO, {def_.sName.str()});
     CmString pattern;
     ok = ok && def_.mValidate(*scanner_, nullptr, command_, pattern, own_);
     ok = ok && mCallPostProcess(def_.sPostProcess, nullptr, &command_);
@@ -362,7 +350,7 @@ bool ProcessRun::run(bool& abort) {
     if (ok && !abort) {
         if (def_.bSubcommandRequired && command_.mGetSubcommandCount() == 0) {
             own_.queue.clear();
-            mQueueOrWriteMessage(own_, IDS_SUBCOMMAND_REQUIRED, MSG_TO_SESSION, ERROR_MSG, 1, {});
+            mQueueOrWriteMessage(own_, MSG_SUBCOMMAND_REQUIRED, MSG_TO_SESSION, ERROR_MSG, 1, {});
             ok = false;
         } else if (command_.mGetSubcommandCount() > 0 && !def_.vsOneOf.empty() && !oneOfSeen_[&def_]) {
             def_.mReportOneOf();
@@ -416,7 +404,7 @@ std::unique_ptr<CDLCommandBase> CDLCmnd::mCreateCommandObject(INT4 classKind, co
 }
 
 void CDLCmnd::mReportOneOf() const {
-    mLinePutText(text(IDS_ONE_OF));
+    mLinePutText(text(MSG_ONE_OF_SUBCOMMANDS));
     mLineEnd();
     std::string names(11, ' ');
     for (size_t i = 0; i < vsOneOf.size(); ++i)

@@ -1,6 +1,7 @@
 #include "command/cdl/cdl_registry.h"
 
 #include "command/cdl/cdl_callbacks.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "host/sys/paths.h"
 
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace {
-constexpr UINT4 IDS_CDL_BAD_VERSION = 236;
-constexpr UINT4 IDS_CDL_DAMAGED = 48170;
-constexpr UINT4 IDS_CDL_CANNOT_OPEN = 48171;
 // Definition files are small; anything larger is refused before it is read into memory.
 constexpr std::streamoff kMaxFileSize = 64 * 1024 * 1024;
 } // namespace
@@ -59,7 +57,7 @@ bool CDLCmndDef::mReadFile(const std::string& path) {
     }
     if (!in) {
         loadResult() = {CDLReadStatus::damaged, "cannot be read", 0};
-        mWriteMessageArgs(collector, IDS_CDL_CANNOT_OPEN, MSG_TO_SESSION, ERROR_MSG, {path});
+        mWriteMessageArgs(collector, MSG_COMMAND_FILE_UNREADABLE, MSG_TO_SESSION, ERROR_MSG, {path});
         return false;
     }
     loadResult() = mCDLReadFileImage(image.data(), image.size(), commands());
@@ -67,10 +65,10 @@ bool CDLCmndDef::mReadFile(const std::string& path) {
     case CDLReadStatus::ok:
         return true;
     case CDLReadStatus::badHeader:
-        mWriteMessageArgs(collector, IDS_CDL_BAD_VERSION, MSG_TO_SESSION, ERROR_MSG, {});
+        mWriteMessageArgs(collector, MSG_COMMAND_FILE_VERSION, MSG_TO_SESSION, ERROR_MSG, {});
         return false;
     case CDLReadStatus::damaged:
-        mWriteMessageArgs(collector, IDS_CDL_DAMAGED, MSG_TO_SESSION, ERROR_MSG,
+        mWriteMessageArgs(collector, MSG_COMMAND_FILE_DAMAGED, MSG_TO_SESSION, ERROR_MSG,
                           {path, loadResult().detail, static_cast<int64_t>(loadResult().offset)});
         return false;
     }

@@ -4,6 +4,7 @@
 #include "command/argument_scanner.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model_scanner.h"
+#include "messages/message_ids.h"
 #include "worksheet/output_variables.h"
 #include "services/command_args.h"
 #include "command/command_help.h"
@@ -24,13 +25,6 @@
 #include <algorithm>
 
 namespace {
-constexpr UINT4 IDS_UNMATCHED_PARENS = 76;
-constexpr UINT4 IDS_BAD_THRU = 81;
-constexpr UINT4 IDS_MATRIX_NOT_EXPECTED = 207;
-constexpr UINT4 IDS_NO_FUNCTIONS = 294;
-constexpr UINT4 IDS_BAD_CHARACTER = 295;
-constexpr UINT4 IDS_MIXED_PARENS = 339;
-constexpr UINT4 IDS_BAD_RANGE = 413;
 
 bool check(bool condition, const char* expression, const char* module) {
     return condition || mAssert(expression, module, 0);
@@ -278,7 +272,7 @@ void CDLParenGroupScanner::reset() {
 
 bool CDLParenGroupScanner::fail(UINT4 id, bool previous, char character) {
     mShowErrorCaret(previous);
-    if (id == IDS_BAD_CHARACTER)
+    if (id == MSG_INVALID_CHARACTER)
         mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG,
                                 {std::string_view(&character, 1)});
     else
@@ -347,24 +341,24 @@ CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, I
         switch (variable ? TOKEN_VARIABLE : tokenType) {
         case TOKEN_END:
             if (bInParens)
-                return fail(IDS_UNMATCHED_PARENS), Field::error;
+                return fail(MSG_UNMATCHED_PARENTHESES), Field::error;
             bParensAllowed = false;
             return Field::end;
         case TOKEN_VARIABLE:
             if (kind == MATRIX_VARIABLE)
-                return fail(IDS_MATRIX_NOT_EXPECTED), Field::error;
+                return fail(MSG_CONSTANT_OR_COLUMN_EXPECTED), Field::error;
             if (!groupingCheck())
-                return fail(IDS_MIXED_PARENS), Field::error;
+                return fail(MSG_MIXED_PARENTHESES), Field::error;
             return appendVariable(kind, static_cast<INT4>(r.tokenValue)) ? Field::more : Field::error;
         case TOKEN_FUNCTION:
-            return fail(IDS_NO_FUNCTIONS), Field::error;
+            return fail(MSG_FUNCTIONS_NOT_ALLOWED), Field::error;
         case TOKEN_NUMBER:
         case TOKEN_TEXT:
         case TOKEN_MISSING: {
             if (!groupingCheck())
-                return fail(IDS_MIXED_PARENS), Field::error;
+                return fail(MSG_MIXED_PARENTHESES), Field::error;
             if (bRangePending)
-                return fail(IDS_BAD_THRU), Field::error;
+                return fail(MSG_INVALID_THRU), Field::error;
             std::unique_ptr<CDLStatedConstArg> arg;
             if (tokenType == TOKEN_TEXT && kind == kTextTokenKind)
                 arg = std::make_unique<CDLStatedConstArg>(CmString(mLoadTextFromWords(static_cast<INT4>(r.tokenValue))));
@@ -374,38 +368,38 @@ CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, I
             return Field::more;
         }
         default:
-            return fail(IDS_BAD_CHARACTER, false, '?'), Field::error;
+            return fail(MSG_INVALID_CHARACTER, false, '?'), Field::error;
         }
     }
     switch (character) {
     case '(':
         if (!bParensAllowed)
-            return fail(IDS_MIXED_PARENS), Field::error;
+            return fail(MSG_MIXED_PARENTHESES), Field::error;
         if (bInParens)
-            return fail(IDS_UNMATCHED_PARENS), Field::error;
+            return fail(MSG_UNMATCHED_PARENTHESES), Field::error;
         bInParens = true;
         ++i4GroupNum;
         return Field::more;
     case ')':
         if (!bInParens)
-            return fail(IDS_UNMATCHED_PARENS), Field::error;
+            return fail(MSG_UNMATCHED_PARENTHESES), Field::error;
         bInParens = false;
         return Field::more;
     case '-': {
         const CDLUserArgument* last = m_vpcmArgs.empty() ? nullptr : m_vpcmArgs.back().get();
         if (!last || (last->m_eArgType != COLUMN_ARG && last->m_eArgType != STORED_CONST_ARG))
-            return fail(IDS_BAD_RANGE), Field::error;
+            return fail(MSG_INVALID_ARGUMENT_RANGE), Field::error;
         INT4 cls = 0, type = 0, kind = 0;
         char c = ' ';
         double value = 0;
         mPeekArgument(cls, type, c, kind, value);
         if (cls != TOKEN_VALUE || type != TOKEN_VARIABLE || kind != last->m_eArgType)
-            return fail(IDS_BAD_THRU), Field::error;
+            return fail(MSG_INVALID_THRU), Field::error;
         bRangePending = true;
         return Field::more;
     }
     default:
-        return fail(IDS_BAD_CHARACTER, false, character), Field::error;
+        return fail(MSG_INVALID_CHARACTER, false, character), Field::error;
     }
 }
 

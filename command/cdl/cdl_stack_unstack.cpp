@@ -4,27 +4,11 @@
 #include "command/cdl/cdl_arg_checks.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_scanner.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
 
 namespace {
-constexpr UINT4 IDS_TOO_FEW_ARGUMENTS = 8;
-constexpr UINT4 IDS_COLUMN_EXPECTED = 11;
-constexpr UINT4 IDS_LENGTHS_NOT_EQUAL = 14;
-constexpr UINT4 IDS_UNDEFINED_CONSTANT = 52;
-constexpr UINT4 IDS_TEXT_AND_NUMERIC = 198;
-constexpr UINT4 IDS_TEXT_AND_DATETIME = 199;
-constexpr UINT4 IDS_UNEQUAL_GROUPS = 340;
-constexpr UINT4 IDS_DATETIME_AND_NUMERIC = 341;
-constexpr UINT4 IDS_TOO_FEW_SOURCE_GROUPS = 342;
-constexpr UINT4 IDS_NO_DATA_IN_NAMED_COLUMN = 352;
-constexpr UINT4 IDS_NO_DATA_TO_STACK = 353;
-constexpr UINT4 IDS_ONE_SOURCE_GROUP = 360;
-constexpr UINT4 IDS_NO_DESTINATION_ALLOWED = 361;
-constexpr UINT4 IDS_BAD_DESTINATION_COUNT = 362;
-constexpr UINT4 IDS_NO_DATA_TO_UNSTACK = 363;
-constexpr UINT4 IDS_SAME_AS_OUTPUT = 412;
-constexpr UINT4 IDS_SUBSCRIPTS_LENGTH = 422;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
@@ -50,10 +34,10 @@ UINT4 typeClash(INT4 a, INT4 b) {
         return 0;
     const auto pair = [a, b](INT4 x, INT4 y) { return (a == x && b == y) || (a == y && b == x); };
     if (pair(CDL_DATA_NUMERIC, CDL_DATA_TEXT))
-        return IDS_TEXT_AND_NUMERIC;
+        return MSG_STACK_TEXT_AND_NUMERIC;
     if (pair(CDL_DATA_NUMERIC, CDL_DATA_DATETIME))
-        return IDS_DATETIME_AND_NUMERIC;
-    return IDS_TEXT_AND_DATETIME;
+        return MSG_STACK_DATETIME_AND_NUMERIC;
+    return MSG_STACK_TEXT_AND_DATETIME;
 }
 
 CDLStackUnstack* stackObject(CDLCommandBase* command) {
@@ -90,7 +74,7 @@ bool checkNoStoredConstantDestination(const CDLStackUnstack& object) {
         return true;
     for (const CDLCommandArg& arg : object.m_vpDstGroups.front()->m_vParenArgs)
         if (isStoredConstant(arg.m_pcmWorksheetVar))
-            return fail(IDS_COLUMN_EXPECTED);
+            return fail(MSG_COLUMN_EXPECTED);
     return true;
 }
 
@@ -99,13 +83,13 @@ bool checkLoadedStackGroups(const CDLStackUnstack& object) {
     const INT4 size = object.m_vpSrcGroups.empty() ? 0 : object.m_vpSrcGroups.front()->mGetSize();
     for (const auto& group : object.m_vpSrcGroups)
         if (group->mGetSize() != size)
-            return fail(IDS_UNEQUAL_GROUPS);
+            return fail(MSG_UNEQUAL_GROUPS);
     if (!object.m_vpDstGroups.empty() && object.m_vpDstGroups.front()->mGetSize() != size)
-        return fail(IDS_UNEQUAL_GROUPS);
+        return fail(MSG_UNEQUAL_GROUPS);
     for (const auto& group : object.m_vpSrcGroups)
         if (!group->m_vParenArgs.empty() && hasData(group->m_vParenArgs.front().m_pcmWorksheetVar))
             return true;
-    return fail(IDS_NO_DATA_TO_STACK);
+    return fail(MSG_NO_DATA_TO_STACK);
 }
 
 INT4 sourceRows(const CDLStackUnstack& object) {
@@ -118,7 +102,7 @@ bool firstStackLoad(CDLStackUnstack& object, CDLParenGroupScanner& scanner) {
     const bool more = scanner.mIsFollowedBySubcommands();
     const INT4 groups = scanner.mGetGroupCount();
     if (groups < (more ? 2 : 3))
-        return fail(IDS_TOO_FEW_SOURCE_GROUPS);
+        return fail(MSG_TOO_FEW_SOURCE_GROUPS);
     for (INT4 n = 0; n < scanner.mGetNumArgs(); ++n) {
         CDLUserArgument* argument = scanner.mGetArg(n);
         const INT4 group = scanner.mGetGroupNum(n);
@@ -134,7 +118,7 @@ bool firstStackLoad(CDLStackUnstack& object, CDLParenGroupScanner& scanner) {
 bool repeatedStackLoad(CDLStackUnstack& object) {
     if (!hasSubcommand(&object, {"NEW", "NAME"})) {
         if (object.mGetSrcGroupCt() <= 1)
-            return fail(IDS_TOO_FEW_SOURCE_GROUPS);
+            return fail(MSG_TOO_FEW_SOURCE_GROUPS);
         return checkNoStoredConstantDestination(object);
     }
     // The stacked data go to a new worksheet or a named column: what stood as the destination
@@ -157,7 +141,7 @@ bool repeatedStackLoad(CDLStackUnstack& object) {
 bool firstUnstackLoad(CDLStackUnstack& object, CDLParenGroupScanner* scanner) {
     const INT4 args = scanner ? scanner->mGetNumArgs() : 0;
     if (args == 0)
-        return fail(IDS_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{0}});
+        return fail(MSG_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{0}});
     bool sourceChecked = false;
     const auto checkSource = [&object, &sourceChecked] {
         sourceChecked = true;
@@ -169,18 +153,18 @@ bool firstUnstackLoad(CDLStackUnstack& object, CDLParenGroupScanner* scanner) {
         CDLUserArgument* argument = scanner->mGetArg(n);
         const INT4 group = scanner->mGetGroupNum(n);
         if (group > 1 && !sourceChecked && !checkSource())
-            return fail(IDS_NO_DATA_TO_UNSTACK);
+            return fail(MSG_NO_DATA_TO_UNSTACK);
         const bool source = group == 1;
         if (!argument || !object.mAddToGroup(*argument, source ? 1 : group - 1, source, false))
             return false;
     }
     if (!sourceChecked && !checkSource())
-        return fail(IDS_NO_DATA_TO_UNSTACK);
+        return fail(MSG_NO_DATA_TO_UNSTACK);
     if (!scanner->mIsFollowedBySubcommands()) {
         if (object.mGetDstGroupCt() != sourceRows(object))
-            return fail(IDS_BAD_DESTINATION_COUNT);
+            return fail(MSG_DESTINATION_COUNT);
     } else if (scanner->mGetGroupCount() < 1) {
-        return fail(IDS_ONE_SOURCE_GROUP);
+        return fail(MSG_ONE_SOURCE_GROUP);
     }
     return true;
 }
@@ -188,12 +172,12 @@ bool firstUnstackLoad(CDLStackUnstack& object, CDLParenGroupScanner* scanner) {
 bool repeatedUnstackLoad(CDLStackUnstack& object) {
     if (hasSubcommand(&object, {"NEW", "NAME", "AFTER"})) {
         if (object.mGetDstGroupCt() != 0)
-            return fail(IDS_NO_DESTINATION_ALLOWED);
+            return fail(MSG_NO_DESTINATION_ALLOWED);
         return true;
     }
     const INT4 groups = object.mGetDstGroupCt();
     if (groups == 0 || (!hasSubcommand(&object, {"SUBSCRIPTS"}) && groups != sourceRows(object)))
-        return fail(IDS_BAD_DESTINATION_COUNT);
+        return fail(MSG_DESTINATION_COUNT);
     return true;
 }
 } // namespace
@@ -238,7 +222,7 @@ bool CDLStackUnstack::mAddToGroup(CDLUserArgument& argument, INT4 groupNum, bool
     if (groupNum > count + 1)
         return mAssert("false", "CDLStackUnstack", 0);
     if (columnRequired && argument.m_eArgType != COLUMN_ARG)
-        return fail(IDS_COLUMN_EXPECTED);
+        return fail(MSG_COLUMN_EXPECTED);
     return source ? addSource(argument, groupNum) : addDestination(argument, groupNum);
 }
 
@@ -252,12 +236,12 @@ bool CDLStackUnstack::addSource(CDLUserArgument& argument, INT4 groupNum) {
                         isNew);
     if (argument.m_eArgType == STORED_CONST_ARG && !isDefined) {
         mCDLReleaseVariable(variable, isNew);
-        return fail(IDS_UNDEFINED_CONSTANT);
+        return fail(MSG_UNDEFINED_CONSTANT);
     }
     if (!hasData(variable)) {
         CmString name;
         variable->mFormatName(32, name, 0, 0);
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_NO_DATA_IN_NAMED_COLUMN, MSG_TO_SESSION, NOTE_MSG,
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_NO_DATA_IN_NAMED_COLUMN, MSG_TO_SESSION, NOTE_MSG,
                                 {name.str()});
     }
     INT4 position = 1;
@@ -268,14 +252,14 @@ bool CDLStackUnstack::addSource(CDLUserArgument& argument, INT4 groupNum) {
         CDLParenGroup& group = *m_vpSrcGroups[static_cast<size_t>(groupNum - 1)];
         if (rowCount(variable) != rowCount(group.m_vParenArgs.front().m_pcmWorksheetVar)) {
             mCDLReleaseVariable(variable, isNew);
-            return fail(IDS_LENGTHS_NOT_EQUAL);
+            return fail(MSG_UNEQUAL_LENGTHS);
         }
         group.m_vParenArgs.push_back(entry);
         position = group.mGetSize();
     }
     for (const auto& group : m_vpSrcGroups) {
         if (group->mGetSize() < position)
-            return fail(IDS_UNEQUAL_GROUPS);
+            return fail(MSG_UNEQUAL_GROUPS);
         const CmVariable* other = group->m_vParenArgs[static_cast<size_t>(position - 1)].m_pcmWorksheetVar;
         if (!hasData(variable) || !hasData(other))
             continue;
@@ -298,7 +282,7 @@ bool CDLStackUnstack::addDestination(CDLUserArgument& argument, INT4 groupNum) {
     CDLParenGroup& group = *m_vpDstGroups[static_cast<size_t>(groupNum - 1)];
     group.m_vParenArgs.push_back(entry);
     if (m_vpSrcGroups.empty() || m_vpSrcGroups.front()->mGetSize() < group.mGetSize())
-        return fail(IDS_UNEQUAL_GROUPS);
+        return fail(MSG_UNEQUAL_GROUPS);
     return true;
 }
 
@@ -312,7 +296,7 @@ bool mLoadStacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLComm
         return repeatedStackLoad(*object);
     auto* groups = dynamic_cast<CDLParenGroupScanner*>(scanner);
     if (!groups)
-        return fail(IDS_TOO_FEW_SOURCE_GROUPS);
+        return fail(MSG_TOO_FEW_SOURCE_GROUPS);
     return firstStackLoad(*object, *groups);
 }
 
@@ -329,13 +313,13 @@ bool mLoadUnstacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLCo
 bool mFinishLoadStacking(CDLCommandBase* command) {
     CDLStackUnstack* object = stackObject(command);
     return object &&
-           (object->mGetSrcGroupCt() > 0 ? repeatedStackLoad(*object) : fail(IDS_TOO_FEW_SOURCE_GROUPS));
+           (object->mGetSrcGroupCt() > 0 ? repeatedStackLoad(*object) : fail(MSG_TOO_FEW_SOURCE_GROUPS));
 }
 
 bool mFinishLoadUnstacking(CDLCommandBase* command) {
     CDLStackUnstack* object = stackObject(command);
     return object &&
-           (object->mGetSrcGroupCt() > 0 ? repeatedUnstackLoad(*object) : fail(IDS_NO_DATA_TO_UNSTACK));
+           (object->mGetSrcGroupCt() > 0 ? repeatedUnstackLoad(*object) : fail(MSG_NO_DATA_TO_UNSTACK));
 }
 
 bool mIsStackSubsColValid(CDLCommandBase* subcommand, CDLCommandBase* command) {
@@ -350,7 +334,7 @@ bool mIsStackSubsColValid(CDLCommandBase* subcommand, CDLCommandBase* command) {
         const CmVariable* column = arg.m_pcmWorksheetVar;
         if (subscripts && column && column->cmVarId.mGeteVariable() == subscripts->cmVarId.mGeteVariable() &&
             column->cmVarId.mGetNumber() == subscripts->cmVarId.mGetNumber())
-            return fail(IDS_SAME_AS_OUTPUT, {"SUBSCRIPTS"});
+            return fail(MSG_SAME_AS_OUTPUT, {"SUBSCRIPTS"});
     }
     return true;
 }
@@ -361,6 +345,6 @@ bool mIsUnstackSubsColValid(CDLCommandBase* subcommand, CDLCommandBase* command)
     if (!object || !sub || sub->m_vInputArgs.empty())
         return true;
     if (rowCount(sub->m_vInputArgs.front().m_pcmWorksheetVar) != sourceRows(*object))
-        return fail(IDS_SUBSCRIPTS_LENGTH);
+        return fail(MSG_SUBSCRIPTS_LENGTH);
     return true;
 }

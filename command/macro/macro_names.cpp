@@ -1,5 +1,6 @@
 #include "command/macro/macro_names.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "command/macro/macro_errors.h"
 #include "worksheet/var_storage.h"
@@ -12,7 +13,6 @@
 
 namespace {
 constexpr INT4 kInternalError = 45;
-constexpr INT4 IDS_SYSTEM_ERROR = 63;
 
 struct Declaration {
     std::string name; // upper case
@@ -89,7 +89,7 @@ void GTOMMGCNST(const INT4& kind, const INT4& local, INT4& global) {
         }
     }
     mMacroReportError(kInternalError, 0, 4, "GTOMMGCNST");
-    mQueueMessage(IDS_SYSTEM_ERROR, 4);
+    mQueueMessage(MSG_SYSTEM_ERROR, 4);
 }
 
 void mResetMacroNames() {

@@ -1,6 +1,7 @@
 #include "data/dset/dset_command.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -23,18 +24,6 @@ namespace {
 constexpr INT4 kClassFixed = 1;
 constexpr INT4 kClassDateTime = 3;
 
-constexpr INT4 kMsgIllegalArgument = 2;
-constexpr INT4 kMsgIllegalArgCount = 4;
-constexpr INT4 kMsgTooFewArgs = 8;
-constexpr INT4 kMsgColumnExpected = 11;
-constexpr INT4 kMsgStorage = 29;
-constexpr INT4 kMsgBadStart = 184;
-constexpr INT4 kMsgBadEnd = 185;
-constexpr INT4 kMsgOneIncrement = 186;
-constexpr INT4 kMsgNeedIncrement = 187;
-constexpr INT4 kMsgNeedStartEnd = 188;
-constexpr INT4 kMsgStartAfterEnd = 189;
-constexpr INT4 kMsgNotPermitted = 220;
 constexpr INT4 kMaxSubcommandLines = 30000;
 constexpr INT4 kMaxListValues = 20;
 constexpr INT4 kMaxTextLength = 80;
@@ -93,7 +82,7 @@ bool dateArgument(INT4 n, double& value) {
 
 // A subcommand refused by message 220; true when reading goes on.
 bool notPermitted(const char* word) {
-    mWriteMessageArgs(g_MessageCollector, kMsgNotPermitted, MSG_TO_SESSION, ERROR_MSG, {word});
+    mWriteMessageArgs(g_MessageCollector, MSG_SUBCOMMAND_EXCLUDED, MSG_TO_SESSION, ERROR_MSG, {word});
     mDataForcedLine("        * Subcommand ignored.");
     return mGoOnAfterRefusedSubcommand();
 }
@@ -105,7 +94,7 @@ bool refusedArgument(INT4 message) {
         mFlushMessagesKeepState();
         return true;
     }
-    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     return false;
 }
 
@@ -139,7 +128,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
             return notPermitted(name);
         double value = 0;
         if (!dateArgument(1, value))
-            return refusedArgument(keyword == KEY_START ? kMsgBadStart : kMsgBadEnd);
+            return refusedArgument(keyword == KEY_START ? MSG_INVALID_START_TIME : MSG_INVALID_END_TIME);
         (keyword == KEY_START ? D.start : D.end) = value;
         return true;
     }
@@ -149,7 +138,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
         if (mGetErrorCount() > 0)
             return mGoOnAfterRefusedSubcommand();
         if (count < 1)
-            return refusedArgument(kMsgIllegalArgument);
+            return refusedArgument(MSG_ILLEGAL_ARGUMENT);
         (keyword == KEY_LIST_REPEAT ? D.listRepeat : D.valueRepeat) = count;
         return true;
     }
@@ -158,12 +147,12 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
             return notPermitted(name);
         const INT4 count = g_StatementState.iArgCount;
         if (count > kMaxListValues)
-            return refusedArgument(kMsgIllegalArgCount);
+            return refusedArgument(MSG_ILLEGAL_ARGUMENT_COUNT);
         std::vector<double> values;
         for (INT4 n = 1; n <= count; ++n) {
             double value = 0;
             if (!dateArgument(n, value))
-                return refusedArgument(kMsgBadStart);
+                return refusedArgument(MSG_INVALID_START_TIME);
             values.push_back(value);
         }
         D.list = values;
@@ -174,7 +163,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
         if (D.listGiven)
             return notPermitted(name);
         if (D.increment != 0)
-            return refusedArgument(kMsgOneIncrement);
+            return refusedArgument(MSG_ONE_INCREMENT_ONLY);
         const double amount = mGetArgReal(1);
         if (mGetErrorCount() > 0)
             return mGoOnAfterRefusedSubcommand();
@@ -226,15 +215,15 @@ void mReadDsetCommand(INT4&) {
         return;
     const INT4 count = g_StatementState.iArgCount;
     if (count < 1) {
-        mQueueMessage(kMsgTooFewArgs, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return;
     }
     if (count > 2) {
-        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     if (mGetArgKind(1) != ARG_COLUMN) {
-        mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+        mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
         return;
     }
     D.column = mGetArgId(1);
@@ -244,19 +233,19 @@ void mReadDsetCommand(INT4&) {
         return;
     if (!D.listGiven) {
         if (D.start == kMissingValue || D.end == kMissingValue) {
-            mQueueMessage(kMsgNeedStartEnd, ERROR_MSG);
+            mQueueMessage(MSG_START_END_INCREMENT_REQUIRED, ERROR_MSG);
             return;
         }
         if (D.increment == 0) {
-            mQueueMessage(kMsgNeedIncrement, ERROR_MSG);
+            mQueueMessage(MSG_INCREMENT_REQUIRED, ERROR_MSG);
             return;
         }
         if (D.start > D.end) {
-            mQueueMessage(kMsgStartAfterEnd, ERROR_MSG);
+            mQueueMessage(MSG_START_AFTER_END, ERROR_MSG);
             return;
         }
         if (!(D.amount > 0) && D.start != D.end) {
-            mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
             return;
         }
     }
@@ -272,7 +261,7 @@ void mMakeDateTimePattern(INT4&) {
     const std::vector<double> rows =
         mDateSequence(D.start, D.end, unit, D.amount, D.list, D.listRepeat, D.valueRepeat);
     if (rows.empty() || !mAllocateColumn(D.column, static_cast<INT4>(rows.size()), 0, 0)) {
-        mQueueMessage(kMsgStorage, ERROR_MSG);
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
         return;
     }
     const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, D.column);

@@ -2,6 +2,7 @@
 // lines they read.
 #include "data/entry/data_entry.h"
 
+#include "messages/message_ids.h"
 #include "services/run_state.h"
 #include "base/engine_text.h"
 #include "command/argument_scanner.h"
@@ -41,19 +42,6 @@ namespace {
 constexpr INT4 kClassFixed = 1;
 constexpr INT4 kClassDateTime = 3;
 
-constexpr INT4 kMsgIllegalArgument = 2;
-constexpr INT4 kMsgNoData = 3;
-constexpr INT4 kMsgIllegalArgCount = 4;
-constexpr INT4 kMsgTooFewArgs = 8;
-constexpr INT4 kMsgColumnExpected = 11;
-constexpr INT4 kMsgLengthsDiffer = 14;
-constexpr INT4 kMsgNotEnoughData = 18;
-constexpr INT4 kMsgColumnRepeated = 23;
-constexpr INT4 kMsgNoDataFound = 48;
-constexpr INT4 kMsgTooFewLines = 62;
-constexpr INT4 kMsgMatrixTooLarge = 67;
-constexpr INT4 kMsgCommandInFile = 74;
-constexpr INT4 kMsgTextInDataLine = 77;
 constexpr INT4 kMaxValues = 10000000;
 constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kMaxRecordWidth = 2048;
@@ -247,7 +235,7 @@ bool readDataLine(INT4 mode, bool commandsAreData = false) {
         if (!fromNamedFile() && (isWord(line, "STOP") || isWord(line, "HELP")))
             return true;
         if (fromNamedFile())
-            mQueueMessage(kMsgCommandInFile, NOTE_MSG);
+            mQueueMessage(MSG_COMMAND_IN_DATA_FILE, NOTE_MSG);
         return false;
     }
     return true;
@@ -380,7 +368,7 @@ public:
             double v = 0;
             if (!number(v)) {
                 ++pos_;
-                mQueueMessage(kMsgTextInDataLine, NOTE_MSG);
+                mQueueMessage(MSG_TEXT_IN_DATA_LINE, NOTE_MSG);
                 continue;
             }
             if (pos_ < line_.size() && line_[pos_] == '(') {
@@ -462,7 +450,7 @@ bool refuse(const std::string& text, INT4 indent = 0, const std::string& more = 
         return true;
     }
     mDataForcedLine("* Remaining subcommands ignored.");
-    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     return false;
 }
 
@@ -499,7 +487,7 @@ bool takeFormat(INT4& last) {
         }
         if (distinctCount() != n) {
             E.formatState = -1;
-            mQueueMessage(kMsgColumnRepeated, ERROR_MSG);
+            mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
             return mGoOnAfterRefusedSubcommand();
         }
         if (E.kind == Kind::Insert) {
@@ -555,7 +543,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
         if (E.formatState != 0)
             return refuse("TAB cannot be used with FORMAT.", 8);
         if (distinctCount() < static_cast<INT4>(E.columns.size())) {
-            mQueueMessage(kMsgColumnRepeated, ERROR_MSG);
+            mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
             return mGoOnAfterRefusedSubcommand();
         }
         E.tab = true;
@@ -583,7 +571,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
         for (INT4 i = 1; i <= g_StatementState.iArgCount; ++i) {
             const INT4 position = mGetArgInteger(i);
             if (position < 1 || position > n) {
-                mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
                 return mGoOnAfterRefusedSubcommand();
             }
             positions.push_back(position);
@@ -791,7 +779,7 @@ void RowReader::readFree() {
             if (mGetArgKind(i) != ARG_NUMBER || mGetArgNumber(i) == kTextArgumentMarker)
                 text = true;
         if (text) {
-            mQueueMessage(kMsgTextInDataLine, ERROR_MSG);
+            mQueueMessage(MSG_TEXT_IN_DATA_LINE, ERROR_MSG);
             if (interactive) {
                 mFlushMessagesKeepState();
                 mDataErrorLine("Row in error - reenter.");
@@ -849,7 +837,7 @@ void RowReader::readFormatted() {
             values, report_.exponents);
         if (!complete) {
             mDataErrorLine("Unexpected end of file.");
-            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             break;
         }
         bool bad = false;
@@ -1010,11 +998,11 @@ bool RowReader::finish() {
     }
     if (E.matrix) {
         if (report_.rows == 0) {
-            mQueueMessage(kMsgNoDataFound, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA_FOUND, ERROR_MSG);
             return false;
         }
         if (report_.rows < E.matrixRows) {
-            mQueueMessage(kMsgTooFewLines, ERROR_MSG);
+            mQueueMessage(MSG_TOO_FEW_DATA_LINES, ERROR_MSG);
             return false;
         }
         if (!mAllocateMatrix(E.matrixId, E.matrixRows, E.matrixCols, 0))
@@ -1025,7 +1013,7 @@ bool RowReader::finish() {
                                       data_[j - 1].numbers[static_cast<std::size_t>(i - 1)]);
     } else {
         if (report_.rows == 0) {
-            mQueueMessage(kMsgNoDataFound, NOTE_MSG);
+            mQueueMessage(MSG_NO_DATA_FOUND, NOTE_MSG);
             return false;
         }
         for (INT4 k = 0; k < n_; ++k) {
@@ -1067,11 +1055,11 @@ void readDataRows() {
         const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, E.columns.front());
         for (const INT4 c : E.columns) {
             if (mGetRCRowCt(COLUMN_VARIABLE, c) == 0) {
-                mQueueMessage(kMsgNoData, ERROR_MSG);
+                mQueueMessage(MSG_NO_DATA, ERROR_MSG);
                 return;
             }
             if (mGetRCRowCt(COLUMN_VARIABLE, c) != rows) {
-                mQueueMessage(kMsgLengthsDiffer, ERROR_MSG);
+                mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
                 return;
             }
         }
@@ -1196,12 +1184,12 @@ void setColumnData() {
     if (E.kind == Kind::Insert) {
         old = columnData(column);
         if (old.size() == 0) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return;
         }
         after = E.insertRowsGiven ? E.insertAfter : old.size();
         if (after > old.size()) {
-            mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+            mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
             return;
         }
         if (old.text && E.formatState != 1) {
@@ -1269,7 +1257,7 @@ void setColumnData() {
     }
     closeInput();
     if (failed || mGetErrorCount() > 0) {
-        mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
     if (values.size() == before && E.kind == Kind::Set && g_OutputState.bInteractive != 0) {
@@ -1323,7 +1311,7 @@ void mReadDataEntryCommand(INT4&) {
     INT4 first = used + 1;
     const INT4 count = g_StatementState.iArgCount;
     if (count < first) {
-        mQueueMessage(kMsgTooFewArgs, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return;
     }
     E.decimal = mGetInputDecimal();
@@ -1335,11 +1323,11 @@ void mReadDataEntryCommand(INT4&) {
         if (mGetErrorCount() > 0)
             return;
         if (rows < 1 || cols < 1) {
-            mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
             return;
         }
         if (cols > 1000) {
-            mQueueMessage(kMsgMatrixTooLarge, ERROR_MSG);
+            mQueueMessage(MSG_MATRIX_TOO_LARGE, ERROR_MSG);
             return;
         }
         E.matrix = true;
@@ -1350,7 +1338,7 @@ void mReadDataEntryCommand(INT4&) {
         if (E.kind == Kind::Insert &&
             (mGetArgKind(first) == ARG_NUMBER || mGetArgKind(first) == ARG_CONSTANT)) {
             if (count - used < 3) {
-                mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
                 return;
             }
             const INT4 k1 = mGetArgInteger(first);
@@ -1358,7 +1346,7 @@ void mReadDataEntryCommand(INT4&) {
             if (mGetErrorCount() > 0)
                 return;
             if (k1 < 0 || k2 != k1 + 1) {
-                mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
                 return;
             }
             E.insertRowsGiven = true;
@@ -1367,19 +1355,19 @@ void mReadDataEntryCommand(INT4&) {
         }
         const INT4 n = count - first + 1;
         if (E.kind == Kind::Set && n != 1) {
-            mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
             return;
         }
         E.singleColumn = n == 1 && E.kind != Kind::Read;
         for (INT4 i = first; i <= count; ++i) {
             if (mGetArgKind(i) != ARG_COLUMN) {
-                mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+                mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
                 return;
             }
             const INT4 column = mGetArgId(i);
             if (E.insertRowsGiven && mGetRCRowCt(COLUMN_VARIABLE, column) > 0 &&
                 mGetRCRowCt(COLUMN_VARIABLE, column) <= E.insertAfter) {
-                mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+                mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
                 return;
             }
             E.columns.push_back(column);
@@ -1392,11 +1380,11 @@ void mReadDataEntryCommand(INT4&) {
     if ((!E.names || E.alpha) && !E.tab) {
         mDataErrorLine("NONAMES or ALPHA cannot be used without TAB.");
         if (!mDataInputInteractive())
-            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
     if (E.formatState == -1) {
-        mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
     if (E.kind == Kind::Insert && E.formatState == 0 && !E.singleColumn)

@@ -1,5 +1,6 @@
 #include "data/entry/entry_support.h"
 
+#include "messages/message_ids.h"
 #include "services/run_state.h"
 #include "services/ksx_message.h"
 #include "command/statement_reader.h"
@@ -83,7 +84,7 @@ bool mGoOnAfterRefusedSubcommand() {
         mClearMessages();
         return true;
     }
-    mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     return false;
 }
 
@@ -94,7 +95,7 @@ SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 
         .codes = codes,
         .count = count,
         .maxLines = maxLines,
-        .outOfLinesMessage = kMsgCannotComplete,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onRefused = [](const SubcommandLine&) { return mGoOnAfterRefusedSubcommand(); },
         .stopRequested = mIsCloseRequested,
         .onKeyword =

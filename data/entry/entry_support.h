@@ -10,8 +10,6 @@
 
 struct CmFieldFormat;
 
-inline constexpr INT4 kMsgCannotComplete = 24; // "Completion of computation impossible."
-
 // The session is interactive and the input comes from the terminal.
 bool mDataInputInteractive();
 // The input comes from the terminal (interactive or not).

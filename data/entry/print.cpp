@@ -3,6 +3,7 @@
 #include "data/entry/print.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "command/session_loop.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgument = 2;
-constexpr INT4 kMsgTooFewArgs = 8;
 constexpr INT4 kBlockColumns = 160;
 constexpr INT4 kGroupColumns = 20;
 constexpr INT4 kRowField = 4;
@@ -245,7 +244,7 @@ void mDisplayVariables(INT4 brief) {
     const INT4 count = g_StatementState.iArgCount;
     if (count <= 0) {
         if (brief == 0)
-            mQueueMessage(kMsgTooFewArgs, ERROR_MSG);
+            mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return;
     }
     mEchoPendingCommand();
@@ -268,7 +267,7 @@ void mDisplayVariables(INT4 brief) {
         const INT4 kind = mGetArgKind(i);
         const INT4 id = mGetArgId(i);
         if (kind == ARG_NUMBER) {
-            mQueueMessage(kMsgIllegalArgument, NOTE_MSG);
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT, NOTE_MSG);
         } else if (kind == ARG_COLUMN) {
             mRequireColumnArg(i);
             if (mGetRCRowCt(COLUMN_VARIABLE, id) <= 0)

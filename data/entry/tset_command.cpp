@@ -1,5 +1,6 @@
 #include "data/entry/tset_command.h"
 
+#include "messages/message_ids.h"
 #include "services/run_state.h"
 #include "base/engine_text.h"
 #include "base/is_number.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgCount = 4;
-constexpr INT4 kMsgColumnExpected = 11;
-constexpr INT4 kMsgTextInDataLine = 77;
-constexpr INT4 kMsgParenNotFollowed = 83;
-constexpr INT4 kMsgTextTooLong = 196;
 constexpr INT4 kLongestText = 80;
 constexpr INT4 kMaxStrings = 10000000;
 constexpr double kLargestFactor = 2147000000.0;
@@ -223,8 +219,8 @@ TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) 
                 } else if (line[p] == '*') {
                     return error(3, p);
                 } else {
-                    notes_.push_back(kMsgParenNotFollowed);
-                    notes_.push_back(kMsgTextInDataLine);
+                    notes_.push_back(MSG_PARENTHESIS_NOT_FOLLOWED);
+                    notes_.push_back(MSG_TEXT_IN_DATA_LINE);
                 }
             }
             if (static_cast<double>(group_.size()) * groupFactor_ * factor +
@@ -314,8 +310,8 @@ TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) 
             continue;
         }
         ++p;
-        if (std::find(notes_.begin(), notes_.end(), kMsgTextInDataLine) == notes_.end())
-            notes_.push_back(kMsgTextInDataLine);
+        if (std::find(notes_.begin(), notes_.end(), MSG_TEXT_IN_DATA_LINE) == notes_.end())
+            notes_.push_back(MSG_TEXT_IN_DATA_LINE);
     }
     return Step::More;
 }
@@ -399,7 +395,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
             if (step == TsetScanner::Step::More)
                 break;
             if (step == TsetScanner::Step::TooLong) {
-                mQueueMessage(kMsgTextTooLong, ERROR_MSG);
+                mQueueMessage(MSG_TEXT_VALUE_TOO_LONG, ERROR_MSG);
                 return false;
             }
             reportError(line, scanner.errorCode(), scanner.errorAt());
@@ -419,14 +415,14 @@ bool scanData(TsetScanner& scanner, bool& store) {
             }
             while (readLine(line)) {
             }
-            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }
     }
     if (scanner.groupOpen()) {
         mDataErrorLine("Unmatched parenthesis in data for TSET.");
         if (!interactive) {
-            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }
         if (mAskToCloseOpenGroup())
@@ -443,7 +439,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
             return true;
         }
         mDataErrorLine(kMessages[6]);
-        mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
     }
     store = true;
@@ -459,11 +455,11 @@ void mReadTsetCommand(INT4&) {
     const INT4 used = mGetFileNameArgument();
     T.fileGiven = g_StatementState.iTextArgLength > 0 || used > 0;
     if (g_StatementState.iArgCount - used != 1) {
-        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     if (mGetArgKind(used + 1) != ARG_COLUMN) {
-        mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+        mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
         return;
     }
     T.column = mGetArgId(used + 1);

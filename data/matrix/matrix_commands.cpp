@@ -1,6 +1,7 @@
 #include "data/matrix/matrix_commands.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "data/solvers/eigen_solver.h"
@@ -22,27 +23,6 @@
 #include <vector>
 
 namespace {
-
-enum : INT4 {
-    MSG_ILLEGAL_ARGUMENT = 2,
-    MSG_NO_DATA_IN_COLUMN = 3,
-    MSG_ILLEGAL_COUNT = 4,
-    MSG_ILLEGAL_COLUMN = 5,
-    MSG_NO_STORAGE = 29,
-    MSG_TOO_FEW = 8,
-    MSG_COLUMN_EXPECTED = 11,
-    MSG_MATRIX_EXPECTED = 17,
-    MSG_IMPOSSIBLE = 24,
-    MSG_NOT_SQUARE = 39,
-    MSG_INCOMPATIBLE = 42,
-    MSG_NO_INVERSE = 43,
-    MSG_MISSING_DATA = 50,
-    MSG_UNDEFINED_CONSTANT = 52,
-    MSG_ILLEGAL_MATRIX = 56,
-    MSG_NO_DATA_IN_MATRIX = 58,
-    MSG_ILLEGAL_SEQUENCE = 66,
-    MSG_TOO_LARGE = 67,
-};
 
 // No result may have r x c elements with r >= this / c.
 constexpr INT4 kElementLimit = 2147000000;
@@ -159,7 +139,7 @@ void diagonalToColumn(INT4 matrix, INT4 column, CellStore& store) {
     if (m.cols < 1)
         return refuse(MSG_NO_DATA_IN_MATRIX);
     if (m.rows != m.cols)
-        return refuse(MSG_NOT_SQUARE);
+        return refuse(MSG_MATRIX_NOT_SQUARE);
     std::vector<double> diagonal(m.rows);
     for (INT4 i = 0; i < m.rows; ++i)
         diagonal[i] = m.at(i, i);
@@ -174,17 +154,17 @@ void columnToDiagonal(CellStore& store) {
     if (!columnNumberValid(column))
         return refuse(MSG_ILLEGAL_COLUMN);
     if (mGetArgKind(2) != ARG_MATRIX)
-        return refuse(MSG_MATRIX_EXPECTED);
+        return refuse(MSG_MATRIX_WITHOUT_M);
     const INT4 matrix = mGetArgId(2);
     if (!matrixNumberValid(matrix))
         return refuse(MSG_ILLEGAL_MATRIX);
     const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     if (n < 1)
-        return refuse(MSG_NO_DATA_IN_COLUMN);
+        return refuse(MSG_NO_DATA);
     if (isTextColumn(column))
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (tooLarge(n, n))
-        return refuse(MSG_TOO_LARGE);
+        return refuse(MSG_MATRIX_TOO_LARGE);
     const Dense values = readColumn(column, store);
     storeMatrixElements(
         matrix, n, n, [&values](INT4 i, INT4 j) { return i == j ? values.v[i] : 0.0; }, store);
@@ -252,7 +232,7 @@ bool readOperand(INT4 n, Operand& operand, const CellStore& store) {
     }
     if (kind == ARG_COLUMN) {
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, id) < 1) {
-            refuse(MSG_NO_DATA_IN_COLUMN);
+            refuse(MSG_NO_DATA);
             return false;
         }
         if (isTextColumn(id)) {
@@ -378,7 +358,7 @@ bool scalarSource(double& x, const CellStore& store) {
     if (kind == ARG_COLUMN) {
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, id);
         if (rows < 1) {
-            refuse(MSG_NO_DATA_IN_COLUMN);
+            refuse(MSG_NO_DATA);
             return false;
         }
         if (rows > 1 || isTextColumn(id)) {
@@ -414,9 +394,9 @@ void invertMatrix(CellStore& store) {
     if (a.v.empty())
         return refuse(MSG_NO_DATA_IN_MATRIX);
     if (a.rows != a.cols)
-        return refuse(MSG_NOT_SQUARE);
+        return refuse(MSG_MATRIX_NOT_SQUARE);
     if (mGetArgKind(2) != ARG_MATRIX)
-        return refuse(MSG_MATRIX_EXPECTED);
+        return refuse(MSG_MATRIX_WITHOUT_M);
     const INT4 target = mGetArgId(2);
     if (std::any_of(a.v.begin(), a.v.end(), [](double x) { return x >= kMissingValue; })) {
         storeFilledMatrix(target, a.rows, a.cols, kMissingValue, store);
@@ -436,7 +416,7 @@ void invertMatrix(CellStore& store) {
 
 void fillMatrix(CellStore& store) {
     if (mGetArgCount() != 4)
-        return refuse(MSG_ILLEGAL_COUNT);
+        return refuse(MSG_ILLEGAL_ARGUMENT_COUNT);
     if (mGetArgKind(4) != ARG_MATRIX)
         return refuse(MSG_ILLEGAL_ARGUMENT);
     const INT4 before = mGetErrorCount();
@@ -448,13 +428,13 @@ void fillMatrix(CellStore& store) {
     if (rows < 1 || cols < 1)
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (tooLarge(rows, cols))
-        return refuse(MSG_TOO_LARGE);
+        return refuse(MSG_MATRIX_TOO_LARGE);
     storeFilledMatrix(mGetArgId(4), rows, cols, value, store);
 }
 
 void diagonal(CellStore& store) {
     if (mGetArgCount() != 2)
-        return refuse(MSG_ILLEGAL_COUNT);
+        return refuse(MSG_ILLEGAL_ARGUMENT_COUNT);
     const INT4 first = mGetArgKind(1), second = mGetArgKind(2);
     if (first == ARG_MATRIX && second == ARG_COLUMN)
         return diagonalToColumn(mGetArgId(1), mGetArgId(2), store);
@@ -466,11 +446,11 @@ void diagonal(CellStore& store) {
 void eigen(CellStore& store) {
     const INT4 count = mGetArgCount();
     if (count < 2)
-        return refuse(MSG_TOO_FEW);
+        return refuse(MSG_TOO_FEW_ARGUMENTS);
     if (count > 3)
-        return refuse(MSG_ILLEGAL_COUNT);
+        return refuse(MSG_ILLEGAL_ARGUMENT_COUNT);
     if (mGetArgKind(1) != ARG_MATRIX || (count == 3 && mGetArgKind(3) != ARG_MATRIX))
-        return refuse(MSG_MATRIX_EXPECTED);
+        return refuse(MSG_MATRIX_WITHOUT_M);
     if (mGetArgKind(2) != ARG_COLUMN)
         return refuse(MSG_COLUMN_EXPECTED);
     const INT4 column = mGetArgId(2);
@@ -480,7 +460,7 @@ void eigen(CellStore& store) {
     if (n < 1)
         return refuse(MSG_NO_DATA_IN_MATRIX);
     if (a.cols != n)
-        return refuse(MSG_NOT_SQUARE);
+        return refuse(MSG_MATRIX_NOT_SQUARE);
     if (std::any_of(a.v.begin(), a.v.end(), [](double x) { return x == kMissingValue; })) {
         if (storeColumn(column, std::vector<double>(n, kMissingValue), store) && vectors != 0)
             storeFilledMatrix(vectors, n, n, kMissingValue, store);
@@ -488,7 +468,7 @@ void eigen(CellStore& store) {
     }
     if (!isSymmetric(a)) {
         errorLine(" Matrix not symmetric");
-        return refuse(MSG_IMPOSSIBLE);
+        return refuse(MSG_COMPUTATION_IMPOSSIBLE);
     }
     std::vector<double> d(n), e(n);
     INT4 error = 0;
@@ -497,7 +477,7 @@ void eigen(CellStore& store) {
     if (error != 0) {
         errorLine(" Ill-conditioned matrix.");
         errorLine(" Routine cannot converge.");
-        return refuse(MSG_IMPOSSIBLE);
+        return refuse(MSG_COMPUTATION_IMPOSSIBLE);
     }
     const std::vector<INT4> order = orderByMagnitude(d);
     std::vector<double> values(n);
@@ -514,9 +494,9 @@ void eigen(CellStore& store) {
 void inverse(CellStore& store) {
     const INT4 count = mGetArgCount();
     if (count < 2)
-        return refuse(MSG_TOO_FEW);
+        return refuse(MSG_TOO_FEW_ARGUMENTS);
     if (count > 2)
-        return refuse(MSG_ILLEGAL_COUNT);
+        return refuse(MSG_ILLEGAL_ARGUMENT_COUNT);
     const bool matrixSource =
         mGetArgKind(1) == ARG_MATRIX && !(mGetRCRowCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1 &&
                                           mGetRCColCtByRef(MATRIX_VARIABLE, mGetArgId(1)) == 1);
@@ -530,7 +510,7 @@ void arithmetic(INT4 operation, CellStore& store) {
     if (operation != MATRIX_OP_ADD && operation != MATRIX_OP_SUBTRACT && operation != MATRIX_OP_MULTIPLY)
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (mGetArgCount() != 3)
-        return refuse(MSG_ILLEGAL_COUNT);
+        return refuse(MSG_ILLEGAL_ARGUMENT_COUNT);
     Operand first, second;
     if (!readOperand(1, first, store) || !readOperand(2, second, store))
         return;
@@ -542,17 +522,17 @@ void arithmetic(INT4 operation, CellStore& store) {
         cols = a.cols * b.cols;
     } else if (matrixProduct) {
         if (a.cols != b.rows)
-            return refuse(MSG_INCOMPATIBLE);
+            return refuse(MSG_INCOMPATIBLE_DIMENSIONS);
         rows = a.rows;
         cols = b.cols;
     } else {
         if (a.rows != b.rows || a.cols != b.cols)
-            return refuse(MSG_INCOMPATIBLE);
+            return refuse(MSG_INCOMPATIBLE_DIMENSIONS);
         rows = a.rows;
         cols = a.cols;
     }
     if (tooLarge(rows, cols))
-        return refuse(MSG_TOO_LARGE);
+        return refuse(MSG_MATRIX_TOO_LARGE);
     if (!takesResult(3, rows, cols))
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (matrixProduct && mGetArgKind(3) == ARG_MATRIX) {
@@ -577,7 +557,7 @@ template <class Command> void guarded(Command command) {
     try {
         command();
     } catch (const std::bad_alloc&) {
-        refuse(MSG_NO_STORAGE);
+        refuse(MSG_NO_STORAGE_SPACE);
     }
 }
 

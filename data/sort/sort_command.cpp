@@ -1,6 +1,7 @@
 #include "data/sort/sort_command.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/dispatcher.h"
 #include "services/ksx_message.h"
@@ -25,11 +26,6 @@ SortCommandState g_SortCommandState;
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;          // "No data in column."
-constexpr INT4 kMsgIllegalCount = 4;    // "%2!d! is an illegal number of arguments."
-constexpr INT4 kMsgColumnExpected = 11; // "Argument is a constant or matrix, but a column was expected."
-constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
-constexpr INT4 kMsgImpossible = 24;     // "Completion of computation impossible."
 constexpr INT4 kCommandNumber = 106;
 constexpr INT4 kMaxSubcommandLines = 5000;
 
@@ -154,13 +150,13 @@ void mReadSortCommand(INT4&) {
     state = SortCommandState{};
     const INT4 count = g_StatementState.iArgCount;
     if (count < 2 || count % 2 != 0) {
-        mQueueMessage(kMsgIllegalCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     state.pairs = count / 2;
     for (INT4 i = 1; i <= count; ++i)
         if (mGetArgKind(i) != ARG_COLUMN) {
-            mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
             return;
         }
     for (INT4 i = 1; i <= state.pairs; ++i) {
@@ -192,7 +188,7 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
         if (at == state.byColumns.end()) {
             constexpr std::string_view text = "DESCENDING column must also be BY column";
             mPutErrorLine(static_cast<INT4>(text.size()), text);
-            mQueueMessage(kMsgImpossible, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }
         descending[static_cast<std::size_t>(at - state.byColumns.begin())] = 1;
@@ -208,12 +204,12 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
     if (byRows == 0)
         return false;
     if (byRows != rows) {
-        mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return false;
     }
     const int64_t cells = int64_t{rows} * state.cellsPerRow;
     if (cells >= 2147000000) {
-        mQueueMessage(kMsgImpossible, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
     }
     mReserveWorkCells(static_cast<INT4>(cells));

@@ -1,6 +1,7 @@
 #include "data/typechange/type_change.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/fixed_field_reader.h"
 #include "services/ksx_message.h"
@@ -37,14 +38,6 @@ void mResetTypeChangeState() {
 namespace {
 
 TypeChangeState& T = g_TypeChange;
-
-enum : INT4 {
-    MSG_NO_DATA = 3,
-    MSG_ILLEGAL_COUNT = 4,
-    MSG_TOO_FEW = 8,
-    MSG_COLUMN_EXPECTED = 11,
-    MSG_IMPOSSIBLE = 24,
-};
 
 constexpr INT4 kMaxSubcommandLines = 30000;
 constexpr INT4 kMaxTextWidth = 80;
@@ -83,11 +76,11 @@ bool readColumns() {
     T = TypeChangeState{};
     const INT4 count = mGetArgCount();
     if (count < 2) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return false;
     }
     if (count > 2) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return false;
     }
     if (mGetArgKind(1) != ARG_COLUMN || mGetArgKind(2) != ARG_COLUMN) {
@@ -118,7 +111,7 @@ void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHa
         .count = count,
         .maxLines = kMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .outOfLinesMessage = MSG_IMPOSSIBLE,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =
             [handle](const SubcommandLine& line) {
                 if (!handle(line.entry())) {

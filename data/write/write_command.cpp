@@ -4,6 +4,7 @@
 
 #include "base/engine_text.h"
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "command/session_loop.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr INT4 kClassFixed = 1;
 constexpr INT4 kClassDateTime = 3;
 
-constexpr INT4 kMsgIllegalArgument = 2;
-constexpr INT4 kMsgNoData = 3;
-constexpr INT4 kMsgIllegalArgCount = 4;
-constexpr INT4 kMsgLengthsDiffer = 14;
 constexpr INT4 kMaxSubcommandLines = 500;
 constexpr INT4 kMaxRecordWidth = 512;
 constexpr INT4 kMaxTextWidth = 80;
@@ -159,12 +156,12 @@ bool readCommand() {
     W.toFile = g_StatementState.iTextArgLength > 0 || used > 0;
     const INT4 count = g_StatementState.iArgCount;
     if (count - used <= 0) {
-        mQueueMessage(kMsgIllegalArgCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return false;
     }
     for (INT4 i = used + 1; i <= count; ++i) {
         if (mGetArgKind(i) != ARG_COLUMN) {
-            mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
             return false;
         }
         W.columns.push_back(mGetArgId(i));
@@ -174,13 +171,13 @@ bool readCommand() {
     if (W.aborted || mGetErrorCount() > 0)
         return false;
     if (W.formatState == -1) {
-        mQueueMessage(kMsgIllegalArgument, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
         return false;
     }
     if (!W.names && !W.tab) {
         mDataErrorLine("NONAMES cannot be used without TAB.");
         if (!mDataInputInteractive())
-            mQueueMessage(kMsgCannotComplete, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
     }
     return true;
@@ -192,9 +189,9 @@ bool layOutItems() {
     for (std::size_t k = 0; k < W.columns.size(); ++k) {
         const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, W.columns[k]);
         if (rows == 0)
-            mQueueMessage(kMsgNoData, NOTE_MSG);
+            mQueueMessage(MSG_NO_DATA, NOTE_MSG);
         else if (k > 0 && rows != W.rows)
-            mQueueMessage(kMsgLengthsDiffer, NOTE_MSG);
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, NOTE_MSG);
         W.rows = std::max(W.rows, rows);
     }
     if (W.formatState == 1) {
@@ -250,7 +247,7 @@ bool layOutItems() {
         }
     }
     if (W.rows == 0) {
-        mQueueMessage(kMsgNoData, ERROR_MSG);
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "files/worksheet_file/flat_form.h"
 
+#include "messages/message_ids.h"
 #include "services/session_clock.h"
 #include "base/system.h"
 #include "services/ksx_message.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr size_t kHeaderSize = 80;
-constexpr UINT4 kUnknownObjectMessage = 277;
-constexpr UINT4 kUnsupportedMessage = 279;
 enum : INT4 { F_CONSTANT = 2, F_COLUMN = 3, F_MATRIX = 4, F_CONSTANT_DOUBLE = 5 };
 constexpr INT4 F_NAME_BASE = 10;
 enum : INT4 { F_CREATOR = 100, F_COMMENTS = 102, F_HEADER_ONLY = 127, F_SETTINGS = 128,
@@ -412,7 +411,8 @@ INT4 mReadFlatForm(CmWorksheet &worksheet, std::istream &in) {
     bool doubleForm = false, textNames = true;
     std::time_t saved = 0;
     if (CmFlatWorksheetHeader::mRead(in, doubleForm, textNames, saved) != FLAT_OK) {
-        mQueueMessageArgsUnique(g_MessageCollector, kUnsupportedMessage, MSG_TO_SESSION, NOTE_MSG, {});
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_UNSUPPORTED_WORKSHEET_FORMAT, MSG_TO_SESSION,
+                                NOTE_MSG, {});
         return FLAT_UNSUPPORTED;
     }
     worksheet.mSetFileTime(saved);
@@ -471,7 +471,8 @@ INT4 mReadFlatForm(CmWorksheet &worksheet, std::istream &in) {
             if (head.number >= 1 && head.number <= kColumnLimit)
                 applyColumnSettings(worksheet, head.number, body);
         } else if (head.type != F_HEADER_ONLY && head.type != F_SKIPPED) {
-            mQueueMessageArgsUnique(g_MessageCollector, kUnknownObjectMessage, MSG_TO_SESSION, NOTE_MSG, {});
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_UNKNOWN_WORKSHEET_OBJECT, MSG_TO_SESSION,
+                                    NOTE_MSG, {});
         }
     }
     return FLAT_OK;

@@ -1,5 +1,6 @@
 #include "files/worksheet_file/portable_form.h"
 
+#include "messages/message_ids.h"
 #include "services/session_clock.h"
 #include "base/system.h"
 #include "services/ksx_message.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr size_t kLine = 80;
 constexpr INT4 kWidestText = 79; // a text value and its separating blank fill at most one line
 constexpr double kMissingLimit = kMissingValue * (1 - 1e-12);
-constexpr UINT4 kUnknownObjectMessage = 277;
 
 enum : INT4 { REC_SHORT_CONSTANT = 2, REC_COLUMN = 3, REC_MATRIX = 4, REC_LONG_CONSTANT = 5 };
 enum : INT4 { REC_CREATOR = 100, REC_DATES = 101, REC_COMMENTS = 102 };
@@ -472,7 +472,8 @@ INT4 mReadPortableForm(CmWorksheet &worksheet, std::istream &in) {
                                                                                               : 0;
         if (kind == 0) {
             // Unknown record: its data lines are passed over.
-            mQueueMessageArgsUnique(g_MessageCollector, kUnknownObjectMessage, MSG_TO_SESSION, NOTE_MSG, {});
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_UNKNOWN_WORKSHEET_OBJECT, MSG_TO_SESSION,
+                                    NOTE_MSG, {});
             for (int64_t i = 0; i < (static_cast<int64_t>(std::max(head.count, 0)) + 4) / 5; ++i)
                 if (!readLine(in, line))
                     return PORTABLE_OK;

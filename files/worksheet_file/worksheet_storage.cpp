@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/istream.h"
 #include "base/printf_format.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "dde/dde_links.h"
 #include "files/worksheet_file/doe_records.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr UINT4 kUnknownObjectMessage = 277;
-constexpr UINT4 kFileNotReadMessage = 15140;
-constexpr int kHighColumnsBox = 10135;
 constexpr INT4 kRelease12ColumnLimit = 1000;
 
 struct HostRelease {
@@ -180,7 +178,8 @@ private:
         }
         const host::HRESULT result = skip();
         if (result == 0)
-            mQueueMessageArgsUnique(g_MessageCollector, kUnknownObjectMessage, MSG_TO_SESSION, NOTE_MSG, {});
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_UNKNOWN_WORKSHEET_OBJECT, MSG_TO_SESSION,
+                                    NOTE_MSG, {});
         return result;
     }
 
@@ -201,7 +200,7 @@ private:
             !highColumnsShown_) {
             highColumnsShown_ = true;
             std::string format;
-            host::loadString(kHighColumnsBox, format);
+            host::loadString(MSG_HIGH_COLUMN_NUMBERS, format);
             const std::string text = zul::formatPrintf(format, {int64_t{kColumnLimit}});
             mMessageBox(text.c_str(), nullptr, host::MB_OK | host::MB_ICONINFORMATION);
         }
@@ -369,6 +368,7 @@ host::HRESULT mOpenWorksheetFileAsNew(const std::string& path, OwnerId owner) {
         }
     }
     if (result != 0)
-        mQueueMessageArgsUnique(g_MessageCollector, kFileNotReadMessage, MSG_TO_SESSION, ERROR_MSG, {path});
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_WORKSHEET_FILE_NOT_READ, MSG_TO_SESSION, ERROR_MSG,
+                                {path});
     return result;
 }

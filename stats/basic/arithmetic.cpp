@@ -1,6 +1,7 @@
 #include "stats/basic/arithmetic.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/session_loop.h"
 #include "data/matrix/matrix_commands.h"
@@ -54,11 +55,11 @@ double apply(INT4 op, double v, double w) {
 INT4 mExecArithmetic(INT4 op, CellStore& store) {
     const INT4 n = mGetArgCount();
     if (n > kMostArguments || (n > 3 && op <= ARITH_RAISE)) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return 0;
     }
     if (n < 3) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0;
     }
     for (INT4 i = 1; i <= n; ++i)

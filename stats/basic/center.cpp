@@ -1,5 +1,6 @@
 #include "stats/basic/center.h"
 
+#include "messages/message_ids.h"
 #include "services/output_state.h"
 #include "command/argument_values.h"
 #include "services/command_args.h"
@@ -159,7 +160,7 @@ INT4 mParseCenter(CellStore&) {
             return 0;
         }
     if (n == 0 || n % 2 != 0) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return 0;
     }
     for (INT4 i = 1; i <= n / 2; ++i) {
@@ -169,7 +170,7 @@ INT4 mParseCenter(CellStore&) {
     if (mAreSubcommands() != 0)
         readSubcommands();
     if (g_center.failed && !mInputAtInteractiveTerminal() && mGetErrorCount() == 0)
-        mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     CenterState& s = g_center;
     if (!s.minmax && !s.locationGiven && !s.scaleGiven)
         return 0; // standardized
@@ -219,7 +220,7 @@ INT4 mExecCenter(CellStore& store) {
             insufficient.push_back(column);
             if (!mInputAtInteractiveTerminal()) {
                 mReportInsufficientData(&column, 1, false);
-                mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
+                mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
                 return 0;
             }
             continue;

@@ -1,6 +1,7 @@
 #include "stats/basic/column_functions.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/session_loop.h"
 #include "worksheet/row_mask.h"
@@ -103,11 +104,11 @@ INT4 mExecColumnFunction(INT4 op, CellStore& store) {
     const INT4 n = mGetArgCount();
     const INT4 fewest = op == FUNC_SIGNS ? 1 : 2;
     if (n < fewest) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0;
     }
     if (n > 2) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return 0;
     }
     const INT4 kind = mGetArgKind(1), id = mGetArgId(1);

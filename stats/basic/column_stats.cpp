@@ -1,6 +1,7 @@
 #include "stats/basic/column_stats.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/session_loop.h"
 #include "worksheet/row_mask.h"
@@ -115,12 +116,12 @@ INT4 mExecColumnStatistic(INT4 op, CellStore& store) {
     const INT4 args = mGetArgCount();
     if (args < 2) {
         if (op == COLSTAT_DATA_TYPE) {
-            mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
             return 0;
         }
         mSetSeverityLevel(3);
     } else if (args > 2) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return 0;
     }
     const INT4 kind = mGetArgKind(1), id = mGetArgId(1);
@@ -232,7 +233,7 @@ INT4 mExecColumnStatistic(INT4 op, CellStore& store) {
 INT4 mExecMedian(CellStore& store) {
     const INT4 args = mGetArgCount();
     if (args < 1 || args > 2) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return 0;
     }
     if (args == 1)

@@ -1,6 +1,7 @@
 #include "stats/basic/covariance.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/session_loop.h"
 #include "worksheet/row_mask.h"
@@ -49,7 +50,7 @@ INT4 mParseCovariance(CellStore&) {
     g_cova = CovarianceArguments{};
     const INT4 n = mGetArgCount();
     if (n < 2) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0;
     }
     INT4 columns = n;
@@ -57,7 +58,7 @@ INT4 mParseCovariance(CellStore&) {
         g_cova.matrix = mGetArgId(n);
         columns = n - 1;
         if (columns < 2) {
-            mQueueMessage(MSG_COUNT_CONFLICT, ERROR_MSG);
+            mQueueMessage(MSG_ARGUMENT_CONFLICT, ERROR_MSG);
             return 0;
         }
     }

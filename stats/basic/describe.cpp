@@ -1,5 +1,6 @@
 #include "stats/basic/describe.h"
 
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "command/output_section.h"
@@ -34,12 +35,6 @@ void mResetDescribeState() {
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;            // "No data in column."
-constexpr INT4 kMsgTooFew = 8;            // "%2!d! is too few arguments."
-constexpr INT4 kMsgColumnExpected = 11;   // "Argument is a constant or matrix, but a column was expected."
-constexpr INT4 kMsgNotEnoughData = 18;    // "Not enough data in column."
-constexpr INT4 kMsgImpossible = 24;       // "Completion of computation impossible."
-constexpr INT4 kMsgNumericExpected = 110; // "Expecting numeric data."
 constexpr INT4 kMaxSubcommandLines = 10000;
 constexpr INT4 kMaxBatch = 100;
 constexpr double kMissingGroup = 32700.0; // code of the rows whose BY value is missing
@@ -76,12 +71,12 @@ bool readArguments() {
     D.shortest = 0;
     for (INT4 n = 1; n <= count; ++n) {
         if (mGetArgKind(n) != ARG_COLUMN) {
-            mQueueMessage(kMsgColumnExpected, ERROR_MSG);
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
             return false;
         }
         const INT4 column = mGetArgId(n);
         if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
-            mQueueMessage(kMsgNumericExpected, ERROR_MSG);
+            mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
             return false;
         }
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
@@ -109,7 +104,7 @@ bool subcommandError() {
         mSetSevereErrorCount(0);
         return true;
     }
-    mQueueMessage(kMsgImpossible, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     return false;
 }
 
@@ -120,7 +115,7 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
         const INT4 by = mGetArgId(1);
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, by);
         if (rows < 1) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return SubcommandStep::Stop;
         }
         if (D.shortest != D.longest || rows != D.longest) {
@@ -503,7 +498,7 @@ INT4 mParseDescribe(CellStore&) {
     mSetSeverityLevel(3);
     D.histogram = D.normalHistogram = D.dotplot = D.boxplot = false;
     if (mGetArgCount() < 1) {
-        mQueueMessage(kMsgTooFew, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0;
     }
     D.aborted = false;
@@ -524,7 +519,7 @@ INT4 mExecDescribe(CellStore& store) {
     if (D.aborted || mGetErrorCount() > 0)
         return 0;
     if (mCountRowsInMask(D.longest) < 1) {
-        mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return 0;
     }
     mImportantOutput();

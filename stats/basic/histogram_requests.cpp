@@ -1,5 +1,6 @@
 #include "stats/basic/histogram_requests.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/row_mask.h"
 #include "graph/graph_request.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;          // "No data in column."
-constexpr INT4 kMsgNoWorkSpace = 29;    // "Insufficient storage space ..."
 constexpr std::size_t kTextLength = 80; // request texts, "<" included
 constexpr INT4 kCurvePoints = 100;
 
@@ -143,7 +142,7 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
         g_GraphState.column = column;
         g_GraphState.dataOffset = offset;
         if (rows < 1) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             continue;
         }
         INT4 intervals = 0;
@@ -213,7 +212,7 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
                     values.push_back(store.real(offset + r));
             }
             if (groupRows == 0) {
-                mQueueMessage(kMsgNoData, ERROR_MSG);
+                mQueueMessage(MSG_NO_DATA, ERROR_MSG);
                 break;
             }
             if (values.empty())
@@ -229,7 +228,7 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
                 v.title2 = requestText(line);
             }
             if (mCheckWorkSpace(3 * count + 500) < 0) {
-                mQueueMessage(kMsgNoWorkSpace, ERROR_MSG);
+                mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
                 stopAll = true;
                 break;
             }

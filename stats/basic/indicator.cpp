@@ -1,5 +1,6 @@
 #include "stats/basic/indicator.h"
 
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "stats/basic/basic_support.h"
 
@@ -9,7 +10,7 @@
 INT4 mExecIndicator(CellStore& store) {
     const INT4 n = mGetArgCount();
     if (n < 2) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0;
     }
     for (INT4 i = 1; i <= n; ++i)
@@ -39,7 +40,7 @@ INT4 mExecIndicator(CellStore& store) {
     }
     // compared as reals, so that no span is turned into an integer that cannot hold it
     if (hi - lo + 1 != n - 1) {
-        mQueueMessage(MSG_STORAGE_COLUMNS, ERROR_MSG);
+        mQueueMessage(MSG_STORAGE_COLUMN_COUNT, ERROR_MSG);
         return 0;
     }
     for (INT4 k = 1; k < n; ++k) {

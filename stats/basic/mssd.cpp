@@ -1,5 +1,6 @@
 #include "stats/basic/mssd.h"
 
+#include "messages/message_ids.h"
 #include "services/output_state.h"
 #include "services/command_args.h"
 #include "command/session_loop.h"
@@ -92,20 +93,20 @@ INT4 mExecMSSD(CellStore& store) {
         ++columns;
     bool ok = n > 0;
     if (!ok) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
     } else if (columns == 0 || (n != columns && n != 2 * columns)) {
-        mQueueMessage(MSG_BAD_SEQUENCE, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
         ok = false;
     } else {
         for (INT4 i = columns + 1; i <= n && ok; ++i)
             if (mGetArgKind(i) != ARG_CONSTANT) {
-                mQueueMessage(MSG_BAD_SEQUENCE, ERROR_MSG);
+                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
                 ok = false;
             }
     }
     if (!ok) {
         if (!atInteractiveReader())
-            mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return 0;
     }
     const bool storing = n == 2 * columns;
@@ -155,6 +156,6 @@ INT4 mExecMSSD(CellStore& store) {
     }
     mReportInsufficientData(without.data(), static_cast<INT4>(without.size()), storing && !without.empty());
     if (storing && withResult.empty() && !atInteractiveReader())
-        mQueueMessage(MSG_IMPOSSIBLE, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "stats/basic/rank.h"
 #include "worksheet/engine_names.h"
 
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "worksheet/row_mask.h"
@@ -17,11 +18,6 @@
 namespace {
 
 enum : INT4 {
-    kIllegalArgument = 2,
-    kNoData = 3,
-    kTooManyArgs = 4,
-    kTooFewArgs = 8,
-    kColumnExpected = 11,
     kSevere = 4
 };
 
@@ -29,16 +25,16 @@ enum : INT4 {
 bool requireColumns(INT4 count) {
     const INT4 given = mGetArgCount();
     if (given < count) {
-        mQueueMessage(kTooFewArgs, kSevere);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, kSevere);
         return false;
     }
     if (given > count) {
-        mQueueMessage(kTooManyArgs, kSevere);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, kSevere);
         return false;
     }
     for (INT4 n = 1; n <= count; ++n)
         if (mGetArgKind(n) != ARG_COLUMN) {
-            mQueueMessage(kColumnExpected, kSevere);
+            mQueueMessage(MSG_COLUMN_EXPECTED, kSevere);
             return false;
         }
     return true;
@@ -56,7 +52,7 @@ INT4 mExecRank(CellStore& store) {
     const INT4 in = mGetArgId(1), out = mGetArgId(2);
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, in);
     if (rows < 1 || mGetRCCharCtByRef(COLUMN_VARIABLE, in) > 0) {
-        mQueueMessage(rows < 1 ? kNoData : kIllegalArgument, kSevere);
+        mQueueMessage(rows < 1 ? MSG_NO_DATA : MSG_ILLEGAL_ARGUMENT, kSevere);
         return 0;
     }
     INT4 index = 0, copy = 0;
@@ -75,7 +71,7 @@ INT4 mExecRank(CellStore& store) {
         store.setReal(copy + r - 1, v);
     }
     if (k == 0) {
-        mQueueMessage(kNoData, kSevere);
+        mQueueMessage(MSG_NO_DATA, kSevere);
         return 0;
     }
     double lo = 0.0, hi = 0.0;

@@ -1,6 +1,7 @@
 #include "stats/basic/row_stats.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/statement_state.h"
 #include "worksheet/row_mask.h"
@@ -73,7 +74,7 @@ double mRowStatistic(INT4 op, double* values, INT4 k, INT4 missing) {
 INT4 mExecRowStatistic(INT4 op, CellStore& store) {
     const INT4 n = mGetArgCount();
     if (n < 2) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0;
     }
     std::vector<Input> inputs;

@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "command/session_loop.h"
 #include "worksheet/row_mask.h"
@@ -44,7 +45,7 @@ INT4 mParseRuns(CellStore&) {
         }
     }
     if (n < first) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return 0;
     }
     for (INT4 i = first; i <= n; ++i) {
@@ -93,7 +94,7 @@ double mCountRuns(INT4 n, const double* values, double& z, const double& k) {
     const RunsCounts c = mRunsCounts(n, values, k);
     z = c.z;
     if (c.z == kMissingValue) {
-        mQueueMessage(MSG_IMPOSSIBLE, ERROR_GRADE_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_GRADE_MSG);
         return z;
     }
     mLineEnd();

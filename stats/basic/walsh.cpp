@@ -1,5 +1,6 @@
 #include "stats/basic/walsh.h"
 
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "worksheet/row_mask.h"
 #include "stats/basic/basic_support.h"
@@ -17,11 +18,11 @@ constexpr double kMostCells = 2147000000.0;
 bool checkColumns(INT4 inputs, INT4& outputs) {
     const INT4 n = mGetArgCount();
     if (n < inputs + 1) {
-        mQueueMessage(MSG_TOO_FEW, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return false;
     }
     if (n != inputs + 1 && n != inputs + 3) {
-        mQueueMessage(MSG_ILLEGAL_COUNT, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return false;
     }
     for (INT4 i = 1; i <= n; ++i)
@@ -61,7 +62,7 @@ INT4 mExecWalshAverages(CellStore& store) {
     }
     const double n = static_cast<double>(x.size());
     if (n * (n + 1) / 2 * outputs >= std::min(kMostCells, static_cast<double>(mGetFreeCellCount()))) {
-        mQueueMessage(MSG_NO_STORAGE, ERROR_MSG);
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
         return 0;
     }
     std::vector<double> values, is, js;
@@ -89,7 +90,7 @@ INT4 mExecWalshDifferences(CellStore& store) {
         return 0;
     }
     if (size * outputs >= std::min(kMostCells, static_cast<double>(mGetFreeCellCount()))) {
-        mQueueMessage(MSG_NO_STORAGE, ERROR_MSG);
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
         return 0;
     }
     const INT4 oa = mGetVarOffsetByRef(COLUMN_VARIABLE, a), ob = mGetVarOffsetByRef(COLUMN_VARIABLE, b);

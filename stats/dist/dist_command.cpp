@@ -3,6 +3,7 @@
 #include "stats/dist/dist_command.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -21,18 +22,6 @@
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgument = 2; // "Illegal argument."
-constexpr INT4 kMsgNoData = 3;          // "No data in column."
-constexpr INT4 kMsgIllegalCount = 4;    // "%2!d! is an illegal number of arguments."
-constexpr INT4 kMsgTooFew = 8;          // "%2!d! is too few arguments."
-constexpr INT4 kMsgUnequalLengths = 14; // "Column lengths not equal."
-constexpr INT4 kMsgNotConstant = 16;    // "Argument is a column or matrix, but a constant was expected."
-constexpr INT4 kMsgNotEnoughData = 18;  // "Not enough data in column."
-constexpr INT4 kMsgImpossible = 24;     // "Completion of computation impossible."
-constexpr INT4 kMsgTooLarge = 64;       // "One or more arguments too large."
-constexpr INT4 kMsgTooSmall = 65;       // "One or more arguments too small."
-constexpr INT4 kMsgBadSequence = 66;    // "Illegal sequence of arguments."
-constexpr INT4 kMsgTooMany = 180;       // "%2!d! is too many arguments."
 constexpr INT4 kMaxArguments = 100;
 constexpr INT4 kMaxSubcommandLines = 100;
 constexpr double kIntegerLimit = 2147000000.0;
@@ -84,7 +73,7 @@ void checkValuePairs(INT4 pairs) {
     for (INT4 i = 1; i <= pairs; ++i) {
         const INT4 in = mGetArgKind(i), out = mGetArgKind(pairs + i);
         if (in > ARG_COLUMN || out > ARG_COLUMN) {
-            fail(kMsgNotConstant);
+            fail(MSG_CONSTANT_EXPECTED);
             return;
         }
         bool ok = true;
@@ -96,7 +85,7 @@ void checkValuePairs(INT4 pairs) {
             ok = out == ARG_CONSTANT || out == ARG_COLUMN;
         }
         if (!ok) {
-            fail(kMsgBadSequence);
+            fail(MSG_ILLEGAL_SEQUENCE);
             return;
         }
     }
@@ -104,18 +93,18 @@ void checkValuePairs(INT4 pairs) {
 
 void checkRandomArguments(INT4 k) {
     if (mGetArgKind(1) > ARG_CONSTANT) {
-        fail(kMsgIllegalArgument);
+        fail(MSG_ILLEGAL_ARGUMENT);
         return;
     }
     const INT4 before = mGetErrorCount();
     const double rows = std::round(mGetArgReal(1));
     if (mGetErrorCount() > before || !(rows >= 1.0) || rows > kIntegerLimit) {
-        fail(kMsgIllegalArgument);
+        fail(MSG_ILLEGAL_ARGUMENT);
         return;
     }
     for (INT4 i = 2; i <= k; ++i) {
         if (mGetArgKind(i) != ARG_COLUMN) {
-            fail(kMsgBadSequence);
+            fail(MSG_ILLEGAL_SEQUENCE);
             return;
         }
     }
@@ -200,7 +189,8 @@ void readSubcommands() {
                 const INT4 count = g_StatementState.iArgCount;
                 if (refusedLine(dist, count)) {
                     mPutErrorLine(44, " * Subcommand in error -- subcommand ignored");
-                    return afterRejectedLine(kMsgImpossible) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
+                    return afterRejectedLine(MSG_COMPUTATION_IMPOSSIBLE) ? SubcommandStep::ReadOn
+                                                                         : SubcommandStep::Stop;
                 }
                 St.distribution = dist;
                 St.stopFlag = 0;
@@ -265,7 +255,7 @@ bool positive(INT4 j, double& value) {
     if (!real(j, value))
         return false;
     if (value < kDistEps) {
-        fail(kMsgTooSmall);
+        fail(MSG_ARGUMENTS_TOO_SMALL);
         return false;
     }
     return true;
@@ -276,11 +266,11 @@ bool probability(INT4 j, double& value) {
     if (!real(j, value))
         return false;
     if (value <= 0.0) {
-        fail(kMsgTooSmall);
+        fail(MSG_ARGUMENTS_TOO_SMALL);
         return false;
     }
     if (value >= 1.0) {
-        fail(kMsgTooLarge);
+        fail(MSG_ARGUMENTS_TOO_LARGE);
         return false;
     }
     return true;
@@ -289,22 +279,22 @@ bool probability(INT4 j, double& value) {
 // The noncentrality as argument j, accepted by the cumulative and inverse commands only.
 bool noncentrality(INT4 j, bool chiSquareOrF) {
     if (St.commandCode != DIST_CUMULATIVE && St.commandCode != DIST_INVERSE) {
-        fail(kMsgTooMany);
+        fail(MSG_TOO_MANY_ARGUMENTS);
         return false;
     }
     if (!real(j, P.E))
         return false;
     if (chiSquareOrF) {
         if (P.E < 0.0) {
-            fail(kMsgTooSmall);
+            fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (P.E > 2.0 * kIntegerLimit) {
-            fail(kMsgTooLarge);
+            fail(MSG_ARGUMENTS_TOO_LARGE);
             return false;
         }
     } else if (std::fabs(P.E) > std::sqrt(2.0 * kIntegerLimit)) {
-        fail(kMsgTooLarge);
+        fail(MSG_ARGUMENTS_TOO_LARGE);
         return false;
     }
     return true;
@@ -317,7 +307,7 @@ bool locationScale(INT4 first, INT4 count, bool scaleOnly) {
         if (!real(first + 1, P.D))
             return false;
         if (P.D < kDistEps) {
-            fail(kMsgTooSmall);
+            fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         return real(first, P.C);
@@ -329,7 +319,7 @@ bool locationScale(INT4 first, INT4 count, bool scaleOnly) {
             return false;
         P.C = 0.0;
         if (P.D < kDistEps) {
-            fail(kMsgTooSmall);
+            fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
     }
@@ -368,7 +358,7 @@ bool readTwoColumns() {
     const INT4 values = mGetArgId(1), probs = mGetArgId(2);
     const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, values);
     if (rows <= 1) {
-        fail(kMsgNotEnoughData);
+        fail(MSG_NOT_ENOUGH_DATA);
         return false;
     }
     const INT4 probRows = mGetRCRowCtByRef(ARG_COLUMN, probs);
@@ -385,18 +375,18 @@ bool readTwoColumns() {
             return false;
         }
     if (rows != probRows) {
-        fail(kMsgUnequalLengths);
+        fail(MSG_UNEQUAL_LENGTHS);
         return false;
     }
     double sum = 0.0;
     for (INT4 r = 1; r <= rows; ++r) {
         const double q = g_CellStore.real(probsAt + r);
         if (q < 0.0) {
-            fail(kMsgTooSmall);
+            fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (q > 1.0 - kDistEps) {
-            fail(kMsgTooLarge);
+            fail(MSG_ARGUMENTS_TOO_LARGE);
             return false;
         }
         sum += q;
@@ -406,7 +396,7 @@ bool readTwoColumns() {
         return false;
     }
     if (isOutputColumn(values) || isOutputColumn(probs)) {
-        fail(kMsgBadSequence);
+        fail(MSG_ILLEGAL_SEQUENCE);
         return false;
     }
     P.valuesColumn = values;
@@ -457,7 +447,7 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!integer(1, P.trials))
             return false;
         if (P.trials <= 0) {
-            fail(kMsgTooSmall);
+            fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         return probability(2, P.p);
@@ -469,11 +459,11 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!real(1, P.mu))
             return false;
         if (P.mu <= 0.0) {
-            fail(kMsgTooSmall);
+            fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (P.mu > kLargestExpArgument) {
-            fail(kMsgTooLarge);
+            fail(MSG_ARGUMENTS_TOO_LARGE);
             return false;
         }
         return true;
@@ -489,11 +479,11 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!integer(1, P.N) || !integer(2, P.M) || !integer(3, P.n))
             return false;
         if (P.N <= 0) {
-            fail(kMsgTooSmall);
+            fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (P.M > P.N || P.n > P.N) {
-            fail(kMsgBadSequence);
+            fail(MSG_ILLEGAL_SEQUENCE);
             return false;
         }
         return true;
@@ -545,27 +535,27 @@ void mReadDistributionArguments() {
     mSetSeverityLevel(ERROR_MSG);
     const bool semicolon = mLastNonBlankCharacter() == ';';
     if (St.commandCode == DIST_RANDOM && k < 2) {
-        fail(kMsgTooFew);
+        fail(MSG_TOO_FEW_ARGUMENTS);
         return;
     }
     if (k <= 0) {
         if (!semicolon || St.commandCode == DIST_INVERSE) {
-            fail(kMsgTooFew);
+            fail(MSG_TOO_FEW_ARGUMENTS);
             return;
         }
     } else if (St.commandCode == DIST_RANDOM) {
         checkRandomArguments(k);
         St.valuePairCount = k;
     } else if (k > kMaxArguments) {
-        fail(kMsgIllegalCount);
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
     } else if (k == 1) {
         mImportantOutput();
         mSetSeverityLevel(ERROR_GRADE_MSG);
         if (mGetArgKind(1) > ARG_COLUMN)
-            fail(kMsgNotConstant);
+            fail(MSG_CONSTANT_EXPECTED);
         St.valuePairCount = 0;
     } else if (k % 2 != 0) {
-        fail(kMsgIllegalCount);
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
     } else {
         St.valuePairCount = k / 2;
         checkValuePairs(St.valuePairCount);
@@ -612,7 +602,7 @@ void mCheckDistributionInputs(std::vector<INT4>& skip) {
         }
     }
     if (skipped == inputs) {
-        fail(kMsgNoData);
+        fail(MSG_NO_DATA);
         return;
     }
     if (skipped > 0) {

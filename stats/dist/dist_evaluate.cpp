@@ -1,6 +1,7 @@
 // Evaluation of the cumulative, density and inverse cumulative commands: the loop over the
 // input arguments, the discrete distributions with the bracketing answer of their inverse, the
 // tables of whole discrete distributions and the printed layout.
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "command/session_loop.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr INT4 kMsgImpossible = 24; // "Completion of computation impossible."
-constexpr INT4 kMsgOutOfBounds =
-    26; // "Arithmetic fault, MISSING returned %5!d! times.  Value out of bounds."
 constexpr double kPrintThreshold = 5.0E-5;
 constexpr double kTableEnd = 0.99995;
 constexpr double kPrintsAsZero = 1.0E-7;
@@ -45,7 +43,7 @@ bool isDiscrete() {
 }
 
 void noteOutOfBounds() {
-    mQueueMessage(kMsgOutOfBounds, NOTE_MSG);
+    mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
 }
 
 INT4 clampToInt(double x) {
@@ -331,7 +329,7 @@ void noProbabilities() {
 }
 
 void impossible() {
-    mQueueMessage(kMsgImpossible, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     St.stopFlag = 1;
 }
 
@@ -507,7 +505,7 @@ bool evaluateArgument(INT4 i) {
             mAllocColumnStorage(rows, out.id, 0, 0, g_CellStore);
             out.offset = mGetVarOffsetByRef(ARG_COLUMN, out.id);
             if (mGetSevereErrorCount() == severe && rows > 0 && out.offset < kGuardCells)
-                mQueueMessage(kMsgImpossible, ERROR_MSG); // no worksheet holds the column
+                mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG); // no worksheet holds the column
             if (mGetSevereErrorCount() > severe)
                 return false;
         }
@@ -536,9 +534,9 @@ bool evaluateArgument(INT4 i) {
             if (St.stopFlag != 0) {
                 for (INT4 later = r; later <= rows; ++later) {
                     store(out, later, kMissingValue);
-                    mQueueMessage(kMsgOutOfBounds, ERROR_MSG);
+                    mQueueMessage(MSG_OUT_OF_BOUNDS, ERROR_MSG);
                 }
-                mQueueMessage(kMsgImpossible, ERROR_MSG);
+                mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
                 return false;
             }
         }

@@ -7,6 +7,7 @@
 // with extreme shapes, where almost every attempt is rejected): the command then stops with
 // message 24 and the rest of the output is missing.
 #include "services/random.h"
+#include "messages/message_ids.h"
 #include "services/output_state.h"
 #include "command/argument_values.h"
 #include "services/command_args.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr INT4 kMsgImpossible = 24;
-constexpr INT4 kMsgOutOfBounds = 26;
 constexpr double kLn4 = 1.386294361;
 constexpr double kPi = std::numbers::pi;
 constexpr double kE = std::numbers::e;
@@ -141,7 +140,7 @@ void fillByInversion(ColumnWriter& column) {
         if (isMissing(x)) {
             cell = kMissingValue;
         } else if (limit <= x) {
-            mQueueMessage(kMsgOutOfBounds, NOTE_MSG);
+            mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
         } else {
             cell = P.C + P.D * x;
         }
@@ -491,7 +490,7 @@ void mGenerateRandomData() {
         const INT4 column = g_CellStore.integer(St.argumentIds + i - 1);
         mAllocColumnStorage(n, column, 0, 0, g_CellStore);
         if (mGetSevereErrorCount() == severe && mGetVarOffsetByRef(ARG_COLUMN, column) < kGuardCells)
-            mQueueMessage(kMsgImpossible, ERROR_MSG); // no worksheet holds the column
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG); // no worksheet holds the column
         if (mGetSevereErrorCount() > severe) {
             St.stopFlag = 1;
             return;
@@ -531,7 +530,7 @@ void mGenerateRandomData() {
                 ColumnWriter(mGetVarOffsetByRef(ARG_COLUMN, g_CellStore.integer(St.argumentIds + later - 1)),
                              n)
                     .fillMissing(1);
-            mQueueMessage(kMsgImpossible, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             St.stopFlag = 1;
             return;
         }
@@ -542,33 +541,29 @@ void mGenerateRandomData() {
 
 void mReadSampleRowsCommand(INT4& result) {
     result = 0;
-    constexpr INT4 kMsgIllegalCount = 4; // "%2!d! is an illegal number of arguments."
-    constexpr INT4 kMsgTooFew = 8;       // "%2!d! is too few arguments."
-    constexpr INT4 kMsgNotColumn = 11;   // "Argument is a constant or matrix, but a column was expected."
-    constexpr INT4 kMsgUndefined = 52;   // "Undefined constant."
     constexpr INT4 kMaxSubcommandLines = 5000;
     constexpr char kWords[] = "REPL";
     constexpr INT4 kCodes[] = {120}; // no argument or one column
     const INT4 count = g_StatementState.iArgCount;
     if (count < 3) {
-        mQueueMessage(kMsgTooFew, ERROR_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return;
     }
     if (count % 2 == 0) {
-        mQueueMessage(kMsgIllegalCount, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     St.distribution = count / 2;
     const double rows = mGetArgReal(1);
     if (isMissing(rows)) {
-        mQueueMessage(kMsgUndefined, ERROR_MSG);
+        mQueueMessage(MSG_UNDEFINED_CONSTANT, ERROR_MSG);
         return;
     }
     // Beyond the engine's integer range the count is held at its limit; the executor judges it.
     St.commandCode = static_cast<INT4>(std::clamp(std::round(rows), -2147000000.0, 2147000000.0));
     for (INT4 i = 2; i <= count; ++i)
         if (mGetArgKind(i) != ARG_COLUMN) {
-            mQueueMessage(kMsgNotColumn, ERROR_MSG);
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
             return;
         }
     St.valuePairCount = 0;

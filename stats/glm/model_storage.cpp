@@ -1,5 +1,6 @@
 #include "stats/glm/model_storage.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "numeric/field_formats.h"
@@ -20,8 +21,6 @@ ModelTerms g_ModelTerms{};
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;   // "No data in column."
-constexpr INT4 kMsgUnequal = 14; // "Column lengths not equal."
 constexpr INT4 kWidestLevelText = 80;
 
 void internalError(const char* label) {
@@ -211,11 +210,11 @@ void mReadModelEquation(const INT4& textOk, const INT4& unequalOk, INT4& respIds
     for (INT4 i = 0; i < nresp; ++i) {
         const INT4 n = store.integer(rows + i);
         if (n <= 0) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return;
         }
         if (unequalOk == 0 && n != first) {
-            mQueueMessage(kMsgUnequal, ERROR_MSG);
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
         }
     }
@@ -243,11 +242,11 @@ void mReadModelEquation(const INT4& textOk, const INT4& unequalOk, INT4& respIds
     for (INT4 i = 1; i <= npred; ++i) {
         const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, store.integer(predIds + i - 1));
         if (n <= 0) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return;
         }
         if (n != first) {
-            mQueueMessage(kMsgUnequal, ERROR_MSG);
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
         }
     }
@@ -321,7 +320,7 @@ void mSetUpModelStorage(const INT4& nfactors, const INT4& ncov, const INT4& rows
         return;
     }
     if (!mFindModelLevels(rows, store)) {
-        mQueueMessage(kMsgUnequal, ERROR_MSG);
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return;
     }
     mCodeModelTerms(store);

@@ -4,6 +4,7 @@
 #include "stats/regression/best_subsets.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
@@ -32,21 +33,10 @@
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgument = 2;
-constexpr INT4 kMsgNoData = 3;
-constexpr INT4 kMsgIllegalCount = 4;
-constexpr INT4 kMsgTooFew = 8;
-constexpr INT4 kMsgNotColumn = 11;
-constexpr INT4 kMsgUnequalLengths = 14;
-constexpr INT4 kMsgIdentical = 19;
-constexpr INT4 kMsgRepeated = 23;
-constexpr INT4 kMsgImpossible = 24;
-constexpr INT4 kMsgAllMissing = 89;
 constexpr INT4 kMaxPredictors = 100;
 constexpr INT4 kMaxFree = 31;
 constexpr INT4 kMaxBest = 5;
 constexpr INT4 kMaxSubcommandLines = 10000;
-constexpr INT4 kTitleBestSubsets = 29006;
 constexpr double M = kMissingValue;
 
 constexpr char kWords[] = "INCLBESTNVARNOCONOWACONS";
@@ -93,21 +83,21 @@ void errorLine(std::string_view text) {
 bool readMainLine() {
     const INT4 count = g_StatementState.iArgCount;
     if (count < 2) {
-        mQueueMessage(kMsgTooFew, ERROR_GRADE_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_GRADE_MSG);
         return false;
     }
     if (mGetArgKind(1) != ARG_COLUMN) {
-        mQueueMessage(kMsgNotColumn, ERROR_GRADE_MSG);
+        mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_GRADE_MSG);
         return false;
     }
     const bool given = mGetArgKind(2) == ARG_NUMBER || mGetArgKind(2) == ARG_CONSTANT;
     const INT4 k = count - 1 - (given ? 1 : 0);
     if (k < 1) {
-        mQueueMessage(kMsgTooFew, ERROR_GRADE_MSG);
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_GRADE_MSG);
         return false;
     }
     if (k > kMaxPredictors) {
-        mQueueMessage(kMsgIllegalCount, ERROR_GRADE_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_GRADE_MSG);
         return false;
     }
     if (given) {
@@ -116,19 +106,19 @@ bool readMainLine() {
         if (mGetErrorCount() > before)
             return false;
         if (stated != k) {
-            mQueueMessage(kMsgIllegalArgument, ERROR_GRADE_MSG);
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_GRADE_MSG);
             return false;
         }
     }
     B.response = mGetArgId(1);
     for (INT4 j = count - k + 1; j <= count; ++j) {
         if (mGetArgKind(j) != ARG_COLUMN) {
-            mQueueMessage(kMsgNotColumn, ERROR_GRADE_MSG);
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_GRADE_MSG);
             return false;
         }
         const INT4 column = mGetArgId(j);
         if (column == B.response || std::find(B.predictors.begin(), B.predictors.end(), column) != B.predictors.end()) {
-            mQueueMessage(kMsgRepeated, ERROR_GRADE_MSG);
+            mQueueMessage(MSG_COLUMN_REPEATED, ERROR_GRADE_MSG);
             return false;
         }
         B.predictors.push_back(column);
@@ -243,7 +233,7 @@ bool sweepPivot(INT4 k, INT4 dim) {
     if (std::fabs(p) < 1e-30) {
         errorLine("Diagonal element of covariance matrix ");
         errorLine("too small. Division by zero.");
-        mQueueMessage(kMsgImpossible, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
     }
     for (INT4 j = 0; j < dim; ++j)
@@ -311,7 +301,7 @@ bool crossProducts() {
     auto checkColumn = [n](INT4 column, bool response) {
         const INT4 rows = mGetRCRowCtByRef(3, column);
         if (rows == 0) {
-            mQueueMessage(kMsgNoData, ERROR_MSG);
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;
         }
         const INT4 at = mGetVarOffsetByRef(3, column);
@@ -319,11 +309,11 @@ bool crossProducts() {
         for (INT4 r = 1; r <= rows && !any; ++r)
             any = !isMissing(g_CellStore.real(at + r));
         if (!any) {
-            mQueueMessage(kMsgAllMissing, ERROR_MSG);
+            mQueueMessage(MSG_ALL_MISSING, ERROR_MSG);
             return false;
         }
         if (!response && rows != n) {
-            mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return false;
         }
         return true;
@@ -395,7 +385,7 @@ bool crossProducts() {
     for (INT4 j = 0; j < K; ++j) {
         B.start[j] = at(j, j);
         if (at(j, j) <= std::fabs(mean[j] * 1e-7)) {
-            mQueueMessage(kMsgIdentical, ERROR_MSG);
+            mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
             return false;
         }
     }
@@ -407,7 +397,7 @@ bool crossProducts() {
         if (at(k + 1, k + 1) <= 1e-4 * B.start[k + 1]) {
             errorLine("Predictor columns are highly correlated.");
             errorLine("Use REGR command to find correlated vars.");
-            mQueueMessage(kMsgImpossible, ERROR_MSG);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }
     }
@@ -631,7 +621,7 @@ void mExecBestSubsets(INT4&) {
     mImportantOutput();
     if (!setUp() || !crossProducts() || !sweepIncluded() || !searchBestSubsets())
         return;
-    mSetTitleOneVersusList(kTitleBestSubsets, B.response, B.predictors.data(), B.K);
+    mSetTitleOneVersusList(STR_TITLE_BEST_SUBSETS, B.response, B.predictors.data(), B.K);
     mEchoPendingCommand();
     putBestSubsets();
 }

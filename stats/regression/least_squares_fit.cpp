@@ -6,6 +6,7 @@
 // cell store a block at a time.
 #include "stats/regression/regress.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "command/session_loop.h"
 #include "worksheet/row_mask.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-constexpr INT4 kMsgNoData = 3;
-constexpr INT4 kMsgUnequalLengths = 14;
-constexpr INT4 kMsgNotEnoughData = 18;
-constexpr INT4 kTitleRegression = 29040;
-
 RegressSettings& St = g_RegressSettings;
 RegressFit& F = g_RegressFit;
 
@@ -49,11 +45,11 @@ void putName(INT4 column) {
 bool rowCountOk(INT4 column) {
     const INT4 rows = mGetRCRowCtByRef(3, column);
     if (rows == 0) {
-        mQueueMessage(kMsgNoData, ERROR_MSG);
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
     }
     if (rows != F.n) {
-        mQueueMessage(kMsgUnequalLengths, ERROR_MSG);
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return false;
     }
     return true;
@@ -65,11 +61,11 @@ bool setUpRegressData() {
     F.p = St.K + F.cons;
     F.n = mGetRCRowCtByRef(3, St.response);
     if (F.n == 0) {
-        mQueueMessage(kMsgNoData, ERROR_MSG);
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
     }
     if (F.n < 3 || F.n < F.p) {
-        mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
     }
     for (INT4 c : St.predictors)
@@ -725,7 +721,7 @@ bool checkCollinearity(bool& removed) {
     removed = false;
     const INT4 p = F.p, cons = F.cons;
     if (F.nused < p) {
-        mQueueMessage(kMsgNotEnoughData, ERROR_MSG);
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
     }
     F.ss.assign(static_cast<std::size_t>(p), 0.0);
@@ -987,7 +983,7 @@ bool fitAndReport() {
         if (!accumulateRegressRows())
             return false;
         if (first && talk) {
-            mSetTitleOneVersusList(kTitleRegression, St.response, St.predictors.data(), St.K);
+            mSetTitleOneVersusList(STR_TITLE_REGRESSION, St.response, St.predictors.data(), St.K);
             mEchoPendingCommand();
         }
         first = false;

@@ -3,6 +3,7 @@
 #include "stats/regression/regress.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/session_control.h"
@@ -31,17 +32,6 @@ void mResetRegressState() {
 
 namespace {
 
-constexpr INT4 kMsgIllegalArgument = 2;
-constexpr INT4 kMsgNoData = 3;
-constexpr INT4 kMsgIllegalCount = 4;
-constexpr INT4 kMsgTooFew = 8;
-constexpr INT4 kMsgNotColumn = 11;
-constexpr INT4 kMsgUnequalLengths = 14;
-constexpr INT4 kMsgImpossible = 24;
-constexpr INT4 kMsgArgumentConflict = 54;
-constexpr INT4 kMsgNoPredictorCount = 69;
-constexpr INT4 kMsgResidualType = 192;
-constexpr INT4 kMsgConfidence = 202;
 constexpr INT4 kMaxSubcommandLines = 5000;
 
 // The 31 keywords, then the five options of a PREDICT subcommand.
@@ -82,15 +72,15 @@ void resetSettings() {
 bool readMainLine() {
     const INT4 count = g_StatementState.iArgCount;
     if (count < 3) {
-        fail(kMsgTooFew);
+        fail(MSG_TOO_FEW_ARGUMENTS);
         return false;
     }
     if (mGetArgKind(1) != ARG_COLUMN) {
-        fail(kMsgNotColumn);
+        fail(MSG_COLUMN_EXPECTED);
         return false;
     }
     if (mGetArgKind(2) >= ARG_COLUMN) {
-        fail(kMsgNoPredictorCount);
+        fail(MSG_PREDICTOR_COUNT_REQUIRED);
         return false;
     }
     const INT4 before = mGetErrorCount();
@@ -98,18 +88,18 @@ bool readMainLine() {
     if (mGetErrorCount() > before)
         return false;
     if (k < 1) {
-        fail(kMsgIllegalArgument);
+        fail(MSG_ILLEGAL_ARGUMENT);
         return false;
     }
     if (count < k + 2 || count > k + 4) {
-        fail(kMsgArgumentConflict);
+        fail(MSG_ARGUMENT_CONFLICT);
         return false;
     }
     St.response = mGetArgId(1);
     St.K = k;
     for (INT4 i = 3; i <= k + 2; ++i) {
         if (mGetArgKind(i) != ARG_COLUMN) {
-            fail(kMsgNotColumn);
+            fail(MSG_COLUMN_EXPECTED);
             return false;
         }
         St.predictors.push_back(mGetArgId(i));
@@ -117,13 +107,13 @@ bool readMainLine() {
     if (count >= k + 3) {
         mSetSeverityLevel(4);
         if (mGetArgKind(k + 3) != ARG_COLUMN) {
-            fail(kMsgNotColumn);
+            fail(MSG_COLUMN_EXPECTED);
             return false;
         }
         St.sres = mGetArgId(k + 3);
         if (count == k + 4) {
             if (mGetArgKind(k + 4) != ARG_COLUMN) {
-                fail(kMsgNotColumn);
+                fail(MSG_COLUMN_EXPECTED);
                 return false;
             }
             St.fits = mGetArgId(k + 4);
@@ -137,7 +127,7 @@ bool readPredictValues() {
     if (static_cast<INT4>(St.predicts.size()) >= kMaxPredicts) {
         mLinePutText("Only 10 PREDICT subcommands allowed.");
         mLineEndAsError();
-        fail(kMsgImpossible);
+        fail(MSG_COMPUTATION_IMPOSSIBLE);
         return false;
     }
     PredictEntry entry;
@@ -148,11 +138,11 @@ bool readPredictValues() {
             const INT4 column = mGetArgId(j);
             const INT4 length = mGetRCRowCtByRef(ARG_COLUMN, column);
             if (length == 0) {
-                fail(kMsgNoData);
+                fail(MSG_NO_DATA);
                 return false;
             }
             if (rows != 0 && length != rows) {
-                fail(kMsgUnequalLengths);
+                fail(MSG_UNEQUAL_LENGTHS);
                 return false;
             }
             rows = length;
@@ -183,7 +173,7 @@ void readPredictOption(INT4 keyword, INT4& ended, INT4& last) {
     case KW_CONF: {
         const double level = mGetArgNumber(1);
         if (level >= 100.0) {
-            mIgnoreSubcommand(kMsgConfidence, ended, last);
+            mIgnoreSubcommand(MSG_CONFIDENCE_LEVEL, ended, last);
             return;
         }
         e.level = level;
@@ -246,7 +236,7 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
         const INT4 type = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (type > 3) {
             St.rtype = 1;
-            fail(kMsgResidualType);
+            fail(MSG_RESIDUAL_TYPE);
             mFlushMessages();
             mQueueMessage(0, ERROR_MSG);
             return false;
@@ -273,7 +263,7 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
         for (INT4 j = 1; j <= g_StatementState.iArgCount; ++j) {
             const INT4 column = mGetArgId(j);
             if (mGetRCRowCtByRef(ARG_COLUMN, column) != rows) {
-                fail(kMsgUnequalLengths);
+                fail(MSG_UNEQUAL_LENGTHS);
                 return false;
             }
             St.gvarColumns.push_back(column);
@@ -288,7 +278,7 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
     }
     case KW_PRED:
         if (g_StatementState.iArgCount != St.K) {
-            mIgnoreSubcommand(kMsgIllegalCount, ended, last);
+            mIgnoreSubcommand(MSG_ILLEGAL_ARGUMENT_COUNT, ended, last);
             break;
         }
         if (static_cast<INT4>(St.predicts.size()) >= kMaxPredicts) {

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "command/output_section.h"
 #include "graph/residual_graphs.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum : INT4 { IDS_NORMAL_PLOT_MSE_ZERO = 414, SEVERITY_NOTE = 2 };
+enum : INT4 { SEVERITY_NOTE = 2 };
 enum : INT4 {
     TOPIC_NORMAL = 19051,
     TOPIC_HISTOGRAM = 19052,
@@ -135,7 +136,7 @@ bool CmResidualsPlots::mDrawPlots(const CmRegressStorage& storage, const CDLMode
                 mSetLucidoraGraphId(TOPIC_NORMAL);
                 mPlotResidualNormal(COLUMN_VARIABLE, resid, response, type);
             } else {
-                mQueueMessage(IDS_NORMAL_PLOT_MSE_ZERO, SEVERITY_NOTE);
+                mQueueMessage(MSG_NORMAL_PLOT_MSE_ZERO, SEVERITY_NOTE);
             }
         }
         if (m_bVsFits) {

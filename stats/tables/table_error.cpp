@@ -1,10 +1,9 @@
 #include "stats/tables/table_error.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
 namespace {
-
-constexpr INT4 kSystemError = 63; // "Error in Kestrix system.  Please send ..."
 
 bool isDeviceLineTooShort(std::string_view code, INT4 label) {
     return (code == "PR1" && label == 130) || (code == "PR2" && label == 40) ||
@@ -14,6 +13,6 @@ bool isDeviceLineTooShort(std::string_view code, INT4 label) {
 } // namespace
 
 void mReportTableError(std::string_view code, const INT4& label) {
-    const INT4 id = isDeviceLineTooShort(code, label) ? 0 : kSystemError;
+    const INT4 id = isDeviceLineTooShort(code, label) ? 0 : MSG_SYSTEM_ERROR;
     mQueueMessage(id, ERROR_MSG);
 }

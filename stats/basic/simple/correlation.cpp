@@ -1,6 +1,7 @@
 #include "stats/basic/simple/correlation.h"
 
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "stats/basic/simple/simple_common.h"
@@ -13,12 +14,6 @@
 using namespace simple;
 
 namespace {
-constexpr UINT4 IDS_PEARSON_OF = 610;    // "Pearson correlation of "
-constexpr UINT4 IDS_AND = 611;           // " and "
-constexpr UINT4 IDS_P_VALUE_IS = 612;    // "P-Value = "
-constexpr UINT4 IDS_CELL_CONTENTS = 613; // "Cell Contents: Pearson correlation"
-constexpr UINT4 IDS_P_VALUE_WORD = 614;  // "P-Value"
-constexpr INT4 TITLE_CORRELATIONS = 29010;
 
 std::size_t at(INT4 i, INT4 j, INT4 k) {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(k) + static_cast<std::size_t>(i);
@@ -28,20 +23,20 @@ std::size_t at(INT4 i, INT4 j, INT4 k) {
 void mPrintCorrelations(const std::vector<CmVariable*>& columns, const std::vector<INT4>& counts,
                         const std::vector<double>& matrix, bool withPValues) {
     const INT4 k = static_cast<INT4>(columns.size());
-    setTitle(TITLE_CORRELATIONS, columns);
+    setTitle(STR_TITLE_CORRELATIONS, columns);
     mReadyOutput();
     mPutImportant();
     if (k == 2) {
         mPutLine();
-        mPutResourceString(IDS_PEARSON_OF);
+        mPutResourceString(STR_PEARSON_CORRELATION_OF);
         mPutCString(columnName(*columns[0]));
-        mPutResourceString(IDS_AND);
+        mPutResourceString(STR_AND);
         mPutCString(columnName(*columns[1]));
         mPutCString(" = ");
         putFixedFree(matrix[at(1, 0, k)], 3);
         mPutLine();
         if (withPValues) {
-            mPutResourceString(IDS_P_VALUE_IS);
+            mPutResourceString(STR_P_VALUE_IS);
             mFPutData(mCorrelationPValue(matrix[at(1, 0, k)], counts[at(1, 0, k)]), 5, 3);
             mPutLine();
         }
@@ -82,11 +77,11 @@ void mPrintCorrelations(const std::vector<CmVariable*>& columns, const std::vect
         }
     }
     mPutLine();
-    mPutResourceString(IDS_CELL_CONTENTS);
+    mPutResourceString(STR_CELL_CONTENTS);
     mPutLine();
     if (withPValues) {
         mPutSpace(15);
-        mPutResourceString(IDS_P_VALUE_WORD);
+        mPutResourceString(STR_P_VALUE);
         mPutLine();
     }
     mPutLine();

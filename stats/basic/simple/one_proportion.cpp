@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "stats/basic/simple/simple_common.h"
@@ -15,24 +16,6 @@
 using namespace simple;
 
 namespace {
-constexpr INT4 IDS_SUCCESSES_ABOVE_TRIALS = 600; // "The number of successes must be <= the number of trials."
-constexpr INT4 IDS_TRIALS_NOT_POSITIVE = 601;    // "The number of trials must be > 0."
-constexpr INT4 IDS_NOT_SAME_EVENTS = 602;        // "Success and failure must be the same for both columns."
-constexpr INT4 IDS_AMBIGUOUS_EVENT = 603;        // "Ambiguous definition of success and failure."
-constexpr INT4 IDS_DIFFERENT_PAIRS = 604;   // "Column contains different values for success and failure."
-constexpr INT4 IDS_MORE_THAN_TWO = 605;     // "Column contains more than two distinct values."
-constexpr INT4 IDS_SMALL_SAMPLE_NOTE = 608; // "* NOTE * The normal approximation may be inaccurate ..."
-constexpr INT4 IDS_MIXED_TYPES = 609;       // "Columns must contain the same type of data."
-constexpr UINT4 IDS_SAMPLE = 625;           // "Sample      "
-constexpr UINT4 IDS_P_VALUE_WORD = 614;     // "P-Value"
-constexpr UINT4 IDS_X_N_HEADER = 1112;      // "X      N  Sample p"
-constexpr UINT4 IDS_SUCCESS = 1113;         // "Success = "
-constexpr UINT4 IDS_VARIABLE = 1116;        // "Variable"
-constexpr UINT4 IDS_TEST_OF_P = 1125;       // "Test of p = "
-constexpr UINT4 IDS_VS_P = 1126;            // " vs p "
-constexpr UINT4 IDS_EXACT = 1127;           // "Exact"
-constexpr UINT4 IDS_Z_VALUE = 1129;         // "Z-Value"
-constexpr INT4 TITLE_RAW = 29103, TITLE_SUMMARIZED = 29117;
 
 void errorLine(INT4 id) {
     CmString text;
@@ -80,11 +63,11 @@ void mPrintProportionInterval(INT4 alternative, double lower, double upper, INT4
 
 bool mCheckCounts(INT4 trials, INT4 successes) {
     if (trials < 1) {
-        errorLine(IDS_TRIALS_NOT_POSITIVE);
+        errorLine(MSG_TRIALS_NOT_POSITIVE);
         return false;
     }
     if (successes > trials) {
-        errorLine(IDS_SUCCESSES_ABOVE_TRIALS);
+        errorLine(MSG_SUCCESSES_ABOVE_TRIALS);
         return false;
     }
     return true;
@@ -101,7 +84,7 @@ bool mCountEvents(const std::vector<CmVariable*>& columns, bool eventIsHigher, s
         distinct[c].mLoadValues(columns[c], rows[c], false);
         const INT4 count = distinct[c].mGetValueCt();
         if (count > 2) {
-            errorLine(IDS_MORE_THAN_TWO);
+            errorLine(MSG_ONE_P_MORE_THAN_TWO_VALUES);
             return false;
         }
         if (count == 2) {
@@ -111,7 +94,7 @@ bool mCountEvents(const std::vector<CmVariable*>& columns, bool eventIsHigher, s
                 low = a;
                 high = b;
             } else if (!(a == low && b == high)) {
-                errorLine(IDS_DIFFERENT_PAIRS);
+                errorLine(MSG_DIFFERENT_EVENT_PAIRS);
                 return false;
             }
         }
@@ -130,7 +113,7 @@ bool mCountEvents(const std::vector<CmVariable*>& columns, bool eventIsHigher, s
                 continue;
             const EventValue v = valueAt(distinct[c], 0);
             if (found && !(v == chosen)) {
-                errorLine(IDS_AMBIGUOUS_EVENT);
+                errorLine(MSG_AMBIGUOUS_EVENT);
                 return false;
             }
             if (!found)
@@ -139,7 +122,7 @@ bool mCountEvents(const std::vector<CmVariable*>& columns, bool eventIsHigher, s
             chosen = v;
         }
         if (!found) {
-            errorLine(IDS_AMBIGUOUS_EVENT);
+            errorLine(MSG_AMBIGUOUS_EVENT);
             return false;
         }
     }
@@ -150,7 +133,7 @@ bool mCountEvents(const std::vector<CmVariable*>& columns, bool eventIsHigher, s
         for (INT4 i = 0; i < distinct[c].mGetValueCt(); ++i) {
             const EventValue v = valueAt(distinct[c], i);
             if (havePair && !(v == low) && !(v == high)) {
-                errorLine(IDS_NOT_SAME_EVENTS);
+                errorLine(MSG_EVENTS_DIFFER);
                 return false;
             }
         }
@@ -173,7 +156,7 @@ bool CmOneProportionTest::mReadArguments(const CDLKSXCommand& command) {
         command.mGetInputColumnsFrom(0, columns);
         for (CmVariable* column : columns) {
             if (column->cmVarData.mGeteDataType() != columns.front()->cmVarData.mGeteDataType()) {
-                errorLine(IDS_MIXED_TYPES);
+                errorLine(MSG_MIXED_DATA_TYPES);
                 return false;
             }
             if (presentRows(*column).empty()) {
@@ -215,43 +198,43 @@ bool CmOneProportionTest::mCompute() {
         return false;
     const double percent = confidence * 100.0;
     if (rawData)
-        setTitle(TITLE_RAW, columns, 80);
+        setTitle(STR_TITLE_ONE_PROPORTION_OF, columns, 80);
     else
-        setTitle(TITLE_SUMMARIZED, {}, 80);
+        setTitle(STR_TITLE_ONE_PROPORTION, {}, 80);
     mReadyOutputWithKind(guideTopic);
     mPutImportant();
-    mPutResourceString(IDS_TEST_OF_P);
+    mPutResourceString(STR_TEST_OF_P);
     putFree(testProportion);
-    mPutResourceString(IDS_VS_P);
+    mPutResourceString(STR_VS_P);
     putComparison(alternative);
     putFree(testProportion);
     mPutLine();
     mPutLine();
     if (rawData) {
-        mPutResourceString(IDS_SUCCESS);
+        mPutResourceString(STR_SUCCESS_IS);
         mPutCString(event);
         mPutLine();
         mPutLine();
     }
     if (exact) {
         mPutSpace((alternative == 0 ? 3 : 0) + 55 - (summarized ? 6 : 0) + 4);
-        mPutResourceString(IDS_EXACT);
+        mPutResourceString(STR_EXACT);
         mPutLine();
     }
     if (rawData) {
-        mPutResourceString(IDS_VARIABLE);
+        mPutResourceString(STR_VARIABLE);
         mPutSpace(10);
     } else {
-        mPutResourceString(IDS_SAMPLE);
+        mPutResourceString(STR_SAMPLE_HEADING);
     }
-    mPutResourceString(IDS_X_N_HEADER);
+    mPutResourceString(STR_X_N_SAMPLE_P_HEADER);
     mPrintProportionIntervalHeader(alternative, percent);
     if (!exact) {
         mPutSpace(2);
-        mPutResourceString(IDS_Z_VALUE);
+        mPutResourceString(STR_Z_VALUE);
     }
     mPutSpace(2);
-    mPutResourceString(IDS_P_VALUE_WORD);
+    mPutResourceString(STR_P_VALUE);
     mPutLine();
     bool small = false;
     for (std::size_t i = 0; i < successes.size(); ++i) {
@@ -288,7 +271,7 @@ bool CmOneProportionTest::mCompute() {
     }
     mPutLine();
     if (small) {
-        mPutResourceString(IDS_SMALL_SAMPLE_NOTE);
+        mPutResourceString(MSG_SMALL_SAMPLE_NOTE);
         mPutLine();
         mPutLine();
     }

@@ -1,6 +1,7 @@
 #include "stats/basic/simple/one_sample.h"
 
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "graph/sample_graph_requests.h"
 #include "session/output_functions.h"
@@ -16,14 +17,6 @@
 using namespace simple;
 
 namespace {
-constexpr UINT4 IDS_TEST_OF_MU = 615;    // "Test of mu = "
-constexpr UINT4 IDS_VS_MU = 616;         // " vs mu "
-constexpr UINT4 IDS_ASSUMED_SIGMA = 618; // "The assumed sigma = "
-constexpr UINT4 IDS_MEAN_HEADER = 619;   // "Variable          N      Mean     StDev   SE Mean"
-constexpr UINT4 IDS_VARIABLE = 1116;     // "Variable"
-constexpr UINT4 IDS_Z_P = 1118;          // "        Z      P"
-constexpr UINT4 IDS_T_P = 1119;          // "        T      P"
-constexpr INT4 TITLE_Z = 29112, TITLE_T = 29111;
 constexpr INT4 TOPIC_Z = 1050, TOPIC_T = 1100;
 
 struct ColumnResult {
@@ -157,25 +150,25 @@ bool CmOneSampleTest::mCompute() {
             continue;
         if (!started) {
             started = true;
-            setTitle(m_bIsZ ? TITLE_Z : TITLE_T, columns);
+            setTitle(m_bIsZ ? STR_TITLE_ONE_SAMPLE_Z : STR_TITLE_ONE_SAMPLE_T, columns);
             mReadyOutputWithKind(guideTopic);
             mPutImportant();
             if (test) {
-                mPutResourceString(IDS_TEST_OF_MU);
+                mPutResourceString(STR_TEST_OF_MU);
                 putFree(testMean);
-                mPutResourceString(IDS_VS_MU);
+                mPutResourceString(STR_VS_MU);
                 putComparison(alternative);
                 putFree(testMean);
                 mPutLine();
             }
             if (m_bIsZ) {
-                mPutResourceString(IDS_ASSUMED_SIGMA);
+                mPutResourceString(STR_ASSUMED_SIGMA);
                 putFree(sigma);
                 mPutLine();
             }
             if (test || m_bIsZ)
                 mPutLine();
-            mPutResourceString(IDS_MEAN_HEADER);
+            mPutResourceString(STR_MEAN_HEADER);
             if (!test)
                 mPrintIntervalHeader(percent);
             mPutLine();
@@ -236,10 +229,10 @@ void CmOneSampleTest::printTestTable() {
             continue;
         if (!header) {
             header = true;
-            mPutResourceString(IDS_VARIABLE);
+            mPutResourceString(STR_VARIABLE);
             mPutSpace(4);
             mPrintIntervalHeader(percent);
-            mPutResourceString(m_bIsZ ? IDS_Z_P : IDS_T_P);
+            mPutResourceString(m_bIsZ ? STR_Z_P_HEADER : STR_T_P_HEADER);
             mPutLine();
         }
         const double se = (m_bIsZ ? sigma : s.stdDev) / std::sqrt(static_cast<double>(s.n));

@@ -1,6 +1,7 @@
 #include "stats/basic/simple/paired.h"
 
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "graph/sample_graph_requests.h"
 #include "host/resource/strings.h"
@@ -25,16 +26,6 @@
 using namespace simple;
 
 namespace {
-constexpr UINT4 IDS_PAIRED_T_FOR = 1120;  // "Paired T for "
-constexpr UINT4 IDS_PAIRED_HEADER = 1121; // "                  N      Mean     StDev   SE Mean"
-constexpr UINT4 IDS_DIFFERENCE = 1122;    // "Difference"
-constexpr UINT4 IDS_T_VALUE = 1123;       // "): T-Value = "
-constexpr UINT4 IDS_P_VALUE = 1102;       // "  P-Value = "
-constexpr UINT4 IDS_VS = 1105;            // " (vs "
-constexpr UINT4 IDS_FOR_MEAN_DIFF = 623;  // " for mean difference: "
-constexpr UINT4 IDS_T_TEST_OF = 624;      // "T-Test of mean difference = "
-constexpr UINT4 IDS_DIFFERENCES = 1124;   // "Differences "
-constexpr INT4 TITLE_PAIRED = 29102;
 
 void putRow(const std::string& label, INT4 n, const SampleSummary& s, INT4 decimals) {
     putLeft(label, 12);
@@ -96,16 +87,16 @@ bool CmPairedTTest::mCompute() {
         queueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
     }
-    setTitle(TITLE_PAIRED, {first, second});
+    setTitle(STR_TITLE_PAIRED_T, {first, second});
     mReadyOutputWithKind(guideTopic);
     mPutImportant();
-    mPutResourceString(IDS_PAIRED_T_FOR);
+    mPutResourceString(STR_PAIRED_T_FOR);
     mPutCString(columnName(*first));
     mPutCString(" - ");
     mPutCString(columnName(*second));
     mPutLine();
     mPutLine();
-    mPutResourceString(IDS_PAIRED_HEADER);
+    mPutResourceString(STR_PAIRED_HEADER);
     mPutLine();
     const double se1 = result.first.stdDev / std::sqrt(static_cast<double>(n));
     const double se2 = result.second.stdDev / std::sqrt(static_cast<double>(n));
@@ -115,7 +106,7 @@ bool CmPairedTTest::mCompute() {
     putRow(columnName(*second), n, result.second, sampleDecimals);
     const INT4 d = meanTableDecimals(std::max(std::fabs(result.difference.mean), std::fabs(testMean)),
                                      result.standardError);
-    mPutResourceString(IDS_DIFFERENCE);
+    mPutResourceString(STR_DIFFERENCE);
     mPutSpace(3);
     mPutInteger(n, 6);
     mPutSpace(2);
@@ -130,17 +121,17 @@ bool CmPairedTTest::mCompute() {
     putFree(confidence * 100.0);
     mPutCString("% ");
     putBoundWord(alternative);
-    mPutResourceString(IDS_FOR_MEAN_DIFF);
+    mPutResourceString(STR_FOR_MEAN_DIFFERENCE);
     putIntervalText(result.bounds.lower, result.bounds.upper, d, alternative);
     mPutLine();
-    mPutResourceString(IDS_T_TEST_OF);
+    mPutResourceString(STR_T_TEST_OF_MEAN_DIFFERENCE);
     putFree(testMean);
-    mPutResourceString(IDS_VS);
+    mPutResourceString(STR_VS);
     putComparison(alternative);
     putFree(testMean);
-    mPutResourceString(IDS_T_VALUE);
+    mPutResourceString(STR_T_VALUE_IS);
     putFixedFree(result.t, 2);
-    mPutResourceString(IDS_P_VALUE);
+    mPutResourceString(STR_P_VALUE_INDENTED);
     mFPutData(result.pValue, 5, 3);
     mPutLine();
     mPutLine();
@@ -167,7 +158,7 @@ void CmPairedTTest::requestDifferenceGraphs(const GraphRequest& request,
     if (column == 0)
         return;
     std::string name;
-    host::loadString(IDS_DIFFERENCES, name);
+    host::loadString(STR_DIFFERENCES, name);
     if (mStoreValuesInColumn(column, differences.data(), static_cast<INT4>(differences.size()), name))
         requestGraphs(request, {column});
     mFreeTempColumnC(column);

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/row_mask.h"
 #include "session/output_functions.h"
@@ -14,16 +15,6 @@
 #include <cmath>
 
 namespace simple {
-
-namespace {
-constexpr UINT4 IDS_NOT_EQUAL = 1104;   // "not = "
-constexpr UINT4 IDS_PERCENT_CI = 1099;  // "% CI"
-constexpr UINT4 IDS_UPPER_BOUND = 1100; // "% Upper Bound"
-constexpr UINT4 IDS_LOWER_BOUND = 1101; // "% Lower Bound"
-constexpr UINT4 IDS_WORD_LOWER = 1108;  // "lower bound"
-constexpr UINT4 IDS_WORD_CI = 1109;     // "CI"
-constexpr UINT4 IDS_WORD_UPPER = 1110;  // "upper bound"
-} // namespace
 
 void queueMessage(INT4 id, INT4 severity) {
     mQueueMessage(id, severity);
@@ -104,19 +95,19 @@ void putComparison(INT4 alternative) {
     else if (alternative > 0)
         mPutCString("> ");
     else
-        mPutResourceString(IDS_NOT_EQUAL);
+        mPutResourceString(STR_NOT_EQUAL);
 }
 
 void putIntervalHeader(double percent, INT4 alternative, bool proportion) {
     if (alternative == 0) {
         mPutSpace(8);
         mFPutData(percent, 5, 1);
-        mPutResourceString(IDS_PERCENT_CI);
+        mPutResourceString(STR_PERCENT_CI);
         mPutSpace(proportion ? 5 : 4);
     } else {
         mPutSpace(1);
         mFPutData(percent, 5, 1);
-        mPutResourceString(alternative < 0 ? IDS_UPPER_BOUND : IDS_LOWER_BOUND);
+        mPutResourceString(alternative < 0 ? STR_PERCENT_UPPER_BOUND : STR_PERCENT_LOWER_BOUND);
     }
 }
 
@@ -136,7 +127,9 @@ void putInterval(double lower, double upper, INT4 decimals, INT4 alternative, bo
 }
 
 void putBoundWord(INT4 alternative) {
-    mPutResourceString(alternative < 0 ? IDS_WORD_UPPER : alternative > 0 ? IDS_WORD_LOWER : IDS_WORD_CI);
+    mPutResourceString(alternative < 0   ? STR_WORD_UPPER_BOUND
+                       : alternative > 0 ? STR_WORD_LOWER_BOUND
+                                         : STR_WORD_CI);
 }
 
 namespace {

@@ -14,12 +14,6 @@ class CDLKSXCommand;
 
 namespace simple {
 
-// Message ids of the family beyond those of the basic statistics.
-enum : INT4 {
-    MSG_IDENTICAL_VALUES = 19, // "All values in column are identical."
-    MSG_TEXT_DATA = 94,        // "Illegal use of text data."
-};
-
 // Queues message `id` of the collector with `severity`.
 void queueMessage(INT4 id, INT4 severity);
 // Reports a definition the family does not expect ("false", or the named condition).

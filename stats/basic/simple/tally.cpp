@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "session/output_functions.h"
 #include "stats/basic/simple/one_proportion.h"
 #include "stats/basic/simple/simple_common.h"
@@ -13,12 +14,6 @@
 using namespace simple;
 
 namespace {
-constexpr INT4 IDS_WRONG_STORAGE = 1098; // "Wrong number of storage columns."
-constexpr UINT4 IDS_COUNT = 599;         // "  Count"
-constexpr UINT4 IDS_CUMCNT = 598;        // " CumCnt"
-constexpr UINT4 IDS_PERCENT = 597;       // "Percent"
-constexpr UINT4 IDS_CUMPCT = 596;        // "CumPct"
-constexpr INT4 TITLE_TALLY = 29053;
 constexpr INT4 kBandGap = 3;
 
 std::string loaded(UINT4 id) {
@@ -117,7 +112,7 @@ bool CmFrequencyTally::mReadSubcommands(const CDLKSXCommand& command) {
     if (!others)
         statistics = {TALLY_COUNTS};
     if (store && storageColumns.size() != (statistics.size() + 1) * inputColumns.size()) {
-        mPutErrMsg(loaded(IDS_WRONG_STORAGE).c_str());
+        mPutErrMsg(loaded(MSG_WRONG_STORAGE_COUNT).c_str());
         return false;
     }
     return true;
@@ -148,7 +143,7 @@ bool CmFrequencyTally::mCompute() {
         tallyColumn(tallies[c]);
         tallies[c].labelWidth = labelWidthOf(tallies[c], widestLabel);
     }
-    setTitle(TITLE_TALLY, inputColumns);
+    setTitle(STR_TITLE_TALLY, inputColumns);
     mReadyOutputWithKind(guideTopic);
     mPutImportant();
 
@@ -184,18 +179,18 @@ bool CmFrequencyTally::mCompute() {
             for (INT4 code : statistics) {
                 switch (code) {
                 case TALLY_COUNTS:
-                    line += loaded(IDS_COUNT);
+                    line += loaded(STR_COUNT);
                     break;
                 case TALLY_CUMCOUNTS:
-                    line += loaded(IDS_CUMCNT);
+                    line += loaded(STR_CUMCNT);
                     break;
                 case TALLY_PERCENTS:
                     line += std::string(static_cast<std::size_t>(2 + std::max(decimals - 4, 0)), ' ') +
-                            loaded(IDS_PERCENT);
+                            loaded(STR_PERCENT);
                     break;
                 default:
                     line += std::string(static_cast<std::size_t>(1 + std::max(decimals - 2, 0)), ' ') +
-                            loaded(IDS_CUMPCT);
+                            loaded(STR_CUMPCT);
                     break;
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "stats/basic/simple/one_proportion.h"
@@ -17,25 +18,6 @@
 using namespace simple;
 
 namespace {
-constexpr INT4 IDS_POOLED_NOTE_1 =
-    606; // "* NOTE * The pooled estimate of p cannot be used in the denominator"
-constexpr INT4 IDS_POOLED_NOTE_2 = 607; // "       * of the test when the hypothesized difference is not 0."
-constexpr INT4 IDS_SMALL_SAMPLE_NOTE =
-    608; // "* NOTE * The normal approximation may be inaccurate for small samples."
-constexpr INT4 IDS_MIXED_TYPES = 609;     // "Columns must contain the same type of data."
-constexpr UINT4 IDS_P_VALUE = 1102;       // "  P-Value = "
-constexpr UINT4 IDS_Z_IS = 1103;          // "  Z = "
-constexpr UINT4 IDS_VS = 1105;            // " (vs "
-constexpr UINT4 IDS_TEST_FOR = 1106;      // "Test for "
-constexpr UINT4 IDS_FOR = 1107;           // " for "
-constexpr UINT4 IDS_ESTIMATE_FOR = 1111;  // "Estimate for "
-constexpr UINT4 IDS_X_N_HEADER = 1112;    // "X      N  Sample p"
-constexpr UINT4 IDS_SUCCESS = 1113;       // "Success = "
-constexpr INT4 IDS_MORE_THAN_TWO = 1114;  // "Column contains more than two distinct values."
-constexpr INT4 IDS_TWO_SUBSCRIPTS = 1115; // "There must be exactly two distinct subscripts."
-constexpr UINT4 IDS_VARIABLE = 1116;      // "Variable"
-constexpr UINT4 IDS_SAMPLE = 1117;        // "Sample"
-constexpr INT4 TITLE_RAW = 29104, TITLE_SUMMARIZED = 29118;
 
 void errorLine(INT4 id) {
     CmString text;
@@ -100,7 +82,7 @@ bool CmTestTwoProportions::mReadArguments(const CDLKSXCommand& command) {
         }
     }
     if (!stacked && columns[0]->cmVarData.mGeteDataType() != columns[1]->cmVarData.mGeteDataType()) {
-        errorLine(IDS_MIXED_TYPES);
+        errorLine(MSG_MIXED_DATA_TYPES);
         return false;
     }
     if (stacked && rowCount(*columns[0]) != rowCount(*columns[1])) {
@@ -121,12 +103,12 @@ bool CmTestTwoProportions::countStacked(std::string& event, std::string labels[2
     responseValues.mLoadValues(&response, rows, false);
     subscriptValues.mLoadValues(&subscripts, rows, false);
     if (subscriptValues.mGetValueCt() != 2) {
-        errorLine(IDS_TWO_SUBSCRIPTS);
+        errorLine(MSG_TWO_SUBSCRIPTS_REQUIRED);
         return false;
     }
     const INT4 values = responseValues.mGetValueCt();
     if (values < 1 || values > 2) {
-        errorLine(IDS_MORE_THAN_TWO);
+        errorLine(MSG_TWO_P_MORE_THAN_TWO_VALUES);
         return false;
     }
     const INT4 eventIndex = values == 1 ? 0 : (eventIsHigher ? 1 : 0);
@@ -161,13 +143,13 @@ bool CmTestTwoProportions::mCompute() {
     const TwoProportions r = mTwoProportions(successes[0], trials[0], successes[1], trials[1], testDifference,
                                              pooled, confidence, alternative);
     if (rawData)
-        setTitle(TITLE_RAW, columns, 80);
+        setTitle(STR_TITLE_TWO_PROPORTIONS_OF, columns, 80);
     else
-        setTitle(TITLE_SUMMARIZED, {}, 80);
+        setTitle(STR_TITLE_TWO_PROPORTIONS, {}, 80);
     mReadyOutputWithKind(guideTopic);
     mPutImportant();
     if (rawData) {
-        mPutResourceString(IDS_SUCCESS);
+        mPutResourceString(STR_SUCCESS_IS);
         mPutCString(event);
         mPutLine();
         mPutLine();
@@ -177,10 +159,10 @@ bool CmTestTwoProportions::mCompute() {
         putLeft(columnName(*columns[1]), 18);
     } else {
         CmString word;
-        word.mLoadString(static_cast<int>(rawData ? IDS_VARIABLE : IDS_SAMPLE));
+        word.mLoadString(static_cast<int>(rawData ? STR_VARIABLE : STR_SAMPLE));
         putLeft(word.str(), labelWidth + 6);
     }
-    mPutResourceString(IDS_X_N_HEADER);
+    mPutResourceString(STR_X_N_SAMPLE_P_HEADER);
     mPutLine();
     for (INT4 i = 0; i < 2; ++i) {
         putLeft(labels[i], labelWidth);
@@ -194,41 +176,41 @@ bool CmTestTwoProportions::mCompute() {
     }
     mPutLine();
     const std::string difference = "p(" + labels[0] + ") - p(" + labels[1] + ")";
-    mPutResourceString(IDS_ESTIMATE_FOR);
+    mPutResourceString(STR_ESTIMATE_FOR);
     mPutCString(difference + ":  ");
     putFree(r.difference);
     mPutLine();
     putFree(confidence * 100.0);
     mPutCString("% ");
     putBoundWord(alternative);
-    mPutResourceString(IDS_FOR);
+    mPutResourceString(STR_FOR);
     mPutCString(difference + ":  ");
     putIntervalText(r.bounds.lower, r.bounds.upper, -1, alternative);
     mPutLine();
-    mPutResourceString(IDS_TEST_FOR);
+    mPutResourceString(STR_TEST_FOR);
     mPutCString(difference + " = ");
     putFree(testDifference);
-    mPutResourceString(IDS_VS);
+    mPutResourceString(STR_VS);
     putComparison(alternative);
     putFree(testDifference);
     mPutCString("):");
     if (!mLineCheck(fixedWidth(r.z) + 23))
         mPutLine();
-    mPutResourceString(IDS_Z_IS);
+    mPutResourceString(STR_Z_IS);
     putFixedFree(r.z, 2);
-    mPutResourceString(IDS_P_VALUE);
+    mPutResourceString(STR_P_VALUE_INDENTED);
     mFPutData(r.pValue, 5, 3);
     mPutLine();
     mPutLine();
     if (mIsSmallSample(trials[0], r.p1) || mIsSmallSample(trials[1], r.p2)) {
-        mPutResourceString(IDS_SMALL_SAMPLE_NOTE);
+        mPutResourceString(MSG_SMALL_SAMPLE_NOTE);
         mPutLine();
         mPutLine();
     }
     if (r.pooledRefused) {
-        mPutResourceString(IDS_POOLED_NOTE_1);
+        mPutResourceString(MSG_POOLED_NOTE_1);
         mPutLine();
-        mPutResourceString(IDS_POOLED_NOTE_2);
+        mPutResourceString(MSG_POOLED_NOTE_2);
         mPutLine();
         mPutLine();
     }

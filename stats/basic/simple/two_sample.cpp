@@ -1,6 +1,7 @@
 #include "stats/basic/simple/two_sample.h"
 
 #include "command/argument_values.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "command/output_section.h"
@@ -32,11 +33,7 @@ TwoSampleSettings g_TwoSampleSettings;
 namespace {
 TwoSampleSettings& St = g_TwoSampleSettings;
 
-constexpr INT4 kMsgIllegalSubscript = 32; // "Illegal value in subscript column."
-constexpr INT4 kMsgNotNumeric = 110;      // "Expecting numeric data."
-constexpr INT4 kMsgEmptySample = 48186;   // "The second sample is empty: the subscripts have only one value."
 constexpr INT4 kMaxSubcommandLines = 10000;
-constexpr INT4 TITLE_TWO_SAMPLE = 29058;
 constexpr INT4 TOPIC_DOTPLOT = 1151, TOPIC_BOXPLOT = 1152;
 
 constexpr char kWords[] = "ALTEALT POOLGDOTGBOXGHISTEST";
@@ -192,11 +189,11 @@ bool mSplitBySubscript(CmVariable& response, CmVariable& subscripts, Sample samp
     CmGroupColumn levels;
     levels.mLoadValues(&subscripts, rows, false);
     if (levels.mGetValueCt() > 2) {
-        fail(kMsgIllegalSubscript);
+        fail(MSG_ILLEGAL_SUBSCRIPT);
         return false;
     }
     if (levels.mGetValueCt() < 2) {
-        fail(kMsgEmptySample);
+        fail(MSG_SECOND_SAMPLE_EMPTY);
         return false;
     }
     std::vector<double> values[2];
@@ -322,14 +319,14 @@ void mParseTwoSample(INT4&) {
     mSetSeverityLevel(ERROR_GRADE_MSG);
     const INT4 count = g_StatementState.iArgCount;
     if (count == 0) {
-        fail(MSG_ILLEGAL_COUNT);
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
         return;
     }
     St.form = commandIs("TWOT") ? TWO_SAMPLE_FORM_TWOT : TWO_SAMPLE_FORM_TWOS;
     INT4 firstColumn = 1;
     while (firstColumn <= count && mGetArgKind(firstColumn) != ARG_COLUMN) {
         if (mGetArgKind(firstColumn) > ARG_CONSTANT || firstColumn > 2) {
-            fail(MSG_BAD_SEQUENCE);
+            fail(MSG_ILLEGAL_SEQUENCE);
             return;
         }
         ++firstColumn;
@@ -343,12 +340,12 @@ void mParseTwoSample(INT4&) {
         const bool response = St.form == TWO_SAMPLE_FORM_TWOS || (i - firstColumn) % 2 == 0;
         const CmVariable* c = column(mGetArgId(i));
         if (response && c != nullptr && isTextColumn(*c)) {
-            fail(kMsgNotNumeric);
+            fail(MSG_NUMERIC_EXPECTED);
             return;
         }
     }
     if (firstColumn > count) {
-        fail(MSG_ILLEGAL_COUNT);
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
         return;
     }
     if (St.leadingConstants >= 1)
@@ -359,13 +356,13 @@ void mParseTwoSample(INT4&) {
         if (!readTwoSampleConstants())
             return;
     } else if (St.leadingConstants == 2) {
-        fail(MSG_BAD_SEQUENCE);
+        fail(MSG_ILLEGAL_SEQUENCE);
         return;
     } else if (St.leadingConstants == 1) {
         St.confidence = St.constant1;
     }
     if ((count - St.leadingConstants) % 2 != 0) {
-        fail(MSG_BAD_SEQUENCE);
+        fail(MSG_ILLEGAL_SEQUENCE);
         return;
     }
     for (INT4 i = firstColumn; i <= count; ++i)
@@ -422,7 +419,7 @@ void mComputeTwoSampleT() {
         const TwoSampleT r = mTwoSampleT(samples[0].summary, samples[1].summary, St.pooled, St.testDifference,
                                          c / 100.0, St.alternative);
         const std::vector<const CmVariable*> pair{first, second};
-        mSetTitleListObject(TITLE_TWO_SAMPLE, pair);
+        mSetTitleListObject(STR_TITLE_TWO_SAMPLE_T, pair);
         mReadyOutput();
         mPrintTwoSample(columnName(*first), columnName(*second), samples, r, c);
     }

@@ -1,6 +1,7 @@
 #include "stats/basic/simple/two_variances.h"
 
 #include "command/cdl/cdl_command.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "stats/basic/simple/one_proportion.h"
@@ -9,11 +10,6 @@
 #include "worksheet/variable.h"
 
 using namespace simple;
-
-namespace {
-// "The %1 subcommand cannot be used with this command."
-constexpr UINT4 IDS_SUBCOMMAND_NOT_HONOURED = 48185;
-} // namespace
 
 bool CmTestTwoVariances::mReadArguments(const CDLKSXCommand& command) {
     for (const CDLKSXCommand* sub : subcommands(command)) {
@@ -24,7 +20,7 @@ bool CmTestTwoVariances::mReadArguments(const CDLKSXCommand& command) {
         }
         // The stacked form and a confidence level have no place in the report: refuse them
         // rather than print a result that ignores what was asked.
-        mQueueMessageArgsUnique(g_MessageCollector, IDS_SUBCOMMAND_NOT_HONOURED, MSG_TO_SESSION, ERROR_MSG,
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_SUBCOMMAND_NOT_HONOURED, MSG_TO_SESSION, ERROR_MSG,
                                 {name.c_str()});
         return false;
     }
@@ -38,7 +34,7 @@ bool CmTestTwoVariances::mReadArguments(const CDLKSXCommand& command) {
         }
     }
     if (isTextColumn(*columns[0]) || isTextColumn(*columns[1])) {
-        queueMessage(MSG_TEXT_DATA, ERROR_MSG);
+        queueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
         return false;
     }
     return true;
