@@ -3,14 +3,8 @@
 // small integer sets, the floating-point reset and the local date/time hooks.
 #pragma once
 #include "base/types.h"
-#include "messages/message_ids.h"
 
 #include <cstddef>
-
-// String ids of this unit.
-enum : int {
-    IDS_RELEASE = STR_RELEASE, // the name the tests use
-};
 
 // Kinds of host version.
 enum WVER : INT4 {

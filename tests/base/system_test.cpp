@@ -1,5 +1,6 @@
 #include "base/cmstring.h"
 #include "base/system.h"
+#include "messages/message_ids.h"
 
 #include "support/box_recorder.h"
 
@@ -97,7 +98,7 @@ TEST(SystemTest, ReleaseText) {
     char small[3];
     EXPECT_TRUE(mGetKsxVersionText(small, sizeof small));
     EXPECT_STREQ(small, "13");
-    EXPECT_EQ(CmString(IDS_RELEASE), "13.20");
+    EXPECT_EQ(CmString(STR_RELEASE), "13.20");
 }
 
 TEST(SystemTest, BitFields) {
