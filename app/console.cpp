@@ -1,13 +1,13 @@
 #include "app/console.h"
 
 #include "app/app_startup.h"
-#include "services/engine_support.h"
+#include "command/command_feed.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "services/engine_support.h"
 #include "services/run_state.h"
-#include "command/command_feed.h"
 #include "session/line_store.h"
 #include "session/session_prefs.h"
 

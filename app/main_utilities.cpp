@@ -2,11 +2,11 @@
 
 #include "base/assert.h"
 #include "base/memory.h"
-#include "services/ksx_message.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
 #include "numeric/field_formats.h"
 #include "numeric/sorting.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"

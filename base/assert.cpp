@@ -29,8 +29,8 @@ std::string loadText(int id) {
 
 bool mAssert(const char* expression, const char* file, unsigned line, bool fatal, bool) {
     if (expression && *expression && file && *file) {
-        std::string text = zul::formatPrintf(loadText(MSG_ASSERT_FAILURE),
-                                             {expression, file, static_cast<uint64_t>(line)});
+        std::string text =
+            zul::formatPrintf(loadText(MSG_ASSERT_FAILURE), {expression, file, static_cast<uint64_t>(line)});
         std::string caption = activeTitle();
         mMessageBeep(0x10);
         mMessageBox(text.c_str(), caption.c_str(), 0x10);
@@ -42,10 +42,10 @@ bool mAssert(const char* expression, const char* file, unsigned line, bool fatal
 
 bool mLIBAssert(const char* expression, const char* callerFile, LONG32 callerLine, const char* libFile,
                 LONG32 libLine) {
-    std::string text = zul::formatPrintf(
-        loadText(MSG_LIB_ASSERT_FAILURE),
-        {expression ? expression : "", callerFile ? callerFile : "", static_cast<int64_t>(callerLine),
-         libFile ? libFile : "", static_cast<int64_t>(libLine)});
+    std::string text = zul::formatPrintf(loadText(MSG_LIB_ASSERT_FAILURE),
+                                         {expression ? expression : "", callerFile ? callerFile : "",
+                                          static_cast<int64_t>(callerLine), libFile ? libFile : "",
+                                          static_cast<int64_t>(libLine)});
     size_t n = std::min<size_t>(text.size(), sizeof s_libAssertBuffer - 1);
     text.copy(s_libAssertBuffer, n);
     s_libAssertBuffer[n] = '\0';
@@ -55,7 +55,9 @@ bool mLIBAssert(const char* expression, const char* callerFile, LONG32 callerLin
     return false;
 }
 
-const char* mLIBAssertText() { return s_libAssertBuffer; }
+const char* mLIBAssertText() {
+    return s_libAssertBuffer;
+}
 
 int mMessageBox(const char* text, const char* caption, unsigned type) {
     host::WindowId owner = host::activeWindow();
@@ -78,6 +80,10 @@ int mMessageBox(int stringId, const char* caption, unsigned type) {
     return mMessageBox(text.c_str(), caption, type);
 }
 
-bool mIsMessageBoxPending() { return s_boxPending; }
+bool mIsMessageBoxPending() {
+    return s_boxPending;
+}
 
-void mMessageBeep(UINT4 type) { host::messageBeep(type); }
+void mMessageBeep(UINT4 type) {
+    host::messageBeep(type);
+}

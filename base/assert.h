@@ -6,7 +6,8 @@
 
 #include <string>
 
-bool mAssert(const char* expression, const char* file, unsigned line, bool fatal = false, bool unused = false);
+bool mAssert(const char* expression, const char* file, unsigned line, bool fatal = false,
+             bool unused = false);
 bool mLIBAssert(const char* expression, const char* callerFile, LONG32 callerLine, const char* libFile,
                 LONG32 libLine);
 

@@ -31,26 +31,26 @@ std::string formatGeneral(double value, int precision) {
     return charsOf(value, std::chars_format::general, precision < 0 ? 6 : precision == 0 ? 1 : precision);
 }
 
-double parseLeadingDouble(const char *text, const char **end) {
+double parseLeadingDouble(const char* text, const char** end) {
     if (!text) {
         if (end)
             *end = text;
         return 0;
     }
-    char *stop = nullptr;
+    char* stop = nullptr;
     double value = ::strtod_l(text, &stop, cLocale());
     if (end)
         *end = stop;
     return value;
 }
 
-long long parseLeadingInteger(const char *text, const char **end) {
+long long parseLeadingInteger(const char* text, const char** end) {
     if (!text) {
         if (end)
             *end = text;
         return 0;
     }
-    char *stop = nullptr;
+    char* stop = nullptr;
     long long value = ::strtoll_l(text, &stop, 10, cLocale());
     if (end)
         *end = stop;

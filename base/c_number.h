@@ -11,8 +11,8 @@ std::string formatFixed(double value, int decimals);
 std::string formatGeneral(double value, int precision);
 // strtod of the "C" locale: skips leading white space, reads the longest number it can; 0 when
 // there is none. `end` (optional) receives the first character not read.
-double parseLeadingDouble(const char *text, const char **end = nullptr);
+double parseLeadingDouble(const char* text, const char** end = nullptr);
 // strtoll in base 10 of the "C" locale, saturated at the 64-bit range.
-long long parseLeadingInteger(const char *text, const char **end = nullptr);
+long long parseLeadingInteger(const char* text, const char** end = nullptr);
 
 } // namespace zul

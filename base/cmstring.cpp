@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr const char *kBlankTab = " \t";
+constexpr const char* kBlankTab = " \t";
 
-bool inSet(char c, const char *set) {
+bool inSet(char c, const char* set) {
     return set && c != '\0' && std::strchr(set, c) != nullptr;
 }
 
@@ -41,7 +41,7 @@ LONG32 CmString::Find(char c, LONG32 start) const {
     return at == std::string::npos ? -1 : static_cast<LONG32>(at);
 }
 
-LONG32 CmString::Find(const char *sub, LONG32 start) const {
+LONG32 CmString::Find(const char* sub, LONG32 start) const {
     if (!sub)
         return -1;
     size_t at = m_text.find(sub, static_cast<size_t>(std::max<LONG32>(start, 0)));
@@ -54,19 +54,19 @@ LONG32 CmString::ReverseFind(char c) const {
 }
 
 void CmString::MakeUpper() {
-    for (char &c : m_text)
+    for (char& c : m_text)
         c = mToUpper(c);
 }
 
 void CmString::MakeLower() {
-    for (char &c : m_text)
+    for (char& c : m_text)
         c = mToLower(c);
 }
 
-int CmString::Compare(const char *other) const {
+int CmString::Compare(const char* other) const {
     return mStrCompare(m_text.c_str(), other);
 }
-int CmString::CompareNoCase(const char *other) const {
+int CmString::CompareNoCase(const char* other) const {
     return mStrCompareIgnore(m_text.c_str(), other);
 }
 
@@ -115,7 +115,7 @@ void CmString::mRemoveChars(char c, bool remove) {
 }
 
 void CmString::mReplaceNonPrintableChars() {
-    for (char &c : m_text)
+    for (char& c : m_text)
         if (!mIsPrint(c))
             c = ' ';
 }
@@ -129,7 +129,7 @@ bool CmString::mLoadString(int stringId) {
     return true;
 }
 
-LONG32 CmString::mGetFirstNonMatch(const char *set) const {
+LONG32 CmString::mGetFirstNonMatch(const char* set) const {
     for (size_t i = 0; i < m_text.size(); ++i)
         if (!inSet(m_text[i], set))
             return static_cast<LONG32>(i);
@@ -140,7 +140,7 @@ LONG32 CmString::mGetFirstNonBlank() const {
     return mGetFirstNonMatch(kBlankTab);
 }
 
-LONG32 CmString::mGetLastNonMatch(const char *set) const {
+LONG32 CmString::mGetLastNonMatch(const char* set) const {
     for (size_t i = m_text.size(); i-- > 0;)
         if (!inSet(m_text[i], set))
             return static_cast<LONG32>(i);
@@ -151,14 +151,14 @@ LONG32 CmString::mGetLastNonBlank() const {
     return mGetLastNonMatch(kBlankTab);
 }
 
-LONG32 CmString::mReverseFind(const char *sub) const {
+LONG32 CmString::mReverseFind(const char* sub) const {
     if (!sub || !*sub)
         return -1;
     size_t at = m_text.rfind(sub);
     return at == std::string::npos ? -1 : static_cast<LONG32>(at);
 }
 
-LONG32 CmString::mNumberOfOccurrences(const char *sub, bool overlapping) const {
+LONG32 CmString::mNumberOfOccurrences(const char* sub, bool overlapping) const {
     if (!sub || !*sub)
         return 0;
     size_t step = overlapping ? 1 : std::strlen(sub);
@@ -195,7 +195,7 @@ LONG32 CmString::mNumToString(double value) {
     return mNumToString(value, 6);
 }
 
-bool CmString::mStringToNum(LONG32 *value) const {
+bool CmString::mStringToNum(LONG32* value) const {
     LONG32 first = mGetFirstNonBlank();
     if (first < 0 || !value)
         return false;
@@ -221,7 +221,7 @@ bool CmString::mStringToNum(LONG32 *value) const {
     return true;
 }
 
-bool CmString::mStringToNum(double *value) const {
+bool CmString::mStringToNum(double* value) const {
     LONG32 first = mGetFirstNonBlank();
     if (first < 0 || !value)
         return false;
@@ -235,7 +235,7 @@ UINT4 CmString::mGetStorageSize() const {
     return static_cast<UINT4>(m_text.size()) + 4;
 }
 
-bool CmString::mGetToken(const char *delimiters, CmString &token, bool restart) const {
+bool CmString::mGetToken(const char* delimiters, CmString& token, bool restart) const {
     token.Empty();
     if (restart)
         m_tokenPosition = 0;
@@ -254,7 +254,7 @@ bool CmString::mGetToken(const char *delimiters, CmString &token, bool restart) 
     return true;
 }
 
-bool CmString::mGetToken(const char *delimiters, CmString &token, const char *quotes, bool simple,
+bool CmString::mGetToken(const char* delimiters, CmString& token, const char* quotes, bool simple,
                          bool removeQuotes, bool trimLeading, bool restart) const {
     token.Empty();
     if (restart)
@@ -305,7 +305,7 @@ bool CmString::mGetToken(const char *delimiters, CmString &token, const char *qu
     return !rest.IsEmpty();
 }
 
-LONG32 CmString::mReplaceChars(const char *find, const char *replacement, LONG32 count, bool shrink) {
+LONG32 CmString::mReplaceChars(const char* find, const char* replacement, LONG32 count, bool shrink) {
     if (count < 1 && count != -1) {
         mAssert("i4ToDo > 0 || i4ToDo == -1", __FILE__, __LINE__);
         return 0;

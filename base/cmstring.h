@@ -17,9 +17,9 @@ class Stream;
 class CmString {
 public:
     CmString() = default;
-    CmString(const std::string &text) : m_text(text) {}
-    CmString(std::string &&text) : m_text(std::move(text)) {}
-    CmString(const char *text) : m_text(text ? text : "") {}
+    CmString(const std::string& text) : m_text(text) {}
+    CmString(std::string&& text) : m_text(std::move(text)) {}
+    CmString(const char* text) : m_text(text ? text : "") {}
     CmString(std::string_view text) : m_text(text) {}
     // The character repeated `count` times (none when count < 1).
     CmString(char c, LONG32 count) : m_text(count > 0 ? static_cast<size_t>(count) : 0, c) {}
@@ -27,18 +27,18 @@ public:
     explicit CmString(int stringId) { mLoadString(stringId); }
 
     // Copies take the token position along.
-    CmString(const CmString &) = default;
-    CmString(CmString &&) = default;
-    CmString &operator=(const CmString &) = default;
-    CmString &operator=(CmString &&) = default;
-    CmString &operator=(const char *text) { return m_text = text ? text : "", *this; }
-    CmString &operator=(const std::string &text) { return m_text = text, *this; }
-    CmString &operator=(char c) { return m_text.assign(1, c), *this; }
+    CmString(const CmString&) = default;
+    CmString(CmString&&) = default;
+    CmString& operator=(const CmString&) = default;
+    CmString& operator=(CmString&&) = default;
+    CmString& operator=(const char* text) { return m_text = text ? text : "", *this; }
+    CmString& operator=(const std::string& text) { return m_text = text, *this; }
+    CmString& operator=(char c) { return m_text.assign(1, c), *this; }
 
     // ---- the usual string operations ----
-    const char *mGet() const { return m_text.c_str(); }
-    const char *c_str() const { return m_text.c_str(); }
-    const std::string &str() const { return m_text; }
+    const char* mGet() const { return m_text.c_str(); }
+    const char* c_str() const { return m_text.c_str(); }
+    const std::string& str() const { return m_text; }
     LONG32 GetLength() const { return static_cast<LONG32>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
     void Empty() { m_text.clear(); }
@@ -51,27 +51,27 @@ public:
     CmString Mid(LONG32 first, LONG32 count = 0x7FFFFFFF) const;
     // Index of the first occurrence at or after `start`, or -1.
     LONG32 Find(char c, LONG32 start = 0) const;
-    LONG32 Find(const char *sub, LONG32 start = 0) const;
+    LONG32 Find(const char* sub, LONG32 start = 0) const;
     // Index of the last occurrence of the character, or -1.
     LONG32 ReverseFind(char c) const;
     void MakeUpper();
     void MakeLower();
     // Comparison as mStrCompare / mStrCompareIgnore.
-    int Compare(const char *other) const;
-    int CompareNoCase(const char *other) const;
+    int Compare(const char* other) const;
+    int CompareNoCase(const char* other) const;
 
-    CmString &operator+=(const CmString &s) { return m_text += s.m_text, *this; }
-    CmString &operator+=(const char *s) { return m_text += s ? s : "", *this; }
-    CmString &operator+=(const std::string &s) { return m_text += s, *this; }
-    CmString &operator+=(char c) { return m_text += c, *this; }
-    friend CmString operator+(CmString a, const CmString &b) { return a += b; }
-    friend CmString operator+(CmString a, const char *b) { return a += b; }
+    CmString& operator+=(const CmString& s) { return m_text += s.m_text, *this; }
+    CmString& operator+=(const char* s) { return m_text += s ? s : "", *this; }
+    CmString& operator+=(const std::string& s) { return m_text += s, *this; }
+    CmString& operator+=(char c) { return m_text += c, *this; }
+    friend CmString operator+(CmString a, const CmString& b) { return a += b; }
+    friend CmString operator+(CmString a, const char* b) { return a += b; }
     friend CmString operator+(CmString a, char b) { return a += b; }
-    friend CmString operator+(const char *a, const CmString &b) { return CmString(a) += b; }
+    friend CmString operator+(const char* a, const CmString& b) { return CmString(a) += b; }
     // Equality and order look at the text only, byte by byte.
-    friend bool operator==(const CmString &a, const CmString &b) { return a.m_text == b.m_text; }
-    friend bool operator==(const CmString &a, const char *b) { return a.m_text == (b ? b : ""); }
-    friend std::strong_ordering operator<=>(const CmString &a, const CmString &b) {
+    friend bool operator==(const CmString& a, const CmString& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const CmString& a, const char* b) { return a.m_text == (b ? b : ""); }
+    friend std::strong_ordering operator<=>(const CmString& a, const CmString& b) {
         return a.m_text <=> b.m_text;
     }
 
@@ -92,14 +92,14 @@ public:
     bool mLoadString(int stringId);
 
     // Index of the first (last) character not in `set`, or -1; the Blank forms use blank and tab.
-    LONG32 mGetFirstNonMatch(const char *set) const;
+    LONG32 mGetFirstNonMatch(const char* set) const;
     LONG32 mGetFirstNonBlank() const;
-    LONG32 mGetLastNonMatch(const char *set) const;
+    LONG32 mGetLastNonMatch(const char* set) const;
     LONG32 mGetLastNonBlank() const;
     // Index of the last occurrence of `sub`, or -1.
-    LONG32 mReverseFind(const char *sub) const;
+    LONG32 mReverseFind(const char* sub) const;
     // Occurrences of `sub`; overlapping ones count when `overlapping` is true.
-    LONG32 mNumberOfOccurrences(const char *sub, bool overlapping) const;
+    LONG32 mNumberOfOccurrences(const char* sub, bool overlapping) const;
 
     // The text becomes the integer written in `radix` (2 to 36; letters in lower case). Radix 10
     // writes a sign; other radices write the 32-bit pattern unsigned. Returns the length.
@@ -110,33 +110,33 @@ public:
     LONG32 mNumToString(double value);
     // The text between the first and last non-blank as a signed decimal 32-bit integer: digits
     // only, a sign allowed first. False (value untouched) otherwise.
-    bool mStringToNum(LONG32 *value) const;
+    bool mStringToNum(LONG32* value) const;
     // The leading decimal number of the text between the first and last non-blank (0 when it
     // starts with no number); false only for a blank text.
-    bool mStringToNum(double *value) const;
+    bool mStringToNum(double* value) const;
 
     // Stream form: 4-byte little-endian length, then the bytes. Its size is length + 4.
     UINT4 mGetStorageSize() const;
     // On a raw stream: the stream's result code of the last transfer (a short read counts as a
     // failure). On a CmIStream: 0; failures arrive as stream exceptions.
-    INT4 mRead(host::Stream *stream);
-    INT4 mWrite(host::Stream *stream) const;
-    INT4 mRead(CmIStream *stream);
-    INT4 mWrite(CmIStream *stream) const;
+    INT4 mRead(host::Stream* stream);
+    INT4 mWrite(host::Stream* stream) const;
+    INT4 mRead(CmIStream* stream);
+    INT4 mWrite(CmIStream* stream) const;
 
     // The next token between `delimiters`, starting at the token position (at 0 with `restart`).
     // False, with the position back at 0, when there is none.
-    bool mGetToken(const char *delimiters, CmString &token, bool restart) const;
+    bool mGetToken(const char* delimiters, CmString& token, bool restart) const;
     // As above, with quoting: inside `quotes` delimiters belong to the token. `simple` uses the
     // plain search; `removeQuotes` drops the quote characters; `trimLeading` skips white space.
-    bool mGetToken(const char *delimiters, CmString &token, const char *quotes, bool simple,
+    bool mGetToken(const char* delimiters, CmString& token, const char* quotes, bool simple,
                    bool removeQuotes, bool trimLeading, bool restart) const;
     LONG32 mGetTokenPosition() const { return m_tokenPosition; }
 
     // Replaces `find` by `replacement`, `count` times from the start (-1: all). A shorter
     // replacement closes the gap when `shrink` is true, else it is padded with blanks. Returns
     // the number of replacements.
-    LONG32 mReplaceChars(const char *find, const char *replacement, LONG32 count, bool shrink);
+    LONG32 mReplaceChars(const char* find, const char* replacement, LONG32 count, bool shrink);
 
 private:
     std::string m_text;

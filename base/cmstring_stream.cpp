@@ -21,7 +21,7 @@ UINT4 lengthOf(const unsigned char (&in)[4]) {
 
 // Reads the form through `read` (which returns a result code). The text is read in pieces, so a
 // length damaged in the file is never allocated before the bytes are there.
-template <typename ReadFn> INT4 readForm(std::string &text, ReadFn read) {
+template <typename ReadFn> INT4 readForm(std::string& text, ReadFn read) {
     unsigned char head[4];
     if (INT4 hr = read(head, 4); hr != 0)
         return hr;
@@ -40,13 +40,13 @@ template <typename ReadFn> INT4 readForm(std::string &text, ReadFn read) {
 
 } // namespace
 
-INT4 CmString::mRead(host::Stream *stream) {
+INT4 CmString::mRead(host::Stream* stream) {
     if (!stream)
         return host::STG_E_INVALIDPOINTER;
-    return readForm(m_text, [stream](void *buffer, UINT4 n) { return stream->read(buffer, n, nullptr); });
+    return readForm(m_text, [stream](void* buffer, UINT4 n) { return stream->read(buffer, n, nullptr); });
 }
 
-INT4 CmString::mWrite(host::Stream *stream) const {
+INT4 CmString::mWrite(host::Stream* stream) const {
     if (!stream)
         return host::STG_E_INVALIDPOINTER;
     unsigned char head[4];
@@ -56,11 +56,11 @@ INT4 CmString::mWrite(host::Stream *stream) const {
     return stream->write(m_text.data(), static_cast<UINT4>(m_text.size()), nullptr);
 }
 
-INT4 CmString::mRead(CmIStream *stream) {
-    return readForm(m_text, [stream](void *buffer, UINT4 n) { return stream->Read(buffer, n); });
+INT4 CmString::mRead(CmIStream* stream) {
+    return readForm(m_text, [stream](void* buffer, UINT4 n) { return stream->Read(buffer, n); });
 }
 
-INT4 CmString::mWrite(CmIStream *stream) const {
+INT4 CmString::mWrite(CmIStream* stream) const {
     unsigned char head[4];
     lengthBytes(static_cast<UINT4>(m_text.size()), head);
     stream->Write(head, 4);

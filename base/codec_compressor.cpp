@@ -34,14 +34,14 @@ class Compressor {
 public:
     explicit Compressor(int level) : m_size(windowSize(level)), m_mask(windowSize(level) - 1) {}
 
-    int run(Storage &in, Storage &out);
+    int run(Storage& in, Storage& out);
 
 private:
     bool allocate();
 
     // Input.
-    std::size_t readInto(uint8_t *dst, std::size_t count);
-    bool nextByte(uint8_t &c) {
+    std::size_t readInto(uint8_t* dst, std::size_t count);
+    bool nextByte(uint8_t& c) {
         if (m_inPos == m_inLen && !refill())
             return false;
         c = m_inBuf[m_inPos++];
@@ -51,7 +51,7 @@ private:
 
     // Window and hash chains.
     int hashAt(int x) const {
-        const uint8_t *b = m_window.get() + x;
+        const uint8_t* b = m_window.get() + x;
         return ((b[0] & 15) << 8) ^ (b[1] << 4) ^ b[2];
     }
     void insert(int x, int h) {
@@ -76,7 +76,7 @@ private:
         if (p < kMirror)
             m_window[m_size + p] = c;
     }
-    int findMatch(int x, int &bestPos) const;
+    int findMatch(int x, int& bestPos) const;
 
     // Items and blocks.
     void putItem(int symbol, unsigned distance);
@@ -92,7 +92,7 @@ private:
         if (m_bitCount >= 32) {
             m_bitCount -= 32;
             uint32_t word = static_cast<uint32_t>(m_bits >> m_bitCount);
-            uint8_t *o = m_outBuf.get() + m_outLen;
+            uint8_t* o = m_outBuf.get() + m_outLen;
             o[0] = static_cast<uint8_t>(word >> 24);
             o[1] = static_cast<uint8_t>(word >> 16);
             o[2] = static_cast<uint8_t>(word >> 8);
@@ -109,8 +109,8 @@ private:
     const int m_mask;
     int m_status = CODEC_OK;
 
-    Storage *m_in = nullptr;
-    Storage *m_out = nullptr;
+    Storage* m_in = nullptr;
+    Storage* m_out = nullptr;
     std::unique_ptr<uint8_t[]> m_inBuf;
     std::size_t m_inPos = 0;
     std::size_t m_inLen = 0;
@@ -149,7 +149,7 @@ bool Compressor::allocate() {
         return false;
     for (int i = 0; i < m_size; i++)
         m_next[i] = m_back[i] = kNil;
-    for (int32_t &h : m_head)
+    for (int32_t& h : m_head)
         h = kNil;
     std::memset(m_cFreq, 0, sizeof m_cFreq);
     std::memset(m_pFreq, 0, sizeof m_pFreq);
@@ -171,7 +171,7 @@ bool Compressor::refill() {
     return true;
 }
 
-std::size_t Compressor::readInto(uint8_t *dst, std::size_t count) {
+std::size_t Compressor::readInto(uint8_t* dst, std::size_t count) {
     std::size_t done = 0;
     while (done < count && (m_inPos < m_inLen || refill())) {
         std::size_t take = std::min(count - done, m_inLen - m_inPos);
@@ -183,7 +183,7 @@ std::size_t Compressor::readInto(uint8_t *dst, std::size_t count) {
 }
 
 // Length of the common prefix of a and b, at most kMaxMatch.
-inline int commonLength(const uint8_t *a, const uint8_t *b) {
+inline int commonLength(const uint8_t* a, const uint8_t* b) {
     for (int k = 0; k < kMaxMatch; k += 8) {
         uint64_t wa, wb;
         std::memcpy(&wa, a + k, 8);
@@ -200,13 +200,13 @@ inline int commonLength(const uint8_t *a, const uint8_t *b) {
 
 // Walks the chain of x's hash from the newest position, at most kMaxCandidates of them. Among
 // equally long matches the newest (nearest) wins; the search ends at the longest possible match.
-int Compressor::findMatch(int x, int &bestPos) const {
-    const uint8_t *window = m_window.get();
-    const uint8_t *cur = window + x;
+int Compressor::findMatch(int x, int& bestPos) const {
+    const uint8_t* window = m_window.get();
+    const uint8_t* cur = window + x;
     int best = 0;
     int y = m_head[hashAt(x)];
     for (int tries = 0; y != kNil && tries < kMaxCandidates; tries++, y = m_next[y]) {
-        const uint8_t *cand = window + y;
+        const uint8_t* cand = window + y;
         if (cand[best] != cur[best] || cand[0] != cur[0] || cand[1] != cur[1] || cand[2] != cur[2])
             continue;
         int len = commonLength(cand, cur);
@@ -220,7 +220,7 @@ int Compressor::findMatch(int x, int &bestPos) const {
     return best;
 }
 
-int Compressor::run(Storage &in, Storage &out) {
+int Compressor::run(Storage& in, Storage& out) {
     m_in = &in;
     m_out = &out;
     if (!allocate())
@@ -472,7 +472,7 @@ void Compressor::flushOutput() {
 
 } // namespace
 
-int CmCodecCompressor::mCompress(Storage &in, Storage &out) {
+int CmCodecCompressor::mCompress(Storage& in, Storage& out) {
     if (!isLevel(m_level))
         return CODEC_ILLEGAL_LEVEL;
     std::unique_ptr<Compressor> engine(new (std::nothrow) Compressor(m_level));

@@ -54,7 +54,7 @@ inline int windowSize(int level) {
 class CmCodecCompressor {
 public:
     explicit CmCodecCompressor(INT2 level) : m_level(level) {}
-    int mCompress(host::archive::Storage &in, host::archive::Storage &out);
+    int mCompress(host::archive::Storage& in, host::archive::Storage& out);
 
 private:
     INT2 m_level;
@@ -65,7 +65,7 @@ private:
 class CmCodecExpander {
 public:
     explicit CmCodecExpander(INT2 level) : m_level(level) {}
-    int mExpand(host::archive::Storage &in, host::archive::Storage &out, int64_t expectedSize = -1,
+    int mExpand(host::archive::Storage& in, host::archive::Storage& out, int64_t expectedSize = -1,
                 int64_t limit = INT64_MAX);
 
 private:

@@ -30,7 +30,7 @@ constexpr int kPTBits = 8;
 constexpr std::size_t kCTableSize = (1u << kCBits) + kNC * (1u << (16 - kCBits));
 constexpr std::size_t kPTTableSize = (1u << kPTBits) + kNT * (1u << (16 - kPTBits));
 
-inline uint64_t loadBigEndian64(const uint8_t *p) {
+inline uint64_t loadBigEndian64(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     if constexpr (std::endian::native == std::endian::little)
@@ -41,7 +41,7 @@ inline uint64_t loadBigEndian64(const uint8_t *p) {
 class Expander {
 public:
     explicit Expander(int level) : m_size(windowSize(level)) {}
-    int run(Storage &in, Storage &out, int64_t expected, int64_t limit);
+    int run(Storage& in, Storage& out, int64_t expected, int64_t limit);
 
 private:
     bool allocate();
@@ -62,7 +62,7 @@ private:
         m_bits <<= n;
         m_bitCount -= n;
     }
-    bool getBits(int n, uint32_t &value) {
+    bool getBits(int n, uint32_t& value) {
         if (!refill())
             return false;
         value = n ? peek(n) : 0;
@@ -78,32 +78,32 @@ private:
                bitsConsumed() <= (m_discarded + static_cast<uint64_t>(m_dataEnd - m_inBuf.get())) * 8;
     }
 
-    template <int Bits> int decode(const uint32_t *table) {
+    template <int Bits> int decode(const uint32_t* table) {
         uint32_t e = table[peek(Bits)];
         if (e & kSubTable)
             e = table[(e >> 8) + (peek(16) & ((1u << (16 - Bits)) - 1))];
         consume(e & 0x1f);
         return static_cast<int>(e >> 8);
     }
-    bool buildTable(int n, const uint8_t *len, int bits, uint32_t *table, std::size_t capacity);
-    bool readPtLen(int nn, int special, uint32_t *table);
+    bool buildTable(int n, const uint8_t* len, int bits, uint32_t* table, std::size_t capacity);
+    bool readPtLen(int nn, int special, uint32_t* table);
     bool readCLen();
     bool readBlockHeader();
 
     bool flushOutput();
 
     enum class Stop { BlockEnd, NeedFlush, NeedInput, End, Corrupt };
-    Stop decodeItems(uint64_t &total, uint64_t maxTotal);
+    Stop decodeItems(uint64_t& total, uint64_t maxTotal);
 
     const int m_size;
     int m_status = CODEC_OK;
 
-    Storage *m_in = nullptr;
-    Storage *m_out = nullptr;
+    Storage* m_in = nullptr;
+    Storage* m_out = nullptr;
     std::unique_ptr<uint8_t[]> m_inBuf;
-    const uint8_t *m_next = nullptr;
-    const uint8_t *m_dataEnd = nullptr;
-    const uint8_t *m_fastEnd = nullptr;
+    const uint8_t* m_next = nullptr;
+    const uint8_t* m_dataEnd = nullptr;
+    const uint8_t* m_fastEnd = nullptr;
     uint64_t m_discarded = 0; // input bytes dropped from the front of the buffer
     bool m_inEnd = false;
     uint64_t m_bits = 0;
@@ -138,7 +138,7 @@ bool Expander::allocate() {
 // Moves the unread bytes to the front of the buffer and reads more. At the end of the input the
 // buffer is padded with zeros; bits taken from the padding mean the stream was cut short.
 bool Expander::slowRefill() {
-    uint8_t *buf = m_inBuf.get();
+    uint8_t* buf = m_inBuf.get();
     if (m_inEnd) {
         if (m_next > m_dataEnd + 8) {
             m_status = CODEC_CORRUPT_DATA;
@@ -175,7 +175,7 @@ bool Expander::slowRefill() {
 
 // Fills a decoding table from code lengths; false when the lengths do not fill the code space
 // exactly.
-bool Expander::buildTable(int n, const uint8_t *len, int bits, uint32_t *table, std::size_t capacity) {
+bool Expander::buildTable(int n, const uint8_t* len, int bits, uint32_t* table, std::size_t capacity) {
     uint32_t space = 0;
     for (int i = 0; i < n; i++)
         if (len[i])
@@ -216,7 +216,7 @@ bool Expander::buildTable(int n, const uint8_t *len, int bits, uint32_t *table, 
 }
 
 // A code sent by a count of 5 bits: 0 and a symbol for a one-symbol code, else the lengths.
-bool Expander::readPtLen(int nn, int special, uint32_t *table) {
+bool Expander::readPtLen(int nn, int special, uint32_t* table) {
     uint32_t n;
     if (!getBits(5, n))
         return false;
@@ -276,7 +276,7 @@ bool Expander::readCLen() {
             m_cTable[i] = s << 8;
         return true;
     }
-    const uint32_t *tTable = m_tTable.get();
+    const uint32_t* tTable = m_tTable.get();
     uint32_t i = 0;
     while (i < n) {
         if (!refill())
@@ -341,23 +341,23 @@ bool Expander::flushOutput() {
 // input needs reading, the end code comes or the data contradict themselves. The bit reader and
 // window position live in locals here: stores of output bytes would otherwise force them through
 // memory on every item.
-Expander::Stop Expander::decodeItems(uint64_t &total, uint64_t maxTotal) {
+Expander::Stop Expander::decodeItems(uint64_t& total, uint64_t maxTotal) {
     uint64_t bits = m_bits;
     int bitCount = m_bitCount;
-    const uint8_t *next = m_next;
-    const uint8_t *const fastEnd = m_fastEnd;
-    uint8_t *const out = m_outBuf.get();
+    const uint8_t* next = m_next;
+    const uint8_t* const fastEnd = m_fastEnd;
+    uint8_t* const out = m_outBuf.get();
     std::size_t pos = m_outPos;
     const std::size_t flushAt = m_outCap - kOutputSlack;
-    const uint32_t *const cTable = m_cTable.get();
-    const uint32_t *const pTable = m_pTable.get();
+    const uint32_t* const cTable = m_cTable.get();
+    const uint32_t* const pTable = m_pTable.get();
     const uint64_t window = static_cast<uint64_t>(m_size);
     uint64_t done = total;
     uint32_t left = m_itemsLeft;
     Stop stop = Stop::BlockEnd;
 
     auto peekBits = [&](int n) { return static_cast<uint32_t>(bits >> (64 - n)); };
-    auto take = [&](uint32_t entry, const uint32_t *table, int primaryBits) {
+    auto take = [&](uint32_t entry, const uint32_t* table, int primaryBits) {
         if (entry & kSubTable)
             entry = table[(entry >> 8) + (peekBits(16) & ((1u << (16 - primaryBits)) - 1))];
         int n = static_cast<int>(entry & 0x1f);
@@ -416,8 +416,8 @@ Expander::Stop Expander::decodeItems(uint64_t &total, uint64_t maxTotal) {
             stop = Stop::Corrupt;
             break;
         }
-        uint8_t *dst = out + pos;
-        const uint8_t *src = dst - d - 1;
+        uint8_t* dst = out + pos;
+        const uint8_t* src = dst - d - 1;
         if (d >= 15) {
             // Sixteen bytes at a time; the source stays at least sixteen bytes behind.
             for (int k = 0; k < length; k += 16)
@@ -443,7 +443,7 @@ Expander::Stop Expander::decodeItems(uint64_t &total, uint64_t maxTotal) {
     return stop;
 }
 
-int Expander::run(Storage &in, Storage &out, int64_t expected, int64_t limit) {
+int Expander::run(Storage& in, Storage& out, int64_t expected, int64_t limit) {
     m_in = &in;
     m_out = &out;
     if (!allocate())
@@ -480,7 +480,7 @@ int Expander::run(Storage &in, Storage &out, int64_t expected, int64_t limit) {
 
 } // namespace
 
-int CmCodecExpander::mExpand(Storage &in, Storage &out, int64_t expectedSize, int64_t limit) {
+int CmCodecExpander::mExpand(Storage& in, Storage& out, int64_t expectedSize, int64_t limit) {
     if (!isLevel(m_level))
         return CODEC_ILLEGAL_LEVEL;
     std::unique_ptr<Expander> engine(new (std::nothrow) Expander(m_level));

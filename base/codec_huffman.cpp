@@ -44,7 +44,7 @@ struct TreeBuilder {
 
 } // namespace
 
-int makeCodeLengths(int n, const uint32_t *freqIn, uint8_t *len) {
+int makeCodeLengths(int n, const uint32_t* freqIn, uint8_t* len) {
     TreeBuilder t;
     t.n = n;
     t.heap[1] = 0;
@@ -81,7 +81,7 @@ int makeCodeLengths(int n, const uint32_t *freqIn, uint8_t *len) {
         t.right[k] = j;
     } while (t.heapSize > 1);
 
-    for (int &c : t.lenCount)
+    for (int& c : t.lenCount)
         c = 0;
     t.countLengths(k, 0);
     // Depths beyond 16 were counted as 16; while the code space is overfull, take a leaf from
@@ -107,7 +107,7 @@ int makeCodeLengths(int n, const uint32_t *freqIn, uint8_t *len) {
     return k;
 }
 
-void makeCanonicalCodes(int n, const uint8_t *len, uint16_t *code) {
+void makeCanonicalCodes(int n, const uint8_t* len, uint16_t* code) {
     int count[kMaxCodeBits + 2] = {};
     for (int i = 0; i < n; i++)
         count[len[i]]++;

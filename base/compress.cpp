@@ -20,7 +20,7 @@ bool isAcceptedLevel(INT2 level) {
     return level == ZUL_LEVEL_STORED || codec::isLevel(level);
 }
 
-int copyStored(Storage &in, Storage &out, int64_t expected, int64_t limit) {
+int copyStored(Storage& in, Storage& out, int64_t expected, int64_t limit) {
     constexpr std::size_t kChunk = 1 << 16;
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kChunk]);
     if (!buffer)
@@ -41,7 +41,7 @@ int copyStored(Storage &in, Storage &out, int64_t expected, int64_t limit) {
     return expected >= 0 && total != expected ? CODEC_CORRUPT_DATA : CODEC_OK;
 }
 
-int run(Direction direction, INT2 level, Storage &in, Storage &out, int64_t expected, int64_t limit) {
+int run(Direction direction, INT2 level, Storage& in, Storage& out, int64_t expected, int64_t limit) {
     if (level == ZUL_LEVEL_STORED)
         return copyStored(in, out, direction == Direction::Expand ? expected : -1, limit);
     if (direction == Direction::Compress)
@@ -52,8 +52,8 @@ int run(Direction direction, INT2 level, Storage &in, Storage &out, int64_t expe
 // Lengths of memory results are 32-bit.
 constexpr int64_t kMemoryLimit = INT32_MAX;
 
-LONG32 runMemory(Direction direction, const void *input, LONG32 inputLength, void **ppResult,
-                 LONG32 *plResultLength, INT2 level, LONG32 expected) {
+LONG32 runMemory(Direction direction, const void* input, LONG32 inputLength, void** ppResult,
+                 LONG32* plResultLength, INT2 level, LONG32 expected) {
     if (!isAcceptedLevel(level))
         return CODEC_ILLEGAL_LEVEL;
     if (!ppResult || !plResultLength || inputLength < 0 || (!input && inputLength > 0))
@@ -79,12 +79,12 @@ LONG32 runMemory(Direction direction, const void *input, LONG32 inputLength, voi
 
 } // namespace
 
-LONG32 mCompress(const void *pInput, LONG32 lInputLength, void **ppResult, LONG32 *plResultLength,
+LONG32 mCompress(const void* pInput, LONG32 lInputLength, void** ppResult, LONG32* plResultLength,
                  INT2 i2Level) {
     return runMemory(Direction::Compress, pInput, lInputLength, ppResult, plResultLength, i2Level, -1);
 }
 
-LONG32 mUncompress(const void *pCompressed, LONG32 lCompressedLength, void **ppResult, LONG32 *plResultLength,
+LONG32 mUncompress(const void* pCompressed, LONG32 lCompressedLength, void** ppResult, LONG32* plResultLength,
                    INT2 i2Level, LONG32 lExpectedLength) {
     return runMemory(Direction::Expand, pCompressed, lCompressedLength, ppResult, plResultLength, i2Level,
                      lExpectedLength);
@@ -92,8 +92,8 @@ LONG32 mUncompress(const void *pCompressed, LONG32 lCompressedLength, void **ppR
 
 namespace {
 
-int runFiles(Direction direction, const char *inputPath, const char *outputPath, INT2 level, int64_t expected,
-             uint64_t *written) {
+int runFiles(Direction direction, const char* inputPath, const char* outputPath, INT2 level, int64_t expected,
+             uint64_t* written) {
     if (!isAcceptedLevel(level))
         return CODEC_ILLEGAL_LEVEL;
     FileStorage in;
@@ -112,7 +112,7 @@ int runFiles(Direction direction, const char *inputPath, const char *outputPath,
 
 } // namespace
 
-bool mCompress(const char *pszInputPath, const char *pszOutputPath, INT2 i2Level, int *piCompressedSize) {
+bool mCompress(const char* pszInputPath, const char* pszOutputPath, INT2 i2Level, int* piCompressedSize) {
     uint64_t written = 0;
     int status = runFiles(Direction::Compress, pszInputPath, pszOutputPath, i2Level, -1, &written);
     if (piCompressedSize)
@@ -120,12 +120,12 @@ bool mCompress(const char *pszInputPath, const char *pszOutputPath, INT2 i2Level
     return status == CODEC_OK && written <= INT32_MAX;
 }
 
-bool mUncompress(const char *pszInputPath, const char *pszOutputPath, INT2 i2Level, LONG32 lExpectedLength) {
+bool mUncompress(const char* pszInputPath, const char* pszOutputPath, INT2 i2Level, LONG32 lExpectedLength) {
     uint64_t written = 0;
     return runFiles(Direction::Expand, pszInputPath, pszOutputPath, i2Level, lExpectedLength, &written) ==
            CODEC_OK;
 }
 
-void zulDeAlloc(void *pBlock) {
+void zulDeAlloc(void* pBlock) {
     std::free(pBlock);
 }

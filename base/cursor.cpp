@@ -13,16 +13,16 @@ namespace {
 // The stack's pooled block holds the address of its array of (cursor shown, cursor before).
 using CursorPairs = std::vector<std::pair<host::CursorHandle, host::CursorHandle>>;
 
-CursorPairs *pairsOf(ZHANDLE stack) {
+CursorPairs* pairsOf(ZHANDLE stack) {
     if (!stack)
         return nullptr;
-    auto **slot = static_cast<CursorPairs **>(mLock(stack));
-    CursorPairs *pairs = slot ? *slot : nullptr;
+    auto** slot = static_cast<CursorPairs**>(mLock(stack));
+    CursorPairs* pairs = slot ? *slot : nullptr;
     mUnlock(stack);
     return pairs;
 }
 
-host::CursorHandle loadCursor(UINT4 id, const char *function) {
+host::CursorHandle loadCursor(UINT4 id, const char* function) {
     host::CursorHandle cursor = host::loadCursorResource(id);
     if (!cursor)
         cursor =
@@ -51,16 +51,16 @@ CmCursor::~CmCursor() {
 }
 
 ZHANDLE mCursorInit() {
-    ZHANDLE stack = mAlloc(MPOOL_DEFAULT, sizeof(CursorPairs *), 0);
+    ZHANDLE stack = mAlloc(MPOOL_DEFAULT, sizeof(CursorPairs*), 0);
     if (!stack)
         return nullptr;
-    *static_cast<CursorPairs **>(mLock(stack)) = new CursorPairs;
+    *static_cast<CursorPairs**>(mLock(stack)) = new CursorPairs;
     mUnlock(stack);
     return stack;
 }
 
 bool mCursorPush(ZHANDLE stack, UINT4 id) {
-    CursorPairs *pairs = pairsOf(stack);
+    CursorPairs* pairs = pairsOf(stack);
     if (!pairs)
         return false;
     host::CursorHandle cursor = loadCursor(id, "mCursorPush");
@@ -71,7 +71,7 @@ bool mCursorPush(ZHANDLE stack, UINT4 id) {
 }
 
 bool mCursorPop(ZHANDLE stack) {
-    CursorPairs *pairs = pairsOf(stack);
+    CursorPairs* pairs = pairsOf(stack);
     if (!pairs || pairs->empty())
         return false;
     host::setCursor(pairs->back().second);

@@ -15,8 +15,8 @@ public:
     explicit CmCursor(UINT4 systemCursorId = ZCURSOR_ARROW, uint32_t window = 0);
     // Shows the cursor shown before and releases a capture the constructor took.
     ~CmCursor();
-    CmCursor(const CmCursor &) = delete;
-    CmCursor &operator=(const CmCursor &) = delete;
+    CmCursor(const CmCursor&) = delete;
+    CmCursor& operator=(const CmCursor&) = delete;
 
 private:
     uint32_t m_previousCursor;

@@ -69,9 +69,9 @@ unsigned char lowerOf(unsigned char b) {
     return b;
 }
 
-template <typename Map> int compareBytes(const char *a, const char *b, Map map) {
-    const char *pa = a ? a : "";
-    const char *pb = b ? b : "";
+template <typename Map> int compareBytes(const char* a, const char* b, Map map) {
+    const char* pa = a ? a : "";
+    const char* pb = b ? b : "";
     for (;; ++pa, ++pb) {
         unsigned char ca = map(byte(*pa));
         unsigned char cb = map(byte(*pb));
@@ -94,7 +94,7 @@ std::string stringText(int id) {
 }
 
 // Copies the first n characters of each text into new terminated buffers and compares those.
-template <typename Map> int compareFirst(const char *a, const char *b, LONG32 n, Map map) {
+template <typename Map> int compareFirst(const char* a, const char* b, LONG32 n, Map map) {
     if (n <= 0)
         return 0;
     std::string ta(static_cast<size_t>(n) + 1, '\0');
@@ -114,7 +114,7 @@ Punctuation s_punctuation;
 
 } // namespace
 
-char *mStrCopyInternal(char *dest, const char *source, const char *file, LONG32 line) {
+char* mStrCopyInternal(char* dest, const char* source, const char* file, LONG32 line) {
     if (!dest)
         return mLIBAssert("ptDest", file, line, __FILE__, __LINE__), nullptr;
     if (!source)
@@ -123,7 +123,7 @@ char *mStrCopyInternal(char *dest, const char *source, const char *file, LONG32 
     return dest;
 }
 
-char *mStrNCopyInternal(char *dest, const char *source, LONG32 n, const char *file, LONG32 line) {
+char* mStrNCopyInternal(char* dest, const char* source, LONG32 n, const char* file, LONG32 line) {
     if (!dest)
         return mLIBAssert("ptDest", file, line, __FILE__, __LINE__), nullptr;
     if (!source || n <= 0) {
@@ -138,7 +138,7 @@ char *mStrNCopyInternal(char *dest, const char *source, LONG32 n, const char *fi
     return dest;
 }
 
-char *mStrCatInternal(char *base, const char *add, const char *file, LONG32 line) {
+char* mStrCatInternal(char* base, const char* add, const char* file, LONG32 line) {
     if (!base)
         return mLIBAssert("ptBase", file, line, __FILE__, __LINE__), nullptr;
     if (!add)
@@ -147,7 +147,7 @@ char *mStrCatInternal(char *base, const char *add, const char *file, LONG32 line
     return base;
 }
 
-char *mStrNCatInternal(char *base, const char *add, LONG32 n, const char *file, LONG32 line) {
+char* mStrNCatInternal(char* base, const char* add, LONG32 n, const char* file, LONG32 line) {
     if (!base)
         return mLIBAssert("ptBase", file, line, __FILE__, __LINE__), nullptr;
     if (!add)
@@ -160,47 +160,47 @@ char *mStrNCatInternal(char *base, const char *add, LONG32 n, const char *file, 
     return base;
 }
 
-LONG32 mStrLenInternal(const char *text, const char *file, LONG32 line) {
+LONG32 mStrLenInternal(const char* text, const char* file, LONG32 line) {
     if (!text)
         return mLIBAssert("ptString", file, line, __FILE__, __LINE__), 0;
     return static_cast<LONG32>(std::strlen(text));
 }
 
-char *mStrUpperInternal(char *text, const char *file, LONG32 line) {
+char* mStrUpperInternal(char* text, const char* file, LONG32 line) {
     if (!text)
         return mLIBAssert("ptString", file, line, __FILE__, __LINE__), nullptr;
     return mStringToUpper(text);
 }
 
-char *mStrLowerInternal(char *text, const char *file, LONG32 line) {
+char* mStrLowerInternal(char* text, const char* file, LONG32 line) {
     if (!text)
         return mLIBAssert("ptString", file, line, __FILE__, __LINE__), nullptr;
     return mStringToLower(text);
 }
 
-int mStrCompare(const char *a, const char *b) {
+int mStrCompare(const char* a, const char* b) {
     return compareBytes(a, b, same);
 }
-int mStrCompare(const char *a, int stringId) {
+int mStrCompare(const char* a, int stringId) {
     return mStrCompare(a, stringText(stringId).c_str());
 }
-int mStrCompareIgnore(const char *a, const char *b) {
+int mStrCompareIgnore(const char* a, const char* b) {
     return compareBytes(a, b, lowerOf);
 }
-int mStrCompareIgnore(const char *a, int stringId) {
+int mStrCompareIgnore(const char* a, int stringId) {
     return mStrCompareIgnore(a, stringText(stringId).c_str());
 }
 
-int mStrNCompare(const char *a, const char *b, LONG32 n) {
+int mStrNCompare(const char* a, const char* b, LONG32 n) {
     return compareFirst(a, b, n, same);
 }
-int mStrNCompare(const char *a, int stringId, LONG32 n) {
+int mStrNCompare(const char* a, int stringId, LONG32 n) {
     return mStrNCompare(a, stringText(stringId).c_str(), n);
 }
-int mStrNCompareIgnore(const char *a, const char *b, LONG32 n) {
+int mStrNCompareIgnore(const char* a, const char* b, LONG32 n) {
     return compareFirst(a, b, n, lowerOf);
 }
-int mStrNCompareIgnore(const char *a, int stringId, LONG32 n) {
+int mStrNCompareIgnore(const char* a, int stringId, LONG32 n) {
     return mStrNCompareIgnore(a, stringText(stringId).c_str(), n);
 }
 
@@ -248,14 +248,14 @@ char mToLower(char c) {
     return static_cast<char>(lowerOf(byte(c)));
 }
 
-char *mStringToUpper(char *text) {
-    for (char *p = text; p && *p; ++p)
+char* mStringToUpper(char* text) {
+    for (char* p = text; p && *p; ++p)
         *p = mToUpper(*p);
     return text;
 }
 
-char *mStringToLower(char *text) {
-    for (char *p = text; p && *p; ++p)
+char* mStringToLower(char* text) {
+    for (char* p = text; p && *p; ++p)
         *p = mToLower(*p);
     return text;
 }

@@ -12,15 +12,15 @@
 
 // Checked operations: a null pointer raises the library assertion with the caller's position and
 // the function returns the value its description gives.
-char *mStrCopyInternal(char *dest, const char *source, const char *file, LONG32 line);
+char* mStrCopyInternal(char* dest, const char* source, const char* file, LONG32 line);
 // Copies up to n characters and zero-fills the rest of the n bytes: the destination is
 // terminated only when the source is shorter than n.
-char *mStrNCopyInternal(char *dest, const char *source, LONG32 n, const char *file, LONG32 line);
-char *mStrCatInternal(char *base, const char *add, const char *file, LONG32 line);
-char *mStrNCatInternal(char *base, const char *add, LONG32 n, const char *file, LONG32 line);
-LONG32 mStrLenInternal(const char *text, const char *file, LONG32 line);
-char *mStrUpperInternal(char *text, const char *file, LONG32 line);
-char *mStrLowerInternal(char *text, const char *file, LONG32 line);
+char* mStrNCopyInternal(char* dest, const char* source, LONG32 n, const char* file, LONG32 line);
+char* mStrCatInternal(char* base, const char* add, const char* file, LONG32 line);
+char* mStrNCatInternal(char* base, const char* add, LONG32 n, const char* file, LONG32 line);
+LONG32 mStrLenInternal(const char* text, const char* file, LONG32 line);
+char* mStrUpperInternal(char* text, const char* file, LONG32 line);
+char* mStrLowerInternal(char* text, const char* file, LONG32 line);
 
 #define mStrCopy(d, s) mStrCopyInternal((d), (s), __FILE__, __LINE__)
 #define mStrNCopy(d, s, n) mStrNCopyInternal((d), (s), (n), __FILE__, __LINE__)
@@ -32,15 +32,15 @@ char *mStrLowerInternal(char *text, const char *file, LONG32 line);
 
 // Comparisons: less than, equal to or greater than zero. A null text compares as empty. The forms
 // taking a string id compare with that string's text (empty when it is missing).
-int mStrCompare(const char *a, const char *b);
-int mStrCompare(const char *a, int stringId);
-int mStrCompareIgnore(const char *a, const char *b);
-int mStrCompareIgnore(const char *a, int stringId);
+int mStrCompare(const char* a, const char* b);
+int mStrCompare(const char* a, int stringId);
+int mStrCompareIgnore(const char* a, const char* b);
+int mStrCompareIgnore(const char* a, int stringId);
 // The same on the first n characters of each text.
-int mStrNCompare(const char *a, const char *b, LONG32 n);
-int mStrNCompare(const char *a, int stringId, LONG32 n);
-int mStrNCompareIgnore(const char *a, const char *b, LONG32 n);
-int mStrNCompareIgnore(const char *a, int stringId, LONG32 n);
+int mStrNCompare(const char* a, const char* b, LONG32 n);
+int mStrNCompare(const char* a, int stringId, LONG32 n);
+int mStrNCompareIgnore(const char* a, const char* b, LONG32 n);
+int mStrNCompareIgnore(const char* a, int stringId, LONG32 n);
 
 // Character classes.
 bool mIsCharAlpha(char c);
@@ -61,8 +61,8 @@ bool mIsCharKonstantAbbr(char c);
 char mToUpper(char c);
 char mToLower(char c);
 // Convert in place and return the text; null stays null.
-char *mStringToUpper(char *text);
-char *mStringToLower(char *text);
+char* mStringToUpper(char* text);
+char* mStringToLower(char* text);
 
 // The variable abbreviation letters.
 char mGetColumnAbbr();

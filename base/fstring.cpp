@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-FSTRING mFStringAlloc(const char *text, LONG32 length) {
+FSTRING mFStringAlloc(const char* text, LONG32 length) {
     LONG32 size = std::max<LONG32>(length, 1);
-    auto *p = static_cast<char *>(std::malloc(static_cast<size_t>(size)));
+    auto* p = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
     if (!p)
         return FSTRING{};
     FSTRING field{p, size};
@@ -21,7 +21,7 @@ void mFStringFree(FSTRING field) {
     std::free(field.text);
 }
 
-char *mFStringGet(FSTRING field, LONG32 fieldLength, char *dest, LONG32 size, bool trim) {
+char* mFStringGet(FSTRING field, LONG32 fieldLength, char* dest, LONG32 size, bool trim) {
     if (!dest || size < 1)
         return nullptr;
     std::memset(dest, 0, static_cast<size_t>(size));
@@ -35,7 +35,7 @@ char *mFStringGet(FSTRING field, LONG32 fieldLength, char *dest, LONG32 size, bo
     return dest;
 }
 
-char *mFStringGetBytes(FSTRING field, LONG32, char *dest, LONG32 count) {
+char* mFStringGetBytes(FSTRING field, LONG32, char* dest, LONG32 count) {
     if (!dest)
         return nullptr;
     if (count <= 0)
@@ -46,7 +46,7 @@ char *mFStringGetBytes(FSTRING field, LONG32, char *dest, LONG32 count) {
     return dest;
 }
 
-void mFStringSet(FSTRING field, LONG32 fieldLength, const char *text, bool check) {
+void mFStringSet(FSTRING field, LONG32 fieldLength, const char* text, bool check) {
     if (!field.text || fieldLength <= 0)
         return;
     size_t length = text ? std::strlen(text) : 0;
@@ -57,11 +57,11 @@ void mFStringSet(FSTRING field, LONG32 fieldLength, const char *text, bool check
         std::memcpy(field.text, text, std::min(length, static_cast<size_t>(fieldLength)));
 }
 
-void mFStringSet(FSTRING field, LONG32 fieldLength, const char *text) {
+void mFStringSet(FSTRING field, LONG32 fieldLength, const char* text) {
     mFStringSet(field, fieldLength, text, true);
 }
 
-void mFStringSetBytes(FSTRING field, LONG32 fieldLength, const void *source, LONG32 count) {
+void mFStringSetBytes(FSTRING field, LONG32 fieldLength, const void* source, LONG32 count) {
     if (!field.text || fieldLength <= 0)
         return;
     std::memset(field.text, ' ', static_cast<size_t>(fieldLength));
@@ -69,11 +69,11 @@ void mFStringSetBytes(FSTRING field, LONG32 fieldLength, const void *source, LON
         std::memcpy(field.text, source, static_cast<size_t>(std::min(count, fieldLength)));
 }
 
-char *mStringPoolAlloc(LONG32 size) {
-    return static_cast<char *>(std::malloc(static_cast<size_t>(std::max<LONG32>(size, 1))));
+char* mStringPoolAlloc(LONG32 size) {
+    return static_cast<char*>(std::malloc(static_cast<size_t>(std::max<LONG32>(size, 1))));
 }
 
-void mStringPoolFree(char *buffer) {
+void mStringPoolFree(char* buffer) {
     if (!buffer) {
         mAssert("ptString", __FILE__, __LINE__);
         return;

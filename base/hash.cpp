@@ -257,7 +257,9 @@ bool mHashUnlock(ZHANDLE, ZHANDLE item) {
     return true;
 }
 
-int mHashGetDataOffset() { return kDataOffset; }
+int mHashGetDataOffset() {
+    return kDataOffset;
+}
 
 void mHashGetInternalInfo(ULONG32* insertions, ULONG32* collisions) {
     if (insertions)

@@ -56,7 +56,7 @@ struct Reading {
 };
 
 // The next state for character kind `k`, or false to reject the text.
-bool step(State &state, Kind k, Reading &r) {
+bool step(State& state, Kind k, Reading& r) {
     switch (state) {
     case State::Start:
         switch (k) {
@@ -138,7 +138,7 @@ bool acceptsEnd(State state) {
 
 // Adds the digit to the value the state it was read in belongs to; false when the exponent
 // grows beyond what a double can hold.
-bool addDigit(State state, int digit, Reading &r) {
+bool addDigit(State state, int digit, Reading& r) {
     switch (state) {
     case State::Integer:
         r.mantissa = 10 * r.mantissa + digit;
@@ -160,7 +160,7 @@ bool addDigit(State state, int digit, Reading &r) {
     }
 }
 
-double valueOf(const Reading &r) {
+double valueOf(const Reading& r) {
     if (r.missing)
         return kMissingValue;
     int e = 0;
@@ -175,7 +175,7 @@ double valueOf(const Reading &r) {
 
 } // namespace
 
-bool mIsNumber(const char *text, double *result, const char *missingText, bool matchMissingText,
+bool mIsNumber(const char* text, double* result, const char* missingText, bool matchMissingText,
                bool starIsMissing) {
     if (!text)
         return false;

@@ -8,5 +8,5 @@
 // full stop both mark the decimal point; "E", "e", "D" and "d" start an exponent. With
 // `matchMissingText`, the untrimmed text equal to `missingText` reads as the missing value; with
 // `starIsMissing`, "*" (alone or followed by digits) reads as the missing value.
-bool mIsNumber(const char *text, double *result, const char *missingText, bool matchMissingText,
+bool mIsNumber(const char* text, double* result, const char* missingText, bool matchMissingText,
                bool starIsMissing);

@@ -43,12 +43,12 @@ LONG32 CmIStreamWriteException::mHandleException() {
     }
 }
 
-CmIStream::CmIStream(const CmIStream &other) : m_stream(other.m_stream) {
+CmIStream::CmIStream(const CmIStream& other) : m_stream(other.m_stream) {
     if (m_stream)
         m_stream->addRef();
 }
 
-CmIStream &CmIStream::operator=(const CmIStream &other) {
+CmIStream& CmIStream::operator=(const CmIStream& other) {
     if (this != &other) {
         if (other.m_stream)
             other.m_stream->addRef();
@@ -58,21 +58,21 @@ CmIStream &CmIStream::operator=(const CmIStream &other) {
     return *this;
 }
 
-INT4 CmIStream::Read(void *buffer, UINT4 count, UINT4 *done) {
+INT4 CmIStream::Read(void* buffer, UINT4 count, UINT4* done) {
     host::HRESULT hr = m_stream ? m_stream->read(buffer, count, done) : host::STG_E_INVALIDPOINTER;
     if (hr != host::S_OK)
         throw CmIStreamReadException(hr);
     return 0;
 }
 
-INT4 CmIStream::Write(const void *buffer, UINT4 count, UINT4 *done) {
+INT4 CmIStream::Write(const void* buffer, UINT4 count, UINT4* done) {
     host::HRESULT hr = m_stream ? m_stream->write(buffer, count, done) : host::STG_E_INVALIDPOINTER;
     if (hr != host::S_OK)
         throw CmIStreamWriteException(hr);
     return 0;
 }
 
-INT4 CmIStream::Seek(int64_t move, UINT4 origin, uint64_t *newPosition) {
+INT4 CmIStream::Seek(int64_t move, UINT4 origin, uint64_t* newPosition) {
     host::HRESULT hr = m_stream ? m_stream->seek(move, origin, newPosition) : host::STG_E_INVALIDPOINTER;
     if (hr != host::S_OK)
         throw CmIStreamWriteException(1);

@@ -16,8 +16,8 @@ class CmIStreamException {
 public:
     CmIStreamException() = default;
     explicit CmIStreamException(INT4 code) : m_code(code) {}
-    CmIStreamException(const CmIStreamException &) = default;
-    CmIStreamException &operator=(const CmIStreamException &) = default;
+    CmIStreamException(const CmIStreamException&) = default;
+    CmIStreamException& operator=(const CmIStreamException&) = default;
     virtual ~CmIStreamException() = default;
     // Shows the message for the code and returns 1.
     virtual LONG32 mHandleException() = 0;
@@ -43,26 +43,26 @@ class CmIStream {
 public:
     CmIStream() = default;
     // Takes over the caller's reference.
-    explicit CmIStream(host::Stream *stream) : m_stream(stream) {}
+    explicit CmIStream(host::Stream* stream) : m_stream(stream) {}
     // Each wrapper owns one reference: a copy adds one, so that both may release theirs.
-    CmIStream(const CmIStream &other);
-    CmIStream &operator=(const CmIStream &other);
+    CmIStream(const CmIStream& other);
+    CmIStream& operator=(const CmIStream& other);
     ~CmIStream() { Release(); }
 
     // Replaces the stream without releasing the one held before.
-    void mSetStream(host::Stream *stream) { m_stream = stream; }
-    host::Stream *mGetStream() const { return m_stream; }
+    void mSetStream(host::Stream* stream) { m_stream = stream; }
+    host::Stream* mGetStream() const { return m_stream; }
     // The member's address, for calls that create or open a stream into it.
-    host::Stream **mGetStreamPointer() { return &m_stream; }
+    host::Stream** mGetStreamPointer() { return &m_stream; }
 
     // Each returns 0. Read and Write throw their exception with the stream's result when it is not
     // 0 (a short read gives 1). Seek throws CmIStreamWriteException with the code 1.
-    INT4 Read(void *buffer, UINT4 count, UINT4 *done = nullptr);
-    INT4 Write(const void *buffer, UINT4 count, UINT4 *done = nullptr);
-    INT4 Seek(int64_t move, UINT4 origin, uint64_t *newPosition = nullptr);
+    INT4 Read(void* buffer, UINT4 count, UINT4* done = nullptr);
+    INT4 Write(const void* buffer, UINT4 count, UINT4* done = nullptr);
+    INT4 Seek(int64_t move, UINT4 origin, uint64_t* newPosition = nullptr);
     // Releases the stream, if any, and empties the wrapper.
     void Release();
 
 private:
-    host::Stream *m_stream = nullptr;
+    host::Stream* m_stream = nullptr;
 };

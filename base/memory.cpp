@@ -26,7 +26,9 @@ MemFailureHook& failureHook() {
     return hook;
 }
 
-bool heapRefuses(UINT4 bytes) { return failureHook() && failureHook()(bytes); }
+bool heapRefuses(UINT4 bytes) {
+    return failureHook() && failureHook()(bytes);
+}
 
 ZHANDLE heapAlloc(UINT4 bytes) {
     if (heapRefuses(bytes))
@@ -39,7 +41,9 @@ ZHANDLE heapAlloc(UINT4 bytes) {
     return h;
 }
 
-BlockHeader* header(ZHANDLE handle) { return static_cast<BlockHeader*>(handle); }
+BlockHeader* header(ZHANDLE handle) {
+    return static_cast<BlockHeader*>(handle);
+}
 
 // Per-thread out-of-memory handlers, keyed by the thread id as unsigned decimal text.
 ZHANDLE s_handlerTable = nullptr;
@@ -63,7 +67,9 @@ ZHANDLE s_savedHandle = nullptr;
 
 } // namespace
 
-void mSetMemFailureHook(MemFailureHook hook) { failureHook() = std::move(hook); }
+void mSetMemFailureHook(MemFailureHook hook) {
+    failureHook() = std::move(hook);
+}
 
 ZHANDLE mAllocOrReturnNullInternal(MPOOLS pool, UINT4 bytes, unsigned flags, const char* file, int line,
                                    bool returnNull) {
@@ -110,7 +116,9 @@ void* mLockInternal(ZHANDLE handle, bool, const char* file, int line) {
 
 void mUnlockInternal(ZHANDLE, const char*, int) {}
 
-UINT4 mSizeInternal(ZHANDLE handle, const char*, int) { return handle ? header(handle)->size : 0; }
+UINT4 mSizeInternal(ZHANDLE handle, const char*, int) {
+    return handle ? header(handle)->size : 0;
+}
 
 bool mSetMemInternal(void* dst, int value, UINT4 count, const char* file, int line) {
     if (!dst)
@@ -170,6 +178,10 @@ bool mMemClose() {
     return true;
 }
 
-int mMemoryGarbageCollect() { return 1; }
+int mMemoryGarbageCollect() {
+    return 1;
+}
 
-void debugSaveHandle(ZHANDLE handle) { s_savedHandle = handle; }
+void debugSaveHandle(ZHANDLE handle) {
+    s_savedHandle = handle;
+}

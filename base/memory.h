@@ -37,7 +37,8 @@ void mUnlockInternal(ZHANDLE handle, const char* file, int line);
 UINT4 mSizeInternal(ZHANDLE handle, const char* file, int line);
 bool mSetMemInternal(void* dst, int value, UINT4 count, const char* file, int line);
 bool mCopyMemInternal(void* dst, const void* src, UINT4 count, const char* file, int line);
-ZHANDLE mReAllocInternal(MPOOLS pool, UINT4 bytes, unsigned flags, ZHANDLE handle, const char* file, int line);
+ZHANDLE mReAllocInternal(MPOOLS pool, UINT4 bytes, unsigned flags, ZHANDLE handle, const char* file,
+                         int line);
 
 // Registers `handler` for the calling thread. `pageSize` is accepted and ignored.
 bool mMemInit(MMEMHANDLER handler, UINT4 pageSize);
@@ -54,7 +55,7 @@ void mSetMemFailureHook(MemFailureHook hook);
 
 // Call forms that supply the caller's source position.
 #define mAlloc(pool, bytes, flags) mAllocInternal((pool), (bytes), (flags), __FILE__, __LINE__)
-#define mAllocOrReturnNull(pool, bytes, flags)                                                             \
+#define mAllocOrReturnNull(pool, bytes, flags)                                                               \
     mAllocOrReturnNullInternal((pool), (bytes), (flags), __FILE__, __LINE__, true)
 #define mFree(h) mFreeInternal((h), __FILE__, __LINE__)
 #define mLock(h) mLockInternal((h), false, __FILE__, __LINE__)

@@ -1,5 +1,5 @@
 #include "base/memory_debug.h"
 
-void debugDumpMemoryStatistics(CmString &) {}
-void debugDumpMemoryStatus(const CmString &) {}
+void debugDumpMemoryStatistics(CmString&) {}
+void debugDumpMemoryStatus(const CmString&) {}
 void debugSetMemoryCheckpoint() {}

@@ -3,6 +3,6 @@
 
 class CmString;
 
-void debugDumpMemoryStatistics(CmString &report);
-void debugDumpMemoryStatus(const CmString &title);
+void debugDumpMemoryStatistics(CmString& report);
+void debugDumpMemoryStatus(const CmString& title);
 void debugSetMemoryCheckpoint();

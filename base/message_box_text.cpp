@@ -2,6 +2,6 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 
-int mMessageBox(const CmString &text, const CmString &caption, unsigned type) {
+int mMessageBox(const CmString& text, const CmString& caption, unsigned type) {
     return mMessageBox(text.mGet(), caption.mGet(), type);
 }

@@ -5,13 +5,13 @@
 
 namespace {
 
-uint64_t position(CmIStream *stream) {
+uint64_t position(CmIStream* stream) {
     uint64_t at = 0;
     stream->Seek(0, ZSTREAM_SEEK_CUR, &at);
     return at;
 }
 
-void writeHeader(CmIStream *stream, uint64_t length, UINT4 version) {
+void writeHeader(CmIStream* stream, uint64_t length, UINT4 version) {
     unsigned char header[CmPersist::kHeaderSize];
     for (int i = 0; i < 8; ++i)
         header[i] = static_cast<unsigned char>(length >> (8 * i));
@@ -22,7 +22,7 @@ void writeHeader(CmIStream *stream, uint64_t length, UINT4 version) {
 
 } // namespace
 
-void CmPersist::mBeginWrite(CmIStream *stream) {
+void CmPersist::mBeginWrite(CmIStream* stream) {
     m_streamPosStart = position(stream);
     m_version = 1;
     writeHeader(stream, 0, m_version);
@@ -33,14 +33,14 @@ UINT4 CmPersist::mNewVersion(UINT4 version) {
     return m_version;
 }
 
-void CmPersist::mEndWrite(CmIStream *stream) {
+void CmPersist::mEndWrite(CmIStream* stream) {
     m_streamPosEnd = position(stream);
     stream->Seek(static_cast<int64_t>(m_streamPosStart), ZSTREAM_SEEK_SET);
     writeHeader(stream, m_streamPosEnd - m_streamPosStart, m_version);
     stream->Seek(static_cast<int64_t>(m_streamPosEnd), ZSTREAM_SEEK_SET);
 }
 
-void CmPersist::mBeginRead(CmIStream *stream) {
+void CmPersist::mBeginRead(CmIStream* stream) {
     m_streamPosStart = position(stream);
     unsigned char header[kHeaderSize];
     stream->Read(header, sizeof header);
@@ -53,7 +53,7 @@ void CmPersist::mBeginRead(CmIStream *stream) {
     m_streamPosEnd = m_streamPosStart + length;
 }
 
-void CmPersist::mEndRead(CmIStream *stream) {
+void CmPersist::mEndRead(CmIStream* stream) {
     if (m_streamPosEnd == 0)
         mAssert("m_uliStreamPosEnd.QuadPart > 0", __FILE__, __LINE__);
     uint64_t at = position(stream);
@@ -65,11 +65,11 @@ void CmPersist::mEndRead(CmIStream *stream) {
         stream->Seek(static_cast<int64_t>(m_streamPosEnd - at), ZSTREAM_SEEK_CUR);
 }
 
-void CmPersistUnknown::mRead(CmIStream *stream) {
+void CmPersistUnknown::mRead(CmIStream* stream) {
     mBeginRead(stream);
     mEndRead(stream);
 }
 
-void CmPersistUnknown::mWrite(CmIStream *) {
+void CmPersistUnknown::mWrite(CmIStream*) {
     mAssert("false", __FILE__, __LINE__);
 }

@@ -11,22 +11,22 @@ class CmIStream;
 class CmPersist {
 public:
     CmPersist() = default;
-    CmPersist(const CmPersist &) = default;
-    CmPersist &operator=(const CmPersist &) = default;
+    CmPersist(const CmPersist&) = default;
+    CmPersist& operator=(const CmPersist&) = default;
     virtual ~CmPersist() = default;
-    virtual void mRead(CmIStream *stream) = 0;
-    virtual void mWrite(CmIStream *stream) = 0;
+    virtual void mRead(CmIStream* stream) = 0;
+    virtual void mWrite(CmIStream* stream) = 0;
 
     // Writing: mBeginWrite (version 1 and a header placeholder), optionally mNewVersion, the
     // fields, then mEndWrite (fills in the header).
-    void mBeginWrite(CmIStream *stream);
+    void mBeginWrite(CmIStream* stream);
     // Sets the version (0: the current version + 1) and returns it.
     UINT4 mNewVersion(UINT4 version = 0);
-    void mEndWrite(CmIStream *stream);
+    void mEndWrite(CmIStream* stream);
     // Reading: mBeginRead (reads the header), the fields the version has, then mEndRead, which
     // moves on to the record's end past whatever the reader left unread.
-    void mBeginRead(CmIStream *stream);
-    void mEndRead(CmIStream *stream);
+    void mBeginRead(CmIStream* stream);
+    void mEndRead(CmIStream* stream);
 
     UINT4 mGetVersion() const { return m_version; }
     // The header's size.
@@ -43,6 +43,6 @@ protected:
 // Reads (skips) a record of a kind the reader does not know; never written.
 class CmPersistUnknown : public CmPersist {
 public:
-    void mRead(CmIStream *stream) override;
-    void mWrite(CmIStream *stream) override;
+    void mRead(CmIStream* stream) override;
+    void mWrite(CmIStream* stream) override;
 };

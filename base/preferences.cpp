@@ -17,14 +17,14 @@ namespace {
 // The store's block: the file name and the module instance (pointer-sized on this host).
 struct Store {
     char fileName[256];
-    void *instance;
+    void* instance;
 };
 
 // Text buffer of one value read: at most 511 characters come from the file.
 constexpr size_t kReadLimit = 511;
 
 std::string fileOf(ZHANDLE store) {
-    auto *s = static_cast<Store *>(mLock(store));
+    auto* s = static_cast<Store*>(mLock(store));
     std::string name = s ? s->fileName : "";
     mUnlock(store);
     return name;
@@ -37,7 +37,7 @@ std::string resourceText(UINT4 id) {
 }
 
 // The value as stored in the file.
-std::string textOf(const _PREFDATA &data) {
+std::string textOf(const _PREFDATA& data) {
     switch (data.iType) {
     case PREF_TEXT:
         return std::string(data.value.szText, ::strnlen(data.value.szText, sizeof data.value.szText));
@@ -53,7 +53,7 @@ std::string textOf(const _PREFDATA &data) {
     }
 }
 
-void storeText(const std::string &text, _PREFDATA &data) {
+void storeText(const std::string& text, _PREFDATA& data) {
     switch (data.iType) {
     case PREF_TEXT: {
         size_t n = text.copy(data.value.szText, sizeof data.value.szText - 1);
@@ -85,13 +85,13 @@ void storeText(const std::string &text, _PREFDATA &data) {
 
 } // namespace
 
-ZHANDLE mPREF_Initialize(void *moduleInstance, const char *fileName) {
+ZHANDLE mPREF_Initialize(void* moduleInstance, const char* fileName) {
     if (!fileName || std::strlen(fileName) > 255)
         return nullptr;
     ZHANDLE store = mAlloc(MPOOL_DEFAULT, sizeof(Store), MMEM_NULL_ON_FAILURE);
     if (!store)
         return nullptr;
-    auto *s = static_cast<Store *>(mLock(store));
+    auto* s = static_cast<Store*>(mLock(store));
     std::strcpy(s->fileName, fileName);
     s->instance = moduleInstance;
     mUnlock(store);
@@ -106,7 +106,7 @@ bool mPREF_Terminate(ZHANDLE store) {
     return true;
 }
 
-PREFERROR mPREF_GetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, _PREFDATA *data) {
+PREFERROR mPREF_GetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, _PREFDATA* data) {
     if (!store)
         return PREF_NO_STORE;
     if (!data) {
@@ -121,7 +121,7 @@ PREFERROR mPREF_GetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, _PREFD
     return PREF_DONE;
 }
 
-PREFERROR mPREF_SetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, const _PREFDATA *data) {
+PREFERROR mPREF_SetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, const _PREFDATA* data) {
     if (!store)
         return PREF_NO_STORE;
     if (!data)

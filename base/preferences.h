@@ -30,10 +30,10 @@ enum : PREFERROR {
 
 // Opens a store on the initialisation file `fileName` (a bare name lies in the user's
 // configuration folder). Null when the handle cannot be allocated or the name is longer than 255.
-ZHANDLE mPREF_Initialize(void *moduleInstance, const char *fileName);
+ZHANDLE mPREF_Initialize(void* moduleInstance, const char* fileName);
 // Flushes the file and frees the store; true.
 bool mPREF_Terminate(ZHANDLE store);
-PREFERROR mPREF_GetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, _PREFDATA *data);
+PREFERROR mPREF_GetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, _PREFDATA* data);
 // A null record only flushes the file. PREF_WRITE_FAILED when the value (or the flush) could not
 // be written.
-PREFERROR mPREF_SetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, const _PREFDATA *data);
+PREFERROR mPREF_SetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, const _PREFDATA* data);

@@ -6,7 +6,9 @@
 namespace zul {
 namespace {
 
-bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool isFlag(char c) {
+    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+}
 
 // Formats one numeric argument with a validated conversion spec (flags, width, precision and
 // one conversion letter only), so snprintf never sees anything from outside but that.

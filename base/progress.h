@@ -11,8 +11,8 @@ public:
     CmProgressBar();
     CmProgressBar(uint32_t parent, LONG32 upper);
     // A copy shares the control: destroying either destroys it.
-    CmProgressBar(const CmProgressBar &) = default;
-    CmProgressBar &operator=(const CmProgressBar &) = default;
+    CmProgressBar(const CmProgressBar&) = default;
+    CmProgressBar& operator=(const CmProgressBar&) = default;
     virtual ~CmProgressBar();
     // Creates the visible control in the parent; false, after an assertion, without a parent or
     // when the control cannot be made. Bounds out of order are corrected, with an assertion.

@@ -12,14 +12,14 @@ constexpr size_t kBufferSize = 256;
 char s_buffers[kBufferCount][kBufferSize];
 int s_next = 0;
 
-bool load(int id, std::string &text) {
+bool load(int id, std::string& text) {
     return id >= 0 && host::loadString(static_cast<uint32_t>(id), text);
 }
 
 } // namespace
 
-char *mGetStringPointer(int stringId) {
-    char *buffer = s_buffers[s_next];
+char* mGetStringPointer(int stringId) {
+    char* buffer = s_buffers[s_next];
     s_next = (s_next + 1) % kBufferCount;
     std::memset(buffer, 0, kBufferSize);
     std::string text;
@@ -28,7 +28,7 @@ char *mGetStringPointer(int stringId) {
     return buffer;
 }
 
-bool mGetString(int stringId, char *buffer, LONG32 size) {
+bool mGetString(int stringId, char* buffer, LONG32 size) {
     std::string text;
     if (!load(stringId, text))
         return false;

@@ -32,8 +32,8 @@ struct Quotes {
 };
 
 // Splits the token off the line as the free mGetToken forms describe.
-std::string splitToken(const char *delimiter, bool anywhere, bool removeQuotes, bool leftJustify,
-                       char *line) {
+std::string splitToken(const char* delimiter, bool anywhere, bool removeQuotes, bool leftJustify,
+                       char* line) {
     if (mStrLen(line) == 0 || !delimiter)
         return std::string();
     std::string token;
@@ -73,21 +73,21 @@ std::string splitToken(const char *delimiter, bool anywhere, bool removeQuotes, 
 
 } // namespace
 
-LONG32 mLastNonblank(const char *text) {
+LONG32 mLastNonblank(const char* text) {
     LONG32 n = mStrLen(text);
     while (n > 0 && mIsSpace(text[n - 1]))
         --n;
     return n;
 }
 
-LONG32 mGetLastNonblank(const char *text) {
+LONG32 mGetLastNonblank(const char* text) {
     LONG32 i = mStrLen(text) - 1;
     while (i >= 0 && (text[i] == ' ' || text[i] == 20))
         --i;
     return i;
 }
 
-LONG32 mStripLeadingBlanks(char *text) {
+LONG32 mStripLeadingBlanks(char* text) {
     LONG32 n = mStrLen(text);
     LONG32 skip = 0;
     while (skip < n && isBlankOrTab(text[skip]))
@@ -97,22 +97,22 @@ LONG32 mStripLeadingBlanks(char *text) {
     return n - skip;
 }
 
-LONG32 mLeftJustify(char *text) {
+LONG32 mLeftJustify(char* text) {
     return mStripLeadingBlanks(text);
 }
 
-LONG32 mStripTrailingWhiteSpace(char *text) {
+LONG32 mStripTrailingWhiteSpace(char* text) {
     LONG32 n = mLastNonblank(text);
     if (text)
         text[n] = '\0';
     return n;
 }
 
-LONG32 mTrim(char *text) {
+LONG32 mTrim(char* text) {
     return mStripTrailingWhiteSpace(text);
 }
 
-void mRightJustify(char *text) {
+void mRightJustify(char* text) {
     LONG32 length = mStrLen(text);
     LONG32 used = mLastNonblank(text);
     if (used == length)
@@ -121,14 +121,14 @@ void mRightJustify(char *text) {
     std::memset(text, ' ', static_cast<size_t>(length - used));
 }
 
-void mReplaceNonPrintableChars(char *text) {
+void mReplaceNonPrintableChars(char* text) {
     LONG32 n = mStrLen(text);
     for (LONG32 i = 0; i < n; ++i)
         if (!mIsPrint(text[i]))
             text[i] = ' ';
 }
 
-void mFormatString(char *buffer, LONG32 width, LONG32 flags, bool keep) {
+void mFormatString(char* buffer, LONG32 width, LONG32 flags, bool keep) {
     if (!buffer) {
         mStrLen(buffer); // reports the null text
         return;
@@ -169,7 +169,7 @@ void mFormatString(char *buffer, LONG32 width, LONG32 flags, bool keep) {
     }
 }
 
-bool mStringToNum(char *text, LONG32 *value) {
+bool mStringToNum(char* text, LONG32* value) {
     mStripLeadingBlanks(text);
     LONG32 n = mStripTrailingWhiteSpace(text);
     if (n == 0 || !value)
@@ -183,12 +183,12 @@ bool mStringToNum(char *text, LONG32 *value) {
     return *value != 0;
 }
 
-bool mIsNumeric(const char *text) {
+bool mIsNumeric(const char* text) {
     double value;
     return mIsNumber(text, &value, nullptr, false, false);
 }
 
-LONG32 mUncomment(const char *marker, bool anywhere, char *line) {
+LONG32 mUncomment(const char* marker, bool anywhere, char* line) {
     LONG32 length = mStrLen(line);
     LONG32 ml = marker ? static_cast<LONG32>(std::strlen(marker)) : 0;
     if (length == 0 || ml == 0)
@@ -206,15 +206,15 @@ LONG32 mUncomment(const char *marker, bool anywhere, char *line) {
     return static_cast<LONG32>(std::strlen(line));
 }
 
-LONG32 mUncomment(const char *marker, CmString &line, bool anywhere) {
+LONG32 mUncomment(const char* marker, CmString& line, bool anywhere) {
     std::string buffer = line.str();
     LONG32 n = mUncomment(marker, anywhere, buffer.data());
     line = buffer.substr(0, static_cast<size_t>(n));
     return n;
 }
 
-LONG32 mGetToken(const char *delimiter, bool anywhere, bool removeQuotes, bool leftJustify, char *line,
-                 ZHANDLE *token) {
+LONG32 mGetToken(const char* delimiter, bool anywhere, bool removeQuotes, bool leftJustify, char* line,
+                 ZHANDLE* token) {
     std::string text = splitToken(delimiter, anywhere, removeQuotes, leftJustify, line);
     if (token)
         *token = nullptr;
@@ -229,14 +229,14 @@ LONG32 mGetToken(const char *delimiter, bool anywhere, bool removeQuotes, bool l
     return static_cast<LONG32>(text.size());
 }
 
-LONG32 mGetToken(const char *delimiter, bool anywhere, bool removeQuotes, bool leftJustify, char *line,
-                 CmString &token) {
+LONG32 mGetToken(const char* delimiter, bool anywhere, bool removeQuotes, bool leftJustify, char* line,
+                 CmString& token) {
     token = splitToken(delimiter, anywhere, removeQuotes, leftJustify, line);
     return token.GetLength();
 }
 
-bool mValidateNumberRange(const char *text, double minimum, double maximum, const char *openEnd, double *low,
-                          double *high) {
+bool mValidateNumberRange(const char* text, double minimum, double maximum, const char* openEnd, double* low,
+                          double* high) {
     if (!text || !*text || !low || !high)
         return false;
     std::string line = text;

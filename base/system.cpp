@@ -29,7 +29,7 @@ std::string loadText(int id) {
 enum class Attempt { Made, InUse, Failed };
 
 // Creates "<folder>/TMxxxxxx.TMP" exclusively.
-Attempt tryTempName(const std::string &folder, unsigned number, char *buffer, size_t size) {
+Attempt tryTempName(const std::string& folder, unsigned number, char* buffer, size_t size) {
     char name[32];
     std::snprintf(name, sizeof name, "/TM%06X.TMP", number & 0xFFFFFFu);
     std::string path = folder + name;
@@ -41,7 +41,7 @@ Attempt tryTempName(const std::string &folder, unsigned number, char *buffer, si
     return Attempt::Made;
 }
 
-bool tryFolder(std::string folder, unsigned limit, char *buffer, size_t size) {
+bool tryFolder(std::string folder, unsigned limit, char* buffer, size_t size) {
     std::vector<char> text(folder.begin(), folder.end());
     text.push_back('\0');
     StripTrailingBackslash(text.data());
@@ -58,11 +58,11 @@ bool tryFolder(std::string folder, unsigned limit, char *buffer, size_t size) {
 
 } // namespace
 
-char *mMakeTempName(char *buffer, size_t size) {
+char* mMakeTempName(char* buffer, size_t size) {
     if (!buffer || size == 0)
         return buffer;
     *buffer = '\0';
-    const char *folder = std::getenv("TEMP");
+    const char* folder = std::getenv("TEMP");
     if (!folder || !*folder)
         folder = std::getenv("TMP");
     if (folder && *folder && tryFolder(folder, 500, buffer, size))
@@ -73,7 +73,7 @@ char *mMakeTempName(char *buffer, size_t size) {
     return buffer;
 }
 
-void StripTrailingBackslash(char *text) {
+void StripTrailingBackslash(char* text) {
     if (!text)
         return;
     size_t n = std::strlen(text);
@@ -88,7 +88,7 @@ double mGetKsxVersionNumber() {
     return zul::parseLeadingDouble(text.c_str());
 }
 
-bool mGetKsxVersionText(char *buffer, LONG32 size) {
+bool mGetKsxVersionText(char* buffer, LONG32 size) {
     std::string text;
     if (!host::loadString(STR_RELEASE, text))
         return false;
@@ -99,7 +99,7 @@ bool mGetKsxVersionText(char *buffer, LONG32 size) {
     return true;
 }
 
-bool mGetKsxVersionTextPadded(char *buffer, LONG32 size) {
+bool mGetKsxVersionTextPadded(char* buffer, LONG32 size) {
     if (!mGetKsxVersionText(buffer, size))
         return false;
     if (!buffer || size < 1)
@@ -111,8 +111,8 @@ bool mGetKsxVersionTextPadded(char *buffer, LONG32 size) {
 }
 
 bool mIsUSEnglish() {
-    for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char *value = std::getenv(var);
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(var);
         if (!value || !*value)
             continue;
         std::string v = value;
@@ -121,13 +121,13 @@ bool mIsUSEnglish() {
     return true;
 }
 
-void mTranslateToLocalDateTime(char *text) {
+void mTranslateToLocalDateTime(char* text) {
     mStrLen(text);
 }
 
-void mTranslateFromLocalDateTime(char *) {}
+void mTranslateFromLocalDateTime(char*) {}
 
-WVER mGetWindowsVersion(ULONG32 *packedVersion, char *name) {
+WVER mGetWindowsVersion(ULONG32* packedVersion, char* name) {
     static const ULONG32 packed = [] {
         unsigned major = 0, minor = 0;
         std::sscanf(host::systemRelease().c_str(), "%u.%u", &major, &minor);
@@ -140,7 +140,7 @@ WVER mGetWindowsVersion(ULONG32 *packedVersion, char *name) {
     return WVER_WINNT;
 }
 
-void *mLoadLibrary(const char *name, const char *extra) {
+void* mLoadLibrary(const char* name, const char* extra) {
     if (!name)
         return nullptr;
     host::LibraryFailure failure = host::LibraryFailure::none;
@@ -162,11 +162,11 @@ void *mLoadLibrary(const char *name, const char *extra) {
     return nullptr;
 }
 
-bool mFreeLibrary(void *module) {
+bool mFreeLibrary(void* module) {
     return host::closeSharedLibrary(module);
 }
 
-int mIsWNetImplemented(char *message, int size) {
+int mIsWNetImplemented(char* message, int size) {
     if (!message)
         return mAssert("pszError", __FILE__, __LINE__), 0;
     if (size < 1)
@@ -177,7 +177,7 @@ int mIsWNetImplemented(char *message, int size) {
     return 0;
 }
 
-int mUniversalPathToLocal(char *, char *buffer, int size) {
+int mUniversalPathToLocal(char*, char* buffer, int size) {
     if (buffer && size > 0)
         std::memset(buffer, 0, static_cast<size_t>(size));
     return 0;
@@ -191,7 +191,7 @@ ULONG32 mGetBits(ULONG32 value, LONG32 highestBit, LONG32 width) {
     return static_cast<ULONG32>((value >> low) & mask);
 }
 
-void mSetBits(ULONG32 *word, LONG32 lowestBit, LONG32 width, ULONG32 value) {
+void mSetBits(ULONG32* word, LONG32 lowestBit, LONG32 width, ULONG32 value) {
     if (!word || width <= 0 || lowestBit < 0 || lowestBit + width > 32)
         return;
     uint64_t mask = ((uint64_t{1} << width) - 1) << lowestBit;
@@ -199,7 +199,7 @@ void mSetBits(ULONG32 *word, LONG32 lowestBit, LONG32 width, ULONG32 value) {
     *word = static_cast<ULONG32>((*word & ~mask) | field);
 }
 
-INT2 mInSetOfIntegers(INT2 item, const INT2 *list) {
+INT2 mInSetOfIntegers(INT2 item, const INT2* list) {
     if (!list)
         return mAssert("pi2ItemList", __FILE__, __LINE__), 0;
     if (item == 0)

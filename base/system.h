@@ -20,42 +20,42 @@ enum WVER : INT4 {
 // number in six hex digits): the folder named by TEMP, else TMP, numbers 0 to 499; then "/tmp"
 // from 0 upward. The file is created exclusively, so no other process can take the name between
 // choosing and using it. An empty buffer when no file could be made. Returns the buffer.
-char *mMakeTempName(char *buffer, size_t size = 260);
+char* mMakeTempName(char* buffer, size_t size = 260);
 // Removes every trailing path separator ("/" or "\") in place.
-void StripTrailingBackslash(char *text);
+void StripTrailingBackslash(char* text);
 
 // The release text (string 20056) read as a number, or 0 when the string is missing.
 double mGetKsxVersionNumber();
 // Copies the release text cut to size - 1 characters; false when the string is missing.
-bool mGetKsxVersionText(char *buffer, LONG32 size);
+bool mGetKsxVersionText(char* buffer, LONG32 size);
 // The same, padded with blanks to size - 1 characters.
-bool mGetKsxVersionTextPadded(char *buffer, LONG32 size);
+bool mGetKsxVersionTextPadded(char* buffer, LONG32 size);
 // True when the user's language is English (United States): LC_ALL, LC_MESSAGES or LANG (the
 // first that is set) names en_US, or the plain "C"/"POSIX" language, or none is set.
 bool mIsUSEnglish();
 // Hooks for translating date/time texts to and from the local form; they leave the text as it is.
-void mTranslateToLocalDateTime(char *text);
-void mTranslateFromLocalDateTime(char *text);
+void mTranslateToLocalDateTime(char* text);
+void mTranslateFromLocalDateTime(char* text);
 // The host kind and its packed version (major << 16 | minor), determined once; `name` receives
 // the kind's name (at least 8 bytes).
-WVER mGetWindowsVersion(ULONG32 *packedVersion, char *name);
+WVER mGetWindowsVersion(ULONG32* packedVersion, char* name);
 
 // Loads a shared library; on failure explains why in a box (caption "KESTRIX") with `extra`
 // appended, and gives null.
-void *mLoadLibrary(const char *name, const char *extra);
-bool mFreeLibrary(void *module);
+void* mLoadLibrary(const char* name, const char* extra);
+bool mFreeLibrary(void* module);
 
 // Network paths: this host has no network drive mappings. mIsWNetImplemented gives 0 with the
 // "not implemented" message in the buffer; mUniversalPathToLocal finds no local name and gives 0.
-int mIsWNetImplemented(char *message, int size);
-int mUniversalPathToLocal(char *networkPath, char *buffer, int size);
+int mIsWNetImplemented(char* message, int size);
+int mUniversalPathToLocal(char* networkPath, char* buffer, int size);
 
 // The field of `width` bits whose highest bit is at `highestBit`.
 ULONG32 mGetBits(ULONG32 value, LONG32 highestBit, LONG32 width);
 // Stores the low `width` bits of `value` in the field starting at `lowestBit`.
-void mSetBits(ULONG32 *word, LONG32 lowestBit, LONG32 width, ULONG32 value);
+void mSetBits(ULONG32* word, LONG32 lowestBit, LONG32 width, ULONG32 value);
 // 1 when `item` is in the zero-terminated list, else 0.
-INT2 mInSetOfIntegers(INT2 item, const INT2 *list);
+INT2 mInSetOfIntegers(INT2 item, const INT2* list);
 // Clears pending floating-point exceptions. Traps stay masked: guarded functions give the
 // missing value instead of trapping.
 void mResetFPU();

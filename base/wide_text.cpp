@@ -8,7 +8,7 @@
 namespace {
 
 // Each Windows-1252 byte is one character of the Basic Multilingual Plane: one UTF-16 unit.
-std::u16string widen(const char *text, size_t count) {
+std::u16string widen(const char* text, size_t count) {
     std::string utf8 = host::cp1252ToUtf8(std::string_view(text, count));
     std::u16string out;
     for (size_t i = 0; i < utf8.size();) {
@@ -25,7 +25,7 @@ std::u16string widen(const char *text, size_t count) {
     return out;
 }
 
-void appendUtf8(std::string &out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -43,7 +43,7 @@ void appendUtf8(std::string &out, char32_t cp) {
     }
 }
 
-std::string narrow(const char16_t *wide) {
+std::string narrow(const char16_t* wide) {
     std::string utf8;
     for (size_t i = 0; wide[i] != 0; ++i) {
         char32_t cp = wide[i];
@@ -60,7 +60,7 @@ std::string narrow(const char16_t *wide) {
 
 } // namespace
 
-char *mWCharToChar(const char16_t *wide, char *buffer, LONG32 size) {
+char* mWCharToChar(const char16_t* wide, char* buffer, LONG32 size) {
     if (!buffer || size < 1)
         return buffer;
     std::memset(buffer, 0, static_cast<size_t>(size));
@@ -69,7 +69,7 @@ char *mWCharToChar(const char16_t *wide, char *buffer, LONG32 size) {
     return buffer;
 }
 
-char16_t *mCharToWChar(const char *text, char16_t *wide, LONG32 size) {
+char16_t* mCharToWChar(const char* text, char16_t* wide, LONG32 size) {
     if (!wide || size < 1)
         return wide;
     for (LONG32 i = 0; i < size; ++i)
@@ -79,7 +79,7 @@ char16_t *mCharToWChar(const char *text, char16_t *wide, LONG32 size) {
     return wide;
 }
 
-void ConvertStringToW(const char *text, char16_t *wide) {
+void ConvertStringToW(const char* text, char16_t* wide) {
     if (!wide)
         return;
     std::u16string w = text ? widen(text, std::strlen(text)) : std::u16string();
@@ -87,7 +87,7 @@ void ConvertStringToW(const char *text, char16_t *wide) {
     wide[w.size()] = 0;
 }
 
-void ConvertStringToA(const char16_t *wide, char *text) {
+void ConvertStringToA(const char16_t* wide, char* text) {
     if (!text)
         return;
     std::string s = wide ? narrow(wide) : std::string();

@@ -19,13 +19,13 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 constexpr std::size_t kSampleSize = 64u << 20;
 
-const Bytes &sample() {
+const Bytes& sample() {
     static const Bytes data = [] {
         std::mt19937 gen(2024);
         std::normal_distribution<double> normal(100.0, 15.0);
         std::exponential_distribution<double> expo(0.5);
         std::uniform_int_distribution<int> counts(0, 30);
-        static const char *texts[] = {"Male",    "Female",  "Control", "Treated",
+        static const char* texts[] = {"Male",    "Female",  "Control", "Treated",
                                       "Batch A", "Batch B", "High",    "Low"};
         Bytes b;
         b.reserve(kSampleSize + 8);
@@ -55,7 +55,7 @@ const Bytes &sample() {
                 default: {
                     char cell[8];
                     std::memset(cell, ' ', 8);
-                    const char *t = texts[gen() % 8];
+                    const char* t = texts[gen() % 8];
                     std::memcpy(cell, t, std::min<std::size_t>(8, std::strlen(t)));
                     b.insert(b.end(), cell, cell + 8);
                     continue;
@@ -73,20 +73,20 @@ const Bytes &sample() {
 }
 
 Bytes compressed(int level) {
-    void *block = nullptr;
+    void* block = nullptr;
     LONG32 length = 0;
     mCompress(sample().data(), static_cast<LONG32>(sample().size()), &block, &length,
               static_cast<INT2>(level));
-    Bytes out(static_cast<unsigned char *>(block), static_cast<unsigned char *>(block) + length);
+    Bytes out(static_cast<unsigned char*>(block), static_cast<unsigned char*>(block) + length);
     zulDeAlloc(block);
     return out;
 }
 
-void BM_Compress(benchmark::State &state) {
-    const Bytes &in = sample();
+void BM_Compress(benchmark::State& state) {
+    const Bytes& in = sample();
     LONG32 length = 0;
     for (auto _ : state) {
-        void *block = nullptr;
+        void* block = nullptr;
         if (mCompress(in.data(), static_cast<LONG32>(in.size()), &block, &length,
                       static_cast<INT2>(state.range(0))) != 1)
             state.SkipWithError("compression failed");
@@ -96,11 +96,11 @@ void BM_Compress(benchmark::State &state) {
     state.counters["ratio"] = static_cast<double>(length) / static_cast<double>(in.size());
 }
 
-void BM_Expand(benchmark::State &state) {
+void BM_Expand(benchmark::State& state) {
     INT2 level = static_cast<INT2>(state.range(0));
     Bytes packed = compressed(level);
     for (auto _ : state) {
-        void *block = nullptr;
+        void* block = nullptr;
         LONG32 length = 0;
         if (mUncompress(packed.data(), static_cast<LONG32>(packed.size()), &block, &length, level,
                         static_cast<LONG32>(kSampleSize)) != 1)
@@ -115,8 +115,8 @@ void BM_Expand(benchmark::State &state) {
 class ReusedBuffer final : public host::archive::Storage {
 public:
     explicit ReusedBuffer(std::size_t capacity) : data_(capacity) {}
-    std::ptrdiff_t read(void *, std::size_t) override { return 0; }
-    int write(const void *data, std::size_t size) override {
+    std::ptrdiff_t read(void*, std::size_t) override { return 0; }
+    int write(const void* data, std::size_t size) override {
         if (size > data_.size() - size_)
             return host::archive::STORAGE_WRITE_ERROR;
         std::memcpy(data_.data() + size_, data, size);
@@ -132,8 +132,8 @@ private:
     std::size_t size_ = 0;
 };
 
-void BM_CompressEngine(benchmark::State &state) {
-    const Bytes &in = sample();
+void BM_CompressEngine(benchmark::State& state) {
+    const Bytes& in = sample();
     ReusedBuffer out(in.size() + in.size() / 8 + 65536);
     for (auto _ : state) {
         host::archive::MemoryStorage source(in.data(), in.size());
@@ -144,7 +144,7 @@ void BM_CompressEngine(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
-void BM_ExpandEngine(benchmark::State &state) {
+void BM_ExpandEngine(benchmark::State& state) {
     INT2 level = static_cast<INT2>(state.range(0));
     Bytes packed = compressed(level);
     ReusedBuffer out(kSampleSize);
@@ -157,8 +157,8 @@ void BM_ExpandEngine(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSampleSize));
 }
 
-void BM_ZlibDeflate6(benchmark::State &state) {
-    const Bytes &in = sample();
+void BM_ZlibDeflate6(benchmark::State& state) {
+    const Bytes& in = sample();
     Bytes out(compressBound(in.size()));
     uLongf length = 0;
     for (auto _ : state) {
@@ -170,8 +170,8 @@ void BM_ZlibDeflate6(benchmark::State &state) {
     state.counters["ratio"] = static_cast<double>(length) / static_cast<double>(in.size());
 }
 
-void BM_ZlibInflate(benchmark::State &state) {
-    const Bytes &in = sample();
+void BM_ZlibInflate(benchmark::State& state) {
+    const Bytes& in = sample();
     Bytes packed(compressBound(in.size()));
     uLongf packedLength = packed.size();
     compress2(packed.data(), &packedLength, in.data(), in.size(), 6);
@@ -185,13 +185,13 @@ void BM_ZlibInflate(benchmark::State &state) {
 }
 
 // zlib's inflate into a new block on each call, as the memory form of the codec works.
-void BM_ZlibInflateNewBlock(benchmark::State &state) {
-    const Bytes &in = sample();
+void BM_ZlibInflateNewBlock(benchmark::State& state) {
+    const Bytes& in = sample();
     Bytes packed(compressBound(in.size()));
     uLongf packedLength = packed.size();
     compress2(packed.data(), &packedLength, in.data(), in.size(), 6);
     for (auto _ : state) {
-        auto *out = static_cast<Bytef *>(std::malloc(in.size()));
+        auto* out = static_cast<Bytef*>(std::malloc(in.size()));
         uLongf length = in.size();
         if (uncompress(out, &length, packed.data(), packedLength) != Z_OK)
             state.SkipWithError("inflate failed");

@@ -10,9 +10,9 @@
 #include "app/console.h"
 #include "app/engine_reset.h"
 #include "host/win/msgbox.h"
-#include "session/line_store.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "session/line_store.h"
 
 #include <benchmark/benchmark.h>
 

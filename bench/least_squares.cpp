@@ -25,8 +25,7 @@ constexpr INT4 kColumns = kPredictors + 1; // with the constant
 
 // Deterministic data: predictor j, row i, from a 64-bit mixing generator; the response is a fixed
 // linear combination plus noise.
-double uniform(uint64_t& state)
-{
+double uniform(uint64_t& state) {
     state += 0x9E3779B97F4A7C15ull;
     uint64_t z = state;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -39,8 +38,7 @@ struct Data {
     std::vector<double> values; // predictors column by column, then the response
 };
 
-const Data& data()
-{
+const Data& data() {
     static const Data d = [] {
         Data out;
         out.values.resize(static_cast<std::size_t>(kRows) * (kPredictors + 1));
@@ -61,8 +59,7 @@ const Data& data()
 }
 
 // Pushes the columns into the cell store; returns the offsets (predictors, then the response).
-std::vector<INT4> storeColumns()
-{
+std::vector<INT4> storeColumns() {
     mResetEngineState();
     const Data& d = data();
     std::vector<INT4> offsets;
@@ -78,8 +75,7 @@ std::vector<INT4> storeColumns()
 }
 
 // Runs the R script on the same data once; its time in seconds, or -1 without R.
-double lmFitSeconds()
-{
+double lmFitSeconds() {
     static const double seconds = [] {
         if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
             return -1.0;
@@ -108,16 +104,16 @@ double lmFitSeconds()
     return seconds;
 }
 
-void BM_GivensLeastSquares(benchmark::State& state)
-{
+void BM_GivensLeastSquares(benchmark::State& state) {
     const std::vector<INT4> offsets = storeColumns();
     const INT4 p = kColumns;
     std::vector<double> r(p * (p + 1) / 2), z(p), xrow(p), c(p), s(p);
     INT4 used = 0, negativeRow = 0, info = 0;
     double rho = 0;
     for (auto _ : state) {
-        mAccumulateWeightedRows(p, 1, used, kRows, offsets[kPredictors], 0, 0, offsets.data(), p, p, rho, r.data(),
-                                p, xrow.data(), z.data(), c.data(), s.data(), g_CellStore, negativeRow);
+        mAccumulateWeightedRows(p, 1, used, kRows, offsets[kPredictors], 0, 0, offsets.data(), p, p, rho,
+                                r.data(), p, xrow.data(), z.data(), c.data(), s.data(), g_CellStore,
+                                negativeRow);
         mSolvePackedTriangular(1, r.data(), p, p, z.data(), info);
         benchmark::DoNotOptimize(z.data());
     }

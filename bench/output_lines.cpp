@@ -13,7 +13,7 @@ namespace {
 
 class FileSessionLink final : public SessionLink {
 public:
-    explicit FileSessionLink(std::FILE *file) : m_file(file) {}
+    explicit FileSessionLink(std::FILE* file) : m_file(file) {}
     void appendPendingOutput(std::string_view text, bool lineEnd) override {
         std::fwrite(text.data(), 1, text.size(), m_file);
         if (lineEnd)
@@ -24,7 +24,7 @@ public:
     }
     bool commandsEnabled() override { return true; }
     bool yieldAndCheckBreak() override { return false; }
-    bool readReplyLine(std::string &) override { return false; }
+    bool readReplyLine(std::string&) override { return false; }
     void activateSessionWindow() override {}
     void interruptQueuedCommands() override {}
     void echoPendingCommand() override {}
@@ -33,12 +33,12 @@ public:
     void setOutputSectionKind(INT4) override {}
 
 private:
-    std::FILE *m_file;
+    std::FILE* m_file;
 };
 
-void BM_OutputLines(benchmark::State &state) {
+void BM_OutputLines(benchmark::State& state) {
     mResetEngineState();
-    std::FILE *sink = std::fopen("/dev/null", "w");
+    std::FILE* sink = std::fopen("/dev/null", "w");
     FileSessionLink link(sink);
     mSetSessionLink(&link);
     const INT4 lines = static_cast<INT4>(state.range(0));

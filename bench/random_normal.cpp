@@ -2,8 +2,8 @@
 // command's generator (the engine's three-stream uniform generator and the polar method),
 // against std::normal_distribution with std::mt19937_64 filling a vector of the same length.
 #include "app/engine_reset.h"
-#include "services/random.h"
 #include "numeric/dist_command_state.h"
+#include "services/random.h"
 #include "stats/dist/dist_command.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/window/worksheet_frames.h"

@@ -4,12 +4,12 @@
 // table by a plain Cholesky factorisation of X'X over the same cell-store columns; and REGRESS
 // storing the standardized residuals, which needs every row's diagnostics. Only the
 // computation is timed; the columns are filled once before.
+#include "stats/regression/regress.h"
 #include "app/engine_reset.h"
+#include "command/command_feed.h"
 #include "command/session_loop.h"
 #include "numeric/dist_front_ends.h"
-#include "command/command_feed.h"
 #include "session/line_store.h"
-#include "stats/regression/regress.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

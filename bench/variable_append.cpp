@@ -10,7 +10,7 @@
 
 namespace {
 
-void fillAndRead(benchmark::State &state, bool attached) {
+void fillAndRead(benchmark::State& state, bool attached) {
     mResetEngineState();
     mDeleteWorkBook();
     // An attached column of a worksheet that is not current keeps its cells in its own buffers.
@@ -19,8 +19,8 @@ void fillAndRead(benchmark::State &state, bool attached) {
     const INT4 n = static_cast<INT4>(state.range(0));
     for (auto _ : state) {
         CmColumnVariable detached(1, 0);
-        CmVariable *column = attached ? mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE) : &detached;
-        CmVariableData &data = column->cmVarData;
+        CmVariable* column = attached ? mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE) : &detached;
+        CmVariableData& data = column->cmVarData;
         for (INT4 r = 1; r <= n; ++r)
             data.mSetNumeric(r, 1, r, true);
         double sum = 0.0;
@@ -35,11 +35,11 @@ void fillAndRead(benchmark::State &state, bool attached) {
     mDeleteWorkBook();
 }
 
-void BM_DetachedColumn(benchmark::State &state) {
+void BM_DetachedColumn(benchmark::State& state) {
     fillAndRead(state, false);
 }
 
-void BM_AttachedColumn(benchmark::State &state) {
+void BM_AttachedColumn(benchmark::State& state) {
     fillAndRead(state, true);
 }
 

@@ -1,13 +1,13 @@
 #include "command/argument_scanner.h"
 
 #include "base/engine_text.h"
+#include "command/statement_reader.h"
+#include "command/token_scanner.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
-#include "command/statement_reader.h"
-#include "services/statement_state.h"
-#include "command/token_scanner.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // sequences expanded into one argument per element and parenthesised groups marked. It also
 // reads quoted names and file names inside commands.
 #pragma once
-#include "worksheet/text_cells.h" // mIsTextArgument
 #include "base/types.h"
+#include "worksheet/text_cells.h" // mIsTextArgument
 
 #include <string>
 

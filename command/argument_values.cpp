@@ -1,11 +1,11 @@
 #include "command/argument_values.h"
 
+#include "command/token_scanner.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
-#include "services/statement_state.h"
-#include "command/token_scanner.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"

@@ -17,19 +17,19 @@ enum : INT4 {
 // Looks up g_StatementState.szCommandWord in the tables in search order and leaves group,
 // number, status, title and section kind in the statement state and the decoded attributes in
 // g_CommandAttributes. `attribute` receives the attribute code (0 when not found).
-void mLookupCommandWord(INT4 &attribute);
+void mLookupCommandWord(INT4& attribute);
 
 // Binary search of a 4-character word in a sorted table of `count` entries of `stride` bytes
 // (each starting with its word); index from 1, 0 when absent.
-void mFindWordInTable(const char *table, const INT4 &stride, const INT4 &count, const char *word,
-                      INT4 &index);
+void mFindWordInTable(const char* table, const INT4& stride, const INT4& count, const char* word,
+                      INT4& index);
 
 // One lookup per table: each sets the results for its group when it finds the word, and
 // returns true then.
-bool mLookupArithmeticWord(INT4 &attribute);
-bool mLookupSessionWord(INT4 &attribute);
-bool mLookupDirectoryWord(INT4 &attribute);
-bool mLookupProGraphWord(INT4 &attribute);
-bool mLookupCharGraphWord(INT4 &attribute);
-bool mLookupSpecialWord(INT4 &attribute);
-bool mLookupDesignWord(INT4 &attribute);
+bool mLookupArithmeticWord(INT4& attribute);
+bool mLookupSessionWord(INT4& attribute);
+bool mLookupDirectoryWord(INT4& attribute);
+bool mLookupProGraphWord(INT4& attribute);
+bool mLookupCharGraphWord(INT4& attribute);
+bool mLookupSpecialWord(INT4& attribute);
+bool mLookupDesignWord(INT4& attribute);

@@ -2,11 +2,11 @@
 
 #include "command/argument_scanner.h"
 #include "services/command_args.h"
-#include "services/session_control.h"
-#include "services/statement_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -30,7 +30,7 @@ constexpr INT4 kFirstOutputUnit = 50;
 constexpr INT4 kOutputSlots = 5;
 constexpr INT4 kInputLevels = 10;
 
-std::map<INT4, std::FILE *> g_units;
+std::map<INT4, std::FILE*> g_units;
 bool g_startupPending = false;
 std::string g_startupPath;
 std::set<INT4> g_dataInputs;
@@ -43,13 +43,14 @@ std::map<INT4, PendingOutput> g_dataOutputs;
 INT4 g_replaceOverride = 0;
 
 std::string fileName() {
-    const FreeReadState &r = g_FreeReadState;
+    const FreeReadState& r = g_FreeReadState;
     if (r.fileNameLength == 0)
         mGetFileNameArgument();
-    return std::string(r.fileNameText, static_cast<std::size_t>(std::max<INT4>(0, std::min<INT4>(r.fileNameLength, 260))));
+    return std::string(r.fileNameText,
+                       static_cast<std::size_t>(std::max<INT4>(0, std::min<INT4>(r.fileNameLength, 260))));
 }
 
-void errorLine(const std::string &text) {
+void errorLine(const std::string& text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
 }
 
@@ -62,8 +63,8 @@ void closeUnit(INT4 unit) {
 }
 
 void popInputLevel() {
-    SessionControl &c = g_SessionControl;
-    OutputState &o = g_OutputState;
+    SessionControl& c = g_SessionControl;
+    OutputState& o = g_OutputState;
     closeUnit(o.iInputUnit);
     if (c.iExecDepth > 0) {
         c.aiExecUnit[c.iExecDepth] = 0;
@@ -74,15 +75,15 @@ void popInputLevel() {
 }
 
 // The first eight characters, upper-cased, name the terminal.
-bool namesTerminal(const std::string &name) {
+bool namesTerminal(const std::string& name) {
     std::string head = name.substr(0, 8);
-    for (char &ch : head)
+    for (char& ch : head)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return head == "TERMINAL";
 }
 
 // A data file name without an extension in its last part gets ".DAT".
-std::string dataFileName(const std::string &name) {
+std::string dataFileName(const std::string& name) {
     const std::size_t slash = name.find_last_of("/\\");
     const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
     if (last.find('.') != std::string::npos || name.size() + 4 > 260)
@@ -90,21 +91,21 @@ std::string dataFileName(const std::string &name) {
     return name + ".DAT";
 }
 
-bool fileExists(const std::string &name) {
-    std::FILE *file = std::fopen(name.c_str(), "rb");
+bool fileExists(const std::string& name) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
     if (file == nullptr)
         return false;
     std::fclose(file);
     return true;
 }
 
-void announce(const char *text, const std::string &name) {
+void announce(const char* text, const std::string& name) {
     mLinePutText(text);
     mLinePutText(name);
     mLineEnd();
 }
 
-void openDataInput(INT4 &unit) {
+void openDataInput(INT4& unit) {
     const std::string given = fileName();
     if (given.empty()) {
         errorLine("Missing file name.");
@@ -119,7 +120,7 @@ void openDataInput(INT4 &unit) {
         return;
     }
     const std::string name = dataFileName(given);
-    std::FILE *file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = std::fopen(name.c_str(), "rb");
     if (file == nullptr) {
         errorLine("File not found: " + name);
         return;
@@ -132,7 +133,7 @@ void openDataInput(INT4 &unit) {
     announce("Entering data from file: ", name);
 }
 
-void openDataOutput(INT4 &unit) {
+void openDataOutput(INT4& unit) {
     const INT4 replace = g_replaceOverride;
     g_replaceOverride = 0;
     const std::string given = fileName();
@@ -156,7 +157,7 @@ void openDataOutput(INT4 &unit) {
     }
     // The lines go to a new file beside the old one, which is replaced only when all is written.
     const std::string newName = name + ".new";
-    std::FILE *file = std::fopen(newName.c_str(), "wb");
+    std::FILE* file = std::fopen(newName.c_str(), "wb");
     if (file == nullptr) {
         errorLine("Invalid file name or out of disk space.");
         return;
@@ -195,7 +196,7 @@ void mSetReplaceOverride(INT4 mode) {
     g_replaceOverride = mode;
 }
 
-bool mWriteCommandFileLine(INT4 unit, const std::string &text) {
+bool mWriteCommandFileLine(INT4 unit, const std::string& text) {
     if (unit == g_OutputState.iTerminalUnit) {
         mLinePutText(text);
         mLineEnd();
@@ -204,11 +205,12 @@ bool mWriteCommandFileLine(INT4 unit, const std::string &text) {
     auto it = g_units.find(unit);
     if (it == g_units.end())
         return false;
-    return std::fwrite(text.data(), 1, text.size(), it->second) == text.size() && std::fputc('\n', it->second) != EOF;
+    return std::fwrite(text.data(), 1, text.size(), it->second) == text.size() &&
+           std::fputc('\n', it->second) != EOF;
 }
 
-void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
-    SessionControl &c = g_SessionControl;
+void mOpenCommandFile(const INT4& kind, const INT4& mode, INT4& unit) {
+    SessionControl& c = g_SessionControl;
     if (kind == CMDFILE_DATA) {
         if (mode == CMDFILE_CLOSE_INPUT && g_dataInputs.count(unit) != 0) {
             closeUnit(unit);
@@ -247,7 +249,7 @@ void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
             errorLine("Too many nested EXEC files.");
             return;
         }
-        std::FILE *file = std::fopen(name.c_str(), "rb");
+        std::FILE* file = std::fopen(name.c_str(), "rb");
         if (file == nullptr) {
             errorLine("File not found: " + name);
             return;
@@ -273,7 +275,7 @@ void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
             errorLine("Too many output files are open.");
             return;
         }
-        std::FILE *file = std::fopen(path.c_str(), "ab");
+        std::FILE* file = std::fopen(path.c_str(), "ab");
         if (file == nullptr) {
             errorLine("Cannot open file: " + path);
             return;
@@ -284,7 +286,7 @@ void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
         return;
     }
     if (kind == CMDFILE_JOURNAL && mode == CMDFILE_WRITE) {
-        std::FILE *file = std::fopen(name.c_str(), "wb");
+        std::FILE* file = std::fopen(name.c_str(), "wb");
         if (file == nullptr) {
             errorLine("Cannot open file: " + name);
             return;
@@ -295,8 +297,8 @@ void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit) {
     }
 }
 
-void mCloseCommandFiles(const INT4 &kind, const INT4 &journal) {
-    SessionControl &c = g_SessionControl;
+void mCloseCommandFiles(const INT4& kind, const INT4& journal) {
+    SessionControl& c = g_SessionControl;
     if (kind == 1 || kind == 3) {
         while (c.iExecDepth > 0)
             popInputLevel();
@@ -321,18 +323,19 @@ void mCloseCommandFiles(const INT4 &kind, const INT4 &journal) {
 
 INT4 mGetFileNameArgument() {
     // The statement's first argument, when it is a quoted text, names the file.
-    if (g_StatementState.iArgCount < 1 || mGetArgKind(1) != ARG_NUMBER || mGetArgNumber(1) != kTextArgumentMarker)
+    if (g_StatementState.iArgCount < 1 || mGetArgKind(1) != ARG_NUMBER ||
+        mGetArgNumber(1) != kTextArgumentMarker)
         return 0;
     mOpenFileFromText(mGetArgId(1));
     return 1;
 }
 
-INT4 mReadCommandFileLine(INT4 unit, std::string &text) {
+INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
     text.clear();
     auto it = g_units.find(unit);
     if (it == g_units.end())
         return 1;
-    std::FILE *file = it->second;
+    std::FILE* file = it->second;
     int ch = 0;
     bool any = false;
     while ((ch = std::fgetc(file)) != EOF) {
@@ -360,7 +363,7 @@ void mReportCommandFileError(INT4 unit) {
     errorLine("Read error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
 }
 
-bool mWriteJournalLine(INT4 unit, const std::string &text) {
+bool mWriteJournalLine(INT4 unit, const std::string& text) {
     auto it = g_units.find(unit);
     if (it == g_units.end())
         return false;
@@ -380,16 +383,16 @@ void mClearStartupFilePending() {
     g_startupPending = false;
 }
 
-const std::string &mStartupFilePath() {
+const std::string& mStartupFilePath() {
     return g_startupPath;
 }
 
 void mResetCommandFiles() {
     mDetachAllOutputUnits();
-    for (auto &[unit, file] : g_units)
+    for (auto& [unit, file] : g_units)
         std::fclose(file);
     g_units.clear();
-    for (const auto &[unit, pending] : g_dataOutputs)
+    for (const auto& [unit, pending] : g_dataOutputs)
         std::remove(pending.newName.c_str());
     g_dataOutputs.clear();
     g_dataInputs.clear();

@@ -25,30 +25,30 @@ enum : INT4 { CMDFILE_READ = 1, CMDFILE_WRITE = 2, CMDFILE_CLOSE_INPUT = -1, CMD
 // mWriteCommandFileLine; a written file replaces an existing one only when it is closed.
 // `replace` of the write open is 3 for NOREPLACE (an existing file is refused). Errors are
 // written as error lines.
-void mOpenCommandFile(const INT4 &kind, const INT4 &mode, INT4 &unit);
+void mOpenCommandFile(const INT4& kind, const INT4& mode, INT4& unit);
 // Kind 1 closes the exec files and the current input file, 2 the output files, 3 both;
 // `journal` 1 also closes the journal.
-void mCloseCommandFiles(const INT4 &kind, const INT4 &journal);
+void mCloseCommandFiles(const INT4& kind, const INT4& journal);
 // The number of arguments that the statement's file name used (its name is the command's
 // file-name text).
 INT4 mGetFileNameArgument();
 // The replace override of the next write open: 0 none, 2 REPLACE, 3 NOREPLACE (consumed by it).
 void mSetReplaceOverride(INT4 mode);
 // Writes one line to an output unit (the session for the terminal unit); false on failure.
-bool mWriteCommandFileLine(INT4 unit, const std::string &text);
+bool mWriteCommandFileLine(INT4 unit, const std::string& text);
 
 // Reads the next line of an input unit: 0 a line, 1 end of file, -1 read error.
-INT4 mReadCommandFileLine(INT4 unit, std::string &text);
+INT4 mReadCommandFileLine(INT4 unit, std::string& text);
 void mRewindCommandFile(INT4 unit);
 void mReportCommandFileError(INT4 unit);
 // Writes a line to the journal; false when the write failed.
-bool mWriteJournalLine(INT4 unit, const std::string &text);
+bool mWriteJournalLine(INT4 unit, const std::string& text);
 void mCloseJournal(INT4 unit);
 
 // A start-up file waits to be run (set by the start-up open); its path.
 bool mIsStartupFilePending();
 void mClearStartupFilePending();
-const std::string &mStartupFilePath();
+const std::string& mStartupFilePath();
 
 // Closes every file and forgets the start-up file (tests).
 void mResetCommandFiles();

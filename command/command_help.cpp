@@ -3,11 +3,11 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "command/command_dictionary.h"
-#include "services/session_control.h"
-#include "services/statement_state.h"
 #include "host/help/help_service.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@ enum : INT4 { COMMAND_CONTINUE = 0, COMMAND_LEAVE = 1, COMMAND_RESTART = 2, COMM
 // A command's reader or executor. Readers reject a statement by queuing an error or setting
 // iReaderVerdict to a value other than 1; executors run only when iReaderVerdict is 1 and the
 // collector's error count is 0. Some executors write the result word.
-using CommandRoutine = void (*)(INT4 &result);
+using CommandRoutine = void (*)(INT4& result);
 
 struct CommandRoutines {
     CommandRoutine reader = nullptr;
@@ -22,15 +22,15 @@ struct CommandRoutines {
 // subsystem registers its commands at start-up; a command without routines is reported as
 // not available.
 void mRegisterCommand(INT4 group, INT4 number, CommandRoutines routines);
-const CommandRoutines *mFindCommandRoutines(INT4 group, INT4 number);
+const CommandRoutines* mFindCommandRoutines(INT4 group, INT4 number);
 void mClearCommandRegistry();
 
-void mDispatchCommand(INT4 &result);
-void mDispatchGroup123(INT4 &result);
-void mDispatchProGraph(INT4 &result);
-void mDispatchCharGraph(INT4 &result);
-void mDispatchStatCommand(INT4 &result);
-void mDispatchDesignCommand(INT4 &result);
+void mDispatchCommand(INT4& result);
+void mDispatchGroup123(INT4& result);
+void mDispatchProGraph(INT4& result);
+void mDispatchCharGraph(INT4& result);
+void mDispatchStatCommand(INT4& result);
+void mDispatchDesignCommand(INT4& result);
 
 // The dispatcher's own executors.
 void mExecBase();

@@ -1,10 +1,10 @@
 #include "command/fixed_field_reader.h"
 
 #include "base/engine_text.h"
-#include "services/ksx_message.h"
-#include "services/statement_state.h"
 #include "command/token_scanner.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"

@@ -2,7 +2,7 @@
 
 #include "services/statement_state.h"
 
-void mSetOutputSectionKind(const INT4 &kind) {
+void mSetOutputSectionKind(const INT4& kind) {
     g_StatementState.iSectionKind = kind;
 }
 
@@ -10,6 +10,6 @@ INT4 mGetOutputSectionKind() {
     return g_StatementState.iSectionKind;
 }
 
-void mSetLucidoraGraphId(const INT4 &id) {
+void mSetLucidoraGraphId(const INT4& id) {
     g_StatementState.iLucidoraGraphId = id;
 }

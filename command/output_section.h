@@ -3,6 +3,6 @@
 #pragma once
 #include "base/types.h"
 
-void mSetOutputSectionKind(const INT4 &kind);
+void mSetOutputSectionKind(const INT4& kind);
 INT4 mGetOutputSectionKind();
-void mSetLucidoraGraphId(const INT4 &id);
+void mSetLucidoraGraphId(const INT4& id);

@@ -1,23 +1,23 @@
 #include "command/session_loop.h"
 
 #include "command/command_feed.h"
-#include "messages/message_ids.h"
-#include "services/command_args.h"
+#include "command/command_files.h"
 #include "command/dispatcher.h"
-#include "services/engine_support.h"
-#include "services/ksx_message.h"
-#include "services/session_control.h"
 #include "command/session_reset.h"
 #include "command/skip_after_error.h"
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
-#include "command/command_files.h"
-#include "session/session_output.h"
-#include "session/line_store.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 #include "services/yield_loop.h"
+#include "session/line_store.h"
+#include "session/session_output.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/workbook.h"
 
@@ -29,9 +29,9 @@ INT4 g_bBreakLatched = 0;
 
 namespace {
 
-StatementState &S = g_StatementState;
-OutputState &O = g_OutputState;
-SessionControl &C = g_SessionControl;
+StatementState& S = g_StatementState;
+OutputState& O = g_OutputState;
+SessionControl& C = g_SessionControl;
 
 bool firstRound = true;
 
@@ -60,7 +60,7 @@ void checkCancellation() {
         C.aiExecUnit[level] = C.aiExecPass[level] = C.aiExecRepeat[level] = 0;
 }
 
-void endOfInputFile(INT4 &done) {
+void endOfInputFile(INT4& done) {
     if (inputAtTerminal()) {
         mSetSeverityLevel(4);
         mQueueMessage(MSG_MISSING_STOP, ERROR_MSG);
@@ -102,7 +102,7 @@ void mStartSession() {
     mRestartSession();
 }
 
-bool mRunSessionRound(INT4 &done) {
+bool mRunSessionRound(INT4& done) {
     checkCancellation();
     mResetForCommand(1);
     if (firstRound) {
@@ -158,7 +158,7 @@ INT4 mSessionMainLoop() {
     return 0;
 }
 
-void mResetForCommand(const INT4 &checkStore) {
+void mResetForCommand(const INT4& checkStore) {
     if (S.bEndOfInput != 0)
         mPutInternalError("MCONTROL", "580800");
     mClearArgs();
@@ -182,10 +182,11 @@ void mResetForCommand(const INT4 &checkStore) {
 
 void mPrepareCommandText() {
     if (S.iReaderMode == READ_COMMAND) {
-        const FreeReadState &r = g_FreeReadState;
+        const FreeReadState& r = g_FreeReadState;
         const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
         INT4 start = 0;
-        const char *hash = static_cast<const char *>(std::memchr(r.lineBuffer, '#', static_cast<std::size_t>(width)));
+        const char* hash =
+            static_cast<const char*>(std::memchr(r.lineBuffer, '#', static_cast<std::size_t>(width)));
         if (hash != nullptr) {
             for (INT4 i = static_cast<INT4>(hash - r.lineBuffer) + 1; i < width; ++i)
                 if (r.lineBuffer[i] != ' ') {
@@ -194,8 +195,10 @@ void mPrepareCommandText() {
                 }
         }
         std::memset(S.szRequestText, ' ', sizeof S.szRequestText);
-        std::memcpy(S.szRequestText, r.lineBuffer + start, static_cast<std::size_t>(std::min<INT4>(80, width - start)));
-        if (start == 0 && (std::memcmp(S.szCommandWord, "RSCO", 4) == 0 || std::memcmp(S.szCommandWord, "RSSU", 4) == 0)) {
+        std::memcpy(S.szRequestText, r.lineBuffer + start,
+                    static_cast<std::size_t>(std::min<INT4>(80, width - start)));
+        if (start == 0 &&
+            (std::memcmp(S.szCommandWord, "RSCO", 4) == 0 || std::memcmp(S.szCommandWord, "RSSU", 4) == 0)) {
             INT4 end = 30;
             while (end >= 0 && S.szRequestText[end] == ' ')
                 --end;
@@ -212,7 +215,7 @@ void mPrepareCommandText() {
         mWriteResultsHeader(0);
 }
 
-void mLeaveSession(const INT4 & /*forced*/, INT4 &done) {
+void mLeaveSession(const INT4& /*forced*/, INT4& done) {
     // No worksheet can hold unsaved changes yet, so leaving is never refused.
     done = 1;
     mCloseCommandFiles(3, 1);
@@ -273,7 +276,7 @@ void mClearBreakLatch() {
     mClearUserBreak();
 }
 
-void mBuildStartupInvocation(char *buffer, const INT4 &length) {
+void mBuildStartupInvocation(char* buffer, const INT4& length) {
     if (!mIsStartupFilePending())
         mPutInternalError("MCONTROL", "611800");
     mClearStartupFilePending();

@@ -11,13 +11,13 @@ extern INT4 g_bBreakLatched;
 // Runs the session from its start to its end; returns 0.
 INT4 mSessionMainLoop();
 // One round of the loop; false when the session has ended.
-bool mRunSessionRound(INT4 &done);
+bool mRunSessionRound(INT4& done);
 // Starts the session: units to the keyboard and session, engine state reset.
 void mStartSession();
 
-void mResetForCommand(const INT4 &checkStore);
+void mResetForCommand(const INT4& checkStore);
 void mPrepareCommandText();
-void mLeaveSession(const INT4 &forced, INT4 &done);
+void mLeaveSession(const INT4& forced, INT4& done);
 void mRestartSession();
 INT4 mAfterRestart();
 // Writes the command's title line into the session (every executor that opens an output
@@ -26,4 +26,4 @@ void mEchoPendingCommand();
 void mYieldAndCheckBreak();
 void mClearBreakLatch();
 // Fills `buffer` (blank-padded to `length`) with the invocation of the pending start-up file.
-void mBuildStartupInvocation(char *buffer, const INT4 &length);
+void mBuildStartupInvocation(char* buffer, const INT4& length);

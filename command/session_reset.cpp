@@ -1,20 +1,20 @@
 #include "command/session_reset.h"
 
-#include "services/random.h"
-#include "services/session_clock.h"
+#include "command/command_files.h"
+#include "command/session_loop.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
-#include "services/session_control.h"
-#include "command/session_loop.h"
-#include "services/statement_state.h"
-#include "command/command_files.h"
-#include "session/session_output.h"
-#include "session/history.h"
-#include "session/line_store.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/random.h"
+#include "services/session_clock.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 #include "services/test_defaults.h"
+#include "session/history.h"
+#include "session/line_store.h"
+#include "session/session_output.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
 
@@ -33,7 +33,7 @@ void mKeepSessionOnReset() {
 }
 
 void mResetApplication() {
-    CmSession &session = mSessionView();
+    CmSession& session = mSessionView();
     if (!g_keepSession)
         session.mHandleOverflow(true);
     g_keepSession = false;
@@ -45,7 +45,7 @@ void mResetApplication() {
 }
 
 void mResetSession() {
-    StatementState &s = g_StatementState;
+    StatementState& s = g_StatementState;
     if (s.iArgCount > 0) {
         mQueueMessage(4, ERROR_MSG);
         return;

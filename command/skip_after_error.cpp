@@ -1,8 +1,8 @@
 #include "command/skip_after_error.h"
 
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ constexpr int kMaxSkippedLines = 30000;
 } // namespace
 
 void mSkipAfterError() {
-    StatementState &s = g_StatementState;
+    StatementState& s = g_StatementState;
     s.iReaderMode = READ_SKIP_AFTER_ERROR;
     int skipped = 0;
     for (int i = 0; i < kMaxSkippedLines; ++i) {

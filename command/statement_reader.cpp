@@ -4,19 +4,19 @@
 #include "command/argument_scanner.h"
 #include "command/command_dictionary.h"
 #include "command/command_feed.h"
+#include "command/command_files.h"
+#include "command/session_loop.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
-#include "services/session_control.h"
-#include "command/session_loop.h"
-#include "services/statement_state.h"
-#include "command/command_files.h"
-#include "session/session_output.h"
-#include "session/history.h"
-#include "session/line_store.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "session/history.h"
+#include "session/line_store.h"
+#include "session/session_output.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet_title.h"
 
@@ -114,7 +114,8 @@ void readFromFile(char* buffer, INT4 length) {
 void journalLine(const char* buffer, INT4 length) {
     const INT4 used = lastNonBlankOf(buffer, length);
     if (g_SessionControl.iJournalUnit <= 0 ||
-        mWriteJournalLine(g_SessionControl.iJournalUnit, std::string(buffer, static_cast<std::size_t>(used)))) {
+        mWriteJournalLine(g_SessionControl.iJournalUnit,
+                          std::string(buffer, static_cast<std::size_t>(used)))) {
         mAddHistoryLine(buffer, used);
         return;
     }

@@ -24,14 +24,14 @@ inline constexpr INT4 kForcedEchoUnit = -10000;
 // Reads one complete statement in the current mode into the reader state and the argument store.
 void mReadStatement();
 // Reads (when needed) and prepares one physical line; see the reader's algorithm.
-void mScanStatementLine(INT4 &position, const INT4 &lineCount, INT4 &wordEnd);
-void mPromptForInput(const INT4 &mode);
-void mWritePrompt(const INT4 &mode);
-void mWriteMacroPrompt(const INT4 &mode);
+void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd);
+void mPromptForInput(const INT4& mode);
+void mWritePrompt(const INT4& mode);
+void mWriteMacroPrompt(const INT4& mode);
 // Fills `buffer` (blank-padded to `length`) with the next physical line of the current source.
-void mGetInputLine(char *buffer, const INT4 &length, const INT4 &keepWidth);
-void mTabsToBlanks(char *buffer, const INT4 &length);
+void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth);
+void mTabsToBlanks(char* buffer, const INT4& length);
 void mEchoInputLine();
 void mEchoInputLineForced();
-void mSetFileNameText(const char *text, const INT4 &length);
+void mSetFileNameText(const char* text, const INT4& length);
 void mGetStatementTextSpan();

@@ -2,16 +2,16 @@
 
 #include "command/argument_scanner.h"
 #include "command/command_feed.h"
+#include "command/command_help.h"
+#include "command/statement_reader.h"
+#include "command/token_scanner.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
-#include "command/command_help.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
-#include "command/statement_reader.h"
-#include "services/statement_state.h"
-#include "command/token_scanner.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

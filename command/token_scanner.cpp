@@ -2,11 +2,11 @@
 
 #include "base/cmstring.h"
 #include "base/engine_text.h"
+#include "command/statement_reader.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
-#include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"

@@ -4,8 +4,8 @@
 // (a final "&" or "++") by itself. Results are left in the reader state: tokenKind and
 // tokenValue (see the token kinds below).
 #pragma once
-#include "worksheet/text_cells.h" // kCharsPerCell
 #include "base/types.h"
+#include "worksheet/text_cells.h" // kCharsPerCell
 
 #include <string>
 #include <string_view>

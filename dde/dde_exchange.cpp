@@ -6,10 +6,10 @@
 #include <utility>
 
 namespace {
-std::set<std::pair<const CmWorksheet *, INT4>> s_marks;
+std::set<std::pair<const CmWorksheet*, INT4>> s_marks;
 } // namespace
 
-void mDDEMarkColumnChangedIn(INT4 column, const CmWorksheet *worksheet) {
+void mDDEMarkColumnChangedIn(INT4 column, const CmWorksheet* worksheet) {
     if (worksheet != nullptr && column >= 1 && column <= 4000)
         s_marks.emplace(worksheet, column);
 }
@@ -19,7 +19,7 @@ void mDDEOnChangeNotice(const CmChangeNotice& notice, void*) {
         mDDEMarkColumnChangedIn(notice.number, notice.worksheet);
 }
 
-bool mDDEIsColumnMarked(INT4 column, const CmWorksheet *worksheet) {
+bool mDDEIsColumnMarked(INT4 column, const CmWorksheet* worksheet) {
     return s_marks.count({worksheet, column}) != 0;
 }
 

@@ -3,10 +3,10 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_model.h"
 #include "messages/message_ids.h"
-#include "services/ksx_message.h"
 #include "numeric/givens.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
+#include "services/ksx_message.h"
 #include "services/yield_loop.h"
 
 #include <cmath>

@@ -1,19 +1,19 @@
 #include "files/file_commands.h"
 
-#include "messages/message_ids.h"
-#include "services/command_args.h"
+#include "command/command_files.h"
 #include "command/dispatcher.h"
-#include "services/ksx_message.h"
-#include "services/macro_state.h"
 #include "command/session_loop.h"
-#include "services/statement_state.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "command/command_files.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/statement_state.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -106,17 +106,31 @@ constexpr INT4 kRetrieveCodes[] = {18, 18, 18, 18, 18, 18, 18, 1114, 18};
 
 bool retrieveSaveKeyword(INT4 k) {
     switch (k) {
-    case 1: St.form = FORM_PORTABLE; St.kind = KIND_PORTABLE; return true;
+    case 1:
+        St.form = FORM_PORTABLE;
+        St.kind = KIND_PORTABLE;
+        return true;
     case 2:
         forcedLine("The LOTUS subcommand is obsolete.");
         mQueueMessage(0, ERROR_MSG);
         St.skip = true;
         return false;
-    case 3: St.replaceOverride = REPLACE_NEVER; return true;
-    case 4: St.replaceOverride = REPLACE_ALWAYS; return true;
-    case 5: St.form = FORM_FLAT_SINGLE; return true;
-    case 6: St.form = FORM_FLAT_DOUBLE; return true;
-    case 7: St.form = FORM_PROJECT; St.kind = KIND_PROJECT; return true;
+    case 3:
+        St.replaceOverride = REPLACE_NEVER;
+        return true;
+    case 4:
+        St.replaceOverride = REPLACE_ALWAYS;
+        return true;
+    case 5:
+        St.form = FORM_FLAT_SINGLE;
+        return true;
+    case 6:
+        St.form = FORM_FLAT_DOUBLE;
+        return true;
+    case 7:
+        St.form = FORM_PROJECT;
+        St.kind = KIND_PROJECT;
+        return true;
     case 8: {
         const double release = mGetArgNumber(1);
         if (release == 12)
@@ -127,8 +141,11 @@ bool retrieveSaveKeyword(INT4 k) {
             St.form = FORM_FLAT_SINGLE;
         return true;
     }
-    case 9: St.worksheetsOnly = 1; return true;
-    default: return true;
+    case 9:
+        St.worksheetsOnly = 1;
+        return true;
+    default:
+        return true;
     }
 }
 
@@ -228,8 +245,9 @@ void mExecRetrieveSave() {
     }
     // The old flat forms.
     if (save) {
-        const INT4 r = St.form == FORM_FLAT_SINGLE ? mEngineSaveFlatWorksheetSingle(nameText(), nameLength(), mode)
-                                                   : mEngineSaveFlatWorksheet(nameText(), nameLength(), mode);
+        const INT4 r = St.form == FORM_FLAT_SINGLE
+                           ? mEngineSaveFlatWorksheetSingle(nameText(), nameLength(), mode)
+                           : mEngineSaveFlatWorksheet(nameText(), nameLength(), mode);
         if (r != 0) {
             cancel();
             return;

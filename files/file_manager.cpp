@@ -2,11 +2,9 @@
 
 #include "base/istream.h"
 #include "base/printf_format.h"
-#include "services/ksx_message.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/portable_form.h"
 #include "files/worksheet_file/worksheet_storage.h"
-#include "worksheet/window/worksheet_windows.h"
 #include "files/workspace/workspace.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
@@ -14,9 +12,11 @@
 #include "host/sys/file_access.h"
 #include "host/sys/safe_file.h"
 #include "host/win/msgbox.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -55,7 +55,8 @@ void printLines(const std::string& t) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = t.find('\n', start);
-        mLinePutText(std::string_view(t).substr(start, end == std::string::npos ? std::string::npos : end - start));
+        mLinePutText(
+            std::string_view(t).substr(start, end == std::string::npos ? std::string::npos : end - start));
         mLineEnd();
         if (end == std::string::npos)
             return;
@@ -125,12 +126,23 @@ std::string buildEngineFileName(const char* name, INT4 length, const char* exten
 void reportSaveError(INT4 code) {
     UINT4 id = 10093;
     switch (code) {
-    case host::STG_E_FILENOTFOUND: id = 10081; break;
-    case host::STG_E_TOOMANYOPENFILES: id = 10092; break;
-    case host::STG_E_ACCESSDENIED: id = 10089; break;
-    case host::STG_E_INSUFFICIENTMEMORY: id = 10090; break;
-    case host::STG_E_INVALIDNAME: id = 10091; break;
-    default: break;
+    case host::STG_E_FILENOTFOUND:
+        id = 10081;
+        break;
+    case host::STG_E_TOOMANYOPENFILES:
+        id = 10092;
+        break;
+    case host::STG_E_ACCESSDENIED:
+        id = 10089;
+        break;
+    case host::STG_E_INSUFFICIENTMEMORY:
+        id = 10090;
+        break;
+    case host::STG_E_INVALIDNAME:
+        id = 10091;
+        break;
+    default:
+        break;
     }
     printLines(text(id));
 }
@@ -138,12 +150,23 @@ void reportSaveError(INT4 code) {
 void reportOpenError(INT4 code) {
     UINT4 id = 10085;
     switch (code) {
-    case host::STG_E_FILENOTFOUND: id = 10081; break;
-    case host::STG_E_TOOMANYOPENFILES: id = 10084; break;
-    case host::STG_E_ACCESSDENIED: id = 10080; break;
-    case host::STG_E_INSUFFICIENTMEMORY: id = 10082; break;
-    case host::STG_E_INVALIDNAME: id = 10083; break;
-    default: break;
+    case host::STG_E_FILENOTFOUND:
+        id = 10081;
+        break;
+    case host::STG_E_TOOMANYOPENFILES:
+        id = 10084;
+        break;
+    case host::STG_E_ACCESSDENIED:
+        id = 10080;
+        break;
+    case host::STG_E_INSUFFICIENTMEMORY:
+        id = 10082;
+        break;
+    case host::STG_E_INVALIDNAME:
+        id = 10083;
+        break;
+    default:
+        break;
     }
     errorLine(text(id));
 }
@@ -152,11 +175,20 @@ void reportOpenError(INT4 code) {
 void reportCreateFailure(host::HRESULT hr) {
     UINT4 id = 10142;
     switch (hr) {
-    case host::STG_E_TOOMANYOPENFILES: id = 10092; break;
-    case host::STG_E_INSUFFICIENTMEMORY: id = 10090; break;
-    case host::STG_E_FILEALREADYEXISTS: id = 10087; break;
-    case host::STG_E_INVALIDNAME: id = 10091; break;
-    default: break;
+    case host::STG_E_TOOMANYOPENFILES:
+        id = 10092;
+        break;
+    case host::STG_E_INSUFFICIENTMEMORY:
+        id = 10090;
+        break;
+    case host::STG_E_FILEALREADYEXISTS:
+        id = 10087;
+        break;
+    case host::STG_E_INVALIDNAME:
+        id = 10091;
+        break;
+    default:
+        break;
     }
     box(text(id), host::MB_OK | host::MB_ICONINFORMATION);
 }
@@ -336,8 +368,10 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
             savedFormat = SAVED_PORTABLE;
         }
     }
-    const std::time_t saved = form == Form::Compound ? target->mGetFileTime()
-                              : savedTimeOf(path, form == Form::Flat ? static_cast<INT2>(SAVED_FLAT_DOUBLE) : savedFormat);
+    const std::time_t saved =
+        form == Form::Compound
+            ? target->mGetFileTime()
+            : savedTimeOf(path, form == Form::Flat ? static_cast<INT2>(SAVED_FLAT_DOUBLE) : savedFormat);
     finishWorksheetRetrieve(*target, path, code, savedFormat, saved);
     if (code == 0 && reopen && !reopenAsked)
         printLines(text(10153));
@@ -508,14 +542,15 @@ int mSaveWorksheetFile(std::string path, INT4 form) {
         code = storage->commit();
     storage->release();
     // A write failure is reported by the replace step and fails the save.
-    return mReplaceWithSavedFile(path, written, code, form == 12 ? SAVED_COMPOUND_12 : SAVED_COMPOUND, replaced) ? 0
-                                                                                                                : 1;
+    return mReplaceWithSavedFile(path, written, code, form == 12 ? SAVED_COMPOUND_12 : SAVED_COMPOUND,
+                                 replaced)
+               ? 0
+               : 1;
 }
 
 namespace {
 
-template <class Writer>
-bool saveTextForm(std::string path, INT2 savedFormat, Writer writer) {
+template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Writer writer) {
     CmWorksheet* w = mGetCurrentWorksheet();
     if (w == nullptr)
         return false;
@@ -546,8 +581,9 @@ bool mSavePortableWorksheet(std::string path) {
 }
 
 bool mSaveFlatWorksheet(std::string path, INT4 formFlag) {
-    return saveTextForm(std::move(path), formFlag == 1 ? SAVED_FLAT_DOUBLE : SAVED_FLAT_SINGLE,
-                        [formFlag](CmWorksheet& w, std::ostream& out) { return mWriteFlatForm(w, out, formFlag); });
+    return saveTextForm(
+        std::move(path), formFlag == 1 ? SAVED_FLAT_DOUBLE : SAVED_FLAT_SINGLE,
+        [formFlag](CmWorksheet& w, std::ostream& out) { return mWriteFlatForm(w, out, formFlag); });
 }
 
 INT4 mCheckProjectFile(const std::string& path) {

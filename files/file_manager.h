@@ -11,7 +11,13 @@
 // Replace modes of the engine's SAVE: ask, replace, refuse.
 enum : INT4 { REPLACE_ASK = 0, REPLACE_ALWAYS = 2, REPLACE_NEVER = 3 };
 // Saved-format codes of a worksheet.
-enum : INT2 { SAVED_COMPOUND = 1, SAVED_COMPOUND_12 = 2, SAVED_FLAT_DOUBLE = 3, SAVED_FLAT_SINGLE = 4, SAVED_PORTABLE = 5 };
+enum : INT2 {
+    SAVED_COMPOUND = 1,
+    SAVED_COMPOUND_12 = 2,
+    SAVED_FLAT_DOUBLE = 3,
+    SAVED_FLAT_SINGLE = 4,
+    SAVED_PORTABLE = 5
+};
 
 // ---- engine entries (the file name as engine text and its length) ----
 INT4 mEngineRetrieveProject(const char* name, const INT4& length);

@@ -1,6 +1,5 @@
 #include "files/open_by_name.h"
 
-#include "services/run_state.h"
 #include "base/printf_format.h"
 #include "command/dialog_commands.h"
 #include "command/runtime_error_stack.h"
@@ -8,6 +7,7 @@
 #include "files/worksheet_file/portable_form.h"
 #include "host/resource/strings.h"
 #include "services/output_line.h"
+#include "services/run_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,15 +21,17 @@ std::string upperExtension(const std::string& path) {
     if (dot == std::string::npos)
         return {};
     std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return ext;
 }
 
 // A path can stand between single quotes in a command when it holds no quote of either kind and
 // no control character: nothing in it can end the quoted name or start another line.
 bool quotable(const std::string& path) {
-    return !path.empty() && path.size() <= 260 &&
-           std::none_of(path.begin(), path.end(), [](unsigned char c) { return c == '\'' || c == '"' || c < 0x20 || c == 0x7F; });
+    return !path.empty() && path.size() <= 260 && std::none_of(path.begin(), path.end(), [](unsigned char c) {
+        return c == '\'' || c == '"' || c < 0x20 || c == 0x7F;
+    });
 }
 
 } // namespace

@@ -6,24 +6,24 @@
 
 namespace {
 
-void putU32(uint8_t *p, uint32_t v) {
+void putU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint32_t getU32(const uint8_t *p) {
+uint32_t getU32(const uint8_t* p) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
         v |= static_cast<uint32_t>(p[i]) << (8 * i);
     return v;
 }
 
-void putU64(uint8_t *p, uint64_t v) {
+void putU64(uint8_t* p, uint64_t v) {
     for (int i = 0; i < 8; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint64_t getU64(const uint8_t *p) {
+uint64_t getU64(const uint8_t* p) {
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i)
         v |= static_cast<uint64_t>(p[i]) << (8 * i);

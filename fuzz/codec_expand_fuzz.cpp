@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3)
         return 0;
     const INT2 level = static_cast<INT2>(data[0] % 7) - 1;
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     data += 3;
     size -= 3;
 
-    void *block = nullptr;
+    void* block = nullptr;
     LONG32 length = -7;
     LONG32 status = mUncompress(data, static_cast<LONG32>(size), &block, &length, level, expected);
     if (status != 1) {
@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (length < 0 || (expected >= 0 && length != expected) || (length > 0) != (block != nullptr))
         std::abort();
 
-    void *packed = nullptr;
+    void* packed = nullptr;
     LONG32 packedLength = 0;
     if (mCompress(block, length, &packed, &packedLength, level) != 1)
         std::abort();
-    void *back = nullptr;
+    void* back = nullptr;
     LONG32 backLength = 0;
     if (mUncompress(packed, packedLength, &back, &backLength, level, length) != 1 || backLength != length ||
         (length > 0 && std::memcmp(back, block, static_cast<size_t>(length)) != 0))

@@ -24,7 +24,8 @@ std::string tempPath() {
 
 void setUp() {
     static bool done = [] {
-        host::setMessageBoxResponder([](const host::MessageBoxRequest& box) { return host::IDNO + 0 * box.type; });
+        host::setMessageBoxResponder(
+            [](const host::MessageBoxRequest& box) { return host::IDNO + 0 * box.type; });
         mSetCurrentWorksheet(mCreateDeditWindow());
         return true;
     }();
@@ -58,7 +59,8 @@ bool buildContainer(const std::string& input) {
     host::Storage* ui = nullptr;
     root->createStorage("UI", host::STGM_READWRITE, &ui);
     writeStream(root, "Index", parts[0]);
-    const char* names[] = {"History_1", "Session_2", "Description", "StateVariables", "GlobalAttributes", "Dialogs"};
+    const char* names[] = {"History_1",      "Session_2",        "Description",
+                           "StateVariables", "GlobalAttributes", "Dialogs"};
     for (int i = 0; i < 6; ++i)
         writeStream(ui, names[i], parts[static_cast<std::size_t>(i) + 1]);
     ui->release();

@@ -3,11 +3,11 @@
 // Beyond the sanitizers' checks, whatever was read must write again, and the stream written must
 // read back without error.
 #include "base/istream.h"
-#include "services/ksx_message.h"
 #include "dde/dde_links.h"
 #include "files/worksheet_file/memory_stream.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "host/win/msgbox.h"
+#include "services/ksx_message.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

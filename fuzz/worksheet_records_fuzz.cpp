@@ -20,9 +20,10 @@
 
 namespace {
 
-CmWorksheet &worksheet() {
-    static CmWorksheet *sheet = [] {
-        host::setMessageBoxResponder([](const host::MessageBoxRequest &box) { return host::defaultAnswer(box.type); });
+CmWorksheet& worksheet() {
+    static CmWorksheet* sheet = [] {
+        host::setMessageBoxResponder(
+            [](const host::MessageBoxRequest& box) { return host::defaultAnswer(box.type); });
         mAddWorksheet(2);
         mAddWorksheet(1);
         return mFindWorksheet(2);
@@ -30,38 +31,38 @@ CmWorksheet &worksheet() {
     return *sheet;
 }
 
-void checkRewrite(CmVariable &variable) {
+void checkRewrite(CmVariable& variable) {
     CmIStream out(new CmMemoryStream);
     if (variable.mWriteRecord(&out, 0) != 0)
         std::abort();
 }
 
-void readRecords(const std::string &bytes, INT4 kindCycle) {
-    CmMemoryStream *raw = new CmMemoryStream(bytes);
+void readRecords(const std::string& bytes, INT4 kindCycle) {
+    CmMemoryStream* raw = new CmMemoryStream(bytes);
     CmIStream stream(raw);
     const INT4 kinds[] = {CONSTANT_VARIABLE, COLUMN_VARIABLE, MATRIX_VARIABLE};
     try {
         for (int i = 0; i < 64; ++i) {
             const INT4 kind = kinds[(kindCycle + i) % 3];
-            CmVariable *variable = worksheet().mGetVariable(1, kind);
+            CmVariable* variable = worksheet().mGetVariable(1, kind);
             const INT4 result = variable->mReadRecord(&stream);
             if (result != 0)
                 break;
             checkRewrite(*variable);
         }
-    } catch (const CmIStreamException &) {
+    } catch (const CmIStreamException&) {
         // A short stream is a stream failure, reported by the caller.
     }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    CmWorksheet &sheet = worksheet();
+    CmWorksheet& sheet = worksheet();
     sheet.mDeleteAllVariables();
-    const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const int mode = data[0] % 6;
     if (mode < 4) {
         readRecords(bytes, mode % 3);

@@ -1,10 +1,10 @@
 #include "graph/graph_request.h"
 
 #include "services/ksx_message.h"
-#include "worksheet/row_mask.h"
-#include "worksheet/temp_columns.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/row_mask.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
 

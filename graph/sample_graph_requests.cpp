@@ -1,12 +1,12 @@
 #include "graph/sample_graph_requests.h"
 
 #include "base/assert.h"
-#include "services/statement_state.h"
-#include "worksheet/row_mask.h"
 #include "graph/sample_graphs.h"
+#include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/variable_id.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "graph/sample_graphs.h"
 
-#include "worksheet/row_mask.h"
 #include "graph/graph_request.h"
 #include "numeric/dist_front_ends.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/variable_id.h"
 
 #include <cmath>
@@ -45,7 +45,8 @@ void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byCol
         // Rows outside the row subset are missing: the rows stay aligned with the BY column.
         std::vector<double> values(static_cast<std::size_t>(rows));
         for (INT4 r = 1; r <= rows; ++r)
-            values[static_cast<std::size_t>(r - 1)] = mIsRowInMask(r) != 0 ? store.real(offset + r) : kMissingValue;
+            values[static_cast<std::size_t>(r - 1)] =
+                mIsRowInMask(r) != 0 ? store.real(offset + r) : kMissingValue;
         const INT4 temp = mStoreTempColumn(values.data(), rows);
         if (temp == 0)
             break;

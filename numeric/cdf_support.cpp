@@ -24,8 +24,7 @@ constexpr double kDel4 = .837308034031215e-03;
 constexpr double kDel5 = -.165322962780713e-02;
 
 // del(b) - del(a + b) for b >= a, with h = a/b folded in as the published routines do.
-double stirlingDifference(double b, double c, double x)
-{
+double stirlingDifference(double b, double c, double x) {
     const double x2 = x * x;
     // s_n = (1 - x^n) / (1 - x)
     const double s3 = 1.0 + (x + x2);
@@ -34,21 +33,20 @@ double stirlingDifference(double b, double c, double x)
     const double s9 = 1.0 + (x + x2 * s7);
     const double s11 = 1.0 + (x + x2 * s9);
     const double t = (1.0 / b) * (1.0 / b);
-    double w = ((((kDel5 * s11 * t + kDel4 * s9) * t + kDel3 * s7) * t + kDel2 * s5) * t + kDel1 * s3) * t + kDel0;
+    double w =
+        ((((kDel5 * s11 * t + kDel4 * s9) * t + kDel3 * s7) * t + kDel2 * s5) * t + kDel1 * s3) * t + kDel0;
     return w * (c / b);
 }
 
 } // namespace
 
-INT4 mIntMachineParam(INT4 i)
-{
+INT4 mIntMachineParam(INT4 i) {
     if (i < 1 || i > 10)
         return 0;
     return kIntMachineParams[i - 1];
 }
 
-double mRealMachineParam(INT4 i)
-{
+double mRealMachineParam(INT4 i) {
     const double base = mIntMachineParam(4);
     const INT4 digits = mIntMachineParam(8);
     if (i <= 1)
@@ -68,15 +66,13 @@ double mRealMachineParam(INT4 i)
 
 namespace cdf {
 
-double expArg(int l)
-{
+double expArg(int l) {
     const double lnb = .69314718055995; // the floating base is 2
     const int m = (l == 0) ? mIntMachineParam(10) - 1 : mIntMachineParam(9) - 1;
     return 0.99999 * (static_cast<double>(m) * lnb);
 }
 
-double lnOnePlus(double a)
-{
+double lnOnePlus(double a) {
     if (std::fabs(a) > 0.375)
         return std::log(1.0 + a);
     constexpr double p1 = -.129418923021993e+01, p2 = .405303492862024e+00, p3 = -.178874546012214e-01;
@@ -87,8 +83,7 @@ double lnOnePlus(double a)
     return 2.0 * t * w;
 }
 
-double expMinusOne(double x)
-{
+double expMinusOne(double x) {
     constexpr double p1 = .914041914819518e-09, p2 = .238082361044469e-01;
     constexpr double q1 = -.499999999085958e+00, q2 = .107141568980644e+00, q3 = -.119041179760821e-01,
                      q4 = .595130811860248e-03;
@@ -102,8 +97,7 @@ double expMinusOne(double x)
 
 namespace {
 // The common series of x - 1 - ln x and x - ln(1 + x) after argument reduction to u.
-double lnRemainderSeries(double u, double w1)
-{
+double lnRemainderSeries(double u, double w1) {
     constexpr double p0 = .333333333333333e+00, p1 = -.224696413112536e+00, p2 = .620886815375787e-02;
     constexpr double q1 = -.127408923933623e+01, q2 = .354508718369557e+00;
     const double r = u / (u + 2.0);
@@ -115,8 +109,7 @@ constexpr double kLnRemA = .566749439387324e-01;
 constexpr double kLnRemB = .456512608815524e-01;
 } // namespace
 
-double xMinusOneMinusLn(double x)
-{
+double xMinusOneMinusLn(double x) {
     if (x < 0.61 || x > 1.57)
         return (x - 0.5 - 0.5) - std::log(x);
     if (x < 0.82) {
@@ -130,8 +123,7 @@ double xMinusOneMinusLn(double x)
     return lnRemainderSeries(x - 0.5 - 0.5, 0.0);
 }
 
-double xMinusLnOnePlus(double x)
-{
+double xMinusLnOnePlus(double x) {
     if (x < -0.39 || x > 0.57)
         return x - std::log(x + 0.5 + 0.5);
     if (x < -0.18) {
@@ -145,8 +137,7 @@ double xMinusLnOnePlus(double x)
     return lnRemainderSeries(x, 0.0);
 }
 
-double expSum(int mu, double x)
-{
+double expSum(int mu, double x) {
     if (x > 0.0) {
         if (mu <= 0) {
             const double w = mu + x;
@@ -177,14 +168,12 @@ constexpr double kErfR[5] = {2.10144126479064e+00, 2.62370141675169e+01, 2.13688
 constexpr double kErfS[4] = {9.41537750555460e+01, 1.87114811799590e+02, 9.90191814623914e+01,
                              1.80124575948747e+01};
 
-double erfSmallRatio(double t)
-{
+double erfSmallRatio(double t) {
     const double top = (((kErfA[0] * t + kErfA[1]) * t + kErfA[2]) * t + kErfA[3]) * t + kErfA[4] + 1.0;
     const double bot = ((kErfB[0] * t + kErfB[1]) * t + kErfB[2]) * t + 1.0;
     return top / bot;
 }
-void erfMiddleParts(double ax, double& top, double& bot)
-{
+void erfMiddleParts(double ax, double& top, double& bot) {
     top = kErfP[0];
     bot = kErfQ[0];
     for (int i = 1; i < 8; ++i) {
@@ -192,15 +181,13 @@ void erfMiddleParts(double ax, double& top, double& bot)
         bot = bot * ax + kErfQ[i];
     }
 }
-void erfLargeParts(double t, double& top, double& bot)
-{
+void erfLargeParts(double t, double& top, double& bot) {
     top = (((kErfR[0] * t + kErfR[1]) * t + kErfR[2]) * t + kErfR[3]) * t + kErfR[4];
     bot = (((kErfS[0] * t + kErfS[1]) * t + kErfS[2]) * t + kErfS[3]) * t + 1.0;
 }
 } // namespace
 
-double errorFunction(double x)
-{
+double errorFunction(double x) {
     const double ax = std::fabs(x);
     if (ax <= 0.5)
         return x * erfSmallRatio(x * x);
@@ -220,8 +207,7 @@ double errorFunction(double x)
     return x < 0.0 ? -1.0 : 1.0;
 }
 
-double erfcScaled(int scaled, double x)
-{
+double erfcScaled(int scaled, double x) {
     const double ax = std::fabs(x);
     double v;
     if (ax <= 0.5) {
@@ -255,8 +241,7 @@ double erfcScaled(int scaled, double x)
     return v;
 }
 
-double gam1(double a)
-{
+double gam1(double a) {
     constexpr double s1 = .273076135303957e+00, s2 = .559398236957378e-01;
     constexpr double p[7] = {.577215664901533e+00, -.409078193005776e+00, -.230975380857675e+00,
                              .597275330452234e-01, .766968181649490e-02,  -.514889771323592e-02,
@@ -281,7 +266,8 @@ double gam1(double a)
         return a * w;
     }
     const double top =
-        (((((((r[8] * t + r[7]) * t + r[6]) * t + r[5]) * t + r[4]) * t + r[3]) * t + r[2]) * t + r[1]) * t + r[0];
+        (((((((r[8] * t + r[7]) * t + r[6]) * t + r[5]) * t + r[4]) * t + r[3]) * t + r[2]) * t + r[1]) * t +
+        r[0];
     const double bot = (s2 * t + s1) * t + 1.0;
     const double w = top / bot;
     if (d > 0.0)
@@ -289,8 +275,7 @@ double gam1(double a)
     return a * (w + 0.5 + 0.5);
 }
 
-double lnGammaOnePlus(double a)
-{
+double lnGammaOnePlus(double a) {
     if (a < 0.6) {
         constexpr double p0 = .577215664901533e+00, p1 = .844203922187225e+00, p2 = -.168860593646662e+00,
                          p3 = -.780427615533591e+00, p4 = -.402055799310489e+00, p5 = -.673562214325671e-01,
@@ -311,8 +296,7 @@ double lnGammaOnePlus(double a)
     return x * w;
 }
 
-double lnGamma(double a)
-{
+double lnGamma(double a) {
     constexpr double d = .418938533204673e0; // 0.5 (ln(2 pi) - 1)
     if (a <= 0.8)
         return lnGammaOnePlus(a) - std::log(a);
@@ -333,8 +317,7 @@ double lnGamma(double a)
     return d + w + (a - 0.5) * (std::log(a) - 1.0);
 }
 
-double lnGammaRatio(double a, double b)
-{
+double lnGammaRatio(double a, double b) {
     double h, c, x, d;
     if (a > b) {
         h = b / a;
@@ -355,8 +338,7 @@ double lnGammaRatio(double a, double b)
     return (w - u) - v;
 }
 
-double lnGammaSum(double a, double b)
-{
+double lnGammaSum(double a, double b) {
     const double x = a + b - 2.0;
     if (x <= 0.25)
         return lnGammaOnePlus(1.0 + x);
@@ -365,8 +347,7 @@ double lnGammaSum(double a, double b)
     return lnGammaOnePlus(x - 1.0) + std::log(x * (1.0 + x));
 }
 
-double stirlingCorrection(double a0, double b0)
-{
+double stirlingCorrection(double a0, double b0) {
     const double a = std::min(a0, b0);
     const double b = std::max(a0, b0);
     const double h = a / b;
@@ -377,8 +358,7 @@ double stirlingCorrection(double a0, double b0)
     return (((((kDel5 * t + kDel4) * t + kDel3) * t + kDel2) * t + kDel1) * t + kDel0) / a + w;
 }
 
-double lnBeta(double a0, double b0)
-{
+double lnBeta(double a0, double b0) {
     constexpr double e = .918938533204673e0; // 0.5 ln(2 pi)
     double a = std::min(a0, b0);
     double b = std::max(a0, b0);

@@ -1,10 +1,10 @@
 #include "numeric/critical_values.h"
 
-#include "services/ksx_message.h"
+#include "numeric/critical_value_integrals.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/sorting.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "numeric/critical_value_integrals.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
 

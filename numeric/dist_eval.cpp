@@ -4,11 +4,11 @@
 #include "numeric/dist_eval.h"
 
 #include "messages/message_ids.h"
-#include "services/ksx_message.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
 #include "numeric/special_functions.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/engine_constants.h"
 

@@ -1,16 +1,16 @@
 #include "numeric/dist_front_ends.h"
 
 #include "messages/message_ids.h"
-#include "services/ksx_message.h"
-#include "worksheet/row_mask.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/variable_id.h"
 
 #include <algorithm>

@@ -25,8 +25,7 @@ constexpr int kMaxChiSquareSteps = 1000;
 
 } // namespace
 
-double mNormalTail(const double& x, const INT4& upper)
-{
+double mNormalTail(const double& x, const INT4& upper) {
     constexpr double ltone = 7.0, utzero = 18.66, con = 1.28;
     constexpr double p = 0.398942280444, q = 0.39990348504, r = 0.398942280385;
     constexpr double a1 = 5.75885480458, a2 = 2.62433121679, a3 = 5.92885724438;
@@ -45,7 +44,8 @@ double mNormalTail(const double& x, const INT4& upper)
     if (z <= ltone || (up && z <= utzero)) {
         const double y = 0.5 * z * z;
         if (z > con)
-            tail = r * std::exp(-y) / (z + c1 + d1 / (z + c2 + d2 / (z + c3 + d3 / (z + c4 + d4 / (z + c5 + d5 / (z + c6))))));
+            tail = r * std::exp(-y) /
+                   (z + c1 + d1 / (z + c2 + d2 / (z + c3 + d3 / (z + c4 + d4 / (z + c5 + d5 / (z + c6))))));
         else
             tail = 0.5 - z * (p - q * y / (y + a1 + b1 / (y + a2 + b2 / (y + a3))));
     } else {
@@ -54,16 +54,14 @@ double mNormalTail(const double& x, const INT4& upper)
     return up ? tail : 1.0 - tail;
 }
 
-double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double&, INT4&)
-{
+double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double&, INT4&) {
     double w, w1;
     INT4 ierr;
     mIncompleteBetaRatio(a, b, x, 1.0 - x, w, w1, ierr);
     return w;
 }
 
-double mCentralFCdf(const double& f, const double& dfn, const double& dfd)
-{
+double mCentralFCdf(const double& f, const double& dfn, const double& dfd) {
     if (f <= 0.0)
         return 0.0;
     const double prod = dfn * f;
@@ -84,8 +82,7 @@ double mCentralFCdf(const double& f, const double& dfn, const double& dfd)
     return w1;
 }
 
-double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc)
-{
+double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc) {
     if (std::isnan(f) || std::isnan(dfn) || std::isnan(dfd) || std::isnan(pnonc))
         return mGetConstsXMiss();
     if (pnonc < 0.0)
@@ -149,8 +146,8 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     if (aup - 1.0 + b == 0.0)
         upterm = std::exp(-mLogGamma(aup) - mLogGamma(b) + (aup - 1.0) * std::log(xx) + b * std::log(yy));
     else
-        upterm = std::exp(mLogGamma(aup - 1.0 + b) - mLogGamma(aup) - mLogGamma(b) + (aup - 1.0) * std::log(xx) +
-                          b * std::log(yy));
+        upterm = std::exp(mLogGamma(aup - 1.0 + b) - mLogGamma(aup) - mLogGamma(b) +
+                          (aup - 1.0) * std::log(xx) + b * std::log(yy));
     terms = 0.0;
     do {
         if (++terms > kMaxFTerms)
@@ -165,8 +162,7 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     return sum;
 }
 
-double mGammaCdf(const double& x, const double& a)
-{
+double mGammaCdf(const double& x, const double& a) {
     if (x <= 0.0)
         return 0.0;
     double ans, qans;
@@ -174,8 +170,7 @@ double mGammaCdf(const double& x, const double& a)
     return ans;
 }
 
-double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc)
-{
+double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc) {
     if (std::isnan(x) || std::isnan(df) || std::isnan(pnonc))
         return mGetConstsXMiss();
     if (x <= 0.0)
@@ -232,8 +227,7 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
     return sum;
 }
 
-double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault)
-{
+double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault) {
     const double missing = mGetConstsXMiss();
     if (!(df > 0.0) || std::isnan(t) || std::isnan(delta)) {
         ifault = 2;
@@ -309,8 +303,7 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
     return ifault != 0 ? missing : sum;
 }
 
-double mIncompleteGammaLower(const double& x, const double& a, INT4& status)
-{
+double mIncompleteGammaLower(const double& x, const double& a, INT4& status) {
     status = 0;
     if (!(a > 0.0)) {
         status = 1;
@@ -329,8 +322,7 @@ double mIncompleteGammaLower(const double& x, const double& a, INT4& status)
     return ans;
 }
 
-double mQuickNormalQuantile(const double& p, INT4& ifault)
-{
+double mQuickNormalQuantile(const double& p, INT4& ifault) {
     constexpr double lim = 1.0E-20;
     constexpr double p0 = -0.322232431088, p1 = -1.0, p2 = -0.342242088547, p3 = -0.0204231210245,
                      p4 = -0.453642210148E-4;
@@ -352,8 +344,7 @@ double mQuickNormalQuantile(const double& p, INT4& ifault)
     return p < 0.5 ? -z : z;
 }
 
-double mChiSquareQuantile(const double& p, const double& v, INT4& ifault)
-{
+double mChiSquareQuantile(const double& p, const double& v, INT4& ifault) {
     constexpr double aa = 0.6931471805; // ln 2
     constexpr double e = 0.5E-6;
     constexpr double pmin = 0.000002, pmax = 0.999998;
@@ -424,16 +415,17 @@ double mChiSquareQuantile(const double& p, const double& v, INT4& ifault)
         const double s1 = (210.0 + a * (140.0 + a * (105.0 + a * (84.0 + a * (70.0 + 60.0 * a))))) / 420.0;
         const double s2 = (420.0 + a * (735.0 + a * (966.0 + a * (1141.0 + 1278.0 * a)))) / 2520.0;
         const double s3 = (210.0 + a * (462.0 + a * (707.0 + 932.0 * a))) / 2520.0;
-        const double s4 = (252.0 + a * (672.0 + 1182.0 * a) + c * (294.0 + a * (889.0 + 1740.0 * a))) / 5040.0;
+        const double s4 =
+            (252.0 + a * (672.0 + 1182.0 * a) + c * (294.0 + a * (889.0 + 1740.0 * a))) / 5040.0;
         const double s5 = (84.0 + 264.0 * a + c * (175.0 + 606.0 * a)) / 2520.0;
         const double s6 = (120.0 + c * (346.0 + 127.0 * c)) / 5040.0;
-        ch = ch + t * (1.0 + 0.5 * t * s1 - b * c * (s1 - b * (s2 - b * (s3 - b * (s4 - b * (s5 - b * s6))))));
+        ch =
+            ch + t * (1.0 + 0.5 * t * s1 - b * c * (s1 - b * (s2 - b * (s3 - b * (s4 - b * (s5 - b * s6))))));
     } while (!(std::fabs(q / ch - 1.0) <= e));
     return ch;
 }
 
-double mTQuantileHill(const double& q, const INT4& n)
-{
+double mTQuantileHill(const double& q, const INT4& n) {
     if (n == 2)
         return std::sqrt(2.0 / (q * (2.0 - q)) - 2.0);
     if (n == 1) {
@@ -457,7 +449,8 @@ double mTQuantileHill(const double& q, const INT4& n)
         y = a * y * y;
         y = y > 0.002 ? std::exp(y) - 1.0 : y + y * y / 2.0;
     } else {
-        y = ((1.0 / (((n + 6.0) / (n * y) - 0.089 * d - 0.822) * (n + 2.0) * 3.0) + 0.5 / (n + 4.0)) * y - 1.0) *
+        y = ((1.0 / (((n + 6.0) / (n * y) - 0.089 * d - 0.822) * (n + 2.0) * 3.0) + 0.5 / (n + 4.0)) * y -
+             1.0) *
                 (n + 1.0) / (n + 2.0) +
             1.0 / y;
     }

@@ -42,7 +42,8 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
 double mNormalTail(const double& x, const INT4& upper);
 
 // I_x(a, b) through mIncompleteBetaRatio; lnBeta and ifault are not read.
-double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double& lnBeta, INT4& ifault);
+double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double& lnBeta,
+                            INT4& ifault);
 
 // P(F <= f) with dfn and dfd degrees of freedom; the missing value when the incomplete beta
 // ratio rejects its arguments.

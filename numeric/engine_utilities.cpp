@@ -1,11 +1,11 @@
 #include "numeric/engine_utilities.h"
 
-#include "services/ksx_message.h"
-#include "worksheet/row_mask.h"
 #include "numeric/guarded.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
 

@@ -19,8 +19,7 @@ namespace {
 constexpr INT4 kRowsPerYield = 4096;
 
 // The rotation of mMakePlaneRotation without the reconstruction value: a becomes r.
-inline void makeRotation(double& a, double b, double& c, double& s)
-{
+inline void makeRotation(double& a, double b, double& c, double& s) {
     const double roe = std::fabs(a) > b ? a : b;
     const double scale = std::fabs(a) + std::fabs(b);
     if (scale == 0.0) {
@@ -40,8 +39,7 @@ inline void makeRotation(double& a, double b, double& c, double& s)
 }
 
 // Rotates the design row x (p values) into the packed R, storing rotation j in c(j), s(j).
-inline void rotateDesignRow(double* r, INT4 p, const double* x, double* c, double* s)
-{
+inline void rotateDesignRow(double* r, INT4 p, const double* x, double* c, double* s) {
     double* col = r;
     for (INT4 j = 0; j < p; ++j) {
         double v = x[j];
@@ -56,8 +54,7 @@ inline void rotateDesignRow(double* r, INT4 p, const double* x, double* c, doubl
 }
 
 // Applies the p stored rotations to (z(k), y); returns the rotated y.
-inline double rotateResponse(INT4 p, double* z, double y, const double* c, const double* s)
-{
+inline double rotateResponse(INT4 p, double* z, double y, const double* c, const double* s) {
     for (INT4 k = 0; k < p; ++k) {
         const double t = c[k] * z[k] + s[k] * y;
         y = c[k] * y - s[k] * z[k];
@@ -67,8 +64,7 @@ inline double rotateResponse(INT4 p, double* z, double y, const double* c, const
 }
 
 // rho := sqrt(rho^2 + y^2) without overflow.
-inline void addToResidualRoot(double& rho, double y)
-{
+inline void addToResidualRoot(double& rho, double y) {
     if (y == 0.0)
         return;
     const double ay = std::fabs(y);
@@ -77,8 +73,7 @@ inline void addToResidualRoot(double& rho, double y)
 }
 
 inline void addObservation(double* r, INT4 p, const double* x, double* z, double y, double& rho, double* c,
-                           double* s)
-{
+                           double* s) {
     rotateDesignRow(r, p, x, c, s);
     y = rotateResponse(p, z, y, c, s);
     if (rho < 0.0)
@@ -88,8 +83,7 @@ inline void addObservation(double* r, INT4 p, const double* x, double* z, double
 
 } // namespace
 
-void mMakePlaneRotation(double& a, double& b, double& c, double& s)
-{
+void mMakePlaneRotation(double& a, double& b, double& c, double& s) {
     const double aa = std::fabs(a);
     const double ab = std::fabs(b);
     makeRotation(a, b, c, s);
@@ -101,9 +95,9 @@ void mMakePlaneRotation(double& a, double& b, double& c, double& s)
     b = z;
 }
 
-void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const double* y, const INT4& m, double* r,
-                     const INT4&, double* z, double* s, const INT4&, double* c, double* sn, const INT4&)
-{
+void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const double* y, const INT4& m,
+                     double* r, const INT4&, double* z, double* s, const INT4&, double* c, double* sn,
+                     const INT4&) {
     rotateDesignRow(r, n, x, c, sn);
     for (INT4 j = 1; j <= m; ++j) {
         double v = rotateResponse(n, z + static_cast<std::ptrdiff_t>(j - 1) * n, y[j - 1], c, sn);
@@ -123,16 +117,14 @@ void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const dou
     mYieldLoop();
 }
 
-void mAddObservationToFactor(double* r, const INT4&, const INT4& p, const double* x, double* z, const double& y,
-                             double& rho, double* c, double* s)
-{
+void mAddObservationToFactor(double* r, const INT4&, const INT4& p, const double* x, double* z,
+                             const double& y, double& rho, double* c, double* s) {
     addObservation(r, p, x, z, y, rho, c, s);
     mYieldLoop();
 }
 
 void mCholeskyUpdate(double* r, const INT4& ldr, const INT4& p, const double* x, double* z, const INT4& ldz,
-                     const INT4& nz, const double* y, double* rho, double* c, double* s)
-{
+                     const INT4& nz, const double* y, double* rho, double* c, double* s) {
     auto R = [&](INT4 i, INT4 j) -> double& { return r[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldr]; };
     auto Z = [&](INT4 i, INT4 j) -> double& { return z[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldz]; };
     for (INT4 j = 1; j <= p; ++j) {
@@ -158,8 +150,7 @@ void mCholeskyUpdate(double* r, const INT4& ldr, const INT4& p, const double* x,
 }
 
 void mCholeskyDowndate(double* r, const INT4& ldr, const INT4& p, const double* x, double* z, const INT4& ldz,
-                       const INT4& nz, const double* y, double* rho, double* c, double* s, INT4& info)
-{
+                       const INT4& nz, const double* y, double* rho, double* c, double* s, INT4& info) {
     auto R = [&](INT4 i, INT4 j) -> double& { return r[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldr]; };
     auto Z = [&](INT4 i, INT4 j) -> double& { return z[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldz]; };
     info = 0;
@@ -214,9 +205,8 @@ void mCholeskyDowndate(double* r, const INT4& ldr, const INT4& p, const double* 
     mYieldLoop();
 }
 
-void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const INT4& m, double* r, const INT4& p,
-                         const INT4& ldz, double* z, const INT4& nz, double* c, double* s)
-{
+void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const INT4& m, double* r,
+                         const INT4& p, const INT4& ldz, double* z, const INT4& nz, double* c, double* s) {
     auto R = [&](INT4 i, INT4 j) -> double& { return r[i + j * (j - 1) / 2 - 1]; };
     auto Z = [&](INT4 i, INT4 j) -> double& { return z[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ldz]; };
     const INT4 width = l - k + 1;
@@ -306,10 +296,9 @@ void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const IN
 }
 
 void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const INT4& n, const INT4& yoff,
-                             const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4&, const INT4& nz,
-                             double& rho, double* r, const INT4&, double* xrow, double* z, double* c, double* s,
-                             const CellStore& store, INT4& negativeWeightRow)
-{
+                             const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4&,
+                             const INT4& nz, double& rho, double* r, const INT4&, double* xrow, double* z,
+                             double* c, double* s, const CellStore& store, INT4& negativeWeightRow) {
     const double missing = mGetConstsXMiss();
     rho = 0.0;
     std::fill(z, z + p, 0.0);
@@ -366,10 +355,9 @@ void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const IN
     mYieldLoop();
 }
 
-void mLinearCombinationSS(const double* r, const INT4& ld, double* l, const INT4& p, const INT4& q, const double* b,
-                          const INT4& ns, const INT4& subtract, const double* c, double& ss, INT4& info, double* s,
-                          double* w, double* row, double* cr, double* sr)
-{
+void mLinearCombinationSS(const double* r, const INT4& ld, double* l, const INT4& p, const INT4& q,
+                          const double* b, const INT4& ns, const INT4& subtract, const double* c, double& ss,
+                          INT4& info, double* s, double* w, double* row, double* cr, double* sr) {
     std::fill(s, s + ns, 0.0);
     for (INT4 j = 1; j <= q; ++j) {
         double* lj = l + static_cast<std::ptrdiff_t>(j - 1) * p;
@@ -394,8 +382,7 @@ void mLinearCombinationSS(const double* r, const INT4& ld, double* l, const INT4
     }
 }
 
-void mCheckFactorRank(const double* s, const INT4&, const INT4& n, INT4& info)
-{
+void mCheckFactorRank(const double* s, const INT4&, const INT4& n, INT4& info) {
     info = -2;
     const double* col = s;
     for (INT4 j = 1; j <= n; ++j) {
@@ -413,10 +400,10 @@ void mCheckFactorRank(const double* s, const INT4&, const INT4& n, INT4& info)
     mYieldLoop();
 }
 
-void mFindDependentColumns(const INT4& k0, const INT4& n, const double* r, const INT4&, const double& tolFirst,
-                           const double& tolSecond, const double& tolThird, const double& tolFourth, INT4& col,
-                           INT4& stage, INT4* flags, double* dinv, double* work, double* css)
-{
+void mFindDependentColumns(const INT4& k0, const INT4& n, const double* r, const INT4&,
+                           const double& tolFirst, const double& tolSecond, const double& tolThird,
+                           const double& tolFourth, INT4& col, INT4& stage, INT4* flags, double* dinv,
+                           double* work, double* css) {
     auto R = [&](INT4 i, INT4 j) { return r[i + j * (j - 1) / 2 - 1]; };
     for (INT4 j = 0; j < n; ++j)
         flags[j] = -1;

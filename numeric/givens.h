@@ -15,13 +15,14 @@ void mMakePlaneRotation(double& a, double& b, double& c, double& s);
 // R (n by n), Z (n by m, leading dimension n), and in mode 2 the packed m by m residual triangle
 // S (rotations n+1..n+m stored in c and s), otherwise the m signed residual roots S(j). ld, lds
 // and lc are not used.
-void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const double* y, const INT4& m, double* r,
-                     const INT4& ld, double* z, double* s, const INT4& lds, double* c, double* sn, const INT4& lc);
+void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const double* y, const INT4& m,
+                     double* r, const INT4& ld, double* z, double* s, const INT4& lds, double* c, double* sn,
+                     const INT4& lc);
 
 // Single-response form: rotates x into the packed R (order p), y along into z, and accumulates
 // the part of y not absorbed into the residual root rho.
-void mAddObservationToFactor(double* r, const INT4& ld, const INT4& p, const double* x, double* z, const double& y,
-                             double& rho, double* c, double* s);
+void mAddObservationToFactor(double* r, const INT4& ld, const INT4& p, const double* x, double* z,
+                             const double& y, double& rho, double* c, double* s);
 
 // LINPACK DCHUD / DCHDD on a full-storage R (leading dimension ldr) with nz response columns in
 // z (leading dimension ldz). The downdate returns info 0, -1 (the row cannot be removed: R, z and
@@ -35,8 +36,8 @@ void mCholeskyDowndate(double* r, const INT4& ldr, const INT4& p, const double* 
 // re-triangularisation; job 1 shifts right (column l to position k), job 2 left (column k to
 // position l). The rotations are applied to the first nz columns of z (leading dimension ldz);
 // c and s (length p) return them and serve as scratch.
-void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const INT4& m, double* r, const INT4& p,
-                         const INT4& ldz, double* z, const INT4& nz, double* c, double* s);
+void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const INT4& m, double* r,
+                         const INT4& p, const INT4& ldz, double* z, const INT4& nz, double* c, double* s);
 
 // Builds the packed factor of a (weighted) least-squares fit straight from cell-store columns:
 // response at yoff, weights at woff (when weighted is not 0), predictors at xoff(1..p-k0); with
@@ -44,16 +45,16 @@ void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const IN
 // skipped. A negative weight stops the accumulation: negativeWeightRow is set to its row (0
 // otherwise) and the caller reports it. rho is set to 0 when negligible against the total.
 void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const INT4& n, const INT4& yoff,
-                             const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4& ld, const INT4& nz,
-                             double& rho, double* r, const INT4& ldr, double* xrow, double* z, double* c, double* s,
-                             const CellStore& store, INT4& negativeWeightRow);
+                             const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4& ld,
+                             const INT4& nz, double& rho, double* r, const INT4& ldr, double* xrow, double* z,
+                             double* c, double* s, const CellStore& store, INT4& negativeWeightRow);
 
 // Sum of squares of the hypothesis L'beta = c (L: p by q, leading dimension p, overwritten) for
 // the packed factor R and coefficients b; S (ns = q(q+1)/2 elements) receives the factor of
 // L'(R'R)^-1 L, w the differences L'b - c, row, cr and sr are scratch of length q.
-void mLinearCombinationSS(const double* r, const INT4& ld, double* l, const INT4& p, const INT4& q, const double* b,
-                          const INT4& ns, const INT4& subtract, const double* c, double& ss, INT4& info, double* s,
-                          double* w, double* row, double* cr, double* sr);
+void mLinearCombinationSS(const double* r, const INT4& ld, double* l, const INT4& p, const INT4& q,
+                          const double* b, const INT4& ns, const INT4& subtract, const double* c, double& ss,
+                          INT4& info, double* s, double* w, double* row, double* cr, double* sr);
 
 // info 0 when every column of the packed S (order n) has S(j,j)^2 over its column sum of squares
 // at or above the first fitting tolerance, else -2.
@@ -67,6 +68,7 @@ enum : INT4 { COLUMN_FLAG_NEARLY_CONSTANT = 2, COLUMN_FLAG_CORRELATED = 3 };
 // Checks the columns k0+1..n of the packed factor R (k0 = 1: column 1 is the constant): col and
 // stage name the first failing column from the last backwards (stage 0, col 0 when none fails);
 // flags, dinv (diagonal of (R'R)^-1), work (n) and css (centred sums of squares) are filled.
-void mFindDependentColumns(const INT4& k0, const INT4& n, const double* r, const INT4& ld, const double& tolFirst,
-                           const double& tolSecond, const double& tolThird, const double& tolFourth, INT4& col,
-                           INT4& stage, INT4* flags, double* dinv, double* work, double* css);
+void mFindDependentColumns(const INT4& k0, const INT4& n, const double* r, const INT4& ld,
+                           const double& tolFirst, const double& tolSecond, const double& tolThird,
+                           const double& tolFourth, INT4& col, INT4& stage, INT4* flags, double* dinv,
+                           double* work, double* css);

@@ -57,15 +57,15 @@ double guardedLog(double x, double (*log)(double)) {
 
 } // namespace
 
-double mSafeExp(const double &x) {
+double mSafeExp(const double& x) {
     return guardedExp(x, true);
 }
 
-double mExpOrMissing(const double &x) {
+double mExpOrMissing(const double& x) {
     return guardedExp(x, false);
 }
 
-double mPowerOfTenOrMissing(const double &x) {
+double mPowerOfTenOrMissing(const double& x) {
     const double bound = std::log10(std::exp(limit()));
     if (std::isnan(x) || x > bound)
         return missing();
@@ -74,7 +74,7 @@ double mPowerOfTenOrMissing(const double &x) {
     return std::pow(10.0, x);
 }
 
-double mSafePower(const double &x, const double &y) {
+double mSafePower(const double& x, const double& y) {
     if (std::isnan(x) || std::isnan(y))
         return fault(MSG_OUT_OF_BOUNDS, NOTE_MSG);
     if (x == 0.0)
@@ -94,51 +94,51 @@ double mSafePower(const double &x, const double &y) {
     return std::pow(x, n);
 }
 
-double mSafeLn(const double &x) {
+double mSafeLn(const double& x) {
     return guardedLog(x, [](double v) { return std::log(v); });
 }
 
-double mLnOrMissing(const double &x) {
+double mLnOrMissing(const double& x) {
     return !std::isnan(x) && x > 0.0 ? std::log(x) : missing();
 }
 
-double mSafeLog10(const double &x) {
+double mSafeLog10(const double& x) {
     return guardedLog(x, [](double v) { return std::log10(v); });
 }
 
-double mSafeSin(const double &x) {
+double mSafeSin(const double& x) {
     if (!std::isnan(x) && std::fabs(x) <= g_EngineConstants.sineBound)
         return std::sin(x);
     return fault(MSG_OUT_OF_BOUNDS, NOTE_MSG);
 }
 
-double mSafeSqrt(const double &x) {
+double mSafeSqrt(const double& x) {
     if (!std::isnan(x) && x >= 0.0)
         return std::sqrt(x);
     return fault(MSG_NEGATIVE_VALUE, NOTE_MSG);
 }
 
-INT4 mFloorToInt(const double &x) {
+INT4 mFloorToInt(const double& x) {
     const INT4 n = truncateToInt(x);
     if (!std::isnan(x) && x < 0.0 && n != x && n > std::numeric_limits<INT4>::min())
         return n - 1;
     return n;
 }
 
-INT4 mCeilToInt(const double &x) {
+INT4 mCeilToInt(const double& x) {
     const INT4 n = truncateToInt(x);
     if (!std::isnan(x) && x > 0.0 && n != x && n < std::numeric_limits<INT4>::max())
         return n + 1;
     return n;
 }
 
-INT4 mTruncateFuzzy(const double &x) {
+INT4 mTruncateFuzzy(const double& x) {
     if (!std::isnan(x) && std::fabs(x) > g_EngineConstants.cellLimit)
         mPutInternalError("MATHUTIL", "235200");
     return truncateToInt(x * kFuzz);
 }
 
-double mScaleByPowerOfTen(const double &x, const INT4 &n) {
+double mScaleByPowerOfTen(const double& x, const INT4& n) {
     double v = x;
     // Once the value is 0, infinite or not a number, further steps cannot change it.
     if (n > 0) {

@@ -10,22 +10,22 @@
 #pragma once
 #include "base/types.h"
 
-double mSafeExp(const double &x);
-double mExpOrMissing(const double &x);
-double mPowerOfTenOrMissing(const double &x);
-double mSafePower(const double &x, const double &y);
-double mSafeLn(const double &x);
-double mLnOrMissing(const double &x);
-double mSafeLog10(const double &x);
-double mSafeSin(const double &x);
-double mSafeSqrt(const double &x);
+double mSafeExp(const double& x);
+double mExpOrMissing(const double& x);
+double mPowerOfTenOrMissing(const double& x);
+double mSafePower(const double& x, const double& y);
+double mSafeLn(const double& x);
+double mLnOrMissing(const double& x);
+double mSafeLog10(const double& x);
+double mSafeSin(const double& x);
+double mSafeSqrt(const double& x);
 
 // Integer conversions. Values beyond the 32-bit range give the nearest 32-bit integer, and a
 // value that is not a number gives 0.
-INT4 mFloorToInt(const double &x);
-INT4 mCeilToInt(const double &x);
+INT4 mFloorToInt(const double& x);
+INT4 mCeilToInt(const double& x);
 // The integer part of x(1 + 1.0E-12), so that a value a rounding error below a whole number is
 // taken as that number; |x| above 2147000000 is reported as an internal error.
-INT4 mTruncateFuzzy(const double &x);
+INT4 mTruncateFuzzy(const double& x);
 // x times 10^n by repeated multiplication (n > 0) or division (n < 0).
-double mScaleByPowerOfTen(const double &x, const INT4 &n);
+double mScaleByPowerOfTen(const double& x, const INT4& n);

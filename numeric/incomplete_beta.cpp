@@ -17,8 +17,7 @@ namespace {
 constexpr int kMaxTerms = 100000;
 
 // exp(mu) * x^a y^b / Beta(a, b).
-double scaledBetaTerm(int mu, double a, double b, double x, double y)
-{
+double scaledBetaTerm(int mu, double a, double b, double x, double y) {
     constexpr double rootTwoPiInv = .398942280401433e0;
     double a0 = std::min(a, b);
     if (a0 >= 8.0) {
@@ -89,16 +88,14 @@ double scaledBetaTerm(int mu, double a, double b, double x, double y)
 }
 
 // x^a y^b / Beta(a, b).
-double betaTerm(double a, double b, double x, double y)
-{
+double betaTerm(double a, double b, double x, double y) {
     if (x == 0.0 || y == 0.0)
         return 0.0;
     return scaledBetaTerm(0, a, b, x, y);
 }
 
 // I_x(a, b) for b < min(eps, eps a) and x <= 0.5.
-double seriesSmallB(double a, double b, double x, double eps, bool& failed)
-{
+double seriesSmallB(double a, double b, double x, double eps, bool& failed) {
     double result = 1.0;
     if (a > 1.e-3 * eps) {
         const double t = a * std::log(x);
@@ -127,8 +124,7 @@ double seriesSmallB(double a, double b, double x, double eps, bool& failed)
 }
 
 // I_(1-x)(b, a) for a <= min(eps, eps b), b x <= 1 and x <= 0.5.
-double seriesSmallA(double a, double b, double x, double eps, bool& failed)
-{
+double seriesSmallA(double a, double b, double x, double eps, bool& failed) {
     constexpr double euler = .577215664901533e0;
     const double bx = b * x;
     double t = x - bx;
@@ -158,8 +154,7 @@ double seriesSmallA(double a, double b, double x, double eps, bool& failed)
 }
 
 // Power series for I_x(a, b) when b <= 1 or b x <= 0.7.
-double powerSeries(double a, double b, double x, double eps, bool& failed)
-{
+double powerSeries(double a, double b, double x, double eps, bool& failed) {
     if (x == 0.0)
         return 0.0;
     double result;
@@ -221,8 +216,7 @@ double powerSeries(double a, double b, double x, double eps, bool& failed)
 }
 
 // I_x(a, b) - I_x(a + n, b) for a positive integer n.
-double upwardDifference(double a, double b, double x, double y, int n, double eps)
-{
+double upwardDifference(double a, double b, double x, double y, int n, double eps) {
     const double apb = a + b;
     const double ap1 = a + 1.0;
     int mu = 0;
@@ -276,8 +270,7 @@ double upwardDifference(double a, double b, double x, double y, int n, double ep
 }
 
 // Continued fraction for I_x(a, b) when a, b > 1; lambda = (a + b) y - b.
-double continuedFraction(double a, double b, double x, double y, double lambda, double eps, bool& failed)
-{
+double continuedFraction(double a, double b, double x, double y, double lambda, double eps, bool& failed) {
     double result = betaTerm(a, b, x, y);
     if (result == 0.0)
         return 0.0;
@@ -321,8 +314,7 @@ double continuedFraction(double a, double b, double x, double y, double lambda, 
 }
 
 // P(a, x) and Q(a, x) for a <= 1, r = e^-x x^a / Gamma(a).
-void gammaRatioSmallA(double a, double x, double r, double& p, double& q, double eps, bool& failed)
-{
+void gammaRatioSmallA(double a, double x, double r, double& p, double& q, double eps, bool& failed) {
     if (a * x == 0.0) {
         if (x <= a) {
             p = 0.0;
@@ -410,8 +402,7 @@ void gammaRatioSmallA(double a, double x, double r, double& p, double& q, double
 
 // Asymptotic expansion for I_x(a, b) when a is larger than b (a >= 15, b <= 1); the result is
 // added to w. ierr 1 when the expansion cannot be computed.
-void expansionLargeA(double a, double b, double x, double y, double& w, double eps, int& ierr, bool& failed)
-{
+void expansionLargeA(double a, double b, double x, double y, double& w, double eps, int& ierr, bool& failed) {
     const double bm1 = b - 0.5 - 0.5;
     const double nu = a + 0.5 * bm1;
     const double lnx = y > 0.375 ? std::log(x) : lnOnePlus(-y);
@@ -465,10 +456,9 @@ void expansionLargeA(double a, double b, double x, double y, double& w, double e
 }
 
 // Asymptotic expansion for I_x(a, b) for large a and b (both >= 15); lambda = (a + b) y - b >= 0.
-double expansionLargeAB(double a, double b, double lambda, double eps)
-{
-    constexpr double e0 = 1.12837916709551e0;  // 2/sqrt(pi)
-    constexpr double e1 = .353553390593274e0;  // 2^(-3/2)
+double expansionLargeAB(double a, double b, double lambda, double eps) {
+    constexpr double e0 = 1.12837916709551e0; // 2/sqrt(pi)
+    constexpr double e1 = .353553390593274e0; // 2^(-3/2)
     constexpr int num = 20;
     double h, r0, r1, w0;
     if (a >= b) {
@@ -539,8 +529,7 @@ double expansionLargeAB(double a, double b, double lambda, double eps)
 } // namespace
 
 void mIncompleteBetaRatio(const double& a, const double& b, const double& x, const double& y, double& w,
-                          double& w1, INT4& ierr)
-{
+                          double& w1, INT4& ierr) {
     double eps = mRealMachineParam(1);
     w = w1 = 0.0;
     if (!(a >= 0.0 && b >= 0.0) || std::isinf(a) || std::isinf(b)) {

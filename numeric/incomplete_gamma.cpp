@@ -22,8 +22,8 @@ constexpr double kX00[3] = {31.0, 17.0, 9.7};
 constexpr double kD10 = -.185185185185185e-02, kD20 = .413359788359788e-02, kD30 = .649434156378601e-03,
                  kD40 = -.861888290916712e-03, kD50 = -.336798553366358e-03, kD60 = .531307936463992e-03,
                  kD70 = .344367606892378e-03;
-constexpr double kD0[13] = {.833333333333333e-01, -.148148148148148e-01, .115740740740741e-02,
-                            .352733686067019e-03, -.178755144032922e-03, .391926317852244e-04,
+constexpr double kD0[13] = {.833333333333333e-01,  -.148148148148148e-01, .115740740740741e-02,
+                            .352733686067019e-03,  -.178755144032922e-03, .391926317852244e-04,
                             -.218544851067999e-05, -.185406221071516e-05, .829671134095309e-06,
                             -.176659527368261e-06, .670785354340150e-08,  .102618097842403e-07,
                             -.438203601845335e-08};
@@ -31,9 +31,9 @@ constexpr double kD1[12] = {-.347222222222222e-02, .264550264550265e-02,  -.9902
                             .205761316872428e-03,  -.401877572016461e-06, -.180985503344900e-04,
                             .764916091608111e-05,  -.161209008945634e-05, .464712780280743e-08,
                             .137863344691572e-06,  -.575254560351770e-07, .119516285997781e-07};
-constexpr double kD2[10] = {-.268132716049383e-02, .771604938271605e-03,  .200938786008230e-05,
-                            -.107366532263652e-03, .529234488291201e-04,  -.127606351886187e-04,
-                            .342357873409614e-07,  .137219573090629e-05,  -.629899213838006e-06,
+constexpr double kD2[10] = {-.268132716049383e-02, .771604938271605e-03, .200938786008230e-05,
+                            -.107366532263652e-03, .529234488291201e-04, -.127606351886187e-04,
+                            .342357873409614e-07,  .137219573090629e-05, -.629899213838006e-06,
                             .142806142060642e-06};
 constexpr double kD3[8] = {.229472093621399e-03,  -.469189494395256e-03, .267720632062839e-03,
                            -.756180167188398e-04, -.239650511386730e-06, .110826541153473e-04,
@@ -49,24 +49,21 @@ constexpr double kRootPi = 1.77245385090552e0;
 constexpr double kThird = .333333333333333e0;
 
 // Horner form of the polynomial with coefficients c[0..k-1] (c[0] constant) in z, times z.
-double hornerTimesZ(const double* c, int k, double z)
-{
+double hornerTimesZ(const double* c, int k, double z) {
     double v = c[k - 1];
     for (int i = k - 2; i >= 0; --i)
         v = v * z + c[i];
     return v * z;
 }
 
-void setError(double& ans, double& qans)
-{
+void setError(double& ans, double& qans) {
     ans = 2.0;
     qans = 2.0;
 }
 
 } // namespace
 
-void mIncompleteGammaPair(const double& a, const double& x, double& ans, double& qans, const INT4& ind)
-{
+void mIncompleteGammaPair(const double& a, const double& x, double& ans, double& qans, const INT4& ind) {
     const double e = mRealMachineParam(1);
     if (!(a >= 0.0 && x >= 0.0) || (a == 0.0 && x == 0.0) || std::isinf(a)) {
         setError(ans, qans);
@@ -150,7 +147,8 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
                 zeroOrOne();
                 return;
             }
-            method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
+            method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P
+                                                          : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
         }
     } else {
         l = x / a;
@@ -184,7 +182,8 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
                 zeroOrOne();
                 return;
             }
-            method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
+            method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P
+                                                          : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
         }
     }
 

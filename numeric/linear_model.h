@@ -9,10 +9,10 @@
 
 // The fitting tolerances of the current fit, always handled as a set and in this order.
 struct FitTolerances {
-    double dependent = 1E-18;       // 1/VIF at or below it: the column cannot be estimated
-    double correlated = 1E-16;      // 1/VIF at or below it: "highly correlated" note
-    double constant = 2E-21;        // centred over raw sum of squares at or below it: constant
-    double nearlyConstant = 2E-20;  // centred over raw sum of squares at or below it: note only
+    double dependent = 1E-18;      // 1/VIF at or below it: the column cannot be estimated
+    double correlated = 1E-16;     // 1/VIF at or below it: "highly correlated" note
+    double constant = 2E-21;       // centred over raw sum of squares at or below it: constant
+    double nearlyConstant = 2E-20; // centred over raw sum of squares at or below it: note only
 };
 
 // The set every check of the current fit reads. Commands fill it from mGetMachineTolerances and

@@ -2,9 +2,9 @@
 
 #include "base/assert.h"
 #include "messages/message_ids.h"
-#include "services/ksx_message.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"
+#include "services/ksx_message.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/grouping.h"
 

@@ -3,9 +3,9 @@
 // the design dialogs.
 #include "numeric/prob_helpers.h"
 
-#include "services/random.h"
 #include "base/assert.h"
 #include "numeric/numeric_helpers.h"
+#include "services/random.h"
 #include "worksheet/engine_constants.h"
 
 #include <algorithm>

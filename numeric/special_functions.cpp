@@ -19,37 +19,41 @@ constexpr double kLnSqrtTwoPi = 0.9189385332046727;
 
 // Machine constants the polygamma routine reads: integer table (14 mantissa digits, 15 smallest
 // exponent, 16 largest exponent) and real table (4 largest relative spacing, 5 log10 2).
-INT4 polygammaIntConstant(int i)
-{
+INT4 polygammaIntConstant(int i) {
     switch (i) {
-    case 14: return 53;
-    case 15: return -1021;
-    case 16: return 1024;
-    default: return 0;
+    case 14:
+        return 53;
+    case 15:
+        return -1021;
+    case 16:
+        return 1024;
+    default:
+        return 0;
     }
 }
-double polygammaRealConstant(int i)
-{
+double polygammaRealConstant(int i) {
     switch (i) {
-    case 4: return 2.220446049250313E-16;
-    case 5: return 0.3010299956639812;
-    default: return 0.0;
+    case 4:
+        return 2.220446049250313E-16;
+    case 5:
+        return 0.3010299956639812;
+    default:
+        return 0.0;
     }
 }
 
 // Bernoulli numbers of the asymptotic expansion.
 constexpr double kBernoulli[22] = {
-    1.00000000000000000E+00,  -5.00000000000000000E-01, 1.66666666666666667E-01,  -3.33333333333333333E-02,
-    2.38095238095238095E-02,  -3.33333333333333333E-02, 7.57575757575757576E-02,  -2.53113553113553114E-01,
-    1.16666666666666667E+00,  -7.09215686274509804E+00, 5.49711779448621554E+01,  -5.29124242424242424E+02,
-    6.19212318840579710E+03,  -8.65802531135531136E+04, 1.42551716666666667E+06,  -2.72982310678160920E+07,
-    6.01580873900642368E+08,  -1.51163157670921569E+10, 4.29614643061166667E+11,  -1.37116552050883328E+13,
-    4.88332318973593167E+14,  -1.92965793419400681E+16};
+    1.00000000000000000E+00, -5.00000000000000000E-01, 1.66666666666666667E-01, -3.33333333333333333E-02,
+    2.38095238095238095E-02, -3.33333333333333333E-02, 7.57575757575757576E-02, -2.53113553113553114E-01,
+    1.16666666666666667E+00, -7.09215686274509804E+00, 5.49711779448621554E+01, -5.29124242424242424E+02,
+    6.19212318840579710E+03, -8.65802531135531136E+04, 1.42551716666666667E+06, -2.72982310678160920E+07,
+    6.01580873900642368E+08, -1.51163157670921569E+10, 4.29614643061166667E+11, -1.37116552050883328E+13,
+    4.88332318973593167E+14, -1.92965793419400681E+16};
 
 } // namespace
 
-double mLogGamma(const double& x)
-{
+double mLogGamma(const double& x) {
     if (x == 1.0 || x == 2.0)
         return 0.0;
     double t = x + 7.0;
@@ -63,15 +67,13 @@ double mLogGamma(const double& x)
     return std::log(kLanczos[0] + s) + kLnSqrtTwoPi - (x + 6.5) + (x - 0.5) * std::log(x + 6.5);
 }
 
-double mGamma(const double& x)
-{
+double mGamma(const double& x) {
     if (!(x > 0.0))
         mPutInternalError("MATHUTIL", "088133");
     return mSafeExp(mLogGamma(x));
 }
 
-double mLogAbsGamma(const double& x, double& sign)
-{
+double mLogAbsGamma(const double& x, double& sign) {
     sign = 1.0;
     if (x > 1.0E-12)
         return mLogGamma(x);
@@ -88,14 +90,12 @@ double mLogAbsGamma(const double& x, double& sign)
     return std::log(pi) - mLogGamma(1.0 - x) - std::log(s);
 }
 
-double mGammaDerivative(const double& x)
-{
+double mGammaDerivative(const double& x) {
     const double psi = mDigamma(x);
     return psi * mGamma(x);
 }
 
-double mDigamma(const double& x)
-{
+double mDigamma(const double& x) {
     double ans[1] = {0.0};
     INT4 nz = 0, ierr = 0;
     mPolygammaSeries(x, 0, 1, 1, ans, nz, ierr);
@@ -105,8 +105,7 @@ double mDigamma(const double& x)
 }
 
 void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const INT4& m, double* ans, INT4& nz,
-                      INT4& ierr)
-{
+                      INT4& ierr) {
     constexpr int nmax = 100;
     ierr = 0;
     nz = 0;
@@ -326,8 +325,7 @@ void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const IN
     }
 }
 
-double mDoubledHalfBinomial(const INT4& n, const INT4& k)
-{
+double mDoubledHalfBinomial(const INT4& n, const INT4& k) {
     INT4 m = k;
     if (k > n / 2.0)
         m = n - k;

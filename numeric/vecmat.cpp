@@ -13,28 +13,23 @@
 namespace {
 
 // Element (i, j) of a full column-major matrix with leading dimension ld (1-based).
-inline double& at(double* a, INT4 ld, INT4 i, INT4 j)
-{
+inline double& at(double* a, INT4 ld, INT4 i, INT4 j) {
     return a[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld];
 }
-inline const double& at(const double* a, INT4 ld, INT4 i, INT4 j)
-{
+inline const double& at(const double* a, INT4 ld, INT4 i, INT4 j) {
     return a[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld];
 }
 // Element (i, j), i <= j, of a packed triangle (1-based).
-inline double& packed(double* r, INT4 i, INT4 j)
-{
+inline double& packed(double* r, INT4 i, INT4 j) {
     return r[mPackedIndex(i, j) - 1];
 }
-inline double packed(const double* r, INT4 i, INT4 j)
-{
+inline double packed(const double* r, INT4 i, INT4 j) {
     return r[mPackedIndex(i, j) - 1];
 }
 
 } // namespace
 
-void mAxpy(const INT4& n, const double& a, const double* x, const INT4& incx, double* y, const INT4& incy)
-{
+void mAxpy(const INT4& n, const double& a, const double* x, const INT4& incx, double* y, const INT4& incy) {
     if (n <= 0 || a == 0.0)
         return;
     if (incx == 1 && incy == 1) {
@@ -50,8 +45,7 @@ void mAxpy(const INT4& n, const double& a, const double* x, const INT4& incx, do
     }
 }
 
-void mAxpyUnit(const INT4& n, const double& a, const double* x, double* y)
-{
+void mAxpyUnit(const INT4& n, const double& a, const double* x, double* y) {
     if (n <= 0 || a == 0.0)
         return;
     const INT4 m = n % 4;
@@ -65,8 +59,7 @@ void mAxpyUnit(const INT4& n, const double& a, const double* x, double* y)
     }
 }
 
-void mScaleVector(const INT4& n, const double& a, double* x, const INT4& incx)
-{
+void mScaleVector(const INT4& n, const double& a, double* x, const INT4& incx) {
     if (n <= 0 || incx <= 0)
         return;
     if (incx == 1) {
@@ -78,8 +71,7 @@ void mScaleVector(const INT4& n, const double& a, double* x, const INT4& incx)
         x[i] = a * x[i];
 }
 
-void mScaleVectorUnit(const INT4& n, const double& a, double* x)
-{
+void mScaleVectorUnit(const INT4& n, const double& a, double* x) {
     if (n <= 0)
         return;
     const INT4 m = n % 5;
@@ -94,8 +86,7 @@ void mScaleVectorUnit(const INT4& n, const double& a, double* x)
     }
 }
 
-double mDotProduct(const INT4& n, const double* x, const INT4& incx, const double* y, const INT4& incy)
-{
+double mDotProduct(const INT4& n, const double* x, const INT4& incx, const double* y, const INT4& incy) {
     double dtemp = 0.0;
     if (n <= 0)
         return 0.0;
@@ -118,8 +109,7 @@ double mDotProduct(const INT4& n, const double* x, const INT4& incx, const doubl
     return dtemp;
 }
 
-INT4 mIndexOfMaxAbs(const INT4& n, const double* x, const INT4& incx)
-{
+INT4 mIndexOfMaxAbs(const INT4& n, const double* x, const INT4& incx) {
     if (n < 1 || incx <= 0)
         return 0;
     if (n == 1)
@@ -135,8 +125,7 @@ INT4 mIndexOfMaxAbs(const INT4& n, const double* x, const INT4& incx)
     return best;
 }
 
-double mEuclideanNorm(const INT4& n, const double* x, const INT4& incx)
-{
+double mEuclideanNorm(const INT4& n, const double* x, const INT4& incx) {
     // The classic four-phase form: small values are scaled by the largest seen, mid-range values
     // are summed directly, and large ones scaled again.
     constexpr double cutlo = 8.232E-11, cuthi = 1.304E19;
@@ -210,8 +199,7 @@ double mEuclideanNorm(const INT4& n, const double* x, const INT4& incx)
     return std::sqrt(sum);
 }
 
-void mCholeskyFactor(double* a, const INT4& lda, const INT4& n, INT4& info)
-{
+void mCholeskyFactor(double* a, const INT4& lda, const INT4& n, INT4& info) {
     for (INT4 j = 1; j <= n; ++j) {
         info = j;
         double s = 0.0;
@@ -232,8 +220,7 @@ void mCholeskyFactor(double* a, const INT4& lda, const INT4& n, INT4& info)
     mYieldLoop();
 }
 
-void mCholeskyDetInverse(double* a, const INT4& lda, const INT4& n, double* det, const INT4& job)
-{
+void mCholeskyDetInverse(double* a, const INT4& lda, const INT4& n, double* det, const INT4& job) {
     if (job / 10 != 0) {
         constexpr double s = 10.0;
         det[0] = 1.0;
@@ -277,8 +264,7 @@ void mCholeskyDetInverse(double* a, const INT4& lda, const INT4& n, double* det,
     mYieldLoop();
 }
 
-void mCholeskySolve(const double* a, const INT4& lda, const INT4& n, double* b)
-{
+void mCholeskySolve(const double* a, const INT4& lda, const INT4& n, double* b) {
     for (INT4 k = 1; k <= n; ++k) {
         const double t = mDotProduct(k - 1, &at(a, lda, 1, k), 1, b, 1);
         b[k - 1] = (b[k - 1] - t) / at(a, lda, k, k);
@@ -292,8 +278,8 @@ void mCholeskySolve(const double* a, const INT4& lda, const INT4& n, double* b)
     mYieldLoop();
 }
 
-void mTriangularSolve(const double* t, const INT4& ldt, const INT4& n, double* b, const INT4& job, INT4& info)
-{
+void mTriangularSolve(const double* t, const INT4& ldt, const INT4& n, double* b, const INT4& job,
+                      INT4& info) {
     for (info = 1; info <= n; ++info) {
         if (at(t, ldt, info, info) == 0.0) {
             mYieldLoop();
@@ -335,8 +321,8 @@ void mTriangularSolve(const double* t, const INT4& ldt, const INT4& n, double* b
     mYieldLoop();
 }
 
-void mSolvePackedTriangular(const INT4& job, const double* r, const INT4&, const INT4& n, double* b, INT4& info)
-{
+void mSolvePackedTriangular(const INT4& job, const double* r, const INT4&, const INT4& n, double* b,
+                            INT4& info) {
     for (INT4 j = 1; j <= n; ++j) {
         if (packed(r, j, j) == 0.0) {
             info = j;
@@ -366,9 +352,8 @@ void mSolvePackedTriangular(const INT4& job, const double* r, const INT4&, const
     mYieldLoop();
 }
 
-void mSolvePackedTriangularVec(int job, const std::vector<double>& r, int n, std::vector<double>& b, int offset,
-                               int& zeroPos)
-{
+void mSolvePackedTriangularVec(int job, const std::vector<double>& r, int n, std::vector<double>& b,
+                               int offset, int& zeroPos) {
     zeroPos = -1;
     for (int j = 0; j < n; ++j) {
         if (r[j * (j + 1) / 2 + j] == 0.0) {
@@ -399,8 +384,7 @@ void mSolvePackedTriangularVec(int job, const std::vector<double>& r, int n, std
     }
 }
 
-void mPackedCholeskySolve(const double* r, const INT4& n, const INT4&, double* b)
-{
+void mPackedCholeskySolve(const double* r, const INT4& n, const INT4&, double* b) {
     // R'y = b
     for (INT4 k = 1; k <= n; ++k) {
         const double* col = &r[mPackedIndex(1, k) - 1];
@@ -417,8 +401,7 @@ void mPackedCholeskySolve(const double* r, const INT4& n, const INT4&, double* b
     mYieldLoop();
 }
 
-void mPackedCrossInverse(double* r, const INT4&, const INT4& n)
-{
+void mPackedCrossInverse(double* r, const INT4&, const INT4& n) {
     // R^-1 in place
     for (INT4 k = 1; k <= n; ++k) {
         const INT4 kk = mPackedIndex(k, k);
@@ -448,8 +431,7 @@ void mPackedCrossInverse(double* r, const INT4&, const INT4& n)
     mYieldLoop();
 }
 
-void mPackedFactorToCovariance(double* r, const INT4&, const INT4& n, double* c)
-{
+void mPackedFactorToCovariance(double* r, const INT4&, const INT4& n, double* c) {
     // U = R^-1, columns from the last to the first
     for (INT4 j = n; j >= 1; --j) {
         packed(r, j, j) = 1.0 / packed(r, j, j);
@@ -472,14 +454,15 @@ void mPackedFactorToCovariance(double* r, const INT4&, const INT4& n, double* c)
     }
 }
 
-void mCholeskyPackedColumns(const INT4& k1, double* a, const INT4& k2, const INT4&, INT4& info, double& pivot)
-{
+void mCholeskyPackedColumns(const INT4& k1, double* a, const INT4& k2, const INT4&, INT4& info,
+                            double& pivot) {
     for (INT4 j = k1; j <= k2; ++j) {
         info = j;
         double s = 0.0;
         for (INT4 i = 1; i < j; ++i) {
             if (i >= k1) {
-                const double dot = mDotProduct(i - 1, &a[mPackedIndex(1, i) - 1], 1, &a[mPackedIndex(1, j) - 1], 1);
+                const double dot =
+                    mDotProduct(i - 1, &a[mPackedIndex(1, i) - 1], 1, &a[mPackedIndex(1, j) - 1], 1);
                 packed(a, i, j) = (packed(a, i, j) - dot) / packed(a, i, i);
             }
             s = s + packed(a, i, j) * packed(a, i, j);
@@ -495,8 +478,7 @@ void mCholeskyPackedColumns(const INT4& k1, double* a, const INT4& k2, const INT
     mYieldLoop();
 }
 
-double mDotSkipMissing(const INT4& n, const double* x, const double* y)
-{
+double mDotSkipMissing(const INT4& n, const double* x, const double* y) {
     const double missing = mGetConstsXMiss();
     double s = 0.0;
     for (INT4 i = 0; i < n; ++i) {
@@ -506,16 +488,14 @@ double mDotSkipMissing(const INT4& n, const double* x, const double* y)
     return s;
 }
 
-void mEuclideanDistance(const INT4& n, const double* x, const double* y, double& d)
-{
+void mEuclideanDistance(const INT4& n, const double* x, const double* y, double& d) {
     double s = 0.0;
     for (INT4 i = 0; i < n; ++i)
         s = s + (x[i] - y[i]) * (x[i] - y[i]);
     d = std::sqrt(s);
 }
 
-double mRSqPercent(const double& a, const double& b)
-{
+double mRSqPercent(const double& a, const double& b) {
     const double missing = mGetConstsXMiss();
     if (b <= 0.0 || a >= missing)
         return missing;

@@ -30,16 +30,18 @@ void mCholeskyDetInverse(double* a, const INT4& lda, const INT4& n, double* det,
 void mCholeskySolve(const double* a, const INT4& lda, const INT4& n, double* b);
 // job 00: T x = b, T lower; 01: T upper; 10: T' x = b, T lower; 11: T' x = b, T upper. info is
 // the index of the first zero diagonal element (nothing is solved), else 0.
-void mTriangularSolve(const double* t, const INT4& ldt, const INT4& n, double* b, const INT4& job, INT4& info);
+void mTriangularSolve(const double* t, const INT4& ldt, const INT4& n, double* b, const INT4& job,
+                      INT4& info);
 
 // Packed upper-triangular routines.
 // job 1 solves R x = b, any other job R'x = b; info is the first column with a zero diagonal
 // (nothing solved) or 0. ld is not used.
-void mSolvePackedTriangular(const INT4& job, const double* r, const INT4& ld, const INT4& n, double* b, INT4& info);
+void mSolvePackedTriangular(const INT4& job, const double* r, const INT4& ld, const INT4& n, double* b,
+                            INT4& info);
 // Class-code twin, 0-based: job 0 solves R x = b, job 1 R'x = b on b[offset .. offset+n-1];
 // zeroPos is the 0-based index of the first zero diagonal element or -1.
-void mSolvePackedTriangularVec(int job, const std::vector<double>& r, int n, std::vector<double>& b, int offset,
-                               int& zeroPos);
+void mSolvePackedTriangularVec(int job, const std::vector<double>& r, int n, std::vector<double>& b,
+                               int offset, int& zeroPos);
 // Solves A x = b with the packed factor R of A = R'R; b is overwritten.
 void mPackedCholeskySolve(const double* r, const INT4& n, const INT4& ld, double* b);
 // Replaces the packed factor R by the upper triangle of (R'R)^-1.
@@ -49,7 +51,8 @@ void mPackedCrossInverse(double* r, const INT4& ld, const INT4& n);
 void mPackedFactorToCovariance(double* r, const INT4& ld, const INT4& n, double* c);
 // Continues the Cholesky factorisation of the packed symmetric a whose columns 1..k1-1 are
 // factored, through column k2; info 0, or the failing column with its pivot.
-void mCholeskyPackedColumns(const INT4& k1, double* a, const INT4& k2, const INT4& ld, INT4& info, double& pivot);
+void mCholeskyPackedColumns(const INT4& k1, double* a, const INT4& k2, const INT4& ld, INT4& info,
+                            double& pivot);
 
 // Small reductions.
 // Sum of x_i y_i over the pairs where neither is the missing value.

@@ -4,9 +4,9 @@
 
 #include <string>
 
-void mAskYesNo(INT4 &reply, const INT4 &echo) {
+void mAskYesNo(INT4& reply, const INT4& echo) {
     std::string line;
-    SessionLink &link = mSessionLink();
+    SessionLink& link = mSessionLink();
     if (!link.readReplyLine(line)) {
         reply = -1;
         return;

@@ -5,4 +5,4 @@
 // Reads one reply line and classifies it by its first non-blank character: Y or y 1, N or n 0,
 // ?, H or h -2 (help), any other -3, an empty reply (or no input left) -1. With `echo` 1 the
 // reply is written into the session.
-void mAskYesNo(INT4 &reply, const INT4 &echo);
+void mAskYesNo(INT4& reply, const INT4& echo);

@@ -19,14 +19,14 @@ public:
 
 extern CmCommandArgs g_CommandArgs;
 
-void mSetArgId(const INT4 &n, const INT4 &value);
-void mSetArgKind(const INT4 &n, const INT4 &value);
-void mSetArgAux(const INT4 &n, const INT4 &value);
-void mSetArgNumber(const INT4 &n, const double &value);
-INT4 mGetArgId(const INT4 &n);
-INT4 mGetArgKind(const INT4 &n);
-INT4 mGetArgAux(const INT4 &n);
-double mGetArgNumber(const INT4 &n);
+void mSetArgId(const INT4& n, const INT4& value);
+void mSetArgKind(const INT4& n, const INT4& value);
+void mSetArgAux(const INT4& n, const INT4& value);
+void mSetArgNumber(const INT4& n, const double& value);
+INT4 mGetArgId(const INT4& n);
+INT4 mGetArgKind(const INT4& n);
+INT4 mGetArgAux(const INT4& n);
+double mGetArgNumber(const INT4& n);
 void mClearArgs();
 
 // The current command as add-in libraries see it.
@@ -37,5 +37,5 @@ INT4 mAreSubcommands();
 // characters; returns the count copied. `name` must hold at least 4 characters.
 INT4 mGetCommandName(FSTRING name);
 INT4 mGetNumberOfArgs();
-INT4 mGetArgumentKind(const INT4 *n);
-INT4 mGetArgumentIndex(const INT4 *n);
+INT4 mGetArgumentKind(const INT4* n);
+INT4 mGetArgumentIndex(const INT4* n);

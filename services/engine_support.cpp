@@ -1,9 +1,9 @@
 #include "services/engine_support.h"
 
 #include "base/engine_text.h"
-#include "services/ksx_message.h"
 #include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
+#include "services/ksx_message.h"
 #include "services/session_link.h"
 
 #include <algorithm>
@@ -22,18 +22,18 @@ namespace {
 volatile std::sig_atomic_t g_floatingPointError = 0;
 PauseHandler g_pauseHandler = nullptr;
 
-constexpr const char *kCaption = "KESTRIX";
+constexpr const char* kCaption = "KESTRIX";
 
 INT4 test(std::string_view text, bool (*predicate)(char)) {
     return !text.empty() && predicate(text[0]) ? 1 : 0;
 }
 
-int ask(const std::string &text, unsigned type) {
+int ask(const std::string& text, unsigned type) {
     return host::showMessageBox(host::activeWindow(), text, kCaption, type);
 }
 
 // A text in the user's locale (UTF-8) as the system's Windows-1252 text.
-std::string fromLocale(const char *text) {
+std::string fromLocale(const char* text) {
     return host::utf8ToCp1252(text != nullptr ? text : "").value_or(std::string());
 }
 
@@ -69,16 +69,16 @@ void mResetIERROR() {
 
 // ---- Character and locale services ----
 
-void mGetInputDecimalByRef(char &c) {
+void mGetInputDecimalByRef(char& c) {
     c = mGetInputDecimal();
 }
-void mGetOutputDecimalByRef(char &c) {
+void mGetOutputDecimalByRef(char& c) {
     c = mGetOutputDecimal();
 }
-void mGetInputListSeparatorByRef(char &c) {
+void mGetInputListSeparatorByRef(char& c) {
     c = mGetInputListSeparator();
 }
-void mGetOutputListSeparatorByRef(char &c) {
+void mGetOutputListSeparatorByRef(char& c) {
     c = mGetOutputListSeparator();
 }
 
@@ -117,13 +117,13 @@ INT4 mIsCharMatrixAbbrByRef(std::string_view text) {
 INT4 mIsCharKonstantAbbrByRef(std::string_view text) {
     return test(text, mIsCharKonstantAbbr);
 }
-void mGetColumnAbbrByRef(char &c) {
+void mGetColumnAbbrByRef(char& c) {
     c = mGetColumnAbbr();
 }
-void mGetMatrixAbbrByRef(char &c) {
+void mGetMatrixAbbrByRef(char& c) {
     c = mGetMatrixAbbr();
 }
-void mGetKonstantAbbrByRef(char &c) {
+void mGetKonstantAbbrByRef(char& c) {
     c = mGetKonstantAbbr();
 }
 
@@ -131,7 +131,7 @@ char mUpperFirstCharByRef(std::string_view text) {
     return text.empty() ? ' ' : mToUpper(text[0]);
 }
 
-void mGetMonthNameByRef(const INT4 &n, char *text, INT4 length) {
+void mGetMonthNameByRef(const INT4& n, char* text, INT4 length) {
     if (n < 1 || n > 12 || text == nullptr || length <= 0)
         return;
     locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
@@ -203,7 +203,7 @@ INT4 mCheckKeyboardInput() {
     return 0;
 }
 
-INT4 mCheckExecExtension(const INT4 &kind, std::string_view name) {
+INT4 mCheckExecExtension(const INT4& kind, std::string_view name) {
     constexpr INT4 kExecFile = 3;
     constexpr unsigned kDefaultSecond = 0x100; // the second button (No) is the default
     if (kind != kExecFile)
@@ -212,7 +212,7 @@ INT4 mCheckExecExtension(const INT4 &kind, std::string_view name) {
     if (dot == std::string_view::npos)
         return 0;
     std::string extension(name.substr(dot));
-    for (char &c : extension)
+    for (char& c : extension)
         c = mToLower(c);
     if (extension != ".mac")
         return 0;
@@ -222,7 +222,7 @@ INT4 mCheckExecExtension(const INT4 &kind, std::string_view name) {
     return ask(text, host::MB_YESNO | kDefaultSecond) == host::IDYES ? 0 : 1;
 }
 
-void mPauseByRef(const INT4 &seconds) {
+void mPauseByRef(const INT4& seconds) {
     if (seconds > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         return;
@@ -238,23 +238,23 @@ void mSetPauseHandler(PauseHandler handler) {
 // ---- Text files for the reader ----
 
 struct TextReader {
-    std::FILE *file = nullptr;
+    std::FILE* file = nullptr;
 };
 
-void mOpenTextReaderByRef(std::string_view name, TextReader *&handle, INT4 &failed) {
+void mOpenTextReaderByRef(std::string_view name, TextReader*& handle, INT4& failed) {
     constexpr size_t kMaxName = 200;
     const std::string path(name.substr(0, std::min(name.size(), kMaxName)));
     std::string trimmed = path.substr(0, path.find_last_not_of(' ') + 1);
     handle = nullptr;
     failed = 1;
-    std::FILE *file = trimmed.empty() ? nullptr : std::fopen(trimmed.c_str(), "rb");
+    std::FILE* file = trimmed.empty() ? nullptr : std::fopen(trimmed.c_str(), "rb");
     if (file == nullptr)
         return;
     handle = new TextReader{file};
     failed = 0;
 }
 
-void mReadTextLineByRef(TextReader *handle, char *text, INT4 length, INT4 &atEnd) {
+void mReadTextLineByRef(TextReader* handle, char* text, INT4 length, INT4& atEnd) {
     constexpr INT4 kMaxLine = 1000;
     atEnd = 1;
     if (handle == nullptr || handle->file == nullptr || text == nullptr || length <= 0)
@@ -273,7 +273,7 @@ void mReadTextLineByRef(TextReader *handle, char *text, INT4 length, INT4 &atEnd
     std::memcpy(text, line.data(), std::min(line.size(), static_cast<size_t>(length)));
 }
 
-void mCloseTextReaderByRef(TextReader *&handle) {
+void mCloseTextReaderByRef(TextReader*& handle) {
     if (handle == nullptr)
         return;
     if (handle->file != nullptr)
@@ -282,7 +282,7 @@ void mCloseTextReaderByRef(TextReader *&handle) {
     handle = nullptr;
 }
 
-void mRewindTextReaderByRef(TextReader *handle) {
+void mRewindTextReaderByRef(TextReader* handle) {
     if (handle != nullptr && handle->file != nullptr)
         std::rewind(handle->file);
 }

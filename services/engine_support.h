@@ -25,10 +25,10 @@ void mResetIERROR();
 
 // ---- Character and locale services ----
 
-void mGetInputDecimalByRef(char &c);
-void mGetOutputDecimalByRef(char &c);
-void mGetInputListSeparatorByRef(char &c);
-void mGetOutputListSeparatorByRef(char &c);
+void mGetInputDecimalByRef(char& c);
+void mGetOutputDecimalByRef(char& c);
+void mGetInputListSeparatorByRef(char& c);
+void mGetOutputListSeparatorByRef(char& c);
 // Set from the first character of the text (an empty text changes nothing).
 void mSetInputDecimalByRef(std::string_view text);
 void mSetInputListSeparatorByRef(std::string_view text);
@@ -41,14 +41,14 @@ INT4 mIsCharDigitByRef(std::string_view text);
 INT4 mIsCharColumnAbbrByRef(std::string_view text);
 INT4 mIsCharMatrixAbbrByRef(std::string_view text);
 INT4 mIsCharKonstantAbbrByRef(std::string_view text);
-void mGetColumnAbbrByRef(char &c);
-void mGetMatrixAbbrByRef(char &c);
-void mGetKonstantAbbrByRef(char &c);
+void mGetColumnAbbrByRef(char& c);
+void mGetMatrixAbbrByRef(char& c);
+void mGetKonstantAbbrByRef(char& c);
 // The first character of the text in upper case (a blank for an empty text).
 char mUpperFirstCharByRef(std::string_view text);
 // For n from 1 to 12, the user's locale name of month n into the text, blank padded; any other
 // n leaves the text as it was.
-void mGetMonthNameByRef(const INT4 &n, char *text, INT4 length);
+void mGetMonthNameByRef(const INT4& n, char* text, INT4 length);
 // Takes the decimal point of the user's locale settings as the input and output decimal
 // character. The C library's own locale is not changed: numbers never print through it.
 void mLoadLocaleSeparators();
@@ -76,10 +76,10 @@ INT4 mConfirmReplaceFile(std::string_view name);
 INT4 mCheckKeyboardInput();
 // For EXECUTE (kind 3) of a ".mac" file (any case), asks whether to go on; 1 (refuse) unless
 // Yes. Every other case gives 0.
-INT4 mCheckExecExtension(const INT4 &kind, std::string_view name);
+INT4 mCheckExecExtension(const INT4& kind, std::string_view name);
 // Waits n seconds (n > 0); for n <= 0 waits for a key or a click (Ctrl+Break sets the user
 // break), through the installed pause handler.
-void mPauseByRef(const INT4 &seconds);
+void mPauseByRef(const INT4& seconds);
 // What a pause of n <= 0 waits on: returns when the user pressed a key or clicked, and sets the
 // user break for Ctrl+Break. The window layer or the console installs it; without one the pause
 // returns at once.
@@ -91,14 +91,14 @@ void mSetPauseHandler(PauseHandler handler);
 struct TextReader;
 // Opens the file (at most 200 characters of name) for reading as text; failed := 1 when it
 // could not be opened (the handle is then null).
-void mOpenTextReaderByRef(std::string_view name, TextReader *&handle, INT4 &failed);
+void mOpenTextReaderByRef(std::string_view name, TextReader*& handle, INT4& failed);
 // Reads the next line (at most 1,000 characters) into the text, blank padded; atEnd := 1 when no
 // line was left.
-void mReadTextLineByRef(TextReader *handle, char *text, INT4 length, INT4 &atEnd);
+void mReadTextLineByRef(TextReader* handle, char* text, INT4 length, INT4& atEnd);
 // Closes and destroys the reader, when there is one.
-void mCloseTextReaderByRef(TextReader *&handle);
+void mCloseTextReaderByRef(TextReader*& handle);
 // Rewinds the reader when its file is open.
-void mRewindTextReaderByRef(TextReader *handle);
+void mRewindTextReaderByRef(TextReader* handle);
 
 // Program-wide flags back to their start (tests).
 void mResetEngineSupport();

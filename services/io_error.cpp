@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-void mReportIoError(const INT4 &status, const INT4 &kind) {
+void mReportIoError(const INT4& status, const INT4& kind) {
     (void)kind;
     mLineEndAsError();
     const std::string text = std::string("File error: ") + std::strerror(status);

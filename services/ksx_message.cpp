@@ -21,11 +21,11 @@ namespace {
 constexpr size_t kWrapLength = 74; // longest text written on one line
 constexpr unsigned kSystemModal = 0x1000;
 constexpr unsigned kIconMask = 0xF0;
-constexpr const char *kBoxCaption = "KESTRIX";
+constexpr const char* kBoxCaption = "KESTRIX";
 
 using Args = std::vector<zul::FormatArg>;
 
-void raiseCounts(KsxMessage &collector, INT4 severity) {
+void raiseCounts(KsxMessage& collector, INT4 severity) {
     if (severity > 3)
         ++collector.severeCount;
     if (severity > 2)
@@ -45,7 +45,7 @@ Args engineArgs(int64_t times) {
             times};
 }
 
-std::string formatText(UINT4 id, const Args &args) {
+std::string formatText(UINT4 id, const Args& args) {
     // The short text of an unknown command becomes the long one unless the user types at the
     // keyboard of an interactive session.
     if (id == MSG_UNKNOWN_COMMAND &&
@@ -57,9 +57,9 @@ std::string formatText(UINT4 id, const Args &args) {
     return mFormatMessagePlaceholders(text, args);
 }
 
-void queueUnique(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity, const Args &args) {
+void queueUnique(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity, const Args& args) {
     collector.queued = true;
-    for (KsxMessageRecord &record : collector.queue) {
+    for (KsxMessageRecord& record : collector.queue) {
         if (record.id == id) {
             ++record.repeat;
             record.severity = std::max(record.severity, severity);
@@ -131,7 +131,7 @@ void writeWrapped(std::string_view full, std::string_view continuation, INT4 sev
 }
 
 // Writes a record to the session with its prefix, wrapping and line ends.
-void formatMessage(const KsxMessage &collector, const KsxMessageRecord &record) {
+void formatMessage(const KsxMessage& collector, const KsxMessageRecord& record) {
     std::string_view prefix;
     std::string_view continuation;
     switch (record.severity) {
@@ -175,7 +175,7 @@ void formatMessage(const KsxMessage &collector, const KsxMessageRecord &record) 
         mLineEnd();
 }
 
-int showMessageBox(const KsxMessageRecord &record, INT4 destination) {
+int showMessageBox(const KsxMessageRecord& record, INT4 destination) {
     unsigned flags = record.boxFlags;
     if (destination == MSG_TO_SYSTEM_BOX)
         flags = flags != 0 ? flags | kSystemModal : kSystemModal;
@@ -184,7 +184,7 @@ int showMessageBox(const KsxMessageRecord &record, INT4 destination) {
     return host::showMessageBox(host::activeWindow(), record.text.str(), kBoxCaption, flags);
 }
 
-int showMessage(KsxMessage &collector, const KsxMessageRecord &record) {
+int showMessage(KsxMessage& collector, const KsxMessageRecord& record) {
     errorHook(record.severity, record.destination);
     if (record.severity > 1)
         collector.shown = true;
@@ -209,11 +209,11 @@ int showMessage(KsxMessage &collector, const KsxMessageRecord &record) {
     return result;
 }
 
-bool shownAtThisDetail(const KsxMessageRecord &record) {
+bool shownAtThisDetail(const KsxMessageRecord& record) {
     return g_OutputState.iDetailLevel != 0 || record.severity > 1;
 }
 
-void flushQueue(KsxMessage &c, bool endOfCommand, bool all) {
+void flushQueue(KsxMessage& c, bool endOfCommand, bool all) {
     c.writing = true;
     if (endOfCommand && c.severityLevel <= 3)
         c.severeCount = static_cast<INT4>(c.baseline);
@@ -223,7 +223,7 @@ void flushQueue(KsxMessage &c, bool endOfCommand, bool all) {
         // Showing may queue further messages; the records shown are the ones queued now.
         const std::vector<KsxMessageRecord> records = std::move(c.queue);
         c.queue.clear();
-        for (const KsxMessageRecord &record : records) {
+        for (const KsxMessageRecord& record : records) {
             if (shownAtThisDetail(record))
                 showMessage(c, record);
             highest = std::max(highest, record.severity);
@@ -251,7 +251,7 @@ void flushQueue(KsxMessage &c, bool endOfCommand, bool all) {
     c.writing = false;
 }
 
-int writeAtOnce(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity, const Args &args) {
+int writeAtOnce(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity, const Args& args) {
     KsxMessageRecord record;
     record.id = id;
     record.severity = severity;
@@ -267,15 +267,15 @@ int writeAtOnce(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity
 
 } // namespace
 
-const KsxMessageRecord *KsxMessage::find(UINT4 id) const {
-    for (const KsxMessageRecord &record : queue)
+const KsxMessageRecord* KsxMessage::find(UINT4 id) const {
+    for (const KsxMessageRecord& record : queue)
         if (record.id == id)
             return &record;
     return nullptr;
 }
 
-void mQueueMessage(const INT4 &id, const INT4 &severity) {
-    KsxMessage &c = g_MessageCollector;
+void mQueueMessage(const INT4& id, const INT4& severity) {
+    KsxMessage& c = g_MessageCollector;
     const INT4 sev = severity == WARNING_MSG ? ERROR_MSG : severity;
     if (id == 0) {
         if (sev > ERROR_MSG)
@@ -287,14 +287,14 @@ void mQueueMessage(const INT4 &id, const INT4 &severity) {
         raiseCounts(c, sev);
         return;
     }
-    const KsxMessageRecord *earlier = c.find(static_cast<UINT4>(id));
+    const KsxMessageRecord* earlier = c.find(static_cast<UINT4>(id));
     const int64_t times = earlier != nullptr ? earlier->repeat + 1 : 1;
     queueUnique(c, static_cast<UINT4>(id), MSG_TO_SESSION, sev, engineArgs(times));
     raiseCounts(c, sev);
 }
 
-void mWriteMessage(const INT4 &id, const INT4 &severity) {
-    KsxMessage &c = g_MessageCollector;
+void mWriteMessage(const INT4& id, const INT4& severity) {
+    KsxMessage& c = g_MessageCollector;
     const INT4 sev = severity == WARNING_MSG ? ERROR_MSG : severity;
     writeAtOnce(c, static_cast<UINT4>(id), MSG_TO_SESSION, sev, engineArgs(1));
     raiseCounts(c, sev);
@@ -311,18 +311,18 @@ void mFlushMessagesKeepState() {
     mClearMessages();
 }
 
-int mWriteMessageArgs(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity,
+int mWriteMessageArgs(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity,
                       std::initializer_list<zul::FormatArg> args) {
     return writeAtOnce(collector, id, destination, severity, Args(args));
 }
 
-void mQueueMessageArgsUnique(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity,
+void mQueueMessageArgsUnique(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity,
                              std::initializer_list<zul::FormatArg> args) {
     queueUnique(collector, id, destination, severity, Args(args));
     raiseCounts(collector, severity);
 }
 
-void mQueueOrWriteMessage(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity, INT4 flag,
+void mQueueOrWriteMessage(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity, INT4 flag,
                           std::initializer_list<zul::FormatArg> args) {
     if (flag != 1) {
         mQueueMessageArgsUnique(collector, id, destination, severity, args);
@@ -340,12 +340,12 @@ void mQueueOrWriteMessage(KsxMessage &collector, UINT4 id, INT4 destination, INT
     collector.writing = wasWriting;
 }
 
-void mFormatMessageText(KsxMessage &, UINT4 id, CmString &text, std::initializer_list<zul::FormatArg> args) {
+void mFormatMessageText(KsxMessage&, UINT4 id, CmString& text, std::initializer_list<zul::FormatArg> args) {
     text = formatText(id, Args(args));
 }
 
 void mClearMessages() {
-    KsxMessage &c = g_MessageCollector;
+    KsxMessage& c = g_MessageCollector;
     c.errorCount = static_cast<INT4>(c.baseline);
     c.severeCount = static_cast<INT4>(c.baseline);
     c.queued = false;
@@ -361,19 +361,19 @@ INT4 mGetSevereErrorCount() {
     return g_MessageCollector.severeCount;
 }
 
-void mSetErrorCount(const INT4 &count) {
+void mSetErrorCount(const INT4& count) {
     g_MessageCollector.errorCount = count;
 }
 
-void mSetSevereErrorCount(const INT4 &count) {
+void mSetSevereErrorCount(const INT4& count) {
     g_MessageCollector.severeCount = count;
 }
 
-void mSetMessageContext(const INT4 &baseline) {
+void mSetMessageContext(const INT4& baseline) {
     g_MessageCollector.baseline = static_cast<UINT4>(std::max(baseline, 0));
 }
 
-void mSetSeverityLevel(const INT4 &level) {
+void mSetSeverityLevel(const INT4& level) {
     if (level > ERROR_MSG)
         mAssert("eSeverityLevel <= ERROR_MSG", __FILE__, __LINE__);
     g_MessageCollector.severityLevel = level;
@@ -383,7 +383,7 @@ INT4 mHasQueuedMessages() {
     return g_MessageCollector.queued ? 1 : 0;
 }
 
-std::string mFormatMessagePlaceholders(const std::string &text, const std::vector<zul::FormatArg> &args) {
+std::string mFormatMessagePlaceholders(const std::string& text, const std::vector<zul::FormatArg>& args) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];

@@ -41,7 +41,7 @@ public:
     std::vector<KsxMessageRecord> queue; // in queue order
 
     // The record queued with this id, or null.
-    const KsxMessageRecord *find(UINT4 id) const;
+    const KsxMessageRecord* find(UINT4 id) const;
 };
 
 // The program-wide collector.
@@ -52,9 +52,9 @@ extern KsxMessage g_MessageCollector;
 // Queues message `id` (severity 1 is taken as 4) with the current command's name, the argument
 // count, 65535, 260 and the repeat count as its arguments, and raises the counts. Id 0 only
 // raises the error state.
-void mQueueMessage(const INT4 &id, const INT4 &severity);
+void mQueueMessage(const INT4& id, const INT4& severity);
 // Writes message `id` at once (not queued) and raises the counts.
-void mWriteMessage(const INT4 &id, const INT4 &severity);
+void mWriteMessage(const INT4& id, const INT4& severity);
 // Writes every queued message at the end of a command and empties the queue.
 void mFlushMessages();
 // Writes every queued message without ending the command, then clears the collector.
@@ -63,28 +63,28 @@ void mFlushMessagesKeepState();
 void mClearMessages();
 INT4 mGetErrorCount();
 INT4 mGetSevereErrorCount();
-void mSetErrorCount(const INT4 &count);
-void mSetSevereErrorCount(const INT4 &count);
-void mSetMessageContext(const INT4 &baseline);
-void mSetSeverityLevel(const INT4 &level);
+void mSetErrorCount(const INT4& count);
+void mSetSevereErrorCount(const INT4& count);
+void mSetMessageContext(const INT4& baseline);
+void mSetSeverityLevel(const INT4& level);
 INT4 mHasQueuedMessages();
 
 // ---- Class-code entries ----
 
 // Writes message `id` at once with the arguments for its %n!type! placeholders; returns the
 // box's answer for destinations 1 and 2, else 0.
-int mWriteMessageArgs(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity,
+int mWriteMessageArgs(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity,
                       std::initializer_list<zul::FormatArg> args);
 // Queues message `id` once per flush (a repeat raises its count and its severity and takes the
 // new arguments) and raises the counts.
-void mQueueMessageArgsUnique(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity,
+void mQueueMessageArgsUnique(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity,
                              std::initializer_list<zul::FormatArg> args);
 // Flag other than 1: as mQueueMessageArgsUnique. Flag 1: writes the message at once when the
 // queue is empty; otherwise writes and removes the last queued message instead.
-void mQueueOrWriteMessage(KsxMessage &collector, UINT4 id, INT4 destination, INT4 severity, INT4 flag,
+void mQueueOrWriteMessage(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity, INT4 flag,
                           std::initializer_list<zul::FormatArg> args);
 // Formats message `id` into `text` only.
-void mFormatMessageText(KsxMessage &collector, UINT4 id, CmString &text,
+void mFormatMessageText(KsxMessage& collector, UINT4 id, CmString& text,
                         std::initializer_list<zul::FormatArg> args);
 
 // Fills the placeholders of a message text: %n!type! (n from 1; type a printf conversion, "s"
@@ -92,7 +92,7 @@ void mFormatMessageText(KsxMessage &collector, UINT4 id, CmString &text,
 // can never read past the arguments given; %% gives %, %n... escapes as the platform's message
 // formatter: %0 ends the text, %n a line break ("\r\n"), %r a carriage return, %t a tab, and
 // %. %! and "% " the character.
-std::string mFormatMessagePlaceholders(const std::string &text, const std::vector<zul::FormatArg> &args);
+std::string mFormatMessagePlaceholders(const std::string& text, const std::vector<zul::FormatArg>& args);
 
 // Puts the collector back to its start state (program start; tests).
 void mResetMessageCollector();

@@ -38,7 +38,7 @@ constexpr uint64_t kPow10[20] = {1ULL,
                                  1000000000000000000ULL,
                                  10000000000000000000ULL};
 
-void report(const char *label) {
+void report(const char* label) {
     mPutInternalError("STREAM  ", label);
 }
 
@@ -83,7 +83,7 @@ INT4 lineField(INT4 width) {
 
 } // namespace
 
-void mFormatNumberEngine(const double &x, const INT4 &s, INT4 &integerDigits, INT4 &decimals) {
+void mFormatNumberEngine(const double& x, const INT4& s, INT4& integerDigits, INT4& decimals) {
     INT4 digits = s;
     if (digits <= 0) {
         report("127400");
@@ -114,7 +114,7 @@ void mFormatNumberEngine(const double &x, const INT4 &s, INT4 &integerDigits, IN
     integerDigits = std::max(m, 1);
 }
 
-void mFixedField(const double &x, const INT4 &w, const INT4 &d, char *field, INT4 &status) {
+void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT4& status) {
     status = 0;
     if (w > 0)
         std::memset(field, ' ', static_cast<size_t>(w));
@@ -165,7 +165,7 @@ void mFixedField(const double &x, const INT4 &w, const INT4 &d, char *field, INT
         field[neg + room + i] = static_cast<char>('0' + digitAt(scaledA, k - i));
 }
 
-void mExponentField(const double &x, const INT4 &w, const INT4 &s, char *field) {
+void mExponentField(const double& x, const INT4& w, const INT4& s, char* field) {
     if (w <= 0)
         return;
     std::memset(field, ' ', static_cast<size_t>(w));
@@ -227,14 +227,14 @@ void mExponentField(const double &x, const INT4 &w, const INT4 &s, char *field) 
     field[col] = static_cast<char>('0' + magnitude % 10);
 }
 
-void mLinePutFormatted(const double &x, const INT4 &w, const INT4 &d, char *field) {
+void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* field) {
     INT4 status = 0;
     mFixedField(x, w, d, field, status);
     if (status != 0)
         mExponentField(x, w, w, field);
 }
 
-void mFittedField(const double &x, const INT4 &maxWidth, const INT4 &s, char *field, INT4 &width) {
+void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* field, INT4& width) {
     INT4 integerDigits = 1;
     INT4 decimals = 0;
     if (x != 0.0) {
@@ -252,8 +252,8 @@ void mFittedField(const double &x, const INT4 &maxWidth, const INT4 &s, char *fi
         mExponentField(x, width, width, field);
 }
 
-void mArrayFormat(const double *values, const INT4 &n, const double &largest, const INT4 &s,
-                  const INT4 &maxDecimals, const INT4 &maxWidth, INT4 &width, INT4 &decimals) {
+void mArrayFormat(const double* values, const INT4& n, const double& largest, const INT4& s,
+                  const INT4& maxDecimals, const INT4& maxWidth, INT4& width, INT4& decimals) {
     const bool neg =
         values != nullptr && std::any_of(values, values + std::max(n, 0), [](double v) { return v < 0.0; });
     INT4 q = 0;
@@ -268,14 +268,14 @@ void mArrayFormat(const double *values, const INT4 &n, const double &largest, co
     width = std::min(integerDigits + c + (neg ? 1 : 0) + (c > 0 ? 1 : 0), maxWidth);
 }
 
-void mArrayFormatFrom(const INT4 &offset, const double *values, const INT4 &n, const double &largest,
-                      const INT4 &s, const INT4 &maxDecimals, const INT4 &maxWidth, INT4 &width,
-                      INT4 &decimals) {
-    const double *from = values != nullptr ? values + std::max(offset, 0) : nullptr;
+void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, const double& largest,
+                      const INT4& s, const INT4& maxDecimals, const INT4& maxWidth, INT4& width,
+                      INT4& decimals) {
+    const double* from = values != nullptr ? values + std::max(offset, 0) : nullptr;
     mArrayFormat(from, n, largest, s, maxDecimals, maxWidth, width, decimals);
 }
 
-void mLinePutFixed(const double &x, const INT4 &w, const INT4 &d) {
+void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
     INT4 width = w;
     if (width == 0) {
         INT4 integerDigits = 1;
@@ -290,7 +290,7 @@ void mLinePutFixed(const double &x, const INT4 &w, const INT4 &d) {
     mLinePutString(lineField(width), std::string_view(field, static_cast<size_t>(lineField(width))));
 }
 
-void mLinePutGeneral(const double &x, const INT4 &w, const INT4 &s) {
+void mLinePutGeneral(const double& x, const INT4& w, const INT4& s) {
     const INT4 digits = s < 1 ? std::min(w, 7) : s;
     INT4 integerDigits = 1;
     INT4 c = 0;
@@ -303,7 +303,7 @@ void mLinePutGeneral(const double &x, const INT4 &w, const INT4 &s) {
     mLinePutFixed(x, w, std::max(c, 0));
 }
 
-void mLinePutGeneralOrInteger(const double &x, const INT4 &w, const INT4 &s) {
+void mLinePutGeneralOrInteger(const double& x, const INT4& w, const INT4& s) {
     if (std::fabs(x) < 2147483647.5) {
         const double whole = static_cast<double>(static_cast<INT4>(std::round(x)));
         if (std::fabs(x - whole) <= 1E-12 * std::fabs(x) + 1E-12) {
@@ -314,7 +314,7 @@ void mLinePutGeneralOrInteger(const double &x, const INT4 &w, const INT4 &s) {
     mLinePutGeneral(x, w, s);
 }
 
-void mLinePutExponent(const double &x, const INT4 &w, const INT4 &s) {
+void mLinePutExponent(const double& x, const INT4& w, const INT4& s) {
     const INT4 digits = s < 1 ? std::min(w, 7) : s;
     const INT4 width = lineField(w);
     char field[kOutputLineColumns];
@@ -322,11 +322,11 @@ void mLinePutExponent(const double &x, const INT4 &w, const INT4 &s) {
     mLinePutString(width, std::string_view(field, static_cast<size_t>(width)));
 }
 
-void mLinePutInteger(const INT4 &n, const INT4 &w) {
+void mLinePutInteger(const INT4& n, const INT4& w) {
     mLinePutFixed(static_cast<double>(n) + 0.1, w, 0);
 }
 
-void mLinePutFitted(const double &x, const INT4 &maxWidth, const INT4 &s) {
+void mLinePutFitted(const double& x, const INT4& maxWidth, const INT4& s) {
     const INT4 room = kOutputLineColumns - g_iLinePos;
     const INT4 limit = maxWidth <= 0 ? room : std::min(maxWidth, room);
     char field[kOutputLineColumns];

@@ -13,34 +13,34 @@
 #include "base/types.h"
 
 // Integer digits (at least 1) and decimals that show x with s significant digits.
-void mFormatNumberEngine(const double &x, const INT4 &s, INT4 &integerDigits, INT4 &decimals);
+void mFormatNumberEngine(const double& x, const INT4& s, INT4& integerDigits, INT4& decimals);
 // Fixed-point form of x with d decimals, right-justified in the w-character field; status 0,
 // or -1 when it does not fit.
-void mFixedField(const double &x, const INT4 &w, const INT4 &d, char *field, INT4 &status);
+void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT4& status);
 // Exponent form of x with s significant digits, right-justified in the w-character field.
-void mExponentField(const double &x, const INT4 &w, const INT4 &s, char *field);
+void mExponentField(const double& x, const INT4& w, const INT4& s, char* field);
 // Fixed-point form, or the exponent form with w digits when it does not fit.
-void mLinePutFormatted(const double &x, const INT4 &w, const INT4 &d, char *field);
+void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* field);
 // The narrowest fixed-point form that shows x with s significant digits, at most `maxWidth`
 // wide; its width goes to `width`. The field must hold `maxWidth` characters.
-void mFittedField(const double &x, const INT4 &maxWidth, const INT4 &s, char *field, INT4 &width);
+void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* field, INT4& width);
 // One width and one number of decimals for n values whose largest magnitude is `largest`.
-void mArrayFormat(const double *values, const INT4 &n, const double &largest, const INT4 &s,
-                  const INT4 &maxDecimals, const INT4 &maxWidth, INT4 &width, INT4 &decimals);
+void mArrayFormat(const double* values, const INT4& n, const double& largest, const INT4& s,
+                  const INT4& maxDecimals, const INT4& maxWidth, INT4& width, INT4& decimals);
 // mArrayFormat over the n values that start `offset` places into `values`.
-void mArrayFormatFrom(const INT4 &offset, const double *values, const INT4 &n, const double &largest,
-                      const INT4 &s, const INT4 &maxDecimals, const INT4 &maxWidth, INT4 &width,
-                      INT4 &decimals);
+void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, const double& largest,
+                      const INT4& s, const INT4& maxDecimals, const INT4& maxWidth, INT4& width,
+                      INT4& decimals);
 
 // Fixed-point put; w 0 chooses the width (at most 12).
-void mLinePutFixed(const double &x, const INT4 &w, const INT4 &d);
+void mLinePutFixed(const double& x, const INT4& w, const INT4& d);
 // General put: as many decimals as s significant digits need (s below 1: the width, at most 7).
-void mLinePutGeneral(const double &x, const INT4 &w, const INT4 &s);
+void mLinePutGeneral(const double& x, const INT4& w, const INT4& s);
 // Whole numbers without decimals, others in the general form.
-void mLinePutGeneralOrInteger(const double &x, const INT4 &w, const INT4 &s);
+void mLinePutGeneralOrInteger(const double& x, const INT4& w, const INT4& s);
 // Exponent put (s below 1: the width, at most 7).
-void mLinePutExponent(const double &x, const INT4 &w, const INT4 &s);
+void mLinePutExponent(const double& x, const INT4& w, const INT4& s);
 // Integer put; w 0 chooses the width.
-void mLinePutInteger(const INT4 &n, const INT4 &w);
+void mLinePutInteger(const INT4& n, const INT4& w);
 // The narrowest form, at most `maxWidth` wide (0 or less: the rest of the line).
-void mLinePutFitted(const double &x, const INT4 &maxWidth, const INT4 &s);
+void mLinePutFitted(const double& x, const INT4& maxWidth, const INT4& s);

@@ -241,7 +241,7 @@ void mLinePutVarName(const INT4& kind, const INT4& number, const INT4& /*reserve
                      const INT4& flags) {
     INT4 request = (flags & PUTVAR_NUMBER_FORM) != 0     ? PUTVAR_NUMBER_FORM
                    : (flags & PUTVAR_BLANK_UNNAMED) != 0 ? PUTVAR_BLANK_UNNAMED
-                                                          : 0;
+                                                         : 0;
     if ((flags & PUTVAR_LONG) != 0 || width <= 0)
         request |= PUTVAR_LONG;
     std::string name = mFormatVarNameText(kind, number, request);

@@ -5,11 +5,11 @@
 
 namespace {
 
-std::unordered_map<INT4, std::FILE *> g_units;
+std::unordered_map<INT4, std::FILE*> g_units;
 
 } // namespace
 
-void mAttachOutputUnit(INT4 unit, std::FILE *file) {
+void mAttachOutputUnit(INT4 unit, std::FILE* file) {
     g_units[unit] = file;
 }
 
@@ -21,7 +21,7 @@ INT4 mWriteUnitRecord(INT4 unit, std::string_view record) {
     const auto it = g_units.find(unit);
     if (it == g_units.end() || it->second == nullptr)
         return EBADF;
-    std::FILE *file = it->second;
+    std::FILE* file = it->second;
     if (std::fwrite(record.data(), 1, record.size(), file) != record.size() || std::fputc('\n', file) == EOF)
         return errno != 0 ? errno : EIO;
     return 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // Attaches an open file to `unit` (replacing an earlier one; the caller keeps ownership).
-void mAttachOutputUnit(INT4 unit, std::FILE *file);
+void mAttachOutputUnit(INT4 unit, std::FILE* file);
 // Detaches the file of `unit`, if any.
 void mDetachOutputUnit(INT4 unit);
 // Writes `record` and a line end to `unit`. Returns 0, or the system's error code when the

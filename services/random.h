@@ -14,8 +14,8 @@ struct RandomState {
 extern RandomState g_RandomState;
 
 // The next uniform number in (0, 1); the argument is not used.
-double mRandomUniform(INT4 &unused);
+double mRandomUniform(INT4& unused);
 // Seeds the streams from a base (its absolute value modulo 32362 x 31726 x 31656).
-void mSetRandomBase(const double &base);
+void mSetRandomBase(const double& base);
 // The base that reproduces the current state.
-void mGetRandomBase(double &base);
+void mGetRandomBase(double& base);

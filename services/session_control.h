@@ -16,9 +16,9 @@ struct SessionControl {
     INT4 bOutfileEcho = 1;          // an output file receives a copy of the session
     INT4 bFitConstant = 1;          // CONSTANT / NOCONSTANT
     INT4 bConfirmPrompts = 1;
-    INT4 bShowTitles = 1;   // TITLE / NOTITLE
-    INT4 iGraphWidth = 57;  // character-graph width (WIDTH)
-    INT4 iGraphHeight = 17; // character-graph height (HEIGHT)
+    INT4 bShowTitles = 1;    // TITLE / NOTITLE
+    INT4 iGraphWidth = 57;   // character-graph width (WIDTH)
+    INT4 iGraphHeight = 17;  // character-graph height (HEIGHT)
     INT4 iFieldsPerLine = 6; // 12-column fields per line of some printed tables (from OW)
 };
 

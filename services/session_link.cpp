@@ -7,7 +7,7 @@
 namespace {
 
 CapturedSessionLink g_captured;
-SessionLink *g_link = &g_captured;
+SessionLink* g_link = &g_captured;
 
 } // namespace
 
@@ -34,7 +34,7 @@ bool CapturedSessionLink::yieldAndCheckBreak() {
     return mGetUserBreak() != 0;
 }
 
-bool CapturedSessionLink::readReplyLine(std::string &reply) {
+bool CapturedSessionLink::readReplyLine(std::string& reply) {
     // The typed reply ends the prompt's line in the session.
     partial.clear();
     if (replies.empty())
@@ -44,19 +44,19 @@ bool CapturedSessionLink::readReplyLine(std::string &reply) {
     return true;
 }
 
-SessionLink &mSessionLink() {
+SessionLink& mSessionLink() {
     return *g_link;
 }
 
-void mSetSessionLink(SessionLink *link) {
+void mSetSessionLink(SessionLink* link) {
     g_link = link != nullptr ? link : &g_captured;
 }
 
-CapturedSessionLink &mCapturedSessionLink() {
+CapturedSessionLink& mCapturedSessionLink() {
     return g_captured;
 }
 
-const std::vector<OutputLine> &mGetPendingOutput() {
+const std::vector<OutputLine>& mGetPendingOutput() {
     return g_captured.lines;
 }
 

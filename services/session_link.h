@@ -26,7 +26,7 @@ public:
     // Returns the latched flag.
     virtual bool yieldAndCheckBreak() = 0;
     // Reads one reply line typed after a prompt; false when no input is left.
-    virtual bool readReplyLine(std::string &reply) = 0;
+    virtual bool readReplyLine(std::string& reply) = 0;
     // Brings the session window forward (restored if minimised, then activated).
     virtual void activateSessionWindow() = 0;
     // Stops the command text still queued by dialogs (an error was reported).
@@ -66,7 +66,7 @@ public:
     void collectErrorText(std::string_view text, bool lineEnd) override;
     bool commandsEnabled() override { return commandsOn; }
     bool yieldAndCheckBreak() override;
-    bool readReplyLine(std::string &reply) override;
+    bool readReplyLine(std::string& reply) override;
     void activateSessionWindow() override { ++activations; }
     void interruptQueuedCommands() override { ++interrupts; }
     void echoPendingCommand() override { ++echoes; }
@@ -76,13 +76,13 @@ public:
 };
 
 // The link in use; never null.
-SessionLink &mSessionLink();
+SessionLink& mSessionLink();
 // Installs the session side's link; null goes back to the captured link.
-void mSetSessionLink(SessionLink *link);
+void mSetSessionLink(SessionLink* link);
 // The captured link (used while no other link is installed).
-CapturedSessionLink &mCapturedSessionLink();
+CapturedSessionLink& mCapturedSessionLink();
 
 // The session lines captured while no session is attached, oldest first.
-const std::vector<OutputLine> &mGetPendingOutput();
+const std::vector<OutputLine>& mGetPendingOutput();
 // Empties the captured link and puts its settings back (session start; tests).
 void mClearPendingOutput();

@@ -17,7 +17,7 @@ void mResetStatementState() {
     std::memset(g_FreeReadState.fileNameText, ' ', sizeof g_FreeReadState.fileNameText);
 }
 
-void mSetScanText(const char *text, const INT4 &length) {
+void mSetScanText(const char* text, const INT4& length) {
     const INT4 n = std::max<INT4>(0, std::min<INT4>(length, 260));
     std::memset(g_FreeReadState.lineBuffer, ' ', sizeof g_FreeReadState.lineBuffer);
     std::memcpy(g_FreeReadState.lineBuffer, text, static_cast<std::size_t>(n));

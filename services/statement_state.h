@@ -14,13 +14,13 @@ struct StatementState {
     INT4 iReaderMode = 0;    // 0 while a command line is read
     INT4 iReaderVerdict = 1; // readers set another value to stop their executor
     INT4 iCommandSubcode = 0;
-    INT4 iTitleId = 0;            // output-section title: string 29000 + n; negative: only after success
-    char szTitleText[80] = {};    // the title text, blank padded
-    INT4 iSectionKind = 0;        // kind stored with the output section
-    INT4 iLucidoraGraphId = 0;    // context id of the command's output for the help browser
-    char szRequestText[80] = {};  // the text that graph requests of this command carry, blank padded
-    INT4 iTextArgLength = 0;      // length of the statement's file-name argument; 0 when none
-    INT4 iByCount = 0;            // BY variables named by the statement
+    INT4 iTitleId = 0;           // output-section title: string 29000 + n; negative: only after success
+    char szTitleText[80] = {};   // the title text, blank padded
+    INT4 iSectionKind = 0;       // kind stored with the output section
+    INT4 iLucidoraGraphId = 0;   // context id of the command's output for the help browser
+    char szRequestText[80] = {}; // the text that graph requests of this command carry, blank padded
+    INT4 iTextArgLength = 0;     // length of the statement's file-name argument; 0 when none
+    INT4 iByCount = 0;           // BY variables named by the statement
 };
 
 extern StatementState g_StatementState;
@@ -33,7 +33,7 @@ struct FreeReadState {
     INT4 scanPosition = 1;      // next position the argument scanner reads
     INT4 continuationCount = 0; // continuation lines joined in the current statement
     bool continuationPending = false;
-    bool needNewLine = true; // false: the line already in the buffer is scanned again
+    bool needNewLine = true;                        // false: the line already in the buffer is scanned again
     char lastCommandWord[4] = {' ', ' ', ' ', ' '}; // word of the last command-mode statement
     INT4 tokenKind = 0;                             // kind of the last scanned token
     double tokenValue = 0.0;                        // numeric value of the last scanned token
@@ -69,4 +69,4 @@ extern CommandAttributes g_CommandAttributes;
 void mResetStatementState();
 
 // Makes the reader scan `text` (at most 260 characters) instead of the next input line.
-void mSetScanText(const char *text, const INT4 &length);
+void mSetScanText(const char* text, const INT4& length);

@@ -44,7 +44,7 @@ bool mInYieldLoop() {
     return g_yield.inYield;
 }
 
-void mSetYieldEnabled(const INT4 &flag) {
+void mSetYieldEnabled(const INT4& flag) {
     g_yield.enabled = flag != 0;
 }
 

@@ -15,7 +15,7 @@ void mYieldLoop();
 // True while the loop dispatches messages.
 bool mInYieldLoop();
 // Switches yielding on (flag not 0) or off.
-void mSetYieldEnabled(const INT4 &flag);
+void mSetYieldEnabled(const INT4& flag);
 bool mIsYieldEnabled();
 // The command-running flag: set while the dispatcher runs a command and around some worksheet
 // window edits.

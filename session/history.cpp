@@ -78,8 +78,9 @@ void CmHistory::mGetLine(INT4 index, std::string& line) const {
 }
 
 INT4 CmHistory::mGetLineLength(INT4 index) const {
-    return index >= 0 && index < mGetCount() ? static_cast<INT4>(m_lines[static_cast<std::size_t>(index)].size())
-                                             : 0;
+    return index >= 0 && index < mGetCount()
+               ? static_cast<INT4>(m_lines[static_cast<std::size_t>(index)].size())
+               : 0;
 }
 
 void CmHistory::mGetText(std::string& text) const {
@@ -135,7 +136,8 @@ bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string
         return false;
     }
     for (const std::string* line : lines) {
-        if (std::fwrite(line->data(), 1, line->size(), file) != line->size() || std::fwrite("\r\n", 1, 2, file) != 2) {
+        if (std::fwrite(line->data(), 1, line->size(), file) != line->size() ||
+            std::fwrite("\r\n", 1, 2, file) != 2) {
             mQueueMessage(MSG_WRITE_ERROR, ERROR_MSG);
             std::fclose(file);
             return false;

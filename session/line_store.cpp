@@ -1,11 +1,11 @@
 #include "session/line_store.h"
 
 #include "base/assert.h"
+#include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/overflow_file.h"
-#include "host/win/msgbox.h"
 #include "session/session_output.h"
 #include "session/session_prefs.h"
 #include "worksheet/engine_words.h"

@@ -69,17 +69,17 @@ public:
 
     // Output intake.
     void mFlushPendingOutput();
-    bool mInsertOutput(const std::string &text, bool repaintAll);
-    void mPutText(const std::string &text);
+    bool mInsertOutput(const std::string& text, bool repaintAll);
+    void mPutText(const std::string& text);
     // Enter at the end of the text: with `submit` and commands enabled the typed text is
     // submitted (command ready); a new empty line follows the current one.
     void mEnterKey(bool submit);
     // Types a line at the end of the text and presses Enter with submitting (the console's
     // stand-in for typing in the window).
-    void mTypeLine(const std::string &text);
+    void mTypeLine(const std::string& text);
 
     // Typed text.
-    INT4 mGetTypedLines(std::string &out);
+    INT4 mGetTypedLines(std::string& out);
     void mClearTypedText();
 
     // Overflow and clearing.
@@ -92,41 +92,41 @@ public:
     // Line primitives.
     void mInsertLines(INT4 line, INT4 count, char kind);
     void mInitLine(INT4 line);
-    INT4 mGetLineText(INT4 line, INT4 startChar, INT4 endChar, char *buffer, INT4 sizeOfLine) const;
-    INT4 mGetLastLine(std::string &out) const;
+    INT4 mGetLineText(INT4 line, INT4 startChar, INT4 endChar, char* buffer, INT4 sizeOfLine) const;
+    INT4 mGetLastLine(std::string& out) const;
 
     // Type-ahead while a computation runs.
     void mQueueTypeAhead(char ch);
     void mReplayTypeAhead();
 
     INT4 lineCount() const { return static_cast<INT4>(m_lines.size()); }
-    const SessionLine &line(INT4 i) const { return m_lines[static_cast<std::size_t>(i)]; }
+    const SessionLine& line(INT4 i) const { return m_lines[static_cast<std::size_t>(i)]; }
     INT4 currentLine() const { return m_currentLine; }
     INT4 promptLength() const { return m_promptLength; }
     INT4 capacity() const { return m_capacity; }
-    const std::string &overflowPath() const { return m_overflowPath; }
-    void setOverflowPath(const std::string &path) { m_overflowPath = path; }
+    const std::string& overflowPath() const { return m_overflowPath; }
+    void setOverflowPath(const std::string& path) { m_overflowPath = path; }
     // Inserts before line `at` two empty lines, `header` and an empty line; the first three
     // are title lines (the "Results for:" header above the output of a command).
-    void mInsertTitleBlock(INT4 at, const std::string &header);
+    void mInsertTitleBlock(INT4 at, const std::string& header);
     // Starts a new output section on the current line.
     void mSetLineSection(std::unique_ptr<CmSessionSection> section);
 
     // The session's record in a project: every line with its attribute and font, compressed at
     // `level` (0 stored), then the section marker. mReadRecord replaces the text; 1 when the
     // record cannot be expanded or holds too many lines. Stream failures throw CmIStreamException.
-    INT4 mWriteRecord(host::Stream *stream, INT4 level);
-    INT4 mReadRecord(host::Stream *stream);
+    INT4 mWriteRecord(host::Stream* stream, INT4 level);
+    INT4 mReadRecord(host::Stream* stream);
 
     // Called with the text of each line that Enter has ended (the console prints them).
-    std::function<void(const std::string &)> onLineEnded;
+    std::function<void(const std::string&)> onLineEnded;
 
 private:
-    INT4 setSwitch(bool &flag, INT4 code);
+    INT4 setSwitch(bool& flag, INT4 code);
     void deleteLines(INT4 first, INT4 count);
     bool saveLines(INT4 first, INT4 last);
     bool saveWanted(bool all);
-    SessionLine &current() { return m_lines[static_cast<std::size_t>(m_currentLine)]; }
+    SessionLine& current() { return m_lines[static_cast<std::size_t>(m_currentLine)]; }
 
     std::vector<SessionLine> m_lines;
     INT4 m_capacity;
@@ -150,6 +150,6 @@ private:
 };
 
 // The one session view of the program (created on first use).
-CmSession &mSessionView();
+CmSession& mSessionView();
 // Replaces the session view by a new one with `lines` lines (start-up; tests).
 void mResetSessionView(INT4 lines = CmSession::kDefaultLines);

@@ -1,9 +1,9 @@
 #include "session/output_functions.h"
 
 #include "base/assert.h"
-#include "services/engine_support.h"
 #include "host/exports/exports.h"
 #include "host/resource/strings.h"
+#include "services/engine_support.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"

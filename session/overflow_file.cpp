@@ -2,6 +2,6 @@
 
 #include "worksheet/engine_words.h"
 
-bool mChooseOverflowFile(std::string & /*path*/) {
+bool mChooseOverflowFile(std::string& /*path*/) {
     return mIsInteractive() != 0;
 }

@@ -4,4 +4,4 @@
 
 // Lets the user choose the overflow file, starting from `path` (reduced to its name). False at
 // once when the session is not interactive. Without a window system the offered name is taken.
-bool mChooseOverflowFile(std::string &path);
+bool mChooseOverflowFile(std::string& path);

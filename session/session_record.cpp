@@ -1,8 +1,8 @@
 // The session's record in a project file.
 #include "base/compress.h"
 #include "base/istream.h"
-#include "services/ksx_message.h"
 #include "host/storage/storage.h"
+#include "services/ksx_message.h"
 #include "session/line_store.h"
 
 #include <cstring>
@@ -16,26 +16,26 @@ constexpr UINT4 kMarkerLength = sizeof kSectionMarker - 1;
 constexpr INT4 kMsgTooManyLines = 568;
 constexpr unsigned char kTitleBit = 0x80;
 
-void putWord(std::string &out, INT4 value) {
+void putWord(std::string& out, INT4 value) {
     const auto v = static_cast<UINT4>(value);
     for (int shift = 0; shift < 32; shift += 8)
         out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
-INT4 wordAt(const std::string &bytes, std::size_t at) {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data() + at);
+INT4 wordAt(const std::string& bytes, std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
     return static_cast<INT4>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<UINT4>(p[3]) << 24);
 }
 
-INT4 readWord(CmIStream &in) {
+INT4 readWord(CmIStream& in) {
     unsigned char b[4];
     in.Read(b, 4);
     return static_cast<INT4>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<UINT4>(b[3]) << 24);
 }
 
 // Reads `count` bytes that must be in the stream (a lying count is refused before allocating).
-bool readBytes(CmIStream &in, INT4 count, std::string &out) {
-    host::Stream *s = in.mGetStream();
+bool readBytes(CmIStream& in, INT4 count, std::string& out) {
+    host::Stream* s = in.mGetStream();
     uint64_t position = 0;
     s->seek(0, host::STREAM_SEEK_CUR, &position);
     if (count < 0 || position > s->size() || static_cast<uint64_t>(count) > s->size() - position)
@@ -48,15 +48,16 @@ bool readBytes(CmIStream &in, INT4 count, std::string &out) {
 
 } // namespace
 
-INT4 CmSession::mWriteRecord(host::Stream *stream, INT4 level) {
+INT4 CmSession::mWriteRecord(host::Stream* stream, INT4 level) {
     std::string text;
     std::string attributes, fonts;
     for (INT4 i = 0; i < lineCount(); ++i) {
-        const SessionLine &l = line(i);
+        const SessionLine& l = line(i);
         if (i > 0)
             text += "\r\n";
         text += l.text;
-        attributes.push_back(static_cast<char>(((l.attribute & LINE_TITLE) ? kTitleBit : 0) | (l.paragraph & 0x7F)));
+        attributes.push_back(
+            static_cast<char>(((l.attribute & LINE_TITLE) ? kTitleBit : 0) | (l.paragraph & 0x7F)));
         fonts.push_back(static_cast<char>(l.font));
     }
     text.push_back('\0');
@@ -72,13 +73,13 @@ INT4 CmSession::mWriteRecord(host::Stream *stream, INT4 level) {
     std::string record;
     bool stored = true;
     if (level != 0) {
-        void *packed = nullptr;
+        void* packed = nullptr;
         LONG32 packedLength = 0;
         if (mCompress(block.data(), static_cast<LONG32>(block.size()), &packed, &packedLength,
                       static_cast<INT2>(level)) == 1) {
             putWord(record, level);
             putWord(record, packedLength);
-            record.append(static_cast<const char *>(packed), static_cast<std::size_t>(packedLength));
+            record.append(static_cast<const char*>(packed), static_cast<std::size_t>(packedLength));
             stored = false;
         }
         zulDeAlloc(packed);
@@ -93,7 +94,7 @@ INT4 CmSession::mWriteRecord(host::Stream *stream, INT4 level) {
     return 0;
 }
 
-INT4 CmSession::mReadRecord(host::Stream *stream) {
+INT4 CmSession::mReadRecord(host::Stream* stream) {
     stream->addRef();
     CmIStream in(stream);
     const INT4 level = readWord(in);
@@ -103,11 +104,12 @@ INT4 CmSession::mReadRecord(host::Stream *stream) {
         std::string packed;
         if (!readBytes(in, packedLength, packed))
             return 1;
-        void *expanded = nullptr;
+        void* expanded = nullptr;
         LONG32 expandedLength = 0;
-        if (mUncompress(packed.data(), packedLength, &expanded, &expandedLength, static_cast<INT2>(level)) != 1)
+        if (mUncompress(packed.data(), packedLength, &expanded, &expandedLength, static_cast<INT2>(level)) !=
+            1)
             return 1;
-        block.assign(static_cast<const char *>(expanded), static_cast<std::size_t>(expandedLength));
+        block.assign(static_cast<const char*>(expanded), static_cast<std::size_t>(expandedLength));
         zulDeAlloc(expanded);
     } else {
         // The stored block is read field by field straight from the stream.
@@ -149,12 +151,12 @@ INT4 CmSession::mReadRecord(host::Stream *stream) {
         mQueueMessage(kMsgTooManyLines, ERROR_MSG);
         return 1;
     }
-    const char *attributes = block.data() + countAt + 4;
-    const char *fonts = attributes + count;
+    const char* attributes = block.data() + countAt + 4;
+    const char* fonts = attributes + count;
     m_lines.clear();
     m_lines.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        SessionLine &l = m_lines[i];
+        SessionLine& l = m_lines[i];
         l.text = std::move(lines[i]);
         if (i < static_cast<std::size_t>(count)) {
             const auto a = static_cast<unsigned char>(attributes[i]);
@@ -170,7 +172,7 @@ INT4 CmSession::mReadRecord(host::Stream *stream) {
     mMarkLine(2);
 
     // The section marker, when present; the sections themselves are not kept yet.
-    host::Stream *s = in.mGetStream();
+    host::Stream* s = in.mGetStream();
     uint64_t position = 0;
     s->seek(0, host::STREAM_SEEK_CUR, &position);
     char marker[kMarkerLength];

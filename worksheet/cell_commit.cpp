@@ -86,7 +86,7 @@ bool mCheckCommitCells(CellIndex position, CellIndex count) {
     return commit(position, count, false);
 }
 
-INT4 mDecommitAboveTop(const CellStoreState &state) {
+INT4 mDecommitAboveTop(const CellStoreState& state) {
     g_budget.inUse = -1.0;
     if (g_CellStore.base() == nullptr)
         return 0;

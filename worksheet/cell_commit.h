@@ -10,7 +10,7 @@ bool mCommitCells(CellIndex position, CellIndex count);
 // The same without adding the request to the memory counted as in use.
 bool mCheckCommitCells(CellIndex position, CellIndex count);
 // Gives back the pages that follow the page holding cell top+1; returns 0.
-INT4 mDecommitAboveTop(const CellStoreState &state);
+INT4 mDecommitAboveTop(const CellStoreState& state);
 
 // The share of available memory that worksheets may use (the general preference, halved).
 double mGetFreeMemoryFraction();

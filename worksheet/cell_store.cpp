@@ -1,9 +1,9 @@
 #include "worksheet/cell_store.h"
 
 #include "messages/message_ids.h"
-#include "worksheet/cell_commit.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "worksheet/cell_commit.h"
 
 CellStore g_CellStore;
 CellStoreState g_CellStoreState;
@@ -14,7 +14,7 @@ constexpr INT4 kSevere = 4;
 
 CellStoreResetHook g_resetHook = nullptr;
 
-void internalError(const char *label) {
+void internalError(const char* label) {
     mPutInternalError("BOOK    ", label);
 }
 
@@ -50,7 +50,7 @@ int64_t cellsToRelease(INT4 count, INT4 mode, INT4 allocated) {
 
 } // namespace
 
-void mAllocWorkArea(const INT4 &count, const INT4 &mode, INT4 &index) {
+void mAllocWorkArea(const INT4& count, const INT4& mode, INT4& index) {
     if (count < 0) {
         queue(MSG_WORKSHEET_TOO_LARGE);
         return;
@@ -79,7 +79,7 @@ void mAllocWorkArea(const INT4 &count, const INT4 &mode, INT4 &index) {
     }
 }
 
-void mFreeWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated) {
+void mFreeWorkArea(const INT4& count, const INT4& mode, const INT4& allocated) {
     if (mGetErrorCount() != 0)
         internalError("044100");
     if (count < 0) {
@@ -98,7 +98,7 @@ void mFreeWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated) {
         internalError("048000");
 }
 
-void mShrinkWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated, const INT4 &index) {
+void mShrinkWorkArea(const INT4& count, const INT4& mode, const INT4& allocated, const INT4& index) {
     if (mGetErrorCount() != 0)
         internalError("280600");
     if (count < 0) {
@@ -127,7 +127,7 @@ void mShrinkWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated,
         internalError("287000");
 }
 
-void mReserveWorkCells(const INT4 &count) {
+void mReserveWorkCells(const INT4& count) {
     if (count < 0) {
         queue(MSG_WORKSHEET_TOO_LARGE);
         return;
@@ -140,7 +140,7 @@ void mReserveWorkCells(const INT4 &count) {
         queue(MSG_NOT_ENOUGH_MEMORY);
 }
 
-void mReserveCellsAtBothEnds(const INT4 &above, const INT4 &atEnd) {
+void mReserveCellsAtBothEnds(const INT4& above, const INT4& atEnd) {
     if (mGetErrorCount() > 0)
         return;
     const INT4 size = g_CellStoreState.size;
@@ -152,11 +152,11 @@ void mReserveCellsAtBothEnds(const INT4 &above, const INT4 &atEnd) {
         queue(MSG_NOT_ENOUGH_MEMORY);
 }
 
-void mGetCellStoreTop(INT4 &top) {
+void mGetCellStoreTop(INT4& top) {
     top = g_CellStoreState.top;
 }
 
-void mSetCellStoreTop(const INT4 &top) {
+void mSetCellStoreTop(const INT4& top) {
     g_CellStoreState.top = top;
 }
 
@@ -164,7 +164,7 @@ INT4 mGetFreeCellCount() {
     return g_CellStoreState.size - g_CellStoreState.top;
 }
 
-void mSetCellStoreSize(const INT4 &size) {
+void mSetCellStoreSize(const INT4& size) {
     g_CellStoreState.size = size;
 }
 
@@ -176,7 +176,7 @@ void mSetCellStoreResetHook(CellStoreResetHook hook) {
     g_resetHook = hook;
 }
 
-void mInitCellStore(CellStore &store) {
+void mInitCellStore(CellStore& store) {
     bool usable = true;
     if (!mCheckCommitCells(kGuardCells / 2, kGuardCells / 2)) {
         internalError("317900");

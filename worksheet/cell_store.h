@@ -22,9 +22,9 @@
 // A cell number, an integer slot number, a cell offset or a cell count of the store.
 using CellIndex = INT4;
 
-inline constexpr CellIndex kGuardCells = 2000;                    // cells 1..2000 are the guard zone
-inline constexpr CellIndex kCellLimit = 2147000000;               // no block may make the store reach it
-inline constexpr uint64_t kEmptyMarkerBits = 0xC62F2689C074B614;  // -1.234E30
+inline constexpr CellIndex kGuardCells = 2000;                   // cells 1..2000 are the guard zone
+inline constexpr CellIndex kCellLimit = 2147000000;              // no block may make the store reach it
+inline constexpr uint64_t kEmptyMarkerBits = 0xC62F2689C074B614; // -1.234E30
 inline constexpr double kEmptyMarker = -1.234E30;
 static_assert(std::bit_cast<uint64_t>(kEmptyMarker) == kEmptyMarkerBits);
 
@@ -38,7 +38,7 @@ public:
     }
     void setReal(CellIndex cell, double v) { std::memcpy(at(cell), &v, sizeof v); }
     // Cells first..first+count-1 read as reals into out[0..count-1], as one block copy.
-    void copyReals(CellIndex first, INT4 count, double *out) const {
+    void copyReals(CellIndex first, INT4 count, double* out) const {
         std::memcpy(out, at(first), static_cast<std::size_t>(count) * sizeof(double));
     }
 
@@ -60,19 +60,19 @@ public:
     }
 
     // The 8 characters of a text cell (Windows-1252 bytes, blank-padded).
-    char *text(CellIndex cell) { return reinterpret_cast<char *>(at(cell)); }
-    const char *text(CellIndex cell) const { return reinterpret_cast<const char *>(at(cell)); }
+    char* text(CellIndex cell) { return reinterpret_cast<char*>(at(cell)); }
+    const char* text(CellIndex cell) const { return reinterpret_cast<const char*>(at(cell)); }
 
     // Address of the first byte of cell `cell`; cell 1 is at the base.
-    std::byte *at(CellIndex cell) { return base_ + (static_cast<std::size_t>(cell) - 1) * 8; }
-    const std::byte *at(CellIndex cell) const { return base_ + (static_cast<std::size_t>(cell) - 1) * 8; }
+    std::byte* at(CellIndex cell) { return base_ + (static_cast<std::size_t>(cell) - 1) * 8; }
+    const std::byte* at(CellIndex cell) const { return base_ + (static_cast<std::size_t>(cell) - 1) * 8; }
 
-    std::byte *base() const { return base_; }
+    std::byte* base() const { return base_; }
     // Number of cells whose address space is reserved (0 while there is no store).
     CellIndex reservedCells() const { return reserved_; }
 
     // Takes over a reservation of `cells` cells at `base` (null and 0: no store).
-    void attach(std::byte *base, CellIndex cells) {
+    void attach(std::byte* base, CellIndex cells) {
         base_ = base;
         reserved_ = cells;
         committedPrefix_ = 0;
@@ -84,7 +84,7 @@ public:
     void setCommittedPrefix(int64_t cells) { committedPrefix_ = cells; }
 
 private:
-    std::byte *base_ = nullptr;
+    std::byte* base_ = nullptr;
     CellIndex reserved_ = 0;
     int64_t committedPrefix_ = 0;
 };
@@ -104,21 +104,21 @@ extern CellStoreState g_CellStoreState;
 enum : INT4 { WORK_INTEGER = 1, WORK_REAL = 2, WORK_REAL_ALT = 3, WORK_CHARS = 4 };
 
 // Engine routines (arguments by reference, as every engine routine takes them).
-void mAllocWorkArea(const INT4 &count, const INT4 &mode, INT4 &index);
-void mFreeWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated);
-void mShrinkWorkArea(const INT4 &count, const INT4 &mode, const INT4 &allocated, const INT4 &index);
-void mReserveWorkCells(const INT4 &count);
-void mReserveCellsAtBothEnds(const INT4 &above, const INT4 &atEnd);
-void mGetCellStoreTop(INT4 &top);
-void mSetCellStoreTop(const INT4 &top);
+void mAllocWorkArea(const INT4& count, const INT4& mode, INT4& index);
+void mFreeWorkArea(const INT4& count, const INT4& mode, const INT4& allocated);
+void mShrinkWorkArea(const INT4& count, const INT4& mode, const INT4& allocated, const INT4& index);
+void mReserveWorkCells(const INT4& count);
+void mReserveCellsAtBothEnds(const INT4& above, const INT4& atEnd);
+void mGetCellStoreTop(INT4& top);
+void mSetCellStoreTop(const INT4& top);
 INT4 mGetFreeCellCount();
-void mSetCellStoreSize(const INT4 &size);
+void mSetCellStoreSize(const INT4& size);
 INT4 mGetCellStoreSize();
-void mInitCellStore(CellStore &store);
+void mInitCellStore(CellStore& store);
 void mResetCellStoreTop();
 
 // The worksheet layer clears the current worksheet's columns, constants and matrices and gives
 // the reserved constants their values when the store is reset for an empty worksheet; it
 // registers that step here. Null: no variables to reset.
-using CellStoreResetHook = void (*)(CellStore &store);
+using CellStoreResetHook = void (*)(CellStore& store);
 void mSetCellStoreResetHook(CellStoreResetHook hook);

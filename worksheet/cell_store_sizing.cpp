@@ -18,9 +18,9 @@ bool mSizeCellStore(CellIndex requestCells) {
     mReleaseCellStore();
     int64_t request = requestCells;
     while (request > kSmallestStore) {
-        void *base = host::vm::reserve(static_cast<std::size_t>(request) * 8);
+        void* base = host::vm::reserve(static_cast<std::size_t>(request) * 8);
         if (base != nullptr) {
-            g_CellStore.attach(static_cast<std::byte *>(base), static_cast<CellIndex>(request));
+            g_CellStore.attach(static_cast<std::byte*>(base), static_cast<CellIndex>(request));
             mSetCellStoreSize(static_cast<CellIndex>(request - kSpareCells));
             return true;
         }

@@ -1,19 +1,19 @@
 #include "worksheet/column_record.h"
 
-#include "worksheet/record_io.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/record_io.h"
 #include "worksheet/variable.h"
 
 #include <cstring>
 
-void CmColumnRecord::mSetVariable(CmVariable *variable) {
+void CmColumnRecord::mSetVariable(CmVariable* variable) {
     CmVariableRecord::mSetVariable(variable);
     if (variable != nullptr)
         collectLists();
 }
 
 void CmColumnRecord::collectLists() {
-    const CmVariableData &data = pcmVariable->cmVarData;
+    const CmVariableData& data = pcmVariable->cmVarData;
     eValueOrder = data.mGetValueOrder();
     vdLegal.clear(), vdOrder.clear(), vsLegal.clear(), vsOrder.clear();
     i4LegalSize = i4OrderSize = i4LegalCt = i4OrderCt = 0;
@@ -27,7 +27,7 @@ void CmColumnRecord::collectLists() {
     }
 }
 
-int64_t CmColumnRecord::mComputeSizes(int64_t &cellBytes, int64_t &listBytes) {
+int64_t CmColumnRecord::mComputeSizes(int64_t& cellBytes, int64_t& listBytes) {
     const int64_t size = CmVariableRecord::mComputeSizes(cellBytes, listBytes);
     i4Rows = i4CellCt;
     i4UsedRows = i4CellCt;
@@ -40,13 +40,13 @@ int64_t CmColumnRecord::mComputeListSizes() {
            (i4OrderSize + extra) * static_cast<int64_t>(i4OrderCt);
 }
 
-void CmColumnRecord::mWriteExtension(CmIStream *stream) {
+void CmColumnRecord::mWriteExtension(CmIStream* stream) {
     wsrec::putI4(stream, 28);
     for (INT4 value : {i4Rows, i4UsedRows, i4LegalSize, i4LegalCt, i4OrderSize, i4OrderCt, eValueOrder})
         wsrec::putI4(stream, value);
 }
 
-bool CmColumnRecord::mReadExtension(CmRecordReader &reader) {
+bool CmColumnRecord::mReadExtension(CmRecordReader& reader) {
     i4ExtensionLength = reader.mI4();
     if (reader.mFailed() || i4ExtensionLength < 28)
         return false;
@@ -66,17 +66,18 @@ bool CmColumnRecord::mReadExtension(CmRecordReader &reader) {
     const int64_t room = static_cast<int64_t>(i4ObjectSize) - i4HeaderSize;
     if (cells + mComputeListSizes() > room || i4LegalSize > room || i4OrderSize > room)
         return false;
-    if ((eDataType == NUMERIC_DATA && ((i4LegalCt > 0 && i4LegalSize != 8) || (i4OrderCt > 0 && i4OrderSize != 8))))
+    if ((eDataType == NUMERIC_DATA &&
+         ((i4LegalCt > 0 && i4LegalSize != 8) || (i4OrderCt > 0 && i4OrderSize != 8))))
         return false;
     if (eValueOrder < ORDER_ALPHABETICAL || eValueOrder > ORDER_USER)
         eValueOrder = ORDER_ALPHABETICAL;
     return reader.mSkip(i4ExtensionLength - 28);
 }
 
-void CmColumnRecord::mWriteCells(CmIStream *stream, INT4) {
+void CmColumnRecord::mWriteCells(CmIStream* stream, INT4) {
     if (i4CellCt == 0)
         return;
-    const CmVariableData &data = pcmVariable->cmVarData;
+    const CmVariableData& data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
         std::vector<double> values;
         INT4 count = 0;
@@ -88,20 +89,20 @@ void CmColumnRecord::mWriteCells(CmIStream *stream, INT4) {
         INT4 count = 0;
         data.mCopyTextValues(1, count, texts);
         texts.resize(static_cast<size_t>(i4CellCt));
-        for (const CmString &text : texts)
+        for (const CmString& text : texts)
             writeTextCell(stream, text.str());
     }
 }
 
-INT4 CmColumnRecord::mReadCells(CmRecordReader &reader, INT4) {
-    CmVariableData &data = pcmVariable->cmVarData;
+INT4 CmColumnRecord::mReadCells(CmRecordReader& reader, INT4) {
+    CmVariableData& data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
         // The cells must be in the record before the column makes room for them; they are then
         // read straight into that room.
         if (i4CellCt > reader.mGetRemaining() / 8)
             return 1;
         const bool set = data.mSetNumericValuesFrom(
-            i4CellCt, 1, [&](double *cells) { return reader.mF8s(cells, i4CellCt); }, true);
+            i4CellCt, 1, [&](double* cells) { return reader.mF8s(cells, i4CellCt); }, true);
         return set ? 0 : reader.mFailed() ? 1 : -1;
     }
     if (eDataType == TEXT_DATA) {
@@ -109,30 +110,30 @@ INT4 CmColumnRecord::mReadCells(CmRecordReader &reader, INT4) {
         if (!readTextCells(reader, i4CellCt, texts))
             return 1;
         INT4 width = 1;
-        for (const CmString &text : texts)
+        for (const CmString& text : texts)
             width = std::max(width, text.GetLength());
         return data.mSetTextValues(i4CellCt, 1, texts.data(), width, true) ? 0 : -1;
     }
     return reader.mSkip(static_cast<INT4>(static_cast<int64_t>(i4CellCt) * i4CellSize)) ? 0 : 1;
 }
 
-void CmColumnRecord::writeList(CmIStream *stream, INT4 itemSize, const std::vector<double> &numbers,
-                               const std::vector<CmString> &texts) const {
+void CmColumnRecord::writeList(CmIStream* stream, INT4 itemSize, const std::vector<double>& numbers,
+                               const std::vector<CmString>& texts) const {
     if (eDataType == NUMERIC_DATA) {
         writeNumericCells(stream, numbers);
     } else if (eDataType == TEXT_DATA) {
-        for (const CmString &text : texts)
+        for (const CmString& text : texts)
             wsrec::putPaddedText(stream, text.str(), itemSize);
     }
 }
 
-void CmColumnRecord::mWriteLists(CmIStream *stream, INT4) {
+void CmColumnRecord::mWriteLists(CmIStream* stream, INT4) {
     writeList(stream, i4LegalSize, vdLegal, vsLegal);
     writeList(stream, i4OrderSize, vdOrder, vsOrder);
 }
 
-bool CmColumnRecord::readList(CmRecordReader &reader, INT4 itemSize, INT4 count, std::vector<double> &numbers,
-                              std::vector<CmString> &texts) const {
+bool CmColumnRecord::readList(CmRecordReader& reader, INT4 itemSize, INT4 count, std::vector<double>& numbers,
+                              std::vector<CmString>& texts) const {
     numbers.clear();
     texts.clear();
     if (eDataType == NUMERIC_DATA) {
@@ -153,11 +154,11 @@ bool CmColumnRecord::readList(CmRecordReader &reader, INT4 itemSize, INT4 count,
     return true;
 }
 
-bool CmColumnRecord::mReadLists(CmRecordReader &reader) {
+bool CmColumnRecord::mReadLists(CmRecordReader& reader) {
     if (!readList(reader, i4LegalSize, i4LegalCt, vdLegal, vsLegal) ||
         !readList(reader, i4OrderSize, i4OrderCt, vdOrder, vsOrder))
         return false;
-    CmVariableData &data = pcmVariable->cmVarData;
+    CmVariableData& data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
         if (!vdLegal.empty())
             data.mSetLegalNumbers(vdLegal.data(), static_cast<INT4>(vdLegal.size()), true);

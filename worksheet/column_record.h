@@ -12,24 +12,24 @@ class CmColumnRecord : public CmVariableRecord {
 public:
     CmColumnRecord() : CmVariableRecord(WREC_COLUMN) {}
 
-    void mSetVariable(CmVariable *variable) override;
-    int64_t mComputeSizes(int64_t &cellBytes, int64_t &listBytes) override;
-    void mWriteExtension(CmIStream *stream) override;
-    bool mReadExtension(CmRecordReader &reader) override;
+    void mSetVariable(CmVariable* variable) override;
+    int64_t mComputeSizes(int64_t& cellBytes, int64_t& listBytes) override;
+    void mWriteExtension(CmIStream* stream) override;
+    bool mReadExtension(CmRecordReader& reader) override;
     INT4 mGetExtensionLength() const override { return 28; }
     int64_t mComputeListSizes() override;
-    void mWriteCells(CmIStream *stream, INT4 argument) override;
-    void mWriteLists(CmIStream *stream, INT4 argument) override;
-    INT4 mReadCells(CmRecordReader &reader, INT4 argument) override;
-    bool mReadLists(CmRecordReader &reader) override;
+    void mWriteCells(CmIStream* stream, INT4 argument) override;
+    void mWriteLists(CmIStream* stream, INT4 argument) override;
+    INT4 mReadCells(CmRecordReader& reader, INT4 argument) override;
+    bool mReadLists(CmRecordReader& reader) override;
     INT4 mGetNumberLimit() const override { return 4000; }
 
 private:
     void collectLists();
-    bool readList(CmRecordReader &reader, INT4 itemSize, INT4 count, std::vector<double> &numbers,
-                  std::vector<CmString> &texts) const;
-    void writeList(CmIStream *stream, INT4 itemSize, const std::vector<double> &numbers,
-                   const std::vector<CmString> &texts) const;
+    bool readList(CmRecordReader& reader, INT4 itemSize, INT4 count, std::vector<double>& numbers,
+                  std::vector<CmString>& texts) const;
+    void writeList(CmIStream* stream, INT4 itemSize, const std::vector<double>& numbers,
+                   const std::vector<CmString>& texts) const;
 
     INT4 i4Rows = 0;
     INT4 i4UsedRows = 0;

@@ -1,9 +1,9 @@
 #include "worksheet/display_format.h"
 
-#include "messages/message_ids.h"
-#include "services/pref_column_width.h"
 #include "base/assert.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/pref_column_width.h"
 #include "worksheet/time_value.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -19,14 +19,14 @@ std::optional<double> s_standardRealWidth;
 std::optional<INT4> s_standardWidth;
 
 void markCurrentChanged() {
-    if (CmWorksheet *worksheet = mGetCurrentWorksheet())
+    if (CmWorksheet* worksheet = mGetCurrentWorksheet())
         worksheet->mSetChanged(true);
 }
 
 // The natural width of a column's data: its text width, the numeric format's natural width, the
 // pattern's width, or 0 without a format.
-INT4 naturalWidthOf(const CmVariable &column) {
-    const CmWorkFormat *format = column.mGetFormat();
+INT4 naturalWidthOf(const CmVariable& column) {
+    const CmWorkFormat* format = column.mGetFormat();
     if (format == nullptr)
         return 0;
     switch (format->mGetKind()) {
@@ -35,7 +35,7 @@ INT4 naturalWidthOf(const CmVariable &column) {
     case FORMAT_NUMERIC:
         return format->mGetNaturalWidth();
     case FORMAT_TIME:
-        return static_cast<const CmWorkTimeFormat *>(format)->mGetPatternWidth();
+        return static_cast<const CmWorkTimeFormat*>(format)->mGetPatternWidth();
     default:
         return 0;
     }
@@ -55,17 +55,17 @@ INT4 CmWorkFormat::notThisKind(unsigned line) {
 INT4 CmWorkFormat::mGetWidth() const {
     if (!bAutoFormat)
         return i2Width;
-    const CmWorksheet *worksheet = mGetCurrentWorksheet();
-    const CmVariable *column =
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    const CmVariable* column =
         worksheet != nullptr ? worksheet->mFindVariable(pcmVarId->mGetNumber(), COLUMN_VARIABLE) : nullptr;
     if (column == nullptr) {
-        const CmWorkFormat *defaultFormat = mGetDefaultVariable().mGetFormat();
+        const CmWorkFormat* defaultFormat = mGetDefaultVariable().mGetFormat();
         return defaultFormat != nullptr ? defaultFormat->i2Width : mGetStandardWidth();
     }
     return naturalWidthOf(*column);
 }
 
-void CmWorkFormat::mClone(CmWorkFormat **target) const {
+void CmWorkFormat::mClone(CmWorkFormat** target) const {
     delete *target;
     *target = new CmWorkFormat;
     (*target)->mCopySettings(*this);
@@ -117,7 +117,7 @@ bool CmWorkFormat::mSetHidden(bool hidden) {
     return old;
 }
 
-void CmWorkFormat::mCopySettings(const CmWorkFormat &other) {
+void CmWorkFormat::mCopySettings(const CmWorkFormat& other) {
     i2Width = other.i2Width;
     dWidth = other.dWidth;
     bFlagA = other.bFlagA;
@@ -128,7 +128,7 @@ void CmWorkFormat::mCopySettings(const CmWorkFormat &other) {
     markCurrentChanged();
 }
 
-void CmWorkFormat::mSetVarId(const CmVariableId *id) {
+void CmWorkFormat::mSetVarId(const CmVariableId* id) {
     pcmVarId = id != nullptr ? id : &s_emptyId;
 }
 
@@ -161,9 +161,9 @@ CmWorkNumericFormat::CmWorkNumericFormat() {
     mSetKind(FORMAT_NUMERIC);
 }
 
-void CmWorkNumericFormat::mClone(CmWorkFormat **target) const {
+void CmWorkNumericFormat::mClone(CmWorkFormat** target) const {
     delete *target;
-    auto *clone = new CmWorkNumericFormat;
+    auto* clone = new CmWorkNumericFormat;
     clone->mCopySettings(*this);
     clone->i4Style = i4Style;
     clone->i2Decimals = i2Decimals;
@@ -192,9 +192,9 @@ INT4 CmWorkTimeFormat::mGetWidth() const {
     return std::min<INT4>(mGetPatternWidth(), mGetCharWidth());
 }
 
-void CmWorkTimeFormat::mClone(CmWorkFormat **target) const {
+void CmWorkTimeFormat::mClone(CmWorkFormat** target) const {
     delete *target;
-    auto *clone = new CmWorkTimeFormat;
+    auto* clone = new CmWorkTimeFormat;
     clone->mCopySettings(*this);
     clone->mSetPattern(au4Pattern);
     *target = clone;
@@ -227,9 +227,9 @@ CmWorkTextFormat::CmWorkTextFormat() {
     mSetKind(FORMAT_TEXT);
 }
 
-void CmWorkTextFormat::mClone(CmWorkFormat **target) const {
+void CmWorkTextFormat::mClone(CmWorkFormat** target) const {
     delete *target;
-    auto *clone = new CmWorkTextFormat;
+    auto* clone = new CmWorkTextFormat;
     clone->mCopySettings(*this);
     *target = clone;
 }
@@ -245,11 +245,11 @@ bool sameClassGroup(INT4 a, INT4 b) {
 
 } // namespace
 
-bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *numbers, INT4 count,
+bool mVariablesHaveType(const CmWorksheet& worksheet, INT4 kind, const INT4* numbers, INT4 count,
                         INT4 displayClass, bool showMessage) {
     for (INT4 i = 0; i < count && numbers != nullptr; ++i) {
-        const CmVariable *variable = worksheet.mFindVariable(numbers[i], kind);
-        const CmVariable &shown = variable != nullptr ? *variable : mGetDefaultVariable();
+        const CmVariable* variable = worksheet.mFindVariable(numbers[i], kind);
+        const CmVariable& shown = variable != nullptr ? *variable : mGetDefaultVariable();
         if (shown.cmVarData.mIsEmpty() || shown.mGetFormat() == nullptr)
             continue;
         if (!sameClassGroup(shown.mGetFormatClass(), displayClass)) {
@@ -261,7 +261,7 @@ bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *num
     return true;
 }
 
-CmString mFormatDialogTitleOf(INT4 count, const CmVariable &variable, int singleId, int severalId) {
+CmString mFormatDialogTitleOf(INT4 count, const CmVariable& variable, int singleId, int severalId) {
     if (count != 1)
         return CmString(severalId);
     CmString title(singleId);
@@ -274,6 +274,6 @@ CmString mFormatDialogTitleOf(INT4 count, const CmVariable &variable, int single
     return title;
 }
 
-CmString mFormatDialogTitle(INT4 count, const CmVariable &variable) {
+CmString mFormatDialogTitle(INT4 count, const CmVariable& variable) {
     return mFormatDialogTitleOf(count, variable, STR_FORMAT_FOR, STR_FORMAT_FOR_SELECTED);
 }

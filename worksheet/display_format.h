@@ -26,13 +26,13 @@ class CmWorkFormat {
 public:
     CmWorkFormat();
     virtual ~CmWorkFormat() = default;
-    CmWorkFormat(const CmWorkFormat &) = delete;
-    CmWorkFormat &operator=(const CmWorkFormat &) = delete;
+    CmWorkFormat(const CmWorkFormat&) = delete;
+    CmWorkFormat& operator=(const CmWorkFormat&) = delete;
 
     virtual INT4 mGetWidth() const;
     // Replaces the format `*target` points to by a copy of this one (common and kind settings);
     // the copy's identifier is the empty one until the caller sets it.
-    virtual void mClone(CmWorkFormat **target) const;
+    virtual void mClone(CmWorkFormat** target) const;
     virtual INT4 mGetStyle() const;
     virtual INT4 mGetDecimals() const;
     virtual INT4 mGetDigits() const;
@@ -61,10 +61,10 @@ public:
     // Sets the hidden flag (a change marks the current worksheet changed); returns the old value.
     bool mSetHidden(bool hidden);
     // Copies widths, the four flags and the hidden flag of another format.
-    void mCopySettings(const CmWorkFormat &other);
+    void mCopySettings(const CmWorkFormat& other);
 
-    const CmVariableId *mGetVarId() const { return pcmVarId; }
-    void mSetVarId(const CmVariableId *id);
+    const CmVariableId* mGetVarId() const { return pcmVarId; }
+    void mSetVarId(const CmVariableId* id);
 
     // The shared standard column widths: taken from the preference on first use.
     static INT4 mGetStandardWidth();
@@ -79,7 +79,7 @@ protected:
     static INT4 notThisKind(unsigned line);
 
 private:
-    const CmVariableId *pcmVarId;
+    const CmVariableId* pcmVarId;
     INT4 eFormatKind = FORMAT_NONE;
     double dWidth;
     INT2 i2Width;
@@ -93,7 +93,7 @@ private:
 class CmWorkNumericFormat : public CmWorkFormat {
 public:
     CmWorkNumericFormat();
-    void mClone(CmWorkFormat **target) const override;
+    void mClone(CmWorkFormat** target) const override;
     INT4 mGetStyle() const override { return i4Style; }
     INT4 mGetDecimals() const override { return i2Decimals; }
     INT4 mGetDigits() const override { return i2Digits; }
@@ -112,7 +112,7 @@ class CmWorkTimeFormat : public CmWorkFormat {
 public:
     CmWorkTimeFormat();
     INT4 mGetWidth() const override;
-    void mClone(CmWorkFormat **target) const override;
+    void mClone(CmWorkFormat** target) const override;
     void mGetPattern(UINT4 pattern[3]) const override;
     void mSetPattern(const UINT4 pattern[3]) override;
     // Characters the packed pattern shows.
@@ -125,7 +125,7 @@ private:
 class CmWorkTextFormat : public CmWorkFormat {
 public:
     CmWorkTextFormat();
-    void mClone(CmWorkFormat **target) const override;
+    void mClone(CmWorkFormat** target) const override;
 };
 
 class CmWorksheet;
@@ -134,9 +134,9 @@ class CmVariable;
 // True when every listed variable that is not empty has display class `displayClass` (the three
 // numeric classes counting as one); a number beyond the worksheet's columns stands for the
 // default variable. On false with `showMessage`, a warning box shows message 418.
-bool mVariablesHaveType(const CmWorksheet &worksheet, INT4 kind, const INT4 *numbers, INT4 count,
+bool mVariablesHaveType(const CmWorksheet& worksheet, INT4 kind, const INT4* numbers, INT4 count,
                         INT4 displayClass, bool showMessage);
 // The title of a format dialog: message 1090 and the column's name for one column, message
 // 1089 for several.
-CmString mFormatDialogTitle(INT4 count, const CmVariable &variable);
-CmString mFormatDialogTitleOf(INT4 count, const CmVariable &variable, int singleId, int severalId);
+CmString mFormatDialogTitle(INT4 count, const CmVariable& variable);
+CmString mFormatDialogTitleOf(INT4 count, const CmVariable& variable, int singleId, int severalId);

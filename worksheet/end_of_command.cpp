@@ -1,11 +1,11 @@
 #include "worksheet/end_of_command.h"
 
-#include "worksheet/cell_commit.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
+#include "worksheet/cell_commit.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"

@@ -24,7 +24,7 @@ double mGetXBig() {
     return g_EngineConstants.bigValue;
 }
 
-double mNearestInteger(const double &x) {
+double mNearestInteger(const double& x) {
     return std::round(x);
 }
 

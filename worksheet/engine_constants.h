@@ -32,7 +32,7 @@ double mGetConstsXEps();
 double mGetXMiss();
 double mGetXBig();
 // `x` rounded to the nearest whole number, halves away from zero.
-double mNearestInteger(const double &x);
+double mNearestInteger(const double& x);
 
 // Class-code getters.
 double mGetConstsXMiss();

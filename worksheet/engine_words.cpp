@@ -1,12 +1,12 @@
 #include "worksheet/engine_words.h"
 
-#include "services/random.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
+#include "services/output_state.h"
+#include "services/random.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
-#include "services/output_state.h"
 #include "services/test_defaults.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
@@ -26,7 +26,7 @@ INT4 clampBrief(INT4 level) {
 }
 
 // Length of a fixed text without its trailing blanks.
-INT4 trimmedLength(const char *text, INT4 length) {
+INT4 trimmedLength(const char* text, INT4 length) {
     while (length > 0 && text[length - 1] == ' ')
         --length;
     return length;
@@ -54,11 +54,11 @@ INT4 mGetArgCount() {
     return g_StatementState.iArgCount;
 }
 
-INT4 mGetArgIdC(const INT4 &n) {
+INT4 mGetArgIdC(const INT4& n) {
     return mGetArgId(n);
 }
 
-INT4 mGetCommandNameC(char *out) {
+INT4 mGetCommandNameC(char* out) {
     INT4 copied = 0;
     while (copied < 4) {
         const char ch = g_StatementState.szCommandWord[copied];
@@ -69,7 +69,7 @@ INT4 mGetCommandNameC(char *out) {
     return copied;
 }
 
-INT4 mGetCommandWord2C(char *out) {
+INT4 mGetCommandWord2C(char* out) {
     for (INT4 i = 0; i < 4 && g_FreeReadState.lastCommandWord[i] != ' '; ++i)
         out[i] = g_FreeReadState.lastCommandWord[i];
     return 4;
@@ -91,17 +91,17 @@ INT4 mGetScanPosition() {
     return g_FreeReadState.scanPosition;
 }
 
-void mSetScanOption(const INT4 &option) {
+void mSetScanOption(const INT4& option) {
     g_FreeReadState.scanOption = option;
 }
 
-INT4 mGetInputLineText(char *out) {
+INT4 mGetInputLineText(char* out) {
     constexpr INT4 n = sizeof g_FreeReadState.lineBuffer;
     std::memcpy(out, g_FreeReadState.lineBuffer, n);
     return trimmedLength(out, n);
 }
 
-void mSetScanTextC(const char *text, const INT4 &length) {
+void mSetScanTextC(const char* text, const INT4& length) {
     mSetScanText(text, length);
 }
 
@@ -113,7 +113,7 @@ INT4 mGetReaderLineKind() {
     return g_FreeReadState.promptNumber;
 }
 
-void mSetReaderMode(const INT4 &mode) {
+void mSetReaderMode(const INT4& mode) {
     g_StatementState.iReaderMode = mode;
 }
 
@@ -149,12 +149,12 @@ INT4 mGetBriefLevel() {
     return g_OutputState.iDetailLevel;
 }
 
-void mSetBriefLevel(INT4 &level) {
+void mSetBriefLevel(INT4& level) {
     level = clampBrief(level);
     g_OutputState.iDetailLevel = level;
 }
 
-INT4 mSyncBriefLevel(const INT4 &toClassCode) {
+INT4 mSyncBriefLevel(const INT4& toClassCode) {
     if (toClassCode == 1) {
         g_iClassBriefLevel = g_OutputState.iDetailLevel;
     } else {
@@ -163,13 +163,13 @@ INT4 mSyncBriefLevel(const INT4 &toClassCode) {
     return g_OutputState.iDetailLevel;
 }
 
-INT4 mGetLastCommandTextE(char *out) {
+INT4 mGetLastCommandTextE(char* out) {
     constexpr INT4 n = sizeof g_StatementState.szRequestText;
     std::memcpy(out, g_StatementState.szRequestText, n);
     return trimmedLength(out, n);
 }
 
-INT4 mGetCommandFileNameC(char *out) {
+INT4 mGetCommandFileNameC(char* out) {
     const INT4 n = std::clamp<INT4>(g_FreeReadState.fileNameLength, 0, sizeof g_FreeReadState.fileNameText);
     std::memcpy(out, g_FreeReadState.fileNameText, static_cast<std::size_t>(n));
     out[n] = '\0';
@@ -192,8 +192,8 @@ INT4 mGetMacroLevel() {
     return g_iMacroLevel;
 }
 
-void mTrackFileUnit(const INT4 &unit, const INT4 &mode) {
-    std::vector<INT4> &units = g_EngineWords.trackedFileUnits;
+void mTrackFileUnit(const INT4& unit, const INT4& mode) {
+    std::vector<INT4>& units = g_EngineWords.trackedFileUnits;
     if (mode == 1) {
         units.push_back(unit);
     } else {
@@ -208,7 +208,7 @@ INT4 mHasTrackedFileUnits() {
     return g_EngineWords.hasTrackedFileUnits;
 }
 
-INT4 mSetEngineSwitch(const INT4 &code) {
+INT4 mSetEngineSwitch(const INT4& code) {
     if (code == 0 || code == 1)
         g_EngineWords.engineSwitch = code;
     else if (code == 3)
@@ -220,11 +220,11 @@ INT4 mGetPendingSwitch() {
     return g_EngineWords.pendingSwitch;
 }
 
-void mSetPendingSwitch(const INT4 &on) {
+void mSetPendingSwitch(const INT4& on) {
     g_EngineWords.pendingSwitch = on != 0 ? 1 : 0;
 }
 
-void mSetLargestRowCount(const INT4 &rows) {
+void mSetLargestRowCount(const INT4& rows) {
     g_EngineConstants.largestRowCount = std::max<INT4>(rows, 1);
 }
 
@@ -232,7 +232,7 @@ INT4 mGetFreeCellsC() {
     return mGetFreeCellCount() - 10;
 }
 
-INT4 mReturnTrue(const INT4 & /*ignored*/) {
+INT4 mReturnTrue(const INT4& /*ignored*/) {
     return 1;
 }
 
@@ -281,12 +281,12 @@ void mRestoreEngineState(const INT4 words[kEngineStateWords]) {
     g_MacroSwitches.lineTrace = words[16];
 }
 
-void mSaveEngineCells(double *cells, INT4 &count) {
+void mSaveEngineCells(double* cells, INT4& count) {
     count = std::clamp<INT4>(count, 0, kEngineStateCells);
     std::copy_n(g_DefaultTestParameters, count, cells);
 }
 
-void mRestoreEngineCells(const double *cells, INT4 &count) {
+void mRestoreEngineCells(const double* cells, INT4& count) {
     count = std::clamp<INT4>(count, 0, kEngineStateCells);
     std::copy_n(cells, count, g_DefaultTestParameters);
 }

@@ -1,11 +1,11 @@
 #include "worksheet/grouping.h"
 
-#include "messages/message_ids.h"
-#include "services/text_compare.h"
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/string_manip.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/text_compare.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"

@@ -12,13 +12,13 @@ namespace {
 
 constexpr LONG32 kLongestName = MAX_LABEL_LENGTH - 1;
 
-CmString upperKey(const CmString &name) {
+CmString upperKey(const CmString& name) {
     CmString key = name;
     key.MakeUpper();
     return key;
 }
 
-void cutToLongest(CmString &name) {
+void cutToLongest(CmString& name) {
     if (name.GetLength() > kLongestName)
         name.mTruncate(kLongestName);
 }
@@ -26,7 +26,7 @@ void cutToLongest(CmString &name) {
 } // namespace
 
 template <class Map>
-auto CmWorkLabelMgr::lookUp(Map &entries, const CmString &name, const CmVariableId &id, bool &matching)
+auto CmWorkLabelMgr::lookUp(Map& entries, const CmString& name, const CmVariableId& id, bool& matching)
     -> decltype(entries.begin()) {
     matching = false;
     const auto [first, last] = entries.equal_range(upperKey(name));
@@ -39,18 +39,18 @@ auto CmWorkLabelMgr::lookUp(Map &entries, const CmString &name, const CmVariable
     return first != last ? first : entries.end();
 }
 
-void CmWorkLabelMgr::mAddName(const CmString &name, const CmVariableId &id) {
+void CmWorkLabelMgr::mAddName(const CmString& name, const CmVariableId& id) {
     entries_.emplace(upperKey(name), id);
 }
 
-void CmWorkLabelMgr::mRemoveName(const CmString &name, const CmVariableId &id) {
+void CmWorkLabelMgr::mRemoveName(const CmString& name, const CmVariableId& id) {
     bool matching = false;
     const auto it = lookUp(entries_, name, id, matching);
     if (matching)
         entries_.erase(it);
 }
 
-bool CmWorkLabelMgr::mIsNameFree(const CmString &name, const CmVariableId &id, CmVariableId &holder) const {
+bool CmWorkLabelMgr::mIsNameFree(const CmString& name, const CmVariableId& id, CmVariableId& holder) const {
     bool matching = false;
     const auto it = lookUp(entries_, name, id, matching);
     if (it == entries_.end() || matching)
@@ -59,33 +59,33 @@ bool CmWorkLabelMgr::mIsNameFree(const CmString &name, const CmVariableId &id, C
     return false;
 }
 
-bool CmWorkLabelMgr::mIsNameFree(const CmString &name, const CmVariableId &id) const {
+bool CmWorkLabelMgr::mIsNameFree(const CmString& name, const CmVariableId& id) const {
     CmVariableId holder;
     return mIsNameFree(name, id, holder);
 }
 
-void CmWorkLabelMgr::mSetEntryNumber(const CmString &name, const CmVariableId &id, INT4 newNumber) {
+void CmWorkLabelMgr::mSetEntryNumber(const CmString& name, const CmVariableId& id, INT4 newNumber) {
     bool matching = false;
     const auto it = lookUp(entries_, name, id, matching);
     if (matching)
         it->second.mSetNumber(newNumber, false);
 }
 
-void CmWorkLabelMgr::mNormalizeName(CmString &name) {
+void CmWorkLabelMgr::mNormalizeName(CmString& name) {
     name.mTrimLeadingBlanks();
     cutToLongest(name);
     name.mTrimTrailingBlanks();
     std::string text = name.str();
     if (!text.empty() && text[0] == '*')
         text[0] = '_';
-    for (char &c : text) {
+    for (char& c : text) {
         if (c == '#' || c == '\'')
             c = '_';
     }
     name = text;
 }
 
-void CmWorkLabelMgr::mMakeUnique(CmString &name, const CmVariableId &id) const {
+void CmWorkLabelMgr::mMakeUnique(CmString& name, const CmVariableId& id) const {
     cutToLongest(name);
     if (mIsNameFree(name, id))
         return;
@@ -104,7 +104,7 @@ void CmWorkLabelMgr::mMakeUnique(CmString &name, const CmVariableId &id) const {
     }
 }
 
-bool CmWorkLabelMgr::mCheckName(const CmString &name, const CmVariableId &id, bool report) const {
+bool CmWorkLabelMgr::mCheckName(const CmString& name, const CmVariableId& id, bool report) const {
     const bool syntaxGood =
         report ? mCheckVarNameSyntax(name.c_str()) : mCheckVarNameSyntaxNoSignal(name.c_str());
     if (!syntaxGood)

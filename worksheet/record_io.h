@@ -13,30 +13,34 @@
 
 namespace wsrec {
 
-void putI2(CmIStream *stream, INT2 value);
-void putI4(CmIStream *stream, INT4 value);
-void putU4(CmIStream *stream, UINT4 value);
-void putF8(CmIStream *stream, double value);
-void putU1(CmIStream *stream, uint8_t value);
-void putBool4(CmIStream *stream, bool value);
-void putBytes(CmIStream *stream, const void *bytes, size_t count);
+void putI2(CmIStream* stream, INT2 value);
+void putI4(CmIStream* stream, INT4 value);
+void putU4(CmIStream* stream, UINT4 value);
+void putF8(CmIStream* stream, double value);
+void putU1(CmIStream* stream, uint8_t value);
+void putBool4(CmIStream* stream, bool value);
+void putBytes(CmIStream* stream, const void* bytes, size_t count);
 // i4 length, then the bytes.
-void putCountedText(CmIStream *stream, const CmString &text);
+void putCountedText(CmIStream* stream, const CmString& text);
 // i4 width, then the text cut or padded with zero bytes to the width.
-void putPaddedText(CmIStream *stream, const std::string &text, INT4 width);
+void putPaddedText(CmIStream* stream, const std::string& text, INT4 width);
 
 // The stream's position and length.
-uint64_t position(CmIStream *stream);
-uint64_t length(CmIStream *stream);
-void seekTo(CmIStream *stream, uint64_t position);
+uint64_t position(CmIStream* stream);
+uint64_t length(CmIStream* stream);
+void seekTo(CmIStream* stream, uint64_t position);
 
-inline INT2 getI2(const uint8_t *p) { return static_cast<INT2>(p[0] | p[1] << 8); }
-inline UINT4 getU4(const uint8_t *p) {
+inline INT2 getI2(const uint8_t* p) {
+    return static_cast<INT2>(p[0] | p[1] << 8);
+}
+inline UINT4 getU4(const uint8_t* p) {
     return static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 | static_cast<UINT4>(p[2]) << 16 |
            static_cast<UINT4>(p[3]) << 24;
 }
-inline INT4 getI4(const uint8_t *p) { return static_cast<INT4>(getU4(p)); }
-double getF8(const uint8_t *p);
+inline INT4 getI4(const uint8_t* p) {
+    return static_cast<INT4>(getU4(p));
+}
+double getF8(const uint8_t* p);
 
 } // namespace wsrec
 
@@ -45,7 +49,7 @@ double getF8(const uint8_t *p);
 // record is then treated as damaged. Stream failures still throw the stream exceptions.
 class CmRecordReader {
 public:
-    CmRecordReader(CmIStream *stream, INT4 consumed, INT4 limit)
+    CmRecordReader(CmIStream* stream, INT4 consumed, INT4 limit)
         : pStream(stream), i4Consumed(consumed), i4Limit(limit) {}
 
     INT4 mGetConsumed() const { return i4Consumed; }
@@ -61,10 +65,10 @@ public:
     uint8_t mU1();
     bool mBool4() { return mI4() != 0; }
     // Reads `count` bytes into `bytes`; false (and failed) when they do not fit.
-    bool mBytes(void *bytes, INT4 count);
+    bool mBytes(void* bytes, INT4 count);
     // Reads `count` little-endian reals into `values` in one block; false (and failed, with nothing
     // read) when they do not fit.
-    bool mF8s(double *values, INT4 count);
+    bool mF8s(double* values, INT4 count);
     // A counted text: a length from 0 to the bytes left, then the bytes.
     CmString mCountedText();
     // Skips `count` bytes (0 or more, within the limit).
@@ -73,7 +77,7 @@ public:
 private:
     bool take(INT4 count);
 
-    CmIStream *pStream;
+    CmIStream* pStream;
     INT4 i4Consumed;
     INT4 i4Limit;
     bool bFailed = false;

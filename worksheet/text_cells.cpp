@@ -1,10 +1,10 @@
 #include "worksheet/text_cells.h"
 
 #include "messages/message_ids.h"
-#include "services/text_compare.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/text_compare.h"
 #include "worksheet/access.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_storage.h"

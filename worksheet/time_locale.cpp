@@ -23,7 +23,7 @@ mTimeLocaleInfo makeEnglishUS() {
     return l;
 }
 
-mTimeLocaleInfo &localeInForce() {
+mTimeLocaleInfo& localeInForce() {
     static mTimeLocaleInfo locale = makeEnglishUS();
     return locale;
 }
@@ -34,7 +34,7 @@ struct NameTables {
 };
 
 std::string upper(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         c = mToUpper(c);
     return s;
 }
@@ -51,10 +51,10 @@ std::string cut(std::string s, size_t n) {
     return s;
 }
 
-NameTables tablesFrom(const mTimeLocaleInfo &l) {
+NameTables tablesFrom(const mTimeLocaleInfo& l) {
     NameTables t;
     for (size_t m = 0; m < 12; ++m) {
-        const std::string &abbr = l.abbreviatedMonthNames[m];
+        const std::string& abbr = l.abbreviatedMonthNames[m];
         t.months[m] = {cut(upper(abbr), 7), cut(upper(withoutPeriod(abbr)), 7), cut(withoutPeriod(abbr), 7),
                        cut(upper(l.monthNames[m]), 31), cut(l.monthNames[m], 31)};
     }
@@ -63,23 +63,23 @@ NameTables tablesFrom(const mTimeLocaleInfo &l) {
     return t;
 }
 
-NameTables &tables() {
+NameTables& tables() {
     static NameTables t = tablesFrom(makeEnglishUS());
     return t;
 }
 
 } // namespace
 
-const mTimeLocaleInfo &mBuiltInTimeLocale() {
+const mTimeLocaleInfo& mBuiltInTimeLocale() {
     static const mTimeLocaleInfo locale = makeEnglishUS();
     return locale;
 }
 
-const mTimeLocaleInfo &mGetTimeLocale() {
+const mTimeLocaleInfo& mGetTimeLocale() {
     return localeInForce();
 }
 
-void mSetTimeLocale(const mTimeLocaleInfo &locale) {
+void mSetTimeLocale(const mTimeLocaleInfo& locale) {
     localeInForce() = locale;
 }
 
@@ -95,10 +95,10 @@ void mResetTimeNames() {
     tables() = tablesFrom(makeEnglishUS());
 }
 
-const mMonthNameSet &mGetMonthNameSet(int month) {
+const mMonthNameSet& mGetMonthNameSet(int month) {
     return tables().months[static_cast<size_t>(std::clamp(month, 1, 12) - 1)];
 }
 
-const mDayNameSet &mGetDayNameSet(int weekday) {
+const mDayNameSet& mGetDayNameSet(int weekday) {
     return tables().days[static_cast<size_t>(std::clamp(weekday, 0, 6))];
 }

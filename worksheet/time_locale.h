@@ -21,10 +21,10 @@ struct mTimeLocaleInfo {
 };
 
 // The built-in English (United States) table.
-const mTimeLocaleInfo &mBuiltInTimeLocale();
+const mTimeLocaleInfo& mBuiltInTimeLocale();
 // The table in force, and installing another (the names are taken over by mLoadLocaleTimeNames).
-const mTimeLocaleInfo &mGetTimeLocale();
-void mSetTimeLocale(const mTimeLocaleInfo &locale);
+const mTimeLocaleInfo& mGetTimeLocale();
+void mSetTimeLocale(const mTimeLocaleInfo& locale);
 // True when the language of the table in force is English (United States), ignoring case.
 bool mTimeLocaleIsUSEnglish();
 
@@ -45,5 +45,5 @@ struct mDayNameSet {
 void mLoadLocaleTimeNames();
 // Puts the English names back (the state before mLoadLocaleTimeNames).
 void mResetTimeNames();
-const mMonthNameSet &mGetMonthNameSet(int month); // 1 to 12
-const mDayNameSet &mGetDayNameSet(int weekday);   // 0 Monday to 6 Sunday
+const mMonthNameSet& mGetMonthNameSet(int month); // 1 to 12
+const mDayNameSet& mGetDayNameSet(int weekday);   // 0 Monday to 6 Sunday

@@ -10,12 +10,12 @@
 namespace {
 
 std::string upperText(std::string text) {
-    for (char &c : text)
+    for (char& c : text)
         c = mToUpper(c);
     return text;
 }
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};
@@ -30,36 +30,36 @@ bool isDateSeparatorChar(char c) {
 // The state of one scan of pattern text.
 class PatternScanner {
 public:
-    PatternScanner(const std::string &typed, const mTimePatternLocale &locale)
+    PatternScanner(const std::string& typed, const mTimePatternLocale& locale)
         : m_typed(typed), m_upper(upperText(typed)), m_locale(locale) {}
 
-    bool scan(mTimePattern &p);
+    bool scan(mTimePattern& p);
     bool timeSeparatorGiven() const { return m_timeSeparatorGiven; }
 
 private:
     char upperAt(size_t i) const { return i < m_upper.size() ? m_upper[i] : '\0'; }
-    INT4 previousType(const mTimePattern &p) const { return p.count ? p.elements[p.count - 1].type : 0; }
-    bool add(mTimePattern &p, INT4 type, INT2 width) {
+    INT4 previousType(const mTimePattern& p) const { return p.count ? p.elements[p.count - 1].type : 0; }
+    bool add(mTimePattern& p, INT4 type, INT2 width) {
         if (p.count >= kMaxTimeElements)
             return false;
         p.elements[p.count++] = {type, width};
         return true;
     }
-    bool separator(mTimePattern &p, size_t pos, size_t n);
-    bool designator(mTimePattern &p, size_t pos, size_t n, size_t &next);
-    bool localeDesignator(mTimePattern &p, size_t pos, size_t &next);
-    bool week(mTimePattern &p, size_t pos, size_t n, size_t &next);
-    bool month(mTimePattern &p, size_t pos, size_t n);
+    bool separator(mTimePattern& p, size_t pos, size_t n);
+    bool designator(mTimePattern& p, size_t pos, size_t n, size_t& next);
+    bool localeDesignator(mTimePattern& p, size_t pos, size_t& next);
+    bool week(mTimePattern& p, size_t pos, size_t n, size_t& next);
+    bool month(mTimePattern& p, size_t pos, size_t n);
 
-    const std::string &m_typed;
+    const std::string& m_typed;
     std::string m_upper;
-    const mTimePatternLocale &m_locale;
+    const mTimePatternLocale& m_locale;
     char m_lastSeparator = '\0';
     bool m_dateSeparatorTaken = false;
     bool m_timeSeparatorGiven = false;
 };
 
-bool PatternScanner::separator(mTimePattern &p, size_t pos, size_t n) {
+bool PatternScanner::separator(mTimePattern& p, size_t pos, size_t n) {
     char c = m_upper[pos];
     char next = upperAt(pos + n);
     if (n > 1 || p.count == 0 || isDateSeparatorChar(next))
@@ -87,7 +87,7 @@ bool PatternScanner::separator(mTimePattern &p, size_t pos, size_t n) {
 }
 
 // "A" run: " AM/PM", "am/pm", " A/P", "a" and the like.
-bool PatternScanner::designator(mTimePattern &p, size_t pos, size_t n, size_t &next) {
+bool PatternScanner::designator(mTimePattern& p, size_t pos, size_t n, size_t& next) {
     if (n != 1 || m_upper[pos] != 'A')
         return false;
     bool lower = m_typed[pos] == 'a';
@@ -111,8 +111,8 @@ bool PatternScanner::designator(mTimePattern &p, size_t pos, size_t n, size_t &n
     return true;
 }
 
-bool PatternScanner::localeDesignator(mTimePattern &p, size_t pos, size_t &next) {
-    const std::string &am = m_locale.am;
+bool PatternScanner::localeDesignator(mTimePattern& p, size_t pos, size_t& next) {
+    const std::string& am = m_locale.am;
     if (am.empty() || m_locale.pm.empty() || m_upper[pos] != am[0])
         return false;
     std::string expected = am + "/" + m_locale.pm;
@@ -126,7 +126,7 @@ bool PatternScanner::localeDesignator(mTimePattern &p, size_t pos, size_t &next)
     return true;
 }
 
-bool PatternScanner::week(mTimePattern &p, size_t pos, size_t n, size_t &next) {
+bool PatternScanner::week(mTimePattern& p, size_t pos, size_t n, size_t& next) {
     if (upperAt(pos + n) != 'K' || p.mHas(TIME_WEEK_LABEL_FIRST) || p.mHas(TIME_WEEK_NUMBER_FIRST) ||
         p.mHas(TIME_MONTH) || p.mHas(TIME_MONTH_ABBREVIATED) || p.mHas(TIME_MONTH_FULL) || p.mHas(TIME_DAY))
         return false;
@@ -149,7 +149,7 @@ bool PatternScanner::week(mTimePattern &p, size_t pos, size_t n, size_t &next) {
     return true;
 }
 
-bool PatternScanner::month(mTimePattern &p, size_t pos, size_t n) {
+bool PatternScanner::month(mTimePattern& p, size_t pos, size_t n) {
     INT4 prev = previousType(p);
     if (prev == TIME_HOUR || upperAt(pos + n) == ':') {
         if (n != 2 || p.mHas(TIME_MINUTE))
@@ -169,7 +169,7 @@ bool PatternScanner::month(mTimePattern &p, size_t pos, size_t n) {
     return false;
 }
 
-bool PatternScanner::scan(mTimePattern &p) {
+bool PatternScanner::scan(mTimePattern& p) {
     size_t pos = 0;
     while (pos < m_upper.size()) {
         char c = m_upper[pos];
@@ -230,7 +230,7 @@ bool PatternScanner::scan(mTimePattern &p) {
 }
 
 // The rules that look at the whole list of elements.
-bool checkOrder(const mTimePattern &p, bool timeSeparatorGiven, const mTimePatternLocale &locale) {
+bool checkOrder(const mTimePattern& p, bool timeSeparatorGiven, const mTimePatternLocale& locale) {
     bool quarterOrWeek = p.mHas(TIME_QUARTER_LABEL_LAST) || p.mHas(TIME_QUARTER_LABEL_FIRST_NUMBER) ||
                          p.mHas(TIME_WEEK_LABEL_FIRST) || p.mHas(TIME_WEEK_NUMBER_FIRST);
     if (quarterOrWeek &&
@@ -290,7 +290,7 @@ bool checkOrder(const mTimePattern &p, bool timeSeparatorGiven, const mTimePatte
     return true;
 }
 
-const char *canonicalElement(const mTimeElement &e) {
+const char* canonicalElement(const mTimeElement& e) {
     switch (e.type) {
     case TIME_YEAR:
         return e.width == 2 ? "yy" : "yyyy";
@@ -321,7 +321,7 @@ const char *canonicalElement(const mTimeElement &e) {
     }
 }
 
-void setField(UINT4 &word, int lowBit, int width, UINT4 value) {
+void setField(UINT4& word, int lowBit, int width, UINT4 value) {
     mSetBits(&word, lowBit, width, value);
 }
 
@@ -364,11 +364,11 @@ INT4 mTimePattern::mKind() const {
     return time ? TIME_KIND_TIME : TIME_KIND_DATE;
 }
 
-std::string mQuarterPatternLabel(const mTimePatternLocale &locale) {
+std::string mQuarterPatternLabel(const mTimePatternLocale& locale) {
     return locale.usEnglish ? "Q" : "T";
 }
 
-std::string mWeekPatternLabel(const mTimePatternLocale &locale) {
+std::string mWeekPatternLabel(const mTimePatternLocale& locale) {
     // The string table does not change while the program runs: each label is read once.
     auto load = [](int id) {
         std::string label;
@@ -379,14 +379,14 @@ std::string mWeekPatternLabel(const mTimePatternLocale &locale) {
     return locale.usEnglish ? us : other;
 }
 
-bool mIsPatternLabel(const std::string &separator, const mTimePatternLocale &locale) {
+bool mIsPatternLabel(const std::string& separator, const mTimePatternLocale& locale) {
     if (separator.empty())
         return false;
     std::string s = upperText(separator);
     return s == upperText(mQuarterPatternLabel(locale)) || s == upperText(mWeekPatternLabel(locale));
 }
 
-bool mParsePatternText(const char *text, const mTimePatternLocale &locale, mTimePattern &out) {
+bool mParsePatternText(const char* text, const mTimePatternLocale& locale, mTimePattern& out) {
     if (!text)
         return false;
     std::string raw(text);
@@ -408,12 +408,12 @@ bool mParsePatternText(const char *text, const mTimePatternLocale &locale, mTime
     return true;
 }
 
-std::string mBuildPatternText(const mTimePattern &p, const mTimePatternLocale &locale) {
+std::string mBuildPatternText(const mTimePattern& p, const mTimePatternLocale& locale) {
     std::string text;
     bool label = mIsPatternLabel(p.dateSeparator, locale);
     int count = std::min<int>(p.count, kMaxTimeElements);
     for (int i = 0; i < count; ++i) {
-        const mTimeElement &e = p.elements[i];
+        const mTimeElement& e = p.elements[i];
         if (i > 0) {
             INT4 prev = p.elements[i - 1].type;
             if (mIsDateElement(e.type)) {
@@ -474,9 +474,9 @@ std::string mBuildPatternText(const mTimePattern &p, const mTimePatternLocale &l
     return text;
 }
 
-mTimePackedFormat mPackPattern(const mTimePattern &p) {
+mTimePackedFormat mPackPattern(const mTimePattern& p) {
     mTimePackedFormat packed;
-    UINT4 *w = packed.words;
+    UINT4* w = packed.words;
     int count = std::clamp<int>(p.count, 0, kMaxTimeElements);
     setField(w[0], 0, 3, static_cast<UINT4>(count));
     setField(w[0], 3, 1, p.is24Hour ? 1u : 0u);
@@ -493,8 +493,8 @@ mTimePackedFormat mPackPattern(const mTimePattern &p) {
     return packed;
 }
 
-mTimePattern mUnpackPattern(const mTimePackedFormat &packed) {
-    const UINT4 *w = packed.words;
+mTimePattern mUnpackPattern(const mTimePackedFormat& packed) {
+    const UINT4* w = packed.words;
     mTimePattern p;
     p.count = static_cast<INT2>(std::min<UINT4>(getField(w[0], 0, 3), kMaxTimeElements));
     p.is24Hour = getField(w[0], 3, 1) != 0;

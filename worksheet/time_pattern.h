@@ -34,7 +34,7 @@ enum mTimePatternKind : INT4 { TIME_KIND_DATE = 0, TIME_KIND_TIME = 1, TIME_KIND
 struct mTimeElement {
     INT4 type = TIME_ELEMENT_NONE;
     INT2 width = 0;
-    friend bool operator==(const mTimeElement &, const mTimeElement &) = default;
+    friend bool operator==(const mTimeElement&, const mTimeElement&) = default;
 };
 
 inline bool mIsDateElement(INT4 type) {
@@ -57,7 +57,7 @@ struct mTimePattern {
     bool mHas(INT4 type) const;
     // 0 date only, 1 time only, 2 both (a pattern without elements counts as date only).
     INT4 mKind() const;
-    friend bool operator==(const mTimePattern &, const mTimePattern &) = default;
+    friend bool operator==(const mTimePattern&, const mTimePattern&) = default;
 };
 
 // What the pattern language takes from the user's regional settings.
@@ -69,17 +69,17 @@ struct mTimePatternLocale {
 
 // The quarter label ("Q", or "T" outside English (United States)) and the week label (string
 // resource 755, or 756) that the pattern parser puts in the date separator slot.
-std::string mQuarterPatternLabel(const mTimePatternLocale &locale);
-std::string mWeekPatternLabel(const mTimePatternLocale &locale);
+std::string mQuarterPatternLabel(const mTimePatternLocale& locale);
+std::string mWeekPatternLabel(const mTimePatternLocale& locale);
 // True when the separator slot holds a quarter or week label rather than a separator.
-bool mIsPatternLabel(const std::string &separator, const mTimePatternLocale &locale);
+bool mIsPatternLabel(const std::string& separator, const mTimePatternLocale& locale);
 
 // Parses pattern text (at most 79 characters; letters are case-blind apart from Q and the
 // designators). True when the text is a valid pattern; `out` is then the parsed pattern.
-bool mParsePatternText(const char *text, const mTimePatternLocale &locale, mTimePattern &out);
+bool mParsePatternText(const char* text, const mTimePatternLocale& locale, mTimePattern& out);
 
 // The canonical text of a pattern.
-std::string mBuildPatternText(const mTimePattern &pattern, const mTimePatternLocale &locale);
+std::string mBuildPatternText(const mTimePattern& pattern, const mTimePatternLocale& locale);
 
 // The packed form: three 32-bit words of bit fields.
 //   word 0: bits 0-2 element count, 3 the 24-hour flag, then type and width (4 bits each) of
@@ -89,9 +89,9 @@ std::string mBuildPatternText(const mTimePattern &pattern, const mTimePatternLoc
 //           16-23 the time separator, 24-31 the AM/PM style.
 struct mTimePackedFormat {
     UINT4 words[3] = {0, 0, 0};
-    friend bool operator==(const mTimePackedFormat &, const mTimePackedFormat &) = default;
+    friend bool operator==(const mTimePackedFormat&, const mTimePackedFormat&) = default;
 };
 
-mTimePackedFormat mPackPattern(const mTimePattern &pattern);
+mTimePackedFormat mPackPattern(const mTimePattern& pattern);
 // The fields of a packed form; counts above 7 are cut to 7.
-mTimePattern mUnpackPattern(const mTimePackedFormat &packed);
+mTimePattern mUnpackPattern(const mTimePackedFormat& packed);

@@ -47,7 +47,7 @@ bool isMissing(double v) {
 
 double (*g_nowSource)() = nullptr;
 
-std::string printNumber(const char *format, int value) {
+std::string printNumber(const char* format, int value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
@@ -59,29 +59,29 @@ std::string printPadded(int width, int value) {
 }
 
 std::string upperText(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         c = mToUpper(c);
     return s;
 }
 
-std::string trimBlanks(const std::string &s) {
+std::string trimBlanks(const std::string& s) {
     size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-bool allDigits(const std::string &s) {
+bool allDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return mIsCharDigit(c); });
 }
-bool hasLetter(const std::string &s) {
+bool hasLetter(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return mIsCharAlpha(c); });
 }
-bool hasDigit(const std::string &s) {
+bool hasDigit(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return mIsCharDigit(c); });
 }
 // The value of a short run of digits (callers check the length first).
-int digitsValue(const std::string &s) {
+int digitsValue(const std::string& s) {
     int v = 0;
     for (char c : s)
         v = v * 10 + (c - '0');
@@ -113,7 +113,7 @@ INT4 mDayNumberFromDate(INT4 year, INT4 month, INT4 day) {
     return static_cast<INT4>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
-void mDateFromDayNumber(INT4 dayNumber, INT4 &year, INT4 &month, INT4 &day) {
+void mDateFromDayNumber(INT4 dayNumber, INT4& year, INT4& month, INT4& day) {
     int64_t n = dayNumber;
     int64_t y = 1900 + floorDiv((n - 2) * 400, 146097);
     while (dayNumber64(y, 1, 1) > n)
@@ -139,7 +139,7 @@ INT4 mDayOfWeek(INT4 year, INT4 month, INT4 day) {
     return static_cast<INT4>(((w % 7) + 7) % 7);
 }
 
-bool mSplitTimeValue(double value, INT4 &day, INT4 &hundredths) {
+bool mSplitTimeValue(double value, INT4& day, INT4& hundredths) {
     if (!(std::fabs(value) < 2.0e9))
         return false;
     double whole = std::trunc(value);
@@ -198,7 +198,7 @@ double mTimeCls::mTimeOfDay() const {
     return static_cast<double>(hundredths) / kHundredthsPerDay + 5e-9;
 }
 
-bool mTimeCls::mValueFromTimestamp(const mTimestampRecord &t, double &value) const {
+bool mTimeCls::mValueFromTimestamp(const mTimestampRecord& t, double& value) const {
     value = missing();
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > mDaysInMonth(t.month, t.year) || t.hour < 0 ||
         t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 ||
@@ -210,7 +210,7 @@ bool mTimeCls::mValueFromTimestamp(const mTimestampRecord &t, double &value) con
     return true;
 }
 
-void mTimeCls::mGetReferenceDate(INT4 &day, INT4 &hundredths) const {
+void mTimeCls::mGetReferenceDate(INT4& day, INT4& hundredths) const {
     day = m_referenceDay;
     hundredths = m_referenceTime;
 }
@@ -286,7 +286,7 @@ std::string mTimeCls::designatorText(bool afternoon) const {
     }
 }
 
-void mTimeCls::mFormatValue(double value, bool dayNumber, std::string &out) const {
+void mTimeCls::mFormatValue(double value, bool dayNumber, std::string& out) const {
     out.assign(1, '*');
     INT4 day = 0, hundredths = 0;
     if (isMissing(value) || !mSplitTimeValue(value, day, hundredths))
@@ -301,7 +301,7 @@ void mTimeCls::mFormatValue(double value, bool dayNumber, std::string &out) cons
     bool hourShown = false;
     std::string text;
     for (int i = 0; i < m_pattern.count; ++i) {
-        const mTimeElement &e = m_pattern.elements[i];
+        const mTimeElement& e = m_pattern.elements[i];
         std::string piece;
         switch (e.type) {
         case TIME_YEAR:
@@ -374,7 +374,7 @@ void mTimeCls::mFormatValue(double value, bool dayNumber, std::string &out) cons
     out = text;
 }
 
-INT4 mTimeCls::mFormatPart(double value, INT4 code, std::string &out) const {
+INT4 mTimeCls::mFormatPart(double value, INT4 code, std::string& out) const {
     out.assign(1, '*');
     INT4 day = 0, hundredths = 0;
     if (isMissing(value) || !mSplitTimeValue(value, day, hundredths))
@@ -447,7 +447,7 @@ INT4 mTimeCls::mFormatPart(double value, INT4 code, std::string &out) const {
     }
 }
 
-void mTimeCls::mFormatNow(std::string &out) const {
+void mTimeCls::mFormatNow(std::string& out) const {
     mFormatValue(mNow(), false, out);
 }
 
@@ -471,8 +471,8 @@ bool isAutoSeparator(char c) {
 }
 } // namespace
 
-mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePattern &pattern,
-                                    Fields &f) const {
+mTimeCls::Match mTimeCls::matchDate(const std::string& datePart, const mTimePattern& pattern,
+                                    Fields& f) const {
     std::vector<mTimeElement> elements;
     for (int i = 0; i < pattern.count; ++i)
         if (mIsDateElement(pattern.elements[i].type))
@@ -484,7 +484,7 @@ mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePatt
 
     // Cut the date part into tokens.
     std::vector<std::string> tokens;
-    const std::string &sep = pattern.dateSeparator;
+    const std::string& sep = pattern.dateSeparator;
     f.dateSeparator = sep;
     if (mIsPatternLabel(sep, patternLocale())) {
         std::string upper = upperText(datePart), label = upperText(sep);
@@ -615,7 +615,7 @@ mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePatt
             std::string bare = up.back() == '.' ? up.substr(0, up.size() - 1) : up;
             INT4 found = -1;
             for (INT4 m = 1; m <= 12 && found < 0; ++m) {
-                const mMonthNameSet &names = mGetMonthNameSet(m);
+                const mMonthNameSet& names = mGetMonthNameSet(m);
                 if (up == names.abbreviatedUpperAsGiven || up == names.abbreviatedUpper ||
                     bare == names.abbreviatedUpper) {
                     found = m;
@@ -643,8 +643,8 @@ mTimeCls::Match mTimeCls::matchDate(const std::string &datePart, const mTimePatt
     return Match::Yes;
 }
 
-mTimeCls::Match mTimeCls::matchTime(const std::string &timePart, const mTimePattern &pattern,
-                                    Fields &f) const {
+mTimeCls::Match mTimeCls::matchTime(const std::string& timePart, const mTimePattern& pattern,
+                                    Fields& f) const {
     std::vector<mTimeElement> elements;
     for (int i = 0; i < pattern.count; ++i)
         if (mIsTimeElement(pattern.elements[i].type))
@@ -724,8 +724,8 @@ mTimeCls::Match mTimeCls::matchTime(const std::string &timePart, const mTimePatt
     return Match::Yes;
 }
 
-mTimeCls::Match mTimeCls::matchText(const std::string &text, const mTimePattern &pattern, double &value,
-                                    mTimePattern &rebuilt) const {
+mTimeCls::Match mTimeCls::matchText(const std::string& text, const mTimePattern& pattern, double& value,
+                                    mTimePattern& rebuilt) const {
     // Split into date part, time part and designator.
     const mTimePatternLocale locale = patternLocale();
     size_t designatorLimit = std::max<size_t>({2, locale.am.size(), locale.pm.size()});
@@ -837,10 +837,10 @@ mTimeCls::Match mTimeCls::matchText(const std::string &text, const mTimePattern 
     return Match::Yes;
 }
 
-bool mTimeCls::parseRelative(const std::string &text, double &value) {
+bool mTimeCls::parseRelative(const std::string& text, double& value) {
     bool minus = text[0] == '-';
     size_t i = 1;
-    auto number = [&](size_t maxDigits, INT4 &out) {
+    auto number = [&](size_t maxDigits, INT4& out) {
         size_t start = i;
         while (i < text.size() && mIsCharDigit(text[i]) && i - start < maxDigits + 1)
             ++i;
@@ -892,7 +892,7 @@ bool mTimeCls::parseRelative(const std::string &text, double &value) {
     return true;
 }
 
-bool mTimeCls::mParseValue(const char *text, double &value) {
+bool mTimeCls::mParseValue(const char* text, double& value) {
     value = missing();
     if (!text)
         return false;
@@ -914,7 +914,7 @@ bool mTimeCls::mParseValue(const char *text, double &value) {
         if (mParsePattern(m_builtIn[i].c_str(), p))
             candidates.push_back(p);
     }
-    for (const mTimePattern &candidate : candidates) {
+    for (const mTimePattern& candidate : candidates) {
         mTimePattern rebuilt;
         double v = missing();
         Match m = matchText(s, candidate, v, rebuilt);

@@ -13,7 +13,7 @@ struct Split {
     INT4 day = 0, hundredths = 0, year = 0, month = 0, dom = 0;
 };
 
-bool split(double value, Split &s) {
+bool split(double value, Split& s) {
     if (value == mGetConstsXMiss() || !mSplitTimeValue(value, s.day, s.hundredths))
         return false;
     mDateFromDayNumber(s.day, s.year, s.month, s.dom);
@@ -41,7 +41,7 @@ constexpr double kStepLimit = 1.0e7;
 
 } // namespace
 
-void mTimeCls::mAddInterval(double steps, INT4 unit, double start, double &out) const {
+void mTimeCls::mAddInterval(double steps, INT4 unit, double start, double& out) const {
     out = mGetConstsXMiss();
     Split s;
     if (steps == mGetConstsXMiss() || !(std::fabs(steps) < kStepLimit * 400) || !split(start, s))
@@ -91,7 +91,7 @@ void mTimeCls::mAddInterval(double steps, INT4 unit, double start, double &out) 
     out = mJoinTimeValue(day, s.hundredths);
 }
 
-void mTimeCls::mDiffInUnits(double start, double end, INT4 unit, double &out) const {
+void mTimeCls::mDiffInUnits(double start, double end, INT4 unit, double& out) const {
     out = 0;
     Split a, b;
     if (!split(start, a) || !split(end, b) || start >= end)
@@ -170,8 +170,8 @@ double mTimeCls::mCountSteps(double start, double end, double step, INT4 unit) c
     return last != mGetConstsXMiss() && last > end ? c - 1 : c;
 }
 
-INT4 mTimeCls::mDetectSeries(const double *values, LONG32 count, const UINT4 packed[3], double &start,
-                             double &span) {
+INT4 mTimeCls::mDetectSeries(const double* values, LONG32 count, const UINT4 packed[3], double& start,
+                             double& span) {
     mUnpackFormat(packed);
     INT4 finest = 0;
     for (int i = 0; i < m_pattern.count; ++i)

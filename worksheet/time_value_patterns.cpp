@@ -17,7 +17,7 @@ struct PatternLists {
     size_t cursors[3] = {0, 0, 0};
 };
 
-PatternLists &patternLists() {
+PatternLists& patternLists() {
     static PatternLists lists;
     return lists;
 }
@@ -27,26 +27,26 @@ bool validList(INT4 list) {
 }
 
 std::string lowerText(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         c = mToLower(c);
     return s;
 }
 
-std::string trimBlanks(const std::string &s) {
+std::string trimBlanks(const std::string& s) {
     size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-std::string upperTrimmed(const std::string &s) {
+std::string upperTrimmed(const std::string& s) {
     std::string t = trimBlanks(s);
-    for (char &c : t)
+    for (char& c : t)
         c = mToUpper(c);
     return t;
 }
 
-void dropTrailingNonLetter(std::string &s) {
+void dropTrailingNonLetter(std::string& s) {
     if (!s.empty() && !mIsCharAlpha(s.back()))
         s.pop_back();
 }
@@ -64,20 +64,20 @@ mTimePatternLocale mTimeCls::patternLocale() const {
             mTimeLocaleIsUSEnglish()};
 }
 
-bool mTimeCls::mParsePattern(const char *text, mTimePattern &out) const {
+bool mTimeCls::mParsePattern(const char* text, mTimePattern& out) const {
     return mParsePatternText(text, patternLocale(), out);
 }
 
-std::string mTimeCls::mBuildPatternText(const mTimePattern &pattern) const {
+std::string mTimeCls::mBuildPatternText(const mTimePattern& pattern) const {
     return ::mBuildPatternText(pattern, patternLocale());
 }
 
-void mTimeCls::applyPattern(const mTimePattern &pattern, const std::string &text) {
+void mTimeCls::applyPattern(const mTimePattern& pattern, const std::string& text) {
     m_pattern = pattern;
     m_patternText = text;
 }
 
-bool mTimeCls::mSetPattern(const char *text) {
+bool mTimeCls::mSetPattern(const char* text) {
     if (!text || trimBlanks(text).empty())
         return false;
     mTimePattern p;
@@ -97,12 +97,12 @@ void mTimeCls::mUseTimePattern() {
     mSetPattern(m_localeTimePattern.c_str());
 }
 
-void mTimeCls::mGetPatternWidth(std::string &text, LONG32 &width, bool &hasDate, bool &hasTime) const {
+void mTimeCls::mGetPatternWidth(std::string& text, LONG32& width, bool& hasDate, bool& hasTime) const {
     text = mBuildPatternText(m_pattern);
     hasDate = hasTime = false;
     width = -1;
     for (int i = 0; i < m_pattern.count; ++i) {
-        const mTimeElement &e = m_pattern.elements[i];
+        const mTimeElement& e = m_pattern.elements[i];
         hasDate = hasDate || mIsDateElement(e.type);
         hasTime = hasTime || mIsTimeElement(e.type);
         if (e.type == TIME_WEEK_LABEL_FIRST || e.type == TIME_WEEK_NUMBER_FIRST)
@@ -112,7 +112,7 @@ void mTimeCls::mGetPatternWidth(std::string &text, LONG32 &width, bool &hasDate,
         if (e.type == TIME_MONTH_ABBREVIATED || e.type == TIME_MONTH_FULL) {
             size_t longest = 0;
             for (int m = 1; m <= 12; ++m) {
-                const mMonthNameSet &names = mGetMonthNameSet(m);
+                const mMonthNameSet& names = mGetMonthNameSet(m);
                 longest =
                     std::max(longest, (e.type == TIME_MONTH_FULL ? names.full : names.abbreviated).size());
             }
@@ -138,7 +138,7 @@ bool mTimeCls::mUnpackFormat(const UINT4 packed[3]) {
 }
 
 void mTimeCls::mInitFromLocale() {
-    const mTimeLocaleInfo &locale = mGetTimeLocale();
+    const mTimeLocaleInfo& locale = mGetTimeLocale();
     INT4 day = 0, hundredths = 0;
     mSplitTimeValue(mNow(), day, hundredths);
     m_referenceDay = day;
@@ -203,22 +203,22 @@ void mTimeCls::mInitFromLocale() {
     m_builtIn[10] = m_localeDatePattern;
     m_builtIn[11] = m_localeTimePattern;
 
-    for (const std::string &text : builtIn)
+    for (const std::string& text : builtIn)
         mAddToPatternList(text.c_str(), 0);
     mCopyPatternList(0);
 }
 
 // ---- pattern lists ----
 
-bool mTimeCls::mAddToPatternList(const char *text, INT4 list) {
+bool mTimeCls::mAddToPatternList(const char* text, INT4 list) {
     if (!text || !validList(list))
         return false;
     mTimePattern p;
     if (!mParsePattern(text, p))
         return false;
     std::string canonical = mBuildPatternText(p);
-    std::vector<std::string> &entries = patternLists().lists[list];
-    for (const std::string &entry : entries)
+    std::vector<std::string>& entries = patternLists().lists[list];
+    for (const std::string& entry : entries)
         if (mStrCompareIgnore(entry.c_str(), text) == 0 ||
             mStrCompareIgnore(entry.c_str(), canonical.c_str()) == 0)
             return true;
@@ -228,10 +228,10 @@ bool mTimeCls::mAddToPatternList(const char *text, INT4 list) {
     return true;
 }
 
-bool mTimeCls::mRemoveFromPatternList(const char *text, INT4 list) {
+bool mTimeCls::mRemoveFromPatternList(const char* text, INT4 list) {
     if (!text || !validList(list))
         return false;
-    std::vector<std::string> &entries = patternLists().lists[list];
+    std::vector<std::string>& entries = patternLists().lists[list];
     auto it = std::find(entries.begin(), entries.end(), std::string(text));
     if (it == entries.end())
         return false;
@@ -243,15 +243,15 @@ void mTimeCls::mCopyPatternList(INT4 direction) {
     INT4 from = direction == 1 ? 1 : 0, to = 1 - from;
     std::vector<std::string> source = patternLists().lists[from];
     patternLists().lists[to].clear();
-    for (const std::string &text : source)
+    for (const std::string& text : source)
         mAddToPatternList(text.c_str(), to);
 }
 
-bool mTimeCls::mNextPatternOfKind(INT4 kind, std::string &out, INT4 list) {
+bool mTimeCls::mNextPatternOfKind(INT4 kind, std::string& out, INT4 list) {
     if (kind < 0 || kind > 2 || !validList(list))
         return false;
-    PatternLists &lists = patternLists();
-    const std::vector<std::string> &entries = lists.lists[list];
+    PatternLists& lists = patternLists();
+    const std::vector<std::string>& entries = lists.lists[list];
     for (size_t i = lists.cursors[kind]; i < entries.size(); ++i) {
         mTimePattern p;
         if (mParsePattern(entries[i].c_str(), p) && p.mKind() == kind) {

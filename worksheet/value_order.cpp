@@ -12,7 +12,7 @@ namespace {
 constexpr double kNoRank = 1.001E18;
 
 // A text with no non-blank character is keyed as one blank.
-CmString orderKey(const CmString &text) {
+CmString orderKey(const CmString& text) {
     return text.str().find_first_not_of(' ') == std::string::npos ? CmString(" ") : text;
 }
 
@@ -26,7 +26,7 @@ void CmVariableData::freeValueLists() {
     eValueOrder = ORDER_ALPHABETICAL;
 }
 
-void CmVariableData::copyValueListsTo(CmVariableData &target) const {
+void CmVariableData::copyValueListsTo(CmVariableData& target) const {
     target.pcmLegalNumbers = pcmLegalNumbers ? std::make_unique<std::set<double>>(*pcmLegalNumbers) : nullptr;
     target.pcmLegalTexts =
         pcmLegalTexts ? std::make_unique<std::set<CmString, CmTextOrderLess>>(*pcmLegalTexts) : nullptr;
@@ -37,7 +37,7 @@ void CmVariableData::copyValueListsTo(CmVariableData &target) const {
     target.eValueOrder = eValueOrder;
 }
 
-void CmVariableData::mSetLegalNumbers(const double *values, INT4 count, bool) {
+void CmVariableData::mSetLegalNumbers(const double* values, INT4 count, bool) {
     mClearLegalValues(false);
     if (values == nullptr || count <= 0)
         return;
@@ -45,7 +45,7 @@ void CmVariableData::mSetLegalNumbers(const double *values, INT4 count, bool) {
     noteWorksheetChanged();
 }
 
-void CmVariableData::mSetLegalTexts(const CmString *values, INT4 count, bool) {
+void CmVariableData::mSetLegalTexts(const CmString* values, INT4 count, bool) {
     mClearLegalValues(false);
     if (values == nullptr || count <= 0)
         return;
@@ -58,18 +58,18 @@ void CmVariableData::mClearLegalValues(bool) {
     pcmLegalTexts.reset();
 }
 
-void CmVariableData::mGetLegalNumbers(std::vector<double> &values, INT4 &count) const {
+void CmVariableData::mGetLegalNumbers(std::vector<double>& values, INT4& count) const {
     values.clear();
     if (pcmLegalNumbers)
         values.assign(pcmLegalNumbers->begin(), pcmLegalNumbers->end());
     count = static_cast<INT4>(values.size());
 }
 
-void CmVariableData::mGetLegalTexts(std::vector<CmString> &values, INT4 &count, INT4 &maxLength) const {
+void CmVariableData::mGetLegalTexts(std::vector<CmString>& values, INT4& count, INT4& maxLength) const {
     values.clear();
     maxLength = 0;
     if (pcmLegalTexts) {
-        for (const CmString &text : *pcmLegalTexts) {
+        for (const CmString& text : *pcmLegalTexts) {
             values.push_back(text);
             maxLength = std::max(maxLength, text.GetLength());
         }
@@ -77,7 +77,7 @@ void CmVariableData::mGetLegalTexts(std::vector<CmString> &values, INT4 &count, 
     count = static_cast<INT4>(values.size());
 }
 
-void CmVariableData::mSetNumericOrder(const double *values, INT4 count, bool) {
+void CmVariableData::mSetNumericOrder(const double* values, INT4 count, bool) {
     mClearOrders(false);
     eValueOrder = ORDER_USER;
     pcmNumericOrder = std::make_unique<std::map<double, double>>();
@@ -86,7 +86,7 @@ void CmVariableData::mSetNumericOrder(const double *values, INT4 count, bool) {
     noteWorksheetChanged();
 }
 
-void CmVariableData::mSetTextOrder(const CmString *values, INT4 count, bool) {
+void CmVariableData::mSetTextOrder(const CmString* values, INT4 count, bool) {
     mClearOrders(false);
     eValueOrder = ORDER_USER;
     pcmTextOrder = std::make_unique<std::map<CmString, double, CmTextOrderLess>>();
@@ -95,7 +95,7 @@ void CmVariableData::mSetTextOrder(const CmString *values, INT4 count, bool) {
     noteWorksheetChanged();
 }
 
-void CmVariableData::mSetTextOrderFromChars(const char *const *values, INT4 count, bool notify) {
+void CmVariableData::mSetTextOrderFromChars(const char* const* values, INT4 count, bool notify) {
     std::vector<CmString> texts;
     for (INT4 i = 0; values != nullptr && i < count; ++i)
         texts.emplace_back(values[i]);
@@ -108,22 +108,22 @@ void CmVariableData::mClearOrders(bool) {
     eValueOrder = ORDER_ALPHABETICAL;
 }
 
-void CmVariableData::mGetNumericOrder(std::vector<double> &values, INT4 &count) const {
+void CmVariableData::mGetNumericOrder(std::vector<double>& values, INT4& count) const {
     values.clear();
     if (pcmNumericOrder) {
         values.resize(pcmNumericOrder->size());
-        for (const auto &[value, rank] : *pcmNumericOrder)
+        for (const auto& [value, rank] : *pcmNumericOrder)
             values[static_cast<size_t>(rank) - 1] = value;
     }
     count = static_cast<INT4>(values.size());
 }
 
-void CmVariableData::mGetTextOrder(std::vector<CmString> &values, INT4 &count, INT4 &maxLength) const {
+void CmVariableData::mGetTextOrder(std::vector<CmString>& values, INT4& count, INT4& maxLength) const {
     values.clear();
     maxLength = 0;
     if (pcmTextOrder) {
         values.resize(pcmTextOrder->size());
-        for (const auto &[text, rank] : *pcmTextOrder) {
+        for (const auto& [text, rank] : *pcmTextOrder) {
             values[static_cast<size_t>(rank) - 1] = text;
             maxLength = std::max(maxLength, text.GetLength());
         }
@@ -131,7 +131,7 @@ void CmVariableData::mGetTextOrder(std::vector<CmString> &values, INT4 &count, I
     count = static_cast<INT4>(values.size());
 }
 
-bool CmVariableData::mHasSameOrder(const CmVariableData &other) const {
+bool CmVariableData::mHasSameOrder(const CmVariableData& other) const {
     const bool mine = pcmTextOrder && !pcmTextOrder->empty();
     const bool theirs = other.pcmTextOrder && !other.pcmTextOrder->empty();
     if (mine && theirs) {
@@ -144,7 +144,7 @@ bool CmVariableData::mHasSameOrder(const CmVariableData &other) const {
     return mine == theirs && eValueOrder == other.eValueOrder;
 }
 
-void CmVariableData::mCopyOrderFrom(const CmVariableData &other) {
+void CmVariableData::mCopyOrderFrom(const CmVariableData& other) {
     if (&other == this)
         return;
     if (other.pcmTextOrder) {
@@ -158,7 +158,7 @@ void CmVariableData::mCopyOrderFrom(const CmVariableData &other) {
     eValueOrder = other.eValueOrder;
 }
 
-double CmVariableData::mGetTextRank(const CmString &text) const {
+double CmVariableData::mGetTextRank(const CmString& text) const {
     if (!pcmTextOrder)
         return kNoRank;
     const auto it = pcmTextOrder->find(orderKey(text));

@@ -11,7 +11,7 @@
 namespace {
 
 // Text 4097 with ^0 and ^1 filled.
-void showInvalid(const std::string &what, int kindText) {
+void showInvalid(const std::string& what, int kindText) {
     std::string text;
     std::string kind;
     host::loadString(MSG_NOT_A_VALID, text);
@@ -28,10 +28,10 @@ void showInvalid(const std::string &what, int kindText) {
     mMessageBox(shown.c_str(), nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
-int check(const char *name, bool signal) {
+int check(const char* name, bool signal) {
     if (name == nullptr || std::strlen(name) >= 32)
         return 0;
-    for (const char *p = name; *p != '\0'; ++p) {
+    for (const char* p = name; *p != '\0'; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 32 || c == '#' || c == '\'') {
             if (signal)
@@ -49,10 +49,10 @@ int check(const char *name, bool signal) {
 
 } // namespace
 
-int mCheckVarNameSyntax(const char *name) {
+int mCheckVarNameSyntax(const char* name) {
     return check(name, true);
 }
 
-int mCheckVarNameSyntaxNoSignal(const char *name) {
+int mCheckVarNameSyntaxNoSignal(const char* name) {
     return check(name, false);
 }

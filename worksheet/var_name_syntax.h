@@ -4,6 +4,6 @@
 
 // 1 for a valid name; else shows why in a warning box and returns 0 (a null name or one of 32
 // characters or more fails without a box).
-int mCheckVarNameSyntax(const char *name);
+int mCheckVarNameSyntax(const char* name);
 // The same test without a box.
-int mCheckVarNameSyntaxNoSignal(const char *name);
+int mCheckVarNameSyntaxNoSignal(const char* name);

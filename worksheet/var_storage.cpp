@@ -1,10 +1,10 @@
 #include "worksheet/var_storage.h"
 
 #include "messages/message_ids.h"
-#include "worksheet/cell_commit.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
+#include "worksheet/cell_commit.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_names.h"

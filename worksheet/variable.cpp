@@ -22,13 +22,13 @@
 
 namespace {
 
-CmString trimmed(const CmString &text) {
+CmString trimmed(const CmString& text) {
     CmString name = text;
     name.mTrimLeadingAndTrailingBlanks();
     return name;
 }
 
-CmWorkFormat *newFormatOfKind(INT4 kind) {
+CmWorkFormat* newFormatOfKind(INT4 kind) {
     switch (kind) {
     case FORMAT_NUMERIC:
         return new CmWorkNumericFormat;
@@ -43,7 +43,7 @@ CmWorkFormat *newFormatOfKind(INT4 kind) {
 
 // Rounds the digit string `digits` (no sign, no point) to its first `keep` digits, halves
 // rounding up in magnitude; returns true when the carry added a digit in front.
-bool roundDigits(std::string &digits, size_t keep) {
+bool roundDigits(std::string& digits, size_t keep) {
     const bool up = keep < digits.size() && digits[keep] >= '5';
     digits.resize(std::min(keep, digits.size()), '0');
     digits.resize(keep, '0');
@@ -118,7 +118,7 @@ std::string numberText(double value, bool scientific, INT4 decimals) {
 // Digits before the point and decimals that show `m` (>= 0) with six significant digits.
 // Digits before the point and decimals that show m with 6 significant digits, as the output
 // line engine lays numbers out (1 and 0 when m is 0 or missing).
-void sixDigitLayout(double m, INT4 &digits, INT4 &decimals) {
+void sixDigitLayout(double m, INT4& digits, INT4& decimals) {
     digits = 1;
     decimals = 0;
     if (!(m > 0.0) || m == kMissingValue)
@@ -127,13 +127,13 @@ void sixDigitLayout(double m, INT4 &digits, INT4 &decimals) {
     mFormatNumberEngine(m, significant, digits, decimals);
 }
 
-CmWorksheetView *viewOf(const CmVariable &variable) {
-    const CmWorksheet *worksheet = variable.mGetWorksheet();
+CmWorksheetView* viewOf(const CmVariable& variable) {
+    const CmWorksheet* worksheet = variable.mGetWorksheet();
     return worksheet != nullptr ? worksheet->mGetView() : nullptr;
 }
 
-double measuredWidth(const CmVariable &variable, const std::string &text) {
-    const CmWorksheetView *view = viewOf(variable);
+double measuredWidth(const CmVariable& variable, const std::string& text) {
+    const CmWorksheetView* view = viewOf(variable);
     return view != nullptr ? view->mMeasureText(text, &variable, false) : static_cast<double>(text.size());
 }
 
@@ -188,16 +188,16 @@ void CmVariable::mResetAttributes() {
     bCopyStarted = bChanged = bMacroName = bEngineFlag = bEngineInUse = false;
 }
 
-const CmVariable &mGetDefaultVariable() {
+const CmVariable& mGetDefaultVariable() {
     return mGetDefaultVariableForUpdate();
 }
 
-CmVariable &mGetDefaultVariableForUpdate() {
+CmVariable& mGetDefaultVariableForUpdate() {
     static CmVariable defaultVariable;
     return defaultVariable;
 }
 
-CmWorksheet *CmVariable::mGetWorksheet() const {
+CmWorksheet* CmVariable::mGetWorksheet() const {
     return cmVarId.mIsValid() ? mFindWorksheet(cmVarId.mGetOwner()) : nullptr;
 }
 
@@ -206,13 +206,13 @@ CmWorksheet *CmVariable::mGetWorksheet() const {
 void CmVariable::unregisterName() {
     if (sName.IsEmpty())
         return;
-    if (CmWorksheet *worksheet = mGetWorksheet())
+    if (CmWorksheet* worksheet = mGetWorksheet())
         worksheet->mGetLabelMgr().mRemoveName(sName, cmVarId);
 }
 
-bool CmVariable::mSetLabel(const CmString &text, bool, bool makeUnique, bool normalize, bool showMessages) {
+bool CmVariable::mSetLabel(const CmString& text, bool, bool makeUnique, bool normalize, bool showMessages) {
     bMacroName = false;
-    CmWorksheet *worksheet = mGetWorksheet();
+    CmWorksheet* worksheet = mGetWorksheet();
     CmString name = trimmed(text);
     if (normalize && worksheet != nullptr)
         CmWorkLabelMgr::mNormalizeName(name);
@@ -241,7 +241,7 @@ bool CmVariable::mSetLabel(const CmString &text, bool, bool makeUnique, bool nor
     return accepted;
 }
 
-bool CmVariable::mSetNameUnchecked(const CmString &text) {
+bool CmVariable::mSetNameUnchecked(const CmString& text) {
     unregisterName();
     CmString name = text;
     name.mTrimLeadingBlanks();
@@ -251,7 +251,7 @@ bool CmVariable::mSetNameUnchecked(const CmString &text) {
     }
     sName = name;
     if (!sName.IsEmpty()) {
-        if (CmWorksheet *worksheet = mGetWorksheet())
+        if (CmWorksheet* worksheet = mGetWorksheet())
             worksheet->mGetLabelMgr().mAddName(sName, cmVarId);
     }
     mSetWorksheetChanged(true);
@@ -259,9 +259,9 @@ bool CmVariable::mSetNameUnchecked(const CmString &text) {
     return true;
 }
 
-bool CmVariable::mIsNameAcceptable(const CmString &text, bool makeUnique, bool showMessages) const {
+bool CmVariable::mIsNameAcceptable(const CmString& text, bool makeUnique, bool showMessages) const {
     CmString name = trimmed(text);
-    const CmWorksheet *worksheet =
+    const CmWorksheet* worksheet =
         cmVarId.mIsValid() ? mFindWorksheet(cmVarId.mGetOwner()) : mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return false;
@@ -270,7 +270,7 @@ bool CmVariable::mIsNameAcceptable(const CmString &text, bool makeUnique, bool s
     return worksheet->mGetLabelMgr().mCheckName(name, cmVarId, showMessages);
 }
 
-void CmVariable::mSetDescription(const CmString &text) {
+void CmVariable::mSetDescription(const CmString& text) {
     sDescription = text;
     mSetWorksheetChanged(true);
     mSendChangeNotice({.kind = CmChangeKind::Folders,
@@ -279,7 +279,7 @@ void CmVariable::mSetDescription(const CmString &text) {
                        .number = cmVarId.mGetNumber()});
 }
 
-INT4 CmVariable::mFormatName(INT4 width, CmString &name, INT4 flags, INT4 justification) const {
+INT4 CmVariable::mFormatName(INT4 width, CmString& name, INT4 flags, INT4 justification) const {
     name.Empty();
     if (!sName.IsEmpty()) {
         if ((bTemporary || bMacroName) && (flags & NAME_HIDE_TEMP))
@@ -306,7 +306,7 @@ INT4 CmVariable::mFormatName(INT4 width, CmString &name, INT4 flags, INT4 justif
     return name.GetLength();
 }
 
-INT4 CmVariable::mGetNameText(INT4 width, char *buffer, INT4 flags, INT4 justification) const {
+INT4 CmVariable::mGetNameText(INT4 width, char* buffer, INT4 flags, INT4 justification) const {
     CmString name;
     const INT4 length = mFormatName(width, name, flags, justification);
     if (buffer != nullptr)
@@ -363,7 +363,7 @@ INT4 CmVariable::mGetColumnType() const {
     }
 }
 
-void CmVariable::replaceFormat(CmWorkFormat *format) {
+void CmVariable::replaceFormat(CmWorkFormat* format) {
     if (pcmFormat != nullptr) {
         format->mCopySettings(*pcmFormat);
         delete pcmFormat;
@@ -379,7 +379,7 @@ void CmVariable::mSetFormatKind(INT4 displayClass) {
     }
     if (!bTemporary && cmVarId.mGetAttached() && cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
         displayClass != CLASS_NONE) {
-        if (CmWorksheet *worksheet = mGetWorksheet())
+        if (CmWorksheet* worksheet = mGetWorksheet())
             worksheet->mRaiseLastFormattedColumn(cmVarId.mGetNumber());
     }
     const INT4 kind = displayClass == CLASS_TEXT       ? FORMAT_TEXT
@@ -437,7 +437,7 @@ void CmVariable::mSetAvailable(bool available) {
 
 bool CmVariable::mSetWorksheetChanged(bool changed) const {
     if (changed) {
-        if (CmWorksheet *worksheet = mFindWorksheet(cmVarId.mGetOwner()))
+        if (CmWorksheet* worksheet = mFindWorksheet(cmVarId.mGetOwner()))
             worksheet->mSetChanged(true);
     }
     return changed;
@@ -490,7 +490,7 @@ void CmVariable::mClearData(bool keepFormat) {
 
 // ---- copying ----
 
-void CmVariable::mCopyTo(CmVariable &target, bool dataOnly) {
+void CmVariable::mCopyTo(CmVariable& target, bool dataOnly) {
     if (&target == this)
         return;
     if (!target.bCopyStarted) {
@@ -514,9 +514,9 @@ void CmVariable::mCopyTo(CmVariable &target, bool dataOnly) {
     cmVarData.mCopyTo(target.cmVarData, target.cmVarId, dataOnly);
 }
 
-void CmColumnVariable::mCopyTo(CmVariable &target, bool dataOnly) {
+void CmColumnVariable::mCopyTo(CmVariable& target, bool dataOnly) {
     if (&target != this && target.cmVarId.mGetAttached() && mGetFormat() != nullptr) {
-        if (CmWorksheetView *view = viewOf(target))
+        if (CmWorksheetView* view = viewOf(target))
             view->mSetColumnWidth(target.cmVarId.mGetNumber(), mGetFormat()->mGetRealWidth());
         target.mSetHidden(mIsHidden());
     }
@@ -525,12 +525,12 @@ void CmColumnVariable::mCopyTo(CmVariable &target, bool dataOnly) {
 
 bool CmColumnVariable::mSetHidden(bool hidden) {
     const bool done = CmVariable::mSetHidden(hidden);
-    if (CmWorksheetView *view = viewOf(*this))
+    if (CmWorksheetView* view = viewOf(*this))
         view->mShowColumns(cmVarId.mGetNumber(), cmVarId.mGetNumber(), hidden);
     return done;
 }
 
-bool CmColumnVariable::mSetLabel(const CmString &text, bool recordUndo, bool makeUnique, bool normalize,
+bool CmColumnVariable::mSetLabel(const CmString& text, bool recordUndo, bool makeUnique, bool normalize,
                                  bool showMessages) {
     const bool accepted = CmVariable::mSetLabel(text, recordUndo, makeUnique, normalize, showMessages);
     if (accepted)
@@ -573,7 +573,7 @@ std::string CmVariable::mFormatValue(double value) const {
     return numberText(value, displayClass == CLASS_EXPONENTIAL, decimals);
 }
 
-INT4 CmVariable::mGetDisplayText(INT4 row, std::string &text) {
+INT4 CmVariable::mGetDisplayText(INT4 row, std::string& text) {
     if (bTemporary) {
         mRefreshData();
         mDeriveAutoFormat();
@@ -613,7 +613,7 @@ void CmVariable::mRefreshData() {
     mSetFormatKind(CLASS_NONE);
     cmVarData.mSetTextWidth(0);
     if (sName.IsEmpty() || bMacroName) {
-        if (CmWorksheetView *view = viewOf(*this))
+        if (CmWorksheetView* view = viewOf(*this))
             view->mResetColumn(cmVarId.mGetNumber());
         pcmFormat->mSetFlagA(false);
         pcmFormat->mSetAutoWidth(true);
@@ -639,7 +639,7 @@ bool CmVariable::mDeriveAutoFormat() {
     if (cmVarData.mGeteDataType() == TEXT_DATA) {
         mSetFormatKind(CLASS_TEXT);
         if (pcmFormat->mGetAutoWidth()) {
-            const CmWorksheetView *view = viewOf(*this);
+            const CmWorksheetView* view = viewOf(*this);
             const double width = view != nullptr && !bTemporary
                                      ? view->mGetContentWidth(cmVarId.mGetNumber())
                                      : std::max(static_cast<double>(cmVarData.mGetTextWidth()), nameWidth);
@@ -647,7 +647,7 @@ bool CmVariable::mDeriveAutoFormat() {
         }
     } else if (oldClass == CLASS_DATETIME) {
         if (pcmFormat->mGetAutoWidth()) {
-            const auto *timeFormat = static_cast<const CmWorkTimeFormat *>(pcmFormat);
+            const auto* timeFormat = static_cast<const CmWorkTimeFormat*>(pcmFormat);
             pcmFormat->mSetRealWidth(
                 std::max(static_cast<double>(timeFormat->mGetPatternWidth()), nameWidth));
         }
@@ -701,7 +701,7 @@ void CmVariable::mResetFormat() {
 
 void CmVariable::mReset() {
     mResetFormat();
-    if (CmWorksheetView *view = viewOf(*this))
+    if (CmWorksheetView* view = viewOf(*this))
         view->mSetColumnWidth(cmVarId.mGetNumber(), CmWorkFormat::mGetStandardRealWidth());
     cmVarData.mSetTextWidth(0);
     mSendChangeNotice({.kind = CmChangeKind::ColumnData,
@@ -717,14 +717,14 @@ void CmVariable::mSetRealWidth(double width) {
     const double newWidth =
         width > pcmFormat->mGetRealWidth() ? width : std::max(width, CmWorkFormat::mGetStandardRealWidth());
     pcmFormat->mSetRealWidth(newWidth);
-    if (CmWorksheetView *view = viewOf(*this))
+    if (CmWorksheetView* view = viewOf(*this))
         view->mSetColumnWidth(cmVarId.mGetNumber(), newWidth);
 }
 
-void CmVariable::mFitName(const CmString &name) {
+void CmVariable::mFitName(const CmString& name) {
     if (!cmVarId.mGetAttached() || pcmFormat == nullptr || !pcmFormat->mGetAutoWidth())
         return;
-    CmWorksheetView *view = viewOf(*this);
+    CmWorksheetView* view = viewOf(*this);
     if (view == nullptr)
         return;
     const double width = view->mMeasureText(name.str(), this, false);

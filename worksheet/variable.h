@@ -19,7 +19,7 @@ class CmWorksheet;
 class CmVariableObserver {
 public:
     virtual ~CmVariableObserver() = default;
-    virtual void mVariableChanged(const CmVariableId &id) = 0;
+    virtual void mVariableChanged(const CmVariableId& id) = 0;
 };
 
 // Flags of mFormatName.
@@ -31,13 +31,13 @@ class CmVariable {
 public:
     CmVariable();
     virtual ~CmVariable();
-    CmVariable(const CmVariable &) = delete;
-    CmVariable &operator=(const CmVariable &) = delete;
+    CmVariable(const CmVariable&) = delete;
+    CmVariable& operator=(const CmVariable&) = delete;
 
-    virtual void mCopyTo(CmVariable &target, bool dataOnly);
+    virtual void mCopyTo(CmVariable& target, bool dataOnly);
     virtual bool mIsHidden() const;
     virtual bool mSetHidden(bool hidden);
-    virtual bool mSetLabel(const CmString &text, bool recordUndo, bool makeUnique, bool normalize,
+    virtual bool mSetLabel(const CmString& text, bool recordUndo, bool makeUnique, bool normalize,
                            bool showMessages);
     virtual bool mIsInUse() const;
     virtual bool mPermits(INT4) const { return true; }
@@ -46,18 +46,18 @@ public:
     // ---- names and description ----
     // The name; empty while the variable is named through the macro tables, unless forced.
     CmString mGetName(bool force) const { return bMacroName && !force ? CmString() : sName; }
-    bool mSetNameUnchecked(const CmString &text);
-    bool mIsNameAcceptable(const CmString &text, bool makeUnique, bool showMessages) const;
+    bool mSetNameUnchecked(const CmString& text);
+    bool mIsNameAcceptable(const CmString& text, bool makeUnique, bool showMessages) const;
     void mSetMacroName(bool flag) { bMacroName = flag; }
     bool mIsMacroName() const { return bMacroName; }
-    const CmString &mGetDescription() const { return sDescription; }
-    void mSetDescription(const CmString &text);
+    const CmString& mGetDescription() const { return sDescription; }
+    void mSetDescription(const CmString& text);
     // The display name in `width` characters (NAME_ flags, FMT_ justification); returns its length.
-    INT4 mFormatName(INT4 width, CmString &name, INT4 flags, INT4 justification) const;
-    INT4 mGetNameText(INT4 width, char *buffer, INT4 flags, INT4 justification) const;
+    INT4 mFormatName(INT4 width, CmString& name, INT4 flags, INT4 justification) const;
+    INT4 mGetNameText(INT4 width, char* buffer, INT4 flags, INT4 justification) const;
 
     // ---- formats ----
-    CmWorkFormat *mGetFormat() const { return pcmFormat; }
+    CmWorkFormat* mGetFormat() const { return pcmFormat; }
     INT4 mGetFormatClass() const;
     INT4 mGetColumnType() const;
     void mSetFormatKind(INT4 displayClass);
@@ -75,7 +75,7 @@ public:
     void mSetEngineInUse(bool flag) { bEngineInUse = flag; }
     bool mIsTemporary() const { return bTemporary; }
     void mSetTemporary(bool flag) { bTemporary = flag; }
-    void mSetObserver(CmVariableObserver *observer) { pcmObserver = observer; }
+    void mSetObserver(CmVariableObserver* observer) { pcmObserver = observer; }
     void mErase(bool keepFormat);
     void mClearData(bool keepFormat);
     INT4 mGetStorageBytes() const { return cmVarData.mGetStorageBytes(); }
@@ -84,7 +84,7 @@ public:
     bool mHasValue() const;
     bool mSetSize(INT4 rows, INT4 cols);
     // The cell as the data window shows it, padded to the format width; returns that width.
-    INT4 mGetDisplayText(INT4 row, std::string &text);
+    INT4 mGetDisplayText(INT4 row, std::string& text);
     // One number formatted by the variable's format.
     std::string mFormatValue(double value) const;
     void mRefreshData();
@@ -92,19 +92,19 @@ public:
     void mResetFormat();
     void mReset();
     void mSetRealWidth(double width);
-    void mFitName(const CmString &name);
-    CmWorksheet *mGetWorksheet() const;
+    void mFitName(const CmString& name);
+    CmWorksheet* mGetWorksheet() const;
 
     // ---- stored records (variable_records.cpp) ----
     // Writes the record of the variable's kind (constant, column, matrix) to a worksheet stream;
     // 0 done, else the record's failure code.
-    INT4 mWriteRecord(CmIStream *stream, INT4 argument);
+    INT4 mWriteRecord(CmIStream* stream, INT4 argument);
     // Reads a record of the variable's kind at the stream position into this variable; 0 done,
     // 1 a damaged record, or the data model's refusal.
-    INT4 mReadRecord(CmIStream *stream);
+    INT4 mReadRecord(CmIStream* stream);
     // Writes the variable's record of the portable worksheet form; a constant writes the record
     // type asked for (2 short number, 5 long number or text). 0 done.
-    INT4 mWritePortable(std::ostream &out, INT4 recordType);
+    INT4 mWritePortable(std::ostream& out, INT4 recordType);
 
     CmVariableId cmVarId;
     CmVariableData cmVarData;
@@ -115,10 +115,10 @@ protected:
 
 private:
     void mResetAttributes();
-    void replaceFormat(CmWorkFormat *format);
+    void replaceFormat(CmWorkFormat* format);
     void unregisterName();
 
-    CmWorkFormat *pcmFormat = nullptr;
+    CmWorkFormat* pcmFormat = nullptr;
     bool bMacroName = false;
     CmString sName;
     CmString sDescription;
@@ -128,16 +128,16 @@ private:
     bool bEngineFlag = false;
     bool bEngineInUse = false;
     bool bTemporary = false;
-    CmVariableObserver *pcmObserver = nullptr;
+    CmVariableObserver* pcmObserver = nullptr;
 };
 
 class CmColumnVariable : public CmVariable {
 public:
     CmColumnVariable();
     CmColumnVariable(INT4 number, OwnerId owner);
-    void mCopyTo(CmVariable &target, bool dataOnly) override;
+    void mCopyTo(CmVariable& target, bool dataOnly) override;
     bool mSetHidden(bool hidden) override;
-    bool mSetLabel(const CmString &text, bool recordUndo, bool makeUnique, bool normalize,
+    bool mSetLabel(const CmString& text, bool recordUndo, bool makeUnique, bool normalize,
                    bool showMessages) override;
     bool mIsInUse() const override;
 };
@@ -156,5 +156,5 @@ public:
 
 // The variable that answers for variables without an object: a column of no worksheet with the
 // settings of a new variable. Created on first use.
-const CmVariable &mGetDefaultVariable();
-CmVariable &mGetDefaultVariableForUpdate();
+const CmVariable& mGetDefaultVariable();
+CmVariable& mGetDefaultVariableForUpdate();

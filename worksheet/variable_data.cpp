@@ -32,12 +32,12 @@ bool skippedByStatistics(double v) {
     return v >= kMissingValue;
 }
 
-bool isBlank(const std::string &text) {
+bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
 // Text cells hold at most 80 characters.
-CmString cutToCell(const CmString &text) {
+CmString cutToCell(const CmString& text) {
     return text.GetLength() > kMaxTextWidth ? text.Left(kMaxTextWidth) : text;
 }
 
@@ -56,7 +56,7 @@ int64_t cellCount(INT4 rows, INT4 cols) {
 }
 
 // Reserves room for `need` elements, growing geometrically.
-template <class V> void reserveFor(V &vector, size_t need) {
+template <class V> void reserveFor(V& vector, size_t need) {
     if (vector.capacity() < need)
         vector.reserve(std::max(need, vector.capacity() * 2));
 }
@@ -67,7 +67,7 @@ CmVariableData::CmVariableData() : pcmVarId(&s_noId) {}
 
 CmVariableData::~CmVariableData() = default;
 
-void CmVariableData::mSetVarId(const CmVariableId *id) {
+void CmVariableData::mSetVarId(const CmVariableId* id) {
     pcmVarId = id != nullptr ? id : &s_noId;
 }
 
@@ -86,7 +86,7 @@ bool CmVariableData::isConstant() const {
 bool CmVariableData::mOwnsBuffers() const {
     if (mCIsTempCurrentWorksheet())
         return true;
-    const CmWorksheet *current = g_pCurrentWorksheet;
+    const CmWorksheet* current = g_pCurrentWorksheet;
     // Without a current worksheet no variable has cells in the store.
     if (current == nullptr || current->mGetOwner() != pcmVarId->mGetOwner())
         return true;
@@ -137,7 +137,7 @@ void CmVariableData::mSetCellCt(INT4 cells) {
     } else {
         i4CellCt = cells;
     }
-    if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner())) {
+    if (CmWorksheet* worksheet = mFindWorksheet(pcmVarId->mGetOwner())) {
         if (mOwnsBuffers())
             worksheet->mNoteLength(mGetRowCt(), *pcmVarId);
         else
@@ -203,7 +203,7 @@ double CmVariableData::mGetNumeric(INT4 row, INT4 col) const {
     return cell != 0 ? g_CellStore.real(cell) : kMissingValue;
 }
 
-INT4 CmVariableData::mGetTextString(INT4 row, INT4 col, CmString &text) const {
+INT4 CmVariableData::mGetTextString(INT4 row, INT4 col, CmString& text) const {
     text.Empty();
     if (mOwnsBuffers()) {
         const int64_t i = eDataType == TEXT_DATA ? ownIndex(row, col) : -1;
@@ -219,7 +219,7 @@ INT4 CmVariableData::mGetTextString(INT4 row, INT4 col, CmString &text) const {
     return length;
 }
 
-INT4 CmVariableData::mGetText(INT4 row, INT4 col, char *buffer, INT4 size) const {
+INT4 CmVariableData::mGetText(INT4 row, INT4 col, char* buffer, INT4 size) const {
     CmString text;
     mGetTextString(row, col, text);
     if (buffer == nullptr || size < 1)
@@ -249,7 +249,7 @@ bool CmVariableData::mIsMissing(INT4 row, INT4 col) const {
     return isMissingCell(mGetNumeric(row, col));
 }
 
-void CmVariableData::mCopyNumericValues(INT4 col, INT4 &count, std::vector<double> &values) const {
+void CmVariableData::mCopyNumericValues(INT4 col, INT4& count, std::vector<double>& values) const {
     values.clear();
     count = 0;
     if (mGeteDataType() != NUMERIC_DATA)
@@ -261,23 +261,23 @@ void CmVariableData::mCopyNumericValues(INT4 col, INT4 &count, std::vector<doubl
     count = rows;
 }
 
-void CmVariableData::mCopyNumericValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
-                                              std::vector<double> &values) const {
+void CmVariableData::mCopyNumericValuesOfRows(INT4 col, const std::vector<INT4>& rows, INT4& count,
+                                              std::vector<double>& values) const {
     values.clear();
     for (INT4 r : rows)
         values.push_back(mGetNumeric(r, col));
     count = static_cast<INT4>(values.size());
 }
 
-INT4 CmVariableData::mCopyTextValues(INT4 col, INT4 &count, std::vector<CmString> &values) const {
+INT4 CmVariableData::mCopyTextValues(INT4 col, INT4& count, std::vector<CmString>& values) const {
     std::vector<INT4> rows(static_cast<size_t>(std::max(mGetRowCt(), 0)));
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = static_cast<INT4>(i) + 1;
     return mCopyTextValuesOfRows(col, rows, count, values);
 }
 
-INT4 CmVariableData::mCopyTextValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
-                                           std::vector<CmString> &values) const {
+INT4 CmVariableData::mCopyTextValuesOfRows(INT4 col, const std::vector<INT4>& rows, INT4& count,
+                                           std::vector<CmString>& values) const {
     values.clear();
     INT4 longest = 0;
     for (INT4 r : rows) {
@@ -290,7 +290,7 @@ INT4 CmVariableData::mCopyTextValuesOfRows(INT4 col, const std::vector<INT4> &ro
     return longest;
 }
 
-const std::vector<double> *CmVariableData::mGetNumericBuffer(INT4 &rows, INT4 &cols) {
+const std::vector<double>* CmVariableData::mGetNumericBuffer(INT4& rows, INT4& cols) {
     rows = cols = 0;
     if (!mOwnsBuffers() && !mMoveOutOfStore(kind(), number())) {
         vdNumeric = {};
@@ -303,7 +303,7 @@ const std::vector<double> *CmVariableData::mGetNumericBuffer(INT4 &rows, INT4 &c
     return &vdNumeric;
 }
 
-const std::vector<CmString> *CmVariableData::mGetTextBuffer(INT4 &width, INT4 &rows, INT4 &cols) {
+const std::vector<CmString>* CmVariableData::mGetTextBuffer(INT4& width, INT4& rows, INT4& cols) {
     width = rows = cols = 0;
     if (!mOwnsBuffers() && !mMoveOutOfStore(kind(), number())) {
         vsText = {};
@@ -317,7 +317,7 @@ const std::vector<CmString> *CmVariableData::mGetTextBuffer(INT4 &width, INT4 &r
     return &vsText;
 }
 
-const double *CmVariableData::mGetNumericPointer(INT4 &count) const {
+const double* CmVariableData::mGetNumericPointer(INT4& count) const {
     count = 0;
     if (mGeteDataType() != NUMERIC_DATA)
         return nullptr;
@@ -333,19 +333,19 @@ const double *CmVariableData::mGetNumericPointer(INT4 &count) const {
     if (i4StoreOffset == 0)
         return nullptr;
     count = n;
-    return reinterpret_cast<const double *>(g_CellStore.at(i4StoreOffset + 1));
+    return reinterpret_cast<const double*>(g_CellStore.at(i4StoreOffset + 1));
 }
 
-static const CmRowSet *activeRowSet(const CmVariableId &id, bool useRowSet) {
+static const CmRowSet* activeRowSet(const CmVariableId& id, bool useRowSet) {
     if (!useRowSet)
         return nullptr;
-    const CmWorksheet *worksheet = mFindWorksheet(id.mGetOwner());
+    const CmWorksheet* worksheet = mFindWorksheet(id.mGetOwner());
     return worksheet != nullptr && worksheet->mGetRowSet().mGetLength() > 0 ? &worksheet->mGetRowSet()
                                                                             : nullptr;
 }
 
 INT4 CmVariableData::mGetMissingCt(bool useRowSet) const {
-    const CmRowSet *rowSet = activeRowSet(*pcmVarId, useRowSet);
+    const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
     if (rowSet == nullptr)
         return mOwnsBuffers() ? i4MissingCt : i4StoreMissingCt;
     const INT4 limit = std::min(mGetRowCt(), rowSet->mGetLength());
@@ -360,11 +360,11 @@ INT4 CmVariableData::mGetMissingCt(bool useRowSet) const {
     return missing;
 }
 
-void CmVariableData::mCountMissing(INT4 &present, INT4 &missing, bool useRowSet) const {
+void CmVariableData::mCountMissing(INT4& present, INT4& missing, bool useRowSet) const {
     present = missing = 0;
     if (mGeteDataType() == NO_DATA)
         return;
-    const CmRowSet *rowSet = activeRowSet(*pcmVarId, useRowSet);
+    const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
     const INT4 rows = mGetRowCt();
     const INT4 cols = mGetColCt();
     for (INT4 r = 1; r <= rows; ++r) {
@@ -387,9 +387,9 @@ bool CmVariableData::mIsEmpty() const {
     return i4StoreCellCt == 0 || i4StoreOffset == 0;
 }
 
-void CmVariableData::mGetCompleteRows(std::vector<INT4> &rows, bool useRowSet) const {
+void CmVariableData::mGetCompleteRows(std::vector<INT4>& rows, bool useRowSet) const {
     rows.clear();
-    const CmRowSet *rowSet = activeRowSet(*pcmVarId, useRowSet);
+    const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
     const INT4 limit = rowSet != nullptr ? std::min(mGetRowCt(), rowSet->mGetLength()) : mGetRowCt();
     const INT4 cols = mGetColCt();
     for (INT4 r = 1; r <= limit; ++r) {
@@ -408,7 +408,7 @@ void CmVariableData::mGetCompleteRows(std::vector<INT4> &rows, bool useRowSet) c
 void CmVariableData::noteWorksheetChanged() const {
     if (g_pCurrentWorksheet == nullptr)
         return;
-    if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
+    if (CmWorksheet* worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
         worksheet->mSetChanged(true);
 }
 
@@ -418,7 +418,7 @@ void CmVariableData::noteOwnDataChanged(bool notify) {
     bModified = true;
     if (!pcmVarId->mGetAttached())
         return;
-    CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner());
+    CmWorksheet* worksheet = mFindWorksheet(pcmVarId->mGetOwner());
     if (worksheet == nullptr)
         return;
     worksheet->mSetStoreReload(true);
@@ -448,7 +448,7 @@ bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols) {
             reserveFor(vsText, cells);
             vsText.resize(cells);
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         vdNumeric = {};
         vsText = {};
         i4CellCt = 0;
@@ -486,7 +486,7 @@ bool CmVariableData::mSetNumeric(INT4 row, INT4 col, double value, bool notify) 
     return true;
 }
 
-bool CmVariableData::mSetText(INT4 row, INT4 col, const CmString &given, bool notify) {
+bool CmVariableData::mSetText(INT4 row, INT4 col, const CmString& given, bool notify) {
     const CmString text = cutToCell(given);
     const INT4 width = std::max(text.GetLength(), 1);
     if (mOwnsBuffers()) {
@@ -517,11 +517,11 @@ bool CmVariableData::mSetText(INT4 row, INT4 col, const CmString &given, bool no
     return true;
 }
 
-bool CmVariableData::mSetTextFromChars(INT4 row, INT4 col, const char *text, bool notify) {
+bool CmVariableData::mSetTextFromChars(INT4 row, INT4 col, const char* text, bool notify) {
     return mSetText(row, col, CmString(text), notify);
 }
 
-bool CmVariableData::mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values, bool notify) {
+bool CmVariableData::mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values, bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || values.size() < static_cast<size_t>(n))
         return mAssert("vValues.size() >= i4Rows * i4Cols", __FILE__, __LINE__);
@@ -530,7 +530,7 @@ bool CmVariableData::mSetNumericVector(INT4 rows, INT4 cols, const std::vector<d
 
 void CmVariableData::noteValuesSet(bool notify) {
     if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
-        if (CmWorksheet *worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
+        if (CmWorksheet* worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
             worksheet->mNoteColumnDataChanged(number());
     }
     i4MissingCt = -1;
@@ -538,7 +538,7 @@ void CmVariableData::noteValuesSet(bool notify) {
     noteWorksheetChanged();
 }
 
-bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double *values, bool notify) {
+bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* values, bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("i4Rows >= 0 && i4Cols >= 0 && pdValues", __FILE__, __LINE__);
@@ -567,7 +567,7 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double *value
     return true;
 }
 
-bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double *)> &fill,
+bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double*)>& fill,
                                            bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0)
@@ -588,7 +588,7 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::func
     return true;
 }
 
-bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString *values, INT4 width, bool notify) {
+bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString* values, INT4 width, bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("i4Rows >= 0 && i4Cols >= 0 && pcmValues", __FILE__, __LINE__);
@@ -632,13 +632,13 @@ bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString *values
     return true;
 }
 
-bool CmVariableData::mAppendNumericValues(INT4 rows, INT4 cols, const double *values) {
+bool CmVariableData::mAppendNumericValues(INT4 rows, INT4 cols, const double* values) {
     if (!mOwnsBuffers())
         return mAssert("false", __FILE__, __LINE__);
     return appendNumeric(rows, cols, values);
 }
 
-bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double *values) {
+bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double* values) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("false", __FILE__, __LINE__);
@@ -651,7 +651,7 @@ bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double *values) {
         vdNumeric.resize(static_cast<size_t>(i4CellCt));
         reserveFor(vdNumeric, static_cast<size_t>(total));
         vdNumeric.insert(vdNumeric.end(), values, values + n);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         vdNumeric = {};
         i4CellCt = 0;
         return false;
@@ -662,20 +662,20 @@ bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double *values) {
     return true;
 }
 
-bool CmVariableData::mAppendNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values) {
+bool CmVariableData::mAppendNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || values.size() < static_cast<size_t>(n))
         return mAssert("vValues.size() >= i4Rows * i4Cols", __FILE__, __LINE__);
     return mAppendNumericValues(rows, cols, values.data());
 }
 
-bool CmVariableData::mAppendTextValues(INT4 rows, INT4 cols, const CmString *values) {
+bool CmVariableData::mAppendTextValues(INT4 rows, INT4 cols, const CmString* values) {
     if (!mOwnsBuffers())
         return mAssert("false", __FILE__, __LINE__);
     return appendText(rows, cols, values);
 }
 
-bool CmVariableData::appendText(INT4 rows, INT4 cols, const CmString *values) {
+bool CmVariableData::appendText(INT4 rows, INT4 cols, const CmString* values) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("false", __FILE__, __LINE__);
@@ -691,7 +691,7 @@ bool CmVariableData::appendText(INT4 rows, INT4 cols, const CmString *values) {
             vsText.push_back(cutToCell(values[i]));
             i4TextWidth = std::max(i4TextWidth, vsText.back().GetLength());
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         vsText = {};
         i4CellCt = 0;
         return false;
@@ -702,7 +702,7 @@ bool CmVariableData::appendText(INT4 rows, INT4 cols, const CmString *values) {
     return true;
 }
 
-bool CmVariableData::mAppendTextVector(INT4 rows, INT4 cols, const std::vector<CmString> &values) {
+bool CmVariableData::mAppendTextVector(INT4 rows, INT4 cols, const std::vector<CmString>& values) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || values.size() < static_cast<size_t>(n))
         return mAssert("vValues.size() >= i4Rows * i4Cols", __FILE__, __LINE__);
@@ -717,7 +717,7 @@ bool CmVariableData::mAllocate(INT4 type, INT4 rows, INT4 cols, INT4 width, bool
             i4TextWidth = std::min(std::max({i4TextWidth, width, 1}), kMaxTextWidth);
     } else {
         const int64_t n = cellCount(rows, cols);
-        const auto &calls = g_VariableStoreCalls;
+        const auto& calls = g_VariableStoreCalls;
         if (n < 0) {
             done = mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
         } else if (kind() == COLUMN_VARIABLE && type == NUMERIC_DATA) {
@@ -836,7 +836,7 @@ bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
             const INT4 cells = rows * std::max(cols, 1);
             if (unknown)
                 clipAndCount(i4StoreOffset + 1, cells);
-            const auto *first = reinterpret_cast<const double *>(g_CellStore.at(i4StoreOffset + 1));
+            const auto* first = reinterpret_cast<const double*>(g_CellStore.at(i4StoreOffset + 1));
             if (!appendNumeric(rows, std::max(cols, 1), first))
                 return false;
         }
@@ -848,7 +848,7 @@ bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
 }
 
 bool CmVariableData::mMoveIntoStore(INT4 varKind, bool force) {
-    const auto &calls = g_VariableStoreCalls;
+    const auto& calls = g_VariableStoreCalls;
     const bool due = i4CellCt > 0 && (bModified || force);
     if (varKind == COLUMN_VARIABLE) {
         if (number() < 1 || number() > 4000)
@@ -905,7 +905,7 @@ bool CmVariableData::mMoveIntoStore(INT4 varKind, bool force) {
 
 // ---- copying ----
 
-bool CmVariableData::mCopyTo(CmVariableData &target, const CmVariableId &targetId, bool attributesOnly) {
+bool CmVariableData::mCopyTo(CmVariableData& target, const CmVariableId& targetId, bool attributesOnly) {
     if (&target == this)
         return true;
     const bool sourceEmpty = mOwnsBuffers() ? eDataType == NO_DATA : mIsEmpty();
@@ -927,7 +927,7 @@ bool CmVariableData::mCopyTo(CmVariableData &target, const CmVariableId &targetI
     if (attachedVariable) {
         mMarkVariableChanged(targetId);
         if (targetId.mGeteVariable() == COLUMN_VARIABLE) {
-            if (CmWorksheet *worksheet = mFindWorksheet(targetId.mGetOwner()))
+            if (CmWorksheet* worksheet = mFindWorksheet(targetId.mGetOwner()))
                 worksheet->mNoteColumnDataChanged(targetId.mGetNumber());
         }
     } else {
@@ -936,7 +936,7 @@ bool CmVariableData::mCopyTo(CmVariableData &target, const CmVariableId &targetI
     return copyCellsTo(target);
 }
 
-bool CmVariableData::copyCellsTo(CmVariableData &target) const {
+bool CmVariableData::copyCellsTo(CmVariableData& target) const {
     const INT4 type = mGeteDataType();
     const INT4 rows = mGetRowCt();
     const INT4 cols = std::max(mGetColCt(), 1);
@@ -968,7 +968,7 @@ bool CmVariableData::copyCellsTo(CmVariableData &target) const {
             target.i4StoreTextWidth = target.i4TextWidth;
         return true;
     }
-    const auto &calls = g_VariableStoreCalls;
+    const auto& calls = g_VariableStoreCalls;
     const INT4 targetNumber = target.number();
     const INT4 targetKind = target.kind();
     bool allocated = false;
@@ -1008,7 +1008,7 @@ bool CmVariableData::copyCellsTo(CmVariableData &target) const {
 namespace {
 
 // The included, non-missing values of column `col`, handed to `use` one by one.
-template <class F> void forEachIncluded(const CmVariableData &data, const CmRowSet *rowSet, INT4 col, F use) {
+template <class F> void forEachIncluded(const CmVariableData& data, const CmRowSet* rowSet, INT4 col, F use) {
     const INT4 rows = data.mGetRowCt();
     for (INT4 r = 1; r <= rows; ++r) {
         if (rowSet != nullptr && !rowSet->mIncludes(r))
@@ -1019,7 +1019,7 @@ template <class F> void forEachIncluded(const CmVariableData &data, const CmRowS
     }
 }
 
-void meanAndDeviation(const std::vector<double> &values, double &mean, double &sd) {
+void meanAndDeviation(const std::vector<double>& values, double& mean, double& sd) {
     mean = sd = kMissingValue;
     if (values.empty())
         return;
@@ -1037,7 +1037,7 @@ void meanAndDeviation(const std::vector<double> &values, double &mean, double &s
 
 } // namespace
 
-void CmVariableData::mGetMeanStdDev(INT4 col, double &mean, double &sd, bool useRowSet) const {
+void CmVariableData::mGetMeanStdDev(INT4 col, double& mean, double& sd, bool useRowSet) const {
     mean = sd = kMissingValue;
     if (mGeteDataType() != NUMERIC_DATA)
         return;
@@ -1046,8 +1046,8 @@ void CmVariableData::mGetMeanStdDev(INT4 col, double &mean, double &sd, bool use
     meanAndDeviation(values, mean, sd);
 }
 
-void CmVariableData::mGetMeanStdDevOfRows(INT4 col, double &mean, double &sd,
-                                          const std::vector<INT4> &rows) const {
+void CmVariableData::mGetMeanStdDevOfRows(INT4 col, double& mean, double& sd,
+                                          const std::vector<INT4>& rows) const {
     if (rows.empty()) {
         mGetMeanStdDev(col, mean, sd, false);
         return;
@@ -1064,7 +1064,7 @@ void CmVariableData::mGetMeanStdDevOfRows(INT4 col, double &mean, double &sd,
     meanAndDeviation(values, mean, sd);
 }
 
-void CmVariableData::mGetMinMax(INT4 col, double &min, double &max, bool useRowSet) const {
+void CmVariableData::mGetMinMax(INT4 col, double& min, double& max, bool useRowSet) const {
     min = kBigValue;
     max = kEmptyMarker;
     if (mGeteDataType() == NUMERIC_DATA) {

@@ -28,18 +28,18 @@ inline constexpr INT4 kMaxTextWidth = 80; // characters of one text cell
 
 // Orders texts byte by byte (Windows-1252 bytes), whatever the machine's locale.
 struct CmTextOrderLess {
-    bool operator()(const CmString &a, const CmString &b) const { return a.str() < b.str(); }
+    bool operator()(const CmString& a, const CmString& b) const { return a.str() < b.str(); }
 };
 
 class CmVariableData {
 public:
     CmVariableData();
     virtual ~CmVariableData();
-    CmVariableData(const CmVariableData &) = delete;
-    CmVariableData &operator=(const CmVariableData &) = delete;
+    CmVariableData(const CmVariableData&) = delete;
+    CmVariableData& operator=(const CmVariableData&) = delete;
 
-    void mSetVarId(const CmVariableId *id);
-    const CmVariableId &mGetVarId() const { return *pcmVarId; }
+    void mSetVarId(const CmVariableId* id);
+    const CmVariableId& mGetVarId() const { return *pcmVarId; }
 
     // ---- storage mode ----
     bool mOwnsBuffers() const;
@@ -72,75 +72,75 @@ public:
     // ---- reading (rows and columns from 1) ----
     double mGetNumeric(INT4 row, INT4 col) const;
     // Copies the text into `buffer` of `size` bytes (cut to fit, terminated); returns its length.
-    INT4 mGetText(INT4 row, INT4 col, char *buffer, INT4 size) const;
-    INT4 mGetTextString(INT4 row, INT4 col, CmString &text) const;
+    INT4 mGetText(INT4 row, INT4 col, char* buffer, INT4 size) const;
+    INT4 mGetTextString(INT4 row, INT4 col, CmString& text) const;
     bool mIsMissing(INT4 row, INT4 col) const;
-    void mCopyNumericValues(INT4 col, INT4 &count, std::vector<double> &values) const;
-    void mCopyNumericValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
-                                  std::vector<double> &values) const;
+    void mCopyNumericValues(INT4 col, INT4& count, std::vector<double>& values) const;
+    void mCopyNumericValuesOfRows(INT4 col, const std::vector<INT4>& rows, INT4& count,
+                                  std::vector<double>& values) const;
     // The texts of column `col`; returns the longest length.
-    INT4 mCopyTextValues(INT4 col, INT4 &count, std::vector<CmString> &values) const;
-    INT4 mCopyTextValuesOfRows(INT4 col, const std::vector<INT4> &rows, INT4 &count,
-                               std::vector<CmString> &values) const;
+    INT4 mCopyTextValues(INT4 col, INT4& count, std::vector<CmString>& values) const;
+    INT4 mCopyTextValuesOfRows(INT4 col, const std::vector<INT4>& rows, INT4& count,
+                               std::vector<CmString>& values) const;
     // The own numeric cells with their counts (rebuilt from the store first in store mode); null
     // and 0 when there are none or the rebuild failed.
-    const std::vector<double> *mGetNumericBuffer(INT4 &rows, INT4 &cols);
-    const std::vector<CmString> *mGetTextBuffer(INT4 &width, INT4 &rows, INT4 &cols);
+    const std::vector<double>* mGetNumericBuffer(INT4& rows, INT4& cols);
+    const std::vector<CmString>* mGetTextBuffer(INT4& width, INT4& rows, INT4& cols);
     // The first numeric cell (own or store) and the cell count; null when there are none.
-    const double *mGetNumericPointer(INT4 &count) const;
+    const double* mGetNumericPointer(INT4& count) const;
     INT4 mGetMissingCt(bool useRowSet) const;
-    void mCountMissing(INT4 &present, INT4 &missing, bool useRowSet) const;
+    void mCountMissing(INT4& present, INT4& missing, bool useRowSet) const;
     bool mIsEmpty() const;
     // The rows in which no column's cell is missing.
-    void mGetCompleteRows(std::vector<INT4> &rows, bool useRowSet) const;
+    void mGetCompleteRows(std::vector<INT4>& rows, bool useRowSet) const;
 
     // ---- writing ----
     bool mSetNumeric(INT4 row, INT4 col, double value, bool notify);
-    bool mSetText(INT4 row, INT4 col, const CmString &text, bool notify);
-    bool mSetTextFromChars(INT4 row, INT4 col, const char *text, bool notify);
-    bool mSetNumericValues(INT4 rows, INT4 cols, const double *values, bool notify);
-    bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values, bool notify);
+    bool mSetText(INT4 row, INT4 col, const CmString& text, bool notify);
+    bool mSetTextFromChars(INT4 row, INT4 col, const char* text, bool notify);
+    bool mSetNumericValues(INT4 rows, INT4 cols, const double* values, bool notify);
+    bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values, bool notify);
     // As mSetNumericValues, with the rows × cols values (column-major) written by `fill` into the
     // room it is given: with own buffers that is the variable's own buffer, so that a reader puts
     // the cells in place without a copy in between. When `fill` fails, own buffers are left empty
     // (the store keeps what it had) and false is returned.
-    bool mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double *)> &fill, bool notify);
-    bool mSetTextValues(INT4 rows, INT4 cols, const CmString *values, INT4 width, bool notify);
+    bool mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double*)>& fill, bool notify);
+    bool mSetTextValues(INT4 rows, INT4 cols, const CmString* values, INT4 width, bool notify);
     // Own-buffer mode only: appends rows × cols values.
-    bool mAppendNumericValues(INT4 rows, INT4 cols, const double *values);
-    bool mAppendNumericVector(INT4 rows, INT4 cols, const std::vector<double> &values);
-    bool mAppendTextValues(INT4 rows, INT4 cols, const CmString *values);
-    bool mAppendTextVector(INT4 rows, INT4 cols, const std::vector<CmString> &values);
+    bool mAppendNumericValues(INT4 rows, INT4 cols, const double* values);
+    bool mAppendNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values);
+    bool mAppendTextValues(INT4 rows, INT4 cols, const CmString* values);
+    bool mAppendTextVector(INT4 rows, INT4 cols, const std::vector<CmString>& values);
     bool mAllocate(INT4 type, INT4 rows, INT4 cols, INT4 width, bool notify);
     void mSquareValues(INT4 col);
     void mFreeBuffers();
     // Makes this the data of an empty stored constant: one cell holding the empty marker.
     void mSetEmptyConstant();
     // Copies this data into `target` (another variable's data, with its identifier).
-    bool mCopyTo(CmVariableData &target, const CmVariableId &targetId, bool attributesOnly);
+    bool mCopyTo(CmVariableData& target, const CmVariableId& targetId, bool attributesOnly);
     void mClearCopyMarks() { bAttrCopied = bDataCopied = false; }
 
     // ---- statistics over column `col`, skipping missing cells ----
-    void mGetMeanStdDev(INT4 col, double &mean, double &sd, bool useRowSet) const;
-    void mGetMeanStdDevOfRows(INT4 col, double &mean, double &sd, const std::vector<INT4> &rows) const;
-    void mGetMinMax(INT4 col, double &min, double &max, bool useRowSet) const;
+    void mGetMeanStdDev(INT4 col, double& mean, double& sd, bool useRowSet) const;
+    void mGetMeanStdDevOfRows(INT4 col, double& mean, double& sd, const std::vector<INT4>& rows) const;
+    void mGetMinMax(INT4 col, double& min, double& max, bool useRowSet) const;
     INT4 mGetPrecision(INT4 col, bool useRowSet) const;
 
     // ---- legal values and value order ----
-    void mSetLegalNumbers(const double *values, INT4 count, bool notify);
-    void mSetLegalTexts(const CmString *values, INT4 count, bool notify);
+    void mSetLegalNumbers(const double* values, INT4 count, bool notify);
+    void mSetLegalTexts(const CmString* values, INT4 count, bool notify);
     void mClearLegalValues(bool notify);
-    void mGetLegalNumbers(std::vector<double> &values, INT4 &count) const;
-    void mGetLegalTexts(std::vector<CmString> &values, INT4 &count, INT4 &maxLength) const;
-    void mSetNumericOrder(const double *values, INT4 count, bool notify);
-    void mSetTextOrder(const CmString *values, INT4 count, bool notify);
-    void mSetTextOrderFromChars(const char *const *values, INT4 count, bool notify);
+    void mGetLegalNumbers(std::vector<double>& values, INT4& count) const;
+    void mGetLegalTexts(std::vector<CmString>& values, INT4& count, INT4& maxLength) const;
+    void mSetNumericOrder(const double* values, INT4 count, bool notify);
+    void mSetTextOrder(const CmString* values, INT4 count, bool notify);
+    void mSetTextOrderFromChars(const char* const* values, INT4 count, bool notify);
     void mClearOrders(bool notify);
-    void mGetNumericOrder(std::vector<double> &values, INT4 &count) const;
-    void mGetTextOrder(std::vector<CmString> &values, INT4 &count, INT4 &maxLength) const;
-    bool mHasSameOrder(const CmVariableData &other) const;
-    void mCopyOrderFrom(const CmVariableData &other);
-    double mGetTextRank(const CmString &text) const;
+    void mGetNumericOrder(std::vector<double>& values, INT4& count) const;
+    void mGetTextOrder(std::vector<CmString>& values, INT4& count, INT4& maxLength) const;
+    bool mHasSameOrder(const CmVariableData& other) const;
+    void mCopyOrderFrom(const CmVariableData& other);
+    double mGetTextRank(const CmString& text) const;
     INT4 mGetValueOrder() const { return eValueOrder; }
     void mSetValueOrder(INT4 order) { eValueOrder = order; }
 
@@ -155,20 +155,20 @@ private:
     INT4 storeCell(INT4 row, INT4 col) const;
     bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols);
     // Appends to the own buffers whatever the storage mode.
-    bool appendNumeric(INT4 rows, INT4 cols, const double *values);
-    bool appendText(INT4 rows, INT4 cols, const CmString *values);
+    bool appendNumeric(INT4 rows, INT4 cols, const double* values);
+    bool appendText(INT4 rows, INT4 cols, const CmString* values);
     bool rowCounts(INT4 row, bool useRowSet) const;
     INT4 rowSetLimit(bool useRowSet) const;
     void noteWorksheetChanged() const;
     // After new values were set: the worksheet is told (when asked), the missing count is stale.
     void noteValuesSet(bool notify);
     void noteOwnDataChanged(bool notify);
-    bool copyCellsTo(CmVariableData &target) const;
-    void copyValueListsTo(CmVariableData &target) const;
+    bool copyCellsTo(CmVariableData& target) const;
+    void copyValueListsTo(CmVariableData& target) const;
     void freeValueLists();
 
     INT4 eDataType = NO_DATA;
-    const CmVariableId *pcmVarId;
+    const CmVariableId* pcmVarId;
     bool bHasData = false;
     bool bModified = false;
     INT4 i4CellCt = 0;

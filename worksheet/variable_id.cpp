@@ -6,10 +6,10 @@
 #include "worksheet/worksheet.h"
 
 void CmVariableId::rekeyName(INT4 newNumber) const {
-    CmWorksheet *worksheet = mFindWorksheet(hOwner);
+    CmWorksheet* worksheet = mFindWorksheet(hOwner);
     if (worksheet == nullptr)
         return;
-    CmVariable *variable = worksheet->mGetVariable(i4Number, eVariable);
+    CmVariable* variable = worksheet->mGetVariable(i4Number, eVariable);
     if (variable == nullptr)
         return;
     const CmString name = variable->mGetName(false);
@@ -31,9 +31,9 @@ void CmVariableId::mSetNumber(INT4 number, bool notify) {
     i4Number = number;
 }
 
-CmVariable *CmVariableId::mGetVariable() const {
+CmVariable* CmVariableId::mGetVariable() const {
     if (!bAttached)
         return nullptr;
-    CmWorksheet *worksheet = mFindWorksheet(hOwner);
+    CmWorksheet* worksheet = mFindWorksheet(hOwner);
     return worksheet != nullptr ? worksheet->mGetVariable(i4Number, eVariable) : nullptr;
 }

@@ -19,7 +19,7 @@ public:
     OwnerId mGetOwner() const { return hOwner; }
     bool mGetAttached() const { return bAttached; }
     void mSetAttached(bool attached) { bAttached = attached; }
-    void mGetAll(OwnerId &owner, INT4 &number, INT4 &kind) const {
+    void mGetAll(OwnerId& owner, INT4& number, INT4& kind) const {
         owner = hOwner;
         number = i4Number;
         kind = eVariable;
@@ -33,10 +33,10 @@ public:
 
     // The owning worksheet's variable of this number and kind (created on first use); null when
     // this identifier is not attached or no open worksheet has its owner.
-    CmVariable *mGetVariable() const;
+    CmVariable* mGetVariable() const;
 
     // Owner, number and kind equal (the attached flag is not compared).
-    bool mSameVariable(const CmVariableId &other) const {
+    bool mSameVariable(const CmVariableId& other) const {
         return hOwner == other.hOwner && i4Number == other.i4Number && eVariable == other.eVariable;
     }
 

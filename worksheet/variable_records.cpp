@@ -1,15 +1,15 @@
 #include "worksheet/variable_records.h"
 
 #include "worksheet/column_record.h"
-#include "worksheet/record_io.h"
 #include "worksheet/name_manager.h"
+#include "worksheet/record_io.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -37,15 +37,15 @@ INT4 formatPartSize(INT4 kind) {
 
 // The characters the variable's values need in its format: the text width, the numeric format's
 // natural width or the pattern's width; 0 without a format kind.
-INT4 contentWidth(const CmVariable &variable) {
-    const CmWorkFormat *format = variable.mGetFormat();
+INT4 contentWidth(const CmVariable& variable) {
+    const CmWorkFormat* format = variable.mGetFormat();
     switch (format->mGetKind()) {
     case FORMAT_TEXT:
         return variable.cmVarData.mGetTextWidth();
     case FORMAT_NUMERIC:
         return format->mGetNaturalWidth();
     case FORMAT_TIME:
-        return static_cast<const CmWorkTimeFormat *>(format)->mGetPatternWidth();
+        return static_cast<const CmWorkTimeFormat*>(format)->mGetPatternWidth();
     default:
         return 0;
     }
@@ -64,8 +64,8 @@ INT4 displayClassOfKind(INT4 kind) {
     }
 }
 
-CmWorksheetView *viewOf(const CmVariable &variable) {
-    const CmWorksheet *worksheet = variable.mGetWorksheet();
+CmWorksheetView* viewOf(const CmVariable& variable) {
+    const CmWorksheet* worksheet = variable.mGetWorksheet();
     return worksheet != nullptr ? worksheet->mGetView() : nullptr;
 }
 
@@ -76,7 +76,7 @@ constexpr INT4 kMaxNameLength = MAX_LABEL_LENGTH - 1;
 
 // ---- writing ----
 
-void CmVariableRecord::mSetVariable(CmVariable *variable) {
+void CmVariableRecord::mSetVariable(CmVariable* variable) {
     CmWorksheetRecord::mSetVariable(variable);
     if (variable == nullptr)
         return;
@@ -93,12 +93,12 @@ void CmVariableRecord::mSetVariable(CmVariable *variable) {
     }
 }
 
-int64_t CmVariableRecord::mComputeSizes(int64_t &cellBytes, int64_t &listBytes) {
-    const CmVariable &variable = *pcmVariable;
+int64_t CmVariableRecord::mComputeSizes(int64_t& cellBytes, int64_t& listBytes) {
+    const CmVariable& variable = *pcmVariable;
     i4CellCt = eDataType == NO_DATA ? 0 : variable.cmVarData.mGetSize();
     sName = variable.mGetName(false);
     sDescription = variable.mGetDescription();
-    const CmWorkFormat *format = variable.mGetFormat();
+    const CmWorkFormat* format = variable.mGetFormat();
     eFormatKind = format != nullptr ? format->mGetKind() : -1;
     i4FormatSize = formatPartSize(eFormatKind);
     if (i4FormatSize == 0)
@@ -111,7 +111,7 @@ int64_t CmVariableRecord::mComputeSizes(int64_t &cellBytes, int64_t &listBytes) 
     return size > std::numeric_limits<INT4>::max() ? -1 : size;
 }
 
-host::HRESULT CmVariableRecord::mWrite(CmIStream *stream, INT4 argument) {
+host::HRESULT CmVariableRecord::mWrite(CmIStream* stream, INT4 argument) {
     if (pcmVariable == nullptr)
         return 1;
     int64_t cellBytes = 0, listBytes = 0;
@@ -127,7 +127,7 @@ host::HRESULT CmVariableRecord::mWrite(CmIStream *stream, INT4 argument) {
     return 0;
 }
 
-void CmVariableRecord::mWriteFixedPart(CmIStream *stream) {
+void CmVariableRecord::mWriteFixedPart(CmIStream* stream) {
     mWriteFrame(stream);
     wsrec::putI4(stream, i4Number);
     wsrec::putI4(stream, eDataType);
@@ -138,12 +138,12 @@ void CmVariableRecord::mWriteFixedPart(CmIStream *stream) {
     wsrec::putCountedText(stream, sDescription);
 }
 
-void CmVariableRecord::mWriteFormat(CmIStream *stream) {
+void CmVariableRecord::mWriteFormat(CmIStream* stream) {
     wsrec::putI4(stream, eFormatKind);
     wsrec::putI4(stream, i4FormatSize);
     if (i4FormatSize == 0)
         return;
-    const CmWorkFormat &format = *pcmVariable->mGetFormat();
+    const CmWorkFormat& format = *pcmVariable->mGetFormat();
     const INT2 width = static_cast<INT2>(format.mGetCharWidth());
     wsrec::putI2(stream, width);
     wsrec::putI2(stream, static_cast<INT2>(contentWidth(*pcmVariable)));
@@ -155,8 +155,8 @@ void CmVariableRecord::mWriteFormat(CmIStream *stream) {
     mWriteFormatTail(stream);
 }
 
-void CmVariableRecord::mWriteFormatTail(CmIStream *stream) {
-    const CmWorkFormat &format = *pcmVariable->mGetFormat();
+void CmVariableRecord::mWriteFormatTail(CmIStream* stream) {
+    const CmWorkFormat& format = *pcmVariable->mGetFormat();
     if (eFormatKind == FORMAT_NUMERIC) {
         wsrec::putI4(stream, format.mGetStyle());
         wsrec::putI2(stream, static_cast<INT2>(format.mGetDecimals()));
@@ -171,7 +171,7 @@ void CmVariableRecord::mWriteFormatTail(CmIStream *stream) {
     wsrec::putU1(stream, bHidden ? 1 : 0);
 }
 
-void CmVariableRecord::writeNumericCells(CmIStream *stream, const std::vector<double> &values) const {
+void CmVariableRecord::writeNumericCells(CmIStream* stream, const std::vector<double>& values) const {
     if constexpr (std::endian::native == std::endian::little) {
         wsrec::putBytes(stream, values.data(), values.size() * 8);
         return;
@@ -186,18 +186,18 @@ void CmVariableRecord::writeNumericCells(CmIStream *stream, const std::vector<do
     wsrec::putBytes(stream, bytes.data(), bytes.size());
 }
 
-void CmVariableRecord::writeTextCell(CmIStream *stream, const std::string &text) const {
+void CmVariableRecord::writeTextCell(CmIStream* stream, const std::string& text) const {
     wsrec::putPaddedText(stream, text, textWidth());
 }
 
 // ---- reading ----
 
-host::HRESULT CmVariableRecord::mRead(CmIStream *stream, INT4 argument) {
+host::HRESULT CmVariableRecord::mRead(CmIStream* stream, INT4 argument) {
     const host::HRESULT result = mReadNumber(stream);
     return result != 0 ? result : mReadBody(stream, argument);
 }
 
-host::HRESULT CmVariableRecord::mReadNumber(CmIStream *stream) {
+host::HRESULT CmVariableRecord::mReadNumber(CmIStream* stream) {
     if (mReadFrame(stream) != 0)
         return kRecordDamaged;
     if (i4HeaderSize < kRecordFrameSize + 4)
@@ -209,9 +209,11 @@ host::HRESULT CmVariableRecord::mReadNumber(CmIStream *stream) {
     return i4Number >= 1 ? 0 : kRecordDamaged;
 }
 
-void CmVariableRecord::mRewind(CmIStream *stream) { wsrec::seekTo(stream, mGetStart()); }
+void CmVariableRecord::mRewind(CmIStream* stream) {
+    wsrec::seekTo(stream, mGetStart());
+}
 
-host::HRESULT CmVariableRecord::mReadBody(CmIStream *stream, INT4 argument) {
+host::HRESULT CmVariableRecord::mReadBody(CmIStream* stream, INT4 argument) {
     if (i4Number > mGetNumberLimit())
         return kRecordDamaged;
     CmRecordReader reader(stream, i4BytesRead, i4HeaderSize);
@@ -234,7 +236,7 @@ host::HRESULT CmVariableRecord::mReadBody(CmIStream *stream, INT4 argument) {
     return 0;
 }
 
-bool CmVariableRecord::mReadFixedPart(CmRecordReader &reader) {
+bool CmVariableRecord::mReadFixedPart(CmRecordReader& reader) {
     eDataType = reader.mI4();
     i4CellSize = reader.mI4();
     i4CellCt = reader.mI4();
@@ -265,7 +267,7 @@ bool CmVariableRecord::mReadFixedPart(CmRecordReader &reader) {
     return true;
 }
 
-bool CmVariableRecord::mReadFormat(CmRecordReader &reader) {
+bool CmVariableRecord::mReadFormat(CmRecordReader& reader) {
     eFormatKind = reader.mI4();
     i4FormatSize = reader.mI4();
     if (reader.mFailed() || i4FormatSize < 0)
@@ -287,11 +289,11 @@ bool CmVariableRecord::mReadFormat(CmRecordReader &reader) {
     if (reader.mFailed())
         return false;
     if (pcmVariable != nullptr) {
-        CmWorkFormat &format = *pcmVariable->mGetFormat();
+        CmWorkFormat& format = *pcmVariable->mGetFormat();
         if (width >= 0)
             format.mSetWidth(width);
         if (i4Type == WREC_COLUMN && eFormatKind != FORMAT_NONE && width > 0) {
-            if (CmWorksheetView *view = viewOf(*pcmVariable))
+            if (CmWorksheetView* view = viewOf(*pcmVariable))
                 view->mSetColumnWidth(i4Number, width, false);
         }
         format.mSetFlagA(flagA);
@@ -302,8 +304,8 @@ bool CmVariableRecord::mReadFormat(CmRecordReader &reader) {
     return mReadFormatTail(reader);
 }
 
-bool CmVariableRecord::mReadFormatTail(CmRecordReader &reader) {
-    CmWorkFormat *format = pcmVariable != nullptr ? pcmVariable->mGetFormat() : nullptr;
+bool CmVariableRecord::mReadFormatTail(CmRecordReader& reader) {
+    CmWorkFormat* format = pcmVariable != nullptr ? pcmVariable->mGetFormat() : nullptr;
     if (eFormatKind == FORMAT_NUMERIC) {
         const INT4 style = reader.mI4();
         const INT2 decimals = reader.mI2();
@@ -318,7 +320,7 @@ bool CmVariableRecord::mReadFormatTail(CmRecordReader &reader) {
         }
     } else if (eFormatKind == FORMAT_TIME) {
         UINT4 pattern[3];
-        for (UINT4 &word : pattern)
+        for (UINT4& word : pattern)
             word = reader.mU4();
         if (reader.mFailed())
             return false;
@@ -331,7 +333,7 @@ bool CmVariableRecord::mReadFormatTail(CmRecordReader &reader) {
         if (format != nullptr && i4Type == WREC_COLUMN && std::isfinite(realWidth) && realWidth >= 0.25 &&
             realWidth <= 32767.0) {
             format->mSetRealWidth(realWidth);
-            if (CmWorksheetView *view = viewOf(*pcmVariable))
+            if (CmWorksheetView* view = viewOf(*pcmVariable))
                 view->mSetColumnWidth(i4Number, realWidth, false);
         }
         if (reader.mGetRemaining() >= 1) {
@@ -343,7 +345,7 @@ bool CmVariableRecord::mReadFormatTail(CmRecordReader &reader) {
     return !reader.mFailed();
 }
 
-bool CmVariableRecord::readTextCells(CmRecordReader &reader, INT4 count, std::vector<CmString> &texts) const {
+bool CmVariableRecord::readTextCells(CmRecordReader& reader, INT4 count, std::vector<CmString>& texts) const {
     const INT4 width = textWidth();
     std::string cell(static_cast<size_t>(width), '\0');
     texts.clear();
@@ -358,17 +360,19 @@ bool CmVariableRecord::readTextCells(CmRecordReader &reader, INT4 count, std::ve
 
 // ---- stored constants ----
 
-void CmConstantRecord::mWriteExtension(CmIStream *stream) { wsrec::putI4(stream, 0); }
+void CmConstantRecord::mWriteExtension(CmIStream* stream) {
+    wsrec::putI4(stream, 0);
+}
 
-bool CmConstantRecord::mReadExtension(CmRecordReader &reader) {
+bool CmConstantRecord::mReadExtension(CmRecordReader& reader) {
     i4ExtensionLength = reader.mI4();
     return !reader.mFailed() && reader.mSkip(i4ExtensionLength);
 }
 
-void CmConstantRecord::mWriteCells(CmIStream *stream, INT4) {
+void CmConstantRecord::mWriteCells(CmIStream* stream, INT4) {
     if (i4CellCt == 0)
         return;
-    const CmVariableData &data = pcmVariable->cmVarData;
+    const CmVariableData& data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
         std::vector<double> values;
         for (INT4 i = 1; i <= i4CellCt; ++i)
@@ -384,11 +388,11 @@ void CmConstantRecord::mWriteCells(CmIStream *stream, INT4) {
     }
 }
 
-INT4 CmConstantRecord::mReadCells(CmRecordReader &reader, INT4) {
+INT4 CmConstantRecord::mReadCells(CmRecordReader& reader, INT4) {
     // A stored constant holds one value.
     if (i4CellCt > 1)
         return 1;
-    CmVariableData &data = pcmVariable->cmVarData;
+    CmVariableData& data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
         const double value = reader.mF8();
         if (reader.mFailed())
@@ -408,7 +412,7 @@ INT4 CmConstantRecord::mReadCells(CmRecordReader &reader, INT4) {
 
 // ---- matrices ----
 
-void CmMatrixRecord::mSetVariable(CmVariable *variable) {
+void CmMatrixRecord::mSetVariable(CmVariable* variable) {
     CmVariableRecord::mSetVariable(variable);
     if (variable != nullptr) {
         i4Rows = variable->cmVarData.mGetRowCt();
@@ -416,13 +420,13 @@ void CmMatrixRecord::mSetVariable(CmVariable *variable) {
     }
 }
 
-void CmMatrixRecord::mWriteExtension(CmIStream *stream) {
+void CmMatrixRecord::mWriteExtension(CmIStream* stream) {
     wsrec::putI4(stream, 8);
     wsrec::putI4(stream, i4Rows);
     wsrec::putI4(stream, i4Cols);
 }
 
-bool CmMatrixRecord::mReadExtension(CmRecordReader &reader) {
+bool CmMatrixRecord::mReadExtension(CmRecordReader& reader) {
     i4ExtensionLength = reader.mI4();
     if (reader.mFailed() || i4ExtensionLength < 0)
         return false;
@@ -430,8 +434,7 @@ bool CmMatrixRecord::mReadExtension(CmRecordReader &reader) {
         i4Rows = reader.mI4();
         i4Cols = reader.mI4();
         // The shape must account for exactly the cells the record carries.
-        if (reader.mFailed() || i4Rows < 0 || i4Cols < 0 ||
-            static_cast<int64_t>(i4Rows) * i4Cols != i4CellCt)
+        if (reader.mFailed() || i4Rows < 0 || i4Cols < 0 || static_cast<int64_t>(i4Rows) * i4Cols != i4CellCt)
             return false;
         return reader.mSkip(i4ExtensionLength - 8);
     }
@@ -440,10 +443,10 @@ bool CmMatrixRecord::mReadExtension(CmRecordReader &reader) {
     return reader.mSkip(i4ExtensionLength);
 }
 
-void CmMatrixRecord::mWriteCells(CmIStream *stream, INT4) {
+void CmMatrixRecord::mWriteCells(CmIStream* stream, INT4) {
     if (i4CellCt == 0)
         return;
-    const CmVariableData &data = pcmVariable->cmVarData;
+    const CmVariableData& data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
         std::vector<double> values;
         values.reserve(static_cast<size_t>(i4CellCt));
@@ -463,7 +466,7 @@ void CmMatrixRecord::mWriteCells(CmIStream *stream, INT4) {
     }
 }
 
-INT4 CmMatrixRecord::mReadCells(CmRecordReader &reader, INT4) {
+INT4 CmMatrixRecord::mReadCells(CmRecordReader& reader, INT4) {
     if (eDataType != NUMERIC_DATA)
         return 0; // text matrices are not read back; their cells are passed over
     std::vector<uint8_t> bytes(static_cast<size_t>(i4CellCt) * 8);
@@ -490,7 +493,7 @@ std::unique_ptr<CmVariableRecord> mNewVariableRecord(INT4 kind) {
     }
 }
 
-INT4 CmVariable::mWriteRecord(CmIStream *stream, INT4 argument) {
+INT4 CmVariable::mWriteRecord(CmIStream* stream, INT4 argument) {
     std::unique_ptr<CmVariableRecord> record = mNewVariableRecord(cmVarId.mGeteVariable());
     if (record == nullptr)
         return kRecordDamaged;
@@ -499,7 +502,7 @@ INT4 CmVariable::mWriteRecord(CmIStream *stream, INT4 argument) {
     return record->mWrite(stream, argument);
 }
 
-INT4 CmVariable::mReadRecord(CmIStream *stream) {
+INT4 CmVariable::mReadRecord(CmIStream* stream) {
     std::unique_ptr<CmVariableRecord> record = mNewVariableRecord(cmVarId.mGeteVariable());
     if (record == nullptr)
         return kRecordDamaged;

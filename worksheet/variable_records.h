@@ -26,54 +26,54 @@ public:
 
     // Sizes, fixed part, format, cells and lists. 1 without a variable; STG_E_MEDIUMFULL when the
     // record would not fit the 32-bit sizes of the frame.
-    host::HRESULT mWrite(CmIStream *stream, INT4 argument) override;
+    host::HRESULT mWrite(CmIStream* stream, INT4 argument) override;
     // mReadNumber, then mReadBody.
-    host::HRESULT mRead(CmIStream *stream, INT4 argument) override;
+    host::HRESULT mRead(CmIStream* stream, INT4 argument) override;
     // Takes number, data type, cell size and hidden flag from the variable.
-    void mSetVariable(CmVariable *variable) override;
+    void mSetVariable(CmVariable* variable) override;
 
     // The object size; the cell bytes and list bytes through the out arguments. -1 when the record
     // would be larger than a frame can say.
-    virtual int64_t mComputeSizes(int64_t &cellBytes, int64_t &listBytes);
+    virtual int64_t mComputeSizes(int64_t& cellBytes, int64_t& listBytes);
     // Frame and number: 16 bytes.
-    virtual host::HRESULT mReadNumber(CmIStream *stream);
+    virtual host::HRESULT mReadNumber(CmIStream* stream);
     // Fixed part, format, cells and lists, then on to the record's end.
-    virtual host::HRESULT mReadBody(CmIStream *stream, INT4 argument);
+    virtual host::HRESULT mReadBody(CmIStream* stream, INT4 argument);
 
-    virtual void mWriteFixedPart(CmIStream *stream);
-    virtual void mWriteExtension(CmIStream *stream) = 0;
-    virtual void mWriteFormat(CmIStream *stream);
-    virtual void mWriteFormatTail(CmIStream *stream);
-    virtual bool mReadFixedPart(CmRecordReader &reader);
+    virtual void mWriteFixedPart(CmIStream* stream);
+    virtual void mWriteExtension(CmIStream* stream) = 0;
+    virtual void mWriteFormat(CmIStream* stream);
+    virtual void mWriteFormatTail(CmIStream* stream);
+    virtual bool mReadFixedPart(CmRecordReader& reader);
     // Reads the extension block (its length word included); false when it is damaged.
-    virtual bool mReadExtension(CmRecordReader &reader) = 0;
-    virtual bool mReadFormat(CmRecordReader &reader);
-    virtual bool mReadFormatTail(CmRecordReader &reader);
+    virtual bool mReadExtension(CmRecordReader& reader) = 0;
+    virtual bool mReadFormat(CmRecordReader& reader);
+    virtual bool mReadFormatTail(CmRecordReader& reader);
     virtual INT4 mGetExtensionLength() const = 0;
     virtual int64_t mComputeListSizes() { return 0; }
-    virtual void mWriteCells(CmIStream *stream, INT4 argument) = 0;
-    virtual void mWriteLists(CmIStream *, INT4) {}
+    virtual void mWriteCells(CmIStream* stream, INT4 argument) = 0;
+    virtual void mWriteLists(CmIStream*, INT4) {}
     // Reads the cells into the variable: 0 done, 1 damaged, -1 the data model refused them.
-    virtual INT4 mReadCells(CmRecordReader &reader, INT4 argument) = 0;
-    virtual bool mReadLists(CmRecordReader &) { return true; }
+    virtual INT4 mReadCells(CmRecordReader& reader, INT4 argument) = 0;
+    virtual bool mReadLists(CmRecordReader&) { return true; }
     // The highest number a variable of the kind may have.
     virtual INT4 mGetNumberLimit() const = 0;
 
     // Moves back to the start of the record read last.
-    void mRewind(CmIStream *stream);
+    void mRewind(CmIStream* stream);
 
     INT4 mGetNumber() const { return i4Number; }
     INT4 mGetDataType() const { return eDataType; }
     INT4 mGetCellSize() const { return i4CellSize; }
     INT4 mGetCellCount() const { return i4CellCt; }
-    const CmString &mGetName() const { return sName; }
-    const CmString &mGetDescription() const { return sDescription; }
+    const CmString& mGetName() const { return sName; }
+    const CmString& mGetDescription() const { return sDescription; }
 
 protected:
     // Reads `count` text cells of the record's cell size; false when one is damaged.
-    bool readTextCells(CmRecordReader &reader, INT4 count, std::vector<CmString> &texts) const;
-    void writeNumericCells(CmIStream *stream, const std::vector<double> &values) const;
-    void writeTextCell(CmIStream *stream, const std::string &text) const;
+    bool readTextCells(CmRecordReader& reader, INT4 count, std::vector<CmString>& texts) const;
+    void writeNumericCells(CmIStream* stream, const std::vector<double>& values) const;
+    void writeTextCell(CmIStream* stream, const std::string& text) const;
     INT4 textWidth() const { return i4CellSize - 4; }
 
     INT4 i4Number = 0;
@@ -92,23 +92,23 @@ protected:
 class CmConstantRecord : public CmVariableRecord {
 public:
     CmConstantRecord() : CmVariableRecord(WREC_CONSTANT) {}
-    void mWriteExtension(CmIStream *stream) override;
-    bool mReadExtension(CmRecordReader &reader) override;
+    void mWriteExtension(CmIStream* stream) override;
+    bool mReadExtension(CmRecordReader& reader) override;
     INT4 mGetExtensionLength() const override { return 0; }
-    void mWriteCells(CmIStream *stream, INT4 argument) override;
-    INT4 mReadCells(CmRecordReader &reader, INT4 argument) override;
+    void mWriteCells(CmIStream* stream, INT4 argument) override;
+    INT4 mReadCells(CmRecordReader& reader, INT4 argument) override;
     INT4 mGetNumberLimit() const override { return 1000; }
 };
 
 class CmMatrixRecord : public CmVariableRecord {
 public:
     CmMatrixRecord() : CmVariableRecord(WREC_MATRIX) {}
-    void mSetVariable(CmVariable *variable) override;
-    void mWriteExtension(CmIStream *stream) override;
-    bool mReadExtension(CmRecordReader &reader) override;
+    void mSetVariable(CmVariable* variable) override;
+    void mWriteExtension(CmIStream* stream) override;
+    bool mReadExtension(CmRecordReader& reader) override;
     INT4 mGetExtensionLength() const override { return 8; }
-    void mWriteCells(CmIStream *stream, INT4 argument) override;
-    INT4 mReadCells(CmRecordReader &reader, INT4 argument) override;
+    void mWriteCells(CmIStream* stream, INT4 argument) override;
+    INT4 mReadCells(CmRecordReader& reader, INT4 argument) override;
     INT4 mGetNumberLimit() const override { return 100; }
     INT4 mGetRows() const { return i4Rows; }
     INT4 mGetCols() const { return i4Cols; }

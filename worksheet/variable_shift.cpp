@@ -1,8 +1,8 @@
 // Inserting and removing positions of a kind of variable: every variable from a start number up
 // to the last position that matters moves by a count, keeping its data, name and settings, and
 // the positions left behind are emptied. For columns the data window's widths move along.
-#include "services/pref_column_width.h"
 #include "base/assert.h"
+#include "services/pref_column_width.h"
 #include "worksheet/access.h"
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"

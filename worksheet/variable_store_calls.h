@@ -14,9 +14,9 @@ struct VariableStoreCalls {
     // Writes a matrix element, enlarging the matrix first when needed.
     bool (*mSetNumericMatrixCell)(INT4 matrix, INT4 row, INT4 col, double value) = nullptr;
     // The text of a row without trailing blanks and its length; a row past the end gives "" and 0.
-    INT4 (*mGetAlphaCell)(INT4 column, INT4 row, std::string &text) = nullptr;
+    INT4 (*mGetAlphaCell)(INT4 column, INT4 row, std::string& text) = nullptr;
     // Writes a text cell, lengthening and widening the column as needed.
-    bool (*mSetAlphaCell)(INT4 column, INT4 row, const std::string &text) = nullptr;
+    bool (*mSetAlphaCell)(INT4 column, INT4 row, const std::string& text) = nullptr;
     // New blocks: numeric column of `rows` cells, text column of `rows` rows of `width`
     // characters, matrix of rows × cols. The layer records offset and counts in the data.
     bool (*mAllocateColumn)(INT4 column, INT4 rows) = nullptr;

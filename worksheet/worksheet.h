@@ -9,10 +9,10 @@
 #pragma once
 #include "base/cmstring.h"
 #include "base/types.h"
-#include "worksheet/row_set.h"
 #include "worksheet/doe_obj.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/owner_id.h"
+#include "worksheet/row_set.h"
 #include "worksheet/variable_id.h"
 #include "worksheet/window/data_window_settings.h"
 

@@ -3,27 +3,27 @@
 #include "base/assert.h"
 #include "worksheet/record_io.h"
 
-host::HRESULT CmWorksheetRecord::mWrite(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetRecord::mWrite(CmIStream* stream, INT4) {
     if (pcmWorksheet == nullptr)
         return 1;
     mWriteFrame(stream);
     return 0;
 }
 
-host::HRESULT CmWorksheetRecord::mRead(CmIStream *stream, INT4) {
+host::HRESULT CmWorksheetRecord::mRead(CmIStream* stream, INT4) {
     const host::HRESULT result = mReadFrame(stream);
     if (result == 0)
         mSkipToEnd(stream);
     return result;
 }
 
-void CmWorksheetRecord::mWriteFrame(CmIStream *stream) {
+void CmWorksheetRecord::mWriteFrame(CmIStream* stream) {
     wsrec::putI4(stream, i4Type);
     wsrec::putI4(stream, i4ObjectSize);
     wsrec::putI4(stream, i4HeaderSize);
 }
 
-host::HRESULT CmWorksheetRecord::mReadFrame(CmIStream *stream) {
+host::HRESULT CmWorksheetRecord::mReadFrame(CmIStream* stream) {
     u8Start = wsrec::position(stream);
     uint8_t frame[kRecordFrameSize];
     stream->Read(frame, kRecordFrameSize);
@@ -38,15 +38,15 @@ host::HRESULT CmWorksheetRecord::mReadFrame(CmIStream *stream) {
     return 0;
 }
 
-void CmWorksheetRecord::mSkipToEnd(CmIStream *stream) {
+void CmWorksheetRecord::mSkipToEnd(CmIStream* stream) {
     wsrec::seekTo(stream, u8Start + static_cast<uint64_t>(i4ObjectSize));
 }
 
-host::HRESULT CmUnknownRecord::mRead(CmIStream *stream, INT4 argument) {
+host::HRESULT CmUnknownRecord::mRead(CmIStream* stream, INT4 argument) {
     return CmWorksheetRecord::mRead(stream, argument);
 }
 
-host::HRESULT CmUnknownRecord::mWrite(CmIStream *, INT4) {
+host::HRESULT CmUnknownRecord::mWrite(CmIStream*, INT4) {
     mAssert("false", __FILE__, __LINE__);
     return 0;
 }

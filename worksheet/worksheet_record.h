@@ -21,15 +21,15 @@ class CmWorksheetRecord {
 public:
     explicit CmWorksheetRecord(INT4 type) : i4Type(type) {}
     virtual ~CmWorksheetRecord() = default;
-    CmWorksheetRecord(const CmWorksheetRecord &) = delete;
-    CmWorksheetRecord &operator=(const CmWorksheetRecord &) = delete;
+    CmWorksheetRecord(const CmWorksheetRecord&) = delete;
+    CmWorksheetRecord& operator=(const CmWorksheetRecord&) = delete;
 
     // Writes the frame; 1 when no worksheet is set.
-    virtual host::HRESULT mWrite(CmIStream *stream, INT4 argument);
+    virtual host::HRESULT mWrite(CmIStream* stream, INT4 argument);
     // Reads and checks the frame at the stream position; 1 when it is not valid.
-    virtual host::HRESULT mRead(CmIStream *stream, INT4 argument);
-    virtual void mSetVariable(CmVariable *variable) { pcmVariable = variable; }
-    virtual void mSetWorksheet(CmWorksheet *worksheet) { pcmWorksheet = worksheet; }
+    virtual host::HRESULT mRead(CmIStream* stream, INT4 argument);
+    virtual void mSetVariable(CmVariable* variable) { pcmVariable = variable; }
+    virtual void mSetWorksheet(CmWorksheet* worksheet) { pcmWorksheet = worksheet; }
 
     INT4 mGetType() const { return i4Type; }
     INT4 mGetObjectSize() const { return i4ObjectSize; }
@@ -42,19 +42,19 @@ public:
     }
 
 protected:
-    void mWriteFrame(CmIStream *stream);
+    void mWriteFrame(CmIStream* stream);
     // Reads the frame and remembers where the record starts. 1 when the frame is not valid or the
     // record would reach past the end of the stream.
-    host::HRESULT mReadFrame(CmIStream *stream);
+    host::HRESULT mReadFrame(CmIStream* stream);
     // Moves to the end of the record read last.
-    void mSkipToEnd(CmIStream *stream);
+    void mSkipToEnd(CmIStream* stream);
     uint64_t mGetStart() const { return u8Start; }
 
     INT4 i4Type;
     INT4 i4ObjectSize = kRecordFrameSize;
     INT4 i4HeaderSize = kRecordFrameSize;
-    CmWorksheet *pcmWorksheet = nullptr;
-    CmVariable *pcmVariable = nullptr;
+    CmWorksheet* pcmWorksheet = nullptr;
+    CmVariable* pcmVariable = nullptr;
 
 private:
     uint64_t u8Start = 0;
@@ -64,7 +64,7 @@ class CmUnknownRecord : public CmWorksheetRecord {
 public:
     CmUnknownRecord() : CmWorksheetRecord(0) {}
     // Reads the frame and moves past the record.
-    host::HRESULT mRead(CmIStream *stream, INT4 argument) override;
+    host::HRESULT mRead(CmIStream* stream, INT4 argument) override;
     // Never written: reports and returns 0.
-    host::HRESULT mWrite(CmIStream *stream, INT4 argument) override;
+    host::HRESULT mWrite(CmIStream* stream, INT4 argument) override;
 };

@@ -15,12 +15,11 @@
 void mInstallWorksheetListeners() {
     // Each listener is added once however often this runs.
     mAddChangeListener(&mDDEOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::ColumnData));
-    mAddChangeListener(&mProjManOnChangeNotice, nullptr,
-                       mChangeKindBit(CmChangeKind::Folders) | mChangeKindBit(CmChangeKind::WorksheetEdited) |
-                           mChangeKindBit(CmChangeKind::WorksheetRenamed) |
-                           mChangeKindBit(CmChangeKind::WorksheetAdded) |
-                           mChangeKindBit(CmChangeKind::WorksheetRemoved) |
-                           mChangeKindBit(CmChangeKind::CurrentWorksheet));
+    mAddChangeListener(
+        &mProjManOnChangeNotice, nullptr,
+        mChangeKindBit(CmChangeKind::Folders) | mChangeKindBit(CmChangeKind::WorksheetEdited) |
+            mChangeKindBit(CmChangeKind::WorksheetRenamed) | mChangeKindBit(CmChangeKind::WorksheetAdded) |
+            mChangeKindBit(CmChangeKind::WorksheetRemoved) | mChangeKindBit(CmChangeKind::CurrentWorksheet));
     mAddChangeListener(&CmGraphDoc::mOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::GraphsRetitled));
     mAddChangeListener(&mBrushingOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::VariablesReset));
 

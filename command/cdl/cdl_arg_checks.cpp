@@ -1,14 +1,14 @@
 #include "command/cdl/cdl_arg_checks.h"
 
-#include "messages/message_ids.h"
-#include "worksheet/output_variables.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/common_format.h"
+#include "messages/message_ids.h"
+#include "numeric/numeric_helpers.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
-#include "numeric/numeric_helpers.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
+#include "worksheet/output_variables.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_name_syntax.h"
 #include "worksheet/variable.h"
@@ -86,8 +86,8 @@ bool CDLArgCheck::mObtain() {
     if (variable)
         return true;
     bool staged = false;
-    variable = argument.mGetWorksheetVariable(input, def.bPrivateCopy != 0, def.bKeepNoName != 0, def.bWrite != 0,
-                                              isNumeric, isNew, isDefined, staged);
+    variable = argument.mGetWorksheetVariable(input, def.bPrivateCopy != 0, def.bKeepNoName != 0,
+                                              def.bWrite != 0, isNumeric, isNew, isDefined, staged);
     made = variable && (isNew || mIsOutputVariable(variable));
     return variable != nullptr;
 }
@@ -146,7 +146,8 @@ bool CDLColArg::mCheck(CDLArgCheck& check) const {
     if ((bEqualLength == 1 || bEqualLengthOrEmpty == 1) && !check.bound.empty()) {
         INT4 reference = rows;
         for (const CDLCommandArg& arg : check.bound)
-            if (arg.i4Kind == CDL_ARG_COLUMN && arg.m_pcmWorksheetVar && arg.m_pcmWorksheetVar->cmVarData.mGetRowCt() != 0) {
+            if (arg.i4Kind == CDL_ARG_COLUMN && arg.m_pcmWorksheetVar &&
+                arg.m_pcmWorksheetVar->cmVarData.mGetRowCt() != 0) {
                 reference = arg.m_pcmWorksheetVar->cmVarData.mGetRowCt();
                 break;
             }
@@ -221,8 +222,9 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                 if (!vsAllowed.empty()) {
                     CmString up = upper(value.str());
                     variable.cmVarData.mSetText(r, c, up, false);
-                    const bool found = std::any_of(vsAllowed.begin(), vsAllowed.end(),
-                                                   [&up](const CmString& allowed) { return allowed.str() == up.str(); });
+                    const bool found =
+                        std::any_of(vsAllowed.begin(), vsAllowed.end(),
+                                    [&up](const CmString& allowed) { return allowed.str() == up.str(); });
                     if (!found)
                         return check.mFail(MSG_INVALID_TEXT_VALUE, {value.str()});
                 }
@@ -366,16 +368,17 @@ std::unique_ptr<CmVariable> defaultConstant(const CDLArgDef& def) {
         constant->cmVarData.mSetNumericValues(1, 1, &def.dDefault, false);
         constant->mSetFormatKind(FORMAT_NUMERIC);
     } else {
-        constant->cmVarData.mSetTextValues(1, 1, &def.sDefault, std::max<INT4>(def.sDefault.GetLength(), 1), false);
+        constant->cmVarData.mSetTextValues(1, 1, &def.sDefault, std::max<INT4>(def.sDefault.GetLength(), 1),
+                                           false);
         constant->mSetFormatKind(FORMAT_TEXT);
     }
     return constant;
 }
 } // namespace
 
-bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argument, std::vector<CDLCommandArg>& bound,
-                               bool& full, bool input, KsxMessage& collector, bool& kindAccepted,
-                               bool& variableMade) const {
+bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argument,
+                               std::vector<CDLCommandArg>& bound, bool& full, bool input,
+                               KsxMessage& collector, bool& kindAccepted, bool& variableMade) const {
     kindAccepted = variableMade = false;
     full = u2MaxCount <= bound.size() + 1;
     CDLArgCheck check{*this, argument, bound, input, report, collector};
@@ -439,7 +442,8 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
         }
     }
 
-    if (!passed && taken == 0 && (i4DefaultKind == CDL_DEFAULT_NUMBER || i4DefaultKind == CDL_DEFAULT_TEXT) && conPart) {
+    if (!passed && taken == 0 && (i4DefaultKind == CDL_DEFAULT_NUMBER || i4DefaultKind == CDL_DEFAULT_TEXT) &&
+        conPart) {
         bound.emplace_back(CDL_ARG_CONSTANT, defaultConstant(*this).release(), true);
         return false;
     }
@@ -472,7 +476,8 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
     return true;
 }
 
-bool CDLArgDef::mCheckCount(INT4 n, const std::vector<CDLCommandArg>& bound, bool& tooFew, bool& countedValues) const {
+bool CDLArgDef::mCheckCount(INT4 n, const std::vector<CDLCommandArg>& bound, bool& tooFew,
+                            bool& countedValues) const {
     tooFew = countedValues = false;
     INT4 count = n;
     if (bCollect == 1 && !bound.empty()) {

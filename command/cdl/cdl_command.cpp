@@ -190,13 +190,16 @@ INT4 CDLKSXCommand::mGetInputArgValuesFrom(INT4 position, std::vector<double>& v
 }
 
 INT4 CDLKSXCommand::mGetInputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const {
-    return collectFrom(position, m_vInputArgs.size(), "i4ColumnCt > 0", columns, [this](INT4 i) { return mGetInputColumn(i); });
+    return collectFrom(position, m_vInputArgs.size(), "i4ColumnCt > 0", columns,
+                       [this](INT4 i) { return mGetInputColumn(i); });
 }
 
 INT4 CDLKSXCommand::mGetOutputColumnsFrom(INT4 position, std::vector<CmVariable*>& columns) const {
-    return collectFrom(position, m_vOutputArgs.size(), "i4ColumnCt > 0", columns, [this](INT4 i) { return mGetOutputColumn(i); });
+    return collectFrom(position, m_vOutputArgs.size(), "i4ColumnCt > 0", columns,
+                       [this](INT4 i) { return mGetOutputColumn(i); });
 }
 
 INT4 CDLKSXCommand::mGetInputMatricesFrom(INT4 position, std::vector<CmVariable*>& matrices) const {
-    return collectFrom(position, m_vInputArgs.size(), "i4MatrixCt > 0", matrices, [this](INT4 i) { return mGetInputMatrix(i); });
+    return collectFrom(position, m_vInputArgs.size(), "i4MatrixCt > 0", matrices,
+                       [this](INT4 i) { return mGetInputMatrix(i); });
 }

@@ -3,15 +3,15 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
-#include "messages/message_ids.h"
-#include "worksheet/output_variables.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/dialog_design_command.h"
 #include "command/dispatcher.h"
-#include "services/ksx_message.h"
-#include "services/statement_state.h"
 #include "host/exports/exports.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
+#include "worksheet/output_variables.h"
 #include "worksheet/workbook.h"
 
 #include <algorithm>
@@ -22,24 +22,48 @@
 
 // Sorted by the byte order of the keys.
 const CDLCommandTableEntry g_aCDLCommandTable[kCDLCommandTableSize] = {
-    {"BACK", "mExecAddInCommand"},   {"CORR", "mExecCorrelation"},      {"FMER", "mExecFMerge"},
-    {"MERG", "mExecMerge"},          {"MIXR", "mExecMixRegress"},       {"MMER", "mExecMMerge"},
-    {"MROP", "mExecMROptimize"},     {"MTIT", "mExecTitleLine"},        {"NEST", "mExecNestedAnova"},
-    {"OADE", "mExecOADesign"},       {"ONET", "mExecOneSampleTZ"},      {"ONEZ", "mExecOneSampleTZ"},
-    {"OPTD", "mExecOptDesign"},      {"PAIR", "mExecPairedT"},          {"PONE", "mExecOneProportion"},
-    {"POWE", "mExecPower"},          {"PTWO", "mExecTwoProportions"},   {"QMER", "mExecQMerge"},
-    {"RSRE", "mExecRSRegress"},      {"SPLI", "mExecSplit"},            {"STAC", "mExecStack"},
-    {"SUBS", "mExecSubset"},         {"TALL", "mExecTally"},            {"TINT", "mExecTZIntervalTest"},
-    {"TRAN", "mExecTranspose"},      {"TTES", "mExecTZIntervalTest"},   {"UNST", "mExecUnstack"},
-    {"VORD", "mExecValueOrder"},     {"VTWO", "mExecTwoVariances"},     {"WOPE", "mExecWorksheetOpen"},
-    {"WORK", "mExecWorksheetCommand"}, {"WSAV", "mExecWorksheetSave"},  {"ZINT", "mExecTZIntervalTest"},
+    {"BACK", "mExecAddInCommand"},
+    {"CORR", "mExecCorrelation"},
+    {"FMER", "mExecFMerge"},
+    {"MERG", "mExecMerge"},
+    {"MIXR", "mExecMixRegress"},
+    {"MMER", "mExecMMerge"},
+    {"MROP", "mExecMROptimize"},
+    {"MTIT", "mExecTitleLine"},
+    {"NEST", "mExecNestedAnova"},
+    {"OADE", "mExecOADesign"},
+    {"ONET", "mExecOneSampleTZ"},
+    {"ONEZ", "mExecOneSampleTZ"},
+    {"OPTD", "mExecOptDesign"},
+    {"PAIR", "mExecPairedT"},
+    {"PONE", "mExecOneProportion"},
+    {"POWE", "mExecPower"},
+    {"PTWO", "mExecTwoProportions"},
+    {"QMER", "mExecQMerge"},
+    {"RSRE", "mExecRSRegress"},
+    {"SPLI", "mExecSplit"},
+    {"STAC", "mExecStack"},
+    {"SUBS", "mExecSubset"},
+    {"TALL", "mExecTally"},
+    {"TINT", "mExecTZIntervalTest"},
+    {"TRAN", "mExecTranspose"},
+    {"TTES", "mExecTZIntervalTest"},
+    {"UNST", "mExecUnstack"},
+    {"VORD", "mExecValueOrder"},
+    {"VTWO", "mExecTwoVariances"},
+    {"WOPE", "mExecWorksheetOpen"},
+    {"WORK", "mExecWorksheetCommand"},
+    {"WSAV", "mExecWorksheetSave"},
+    {"ZINT", "mExecTZIntervalTest"},
     {"ZTES", "mExecTZIntervalTest"},
 };
 
 const CDLCommandTableEntry* mFindCDLCommandEntry(const char* name) {
     char key[8] = {};
     std::strncpy(key, name, 4);
-    const auto less = [](const CDLCommandTableEntry& entry, const char* k) { return std::memcmp(entry.key, k, 8) < 0; };
+    const auto less = [](const CDLCommandTableEntry& entry, const char* k) {
+        return std::memcmp(entry.key, k, 8) < 0;
+    };
     const CDLCommandTableEntry* end = g_aCDLCommandTable + kCDLCommandTableSize;
     const CDLCommandTableEntry* it = std::lower_bound(g_aCDLCommandTable, end, key, less);
     return it != end && std::memcmp(it->key, key, 8) == 0 ? it : nullptr;

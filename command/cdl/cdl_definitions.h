@@ -145,11 +145,13 @@ struct CDLArgDef {
     // otherwise it is queued. `full`: no room for a further argument after this one;
     // `kindAccepted`: the definition has a part for the argument's kind; `variableMade`: the
     // variable came into being for this command.
-    bool mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argument, std::vector<CDLCommandArg>& bound,
-                        bool& full, bool input, KsxMessage& collector, bool& kindAccepted, bool& variableMade) const;
+    bool mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argument,
+                        std::vector<CDLCommandArg>& bound, bool& full, bool input, KsxMessage& collector,
+                        bool& kindAccepted, bool& variableMade) const;
     // True when `n` arguments satisfy the definition's count; `tooFew` tells which bound failed,
     // `countedValues` that a collecting definition counted a column's values.
-    bool mCheckCount(INT4 n, const std::vector<CDLCommandArg>& bound, bool& tooFew, bool& countedValues) const;
+    bool mCheckCount(INT4 n, const std::vector<CDLCommandArg>& bound, bool& tooFew,
+                     bool& countedValues) const;
     bool mCheckSameKind(CDLArgCheck& check, INT4 kind) const;
 };
 
@@ -181,12 +183,13 @@ public:
     bool mNextArgDef(const std::string& pattern, bool& inputPhase, INT4& position) const;
     // Matches the scanner's arguments against every pattern at once; the winner's bound
     // arguments are appended to `inputs` and `outputs`. Only the decisive failure is reported.
-    bool mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& inputs, std::vector<CDLCommandArg>& outputs,
-                        CmString& patternName, KsxMessage& collector) const;
+    bool mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& inputs,
+                        std::vector<CDLCommandArg>& outputs, CmString& patternName,
+                        KsxMessage& collector) const;
     // Validates a scanned line: the validation callback when one is named, else the pattern
     // matching into the object's arguments (a command object of the standard class).
-    bool mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLCommandBase& command, CmString& patternName,
-                   KsxMessage& collector) const;
+    bool mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLCommandBase& command,
+                   CmString& patternName, KsxMessage& collector) const;
     // The command object of a class kind; null (after an assertion) for kinds without one. The
     // nested analysis of variance (command key "NEST") carries the nested-analysis model, which
     // builds no design matrix, in place of the response-surface model of its class kind.
@@ -242,7 +245,8 @@ public:
     // accepted. `abort` is set when the user typed ABORT.
     bool mProcess(CDLCommandBase& command, bool& abort) const;
     // Prepares the scanner manager for this command and gives the main line's scanner.
-    bool mScanArguments(CDLCmndScannerMgr& manager, std::unique_ptr<CDLScanner>& scanner, bool takeText) const;
+    bool mScanArguments(CDLCmndScannerMgr& manager, std::unique_ptr<CDLScanner>& scanner,
+                        bool takeText) const;
 
     // For dialogs that check the command text they build. The shared message collector sends
     // its messages to `mode` meanwhile and is cleared afterwards.

@@ -68,7 +68,8 @@ void CmModelTerm::mCopyFrom(const CmModelTerm& other) {
 }
 
 void CmModelTerm::mBuildValueMaps(const std::vector<INT4>& rows) {
-    const auto build = [&rows](const std::vector<CmVariable*>& columns, std::vector<std::unique_ptr<CmGroupColumn>>& maps) {
+    const auto build = [&rows](const std::vector<CmVariable*>& columns,
+                               std::vector<std::unique_ptr<CmGroupColumn>>& maps) {
         maps.clear();
         for (CmVariable* column : columns) {
             auto map = std::make_unique<CmGroupColumn>();
@@ -232,7 +233,8 @@ bool CDLModel::mRemoveTerm(INT4 index) {
     m_vpModelTerms.erase(m_vpModelTerms.begin() + index);
     if (pTermPool) {
         auto& pool = *pTermPool;
-        auto it = std::find_if(pool.begin(), pool.end(), [term](const auto& owned) { return owned.get() == term; });
+        auto it =
+            std::find_if(pool.begin(), pool.end(), [term](const auto& owned) { return owned.get() == term; });
         if (it != pool.end()) {
             pool.erase(it);
             return true;

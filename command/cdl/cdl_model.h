@@ -3,8 +3,8 @@
 // responses, fixed factors and terms, with term equality, ordering by order and the text forms.
 #pragma once
 #include "command/cdl/cdl_command.h"
-#include "worksheet/row_set.h"
 #include "worksheet/grouping.h"
+#include "worksheet/row_set.h"
 
 #include <memory>
 #include <vector>
@@ -41,8 +41,12 @@ public:
     // Replaces the value maps: the distinct values of each crossed and each nesting column over
     // `rows`. A copy of a term does not take its maps; it builds its own when asked.
     void mBuildValueMaps(const std::vector<INT4>& rows);
-    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetCrossedValueMaps() const { return m_vpCrossedMaps; }
-    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetNestingValueMaps() const { return m_vpNestingMaps; }
+    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetCrossedValueMaps() const {
+        return m_vpCrossedMaps;
+    }
+    const std::vector<std::unique_ptr<CmGroupColumn>>& mGetNestingValueMaps() const {
+        return m_vpNestingMaps;
+    }
 
     // The term record: the nesting and crossed columns, each a worksheet column's number or the
     // stored record of a column the term owns, and the term type. Its size in bytes, or 0 when the
@@ -178,13 +182,14 @@ public:
     // indices fill `workAreas`; the component columns go into the work area `componentArea`.
     // `processVars` lists the process-variable columns by number. False when the cell store
     // refused a work area (its message queued).
-    virtual bool mExportTermTable(const std::vector<INT4>& processVars, INT4& termCount, std::vector<INT4>& workAreas,
-                                  INT4& componentCount, INT4& componentArea) const;
+    virtual bool mExportTermTable(const std::vector<INT4>& processVars, INT4& termCount,
+                                  std::vector<INT4>& workAreas, INT4& componentCount,
+                                  INT4& componentArea) const;
     // The engine code of column `column`: its position (from 1) in `components`, else -1; then a
     // positive column that is no component raises `processCode`: by 10^p for every 0-based
     // position p it holds in `processVars`, or by 1 when there are no process variables.
-    virtual INT4 mGetEngineCode(INT4 column, const std::vector<INT4>& components, const std::vector<INT4>& processVars,
-                                INT4& processCode) const;
+    virtual INT4 mGetEngineCode(INT4 column, const std::vector<INT4>& components,
+                                const std::vector<INT4>& processVars, INT4& processCode) const;
 
     CmRowSet m_cmRowMask;
     // Mean and standard deviation of response i (from 0; asserted in range, 0 and 1 outside it).
@@ -224,7 +229,8 @@ public:
     // The design row of worksheet row `row`: 1, the effect-coded block columns, the product of
     // each term's columns (coded with the factor means and standard deviations when `coded` is
     // 1); the responses likewise. False when the row is not in use.
-    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses, std::vector<double>& designRow) override;
+    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,
+                       std::vector<double>& designRow) override;
     // One code per design column: 1 for the leading columns, then per term 2 linear, 3 square,
     // 4 other.
     void mSetPredictorTypes();
@@ -247,7 +253,8 @@ public:
 class CDLModelCommand : public CDLModel {
 public:
     bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
-    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses, std::vector<double>& designRow) override;
+    bool mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,
+                       std::vector<double>& designRow) override;
 };
 
 // The model of the nested analysis of variance: no design matrix.

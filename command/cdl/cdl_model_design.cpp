@@ -391,7 +391,8 @@ void CDLRSModelCommand::mStoreDesignMatrix(CmVariable* matrix, INT4 columns) {
                 mAssert("i4Pos >= 0 && i4Pos < vdDesignRow.size()", "CDLModel", 0);
                 continue;
             }
-            cells[k * static_cast<size_t>(n) + static_cast<size_t>(r - 1)] = designRow[static_cast<size_t>(p)];
+            cells[k * static_cast<size_t>(n) + static_cast<size_t>(r - 1)] =
+                designRow[static_cast<size_t>(p)];
         }
     }
     matrix->cmVarData.mAllocate(NUMERIC_DATA, n, columns, 0, false);
@@ -400,8 +401,8 @@ void CDLRSModelCommand::mStoreDesignMatrix(CmVariable* matrix, INT4 columns) {
 
 // ---- the engine's term table ----
 
-INT4 CDLModel::mGetEngineCode(INT4 column, const std::vector<INT4>& components, const std::vector<INT4>& processVars,
-                              INT4& processCode) const {
+INT4 CDLModel::mGetEngineCode(INT4 column, const std::vector<INT4>& components,
+                              const std::vector<INT4>& processVars, INT4& processCode) const {
     for (size_t i = 0; i < components.size(); ++i)
         if (components[i] == column)
             return static_cast<INT4>(i) + 1;
@@ -450,8 +451,9 @@ bool storeWorkArea(const std::vector<INT4>& values, INT4& index) {
 }
 } // namespace
 
-bool CDLModel::mExportTermTable(const std::vector<INT4>& processVars, INT4& termCount, std::vector<INT4>& workAreas,
-                                INT4& componentCount, INT4& componentArea) const {
+bool CDLModel::mExportTermTable(const std::vector<INT4>& processVars, INT4& termCount,
+                                std::vector<INT4>& workAreas, INT4& componentCount,
+                                INT4& componentArea) const {
     termCount = mGetNumTerms();
     workAreas.clear();
     componentCount = 0;

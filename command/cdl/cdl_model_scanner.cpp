@@ -3,10 +3,10 @@
 
 #include "command/statement_reader.h"
 
+#include "command/token_scanner.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
-#include "command/token_scanner.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -65,7 +65,8 @@ bool CDLModelScanner::mScan(bool, bool& endOfCommand, bool& moreSubcommands) {
     const FreeReadState& r = g_FreeReadState;
     const INT4 from = std::clamp<INT4>(r.scanPosition, 1, sizeof r.lineBuffer + 1);
     const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, sizeof r.lineBuffer);
-    text_ = last >= from ? std::string(r.lineBuffer + from - 1, static_cast<size_t>(last - from + 1)) : std::string();
+    text_ = last >= from ? std::string(r.lineBuffer + from - 1, static_cast<size_t>(last - from + 1))
+                         : std::string();
     mReadContinuationLines();
     mRefreshStatementText();
     mClearArgs();

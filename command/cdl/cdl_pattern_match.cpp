@@ -44,7 +44,8 @@ void report(KsxMessage& collector, UINT4 id, INT4 count) {
 } // namespace
 
 bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& inputs,
-                             std::vector<CDLCommandArg>& outputs, CmString& patternName, KsxMessage& collector) const {
+                             std::vector<CDLCommandArg>& outputs, CmString& patternName,
+                             KsxMessage& collector) const {
     const INT4 argCount = scanner.mGetNumArgs();
     if (patterns.empty()) {
         if (argCount == 0) {
@@ -89,8 +90,8 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
                 const INT4 reportFlag =
                     remaining <= 1 && (countFails || (s.i4Taken == 0 && d->u2MinCount > 0)) ? 1 : 0;
                 bool full = false, made = false;
-                const bool taken = d->mCheckArgument(reportFlag, s.i4Taken, argument, s.bound(), full, s.bInputPhase,
-                                                     collector, kindAccepted, made);
+                const bool taken = d->mCheckArgument(reportFlag, s.i4Taken, argument, s.bound(), full,
+                                                     s.bInputPhase, collector, kindAccepted, made);
                 if (taken) {
                     ++s.i4Taken;
                     took = true;
@@ -152,7 +153,8 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
         if (firstConsidered) {
             if (countedValues) {
                 const auto& firstInputs = states[*firstConsidered].vInputs;
-                const CmVariable* column = firstInputs.empty() ? nullptr : firstInputs.front().m_pcmWorksheetVar;
+                const CmVariable* column =
+                    firstInputs.empty() ? nullptr : firstInputs.front().m_pcmWorksheetVar;
                 const INT4 values = column ? column->cmVarData.mGetSize() : 0;
                 mQueueOrWriteMessage(collector, tooFew ? MSG_TOO_FEW_VALUES : MSG_TOO_MANY_VALUES,
                                      MSG_TO_SESSION, ERROR_MSG, 1, {int64_t{values}});

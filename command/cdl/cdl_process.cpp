@@ -1,26 +1,26 @@
 // Processing a command by its definition: the command line, then one subcommand line after
 // another, with the callbacks the definitions name and the rules of the subcommand hierarchy
 // (required subcommands, one-of lists, exclusions and nesting).
+#include "base/assert.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
-#include "messages/message_ids.h"
-#include "worksheet/output_variables.h"
-#include "worksheet/worksheet.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_stack_unstack.h"
-#include "base/assert.h"
+#include "command/statement_reader.h"
+#include "host/resource/strings.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
-#include "command/statement_reader.h"
-#include "services/statement_state.h"
-#include "host/resource/strings.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/statement_state.h"
+#include "worksheet/output_variables.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <map>
 #include <set>
@@ -78,10 +78,13 @@ private:
     bool scanLine(CDLScanner& scanner, const CDLCmnd& def, bool subcommandLine, bool& end, bool& more);
     bool checkModelLimits();
     bool subcommandLoop(bool& abort);
-    bool acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& sub, bool& end, bool& more, bool& pushed);
+    bool acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& sub, bool& end, bool& more,
+                          bool& pushed);
     const CDLSubcommandDef* findLevel(const std::string& name, bool& pushed);
     bool closeLevel(const Level& level);
-    const CDLCmnd& levelDef() const { return stack_.empty() ? static_cast<const CDLCmnd&>(def_) : *stack_.back().def; }
+    const CDLCmnd& levelDef() const {
+        return stack_.empty() ? static_cast<const CDLCmnd&>(def_) : *stack_.back().def;
+    }
     bool reportSubcommandFailure(bool& end);
     bool checkRequired();
     bool checkRequiredNested(const CDLSubcommandDef& def);
@@ -103,7 +106,8 @@ private:
     bool modelChecked_ = false;
 };
 
-bool ProcessRun::scanLine(CDLScanner& scanner, const CDLCmnd& def, bool subcommandLine, bool& end, bool& more) {
+bool ProcessRun::scanLine(CDLScanner& scanner, const CDLCmnd& def, bool subcommandLine, bool& end,
+                          bool& more) {
     end = more = false;
     switch (scanner.mGetKind()) {
     case CDL_SCAN_MODEL_RS:
@@ -184,9 +188,10 @@ bool ProcessRun::acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& s
     if (exclusions_.count(key))
         return reportAtOnce(MSG_SUBCOMMAND_EXCLUDED, {sub.sName.str()});
     // The one-of list of the level the subcommand was given under.
-    const CDLCmnd& parent = stack_.size() >= 2 && pushed ? static_cast<const CDLCmnd&>(*stack_[stack_.size() - 2].def)
+    const CDLCmnd& parent = stack_.size() >= 2 && pushed
+                                ? static_cast<const CDLCmnd&>(*stack_[stack_.size() - 2].def)
                             : pushed && stack_.size() == 1 ? static_cast<const CDLCmnd&>(def_)
-                                                            : levelDef();
+                                                           : levelDef();
     bool markedOneOf = false;
     for (const CmString& name : parent.vsOneOf)
         if (name.str() == sub.sName.str()) {
@@ -375,7 +380,8 @@ bool CDLCmnd::mValidate(CDLScanner& scanner, CDLCommandBase* subcommand, CDLComm
         return mCallValidation(sValidation, &scanner, *this, subcommand, &command, patternName);
     CDLCommandBase& object = subcommand ? *subcommand : command;
     if (auto* standard = dynamic_cast<CDLKSXCommand*>(&object))
-        return mMatchPatterns(scanner, standard->m_vInputArgs, standard->m_vOutputArgs, patternName, collector);
+        return mMatchPatterns(scanner, standard->m_vInputArgs, standard->m_vOutputArgs, patternName,
+                              collector);
     // Other command classes keep no bound arguments: the match only checks the line.
     std::vector<CDLCommandArg> inputs, outputs;
     const bool matched = mMatchPatterns(scanner, inputs, outputs, patternName, collector);

@@ -1,9 +1,9 @@
 #include "command/cdl/cdl_registry.h"
 
 #include "command/cdl/cdl_callbacks.h"
+#include "host/sys/paths.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
-#include "host/sys/paths.h"
 
 #include <fstream>
 #include <iterator>

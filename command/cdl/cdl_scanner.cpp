@@ -4,20 +4,20 @@
 #include "command/argument_scanner.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_model_scanner.h"
-#include "messages/message_ids.h"
-#include "worksheet/output_variables.h"
-#include "services/command_args.h"
 #include "command/command_help.h"
-#include "services/ksx_message.h"
-#include "command/macro/macro_tokenizer.h"
 #include "command/macro/macro_names.h"
-#include "services/macro_state.h"
+#include "command/macro/macro_tokenizer.h"
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "command/subcommand_reader.h"
 #include "command/token_scanner.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
+#include "services/statement_state.h"
 #include "session/output_functions.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/output_variables.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -160,8 +160,8 @@ bool resolveBaseName(std::string name, INT4& kind, INT4& local) {
     const INT4 length = static_cast<INT4>(name.size());
     INT4 nameLength = 0, suffixLength = 0, suffix = 0;
     mMacroParseVariable(name.data(), length, nameLength, suffixLength, suffix);
-    mMacroLookupName(std::string_view(name.data(), static_cast<size_t>(std::clamp(nameLength, 0, length))), suffix,
-                     kind, local);
+    mMacroLookupName(std::string_view(name.data(), static_cast<size_t>(std::clamp(nameLength, 0, length))),
+                     suffix, kind, local);
     if (kind == -1) {
         INT4 global = -1;
         mMacroParseVariableLiteral(name.data(), length, kind, local, global);
@@ -257,7 +257,8 @@ CDLParenGroupScanner::CDLParenGroupScanner(const CmString& commandName, const Cm
     : CDLScanner(commandName, lineName, CDL_SCAN_GROUPS) {}
 
 INT4 CDLParenGroupScanner::mGetGroupNum(INT4 n) const {
-    return n >= 0 && static_cast<size_t>(n) < m_vi4GroupNums.size() ? m_vi4GroupNums[static_cast<size_t>(n)] : 0;
+    return n >= 0 && static_cast<size_t>(n) < m_vi4GroupNums.size() ? m_vi4GroupNums[static_cast<size_t>(n)]
+                                                                    : 0;
 }
 
 void CDLParenGroupScanner::reset() {
@@ -332,12 +333,14 @@ std::string CDLParenGroupScanner::fieldText() const {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, INT4 tokenType, char character) {
+CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, INT4 tokenType,
+                                                              char character) {
     const FreeReadState& r = g_FreeReadState;
     if (tokenClass == TOKEN_VALUE) {
         INT4 kind = r.tokenKind;
-        const bool variable = (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_NUMBER) &&
-                              (kind == CONSTANT_VARIABLE || kind == COLUMN_VARIABLE || kind == MATRIX_VARIABLE);
+        const bool variable =
+            (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_NUMBER) &&
+            (kind == CONSTANT_VARIABLE || kind == COLUMN_VARIABLE || kind == MATRIX_VARIABLE);
         switch (variable ? TOKEN_VARIABLE : tokenType) {
         case TOKEN_END:
             if (bInParens)
@@ -361,9 +364,11 @@ CDLParenGroupScanner::Field CDLParenGroupScanner::handleField(INT4 tokenClass, I
                 return fail(MSG_INVALID_THRU), Field::error;
             std::unique_ptr<CDLStatedConstArg> arg;
             if (tokenType == TOKEN_TEXT && kind == kTextTokenKind)
-                arg = std::make_unique<CDLStatedConstArg>(CmString(mLoadTextFromWords(static_cast<INT4>(r.tokenValue))));
+                arg = std::make_unique<CDLStatedConstArg>(
+                    CmString(mLoadTextFromWords(static_cast<INT4>(r.tokenValue))));
             else
-                arg = std::make_unique<CDLStatedConstArg>(tokenType == TOKEN_MISSING ? kMissingValue : r.tokenValue);
+                arg = std::make_unique<CDLStatedConstArg>(tokenType == TOKEN_MISSING ? kMissingValue
+                                                                                     : r.tokenValue);
             append(std::move(arg));
             return Field::more;
         }
@@ -455,9 +460,9 @@ bool CDLCmndScannerMgr::makeScanner(const CmString& commandName, const CmString&
     }
 }
 
-bool CDLCmndScannerMgr::mStartCommand(const CDLCommandDef& definition, INT4 kind, const std::vector<CmString>& names,
-                                      const std::vector<INT4>& kinds, std::unique_ptr<CDLScanner>& scanner,
-                                      bool takeText) {
+bool CDLCmndScannerMgr::mStartCommand(const CDLCommandDef& definition, INT4 kind,
+                                      const std::vector<CmString>& names, const std::vector<INT4>& kinds,
+                                      std::unique_ptr<CDLScanner>& scanner, bool takeText) {
     mClear();
     (void)takeText; // the statement text is taken from the reader's line by every scan
     for (const CmString& name : names) {
@@ -473,8 +478,9 @@ bool CDLCmndScannerMgr::mStartCommand(const CDLCommandDef& definition, INT4 kind
     return makeScanner(definition.mGetName(), definition.mGetName(), kind, false, scanner);
 }
 
-bool CDLCmndScannerMgr::mNextSubcommandScanner(const CDLCommandDef& definition, std::unique_ptr<CDLScanner>& scanner,
-                                               bool& lastLine, bool& abort, bool& end) {
+bool CDLCmndScannerMgr::mNextSubcommandScanner(const CDLCommandDef& definition,
+                                               std::unique_ptr<CDLScanner>& scanner, bool& lastLine,
+                                               bool& abort, bool& end) {
     scanner.reset();
     lastLine = abort = end = false;
     for (;;) {

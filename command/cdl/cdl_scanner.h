@@ -33,7 +33,8 @@ public:
     // temporary copy), or a new empty one (temporary when reading, else a staged output). Null
     // without a current worksheet or for an impossible kind.
     virtual CmVariable* mGetWorksheetVariable(bool read, bool privateCopy, bool keepNoName, bool write,
-                                              bool& isNumeric, bool& isNew, bool& isDefined, bool& existedAsStaged);
+                                              bool& isNumeric, bool& isNew, bool& isDefined,
+                                              bool& existedAsStaged);
     INT4 mGetVariableNumber() const;
 
     INT4 m_eArgType = STATED_CONST_ARG;
@@ -47,8 +48,9 @@ public:
     explicit CDLStatedConstArg(double value) : bIsNumber(true), dValue(value) {}
     explicit CDLStatedConstArg(const CmString& text) : bIsNumber(false), sText(text) {}
     // A new stored constant of no worksheet slot (number 0) holding the value; owned by the caller.
-    CmVariable* mGetWorksheetVariable(bool read, bool privateCopy, bool keepNoName, bool write, bool& isNumeric,
-                                      bool& isNew, bool& isDefined, bool& existedAsStaged) override;
+    CmVariable* mGetWorksheetVariable(bool read, bool privateCopy, bool keepNoName, bool write,
+                                      bool& isNumeric, bool& isNew, bool& isDefined,
+                                      bool& existedAsStaged) override;
 
     bool bIsNumber = true;
     double dValue = 1.23456E30;
@@ -149,10 +151,11 @@ public:
     bool mStartCommand(const CDLCommandDef& definition, INT4 kind, const std::vector<CmString>& names,
                        const std::vector<INT4>& kinds, std::unique_ptr<CDLScanner>& scanner, bool takeText);
     // Reads the next subcommand line and makes its scanner.
-    bool mNextSubcommandScanner(const CDLCommandDef& definition, std::unique_ptr<CDLScanner>& scanner, bool& lastLine,
-                                bool& abort, bool& end);
+    bool mNextSubcommandScanner(const CDLCommandDef& definition, std::unique_ptr<CDLScanner>& scanner,
+                                bool& lastLine, bool& abort, bool& end);
     // The scanner of a subcommand by name, for dialogs that check one subcommand text.
-    bool mCreateScanner(const CDLCommandDef& definition, const CmString& name, std::unique_ptr<CDLScanner>& scanner);
+    bool mCreateScanner(const CDLCommandDef& definition, const CmString& name,
+                        std::unique_ptr<CDLScanner>& scanner);
     void mClear();
 
     const std::string& mGetKeywords() const { return sKeywords; }

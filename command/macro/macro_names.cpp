@@ -1,8 +1,8 @@
 #include "command/macro/macro_names.h"
 
+#include "command/macro/macro_errors.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
-#include "command/macro/macro_errors.h"
 #include "worksheet/var_storage.h"
 
 #include <cctype>

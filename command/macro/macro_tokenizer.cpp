@@ -1,7 +1,7 @@
 #include "command/macro/macro_tokenizer.h"
 
-#include "services/engine_support.h"
 #include "command/macro/macro_errors.h"
+#include "services/engine_support.h"
 #include "services/macro_state.h"
 #include "worksheet/cell_store.h"
 

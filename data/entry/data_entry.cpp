@@ -2,27 +2,27 @@
 // lines they read.
 #include "data/entry/data_entry.h"
 
-#include "messages/message_ids.h"
-#include "services/run_state.h"
 #include "base/engine_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
-#include "services/command_args.h"
-#include "services/ksx_message.h"
-#include "services/session_control.h"
+#include "command/command_files.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
 #include "data/entry/print.h"
 #include "data/entry/tab_delimited.h"
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
-#include "command/command_files.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/run_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -307,8 +307,8 @@ public:
                 }
                 // The whole expansion must fit before any of it is made (an empty group
                 // repeated many times must not spin).
-                const double total =
-                    std::trunc(groupFactor + 0.1) * static_cast<double>(group.size()) * std::trunc(after + 0.1);
+                const double total = std::trunc(groupFactor + 0.1) * static_cast<double>(group.size()) *
+                                     std::trunc(after + 0.1);
                 if (total + static_cast<double>(out_.size()) > static_cast<double>(kMaxValues))
                     return fail(message, "Too many data items.");
                 for (INT4 k = 0; !group.empty() && k < static_cast<INT4>(groupFactor + 0.1); ++k)
@@ -410,7 +410,8 @@ private:
         // Only the decimal form of a number: digits, sign, point and exponent (no hexadecimal,
         // no "inf" or "nan").
         std::size_t stop = start;
-        while (stop < line_.size() && std::strchr("0123456789+-.eE", line_[stop]) != nullptr && line_[stop] != '\0')
+        while (stop < line_.size() && std::strchr("0123456789+-.eE", line_[stop]) != nullptr &&
+               line_[stop] != '\0')
             ++stop;
         const std::string text = line_.substr(start, stop - start);
         char* end = nullptr;

@@ -1,16 +1,16 @@
 #include "data/entry/entry_support.h"
 
-#include "messages/message_ids.h"
-#include "services/run_state.h"
-#include "services/ksx_message.h"
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "services/ask_yes_no.h"
+#include "messages/message_ids.h"
 #include "numeric/field_formats.h"
+#include "services/ask_yes_no.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/run_state.h"
+#include "services/statement_state.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>

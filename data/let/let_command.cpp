@@ -4,13 +4,13 @@
 #include "data/let/let_command.h"
 
 #include "command/dialog_commands.h"
-#include "services/ksx_message.h"
-#include "services/macro_state.h"
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "data/let/let_language.h"
 #include "data/let/let_where.h"
 #include "data/let/let_worksheet_workspace.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
+#include "services/statement_state.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 // Recording the problems of a LET statement and writing its report: the statement echoed, marker
 // lines with a letter under each offending column, and one message per problem.
-#include "services/ksx_message.h"
 #include "data/let/let_language.h"
-#include "session/session_output.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "session/session_output.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // The LET function library: per-element functions, whole-column functions, the pair functions
 // MOD, IGAMMA and FTP, and the row functions with the rounding functions.
-#include "services/engine_support.h"
 #include "command/macro/macro_tokenizer.h"
 #include "data/let/let_eval_internal.h"
-#include "services/decimals.h"
 #include "numeric/dist_eval.h"
 #include "numeric/guarded.h"
 #include "numeric/numeric_helpers.h"
 #include "numeric/sorting.h"
 #include "numeric/special_functions.h"
-#include "session/output_functions.h"
+#include "services/decimals.h"
+#include "services/engine_support.h"
 #include "services/output_line.h"
+#include "session/output_functions.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>

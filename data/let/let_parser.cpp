@@ -12,8 +12,8 @@
 //   primary   = column [ "(" expression ")" ] | constant | matrix [ "(" matrix-items ")" ] | number
 //             | function "(" expression ")" | pair "(" expression "," expression ")"
 //             | row-function "(" expression { "," expression } ")" | "(" expression ")"
-#include "services/ksx_message.h"
 #include "data/let/let_language.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 
 #include <array>

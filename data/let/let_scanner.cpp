@@ -1,9 +1,9 @@
 // Scanning a LET statement or condition into tokens: line preparation and continuation lines,
 // the character classes, names (variables, operator words, functions), quoted names, text
 // literals, numbers and the empty-call rule of zero-argument functions.
-#include "services/engine_support.h"
 #include "command/macro/macro_tokenizer.h"
 #include "data/let/let_language.h"
+#include "services/engine_support.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
 
@@ -29,7 +29,7 @@ constexpr std::array<Spelling, 48> kFunctions{{
     {6, "LOGT", nullptr},  {7, "EXPO", "EXP"},    {8, "ANTI", nullptr},  {9, "NSCO", nullptr},
     {10, "LAG", nullptr},  {11, "SIN", "SINE"},   {12, "COS", "COSI"},   {13, "TAN", "TANG"},
     {14, "ASIN", nullptr}, {15, "ACOS", nullptr}, {16, "ATAN", nullptr}, {17, "RANK", nullptr},
-    {18, "ORDE", "SORT"},  {19, "PARP", nullptr},  {20, "PARS", nullptr}, {23, "NUMB", "ATON"},
+    {18, "ORDE", "SORT"},  {19, "PARP", nullptr}, {20, "PARS", nullptr}, {23, "NUMB", "ATON"},
     {24, "CHAR", "NTOA"},  {25, "NOW", nullptr},  {26, "TODA", nullptr}, {27, "CTIM", nullptr},
     {28, "WHEN", nullptr}, {29, "DATE", nullptr}, {30, "TIME", nullptr}, {31, "COUN", nullptr},
     {32, "SUM", nullptr},  {33, "AVER", "MEAN"},  {34, "STAN", "STDE"},  {35, "MEDI", nullptr},

@@ -1,6 +1,6 @@
 // The whole LET statement: compile, run, report.
-#include "services/ksx_message.h"
 #include "data/let/let_language.h"
+#include "services/ksx_message.h"
 
 bool mCompileLetStatement(const LetSource& source, const LetWorkspace& workspace, LetProgram& program,
                           LetErrors& errors) {

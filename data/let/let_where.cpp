@@ -1,13 +1,13 @@
 #include "data/let/let_where.h"
 
-#include "services/ksx_message.h"
-#include "services/statement_state.h"
 #include "data/let/let_command.h"
-#include "worksheet/temp_columns.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/end_of_command.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
 

@@ -1,11 +1,11 @@
 #include "data/matrix/matrix_commands.h"
 
 #include "command/argument_values.h"
+#include "data/solvers/eigen_solver.h"
+#include "data/solvers/linear_solver.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
-#include "data/solvers/eigen_solver.h"
-#include "data/solvers/linear_solver.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"

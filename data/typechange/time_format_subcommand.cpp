@@ -1,11 +1,11 @@
 // The FORMAT subcommand of the to-date/time command, apart from the other type-change code
 // because the FORMAT item kinds and the display-format kinds share names.
-#include "services/ksx_message.h"
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "data/format/format_statement.h"
 #include "data/typechange/type_change.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -4,20 +4,20 @@
 
 #include "base/engine_text.h"
 #include "command/argument_values.h"
-#include "messages/message_ids.h"
-#include "services/command_args.h"
-#include "services/ksx_message.h"
+#include "command/command_files.h"
 #include "command/session_loop.h"
-#include "services/statement_state.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
 #include "data/format/format_statement.h"
-#include "command/command_files.h"
+#include "messages/message_ids.h"
 #include "numeric/field_formats.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
-#include "session/output_functions.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/statement_state.h"
+#include "session/output_functions.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/store_bridge.h"
@@ -143,7 +143,8 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
 }
 
 void readSubcommands() {
-    if (mReadDataSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeSubcommand) != SubcommandLines::Ended)
+    if (mReadDataSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeSubcommand) !=
+        SubcommandLines::Ended)
         W.aborted = true;
 }
 

@@ -1,10 +1,10 @@
 #include "files/worksheet_file/flat_form.h"
 
-#include "messages/message_ids.h"
-#include "services/session_clock.h"
 #include "base/system.h"
-#include "services/ksx_message.h"
 #include "host/storage/storage.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/session_clock.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/variable.h"
@@ -25,51 +25,50 @@ namespace {
 constexpr size_t kHeaderSize = 80;
 enum : INT4 { F_CONSTANT = 2, F_COLUMN = 3, F_MATRIX = 4, F_CONSTANT_DOUBLE = 5 };
 constexpr INT4 F_NAME_BASE = 10;
-enum : INT4 { F_CREATOR = 100, F_COMMENTS = 102, F_HEADER_ONLY = 127, F_SETTINGS = 128,
-              F_SKIPPED = 129 };
+enum : INT4 { F_CREATOR = 100, F_COMMENTS = 102, F_HEADER_ONLY = 127, F_SETTINGS = 128, F_SKIPPED = 129 };
 
 // ---- bytes ----
 
-void putI4(std::string &out, INT4 v) {
+void putI4(std::string& out, INT4 v) {
     for (int i = 0; i < 4; ++i)
         out += static_cast<char>(static_cast<UINT4>(v) >> (8 * i));
 }
-UINT4 getU4(const char *p) {
+UINT4 getU4(const char* p) {
     UINT4 v = 0;
     for (int i = 0; i < 4; ++i)
         v |= static_cast<UINT4>(static_cast<uint8_t>(p[i])) << (8 * i);
     return v;
 }
-void putF4(std::string &out, float f) {
+void putF4(std::string& out, float f) {
     UINT4 bits;
     std::memcpy(&bits, &f, 4);
     putI4(out, static_cast<INT4>(bits));
 }
-void putF8(std::string &out, double d) {
+void putF8(std::string& out, double d) {
     uint64_t bits;
     std::memcpy(&bits, &d, 8);
     putI4(out, static_cast<INT4>(bits & 0xFFFFFFFFu));
     putI4(out, static_cast<INT4>(bits >> 32));
 }
-float getF4(const char *p) {
+float getF4(const char* p) {
     const UINT4 bits = getU4(p);
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
 }
-double getF8(const char *p) {
+double getF8(const char* p) {
     const uint64_t bits = getU4(p) | static_cast<uint64_t>(getU4(p + 4)) << 32;
     double d;
     std::memcpy(&d, &bits, 8);
     return d;
 }
-std::string padded(const std::string &text, size_t width) {
+std::string padded(const std::string& text, size_t width) {
     std::string s = text.substr(0, width);
     s.resize(width, ' ');
     return s;
 }
 
-void putHeader(std::string &out, INT4 type, INT4 number, INT4 length, INT4 shape, const std::string &name) {
+void putHeader(std::string& out, INT4 type, INT4 number, INT4 length, INT4 shape, const std::string& name) {
     putI4(out, type);
     putI4(out, number);
     putI4(out, length);
@@ -79,7 +78,7 @@ void putHeader(std::string &out, INT4 type, INT4 number, INT4 length, INT4 shape
 
 // One text cell as its groups of four characters; in the double form each group is the 8-byte
 // real that equals the 4-byte real with the group's bytes.
-void putTextCell(std::string &out, const std::string &text, INT4 width, bool doubleForm) {
+void putTextCell(std::string& out, const std::string& text, INT4 width, bool doubleForm) {
     const std::string cell = padded(text, 4 * static_cast<size_t>((width + 3) / 4));
     for (size_t g = 0; g < cell.size(); g += 4) {
         if (doubleForm)
@@ -89,20 +88,21 @@ void putTextCell(std::string &out, const std::string &text, INT4 width, bool dou
     }
 }
 
-void putNumber(std::string &out, double value, bool doubleForm) {
+void putNumber(std::string& out, double value, bool doubleForm) {
     if (doubleForm)
         putF8(out, value);
     else
-        putF4(out, static_cast<float>(std::isfinite(value) && std::fabs(value) > 3.4e38 ? kMissingValue : value));
+        putF4(out,
+              static_cast<float>(std::isfinite(value) && std::fabs(value) > 3.4e38 ? kMissingValue : value));
 }
 
-std::string textOf(const CmVariableData &data, INT4 row, INT4 col) {
+std::string textOf(const CmVariableData& data, INT4 row, INT4 col) {
     CmString text;
     data.mGetTextString(row, col, text);
     return text.str();
 }
 
-void writeLongName(std::string &out, INT4 kind, INT4 number, const std::string &name) {
+void writeLongName(std::string& out, INT4 kind, INT4 number, const std::string& name) {
     if (name.size() <= 8)
         return;
     const INT4 n = static_cast<INT4>(std::min<size_t>(name.size(), 32));
@@ -111,8 +111,8 @@ void writeLongName(std::string &out, INT4 kind, INT4 number, const std::string &
     out += padded(name, 4 * static_cast<size_t>(words));
 }
 
-void writeVariable(std::string &out, const CmVariable &variable, INT4 kind, bool doubleForm) {
-    const CmVariableData &data = variable.cmVarData;
+void writeVariable(std::string& out, const CmVariable& variable, INT4 kind, bool doubleForm) {
+    const CmVariableData& data = variable.cmVarData;
     const INT4 number = variable.cmVarId.mGetNumber();
     const std::string name = variable.mGetName(false).str();
     const INT4 type = data.mGeteDataType();
@@ -157,18 +157,20 @@ void writeVariable(std::string &out, const CmVariable &variable, INT4 kind, bool
     writeLongName(out, kind, number, name);
 }
 
-void writeColumnSettings(std::string &out, const CmVariable &column) {
-    const CmWorkFormat &format = *column.mGetFormat();
+void writeColumnSettings(std::string& out, const CmVariable& column) {
+    const CmWorkFormat& format = *column.mGetFormat();
     const INT4 displayClass = column.mGetFormatClass();
-    const bool numeric = displayClass == CLASS_FIXED || displayClass == CLASS_EXPONENTIAL || displayClass == CLASS_INTEGER;
+    const bool numeric =
+        displayClass == CLASS_FIXED || displayClass == CLASS_EXPONENTIAL || displayClass == CLASS_INTEGER;
     UINT4 pattern[3] = {0, 0, 0};
     if (displayClass == CLASS_DATETIME)
         format.mGetPattern(pattern);
     putHeader(out, F_SETTINGS, column.cmVarId.mGetNumber(), 15, 0, "");
-    for (INT4 v : {format.mGetCharWidth(), INT4(format.mGetFlagA()), numeric ? format.mGetDecimals() : 0, displayClass,
-                   INT4(!column.mGetName(false).IsEmpty()), INT4(format.mGetAutoWidth()), INT4(column.mGetAvailable()),
-                   numeric ? format.mGetDigits() : 0, INT4(format.mGetAutoFormat()), static_cast<INT4>(pattern[0]),
-                   static_cast<INT4>(pattern[1]), static_cast<INT4>(pattern[2]), 0, 0, 0})
+    for (INT4 v :
+         {format.mGetCharWidth(), INT4(format.mGetFlagA()), numeric ? format.mGetDecimals() : 0, displayClass,
+          INT4(!column.mGetName(false).IsEmpty()), INT4(format.mGetAutoWidth()), INT4(column.mGetAvailable()),
+          numeric ? format.mGetDigits() : 0, INT4(format.mGetAutoFormat()), static_cast<INT4>(pattern[0]),
+          static_cast<INT4>(pattern[1]), static_cast<INT4>(pattern[2]), 0, 0, 0})
         putI4(out, v);
 }
 
@@ -179,7 +181,7 @@ struct FlatHead {
     std::string name;
 };
 
-std::string decodeName(const char *field, bool textNames) {
+std::string decodeName(const char* field, bool textNames) {
     std::string name;
     if (textNames) {
         name.assign(field, 8);
@@ -199,7 +201,7 @@ std::string decodeName(const char *field, bool textNames) {
     return name.substr(0, std::min(name.find('\0'), name.size()));
 }
 
-std::string groupText(const char *data, INT4 groups, INT4 width, bool doubleForm) {
+std::string groupText(const char* data, INT4 groups, INT4 width, bool doubleForm) {
     std::string text;
     for (INT4 g = 0; g < groups; ++g) {
         char four[4];
@@ -219,7 +221,7 @@ std::string groupText(const char *data, INT4 groups, INT4 width, bool doubleForm
     return text;
 }
 
-double widen(const char *p, bool doubleForm) {
+double widen(const char* p, bool doubleForm) {
     if (doubleForm)
         return getF8(p);
     const float f = getF4(p);
@@ -241,8 +243,9 @@ INT4 limitOf(INT4 kind) {
 }
 
 // Stores the record's data into the variable: 0, 2 refused, 3 not fitting its record.
-INT4 readData(CmVariable &variable, INT4 kind, const FlatHead &head, const std::string &body, bool doubleForm) {
-    CmVariableData &data = variable.cmVarData;
+INT4 readData(CmVariable& variable, INT4 kind, const FlatHead& head, const std::string& body,
+              bool doubleForm) {
+    CmVariableData& data = variable.cmVarData;
     const INT4 per = doubleForm ? 2 : 1;
     if (head.shape < -kMaxTextWidth)
         return FLAT_MALFORMED;
@@ -274,12 +277,13 @@ INT4 readData(CmVariable &variable, INT4 kind, const FlatHead &head, const std::
         const INT4 rows = head.length / (groups * per);
         std::vector<CmString> texts;
         for (INT4 r = 0; r < rows; ++r)
-            texts.emplace_back(groupText(body.data() + static_cast<size_t>(r) * groups * per * 4, groups, width,
-                                         doubleForm));
+            texts.emplace_back(groupText(body.data() + static_cast<size_t>(r) * groups * per * 4, groups,
+                                         width, doubleForm));
         return data.mSetTextValues(rows, 1, texts.data(), width, true) ? FLAT_OK : FLAT_REFUSED;
     }
     const INT4 cols = kind == MATRIX_VARIABLE ? head.shape : 1;
-    if (cols <= 0 || head.length % (static_cast<int64_t>(per) * cols) != 0 || (kind == COLUMN_VARIABLE && head.shape != 0))
+    if (cols <= 0 || head.length % (static_cast<int64_t>(per) * cols) != 0 ||
+        (kind == COLUMN_VARIABLE && head.shape != 0))
         return FLAT_MALFORMED;
     const INT4 cells = head.length / per;
     std::vector<double> values(static_cast<size_t>(cells));
@@ -288,8 +292,8 @@ INT4 readData(CmVariable &variable, INT4 kind, const FlatHead &head, const std::
     return data.mSetNumericValues(cells / cols, cols, values.data(), true) ? FLAT_OK : FLAT_REFUSED;
 }
 
-void applyColumnSettings(CmWorksheet &worksheet, INT4 number, const std::string &body) {
-    CmVariable *column = worksheet.mGetVariable(number, COLUMN_VARIABLE);
+void applyColumnSettings(CmWorksheet& worksheet, INT4 number, const std::string& body) {
+    CmVariable* column = worksheet.mGetVariable(number, COLUMN_VARIABLE);
     INT4 w[15];
     for (int i = 0; i < 15; ++i)
         w[i] = static_cast<INT4>(getU4(body.data() + 4 * i));
@@ -297,7 +301,7 @@ void applyColumnSettings(CmWorksheet &worksheet, INT4 number, const std::string 
     if (displayClass < CLASS_TEXT || displayClass > CLASS_INTEGER)
         return;
     column->mSetFormatKind(displayClass);
-    CmWorkFormat &format = *column->mGetFormat();
+    CmWorkFormat& format = *column->mGetFormat();
     if (w[0] > 0 && w[0] < 32768)
         format.mSetWidth(w[0]);
     format.mSetFlagA(w[1] != 0);
@@ -308,14 +312,15 @@ void applyColumnSettings(CmWorksheet &worksheet, INT4 number, const std::string 
         format.mSetDecimals(std::clamp(w[2], 0, 32767));
         format.mSetDigits(std::clamp(w[7], 0, 32767));
     } else if (displayClass == CLASS_DATETIME) {
-        const UINT4 pattern[3] = {static_cast<UINT4>(w[9]), static_cast<UINT4>(w[10]), static_cast<UINT4>(w[11])};
+        const UINT4 pattern[3] = {static_cast<UINT4>(w[9]), static_cast<UINT4>(w[10]),
+                                  static_cast<UINT4>(w[11])};
         format.mSetPattern(pattern);
     }
 }
 
 } // namespace
 
-std::string CmFlatWorksheetHeader::mMakeHeader(const std::tm &date, bool doublePrecision) {
+std::string CmFlatWorksheetHeader::mMakeHeader(const std::tm& date, bool doublePrecision) {
     std::string header = "WORKSHEET STORED BY KESTRIX VERSION                  Rel                       0";
     char release[8] = {};
     if (!mGetKsxVersionText(release, 5) || std::strlen(release) < 4)
@@ -335,7 +340,8 @@ std::string CmFlatWorksheetHeader::mMakeHeader(const std::tm &date, bool doubleP
     return header;
 }
 
-INT4 CmFlatWorksheetHeader::mRead(std::istream &in, bool &doublePrecision, bool &textNames, std::time_t &saved) {
+INT4 CmFlatWorksheetHeader::mRead(std::istream& in, bool& doublePrecision, bool& textNames,
+                                  std::time_t& saved) {
     char buffer[kHeaderSize];
     if (!in.read(buffer, kHeaderSize))
         return FLAT_UNSUPPORTED;
@@ -358,27 +364,28 @@ INT4 CmFlatWorksheetHeader::mRead(std::istream &in, bool &doublePrecision, bool 
     return FLAT_OK;
 }
 
-bool CmFlatWorksheetHeader::mCheckFile(const std::string &path) {
+bool CmFlatWorksheetHeader::mCheckFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     bool d, t;
     std::time_t saved;
     return in && mRead(in, d, t, saved) == FLAT_OK;
 }
 
-INT4 mWriteFlatFormDated(CmWorksheet &worksheet, std::ostream &out, INT4 form, const std::tm &date) {
+INT4 mWriteFlatFormDated(CmWorksheet& worksheet, std::ostream& out, INT4 form, const std::tm& date) {
     if (!worksheet.mMoveOutOfStore())
         return host::STG_E_MEDIUMFULL;
     const bool doubleForm = form != 0;
     std::string bytes = CmFlatWorksheetHeader::mMakeHeader(date, doubleForm);
     for (INT4 kind : {COLUMN_VARIABLE, MATRIX_VARIABLE, CONSTANT_VARIABLE}) {
         for (INT4 n = 1; n <= worksheet.mGetSlotCount(kind); ++n) {
-            const CmVariable *variable = worksheet.mFindVariable(n, kind);
+            const CmVariable* variable = worksheet.mFindVariable(n, kind);
             if (variable != nullptr && (kind != COLUMN_VARIABLE || variable->mIsInUse()))
                 writeVariable(bytes, *variable, kind, doubleForm);
         }
     }
     if (doubleForm) {
-        const CmString *texts[] = {&worksheet.mGetCreator(), &worksheet.mGetDates(), &worksheet.mGetComments()};
+        const CmString* texts[] = {&worksheet.mGetCreator(), &worksheet.mGetDates(),
+                                   &worksheet.mGetComments()};
         for (INT4 i = 0; i < 3; ++i) {
             const INT4 words = (texts[i]->GetLength() + 3) / 4;
             putHeader(bytes, F_CREATOR + i, 0, words, 0, "");
@@ -389,7 +396,7 @@ INT4 mWriteFlatFormDated(CmWorksheet &worksheet, std::ostream &out, INT4 form, c
     for (INT4 v : {1, 1, 1, 1, 1, 1, 0, 1, CmWorkFormat::mGetStandardWidth(), 1, 1, 1, 0, 0, 0})
         putI4(bytes, v);
     for (INT4 n = 1; n <= worksheet.mGetSlotCount(COLUMN_VARIABLE); ++n) {
-        const CmVariable *column = worksheet.mFindVariable(n, COLUMN_VARIABLE);
+        const CmVariable* column = worksheet.mFindVariable(n, COLUMN_VARIABLE);
         if (column != nullptr && column->mIsInUse())
             writeColumnSettings(bytes, *column);
     }
@@ -397,14 +404,14 @@ INT4 mWriteFlatFormDated(CmWorksheet &worksheet, std::ostream &out, INT4 form, c
     return out ? 0 : host::STG_E_WRITEFAULT;
 }
 
-INT4 mWriteFlatForm(CmWorksheet &worksheet, std::ostream &out, INT4 form) {
+INT4 mWriteFlatForm(CmWorksheet& worksheet, std::ostream& out, INT4 form) {
     const std::time_t now = mSessionClock();
     std::tm date{};
     localtime_r(&now, &date);
     return mWriteFlatFormDated(worksheet, out, form, date);
 }
 
-INT4 mReadFlatForm(CmWorksheet &worksheet, std::istream &in) {
+INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in) {
     in.seekg(0, std::ios::end);
     const int64_t size = in.tellg();
     in.seekg(0);
@@ -429,17 +436,17 @@ INT4 mReadFlatForm(CmWorksheet &worksheet, std::istream &in) {
         std::string body(static_cast<size_t>(bytes), '\0');
         in.read(body.data(), bytes);
         const INT4 kind = head.type == F_CONSTANT || head.type == F_CONSTANT_DOUBLE ? CONSTANT_VARIABLE
-                          : head.type == F_COLUMN                                  ? COLUMN_VARIABLE
-                          : head.type == F_MATRIX                                  ? MATRIX_VARIABLE
-                                                                                   : 0;
+                          : head.type == F_COLUMN                                   ? COLUMN_VARIABLE
+                          : head.type == F_MATRIX                                   ? MATRIX_VARIABLE
+                                                                                    : 0;
         if (kind != 0) {
             if (head.type == F_CONSTANT && doubleForm)
                 continue; // the type-5 record that follows carries the constant
             if (head.number < 1 || head.number > limitOf(kind))
                 return FLAT_MALFORMED;
-            worksheet.mSetVariable(head.number, newVariable(kind, head.number, worksheet.mGetOwner()).release(),
-                                   kind);
-            CmVariable *variable = worksheet.mFindVariable(head.number, kind);
+            worksheet.mSetVariable(head.number,
+                                   newVariable(kind, head.number, worksheet.mGetOwner()).release(), kind);
+            CmVariable* variable = worksheet.mFindVariable(head.number, kind);
             if (!head.name.empty())
                 variable->mSetLabel(CmString(head.name), false, true, false, true);
             const INT4 result = readData(*variable, kind, head, body, doubleForm);
@@ -447,15 +454,16 @@ INT4 mReadFlatForm(CmWorksheet &worksheet, std::istream &in) {
                 worksheet.mDeleteVariable(kind, head.number);
                 return result;
             }
-        } else if (head.type >= F_NAME_BASE + CONSTANT_VARIABLE && head.type <= F_NAME_BASE + MATRIX_VARIABLE) {
+        } else if (head.type >= F_NAME_BASE + CONSTANT_VARIABLE &&
+                   head.type <= F_NAME_BASE + MATRIX_VARIABLE) {
             std::string name = body.substr(0, static_cast<size_t>(std::clamp(head.shape, 0, 32)));
             name.erase(name.find_last_not_of(' ') + 1);
-            name = name.substr(name.find_first_not_of(' ') == std::string::npos ? name.size()
-                                                                                 : name.find_first_not_of(' '));
+            name = name.substr(
+                name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
             name.resize(std::min<size_t>(name.size(), MAX_LABEL_LENGTH - 1));
             const INT4 nameKind = head.type - F_NAME_BASE;
             if (head.number >= 1 && head.number <= limitOf(nameKind) && !name.empty()) {
-                if (CmVariable *variable = worksheet.mFindVariable(head.number, nameKind))
+                if (CmVariable* variable = worksheet.mFindVariable(head.number, nameKind))
                     variable->mSetLabel(CmString(name), false, true, false, true);
             }
         } else if (head.type >= F_CREATOR && head.type <= F_COMMENTS) {

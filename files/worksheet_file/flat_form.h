@@ -16,16 +16,16 @@ enum : INT4 { FLAT_OK = 0, FLAT_REFUSED = 2, FLAT_MALFORMED = 3, FLAT_UNSUPPORTE
 
 class CmFlatWorksheetHeader {
 public:
-    static std::string mMakeHeader(const std::tm &date, bool doublePrecision);
+    static std::string mMakeHeader(const std::tm& date, bool doublePrecision);
     // Reads and checks the header: 0 or 4. Tells the encoding and the saved time.
-    static INT4 mRead(std::istream &in, bool &doublePrecision, bool &textNames, std::time_t &saved);
-    static bool mCheckFile(const std::string &path);
+    static INT4 mRead(std::istream& in, bool& doublePrecision, bool& textNames, std::time_t& saved);
+    static bool mCheckFile(const std::string& path);
 };
 
 // Writes the worksheet in the flat form (flag 0 single, 1 double precision): 0 done,
 // STG_E_MEDIUMFULL when the variables could not be brought up to date.
-INT4 mWriteFlatForm(CmWorksheet &worksheet, std::ostream &out, INT4 form);
-INT4 mWriteFlatFormDated(CmWorksheet &worksheet, std::ostream &out, INT4 form, const std::tm &date);
+INT4 mWriteFlatForm(CmWorksheet& worksheet, std::ostream& out, INT4 form);
+INT4 mWriteFlatFormDated(CmWorksheet& worksheet, std::ostream& out, INT4 form, const std::tm& date);
 // Reads a flat worksheet: 0 done, 4 unsupported header (message 279), 2 data refused, 3 a record
 // that does not fit the file. Records read before a failure stay.
-INT4 mReadFlatForm(CmWorksheet &worksheet, std::istream &in);
+INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in);

@@ -7,7 +7,7 @@ namespace {
 constexpr uint64_t kMaxSize = 0x7FFFFFFF;
 }
 
-host::HRESULT CmMemoryStream::read(void *buffer, uint32_t count, uint32_t *done) {
+host::HRESULT CmMemoryStream::read(void* buffer, uint32_t count, uint32_t* done) {
     const uint64_t available = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, available));
     if (n > 0)
@@ -18,7 +18,7 @@ host::HRESULT CmMemoryStream::read(void *buffer, uint32_t count, uint32_t *done)
     return n == count ? host::S_OK : host::S_FALSE;
 }
 
-host::HRESULT CmMemoryStream::write(const void *buffer, uint32_t count, uint32_t *done) {
+host::HRESULT CmMemoryStream::write(const void* buffer, uint32_t count, uint32_t* done) {
     if (done)
         *done = 0;
     if (m_position + count > kMaxSize)
@@ -33,7 +33,7 @@ host::HRESULT CmMemoryStream::write(const void *buffer, uint32_t count, uint32_t
     return host::S_OK;
 }
 
-host::HRESULT CmMemoryStream::seek(int64_t move, uint32_t origin, uint64_t *newPosition) {
+host::HRESULT CmMemoryStream::seek(int64_t move, uint32_t origin, uint64_t* newPosition) {
     int64_t base = 0;
     if (origin == host::STREAM_SEEK_CUR)
         base = static_cast<int64_t>(m_position);

@@ -1,10 +1,10 @@
 #include "files/worksheet_file/portable_form.h"
 
-#include "messages/message_ids.h"
-#include "services/session_clock.h"
 #include "base/system.h"
-#include "services/ksx_message.h"
 #include "host/storage/storage.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/session_clock.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -29,7 +29,9 @@ constexpr double kMissingLimit = kMissingValue * (1 - 1e-12);
 enum : INT4 { REC_SHORT_CONSTANT = 2, REC_COLUMN = 3, REC_MATRIX = 4, REC_LONG_CONSTANT = 5 };
 enum : INT4 { REC_CREATOR = 100, REC_DATES = 101, REC_COMMENTS = 102 };
 
-bool isMissing(double value) { return !std::isfinite(value) || value > kMissingLimit; }
+bool isMissing(double value) {
+    return !std::isfinite(value) || value > kMissingLimit;
+}
 
 // The value in `width` characters: a sign (blank or "-"), one digit, the point, the digits and a
 // signed exponent. A three-digit exponent takes the place of the last digit.
@@ -38,10 +40,12 @@ std::string numberField(double value, int digits, size_t width) {
         return std::string(width - 1, ' ') + "*";
     char buffer[64];
     const double magnitude = std::fabs(value);
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits);
     std::string text(buffer, result.ptr);
     if (text.size() > width - 1) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1);
+        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                               digits - 1);
         text.assign(buffer, result.ptr);
     }
     std::replace(text.begin(), text.end(), 'e', 'E');
@@ -57,16 +61,18 @@ std::string dataLine(std::string content) {
     return content;
 }
 
-void writeLine(std::ostream &out, const std::string &line) { out << line << '\n'; }
+void writeLine(std::ostream& out, const std::string& line) {
+    out << line << '\n';
+}
 
-std::string headerLine(INT4 type, INT4 number, INT4 count, INT4 shape, const std::string &name) {
+std::string headerLine(INT4 type, INT4 number, INT4 count, INT4 shape, const std::string& name) {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%%%7d%7d%7d%7d %-32.32s%18.18s", type, number, count, shape, name.c_str(),
-                  ".");
+    std::snprintf(buffer, sizeof buffer, "%%%7d%7d%7d%7d %-32.32s%18.18s", type, number, count, shape,
+                  name.c_str(), ".");
     return buffer;
 }
 
-void writeShortFields(std::ostream &out, const std::vector<double> &values) {
+void writeShortFields(std::ostream& out, const std::vector<double>& values) {
     std::string content;
     for (size_t i = 0; i < values.size(); ++i) {
         content += mPortableShortField(values[i]);
@@ -77,7 +83,7 @@ void writeShortFields(std::ostream &out, const std::vector<double> &values) {
     }
 }
 
-void writeTexts(std::ostream &out, const std::vector<std::string> &texts, INT4 width) {
+void writeTexts(std::ostream& out, const std::vector<std::string>& texts, INT4 width) {
     const size_t field = static_cast<size_t>(width) + 1;
     const size_t perLine = kLine / field;
     std::string content;
@@ -92,13 +98,13 @@ void writeTexts(std::ostream &out, const std::vector<std::string> &texts, INT4 w
     }
 }
 
-std::string textOf(const CmVariableData &data, INT4 row, INT4 col) {
+std::string textOf(const CmVariableData& data, INT4 row, INT4 col) {
     CmString text;
     data.mGetTextString(row, col, text);
     return text.str();
 }
 
-void writeDescription(std::ostream &out, INT4 type, const CmString &text) {
+void writeDescription(std::ostream& out, INT4 type, const CmString& text) {
     const INT4 n = text.GetLength();
     const INT4 c = (n + 15) / 16;
     const INT4 lines = (16 * c + 79) / 80;
@@ -106,7 +112,7 @@ void writeDescription(std::ostream &out, INT4 type, const CmString &text) {
     std::snprintf(buffer, sizeof buffer, "%%%7d%7d%7d%7d %50.50s", type, 0, c, lines, ".");
     writeLine(out, buffer);
     std::string body = text.str();
-    for (char &ch : body) {
+    for (char& ch : body) {
         if (ch == '\n')
             ch = 30;
         else if (ch == '\r')
@@ -121,7 +127,7 @@ void writeDescription(std::ostream &out, INT4 type, const CmString &text) {
 
 // Reads one line: up to 80 characters, then up to three line-end characters. False when the
 // stream has ended before the line.
-bool readLine(std::istream &in, std::string &line) {
+bool readLine(std::istream& in, std::string& line) {
     line.clear();
     int ch;
     while (line.size() < kLine && (ch = in.peek()) != EOF && ch != '\r' && ch != '\n')
@@ -131,31 +137,31 @@ bool readLine(std::istream &in, std::string &line) {
     return !line.empty() || ch != EOF;
 }
 
-std::string trim(const std::string &text) {
+std::string trim(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
         return std::string();
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool parseInteger(const std::string &field, INT4 &value) {
+bool parseInteger(const std::string& field, INT4& value) {
     const std::string text = trim(field);
-    const char *first = text.data();
-    const char *last = first + text.size();
+    const char* first = text.data();
+    const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;
     const auto result = std::from_chars(first, last, value);
     return !text.empty() && result.ec == std::errc() && result.ptr == last;
 }
 
-bool parseNumber(const std::string &field, double &value) {
+bool parseNumber(const std::string& field, double& value) {
     const std::string text = trim(field);
     if (text == "*") {
         value = kMissingValue;
         return true;
     }
-    const char *first = text.data();
-    const char *last = first + text.size();
+    const char* first = text.data();
+    const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;
     const auto result = std::from_chars(first, last, value);
@@ -167,7 +173,7 @@ struct RecordHead {
     std::string name;
 };
 
-bool parseHead(const std::string &line, RecordHead &head) {
+bool parseHead(const std::string& line, RecordHead& head) {
     if (line.size() != kLine || line[0] != '%' || line[79] != '.')
         return false;
     head.name = trim(line.substr(29, 32));
@@ -175,10 +181,12 @@ bool parseHead(const std::string &line, RecordHead &head) {
            parseInteger(line.substr(15, 7), head.count) && parseInteger(line.substr(22, 7), head.shape);
 }
 
-bool readDataLine(std::istream &in, std::string &line) { return readLine(in, line) && line.size() == kLine; }
+bool readDataLine(std::istream& in, std::string& line) {
+    return readLine(in, line) && line.size() == kLine;
+}
 
 // Reads `count` short fields, five to a line.
-bool readShortFields(std::istream &in, INT4 count, std::vector<double> &values) {
+bool readShortFields(std::istream& in, INT4 count, std::vector<double>& values) {
     std::string line;
     values.clear();
     for (INT4 i = 0; i < count; ++i) {
@@ -192,7 +200,7 @@ bool readShortFields(std::istream &in, INT4 count, std::vector<double> &values) 
     return true;
 }
 
-bool readTexts(std::istream &in, INT4 count, INT4 width, std::vector<CmString> &texts) {
+bool readTexts(std::istream& in, INT4 count, INT4 width, std::vector<CmString>& texts) {
     const size_t field = static_cast<size_t>(width) + 1;
     const INT4 perLine = static_cast<INT4>(kLine / field);
     std::string line;
@@ -212,8 +220,8 @@ INT4 limitOf(INT4 kind) {
 }
 
 // Reads the data of one variable record into the variable: 0, 1 refused, 2 malformed.
-INT4 readVariableData(std::istream &in, const RecordHead &head, CmVariable &variable) {
-    CmVariableData &data = variable.cmVarData;
+INT4 readVariableData(std::istream& in, const RecordHead& head, CmVariable& variable) {
+    CmVariableData& data = variable.cmVarData;
     if (head.count < 0)
         return PORTABLE_MALFORMED;
     if (head.type == REC_LONG_CONSTANT) {
@@ -253,7 +261,7 @@ INT4 readVariableData(std::istream &in, const RecordHead &head, CmVariable &vari
             return PORTABLE_OK;
         }
         return data.mSetTextValues(head.count, 1, texts.data(), -head.shape, true) ? PORTABLE_OK
-                                                                                     : PORTABLE_REFUSED;
+                                                                                   : PORTABLE_REFUSED;
     }
     if (head.type == REC_MATRIX && (head.shape <= 0 ? head.count != 0 : head.count % head.shape != 0))
         return PORTABLE_MALFORMED;
@@ -272,10 +280,11 @@ INT4 readVariableData(std::istream &in, const RecordHead &head, CmVariable &vari
     if (head.count == 0)
         return PORTABLE_OK;
     const INT4 cols = head.type == REC_MATRIX ? head.shape : 1;
-    return data.mSetNumericValues(head.count / cols, cols, values.data(), true) ? PORTABLE_OK : PORTABLE_REFUSED;
+    return data.mSetNumericValues(head.count / cols, cols, values.data(), true) ? PORTABLE_OK
+                                                                                : PORTABLE_REFUSED;
 }
 
-INT4 readDescription(std::istream &in, const RecordHead &head, CmWorksheet &worksheet) {
+INT4 readDescription(std::istream& in, const RecordHead& head, CmWorksheet& worksheet) {
     // The count gives the text in units of 16 characters, the shape its lines of 80.
     if (head.count < 0 || head.shape < 0 || head.shape != (16 * static_cast<int64_t>(head.count) + 79) / 80)
         return PORTABLE_MALFORMED;
@@ -289,7 +298,7 @@ INT4 readDescription(std::istream &in, const RecordHead &head, CmWorksheet &work
     if (head.count == 0)
         return PORTABLE_OK;
     text.resize(16 * static_cast<size_t>(head.count));
-    for (char &ch : text) {
+    for (char& ch : text) {
         if (ch == 30)
             ch = '\n';
         else if (ch == 31)
@@ -314,10 +323,14 @@ std::unique_ptr<CmVariable> newVariable(INT4 kind, INT4 number, OwnerId owner) {
 
 } // namespace
 
-std::string mPortableShortField(double value) { return numberField(value, 9, 16); }
-std::string mPortableLongField(double value) { return numberField(value, 25, 32); }
+std::string mPortableShortField(double value) {
+    return numberField(value, 9, 16);
+}
+std::string mPortableLongField(double value) {
+    return numberField(value, 25, 32);
+}
 
-std::string CmPortableHeader::mMakeLine(const std::tm &date) {
+std::string CmPortableHeader::mMakeLine(const std::tm& date) {
     std::string line = "Kestrix Portable Worksheet P1.1                      Rel                       .";
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%04d%2d%02d", std::clamp(date.tm_year + 1900, 0, 9999),
@@ -330,7 +343,7 @@ std::string CmPortableHeader::mMakeLine(const std::tm &date) {
     return line;
 }
 
-INT4 CmPortableHeader::mRead(std::istream &in, std::time_t &saved) {
+INT4 CmPortableHeader::mRead(std::istream& in, std::time_t& saved) {
     std::string line;
     if (!readLine(in, line) || line.size() != kLine || line[79] != '.')
         return PORTABLE_MALFORMED;
@@ -351,14 +364,14 @@ INT4 CmPortableHeader::mRead(std::istream &in, std::time_t &saved) {
     return PORTABLE_OK;
 }
 
-bool CmPortableHeader::mCheckFile(const std::string &path) {
+bool CmPortableHeader::mCheckFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::time_t saved;
     return in && mRead(in, saved) == PORTABLE_OK;
 }
 
-INT4 mWritePortableRecord(const CmVariable &variable, std::ostream &out, INT4 recordType) {
-    const CmVariableData &data = variable.cmVarData;
+INT4 mWritePortableRecord(const CmVariable& variable, std::ostream& out, INT4 recordType) {
+    const CmVariableData& data = variable.cmVarData;
     const INT4 number = variable.cmVarId.mGetNumber();
     const std::string name = variable.mGetName(false).str();
     const INT4 type = data.mGeteDataType();
@@ -412,11 +425,11 @@ INT4 mWritePortableRecord(const CmVariable &variable, std::ostream &out, INT4 re
     return out ? 0 : host::STG_E_WRITEFAULT;
 }
 
-INT4 CmVariable::mWritePortable(std::ostream &out, INT4 recordType) {
+INT4 CmVariable::mWritePortable(std::ostream& out, INT4 recordType) {
     return mWritePortableRecord(*this, out, recordType);
 }
 
-INT4 mWritePortableFormDated(CmWorksheet &worksheet, std::ostream &out, const std::tm &date) {
+INT4 mWritePortableFormDated(CmWorksheet& worksheet, std::ostream& out, const std::tm& date) {
     if (!worksheet.mMoveOutOfStore())
         return host::STG_E_MEDIUMFULL;
     writeLine(out, CmPortableHeader::mMakeLine(date));
@@ -427,9 +440,9 @@ INT4 mWritePortableFormDated(CmWorksheet &worksheet, std::ostream &out, const st
                            {COLUMN_VARIABLE, REC_COLUMN},
                            {MATRIX_VARIABLE, REC_MATRIX},
                            {CONSTANT_VARIABLE, REC_LONG_CONSTANT}};
-    for (const Pass &pass : passes) {
+    for (const Pass& pass : passes) {
         for (INT4 n = 1; n <= worksheet.mGetSlotCount(pass.kind); ++n) {
-            const CmVariable *variable = worksheet.mFindVariable(n, pass.kind);
+            const CmVariable* variable = worksheet.mFindVariable(n, pass.kind);
             if (variable == nullptr || (pass.kind == COLUMN_VARIABLE && !variable->mIsInUse()))
                 continue;
             if (const INT4 result = mWritePortableRecord(*variable, out, pass.recordType))
@@ -442,14 +455,14 @@ INT4 mWritePortableFormDated(CmWorksheet &worksheet, std::ostream &out, const st
     return out ? 0 : host::STG_E_WRITEFAULT;
 }
 
-INT4 mWritePortableForm(CmWorksheet &worksheet, std::ostream &out) {
+INT4 mWritePortableForm(CmWorksheet& worksheet, std::ostream& out) {
     const std::time_t now = mSessionClock();
     std::tm date{};
     localtime_r(&now, &date);
     return mWritePortableFormDated(worksheet, out, date);
 }
 
-INT4 mReadPortableForm(CmWorksheet &worksheet, std::istream &in) {
+INT4 mReadPortableForm(CmWorksheet& worksheet, std::istream& in) {
     std::time_t saved = 0;
     if (CmPortableHeader::mRead(in, saved) != PORTABLE_OK)
         return PORTABLE_MALFORMED;
@@ -466,10 +479,11 @@ INT4 mReadPortableForm(CmWorksheet &worksheet, std::istream &in) {
                 return result;
             continue;
         }
-        const INT4 kind = head.type == REC_SHORT_CONSTANT || head.type == REC_LONG_CONSTANT ? CONSTANT_VARIABLE
-                          : head.type == REC_COLUMN                                           ? COLUMN_VARIABLE
-                          : head.type == REC_MATRIX                                           ? MATRIX_VARIABLE
-                                                                                              : 0;
+        const INT4 kind = head.type == REC_SHORT_CONSTANT || head.type == REC_LONG_CONSTANT
+                              ? CONSTANT_VARIABLE
+                          : head.type == REC_COLUMN ? COLUMN_VARIABLE
+                          : head.type == REC_MATRIX ? MATRIX_VARIABLE
+                                                    : 0;
         if (kind == 0) {
             // Unknown record: its data lines are passed over.
             mQueueMessageArgsUnique(g_MessageCollector, MSG_UNKNOWN_WORKSHEET_OBJECT, MSG_TO_SESSION,
@@ -481,10 +495,12 @@ INT4 mReadPortableForm(CmWorksheet &worksheet, std::istream &in) {
         }
         if (head.number < 1 || head.number > limitOf(kind))
             return PORTABLE_MALFORMED;
-        worksheet.mSetVariable(head.number, newVariable(kind, head.number, worksheet.mGetOwner()).release(), kind);
-        CmVariable *variable = worksheet.mFindVariable(head.number, kind);
+        worksheet.mSetVariable(head.number, newVariable(kind, head.number, worksheet.mGetOwner()).release(),
+                               kind);
+        CmVariable* variable = worksheet.mFindVariable(head.number, kind);
         if (!head.name.empty())
-            variable->mSetLabel(CmString(head.name.substr(0, MAX_LABEL_LENGTH - 1)), false, true, false, true);
+            variable->mSetLabel(CmString(head.name.substr(0, MAX_LABEL_LENGTH - 1)), false, true, false,
+                                true);
         const INT4 result = readVariableData(in, head, *variable);
         if (result != PORTABLE_OK) {
             worksheet.mDeleteVariable(kind, head.number);

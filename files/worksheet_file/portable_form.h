@@ -18,12 +18,12 @@ enum : INT4 { PORTABLE_OK = 0, PORTABLE_REFUSED = 1, PORTABLE_MALFORMED = 2, POR
 class CmPortableHeader {
 public:
     // The header line for the date given (local time).
-    static std::string mMakeLine(const std::tm &date);
+    static std::string mMakeLine(const std::tm& date);
     // Reads and checks the header line: 0, 2 (malformed) or 4 (not a portable worksheet); on 0
     // the saved time is that date at midnight, local time.
-    static INT4 mRead(std::istream &in, std::time_t &saved);
+    static INT4 mRead(std::istream& in, std::time_t& saved);
     // True when the file opens and its header line passes the check.
-    static bool mCheckFile(const std::string &path);
+    static bool mCheckFile(const std::string& path);
 };
 
 // The 16-character short and 32-character long number fields.
@@ -32,12 +32,12 @@ std::string mPortableLongField(double value);
 
 // Writes the worksheet in the portable form: 0 done, STG_E_MEDIUMFULL when the variables could
 // not be brought up to date.
-INT4 mWritePortableForm(CmWorksheet &worksheet, std::ostream &out);
+INT4 mWritePortableForm(CmWorksheet& worksheet, std::ostream& out);
 // The same with the date of the header line given.
-INT4 mWritePortableFormDated(CmWorksheet &worksheet, std::ostream &out, const std::tm &date);
+INT4 mWritePortableFormDated(CmWorksheet& worksheet, std::ostream& out, const std::tm& date);
 // Reads a portable worksheet into the worksheet: 0 done, 1 a text matrix or refused data, 2 a
 // malformed line, 4 not a portable worksheet. The records read before a failure stay; the
 // variable being read is removed.
-INT4 mReadPortableForm(CmWorksheet &worksheet, std::istream &in);
+INT4 mReadPortableForm(CmWorksheet& worksheet, std::istream& in);
 // Writes one variable's record (a constant's type 2 or 5 as asked).
-INT4 mWritePortableRecord(const CmVariable &variable, std::ostream &out, INT4 recordType);
+INT4 mWritePortableRecord(const CmVariable& variable, std::ostream& out, INT4 recordType);

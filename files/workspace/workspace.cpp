@@ -2,13 +2,13 @@
 
 #include "base/istream.h"
 #include "command/dialog_memory.h"
-#include "services/engine_support.h"
-#include "services/ksx_message.h"
 #include "files/workspace/workspace_parts.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
 #include "host/win/msgbox.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -104,7 +104,8 @@ UINT4 labelOf(INT4 type) {
 }
 
 // The first entry of `type` whose label text equals `item`.
-bool findEntry(const std::string& path, const std::string& item, INT4 type, UINT4 labelId, CmWorkSpaceEntry& found) {
+bool findEntry(const std::string& path, const std::string& item, INT4 type, UINT4 labelId,
+               CmWorkSpaceEntry& found) {
     host::Storage* root = nullptr;
     host::Stream* index = nullptr;
     if (openIndex(path, &root, &index) != host::S_OK)

@@ -94,8 +94,10 @@ public:
     // Appends the title of every entry of the type (3 worksheets; 7, 12, 18-20 graphs).
     static int mListItems(const std::string& path, std::vector<std::string>& list, INT4 type);
     // The storage name (or file name) of the entry whose "Label: 'title'" text equals `item`.
-    std::unique_ptr<std::string> mFindItemStorage(const std::string& path, const std::string& item, INT4 type) const;
-    std::unique_ptr<std::string> mFindItemFile(const std::string& path, const std::string& item, INT4 type) const;
+    std::unique_ptr<std::string> mFindItemStorage(const std::string& path, const std::string& item,
+                                                  INT4 type) const;
+    std::unique_ptr<std::string> mFindItemFile(const std::string& path, const std::string& item,
+                                               INT4 type) const;
 
     bool bListWorksheets = false;
     bool bListGraphs = false;

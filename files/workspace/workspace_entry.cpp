@@ -55,8 +55,8 @@ INT4 CmWorkSpaceEntry::mRead(host::Stream& index) {
     unsigned char values[13 * 4];
     if (!readBytes(index, values, sizeof values))
         return 1;
-    INT4* fields[] = {&e.level,      &e.ordinal,    &e.placementFlags, &e.showCommand, &e.minimizedX,
-                      &e.minimizedY, &e.maximizedX, &e.maximizedY,     &e.normalLeft,  &e.normalTop,
+    INT4* fields[] = {&e.level,       &e.ordinal,      &e.placementFlags, &e.showCommand, &e.minimizedX,
+                      &e.minimizedY,  &e.maximizedX,   &e.maximizedY,     &e.normalLeft,  &e.normalTop,
                       &e.normalRight, &e.normalBottom, &e.extra};
     for (std::size_t i = 0; i < 13; ++i)
         *fields[i] = wordAt(values + 4 * i);

@@ -29,8 +29,7 @@ constexpr uint32_t kCreateMode = kWriteMode | host::STGM_CREATE;
 constexpr std::size_t kCopyBlock = 1024;
 
 // Holds one reference of a storage element and releases it.
-template <class T>
-struct Ref {
+template <class T> struct Ref {
     T* p = nullptr;
     ~Ref() {
         if (p != nullptr)
@@ -40,12 +39,6 @@ struct Ref {
     T* operator->() const { return p; }
     explicit operator bool() const { return p != nullptr; }
 };
-
-
-
-
-
-
 
 // A counted text; its length must fit in the rest of the stream.
 
@@ -108,7 +101,8 @@ public:
             host::loadString(10000, m_entry.title);
         }
     }
-    CmWorksheetPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e, bool first) : CmWorkSpacePart(ws, e), m_first(first) {}
+    CmWorksheetPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e, bool first)
+        : CmWorkSpacePart(ws, e), m_first(first) {}
 
     int mWrite(host::Storage* root, INT4 level) override {
         Ref<host::Storage> sheets, storage;
@@ -548,7 +542,8 @@ std::unique_ptr<CmWorkSpacePart> mMakeMainWindowPart(CmWorkSpace& ws) {
     return std::make_unique<CmMainWindowPart>(ws);
 }
 
-std::unique_ptr<CmWorkSpacePart> mMakePartFromEntry(CmWorkSpace& ws, const CmWorkSpaceEntry& e, bool firstWorksheet) {
+std::unique_ptr<CmWorkSpacePart> mMakePartFromEntry(CmWorkSpace& ws, const CmWorkSpaceEntry& e,
+                                                    bool firstWorksheet) {
     const CmWorkSpaceSwitches& sw = ws.mGetSwitches();
     switch (e.type) {
     case WSPART_MAIN_WINDOW:

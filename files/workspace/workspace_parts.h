@@ -19,7 +19,8 @@ class CmWorkSpace;
 class CmWorkSpacePart {
 public:
     explicit CmWorkSpacePart(CmWorkSpace& workSpace) : m_workSpace(workSpace) {}
-    CmWorkSpacePart(CmWorkSpace& workSpace, const CmWorkSpaceEntry& entry) : m_workSpace(workSpace), m_entry(entry) {}
+    CmWorkSpacePart(CmWorkSpace& workSpace, const CmWorkSpaceEntry& entry)
+        : m_workSpace(workSpace), m_entry(entry) {}
     virtual ~CmWorkSpacePart() = default;
 
     // Writes or reads the part's data in the project's root storage; 0 is success.
@@ -31,7 +32,8 @@ public:
 
     // Opens (reading: exclusive read) or creates (read-write) the stream `name` inside "UI".
     int mOpenStream(host::Storage* root, host::Storage** ui, host::Stream** stream, const std::string& name);
-    int mCreateStream(host::Storage* root, host::Storage** ui, host::Stream** stream, const std::string& name);
+    int mCreateStream(host::Storage* root, host::Storage** ui, host::Stream** stream,
+                      const std::string& name);
 
     INT4 mWriteEntry(host::Stream& index) const { return m_entry.mWrite(index); }
     INT4 mReadEntry(host::Stream& index) { return m_entry.mRead(index); }

@@ -14,18 +14,18 @@ constexpr std::size_t kInitialBlock = 16384;
 constexpr std::size_t kHugePage = 2u << 20;
 
 // Large results are written once from start to end: large pages spare most page faults.
-void preferLargePages(void *block, std::size_t size) {
+void preferLargePages(void* block, std::size_t size) {
     if (size < 4 * kHugePage)
         return;
     auto begin = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
     auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
     if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 } // namespace
 
-MemoryStorage::MemoryStorage(const void *data, std::size_t size)
-    : m_input(static_cast<const unsigned char *>(data)), m_size(data ? size : 0) {}
+MemoryStorage::MemoryStorage(const void* data, std::size_t size)
+    : m_input(static_cast<const unsigned char*>(data)), m_size(data ? size : 0) {}
 
 MemoryStorage::MemoryStorage() = default;
 
@@ -33,7 +33,7 @@ MemoryStorage::~MemoryStorage() {
     std::free(m_block);
 }
 
-std::ptrdiff_t MemoryStorage::read(void *buffer, std::size_t size) {
+std::ptrdiff_t MemoryStorage::read(void* buffer, std::size_t size) {
     if (!m_input)
         return 0;
     std::size_t count = std::min(size, m_size - m_readPos);
@@ -55,7 +55,7 @@ int MemoryStorage::reserve(std::size_t capacity) {
         return STORAGE_WRITE_ERROR;
     if (capacity <= m_capacity)
         return STORAGE_OK;
-    auto *block = static_cast<unsigned char *>(std::realloc(m_block, capacity));
+    auto* block = static_cast<unsigned char*>(std::realloc(m_block, capacity));
     if (!block)
         return STORAGE_NO_MEMORY;
     m_block = block;
@@ -64,7 +64,7 @@ int MemoryStorage::reserve(std::size_t capacity) {
     return STORAGE_OK;
 }
 
-int MemoryStorage::write(const void *data, std::size_t size) {
+int MemoryStorage::write(const void* data, std::size_t size) {
     if (m_input)
         return STORAGE_WRITE_ERROR;
     if (size == 0)
@@ -88,15 +88,15 @@ int MemoryStorage::close() {
         return STORAGE_OK;
     }
     // Shrinking never fails in a way that loses data: keep the larger block if it does.
-    if (auto *block = static_cast<unsigned char *>(std::realloc(m_block, m_size))) {
+    if (auto* block = static_cast<unsigned char*>(std::realloc(m_block, m_size))) {
         m_block = block;
         m_capacity = m_size;
     }
     return STORAGE_OK;
 }
 
-void *MemoryStorage::release() {
-    void *block = m_block;
+void* MemoryStorage::release() {
+    void* block = m_block;
     m_block = nullptr;
     m_capacity = 0;
     m_size = 0;
@@ -108,7 +108,7 @@ FileStorage::~FileStorage() {
         std::fclose(m_file);
 }
 
-int FileStorage::open(const char *path, Mode mode) {
+int FileStorage::open(const char* path, Mode mode) {
     if (m_file || !path)
         return STORAGE_OPEN_ERROR;
     m_file = std::fopen(path, mode == Mode::Read ? "rb" : "wb");
@@ -120,7 +120,7 @@ int FileStorage::open(const char *path, Mode mode) {
     return STORAGE_OK;
 }
 
-std::ptrdiff_t FileStorage::read(void *buffer, std::size_t size) {
+std::ptrdiff_t FileStorage::read(void* buffer, std::size_t size) {
     if (!m_file)
         return STORAGE_READ_ERROR;
     std::size_t count = std::fread(buffer, 1, size, m_file);
@@ -129,7 +129,7 @@ std::ptrdiff_t FileStorage::read(void *buffer, std::size_t size) {
     return static_cast<std::ptrdiff_t>(count);
 }
 
-int FileStorage::write(const void *data, std::size_t size) {
+int FileStorage::write(const void* data, std::size_t size) {
     if (!m_file || m_failed)
         return STORAGE_WRITE_ERROR;
     std::size_t count = std::fwrite(data, 1, size, m_file);

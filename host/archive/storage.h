@@ -22,13 +22,13 @@ class Storage {
 public:
     virtual ~Storage() = default;
     Storage() = default;
-    Storage(const Storage &) = delete;
-    Storage &operator=(const Storage &) = delete;
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
 
     // Reads up to `size` bytes; returns the count read (0 at the end) or a negative status.
-    virtual std::ptrdiff_t read(void *buffer, std::size_t size) = 0;
+    virtual std::ptrdiff_t read(void* buffer, std::size_t size) = 0;
     // Appends `size` bytes; returns 0 or a negative status.
-    virtual int write(const void *data, std::size_t size) = 0;
+    virtual int write(const void* data, std::size_t size) = 0;
     // Finishes the storage (flushes a file, trims a growing buffer); returns 0 or a negative status.
     virtual int close() = 0;
 };
@@ -36,13 +36,13 @@ public:
 class MemoryStorage final : public Storage {
 public:
     // Reads the caller's `size` bytes at `data`; the caller keeps the buffer.
-    MemoryStorage(const void *data, std::size_t size);
+    MemoryStorage(const void* data, std::size_t size);
     // Writes into a block of the run-time heap that starts at 16384 bytes and grows as needed.
     MemoryStorage();
     ~MemoryStorage() override;
 
-    std::ptrdiff_t read(void *buffer, std::size_t size) override;
-    int write(const void *data, std::size_t size) override;
+    std::ptrdiff_t read(void* buffer, std::size_t size) override;
+    int write(const void* data, std::size_t size) override;
     // Shrinks a written block to the bytes written.
     int close() override;
 
@@ -51,13 +51,13 @@ public:
     std::size_t size() const { return m_size; }
     // Hands the written block to the caller (free it with std::free); the storage forgets it.
     // An empty storage gives null.
-    void *release();
+    void* release();
 
 private:
     int grow(std::size_t needed);
 
-    const unsigned char *m_input = nullptr; // reading form
-    unsigned char *m_block = nullptr;       // writing form
+    const unsigned char* m_input = nullptr; // reading form
+    unsigned char* m_block = nullptr;       // writing form
     std::size_t m_capacity = 0;
     std::size_t m_size = 0;
     std::size_t m_readPos = 0;
@@ -70,10 +70,10 @@ public:
     ~FileStorage() override;
 
     // Opens `path` for reading, or creates or truncates it for writing.
-    int open(const char *path, Mode mode);
+    int open(const char* path, Mode mode);
 
-    std::ptrdiff_t read(void *buffer, std::size_t size) override;
-    int write(const void *data, std::size_t size) override;
+    std::ptrdiff_t read(void* buffer, std::size_t size) override;
+    int write(const void* data, std::size_t size) override;
     int close() override;
 
     // Bytes written so far.
@@ -81,7 +81,7 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 4096;
-    std::FILE *m_file = nullptr;
+    std::FILE* m_file = nullptr;
     char m_buffer[kBufferSize];
     std::uint64_t m_written = 0;
     bool m_failed = false;

@@ -15,7 +15,7 @@ struct CursorState {
     std::set<uint32_t> resources;
 };
 
-CursorState &state() {
+CursorState& state() {
     static CursorState s;
     return s;
 }

@@ -18,7 +18,7 @@ unsigned char fold(char c) {
     return b;
 }
 
-bool sameName(const std::string &a, const std::string &b) {
+bool sameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -27,7 +27,7 @@ bool sameName(const std::string &a, const std::string &b) {
     return true;
 }
 
-std::string trimmed(const std::string &s) {
+std::string trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos)
         return std::string();
@@ -36,7 +36,7 @@ std::string trimmed(const std::string &s) {
 }
 
 // The file's lines, each converted to Windows-1252.
-std::vector<std::string> readLines(const std::string &path, int &error) {
+std::vector<std::string> readLines(const std::string& path, int& error) {
     std::string bytes;
     error = readWholeFile(path, bytes);
     std::vector<std::string> lines;
@@ -57,7 +57,7 @@ std::vector<std::string> readLines(const std::string &path, int &error) {
 }
 
 // The section name of a "[name]" line.
-std::optional<std::string> sectionOf(const std::string &line) {
+std::optional<std::string> sectionOf(const std::string& line) {
     std::string t = trimmed(line);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']')
         return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<std::string> sectionOf(const std::string &line) {
 }
 
 // The key and value of a "key=value" line (comments start with ";").
-bool keyValueOf(const std::string &line, std::string &key, std::string &value) {
+bool keyValueOf(const std::string& line, std::string& key, std::string& value) {
     std::string t = trimmed(line);
     size_t eq = t.find('=');
     if (t.empty() || t[0] == ';' || eq == std::string::npos)
@@ -82,7 +82,7 @@ struct Location {
     std::string value;
 };
 
-Location locate(const std::vector<std::string> &lines, const std::string &section, const std::string &key) {
+Location locate(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
     Location at;
     bool inside = false;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -110,7 +110,7 @@ Location locate(const std::vector<std::string> &lines, const std::string &sectio
     return at;
 }
 
-bool storableName(const std::string &name) {
+bool storableName(const std::string& name) {
     if (trimmed(name).empty())
         return false;
     for (char c : name)
@@ -119,27 +119,27 @@ bool storableName(const std::string &name) {
     return true;
 }
 
-std::string cut(const std::string &s, size_t maxChars) {
+std::string cut(const std::string& s, size_t maxChars) {
     return s.size() > maxChars ? s.substr(0, maxChars) : s;
 }
 
 } // namespace
 
 std::string configFolder() {
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
         return std::string(xdg) + "/kestrix";
-    const char *home = std::getenv("HOME");
+    const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.config/kestrix";
 }
 
-std::string profilePath(const std::string &fileName) {
+std::string profilePath(const std::string& fileName) {
     if (fileName.find('/') != std::string::npos)
         return fileName;
     return configFolder() + "/" + fileName;
 }
 
-std::string readProfileString(const std::string &section, const std::string &key, const std::string &fallback,
-                              const std::string &fileName, size_t maxChars) {
+std::string readProfileString(const std::string& section, const std::string& key, const std::string& fallback,
+                              const std::string& fileName, size_t maxChars) {
     int error = 0;
     auto lines = readLines(profilePath(fileName), error);
     Location at = locate(lines, section, key);
@@ -151,8 +151,8 @@ std::string readProfileString(const std::string &section, const std::string &key
     return cut(value, maxChars);
 }
 
-bool writeProfileString(const std::string &section, const std::string &key, const std::string &value,
-                        const std::string &fileName) {
+bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                        const std::string& fileName) {
     if (!storableName(section) || !storableName(key) || value.find_first_of("\r\n") != std::string::npos ||
         value.find('\0') != std::string::npos)
         return false;
@@ -180,7 +180,7 @@ bool writeProfileString(const std::string &section, const std::string &key, cons
         lines.push_back(entry);
     }
     std::string bytes;
-    for (const auto &line : lines)
+    for (const auto& line : lines)
         bytes += cp1252ToUtf8(line) + "\n";
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && makeFolders(path.substr(0, slash)) != 0)
@@ -188,7 +188,7 @@ bool writeProfileString(const std::string &section, const std::string &key, cons
     return replaceFile(path, bytes, false) == 0;
 }
 
-bool flushProfile(const std::string &fileName) {
+bool flushProfile(const std::string& fileName) {
     int error = syncFile(profilePath(fileName));
     return error == 0 || error == ENOENT;
 }

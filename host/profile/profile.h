@@ -13,20 +13,20 @@ std::string configFolder();
 
 // The file a profile name refers to: a bare name lies in configFolder(), a name with a "/" is
 // used as given.
-std::string profilePath(const std::string &fileName);
+std::string profilePath(const std::string& fileName);
 
 // The value of `key` in `section`, without surrounding blanks and one pair of enclosing quotes,
 // cut to `maxChars` characters; `fallback` (cut alike) when the file, section or key is missing.
-std::string readProfileString(const std::string &section, const std::string &key, const std::string &fallback,
-                              const std::string &fileName, size_t maxChars);
+std::string readProfileString(const std::string& section, const std::string& key, const std::string& fallback,
+                              const std::string& fileName, size_t maxChars);
 
 // Sets `key` in `section` to `value`, adding the section or key when missing. False when the
 // names or the value cannot be stored (empty names, "[", "]" or "=" in names, line breaks) or
 // the file cannot be written; the file is then unchanged.
-bool writeProfileString(const std::string &section, const std::string &key, const std::string &value,
-                        const std::string &fileName);
+bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                        const std::string& fileName);
 
 // Forces the file to disk; false when that fails. A file never written is nothing to flush.
-bool flushProfile(const std::string &fileName);
+bool flushProfile(const std::string& fileName);
 
 } // namespace host

@@ -73,7 +73,9 @@ bool load(const std::string& path, Table& t) {
 
 } // namespace
 
-bool openStringTable(const std::string& path) { return load(path, table()); }
+bool openStringTable(const std::string& path) {
+    return load(path, table());
+}
 
 bool loadString(uint32_t id, std::string& out) {
     Table& t = table();

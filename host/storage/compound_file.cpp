@@ -30,15 +30,15 @@ void initialise() {
 class FileStreamSource final : public StreamSource {
 public:
     // Takes over the reference to `stream`; `file` stays open while the source exists.
-    FileStreamSource(std::shared_ptr<std::FILE> file, GsfInput *stream)
+    FileStreamSource(std::shared_ptr<std::FILE> file, GsfInput* stream)
         : m_file(std::move(file)), m_stream(stream), m_size(static_cast<uint64_t>(gsf_input_size(stream))) {}
     ~FileStreamSource() override { g_object_unref(m_stream); }
-    FileStreamSource(const FileStreamSource &) = delete;
-    FileStreamSource &operator=(const FileStreamSource &) = delete;
+    FileStreamSource(const FileStreamSource&) = delete;
+    FileStreamSource& operator=(const FileStreamSource&) = delete;
 
     uint64_t size() const override { return m_size; }
 
-    bool read(uint64_t offset, void *buffer, size_t count) override {
+    bool read(uint64_t offset, void* buffer, size_t count) override {
         if (count >= kWindow)
             return readAt(offset, buffer, count);
         if (offset < m_windowStart || offset + count > m_windowStart + m_window.size()) {
@@ -56,13 +56,13 @@ public:
 private:
     static constexpr size_t kWindow = 64 * 1024;
 
-    bool readAt(uint64_t offset, void *buffer, size_t count) {
+    bool readAt(uint64_t offset, void* buffer, size_t count) {
         return !gsf_input_seek(m_stream, static_cast<gsf_off_t>(offset), G_SEEK_SET) &&
-               gsf_input_read(m_stream, count, static_cast<guint8 *>(buffer)) != nullptr;
+               gsf_input_read(m_stream, count, static_cast<guint8*>(buffer)) != nullptr;
     }
 
     std::shared_ptr<std::FILE> m_file;
-    GsfInput *m_stream;
+    GsfInput* m_stream;
     uint64_t m_size;
     std::vector<uint8_t> m_window;
     uint64_t m_windowStart = 0;
@@ -76,7 +76,7 @@ struct Reading {
 
 // A stream's bytes are blocks of the file, so a stream larger than the file is damage: it is
 // refused before anything is allocated. Its bytes are left in the file or read in one piece.
-bool readStream(GsfInput *input, Node &node, const Reading &reading) {
+bool readStream(GsfInput* input, Node& node, const Reading& reading) {
     node.isStorage = false;
     const gsf_off_t size = gsf_input_size(input);
     if (size < 0 || size > reading.fileSize || static_cast<uint64_t>(size) > kMaxStreamSize)
@@ -89,13 +89,13 @@ bool readStream(GsfInput *input, Node &node, const Reading &reading) {
     return size == 0 || gsf_input_read(input, static_cast<size_t>(size), node.data.data()) != nullptr;
 }
 
-bool readStorage(GsfInfile *dir, Node &node, const Reading &reading) {
+bool readStorage(GsfInfile* dir, Node& node, const Reading& reading) {
     node.isStorage = true;
     gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(dir), node.classId.bytes);
     int count = gsf_infile_num_children(dir);
     for (int i = 0; i < count; ++i) {
-        const char *utf8 = gsf_infile_name_by_index(dir, i);
-        GsfInput *child = gsf_infile_child_by_index(dir, i);
+        const char* utf8 = gsf_infile_name_by_index(dir, i);
+        GsfInput* child = gsf_infile_child_by_index(dir, i);
         if (!utf8 || !child) {
             if (child)
                 g_object_unref(child);
@@ -113,14 +113,14 @@ bool readStorage(GsfInfile *dir, Node &node, const Reading &reading) {
     return true;
 }
 
-bool writeStorage(GsfOutfile *dir, const Node &node) {
+bool writeStorage(GsfOutfile* dir, const Node& node) {
     bool ok = true;
     if (!node.classId.isNull())
         ok = gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(dir), node.classId.bytes);
-    for (const auto &[name, child] : node.children) {
+    for (const auto& [name, child] : node.children) {
         if (!ok)
             break;
-        GsfOutput *out = gsf_outfile_new_child(dir, cp1252ToUtf8(name).c_str(), child->isStorage);
+        GsfOutput* out = gsf_outfile_new_child(dir, cp1252ToUtf8(name).c_str(), child->isStorage);
         if (!out)
             return false;
         if (child->isStorage)
@@ -135,14 +135,14 @@ bool writeStorage(GsfOutfile *dir, const Node &node) {
 
 } // namespace
 
-HRESULT readCompoundFile(const std::string &path, const std::shared_ptr<std::FILE> &file, bool leaveInFile,
-                         Node &root) {
+HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FILE>& file, bool leaveInFile,
+                         Node& root) {
     initialise();
-    GError *error = nullptr;
-    GsfInput *input = gsf_input_stdio_new_FILE(path.c_str(), file.get(), TRUE);
+    GError* error = nullptr;
+    GsfInput* input = gsf_input_stdio_new_FILE(path.c_str(), file.get(), TRUE);
     if (!input)
         return STG_E_READFAULT;
-    GsfInfile *compound = gsf_infile_msole_new(input, &error);
+    GsfInfile* compound = gsf_infile_msole_new(input, &error);
     const Reading reading{file, gsf_input_size(input), leaveInFile};
     g_object_unref(input);
     if (error)
@@ -158,10 +158,10 @@ HRESULT readCompoundFile(const std::string &path, const std::shared_ptr<std::FIL
     return S_OK;
 }
 
-HRESULT writeCompoundFile(const Node &root, std::string &bytes) {
+HRESULT writeCompoundFile(const Node& root, std::string& bytes) {
     initialise();
-    GsfOutput *sink = gsf_output_memory_new();
-    GsfOutfile *file = gsf_outfile_msole_new(sink);
+    GsfOutput* sink = gsf_output_memory_new();
+    GsfOutfile* file = gsf_outfile_msole_new(sink);
     bool ok = file && writeStorage(file, root);
     if (file) {
         ok = gsf_output_close(GSF_OUTPUT(file)) && ok;
@@ -170,8 +170,8 @@ HRESULT writeCompoundFile(const Node &root, std::string &bytes) {
     if (!gsf_output_is_closed(sink))
         ok = gsf_output_close(sink) && ok;
     if (ok) {
-        const guint8 *data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-        bytes.assign(reinterpret_cast<const char *>(data), static_cast<size_t>(gsf_output_size(sink)));
+        const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
+        bytes.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(gsf_output_size(sink)));
     }
     g_object_unref(sink);
     return ok ? S_OK : STG_E_WRITEFAULT;

@@ -19,7 +19,7 @@ unsigned char fold(unsigned char c) {
 }
 } // namespace
 
-bool NameLess::operator()(const std::string &a, const std::string &b) const {
+bool NameLess::operator()(const std::string& a, const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
     });
@@ -64,7 +64,7 @@ bool writable(uint32_t mode) {
     return (mode & (STGM_WRITE | STGM_READWRITE)) != 0;
 }
 
-bool validName(const std::string &name) {
+bool validName(const std::string& name) {
     return !name.empty() && name.size() <= 31 && name.find_first_of("/\\:!") == std::string::npos;
 }
 
@@ -98,7 +98,7 @@ public:
     StreamImpl(std::shared_ptr<File> file, std::shared_ptr<Node> node, bool canWrite)
         : m_file(std::move(file)), m_node(std::move(node)), m_canWrite(canWrite) {}
 
-    HRESULT read(void *buffer, uint32_t count, uint32_t *done) override {
+    HRESULT read(void* buffer, uint32_t count, uint32_t* done) override {
         if (done)
             *done = 0;
         if (!buffer && count > 0)
@@ -118,7 +118,7 @@ public:
         return n == count ? S_OK : S_FALSE;
     }
 
-    HRESULT write(const void *buffer, uint32_t count, uint32_t *done) override {
+    HRESULT write(const void* buffer, uint32_t count, uint32_t* done) override {
         if (done)
             *done = 0;
         if (!m_canWrite)
@@ -127,7 +127,7 @@ public:
             return STG_E_INVALIDPOINTER;
         if (m_position + count > storage_detail::kMaxStreamSize)
             return STG_E_MEDIUMFULL;
-        auto &data = m_node->data;
+        auto& data = m_node->data;
         if (data.size() < m_position + count)
             data.resize(m_position + count);
         if (count > 0)
@@ -139,7 +139,7 @@ public:
         return S_OK;
     }
 
-    HRESULT seek(int64_t move, uint32_t origin, uint64_t *newPosition) override {
+    HRESULT seek(int64_t move, uint32_t origin, uint64_t* newPosition) override {
         int64_t base = 0;
         switch (origin) {
         case STREAM_SEEK_SET:
@@ -187,35 +187,35 @@ public:
     StorageImpl(std::shared_ptr<File> file, std::shared_ptr<Node> node, bool canWrite, bool isRoot)
         : m_file(std::move(file)), m_node(std::move(node)), m_canWrite(canWrite), m_isRoot(isRoot) {}
 
-    HRESULT createStream(const std::string &name, uint32_t mode, Stream **out) override {
+    HRESULT createStream(const std::string& name, uint32_t mode, Stream** out) override {
         auto [hr, node] = create(name, mode, false);
         if (hr == S_OK)
             *out = new StreamImpl(m_file, node, true);
         return hr;
     }
 
-    HRESULT openStream(const std::string &name, uint32_t mode, Stream **out) override {
+    HRESULT openStream(const std::string& name, uint32_t mode, Stream** out) override {
         auto [hr, node] = open(name, mode, false);
         if (hr == S_OK)
             *out = new StreamImpl(m_file, node, m_canWrite && writable(mode));
         return hr;
     }
 
-    HRESULT createStorage(const std::string &name, uint32_t mode, Storage **out) override {
+    HRESULT createStorage(const std::string& name, uint32_t mode, Storage** out) override {
         auto [hr, node] = create(name, mode, true);
         if (hr == S_OK)
             *out = new StorageImpl(m_file, node, true, false);
         return hr;
     }
 
-    HRESULT openStorage(const std::string &name, uint32_t mode, Storage **out) override {
+    HRESULT openStorage(const std::string& name, uint32_t mode, Storage** out) override {
         auto [hr, node] = open(name, mode, true);
         if (hr == S_OK)
             *out = new StorageImpl(m_file, node, m_canWrite && writable(mode), false);
         return hr;
     }
 
-    HRESULT destroyElement(const std::string &name) override {
+    HRESULT destroyElement(const std::string& name) override {
         if (!m_canWrite)
             return STG_E_ACCESSDENIED;
         if (m_node->children.erase(name) == 0)
@@ -224,7 +224,7 @@ public:
         return S_OK;
     }
 
-    HRESULT setClass(const ClassId &id) override {
+    HRESULT setClass(const ClassId& id) override {
         if (!m_canWrite)
             return STG_E_ACCESSDENIED;
         m_node->classId = id;
@@ -236,7 +236,7 @@ public:
 
     std::vector<StorageElement> elements() const override {
         std::vector<StorageElement> list;
-        for (const auto &[name, node] : m_node->children)
+        for (const auto& [name, node] : m_node->children)
             list.push_back({name, node->isStorage, node->isStorage ? 0 : node->size()});
         return list;
     }
@@ -244,7 +244,7 @@ public:
     HRESULT commit() override { return m_isRoot ? m_file->commit() : S_OK; }
 
 private:
-    std::pair<HRESULT, std::shared_ptr<Node>> create(const std::string &name, uint32_t mode, bool isStorage) {
+    std::pair<HRESULT, std::shared_ptr<Node>> create(const std::string& name, uint32_t mode, bool isStorage) {
         if (!validName(name))
             return {STG_E_INVALIDNAME, nullptr};
         if (!m_canWrite)
@@ -261,7 +261,7 @@ private:
         return {S_OK, node};
     }
 
-    std::pair<HRESULT, std::shared_ptr<Node>> open(const std::string &name, uint32_t mode, bool isStorage) {
+    std::pair<HRESULT, std::shared_ptr<Node>> open(const std::string& name, uint32_t mode, bool isStorage) {
         if (!validName(name))
             return {STG_E_INVALIDNAME, nullptr};
         if (writable(mode) && !m_canWrite)
@@ -293,7 +293,7 @@ constexpr int kBytePositions[16] = {7, 5, 3, 1, 12, 10, 17, 15, 20, 22, 25, 27, 
 
 } // namespace
 
-ClassId ClassId::fromText(const std::string &text) {
+ClassId ClassId::fromText(const std::string& text) {
     ClassId id;
     if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
         text[19] != '-' || text[24] != '-')
@@ -309,7 +309,7 @@ ClassId ClassId::fromText(const std::string &text) {
 
 std::string ClassId::text() const {
     std::string out = "{00000000-0000-0000-0000-000000000000}";
-    const char *digits = "0123456789ABCDEF";
+    const char* digits = "0123456789ABCDEF";
     for (int i = 0; i < 16; ++i) {
         out[kBytePositions[i]] = digits[bytes[i] >> 4];
         out[kBytePositions[i] + 1] = digits[bytes[i] & 0xF];
@@ -321,7 +321,7 @@ bool ClassId::isNull() const {
     return *this == ClassId{};
 }
 
-HRESULT createStorageFile(const std::string &path, uint32_t mode, Storage **out) {
+HRESULT createStorageFile(const std::string& path, uint32_t mode, Storage** out) {
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
@@ -339,16 +339,16 @@ HRESULT createStorageFile(const std::string &path, uint32_t mode, Storage **out)
     return S_OK;
 }
 
-HRESULT openStorageFile(const std::string &path, uint32_t mode, Storage **out) {
+HRESULT openStorageFile(const std::string& path, uint32_t mode, Storage** out) {
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
     // A file opened for writing is read into memory and closed; one opened for reading keeps its
     // streams' bytes in the file, open until the last object of the file is released.
-    std::FILE *opened = std::fopen(path.c_str(), "rbe"); // e: closed on exec
+    std::FILE* opened = std::fopen(path.c_str(), "rbe"); // e: closed on exec
     if (!opened)
         return fromErrno(errno, false);
-    const std::shared_ptr<std::FILE> handle(opened, [](std::FILE *f) { std::fclose(f); });
+    const std::shared_ptr<std::FILE> handle(opened, [](std::FILE* f) { std::fclose(f); });
     struct stat st;
     if (::fstat(fileno(handle.get()), &st) != 0)
         return fromErrno(errno, false);
@@ -363,9 +363,9 @@ HRESULT openStorageFile(const std::string &path, uint32_t mode, Storage **out) {
     return S_OK;
 }
 
-HRESULT isStorageFile(const std::string &path) {
+HRESULT isStorageFile(const std::string& path) {
     static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return fromErrno(errno, false);
     unsigned char head[8] = {};

@@ -51,10 +51,10 @@ enum : uint32_t { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2 
 struct ClassId {
     uint8_t bytes[16] = {};
     // From the braced text form "{DE9268E2-30F8-11D0-9A73-00A024C92FF4}"; all zero when malformed.
-    static ClassId fromText(const std::string &text);
+    static ClassId fromText(const std::string& text);
     std::string text() const;
     bool isNull() const;
-    friend bool operator==(const ClassId &, const ClassId &) = default;
+    friend bool operator==(const ClassId&, const ClassId&) = default;
 };
 
 // Objects handed out carry one reference for the receiver; release() drops it.
@@ -76,10 +76,10 @@ private:
 class Stream : public RefCounted {
 public:
     // Reads up to `count` bytes; S_FALSE when fewer were there. `done` (optional) gets the count.
-    virtual HRESULT read(void *buffer, uint32_t count, uint32_t *done) = 0;
-    virtual HRESULT write(const void *buffer, uint32_t count, uint32_t *done) = 0;
+    virtual HRESULT read(void* buffer, uint32_t count, uint32_t* done) = 0;
+    virtual HRESULT write(const void* buffer, uint32_t count, uint32_t* done) = 0;
     // Moves the position (past the end is allowed; a write there fills the gap with zeros).
-    virtual HRESULT seek(int64_t move, uint32_t origin, uint64_t *newPosition) = 0;
+    virtual HRESULT seek(int64_t move, uint32_t origin, uint64_t* newPosition) = 0;
     virtual HRESULT setSize(uint64_t size) = 0;
     virtual uint64_t size() const = 0;
 };
@@ -94,12 +94,12 @@ class Storage : public RefCounted {
 public:
     // Names are Windows-1252, 1 to 31 characters without "/", "\", ":" or "!", and compare
     // ignoring case. Creating an existing element fails unless `mode` has STGM_CREATE.
-    virtual HRESULT createStream(const std::string &name, uint32_t mode, Stream **out) = 0;
-    virtual HRESULT openStream(const std::string &name, uint32_t mode, Stream **out) = 0;
-    virtual HRESULT createStorage(const std::string &name, uint32_t mode, Storage **out) = 0;
-    virtual HRESULT openStorage(const std::string &name, uint32_t mode, Storage **out) = 0;
-    virtual HRESULT destroyElement(const std::string &name) = 0;
-    virtual HRESULT setClass(const ClassId &id) = 0;
+    virtual HRESULT createStream(const std::string& name, uint32_t mode, Stream** out) = 0;
+    virtual HRESULT openStream(const std::string& name, uint32_t mode, Stream** out) = 0;
+    virtual HRESULT createStorage(const std::string& name, uint32_t mode, Storage** out) = 0;
+    virtual HRESULT openStorage(const std::string& name, uint32_t mode, Storage** out) = 0;
+    virtual HRESULT destroyElement(const std::string& name) = 0;
+    virtual HRESULT setClass(const ClassId& id) = 0;
     virtual ClassId classId() const = 0;
     virtual std::vector<StorageElement> elements() const = 0;
     // Writes the file now (the root of a writable file; a no-op elsewhere).
@@ -108,11 +108,11 @@ public:
 
 // Creates a compound file (written at once, empty). Fails with STG_E_FILEALREADYEXISTS when the
 // file exists and `mode` lacks STGM_CREATE.
-HRESULT createStorageFile(const std::string &path, uint32_t mode, Storage **out);
+HRESULT createStorageFile(const std::string& path, uint32_t mode, Storage** out);
 // Opens a compound file; STG_E_FILENOTFOUND, STG_E_ACCESSDENIED, or STG_E_INVALIDHEADER for a
 // file that is no compound file.
-HRESULT openStorageFile(const std::string &path, uint32_t mode, Storage **out);
+HRESULT openStorageFile(const std::string& path, uint32_t mode, Storage** out);
 // S_OK for a compound file, S_FALSE for another file, STG_E_FILENOTFOUND when there is none.
-HRESULT isStorageFile(const std::string &path);
+HRESULT isStorageFile(const std::string& path);
 
 } // namespace host

@@ -12,7 +12,7 @@ namespace host::storage_detail {
 
 // Element names compare ignoring case, as in compound files.
 struct NameLess {
-    bool operator()(const std::string &a, const std::string &b) const;
+    bool operator()(const std::string& a, const std::string& b) const;
 };
 
 // The bytes of a stream of a file opened for reading only: they stay in the file, and a large read
@@ -22,7 +22,7 @@ public:
     virtual ~StreamSource() = default;
     virtual uint64_t size() const = 0;
     // Copies `count` (1 or more) bytes from `offset`, within the size; false when the file fails.
-    virtual bool read(uint64_t offset, void *buffer, size_t count) = 0;
+    virtual bool read(uint64_t offset, void* buffer, size_t count) = 0;
 };
 
 struct Node {
@@ -43,9 +43,9 @@ inline constexpr uint64_t kMaxStreamSize = 0x7FFFFFFF;
 // The streams' bytes are read into the tree, or with `leaveInFile` left in the file, which their
 // sources then keep open. STG_E_INVALIDHEADER when it is no compound file, STG_E_READFAULT when
 // it is damaged or cannot be read.
-HRESULT readCompoundFile(const std::string &path, const std::shared_ptr<std::FILE> &file, bool leaveInFile,
-                         Node &root);
+HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FILE>& file, bool leaveInFile,
+                         Node& root);
 // Gives the bytes of a compound file holding the tree.
-HRESULT writeCompoundFile(const Node &root, std::string &bytes);
+HRESULT writeCompoundFile(const Node& root, std::string& bytes);
 
 } // namespace host::storage_detail

@@ -1,12 +1,14 @@
 #include "host/sys/process.h"
 
 #include <cstdio>
-#include <unistd.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 namespace host {
 
-uint32_t currentThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
+uint32_t currentThreadId() {
+    return static_cast<uint32_t>(::syscall(SYS_gettid));
+}
 
 void fatalExit(int code) {
     std::fflush(stdout);

@@ -26,7 +26,7 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 // The permissions a new file gets: those of the file it replaces, else 0666 less the umask.
-mode_t modeFor(const std::string &path) {
+mode_t modeFor(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0)
         return st.st_mode & 07777;
@@ -37,7 +37,7 @@ mode_t modeFor(const std::string &path) {
 
 } // namespace
 
-int replaceFile(const std::string &path, std::string_view bytes, bool durable) {
+int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
     std::string temp = path + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
@@ -58,7 +58,7 @@ int replaceFile(const std::string &path, std::string_view bytes, bool durable) {
     return error;
 }
 
-int syncFile(const std::string &path) {
+int syncFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -75,7 +75,7 @@ int syncFile(const std::string &path) {
     return error;
 }
 
-int readWholeFile(const std::string &path, std::string &out) {
+int readWholeFile(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -103,7 +103,7 @@ int readWholeFile(const std::string &path, std::string &out) {
     return 0;
 }
 
-int makeFolders(const std::string &path) {
+int makeFolders(const std::string& path) {
     if (path.empty())
         return 0;
     for (size_t at = 1; at <= path.size(); ++at) {

@@ -11,15 +11,15 @@ namespace host {
 // failure the old file is untouched and no temporary file is left behind. With `durable` false
 // the new contents are not forced to disk before the rename (see syncFile), for files written
 // many times in a row.
-int replaceFile(const std::string &path, std::string_view bytes, bool durable = true);
+int replaceFile(const std::string& path, std::string_view bytes, bool durable = true);
 
 // Forces the file's contents and its folder entry to disk. Returns 0 or the errno.
-int syncFile(const std::string &path);
+int syncFile(const std::string& path);
 
 // Reads the whole file into `out`. Returns 0 or the errno.
-int readWholeFile(const std::string &path, std::string &out);
+int readWholeFile(const std::string& path, std::string& out);
 
 // Creates the folder and its missing parents (mode 0700 for new ones). Returns 0 or the errno.
-int makeFolders(const std::string &path);
+int makeFolders(const std::string& path);
 
 } // namespace host

@@ -12,10 +12,10 @@ std::size_t pageSize() {
     return size > 0 ? static_cast<std::size_t>(size) : 4096;
 }
 
-void *reserve(std::size_t bytes) {
+void* reserve(std::size_t bytes) {
     if (bytes == 0)
         return nullptr;
-    void *p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
     // Huge pages where the kernel can give them: columns of millions of cells are written in
@@ -24,29 +24,29 @@ void *reserve(std::size_t bytes) {
     return p;
 }
 
-bool commit(void *base, std::size_t offset, std::size_t count) {
+bool commit(void* base, std::size_t offset, std::size_t count) {
     if (count == 0)
         return true;
     const std::size_t page = pageSize();
     const std::size_t first = offset / page * page;
     const std::size_t end = (offset + count + page - 1) / page * page;
-    return mprotect(static_cast<char *>(base) + first, end - first, PROT_READ | PROT_WRITE) == 0;
+    return mprotect(static_cast<char*>(base) + first, end - first, PROT_READ | PROT_WRITE) == 0;
 }
 
-void decommit(void *base, std::size_t offset, std::size_t count) {
+void decommit(void* base, std::size_t offset, std::size_t count) {
     const std::size_t page = pageSize();
     const std::size_t first = (offset + page - 1) / page * page;
     const std::size_t end = (offset + count) / page * page;
     if (end <= first)
         return;
     // A fresh inaccessible mapping over the range drops its pages at once.
-    void *p = mmap(static_cast<char *>(base) + first, end - first, PROT_NONE,
+    void* p = mmap(static_cast<char*>(base) + first, end - first, PROT_NONE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
     if (p != MAP_FAILED)
         madvise(p, end - first, MADV_HUGEPAGE);
 }
 
-void release(void *base, std::size_t bytes) {
+void release(void* base, std::size_t bytes) {
     if (base != nullptr)
         munmap(base, bytes);
 }
@@ -56,7 +56,7 @@ void adviseHugePages(void* p, std::size_t bytes) {
 }
 
 double availableMemoryBytes() {
-    std::FILE *f = std::fopen("/proc/meminfo", "r");
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
     if (f == nullptr)
         return 0.0;
     double available = 0.0, swapFree = 0.0;

@@ -9,18 +9,18 @@ namespace host::vm {
 std::size_t pageSize();
 
 // Reserves `bytes` of address space with no access and no memory behind it; null on failure.
-void *reserve(std::size_t bytes);
+void* reserve(std::size_t bytes);
 
 // Makes the pages that hold bytes [offset, offset + count) of a reservation readable and
 // writable. New pages read as zero. False when the system refuses.
-bool commit(void *base, std::size_t offset, std::size_t count);
+bool commit(void* base, std::size_t offset, std::size_t count);
 
 // Gives the memory of the whole pages from `offset` (rounded up to a page) up to
 // offset + count back to the system; those pages lose their contents and their access.
-void decommit(void *base, std::size_t offset, std::size_t count);
+void decommit(void* base, std::size_t offset, std::size_t count);
 
 // Returns a reservation made by reserve() to the system.
-void release(void *base, std::size_t bytes);
+void release(void* base, std::size_t bytes);
 
 // Asks the system to back the `bytes` from `p` (any memory of the program, best aligned on a
 // huge-page boundary) with huge pages where it can. Only advice: nothing changes when refused.

@@ -26,12 +26,18 @@ struct Choice {
 
 std::vector<Choice> choicesFor(unsigned type) {
     switch (type & 0xF) {
-    case MB_OKCANCEL: return {{'o', "OK", IDOK}, {'c', "Cancel", IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{'a', "Abort", IDABORT}, {'r', "Retry", IDRETRY}, {'i', "Ignore", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{'y', "Yes", IDYES}, {'n', "No", IDNO}, {'c', "Cancel", IDCANCEL}};
-    case MB_YESNO: return {{'y', "Yes", IDYES}, {'n', "No", IDNO}};
-    case MB_RETRYCANCEL: return {{'r', "Retry", IDRETRY}, {'c', "Cancel", IDCANCEL}};
-    default: return {{'o', "OK", IDOK}};
+    case MB_OKCANCEL:
+        return {{'o', "OK", IDOK}, {'c', "Cancel", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{'a', "Abort", IDABORT}, {'r', "Retry", IDRETRY}, {'i', "Ignore", IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{'y', "Yes", IDYES}, {'n', "No", IDNO}, {'c', "Cancel", IDCANCEL}};
+    case MB_YESNO:
+        return {{'y', "Yes", IDYES}, {'n', "No", IDNO}};
+    case MB_RETRYCANCEL:
+        return {{'r', "Retry", IDRETRY}, {'c', "Cancel", IDCANCEL}};
+    default:
+        return {{'o', "OK", IDOK}};
     }
 }
 
@@ -68,10 +74,16 @@ int terminalBox(const MessageBoxRequest& box) {
 
 } // namespace
 
-void setMessageBoxResponder(MessageBoxResponder responder) { boxResponder() = std::move(responder); }
-void setBeepResponder(BeepResponder responder) { beepResponder() = std::move(responder); }
+void setMessageBoxResponder(MessageBoxResponder responder) {
+    boxResponder() = std::move(responder);
+}
+void setBeepResponder(BeepResponder responder) {
+    beepResponder() = std::move(responder);
+}
 
-int defaultAnswer(unsigned type) { return choicesFor(type).front().answer; }
+int defaultAnswer(unsigned type) {
+    return choicesFor(type).front().answer;
+}
 
 int showMessageBox(WindowId owner, const std::string& text, const std::string& caption, unsigned type) {
     MessageBoxRequest box{owner, text, caption, type};

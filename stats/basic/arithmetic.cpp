@@ -1,11 +1,11 @@
 #include "stats/basic/arithmetic.h"
 
 #include "command/argument_values.h"
-#include "messages/message_ids.h"
-#include "services/command_args.h"
 #include "command/session_loop.h"
 #include "data/matrix/matrix_commands.h"
+#include "messages/message_ids.h"
 #include "numeric/guarded.h"
+#include "services/command_args.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"

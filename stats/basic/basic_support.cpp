@@ -1,7 +1,7 @@
 #include "stats/basic/basic_support.h"
 
-#include "services/output_state.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/var_storage.h"
 
@@ -22,4 +22,3 @@ std::string mVariableName(INT4 kind, INT4 number) {
         name.pop_back();
     return name;
 }
-

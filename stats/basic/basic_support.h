@@ -25,4 +25,3 @@ bool mStoreColumn(INT4 column, const double* values, INT4 n);
 
 // The variable's name as output lines show it (C1, K2, or its name), without trailing blanks.
 std::string mVariableName(INT4 kind, INT4 number);
-

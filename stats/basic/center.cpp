@@ -1,18 +1,18 @@
 #include "stats/basic/center.h"
 
-#include "messages/message_ids.h"
-#include "services/output_state.h"
 #include "command/argument_values.h"
-#include "services/command_args.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "worksheet/row_mask.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
 #include "stats/basic/basic_support.h"
 #include "stats/basic/mssd.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 #include "stats/basic/column_functions.h"
 
 #include "command/argument_values.h"
-#include "messages/message_ids.h"
-#include "services/command_args.h"
 #include "command/session_loop.h"
-#include "worksheet/row_mask.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
+#include "services/command_args.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
 
 #include <cmath>
 #include <numbers>

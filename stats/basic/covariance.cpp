@@ -1,16 +1,16 @@
 #include "stats/basic/covariance.h"
 
 #include "command/argument_values.h"
-#include "messages/message_ids.h"
-#include "services/command_args.h"
 #include "command/session_loop.h"
-#include "worksheet/row_mask.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>

@@ -1,16 +1,15 @@
 #include "stats/basic/describe.h"
 
-#include "messages/message_ids.h"
-#include "services/command_args.h"
-#include "services/ksx_message.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "worksheet/row_mask.h"
 #include "graph/sample_graphs.h"
+#include "messages/message_ids.h"
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -21,6 +20,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,19 +1,19 @@
 #include "stats/basic/histogram_requests.h"
 
-#include "messages/message_ids.h"
-#include "services/ksx_message.h"
-#include "worksheet/row_mask.h"
 #include "graph/graph_request.h"
 #include "graph/sample_graphs.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "stats/basic/mssd.h"
 
-#include "messages/message_ids.h"
-#include "services/output_state.h"
-#include "services/command_args.h"
 #include "command/session_loop.h"
-#include "services/statement_state.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/statement_state.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"
 

@@ -2,14 +2,14 @@
 #include "worksheet/engine_names.h"
 
 #include "messages/message_ids.h"
-#include "services/command_args.h"
-#include "services/ksx_message.h"
-#include "worksheet/row_mask.h"
 #include "numeric/engine_utilities.h"
 #include "numeric/sorting.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
 
@@ -17,9 +17,7 @@
 
 namespace {
 
-enum : INT4 {
-    kSevere = 4
-};
+enum : INT4 { kSevere = 4 };
 
 // Exactly `count` column arguments; false with the message queued otherwise.
 bool requireColumns(INT4 count) {

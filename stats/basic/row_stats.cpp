@@ -3,11 +3,11 @@
 #include "command/argument_values.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
-#include "services/statement_state.h"
-#include "worksheet/row_mask.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "messages/message_ids.h"
 #include "services/command_args.h"
-#include "worksheet/row_mask.h"
 #include "stats/basic/basic_support.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,14 +1,14 @@
 // Evaluation of the cumulative, density and inverse cumulative commands: the loop over the
 // input arguments, the discrete distributions with the bracketing answer of their inverse, the
 // tables of whole discrete distributions and the printed layout.
-#include "messages/message_ids.h"
-#include "services/command_args.h"
-#include "services/ksx_message.h"
 #include "command/session_loop.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
 #include "numeric/prob_helpers.h"
 #include "numeric/special_functions.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/dist/dist_command.h"

@@ -2,8 +2,8 @@
 
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
-#include "stats/glm/model_storage.h"
 #include "services/output_line.h"
+#include "stats/glm/model_storage.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"

@@ -1,9 +1,9 @@
 #include "stats/glm/model_reader.h"
 
-#include "services/statement_state.h"
 #include "command/token_scanner.h"
-#include "stats/glm/model_storage.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
+#include "stats/glm/model_storage.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"
 

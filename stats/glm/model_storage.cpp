@@ -1,11 +1,11 @@
 #include "stats/glm/model_storage.h"
 
 #include "messages/message_ids.h"
-#include "services/ksx_message.h"
-#include "services/statement_state.h"
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "stats/anova/term_names.h"
 #include "stats/glm/design_columns.h"
 #include "stats/glm/model_reader.h"

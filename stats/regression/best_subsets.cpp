@@ -4,25 +4,25 @@
 #include "stats/regression/best_subsets.h"
 
 #include "command/argument_values.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
-#include "services/session_control.h"
-#include "command/session_loop.h"
-#include "services/statement_state.h"
-#include "command/subcommand_loop.h"
-#include "command/subcommand_reader.h"
-#include "worksheet/row_mask.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
-#include "session/output_titles.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 #include "services/yield_loop.h"
+#include "session/output_titles.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <bit>
@@ -117,7 +117,8 @@ bool readMainLine() {
             return false;
         }
         const INT4 column = mGetArgId(j);
-        if (column == B.response || std::find(B.predictors.begin(), B.predictors.end(), column) != B.predictors.end()) {
+        if (column == B.response ||
+            std::find(B.predictors.begin(), B.predictors.end(), column) != B.predictors.end()) {
             mQueueMessage(MSG_COLUMN_REPEATED, ERROR_GRADE_MSG);
             return false;
         }
@@ -165,7 +166,8 @@ bool applyKeyword(INT4 keyword) {
     }
     case 3: { // NVAR
         const INT4 low = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        const INT4 high = g_StatementState.iArgCount >= 2 ? static_cast<INT4>(std::lround(mGetArgNumber(2))) : low;
+        const INT4 high =
+            g_StatementState.iArgCount >= 2 ? static_cast<INT4>(std::lround(mGetArgNumber(2))) : low;
         const char* error = nullptr;
         if (high < low)
             error = "* ERROR * Minimum number of predictors > Maximum number of predictors";
@@ -181,9 +183,15 @@ bool applyKeyword(INT4 keyword) {
         B.nvarMax = high;
         return true;
     }
-    case 4: B.constant = false; return true;
-    case 5: B.warnings = false; return true;
-    default: B.constant = true; return true;
+    case 4:
+        B.constant = false;
+        return true;
+    case 5:
+        B.warnings = false;
+        return true;
+    default:
+        B.constant = true;
+        return true;
     }
 }
 
@@ -267,7 +275,7 @@ bool setUp() {
             mQueueMessage(0, ERROR_MSG);
             forcedLine(" * NOTE * Command canceled.  To reduce the number of free variables");
             forcedLine(B.numberIncluded == 0 ? "          use the INCLUDE subcommand."
-                                              : "          use fewer variables, or INCLUDE more.");
+                                             : "          use fewer variables, or INCLUDE more.");
             return false;
         }
     }
@@ -584,7 +592,8 @@ void putBestSubsets() {
                 const double ratio = rss / B.SST;
                 mLinePutFixed((1.0 - ratio) * 100.0, 7, 1);
                 mLineSkip(6);
-                mLinePutFixed(std::max((1.0 - (n - 1.0) * (1.0 - (1.0 - ratio)) / (n - pk)) * 100.0, 0.0), 7, 1);
+                mLinePutFixed(std::max((1.0 - (n - 1.0) * (1.0 - (1.0 - ratio)) / (n - pk)) * 100.0, 0.0), 7,
+                              1);
             } else {
                 mLinePutText("    ***          ***");
             }

@@ -4,7 +4,6 @@
 // Values that cannot be computed (a leverage of 1, no residual degrees of freedom) are missing.
 #include "stats/regression/regress.h"
 
-#include "worksheet/row_mask.h"
 #include "host/sys/cpu.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -12,6 +11,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,8 +84,9 @@ void blockFitsAndLeveragesNarrow(const double* W, INT4 m8, INT4 p, INT4 cons, co
         for (INT4 j = 0; j < p; ++j) {
             Pair x[4];
             for (INT4 t = 0; t < 4; ++t)
-                x[t] = cons == 1 && j == 0 ? Pair{1.0, 1.0}
-                                           : loadPair(W + static_cast<std::size_t>(j - cons) * kBlock + i + 2 * t);
+                x[t] = cons == 1 && j == 0
+                           ? Pair{1.0, 1.0}
+                           : loadPair(W + static_cast<std::size_t>(j - cons) * kBlock + i + 2 * t);
             const double bj = b[j];
             for (INT4 t = 0; t < 4; ++t)
                 sum[t] += x[t] * bj;
@@ -184,7 +185,8 @@ RegressScaledFactor mScaleRegressFactor(INT4 p, const std::vector<double>& R) {
 
 void mRegressBlockFitsAndLeverages(const double* W, INT4 m8, INT4 p, INT4 cons, const double* b,
                                    const RegressScaledFactor* f, double* U, double* fit, double* h) {
-    (host::hasWideVectorRegisters() ? blockFitsAndLeveragesWide : blockFitsAndLeveragesNarrow)(W, m8, p, cons, b, f, U, fit, h);
+    (host::hasWideVectorRegisters() ? blockFitsAndLeveragesWide
+                                    : blockFitsAndLeveragesNarrow)(W, m8, p, cons, b, f, U, fit, h);
 }
 
 namespace {
@@ -236,8 +238,8 @@ void computeRows() {
     std::vector<INT4> rows(kBlock), picked(kBlock);
     const double* ys = W.data() + static_cast<std::size_t>(K) * kBlock;
     const double* ws = ys + kBlock;
-    const bool quietRowsPass = lev && listing && !everyR && !St.press && !St.dw && !sMissing && out.fits.empty() &&
-                               out.resi.empty();
+    const bool quietRowsPass =
+        lev && listing && !everyR && !St.press && !St.dw && !sMissing && out.fits.empty() && out.resi.empty();
     // The rows go through in blocks: every block of rows, or only the rows that the fit picked
     // as possibly unusual while it read the data, when the final fit bears that choice out.
     const bool picksOnly = quietRowsPass && mScreenedRowsSuffice();
@@ -249,7 +251,8 @@ void computeRows() {
             INT4 m = 0;
             for (; m < kBlock && nextPick < picks.size(); ++m, ++nextPick) {
                 for (std::size_t j = 0; j < offsets.size(); ++j)
-                    W[j * kBlock + static_cast<std::size_t>(m)] = g_CellStore.real(offsets[j] + picks[nextPick]);
+                    W[j * kBlock + static_cast<std::size_t>(m)] =
+                        g_CellStore.real(offsets[j] + picks[nextPick]);
                 rows[m] = picks[nextPick];
             }
             return m > 0 ? m : -1;

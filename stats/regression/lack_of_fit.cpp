@@ -3,14 +3,14 @@
 // leverage) with their overall conclusion.
 #include "stats/regression/regress.h"
 
-#include "services/engine_support.h"
-#include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
+#include "services/engine_support.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +207,8 @@ void mRunLackOfFitTests() {
     if (F.SSE == 0.0)
         return;
     std::vector<double> R(static_cast<std::size_t>(m) * (m + 1) / 2), z(static_cast<std::size_t>(m));
-    std::vector<double> row(static_cast<std::size_t>(m)), c(row.size()), s(row.size()), x(static_cast<std::size_t>(K));
+    std::vector<double> row(static_cast<std::size_t>(m)), c(row.size()), s(row.size()),
+        x(static_cast<std::size_t>(K));
     double minP = 1.0;
     const INT4 df2 = p - 2, dfe2 = F.nused - m;
     const double multiplier = p > 2 ? 2.0 * K + 1.0 : 2.0;
@@ -279,7 +280,8 @@ void mRunLackOfFitTests() {
     }
     // outer X-values: refit on the rows of small leverage
     const double hlim = 1.100001 * p / F.nused;
-    std::vector<double> Rin(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0), zin(static_cast<std::size_t>(p), 0.0);
+    std::vector<double> Rin(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0),
+        zin(static_cast<std::size_t>(p), 0.0);
     std::vector<double> u(static_cast<std::size_t>(p));
     double rin = 0.0;
     INT4 mi = 0;

@@ -6,18 +6,18 @@
 // cell store a block at a time.
 #include "stats/regression/regress.h"
 
+#include "command/session_loop.h"
+#include "host/sys/cpu.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
-#include "command/session_loop.h"
-#include "worksheet/row_mask.h"
-#include "worksheet/temp_columns.h"
-#include "host/sys/cpu.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/row_mask.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -169,7 +169,7 @@ void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
 // centred cross products. That factor is the one the reflections give, up to rounding, as long
 // as the predictors are far from collinear and the residual is not a vanishing part of the
 // response's variation; otherwise the rows are folded into the factor by reflections.
-constexpr double kDirectMaxInflation = 100.0;    // largest variance inflation of a predictor
+constexpr double kDirectMaxInflation = 100.0;   // largest variance inflation of a predictor
 constexpr double kDirectMinResidualPart = 1e-6; // smallest SSE / centred sum of squares of y
 constexpr double kDirectMinCentredPart = 1e-12; // smallest centred / uncentred sum of squares
 
@@ -327,13 +327,14 @@ double leverageRatioBound(const std::vector<double>& Rm, const std::vector<doubl
 // one, off by at most sqrt(g) times `distance`) stays 0.5% below twice the smallest s times
 // sqrt(1 - leverage). Without square roots: sqrt(g) is at most (g + t^2) / 2t for any t
 // (t^2 = p/n, about the average leverage), and sqrt(1 - l) is at least 1 - l.
-void pickRowsToList(double* W, INT4 m, const INT4* rows, RegressFit::Screen& screen, const RegressScaledFactor& factor,
-                    double* U, double* fit, double* g) {
+void pickRowsToList(double* W, INT4 m, const INT4* rows, RegressFit::Screen& screen,
+                    const RegressScaledFactor& factor, double* U, double* fit, double* g) {
     const INT4 K = St.K, m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
     for (INT4 j = 0; j < K; ++j)
         std::fill(W + static_cast<std::size_t>(j) * kRegressBlockRows + m,
                   W + static_cast<std::size_t>(j) * kRegressBlockRows + m8, 0.0);
-    mRegressBlockFitsAndLeverages(W, m8, F.p, 1, screen.b.data(), screen.diagonal ? nullptr : &factor, U, fit, g);
+    mRegressBlockFitsAndLeverages(W, m8, F.p, 1, screen.b.data(), screen.diagonal ? nullptr : &factor, U, fit,
+                                  g);
     if (screen.diagonal) {
         const double base = 1.0 / F.n;
         std::fill(g, g + m, base);
@@ -364,8 +365,8 @@ void pickRowsToList(double* W, INT4 m, const INT4* rows, RegressFit::Screen& scr
 
 // Gathers rows 1..last; `record` notes the blocks used whole (F.completeBlocks); with an active
 // screen, the rows that may be unusual are picked on the way.
-bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT4>& offsets, INT4 last, bool record,
-                                RegressFit::Screen* screen) {
+bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT4>& offsets, INT4 last,
+                                bool record, RegressFit::Screen* screen) {
     constexpr INT4 B = kRegressBlockRows;
     const INT4 q = static_cast<INT4>(offsets.size());
     acc.shift.assign(static_cast<std::size_t>(q), 0.0);
@@ -504,8 +505,8 @@ bool factorFromCrossProducts(const CentredCrossProducts& acc, INT4 K, DirectFact
 constexpr INT4 kPilotRows = 256 * kRegressBlockRows;
 
 bool listingAloneWanted() {
-    return St.brief == 2 && !St.press && !St.dw && St.fits == 0 && St.sres == 0 && St.resi == 0 && St.tres == 0 &&
-           St.hi == 0 && St.cook == 0 && St.dfits == 0 && F.n >= 8 * kPilotRows;
+    return St.brief == 2 && !St.press && !St.dw && St.fits == 0 && St.sres == 0 && St.resi == 0 &&
+           St.tres == 0 && St.hi == 0 && St.cook == 0 && St.dfits == 0 && F.n >= 8 * kPilotRows;
 }
 
 bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen) {
@@ -568,8 +569,8 @@ bool fitFromCrossProducts() {
     const bool screening = listingAloneWanted() && prepareScreen(offsets, screen);
     CentredCrossProducts acc;
     DirectFactor f;
-    if (!gatherCentredCrossProducts(acc, offsets, F.n, true, screening ? &screen : nullptr) || acc.n < p + 1 ||
-        !factorFromCrossProducts(acc, K, f)) {
+    if (!gatherCentredCrossProducts(acc, offsets, F.n, true, screening ? &screen : nullptr) ||
+        acc.n < p + 1 || !factorFromCrossProducts(acc, K, f)) {
         screen = RegressFit::Screen{};
         return false;
     }
@@ -910,7 +911,6 @@ void solveRegressCoefficients() {
     refineCoefficients();
 }
 
-
 bool storeRegressResults() {
     const INT4 p = F.p;
     if (St.coef != 0)
@@ -961,8 +961,10 @@ void storeXPrimeXInverse() {
 }
 
 void releaseTempColumns() {
-    const std::pair<bool*, INT4*> marks[] = {
-        {&St.tempFits, &St.fits}, {&St.tempSres, &St.sres}, {&St.tempResi, &St.resi}, {&St.tempTres, &St.tres}};
+    const std::pair<bool*, INT4*> marks[] = {{&St.tempFits, &St.fits},
+                                             {&St.tempSres, &St.sres},
+                                             {&St.tempResi, &St.resi},
+                                             {&St.tempTres, &St.tres}};
     for (const auto& [mark, column] : marks)
         if (*mark) {
             mFreeTempColumn(*column);
@@ -1036,7 +1038,8 @@ void mMakeGivensRotation(double a, double b, double& c, double& s, double& r) {
     s = b / r;
 }
 
-bool mRotateRowIntoFactor(INT4 p, double* x, double y, double* R, double* z, double& r, double* c, double* s) {
+bool mRotateRowIntoFactor(INT4 p, double* x, double y, double* R, double* z, double& r, double* c,
+                          double* s) {
     for (INT4 j = 0; j < p; ++j) {
         double* col = R + static_cast<std::size_t>(j) * (j + 1) / 2;
         double t = x[j];

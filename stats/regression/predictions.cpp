@@ -3,8 +3,8 @@
 // for points far from the data, the printed tables and the CLIM, PLIM, PFIT and PSDF columns.
 #include "stats/regression/regress.h"
 
-#include "services/ksx_message.h"
 #include "numeric/dist_front_ends.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
@@ -32,7 +32,6 @@ INT4 decimalsOf(double x, INT4 digits) {
     mFormatNumberEngine(x, digits, integer, decimals);
     return decimals;
 }
-
 
 // Predictor j's value for new observation r (from 1) of the entry.
 double valueOf(const PredictEntry& e, INT4 j, INT4 r) {
@@ -118,7 +117,8 @@ void mPutRegressPredictions() {
         if (F.dfe > 0)
             mTQuantile(1.0 - e.level / 100.0, F.dfe, 2, t);
         const std::size_t rows = static_cast<std::size_t>(e.count);
-        std::vector<double> clo(rows, M), chi(rows, M), plo(rows, M), phi(rows, M), pfit(rows, M), psdf(rows, M);
+        std::vector<double> clo(rows, M), chi(rows, M), plo(rows, M), phi(rows, M), pfit(rows, M),
+            psdf(rows, M);
         bool anyMark = false, anyDouble = false;
         const INT4 first = number + 1;
         for (INT4 r = 1; r <= e.count; ++r) {

@@ -3,21 +3,21 @@
 #include "stats/regression/regress.h"
 
 #include "command/argument_values.h"
-#include "messages/message_ids.h"
-#include "services/command_args.h"
-#include "services/ksx_message.h"
-#include "services/session_control.h"
-#include "services/statement_state.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "worksheet/temp_columns.h"
+#include "messages/message_ids.h"
 #include "numeric/linear_model.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/temp_columns.h"
 
 #include <cmath>
 #include <cstring>
@@ -47,10 +47,42 @@ static_assert(sizeof kWords - 1 == 4 * kWordCount);
 static_assert(sizeof kCodes / sizeof kCodes[0] == kWordCount);
 
 enum Keyword : INT4 {
-    KW_NOCO = 1, KW_WEIG, KW_COEF, KW_SECO, KW_MSE, KW_STDE, KW_XPXI, KW_RMAT, KW_RESI, KW_HI, KW_TRES,
-    KW_COOK, KW_DFFI, KW_DFIT, KW_XLOF, KW_PURE, KW_PRED, KW_TOLE, KW_VIF, KW_DW, KW_FITS, KW_SRES,
-    KW_CONS, KW_RTYP, KW_GHIS, KW_GNOR, KW_GFIT, KW_GORD, KW_GVAR, KW_BRIE, KW_PRES,
-    KW_CONF, KW_CLIM, KW_PLIM, KW_PFIT, KW_PSDF
+    KW_NOCO = 1,
+    KW_WEIG,
+    KW_COEF,
+    KW_SECO,
+    KW_MSE,
+    KW_STDE,
+    KW_XPXI,
+    KW_RMAT,
+    KW_RESI,
+    KW_HI,
+    KW_TRES,
+    KW_COOK,
+    KW_DFFI,
+    KW_DFIT,
+    KW_XLOF,
+    KW_PURE,
+    KW_PRED,
+    KW_TOLE,
+    KW_VIF,
+    KW_DW,
+    KW_FITS,
+    KW_SRES,
+    KW_CONS,
+    KW_RTYP,
+    KW_GHIS,
+    KW_GNOR,
+    KW_GFIT,
+    KW_GORD,
+    KW_GVAR,
+    KW_BRIE,
+    KW_PRES,
+    KW_CONF,
+    KW_CLIM,
+    KW_PLIM,
+    KW_PFIT,
+    KW_PSDF
 };
 
 RegressSettings& St = g_RegressSettings;
@@ -199,26 +231,64 @@ void readPredictOption(INT4 keyword, INT4& ended, INT4& last) {
 // One keyword line; false when the command fails.
 bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
     switch (keyword) {
-    case KW_NOCO: St.constant = false; break;
-    case KW_CONS: St.constant = true; break;
-    case KW_WEIG: St.weight = mGetArgId(1); break;
-    case KW_COEF: St.coef = mGetArgId(1); break;
-    case KW_SECO: St.seco = mGetArgId(1); break;
-    case KW_MSE: St.mse = mGetArgId(1); break;
-    case KW_STDE: St.stde = mGetArgId(1); break;
-    case KW_XPXI: St.xpxi = mGetArgId(1); break;
-    case KW_RMAT: St.rmat = mGetArgId(1); break;
-    case KW_RESI: St.resi = mGetArgId(1); break;
-    case KW_HI: St.hi = mGetArgId(1); break;
-    case KW_TRES: St.tres = mGetArgId(1); break;
-    case KW_COOK: St.cook = mGetArgId(1); break;
+    case KW_NOCO:
+        St.constant = false;
+        break;
+    case KW_CONS:
+        St.constant = true;
+        break;
+    case KW_WEIG:
+        St.weight = mGetArgId(1);
+        break;
+    case KW_COEF:
+        St.coef = mGetArgId(1);
+        break;
+    case KW_SECO:
+        St.seco = mGetArgId(1);
+        break;
+    case KW_MSE:
+        St.mse = mGetArgId(1);
+        break;
+    case KW_STDE:
+        St.stde = mGetArgId(1);
+        break;
+    case KW_XPXI:
+        St.xpxi = mGetArgId(1);
+        break;
+    case KW_RMAT:
+        St.rmat = mGetArgId(1);
+        break;
+    case KW_RESI:
+        St.resi = mGetArgId(1);
+        break;
+    case KW_HI:
+        St.hi = mGetArgId(1);
+        break;
+    case KW_TRES:
+        St.tres = mGetArgId(1);
+        break;
+    case KW_COOK:
+        St.cook = mGetArgId(1);
+        break;
     case KW_DFFI:
-    case KW_DFIT: St.dfits = mGetArgId(1); break;
-    case KW_XLOF: St.xlof = true; break;
-    case KW_PURE: St.pure = true; break;
-    case KW_VIF: St.vif = true; break;
-    case KW_DW: St.dw = true; break;
-    case KW_PRES: St.press = true; break;
+    case KW_DFIT:
+        St.dfits = mGetArgId(1);
+        break;
+    case KW_XLOF:
+        St.xlof = true;
+        break;
+    case KW_PURE:
+        St.pure = true;
+        break;
+    case KW_VIF:
+        St.vif = true;
+        break;
+    case KW_DW:
+        St.dw = true;
+        break;
+    case KW_PRES:
+        St.press = true;
+        break;
     case KW_FITS:
         if (St.tempFits) {
             mFreeTempColumn(St.fits);
@@ -226,7 +296,9 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
         }
         St.fits = mGetArgId(1);
         break;
-    case KW_SRES: St.sres = mGetArgId(1); break;
+    case KW_SRES:
+        St.sres = mGetArgId(1);
+        break;
     case KW_TOLE:
         St.tolerances[0] = mGetArgNumber(1);
         if (g_StatementState.iArgCount >= 2)
@@ -244,8 +316,12 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
         St.rtype = type;
         break;
     }
-    case KW_GHIS: St.ghis = true; break;
-    case KW_GNOR: St.gnor = true; break;
+    case KW_GHIS:
+        St.ghis = true;
+        break;
+    case KW_GNOR:
+        St.gnor = true;
+        break;
     case KW_GFIT:
         St.gfit = true;
         if (St.fits == 0) {
@@ -255,7 +331,9 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
                 St.fits = 0;
         }
         break;
-    case KW_GORD: St.gord = true; break;
+    case KW_GORD:
+        St.gord = true;
+        break;
     case KW_GVAR: {
         St.gvar = true;
         St.gvarColumns.clear();

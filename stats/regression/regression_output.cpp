@@ -3,15 +3,15 @@
 // squares.
 #include "stats/regression/regress.h"
 
-#include "worksheet/row_mask.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/vecmat.h"
 #include "services/number_format.h"
-#include "session/output_functions.h"
 #include "services/output_line.h"
+#include "session/output_functions.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/row_mask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -78,7 +78,9 @@ TEST_F(AssertTest, BoxReturnsTheAnswer) {
 }
 
 bool s_aboutShowing = false;
-bool aboutBoxExists() { return s_aboutShowing; }
+bool aboutBoxExists() {
+    return s_aboutShowing;
+}
 
 TEST_F(AssertTest, PendingFlagOnlyWhileHostAboutBoxShows) {
     host::setMainWindow(1);

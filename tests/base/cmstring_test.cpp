@@ -11,13 +11,13 @@
 #include <vector>
 
 // Shows the text when a comparison fails.
-static void PrintTo(const CmString &s, std::ostream *os) {
+static void PrintTo(const CmString& s, std::ostream* os) {
     *os << '"' << s.str() << '"';
 }
 
 namespace {
 
-std::vector<std::string> simpleTokens(const CmString &line, const char *delimiters) {
+std::vector<std::string> simpleTokens(const CmString& line, const char* delimiters) {
     std::vector<std::string> out;
     CmString token;
     bool restart = true;
@@ -73,10 +73,10 @@ TEST(CmStringTest, CopiesCarryTheTokenPosition) {
 
 TEST(CmStringTest, Trimming) {
     struct Case {
-        const char *text;
-        const char *leading;
-        const char *trailing;
-        const char *both;
+        const char* text;
+        const char* leading;
+        const char* trailing;
+        const char* both;
     };
     const Case cases[] = {
         {" \tab \n", "ab \n", " \tab", "ab"},
@@ -84,7 +84,7 @@ TEST(CmStringTest, Trimming) {
         {"   ", "", "", ""},
         {"\nab", "\nab", "\nab", "\nab"}, // a line feed is not a leading blank
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CmString a(c.text), b(c.text), d(c.text);
         a.mTrimLeadingBlanks();
         b.mTrimTrailingBlanks();
@@ -115,7 +115,7 @@ TEST(CmStringTest, NumberConversions) {
     EXPECT_EQ(s, "100");
 
     struct IntCase {
-        const char *text;
+        const char* text;
         bool ok;
         LONG32 value;
     };
@@ -130,7 +130,7 @@ TEST(CmStringTest, NumberConversions) {
                             {"-", false, 0},
                             {"12-3", false, 0},
                             {"0x10", false, 0}};
-    for (const auto &c : ints) {
+    for (const auto& c : ints) {
         LONG32 v = 99;
         EXPECT_EQ(CmString(c.text).mStringToNum(&v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 99) << c.text;
@@ -158,12 +158,12 @@ TEST(CmStringTest, NumbersAreWrittenInEnglishWhateverTheLocale) {
 
 TEST(CmStringTest, ReplaceChars) {
     struct Case {
-        const char *text;
-        const char *find;
-        const char *with;
+        const char* text;
+        const char* find;
+        const char* with;
         LONG32 count;
         bool shrink;
-        const char *result;
+        const char* result;
         LONG32 replaced;
     };
     const Case cases[] = {
@@ -173,7 +173,7 @@ TEST(CmStringTest, ReplaceChars) {
         {"a.b.c", ".", ",", -1, false, "a,b,c", 2},      {"aaa", "a", "aa", -1, false, "aaaaaa", 3},
         {"abc", "z", "y", -1, false, "abc", 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CmString s(c.text);
         EXPECT_EQ(s.mReplaceChars(c.find, c.with, c.count, c.shrink), c.replaced) << c.text;
         EXPECT_EQ(s, c.result) << c.text << " " << c.find << "->" << c.with;
@@ -224,10 +224,10 @@ TEST(CmStringTest, SearchAndEdit) {
 
 TEST(CmStringTest, FormatJustifiesWithinTheWidth) {
     struct Case {
-        const char *text;
+        const char* text;
         LONG32 width, flags;
         bool keep;
-        const char *result;
+        const char* result;
     };
     const Case cases[] = {
         {"  ab", 6, FMT_LEFT | FMT_PAD, false, "ab    "},
@@ -239,7 +239,7 @@ TEST(CmStringTest, FormatJustifiesWithinTheWidth) {
         {"ab", 4, FMT_UPPER | FMT_PAD, false, "AB  "},
         {"", 3, FMT_PAD, false, "   "},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CmString s(c.text);
         s.mFormat(c.width, c.flags, c.keep);
         EXPECT_EQ(s, c.result) << '"' << c.text << "\" " << c.flags;
@@ -253,7 +253,7 @@ TEST(CmStringTest, LoadStringAndResourceBuffers) {
     EXPECT_FALSE(keep.mLoadString(999999));
     EXPECT_EQ(keep, "x");
 
-    char *first = mGetStringPointer(20048);
+    char* first = mGetStringPointer(20048);
     EXPECT_STREQ(first, "True");
     for (int i = 0; i < 31; ++i)
         EXPECT_NE(mGetStringPointer(20049), first);

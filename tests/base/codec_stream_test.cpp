@@ -21,13 +21,13 @@ public:
         for (int i = n - 1; i >= 0; i--)
             bits_.push_back((value >> i) & 1);
     }
-    void putBits(const std::string &text) {
+    void putBits(const std::string& text) {
         for (char c : text)
             if (c == '0' || c == '1')
                 bits_.push_back(c == '1');
     }
     // A code from canonical lengths: see canonical() below.
-    void putCode(const std::map<int, std::pair<int, uint32_t>> &code, int symbol) {
+    void putCode(const std::map<int, std::pair<int, uint32_t>>& code, int symbol) {
         auto [len, value] = code.at(symbol);
         put(len, value);
     }
@@ -44,7 +44,7 @@ private:
 };
 
 // Canonical codes of the given (symbol, length) pairs: by length, then by symbol.
-std::map<int, std::pair<int, uint32_t>> canonical(const std::map<int, int> &lengths) {
+std::map<int, std::pair<int, uint32_t>> canonical(const std::map<int, int>& lengths) {
     std::map<int, std::pair<int, uint32_t>> code;
     uint32_t next = 0;
     for (int len = 1; len <= 16; len++) {
@@ -57,21 +57,21 @@ std::map<int, std::pair<int, uint32_t>> canonical(const std::map<int, int> &leng
 }
 
 // A T or P length: 3 bits, or for 7 and more a run of 1 bits ended by 0.
-void putPtLength(BitWriter &w, int len) {
+void putPtLength(BitWriter& w, int len) {
     if (len < 7)
         w.put(3, len);
     else
         w.put(len - 3, (1u << (len - 3)) - 2);
 }
 
-LONG32 expand(const Bytes &stream, INT2 level, std::string &out, LONG32 expected = -1) {
-    void *block = nullptr;
+LONG32 expand(const Bytes& stream, INT2 level, std::string& out, LONG32 expected = -1) {
+    void* block = nullptr;
     LONG32 length = 0;
     LONG32 status =
         mUncompress(stream.data(), static_cast<LONG32>(stream.size()), &block, &length, level, expected);
     out.clear();
     if (status == 1 && block)
-        out.assign(static_cast<const char *>(block), static_cast<std::size_t>(length));
+        out.assign(static_cast<const char*>(block), static_cast<std::size_t>(length));
     zulDeAlloc(block);
     return status;
 }
@@ -168,7 +168,7 @@ Bytes streamWithOneSymbolCodes() {
 
 TEST(CodecStream, HandBuiltStreamsExpand) {
     struct Case {
-        const char *name;
+        const char* name;
         Bytes stream;
         std::string expected;
     } cases[] = {
@@ -182,7 +182,7 @@ TEST(CodecStream, HandBuiltStreamsExpand) {
          "jcfj"},
         {"one-symbol codes over two blocks", streamWithOneSymbolCodes(), std::string("AAA") + '\0' + "\1\1"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out;
         for (INT2 level = 0; level <= 4; level++) {
@@ -206,10 +206,10 @@ TEST(CodecStream, CompressorWritesTheExpectedBits) {
     Bytes expected = w.bytes();
     const char input[] = "aaaa";
     for (INT2 level = 0; level <= 4; level++) {
-        void *block = nullptr;
+        void* block = nullptr;
         LONG32 length = 0;
         ASSERT_EQ(mCompress(input, 4, &block, &length, level), 1);
-        Bytes got(static_cast<uint8_t *>(block), static_cast<uint8_t *>(block) + length);
+        Bytes got(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + length);
         zulDeAlloc(block);
         EXPECT_EQ(got, expected);
     }
@@ -217,57 +217,57 @@ TEST(CodecStream, CompressorWritesTheExpectedBits) {
 
 // Streams whose tables or items contradict the format are refused with the corrupt-data status.
 TEST(CodecStream, InconsistentStreamsAreRefused) {
-    auto oneBlock = [](auto &&body) {
+    auto oneBlock = [](auto&& body) {
         BitWriter w;
         body(w);
         return w.bytes();
     };
-    auto endOnlyTail = [](BitWriter &w) {
+    auto endOnlyTail = [](BitWriter& w) {
         w.put(5, 0), w.put(5, 0); // P only 0
     };
     struct Case {
-        const char *name;
+        const char* name;
         Bytes stream;
     } cases[] = {
-        {"nt above 19", oneBlock([](BitWriter &w) { w.put(16, 1), w.put(5, 20); })},
+        {"nt above 19", oneBlock([](BitWriter& w) { w.put(16, 1), w.put(5, 20); })},
         {"one-symbol T out of range",
-         oneBlock([](BitWriter &w) { w.put(16, 1), w.put(5, 0), w.put(5, 19); })},
+         oneBlock([](BitWriter& w) { w.put(16, 1), w.put(5, 0), w.put(5, 19); })},
         {"T length above 16",
-         oneBlock([](BitWriter &w) { w.put(16, 1), w.put(5, 2), w.put(3, 7), w.putBits("1111111111 0"); })},
-        {"T lengths not filling the code space", oneBlock([](BitWriter &w) {
+         oneBlock([](BitWriter& w) { w.put(16, 1), w.put(5, 2), w.put(3, 7), w.putBits("1111111111 0"); })},
+        {"T lengths not filling the code space", oneBlock([](BitWriter& w) {
              w.put(16, 1), w.put(5, 4), w.put(3, 1), w.put(3, 2), w.put(3, 0), w.put(2, 0), w.put(3, 3);
              w.put(9, 511);
          })},
-        {"one-symbol C out of range", oneBlock([&](BitWriter &w) {
+        {"one-symbol C out of range", oneBlock([&](BitWriter& w) {
              w.put(16, 1), w.put(5, 0), w.put(5, 0), w.put(9, 0), w.put(9, 511);
              endOnlyTail(w);
          })},
-        {"C zero run past nc", oneBlock([](BitWriter &w) {
+        {"C zero run past nc", oneBlock([](BitWriter& w) {
              // T: symbols 2 and 3 of length 1; a run of 20 zeros with nc 10.
              w.put(16, 1), w.put(5, 4), w.put(3, 0), w.put(3, 0), w.put(3, 1), w.put(2, 0), w.put(3, 1);
              w.put(9, 10), w.put(1, 0), w.put(9, 0);
          })},
-        {"C lengths not filling the code space", oneBlock([](BitWriter &w) {
+        {"C lengths not filling the code space", oneBlock([](BitWriter& w) {
              // T: only symbol 3 (C length 1); three C symbols of length 1 overfill the space.
              w.put(16, 1), w.put(5, 0), w.put(5, 3), w.put(9, 3);
              w.put(5, 0), w.put(5, 0);
          })},
-        {"np above 15", oneBlock([](BitWriter &w) {
+        {"np above 15", oneBlock([](BitWriter& w) {
              w.put(16, 1), w.put(5, 0), w.put(5, 0), w.put(9, 0), w.put(9, 510), w.put(5, 16);
          })},
-        {"one-symbol P out of range", oneBlock([](BitWriter &w) {
+        {"one-symbol P out of range", oneBlock([](BitWriter& w) {
              w.put(16, 1), w.put(5, 0), w.put(5, 0), w.put(9, 0), w.put(9, 510), w.put(5, 0), w.put(5, 15);
          })},
-        {"match before the start of the data", oneBlock([](BitWriter &w) {
+        {"match before the start of the data", oneBlock([](BitWriter& w) {
              // Only C symbol 256 (a match of 3) and only P symbol 0: distance value 0 at the start.
              w.put(16, 2), w.put(5, 0), w.put(5, 0), w.put(9, 0), w.put(9, 256), w.put(5, 0), w.put(5, 0);
          })},
-        {"items never ending", oneBlock([](BitWriter &w) {
+        {"items never ending", oneBlock([](BitWriter& w) {
              w.put(16, 2), w.put(5, 0), w.put(5, 0), w.put(9, 0), w.put(9, 'x'), w.put(5, 0), w.put(5, 0);
          })},
         {"no bytes at all", Bytes{}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out;
         EXPECT_EQ(expand(c.stream, 4, out), CODEC_CORRUPT_DATA);

@@ -15,18 +15,18 @@ using Bytes = std::vector<uint8_t>;
 inline Bytes randomBytes(std::size_t n, uint32_t seed) {
     std::mt19937 gen(seed);
     Bytes b(n);
-    for (auto &c : b)
+    for (auto& c : b)
         c = static_cast<uint8_t>(gen());
     return b;
 }
 
 inline Bytes textBytes(std::size_t n) {
-    static const char *words[] = {"mean ",    "median ", "StDev ", "Variable ",   "N ",  "SE Mean ",
+    static const char* words[] = {"mean ",    "median ", "StDev ", "Variable ",   "N ",  "SE Mean ",
                                   "Minimum ", "Q1 ",     "Q3 ",    "Maximum\r\n", "C1 ", "Row "};
     std::mt19937 gen(7);
     Bytes b;
     while (b.size() < n) {
-        const char *w = words[gen() % 12];
+        const char* w = words[gen() % 12];
         b.insert(b.end(), w, w + std::strlen(w));
     }
     b.resize(n);
@@ -39,7 +39,7 @@ inline Bytes worksheetBytes(std::size_t n, uint32_t seed = 11) {
     std::mt19937 gen(seed);
     std::normal_distribution<double> normal(50.0, 10.0);
     std::uniform_int_distribution<int> small(0, 20);
-    static const char *texts[] = {"Male", "Female", "Control", "Treated", "A", "B", "High", "Low"};
+    static const char* texts[] = {"Male", "Female", "Control", "Treated", "A", "B", "High", "Low"};
     Bytes b;
     b.reserve(n + 8);
     double repeated = 3.25;
@@ -57,7 +57,7 @@ inline Bytes worksheetBytes(std::size_t n, uint32_t seed = 11) {
         else {
             char cell[8];
             std::memset(cell, ' ', 8);
-            const char *t = texts[gen() % 8];
+            const char* t = texts[gen() % 8];
             std::memcpy(cell, t, std::min<std::size_t>(8, std::strlen(t)));
             b.insert(b.end(), cell, cell + 8);
             continue;

@@ -7,35 +7,35 @@
 
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 using codec_test::Bytes;
 
 namespace {
 
-Bytes compressOrFail(const Bytes &input, INT2 level) {
-    void *block = reinterpret_cast<void *>(1);
+Bytes compressOrFail(const Bytes& input, INT2 level) {
+    void* block = reinterpret_cast<void*>(1);
     LONG32 length = -1;
     LONG32 status = mCompress(input.data(), static_cast<LONG32>(input.size()), &block, &length, level);
     EXPECT_EQ(status, 1);
     if (status != 1)
         return {};
-    Bytes out(static_cast<const uint8_t *>(block), static_cast<const uint8_t *>(block) + length);
+    Bytes out(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
     zulDeAlloc(block);
     return out;
 }
 
 // Expands and gives the status; the data goes to `out`.
-LONG32 expand(const Bytes &stream, INT2 level, Bytes &out, LONG32 expected = -1) {
-    void *block = nullptr;
+LONG32 expand(const Bytes& stream, INT2 level, Bytes& out, LONG32 expected = -1) {
+    void* block = nullptr;
     LONG32 length = -1;
     LONG32 status =
         mUncompress(stream.data(), static_cast<LONG32>(stream.size()), &block, &length, level, expected);
     out.clear();
     if (status == 1) {
         if (length > 0) {
-            out.assign(static_cast<const uint8_t *>(block), static_cast<const uint8_t *>(block) + length);
+            out.assign(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
         } else {
             EXPECT_EQ(block, nullptr);
         }
@@ -45,7 +45,7 @@ LONG32 expand(const Bytes &stream, INT2 level, Bytes &out, LONG32 expected = -1)
 }
 
 struct Sample {
-    const char *name;
+    const char* name;
     Bytes data;
 };
 
@@ -81,7 +81,7 @@ TEST(BlockCompression, EmptyInputGivesTheSevenByteEndStream) {
 }
 
 TEST(BlockCompression, RoundTripsAtEveryLevel) {
-    for (const Sample &sample : samples()) {
+    for (const Sample& sample : samples()) {
         for (INT2 level = -1; level <= 4; level++) {
             SCOPED_TRACE(std::string(sample.name) + " size " + std::to_string(sample.data.size()) +
                          " level " + std::to_string(level));
@@ -108,7 +108,7 @@ TEST(BlockCompression, CompressesRepetitiveData) {
 TEST(BlockCompression, IllegalLevelIsRefusedInBothDirections) {
     Bytes data = codec_test::textBytes(100);
     for (INT2 level : {5, -2, 100}) {
-        void *block = nullptr;
+        void* block = nullptr;
         LONG32 length = 77;
         EXPECT_EQ(mCompress(data.data(), 100, &block, &length, level), CODEC_ILLEGAL_LEVEL);
         EXPECT_EQ(mUncompress(data.data(), 100, &block, &length, level), CODEC_ILLEGAL_LEVEL);
@@ -118,7 +118,7 @@ TEST(BlockCompression, IllegalLevelIsRefusedInBothDirections) {
 }
 
 TEST(BlockCompression, BadArgumentsAreRefused) {
-    void *block = nullptr;
+    void* block = nullptr;
     LONG32 length = 0;
     Bytes data(10, 1);
     EXPECT_EQ(mCompress(nullptr, 10, &block, &length, 1), CODEC_BAD_ARGUMENT);
@@ -165,7 +165,7 @@ TEST(BlockCompression, ExpandedSizeMustMatchTheStoredSize) {
 
 // Every proper prefix of a stream is refused: a cut stream never expands to a part of the data.
 TEST(BlockCompression, StreamCutShortIsAnError) {
-    for (const Bytes &data :
+    for (const Bytes& data :
          {Bytes{}, Bytes{'a'}, codec_test::textBytes(3000), codec_test::worksheetBytes(20000)}) {
         for (INT2 level : {0, 4}) {
             Bytes stream = compressOrFail(data, level);
@@ -206,19 +206,19 @@ TEST(BlockCompression, DamagedStreamsFailOrKeepTheirSize) {
 class BlockCompressionFiles : public ::testing::Test {
 protected:
     // Tests run in parallel processes: names carry the process and the test's name.
-    std::string path(const char *name) {
+    std::string path(const char* name) {
         return ::testing::TempDir() + "ksx_codec_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
     }
-    void writeFile(const std::string &p, const Bytes &b) {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(b.data()), b.size());
+    void writeFile(const std::string& p, const Bytes& b) {
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
     }
-    Bytes readFile(const std::string &p) {
+    Bytes readFile(const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(f), {});
     }
     void TearDown() override {
-        for (const char *n : {"raw", "packed", "back"})
+        for (const char* n : {"raw", "packed", "back"})
             std::remove(path(n).c_str());
     }
 };
@@ -257,7 +257,7 @@ TEST_F(BlockCompressionFiles, FailuresAreReported) {
 
 namespace {
 
-uint64_t fnv1a(const Bytes &b) {
+uint64_t fnv1a(const Bytes& b) {
     uint64_t h = 1469598103934665603ull;
     for (uint8_t c : b)
         h = (h ^ c) * 1099511628211ull;
@@ -268,7 +268,7 @@ uint64_t fnv1a(const Bytes &b) {
 // matches. Digests (FNV-1a) and sizes of the streams of three samples at each level.
 TEST(BlockCompression, OutputBytesStayTheSame) {
     struct Case {
-        const char *name;
+        const char* name;
         Bytes data;
         std::size_t size[5];
         uint64_t digest[5];
@@ -289,7 +289,7 @@ TEST(BlockCompression, OutputBytesStayTheSame) {
          {0x1b2da4d284817fb0ull, 0xa67d6ab2773e6fc5ull, 0xf47014efa1d67de4ull, 0x56eb746f5f0fdb2cull,
           0x6d24a8869ae54107ull}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         for (INT2 level = 0; level <= 4; level++) {
             SCOPED_TRACE(std::string(c.name) + " level " + std::to_string(level));
             Bytes stream = compressOrFail(c.data, level);

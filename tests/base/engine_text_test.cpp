@@ -80,7 +80,7 @@ TEST(EngineTextTest, NullPointersAreReportedWithTheirNames) {
     char buffer[8] = "a";
     struct Case {
         bool failed;
-        const char *name;
+        const char* name;
     };
     const Case cases[] = {
         {mStrCopy(nullptr, "a") == nullptr, "ptDest"}, {mStrCopy(buffer, nullptr) == nullptr, "ptSource"},
@@ -108,8 +108,8 @@ TEST(EngineTextTest, CatAndNCat) {
 
 TEST(EngineTextTest, ComparisonsAreByteWiseAndCaseFoldingCoversLatinLetters) {
     struct Case {
-        const char *a;
-        const char *b;
+        const char* a;
+        const char* b;
         int exact, ignoring;
     };
     const Case cases[] = {
@@ -118,7 +118,7 @@ TEST(EngineTextTest, ComparisonsAreByteWiseAndCaseFoldingCoversLatinLetters) {
         {"\x9A", "\x8A", 1, 0}, {"\xFF", "\x9F", 1, 0}, {"", nullptr, 0, 0},
         {"a_", "aB", 1, -1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(sign(mStrCompare(c.a, c.b)), c.exact) << c.a;
         EXPECT_EQ(sign(mStrCompareIgnore(c.a, c.b)), c.ignoring) << c.a;
     }

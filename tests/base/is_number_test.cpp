@@ -14,7 +14,7 @@ protected:
 };
 
 struct Accepted {
-    const char *text;
+    const char* text;
     double value;
 };
 
@@ -26,7 +26,7 @@ TEST_F(IsNumberTest, ReadsNumbers) {
         {"2.5d2", 250},     {"-0", 0},          {"1E299", 1e299}, {"123456789012", 123456789012.0},
         {"0.000001", 1e-6}, {"5E-300", 5e-300},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         double v = -99;
         EXPECT_TRUE(mIsNumber(c.text, &v, nullptr, false, true)) << c.text;
         EXPECT_DOUBLE_EQ(v, c.value) << c.text;
@@ -34,10 +34,10 @@ TEST_F(IsNumberTest, ReadsNumbers) {
 }
 
 TEST_F(IsNumberTest, RejectsNonNumbersAndLeavesResultUntouched) {
-    const char *cases[] = {"+.5", "1E",  "1E-",   "E5",     "1,000", "1 2",   "--1", "7x",
+    const char* cases[] = {"+.5", "1E",  "1E-",   "E5",     "1,000", "1 2",   "--1", "7x",
                            "",    "   ", "1E400", "1E-400", "0E400", "1.2.3", "+-1", "1e5.5",
                            ".",   "-",   "+",     "*1*",    "1*",    "1e+-2"};
-    for (const char *text : cases) {
+    for (const char* text : cases) {
         double v = 42;
         EXPECT_FALSE(mIsNumber(text, &v, nullptr, false, true)) << '"' << text << '"';
         EXPECT_EQ(v, 42) << text;

@@ -16,12 +16,12 @@ namespace {
 class FailingStream final : public host::Stream {
 public:
     host::HRESULT readResult = host::S_OK, writeResult = host::S_OK, seekResult = host::S_OK;
-    host::HRESULT read(void *, uint32_t, uint32_t *) override { return readResult; }
-    host::HRESULT write(const void *, uint32_t, uint32_t *) override { return writeResult; }
-    host::HRESULT seek(int64_t, uint32_t, uint64_t *) override { return seekResult; }
+    host::HRESULT read(void*, uint32_t, uint32_t*) override { return readResult; }
+    host::HRESULT write(const void*, uint32_t, uint32_t*) override { return writeResult; }
+    host::HRESULT seek(int64_t, uint32_t, uint64_t*) override { return seekResult; }
     host::HRESULT setSize(uint64_t) override { return host::S_OK; }
     uint64_t size() const override { return 0; }
-    bool *destroyed = nullptr;
+    bool* destroyed = nullptr;
     ~FailingStream() override {
         if (destroyed)
             *destroyed = true;
@@ -30,14 +30,14 @@ public:
 
 TEST(IStreamTest, FailuresThrowWithTheirCodesAndShowTheirMessages) {
     ksxtest::BoxRecorder boxes;
-    auto *raw = new FailingStream;
+    auto* raw = new FailingStream;
     CmIStream stream(raw);
     char buffer[4];
     raw->readResult = host::S_FALSE;
     try {
         stream.Read(buffer, 4);
         FAIL();
-    } catch (CmIStreamReadException &e) {
+    } catch (CmIStreamReadException& e) {
         EXPECT_EQ(e.mGetErrorCode(), 1);
         EXPECT_EQ(e.mHandleException(), 1);
     }
@@ -45,7 +45,7 @@ TEST(IStreamTest, FailuresThrowWithTheirCodesAndShowTheirMessages) {
     try {
         stream.Write(buffer, 4);
         FAIL();
-    } catch (CmIStreamWriteException &e) {
+    } catch (CmIStreamWriteException& e) {
         EXPECT_EQ(e.mGetErrorCode(), host::STG_E_MEDIUMFULL);
         e.mHandleException();
     }
@@ -53,8 +53,8 @@ TEST(IStreamTest, FailuresThrowWithTheirCodesAndShowTheirMessages) {
     try {
         stream.Seek(0, ZSTREAM_SEEK_SET);
         FAIL();
-    } catch (CmIStreamException &e) {
-        EXPECT_NE(dynamic_cast<CmIStreamWriteException *>(&e), nullptr);
+    } catch (CmIStreamException& e) {
+        EXPECT_NE(dynamic_cast<CmIStreamWriteException*>(&e), nullptr);
         EXPECT_EQ(e.mGetErrorCode(), 1);
         e.mHandleException();
     }
@@ -70,8 +70,8 @@ TEST(IStreamTest, MessagesChosenByCode) {
     ksxtest::BoxRecorder boxes;
     struct Case {
         host::HRESULT code;
-        const char *read;
-        const char *write;
+        const char* read;
+        const char* write;
     };
     const Case cases[] = {
         {0, "* ERROR * End of file reached.", "* ERROR * End of file reached."},
@@ -80,7 +80,7 @@ TEST(IStreamTest, MessagesChosenByCode) {
         {host::STG_E_WRITEFAULT, "* ERROR * The read operation was not completed due to a disk error.",
          "* ERROR * The write operation was not completed due to a disk error."},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CmIStreamReadException(c.code).mHandleException();
         EXPECT_EQ(boxes.boxes.back().text, c.read);
         CmIStreamWriteException(c.code).mHandleException();
@@ -90,7 +90,7 @@ TEST(IStreamTest, MessagesChosenByCode) {
 
 TEST(IStreamTest, CopiesOwnTheirOwnReference) {
     bool destroyed = false;
-    auto *raw = new FailingStream;
+    auto* raw = new FailingStream;
     raw->destroyed = &destroyed;
     {
         CmIStream a(raw);
@@ -110,7 +110,7 @@ TEST(IStreamTest, CopiesOwnTheirOwnReference) {
 struct Point : CmPersist {
     INT4 x = 0, y = 0, z = 0;
     bool newLayout = false;
-    void mWrite(CmIStream *s) override {
+    void mWrite(CmIStream* s) override {
         mBeginWrite(s);
         if (newLayout)
             mNewVersion();
@@ -121,7 +121,7 @@ struct Point : CmPersist {
         mEndWrite(s);
     }
     // The old reader knows only x.
-    void mRead(CmIStream *s) override {
+    void mRead(CmIStream* s) override {
         mBeginRead(s);
         s->Read(&x, 4);
         mEndRead(s);
@@ -139,7 +139,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     CmIStream create() {
-        host::Storage *root = nullptr;
+        host::Storage* root = nullptr;
         EXPECT_EQ(host::createStorageFile(file, host::STGM_READWRITE | host::STGM_CREATE, &root), host::S_OK);
         CmIStream s;
         EXPECT_EQ(root->createStream("Worksheet", host::STGM_READWRITE, s.mGetStreamPointer()), host::S_OK);
@@ -147,7 +147,7 @@ protected:
         return s;
     }
     CmIStream open() {
-        host::Storage *root = nullptr;
+        host::Storage* root = nullptr;
         EXPECT_EQ(host::openStorageFile(file, host::STGM_READ, &root), host::S_OK);
         CmIStream s;
         EXPECT_EQ(root->openStream("Worksheet", host::STGM_READ, s.mGetStreamPointer()), host::S_OK);
@@ -222,7 +222,7 @@ TEST_F(PersistTest, AReaderThatReadsPastTheRecordIsReported) {
         s.Write(&extra, 4);
     }
     struct Greedy : Point {
-        void mRead(CmIStream *s) override {
+        void mRead(CmIStream* s) override {
             mBeginRead(s);
             INT4 v[3];
             s->Read(v, sizeof v);
@@ -240,9 +240,9 @@ TEST_F(PersistTest, AReaderThatReadsPastTheRecordIsReported) {
 }
 
 TEST_F(PersistTest, StringFormOnRawStreams) {
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     ASSERT_EQ(host::createStorageFile(file, host::STGM_READWRITE | host::STGM_CREATE, &root), host::S_OK);
-    host::Stream *raw = nullptr;
+    host::Stream* raw = nullptr;
     ASSERT_EQ(root->createStream("S", host::STGM_READWRITE, &raw), host::S_OK);
     EXPECT_EQ(CmString("").mWrite(raw), 0);
     EXPECT_EQ(CmString("caf\xE9").mWrite(raw), 0);

@@ -19,7 +19,7 @@ constexpr UINT4 kSection = 20056;  // "13.20"
 constexpr UINT4 kKey = 20052;      // "On"
 constexpr UINT4 kOtherKey = 20053; // "Off"
 
-_PREFDATA text(const char *s) {
+_PREFDATA text(const char* s) {
     _PREFDATA d{};
     d.iType = PREF_TEXT;
     std::strncpy(d.value.szText, s, 255);
@@ -50,7 +50,7 @@ protected:
         char pattern[] = "/tmp/ksx-prefs-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
-        const char *old = std::getenv("XDG_CONFIG_HOME");
+        const char* old = std::getenv("XDG_CONFIG_HOME");
         saved = old ? std::optional<std::string>(old) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
         store = mPREF_Initialize(nullptr, "KSX13.INI");
@@ -64,7 +64,7 @@ protected:
             ::unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(dir);
     }
-    void writeFile(const std::string &content) {
+    void writeFile(const std::string& content) {
         std::filesystem::create_directories(dir + "/kestrix");
         std::ofstream(dir + "/kestrix/KSX13.INI") << content;
     }
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(PreferencesTest, TypedValuesRoundTrip) {
     _PREFDATA values[] = {text("C:\\data\\x.ksw"), integer(-42), boolean(true), boolean(false), real(2.5)};
-    const char *stored[] = {"C:\\data\\x.ksw", "-42", "True", "False", "2.500000"};
+    const char* stored[] = {"C:\\data\\x.ksw", "-42", "True", "False", "2.500000"};
     for (size_t i = 0; i < std::size(values); ++i) {
         ASSERT_EQ(mPREF_SetItemValue(store, kSection, kKey, &values[i]), PREF_DONE);
         EXPECT_NE(fileText().find(std::string("On=") + stored[i] + "\n"), std::string::npos) << fileText();
@@ -94,7 +94,7 @@ TEST_F(PreferencesTest, TypedValuesRoundTrip) {
 
 TEST_F(PreferencesTest, MissingKeysKeepTheCallersValue) {
     _PREFDATA t = text("keep"), i = integer(7), b = boolean(true), r = real(0.0000004);
-    for (_PREFDATA *d : {&t, &i, &b, &r})
+    for (_PREFDATA* d : {&t, &i, &b, &r})
         EXPECT_EQ(mPREF_GetItemValue(store, kSection, kOtherKey, d), PREF_DONE);
     EXPECT_STREQ(t.value.szText, "keep");
     EXPECT_EQ(i.value.lValue, 7);
@@ -104,14 +104,14 @@ TEST_F(PreferencesTest, MissingKeysKeepTheCallersValue) {
 
 TEST_F(PreferencesTest, BooleanWords) {
     struct Case {
-        const char *stored;
+        const char* stored;
         bool start;
         bool result;
     };
     const Case cases[] = {{"yes", false, true}, {"ON", false, true},  {"tRuE", false, true},
                           {"No", true, false},  {"off", true, false}, {"FALSE", true, false},
                           {"1", false, false},  {"1", true, true},    {"", true, true}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         writeFile(std::string("[13.20]\nOn=") + c.stored + "\n");
         _PREFDATA b = boolean(c.start);
         mPREF_GetItemValue(store, kSection, kKey, &b);

@@ -36,7 +36,7 @@ TEST(StringManipTest, NullTextsAreReportedAndTreatedAsEmpty) {
 
 TEST(StringManipTest, FreeStringToNum) {
     struct Case {
-        const char *text;
+        const char* text;
         bool result;
         LONG32 value;
     };
@@ -47,7 +47,7 @@ TEST(StringManipTest, FreeStringToNum) {
                           {"1a", false, -1},
                           {"-5", true, -5},
                           {"99999999999", true, INT32_MAX}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string buffer = c.text;
         LONG32 v = -1;
         EXPECT_EQ(mStringToNum(buffer.data(), &v), c.result) << c.text;
@@ -57,10 +57,10 @@ TEST(StringManipTest, FreeStringToNum) {
 
 TEST(StringManipTest, UncommentCutsAtTheLeftmostUnquotedMarker) {
     struct Case {
-        const char *line;
-        const char *marker;
+        const char* line;
+        const char* marker;
         bool anywhere;
-        const char *result;
+        const char* result;
     };
     const Case cases[] = {
         {"x \"#\" y # z", "#", false, "x \"#\" y "},
@@ -70,7 +70,7 @@ TEST(StringManipTest, UncommentCutsAtTheLeftmostUnquotedMarker) {
         {"a -- b -- c", "--", false, "a "},
         {"plain", "#", false, "plain"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string buffer = c.line;
         EXPECT_EQ(mUncomment(c.marker, c.anywhere, buffer.data()), static_cast<LONG32>(strlen(c.result)));
         EXPECT_STREQ(buffer.c_str(), c.result) << c.line;
@@ -80,7 +80,7 @@ TEST(StringManipTest, UncommentCutsAtTheLeftmostUnquotedMarker) {
     }
 }
 
-std::vector<std::string> freeTokens(const char *text, const char *delimiter, bool anywhere,
+std::vector<std::string> freeTokens(const char* text, const char* delimiter, bool anywhere,
                                     bool removeQuotes) {
     std::string line = text;
     std::vector<std::string> out;
@@ -102,7 +102,7 @@ TEST(StringManipTest, FreeTokensAreQuoteAware) {
     ZHANDLE block = reinterpret_cast<ZHANDLE>(1);
     EXPECT_EQ(mGetToken(",", false, false, true, line.data(), &block), 5);
     ASSERT_NE(block, nullptr);
-    EXPECT_STREQ(static_cast<const char *>(mLock(block)), "first");
+    EXPECT_STREQ(static_cast<const char*>(mLock(block)), "first");
     mFree(block);
     EXPECT_STREQ(line.c_str(), " second");
     std::string empty;
@@ -112,7 +112,7 @@ TEST(StringManipTest, FreeTokensAreQuoteAware) {
 
 TEST(StringManipTest, ValidateNumberRange) {
     struct Case {
-        const char *text;
+        const char* text;
         bool ok;
         double low, high;
     };
@@ -121,7 +121,7 @@ TEST(StringManipTest, ValidateNumberRange) {
         {"0..5", false, 0, 0},  {"1..2..3", false, 0, 0},  {"a..2", false, 0, 0}, {"", false, 0, 0},
         {"2..11", false, 0, 0}, {" \"2\"..4", true, 2, 4},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         double low = -1, high = 100;
         bool ok = mValidateNumberRange(c.text, 1, 10, "*", &low, &high);
         EXPECT_EQ(ok, c.ok) << c.text;

@@ -17,8 +17,8 @@ namespace {
 // Sets an environment variable for the life of the object.
 class EnvVar {
 public:
-    EnvVar(const char *name, const char *value) : m_name(name) {
-        if (const char *old = std::getenv(name))
+    EnvVar(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
             m_old = old;
         if (value)
             ::setenv(name, value, 1);
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    const char *m_name;
+    const char* m_name;
     std::optional<std::string> m_old;
 };
 
@@ -110,7 +110,7 @@ TEST(SystemTest, BitFields) {
     const GetCase gets[] = {{0xF0, 7, 4, 15},        {0xF0, 3, 4, 0},
                             {0x80000000u, 31, 1, 1}, {0xFFFFFFFFu, 31, 32, 0xFFFFFFFFu},
                             {0xAB, 7, 8, 0xAB},      {0xF0, 2, 4, 0}};
-    for (const auto &c : gets)
+    for (const auto& c : gets)
         EXPECT_EQ(mGetBits(c.value, c.high, c.width), c.result) << c.value << " " << c.high << " " << c.width;
     ULONG32 w = 0;
     mSetBits(&w, 4, 4, 0x1F);
@@ -142,7 +142,7 @@ TEST(SystemTest, LibraryLoadingExplainsFailures) {
     EXPECT_EQ(boxes.boxes[0].text,
               "Error #126 Unable to find library: /nonexistent/libnothing.so.\n\nAdd-ins are not available.");
     EXPECT_EQ(boxes.boxes[0].caption, "KESTRIX");
-    void *m = mLoadLibrary("libm.so.6", "");
+    void* m = mLoadLibrary("libm.so.6", "");
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(mFreeLibrary(m));
 }

@@ -17,7 +17,7 @@ protected:
     void SetUp() override { mResetEngineState(); }
     void TearDown() override { mResetEngineState(); }
 
-    INT4 lookup(const char *word) {
+    INT4 lookup(const char* word) {
         std::memset(g_StatementState.szCommandWord, ' ', 4);
         std::memcpy(g_StatementState.szCommandWord, word, std::min<std::size_t>(std::strlen(word), 4));
         INT4 attribute = 0;
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-template <typename Entry> void expectSorted(const Entry *table, int count) {
+template <typename Entry> void expectSorted(const Entry* table, int count) {
     for (int i = 1; i < count; ++i)
         EXPECT_LE(std::memcmp(table[i - 1].word, table[i].word, 4), 0) << table[i].word;
 }
@@ -40,7 +40,7 @@ TEST_F(CommandDictionaryTest, BinarySearchedTablesAreSorted) {
 }
 
 struct WordCase {
-    const char *word;
+    const char* word;
     INT4 group;
     INT4 number;
     INT4 title; // negated once the title text was fetched
@@ -49,13 +49,13 @@ struct WordCase {
 
 TEST_F(CommandDictionaryTest, WordsGiveTheirGroupNumberTitleAndKind) {
     const WordCase cases[] = {
-        {"REGR", 2, 94, -40, 2000}, {"BASE", 2, 7, 0, 0},     {"CONS", 2, 17, 0, 0},
+        {"REGR", 2, 94, -40, 2000}, {"BASE", 2, 7, 0, 0},      {"CONS", 2, 17, 0, 0},
         {"ZERR", 2, 135, 0, 0},     {"CORR", 7, 0, -10, 1350}, {"MC", 7, 1, 0, 0},
         {"HELP", 2, 47, 0, 0},      {"TYPE", 3, 1, 0, 0},      {"FFAC", 8, 3, -16, 18050},
         {"RSRE", 7, 0, -43, 19050}, {"DTYP", 1, 72, 0, 0},     {"MEAN", 1, 21, -26, 0},
         {"TINT", 7, 79, -111, 0},   {"XTA", 7, 999, 0, 0},     {"PLOT", 4, 20, -38, 0},
     };
-    for (const WordCase &c : cases) {
+    for (const WordCase& c : cases) {
         lookup(c.word);
         EXPECT_EQ(g_StatementState.iCommandGroup, c.group) << c.word;
         EXPECT_EQ(g_StatementState.iCommandNumber, c.number) << c.word;

@@ -1,11 +1,11 @@
 // Command help: the key of a request, the graphics-mode check, the topic table, the lines the
 // console's help service prints, and the BRIEF subcommand.
 #include "command/command_help.h"
-#include "services/session_control.h"
 #include "host/help/help_service.h"
-#include "support/scan_fixture.h"
 #include "services/output_state.h"
+#include "services/session_control.h"
 #include "support/box_recorder.h"
+#include "support/scan_fixture.h"
 
 using namespace ksxtest;
 

@@ -1,9 +1,9 @@
 #include "command/dispatcher.h"
 #include "services/ksx_message.h"
-#include "services/session_control.h"
-#include "services/statement_state.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
 #include "services/yield_loop.h"
 #include "support/session_fixture.h"
 

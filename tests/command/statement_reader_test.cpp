@@ -1,7 +1,7 @@
-#include "services/command_args.h"
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
+#include "services/command_args.h"
 #include "services/output_state.h"
+#include "services/statement_state.h"
 #include "support/session_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "command/command_feed.h"
 #include "command/dialog_commands.h"
 #include "command/subcommand_reader.h"
-#include "support/scan_fixture.h"
-#include "session/line_store.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
+#include "session/line_store.h"
+#include "support/scan_fixture.h"
 
 using namespace ksxtest;
 

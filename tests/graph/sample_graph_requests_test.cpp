@@ -4,11 +4,11 @@
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "data/register_data_commands.h"
-#include "support/dist_session.h"
 #include "graph/graph_request.h"
 #include "graph/sample_graph_requests.h"
 #include "graph/sample_graphs.h"
 #include "stats/basic/simple/register.h"
+#include "support/dist_session.h"
 #include "worksheet/worksheet.h"
 
 namespace ksxtest {

@@ -3,8 +3,8 @@
 // uniroot, and by qtukey/ptukey; the system's 48-point rules, six-decimal normal table and
 // 9-step regula falsi agree with them to 5E-4 in the critical value.
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "numeric/critical_values.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
 

@@ -3,9 +3,9 @@
 // lnorm, norm, t, weibull; closed forms for Laplace, the largest extreme value and Tukey lambda).
 // Each table states the accuracy its algorithm promises, which is the tolerance used.
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 
 #include <gtest/gtest.h>

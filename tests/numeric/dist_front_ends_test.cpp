@@ -1,8 +1,8 @@
 // Distribution front ends: tails by mode, critical values, argument refusals with their messages
 // and internal errors. Reference values from R (qt, pt, pnorm, qnorm, pf, pchisq, dnorm).
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "numeric/dist_front_ends.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 
 #include <gtest/gtest.h>

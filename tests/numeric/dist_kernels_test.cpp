@@ -27,14 +27,12 @@ protected:
 };
 
 // |actual - expected| <= rel * |expected| + abs.
-void expectNear(double actual, double expected, double rel, double abs, const std::string& what)
-{
+void expectNear(double actual, double expected, double rel, double abs, const std::string& what) {
     EXPECT_LE(std::fabs(actual - expected), rel * std::fabs(expected) + abs)
         << what << ": got " << actual << ", expected " << expected;
 }
 
-bool internalErrorReported(const std::string& module, const std::string& label)
-{
+bool internalErrorReported(const std::string& module, const std::string& label) {
     const std::string text = "* ASSERTION FAILED IN MODULE " + module + " AT LINE " + label;
     for (const auto& line : mGetPendingOutput())
         if (line.text == text)
@@ -63,24 +61,22 @@ const BetaCase kBeta[] = {
     {0.99999899999999997, 3, 4, 1, 1.4999976001735321e-23},
     {0.02, 20, 0.29999999999999999, 4.340493631246621e-36, 1},
     {0.59999999999999998, 1, 1, 0.59999999999999998, 0.40000000000000002},
-    {0.25, 5.0000000000000004e-16, 2, 0.99999999999999967, 3.1814718055994547e-16}
-};
+    {0.25, 5.0000000000000004e-16, 2, 0.99999999999999967, 3.1814718055994547e-16}};
 
-TEST_F(DistKernelsTest, IncompleteBetaRatioMatchesReferenceIncludingTails)
-{
+TEST_F(DistKernelsTest, IncompleteBetaRatioMatchesReferenceIncludingTails) {
     for (const auto& c : kBeta) {
         double w = -1, w1 = -1;
         INT4 ierr = -1;
         mIncompleteBetaRatio(c.a, c.b, c.x, 1.0 - c.x, w, w1, ierr);
-        const std::string what = "x=" + std::to_string(c.x) + " a=" + std::to_string(c.a) + " b=" + std::to_string(c.b);
+        const std::string what =
+            "x=" + std::to_string(c.x) + " a=" + std::to_string(c.a) + " b=" + std::to_string(c.b);
         EXPECT_EQ(ierr, 0) << what;
         expectNear(w, c.w, 1e-13, 1e-300, what + " lower");
         expectNear(w1, c.w1, 1e-13, 1e-300, what + " upper");
     }
 }
 
-TEST_F(DistKernelsTest, IncompleteBetaRatioRejectsBadArguments)
-{
+TEST_F(DistKernelsTest, IncompleteBetaRatioRejectsBadArguments) {
     struct Bad {
         double a, b, x, y;
         INT4 ierr;
@@ -104,26 +100,23 @@ TEST_F(DistKernelsTest, IncompleteBetaRatioRejectsBadArguments)
 struct GammaCase {
     double x, a, p, q;
 };
-const GammaCase kGamma[] = {
-    {3, 2.5, 0.69378108158672158, 0.30621891841327842},
-    {100, 90, 0.85365382530126721, 0.14634617469873279},
-    {0.10000000000000001, 0.5, 0.34527915398142295, 0.65472084601857694},
-    {1.0000000000000001e-05, 0.01, 0.89633679826719725, 0.10366320173280281},
-    {30, 100, 7.3384686328783343e-24, 1},
-    {150, 100, 0.99999407545966457, 5.9245403354839159e-06},
-    {100100, 100000, 0.62444513070440555, 0.37555486929559451},
-    {2, 3, 0.3233235838169366, 0.6766764161830634},
-    {2.5, 1.5, 0.82820285570326679, 0.17179714429673321},
-    {50, 3, 1, 2.5093035522010571e-19},
-    {0.5, 0.29999999999999999, 0.81381180467439274, 0.18618819532560735},
-    {0.001, 40, 1.2244222982349091e-168, 1},
-    {25, 25.0001, 0.52659352592611319, 0.47340647407388675},
-    {700, 1000, 1.0158583345333211e-26, 1},
-    {12, 5.5, 0.98726679671769002, 0.01273320328230994}
-};
+const GammaCase kGamma[] = {{3, 2.5, 0.69378108158672158, 0.30621891841327842},
+                            {100, 90, 0.85365382530126721, 0.14634617469873279},
+                            {0.10000000000000001, 0.5, 0.34527915398142295, 0.65472084601857694},
+                            {1.0000000000000001e-05, 0.01, 0.89633679826719725, 0.10366320173280281},
+                            {30, 100, 7.3384686328783343e-24, 1},
+                            {150, 100, 0.99999407545966457, 5.9245403354839159e-06},
+                            {100100, 100000, 0.62444513070440555, 0.37555486929559451},
+                            {2, 3, 0.3233235838169366, 0.6766764161830634},
+                            {2.5, 1.5, 0.82820285570326679, 0.17179714429673321},
+                            {50, 3, 1, 2.5093035522010571e-19},
+                            {0.5, 0.29999999999999999, 0.81381180467439274, 0.18618819532560735},
+                            {0.001, 40, 1.2244222982349091e-168, 1},
+                            {25, 25.0001, 0.52659352592611319, 0.47340647407388675},
+                            {700, 1000, 1.0158583345333211e-26, 1},
+                            {12, 5.5, 0.98726679671769002, 0.01273320328230994}};
 
-TEST_F(DistKernelsTest, IncompleteGammaPairMatchesReferenceIncludingTails)
-{
+TEST_F(DistKernelsTest, IncompleteGammaPairMatchesReferenceIncludingTails) {
     for (const auto& c : kGamma) {
         double p = -1, q = -1;
         mIncompleteGammaPair(c.a, c.x, p, q, 0);
@@ -134,8 +127,7 @@ TEST_F(DistKernelsTest, IncompleteGammaPairMatchesReferenceIncludingTails)
     }
 }
 
-TEST_F(DistKernelsTest, IncompleteGammaErrorsAndStatusForm)
-{
+TEST_F(DistKernelsTest, IncompleteGammaErrorsAndStatusForm) {
     double p, q;
     for (const auto& [a, x] : {std::pair{-1.0, 2.0}, {2.0, -1.0}, {0.0, 0.0}, {kNaN, 1.0}, {1.0, kNaN}}) {
         mIncompleteGammaPair(a, x, p, q, 0);
@@ -167,36 +159,34 @@ TEST_F(DistKernelsTest, IncompleteGammaErrorsAndStatusForm)
 struct NormalCase {
     double x, lower, upper;
 };
-const NormalCase kNormal[] = {
-    {-37, 5.7255712225245771e-300, 1},
-    {-20, 2.7536241186062337e-89, 1},
-    {-8, 6.2209605742717849e-16, 0.99999999999999933},
-    {-5, 2.8665157187919391e-07, 0.99999971334842808},
-    {-1.96, 0.024997895148220428, 0.97500210485177963},
-    {-1.28, 0.10027256795444206, 0.89972743204555794},
-    {-0.5, 0.30853753872598694, 0.69146246127401301},
-    {0, 0.5, 0.5},
-    {0.29999999999999999, 0.61791142218895267, 0.38208857781104733},
-    {1.28, 0.89972743204555794, 0.10027256795444206},
-    {1.3, 0.9031995154143897, 0.096800484585610344},
-    {1.96, 0.97500210485177963, 0.024997895148220428},
-    {5, 0.99999971334842808, 2.8665157187919391e-07},
-    {7, 0.99999999999872013, 1.2798125438858352e-12},
-    {7.5, 0.99999999999996814, 3.1908916729108963e-14},
-    {12, 1, 1.776482112077679e-33},
-    {18, 1, 9.7409489189371508e-73},
-    {19, 1, 8.5272239526309772e-81}
-};
+const NormalCase kNormal[] = {{-37, 5.7255712225245771e-300, 1},
+                              {-20, 2.7536241186062337e-89, 1},
+                              {-8, 6.2209605742717849e-16, 0.99999999999999933},
+                              {-5, 2.8665157187919391e-07, 0.99999971334842808},
+                              {-1.96, 0.024997895148220428, 0.97500210485177963},
+                              {-1.28, 0.10027256795444206, 0.89972743204555794},
+                              {-0.5, 0.30853753872598694, 0.69146246127401301},
+                              {0, 0.5, 0.5},
+                              {0.29999999999999999, 0.61791142218895267, 0.38208857781104733},
+                              {1.28, 0.89972743204555794, 0.10027256795444206},
+                              {1.3, 0.9031995154143897, 0.096800484585610344},
+                              {1.96, 0.97500210485177963, 0.024997895148220428},
+                              {5, 0.99999971334842808, 2.8665157187919391e-07},
+                              {7, 0.99999999999872013, 1.2798125438858352e-12},
+                              {7.5, 0.99999999999996814, 3.1908916729108963e-14},
+                              {12, 1, 1.776482112077679e-33},
+                              {18, 1, 9.7409489189371508e-73},
+                              {19, 1, 8.5272239526309772e-81}};
 
-TEST_F(DistKernelsTest, NormalTailMatchesReference)
-{
+TEST_F(DistKernelsTest, NormalTailMatchesReference) {
     for (const auto& c : kNormal) {
         const std::string what = "x=" + std::to_string(c.x);
         expectNear(mNormalTail(c.x, 0), c.x < -18.66 ? 0.0 : c.lower, 1e-9, 2e-8, what + " lower");
         expectNear(mNormalTail(c.x, 1), c.x > 18.66 ? 0.0 : c.upper, 1e-9, 2e-8, what + " upper");
         if (std::fabs(c.x) > 1.28 && std::fabs(c.x) <= 18.66) {
             // in the tails the relative error stays below 1E-9
-            expectNear(mNormalTail(c.x, c.x < 0 ? 0 : 1), c.x < 0 ? c.lower : c.upper, 1e-9, 0, what + " tail");
+            expectNear(mNormalTail(c.x, c.x < 0 ? 0 : 1), c.x < 0 ? c.lower : c.upper, 1e-9, 0,
+                       what + " tail");
         }
     }
     EXPECT_LT(mNormalTail(-8.0, 0), 1E-15);
@@ -204,8 +194,7 @@ TEST_F(DistKernelsTest, NormalTailMatchesReference)
     EXPECT_EQ(mNormalTail(19.0, 1), 0.0);
 }
 
-TEST_F(DistKernelsTest, CentralF)
-{
+TEST_F(DistKernelsTest, CentralF) {
     EXPECT_EQ(mCentralFCdf(0.0, 2, 10), 0.0);
     EXPECT_EQ(mCentralFCdf(-3.0, 2, 10), 0.0);
     expectNear(mCentralFCdf(4.0, 2, 10), 0.94707785059865535, 1e-13, 0, "F(4; 2, 10)");
@@ -222,31 +211,23 @@ struct NoncentralFCase {
     double f, dfn, dfd, ncp, p;
 };
 const NoncentralFCase kNoncentralF[] = {
-    {4, 2, 10, 3, 0.74321324565164237},
-    {1.5, 5, 20, 0.5, 0.7203140230631393},
-    {10, 3, 8, 25, 0.51672444591706224},
-    {0.20000000000000001, 4, 30, 2, 0.026939294284764173},
-    {3, 1, 5, 100, 6.0116663522894688e-13},
-    {25, 6, 40, 60, 0.99373907758925006}
-};
+    {4, 2, 10, 3, 0.74321324565164237},     {1.5, 5, 20, 0.5, 0.7203140230631393},
+    {10, 3, 8, 25, 0.51672444591706224},    {0.20000000000000001, 4, 30, 2, 0.026939294284764173},
+    {3, 1, 5, 100, 6.0116663522894688e-13}, {25, 6, 40, 60, 0.99373907758925006}};
 struct NoncentralChiCase {
     double x, df, ncp, p;
 };
 const NoncentralChiCase kNoncentralChi[] = {
-    {10, 3, 4, 0.77592199569867193},
-    {1, 2, 0.5, 0.3243507037050955},
-    {50, 10, 30, 0.8080949616287264},
-    {0.5, 5, 1, 0.0049476519688585411},
-    {200, 4, 150, 0.96251976678903128},
-    {8, 1, 3, 0.8635403862872304}
-};
+    {10, 3, 4, 0.77592199569867193},    {1, 2, 0.5, 0.3243507037050955},    {50, 10, 30, 0.8080949616287264},
+    {0.5, 5, 1, 0.0049476519688585411}, {200, 4, 150, 0.96251976678903128}, {8, 1, 3, 0.8635403862872304}};
 
-TEST_F(DistKernelsTest, NoncentralFAndChiSquareMatchPoissonMixtures)
-{
+TEST_F(DistKernelsTest, NoncentralFAndChiSquareMatchPoissonMixtures) {
     for (const auto& c : kNoncentralF)
-        expectNear(mNoncentralFCdf(c.f, c.dfn, c.dfd, c.ncp), c.p, 1e-12, 1e-12, "F' f=" + std::to_string(c.f));
+        expectNear(mNoncentralFCdf(c.f, c.dfn, c.dfd, c.ncp), c.p, 1e-12, 1e-12,
+                   "F' f=" + std::to_string(c.f));
     for (const auto& c : kNoncentralChi)
-        expectNear(mNoncentralChiSqCdf(c.x, c.df, c.ncp), c.p, 1e-12, 1e-25, "chi2' x=" + std::to_string(c.x));
+        expectNear(mNoncentralChiSqCdf(c.x, c.df, c.ncp), c.p, 1e-12, 1e-25,
+                   "chi2' x=" + std::to_string(c.x));
     // noncentrality 0 and below 1E-10 give the central values
     EXPECT_EQ(mNoncentralFCdf(4.0, 2, 10, 0.0), mCentralFCdf(4.0, 2, 10));
     EXPECT_EQ(mNoncentralFCdf(4.0, 2, 10, 5.0E-11), mCentralFCdf(4.0, 2, 10));
@@ -255,15 +236,13 @@ TEST_F(DistKernelsTest, NoncentralFAndChiSquareMatchPoissonMixtures)
     EXPECT_TRUE(mGetPendingOutput().empty());
 }
 
-TEST_F(DistKernelsTest, NoncentralFReportsNegativeNoncentrality)
-{
+TEST_F(DistKernelsTest, NoncentralFReportsNegativeNoncentrality) {
     mNoncentralFCdf(2.0, 3, 10, -1.0);
     EXPECT_TRUE(internalErrorReported("CDFLIB  ", "010750"));
 }
 
 // Sums that would not converge end at their term limit with the missing value.
-TEST_F(DistKernelsTest, NoncentralSumsStopAtTheirTermLimit)
-{
+TEST_F(DistKernelsTest, NoncentralSumsStopAtTheirTermLimit) {
     // half the noncentrality is 5E19: the Poisson index no longer changes when stepped by 1
     EXPECT_EQ(mNoncentralFCdf(1E19, 2, 10, 1E20), kMiss);
     EXPECT_TRUE(internalErrorReported("CDFLIB  ", "012450"));
@@ -288,11 +267,9 @@ const NoncentralTCase kNoncentralT[] = {
     {1.2, 3, 0.40000000000000002, 0.73757829379223705},
     {6, 12, 5, 0.70739481111398284},
     {-1.5, 7, -2, 0.69703439025996983},
-    {-0.80000000000000004, 15, 0.69999999999999996, 0.070571194260462322}
-};
+    {-0.80000000000000004, 15, 0.69999999999999996, 0.070571194260462322}};
 
-TEST_F(DistKernelsTest, NoncentralTMatchesPoissonMixture)
-{
+TEST_F(DistKernelsTest, NoncentralTMatchesPoissonMixture) {
     for (const auto& c : kNoncentralT) {
         INT4 ifault = -1;
         const double p = mNoncentralTCdf(c.t, c.df, c.delta, ifault);
@@ -306,8 +283,7 @@ TEST_F(DistKernelsTest, NoncentralTMatchesPoissonMixture)
     EXPECT_EQ(mNoncentralTCdf(-INFINITY, 10, 1.0, ifault), 0.0);
 }
 
-TEST_F(DistKernelsTest, NoncentralTFaults)
-{
+TEST_F(DistKernelsTest, NoncentralTFaults) {
     INT4 ifault = 0;
     // no degrees of freedom: the missing value, never a probability of 0
     EXPECT_EQ(mNoncentralTCdf(1.0, 0.0, 1.0, ifault), kMiss);
@@ -320,8 +296,7 @@ TEST_F(DistKernelsTest, NoncentralTFaults)
     EXPECT_EQ(ifault, 2);
 }
 
-TEST_F(DistKernelsTest, NoncentralTFarTailsScaleTheSeries)
-{
+TEST_F(DistKernelsTest, NoncentralTFarTailsScaleTheSeries) {
     INT4 ifault = -1;
     // delta 40: the first Poisson weight underflows; the scaled series still gives a probability
     const double p40 = mNoncentralTCdf(1.0, 10, 40.0, ifault);
@@ -337,20 +312,17 @@ TEST_F(DistKernelsTest, NoncentralTFarTailsScaleTheSeries)
 struct TQuantileCase {
     double q, n, t;
 };
-const TQuantileCase kTQuantile[] = {
-    {0.050000000000000003, 1, 12.706204736174707},
-    {0.050000000000000003, 2, 4.3026527297494637},
-    {0.050000000000000003, 6, 2.4469118511449692},
-    {0.01, 10, 3.1692726726169504},
-    {0.20000000000000001, 3, 1.6377443536962089},
-    {0.001, 4, 8.6103015813792751},
-    {0.5, 30, 0.68275569332129227},
-    {9.9999999999999995e-07, 8, 13.257135102228196},
-    {0.10000000000000001, 120, 1.6576508993552297}
-};
+const TQuantileCase kTQuantile[] = {{0.050000000000000003, 1, 12.706204736174707},
+                                    {0.050000000000000003, 2, 4.3026527297494637},
+                                    {0.050000000000000003, 6, 2.4469118511449692},
+                                    {0.01, 10, 3.1692726726169504},
+                                    {0.20000000000000001, 3, 1.6377443536962089},
+                                    {0.001, 4, 8.6103015813792751},
+                                    {0.5, 30, 0.68275569332129227},
+                                    {9.9999999999999995e-07, 8, 13.257135102228196},
+                                    {0.10000000000000001, 120, 1.6576508993552297}};
 
-TEST_F(DistKernelsTest, TQuantileHill)
-{
+TEST_F(DistKernelsTest, TQuantileHill) {
     for (const auto& c : kTQuantile) {
         const INT4 n = static_cast<INT4>(c.n);
         expectNear(mTQuantileHill(c.q, n), c.t, n <= 2 ? 1e-14 : 1e-6, 0,
@@ -362,20 +334,17 @@ TEST_F(DistKernelsTest, TQuantileHill)
 struct NormalQuantileCase {
     double p, z;
 };
-const NormalQuantileCase kNormalQuantile[] = {
-    {1.0000000000000001e-15, -7.9413453261709952},
-    {9.9999999999999995e-07, -4.7534243088228987},
-    {0.001, -3.0902323061678132},
-    {0.025000000000000001, -1.9599639845400538},
-    {0.29999999999999999, -0.52440051270804067},
-    {0.5, 0},
-    {0.80000000000000004, 0.84162123357291441},
-    {0.97499999999999998, 1.9599639845400536},
-    {0.99999899999999997, 4.7534243088170891}
-};
+const NormalQuantileCase kNormalQuantile[] = {{1.0000000000000001e-15, -7.9413453261709952},
+                                              {9.9999999999999995e-07, -4.7534243088228987},
+                                              {0.001, -3.0902323061678132},
+                                              {0.025000000000000001, -1.9599639845400538},
+                                              {0.29999999999999999, -0.52440051270804067},
+                                              {0.5, 0},
+                                              {0.80000000000000004, 0.84162123357291441},
+                                              {0.97499999999999998, 1.9599639845400536},
+                                              {0.99999899999999997, 4.7534243088170891}};
 
-TEST_F(DistKernelsTest, QuickNormalQuantile)
-{
+TEST_F(DistKernelsTest, QuickNormalQuantile) {
     for (const auto& c : kNormalQuantile) {
         INT4 ifault = -1;
         expectNear(mQuickNormalQuantile(c.p, ifault), c.z, 0, 1.5e-8, "p=" + std::to_string(c.p));
@@ -396,20 +365,17 @@ TEST_F(DistKernelsTest, QuickNormalQuantile)
 struct ChiQuantileCase {
     double p, v, x;
 };
-const ChiQuantileCase kChiQuantile[] = {
-    {0.94999999999999996, 1, 3.841458820694124},
-    {0.050000000000000003, 1, 0.0039321400000195249},
-    {0.5, 0.20000000000000001, 0.0011867822089204512},
-    {0.98999999999999999, 0.10000000000000001, 2.1752548001836232},
-    {0.01, 3, 0.11483180189911704},
-    {0.999, 50, 86.660815190403127},
-    {0.29999999999999999, 1000, 976.07359125777418},
-    {3.0000000000000001e-06, 2, 6.0000090000180009e-06},
-    {0.99999000000000005, 7, 35.258536421491385}
-};
+const ChiQuantileCase kChiQuantile[] = {{0.94999999999999996, 1, 3.841458820694124},
+                                        {0.050000000000000003, 1, 0.0039321400000195249},
+                                        {0.5, 0.20000000000000001, 0.0011867822089204512},
+                                        {0.98999999999999999, 0.10000000000000001, 2.1752548001836232},
+                                        {0.01, 3, 0.11483180189911704},
+                                        {0.999, 50, 86.660815190403127},
+                                        {0.29999999999999999, 1000, 976.07359125777418},
+                                        {3.0000000000000001e-06, 2, 6.0000090000180009e-06},
+                                        {0.99999000000000005, 7, 35.258536421491385}};
 
-TEST_F(DistKernelsTest, ChiSquareQuantile)
-{
+TEST_F(DistKernelsTest, ChiSquareQuantile) {
     for (const auto& c : kChiQuantile) {
         INT4 ifault = -1;
         expectNear(mChiSquareQuantile(c.p, c.v, ifault), c.x, 5e-7, 0,
@@ -433,39 +399,32 @@ TEST_F(DistKernelsTest, ChiSquareQuantile)
 struct FunctionCase {
     double x, v;
 };
-const FunctionCase kLogGamma[] = {
-    {0.5, 0.57236494292470008},
-    {1e-08, 18.420680738180209},
-    {0.01, 4.5994798780420219},
-    {1.5, -0.12078223763524518},
-    {3.7000000000000002, 1.4280723266653881},
-    {10, 12.801827480081469},
-    {33.299999999999997, 82.603723581654933},
-    {171, 706.57306224578747},
-    {100000, 1051287.7089736569}
-};
-const FunctionCase kDigamma[] = {
-    {1, -0.57721566490153231},
-    {0.001, -1000.5755719318104},
-    {0.5, -1.9635100260214231},
-    {2.5, 0.70315664064524341},
-    {7.2999999999999998, 1.9178203356379862},
-    {19.899999999999999, 2.9653837242676788},
-    {150, 5.0072982570756794},
-    {1000000, 13.81551005796419}
-};
+const FunctionCase kLogGamma[] = {{0.5, 0.57236494292470008},
+                                  {1e-08, 18.420680738180209},
+                                  {0.01, 4.5994798780420219},
+                                  {1.5, -0.12078223763524518},
+                                  {3.7000000000000002, 1.4280723266653881},
+                                  {10, 12.801827480081469},
+                                  {33.299999999999997, 82.603723581654933},
+                                  {171, 706.57306224578747},
+                                  {100000, 1051287.7089736569}};
+const FunctionCase kDigamma[] = {{1, -0.57721566490153231},
+                                 {0.001, -1000.5755719318104},
+                                 {0.5, -1.9635100260214231},
+                                 {2.5, 0.70315664064524341},
+                                 {7.2999999999999998, 1.9178203356379862},
+                                 {19.899999999999999, 2.9653837242676788},
+                                 {150, 5.0072982570756794},
+                                 {1000000, 13.81551005796419}};
 struct LogAbsGammaCase {
     double x, v, sign;
 };
-const LogAbsGammaCase kLogAbsGamma[] = {
-    {-0.5, 1.2655121234846454, -1},
-    {-1.5, 0.86004701537648109, 1},
-    {-2.25, 0.55550154502064752, -1},
-    {-7.9000000000000004, -8.0720397360128331, 1}
-};
+const LogAbsGammaCase kLogAbsGamma[] = {{-0.5, 1.2655121234846454, -1},
+                                        {-1.5, 0.86004701537648109, 1},
+                                        {-2.25, 0.55550154502064752, -1},
+                                        {-7.9000000000000004, -8.0720397360128331, 1}};
 
-TEST_F(DistKernelsTest, SpecialFunctionsMatchReference)
-{
+TEST_F(DistKernelsTest, SpecialFunctionsMatchReference) {
     for (const auto& c : kLogGamma)
         expectNear(mLogGamma(c.x), c.v, c.x < 0.01 ? 1e-9 : 1e-14, 1e-15, "lgamma " + std::to_string(c.x));
     for (const auto& c : kDigamma)
@@ -480,8 +439,7 @@ TEST_F(DistKernelsTest, SpecialFunctionsMatchReference)
     EXPECT_TRUE(mGetPendingOutput().empty());
 }
 
-TEST_F(DistKernelsTest, GammaAndItsDerivative)
-{
+TEST_F(DistKernelsTest, GammaAndItsDerivative) {
     expectNear(mGamma(5.0), 24.0, 1e-14, 0, "Gamma(5)");
     expectNear(mGamma(34.0), 8.6833176188118859E36, 1e-13, 0, "Gamma(34)");
     EXPECT_EQ(mGamma(35.0), kMiss); // ln Gamma above 86: note 26
@@ -495,8 +453,7 @@ TEST_F(DistKernelsTest, GammaAndItsDerivative)
     EXPECT_EQ(sign, 1.0);
 }
 
-TEST_F(DistKernelsTest, BrokenArgumentGuaranteesAreReported)
-{
+TEST_F(DistKernelsTest, BrokenArgumentGuaranteesAreReported) {
     mLogGamma(-1.0);
     EXPECT_TRUE(internalErrorReported("MATHUTIL", "086300"));
     mClearPendingOutput();
@@ -507,8 +464,7 @@ TEST_F(DistKernelsTest, BrokenArgumentGuaranteesAreReported)
     EXPECT_TRUE(internalErrorReported("CDFLIB  ", "062250"));
 }
 
-TEST_F(DistKernelsTest, PolygammaSeries)
-{
+TEST_F(DistKernelsTest, PolygammaSeries) {
     double ans[3];
     INT4 nz = -1, ierr = -1;
     // n = 1, m = 2: psi'(x) and -psi''(x)/2
@@ -520,15 +476,14 @@ TEST_F(DistKernelsTest, PolygammaSeries)
     // kode 2, n = 0: -psi(x) + ln x
     mPolygammaSeries(7.3, 0, 2, 1, ans, nz, ierr);
     expectNear(ans[0], -1.9178203356379862 + std::log(7.3), 1e-13, 0, "kode 2");
-    for (const auto& [x, n, kode, m] : {std::tuple{0.0, 0, 1, 1}, {1.0, -1, 1, 1}, {1.0, 0, 3, 1}, {1.0, 0, 1, 0},
-                                        {kNaN, 0, 1, 1}}) {
+    for (const auto& [x, n, kode, m] :
+         {std::tuple{0.0, 0, 1, 1}, {1.0, -1, 1, 1}, {1.0, 0, 3, 1}, {1.0, 0, 1, 0}, {kNaN, 0, 1, 1}}) {
         mPolygammaSeries(x, n, kode, m, ans, nz, ierr);
         EXPECT_EQ(ierr, 1);
     }
 }
 
-TEST_F(DistKernelsTest, DoubledHalfBinomial)
-{
+TEST_F(DistKernelsTest, DoubledHalfBinomial) {
     EXPECT_EQ(mDoubledHalfBinomial(10, 5), 252.0 / 512.0);
     EXPECT_EQ(mDoubledHalfBinomial(10, 0), 1.0 / 512.0);
     EXPECT_EQ(mDoubledHalfBinomial(10, 10), 1.0 / 512.0);
@@ -537,8 +492,7 @@ TEST_F(DistKernelsTest, DoubledHalfBinomial)
     expectNear(mDoubledHalfBinomial(2000, 1000), 0.03567802229170864, 1e-12, 0, "n=2000");
 }
 
-TEST_F(DistKernelsTest, MachineParameters)
-{
+TEST_F(DistKernelsTest, MachineParameters) {
     EXPECT_EQ(mRealMachineParam(1), std::ldexp(1.0, -52));
     EXPECT_EQ(mRealMachineParam(2), std::numeric_limits<double>::min());
     EXPECT_EQ(mRealMachineParam(3), std::numeric_limits<double>::max());

@@ -20,20 +20,17 @@ constexpr double kMiss = 1.23456E30;
 
 class GivensTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mResetEngineState();
         mResetFitTolerances();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         mResetEngineState();
         mResetFitTolerances();
     }
 
     // Pushes the values as a work area and returns the offset of the column (row r at offset + r).
-    static INT4 column(const std::vector<double>& values)
-    {
+    static INT4 column(const std::vector<double>& values) {
         INT4 index = 0;
         mAllocWorkArea(static_cast<INT4>(values.size()), WORK_REAL, index);
         for (std::size_t r = 0; r < values.size(); ++r)
@@ -48,30 +45,33 @@ struct Fit {
     std::vector<double> r, z, c, s;
     double rho = 0.0;
     explicit Fit(INT4 order) : p(order), r(order * (order + 1) / 2), z(order), c(order), s(order) {}
-    void add(const std::vector<double>& x, double y) { mAddObservationToFactor(r.data(), p, p, x.data(), z.data(), y, rho, c.data(), s.data()); }
+    void add(const std::vector<double>& x, double y) {
+        mAddObservationToFactor(r.data(), p, p, x.data(), z.data(), y, rho, c.data(), s.data());
+    }
 };
 
-const std::vector<double> kGnpDeflator = {83, 88.5, 88.2, 89.5, 96.2, 98.1, 99, 100, 101.2, 104.6, 108.4, 110.8, 112.6, 114.2, 115.7, 116.9};
+const std::vector<double> kGnpDeflator = {83,    88.5,  88.2,  89.5,  96.2,  98.1,  99,    100,
+                                          101.2, 104.6, 108.4, 110.8, 112.6, 114.2, 115.7, 116.9};
 const std::vector<double> kGnp = {234.289, 259.426, 258.054, 284.599, 328.975, 346.999, 365.385, 363.112,
                                   397.469, 419.18,  442.769, 444.546, 482.704, 502.601, 518.173, 554.894};
-const std::vector<double> kUnemployed = {235.6, 232.5, 368.2, 335.1, 209.9, 193.2, 187, 357.8,
+const std::vector<double> kUnemployed = {235.6, 232.5, 368.2, 335.1, 209.9, 193.2, 187,   357.8,
                                          290.4, 282.2, 293.6, 468.1, 381.3, 393.1, 480.6, 400.7};
-const std::vector<double> kArmedForces = {159, 145.6, 161.6, 165, 309.9, 359.4, 354.7, 335,
+const std::vector<double> kArmedForces = {159,   145.6, 161.6, 165,   309.9, 359.4, 354.7, 335,
                                           304.8, 285.7, 279.8, 263.7, 255.2, 251.4, 257.2, 282.7};
-const std::vector<double> kPopulation = {107.608, 108.632, 109.773, 110.929, 112.075, 113.27,  115.094, 116.219,
-                                         117.388, 118.734, 120.445, 121.95,  123.366, 125.368, 127.852, 130.081};
+const std::vector<double> kPopulation = {107.608, 108.632, 109.773, 110.929, 112.075, 113.27,
+                                         115.094, 116.219, 117.388, 118.734, 120.445, 121.95,
+                                         123.366, 125.368, 127.852, 130.081};
 const std::vector<double> kYear = {1947, 1948, 1949, 1950, 1951, 1952, 1953, 1954,
                                    1955, 1956, 1957, 1958, 1959, 1960, 1961, 1962};
 const std::vector<double> kEmployed = {60.323, 61.122, 60.171, 61.187, 63.221, 63.639, 64.989, 63.761,
                                        66.019, 67.857, 68.169, 66.513, 68.655, 69.564, 69.331, 70.551};
 // R: coef(lm(Employed ~ ., longley)) and the residual norm.
-const double kLongleyCoef[7] = {-3482.2586345958148,   0.015061872271372779, -0.035819179292591,
+const double kLongleyCoef[7] = {-3482.2586345958148,  0.015061872271372779,  -0.035819179292591,
                                 -0.02020229803816824, -0.010332268671735891, -0.051104105653579195,
                                 1.8291514646135503};
 constexpr double kLongleyResidualNorm = 0.91456222068589721;
 
-TEST_F(GivensTest, LongleyCoefficientsAgreeWithReferenceToTenDigits)
-{
+TEST_F(GivensTest, LongleyCoefficientsAgreeWithReferenceToTenDigits) {
     const INT4 yoff = column(kEmployed);
     const INT4 xoff[6] = {column(kGnpDeflator), column(kGnp),        column(kUnemployed),
                           column(kArmedForces), column(kPopulation), column(kYear)};
@@ -79,8 +79,8 @@ TEST_F(GivensTest, LongleyCoefficientsAgreeWithReferenceToTenDigits)
     std::vector<double> r(p * (p + 1) / 2), z(p), xrow(p), c(p), s(p);
     INT4 used = -1, negativeRow = -1;
     double rho = -1;
-    mAccumulateWeightedRows(p, 1, used, n, yoff, 0, 0, xoff, p, p, rho, r.data(), p, xrow.data(), z.data(), c.data(),
-                            s.data(), g_CellStore, negativeRow);
+    mAccumulateWeightedRows(p, 1, used, n, yoff, 0, 0, xoff, p, p, rho, r.data(), p, xrow.data(), z.data(),
+                            c.data(), s.data(), g_CellStore, negativeRow);
     EXPECT_EQ(used, 16);
     EXPECT_EQ(negativeRow, 0);
     EXPECT_NEAR(rho, kLongleyResidualNorm, 1e-10 * kLongleyResidualNorm);
@@ -89,8 +89,8 @@ TEST_F(GivensTest, LongleyCoefficientsAgreeWithReferenceToTenDigits)
     std::vector<INT4> flags(p);
     std::vector<double> dinv(p), work(p), css(p);
     const auto& t = g_FitTolerances;
-    mFindDependentColumns(1, p, r.data(), p, t.dependent, t.correlated, t.constant, t.nearlyConstant, col, stage,
-                          flags.data(), dinv.data(), work.data(), css.data());
+    mFindDependentColumns(1, p, r.data(), p, t.dependent, t.correlated, t.constant, t.nearlyConstant, col,
+                          stage, flags.data(), dinv.data(), work.data(), css.data());
     EXPECT_EQ(stage, COLUMN_OK);
     EXPECT_EQ(col, 0);
 
@@ -103,8 +103,7 @@ TEST_F(GivensTest, LongleyCoefficientsAgreeWithReferenceToTenDigits)
 }
 
 // The certified values of the NIST StRD Longley data (raw units), to 10 significant digits.
-TEST_F(GivensTest, LongleyCertifiedValues)
-{
+TEST_F(GivensTest, LongleyCertifiedValues) {
     const double rows[16][7] = {
         {60323, 83.0, 234289, 2356, 1590, 107608, 1947},  {61122, 88.5, 259426, 2325, 1456, 108632, 1948},
         {60171, 88.2, 258054, 3682, 1616, 109773, 1949},  {61187, 89.5, 284599, 3351, 1650, 110929, 1950},
@@ -115,8 +114,9 @@ TEST_F(GivensTest, LongleyCertifiedValues)
         {68655, 112.6, 482704, 3813, 2552, 123366, 1959}, {69564, 114.2, 502601, 3931, 2514, 125368, 1960},
         {69331, 115.7, 518173, 4806, 2572, 127852, 1961}, {70551, 116.9, 554894, 4007, 2827, 130081, 1962},
     };
-    const double certified[7] = {-3482258.63459582, 15.0618722713733, -0.358191792925910E-01, -2.02022980381683,
-                                 -1.03322686717359, -0.511041056535807E-01, 1829.15146461355};
+    const double certified[7] = {-3482258.63459582, 15.0618722713733,  -0.358191792925910E-01,
+                                 -2.02022980381683, -1.03322686717359, -0.511041056535807E-01,
+                                 1829.15146461355};
     const double residualSS = 836424.055505915;
     Fit fit(7);
     for (const auto& row : rows)
@@ -131,14 +131,14 @@ TEST_F(GivensTest, LongleyCertifiedValues)
 
 // The multivariate row update keeps a residual triangle whose diagonal holds each response's
 // residual root; the other mode keeps the roots directly (up to sign).
-TEST_F(GivensTest, RowUpdateForSeveralResponses)
-{
+TEST_F(GivensTest, RowUpdateForSeveralResponses) {
     const double xs[5][2] = {{1, 1}, {1, 2}, {1, 4}, {1, 5}, {1, 7}};
     const double ys[5][2] = {{1, 3}, {2, 1}, {2, 4}, {5, 2}, {6, 6}};
     for (INT4 mode : {1, 2}) {
         std::vector<double> r(3, 0.0), z(4, 0.0), s(3, 0.0), c(4), sn(4);
         for (int i = 0; i < 5; ++i)
-            mAddRowToFactor(mode, xs[i], 2, ys[i], 2, r.data(), 2, z.data(), s.data(), 2, c.data(), sn.data(), 4);
+            mAddRowToFactor(mode, xs[i], 2, ys[i], 2, r.data(), 2, z.data(), s.data(), 2, c.data(), sn.data(),
+                            4);
         for (int j = 0; j < 2; ++j) {
             Fit single(2);
             for (int i = 0; i < 5; ++i)
@@ -159,8 +159,7 @@ TEST_F(GivensTest, RowUpdateForSeveralResponses)
     }
 }
 
-TEST_F(GivensTest, PlaneRotation)
-{
+TEST_F(GivensTest, PlaneRotation) {
     struct Case {
         double a, b, r, c, s, z;
     };
@@ -181,21 +180,19 @@ TEST_F(GivensTest, PlaneRotation)
     }
 }
 
-TEST_F(GivensTest, ExactFitGivesZeroResidual)
-{
+TEST_F(GivensTest, ExactFitGivesZeroResidual) {
     const INT4 yoff = column({1, 2, 3});
     const INT4 xoff[1] = {column({1, 2, 3})};
     std::vector<double> r(3), z(2), xrow(2), c(2), s(2);
     INT4 used = 0, negativeRow = 0;
     double rho = -1;
-    mAccumulateWeightedRows(2, 1, used, 3, yoff, 0, 0, xoff, 2, 2, rho, r.data(), 2, xrow.data(), z.data(), c.data(),
-                            s.data(), g_CellStore, negativeRow);
+    mAccumulateWeightedRows(2, 1, used, 3, yoff, 0, 0, xoff, 2, 2, rho, r.data(), 2, xrow.data(), z.data(),
+                            c.data(), s.data(), g_CellStore, negativeRow);
     EXPECT_NEAR(std::fabs(r[0]), std::sqrt(3.0), 1e-15);
     EXPECT_EQ(rho, 0.0);
 }
 
-TEST_F(GivensTest, WeightedAccumulationSkipsAndStops)
-{
+TEST_F(GivensTest, WeightedAccumulationSkipsAndStops) {
     // row 2: weight 0, row 3: missing response; the rest weighted
     const INT4 yoff = column({1, 2, kMiss, 4, 6});
     const INT4 xoff[1] = {column({1, 2, 3, 4, 5})};
@@ -217,16 +214,15 @@ TEST_F(GivensTest, WeightedAccumulationSkipsAndStops)
     // a negative weight stops the accumulation at its row (a row already skipped for a missing
     // value does not); the caller reports it, nothing is queued here
     const INT4 badWeights = column({1, 2, -1, -4, 9});
-    mAccumulateWeightedRows(2, 1, used, 5, yoff, 1, badWeights, xoff, 2, 2, rho, r.data(), 2, xrow.data(), z.data(),
-                            c.data(), s.data(), g_CellStore, negativeRow);
+    mAccumulateWeightedRows(2, 1, used, 5, yoff, 1, badWeights, xoff, 2, 2, rho, r.data(), 2, xrow.data(),
+                            z.data(), c.data(), s.data(), g_CellStore, negativeRow);
     EXPECT_EQ(negativeRow, 4);
     EXPECT_EQ(used, 2);
     EXPECT_TRUE(mGetPendingOutput().empty());
 }
 
 // Design with a constant and three predictors; column `bad` replaced as the case says.
-INT4 checkDesign(const std::vector<std::vector<double>>& rows, INT4& col, std::vector<INT4>& flags)
-{
+INT4 checkDesign(const std::vector<std::vector<double>>& rows, INT4& col, std::vector<INT4>& flags) {
     const INT4 p = static_cast<INT4>(rows[0].size());
     Fit fit(p);
     for (const auto& x : rows)
@@ -235,13 +231,12 @@ INT4 checkDesign(const std::vector<std::vector<double>>& rows, INT4& col, std::v
     flags.assign(p, -9);
     std::vector<double> dinv(p), work(p), css(p);
     const auto& t = g_FitTolerances;
-    mFindDependentColumns(1, p, fit.r.data(), p, t.dependent, t.correlated, t.constant, t.nearlyConstant, col, stage,
-                          flags.data(), dinv.data(), work.data(), css.data());
+    mFindDependentColumns(1, p, fit.r.data(), p, t.dependent, t.correlated, t.constant, t.nearlyConstant, col,
+                          stage, flags.data(), dinv.data(), work.data(), css.data());
     return stage;
 }
 
-TEST_F(GivensTest, CollinearityChecksFindTheFailingColumn)
-{
+TEST_F(GivensTest, CollinearityChecksFindTheFailingColumn) {
     std::vector<std::vector<double>> base;
     for (int i = 1; i <= 12; ++i)
         base.push_back({1.0, double(i), std::sin(i * 1.7) * 3 + i % 5, std::cos(i * 0.9) * 2 + (i * i) % 7});
@@ -258,7 +253,8 @@ TEST_F(GivensTest, CollinearityChecksFindTheFailingColumn)
         return rows;
     };
     // a column equal to twice an earlier one: dependent
-    EXPECT_EQ(checkDesign(with(3, [](const auto& x, int) { return 2 * x[1]; }), col, flags), COLUMN_DEPENDENT);
+    EXPECT_EQ(checkDesign(with(3, [](const auto& x, int) { return 2 * x[1]; }), col, flags),
+              COLUMN_DEPENDENT);
     EXPECT_EQ(col, 4);
     // a duplicated column in the middle
     EXPECT_EQ(checkDesign(with(2, [](const auto& x, int) { return x[1]; }), col, flags), COLUMN_DEPENDENT);
@@ -270,18 +266,19 @@ TEST_F(GivensTest, CollinearityChecksFindTheFailingColumn)
     EXPECT_EQ(checkDesign(with(2, [](const auto&, int) { return 0.0; }), col, flags), COLUMN_ALL_ZERO);
     EXPECT_EQ(col, 3);
     // nearly constant: a note only (centred over raw sum of squares about 1E-20)
-    EXPECT_EQ(checkDesign(with(3, [](const auto&, int i) { return 1.0E5 + (i % 2 ? 1.0E-5 : -1.0E-5); }), col, flags),
+    EXPECT_EQ(checkDesign(with(3, [](const auto&, int i) { return 1.0E5 + (i % 2 ? 1.0E-5 : -1.0E-5); }), col,
+                          flags),
               COLUMN_OK);
     EXPECT_EQ(flags[3], COLUMN_FLAG_NEARLY_CONSTANT);
     // nearly a combination: a note only
-    EXPECT_EQ(checkDesign(with(3, [](const auto& x, int i) { return x[1] + x[2] + (i % 2 ? 2E-8 : -2E-8); }), col, flags),
+    EXPECT_EQ(checkDesign(with(3, [](const auto& x, int i) { return x[1] + x[2] + (i % 2 ? 2E-8 : -2E-8); }),
+                          col, flags),
               COLUMN_OK);
     EXPECT_EQ(flags[3], COLUMN_FLAG_CORRELATED);
     EXPECT_TRUE(mGetPendingOutput().empty());
 }
 
-TEST_F(GivensTest, CheckFactorRankUsesTheFirstTolerance)
-{
+TEST_F(GivensTest, CheckFactorRankUsesTheFirstTolerance) {
     Fit fit(2);
     fit.add({1, 2}, 0);
     fit.add({2, 4}, 0);
@@ -296,8 +293,7 @@ TEST_F(GivensTest, CheckFactorRankUsesTheFirstTolerance)
     EXPECT_EQ(info, -2);
 }
 
-TEST_F(GivensTest, ShiftingColumnsKeepsTheCrossProducts)
-{
+TEST_F(GivensTest, ShiftingColumnsKeepsTheCrossProducts) {
     // X'X of the shifted factor equals X'X with the columns in the new order 2, 3, 4, 5, 1
     std::vector<std::vector<double>> rows;
     for (int i = 0; i < 9; ++i)
@@ -332,8 +328,7 @@ TEST_F(GivensTest, ShiftingColumnsKeepsTheCrossProducts)
         EXPECT_EQ(r2[k], r[k]);
 }
 
-TEST_F(GivensTest, CholeskyUpdateAndDowndate)
-{
+TEST_F(GivensTest, CholeskyUpdateAndDowndate) {
     const INT4 p = 3;
     std::vector<double> r(9, 0.0), z(3, 0.0), c(3), s(3);
     double rho[1] = {0.0};
@@ -363,8 +358,7 @@ TEST_F(GivensTest, CholeskyUpdateAndDowndate)
     EXPECT_NEAR(rho[0], rho3[0], 1e-7);
 }
 
-TEST_F(GivensTest, LinearCombinationSumOfSquares)
-{
+TEST_F(GivensTest, LinearCombinationSumOfSquares) {
     // for L = e_j the hypothesis sum of squares is b_j^2 / (X'X)^-1_jj
     Fit fit(3);
     const double data[6][3] = {{1, 1, 2}, {1, 2, 1}, {1, 3, 5}, {1, 4, 3}, {1, 5, 8}, {1, 6, 4}};
@@ -379,20 +373,19 @@ TEST_F(GivensTest, LinearCombinationSumOfSquares)
     std::vector<double> l = {0, 0, 1}, sFactor(1), w(1), row(1), cr(1), sr(1);
     const double zero = 0;
     double ss = -1;
-    mLinearCombinationSS(fit.r.data(), 3, l.data(), 3, 1, b.data(), 1, 0, &zero, ss, info, sFactor.data(), w.data(),
-                         row.data(), cr.data(), sr.data());
+    mLinearCombinationSS(fit.r.data(), 3, l.data(), 3, 1, b.data(), 1, 0, &zero, ss, info, sFactor.data(),
+                         w.data(), row.data(), cr.data(), sr.data());
     EXPECT_EQ(info, 0);
     EXPECT_NEAR(ss, b[2] * b[2] / inv[5], 1e-12 * ss);
     // a hypothesis of zero rank
     std::vector<double> l0 = {0, 0, 0};
-    mLinearCombinationSS(fit.r.data(), 3, l0.data(), 3, 1, b.data(), 1, 0, &zero, ss, info, sFactor.data(), w.data(),
-                         row.data(), cr.data(), sr.data());
+    mLinearCombinationSS(fit.r.data(), 3, l0.data(), 3, 1, b.data(), 1, 0, &zero, ss, info, sFactor.data(),
+                         w.data(), row.data(), cr.data(), sr.data());
     EXPECT_EQ(info, -2);
     EXPECT_EQ(ss, 0.0);
 }
 
-TEST_F(GivensTest, ResidualRootMustNotBeNegative)
-{
+TEST_F(GivensTest, ResidualRootMustNotBeNegative) {
     Fit fit(1);
     fit.rho = -1.0;
     fit.add({1.0}, 2.0);

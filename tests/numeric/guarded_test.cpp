@@ -1,6 +1,6 @@
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "numeric/guarded.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
 };
 
 struct Case {
-    const char *name;
+    const char* name;
     std::function<double()> call;
     double expected;   // compared to 4 ulps; kMiss and 0 exactly
     INT4 message;      // 0: nothing queued
@@ -93,7 +93,7 @@ std::vector<Case> cases() {
 }
 
 TEST_F(GuardedTest, EdgeInputsGiveValuesOrMissingWithTheirMessages) {
-    for (const Case &c : cases()) {
+    for (const Case& c : cases()) {
         mResetEngineState();
         std::feclearexcept(FE_ALL_EXCEPT);
         const double v = c.call();
@@ -128,8 +128,8 @@ TEST_F(GuardedTest, RepeatedFaultsMergeIntoOneCountedMessage) {
 
 TEST_F(GuardedTest, IntegerConversions) {
     struct IntCase {
-        const char *name;
-        INT4 (*f)(const double &);
+        const char* name;
+        INT4 (*f)(const double&);
         double x;
         INT4 expected;
     };
@@ -148,7 +148,7 @@ TEST_F(GuardedTest, IntegerConversions) {
         {"fuzzy -2.5", mTruncateFuzzy, -2.5, -2},
         {"fuzzy 2.99", mTruncateFuzzy, 2.99, 2},
     };
-    for (const IntCase &c : intCases) {
+    for (const IntCase& c : intCases) {
         std::feclearexcept(FE_ALL_EXCEPT);
         EXPECT_EQ(c.f(c.x), c.expected) << c.name;
         EXPECT_FALSE(std::fetestexcept(FE_INVALID)) << c.name;

@@ -1,9 +1,9 @@
 // Numeric helpers: the closeness test, rounding, binomial coefficients and factorials, the
 // incomplete beta and gamma wrappers, the bracketed root finder, and the k-subset enumerator.
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/numeric_helpers.h"
+#include "services/ksx_message.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // hypergeometric walk accumulates the rounding of its recursion (1E-11); noncentral quantiles
 // agree with R to its own accuracy (1E-8), the t ones to that of the normal tail (1E-7).
 #include "app/engine_reset.h"
-#include "services/random.h"
-#include "services/ksx_message.h"
 #include "numeric/prob_helpers.h"
+#include "services/ksx_message.h"
+#include "services/random.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>

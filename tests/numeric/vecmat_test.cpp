@@ -20,8 +20,7 @@ protected:
     void TearDown() override { mResetEngineState(); }
 };
 
-TEST_F(VecMatTest, LevelOneOperations)
-{
+TEST_F(VecMatTest, LevelOneOperations) {
     const double v[3] = {1, -3, 3};
     EXPECT_EQ(mIndexOfMaxAbs(3, v, 1), 2);
     EXPECT_EQ(mIndexOfMaxAbs(1, v, 1), 1);
@@ -55,8 +54,7 @@ TEST_F(VecMatTest, LevelOneOperations)
     EXPECT_EQ(x[6], 7.0);
 }
 
-TEST_F(VecMatTest, CholeskyFactorDeterminantInverseSolve)
-{
+TEST_F(VecMatTest, CholeskyFactorDeterminantInverseSolve) {
     double a[4] = {4, 2, 2, 1};
     INT4 info = -1;
     mCholeskyFactor(a, 2, 2, info);
@@ -83,8 +81,7 @@ TEST_F(VecMatTest, CholeskyFactorDeterminantInverseSolve)
     EXPECT_DOUBLE_EQ(b[3], 1.0);
 }
 
-TEST_F(VecMatTest, TriangularSolves)
-{
+TEST_F(VecMatTest, TriangularSolves) {
     // T upper (2 1; 0 4) stored full; its transpose is the lower case
     const double upper[4] = {2, 0, 1, 4};
     const double lower[4] = {2, 1, 0, 4};
@@ -114,8 +111,7 @@ TEST_F(VecMatTest, TriangularSolves)
     EXPECT_EQ(info, 2);
 }
 
-TEST_F(VecMatTest, PackedTriangularRoutines)
-{
+TEST_F(VecMatTest, PackedTriangularRoutines) {
     // packed R = (2 1 3; 0 4 5; 0 0 6)
     const std::vector<double> r = {2, 1, 4, 3, 5, 6};
     double b[3] = {2 + 2 + 9, 8 + 15, 18}; // R (1, 2, 3)
@@ -180,8 +176,9 @@ TEST_F(VecMatTest, PackedTriangularRoutines)
 
     // continuing a packed Cholesky factorisation: A = R'R factored from column 2 on
     std::vector<double> a = {4, 2, 17, 6, 23, 70}; // R'R packed
-    a[0] = 2; // column 1 already factored
-    a[1] = 1; a[3] = 3; // rows above k1 of the new columns supplied
+    a[0] = 2;                                      // column 1 already factored
+    a[1] = 1;
+    a[3] = 3; // rows above k1 of the new columns supplied
     INT4 cinfo = -1;
     double pivot = 0;
     mCholeskyPackedColumns(2, a.data(), 3, 3, cinfo, pivot);
@@ -194,8 +191,7 @@ TEST_F(VecMatTest, PackedTriangularRoutines)
     EXPECT_EQ(pivot, -0.5);
 }
 
-TEST_F(VecMatTest, SmallReductions)
-{
+TEST_F(VecMatTest, SmallReductions) {
     EXPECT_EQ(mRSqPercent(5, 10), 50.0);
     EXPECT_EQ(mRSqPercent(10, 10), 0.0);
     EXPECT_EQ(mRSqPercent(11, 10), 0.0);
@@ -210,8 +206,7 @@ TEST_F(VecMatTest, SmallReductions)
     EXPECT_EQ(d, 5.0);
 }
 
-TEST_F(VecMatTest, PackedIndexAndTolerances)
-{
+TEST_F(VecMatTest, PackedIndexAndTolerances) {
     EXPECT_EQ(mPackedIndex(1, 1), 1);
     EXPECT_EQ(mPackedIndex(1, 3), 4);
     EXPECT_EQ(mPackedIndex(3, 3), 6);

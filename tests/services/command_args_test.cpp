@@ -39,11 +39,11 @@ TEST_F(CommandArgsTest, MissingAndBadIndexesReadAsZero) {
 
 TEST_F(CommandArgsTest, CommandNameCopiesUpToTheFirstBlank) {
     struct Case {
-        const char *word;
-        const char *copied;
+        const char* word;
+        const char* copied;
         INT4 count;
     } cases[] = {{"LET ", "LET ", 4}, {"N   ", "N ", 2}, {"REGR", "REGR", 4}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::memcpy(g_StatementState.szCommandWord, c.word, 4);
         char name[8] = "xxxxxxx";
         EXPECT_EQ(mGetCommandName(FSTRING{name, 8}), c.count);

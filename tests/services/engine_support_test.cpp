@@ -26,12 +26,12 @@ protected:
 
 TEST_F(EngineSupportTest, EndWordIsFollowedByABlank) {
     struct Case {
-        const char *text;
+        const char* text;
         INT4 expected;
     };
     const Case cases[] = {{"  end  ", 1}, {"END ", 1}, {"eNd x", 1}, {"ENDO ", 0},
                           {"  ENDIF", 0}, {"END", 0},  {"", 0},      {"   ", 0}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(mMatchWordIgnoreBlanks(c.text), c.expected) << '"' << c.text << '"';
 }
 
@@ -98,11 +98,11 @@ TEST_F(EngineSupportTest, Questions) {
 
 TEST_F(EngineSupportTest, TextReaderReadsPaddedLines) {
     const std::string path = ::testing::TempDir() + "/reader_test.txt";
-    std::FILE *file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("first\r\nsecond", file);
     std::fclose(file);
-    TextReader *reader = nullptr;
+    TextReader* reader = nullptr;
     INT4 failed = 0;
     mOpenTextReaderByRef(path, reader, failed);
     ASSERT_EQ(failed, 0);

@@ -1,8 +1,8 @@
 #include "app/engine_reset.h"
 #include "services/ksx_message.h"
-#include "services/statement_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/statement_state.h"
 #include "services/yield_loop.h"
 #include "tests/support/box_recorder.h"
 
@@ -26,7 +26,7 @@ TEST_F(MessageTest, RepeatsMergeAndRaiseSeverity) {
     mQueueMessage(28, 4);
     mQueueMessage(28, 2);
     ASSERT_EQ(g_MessageCollector.queue.size(), 1u);
-    const KsxMessageRecord &record = g_MessageCollector.queue[0];
+    const KsxMessageRecord& record = g_MessageCollector.queue[0];
     EXPECT_EQ(record.repeat, 3);
     EXPECT_EQ(record.severity, 4);
     EXPECT_EQ(record.text,
@@ -41,7 +41,7 @@ TEST_F(MessageTest, SeveritiesAndCounts) {
         INT4 severity, stored, errors, severe;
     };
     const Case cases[] = {{0, 0, 0, 0}, {1, 4, 1, 1}, {2, 2, 0, 0}, {3, 3, 1, 0}, {4, 4, 1, 1}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         mResetEngineState();
         mQueueMessage(96, c.severity);
         ASSERT_NE(g_MessageCollector.find(96), nullptr);
@@ -87,7 +87,7 @@ TEST_F(MessageTest, InternalErrorWritesForcedLineAndQueues63) {
     ASSERT_EQ(mGetPendingOutput().size(), 1u);
     EXPECT_EQ(mGetPendingOutput()[0].text, "* ASSERTION FAILED IN MODULE MATHUTIL AT LINE 235200");
     EXPECT_TRUE(mGetPendingOutput()[0].forced);
-    const KsxMessageRecord *record = g_MessageCollector.find(63);
+    const KsxMessageRecord* record = g_MessageCollector.find(63);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->severity, 4);
     EXPECT_EQ(record->text,
@@ -97,7 +97,7 @@ TEST_F(MessageTest, InternalErrorWritesForcedLineAndQueues63) {
 
 std::vector<std::string> sessionLines() {
     std::vector<std::string> out;
-    for (const OutputLine &line : mGetPendingOutput())
+    for (const OutputLine& line : mGetPendingOutput())
         out.push_back(line.text);
     return out;
 }
@@ -146,7 +146,7 @@ TEST_F(MessageTest, LongErrorWrapsAsErrorLinesWithTheContinuation) {
         EXPECT_TRUE(mGetPendingOutput()[i].forced);
     }
     std::string joined;
-    for (const std::string &line : lines)
+    for (const std::string& line : lines)
         joined += line.substr(10) + " ";
     EXPECT_NE(joined.find("Clear the Clipboard (by copying one character)."), std::string::npos);
 }
@@ -182,7 +182,7 @@ TEST_F(MessageTest, NoteInABatchSessionDoesNotStopIt) {
     g_OutputState.bInteractive = 0;
     mQueueMessage(29, 2);
     mFlushMessages();
-    for (const std::string &line : sessionLines())
+    for (const std::string& line : sessionLines())
         EXPECT_EQ(line.find("Remaining commands"), std::string::npos);
 }
 
@@ -242,8 +242,8 @@ TEST_F(MessageTest, QueueOrWriteWritesTheLastQueuedInstead) {
 
 TEST_F(MessageTest, PlaceholdersNeverReadPastTheArguments) {
     struct Case {
-        const char *text;
-        const char *expected;
+        const char* text;
+        const char* expected;
     };
     const Case cases[] = {{"%1!s! and %2!d! and %9!s!", "a and 7 and "},
                           {"%1!s%s%s! x", "a x"},
@@ -251,7 +251,7 @@ TEST_F(MessageTest, PlaceholdersNeverReadPastTheArguments) {
                           {"100%% %. %! %t|", "100% . ! \t|"},
                           {"%", "%"},
                           {"%q", "%q"}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(mFormatMessagePlaceholders(c.text, {"a", int64_t{7}}), c.expected) << c.text;
 }
 

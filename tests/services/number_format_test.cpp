@@ -27,8 +27,8 @@ protected:
     static std::string putText() {
         return std::string(g_szOutputLine + 2, static_cast<size_t>(g_iLinePos - 1));
     }
-    static bool reported(const std::string &label) {
-        for (const OutputLine &line : mGetPendingOutput())
+    static bool reported(const std::string& label) {
+        for (const OutputLine& line : mGetPendingOutput())
             if (line.text == "* ASSERTION FAILED IN MODULE STREAM   AT LINE " + label)
                 return true;
         return false;
@@ -47,7 +47,7 @@ TEST_F(NumberFormatTest, IntegerDigitsAndDecimals) {
         {0.0, 4, 1, 9},     {kMiss, 4, 1, 0},  {0.95, 1, 1, 0},     {9.5, 1, 2, 0},
         {-9.5, 1, 2, 0},    {0.0999, 2, 1, 2}, {1E-300, 2, 1, 301}, {1E300, 3, 301, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         INT4 i = -1, d = -1;
         mFormatNumberEngine(c.x, c.s, i, d);
         EXPECT_EQ(i, c.integerDigits) << c.x << " at " << c.s;
@@ -60,7 +60,7 @@ TEST_F(NumberFormatTest, FixedField) {
     struct Case {
         double x;
         INT4 w, d;
-        const char *text; // nullptr: does not fit
+        const char* text; // nullptr: does not fit
     };
     const Case cases[] = {
         {3.14159, 8, 2, "    3.14"},
@@ -79,7 +79,7 @@ TEST_F(NumberFormatTest, FixedField) {
         {42.0, 2, 0, "42"},
         {-42.0, 2, 0, nullptr},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::string field(static_cast<size_t>(c.w), '?');
         INT4 status = 7;
         mFixedField(c.x, c.w, c.d, field.data(), status);
@@ -97,7 +97,7 @@ TEST_F(NumberFormatTest, ExponentField) {
     struct Case {
         double x;
         INT4 w, s;
-        const char *text;
+        const char* text;
     };
     const Case cases[] = {
         {12345.678, 10, 4, " 1.235E+04"},
@@ -113,7 +113,7 @@ TEST_F(NumberFormatTest, ExponentField) {
         {5.0, 4, 3, "****"},
         {0.5, 9, 2, "  5.0E-01"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::string field(static_cast<size_t>(c.w), '?');
         mExponentField(c.x, c.w, c.s, field.data());
         EXPECT_EQ(field, c.text) << c.x;
@@ -126,7 +126,7 @@ TEST_F(NumberFormatTest, Puts) {
         Form form;
         double x;
         INT4 w, digits;
-        const char *text;
+        const char* text;
     };
     const Case cases[] = {
         {Fixed, 3.14159, 0, 2, "3.14"},
@@ -154,7 +154,7 @@ TEST_F(NumberFormatTest, Puts) {
         {Fitted, 0.0, 10, 6, "0"},
         {Fitted, kMiss, 10, 6, "*"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         mLineClearBuffer();
         switch (c.form) {
         case Fixed:
@@ -192,7 +192,7 @@ TEST_F(NumberFormatTest, CommonFormatOfAnArray) {
         {{0.001, 0.5, kMiss}, 0.5, 3, 9, 10, 5, 3}, {{1.0 / 3.0, 2.0 / 3.0}, 2.0 / 3.0, 4, 9, 10, 6, 4},
         {{123456.5}, 123456.5, 6, 3, 7, 6, 0},      {{0.0, 0.0}, 0.0, 6, 3, 10, 1, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         INT4 width = -1, decimals = -1;
         mArrayFormat(c.values.data(), static_cast<INT4>(c.values.size()), c.largest, c.s, c.maxDecimals,
                      c.maxWidth, width, decimals);

@@ -18,19 +18,19 @@ protected:
     void SetUp() override { mResetEngineState(); }
     void TearDown() override { mResetEngineState(); }
 
-    static CapturedSessionLink &session() { return mCapturedSessionLink(); }
+    static CapturedSessionLink& session() { return mCapturedSessionLink(); }
     static std::vector<std::string> texts() {
         std::vector<std::string> out;
-        for (const OutputLine &line : mGetPendingOutput())
+        for (const OutputLine& line : mGetPendingOutput())
             out.push_back(line.text);
         return out;
     }
-    static void putLine(const std::string &text) {
+    static void putLine(const std::string& text) {
         mLinePutText(text);
         mLineEnd();
     }
     // The records written to a temporary file unit.
-    static std::string fileText(std::FILE *file) {
+    static std::string fileText(std::FILE* file) {
         std::fflush(file);
         std::rewind(file);
         std::string text;
@@ -115,10 +115,10 @@ TEST_F(OutputLineTest, UserBreakDropsAllButForcedLines) {
 }
 
 TEST_F(OutputLineTest, BatchPagesBreakWithAFormFeedInTheOutputFile) {
-    std::FILE *file = std::tmpfile();
+    std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     mAttachOutputUnit(20, file);
-    OutputState &o = g_OutputState;
+    OutputState& o = g_OutputState;
     o.bInteractive = 0;
     o.iOutputUnit = 20;
     o.bAlsoTerminal = 0;
@@ -188,7 +188,7 @@ TEST_F(ContinuePromptTest, AnErrorAlreadyCountedStopsPageBreaks) {
 }
 
 TEST_F(OutputLineTest, FailedWriteResetsTheEngineAndReportsInTheSession) {
-    std::FILE *file = std::fopen("/dev/full", "w");
+    std::FILE* file = std::fopen("/dev/full", "w");
     if (file == nullptr)
         GTEST_SKIP() << "no /dev/full";
     std::setvbuf(file, nullptr, _IONBF, 0);
@@ -219,7 +219,7 @@ TEST_F(OutputLineTest, SessionRoutingWhileCommandsAreHidden) {
 }
 
 TEST_F(OutputLineTest, OutputFileWithSessionCopy) {
-    std::FILE *file = std::tmpfile();
+    std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     mAttachOutputUnit(22, file);
     g_OutputState.iOutputUnit = 22;

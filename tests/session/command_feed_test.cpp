@@ -58,7 +58,7 @@ TEST_F(CommandFeedTest, LongQueuedLineIsCutAndItsRestSkipped) {
 }
 
 TEST_F(CommandFeedTest, TypedLineIsTakenAfterThePrompt) {
-    CmSession &session = mSessionView();
+    CmSession& session = mSessionView();
     mAppendPendingOutput("KSX > ", 6, 0);
     session.mFlushPendingOutput();
     mSetInputWaitPump([&session] { session.mTypeLine("KSX > OW 40"); });

@@ -112,7 +112,8 @@ TEST_F(HistoryTest, DeletingSelectedLinesInAnyOrder) {
 }
 
 TEST_F(HistoryTest, SavingWritesTheSelectedOrAllLinesAndReportsFailures) {
-    const auto folder = std::filesystem::temp_directory_path() / ("ksx-history-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("ksx-history-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "h.txt").string();
     auto read = [&] {

@@ -1,8 +1,8 @@
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "host/exports/exports.h"
-#include "session/output_functions.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "session/output_functions.h"
 #include "tests/support/box_recorder.h"
 #include "worksheet/cell_store.h"
 
@@ -54,9 +54,9 @@ TEST_F(OutputFunctionsTest, FormatIntoABuffer) {
 
 TEST_F(OutputFunctionsTest, AssertionReportNamesTheSourceFile) {
     struct Case {
-        const char *file;
+        const char* file;
         INT4 line;
-        const char *text;
+        const char* text;
     };
     const Case cases[] = {
         {"", 12, "* ASSERTION FAILED IN MODULE UNKNOWN  AT LINE 12    "},
@@ -65,7 +65,7 @@ TEST_F(OutputFunctionsTest, AssertionReportNamesTheSourceFile) {
         {"/src/session/a.cpp", 999999, "* ASSERTION FAILED IN MODULE a.cpp    AT LINE 999999"},
         {"b.cpp", 1000000, "* ASSERTION FAILED IN MODULE b.cpp    AT LINE ??????"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         mPutAssertion(c.file, c.line);
         ASSERT_FALSE(mGetPendingOutput().empty());
         EXPECT_EQ(mGetPendingOutput().back().text, c.text);
@@ -79,7 +79,7 @@ TEST_F(OutputFunctionsTest, TitlesIdsAndExports) {
     mPutIDString(63 + 0x10000); // the low 16 bits
     EXPECT_EQ(endedLine(), "Error in Kestrix system.  Please send complete input and output to Kestrix Inc.");
     mRegisterOutputExports();
-    using PutText = void (*)(const char *);
+    using PutText = void (*)(const char*);
     PutText put = host::findExportAs<PutText>("mPutTextString");
     ASSERT_NE(put, nullptr);
     put("via export");

@@ -1,6 +1,6 @@
 // Output and graph titles: lists of column names fitted into the title templates.
-#include "support/scan_fixture.h"
 #include "session/output_titles.h"
+#include "support/scan_fixture.h"
 #include "worksheet/engine_words.h"
 
 #include <string>

@@ -3,13 +3,13 @@
 // session window's lines out.
 #pragma once
 #include "app/engine_reset.h"
-#include "services/random.h"
+#include "command/command_feed.h"
 #include "command/dispatcher.h"
-#include "services/ksx_message.h"
-#include "services/run_state.h"
 #include "command/session_loop.h"
 #include "host/resource/strings.h"
-#include "command/command_feed.h"
+#include "services/ksx_message.h"
+#include "services/random.h"
+#include "services/run_state.h"
 #include "session/line_store.h"
 #include "session/session_prefs.h"
 #include "worksheet/access.h"

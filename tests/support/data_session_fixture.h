@@ -1,8 +1,8 @@
 // A session with one current worksheet and the data commands registered: lines are run as typed
 // commands and the session's text is read back.
 #pragma once
-#include "support/session_fixture.h"
 #include "data/register_data_commands.h"
+#include "support/session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
 

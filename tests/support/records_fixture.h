@@ -4,8 +4,8 @@
 #include "base/istream.h"
 #include "files/worksheet_file/memory_stream.h"
 #include "support/box_recorder.h"
-#include "worksheet/variable.h"
 #include "support/variable_fixture.h"
+#include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -21,7 +21,8 @@ inline std::string le4(int32_t v) {
     return s;
 }
 inline std::string le2(int16_t v) {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF)};
+    return std::string{static_cast<char>(v & 0xFF),
+                       static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF)};
 }
 inline std::string le8(double d) {
     uint64_t bits;
@@ -34,10 +35,10 @@ inline std::string le8(double d) {
 
 // A CmIStream over a memory stream that the test keeps a pointer to.
 struct MemoryIStream {
-    CmMemoryStream *raw;
+    CmMemoryStream* raw;
     CmIStream stream;
     explicit MemoryIStream(std::string bytes = {}) : raw(new CmMemoryStream(std::move(bytes))), stream(raw) {}
-    const std::string &bytes() const { return raw->bytes(); }
+    const std::string& bytes() const { return raw->bytes(); }
     void rewind() { stream.Seek(0, ZSTREAM_SEEK_SET); }
 };
 
@@ -48,10 +49,10 @@ protected:
         openTwoWorksheets();
         sheet = mFindWorksheet(2);
     }
-    CmVariable *variable(INT4 number, INT4 kind) { return sheet->mGetVariable(number, kind); }
+    CmVariable* variable(INT4 number, INT4 kind) { return sheet->mGetVariable(number, kind); }
 
     BoxRecorder boxes;
-    CmWorksheet *sheet = nullptr;
+    CmWorksheet* sheet = nullptr;
 };
 
 } // namespace ksxtest

@@ -2,8 +2,8 @@
 // worksheet, and helpers to read descriptors, queued messages and internal-error reports.
 #pragma once
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "dde/dde_exchange.h"
+#include "services/ksx_message.h"
 #include "services/session_link.h"
 #include "worksheet/display_format.h"
 #include "worksheet/var_storage.h"

@@ -3,10 +3,10 @@
 // tests start with an empty table of store calls (every store request refused unless a test
 // installs the small layer) and leave the real table behind.
 #pragma once
-#include "worksheet/cell_commit.h"
 #include "app/engine_reset.h"
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
+#include "worksheet/cell_commit.h"
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_store_calls.h"

@@ -1,8 +1,8 @@
-#include "worksheet/cell_store_sizing.h"
 #include "app/engine_reset.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "support/box_recorder.h"
+#include "worksheet/cell_store_sizing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "worksheet/cell_commit.h"
 #include "app/engine_reset.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "worksheet/cell_commit.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ protected:
     void TearDown() override { mResetEngineState(); }
 
     static INT4 top() { return g_CellStoreState.top; }
-    static bool reported(const char *label) {
-        for (const OutputLine &line : mGetPendingOutput())
+    static bool reported(const char* label) {
+        for (const OutputLine& line : mGetPendingOutput())
             if (line.text == std::string("* ASSERTION FAILED IN MODULE BOOK     AT LINE ") + label)
                 return line.forced;
         return false;
@@ -41,7 +41,7 @@ TEST_F(CellStoreTest, PushTakesCellsByModeAndReturnsIndex) {
     const Case cases[] = {{0, WORK_REAL, 1, 2001},    {0, WORK_INTEGER, 1, 4001},
                           {3, WORK_INTEGER, 2, 4001}, {4, WORK_INTEGER, 3, 4001},
                           {5, WORK_REAL, 6, 2001},    {5, WORK_REAL_ALT, 6, 2001}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         mResetEngineState();
         INT4 index = -7;
         mAllocWorkArea(c.count, c.mode, index);
@@ -61,14 +61,14 @@ TEST_F(CellStoreTest, RefusedPushesLeaveStoreAndIndexUnchanged) {
                           {1000, WORK_REAL, 2500, 29},
                           {1001, WORK_INTEGER, 2500, 29}, // 501 cells, 500 free
                           {10, 7, 0, 0}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         mResetEngineState(c.storeSize);
         INT4 index = -7;
         mAllocWorkArea(c.count, c.mode, index);
         EXPECT_EQ(index, -7);
         EXPECT_EQ(top(), 2000);
         if (c.message != 0) {
-            const KsxMessageRecord *record = g_MessageCollector.find(static_cast<UINT4>(c.message));
+            const KsxMessageRecord* record = g_MessageCollector.find(static_cast<UINT4>(c.message));
             ASSERT_NE(record, nullptr) << c.count;
             EXPECT_EQ(record->severity, 4);
             EXPECT_EQ(mGetSevereErrorCount(), 1);
@@ -106,7 +106,7 @@ TEST_F(CellStoreTest, PopReleasesCellsByMode) {
     };
     const Case cases[] = {{10, WORK_REAL, 10, 11}, {4, WORK_REAL, 10, 4},    {7, WORK_INTEGER, 7, 4},
                           {3, WORK_INTEGER, 7, 1}, {16, WORK_CHARS, 100, 2}, {17, WORK_CHARS, 100, 3}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         mResetEngineState();
         mSetCellStoreTop(2100);
         mFreeWorkArea(c.count, c.mode, c.allocated);
@@ -191,7 +191,7 @@ TEST_F(CellStoreTest, CellsReadAsRealsAndAsIntegerSlots) {
 TEST_F(CellStoreTest, ResetRepairsGuardZoneAndCallsHook) {
     static int calls = 0;
     calls = 0;
-    mSetCellStoreResetHook([](CellStore &store) {
+    mSetCellStoreResetHook([](CellStore& store) {
         ++calls;
         EXPECT_EQ(store.bits(2000), kEmptyMarkerBits);
     });

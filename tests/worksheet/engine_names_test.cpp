@@ -1,8 +1,8 @@
 // Engine variable names: output fields, lookup by name, names given by commands with their
 // checks, the duplicate-name box and the change notice.
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "dde/dde_exchange.h"
+#include "services/ksx_message.h"
 #include "tests/support/box_recorder.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"

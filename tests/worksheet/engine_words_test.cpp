@@ -1,11 +1,11 @@
 #include "app/engine_reset.h"
-#include "services/random.h"
+#include "files/state_variables_part.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
+#include "services/output_state.h"
+#include "services/random.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
-#include "files/state_variables_part.h"
-#include "services/output_state.h"
 #include "services/test_defaults.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
@@ -76,9 +76,9 @@ TEST_F(EngineWordsTest, EngineAndPendingSwitches) {
 
 TEST_F(EngineWordsTest, CommandNameCopiesUpToTheFirstBlank) {
     struct Case {
-        const char *word;
+        const char* word;
         INT4 copied;
-        const char *text;
+        const char* text;
     };
     for (const Case c : {Case{"LET ", 4, "LET "}, Case{"PLOT", 4, "PLOT"}, Case{"IF  ", 3, "IF "}}) {
         std::memcpy(g_StatementState.szCommandWord, c.word, 4);

@@ -5,8 +5,8 @@
 // column and the variable marks.
 #include "support/storage_fixture.h"
 
-#include "support/box_recorder.h"
 #include "app/engine_reset.h"
+#include "support/box_recorder.h"
 #include "worksheet/access.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_names.h"

@@ -3,9 +3,9 @@
 // argument locations, missing arguments and the matrix-argument check.
 #include "support/storage_fixture.h"
 
-#include "services/text_compare.h"
 #include "services/command_args.h"
 #include "services/statement_state.h"
+#include "services/text_compare.h"
 #include "worksheet/access.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/variable_store_calls.h"
@@ -193,9 +193,9 @@ TEST_F(TextCellTest, ComparisonsTellCaseOnlyDifferencesApart) {
         INT4 result;
     };
     // Letter case alone: the lower-case form comes first, as the locale's collation orders it.
-    const Case cases[] = {{"abc", "abc", 0},  {"abc", "abc   ", 0}, {"abc", "ABC", -1},
-                          {"ABC", "abc", 1},  {"abc", "abd", -2},   {"abd", "ABC", 2},
-                          {"ab", "abc", -2},  {"", "   ", 0},       {"Apple", "apple", 1}};
+    const Case cases[] = {{"abc", "abc", 0}, {"abc", "abc   ", 0}, {"abc", "ABC", -1},
+                          {"ABC", "abc", 1}, {"abc", "abd", -2},   {"abd", "ABC", 2},
+                          {"ab", "abc", -2}, {"", "   ", 0},       {"Apple", "apple", 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(
             mCompareTexts(c.a, static_cast<INT4>(std::strlen(c.a)), c.b, static_cast<INT4>(std::strlen(c.b))),

@@ -13,8 +13,8 @@ protected:
 };
 
 struct PatternCase {
-    const char *text;
-    const char *canonical; // nullptr: invalid
+    const char* text;
+    const char* canonical; // nullptr: invalid
 };
 
 TEST_F(TimePatternTest, ParsesValidPatternsToTheirCanonicalText) {
@@ -62,7 +62,7 @@ TEST_F(TimePatternTest, ParsesValidPatternsToTheirCanonicalText) {
         {"", nullptr},
         {"   ", nullptr},
     };
-    for (const PatternCase &c : cases) {
+    for (const PatternCase& c : cases) {
         mTimePattern p;
         bool ok = mParsePatternText(c.text, locale, p);
         EXPECT_EQ(ok, c.canonical != nullptr) << '"' << c.text << '"';
@@ -126,7 +126,7 @@ TEST_F(TimePatternTest, TooLongTextIsInvalid) {
 }
 
 TEST_F(TimePatternTest, PackingAndUnpackingReproducesTheCanonicalText) {
-    const char *patterns[] = {"m/d/yy h:mm:ss AM/PM",
+    const char* patterns[] = {"m/d/yy h:mm:ss AM/PM",
                               "dd-mmm-yyyy hh:mm:ss.ss",
                               "yyyyWkww",
                               "qQyyyy",
@@ -134,7 +134,7 @@ TEST_F(TimePatternTest, PackingAndUnpackingReproducesTheCanonicalText) {
                               "h:mma/p",
                               "d.m.yy",
                               "yyyy/mm/dd h:mm"};
-    for (const char *text : patterns) {
+    for (const char* text : patterns) {
         mTimePattern p;
         ASSERT_TRUE(mParsePatternText(text, locale, p)) << text;
         mTimePackedFormat packed = mPackPattern(p);

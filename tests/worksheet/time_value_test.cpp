@@ -25,7 +25,7 @@ protected:
         mSetTimeNowSource(nullptr);
         mResetTimeState();
     }
-    std::string format(double v, const char *pattern = nullptr, bool dayNumber = false) {
+    std::string format(double v, const char* pattern = nullptr, bool dayNumber = false) {
         if (pattern) {
             EXPECT_TRUE(t.mSetPattern(pattern)) << pattern;
         }
@@ -37,7 +37,7 @@ protected:
     static double clock(int h, int mi, int s = 0, int hs = 0) {
         return (h * 360000.0 + mi * 6000.0 + s * 100.0 + hs) / kHundredthsPerDay;
     }
-    mTimeCls &t = g_TimeCls;
+    mTimeCls& t = g_TimeCls;
     const double kMissing = mGetConstsXMiss();
 };
 
@@ -56,7 +56,7 @@ const SerialCase kSerials[] = {
 };
 
 TEST_F(TimeValueTest, SerialDayNumbersAgreeWithTheReferenceCalendar) {
-    for (const SerialCase &c : kSerials) {
+    for (const SerialCase& c : kSerials) {
         EXPECT_EQ(mDayNumberFromDate(c.year, c.month, c.day), c.serial)
             << c.year << "-" << c.month << "-" << c.day;
         INT4 y, m, d;
@@ -99,7 +99,7 @@ TEST_F(TimeValueTest, SplittingNudgesTheFractionAndCarriesDays) {
                  {-1.0, -1, 0},
                  {0.9999999999, 1, 0},
                  {45000.0 + 1.0 / 8640000, 45000, 1}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         INT4 d = 0, h = 0;
         ASSERT_TRUE(mSplitTimeValue(c.v, d, h)) << c.v;
         EXPECT_EQ(d, c.day) << c.v;
@@ -111,9 +111,9 @@ TEST_F(TimeValueTest, SplittingNudgesTheFractionAndCarriesDays) {
 }
 
 struct FormatCase {
-    const char *pattern;
+    const char* pattern;
     double value;
-    const char *text;
+    const char* text;
 };
 
 TEST_F(TimeValueTest, FormatsByPattern) {
@@ -145,7 +145,7 @@ TEST_F(TimeValueTest, FormatsByPattern) {
         {"m/d/yyyy", 1e300, "*"},
         {"m/d/yyyy h:mm", -0.25, "12/29/1899 18:00"},
     };
-    for (const FormatCase &c : cases)
+    for (const FormatCase& c : cases)
         EXPECT_EQ(format(c.value, c.pattern), c.text) << c.pattern << " " << c.value;
 }
 
@@ -176,11 +176,11 @@ TEST_F(TimeValueTest, FormatsSingleParts) {
     struct {
         INT4 code;
         INT4 number;
-        const char *text;
+        const char* text;
     } cases[] = {{0, 24, "24"},    {1, 2024, "2024"}, {2, 3, "Q3"}, {3, 3, "3Q"},   {4, 8, "8"},
                  {5, 8, "August"}, {6, 8, "Aug"},     {9, 5, "5"},  {10, 0, "Mon"}, {11, 14, "14"},
                  {12, 7, "07"},    {13, 9, "09"},     {14, 3, "3"}, {19, -1, ""}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string out;
         EXPECT_EQ(t.mFormatPart(v, c.code, out), c.number) << c.code;
         EXPECT_EQ(out, c.text) << c.code;
@@ -194,11 +194,11 @@ TEST_F(TimeValueTest, FormatsSingleParts) {
 }
 
 struct ParseCase {
-    const char *pattern;
-    const char *text;
+    const char* pattern;
+    const char* text;
     bool ok;
     double value;
-    const char *patternAfter; // the current pattern after a match (nullptr: not checked)
+    const char* patternAfter; // the current pattern after a match (nullptr: not checked)
 };
 
 TEST_F(TimeValueTest, ParsesTypedText) {
@@ -238,7 +238,7 @@ TEST_F(TimeValueTest, ParsesTypedText) {
         {"dd.mm.yyyy", "31.12.2023", true, day(2023, 12, 31), nullptr},
         {"h:mm:ss", "1/1/2024", true, day(2024, 1, 1), "m/d/yyyy"},
     };
-    for (const ParseCase &c : cases) {
+    for (const ParseCase& c : cases) {
         mResetTimeState();
         ASSERT_TRUE(t.mSetPattern(c.pattern)) << c.pattern;
         double v = 0;
@@ -357,15 +357,15 @@ TEST_F(TimeValueTest, DetectsTheStepOfASeries) {
 
 TEST_F(TimeValueTest, DisplayWidthCountsEveryCharacterOfTheLongestValue) {
     struct {
-        const char *pattern;
+        const char* pattern;
         LONG32 width;
-        const char *widest;
+        const char* widest;
     } cases[] = {{"m/d/yyyy h:mm:ss AM/PM", 22, "12/31/2024 12:59:59 PM"},
                  {"dd-mmm-yy", 9, "31-Dec-24"},
                  {"mmmm d, yyyy", 0, nullptr},
                  {"mmmm-yyyy", 14, "September-2024"},
                  {"h:mm", 5, "23:59"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         if (!c.widest) {
             EXPECT_FALSE(t.mSetPattern(c.pattern));
             continue;
@@ -432,7 +432,7 @@ TEST_F(TimeValueTest, TimePatternsOfTheLocaleTakeItsDesignators) {
                  {"h:mm tt", "", "", "h:mm AM/PM"},
                  {" HH:mm ", "", "", "hh:mm"},
                  {"H.mm.", "", "", "h.mm"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         mTimeLocaleInfo locale = mBuiltInTimeLocale();
         locale.timePattern = c.timePattern;
         locale.am = c.am;
@@ -474,11 +474,11 @@ TEST_F(TimeValueTest, PatternListsHoldDistinctCanonicalTexts) {
     mClearPatternLists();
     int added = 0;
     for (int year = 0; year < 2 && added < 150; ++year)
-        for (const char *sep : {"/", "-", "."})
-            for (const char *m : {"m", "mm", "mmm", "mmmm"})
-                for (const char *d : {"d", "dd"})
-                    for (const char *y : {"yy", "yyyy"})
-                        for (const char *time :
+        for (const char* sep : {"/", "-", "."})
+            for (const char* m : {"m", "mm", "mmm", "mmmm"})
+                for (const char* d : {"d", "dd"})
+                    for (const char* y : {"yy", "yyyy"})
+                        for (const char* time :
                              {"", " h:mm", " hh:mm", " h:mm:ss", " hh:mm:ss", " h:mm AM/PM"}) {
                             if (added >= 150)
                                 break;
@@ -610,10 +610,10 @@ TEST_F(TimeValueTest, OddTextNeverCrashes) {
             s += alphabet[random() % alphabet.size()];
         texts.push_back(s);
     }
-    const char *patterns[] = {
+    const char* patterns[] = {
         "m/d/yyyy h:mm:ss AM/PM", "yyyyQq", "wwWkyyyy", "mmm-yy", "h:mm:ss.ss", "dd.mm.yy"};
-    for (const char *pattern : patterns) {
-        for (const std::string &text : texts) {
+    for (const char* pattern : patterns) {
+        for (const std::string& text : texts) {
             mResetTimeState();
             ASSERT_TRUE(t.mSetPattern(pattern));
             double v = 0;

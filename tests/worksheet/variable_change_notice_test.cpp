@@ -2,8 +2,8 @@
 // command opens a new worksheet.
 #include "support/storage_fixture.h"
 
-#include "services/macro_state.h"
 #include "files/projman/projman_notify.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"

@@ -13,7 +13,7 @@ class DataTest : public VariableTest {
 protected:
     // A detached column: it always keeps its cells in its own buffers.
     CmColumnVariable column{1, 0};
-    CmVariableData &data = column.cmVarData;
+    CmVariableData& data = column.cmVarData;
 };
 
 TEST_F(DataTest, WritingPastTheEndLengthensWithMissingCells) {
@@ -94,7 +94,7 @@ TEST_F(DataTest, Precision) {
     } cases[] = {
         {{0.5, 1.25, -3.0}, -2}, {{1500.0, 2500.0}, 2}, {{0.0, 0.0}, 0}, {{7.0}, 0}, {{0.1}, -1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         data.mSetNumericVector(static_cast<INT4>(c.values.size()), 1, c.values, true);
         EXPECT_EQ(data.mGetPrecision(1, false), c.precision) << c.values[0];
     }
@@ -103,8 +103,8 @@ TEST_F(DataTest, Precision) {
 TEST_F(DataTest, RowSetLimitsStatisticsAndCompleteRows) {
     mAddWorksheet(2);
     mAddWorksheet(1); // worksheet 2 is not current: its columns keep their own buffers
-    CmWorksheet *ws = mFindWorksheet(2);
-    CmVariableData &c1 = ws->mGetVariable(1, COLUMN_VARIABLE)->cmVarData;
+    CmWorksheet* ws = mFindWorksheet(2);
+    CmVariableData& c1 = ws->mGetVariable(1, COLUMN_VARIABLE)->cmVarData;
     const double values[] = {1.0, 100.0, kMissingValue, 3.0};
     ASSERT_TRUE(c1.mSetNumericValues(4, 1, values, true));
     ws->mGetRowSet().mSetBits(0, true);
@@ -121,7 +121,7 @@ TEST_F(DataTest, RowSetLimitsStatisticsAndCompleteRows) {
 
 TEST_F(DataTest, MatrixCellsAreNotGrown) {
     CmMatrixVariable matrix(1, 0);
-    CmVariableData &m = matrix.cmVarData;
+    CmVariableData& m = matrix.cmVarData;
     const double values[] = {1, 2, 3, 4, 5, 6}; // column-major 2 x 3
     ASSERT_TRUE(m.mSetNumericValues(2, 3, values, true));
     EXPECT_EQ(m.mGetRowCt(), 2);
@@ -222,7 +222,7 @@ TEST_F(DataTest, AMillionAppendsOneAtATime) {
 TEST_F(DataTest, StoreModeReadsAndWritesTheCellStore) {
     useFakeStore();
     mAddWorksheet(1);
-    CmVariableData &c3 = currentData(3, COLUMN_VARIABLE);
+    CmVariableData& c3 = currentData(3, COLUMN_VARIABLE);
     EXPECT_FALSE(c3.mOwnsBuffers());
     const double values[] = {1.5, 2.5};
     ASSERT_TRUE(c3.mSetNumericValues(2, 1, values, true));
@@ -239,14 +239,14 @@ TEST_F(DataTest, StoreModeReadsAndWritesTheCellStore) {
 
 TEST_F(DataTest, StoreWritesFailWithoutAStoreLayer) {
     mAddWorksheet(1);
-    CmVariableData &c3 = currentData(3, COLUMN_VARIABLE);
+    CmVariableData& c3 = currentData(3, COLUMN_VARIABLE);
     EXPECT_FALSE(c3.mSetNumeric(1, 1, 1.0, true));
 }
 
 TEST_F(DataTest, MovingOutClipsLargeValuesWhenTheMissingCountIsUnknown) {
     useFakeStore();
     mAddWorksheet(1);
-    CmVariableData &c1 = currentData(1, COLUMN_VARIABLE);
+    CmVariableData& c1 = currentData(1, COLUMN_VARIABLE);
     const double values[] = {1.002E18, 5.0, kMissingValue, -1.001E18, -1E18};
     ASSERT_TRUE(c1.mSetNumericValues(5, 1, values, true));
     c1.mSetMissingCt(-1);
@@ -264,7 +264,7 @@ TEST_F(DataTest, MovingOutClipsLargeValuesWhenTheMissingCountIsUnknown) {
 TEST_F(DataTest, MovingInPlacesModifiedCellsInTheStore) {
     useFakeStore();
     openTwoWorksheets();
-    CmVariableData &c2 = mFindWorksheet(2)->mGetVariable(2, COLUMN_VARIABLE)->cmVarData;
+    CmVariableData& c2 = mFindWorksheet(2)->mGetVariable(2, COLUMN_VARIABLE)->cmVarData;
     const double values[] = {4.0, kMissingValue, 6.0};
     ASSERT_TRUE(c2.mSetNumericValues(3, 1, values, true));
     mSetCurrentWorksheet(2);
@@ -276,7 +276,7 @@ TEST_F(DataTest, MovingInPlacesModifiedCellsInTheStore) {
 
 TEST_F(DataTest, ConstantMovesOutWithoutCells) {
     mAddWorksheet(1);
-    CmVariableData &k1 = currentData(1, CONSTANT_VARIABLE);
+    CmVariableData& k1 = currentData(1, CONSTANT_VARIABLE);
     EXPECT_TRUE(k1.mIsEmpty());
     ASSERT_TRUE(k1.mMoveOutOfStore(CONSTANT_VARIABLE, 1));
     EXPECT_EQ(k1.mGetSize(), 1);
@@ -286,7 +286,7 @@ TEST_F(DataTest, ConstantMovesOutWithoutCells) {
 
 TEST_F(DataTest, TemporaryCurrentWorksheetUsesTheObjects) {
     openTwoWorksheets();
-    CmVariableData &c1 = currentData(1, COLUMN_VARIABLE);
+    CmVariableData& c1 = currentData(1, COLUMN_VARIABLE);
     EXPECT_FALSE(c1.mOwnsBuffers());
     mSetTempCurrentWorksheet(2, true);
     EXPECT_TRUE(mCIsTempCurrentWorksheet());

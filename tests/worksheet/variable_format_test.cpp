@@ -23,7 +23,7 @@ TEST_F(FormatTest, NewFormatDefaults) {
 
 TEST_F(FormatTest, NaturalWidthOfAutomaticNumericFormats) {
     mAddWorksheet(1);
-    CmVariable *c1 = mGetCurrentWorksheet()->mGetVariable(1, COLUMN_VARIABLE);
+    CmVariable* c1 = mGetCurrentWorksheet()->mGetVariable(1, COLUMN_VARIABLE);
     c1->mSetFormatKind(CLASS_FIXED);
     c1->mGetFormat()->mSetDigits(3);
     c1->mGetFormat()->mSetDecimals(2);
@@ -44,7 +44,7 @@ TEST_F(FormatTest, CloneKeepsKindSettingsAndReplacesTheTarget) {
     numeric.mSetDecimals(4);
     numeric.mSetDigits(2);
     numeric.mSetHidden(true);
-    CmWorkFormat *target = new CmWorkTextFormat;
+    CmWorkFormat* target = new CmWorkTextFormat;
     numeric.mClone(&target);
     EXPECT_EQ(target->mGetKind(), FORMAT_NUMERIC);
     EXPECT_EQ(target->mGetStyle(), STYLE_EXPONENTIAL);
@@ -67,7 +67,7 @@ TEST_F(FormatTest, DisplayClassesAndColumnTypes) {
         {CLASS_INTEGER, FORMAT_NUMERIC, COLTYPE_NUMERIC},
     };
     column.mGetFormat()->mSetRealWidth(12.5);
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         column.mSetFormatKind(c.displayClass);
         EXPECT_EQ(column.mGetFormatClass(), c.displayClass);
         EXPECT_EQ(column.mGetFormat()->mGetKind(), c.kind);
@@ -110,8 +110,8 @@ TEST_F(FormatTest, InUse) {
 
 TEST_F(FormatTest, CopyTwiceCopiesAttributesOnceAndDataEachTime) {
     openTwoWorksheets();
-    CmWorksheet *ws = mFindWorksheet(2);
-    CmVariable *source = ws->mGetVariable(1, COLUMN_VARIABLE);
+    CmWorksheet* ws = mFindWorksheet(2);
+    CmVariable* source = ws->mGetVariable(1, COLUMN_VARIABLE);
     source->mSetLabel("Source", false, false, false, false);
     source->mSetDescription("first");
     const double values[] = {1.0, 2.0};
@@ -152,7 +152,7 @@ TEST_F(FormatTest, FormattingNumbers) {
 
 TEST_F(FormatTest, AutomaticFormatFromTheData) {
     openTwoWorksheets();
-    CmVariable *column = mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE);
+    CmVariable* column = mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE);
     const double values[] = {0.5, 1.25, -3.0};
     column->cmVarData.mSetNumericValues(3, 1, values, true);
     EXPECT_TRUE(column->mDeriveAutoFormat());
@@ -177,11 +177,11 @@ TEST_F(FormatTest, VariablesHaveTypeAndDialogTitle) {
     BoxRecorder boxes;
     mAddWorksheet(2);
     mAddWorksheet(1);
-    CmWorksheet *ws = mFindWorksheet(2);
-    CmVariable *c1 = ws->mGetVariable(1, COLUMN_VARIABLE);
+    CmWorksheet* ws = mFindWorksheet(2);
+    CmVariable* c1 = ws->mGetVariable(1, COLUMN_VARIABLE);
     c1->cmVarData.mSetNumeric(1, 1, 1.0, true);
     c1->mSetFormatKind(CLASS_FIXED);
-    CmVariable *c2 = ws->mGetVariable(2, COLUMN_VARIABLE);
+    CmVariable* c2 = ws->mGetVariable(2, COLUMN_VARIABLE);
     c2->cmVarData.mSetText(1, 1, "a", true);
     c2->mSetFormatKind(CLASS_TEXT);
     const INT4 numeric[] = {1, 50};
@@ -206,10 +206,10 @@ TEST_F(FormatTest, DateTimeFormatWidthAndValues) {
     UINT4 pattern[3] = {0, 0, 0};
     g_TimeCls.mPackFormat(pattern);
     mAddWorksheet(1);
-    CmVariable *c1 = mGetCurrentWorksheet()->mGetVariable(1, COLUMN_VARIABLE);
+    CmVariable* c1 = mGetCurrentWorksheet()->mGetVariable(1, COLUMN_VARIABLE);
     c1->mSetFormatKind(CLASS_DATETIME);
     c1->mGetFormat()->mSetPattern(pattern);
-    auto *format = static_cast<CmWorkTimeFormat *>(c1->mGetFormat());
+    auto* format = static_cast<CmWorkTimeFormat*>(c1->mGetFormat());
     EXPECT_EQ(format->mGetPatternWidth(), 10);
     format->mSetWidth(8);
     EXPECT_EQ(format->mGetWidth(), 8);

@@ -64,8 +64,8 @@ TEST_F(NameTest, RemoveAndRenumberActOnlyOnTheMatchingEntry) {
 
 TEST_F(NameTest, NormalizeName) {
     struct Case {
-        const char *given;
-        const char *expected;
+        const char* given;
+        const char* expected;
     } cases[] = {
         {"  *a#b'c  ", "_a_b_c"},
         {"plain", "plain"},
@@ -73,7 +73,7 @@ TEST_F(NameTest, NormalizeName) {
         {"0123456789012345678901234567890123456789", "0123456789012345678901234567890"},
         {"a*b", "a*b"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CmString name = c.given;
         CmWorkLabelMgr::mNormalizeName(name);
         EXPECT_EQ(name.str(), c.expected) << c.given;
@@ -101,7 +101,7 @@ TEST_F(NameTest, CheckNameQueuesMessage1084ForATakenName) {
     CmWorkLabelMgr names;
     names.mAddName("Yield", columnId(2));
     EXPECT_FALSE(names.mCheckName("YIELD", columnId(5), true));
-    const KsxMessageRecord *message = g_MessageCollector.find(1084);
+    const KsxMessageRecord* message = g_MessageCollector.find(1084);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text, "YIELD is already used for column 2");
     EXPECT_EQ(message->severity, PLAIN_MSG);
@@ -129,9 +129,9 @@ TEST_F(NameTest, SyntaxCheckReportsTheOffendingCharacter) {
 
 TEST_F(NameTest, NamesAreUniqueAcrossKindsOfAWorksheet) {
     mAddWorksheet(1);
-    CmWorksheet *ws = mGetCurrentWorksheet();
-    CmVariable *c2 = ws->mGetVariable(2, COLUMN_VARIABLE);
-    CmVariable *k1 = ws->mGetVariable(1, CONSTANT_VARIABLE);
+    CmWorksheet* ws = mGetCurrentWorksheet();
+    CmVariable* c2 = ws->mGetVariable(2, COLUMN_VARIABLE);
+    CmVariable* k1 = ws->mGetVariable(1, CONSTANT_VARIABLE);
     EXPECT_TRUE(c2->mSetLabel("  Weight ", false, false, false, false));
     EXPECT_EQ(c2->mGetName(false).str(), "Weight");
     EXPECT_FALSE(k1->mSetLabel("WEIGHT", false, false, false, false));
@@ -146,8 +146,8 @@ TEST_F(NameTest, NamesAreUniqueAcrossKindsOfAWorksheet) {
 
 TEST_F(NameTest, RenumberingReKeysTheNameIndex) {
     mAddWorksheet(1);
-    CmWorksheet *ws = mGetCurrentWorksheet();
-    CmVariable *c4 = ws->mGetVariable(4, COLUMN_VARIABLE);
+    CmWorksheet* ws = mGetCurrentWorksheet();
+    CmVariable* c4 = ws->mGetVariable(4, COLUMN_VARIABLE);
     c4->mSetLabel("Temp", false, false, false, false);
     CmVariableId copy = c4->cmVarId;
     copy.mSetNumber(9, true);
@@ -165,15 +165,15 @@ TEST_F(NameTest, SetStaysDetachedAndDetachedIdsGiveNoVariable) {
     id.mSet(1, 2, COLUMN_VARIABLE, true);
     EXPECT_FALSE(id.mGetAttached());
     EXPECT_EQ(id.mGetVariable(), nullptr);
-    CmVariable *attached = mGetCurrentWorksheet()->mGetVariable(2, COLUMN_VARIABLE);
+    CmVariable* attached = mGetCurrentWorksheet()->mGetVariable(2, COLUMN_VARIABLE);
     EXPECT_TRUE(attached->cmVarId.mGetAttached());
     EXPECT_EQ(attached->cmVarId.mGetVariable(), attached);
 }
 
 TEST_F(NameTest, ErasingUnregistersTheName) {
     mAddWorksheet(1);
-    CmWorksheet *ws = mGetCurrentWorksheet();
-    CmVariable *c1 = ws->mGetVariable(1, COLUMN_VARIABLE);
+    CmWorksheet* ws = mGetCurrentWorksheet();
+    CmVariable* c1 = ws->mGetVariable(1, COLUMN_VARIABLE);
     c1->mSetLabel("Gone", false, false, false, false);
     c1->mErase(false);
     EXPECT_TRUE(ws->mGetLabelMgr().mIsNameFree("GONE", columnId(2)));
@@ -182,8 +182,8 @@ TEST_F(NameTest, ErasingUnregistersTheName) {
 
 TEST_F(NameTest, DisplayNames) {
     mAddWorksheet(1);
-    CmWorksheet *ws = mGetCurrentWorksheet();
-    CmVariable *c7 = ws->mGetVariable(7, COLUMN_VARIABLE);
+    CmWorksheet* ws = mGetCurrentWorksheet();
+    CmVariable* c7 = ws->mGetVariable(7, COLUMN_VARIABLE);
     CmString shown;
     c7->mFormatName(10, shown, 0, 0);
     EXPECT_EQ(shown.str(), "C7");

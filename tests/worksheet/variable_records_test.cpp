@@ -1,8 +1,8 @@
 // Stored records of constants, columns and matrices: exact bytes, round trips, older and newer
 // records, and damaged records that must be refused without touching the variable's cells.
-#include "worksheet/column_record.h"
 #include "support/records_fixture.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/column_record.h"
 #include "worksheet/variable_records.h"
 
 #include <cmath>
@@ -15,7 +15,7 @@ namespace {
 class VariableRecordTest : public RecordsTest {
 protected:
     // Writes the variable's record and reads it back into `target`; returns the read's result.
-    INT4 roundTrip(CmVariable &source, CmVariable &target, std::string *bytes = nullptr) {
+    INT4 roundTrip(CmVariable& source, CmVariable& target, std::string* bytes = nullptr) {
         MemoryIStream io;
         EXPECT_EQ(source.mWriteRecord(&io.stream, 0), 0);
         if (bytes)
@@ -23,40 +23,40 @@ protected:
         io.rewind();
         return target.mReadRecord(&io.stream);
     }
-    INT4 readInto(CmVariable &target, const std::string &bytes) {
+    INT4 readInto(CmVariable& target, const std::string& bytes) {
         MemoryIStream io(bytes);
         return target.mReadRecord(&io.stream);
     }
 };
 
 TEST_F(VariableRecordTest, NumericConstantRecordBytes) {
-    CmVariable *k1 = variable(1, CONSTANT_VARIABLE);
+    CmVariable* k1 = variable(1, CONSTANT_VARIABLE);
     k1->cmVarData.mSetNumeric(1, 1, 3.5, true);
     MemoryIStream io;
     ASSERT_EQ(k1->mWriteRecord(&io.stream, 0), 0);
-    const CmWorkFormat &f = *k1->mGetFormat();
+    const CmWorkFormat& f = *k1->mGetFormat();
     const std::string expected = le4(2) + le4(95) + le4(87) + le4(1) + le4(1) + le4(8) + le4(1) + le4(0) +
                                  le4(0) + le4(0) + le4(1) + le4(39) + le2(f.mGetCharWidth()) +
-                                 le2(f.mGetNaturalWidth()) + le2(f.mGetCharWidth()) + le4(0) + le4(1) + le4(0) +
-                                 le4(1) + le4(0) + le2(0) + le2(0) + le8(f.mGetRealWidth()) + std::string(1, '\0') +
-                                 le8(3.5);
+                                 le2(f.mGetNaturalWidth()) + le2(f.mGetCharWidth()) + le4(0) + le4(1) +
+                                 le4(0) + le4(1) + le4(0) + le2(0) + le2(0) + le8(f.mGetRealWidth()) +
+                                 std::string(1, '\0') + le8(3.5);
     EXPECT_EQ(io.bytes(), expected);
 }
 
 TEST_F(VariableRecordTest, TextConstantAndMatrixCells) {
-    CmVariable *k2 = variable(2, CONSTANT_VARIABLE);
+    CmVariable* k2 = variable(2, CONSTANT_VARIABLE);
     k2->cmVarData.mSetText(1, 1, CmString("hello"), true);
     std::string bytes;
     CmConstantVariable copy(7, 2);
     ASSERT_EQ(roundTrip(*k2, copy, &bytes), 0);
-    EXPECT_EQ(bytes.substr(20, 4), le4(9));              // cell size: width 5 + 4
+    EXPECT_EQ(bytes.substr(20, 4), le4(9));                      // cell size: width 5 + 4
     EXPECT_EQ(bytes.substr(bytes.size() - 9), le4(5) + "hello"); // width, then the text
     CmString text;
     copy.cmVarData.mGetTextString(1, 1, text);
     EXPECT_EQ(text, "hello");
     EXPECT_EQ(copy.cmVarId.mGetNumber(), 2);
 
-    CmVariable *m1 = variable(1, MATRIX_VARIABLE);
+    CmVariable* m1 = variable(1, MATRIX_VARIABLE);
     const double cells[] = {1, 2, 3, 4, 5, 6}; // column by column
     m1->cmVarData.mSetNumericValues(2, 3, cells, true);
     CmMatrixVariable m(1, 2);
@@ -69,7 +69,7 @@ TEST_F(VariableRecordTest, TextConstantAndMatrixCells) {
 }
 
 TEST_F(VariableRecordTest, ColumnSizesAndFullRoundTrip) {
-    CmVariable *c1 = variable(1, COLUMN_VARIABLE);
+    CmVariable* c1 = variable(1, COLUMN_VARIABLE);
     const double values[] = {1.5, kMissingValue, -2};
     c1->cmVarData.mSetNumericValues(3, 1, values, true);
     c1->mSetFormatKind(CLASS_NONE);
@@ -80,7 +80,7 @@ TEST_F(VariableRecordTest, ColumnSizesAndFullRoundTrip) {
     EXPECT_EQ(bytes.substr(4, 8), le4(131) + le4(107));
 
     // Name, description, date/time format, hidden, legal values and a user order.
-    CmVariable *c2 = variable(2, COLUMN_VARIABLE);
+    CmVariable* c2 = variable(2, COLUMN_VARIABLE);
     const double days[] = {36526.5, 40000.25};
     c2->cmVarData.mSetNumericValues(2, 1, days, true);
     c2->mSetLabel(CmString("Arrival"), false, true, false, true);
@@ -118,7 +118,7 @@ TEST_F(VariableRecordTest, ColumnSizesAndFullRoundTrip) {
 }
 
 TEST_F(VariableRecordTest, TextColumnWithTextOrder) {
-    CmVariable *c3 = variable(3, COLUMN_VARIABLE);
+    CmVariable* c3 = variable(3, COLUMN_VARIABLE);
     const CmString texts[] = {"Low", "High", "Mid"};
     c3->cmVarData.mSetTextValues(3, 1, texts, 4, true);
     const CmString order[] = {"Low", "Mid", "High"};
@@ -136,7 +136,7 @@ TEST_F(VariableRecordTest, TextColumnWithTextOrder) {
 }
 
 // Builds a numeric constant record by hand with the format part given.
-std::string constantRecord(const std::string &format, double value, INT4 headerExtra = 0) {
+std::string constantRecord(const std::string& format, double value, INT4 headerExtra = 0) {
     const INT4 header = 40 + static_cast<INT4>(format.size()) + headerExtra;
     return le4(2) + le4(header + 8) + le4(header) + le4(1) + le4(1) + le4(8) + le4(1) + le4(0) + le4(0) +
            le4(0) + format + std::string(static_cast<size_t>(headerExtra), 'x') + le8(value);
@@ -154,8 +154,8 @@ TEST_F(VariableRecordTest, OlderAndNewerRecordsRead) {
     // A later writer's extra header bytes are passed over.
     CmConstantVariable k2(1, 2);
     ASSERT_EQ(readInto(k2, constantRecord(le4(1) + le4(39) + flags + le4(0) + le2(2) + le2(0) + le8(8) +
-                                               std::string(1, '\1'),
-                                           -4, 6)),
+                                              std::string(1, '\1'),
+                                          -4, 6)),
               0);
     EXPECT_EQ(k2.cmVarData.mGetNumeric(1, 1), -4);
     EXPECT_TRUE(k2.mIsHidden());
@@ -166,7 +166,7 @@ TEST_F(VariableRecordTest, OlderAndNewerRecordsRead) {
 }
 
 TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
-    CmVariable *c1 = variable(1, COLUMN_VARIABLE);
+    CmVariable* c1 = variable(1, COLUMN_VARIABLE);
     const double values[] = {1, 2, 3};
     c1->cmVarData.mSetNumericValues(3, 1, values, true);
     c1->mSetLabel(CmString("Weight"), false, true, false, true);
@@ -177,14 +177,14 @@ TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
         ASSERT_EQ(c1->mWriteRecord(&io.stream, 0), 0);
         good = io.bytes();
     }
-    auto patched = [&](size_t at, const std::string &with) {
+    auto patched = [&](size_t at, const std::string& with) {
         std::string bytes = good;
         bytes.replace(at, with.size(), with);
         return bytes;
     };
     const size_t nameAt = 32 + 28;
     struct Case {
-        const char *what;
+        const char* what;
         std::string bytes;
     } cases[] = {
         {"truncated", good.substr(0, good.size() - 5)},
@@ -202,7 +202,7 @@ TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
         {"list count beyond the record", patched(32 + 12, le4(50))},
         {"negative format size", patched(nameAt + 4 + 6 + 4 + 4, le4(-1))},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CmColumnVariable target(5, 2);
         const double keep[] = {42};
         target.cmVarData.mSetNumericValues(1, 1, keep, true);
@@ -211,7 +211,7 @@ TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
         EXPECT_EQ(target.cmVarData.mGetNumeric(1, 1), 42) << c.what;
     }
     // A matrix whose shape does not account for its cells.
-    CmVariable *m1 = variable(1, MATRIX_VARIABLE);
+    CmVariable* m1 = variable(1, MATRIX_VARIABLE);
     const double cells[] = {1, 2, 3, 4};
     m1->cmVarData.mSetNumericValues(2, 2, cells, true);
     MemoryIStream io;
@@ -222,7 +222,7 @@ TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
     EXPECT_EQ(readInto(m, bytes), 1);
     EXPECT_EQ(m.cmVarData.mGetSize(), 0);
     // Text cells whose length word lies about the width.
-    CmVariable *k2 = variable(2, CONSTANT_VARIABLE);
+    CmVariable* k2 = variable(2, CONSTANT_VARIABLE);
     k2->cmVarData.mSetText(1, 1, CmString("abc"), true);
     MemoryIStream text;
     ASSERT_EQ(k2->mWriteRecord(&text.stream, 0), 0);
@@ -235,14 +235,14 @@ TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
 TEST_F(VariableRecordTest, RecordsSurviveARealCompoundFile) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "ksx_records_test.ksw";
     std::filesystem::remove(path);
-    CmVariable *c1 = variable(1, COLUMN_VARIABLE);
+    CmVariable* c1 = variable(1, COLUMN_VARIABLE);
     const CmString texts[] = {"a", "bb", ""};
     c1->cmVarData.mSetTextValues(3, 1, texts, 2, true);
-    CmVariable *m2 = variable(2, MATRIX_VARIABLE);
+    CmVariable* m2 = variable(2, MATRIX_VARIABLE);
     const double cells[] = {0.1, 0.2};
     m2->cmVarData.mSetNumericValues(1, 2, cells, true);
     {
-        host::Storage *root = nullptr;
+        host::Storage* root = nullptr;
         ASSERT_EQ(host::createStorageFile(path.string(), host::STGM_READWRITE | host::STGM_CREATE, &root), 0);
         CmIStream stream;
         ASSERT_EQ(root->createStream("Worksheet", host::STGM_READWRITE, stream.mGetStreamPointer()), 0);
@@ -252,7 +252,7 @@ TEST_F(VariableRecordTest, RecordsSurviveARealCompoundFile) {
         EXPECT_EQ(root->commit(), 0);
         root->release();
     }
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     ASSERT_EQ(host::openStorageFile(path.string(), host::STGM_READ, &root), 0);
     CmIStream stream;
     ASSERT_EQ(root->openStream("Worksheet", host::STGM_READ, stream.mGetStreamPointer()), 0);

@@ -59,11 +59,21 @@ bool parseText(const std::string& s, size_t pos, std::string& out, std::string& 
         if (++i >= s.size())
             break;
         switch (s[i]) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
         case 'x':
             if (i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
                 std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
@@ -73,7 +83,9 @@ bool parseText(const std::string& s, size_t pos, std::string& out, std::string& 
             }
             error = "\\x needs two hex digits";
             return false;
-        default: error = std::string("unknown escape \\") + s[i]; return false;
+        default:
+            error = std::string("unknown escape \\") + s[i];
+            return false;
         }
     }
     error = "missing closing quote";

@@ -2,9 +2,9 @@
 
 #include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
-#include "session/session_output.h"
-#include "session/output_functions.h"
 #include "services/output_state.h"
+#include "session/output_functions.h"
+#include "session/session_output.h"
 
 #include <algorithm>
 

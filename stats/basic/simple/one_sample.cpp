@@ -1,9 +1,9 @@
 #include "stats/basic/simple/one_sample.h"
 
 #include "command/cdl/cdl_command.h"
+#include "graph/sample_graph_requests.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
-#include "graph/sample_graph_requests.h"
 #include "session/output_functions.h"
 #include "stats/basic/histogram_requests.h"
 #include "stats/basic/simple/graph_requests.h"

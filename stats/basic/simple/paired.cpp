@@ -1,10 +1,10 @@
 #include "stats/basic/simple/paired.h"
 
 #include "command/cdl/cdl_command.h"
-#include "messages/message_ids.h"
-#include "services/ksx_message.h"
 #include "graph/sample_graph_requests.h"
 #include "host/resource/strings.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "stats/basic/basic_support.h"
 #include "stats/basic/histogram_requests.h"

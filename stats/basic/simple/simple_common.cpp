@@ -5,10 +5,10 @@
 #include "command/cdl/cdl_command.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
-#include "worksheet/row_mask.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/variable.h"
 
 #include <algorithm>

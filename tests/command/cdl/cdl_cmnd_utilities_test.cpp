@@ -1,8 +1,8 @@
 // Row utilities of the definition commands' executors: complete rows, variables of one length
 // and copies of chosen rows.
 #include "command/cdl/cdl_cmnd_utilities.h"
-#include "support/scan_fixture.h"
 #include "support/box_recorder.h"
+#include "support/scan_fixture.h"
 
 using namespace ksxtest;
 

@@ -4,22 +4,22 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_file.h"
-#include "worksheet/output_variables.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_source.h"
+#include "command/command_feed.h"
 #include "command/dialog_commands.h"
-#include "support/scan_fixture.h"
 #include "command/subcommand_reader.h"
 #include "host/exports/exports.h"
-#include "command/command_feed.h"
-#include "session/line_store.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
+#include "session/line_store.h"
+#include "support/scan_fixture.h"
+#include "worksheet/output_variables.h"
 
 #include <cstdio>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 using namespace ksxtest;
 
@@ -99,10 +99,11 @@ protected:
         std::vector<CDLCommandDef> commands;
         std::vector<CDLSourceError> errors;
         ASSERT_TRUE(mCompileCDLSource(kDefinitions, "test.def", commands, errors));
-        path_ = (std::filesystem::temp_directory_path() / ("cdl_run_" + std::to_string(::getpid()) + ".cmd")).string();
+        path_ = (std::filesystem::temp_directory_path() / ("cdl_run_" + std::to_string(::getpid()) + ".cmd"))
+                    .string();
         const std::vector<uint8_t> image = mCDLWriteFileImage(commands);
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                     static_cast<std::streamsize>(image.size()));
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         CDLCmndDef::mReset(path_);
         for (const char* name : {"mExecCorrelation", "mExecTZIntervalTest", "mExecTally", "mExecStack"})
             host::registerExport(name, reinterpret_cast<host::ExportedFunction>(&recordingExecutor));

@@ -5,8 +5,8 @@
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_source.h"
-#include "services/ksx_message.h"
 #include "host/exports/exports.h"
+#include "services/ksx_message.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>

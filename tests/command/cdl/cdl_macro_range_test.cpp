@@ -7,8 +7,8 @@
 #include "command/cdl/cdl_scanner.h"
 #include "command/macro/macro_names.h"
 #include "services/macro_state.h"
-#include "support/scan_fixture.h"
 #include "support/box_recorder.h"
+#include "support/scan_fixture.h"
 
 using namespace ksxtest;
 

@@ -1,8 +1,8 @@
 // Design services of the model objects: rows in use, means, effect-coded blocks, predictor
 // types, pure error and the uncoding matrix of the response-surface fit.
 #include "command/cdl/cdl_model.h"
-#include "support/scan_fixture.h"
 #include "support/box_recorder.h"
+#include "support/scan_fixture.h"
 
 #include <cmath>
 

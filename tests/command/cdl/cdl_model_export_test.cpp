@@ -4,8 +4,8 @@
 // text, and the nested-analysis model that NEST carries.
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
-#include "support/cdl_fixture.h"
 #include "command/column_list.h"
+#include "support/cdl_fixture.h"
 #include "worksheet/cell_store.h"
 
 #include <array>

@@ -2,12 +2,12 @@
 // repeated and mixture terms, longer records of later versions, and damaged or lying records
 // that must be refused without touching the model or the worksheet.
 #include "command/cdl/cdl_model.h"
-#include "support/scan_fixture.h"
-#include "support/records_fixture.h"
-#include "worksheet/column_record.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
 #include "support/box_recorder.h"
+#include "support/records_fixture.h"
+#include "support/scan_fixture.h"
+#include "worksheet/column_record.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The macro tokenizer and its text routines.
 #include "app/engine_reset.h"
-#include "services/engine_support.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_tokenizer.h"
+#include "services/engine_support.h"
 #include "services/macro_state.h"
 #include "services/session_link.h"
 #include "worksheet/cell_store.h"

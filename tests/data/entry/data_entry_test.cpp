@@ -1,8 +1,8 @@
 // READ, SET and INSERT with their data lines typed in the session.
 #include "support/data_session_fixture.h"
 
-#include "services/ksx_message.h"
 #include "data/entry/data_entry.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 
 #include <cstdio>

@@ -76,10 +76,10 @@ TEST_F(OddInput, NumbersAreDecimalAndEmptyGroupsDoNotSpin) {
         const char* line;
         std::vector<double> values;
     } cases[] = {
-        {"0x10 2", {0, 10, 2}},       // no hexadecimal numbers: "0", a stray x, "10"
-        {"inf 1", {1}},               // nor infinities
-        {"2000000000( ) 3", {3}},     // an empty group repeated many times gives nothing, at once
-        {"(1 2)0x3", {}},             // a repeat factor is decimal too: "0x3" is refused
+        {"0x10 2", {0, 10, 2}},   // no hexadecimal numbers: "0", a stray x, "10"
+        {"inf 1", {1}},           // nor infinities
+        {"2000000000( ) 3", {3}}, // an empty group repeated many times gives nothing, at once
+        {"(1 2)0x3", {}},         // a repeat factor is decimal too: "0x3" is refused
     };
     for (const Case& c : cases) {
         std::vector<double> values;

@@ -1,8 +1,8 @@
 // PRINT of columns, stored constants and matrices as the session shows them.
 #include "support/data_session_fixture.h"
 
-#include "services/ksx_message.h"
 #include "data/entry/print.h"
+#include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "worksheet/cell_store.h"
 

@@ -1,8 +1,8 @@
 // FORMAT statements: compiled items, record widths, terminators, and the error report with its
 // caret line.
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "data/format/format_statement.h"
+#include "services/ksx_message.h"
 #include "services/session_link.h"
 
 #include <gtest/gtest.h>

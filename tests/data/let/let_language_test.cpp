@@ -1,8 +1,8 @@
 // LET statements run against a workspace of vectors: the language, the evaluation rules, the
 // function library (against values computed with R) and the error report.
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "data/let/let_language.h"
+#include "services/ksx_message.h"
 #include "services/session_link.h"
 #include "worksheet/cell_store.h"
 

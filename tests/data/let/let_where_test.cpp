@@ -1,9 +1,9 @@
 // WHERE conditions evaluated through the LET statement language into row flags.
 #include "support/data_session_fixture.h"
 
+#include "data/let/let_where.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
-#include "data/let/let_where.h"
 #include "worksheet/cell_store.h"
 
 #include <cstring>

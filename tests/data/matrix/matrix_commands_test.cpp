@@ -4,11 +4,11 @@
 #include "support/data_session_fixture.h"
 
 #include "command/command_dictionary.h"
-#include "services/ksx_message.h"
-#include "services/statement_state.h"
 #include "data/matrix/matrix_commands.h"
 #include "data/matrix/register_matrix_commands.h"
 #include "host/resource/strings.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 
 #include <cmath>

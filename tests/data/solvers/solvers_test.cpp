@@ -1,9 +1,9 @@
 // The symmetric eigen solver and the linear-equation solver against R's eigen(symmetric = TRUE)
 // and solve().
 #include "app/engine_reset.h"
-#include "services/ksx_message.h"
 #include "data/solvers/eigen_solver.h"
 #include "data/solvers/linear_solver.h"
+#include "services/ksx_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SORT run from the session on the current worksheet.
 #include "support/data_session_fixture.h"
 
-#include "services/ksx_message.h"
-#include "worksheet/row_mask.h"
 #include "data/sort/sort_command.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/row_mask.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_data.h"

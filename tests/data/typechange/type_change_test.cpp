@@ -1,10 +1,10 @@
 // The column type-change commands run as typed commands, with their subcommand lines.
 #include "support/data_session_fixture.h"
 
-#include "services/ksx_message.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "data/typechange/type_change.h"
 #include "host/resource/strings.h"
+#include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
 #include "worksheet/store_bridge.h"

@@ -1,7 +1,7 @@
 // The old flat worksheet form in both precisions: round trips, long names, the header check and
 // records whose lengths lie.
-#include "services/ksx_message.h"
 #include "files/worksheet_file/flat_form.h"
+#include "services/ksx_message.h"
 #include "support/records_fixture.h"
 #include "worksheet/cell_store.h"
 
@@ -18,12 +18,12 @@ protected:
         mResetMessageCollector();
         variable(1, CONSTANT_VARIABLE)->cmVarData.mSetNumeric(1, 1, 0.1, true);
         variable(2, CONSTANT_VARIABLE)->cmVarData.mSetText(1, 1, CmString("maybe"), true);
-        CmVariable *c1 = variable(1, COLUMN_VARIABLE);
+        CmVariable* c1 = variable(1, COLUMN_VARIABLE);
         const double values[] = {1.25, kMissingValue, -3};
         c1->cmVarData.mSetNumericValues(3, 1, values, true);
         c1->mSetLabel(CmString("Temperature"), false, true, false, true);
         c1->mSetFormatKind(CLASS_EXPONENTIAL);
-        CmVariable *c2 = variable(2, COLUMN_VARIABLE);
+        CmVariable* c2 = variable(2, COLUMN_VARIABLE);
         const CmString texts[] = {"ab", "cdefg", "h"};
         c2->cmVarData.mSetTextValues(3, 1, texts, 5, true);
         const double cells[] = {1, 2, 3, 4, 5, 6};
@@ -37,14 +37,14 @@ protected:
         EXPECT_EQ(mWriteFlatFormDated(*sheet, out, form, date), 0);
         return out.str();
     }
-    INT4 read(const std::string &bytes) {
+    INT4 read(const std::string& bytes) {
         mAddWorksheet(3);
         mSetCurrentWorksheet(1);
         target = mFindWorksheet(3);
         std::istringstream in(bytes);
         return mReadFlatForm(*target, in);
     }
-    CmWorksheet *target = nullptr;
+    CmWorksheet* target = nullptr;
 };
 
 TEST_F(FlatFormTest, DoublePrecisionRoundTrip) {
@@ -56,7 +56,7 @@ TEST_F(FlatFormTest, DoublePrecisionRoundTrip) {
     // The eleven-character name: its first eight in the record, then a type-13 record.
     EXPECT_NE(bytes.find(le4(13) + le4(1) + le4(3) + le4(11) + "TemperatTemperature "), std::string::npos);
     ASSERT_EQ(read(bytes), 0);
-    const CmVariable *c1 = target->mFindVariable(1, COLUMN_VARIABLE);
+    const CmVariable* c1 = target->mFindVariable(1, COLUMN_VARIABLE);
     EXPECT_EQ(c1->mGetName(true), "Temperature");
     EXPECT_EQ(c1->cmVarData.mGetNumeric(2, 1), kMissingValue);
     EXPECT_EQ(c1->mGetFormatClass(), CLASS_EXPONENTIAL);
@@ -112,9 +112,9 @@ TEST_F(FlatFormTest, HeaderCheckAndLyingRecords) {
     EXPECT_EQ(read(wide), 3);
     mRemoveWorksheet(3);
     // Types 127 and 129 are passed over; an unknown type gives one note.
-    std::string extra = bytes.substr(0, 80) + le4(129) + le4(0) + le4(3) + le4(0) + std::string(8, ' ') + "xyz" +
-                        le4(127) + le4(0) + le4(0) + le4(0) + std::string(8, ' ') + le4(55) + le4(0) + le4(1) +
-                        le4(0) + std::string(8, ' ') + "abcd" + bytes.substr(80);
+    std::string extra = bytes.substr(0, 80) + le4(129) + le4(0) + le4(3) + le4(0) + std::string(8, ' ') +
+                        "xyz" + le4(127) + le4(0) + le4(0) + le4(0) + std::string(8, ' ') + le4(55) + le4(0) +
+                        le4(1) + le4(0) + std::string(8, ' ') + "abcd" + bytes.substr(80);
     EXPECT_EQ(read(extra), 0);
     EXPECT_NE(g_MessageCollector.find(277), nullptr);
     EXPECT_EQ(target->mFindVariable(1, MATRIX_VARIABLE)->cmVarData.mGetNumeric(1, 2), 3);

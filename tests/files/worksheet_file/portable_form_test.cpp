@@ -1,7 +1,7 @@
 // The portable worksheet form: a golden file written by hand from the layout, checked against
 // the writer and read back; malformed and lying files.
-#include "services/ksx_message.h"
 #include "files/worksheet_file/portable_form.h"
+#include "services/ksx_message.h"
 #include "support/records_fixture.h"
 #include "worksheet/cell_store.h"
 
@@ -13,7 +13,7 @@ using namespace ksxtest;
 
 namespace {
 
-std::string golden(const char *name) {
+std::string golden(const char* name) {
     std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "golden" / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -26,11 +26,11 @@ protected:
     }
     void fillSample() {
         variable(1, CONSTANT_VARIABLE)->cmVarData.mSetNumeric(1, 1, 35, true);
-        CmVariable *c1 = variable(1, COLUMN_VARIABLE);
+        CmVariable* c1 = variable(1, COLUMN_VARIABLE);
         const double values[] = {1, -0.000123, 1000, kMissingValue, 2.5, 3, 4};
         c1->cmVarData.mSetNumericValues(7, 1, values, true);
         c1->mSetLabel(CmString("Weight"), false, true, false, true);
-        CmVariable *c2 = variable(2, COLUMN_VARIABLE);
+        CmVariable* c2 = variable(2, COLUMN_VARIABLE);
         const CmString texts[] = {"alpha", "beta", "gamma", "delta", "eps", "zeta", "eta", "theta", "iota"};
         c2->cmVarData.mSetTextValues(9, 1, texts, 9, true);
         c2->mSetLabel(CmString("Group"), false, true, false, true);
@@ -39,14 +39,14 @@ protected:
         sheet->mSetCreator("Ann");
     }
     // Reads `text` into a new worksheet 3 (not current).
-    INT4 read(const std::string &text) {
+    INT4 read(const std::string& text) {
         mAddWorksheet(3);
         mSetCurrentWorksheet(1);
         target = mFindWorksheet(3);
         std::istringstream in(text);
         return mReadPortableForm(*target, in);
     }
-    CmWorksheet *target = nullptr;
+    CmWorksheet* target = nullptr;
 };
 
 TEST_F(PortableFormTest, WriterMatchesTheGoldenFile) {
@@ -60,10 +60,10 @@ TEST_F(PortableFormTest, WriterMatchesTheGoldenFile) {
 
 TEST_F(PortableFormTest, GoldenFileReadsBack) {
     ASSERT_EQ(read(golden("sample.ksp")), 0);
-    CmVariable *k1 = target->mFindVariable(1, CONSTANT_VARIABLE);
+    CmVariable* k1 = target->mFindVariable(1, CONSTANT_VARIABLE);
     ASSERT_NE(k1, nullptr);
     EXPECT_EQ(k1->cmVarData.mGetNumeric(1, 1), 35);
-    CmVariable *c1 = target->mFindVariable(1, COLUMN_VARIABLE);
+    CmVariable* c1 = target->mFindVariable(1, COLUMN_VARIABLE);
     ASSERT_NE(c1, nullptr);
     EXPECT_EQ(c1->mGetName(true), "Weight");
     EXPECT_EQ(c1->cmVarData.mGetRowCt(), 7);
@@ -72,7 +72,7 @@ TEST_F(PortableFormTest, GoldenFileReadsBack) {
     CmString text;
     target->mFindVariable(2, COLUMN_VARIABLE)->cmVarData.mGetTextString(9, 1, text);
     EXPECT_EQ(text, "iota");
-    CmVariable *m1 = target->mFindVariable(1, MATRIX_VARIABLE);
+    CmVariable* m1 = target->mFindVariable(1, MATRIX_VARIABLE);
     EXPECT_EQ(m1->cmVarData.mGetNumeric(2, 2), 4);
     EXPECT_EQ(m1->cmVarData.mGetNumeric(1, 2), 3);
     EXPECT_EQ(target->mGetCreator(), "Ann             "); // kept to its 16-character unit
@@ -102,7 +102,7 @@ TEST_F(PortableFormTest, ExtremeValuesAndTextConstantsRoundTrip) {
     target->mFindVariable(2, CONSTANT_VARIABLE)->cmVarData.mGetTextString(1, 1, text);
     EXPECT_EQ(text, "yes");
     EXPECT_EQ(target->mFindVariable(3, CONSTANT_VARIABLE)->cmVarData.mGetNumeric(1, 1), 0.1);
-    const CmVariableData &c4 = target->mFindVariable(4, COLUMN_VARIABLE)->cmVarData;
+    const CmVariableData& c4 = target->mFindVariable(4, COLUMN_VARIABLE)->cmVarData;
     EXPECT_DOUBLE_EQ(c4.mGetNumeric(1, 1), 1.5e-200);
     EXPECT_DOUBLE_EQ(c4.mGetNumeric(2, 1), -2.25e250);
 }
@@ -110,13 +110,13 @@ TEST_F(PortableFormTest, ExtremeValuesAndTextConstantsRoundTrip) {
 TEST_F(PortableFormTest, MalformedAndLyingFiles) {
     const std::string good = golden("sample.ksp");
     const size_t lineC1 = 81 * 3, lineC2 = 81 * 6;
-    auto patched = [&](size_t at, const std::string &with) {
+    auto patched = [&](size_t at, const std::string& with) {
         std::string text = good;
         text.replace(at, with.size(), with);
         return text;
     };
     struct Case {
-        const char *what;
+        const char* what;
         std::string text;
         INT4 result;
         bool keepsK1;
@@ -132,7 +132,7 @@ TEST_F(PortableFormTest, MalformedAndLyingFiles) {
         {"matrix shape that does not divide", patched(81 * 9 + 22, "      3"), 2, true},
         {"text matrix", patched(81 * 9 + 22, "     -2"), 1, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(read(c.text), c.result) << c.what;
         EXPECT_EQ(target->mFindVariable(1, CONSTANT_VARIABLE) != nullptr, c.keepsK1) << c.what;
         mRemoveWorksheet(3);
@@ -145,7 +145,7 @@ TEST_F(PortableFormTest, UnknownRecordsAreSkippedWithOneNote) {
     const std::string filler(80, 'z');
     text.insert(81, unknown.substr(0, 79) + ".\n" + filler + "\n" + filler + "\n");
     ASSERT_EQ(read(text), 0);
-    const KsxMessageRecord *note = g_MessageCollector.find(277);
+    const KsxMessageRecord* note = g_MessageCollector.find(277);
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->severity, NOTE_MSG);
     EXPECT_EQ(target->mFindVariable(1, COLUMN_VARIABLE)->cmVarData.mGetRowCt(), 7);

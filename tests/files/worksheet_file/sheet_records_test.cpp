@@ -1,7 +1,7 @@
 // The extent, description, data window and link records: exact layouts, the window record with
 // and without its optional tail, capped columns, and lengths that lie.
-#include "services/pref_column_width.h"
 #include "files/worksheet_file/sheet_records.h"
+#include "services/pref_column_width.h"
 #include "support/records_fixture.h"
 #include "worksheet_file_fixture.h"
 

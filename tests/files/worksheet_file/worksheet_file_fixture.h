@@ -1,9 +1,9 @@
 // Fixture of the compound worksheet-file tests: a source worksheet filled with every kind of
 // content, compound files in a temporary folder, and helpers that build record bytes by hand.
 #pragma once
-#include "services/ksx_message.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "host/storage/storage.h"
+#include "services/ksx_message.h"
 #include "support/records_fixture.h"
 
 #include <filesystem>

@@ -6,8 +6,8 @@
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/header_record.h"
 #include "files/worksheet_file/portable_form.h"
-#include "worksheet_file_fixture.h"
 #include "worksheet/cell_store.h"
+#include "worksheet_file_fixture.h"
 
 #include <fstream>
 #include <sstream>

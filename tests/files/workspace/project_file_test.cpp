@@ -1,6 +1,5 @@
 // Project files: index entries and part names, saving and opening a project with its parts,
 // the safe replacement of existing files, damaged files, and a save killed half-way.
-#include "support/session_fixture.h"
 #include "command/dialog_memory.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
@@ -10,6 +9,7 @@
 #include "host/sys/temp_files.h"
 #include "session/history.h"
 #include "support/box_recorder.h"
+#include "support/session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -48,7 +48,9 @@ public:
         return host::S_OK;
     }
     host::HRESULT seek(int64_t move, uint32_t origin, uint64_t* newPosition) override {
-        const int64_t base = origin == host::STREAM_SEEK_SET ? 0 : origin == host::STREAM_SEEK_CUR ? pos : data.size();
+        const int64_t base = origin == host::STREAM_SEEK_SET   ? 0
+                             : origin == host::STREAM_SEEK_CUR ? pos
+                                                               : data.size();
         pos = static_cast<uint64_t>(std::max<int64_t>(0, base + move));
         if (newPosition)
             *newPosition = pos;
@@ -173,8 +175,9 @@ class ProjectFileTest : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        folder = fs::temp_directory_path() / ("ksx-project-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("ksx-project-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         oldFolder = fs::current_path();
@@ -259,8 +262,9 @@ TEST_F(ProjectFileTest, AProjectKeepsItsPartsThroughSaveAndOpen) {
     EXPECT_TRUE(ws.mIsSaved());
     const auto types = indexTypes(path("first.KPJ"));
     // Current worksheet first, then the others, the session, the history, and the project's own parts.
-    const std::vector<std::string> want = {"3:Costs", "3:Sales", "4:Session", "6:History", "2:Description",
-                                           "10:StateVariables", "11:GlobalAttributes"};
+    const std::vector<std::string> want = {
+        "3:Costs",       "3:Sales",           "4:Session",          "6:History",
+        "2:Description", "10:StateVariables", "11:GlobalAttributes"};
     ASSERT_GE(types.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 7), want);
     EXPECT_TRUE(CmWorkSpace::mIsProjectFile(path("first.KPJ")));
@@ -343,7 +347,8 @@ TEST_F(ProjectFileTest, DialogSettingsGoToAFileTheProgramNamesNeverToThePathInTh
     // A project whose dialog entry names a path outside the program's temporary folder.
     const std::string target = path("planted.txt");
     host::Storage* root = nullptr;
-    ASSERT_EQ(host::createStorageFile(path("d.KPJ"), host::STGM_CREATE | host::STGM_READWRITE, &root), host::S_OK);
+    ASSERT_EQ(host::createStorageFile(path("d.KPJ"), host::STGM_CREATE | host::STGM_READWRITE, &root),
+              host::S_OK);
     host::Stream* index = nullptr;
     host::Storage* ui = nullptr;
     host::Stream* s = nullptr;

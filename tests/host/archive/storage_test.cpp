@@ -35,7 +35,7 @@ TEST(ArchiveStorage, MemoryGrowsAndHandsOverAnExactBlock) {
     }
     EXPECT_EQ(out.close(), STORAGE_OK);
     ASSERT_EQ(out.size(), expected.size());
-    void *block = out.release();
+    void* block = out.release();
     EXPECT_EQ(std::memcmp(block, expected.data(), expected.size()), 0);
     EXPECT_EQ(out.size(), 0u);
     EXPECT_EQ(out.release(), nullptr);

@@ -15,7 +15,7 @@ protected:
         char pattern[] = "/tmp/ksx-profile-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
-        const char *old = std::getenv("XDG_CONFIG_HOME");
+        const char* old = std::getenv("XDG_CONFIG_HOME");
         saved = old ? std::optional<std::string>(old) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     }

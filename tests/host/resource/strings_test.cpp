@@ -12,9 +12,9 @@ protected:
     void TearDown() override {
         std::remove(path.c_str());
         // Back to the table built beside the program.
-        host::openStringTable(std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES")
-                                                                          : ".") +
-                              "/KSX13.STR");
+        host::openStringTable(
+            std::string(std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".") +
+            "/KSX13.STR");
     }
     void write(const std::string& bytes) {
         std::ofstream out(path, std::ios::binary);
@@ -35,10 +35,9 @@ TEST_F(StringTableTest, BuiltTableHoldsBaseTexts) {
 TEST_F(StringTableTest, MalformedTablesAreRefusedWhole) {
     const std::string header("KSXSTR01", 8);
     const std::string cases[] = {
-        "",
-        "NOTMAGIC" + std::string(4, '\0'),
-        header + std::string("\x05\0\0\0", 4),                                                  // entries missing
-        header + std::string("\x01\0\0\0", 4) + std::string("\x07\0\0\0\0\0\0\0\xFF\0\0\0", 12), // text past end
+        "", "NOTMAGIC" + std::string(4, '\0'), header + std::string("\x05\0\0\0", 4), // entries missing
+        header + std::string("\x01\0\0\0", 4) +
+            std::string("\x07\0\0\0\0\0\0\0\xFF\0\0\0", 12), // text past end
     };
     for (const auto& bytes : cases) {
         write(bytes);

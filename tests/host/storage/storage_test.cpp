@@ -19,7 +19,7 @@ protected:
         dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const char *name) const { return dir + "/" + name; }
+    std::string path(const char* name) const { return dir + "/" + name; }
     std::string dir;
 };
 
@@ -36,27 +36,27 @@ TEST(ClassIdTest, TextRoundTripAndStoredByteOrder) {
 }
 
 TEST_F(StorageTest, TreeOfStoragesAndStreamsSurvivesTheFile) {
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     ASSERT_EQ(
         host::createStorageFile(path("p.kpj"), host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE, &root),
         host::S_OK);
     ASSERT_EQ(root->setClass(kWorksheetClass), host::S_OK);
-    host::Stream *index = nullptr;
+    host::Stream* index = nullptr;
     ASSERT_EQ(root->createStream("Index", host::STGM_READWRITE, &index), host::S_OK);
     std::string big(100000, 'x');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7);
     ASSERT_EQ(index->write(big.data(), static_cast<uint32_t>(big.size()), nullptr), host::S_OK);
     index->release();
-    host::Storage *sheets = nullptr;
+    host::Storage* sheets = nullptr;
     ASSERT_EQ(root->createStorage("Worksheets", host::STGM_READWRITE, &sheets), host::S_OK);
-    host::Storage *sheet = nullptr;
+    host::Storage* sheet = nullptr;
     ASSERT_EQ(sheets->createStorage("Sheet \xE9", host::STGM_READWRITE, &sheet), host::S_OK);
-    host::Stream *data = nullptr;
+    host::Stream* data = nullptr;
     ASSERT_EQ(sheet->createStream("Worksheet", host::STGM_READWRITE, &data), host::S_OK);
     ASSERT_EQ(data->write("abc", 3, nullptr), host::S_OK);
     data->release();
-    host::Storage *empty = nullptr;
+    host::Storage* empty = nullptr;
     ASSERT_EQ(root->createStorage("UI", host::STGM_READWRITE, &empty), host::S_OK);
     empty->release();
     sheet->release();
@@ -96,9 +96,9 @@ TEST_F(StorageTest, TreeOfStoragesAndStreamsSurvivesTheFile) {
 }
 
 TEST_F(StorageTest, ReleasingAChangedFileWritesIt) {
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     ASSERT_EQ(host::createStorageFile(path("w.ksw"), host::STGM_READWRITE, &root), host::S_OK);
-    host::Stream *s = nullptr;
+    host::Stream* s = nullptr;
     ASSERT_EQ(root->createStream("Worksheet", host::STGM_READWRITE, &s), host::S_OK);
     root->release(); // the stream still holds the file
     s->write("12345", 5, nullptr);
@@ -119,7 +119,7 @@ TEST_F(StorageTest, ReleasingAChangedFileWritesIt) {
 }
 
 TEST_F(StorageTest, ErrorsByTheirCodes) {
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     EXPECT_EQ(host::openStorageFile(path("none"), host::STGM_READ, &root), host::STG_E_FILENOTFOUND);
     std::ofstream(path("text.txt")) << "not a compound file at all, just some text";
     EXPECT_EQ(host::openStorageFile(path("text.txt"), host::STGM_READ, &root), host::STG_E_INVALIDHEADER);
@@ -139,7 +139,7 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
 
     ASSERT_EQ(host::createStorageFile(path("text.txt"), host::STGM_READWRITE | host::STGM_CREATE, &root),
               host::S_OK);
-    host::Stream *s = nullptr;
+    host::Stream* s = nullptr;
     EXPECT_EQ(root->createStream(std::string(32, 'n'), host::STGM_READWRITE, &s), host::STG_E_INVALIDNAME);
     EXPECT_EQ(root->createStream("a/b", host::STGM_READWRITE, &s), host::STG_E_INVALIDNAME);
     ASSERT_EQ(root->createStream("S", host::STGM_READWRITE, &s), host::S_OK);
@@ -176,9 +176,9 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
 // is refused or the stream left out; in one opened for reading the stream is left out or the read
 // that reaches past its blocks fails.
 TEST_F(StorageTest, StreamClaimingMoreThanItHoldsIsRefused) {
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     ASSERT_EQ(host::createStorageFile(path("s.ksw"), host::STGM_READWRITE, &root), host::S_OK);
-    host::Stream *s = nullptr;
+    host::Stream* s = nullptr;
     ASSERT_EQ(root->createStream("Worksheet", host::STGM_READWRITE, &s), host::S_OK);
     const std::string cells(5000, 'c');
     ASSERT_EQ(s->write(cells.data(), static_cast<uint32_t>(cells.size()), nullptr), host::S_OK);
@@ -195,7 +195,8 @@ TEST_F(StorageTest, StreamClaimingMoreThanItHoldsIsRefused) {
     const auto little = [](uint32_t v) {
         return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
     };
-    for (const uint32_t claimed : {uint32_t{6000}, static_cast<uint32_t>(bytes.size()), uint32_t{0x7FFFFFF0}}) {
+    for (const uint32_t claimed :
+         {uint32_t{6000}, static_cast<uint32_t>(bytes.size()), uint32_t{0x7FFFFFF0}}) {
         SCOPED_TRACE(claimed);
         bytes.replace(entry + 120, 4, little(claimed));
         std::ofstream(path("s.ksw"), std::ios::binary | std::ios::trunc) << bytes;
@@ -208,7 +209,8 @@ TEST_F(StorageTest, StreamClaimingMoreThanItHoldsIsRefused) {
         if (root->openStream("Worksheet", host::STGM_READ, &s) == host::S_OK) {
             EXPECT_EQ(s->size(), claimed);
             std::string back(std::min<size_t>(claimed, 1 << 20), '\0');
-            EXPECT_EQ(s->read(back.data(), static_cast<uint32_t>(back.size()), nullptr), host::STG_E_READFAULT);
+            EXPECT_EQ(s->read(back.data(), static_cast<uint32_t>(back.size()), nullptr),
+                      host::STG_E_READFAULT);
             s->release();
         }
         root->release();
@@ -222,9 +224,9 @@ TEST_F(StorageTest, StreamsReadFromTheFileGiveTheirBytes) {
     std::string big(300000, '\0');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 131 + i / 977);
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     ASSERT_EQ(host::createStorageFile(path("r.ksw"), host::STGM_READWRITE, &root), host::S_OK);
-    host::Stream *s = nullptr;
+    host::Stream* s = nullptr;
     ASSERT_EQ(root->createStream("Big", host::STGM_READWRITE, &s), host::S_OK);
     ASSERT_EQ(s->write(big.data(), static_cast<uint32_t>(big.size()), nullptr), host::S_OK);
     s->release();
@@ -239,23 +241,25 @@ TEST_F(StorageTest, StreamsReadFromTheFileGiveTheirBytes) {
     ASSERT_EQ(root->openStream("Big", host::STGM_READ, &b), host::S_OK);
     // (stream, position, count): small reads, reads across the read-ahead and past the end.
     const struct {
-        host::Stream *stream;
+        host::Stream* stream;
         uint64_t at;
         uint32_t count;
-    } reads[] = {{a, 0, 4},          {a, 4, 12},     {b, 65530, 20},  {a, 16, 65536}, {a, 65550, 1},
-                 {b, 1, 3},          {a, 200000, 7}, {a, 131070, 10}, {b, 299990, 20}, {a, 299999, 1},
-                 {b, 300000, 5},     {a, 3, 70000},  {b, 120000, 9}};
-    for (const auto &r : reads) {
+    } reads[] = {{a, 0, 4},      {a, 4, 12},     {b, 65530, 20},  {a, 16, 65536},  {a, 65550, 1},
+                 {b, 1, 3},      {a, 200000, 7}, {a, 131070, 10}, {b, 299990, 20}, {a, 299999, 1},
+                 {b, 300000, 5}, {a, 3, 70000},  {b, 120000, 9}};
+    for (const auto& r : reads) {
         SCOPED_TRACE(r.at);
         ASSERT_EQ(r.stream->seek(static_cast<int64_t>(r.at), host::STREAM_SEEK_SET, nullptr), host::S_OK);
         std::string back(r.count, '\0');
         uint32_t done = 0;
-        const uint64_t expected = std::min<uint64_t>(r.count, big.size() - std::min<uint64_t>(r.at, big.size()));
-        EXPECT_EQ(r.stream->read(back.data(), r.count, &done), expected == r.count ? host::S_OK : host::S_FALSE);
+        const uint64_t expected =
+            std::min<uint64_t>(r.count, big.size() - std::min<uint64_t>(r.at, big.size()));
+        EXPECT_EQ(r.stream->read(back.data(), r.count, &done),
+                  expected == r.count ? host::S_OK : host::S_FALSE);
         ASSERT_EQ(done, expected);
         EXPECT_EQ(back.substr(0, done), big.substr(r.at, done));
     }
-    host::Stream *small = nullptr;
+    host::Stream* small = nullptr;
     ASSERT_EQ(root->openStream("Small", host::STGM_READ, &small), host::S_OK);
     std::string head(1000, '\0');
     EXPECT_EQ(small->read(head.data(), 1000, nullptr), host::S_OK);
@@ -274,9 +278,9 @@ TEST_F(StorageTest, StreamsReadFromTheFileGiveTheirBytes) {
 }
 
 TEST_F(StorageTest, FailedSaveKeepsTheOldFile) {
-    host::Storage *root = nullptr;
+    host::Storage* root = nullptr;
     ASSERT_EQ(host::createStorageFile(path("keep.ksw"), host::STGM_READWRITE, &root), host::S_OK);
-    host::Stream *s = nullptr;
+    host::Stream* s = nullptr;
     root->createStream("Worksheet", host::STGM_READWRITE, &s);
     s->write("old", 3, nullptr);
     s->release();

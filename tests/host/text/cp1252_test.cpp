@@ -18,9 +18,9 @@ TEST(Cp1252, KnownMappingsAndUnmappable) {
     EXPECT_EQ(host::cp1252ToUtf8("\x80"), "\xE2\x82\xAC"); // euro sign
     EXPECT_EQ(host::cp1252ToUtf8("\xE9"), "\xC3\xA9");
     EXPECT_EQ(*host::utf8ToCp1252("caf\xC3\xA9"), "caf\xE9");
-    EXPECT_EQ(*host::utf8ToCp1252("\xE4\xB8\xAD"), "?");    // no Windows-1252 byte
+    EXPECT_EQ(*host::utf8ToCp1252("\xE4\xB8\xAD"), "?"); // no Windows-1252 byte
     EXPECT_FALSE(host::utf8ToCp1252("\xE4\xB8\xAD", 0));
-    EXPECT_EQ(*host::utf8ToCp1252("a\xC3"), "a?");           // truncated sequence
+    EXPECT_EQ(*host::utf8ToCp1252("a\xC3"), "a?"); // truncated sequence
 }
 
 } // namespace

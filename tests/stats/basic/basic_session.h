@@ -4,8 +4,8 @@
 #pragma once
 #include "app/engine_reset.h"
 #include "command/dispatcher.h"
-#include "services/ksx_message.h"
 #include "data/register_data_commands.h"
+#include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "stats/basic/register.h"
 #include "worksheet/workbook.h"

@@ -198,10 +198,10 @@ TEST(OrderStatistics, OrderedAndRepeatedInputs) {
     const INT4 n = 100001;
     std::vector<std::vector<double>> inputs(4);
     for (INT4 i = 0; i < n; ++i) {
-        inputs[0].push_back(i);                      // ascending
-        inputs[1].push_back(n - i);                  // descending
-        inputs[2].push_back(i < n / 2 ? i : n - i);  // organ pipe
-        inputs[3].push_back(3.5);                    // all equal
+        inputs[0].push_back(i);                     // ascending
+        inputs[1].push_back(n - i);                 // descending
+        inputs[2].push_back(i < n / 2 ? i : n - i); // organ pipe
+        inputs[3].push_back(3.5);                   // all equal
     }
     for (std::vector<double>& values : inputs) {
         std::vector<double> sorted = values;
@@ -242,7 +242,8 @@ TEST_F(DescribeCommandTest, RowSubsetAgreesWithR) {
     const DescribeRecord r = mDescribeWholeColumn(1, buffer, g_CellStore);
     EXPECT_EQ(r[DESC_N_MISSING - 1], 0);
     // R on the admitted rows c(5.5, 3.25, 8, 6.5, 2, 9.5, 4.75, 1.5)
-    const ReferenceSet ref = {"row_subset", {}, 8, 0, 5.125, 5.125, 5.125, 2.8284271247461903, 1.5, 9.5, 2.3125, 7.625};
+    const ReferenceSet ref = {"row_subset",       {},  8,   0,      5.125, 5.125, 5.125,
+                              2.8284271247461903, 1.5, 9.5, 2.3125, 7.625};
     expectNear(ref.mean, r[DESC_MEAN - 1], "mean", ref.name);
     expectNear(ref.median, r[DESC_MEDIAN - 1], "median", ref.name);
     expectNear(ref.sd, r[DESC_STDEV - 1], "sd", ref.name);

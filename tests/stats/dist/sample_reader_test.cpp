@@ -1,9 +1,9 @@
 // The main line of the row-sampling command: argument checks and the fields its executor reads.
 #include "support/storage_fixture.h"
 
+#include "numeric/dist_command_state.h"
 #include "services/command_args.h"
 #include "services/statement_state.h"
-#include "numeric/dist_command_state.h"
 #include "stats/dist/dist_command.h"
 #include "worksheet/cell_store.h"
 

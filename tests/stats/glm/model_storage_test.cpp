@@ -3,11 +3,11 @@
 #include "support/storage_fixture.h"
 
 #include "command/statement_reader.h"
-#include "services/statement_state.h"
 #include "command/token_scanner.h"
-#include "stats/glm/model_storage.h"
 #include "services/session_link.h"
+#include "services/statement_state.h"
 #include "stats/glm/model_reader.h"
+#include "stats/glm/model_storage.h"
 #include "worksheet/cell_store.h"
 
 #include <string>

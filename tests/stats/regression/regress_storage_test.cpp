@@ -4,8 +4,8 @@
 // response, coefficients skip the design columns the fit dropped, and the column objects made
 // for unstored residuals and fits belong to no worksheet and go again.
 #include "command/cdl/cdl_model.h"
-#include "support/cdl_fixture.h"
 #include "stats/regression/regress_storage.h"
+#include "support/cdl_fixture.h"
 
 #include <functional>
 
@@ -106,7 +106,7 @@ TEST_F(RegressStorageTest, BadRowsAndResponsesAreAssertedAndNotStored) {
         storage.mStoreRowResults(2, 2, 9.0, 0, 0, 0, 0, 9.0, 4.0);
     });
     EXPECT_EQ(boxes->assertions(), (std::vector<std::string>{"i4Row>=1", "i4Response < m_vpcmFits.size()",
-                                                            "i4Response < m_vpcmDfits.size()"}));
+                                                             "i4Response < m_vpcmDfits.size()"}));
     EXPECT_EQ(values(20), (std::vector<double>{1.0}));
     EXPECT_EQ(values(30), (std::vector<double>{2.0}));
     EXPECT_EQ(values(32), (std::vector<double>{3.0, 4.0}));

@@ -16,13 +16,13 @@ namespace {
 
 struct CertifiedSet {
     const char* name;
-    INT4 degree;    // polynomial in the single x column; 0: the data's own predictor columns
+    INT4 degree; // polynomial in the single x column; 0: the data's own predictor columns
     bool constant;
     double minimumDigits;
 };
 
 const CertifiedSet kSets[] = {
-    {"Norris", 1, true, 9},   {"Pontius", 2, true, 9},  {"NoInt1", 1, false, 9}, {"NoInt2", 1, false, 9},
+    {"Norris", 1, true, 9},   {"Pontius", 2, true, 9},  {"NoInt1", 1, false, 9},  {"NoInt2", 1, false, 9},
     {"Longley", 0, true, 9},  {"Wampler1", 5, true, 9}, {"Wampler2", 5, true, 9}, {"Wampler3", 5, true, 9},
     {"Wampler4", 5, true, 9}, {"Wampler5", 5, true, 9}, {"Filip", 10, true, 7},
 };
@@ -61,7 +61,8 @@ bool readSet(const std::filesystem::path& file, FileData& out) {
         std::istringstream words(line);
         std::string word;
         words >> word;
-        if (!inData && word.size() >= 2 && word[0] == 'B' && std::isdigit(static_cast<unsigned char>(word[1]))) {
+        if (!inData && word.size() >= 2 && word[0] == 'B' &&
+            std::isdigit(static_cast<unsigned char>(word[1]))) {
             double value = 0.0;
             if (words >> value)
                 out.certified.push_back(value);
@@ -82,7 +83,8 @@ bool readSet(const std::filesystem::path& file, FileData& out) {
     return !out.certified.empty() && !out.columns.empty();
 }
 
-class RegressionAccuracyTest : public RegressionSessionTest, public ::testing::WithParamInterface<CertifiedSet> {};
+class RegressionAccuracyTest : public RegressionSessionTest,
+                               public ::testing::WithParamInterface<CertifiedSet> {};
 
 TEST_P(RegressionAccuracyTest, CertifiedCoefficients) {
     const CertifiedSet& set = GetParam();

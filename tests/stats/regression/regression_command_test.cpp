@@ -89,7 +89,8 @@ TEST_F(RegressionCommandTest, NoResidualDegreesOfFreedomGivesMissingDiagnostics)
     setColumn(7, {1, 2, 4});
     setColumn(8, {1, 3, 2});
     setColumn(9, {2, 1, 7});
-    const std::string out = joined(run({"REGRESS C7 2 C8 C9;", "SRES C10;", "TRES C11;", "COOK C12;", "DW."}));
+    const std::string out =
+        joined(run({"REGRESS C7 2 C8 C9;", "SRES C10;", "TRES C11;", "COOK C12;", "DW."}));
     EXPECT_TRUE(has(out, "S = *")) << out;
     EXPECT_TRUE(has(out, "Durbin-Watson statistic = *")) << out;
     for (INT4 c : {10, 11, 12})
@@ -102,8 +103,8 @@ TEST_F(RegressionCommandTest, LeverageOneIsMissingNotMadeUp) {
     setColumn(7, {1.0, 2.1, 2.9, 10.0, 5.2, 5.8});
     setColumn(8, {0, 0, 0, 1, 0, 0});
     setColumn(9, {1, 2, 3, 4, 5, 6});
-    const std::string out = joined(run({"REGRESS C7 2 C8 C9;", "TRES C10;", "COOK C11;", "DFITS C12;", "HI C13;",
-                                        "PRESS."}));
+    const std::string out =
+        joined(run({"REGRESS C7 2 C8 C9;", "TRES C10;", "COOK C11;", "DFITS C12;", "HI C13;", "PRESS."}));
     EXPECT_NEAR(column(13)[3], 1.0, 1e-12);
     EXPECT_GE(column(10)[3], M);
     EXPECT_GE(column(11)[3], M);
@@ -135,10 +136,11 @@ TEST_F(RegressionCommandTest, ResidualGraphRequestsAndTemporaryColumns) {
     const INT4 sres = r[0].residuals, fits = r[1].other;
     EXPECT_GE(sres, 2000);
     EXPECT_GE(fits, 2000);
-    const std::vector<ResidualGraphRequest> expected = {
-        {RESIDUAL_HISTOGRAM, 2002, sres, 1, 2, 0}, {RESIDUAL_VS_FITS, 2003, sres, 1, 2, fits},
-        {RESIDUAL_VS_ORDER, 2004, sres, 1, 2, 0},  {RESIDUAL_VS_VARIABLE, 2005, sres, 1, 2, 4},
-        {RESIDUAL_VS_VARIABLE, 2005, sres, 1, 2, 5}};
+    const std::vector<ResidualGraphRequest> expected = {{RESIDUAL_HISTOGRAM, 2002, sres, 1, 2, 0},
+                                                        {RESIDUAL_VS_FITS, 2003, sres, 1, 2, fits},
+                                                        {RESIDUAL_VS_ORDER, 2004, sres, 1, 2, 0},
+                                                        {RESIDUAL_VS_VARIABLE, 2005, sres, 1, 2, 4},
+                                                        {RESIDUAL_VS_VARIABLE, 2005, sres, 1, 2, 5}};
     EXPECT_EQ(r, expected);
     // the temporary columns are gone after the command
     EXPECT_EQ(mGetRCRowCtByRef(3, sres), 0);

@@ -4,10 +4,10 @@
 // help topic and from which columns, the note that replaces a normal plot when the residual mean
 // square is 0, and the temporary columns that come and go.
 #include "command/cdl/cdl_model.h"
-#include "support/cdl_fixture.h"
 #include "graph/residual_graphs.h"
 #include "stats/regression/regress_storage.h"
 #include "stats/regression/residuals_plots_object.h"
+#include "support/cdl_fixture.h"
 #include "worksheet/store_bridge.h"
 
 #include <functional>

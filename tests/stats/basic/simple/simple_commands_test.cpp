@@ -4,9 +4,9 @@
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "data/register_data_commands.h"
-#include "support/dist_session.h"
 #include "graph/graph_request.h"
 #include "stats/basic/simple/register.h"
+#include "support/dist_session.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
