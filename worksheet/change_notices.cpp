@@ -13,21 +13,13 @@ struct Entry {
     CmChangeKinds kinds;
 };
 
-// The kinds a listener can name (one bit each).
-constexpr std::size_t kKindCount = static_cast<std::size_t>(CmChangeKind::VariablesReset) + 1;
-
-// The listener of a kind that exactly one listener wants: its notices (a column's data changes
-// with every value stored) go straight to it.
-struct SoleListener {
-    CmChangeListener listener = nullptr;
-    void* context = nullptr;
-};
+using change_notices_detail::g_soleListeners;
+using change_notices_detail::g_wantedKinds;
+using change_notices_detail::kKindCount;
 
 struct Listeners {
     std::vector<Entry> entries; // in the order added
     CmChangeListenerId lastId = 0;
-    CmChangeKinds wanted = 0; // the kinds some listener wants
-    std::array<SoleListener, kKindCount> sole{};
     // Notices being delivered (a listener may send another); entries are erased only when none
     // is, so that the positions being walked stay put.
     INT4 sending = 0;
@@ -43,22 +35,23 @@ Listeners& listeners() {
 
 // Works out again which kinds are wanted and which have a sole listener (after every addition
 // and removal, which are rare beside notices).
-void updateWanted(Listeners& all) {
-    all.wanted = 0;
+void updateWanted(const Listeners& all) {
+    g_wantedKinds = 0;
     std::array<INT4, kKindCount> counts{};
-    all.sole = {};
+    for (auto& sole : g_soleListeners)
+        sole = {};
     for (const Entry& e : all.entries) {
         if (e.listener == nullptr)
             continue;
-        all.wanted |= e.kinds;
+        g_wantedKinds |= e.kinds;
         for (std::size_t k = 0; k < kKindCount; ++k) {
             if ((e.kinds & mChangeKindBit(static_cast<CmChangeKind>(k))) != 0 && ++counts[k] == 1)
-                all.sole[k] = {e.listener, e.context};
+                g_soleListeners[k] = {e.listener, e.context};
         }
     }
     for (std::size_t k = 0; k < kKindCount; ++k) {
         if (counts[k] != 1)
-            all.sole[k] = {};
+            g_soleListeners[k] = {};
     }
 }
 
@@ -84,6 +77,9 @@ private:
 };
 
 } // namespace
+
+constinit CmChangeKinds change_notices_detail::g_wantedKinds = 0;
+constinit change_notices_detail::SoleListener change_notices_detail::g_soleListeners[kKindCount] = {};
 
 CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context, CmChangeKinds kinds) {
     if (listener == nullptr)
@@ -118,19 +114,9 @@ bool mRemoveChangeListener(CmChangeListenerId id) {
     return false;
 }
 
-void mSendChangeNotice(const CmChangeNotice& notice) {
+void change_notices_detail::mDeliverChangeNotice(const CmChangeNotice& notice) {
     Listeners& all = listeners();
     const CmChangeKinds kind = mChangeKindBit(notice.kind);
-    if ((all.wanted & kind) == 0)
-        return;
-    const auto index = static_cast<std::size_t>(notice.kind);
-    if (index < kKindCount && all.sole[index].listener != nullptr) {
-        // One listener: nothing to walk, so nothing that it adds or removes can disturb the
-        // delivery (a removal takes effect at once, an addition with the next notice).
-        const SoleListener sole = all.sole[index];
-        sole.listener(notice, sole.context);
-        return;
-    }
     const SendingScope scope(all);
     // Listeners added from here on wait for the next notice.
     const std::size_t count = all.entries.size();

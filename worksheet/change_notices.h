@@ -13,6 +13,8 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstddef>
+
 class CmString;
 class CmWorksheet;
 
@@ -73,5 +75,32 @@ CmChangeListenerId mAddChangeListener(CmChangeListener listener, void* context =
                                       CmChangeKinds kinds = kAllChangeKinds);
 // Removes the listener; false when the id names none.
 bool mRemoveChangeListener(CmChangeListenerId id);
+namespace change_notices_detail {
+// What a notice needs to know before anything is walked: which kinds some listener wants, and
+// the listener of each kind that exactly one listener wants (a column's data changes with every
+// value stored, so its notice goes straight to its one listener). Kept up to date by adding and
+// removing listeners; constant-initialised, so valid before any listener is added.
+struct SoleListener {
+    CmChangeListener listener = nullptr;
+    void* context = nullptr;
+};
+inline constexpr std::size_t kKindCount = static_cast<std::size_t>(CmChangeKind::VariablesReset) + 1;
+extern constinit CmChangeKinds g_wantedKinds;
+extern constinit SoleListener g_soleListeners[kKindCount];
+// Gives the notice to every listener that wants its kind, walking the list.
+void mDeliverChangeNotice(const CmChangeNotice& notice);
+} // namespace change_notices_detail
+
 // Gives the notice to every listener that wants its kind, in the order they were added.
-void mSendChangeNotice(const CmChangeNotice& notice);
+inline void mSendChangeNotice(const CmChangeNotice& notice) {
+    using namespace change_notices_detail;
+    if ((g_wantedKinds & mChangeKindBit(notice.kind)) == 0)
+        return;
+    // One listener: nothing to walk, so nothing that it adds or removes can disturb the delivery
+    // (a removal takes effect at once, an addition with the next notice).
+    const SoleListener sole = g_soleListeners[static_cast<std::size_t>(notice.kind)];
+    if (sole.listener != nullptr)
+        sole.listener(notice, sole.context);
+    else
+        mDeliverChangeNotice(notice);
+}
