@@ -132,18 +132,22 @@ INT4 checkKinds(INT4 rule) {
     }
 }
 
-// The message for the value rule `rule` on argument n (not a column), or 0.
+// The message for the value rule `rule` on argument n (not a column), or 0. The rules that read
+// the value (all but 7, 8 and 9) need a defined constant that is not missing.
 INT4 checkValue(INT4 rule, INT4 n) {
+    const INT4 kind = mGetArgKind(n);
+    // A storage target: the command writes the constant, so only its being a stored constant
+    // matters; it may not exist yet, hold the missing value or hold text. Any literal (a number,
+    // a quoted missing value or a quoted text) is no place to store into.
+    if (rule == 7)
+        return kind == ARG_NUMBER ? MSG_ILLEGAL_ARGUMENT : 0;
     const bool text = holdsText(n);
     if (rule == 9)
         return text ? 0 : MSG_TEXT_EXPECTED;
     if (text || rule == 8)
         return 0;
-    const INT4 kind = mGetArgKind(n);
     if (kind != ARG_NUMBER && kind != ARG_CONSTANT)
         return 0;
-    if (rule == 7 && kind == ARG_NUMBER)
-        return MSG_ILLEGAL_ARGUMENT;
     const double value = kind == ARG_CONSTANT ? mScanConstantValue(mGetArgId(n)) : mGetArgNumber(n);
     if (value == kEmptyMarker)
         return MSG_UNDEFINED_CONSTANT;

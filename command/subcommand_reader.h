@@ -9,10 +9,11 @@
 // Pattern codes (ATMXKV, leading digits may be absent): A 1 text arguments allowed; M the least
 // and X the most arguments (9 unlimited); K the kind rule (1 constants, 2 columns, 3 matrices,
 // 4 constants then columns, 5 any, 6 columns only or constants only); V the value rule (0, 1
-// defined and not missing, 2 >= 0, 3 > 0, 4 integer, 5 integer >= 0, 6 integer >= 1, 7 a stored
-// constant, 8 no check, 9 a quoted text). -1: the calling reader scans the arguments itself;
-// -2: no arguments, and the answers Y, N, YES and NO need no terminator; -4: 11920 without the
-// BY treatment.
+// defined and not missing, 2 >= 0, 3 > 0, 4 integer, 5 integer >= 0, 6 integer >= 1, each of
+// these also defined and not missing; 7 a stored constant that the command stores into, which
+// need not exist yet; 8 no check; 9 a quoted text). -1: the calling reader scans the arguments
+// itself; -2: no arguments, and the answers Y, N, YES and NO need no terminator; -4: 11920
+// without the BY treatment.
 #pragma once
 #include "base/types.h"
 

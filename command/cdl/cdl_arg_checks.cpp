@@ -114,8 +114,11 @@ void CDLArgCheck::mDiscardMade() {
 bool CDLConArg::mCheck(CDLArgCheck& check) const {
     if (!check.mObtain())
         return check.mFail(MSG_ILLEGAL_ARGUMENT);
-    if (check.argument.m_eArgType == STORED_CONST_ARG && check.mCheckedAsInput() &&
-        (!check.isDefined || (check.isNew && check.def.bPrivateCopy == 0)))
+    // A stored constant that the command reads (an input, or an output it modifies in place) must
+    // hold a value; one that the command only writes may not exist yet. A constant that did not
+    // exist comes back empty, hence undefined; the copy made of an existing constant that is to
+    // be modified is new but holds that constant's value.
+    if (check.argument.m_eArgType == STORED_CONST_ARG && check.mCheckedAsInput() && !check.isDefined)
         return check.mFail(MSG_UNDEFINED_CONSTANT);
     return true;
 }

@@ -120,6 +120,62 @@ TEST_F(SubcommandTest, PatternChecksIgnoreTheSubcommandAtTheKeyboard) {
     }
 }
 
+// The value rules on stored constants: a storage target (rule 7) needs only to be a stored
+// constant, which the command then writes, so it may be undefined or hold the missing value;
+// every other rule reads the value and needs it defined.
+TEST_F(SubcommandTest, StorageTargetsMayBeUndefinedWhileReadValuesMayNot) {
+    // STOR 11117 (one stored constant to write), READ 1111 (one value), COUN 1116 (an integer
+    // >= 1), FREE 1118 (no value check), TEXT 11119 (a quoted text).
+    constexpr char words[] = "STORREADCOUNFREETEXT";
+    constexpr INT4 codes[] = {11117, 1111, 1116, 1118, 11119};
+    setConstant(1, 2.5);
+    setConstant(7, kMissingValue);
+    struct Case {
+        const char* line;
+        INT4 keyword;        // the keyword read back
+        const char* message; // the start of the error line; nullptr when accepted
+    };
+    const Case cases[] = {
+        {"STORE K5.", 4, nullptr},                // undefined: the command stores into it
+        {"STORE K1.", 4, nullptr},                // defined: overwritten
+        {"STORE K7.", 4, nullptr},                // holding the missing value
+        {"STORE 3.", 4, "Illegal argument."},     // a literal is no storage place
+        {"STORE '*'.", 4, "Illegal argument."},   // nor is a literal missing value
+        {"STORE 'abc'.", 4, "Illegal argument."}, // nor a quoted text
+        {"STORE C1.", 4, "Argument is a column or matrix, but a constant was expected."},
+        {"READ K5.", 5, "Undefined constant."},
+        {"READ K7.", 5, "Improper use of missing data"},
+        {"READ K1.", 5, nullptr},
+        {"READ 3.", 5, nullptr},
+        {"COUNT K5.", 6, "Undefined constant."},
+        {"FREE K5.", 7, nullptr},
+        {"TEXT K5.", 8, "Expecting text data."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        mClearPendingOutput();
+        type(std::string(c.line) + "\n");
+        Result r;
+        mReadSubcommand(words, codes, 5, r.keyword, r.ended, r.last);
+        const auto wroteError = [](const std::string& start) {
+            for (const std::string& l : lines())
+                if (l.rfind("* ERROR * " + start, 0) == 0)
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(r.keyword, c.keyword);
+        if (c.message == nullptr) {
+            EXPECT_EQ(r.ended, 0);
+            EXPECT_FALSE(wroteError(""));
+        } else {
+            EXPECT_EQ(r.ended, 1);
+            EXPECT_TRUE(wroteError(c.message));
+            EXPECT_TRUE(wrote("        * Subcommand ignored."));
+        }
+        EXPECT_EQ(errors(), 0);
+    }
+}
+
 TEST_F(SubcommandTest, UnknownWordAtTheKeyboardIsIgnoredAndTheNextLineRead) {
     type("GAMMA 1;\nBETA 1.\n");
     Result r = read();

@@ -50,6 +50,14 @@ command TALLY
     pattern K_PAT
       input TYPE=CON CELL_CHECKING=INTEGER MIN=1 MIN_EXCLUDED MAX=5
   end
+  subcommand STORE
+    pattern K_PAT
+      output TYPE=CON
+  end
+  subcommand UPDATE
+    pattern K_PAT
+      output TYPE=CON WILL_BE_MODIFIED
+  end
 end
 command STACK
   class 5
@@ -242,6 +250,41 @@ TEST_F(CdlRunTest, SubcommandsAreCheckedAndAttached) {
         all += l + "|";
     EXPECT_TRUE(wrote("Subcommand does not end in . or ; (; assumed).")) << all;
     EXPECT_EQ(g_seen.calls, 1);
+}
+
+struct StorageCase {
+    const char* subcommand;
+    const char* message; // the decisive message; "" when the subcommand is accepted
+};
+
+// A constant that the command only writes may not exist yet; one that it reads (an input, or an
+// output it modifies in place) must be defined.
+TEST_F(CdlRunTest, StoredConstantsMustBeDefinedOnlyWhenTheCommandReadsThem) {
+    const StorageCase cases[] = {
+        {"STORE K5", ""},
+        {"STORE K1", ""},
+        {"UPDATE K5", "Undefined constant."},
+        {"UPDATE K1", ""},
+        {"CUMULATIVE K5", "Undefined constant."},
+        {"CUMULATIVE K1", ""},
+    };
+    for (const StorageCase& c : cases) {
+        SCOPED_TRACE(c.subcommand);
+        g_seen = {};
+        mClearPendingOutput();
+        setConstant(1, 3); // an output that the executor left alone came back empty
+        ASSERT_TRUE(run(std::string("TALLY C1 C5;\n") + c.subcommand + ".\n"));
+        EXPECT_EQ(g_seen.calls, 1);
+        const std::string word = std::string(c.subcommand).substr(0, std::string(c.subcommand).find(' '));
+        if (*c.message == 0) {
+            EXPECT_EQ(g_seen.subcommands, std::vector<std::string>{word});
+            EXPECT_FALSE(wrote("* ERROR *"));
+        } else {
+            EXPECT_TRUE(g_seen.subcommands.empty());
+            EXPECT_TRUE(wrote(c.message));
+            EXPECT_TRUE(wrote("* Subcommand ignored."));
+        }
+    }
 }
 
 struct GroupCase {
