@@ -23,7 +23,8 @@ namespace {
 std::size_t g_printedColumns = 0;
 // The terminal already ended the current line (the user's Enter at a terminal).
 bool g_lineEndShown = false;
-bool g_inputIsTerminal = false;
+// Standard input is a terminal device, which shows what is typed (see ConsoleInput).
+bool g_terminalShowsTyping = false;
 std::FILE* g_out = stdout;
 
 void writeText(const std::string& text) {
@@ -62,7 +63,7 @@ bool readTypedLine() {
     if (!typed.empty() && typed.back() == '\r')
         typed.pop_back();
     const std::string text = host::utf8ToCp1252(typed).value_or(std::string());
-    if (g_inputIsTerminal) {
+    if (g_terminalShowsTyping) {
         g_printedColumns += text.size();
         g_lineEndShown = true;
     }
@@ -89,8 +90,9 @@ int answerBox(const host::MessageBoxRequest& box) {
 
 } // namespace
 
-void mAttachConsoleOutput(std::FILE* out) {
+void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     g_out = out;
+    g_terminalShowsTyping = input == ConsoleInput::Terminal;
     g_printedColumns = 0;
     g_lineEndShown = false;
     SessionPrefs& prefs = mGetSessionPrefs();
@@ -105,7 +107,6 @@ void mAttachConsoleOutput(std::FILE* out) {
 
 int mRunConsoleSession(const std::string& commandLine) {
     std::setlocale(LC_ALL, "C");
-    g_inputIsTerminal = host::standardInputIsTerminal();
     host::setMessageBoxResponder(answerBox);
 
     struct sigaction action {};
@@ -114,7 +115,8 @@ int mRunConsoleSession(const std::string& commandLine) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
 
-    mAttachConsoleOutput(stdout);
+    mAttachConsoleOutput(stdout,
+                         host::standardInputIsTerminal() ? ConsoleInput::Terminal : ConsoleInput::Pipe);
     host::setInputSource(readTypedLine);
     const bool started = mInitInstance(commandLine);
 

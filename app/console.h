@@ -6,9 +6,17 @@
 #include <cstdio>
 #include <string>
 
+// What the console's standard input is. It decides only what the terminal already shows: a
+// terminal device echoes a typed line and its line end itself, so the console does not write
+// them again; a pipe or a file shows nothing, so the console writes the typed line as the
+// session window holds it. The session treats both alike: standard input is its terminal input
+// unit, the keyboard, and whether input is at an interactive terminal (the prompts, typing a
+// refused line again, questions) is decided by mInputAtInteractiveTerminal() alone.
+enum class ConsoleInput { Terminal, Pipe };
+
 // Makes the session window show the session at the console: the window accepts typed commands,
 // the engine's lines go into it, and every line that becomes final is written to `out`.
-void mAttachConsoleOutput(std::FILE* out);
+void mAttachConsoleOutput(std::FILE* out, ConsoleInput input = ConsoleInput::Pipe);
 
 // Starts the program at the console, runs the session and shuts down; returns the program's
 // exit code (1 when start-up failed).

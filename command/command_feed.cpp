@@ -4,6 +4,7 @@
 #include "command/dialog_commands.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
+#include "services/output_state.h"
 #include "services/run_state.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"
@@ -112,7 +113,7 @@ INT4 mNextQueuedLine(INT4 maximum, std::string& line) {
     if (g_bQueueInterrupted) {
         g_bQueueInterrupted = false;
         const INT4 kind = mGetReaderLineKind();
-        if (mIsInteractive() == 0) {
+        if (!mSessionIsInteractive()) {
             replaceQueue("Tshare");
         } else if (kind == 3 || kind == 103) {
             replaceQueue("Abort.");
@@ -231,7 +232,7 @@ bool mCommandFeed(char* line, const INT4& length) {
             // through the reader; an interactive one ends as by STOP. A subcommand reader gets no
             // line, so it sees the end of input instead of taking STOP as an unknown subcommand
             // again and again.
-            if (mIsInteractive() == 0 || readerWaitsForSubcommand())
+            if (!mSessionIsInteractive() || readerWaitsForSubcommand())
                 return false;
             got = "STOP";
             haveLine = true;

@@ -107,7 +107,7 @@ void unknownCommand() {
     mSetSeverityLevel(3);
     mQueueMessage(MSG_UNKNOWN_COMMAND, ERROR_GRADE_MSG);
     mFlushMessages();
-    if ((O.bInteractive == 0 || O.iInputUnit != O.iTerminalInputUnit) && S.bEndOfInput <= 0)
+    if (!mInputAtInteractiveTerminal() && S.bEndOfInput <= 0)
         mSkipAfterError();
 }
 
@@ -205,7 +205,7 @@ void execOutputHeight() {
         refuse();
         return;
     }
-    if (O.bInteractive != 0)
+    if (mSessionIsInteractive())
         O.iScreenHeight = h;
     else
         O.iBatchHeight = h;
@@ -228,10 +228,10 @@ void dispatchSession(INT4& result) {
     S.iStatementStatus = number;
     switch (number) {
     case CMD_BATC:
-        O.bInteractive = 0;
+        mSetSessionInteractive(false);
         break;
     case CMD_TSHA:
-        O.bInteractive = 1;
+        mSetSessionInteractive(true);
         break;
     case CMD_BRIE:
         execBrief(2);

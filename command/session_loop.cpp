@@ -35,12 +35,8 @@ SessionControl& C = g_SessionControl;
 
 bool firstRound = true;
 
-bool inputAtTerminal() {
-    return O.iInputUnit == O.iTerminalInputUnit;
-}
-
 void checkCancellation() {
-    if (!inputAtTerminal()) {
+    if (!mInputAtTerminal()) {
         mYieldLoop();
         if (g_bBreakLatched == 0)
             g_bBreakLatched = g_bUserBreak != 0 ? 1 : 0;
@@ -61,7 +57,7 @@ void checkCancellation() {
 }
 
 void endOfInputFile(INT4& done) {
-    if (inputAtTerminal()) {
+    if (mInputAtTerminal()) {
         mSetSeverityLevel(4);
         mQueueMessage(MSG_MISSING_STOP, ERROR_MSG);
         S.iReaderVerdict = 1;
@@ -121,7 +117,7 @@ bool mRunSessionRound(INT4& done) {
             mSetSeverityLevel(3);
             mQueueMessage(MSG_UNKNOWN_COMMAND, ERROR_GRADE_MSG);
             mFlushMessages();
-            if (O.bInteractive == 0 || !inputAtTerminal())
+            if (!mInputAtInteractiveTerminal())
                 mSkipAfterError();
         } else {
             mPrepareCommandText();

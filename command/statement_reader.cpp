@@ -33,10 +33,6 @@ constexpr INT4 kMaxEchoPieces = 100;
 FreeReadState& R = g_FreeReadState;
 StatementState& S = g_StatementState;
 
-bool inputAtTerminal() {
-    return g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
-}
-
 bool isDataMode(INT4 mode) {
     return mode >= READ_DATA_OWN;
 }
@@ -136,7 +132,7 @@ void endEchoLine(bool noteCase, bool forced) {
         mLineEndAsError();
     } else if (noteCase) {
         mLineEnd();
-    } else if (!inputAtTerminal() && g_SessionControl.bEchoExecLines != 0) {
+    } else if (!mInputAtTerminal() && g_SessionControl.bEchoExecLines != 0) {
         if (o.bAlsoTerminal != 0)
             showPromptLine();
         if (g_SessionControl.bOutfileEcho != 0)
@@ -151,8 +147,9 @@ void endEchoLine(bool noteCase, bool forced) {
         o.bEchoToSession = 0;
         mLineEnd();
         o.bEchoToSession = echo;
-    } else if (inputAtTerminal()) {
-        if (o.bInteractive == 0 && (o.bAlsoTerminal != 0 || o.iOutputUnit == o.iTerminalUnit))
+    } else if (mInputAtTerminal()) {
+        // a batch session at the terminal writes no prompt: its echo goes straight to the terminal
+        if (!mSessionIsInteractive() && (o.bAlsoTerminal != 0 || o.iOutputUnit == o.iTerminalUnit))
             mLineWriteToUnit(o.iTerminalUnit);
         if (g_SessionControl.bOutfileEcho != 0 && o.iOutputUnit != o.iTerminalUnit)
             mLineWriteToUnit(o.iOutputUnit);
@@ -222,7 +219,7 @@ void mWritePrompt(const INT4& mode) {
         showPromptLine();
         return;
     }
-    if (g_OutputState.bInteractive == 0 || !inputAtTerminal())
+    if (!mInputAtInteractiveTerminal())
         return;
     mLinePageControl(-2);
     R.promptNumber = mode == READ_COMMAND                                       ? 1
@@ -239,7 +236,7 @@ void mWritePrompt(const INT4& mode) {
 }
 
 void mWriteMacroPrompt(const INT4& mode) {
-    if (mode != -1 && g_OutputState.bInteractive != 0 && inputAtTerminal()) {
+    if (mode != -1 && mInputAtInteractiveTerminal()) {
         R.promptNumber = mode == READ_COMMAND                                       ? 1
                          : mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION ? 2
                          : mode == READ_SUBCOMMAND                                  ? 3
@@ -256,7 +253,7 @@ void mWriteMacroPrompt(const INT4& mode) {
 }
 
 void mPromptForInput(const INT4& mode) {
-    if (g_iMacroLevel > 0 && !inputAtTerminal())
+    if (g_iMacroLevel > 0 && !mInputAtTerminal())
         mWriteMacroPrompt(mode);
     else
         mWritePrompt(mode);
@@ -264,16 +261,16 @@ void mPromptForInput(const INT4& mode) {
 
 void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
     const INT4 mode = S.iReaderMode;
-    if (mode == READ_COMMAND && inputAtTerminal() && mIsStartupFilePending()) {
+    if (mode == READ_COMMAND && mInputAtTerminal() && mIsStartupFilePending()) {
         mBuildStartupInvocation(buffer, length);
-    } else if (inputAtTerminal()) {
+    } else if (mInputAtTerminal()) {
         if (mode == READ_COMMAND)
             noteNewWorksheetInHistory();
         readFromFeed(buffer, length);
     } else {
         readFromFile(buffer, length);
     }
-    if (S.bEndOfInput > 0 && inputAtTerminal() && g_OutputState.bInteractive == 0) {
+    if (S.bEndOfInput > 0 && mInputAtTerminal() && !mSessionIsInteractive()) {
         S.bEndOfInput = 2;
         mQueueMessage(MSG_MISSING_STOP, ERROR_MSG);
     }
@@ -281,7 +278,7 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
         R.journalThisLine = true;
         return;
     }
-    if (mode == READ_COMMAND && inputAtTerminal())
+    if (mode == READ_COMMAND && mInputAtTerminal())
         mClearBreakLatch();
     if (mode < READ_DATA_OWN || mode > READ_DATA_SCANNED)
         mTabsToBlanks(buffer, length);
@@ -290,7 +287,7 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
         if (!isEnd)
             std::memset(buffer + keepWidth, ' ', static_cast<std::size_t>(length - keepWidth));
     }
-    if (R.journalThisLine && mode != READ_SKIP_AFTER_ERROR && inputAtTerminal())
+    if (R.journalThisLine && mode != READ_SKIP_AFTER_ERROR && mInputAtTerminal())
         journalLine(buffer, length);
     if (mode == READ_DATA_OWN)
         mEchoInputLine();
@@ -300,7 +297,7 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
 void mEchoInputLine() {
     OutputState& o = g_OutputState;
     const INT4 mode = S.iReaderMode;
-    const bool fromFile = !inputAtTerminal() && o.iTerminalInputUnit != kForcedEchoUnit;
+    const bool fromFile = !mInputAtTerminal() && o.iTerminalInputUnit != kForcedEchoUnit;
     const bool noteCase =
         mode == READ_COMMAND && fromFile && g_SessionControl.bEchoExecLines == 0 && wordIs("NOTE");
     if (!noteCase) {
@@ -313,7 +310,7 @@ void mEchoInputLine() {
             return;
     }
     const bool forced = o.iTerminalInputUnit == kForcedEchoUnit;
-    if (!(o.bInteractive != 0 && inputAtTerminal() && o.iOutputUnit == o.iTerminalUnit)) {
+    if (!(mInputAtInteractiveTerminal() && o.iOutputUnit == o.iTerminalUnit)) {
         const INT4 keep = mode == READ_COMMAND ? 5 : 2;
         mLinePageControl(keep);
     }
@@ -330,7 +327,7 @@ void mEchoInputLine() {
     }
     o.bEchoToSession = sessionAcceptsCommands() ? 1 : 0;
     const INT4 width = std::max<INT4>(o.iOutputWidth - 6, 1);
-    const bool macroRuns = g_iMacroLevel > 0 && !inputAtTerminal();
+    const bool macroRuns = g_iMacroLevel > 0 && !mInputAtTerminal();
     for (INT4 piece = 0; start <= last && piece < kMaxEchoPieces; ++piece) {
         const INT4 n = std::min(width, last - start + 1);
         if (!noteCase) {
@@ -347,7 +344,7 @@ void mEchoInputLine() {
 
 void mEchoInputLineForced() {
     OutputState& o = g_OutputState;
-    if (o.bInteractive == 0)
+    if (!mSessionIsInteractive())
         return;
     const INT4 echo = g_SessionControl.bEchoExecLines, outfile = g_SessionControl.bOutfileEcho;
     const INT4 also = o.bAlsoTerminal, terminal = o.iTerminalInputUnit;
@@ -370,8 +367,7 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
                 S.bEndOfInput = 0;
                 mPromptForInput(promptMode);
                 mGetInputLine(line(), width, 0);
-                const bool retry = mode == READ_COMMAND && inputAtTerminal() &&
-                                   g_OutputState.bInteractive != 0 && S.bEndOfInput > 0;
+                const bool retry = mode == READ_COMMAND && mInputAtInteractiveTerminal() && S.bEndOfInput > 0;
                 if (!retry)
                     break;
             }
@@ -481,7 +477,7 @@ void mReadStatement() {
         scanNow = false;
         if (!R.continuationPending)
             return;
-        if (R.tokenKind < 0 && g_OutputState.bInteractive != 0 && inputAtTerminal())
+        if (R.tokenKind < 0 && mInputAtInteractiveTerminal())
             return;
         if (wordIs("DELE"))
             return;

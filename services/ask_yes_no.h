@@ -1,4 +1,8 @@
-// Yes/no questions answered on the command line.
+// Yes/no questions answered on the command line. The asking code decides whether a question is
+// put, by the tests of services/output_state.h (the "Continue? " prompt in an interactive
+// session, the questions about typed data at an interactive terminal); the reply is then read
+// from the terminal input unit, the keyboard, even while an exec or macro file supplies the
+// commands.
 #pragma once
 #include "base/types.h"
 

@@ -46,10 +46,9 @@ Args engineArgs(int64_t times) {
 }
 
 std::string formatText(UINT4 id, const Args& args) {
-    // The short text of an unknown command becomes the long one unless the user types at the
-    // keyboard of an interactive session.
-    if (id == MSG_UNKNOWN_COMMAND &&
-        (g_OutputState.bInteractive == 0 || g_OutputState.iInputUnit != g_OutputState.iTerminalInputUnit))
+    // The short text of an unknown command becomes the long one unless the input is at an
+    // interactive terminal.
+    if (id == MSG_UNKNOWN_COMMAND && !mInputAtInteractiveTerminal())
         id = MSG_UNKNOWN_COMMAND_LONG;
     std::string text;
     if (!host::loadString(id, text))
@@ -239,8 +238,7 @@ void flushQueue(KsxMessage& c, bool endOfCommand, bool all) {
         }
         highest = record.severity;
     }
-    if (c.baseline == 0 && g_OutputState.bInteractive == 0 && endOfCommand &&
-        std::max(highest, c.raised) >= 3)
+    if (c.baseline == 0 && !mSessionIsInteractive() && endOfCommand && std::max(highest, c.raised) >= 3)
         mWriteMessage(MSG_REMAINING_NOT_EXECUTED, PLAIN_MSG);
     if (mark)
         mLineEnd();

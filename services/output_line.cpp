@@ -112,14 +112,15 @@ void newPage() {
 }
 
 // The continue prompt on a full screen: Y, YES or an empty reply go on, N stops the listing,
-// anything else explains the choice and asks again.
+// anything else explains the choice and asks again. It is a question of the interactive session,
+// not of the current input: the reply is typed at the terminal even while an exec file runs.
 void askContinue(INT4 code) {
     OutputState& o = g_OutputState;
     if (code == -4)
         return;
     if (code != -3) {
         const bool sessionReceives = o.bAlsoTerminal != 0 || !outputToFile();
-        if (o.iScreenHeight == 0 || o.bInteractive == 0 || o.iPageLines == 0 || o.iScreenLines == 0 ||
+        if (o.iScreenHeight == 0 || !mSessionIsInteractive() || o.iPageLines == 0 || o.iScreenLines == 0 ||
             !sessionReceives)
             return;
     }
@@ -143,7 +144,7 @@ void askContinue(INT4 code) {
 
 void countLine(bool blank) {
     OutputState& o = g_OutputState;
-    const bool topOfPage = blank && o.iPageLines <= 1 && o.bInteractive != 0 && o.bAlsoTerminal != 0;
+    const bool topOfPage = blank && o.iPageLines <= 1 && mSessionIsInteractive() && o.bAlsoTerminal != 0;
     if (topOfPage && (o.iBatchHeight - o.iFileLines > o.iPageLength - 1 || o.iBatchHeight <= 0 ||
                       o.bAlsoTerminal <= 0 || !outputToFile())) {
         ++o.iFileLines;
@@ -368,9 +369,9 @@ void mLinePageControl(const INT4& n) {
         o.iPageLines = 1;
 
     if (n == -1) {
-        if (o.iInputUnit != o.iTerminalInputUnit)
+        if (!mInputAtTerminal())
             askContinue(-1);
-        if (o.bInteractive == 0 || toFile)
+        if (!mSessionIsInteractive() || toFile)
             newPage();
         o.iFileLines = o.iScreenLines = o.iPageLines = 1;
         return;
@@ -400,14 +401,14 @@ void mLinePageControl(const INT4& n) {
         return;
     ++o.iPageNumber;
     o.iPageLines = 1;
-    if (o.bInteractive == 0) {
+    if (!mSessionIsInteractive()) {
         newPage();
         o.iScreenLines = 1;
     } else if (toFile && o.iFileHeight > 0 && o.iFileHeight - o.iFileLines < o.iPageLength - 1) {
         newPage();
         o.iFileLines = 1;
     }
-    if (o.bInteractive == 0 || !(!toFile || o.bAlsoTerminal == 1 || forced))
+    if (!mSessionIsInteractive() || !(!toFile || o.bAlsoTerminal == 1 || forced))
         return;
     if (!forced && (o.iScreenHeight == 0 || o.iScreenHeight - o.iScreenLines > o.iPageLength - 1))
         return;

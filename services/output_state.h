@@ -29,8 +29,42 @@ struct OutputState {
 
 extern OutputState g_OutputState;
 
-// The session is interactive and its input comes from the terminal: a refused subcommand or a
-// question can then be put to the user.
+// ---- Who is at the keyboard ----
+// Every decision that depends on whether a person types the session's input is made from the
+// three tests below and from nothing else: not from the kind of the program's standard input
+// (the console's standard input is the terminal input unit whether it is a terminal or a pipe),
+// and not from copies of the comparisons elsewhere.
+//
+// The terminal input unit is the session's keyboard: the lines typed in the session window, or
+// the lines of the console's standard input. Exec files, macro files and data files are other
+// units.
+
+// The session is interactive: on at start, off after BATCH, on again after TSHARE. On its own
+// it decides what does not depend on where the current line comes from: paging and the
+// "Continue? " question, which output height OH sets, the "Remaining commands will not be
+// executed" line of a batch session, the data a data-entry command keeps after an error.
+inline bool mSessionIsInteractive() {
+    return g_OutputState.bInteractive != 0;
+}
+inline void mSetSessionInteractive(bool interactive) {
+    g_OutputState.bInteractive = interactive ? 1 : 0;
+}
+
+// The current input unit is the terminal input unit (no exec, macro or data file supplies the
+// lines). On its own it decides where the next line is read from, the journal and the history,
+// and, with a batch session, the end of input and the echo of a batch session.
+inline bool mInputAtTerminal() {
+    return g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
+}
+
+// Input at an interactive terminal: the session is interactive and its input is the terminal
+// input unit, so the user sees each line asked for and can answer. Then and only then the
+// prompts "KSX > ", "CONT> ", "SUBC> " and "DATA> " are written; a refused subcommand is
+// ignored and may be typed again at "SUBC> " (elsewhere the remaining subcommands are skipped
+// and the command fails); a refused data line is typed again and data-entry help and questions
+// about the data are put; an unknown command is reported in its short form and the following
+// lines are not skipped; a failed scan asks for no continuation line; and every statement
+// starts with a clean error state.
 inline bool mInputAtInteractiveTerminal() {
-    return g_OutputState.bInteractive != 0 && g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
+    return mSessionIsInteractive() && mInputAtTerminal();
 }

@@ -4,6 +4,7 @@
 #include "services/macro_state.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_commit.h"
 #include "worksheet/engine_words.h"
@@ -127,7 +128,7 @@ void mCompactCellStore(CellStore& store) {
 }
 
 void mCheckCellStoreAfterCommand(CellStore& store, const INT4&) {
-    if (mIsInteractive() != 0 && mIsInputFromFile() == 0) {
+    if (mInputAtInteractiveTerminal()) {
         // Typed commands start clean; exec files and macros keep a failed state.
         mSetSevereErrorCount(0);
         mSetErrorCount(0);

@@ -43,11 +43,11 @@ char charAfterScanPosition() {
 } // namespace
 
 INT4 mIsInteractive() {
-    return g_OutputState.bInteractive;
+    return mSessionIsInteractive() ? 1 : 0;
 }
 
 INT4 mQueryInteractive() {
-    return g_OutputState.bInteractive;
+    return mSessionIsInteractive() ? 1 : 0;
 }
 
 INT4 mGetArgCount() {
@@ -126,7 +126,7 @@ INT4 mGetInputUnit() {
 }
 
 INT4 mIsInputFromFile() {
-    return g_OutputState.iInputUnit != g_OutputState.iTerminalInputUnit ? 1 : 0;
+    return mInputAtTerminal() ? 0 : 1;
 }
 
 INT4 mGetOutputUnit() {

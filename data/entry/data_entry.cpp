@@ -1230,7 +1230,7 @@ void setColumnData() {
                     mClearMessages();
                     continue;
                 }
-                if (g_OutputState.bInteractive != 0) {
+                if (mSessionIsInteractive()) {
                     mClearMessages();
                     break;
                 }
@@ -1261,7 +1261,7 @@ void setColumnData() {
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
-    if (values.size() == before && E.kind == Kind::Set && g_OutputState.bInteractive != 0) {
+    if (values.size() == before && E.kind == Kind::Set && mSessionIsInteractive()) {
         mLinePutText(" No new data recorded.");
         mLineEnd();
     }

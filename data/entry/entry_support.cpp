@@ -16,7 +16,7 @@
 #include <algorithm>
 
 bool mDataInputAtTerminal() {
-    return g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
+    return mInputAtTerminal();
 }
 
 bool mDataInputInteractive() {

@@ -408,7 +408,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
                 position = 1;
                 continue;
             }
-            if (g_OutputState.bInteractive != 0) {
+            if (mSessionIsInteractive()) {
                 mClearMessages();
                 store = !scanner.strings().empty();
                 return true;
@@ -432,7 +432,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
         mClearMessages();
     }
     if (scanner.strings().empty()) {
-        if (g_OutputState.bInteractive != 0) {
+        if (mSessionIsInteractive()) {
             mLinePutText(" No new data recorded.");
             mLineEnd();
             mClearMessages();

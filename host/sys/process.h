@@ -10,8 +10,8 @@ uint32_t currentThreadId();
 // Ends the process at once with the given exit code, running no destructors or handlers.
 [[noreturn]] void fatalExit(int code);
 
-// True when the process's standard input is a terminal (someone typing), false for a file or
-// a pipe.
+// True when the process's standard input is a terminal device (which shows what is typed),
+// false for a file or a pipe.
 bool standardInputIsTerminal();
 
 } // namespace host

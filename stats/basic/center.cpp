@@ -135,6 +135,7 @@ void readSubcommands() {
         .count = kWordCount,
         .maxLines = kMaxSubcommandLines,
         .endBeforeRefused = true,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword =
             [](const SubcommandLine& line) {
                 bool go = true;

@@ -157,8 +157,8 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
     return SubcommandStep::Next;
 }
 
-// A line the scanner refused has queued its error, and at the keyboard the scanner has already
-// let the user type the line again: reading stops.
+// A line the scanner refused has been reported: at an interactive terminal the user types the
+// next subcommand; elsewhere reading stops (the scanner has queued the error).
 void readSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = kWords,
@@ -166,6 +166,7 @@ void readSubcommands() {
         .count = kWordCount,
         .maxLines = kMaxSubcommandLines,
         .endBeforeRefused = true,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = takeKeyword,
     });
     if (end == SubcommandEnd::Aborted)
