@@ -3,6 +3,9 @@
 #include "command/command_help.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
+#include "services/statement_state.h"
+
+#include <cstring>
 
 namespace {
 
@@ -10,6 +13,9 @@ namespace {
 bool readOnAfterRefused(const SubcommandLoop& loop, const SubcommandLine& line) {
     if (loop.onRefused)
         return loop.onRefused(line);
+    if (loop.refused == RefusedLineRule::ReadOnAtTerminalUnlessLastOrStop)
+        return mInputAtInteractiveTerminal() && line.last == 0 &&
+               std::memcmp(g_StatementState.szCommandWord, "STOP", 4) != 0;
     if (loop.refused != RefusedLineRule::Stop && mInputAtInteractiveTerminal()) {
         if (loop.refused == RefusedLineRule::ClearAndReadOnAtTerminal)
             mClearMessages();

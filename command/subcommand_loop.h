@@ -44,6 +44,9 @@ enum class RefusedLineRule {
     Stop,                     // reading stops
     ReadOnAtTerminal,         // at an interactive terminal the user may type the line again
     ClearAndReadOnAtTerminal, // the same, after clearing the queued messages
+    // At an interactive terminal the user may type the line again, unless it was the last line
+    // or the word typed was STOP (the session is closing).
+    ReadOnAtTerminalUnlessLastOrStop,
 };
 
 struct SubcommandLoop {

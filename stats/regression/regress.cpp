@@ -384,12 +384,7 @@ void readSubcommands() {
         .endBeforeRefused = true,
         .ignoredIsRefused = true,
         .helpEndsAtListEnd = true,
-        // a STOP typed in place of a subcommand (the session is closing) ends the command
-        .onRefused =
-            [](const SubcommandLine& line) {
-                return mInputAtInteractiveTerminal() && line.last == 0 &&
-                       std::memcmp(g_StatementState.szCommandWord, "STOP", 4) != 0;
-            },
+        .refused = RefusedLineRule::ReadOnAtTerminalUnlessLastOrStop,
         .onKeyword =
             [](SubcommandLine& line) {
                 if (!applyKeyword(line.entry(), line.ended, line.last))
