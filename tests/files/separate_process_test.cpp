@@ -148,6 +148,8 @@ protected:
         w.mSetDates("2026");
         w.mSetComments("two\nlines");
         mGetWorkSpace().mSetCreator("Project owner");
+        mGetWorkSpace().mSetDates("May 2026");
+        mGetWorkSpace().mSetComments("kept with the project");
         mHistory().mSetText("SET C1\r\nTSET C2\r\n");
         run({"SAVE 'book'", "SAVE 'proj';", "PROJECT."});
         std::ofstream("expected.txt") << contents(w);
@@ -186,6 +188,14 @@ protected:
         }
     }
 
+    static bool sessionShows(const std::string& text) {
+        CmSession& session = mSessionView();
+        for (INT4 i = 0; i < session.lineCount(); ++i)
+            if (session.line(i).text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
     fs::path folder, oldFolder;
 };
 
@@ -195,11 +205,16 @@ TEST_F(SeparateProcessTest, WorksheetAndProjectComeBackWholeInAnotherProcess) {
     ASSERT_NE(want.find("C7 name 'Remark'"), std::string::npos) << want;
 
     // The project first: this process has touched no file yet.
+    ASSERT_FALSE(sessionShows("TSET C7"));
     const std::string session = joined(run({"RETRIEVE 'proj';", "PROJECT."}));
     EXPECT_EQ(session.find("Not a KESTRIX project file"), std::string::npos) << session;
     EXPECT_EQ(contents(*mGetCurrentWorksheet()), want);
     expectTypedTexts(*mGetCurrentWorksheet());
     EXPECT_EQ(mGetWorkSpace().mGetCreator(), "Project owner");
+    EXPECT_EQ(mGetWorkSpace().mGetDates(), "May 2026");
+    EXPECT_EQ(mGetWorkSpace().mGetComments(), "kept with the project");
+    // The session window holds what the child's session showed.
+    EXPECT_TRUE(sessionShows("TSET C7")) << "session text not restored";
     std::string history;
     mHistory().mGetText(history);
     EXPECT_NE(history.find("TSET C2"), std::string::npos) << history;

@@ -6,9 +6,10 @@
 #
 # A line of the transcript that is exactly "#-- new process" ends one run of the program and
 # starts the next one in the same folder, with the same configuration folder, so that what one
-# process saved is opened by another. The output of the runs follows one another in the .out,
-# each run after the first introduced by that same line. (The session itself would take such a
-# line as a comment.)
+# process saved is opened by another. Words after the marker and a blank ("#-- new process
+# book.KSW") are given to the next run after --console, as a user names a file when starting the
+# program. The output of the runs follows one another in the .out, each run after the first
+# introduced by its marker line. (The session itself would take such a line as a comment.)
 set -eu
 # The program reads the run-time files beside it, never a folder named by the caller's
 # environment (a relative folder would not even be found from the session's own folder).
@@ -24,10 +25,16 @@ data=$(dirname "$transcript")/data
 if [ -d "$data" ]; then
   cp -R "$data"/. "$work"/
 fi
-# The input of each run: run.1, run.2, ... in the order of the transcript.
+# The input of each run: run.1, run.2, ... in the order of the transcript; the marker line that
+# starts run n in line.n, its words in args.n.
 awk -v marker="$marker" -v dir="$runs" '
   BEGIN { n = 1; file = dir "/run.1"; printf "" > file }
-  $0 == marker { close(file); n++; file = dir "/run." n; printf "" > file; next }
+  $0 == marker || index($0, marker " ") == 1 {
+    close(file); n++; file = dir "/run." n; printf "" > file
+    print $0 > (dir "/line." n); close(dir "/line." n)
+    printf "%s", substr($0, length(marker) + 2) > (dir "/args." n); close(dir "/args." n)
+    next
+  }
   { print > file }
 ' "$transcript.ksx"
 : > "$work/raw.out"
@@ -43,10 +50,16 @@ while [ -f "$runs/run.$n" ]; do
     if [ -s "$work/raw.out" ] && [ "$(tail -c 1 "$work/raw.out" | wc -l)" -eq 0 ]; then
       echo >> "$work/raw.out"
     fi
-    echo "$marker" >> "$work/raw.out"
+    cat "$runs/line.$n" >> "$work/raw.out"
   fi
-  (cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
-    "$program" --console < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt")
+  args=
+  if [ -f "$runs/args.$n" ]; then
+    args=$(cat "$runs/args.$n")
+  fi
+  # The words are split on blanks on purpose (and never taken as patterns of file names).
+  # shellcheck disable=SC2086
+  (set -f; cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
+    "$program" --console $args < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt")
   n=$((n + 1))
 done
 # File names the session prints hold the session's folder; it is shown as WORK.
