@@ -12,6 +12,7 @@
 #include "command/cdl/cdl_callbacks.h"
 #include "command/session_loop.h"
 #include "files/open_by_name.h"
+#include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/win/message_queue.h"
@@ -113,6 +114,9 @@ bool mPrepareSession(const std::string& commandLine) {
     if (mInitEngine(s_commandLine))
         return false;
     mInstallShellLinks();
+    // The one project object of the session exists from the start: the file commands ask it
+    // whether a file is a project before this session has saved one.
+    mGetWorkSpace();
     // The first worksheet window joins the set of open worksheets as worksheet 1, current.
     if (mCreateDeditWindow() == 0)
         return false;
@@ -149,6 +153,7 @@ bool mProgramShutdown() {
     std::fill(std::begin(s_addInTable), std::end(s_addInTable), nullptr);
     s_startupComplete = false;
     mReleaseCellStore();
+    mDeleteWorkSpace();
     return true;
 }
 

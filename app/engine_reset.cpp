@@ -79,7 +79,9 @@ void mResetEngineState(CellIndex storeSize) {
     mResetDescribeState();
     mResetGraphRequests();
     mResetTypeChangeState();
+    // A fresh project object, as the program has one from its start.
     mDeleteWorkSpace();
+    mGetWorkSpace();
     mResetFileManager();
     mResetFileCommands();
     mResetHistory();

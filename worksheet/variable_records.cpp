@@ -64,6 +64,14 @@ INT4 displayClassOfKind(INT4 kind) {
     }
 }
 
+// The values a record carries: a column's rows, the rows times columns of a constant or matrix.
+// Not the store's cell count: while the worksheet is current a text longer than 8 characters
+// takes (width - 1) / 8 + 1 cells of the store, yet it is one value of the record.
+INT4 valueCount(const CmVariableData& data) {
+    const int64_t values = static_cast<int64_t>(data.mGetRowCt()) * std::max(data.mGetColCt(), 1);
+    return static_cast<INT4>(std::min<int64_t>(values, std::numeric_limits<INT4>::max()));
+}
+
 CmWorksheetView* viewOf(const CmVariable& variable) {
     const CmWorksheet* worksheet = variable.mGetWorksheet();
     return worksheet != nullptr ? worksheet->mGetView() : nullptr;
@@ -95,7 +103,7 @@ void CmVariableRecord::mSetVariable(CmVariable* variable) {
 
 int64_t CmVariableRecord::mComputeSizes(int64_t& cellBytes, int64_t& listBytes) {
     const CmVariable& variable = *pcmVariable;
-    i4CellCt = eDataType == NO_DATA ? 0 : variable.cmVarData.mGetSize();
+    i4CellCt = eDataType == NO_DATA ? 0 : valueCount(variable.cmVarData);
     sName = variable.mGetName(false);
     sDescription = variable.mGetDescription();
     const CmWorkFormat* format = variable.mGetFormat();

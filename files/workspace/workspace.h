@@ -115,7 +115,7 @@ private:
     std::vector<std::unique_ptr<CmWorkSpacePart>> m_parts;
 };
 
-// The program's project object, made on first use.
+// The program's project object: start-up makes it (mGetWorkSpace), shut-down destroys it.
 extern CmWorkSpace* g_pWorkSpace;
 CmWorkSpace& mGetWorkSpace();
 // Destroys the project object (shut-down; tests).

@@ -5,6 +5,7 @@
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
 #include "base/preferences.h"
+#include "files/workspace/workspace.h"
 #include "host/exports/exports.h"
 #include "host/win/message_queue.h"
 #include "services/run_state.h"
@@ -139,6 +140,8 @@ TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
     ASSERT_TRUE(app.mCreateWindows());
     mReleaseCellStore();
+    // A new process has no project object until start-up makes it.
+    mDeleteWorkSpace();
     ASSERT_TRUE(mPrepareSession("/p  work.ksw"));
     EXPECT_EQ(mGetCommandLineText(), "/P  WORK.KSW");
     EXPECT_TRUE(mIsStartupComplete());
@@ -154,6 +157,10 @@ TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     EXPECT_NE(host::findExport("mPutLine"), nullptr);
     EXPECT_EQ(mGetAddInCallbackTable()[21], reinterpret_cast<AddInFunction>(&mCreateDeditWindow));
     EXPECT_EQ(mLastDialogCommand(), -1);
+    // The project object exists from the start, so that a project file saved by another process
+    // is known as one before this session has saved anything.
+    ASSERT_NE(g_pWorkSpace, nullptr);
+    EXPECT_TRUE(g_pWorkSpace->mIsSaved());
 
     mExitInstance();
     EXPECT_EQ(mGetPrefStore(), nullptr);
@@ -162,6 +169,7 @@ TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     EXPECT_EQ(g_CellStore.base(), nullptr);
     EXPECT_EQ(mGetAddInCallbackTable()[21], nullptr);
     EXPECT_FALSE(mIsStartupComplete());
+    EXPECT_EQ(g_pWorkSpace, nullptr);
 }
 
 // The shell's answers follow the session window and the pending-command flag once installed.

@@ -3,21 +3,65 @@
 # The session runs in a fresh folder holding the files of data/, with a fresh configuration
 # folder, the C locale and a fixed clock; its output, with the folder's name shown as WORK, must equal
 # TRANSCRIPT.out (the diff is shown otherwise).
+#
+# A line of the transcript that is exactly "#-- new process" ends one run of the program and
+# starts the next one in the same folder, with the same configuration folder, so that what one
+# process saved is opened by another. Words after the marker and a blank ("#-- new process
+# book.KSW") are given to the next run after --console, as a user names a file when starting the
+# program. The output of the runs follows one another in the .out, each run after the first
+# introduced by its marker line. (The session itself would take such a line as a comment.)
 set -eu
 # The program reads the run-time files beside it, never a folder named by the caller's
 # environment (a relative folder would not even be found from the session's own folder).
 unset KSX13_RESOURCES
 program=$1
 transcript=$2
+marker='#-- new process'
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+runs=$(mktemp -d)
+trap 'rm -rf "$work" "$runs"' EXIT
 mkdir -p "$work/config"
 data=$(dirname "$transcript")/data
 if [ -d "$data" ]; then
   cp -R "$data"/. "$work"/
 fi
-(cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
-  "$program" --console < "$transcript.ksx" > "$work/raw.out" 2> "$work/stderr.txt")
+# The input of each run: run.1, run.2, ... in the order of the transcript; the marker line that
+# starts run n in line.n, its words in args.n.
+awk -v marker="$marker" -v dir="$runs" '
+  BEGIN { n = 1; file = dir "/run.1"; printf "" > file }
+  $0 == marker || index($0, marker " ") == 1 {
+    close(file); n++; file = dir "/run." n; printf "" > file
+    print $0 > (dir "/line." n); close(dir "/line." n)
+    printf "%s", substr($0, length(marker) + 2) > (dir "/args." n); close(dir "/args." n)
+    next
+  }
+  { print > file }
+' "$transcript.ksx"
+: > "$work/raw.out"
+: > "$work/stderr.txt"
+# A transcript without the marker is typed in exactly as it is.
+if [ ! -f "$runs/run.2" ]; then
+  cp "$transcript.ksx" "$runs/run.1"
+fi
+n=1
+while [ -f "$runs/run.$n" ]; do
+  if [ "$n" -gt 1 ]; then
+    # The marker stands on a line of its own, whatever the last run's output ended with.
+    if [ -s "$work/raw.out" ] && [ "$(tail -c 1 "$work/raw.out" | wc -l)" -eq 0 ]; then
+      echo >> "$work/raw.out"
+    fi
+    cat "$runs/line.$n" >> "$work/raw.out"
+  fi
+  args=
+  if [ -f "$runs/args.$n" ]; then
+    args=$(cat "$runs/args.$n")
+  fi
+  # The words are split on blanks on purpose (and never taken as patterns of file names).
+  # shellcheck disable=SC2086
+  (set -f; cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
+    "$program" --console $args < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt")
+  n=$((n + 1))
+done
 # File names the session prints hold the session's folder; it is shown as WORK.
 sed "s#$work#WORK#g" "$work/raw.out" > "$work/actual.out"
 if ! diff -u "$transcript.out" "$work/actual.out"; then
