@@ -1,57 +1,201 @@
 #include "command/command_files.h"
 
 #include "command/argument_scanner.h"
+#include "host/sys/file_access.h"
+#include "host/sys/paths.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
+#include "services/engine_support.h"
+#include "services/io_error.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "worksheet/workbook.h"
 
-#include "messages/message_ids.h"
-#include "services/ksx_message.h"
-
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
-#include <set>
+#include <vector>
 
 namespace {
 
-constexpr INT4 kJournalUnit = 9;
-constexpr INT4 kFirstExecUnit = 20;
-constexpr INT4 kFirstListingUnit = 50;
-constexpr INT4 kListingUnits = 5;
-
-constexpr INT4 kFirstDataInputUnit = 32;
-constexpr INT4 kFirstOutputUnit = 50;
-constexpr INT4 kOutputSlots = 5;
+constexpr INT4 kNameLimit = 260;
 constexpr INT4 kInputLevels = 10;
+constexpr INT4 kOutputSlots = 5;
+constexpr INT4 kInputUnitBase = 31;  // input level n reads on unit 31 + n
+constexpr INT4 kOutputUnitBase = 49; // output slot n writes on unit 49 + n
+constexpr INT4 kFirstClosableUnit = 9;
+// A name is looked up in the program's macros folder only while the folder and the name
+// together stay below this length.
+constexpr std::size_t kMacroPathLimit = 62;
+
+// Kinds that open on a unit of their own, outside the input stack and the output slots.
+constexpr INT4 kHelpIndexUnit = 30;
+constexpr INT4 kHelpTextUnit = 31;
+constexpr INT4 kScratchUnit = 3;
+constexpr INT4 kGraphMessagesUnit = 4;
+
+// The extension of the graph file format: graph files are the program's own text metafiles.
+constexpr const char* kGraphExtension = ".KGF";
+
+constexpr INT4 P0 = REPLACE_POLICY_NONE, P1 = REPLACE_POLICY_APPEND, P2 = REPLACE_POLICY_REPLACE,
+               P4 = REPLACE_POLICY_ASK;
+
+// By kind: extension, default name, announcements reading / writing, replace policies (default
+// name; named with the interactive switch on; named with it off). The graph commands announce
+// the graph files (kinds 20 to 22) themselves.
+const std::array<CommandFileKind, 27> kKinds = {{
+    {"", "", "", "", P0, P0, P0}, // 0: no kind
+    {".DAT", "", "Entering data from file: ", "Writing data to file: ", P0, P4, P2},
+    {".KSW", "KESTRIX.KSW", "Retrieving worksheet from file: ", "Saving worksheet in file: ", P2, P4, P2},
+    {".KSX", "KESTRIX.KSX", "Executing from file: ", "Storing in file: ", P2, P4, P2},
+    {".LIS", "", "", "Collecting Kestrix session in file: ", P1, P1, P1},
+    {"", "", "", "", P0, P0, P0},
+    {"", "", "", "", P0, P0, P0},
+    {".KSJ", "KESTRIX.KSJ", "", "Collecting keyboard input (commands and data) in file: ", P1, P1, P1},
+    {".MAC", "", "Executing from file: ", "", P0, P0, P0},
+    {"", "", "", "", P0, P0, P0}, // 9: the start-up file, found by its own search
+    {".KSP", "KESTRIX.KSP", "Retrieving worksheet from file: ", "Saving worksheet in file: ", P2, P4, P2},
+    {"", "", "", "", P0, P0, P0},
+    {".LOT", "", "Retrieving worksheet from file: ", "Saving worksheet in file: ", P2, P4, P2},
+    {".PLT", "", "", "Saving graphics file: ", P0, P4, P2},
+    {".DEV", "", "", "", P0, P4, P2},
+    {"", "", "", "", P0, P0, P0},
+    {"", "", "", "", P0, P0, P0},
+    {"", "", "", "", P0, P0, P0},
+    {"", "KSX13FF.DES", "", "", P0, P0, P0},
+    {"", "KSX13PB.DES", "", "", P0, P0, P0},
+    {kGraphExtension, "KESTRIX.KGF", "", "", P2, P4, P2},
+    {".KGP", "", "", "", P0, P4, P2},
+    {kGraphExtension, "KESTRIX.KGF", "", "", P2, P4, P2},
+    {"", "", "", "", P0, P0, P0},
+    {"", "", "", "", P0, P0, P0}, // 24: always the empty name
+    {"", "KSXGRAPH.MSG", "", "", P2, P2, P2},
+    {".KPJ", "KESTRIX.KPJ", "", "", P0, P0, P0},
+}};
+
+bool fixedName(INT4 kind) {
+    return kind == CMDFILE_SCRATCH || kind == CMDFILE_GRAPH_MESSAGES;
+}
+
+// Kinds whose unit is their own (not an input level or an output slot); 0 for the others.
+INT4 fixedUnit(INT4 kind) {
+    switch (kind) {
+    case CMDFILE_HELP_INDEX:
+        return kHelpIndexUnit;
+    case CMDFILE_HELP_TEXT:
+        return kHelpTextUnit;
+    case CMDFILE_SCRATCH:
+        return kScratchUnit;
+    case CMDFILE_GRAPH_MESSAGES:
+        return kGraphMessagesUnit;
+    default:
+        return 0;
+    }
+}
+
+struct InputLevel {
+    INT4 unit = 0;
+    INT4 kind = 0;
+    bool nameGiven = false;
+    std::string name;
+};
+struct OutputSlot {
+    INT4 unit = 0; // 0: free
+    INT4 kind = 0;
+    bool nameGiven = false;
+    std::string name;
+    std::string newName; // the new file written beside `name`, renamed over it on closing
+};
 
 std::map<INT4, std::FILE*> g_units;
+std::vector<InputLevel> g_inputStack;
+std::array<OutputSlot, kOutputSlots> g_outputSlots;
+// Units of the kinds with a unit of their own: the new file to rename on closing, if any.
+std::map<INT4, OutputSlot> g_fixedOutputs;
 bool g_startupPending = false;
 std::string g_startupPath;
-std::set<INT4> g_dataInputs;
-// Output units of data files: the final name and the name of the new file written beside it.
-struct PendingOutput {
-    std::string finalName;
-    std::string newName;
-};
-std::map<INT4, PendingOutput> g_dataOutputs;
 INT4 g_replaceOverride = 0;
 
-std::string fileName() {
-    const FreeReadState& r = g_FreeReadState;
-    if (r.fileNameLength == 0)
-        mGetFileNameArgument();
-    return std::string(r.fileNameText,
-                       static_cast<std::size_t>(std::max<INT4>(0, std::min<INT4>(r.fileNameLength, 260))));
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), upper);
+    return out;
+}
+
+// The position after the last folder separator ("\" as the system writes it, "/" as this
+// platform does).
+std::size_t lastPartStart(const std::string& name) {
+    const std::size_t separator = name.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+bool hasExtension(const std::string& name) {
+    return name.find('.', lastPartStart(name)) != std::string::npos;
 }
 
 void errorLine(const std::string& text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+void plainLine(const std::string& text) {
+    mLinePutText(text);
+    mLineEnd();
+}
+
+// The command's file name (at most 260 characters) and whether the command gave one.
+std::string commandFileName(bool& given) {
+    const FreeReadState& r = g_FreeReadState;
+    if (r.fileNameLength == 0)
+        mGetFileNameArgument();
+    const INT4 length = std::clamp<INT4>(r.fileNameLength, 0, kNameLimit);
+    given = length > 0;
+    return std::string(r.fileNameText, static_cast<std::size_t>(length));
+}
+
+enum class Presence { Exists, NotFound, Unknown };
+
+// Whether the name is on disk; Unknown when the system cannot even tell.
+Presence presence(const std::string& name) {
+    if (name.empty())
+        return Presence::NotFound;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (!error)
+        return status.type() == std::filesystem::file_type::not_found ? Presence::NotFound : Presence::Exists;
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return Presence::NotFound;
+    return Presence::Unknown;
+}
+
+// The name in the program's macros folder, or "" when the folder is unknown or the path would
+// be too long.
+std::string macroPath(const std::string& name) {
+    std::string folder = host::programDir();
+    if (folder.empty())
+        return {};
+    if (folder.back() != '/')
+        folder += '/';
+    if (folder.size() + name.size() >= kMacroPathLimit)
+        return {};
+    return folder + "MACROS/" + name;
+}
+
+std::FILE* unitFile(INT4 unit) {
+    auto it = g_units.find(unit);
+    return it == g_units.end() ? nullptr : it->second;
 }
 
 void closeUnit(INT4 unit) {
@@ -62,41 +206,96 @@ void closeUnit(INT4 unit) {
     g_units.erase(it);
 }
 
-void popInputLevel() {
-    SessionControl& c = g_SessionControl;
+INT4 slotsInUse() {
+    return static_cast<INT4>(std::count_if(g_outputSlots.begin(), g_outputSlots.end(),
+                                           [](const OutputSlot& s) { return s.unit != 0; }));
+}
+
+OutputSlot* slotOf(INT4 unit) {
+    for (OutputSlot& slot : g_outputSlots)
+        if (slot.unit == unit && unit != 0)
+            return &slot;
+    auto it = g_fixedOutputs.find(unit);
+    return it == g_fixedOutputs.end() ? nullptr : &it->second;
+}
+
+// Closes an output file; a replaced file takes the new contents now. False when the contents
+// could not be written.
+bool finishOutput(INT4 unit, const OutputSlot& slot) {
+    std::FILE* file = unitFile(unit);
+    if (file == nullptr)
+        return true;
+    if (slot.kind == CMDFILE_LISTING)
+        mDetachOutputUnit(unit);
+    bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    g_units.erase(unit);
+    if (slot.newName.empty())
+        return ok;
+    if (ok && std::rename(slot.newName.c_str(), slot.name.c_str()) == 0)
+        return true;
+    const int status = errno;
+    std::remove(slot.newName.c_str());
+    errno = status;
+    return false;
+}
+
+void closeOutput(INT4 unit) {
+    OutputSlot* slot = slotOf(unit);
+    if (slot == nullptr) {
+        if (unit >= kFirstClosableUnit)
+            closeUnit(unit);
+        return;
+    }
+    const OutputSlot closed = *slot;
+    if (g_fixedOutputs.count(unit) != 0)
+        g_fixedOutputs.erase(unit);
+    else
+        *slot = OutputSlot{};
+    if (!finishOutput(unit, closed)) {
+        const INT4 status = errno, direction = CMDFILE_CLOSE_OUTPUT;
+        mReportIoError(status, direction);
+    }
     OutputState& o = g_OutputState;
-    closeUnit(o.iInputUnit);
-    if (c.iExecDepth > 0) {
+    if (o.iOutputUnit == unit)
+        o.iOutputUnit = o.iTerminalUnit;
+}
+
+// The exec list: the exec files that run as command input, innermost last.
+void leaveExecList(INT4 unit) {
+    SessionControl& c = g_SessionControl;
+    if (c.iExecDepth > 0 && c.aiExecUnit[c.iExecDepth] == unit) {
         c.aiExecUnit[c.iExecDepth] = 0;
         --c.iExecDepth;
     }
-    o.iInputUnit = c.iExecDepth > 0 ? c.aiExecUnit[c.iExecDepth] : o.iTerminalInputUnit;
+}
+
+void enterExecList(INT4 unit) {
+    SessionControl& c = g_SessionControl;
+    if (c.iExecDepth >= SessionControl::iExecDepthMax)
+        return;
+    ++c.iExecDepth;
+    c.aiExecUnit[c.iExecDepth] = unit;
+}
+
+void closeInput(INT4 unit) {
+    OutputState& o = g_OutputState;
+    // The help files and the scratch unit have units of their own, outside the stack.
+    if (unit == kHelpIndexUnit || unit == kHelpTextUnit || unit == kScratchUnit) {
+        closeUnit(unit);
+        return;
+    }
+    if (unit < kFirstClosableUnit)
+        return;
+    if (g_inputStack.empty() || g_inputStack.back().unit != unit) {
+        mPutInternalError("FILES   ", "298000");
+        return;
+    }
+    closeUnit(unit);
+    g_inputStack.pop_back();
+    leaveExecList(unit);
+    o.iInputUnit = g_inputStack.empty() ? o.iTerminalInputUnit : g_inputStack.back().unit;
     g_StatementState.bEndOfInput = 0;
-}
-
-// The first eight characters, upper-cased, name the terminal.
-bool namesTerminal(const std::string& name) {
-    std::string head = name.substr(0, 8);
-    for (char& ch : head)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return head == "TERMINAL";
-}
-
-// A data file name without an extension in its last part gets ".DAT".
-std::string dataFileName(const std::string& name) {
-    const std::size_t slash = name.find_last_of("/\\");
-    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (last.find('.') != std::string::npos || name.size() + 4 > 260)
-        return name;
-    return name + ".DAT";
-}
-
-bool fileExists(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    return true;
 }
 
 void announce(const char* text, const std::string& name) {
@@ -105,92 +304,333 @@ void announce(const char* text, const std::string& name) {
     mLineEnd();
 }
 
-void openDataInput(INT4& unit) {
-    const std::string given = fileName();
-    if (given.empty()) {
-        errorLine("Missing file name.");
-        return;
+// The start-up search: "STARTUP.MAC" or "STARTUP.KSX" in the working folder, then in the
+// program's macros folder. A start-up macro is left to the session loop; an exec file is
+// opened as the command input.
+bool findStartupFile(std::string& found) {
+    for (const char* name : {"STARTUP.MAC", "STARTUP.KSX"}) {
+        if (presence(name) == Presence::Exists) {
+            found = name;
+            return true;
+        }
     }
-    if (namesTerminal(given)) {
-        unit = g_OutputState.iTerminalInputUnit;
-        return;
+    for (const char* name : {"STARTUP.MAC", "STARTUP.KSX"}) {
+        const std::string path = macroPath(name);
+        if (!path.empty() && presence(path) == Presence::Exists) {
+            found = path;
+            return true;
+        }
     }
-    if (g_SessionControl.iExecDepth + static_cast<INT4>(g_dataInputs.size()) >= kInputLevels) {
+    return false;
+}
+
+// Opens the file on a new input level (or its own unit) and returns the unit; 0 on failure.
+INT4 openForReading(INT4 kind, const std::string& name, bool nameGiven) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        const INT4 status = errno, direction = CMDFILE_READ;
+        if (kind == CMDFILE_HELP_INDEX || kind == CMDFILE_HELP_TEXT) {
+            mLinePutText(kind == CMDFILE_HELP_INDEX ? "HELP index not available"
+                                                    : "HELP text file cannot be opened/used");
+            mLineEndAsError();
+            mQueueMessage(0, ERROR_GRADE_MSG);
+        } else {
+            mReportIoError(status, direction);
+        }
+        return 0;
+    }
+    if (const INT4 own = fixedUnit(kind); own != 0) {
+        closeUnit(own);
+        g_units[own] = file;
+        return own;
+    }
+    g_inputStack.push_back({0, kind, nameGiven, name});
+    const INT4 unit = kInputUnitBase + static_cast<INT4>(g_inputStack.size());
+    g_inputStack.back().unit = unit;
+    closeUnit(unit);
+    g_units[unit] = file;
+    return unit;
+}
+
+void openRead(INT4 kind, INT4& unit) {
+    OutputState& o = g_OutputState;
+    const INT4 own = fixedUnit(kind);
+    if (own == 0 && static_cast<INT4>(g_inputStack.size()) >= kInputLevels) {
         mQueueMessage(MSG_TOO_MANY_INPUT_FILES, ERROR_MSG);
         return;
     }
-    const std::string name = dataFileName(given);
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        errorLine("File not found: " + name);
+    if (kind == CMDFILE_STARTUP) {
+        std::string found;
+        if (!findStartupFile(found))
+            return;
+        if (found.ends_with("STARTUP.MAC")) {
+            g_startupPending = true;
+            g_startupPath = found;
+            return;
+        }
+        if (const INT4 opened = openForReading(kind, found, false); opened != 0) {
+            unit = opened;
+            enterExecList(opened);
+        }
         return;
     }
-    unit = kFirstDataInputUnit;
-    while (g_units.count(unit) != 0)
-        ++unit;
-    g_units[unit] = file;
-    g_dataInputs.insert(unit);
-    announce("Entering data from file: ", name);
+    bool nameGiven = false;
+    const std::string given = fixedName(kind) ? std::string() : commandFileName(nameGiven);
+    switch (nameGiven ? mCommandFileDevice(given) : CommandDevice::File) {
+    case CommandDevice::Terminal:
+        if (kind != CMDFILE_DATA) {
+            errorLine(" \"TERMINAL\" is an illegal device for this command");
+            return;
+        }
+        if (mCheckKeyboardInput() == 0) {
+            mQueueMessage(0, ERROR_MSG);
+            return;
+        }
+        unit = o.iTerminalInputUnit;
+        return;
+    case CommandDevice::Tape:
+        if (kind != CMDFILE_DATA && kind != CMDFILE_WORKSHEET) {
+            errorLine("\"TAPE\" is an illegal device for this command,");
+            return;
+        }
+        // This system has no tape drive.
+        mQueueMessage(MSG_NO_SUCH_FILE_OR_DEVICE, ERROR_MSG);
+        return;
+    case CommandDevice::Printer:
+        errorLine("\"PRINTER\" is an illegal device for this command");
+        return;
+    case CommandDevice::File:
+        break;
+    }
+    if (nameGiven && mIsReservedDeviceName(given)) {
+        errorLine("Reserved Device Name");
+        return;
+    }
+    const CommandFileName built = mBuildCommandFileName(kind, given, nameGiven);
+    if (built.extensionLeftOff) {
+        plainLine("* NOTE  * Length of filename plus file extension is greater than 260.");
+        plainLine("          Cannot add file extension.");
+    }
+    std::string name = built.name;
+    Presence found = presence(name);
+    if (found == Presence::NotFound && (kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) &&
+        name.find_first_of("/\\") == std::string::npos) {
+        const std::string path = macroPath(name);
+        if (!path.empty() && presence(path) == Presence::Exists) {
+            name = path;
+            found = Presence::Exists;
+        }
+    }
+    if (found == Presence::Unknown) {
+        mQueueMessage(MSG_INVALID_FILE_NAME, ERROR_MSG);
+        return;
+    }
+    if (mCheckExecExtension(kind, name) != 0) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    if (mFindWorksheetByTitle(name.c_str()) != 0) {
+        errorLine(" A worksheet of the same name is already open... worksheet not retrieved.");
+        return;
+    }
+    // The help files stay open once opened.
+    if (own != 0 && (kind == CMDFILE_HELP_INDEX || kind == CMDFILE_HELP_TEXT) && unitFile(own) != nullptr) {
+        unit = own;
+        return;
+    }
+    if (found == Presence::NotFound) {
+        if (kind == 5 || kind == 6 || kind == 15 || kind == CMDFILE_HELP_INDEX || kind == CMDFILE_HELP_TEXT) {
+            mQueueMessage(0, ERROR_MSG);
+            return;
+        }
+        errorLine("File not found: " + built.name);
+        return;
+    }
+    const INT4 opened = openForReading(kind, name, nameGiven);
+    if (opened == 0)
+        return;
+    unit = opened;
+    if (const char* text = mCommandFileKind(kind).readAnnouncement; *text != '\0')
+        announce(text, name);
+    if (kind == CMDFILE_EXEC)
+        enterExecList(opened);
 }
 
-void openDataOutput(INT4& unit) {
-    const INT4 replace = g_replaceOverride;
+void openWrite(INT4 kind, INT4& unit) {
+    OutputState& o = g_OutputState;
+    const INT4 override = g_replaceOverride;
     g_replaceOverride = 0;
-    const std::string given = fileName();
-    if (given.empty()) {
-        errorLine("Missing file name.");
-        return;
-    }
-    if (namesTerminal(given)) {
-        unit = g_OutputState.iTerminalUnit;
-        return;
-    }
-    if (static_cast<INT4>(g_dataOutputs.size()) >= kOutputSlots) {
+    const INT4 own = fixedUnit(kind);
+    if (own == 0 && slotsInUse() >= kOutputSlots) {
         mQueueMessage(MSG_TOO_MANY_OUTPUT_FILES, ERROR_MSG);
         return;
     }
-    const std::string name = dataFileName(given);
-    const bool existed = fileExists(name);
-    if (existed && replace == 3) {
+    bool nameGiven = false;
+    const std::string given = fixedName(kind) ? std::string() : commandFileName(nameGiven);
+    switch (nameGiven ? mCommandFileDevice(given) : CommandDevice::File) {
+    case CommandDevice::Terminal:
+        if (kind != CMDFILE_DATA) {
+            errorLine(" \"TERMINAL\" is an illegal device for this command");
+            return;
+        }
+        unit = o.iTerminalUnit;
+        return;
+    case CommandDevice::Tape:
+        if (kind != CMDFILE_DATA && kind != CMDFILE_WORKSHEET) {
+            errorLine("\"TAPE\" is an illegal device for this command,");
+            return;
+        }
+        // This system has no tape drive.
+        errorLine("File or device cannot be written to");
+        return;
+    case CommandDevice::Printer:
+        if (kind != CMDFILE_LISTING) {
+            errorLine("\"PRINTER\" is an illegal device for this command");
+            return;
+        }
+        // The printer is reached through the print commands; the output stays in the session.
+        unit = o.iTerminalUnit;
+        return;
+    case CommandDevice::File:
+        break;
+    }
+    if (nameGiven && mIsReservedDeviceName(given)) {
+        errorLine("Reserved Device Name");
+        return;
+    }
+    const CommandFileName built = mBuildCommandFileName(kind, given, nameGiven);
+    if (built.extensionLeftOff) {
+        plainLine("* NOTE  * Length of filename plus file extension is greater than 260.");
+        plainLine("          Cannot add file extension.");
+    }
+    const std::string& name = built.name;
+    const Presence found = presence(name);
+    if (found == Presence::Unknown) {
+        mQueueMessage(MSG_INVALID_FILE_NAME, ERROR_MSG);
+        return;
+    }
+    if (const OwnerId same = mFindWorksheetByTitle(name.c_str()); same != 0 && !mIsCurrentWorksheet(same)) {
+        errorLine(" A worksheet of the same name is already open... worksheet not saved.");
+        return;
+    }
+    const bool existed = found == Presence::Exists;
+    const INT4 policy = mReplacePolicy(kind, nameGiven, o.bInteractive != 0, override);
+    if (existed && host::writeAccessError(name) != 0) {
+        errorLine("File or device cannot be written to");
+        return;
+    }
+    if (existed &&
+        (policy == REPLACE_POLICY_REFUSE || (policy == REPLACE_POLICY_ASK && o.bInteractive == 0))) {
         mQueueMessage(MSG_FILE_EXISTS, ERROR_MSG);
         return;
     }
-    // The lines go to a new file beside the old one, which is replaced only when all is written.
-    const std::string newName = name + ".new";
-    std::FILE* file = std::fopen(newName.c_str(), "wb");
+    if (existed && policy == REPLACE_POLICY_ASK && mConfirmReplaceFile(name) == 0) {
+        unit = -1;
+        return;
+    }
+    // Appending writes at the end of the file itself; anything else writes a new file beside it
+    // that replaces the old one when it is closed.
+    const bool append = policy == REPLACE_POLICY_APPEND;
+    OutputSlot opened{0, kind, nameGiven, name, append ? std::string() : name + ".new"};
+    std::FILE* file = std::fopen(append ? name.c_str() : opened.newName.c_str(), append ? "ab" : "wb");
     if (file == nullptr) {
-        errorLine("Invalid file name or out of disk space.");
+        const INT4 status = errno, direction = CMDFILE_WRITE;
+        mReportIoError(status, direction);
         return;
     }
-    unit = kFirstOutputUnit;
-    while (g_units.count(unit) != 0)
-        ++unit;
-    g_units[unit] = file;
-    g_dataOutputs[unit] = {name, newName};
-    announce("Writing data to file: ", name);
-    if (existed) {
-        mLinePutText("* NOTE  * Existing file replaced.");
-        mLineEnd();
+    if (own != 0) {
+        closeOutput(own);
+        opened.unit = own;
+        g_fixedOutputs[own] = opened;
+    } else {
+        auto free = std::find_if(g_outputSlots.begin(), g_outputSlots.end(),
+                                 [](const OutputSlot& s) { return s.unit == 0; });
+        opened.unit = kOutputUnitBase + 1 + static_cast<INT4>(free - g_outputSlots.begin());
+        *free = opened;
     }
-}
-
-void closeDataOutput(INT4 unit) {
-    auto it = g_dataOutputs.find(unit);
-    auto file = g_units.find(unit);
-    if (it == g_dataOutputs.end() || file == g_units.end())
+    closeUnit(opened.unit);
+    g_units[opened.unit] = file;
+    if (kind == CMDFILE_LISTING)
+        mAttachOutputUnit(opened.unit, file);
+    unit = opened.unit;
+    const char* text = mCommandFileKind(kind).writeAnnouncement;
+    if (*text == '\0' || (kind == CMDFILE_LISTING && (name == "printer.LIS" || name == "PRINTER.LIS")))
         return;
-    const bool written = std::fflush(file->second) == 0 && std::ferror(file->second) == 0;
-    const bool closed = std::fclose(file->second) == 0;
-    g_units.erase(file);
-    const PendingOutput pending = it->second;
-    g_dataOutputs.erase(it);
-    if (!written || !closed || std::rename(pending.newName.c_str(), pending.finalName.c_str()) != 0) {
-        std::remove(pending.newName.c_str());
-        errorLine("Invalid file name or out of disk space.");
-    }
+    announce(text, name);
+    if (existed && policy == REPLACE_POLICY_APPEND)
+        plainLine("* NOTE  * Appending to existing file.");
+    else if (existed && (policy == REPLACE_POLICY_REPLACE || policy == REPLACE_POLICY_ASK))
+        plainLine("* NOTE  * Existing file replaced.");
 }
 
 } // namespace
+
+const CommandFileKind& mCommandFileKind(INT4 kind) {
+    return kind >= 1 && kind < static_cast<INT4>(kKinds.size()) ? kKinds[static_cast<std::size_t>(kind)]
+                                                                : kKinds[0];
+}
+
+INT4 mReplacePolicy(INT4 kind, bool nameGiven, bool interactive, INT4 override) {
+    const CommandFileKind& k = mCommandFileKind(kind);
+    INT4 policy = !nameGiven ? k.defaultNamePolicy : interactive ? k.interactivePolicy : k.batchPolicy;
+    if (fixedName(kind))
+        return policy;
+    if (override == REPLACE_POLICY_REFUSE &&
+        (policy == REPLACE_POLICY_REPLACE || policy == REPLACE_POLICY_ASK))
+        policy = REPLACE_POLICY_REFUSE;
+    else if (override == REPLACE_POLICY_REPLACE && policy == REPLACE_POLICY_ASK)
+        policy = REPLACE_POLICY_REPLACE;
+    return policy;
+}
+
+CommandDevice mCommandFileDevice(std::string_view name) {
+    std::string head = upperCase(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+    head.resize(8, ' ');
+    if (head == "TERMINAL")
+        return CommandDevice::Terminal;
+    if (head == "TAPE    ")
+        return CommandDevice::Tape;
+    if (head.compare(0, 8, "PRINTER ") == 0)
+        return CommandDevice::Printer;
+    return CommandDevice::File;
+}
+
+bool mIsReservedDeviceName(std::string_view name) {
+    const std::string key = upperCase(name);
+    for (const char* device : {"CON", "USER", "PRN", "COM1", "LPT1", "NUL", "AUX", "ERR", "LINE"})
+        if (key == device)
+            return true;
+    return false;
+}
+
+CommandFileName mBuildCommandFileName(INT4 kind, const std::string& given, bool nameGiven, INT4 graphNumber) {
+    const CommandFileKind& k = mCommandFileKind(kind);
+    CommandFileName out;
+    const bool useDefault = !nameGiven || fixedName(kind);
+    out.name = useDefault && (*k.defaultName != '\0' || fixedName(kind)) ? std::string(k.defaultName) : given;
+    const bool numbered = kind == CMDFILE_GRAPH_SAVE && graphNumber >= 1 && graphNumber <= 999;
+    if (useDefault && !numbered)
+        return out;
+    if (numbered) {
+        // The graph's number follows the first five letters of the base name, before any extension.
+        const std::size_t start = lastPartStart(out.name);
+        std::size_t end = out.name.find('.', start);
+        if (end == std::string::npos)
+            end = out.name.size();
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(graphNumber));
+        const std::string base = out.name.substr(start, std::min<std::size_t>(end - start, 5));
+        out.name = out.name.substr(0, start) + base + digits + out.name.substr(end);
+    }
+    if (hasExtension(out.name) || *k.extension == '\0')
+        return out;
+    if (out.name.size() + 4 > static_cast<std::size_t>(kNameLimit)) {
+        out.extensionLeftOff = true;
+        return out;
+    }
+    out.name += k.extension;
+    return out;
+}
 
 void mSetReplaceOverride(INT4 mode) {
     g_replaceOverride = mode;
@@ -202,121 +642,58 @@ bool mWriteCommandFileLine(INT4 unit, const std::string& text) {
         mLineEnd();
         return true;
     }
-    auto it = g_units.find(unit);
-    if (it == g_units.end())
+    std::FILE* file = unitFile(unit);
+    if (file == nullptr)
         return false;
-    return std::fwrite(text.data(), 1, text.size(), it->second) == text.size() &&
-           std::fputc('\n', it->second) != EOF;
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF;
 }
 
 void mOpenCommandFile(const INT4& kind, const INT4& mode, INT4& unit) {
-    SessionControl& c = g_SessionControl;
-    if (kind == CMDFILE_DATA) {
-        if (mode == CMDFILE_CLOSE_INPUT && g_dataInputs.count(unit) != 0) {
-            closeUnit(unit);
-            g_dataInputs.erase(unit);
-        } else if (mode == CMDFILE_CLOSE_OUTPUT) {
-            closeDataOutput(unit);
-        } else if (mode == CMDFILE_READ && mGetErrorCount() == 0) {
-            openDataInput(unit);
-        } else if (mode == CMDFILE_WRITE && mGetErrorCount() == 0) {
-            openDataOutput(unit);
-        }
+    switch (mode) {
+    case CMDFILE_CLOSE_INPUT:
+        closeInput(unit);
+        if (kind == CMDFILE_INPUT)
+            unit = g_OutputState.iInputUnit;
         return;
-    }
-    if (mode == CMDFILE_CLOSE_INPUT) {
-        popInputLevel();
-        unit = g_OutputState.iInputUnit;
+    case CMDFILE_CLOSE_OUTPUT:
+        closeOutput(unit);
         return;
-    }
-    if ((kind == CMDFILE_JOURNAL || kind == CMDFILE_LISTING) && mode == CMDFILE_CLOSE_OUTPUT) {
-        if (kind == CMDFILE_LISTING)
-            mDetachOutputUnit(unit);
-        closeUnit(unit);
+    case CMDFILE_READ:
+        if (mGetErrorCount() == 0)
+            openRead(kind, unit);
         return;
-    }
-    if (kind == CMDFILE_STARTUP) {
-        // No start-up file is configured: the input stays where it is.
+    case CMDFILE_WRITE:
+        if (mGetErrorCount() == 0)
+            openWrite(kind, unit);
+        else
+            g_replaceOverride = 0;
         return;
-    }
-    const std::string name = fileName();
-    if (name.empty()) {
-        errorLine("Missing file name.");
+    default:
         return;
-    }
-    if (kind == CMDFILE_EXEC && mode == CMDFILE_READ) {
-        if (c.iExecDepth >= SessionControl::iExecDepthMax) {
-            errorLine("Too many nested EXEC files.");
-            return;
-        }
-        std::FILE* file = std::fopen(name.c_str(), "rb");
-        if (file == nullptr) {
-            errorLine("File not found: " + name);
-            return;
-        }
-        ++c.iExecDepth;
-        unit = kFirstExecUnit + c.iExecDepth;
-        closeUnit(unit);
-        g_units[unit] = file;
-        c.aiExecUnit[c.iExecDepth] = unit;
-        return;
-    }
-    if (kind == CMDFILE_LISTING && mode == CMDFILE_WRITE) {
-        // Listings get ".LIS" when the name has no extension and are appended to.
-        std::string path = name;
-        const std::size_t slash = path.find_last_of('/');
-        if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
-            path += ".LIS";
-        INT4 free = 0;
-        for (INT4 u = kFirstListingUnit; u < kFirstListingUnit + kListingUnits && free == 0; ++u)
-            if (g_units.count(u) == 0)
-                free = u;
-        if (free == 0) {
-            errorLine("Too many output files are open.");
-            return;
-        }
-        std::FILE* file = std::fopen(path.c_str(), "ab");
-        if (file == nullptr) {
-            errorLine("Cannot open file: " + path);
-            return;
-        }
-        g_units[free] = file;
-        mAttachOutputUnit(free, file);
-        unit = free;
-        return;
-    }
-    if (kind == CMDFILE_JOURNAL && mode == CMDFILE_WRITE) {
-        std::FILE* file = std::fopen(name.c_str(), "wb");
-        if (file == nullptr) {
-            errorLine("Cannot open file: " + name);
-            return;
-        }
-        closeUnit(kJournalUnit);
-        g_units[kJournalUnit] = file;
-        unit = kJournalUnit;
     }
 }
 
 void mCloseCommandFiles(const INT4& kind, const INT4& journal) {
     SessionControl& c = g_SessionControl;
+    OutputState& o = g_OutputState;
     if (kind == 1 || kind == 3) {
-        while (c.iExecDepth > 0)
-            popInputLevel();
-        g_OutputState.iInputUnit = g_OutputState.iTerminalInputUnit;
+        while (!g_inputStack.empty())
+            closeInput(g_inputStack.back().unit);
+        closeUnit(kScratchUnit);
+        c.iExecDepth = 0;
+        std::fill(std::begin(c.aiExecUnit), std::end(c.aiExecUnit), 0);
+        o.iInputUnit = o.iTerminalInputUnit;
     }
     if (kind == 2 || kind == 3) {
-        for (INT4 u = kFirstListingUnit; u < kFirstListingUnit + kListingUnits; ++u) {
-            if (g_units.count(u) != 0 && g_dataOutputs.count(u) == 0) {
-                mDetachOutputUnit(u);
-                closeUnit(u);
-            }
-        }
-        if (g_OutputState.iOutputUnit >= kFirstListingUnit &&
-            g_OutputState.iOutputUnit < kFirstListingUnit + kListingUnits)
-            g_OutputState.iOutputUnit = g_OutputState.iTerminalUnit;
+        for (const OutputSlot& slot : g_outputSlots)
+            if (slot.unit != 0 && slot.unit != c.iJournalUnit)
+                closeOutput(slot.unit);
+        if (g_fixedOutputs.count(kGraphMessagesUnit) != 0)
+            closeOutput(kGraphMessagesUnit);
+        o.iOutputUnit = o.iTerminalUnit;
     }
     if (journal == 1 && c.iJournalUnit > 0) {
-        closeUnit(c.iJournalUnit);
+        closeOutput(c.iJournalUnit);
         c.iJournalUnit = 0;
     }
 }
@@ -332,10 +709,9 @@ INT4 mGetFileNameArgument() {
 
 INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
     text.clear();
-    auto it = g_units.find(unit);
-    if (it == g_units.end())
+    std::FILE* file = unitFile(unit);
+    if (file == nullptr)
         return 1;
-    std::FILE* file = it->second;
     int ch = 0;
     bool any = false;
     while ((ch = std::fgetc(file)) != EOF) {
@@ -354,9 +730,8 @@ INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
 }
 
 void mRewindCommandFile(INT4 unit) {
-    auto it = g_units.find(unit);
-    if (it != g_units.end())
-        std::rewind(it->second);
+    if (std::FILE* file = unitFile(unit))
+        std::rewind(file);
 }
 
 void mReportCommandFileError(INT4 unit) {
@@ -364,15 +739,15 @@ void mReportCommandFileError(INT4 unit) {
 }
 
 bool mWriteJournalLine(INT4 unit, const std::string& text) {
-    auto it = g_units.find(unit);
-    if (it == g_units.end())
+    std::FILE* file = unitFile(unit);
+    if (file == nullptr)
         return false;
-    return std::fwrite(text.data(), 1, text.size(), it->second) == text.size() &&
-           std::fputc('\n', it->second) != EOF && std::fflush(it->second) == 0;
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF &&
+           std::fflush(file) == 0;
 }
 
 void mCloseJournal(INT4 unit) {
-    closeUnit(unit);
+    closeOutput(unit);
 }
 
 bool mIsStartupFilePending() {
@@ -392,10 +767,15 @@ void mResetCommandFiles() {
     for (auto& [unit, file] : g_units)
         std::fclose(file);
     g_units.clear();
-    for (const auto& [unit, pending] : g_dataOutputs)
-        std::remove(pending.newName.c_str());
-    g_dataOutputs.clear();
-    g_dataInputs.clear();
+    for (const OutputSlot& slot : g_outputSlots)
+        if (!slot.newName.empty())
+            std::remove(slot.newName.c_str());
+    for (const auto& [unit, slot] : g_fixedOutputs)
+        if (!slot.newName.empty())
+            std::remove(slot.newName.c_str());
+    g_outputSlots = {};
+    g_fixedOutputs.clear();
+    g_inputStack.clear();
     g_replaceOverride = 0;
     g_startupPending = false;
     g_startupPath.clear();
