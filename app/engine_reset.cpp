@@ -5,6 +5,7 @@
 #include "app/main_utilities.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/command_feed.h"
+#include "command/command_files.h"
 #include "command/dialog_memory.h"
 #include "command/macro/macro_names.h"
 #include "data/sort/sort_command.h"
@@ -62,6 +63,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetWorksheetFrames();
     mClearPendingOutput();
     mDetachAllOutputUnits();
+    mResetCommandFiles();
     mLineReset();
     mResetYieldLoop();
     mResetEngineSupport();

@@ -1,5 +1,6 @@
 // WRITE: the automatic, tab-delimited and FORMAT layouts, into the session and into files, and
 // the subcommands it refuses.
+#include "support/box_recorder.h"
 #include "support/data_session_fixture.h"
 
 #include "services/ksx_message.h"
@@ -142,6 +143,13 @@ TEST_F(WriteTest, NoReplaceKeepsTheExistingFile) {
     setNumbers(1, {1});
     command("WRITE '" + path("out.dat") + "' C1;\nNOREPLACE.");
     EXPECT_NE(g_MessageCollector.find(41), nullptr);
+    EXPECT_EQ(fileText(path("out.dat")), "old\n");
+    // Typed at the keyboard, the file is replaced when the user says so.
+    ksxtest::BoxRecorder boxes;
+    boxes.answers = {host::IDNO};
+    command("WRITE '" + path("out.dat") + "' C1");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Replace " + path("out.dat") + " ?");
     EXPECT_EQ(fileText(path("out.dat")), "old\n");
     command("WRITE '" + path("out.dat") + "' C1");
     EXPECT_EQ(fileText(path("out.dat")), "1\n");
