@@ -2,6 +2,7 @@
 
 #include "command/command_files.h"
 #include "command/session_loop.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -47,7 +48,7 @@ void mResetApplication() {
 void mResetSession() {
     StatementState& s = g_StatementState;
     if (s.iArgCount > 0) {
-        mQueueMessage(4, ERROR_MSG);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
     mClearBreakLatch();

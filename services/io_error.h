@@ -2,7 +2,10 @@
 #pragma once
 #include "base/types.h"
 
-// Ends the current output line as a forced line, writes the file error for the system status
-// code `status` as an error line with the system's text, and raises the error state. `kind`
-// selects the operation that failed (|kind| - 1); the line engine passes 2 for a failed write.
+// Ends the current output line as an error line, writes the text of the failure as an error line
+// and raises the error state. `status` is the system's error number; `kind` is the operation
+// (|kind| - 1: 0 reading, 1 writing; the line engine passes 2 for a failed write). A missing file
+// (or a full disk) is "Invalid file name or out of disk space." when writing and "Requested file
+// or device does not exist." when reading; another system error is named by its class; anything
+// else gets the run-time text of its status.
 void mReportIoError(const INT4& status, const INT4& kind);

@@ -53,7 +53,7 @@ bool mTakeQuotedFileName() {
     }
     const std::string name = line.substr(open + 1, close - open - 1);
     if (name.size() > 260) {
-        mQueueMessage(92, ERROR_MSG);
+        mQueueMessage(MSG_INVALID_FILE_NAME, ERROR_MSG);
         return false;
     }
     mSetFileNameText(name.data(), static_cast<INT4>(name.size()));
