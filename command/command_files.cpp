@@ -531,8 +531,12 @@ void openWrite(INT4 kind, INT4& unit) {
     // Appending writes at the end of the file itself; anything else writes a new file beside it
     // that replaces the old one when it is closed.
     const bool append = policy == REPLACE_POLICY_APPEND;
-    OutputSlot opened{0, kind, nameGiven, name, append ? std::string() : name + ".new"};
-    std::FILE* file = std::fopen(append ? name.c_str() : opened.newName.c_str(), append ? "ab" : "wb");
+    // The scratch unit's file has no name: a temporary file that goes when it is closed.
+    const bool scratch = name.empty();
+    OutputSlot opened{0, kind, nameGiven, name, append || scratch ? std::string() : name + ".new"};
+    std::FILE* file = scratch  ? std::tmpfile()
+                      : append ? std::fopen(name.c_str(), "ab")
+                               : std::fopen(opened.newName.c_str(), "wb");
     if (file == nullptr) {
         const INT4 status = errno, direction = CMDFILE_WRITE;
         mReportIoError(status, direction);

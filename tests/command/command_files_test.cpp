@@ -127,6 +127,13 @@ TEST_F(CommandFilesTest, EachKindOpensItsNameAndAnnouncesIt) {
         EXPECT_TRUE(fs::exists(c.file));
     }
     EXPECT_EQ(g_SessionControl.iExecDepth, 0); // the exec file left the exec list when closed
+    // The scratch unit writes a nameless temporary file.
+    const INT4 scratch = open(CMDFILE_SCRATCH, CMDFILE_WRITE, "x");
+    EXPECT_EQ(scratch, 3);
+    EXPECT_TRUE(mWriteCommandFileLine(scratch, "scratch"));
+    close(CMDFILE_CLOSE_OUTPUT, scratch);
+    EXPECT_FALSE(fs::exists("x"));
+    EXPECT_FALSE(fs::exists(".new"));
 }
 
 TEST_F(CommandFilesTest, ReplacePolicies) {
