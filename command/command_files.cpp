@@ -352,6 +352,22 @@ INT4 openForReading(INT4 kind, const std::string& name, bool nameGiven) {
     return unit;
 }
 
+// The name a command file of `kind` opens under: a reserved device name is refused (false); a
+// name too long to take the kind's extension is kept as given, with a note.
+bool fileNameOfKind(INT4 kind, const std::string& given, bool nameGiven, std::string& name) {
+    if (nameGiven && mIsReservedDeviceName(given)) {
+        errorLine("Reserved Device Name");
+        return false;
+    }
+    const CommandFileName built = mBuildCommandFileName(kind, given, nameGiven);
+    if (built.extensionLeftOff) {
+        plainLine("* NOTE  * Length of filename plus file extension is greater than 260.");
+        plainLine("          Cannot add file extension.");
+    }
+    name = built.name;
+    return true;
+}
+
 void openRead(INT4 kind, INT4& unit) {
     OutputState& o = g_OutputState;
     const INT4 own = fixedUnit(kind);
@@ -402,16 +418,9 @@ void openRead(INT4 kind, INT4& unit) {
     case CommandDevice::File:
         break;
     }
-    if (nameGiven && mIsReservedDeviceName(given)) {
-        errorLine("Reserved Device Name");
+    std::string name;
+    if (!fileNameOfKind(kind, given, nameGiven, name))
         return;
-    }
-    const CommandFileName built = mBuildCommandFileName(kind, given, nameGiven);
-    if (built.extensionLeftOff) {
-        plainLine("* NOTE  * Length of filename plus file extension is greater than 260.");
-        plainLine("          Cannot add file extension.");
-    }
-    std::string name = built.name;
     Presence found = presence(name);
     if (found == Presence::NotFound && (kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) &&
         name.find_first_of("/\\") == std::string::npos) {
@@ -443,7 +452,7 @@ void openRead(INT4 kind, INT4& unit) {
             mQueueMessage(0, ERROR_MSG);
             return;
         }
-        errorLine("File not found: " + built.name);
+        errorLine("File not found: " + name);
         return;
     }
     const INT4 opened = openForReading(kind, name, nameGiven);
@@ -494,16 +503,9 @@ void openWrite(INT4 kind, INT4& unit) {
     case CommandDevice::File:
         break;
     }
-    if (nameGiven && mIsReservedDeviceName(given)) {
-        errorLine("Reserved Device Name");
+    std::string name;
+    if (!fileNameOfKind(kind, given, nameGiven, name))
         return;
-    }
-    const CommandFileName built = mBuildCommandFileName(kind, given, nameGiven);
-    if (built.extensionLeftOff) {
-        plainLine("* NOTE  * Length of filename plus file extension is greater than 260.");
-        plainLine("          Cannot add file extension.");
-    }
-    const std::string& name = built.name;
     const Presence found = presence(name);
     if (found == Presence::Unknown) {
         mQueueMessage(MSG_INVALID_FILE_NAME, ERROR_MSG);
