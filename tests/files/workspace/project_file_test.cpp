@@ -120,7 +120,8 @@ TEST(WorkSpaceEntryTest, ExtraBytesAreSkippedAndAVersionEndsTheIndex) {
     EXPECT_EQ(e.mRead(s), 1);
 }
 
-TEST(WorkSpaceEntryTest, EntriesThatDoNotFitTheStreamEndTheIndex) {
+// An entry that starts but does not fit in the stream is damage, not the end of the index.
+TEST(WorkSpaceEntryTest, EntriesThatDoNotFitTheStreamAreDamaged) {
     const std::string good = sampleEntry().mEncode();
     struct Case {
         const char* what;
@@ -130,15 +131,21 @@ TEST(WorkSpaceEntryTest, EntriesThatDoNotFitTheStreamEndTheIndex) {
         {"negative title length", std::string(good).replace(12, 4, le4(-5))},
         {"cut in the values", good.substr(0, good.size() - 3)},
         {"extra bytes beyond the end", std::string(good).replace(8, 4, le4(5000))},
+        {"cut in the version word", good.substr(0, 2)},
+        {"cut after the version", good.substr(0, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BytesStream s(c.bytes);
-        CmWorkSpaceEntry e = sampleEntry();
+        BytesStream s(good + c.bytes);
+        CmWorkSpaceEntry e;
+        ASSERT_EQ(e.mRead(s), WSENTRY_READ);
         e.title = "kept";
-        EXPECT_EQ(e.mRead(s), 1);
+        EXPECT_EQ(e.mRead(s), WSENTRY_DAMAGED);
         EXPECT_EQ(e.title, "kept"); // nothing half-read
     }
+    BytesStream empty;
+    CmWorkSpaceEntry e;
+    EXPECT_EQ(e.mRead(empty), WSENTRY_END);
 }
 
 TEST(WorkSpaceEntryTest, StorageNamesReplaceForbiddenCharactersAndKeep31) {
@@ -384,6 +391,47 @@ TEST_F(ProjectFileTest, DamagedProjectFilesGiveAnErrorAndNoCrash) {
     EXPECT_EQ(mCheckProjectFile(path("junk.KPJ")), 0);
     EXPECT_NE(mOpenProject(path("junk.KPJ"), false), 0);
     EXPECT_NE(mOpenProject(path("missing.KPJ"), false), 0);
+}
+
+// Overwrites one byte of a saved project's index stream.
+void damageIndex(const std::string& file, std::size_t offset, char byte) {
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::openStorageFile(file, host::STGM_READWRITE, &root), host::S_OK);
+    host::Stream* index = nullptr;
+    ASSERT_EQ(root->openStream("Index", host::STGM_READWRITE, &index), host::S_OK);
+    ASSERT_LT(offset, index->size());
+    index->seek(static_cast<int64_t>(offset), host::STREAM_SEEK_SET, nullptr);
+    index->write(&byte, 1, nullptr);
+    index->release();
+    ASSERT_EQ(root->commit(), host::S_OK);
+    root->release();
+}
+
+// An index that lost an entry, or names a part the file does not hold, fails the open with the
+// project error; the worksheet of the damaged entry is never silently left out.
+TEST_F(ProjectFileTest, ADamagedIndexEntryIsAnError) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        char byte;
+    } cases[] = {
+        {"version of the worksheet entry", 1, '\xCB'},
+        {"worksheet's storage name", 40, '\xFF'},
+        {"title length beyond the stream", 14, '\x7F'},
+        {"size word of a later entry", 100 + 11, '\x7F'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCloseCurrentProject();
+        mGetCurrentWorksheet()->mSetTitle("Worksheet 1", false);
+        mSetNumericCell(1, 1, 7);
+        ASSERT_EQ(mSaveProject(path("p.KPJ"), false), 0);
+        damageIndex(path("p.KPJ"), c.offset, c.byte);
+        mSessionView().mClearAll();
+        EXPECT_NE(mOpenProject(path("p.KPJ"), true), 0);
+        EXPECT_NE(sessionText().find("Error attempting to open or read Project file."), std::string::npos);
+        EXPECT_EQ(sessionText().find("Retrieving project from file:"), std::string::npos);
+    }
 }
 
 // A save killed at any moment leaves the old project whole: the new file is written under a
