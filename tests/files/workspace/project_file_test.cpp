@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -432,6 +433,84 @@ TEST_F(ProjectFileTest, ADamagedIndexEntryIsAnError) {
         EXPECT_NE(sessionText().find("Error attempting to open or read Project file."), std::string::npos);
         EXPECT_EQ(sessionText().find("Retrieving project from file:"), std::string::npos);
     }
+}
+
+// Replaces the "Worksheet" stream of a project's first worksheet storage with bytes that are no
+// worksheet.
+void damageWorksheetStream(const std::string& file) {
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::openStorageFile(file, host::STGM_READWRITE, &root), host::S_OK);
+    host::Storage* sheets = nullptr;
+    ASSERT_EQ(root->openStorage("Worksheets", host::STGM_READWRITE, &sheets), host::S_OK);
+    const std::vector<host::StorageElement> elements = sheets->elements();
+    ASSERT_FALSE(elements.empty());
+    host::Storage* sheet = nullptr;
+    ASSERT_EQ(sheets->openStorage(elements.front().name, host::STGM_READWRITE, &sheet), host::S_OK);
+    host::Stream* s = nullptr;
+    ASSERT_EQ(sheet->createStream("Worksheet", host::STGM_READWRITE | host::STGM_CREATE, &s), host::S_OK);
+    s->write("\x01\0\0\0\x05\0\0\0", 8, nullptr);
+    s->release();
+    sheet->release();
+    sheets->release();
+    ASSERT_EQ(root->commit(), host::S_OK);
+    root->release();
+}
+
+// A retrieve that fails puts the session back as it was before it: the open worksheets with
+// their data and titles, and the project's name, folder, description and saved state.
+TEST_F(ProjectFileTest, AFailedRetrieveLeavesTheSessionAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"damaged index", [](const std::string& file) { damageIndex(file, 40, '\xFF'); }},
+        {"damaged worksheet", [](const std::string& file) { damageWorksheetStream(file); }},
+    };
+    // The program's temporary folder is this test's own, so no other test's files are seen there.
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string keptTemp = oldTemp != nullptr ? oldTemp : "";
+    fs::create_directories(folder / "tmp");
+    ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCloseCurrentProject();
+        mSetNumericCell(1, 1, 1);
+        ASSERT_EQ(mSaveProject(path("other.KPJ"), false), 0);
+        c.damage(path("other.KPJ"));
+
+        mCloseCurrentProject();
+        CmWorkSpace& ws = mGetWorkSpace();
+        mGetCurrentWorksheet()->mSetTitle("Mine", false);
+        for (INT4 row = 1; row <= 3; ++row)
+            mSetNumericCell(1, row, 11.0 * row);
+        const OwnerId second = mCreateDeditWindow();
+        mFindWorksheet(second)->mSetTitle("Second", false);
+        mSetCurrentWorksheet(mFindWorksheetByTitle("Mine"));
+        ws.mSetCreator("me");
+        ASSERT_EQ(mSaveProject(path("mine.KPJ"), false), 0);
+        mSetNumericCell(1, 4, 44); // a change made after the save
+        ws.mSetSavedState(false);
+
+        EXPECT_NE(mOpenProject(path("other.KPJ"), true), 0);
+        EXPECT_EQ(mGetWorksheetCt(), 2);
+        ASSERT_NE(mGetCurrentWorksheet(), nullptr);
+        EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle().str(), "Mine");
+        EXPECT_NE(mFindWorksheetByTitle("Second"), 0u);
+        EXPECT_EQ(mGetRCRowCt(3, 1), 4);
+        EXPECT_EQ(mGetNumericCell(1, 2), 22.0);
+        EXPECT_EQ(mGetNumericCell(1, 4), 44.0);
+        EXPECT_EQ(ws.mGetFileName(), "mine.KPJ");
+        EXPECT_EQ(ws.mGetCreator(), "me");
+        EXPECT_FALSE(ws.mIsSaved());
+        EXPECT_NE(sessionText().find("Error attempting to open or read Project file."), std::string::npos);
+        // The copy taken before the retrieve is gone.
+        for (const auto& e : fs::directory_iterator(host::temporaryFolder()))
+            EXPECT_EQ(e.path().filename().string().rfind("ksxretrieve", 0), std::string::npos);
+    }
+    if (oldTemp != nullptr)
+        ::setenv("TMPDIR", keptTemp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // A save killed at any moment leaves the old project whole: the new file is written under a
