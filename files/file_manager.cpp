@@ -343,6 +343,8 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     host::Storage* storage = nullptr;
     if (form == Form::Compound && host::openStorageFile(path, kReadMode, &storage) != host::S_OK)
         return 1;
+    CmWorksheet* previous = mGetCurrentWorksheet();
+    const std::string previousTitle = previous != nullptr ? previous->mGetTitle().str() : std::string();
     CmWorksheet* target = retrieveTarget(reopen);
     if (target == nullptr) {
         if (storage != nullptr)
@@ -374,6 +376,21 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         form == Form::Compound
             ? target->mGetFileTime()
             : savedTimeOf(path, form == Form::Flat ? static_cast<INT2>(SAVED_FLAT_DOUBLE) : savedFormat);
+    if (code != 0 && !reopen) {
+        // A retrieve that fails opens nothing: a new worksheet goes away again, a reused empty
+        // one is emptied of what was read into it, and the former current worksheet stays.
+        if (target != previous) {
+            mCloseWorksheetWindowNoPrompt(*target);
+            if (previous != nullptr)
+                mSetCurrentWorksheet(previous->mGetOwner());
+        } else {
+            target->mDeleteAllVariables();
+            target->mSetTitle(previousTitle.c_str(), false);
+            target->mClearChanged();
+        }
+        reportOpenError(code);
+        return 1;
+    }
     finishWorksheetRetrieve(*target, path, code, savedFormat, saved);
     if (code == 0 && reopen && !reopenAsked)
         printLines(text(10153));
