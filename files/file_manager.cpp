@@ -11,6 +11,7 @@
 #include "host/storage/storage.h"
 #include "host/sys/file_access.h"
 #include "host/sys/safe_file.h"
+#include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -341,6 +343,8 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     host::Storage* storage = nullptr;
     if (form == Form::Compound && host::openStorageFile(path, kReadMode, &storage) != host::S_OK)
         return 1;
+    CmWorksheet* previous = mGetCurrentWorksheet();
+    const std::string previousTitle = previous != nullptr ? previous->mGetTitle().str() : std::string();
     CmWorksheet* target = retrieveTarget(reopen);
     if (target == nullptr) {
         if (storage != nullptr)
@@ -372,6 +376,21 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         form == Form::Compound
             ? target->mGetFileTime()
             : savedTimeOf(path, form == Form::Flat ? static_cast<INT2>(SAVED_FLAT_DOUBLE) : savedFormat);
+    if (code != 0 && !reopen) {
+        // A retrieve that fails opens nothing: a new worksheet goes away again, a reused empty
+        // one is emptied of what was read into it, and the former current worksheet stays.
+        if (target != previous) {
+            mCloseWorksheetWindowNoPrompt(*target);
+            if (previous != nullptr)
+                mSetCurrentWorksheet(previous->mGetOwner());
+        } else {
+            target->mDeleteAllVariables();
+            target->mSetTitle(previousTitle.c_str(), false);
+            target->mClearChanged();
+        }
+        reportOpenError(code);
+        return 1;
+    }
     finishWorksheetRetrieve(*target, path, code, savedFormat, saved);
     if (code == 0 && reopen && !reopenAsked)
         printLines(text(10153));
@@ -489,20 +508,100 @@ int mSaveProject(std::string path, bool worksheetsOnly) {
     return 0;
 }
 
+namespace {
+
+// A copy of the open project in the program's temporary folder, taken before a retrieve closes
+// it, so that a retrieve that fails can put the session back as it was. Every part is copied,
+// whatever the save settings say; the copy is removed when the retrieve ends.
+class ProjectSnapshot {
+public:
+    ProjectSnapshot(const ProjectSnapshot&) = delete;
+    ProjectSnapshot& operator=(const ProjectSnapshot&) = delete;
+    ProjectSnapshot() {
+        CmWorkSpace& ws = mGetWorkSpace();
+        m_fileName = ws.mGetFileName();
+        m_directory = ws.mGetDirectory();
+        m_chosenItem = ws.mGetChosenItem();
+        m_saved = ws.mIsSaved();
+        m_path = host::createTemporaryFile("ksxretrieve");
+        if (m_path.empty())
+            return;
+        host::Storage* storage = nullptr;
+        if (host::createStorageFile(m_path, kCreateMode, &storage) != host::S_OK)
+            return;
+        CmWorkSpaceSwitches& sw = ws.mGetSwitches();
+        sw.saveSession = sw.saveGraphs = sw.saveDialogs = sw.saveProjMan = sw.saveUndo = true;
+        int result = ws.mWrite(storage, 0, false); // reads the save settings again
+        if (result == 0)
+            result = storage->commit();
+        storage->release();
+        m_taken = result == 0;
+    }
+    ~ProjectSnapshot() {
+        if (!m_path.empty())
+            std::remove(m_path.c_str());
+    }
+    bool mTaken() const { return m_taken; }
+
+    // Closes what the failed retrieve opened and reads the copy back, with the project's name,
+    // folder and saved state as they were.
+    void mRestore() {
+        if (!m_taken)
+            return;
+        mCloseCurrentProject();
+        CmWorkSpace& ws = mGetWorkSpace();
+        host::Storage* storage = nullptr;
+        if (host::openStorageFile(m_path, kReadMode, &storage) == host::S_OK) {
+            CmWorkSpaceSwitches& sw = ws.mGetSwitches();
+            sw.openSession = sw.openWorksheets = sw.openGraphs = sw.openProjMan = sw.openDialogs =
+                sw.openVariables = sw.openDescription = true;
+            ws.mRead(storage);
+            storage->release();
+            ws.mReadOpenSettings();
+        }
+        ws.mSetDirectory(m_directory.c_str());
+        ws.mSetFileName(m_fileName.c_str());
+        ws.mSetChosenItem(m_chosenItem.c_str());
+        ws.mSetSavedState(m_saved);
+    }
+
+private:
+    std::string m_path, m_fileName, m_directory, m_chosenItem;
+    bool m_saved = true;
+    bool m_taken = false;
+};
+
+} // namespace
+
 int mOpenProject(const std::string& path, bool closeCurrent) {
     if (path.empty())
         return 1;
-    if (closeCurrent)
+    std::unique_ptr<ProjectSnapshot> before;
+    if (closeCurrent) {
+        before = std::make_unique<ProjectSnapshot>();
         mCloseCurrentProject();
+    }
+    CmWorkSpace& ws = mGetWorkSpace();
     host::Storage* storage = nullptr;
     const host::HRESULT hr = host::openStorageFile(path, kReadMode, &storage);
-    if (hr != host::S_OK)
+    if (hr != host::S_OK) {
+        if (before)
+            before->mRestore();
+        ws.mFlushErrors();
         return hr;
-    CmWorkSpace& ws = mGetWorkSpace();
+    }
     const int result = ws.mRead(storage);
     storage->release();
     if (result != 0) {
+        // The session is put back first; the messages of the failed read follow it.
+        const bool readErrors = ws.mHasErrors();
+        if (before)
+            before->mRestore();
         reportOpenError(result);
+        if (readErrors)
+            mFlushMessagesKeepState();
+        ws.mFlushErrors();
+        return result;
     } else {
         ws.mSetDirectory(folderPart(path).c_str());
         ws.mSetFileName(fileNamePart(path).c_str());

@@ -12,6 +12,8 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -119,6 +121,41 @@ bool findEntry(const std::string& path, const std::string& item, INT4 type, UINT
     if (matched)
         found = e;
     return matched;
+}
+
+// True when the worksheet entries of the index and the storages in "Worksheets" name each
+// other: an entry whose storage is missing, or a worksheet storage that no entry names (the
+// index lost it), means the index is damaged.
+bool worksheetsAgreeWithIndex(host::Storage* root, const std::vector<CmWorkSpaceEntry>& entries) {
+    std::vector<std::string> named;
+    for (const CmWorkSpaceEntry& e : entries)
+        if (e.type == WSPART_WORKSHEET)
+            named.push_back(e.storageName);
+    host::Storage* sheets = nullptr;
+    if (root->openStorage("Worksheets", kReadMode, &sheets) != host::S_OK)
+        return named.empty();
+    std::vector<std::string> stored;
+    for (const host::StorageElement& element : sheets->elements())
+        if (element.isStorage)
+            stored.push_back(element.name);
+    sheets->release();
+    // Element names compare without regard to case.
+    const auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    const auto contains = [&same](const std::vector<std::string>& names, const std::string& name) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return same(n, name); });
+    };
+    for (const std::string& name : named)
+        if (!contains(stored, name))
+            return false;
+    for (const std::string& name : stored)
+        if (!contains(named, name))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -318,9 +355,19 @@ int CmWorkSpace::mRead(host::Storage* storage) {
         mReportError(WSERR_READ_PROJECT);
         return hr;
     }
-    bool firstWorksheet = true;
+    std::vector<CmWorkSpaceEntry> entries;
     CmWorkSpaceEntry entry;
-    while (entry.mRead(*index) == 0) {
+    INT4 status = WSENTRY_READ;
+    while ((status = entry.mRead(*index)) == WSENTRY_READ)
+        entries.push_back(entry);
+    index->release();
+    // A damaged index is refused before any part is read: a part of the project would be lost.
+    if (status == WSENTRY_DAMAGED || !worksheetsAgreeWithIndex(storage, entries)) {
+        mReportError(WSERR_READ_PROJECT);
+        return 1;
+    }
+    bool firstWorksheet = true;
+    for (const CmWorkSpaceEntry& entry : entries) {
         const bool isWorksheet = entry.type == WSPART_WORKSHEET;
         if (auto part = mMakePartFromEntry(*this, entry, isWorksheet && firstWorksheet)) {
             if (isWorksheet)
@@ -328,7 +375,6 @@ int CmWorkSpace::mRead(host::Storage* storage) {
             m_parts.push_back(std::move(part));
         }
     }
-    index->release();
     int result = 0;
     try {
         result = readParts(storage);

@@ -44,17 +44,23 @@ INT4 CmWorkSpaceEntry::mWrite(host::Stream& index) const {
 }
 
 INT4 CmWorkSpaceEntry::mRead(host::Stream& index) {
+    // Nothing left is the end of the index; a version word cut short is not.
+    const uint64_t left = remaining(index);
+    if (left == 0)
+        return WSENTRY_END;
     INT4 v = 255;
-    if (!readWord(index, v) || v != 0)
-        return 1;
+    if (!readWord(index, v))
+        return WSENTRY_DAMAGED;
+    if (v != 0)
+        return WSENTRY_END;
     CmWorkSpaceEntry e;
     INT4 size = 0;
     if (!readWord(index, e.type) || !readWord(index, size) || !readText(index, e.title) ||
         !readText(index, e.fileName) || !readText(index, e.storageName))
-        return 1;
+        return WSENTRY_DAMAGED;
     unsigned char values[13 * 4];
     if (!readBytes(index, values, sizeof values))
-        return 1;
+        return WSENTRY_DAMAGED;
     INT4* fields[] = {&e.level,       &e.ordinal,      &e.placementFlags, &e.showCommand, &e.minimizedX,
                       &e.minimizedY,  &e.maximizedX,   &e.maximizedY,     &e.normalLeft,  &e.normalTop,
                       &e.normalRight, &e.normalBottom, &e.extra};
@@ -65,11 +71,11 @@ INT4 CmWorkSpaceEntry::mRead(host::Stream& index) {
     if (size > consumed) {
         const uint64_t extra = static_cast<uint64_t>(size - consumed);
         if (extra > remaining(index))
-            return 1;
+            return WSENTRY_DAMAGED;
         index.seek(static_cast<int64_t>(extra), host::STREAM_SEEK_CUR, nullptr);
     }
     *this = std::move(e);
-    return 0;
+    return WSENTRY_READ;
 }
 
 void CmWorkSpaceEntry::mClampToDesktop(INT4 desktopRight, INT4 desktopBottom) {

@@ -39,6 +39,13 @@ inline constexpr INT4 STG_NAME_LENGTH = 31;
 // The fixed bytes of an entry: three header words, three lengths and thirteen values.
 inline constexpr INT4 WSENTRY_FIXED_SIZE = 76;
 
+// Results of reading an index entry.
+enum : INT4 {
+    WSENTRY_READ = 0,
+    WSENTRY_END = 1,
+    WSENTRY_DAMAGED = 2,
+};
+
 struct CmWorkSpaceEntry {
     INT4 version = 0;
     INT4 type = 0;
@@ -65,9 +72,10 @@ struct CmWorkSpaceEntry {
     std::string mEncode() const;
     // Appends the entry to the index stream; 0 or the stream's result.
     INT4 mWrite(host::Stream& index) const;
-    // Reads the next entry from the stream's position. Returns 0 for an entry, 1 at the end of
-    // the index (a version other than 0, nothing left, or an entry that does not fit in the
-    // stream: its texts and size are checked against the bytes that remain).
+    // Reads the next entry from the stream's position: WSENTRY_READ for an entry, WSENTRY_END
+    // at the end of the index (nothing left, or a version other than 0), WSENTRY_DAMAGED for an
+    // entry that starts but does not fit in the stream (its texts and size are checked against
+    // the bytes that remain). Only a read entry changes the object.
     INT4 mRead(host::Stream& index);
     // Stores a placement, moving positions beyond the desktop's right or bottom edge to -1.
     void mClampToDesktop(INT4 desktopRight, INT4 desktopBottom);

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,7 +121,8 @@ TEST(WorkSpaceEntryTest, ExtraBytesAreSkippedAndAVersionEndsTheIndex) {
     EXPECT_EQ(e.mRead(s), 1);
 }
 
-TEST(WorkSpaceEntryTest, EntriesThatDoNotFitTheStreamEndTheIndex) {
+// An entry that starts but does not fit in the stream is damage, not the end of the index.
+TEST(WorkSpaceEntryTest, EntriesThatDoNotFitTheStreamAreDamaged) {
     const std::string good = sampleEntry().mEncode();
     struct Case {
         const char* what;
@@ -130,15 +132,21 @@ TEST(WorkSpaceEntryTest, EntriesThatDoNotFitTheStreamEndTheIndex) {
         {"negative title length", std::string(good).replace(12, 4, le4(-5))},
         {"cut in the values", good.substr(0, good.size() - 3)},
         {"extra bytes beyond the end", std::string(good).replace(8, 4, le4(5000))},
+        {"cut in the version word", good.substr(0, 2)},
+        {"cut after the version", good.substr(0, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BytesStream s(c.bytes);
-        CmWorkSpaceEntry e = sampleEntry();
+        BytesStream s(good + c.bytes);
+        CmWorkSpaceEntry e;
+        ASSERT_EQ(e.mRead(s), WSENTRY_READ);
         e.title = "kept";
-        EXPECT_EQ(e.mRead(s), 1);
+        EXPECT_EQ(e.mRead(s), WSENTRY_DAMAGED);
         EXPECT_EQ(e.title, "kept"); // nothing half-read
     }
+    BytesStream empty;
+    CmWorkSpaceEntry e;
+    EXPECT_EQ(e.mRead(empty), WSENTRY_END);
 }
 
 TEST(WorkSpaceEntryTest, StorageNamesReplaceForbiddenCharactersAndKeep31) {
@@ -384,6 +392,125 @@ TEST_F(ProjectFileTest, DamagedProjectFilesGiveAnErrorAndNoCrash) {
     EXPECT_EQ(mCheckProjectFile(path("junk.KPJ")), 0);
     EXPECT_NE(mOpenProject(path("junk.KPJ"), false), 0);
     EXPECT_NE(mOpenProject(path("missing.KPJ"), false), 0);
+}
+
+// Overwrites one byte of a saved project's index stream.
+void damageIndex(const std::string& file, std::size_t offset, char byte) {
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::openStorageFile(file, host::STGM_READWRITE, &root), host::S_OK);
+    host::Stream* index = nullptr;
+    ASSERT_EQ(root->openStream("Index", host::STGM_READWRITE, &index), host::S_OK);
+    ASSERT_LT(offset, index->size());
+    index->seek(static_cast<int64_t>(offset), host::STREAM_SEEK_SET, nullptr);
+    index->write(&byte, 1, nullptr);
+    index->release();
+    ASSERT_EQ(root->commit(), host::S_OK);
+    root->release();
+}
+
+// An index that lost an entry, or names a part the file does not hold, fails the open with the
+// project error; the worksheet of the damaged entry is never silently left out.
+TEST_F(ProjectFileTest, ADamagedIndexEntryIsAnError) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        char byte;
+    } cases[] = {
+        {"version of the worksheet entry", 1, '\xCB'},
+        {"worksheet's storage name", 40, '\xFF'},
+        {"title length beyond the stream", 14, '\x7F'},
+        {"size word of a later entry", 100 + 11, '\x7F'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCloseCurrentProject();
+        mGetCurrentWorksheet()->mSetTitle("Worksheet 1", false);
+        mSetNumericCell(1, 1, 7);
+        ASSERT_EQ(mSaveProject(path("p.KPJ"), false), 0);
+        damageIndex(path("p.KPJ"), c.offset, c.byte);
+        mSessionView().mClearAll();
+        EXPECT_NE(mOpenProject(path("p.KPJ"), true), 0);
+        EXPECT_NE(sessionText().find("Error attempting to open or read Project file."), std::string::npos);
+        EXPECT_EQ(sessionText().find("Retrieving project from file:"), std::string::npos);
+    }
+}
+
+// Replaces the "Worksheet" stream of a project's first worksheet storage with bytes that are no
+// worksheet.
+void damageWorksheetStream(const std::string& file) {
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::openStorageFile(file, host::STGM_READWRITE, &root), host::S_OK);
+    host::Storage* sheets = nullptr;
+    ASSERT_EQ(root->openStorage("Worksheets", host::STGM_READWRITE, &sheets), host::S_OK);
+    const std::vector<host::StorageElement> elements = sheets->elements();
+    ASSERT_FALSE(elements.empty());
+    host::Storage* sheet = nullptr;
+    ASSERT_EQ(sheets->openStorage(elements.front().name, host::STGM_READWRITE, &sheet), host::S_OK);
+    host::Stream* s = nullptr;
+    ASSERT_EQ(sheet->createStream("Worksheet", host::STGM_READWRITE | host::STGM_CREATE, &s), host::S_OK);
+    s->write("\x01\0\0\0\x05\0\0\0", 8, nullptr);
+    s->release();
+    sheet->release();
+    sheets->release();
+    ASSERT_EQ(root->commit(), host::S_OK);
+    root->release();
+}
+
+// A retrieve that fails puts the session back as it was before it: the open worksheets with
+// their data and titles, and the project's name, folder, description and saved state.
+TEST_F(ProjectFileTest, AFailedRetrieveLeavesTheSessionAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"damaged index", [](const std::string& file) { damageIndex(file, 40, '\xFF'); }},
+        {"damaged worksheet", [](const std::string& file) { damageWorksheetStream(file); }},
+    };
+    // The program's temporary folder is this test's own, so no other test's files are seen there.
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string keptTemp = oldTemp != nullptr ? oldTemp : "";
+    fs::create_directories(folder / "tmp");
+    ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCloseCurrentProject();
+        mSetNumericCell(1, 1, 1);
+        ASSERT_EQ(mSaveProject(path("other.KPJ"), false), 0);
+        c.damage(path("other.KPJ"));
+
+        mCloseCurrentProject();
+        CmWorkSpace& ws = mGetWorkSpace();
+        mGetCurrentWorksheet()->mSetTitle("Mine", false);
+        for (INT4 row = 1; row <= 3; ++row)
+            mSetNumericCell(1, row, 11.0 * row);
+        const OwnerId second = mCreateDeditWindow();
+        mFindWorksheet(second)->mSetTitle("Second", false);
+        mSetCurrentWorksheet(mFindWorksheetByTitle("Mine"));
+        ws.mSetCreator("me");
+        ASSERT_EQ(mSaveProject(path("mine.KPJ"), false), 0);
+        mSetNumericCell(1, 4, 44); // a change made after the save
+        ws.mSetSavedState(false);
+
+        EXPECT_NE(mOpenProject(path("other.KPJ"), true), 0);
+        EXPECT_EQ(mGetWorksheetCt(), 2);
+        ASSERT_NE(mGetCurrentWorksheet(), nullptr);
+        EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle().str(), "Mine");
+        EXPECT_NE(mFindWorksheetByTitle("Second"), 0u);
+        EXPECT_EQ(mGetRCRowCt(3, 1), 4);
+        EXPECT_EQ(mGetNumericCell(1, 2), 22.0);
+        EXPECT_EQ(mGetNumericCell(1, 4), 44.0);
+        EXPECT_EQ(ws.mGetFileName(), "mine.KPJ");
+        EXPECT_EQ(ws.mGetCreator(), "me");
+        EXPECT_FALSE(ws.mIsSaved());
+        EXPECT_NE(sessionText().find("Error attempting to open or read Project file."), std::string::npos);
+        // The copy taken before the retrieve is gone.
+        for (const auto& e : fs::directory_iterator(host::temporaryFolder()))
+            EXPECT_EQ(e.path().filename().string().rfind("ksxretrieve", 0), std::string::npos);
+    }
+    if (oldTemp != nullptr)
+        ::setenv("TMPDIR", keptTemp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // A save killed at any moment leaves the old project whole: the new file is written under a
