@@ -323,38 +323,43 @@ public:
             if (c == ':') {
                 if (target->empty())
                     return fail(message, "Illegal thru construct.");
+                // A refused thru construct stores nothing of itself: its start value and any
+                // values it made are taken back, and the user re-enters it from its start.
+                const std::size_t start = target->size() - 1;
+                const auto refuse = [&](const char* text) {
+                    target->resize(start);
+                    return fail(message, text);
+                };
                 ++pos_;
                 skipSeparators();
                 double b = 0;
                 if (pos_ >= line_.size())
-                    return fail(message, "* ERROR * Thru construct cannot be continued,");
+                    return refuse("* ERROR * Thru construct cannot be continued,");
                 if (!number(b))
-                    return fail(message, "Illegal thru construct.");
+                    return refuse("Illegal thru construct.");
                 double step = 1;
                 skipSeparators();
                 if (pos_ < line_.size() && line_[pos_] == '/') {
                     ++pos_;
                     skipSeparators();
                     if (!number(step))
-                        return fail(message, "Illegal thru construct.");
+                        return refuse("Illegal thru construct.");
                     if (step == 0)
-                        return fail(message, "Thru construct has illegal increment.");
+                        return refuse("Thru construct has illegal increment.");
                 }
                 const double a = target->back();
                 const double tol = std::max(std::fabs(a), std::fabs(b)) * 1E-12;
-                if (std::fabs(step) <= tol) {
-                    target->pop_back();
-                    return fail(message, "Increment too small relative to start and end.");
-                }
+                if (std::fabs(step) <= tol)
+                    return refuse("Increment too small relative to start and end.");
                 double d = b - a;
                 d = d < 0 ? d - tol : d > 0 ? d + tol : d;
                 const double count = std::fabs(std::trunc(d / std::fabs(step)));
-                if (count > kMaxValues)
-                    return fail(message, "Too many data items.");
+                if (count + static_cast<double>(target->size()) > static_cast<double>(kMaxValues))
+                    return refuse("Too many data items.");
                 const double signedStep = d < 0 ? -std::fabs(step) : std::fabs(step);
                 for (INT4 i = 1; i <= static_cast<INT4>(count); ++i)
                     if (!push(*target, a + i * signedStep))
-                        return fail(message, "Too many data items.");
+                        return refuse("Too many data items.");
                 continue;
             }
             if (c == '*') {
