@@ -28,6 +28,9 @@ bool g_bQueueInterrupted = false;
 
 bool g_bTypedInput = false;
 
+// A line given back by a question that did not take it as its reply.
+std::optional<std::string> g_givenBackLine;
+
 constexpr std::array<std::string_view, 4> kPrompts = {"KSX > ", "SUBC> ", "CONT> ", "DATA> "};
 constexpr std::string_view kContinuePrompt = "Continue? ";
 constexpr std::array<std::string_view, 8> kAnywherePrompts = {"%KSX > ", "%SUBC> ", "%CONT> ", "%DATA> ",
@@ -195,11 +198,23 @@ void mStripPrompts(std::string& text) {
         text.erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
+void mGiveBackLine(const std::string& line) {
+    g_givenBackLine = line;
+}
+
 bool mCommandFeed(char* line, const INT4& length) {
     flushPending();
     CmSession& session = mSessionView();
     std::string got;
     bool haveLine = false;
+    if (g_givenBackLine) {
+        got = std::move(*g_givenBackLine);
+        g_givenBackLine.reset();
+        if (sessionShowsCommands())
+            mAppendPendingOutput(got.data(), static_cast<INT4>(got.size()), 1);
+        flushPending();
+        haveLine = true;
+    }
     for (INT4 pass = 1; pass <= kMaxFeedPasses && !haveLine; ++pass) {
         const bool pending = mBusyFlag(2) != 0;
         if (!pending) {
@@ -268,6 +283,7 @@ bool mCommandFeed(char* line, const INT4& length) {
 void mResetCommandFeed() {
     mResetSessionOutput();
     freeAllSlots();
+    g_givenBackLine.reset();
     g_bQueueInterrupted = false;
     g_bTypedInput = false;
 }

@@ -186,3 +186,20 @@ TEST_F(ReaderTest, BatchSessionsWriteNoPromptAndEchoTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReaderTest, ALineGivenBackIsReadBeforeTheQueuedOnes) {
+    // A question that did not take its reply line gives it back: the next statement is that
+    // line, then the queued lines follow in order.
+    type("brief 3\nnobrief");
+    mGiveBackLine("OW 40");
+    read();
+    EXPECT_EQ(word(), "OW  ");
+    read();
+    EXPECT_EQ(word(), "BRIE");
+    read();
+    EXPECT_EQ(word(), "NOBR");
+}
+
+} // namespace
