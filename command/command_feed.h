@@ -14,6 +14,10 @@
 // leaves `line` unchanged.
 bool mCommandFeed(char* line, const INT4& length);
 
+// The length (trailing blanks left out) of the last line mCommandFeed handed out, before it was
+// cut to the caller's length.
+INT4 mLastFedLineLength();
+
 // Gives a line back to the feed: the next call of mCommandFeed returns it (echoed into the
 // session like queued text) before anything typed or queued. A question whose reply line was
 // no answer leaves the line this way for the command reader.

@@ -71,6 +71,7 @@ struct EntryState {
     INT4 unit = 0;
     INT4 savedUnit = 0;
     INT4 savedLineLength = 0;
+    INT4 linesRead = 0; // data lines read so far, to name a line in a note
     bool savedEchoOff = false;
     INT4 rowLimit = 0;
     bool insertRowsGiven = false;
@@ -176,6 +177,7 @@ bool openInput() {
     E.savedUnit = g_OutputState.iInputUnit;
     E.savedLineLength = g_FreeReadState.lineLength;
     E.savedEchoOff = g_FreeReadState.dataEchoOff;
+    E.linesRead = 0;
     if (E.fileGiven) {
         INT4 unit = 0;
         mOpenCommandFile(CMDFILE_DATA, CMDFILE_READ, unit);
@@ -230,6 +232,7 @@ bool readDataLine(INT4 mode, bool commandsAreData = false) {
     // When the program closes, the input ends as by STOP: that ends the data too.
     if (s.bEndOfInput > 0 || mIsCloseRequested())
         return false;
+    mNoteCutDataLine(++E.linesRead);
     if (s.iStatementStatus > 0 && !commandsAreData) {
         const std::string line = mCurrentLineText();
         if (!fromNamedFile() && (isWord(line, "STOP") || isWord(line, "HELP")))

@@ -151,6 +151,13 @@ bool mAskToCloseOpenGroup() {
     return readCloseGroupReply() == 1;
 }
 
+void mNoteCutDataLine(INT4 lineNumber) {
+    if (mLastLineCharactersCut() <= 0)
+        return;
+    const INT4 width = std::clamp<INT4>(g_FreeReadState.lineLength, 1, sizeof g_FreeReadState.lineBuffer);
+    mWriteMessageArgs(g_MessageCollector, MSG_DATA_LINE_CUT, MSG_TO_SESSION, NOTE_MSG, {lineNumber, width});
+}
+
 void mWidenTimeField(CmFieldFormat& format) {
     if (format.column >= 0)
         return;
