@@ -106,6 +106,13 @@ void readFromFile(char* buffer, INT4 length) {
     std::string text;
     const INT4 result = mReadCommandFileLine(g_OutputState.iInputUnit, text);
     std::memset(buffer, ' ', static_cast<std::size_t>(length));
+    if (result == -2) {
+        // A line without end (a device, a damaged file) ends the file instead of the memory.
+        mWriteMessageArgs(g_MessageCollector, MSG_INPUT_LINE_TOO_LONG, MSG_TO_SESSION, ERROR_MSG,
+                          {static_cast<INT4>(kMaxCommandFileLine)});
+        S.bEndOfInput = 1;
+        return;
+    }
     if (result < 0) {
         mReportCommandFileError(g_OutputState.iInputUnit);
         S.bEndOfInput = 1;
