@@ -2,11 +2,14 @@
 
 #include "app/app_startup.h"
 #include "command/command_feed.h"
+#include "command/command_files.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
+#include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "session/session_prefs.h"
@@ -44,6 +47,27 @@ void lineEnded(const std::string& text) {
 // A message that only wakes the waiting loop (WM_NULL).
 constexpr uint32_t kWakeMessage = 0;
 
+// Reads one line of standard input, of at most kMaxCommandFileLine characters. A longer line (a
+// device without line ends, a damaged file) ends the input with a message rather than filling the
+// memory; false then, and at the end of the input.
+bool readBoundedLine(std::string& typed) {
+    typed.clear();
+    std::streambuf* in = std::cin.rdbuf();
+    bool any = false;
+    for (int ch = in->sbumpc(); ch != std::char_traits<char>::eof(); ch = in->sbumpc()) {
+        any = true;
+        if (ch == '\n')
+            return true;
+        if (typed.size() >= kMaxCommandFileLine) {
+            mWriteMessageArgs(g_MessageCollector, MSG_INPUT_LINE_TOO_LONG, MSG_TO_SESSION, ERROR_MSG,
+                              {static_cast<INT4>(kMaxCommandFileLine)});
+            return false;
+        }
+        typed += static_cast<char>(ch);
+    }
+    return any;
+}
+
 // The input source of the console: shows the unfinished current line (the prompt) and reads one
 // typed line into the session window. At the end of input the program is asked to close and no
 // more input will come.
@@ -56,7 +80,7 @@ bool readTypedLine() {
     }
     std::fflush(g_out);
     std::string typed;
-    if (!std::getline(std::cin, typed)) {
+    if (!readBoundedLine(typed)) {
         mPostCloseRequest();
         return false;
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -27,6 +28,12 @@ std::size_t g_i4QueueOffset = 0;
 bool g_bQueueInterrupted = false;
 
 bool g_bTypedInput = false;
+
+// A line given back by a question that did not take it as its reply.
+std::optional<std::string> g_givenBackLine;
+
+// The whole length of the last line handed out.
+INT4 g_lastFedLength = 0;
 
 constexpr std::array<std::string_view, 4> kPrompts = {"KSX > ", "SUBC> ", "CONT> ", "DATA> "};
 constexpr std::string_view kContinuePrompt = "Continue? ";
@@ -195,11 +202,27 @@ void mStripPrompts(std::string& text) {
         text.erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
+INT4 mLastFedLineLength() {
+    return g_lastFedLength;
+}
+
+void mGiveBackLine(const std::string& line) {
+    g_givenBackLine = line;
+}
+
 bool mCommandFeed(char* line, const INT4& length) {
     flushPending();
     CmSession& session = mSessionView();
     std::string got;
     bool haveLine = false;
+    if (g_givenBackLine) {
+        got = std::move(*g_givenBackLine);
+        g_givenBackLine.reset();
+        if (sessionShowsCommands())
+            mAppendPendingOutput(got.data(), static_cast<INT4>(got.size()), 1);
+        flushPending();
+        haveLine = true;
+    }
     for (INT4 pass = 1; pass <= kMaxFeedPasses && !haveLine; ++pass) {
         const bool pending = mBusyFlag(2) != 0;
         if (!pending) {
@@ -217,7 +240,7 @@ bool mCommandFeed(char* line, const INT4& length) {
 
         if (mBusyFlag(2) != 0) {
             std::string queued;
-            if (mNextQueuedLine(length + 1, queued) > 0) {
+            if (mNextQueuedLine(std::numeric_limits<INT4>::max(), queued) > 0) {
                 if (sessionShowsCommands()) {
                     mAppendPendingOutput(queued.data(), static_cast<INT4>(queued.size()), 1);
                 }
@@ -259,6 +282,11 @@ bool mCommandFeed(char* line, const INT4& length) {
     if (!haveLine)
         return false;
     got.erase(0, static_cast<std::size_t>(mPromptLength(got)));
+    const std::size_t used = got.find_last_not_of(' ');
+    g_lastFedLength =
+        used == std::string::npos
+            ? 0
+            : static_cast<INT4>(std::min<std::size_t>(used + 1, std::numeric_limits<INT4>::max()));
     const std::size_t n = std::min(got.size(), static_cast<std::size_t>(std::max<INT4>(length, 0)));
     std::memset(line, ' ', static_cast<std::size_t>(std::max<INT4>(length, 0)));
     std::memcpy(line, got.data(), n);
@@ -268,6 +296,7 @@ bool mCommandFeed(char* line, const INT4& length) {
 void mResetCommandFeed() {
     mResetSessionOutput();
     freeAllSlots();
+    g_givenBackLine.reset();
     g_bQueueInterrupted = false;
     g_bTypedInput = false;
 }

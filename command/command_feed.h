@@ -14,6 +14,15 @@
 // leaves `line` unchanged.
 bool mCommandFeed(char* line, const INT4& length);
 
+// The length (trailing blanks left out) of the last line mCommandFeed handed out, before it was
+// cut to the caller's length.
+INT4 mLastFedLineLength();
+
+// Gives a line back to the feed: the next call of mCommandFeed returns it (echoed into the
+// session like queued text) before anything typed or queued. A question whose reply line was
+// no answer leaves the line this way for the command reader.
+void mGiveBackLine(const std::string& line);
+
 // Pending command slots 0 to 2 (2 holds text to execute; 3 is scratch); an empty optional
 // is an empty slot.
 std::optional<std::string>& mPendingCommandSlot(INT4 slot);

@@ -724,6 +724,8 @@ INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
         any = true;
         if (ch == '\n')
             break;
+        if (text.size() >= kMaxCommandFileLine)
+            return -2;
         text += static_cast<char>(ch);
     }
     if (std::ferror(file))

@@ -7,6 +7,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -102,7 +103,11 @@ void mSetReplaceOverride(INT4 mode);
 // Writes one line to an output unit (the session for the terminal unit); false on failure.
 bool mWriteCommandFileLine(INT4 unit, const std::string& text);
 
-// Reads the next line of an input unit: 0 a line, 1 end of file, -1 read error.
+// The most characters a line of an input file may hold.
+inline constexpr std::size_t kMaxCommandFileLine = 65536;
+// Reads the next line of an input unit: 0 a line, 1 end of file, -1 read error, -2 a line longer
+// than kMaxCommandFileLine (`text` holds its first kMaxCommandFileLine characters; the file is
+// not to be read further).
 INT4 mReadCommandFileLine(INT4 unit, std::string& text);
 void mRewindCommandFile(INT4 unit);
 void mReportCommandFileError(INT4 unit);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,17 @@ constexpr INT4 kFeedLineLength = 512;
 constexpr INT4 kMaxEchoPieces = 100;
 
 FreeReadState& R = g_FreeReadState;
+
+// Characters of the last physical line beyond the width it was read with.
+INT4 g_charactersCut = 0;
+
+void noteLineLength(std::size_t whole, INT4 width) {
+    const std::size_t kept = static_cast<std::size_t>(std::max<INT4>(width, 0));
+    g_charactersCut =
+        whole > kept
+            ? static_cast<INT4>(std::min<std::size_t>(whole - kept, std::numeric_limits<INT4>::max()))
+            : 0;
+}
 StatementState& S = g_StatementState;
 
 bool isDataMode(INT4 mode) {
@@ -86,12 +98,21 @@ void readFromFeed(char* buffer, INT4 length) {
     }
     std::memset(buffer, ' ', static_cast<std::size_t>(length));
     std::memcpy(buffer, fed, static_cast<std::size_t>(std::min(length, R.lineLength)));
+    noteLineLength(static_cast<std::size_t>(mLastFedLineLength()),
+                   std::min({length, R.lineLength, kFeedLineLength}));
 }
 
 void readFromFile(char* buffer, INT4 length) {
     std::string text;
     const INT4 result = mReadCommandFileLine(g_OutputState.iInputUnit, text);
     std::memset(buffer, ' ', static_cast<std::size_t>(length));
+    if (result == -2) {
+        // A line without end (a device, a damaged file) ends the file instead of the memory.
+        mWriteMessageArgs(g_MessageCollector, MSG_INPUT_LINE_TOO_LONG, MSG_TO_SESSION, ERROR_MSG,
+                          {static_cast<INT4>(kMaxCommandFileLine)});
+        S.bEndOfInput = 1;
+        return;
+    }
     if (result < 0) {
         mReportCommandFileError(g_OutputState.iInputUnit);
         S.bEndOfInput = 1;
@@ -103,6 +124,8 @@ void readFromFile(char* buffer, INT4 length) {
     }
     std::memcpy(buffer, text.data(),
                 std::min(text.size(), static_cast<std::size_t>(std::min(length, R.lineLength))));
+    const std::size_t used = text.find_last_not_of(" \r\n");
+    noteLineLength(used == std::string::npos ? 0 : used + 1, std::min(length, R.lineLength));
 }
 
 // Writes the line to the journal when one is open, and adds it to the history list unless
@@ -259,8 +282,13 @@ void mPromptForInput(const INT4& mode) {
         mWritePrompt(mode);
 }
 
+INT4 mLastLineCharactersCut() {
+    return g_charactersCut;
+}
+
 void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
     const INT4 mode = S.iReaderMode;
+    g_charactersCut = 0;
     if (mode == READ_COMMAND && mInputAtTerminal() && mIsStartupFilePending()) {
         mBuildStartupInvocation(buffer, length);
     } else if (mInputAtTerminal()) {

@@ -30,6 +30,10 @@ void mWritePrompt(const INT4& mode);
 void mWriteMacroPrompt(const INT4& mode);
 // Fills `buffer` (blank-padded to `length`) with the next physical line of the current source.
 void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth);
+// How many characters of the last physical line were beyond the width it was read with (trailing
+// blanks left out); 0 when the line was read whole. The data entry commands name a line they
+// could not read whole.
+INT4 mLastLineCharactersCut();
 void mTabsToBlanks(char* buffer, const INT4& length);
 void mEchoInputLine();
 void mEchoInputLineForced();

@@ -71,6 +71,7 @@ struct EntryState {
     INT4 unit = 0;
     INT4 savedUnit = 0;
     INT4 savedLineLength = 0;
+    INT4 linesRead = 0; // data lines read so far, to name a line in a note
     bool savedEchoOff = false;
     INT4 rowLimit = 0;
     bool insertRowsGiven = false;
@@ -176,6 +177,7 @@ bool openInput() {
     E.savedUnit = g_OutputState.iInputUnit;
     E.savedLineLength = g_FreeReadState.lineLength;
     E.savedEchoOff = g_FreeReadState.dataEchoOff;
+    E.linesRead = 0;
     if (E.fileGiven) {
         INT4 unit = 0;
         mOpenCommandFile(CMDFILE_DATA, CMDFILE_READ, unit);
@@ -230,6 +232,7 @@ bool readDataLine(INT4 mode, bool commandsAreData = false) {
     // When the program closes, the input ends as by STOP: that ends the data too.
     if (s.bEndOfInput > 0 || mIsCloseRequested())
         return false;
+    mNoteCutDataLine(++E.linesRead);
     if (s.iStatementStatus > 0 && !commandsAreData) {
         const std::string line = mCurrentLineText();
         if (!fromNamedFile() && (isWord(line, "STOP") || isWord(line, "HELP")))
@@ -323,38 +326,43 @@ public:
             if (c == ':') {
                 if (target->empty())
                     return fail(message, "Illegal thru construct.");
+                // A refused thru construct stores nothing of itself: its start value and any
+                // values it made are taken back, and the user re-enters it from its start.
+                const std::size_t start = target->size() - 1;
+                const auto refuse = [&](const char* text) {
+                    target->resize(start);
+                    return fail(message, text);
+                };
                 ++pos_;
                 skipSeparators();
                 double b = 0;
                 if (pos_ >= line_.size())
-                    return fail(message, "* ERROR * Thru construct cannot be continued,");
+                    return refuse("* ERROR * Thru construct cannot be continued,");
                 if (!number(b))
-                    return fail(message, "Illegal thru construct.");
+                    return refuse("Illegal thru construct.");
                 double step = 1;
                 skipSeparators();
                 if (pos_ < line_.size() && line_[pos_] == '/') {
                     ++pos_;
                     skipSeparators();
                     if (!number(step))
-                        return fail(message, "Illegal thru construct.");
+                        return refuse("Illegal thru construct.");
                     if (step == 0)
-                        return fail(message, "Thru construct has illegal increment.");
+                        return refuse("Thru construct has illegal increment.");
                 }
                 const double a = target->back();
                 const double tol = std::max(std::fabs(a), std::fabs(b)) * 1E-12;
-                if (std::fabs(step) <= tol) {
-                    target->pop_back();
-                    return fail(message, "Increment too small relative to start and end.");
-                }
+                if (std::fabs(step) <= tol)
+                    return refuse("Increment too small relative to start and end.");
                 double d = b - a;
                 d = d < 0 ? d - tol : d > 0 ? d + tol : d;
                 const double count = std::fabs(std::trunc(d / std::fabs(step)));
-                if (count > kMaxValues)
-                    return fail(message, "Too many data items.");
+                if (count + static_cast<double>(target->size()) > static_cast<double>(kMaxValues))
+                    return refuse("Too many data items.");
                 const double signedStep = d < 0 ? -std::fabs(step) : std::fabs(step);
                 for (INT4 i = 1; i <= static_cast<INT4>(count); ++i)
                     if (!push(*target, a + i * signedStep))
-                        return fail(message, "Too many data items.");
+                        return refuse("Too many data items.");
                 continue;
             }
             if (c == '*') {

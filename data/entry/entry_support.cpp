@@ -1,19 +1,21 @@
 #include "data/entry/entry_support.h"
 
+#include "command/command_feed.h"
 #include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
 #include "numeric/field_formats.h"
-#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
+#include "services/session_link.h"
 #include "services/statement_state.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>
+#include <cctype>
 
 bool mDataInputAtTerminal() {
     return mInputAtTerminal();
@@ -113,18 +115,47 @@ SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 
     }
 }
 
+namespace {
+
+// The reply to the question about an open group: 1 yes, 0 no, -1 no answer. Only a line whose
+// first word is Y, YES, N or NO (in any case) answers; anything else (a command typed after the
+// data, an unclear word) is no answer and is given back to the command reader, unread.
+INT4 readCloseGroupReply() {
+    std::string line;
+    if (!mSessionLink().readReplyLine(line))
+        return -1;
+    std::size_t first = line.find_first_not_of(" \t");
+    std::string word;
+    for (std::size_t i = first;
+         i != std::string::npos && i < line.size() && std::isalpha(static_cast<unsigned char>(line[i])); ++i)
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+    const bool wordEnds = first == std::string::npos || first + word.size() >= line.size() ||
+                          line[first + word.size()] == ' ' || line[first + word.size()] == '\t';
+    if (wordEnds && (word == "Y" || word == "YES"))
+        return 1;
+    if (wordEnds && (word == "N" || word == "NO"))
+        return 0;
+    if (first != std::string::npos)
+        mGiveBackLine(line);
+    return -1;
+}
+
+} // namespace
+
 bool mAskToCloseOpenGroup() {
     mDataForcedLine("          All data after the last open parenthesis will be deleted");
     mDataForcedLine("          unless you want a closing parenthesis inserted at the end.");
-    for (INT4 tries = 0; tries < 3; ++tries) {
-        mLinePutText("Insert closing parenthesis (Yes/No)?");
-        mLineEnd();
-        INT4 reply = -1;
-        mAskYesNo(reply, 0);
-        if (reply == 1 || reply == 0)
-            return reply == 1;
-    }
-    return false;
+    mLinePutText("Insert closing parenthesis (Yes/No)?");
+    mLineEnd();
+    // One line at most: a line that does not answer counts as no and stays to be run.
+    return readCloseGroupReply() == 1;
+}
+
+void mNoteCutDataLine(INT4 lineNumber) {
+    if (mLastLineCharactersCut() <= 0)
+        return;
+    const INT4 width = std::clamp<INT4>(g_FreeReadState.lineLength, 1, sizeof g_FreeReadState.lineBuffer);
+    mWriteMessageArgs(g_MessageCollector, MSG_DATA_LINE_CUT, MSG_TO_SESSION, NOTE_MSG, {lineNumber, width});
 }
 
 void mWidenTimeField(CmFieldFormat& format) {

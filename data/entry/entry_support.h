@@ -40,9 +40,14 @@ enum class SubcommandLines { Ended, Aborted, Refused };
 // it sets `last` when its line ended the subcommands. Running out of lines queues message 24.
 SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
                                      const std::function<bool(INT4 keyword, INT4& last)>& take);
-// Asks whether to close a group of data values left open at the end of the data (up to three
-// tries); true when the user wants the closing parenthesis inserted.
+// Asks whether to close a group of data values left open at the end of the data; one reply line
+// at most, and a line that does not answer is left to be run. True when the user wants the
+// closing parenthesis inserted.
 bool mAskToCloseOpenGroup();
+// After data line `lineNumber` (from 1, counted from the start of the command's data) was read:
+// when the line was longer than the reader could take, a note names it, so that no value is
+// dropped without a word.
+void mNoteCutDataLine(INT4 lineNumber);
 // A date/time column's field is as wide as its pattern's values can be (the display width of
 // the data window may be narrower); other fields are left as they are.
 void mWidenTimeField(CmFieldFormat& format);

@@ -358,7 +358,7 @@ bool isWord(const std::string& line, const char* word) {
 }
 
 // Reads one data line; false at END, another command or the end of the input.
-bool readLine(std::string& line) {
+bool readLine(std::string& line, INT4& lineNumber) {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
     s.iReaderMode = READ_DATA_SCANNED;
@@ -367,6 +367,7 @@ bool readLine(std::string& line) {
     // When the program closes, the input ends as by STOP: that ends the data too.
     if (s.bEndOfInput > 0 || mIsCloseRequested())
         return false;
+    mNoteCutDataLine(++lineNumber);
     line = mCurrentLineText();
     return s.iStatementStatus <= 0 || isWord(line, "STOP") || isWord(line, "HELP");
 }
@@ -377,7 +378,8 @@ bool scanData(TsetScanner& scanner, bool& store) {
     const bool interactive = mDataInputInteractive();
     std::string line;
     bool more = true;
-    while (more && readLine(line)) {
+    INT4 lineNumber = 0;
+    while (more && readLine(line, lineNumber)) {
         if (isWord(line, "STOP")) {
             mDataForcedLine("* NOTE  * Type END to terminate data entry.");
             continue;
@@ -401,7 +403,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
             reportError(line, scanner.errorCode(), scanner.errorAt());
             if (interactive && scanner.errorCode() != 5) {
                 // The user types the rest of the line again from the marked place.
-                if (!readLine(line)) {
+                if (!readLine(line, lineNumber)) {
                     more = false;
                     break;
                 }
@@ -413,7 +415,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
                 store = !scanner.strings().empty();
                 return true;
             }
-            while (readLine(line)) {
+            while (readLine(line, lineNumber)) {
             }
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;

@@ -186,3 +186,42 @@ TEST_F(ReaderTest, BatchSessionsWriteNoPromptAndEchoTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReaderTest, ALineGivenBackIsReadBeforeTheQueuedOnes) {
+    // A question that did not take its reply line gives it back: the next statement is that
+    // line, then the queued lines follow in order.
+    type("brief 3\nnobrief");
+    mGiveBackLine("OW 40");
+    read();
+    EXPECT_EQ(word(), "OW  ");
+    read();
+    EXPECT_EQ(word(), "BRIE");
+    read();
+    EXPECT_EQ(word(), "NOBR");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReaderTest, TheCharactersBeyondTheInputWidthAreCounted) {
+    // The reader keeps the input width; what a line had beyond it is counted, so that a caller
+    // can say that the line was cut.
+    struct Case {
+        INT4 width;
+        std::size_t length;
+        INT4 cut;
+    };
+    const Case cases[] = {
+        {160, 160, 0}, {160, 161, 1}, {512, 600, 88}, {512, 3000, 488 + 2000}, {512, 40, 0}};
+    for (const Case& c : cases) {
+        g_FreeReadState.lineLength = c.width;
+        type(std::string(c.length, '7') + "   ");
+        read(READ_DATA_SCANNED);
+        EXPECT_EQ(mLastLineCharactersCut(), c.cut) << c.width << " " << c.length;
+    }
+}
+
+} // namespace

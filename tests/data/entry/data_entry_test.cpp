@@ -50,12 +50,12 @@ TEST(SetLineScanner, Errors) {
         std::vector<double> kept;
     };
     const Case cases[] = {
-        {"1:2/0", "Thru construct has illegal increment.", 2, {1}},
+        {"1:2/0", "Thru construct has illegal increment.", 2, {}},
         {"(1 (2))", "Parentheses cannot be nested.", 4, {}},
         {"1.5(2)", "* ERROR * Incorrect character, missing blank,", 1, {}},
         {"7 0(2)", "* ERROR * Incorrect character, missing blank,", 3, {7}},
         {"1 2)", "Unmatched parenthesis.", 4, {1, 2}},
-        {"1:", "* ERROR * Thru construct cannot be continued,", 2, {1}},
+        {"1:", "* ERROR * Thru construct cannot be continued,", 2, {}},
         {"1:1e20/1e-30", "Increment too small relative to start and end.", 2, {}},
         {"1:100000000", "Too many data items.", 2, {}},
     };
@@ -69,6 +69,65 @@ TEST(SetLineScanner, Errors) {
         if (std::string(c.message) != "Too many data items.") {
             EXPECT_EQ(values, c.kept) << c.line;
         }
+    }
+}
+
+TEST(SetLineScanner, ARefusedRangeStoresNothingOfItself) {
+    // The values before a refused thru construct stay; its start value and any values it
+    // began to make are taken back, in the value list and in an open group alike.
+    struct Case {
+        const char* line;
+        const char* message;
+        std::vector<double> kept;
+    };
+    const Case cases[] = {
+        {"3 1:5/0", "Thru construct has illegal increment.", {3}},
+        {"3 1:5/x", "Illegal thru construct.", {3}},
+        {"3 1:x", "Illegal thru construct.", {3}},
+        {"3 1:", "* ERROR * Thru construct cannot be continued,", {3}},
+        {"1:100000000", "Too many data items.", {}},
+        {"4 1:100000000", "Too many data items.", {4}},
+        {"4 -5:5/1e-8", "Too many data items.", {4}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        std::string message;
+        INT4 at = 0;
+        EXPECT_FALSE(mScanSetLine(c.line, values, message, at)) << c.line;
+        EXPECT_EQ(message, c.message) << c.line;
+        EXPECT_EQ(values, c.kept) << c.line;
+    }
+    SetGroupState group;
+    std::vector<double> values;
+    std::string message;
+    INT4 at = 0;
+    EXPECT_FALSE(mScanSetLine("7 2(1 2 3:9/0", values, message, at, &group));
+    EXPECT_EQ(values, (std::vector<double>{7}));
+    EXPECT_TRUE(group.open);
+    EXPECT_EQ(group.values, (std::vector<double>{1, 2}));
+}
+
+TEST_F(DataEntryTest, ARefusedRangeIsNotStored) {
+    // END right after the refusal stores only what came before the refused range (the lines
+    // re-entered after it are in the session transcripts).
+    struct Case {
+        const char* lines;
+        std::vector<double> column;
+    };
+    const Case cases[] = {
+        {"SET C1\n3 1:5/0\nEND", {3}},
+        {"SET C1\n1:100000000\nEND", {}},
+        {"SET C1\n2 3 1:x\nEND", {2, 3}},
+    };
+    for (const Case& c : cases) {
+        mResetForCommand(1);
+        type(c.lines);
+        read();
+        INT4 result = -1;
+        mPrepareCommandText();
+        mDispatchCommand(result);
+        EXPECT_EQ(numbers(1), c.column) << c.lines;
+        EXPECT_TRUE(shows("Reenter from X on.")) << c.lines;
     }
 }
 
