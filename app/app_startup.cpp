@@ -11,6 +11,7 @@
 #include "base/preferences.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/session_loop.h"
+#include "files/file_manager.h"
 #include "files/open_by_name.h"
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
@@ -89,6 +90,8 @@ bool mInitEngine(const std::string& /*commandLine*/) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     mSetStartupDirectory(error ? std::string(".") : folder.string());
+    // Saves killed part-way in the start-up folder may have left their temporary files behind.
+    mRemoveStaleSaveFiles(error ? std::string(".") : folder.string());
     mLoadPrinterDefaults();
     return false;
 }

@@ -10,6 +10,7 @@
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
 #include "host/sys/file_access.h"
+#include "host/sys/file_claims.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
@@ -202,6 +203,31 @@ bool putInPlace(const std::string& written, const std::string& target) {
         return false;
     return host::syncFile(target) == 0;
 }
+
+// The file a save writes (see mMakeSafeSaveName), held for the whole save. Leftovers of saves
+// killed part-way in the target's folder are removed first; the claim on a temporary name ends
+// with the object, after the new file was put in place or removed.
+class SaveName {
+public:
+    SaveName(const SaveName&) = delete;
+    SaveName& operator=(const SaveName&) = delete;
+    explicit SaveName(const std::string& target) : m_target(target), m_written(target) {
+        mRemoveStaleSaveFiles(folderPart(target), fileNamePart(target));
+        m_usable = mMakeSafeSaveName(m_written, m_replaced);
+    }
+    ~SaveName() {
+        if (m_written != m_target)
+            host::releaseClaim(m_written, true);
+    }
+    bool mUsable() const { return m_usable; }
+    bool mReplaced() const { return m_replaced; }
+    const std::string& mWritten() const { return m_written; }
+
+private:
+    std::string m_target, m_written;
+    bool m_replaced = false;
+    bool m_usable = false;
+};
 
 INT4 compressLevel() {
     const std::string value = host::readProfileString("Project", "CompressLevel", "4", "KSX13.INI", 32);
@@ -423,15 +449,33 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
             return false;
         }
     }
-    std::string candidate = path;
+    if (!replaced)
+        return true;
+    // Each name is claimed by creating it exclusively, and stays locked until the save ends, so
+    // two sessions saving in one folder never write the same file and a clean-up of leftovers
+    // leaves it alone. A name that cannot be created for another reason is written unclaimed,
+    // and the save reports the failure as before.
     const fs::path target(path);
-    for (int n = 0; exists(candidate); ++n) {
+    std::string candidate;
+    for (int n = 0;; ++n) {
         fs::path p = target;
         p.replace_filename("TMP" + std::to_string(n) + target.extension().string());
         candidate = p.string();
+        if (exists(candidate))
+            continue;
+        const int error = host::claimNewFile(candidate);
+        if (error != EEXIST && error != EAGAIN)
+            break;
     }
     path = candidate;
     return true;
+}
+
+void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target) {
+    std::vector<std::string> targets;
+    if (!target.empty())
+        targets.push_back(target);
+    host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets);
 }
 
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
@@ -469,10 +513,11 @@ int mSaveProject(std::string path, bool worksheetsOnly) {
         return 1;
     const INT4 level = compressLevel();
     mAddDefaultExtension(path, "KPJ");
-    std::string written = path;
-    bool replaced = false;
-    if (!mMakeSafeSaveName(written, replaced))
+    const SaveName name(path);
+    if (!name.mUsable())
         return 1;
+    const std::string& written = name.mWritten();
+    const bool replaced = name.mReplaced();
     host::Storage* storage = nullptr;
     const host::HRESULT hr = host::createStorageFile(written, kCreateMode, &storage);
     if (hr != host::S_OK) {
@@ -617,10 +662,11 @@ int mSaveWorksheetFile(std::string path, INT4 form) {
     if (w == nullptr)
         return 1;
     mAddDefaultExtension(path, "KSW");
-    std::string written = path;
-    bool replaced = false;
-    if (!mMakeSafeSaveName(written, replaced))
+    const SaveName name(path);
+    if (!name.mUsable())
         return 1;
+    const std::string& written = name.mWritten();
+    const bool replaced = name.mReplaced();
     host::Storage* storage = nullptr;
     const host::HRESULT hr = host::createStorageFile(written, kCreateMode, &storage);
     if (hr != host::S_OK) {
@@ -653,10 +699,11 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
     CmWorksheet* w = mGetCurrentWorksheet();
     if (w == nullptr)
         return false;
-    std::string written = path;
-    bool replaced = false;
-    if (!mMakeSafeSaveName(written, replaced))
+    const SaveName name(path);
+    if (!name.mUsable())
         return false;
+    const std::string& written = name.mWritten();
+    const bool replaced = name.mReplaced();
     INT4 code = 0;
     {
         std::ofstream out(written, std::ios::binary | std::ios::trunc);

@@ -42,6 +42,10 @@ bool mSaveFlatWorksheet(std::string path, INT4 formFlag);
 // The name to write (the target itself when it does not exist, else "TMP<n>" beside it);
 // false when the target may not be written.
 bool mMakeSafeSaveName(std::string& path, bool& replaced);
+// Removes the leftovers of saves killed part-way from `folder`: the temporary files of the save
+// ("TMP<n>" with a file kind's extension, and their replace files "<name>.<6 characters>") and
+// the replace files of `target` (a file name), only those no running save holds a lock on.
+void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target = "");
 // Puts the written file in place of the target (one atomic rename) and finishes the save.
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
                            bool replaced);

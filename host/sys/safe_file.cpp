@@ -1,5 +1,7 @@
 #include "host/sys/safe_file.h"
 
+#include "host/sys/file_claims.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,27 +37,59 @@ mode_t modeFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// True when `path` still names the open file `fd`.
+bool stillNamed(int fd, const char* path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path, &named) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 } // namespace
 
 int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data()); // created exclusively: no other file can be taken over
-    if (fd < 0)
-        return errno;
+    std::vector<char> name;
+    int fd = -1;
+    // The new file is created exclusively (no other file can be taken over) and locked at once, so
+    // the clean-up of leftovers in another session leaves it alone while it is written. A name that
+    // such a clean-up removed between the creation and the lock is given up for a new one.
+    for (int attempt = 0; fd < 0; ++attempt) {
+        const std::string temp = path + ".XXXXXX";
+        name.assign(temp.begin(), temp.end());
+        name.push_back('\0');
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        if (tryLockFile(fd) == 0 && stillNamed(fd, name.data()))
+            break;
+        ::close(fd);
+        fd = -1;
+        if (attempt == 100)
+            return EAGAIN;
+    }
     int error = writeAll(fd, bytes);
     if (error == 0 && ::fchmod(fd, modeFor(path)) != 0)
         error = errno;
     if (error == 0 && durable && ::fsync(fd) != 0)
         error = errno;
+    // The lock stays with a second descriptor of the file until it is in place: a failure to
+    // write it out is still seen by the close of the first.
+    const int locked = ::dup(fd);
+    if (locked < 0 && error == 0)
+        error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(name.data(), path.c_str()) != 0)
         error = errno;
-    if (error != 0)
+    if (error != 0) {
         ::unlink(name.data());
-    return error;
+        if (locked >= 0)
+            ::close(locked);
+        return error;
+    }
+    // A claimed name keeps its lock on the file now under it; otherwise the lock ends here.
+    moveClaim(path, locked);
+    return 0;
 }
 
 int syncFile(const std::string& path) {

@@ -1,0 +1,49 @@
+// Claimed files and the clean-up of leftovers of interrupted saves. A save writes its new file
+// under a temporary name first; the process holds an advisory lock on every such file for as
+// long as the save runs. A file of the save's temporary naming that no process holds a lock on
+// is the leftover of a save that was killed part-way, and may be removed.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// Creates the new, empty file `path` only when nothing of that name exists (permissions as for
+// any new file: 0666 less the umask) and keeps it locked until releaseClaim. 0, or the errno of
+// the failure: EEXIST when the name is taken, EAGAIN when another process is removing a file of
+// that name this very moment (the caller may try again).
+int claimNewFile(const std::string& path);
+// Gives up the lock taken by claimNewFile (nothing when `path` is not claimed). With `remove`,
+// the file is removed first when `path` still names the claimed file (a save that ended without
+// putting it in place).
+void releaseClaim(const std::string& path, bool remove = false);
+// True while this process holds a claim on `path`.
+bool isClaimed(const std::string& path);
+// For replaceFile: the file open as `fd` has just been renamed onto the claimed `path`; the claim
+// now holds `fd` (and its lock) instead of the descriptor of the replaced file. Without a claim
+// on `path` the descriptor is closed.
+void moveClaim(const std::string& path, int fd);
+
+// Takes an exclusive advisory lock on the open file `fd` without waiting. 0, or the errno
+// (EWOULDBLOCK when a process holds a lock on it).
+int tryLockFile(int fd);
+
+// Removes `path` when it is a regular file of this user that no process holds a lock on; true
+// when it was removed.
+bool removeUnlockedFile(const std::string& path);
+
+// True for the names of the temporary files of a save with one of `extensions` (case ignored):
+// "TMP<digits>.<ext>" and the replace file "TMP<digits>.<ext>.<6 letters or digits>".
+bool isSaveTemporaryName(std::string_view name, const std::vector<std::string>& extensions);
+// True for the name of a replace file of `target` (a file name without folder): "<target>.<6
+// letters or digits>".
+bool isReplaceFileName(std::string_view name, std::string_view target);
+
+// Removes from `folder` the leftovers of interrupted saves: files of the names above (the
+// replace files of each name of `targets`) that removeUnlockedFile may remove. Files named in
+// `targets` are never removed. Returns the number removed.
+int removeSaveLeftovers(const std::string& folder, const std::vector<std::string>& extensions,
+                        const std::vector<std::string>& targets = {});
+
+} // namespace host

@@ -1,0 +1,145 @@
+// Temporary files left behind by saves that were killed part-way: the next save in that folder
+// removes them, leaves alone those a running save still holds, and never touches the user's own
+// files; the saved file is whole.
+#include "files/file_commands.h"
+#include "files/file_manager.h"
+#include "host/sys/file_claims.h"
+#include "host/sys/safe_file.h"
+#include "support/box_recorder.h"
+#include "support/session_fixture.h"
+#include "worksheet/access.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveLeftoversTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        folder =
+            fs::temp_directory_path() / ("ksx-leftovers-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        oldFolder = fs::current_path();
+        fs::current_path(folder);
+        mRegisterFileCommands();
+        mSetCurrentWorksheet(mCreateDeditWindow());
+    }
+    void TearDown() override {
+        fs::current_path(oldFolder);
+        fs::remove_all(folder);
+        mClearCommandRegistry();
+        SessionFixture::TearDown();
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    void write(const std::string& name, const std::string& text = std::string(4096, 'x')) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found.insert(entry.path().filename().string());
+        return found;
+    }
+    // Retrieves the worksheet file `name` into a fresh project and returns cell (1, 1).
+    double firstCellOf(const std::string& name) {
+        mCloseCurrentProject();
+        if (mOpenWorksheetFile(name.c_str(), static_cast<INT4>(name.size()), 0) != 0)
+            return -1;
+        return mGetNumericCell(1, 1);
+    }
+
+    ksxtest::BoxRecorder boxes;
+    fs::path folder, oldFolder;
+};
+
+// A process that claims `name`, starts the replace file beside it as a save does, and is killed.
+void killedSave(const std::string& name) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (host::claimNewFile(name) != 0)
+            ::_exit(2);
+        const std::string temp = name + ".XXXXXX";
+        std::string pattern = temp;
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0 || host::tryLockFile(fd) != 0 || ::write(fd, "partial", 7) != 7)
+            ::_exit(3);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+TEST_F(SaveLeftoversTest, TheNextSaveInTheFolderRemovesTheFilesOfASaveKilledPartWay) {
+    ASSERT_TRUE(mSetNumericCell(1, 1, 1.5));
+    ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
+    // What a killed save over data.KSW leaves: TMP0.KSW and its replace file; a killed first save
+    // of new.KSW leaves new.KSW's replace file. The user's own files lie beside them.
+    write("TMP0.KSW");
+    write("TMP0.KSW.aB3xY9", std::string(1 << 20, 'p'));
+    write("data.KSW.Qw12Er");
+    killedSave(path("TMP1.KSW"));
+    for (const char* mine : {"notes.txt", "TMP0.txt", "TMP.KSW", "TMPA.KSW", "TMP0.KSW.bak",
+                             "other.KSW.aB3xY9", "data.KSW.backup1", "TMP0.KSWx"})
+        write(mine);
+    const std::set<std::string> users = {"notes.txt",    "TMP0.txt",         "TMP.KSW",          "TMPA.KSW",
+                                         "TMP0.KSW.bak", "other.KSW.aB3xY9", "data.KSW.backup1", "TMP0.KSWx"};
+
+    ASSERT_TRUE(mSetNumericCell(1, 1, 2.5));
+    ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
+
+    std::set<std::string> expected = users;
+    expected.insert("data.KSW");
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(firstCellOf("data.KSW"), 2.5);
+}
+
+TEST_F(SaveLeftoversTest, FilesOfASaveStillRunningElsewhereAreLeftAlone) {
+    ASSERT_TRUE(mSetNumericCell(1, 1, 7));
+    ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
+    // Another session is saving over its own file in this folder: it holds TMP0.KSW.
+    ASSERT_EQ(host::claimNewFile(path("TMP0.KSW")), 0);
+    ASSERT_EQ(host::replaceFile(path("TMP0.KSW"), "their new file"), 0);
+
+    ASSERT_TRUE(mSetNumericCell(1, 1, 8));
+    ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
+    EXPECT_EQ(names(), (std::set<std::string>{"data.KSW", "TMP0.KSW"}));
+    std::ifstream in(path("TMP0.KSW"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "their new file");
+    host::releaseClaim(path("TMP0.KSW"));
+    EXPECT_EQ(firstCellOf("data.KSW"), 8);
+}
+
+TEST_F(SaveLeftoversTest, ProjectAndPortableSavesRemoveTheLeftoversOfTheirKinds) {
+    ASSERT_TRUE(mSetNumericCell(1, 1, 3));
+    write("work.KPJ", "old project");
+    write("TMP0.KPJ");
+    write("TMP3.kpj.Zz9Yy8");
+    ASSERT_EQ(mSaveProject(path("work.KPJ"), false), 0);
+    EXPECT_EQ(names(), (std::set<std::string>{"work.KPJ"}));
+
+    write("sheet.KSP", "old portable");
+    write("TMP0.KSP");
+    write("TMP12.KSP");
+    ASSERT_TRUE(mSavePortableWorksheet(path("sheet.KSP")));
+    EXPECT_EQ(names(), (std::set<std::string>{"work.KPJ", "sheet.KSP"}));
+    EXPECT_GT(fs::file_size(path("sheet.KSP")), 20u);
+}
+
+} // namespace

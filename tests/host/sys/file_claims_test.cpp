@@ -1,0 +1,159 @@
+// Claimed files and the removal of leftovers of interrupted saves: a file some process holds a
+// lock on is never removed, an unlocked one of the save's naming is, and files of other names
+// are never touched.
+#include "host/sys/file_claims.h"
+#include "host/sys/safe_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kExtensions = {"KSW", "KPJ", "KSP"};
+
+class FileClaimsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ksx-claims-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string file(const std::string& name, const char* text = "x") const {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            found.insert(entry.path().filename().string());
+        return found;
+    }
+    std::string dir;
+};
+
+TEST_F(FileClaimsTest, TheNamesOfASavesTemporaryFiles) {
+    for (const char* name : {"TMP0.KSW", "TMP17.KPJ", "TMP3.ksp", "TMP0.KSW.aB3xY9", "TMP2.Kpj.000000"})
+        EXPECT_TRUE(host::isSaveTemporaryName(name, kExtensions)) << name;
+    for (const char* name :
+         {"TMP.KSW", "TMPA.KSW", "tmp0.KSW", "TMP0.txt", "TMP0.KSWX", "TMP0.KSW.abc12", "TMP0.KSW.abc1234",
+          "TMP0.KSW.ab-123", "xTMP0.KSW", "data.KSW", "data.KSW.aB3xY9", "TMP0KSW", "TMP0."})
+        EXPECT_FALSE(host::isSaveTemporaryName(name, kExtensions)) << name;
+    EXPECT_TRUE(host::isReplaceFileName("data.KSW.aB3xY9", "data.KSW"));
+    EXPECT_FALSE(host::isReplaceFileName("data.KSW.aB3xY", "data.KSW"));
+    EXPECT_FALSE(host::isReplaceFileName("data.KSW.backup1", "data.KSW"));
+    EXPECT_FALSE(host::isReplaceFileName("other.KSW.aB3xY9", "data.KSW"));
+    EXPECT_FALSE(host::isReplaceFileName("data.KSWaaB3xY9", "data.KSW"));
+    EXPECT_FALSE(host::isReplaceFileName(".aB3xY9", ""));
+}
+
+TEST_F(FileClaimsTest, AStaleFileIsRemovedAndALockedOneIsNot) {
+    const std::string stale = file("TMP0.KSW");
+    EXPECT_TRUE(host::removeUnlockedFile(stale));
+    EXPECT_FALSE(fs::exists(stale));
+
+    const std::string held = file("TMP1.KSW");
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(host::tryLockFile(fd), 0);
+    EXPECT_FALSE(host::removeUnlockedFile(held));
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 0);
+    EXPECT_TRUE(fs::exists(held));
+    ::close(fd);
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 1);
+    EXPECT_FALSE(fs::exists(held));
+}
+
+TEST_F(FileClaimsTest, ALockHeldByAnotherProcessKeepsTheFileAndEndsWithIt) {
+    const std::string held = dir + "/TMP0.KPJ";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool claimed = host::claimNewFile(held) == 0;
+        const char c = claimed ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1 || !claimed)
+            ::_exit(2);
+        ::pause(); // killed by the test
+        ::_exit(3);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 0);
+    EXPECT_TRUE(fs::exists(held));
+    // The name is taken: no second claim on it.
+    EXPECT_EQ(host::claimNewFile(held), EEXIST);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 1);
+    EXPECT_FALSE(fs::exists(held));
+}
+
+TEST_F(FileClaimsTest, TheUsersFilesOfOtherNamesAreNeverTouched) {
+    const std::set<std::string> users = {"data.KSW",         "TMP.KSW",      "TMPA.KSW",
+                                         "TMP0.txt",         "TMP0.KSW.bak", "notes.KSW.aB3xY9",
+                                         "data.KSW.backup1", "TMP0.KSWx",    "tmp0.ksw"};
+    for (const std::string& name : users)
+        file(name);
+    fs::create_directory(dir + "/TMP5.KSW");           // a folder of the naming
+    fs::create_symlink("data.KSW", dir + "/TMP6.KSW"); // a link of the naming
+    file("TMP0.KSW");
+    file("TMP9.KPJ.Zz9Yy8");
+    file("data.KSW.Qw12Er");
+
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions, {"data.KSW"}), 3);
+    std::set<std::string> expected = users;
+    expected.insert({"TMP5.KSW", "TMP6.KSW"});
+    EXPECT_EQ(names(), expected);
+    // The target of a save is never one of its leftovers, whatever its name.
+    file("TMP0.KSW");
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions, {"TMP0.KSW"}), 0);
+    EXPECT_TRUE(fs::exists(dir + "/TMP0.KSW"));
+}
+
+TEST_F(FileClaimsTest, AClaimFollowsItsNameThroughAReplaceAndEndsWithTheRelease) {
+    const std::string name = dir + "/TMP0.KSW";
+    ASSERT_EQ(host::claimNewFile(name), 0);
+    EXPECT_TRUE(host::isClaimed(name));
+    EXPECT_EQ(host::claimNewFile(name), EEXIST);
+    EXPECT_FALSE(host::removeUnlockedFile(name));
+    // The replace puts a new file under the name; the claim now holds that one.
+    ASSERT_EQ(host::replaceFile(name, "new contents"), 0);
+    EXPECT_EQ(names(), (std::set<std::string>{"TMP0.KSW"}));
+    EXPECT_FALSE(host::removeUnlockedFile(name));
+    host::releaseClaim(name);
+    EXPECT_FALSE(host::isClaimed(name));
+    EXPECT_TRUE(host::removeUnlockedFile(name));
+}
+
+TEST_F(FileClaimsTest, AReleaseWithRemovalRemovesOnlyTheClaimedFile) {
+    const std::string name = dir + "/TMP0.KSW";
+    ASSERT_EQ(host::claimNewFile(name), 0);
+    host::releaseClaim(name, true);
+    EXPECT_FALSE(fs::exists(name));
+    // A file now under the name that is not the claimed one stays.
+    ASSERT_EQ(host::claimNewFile(name), 0);
+    const std::string other = file("other.KSW", "theirs");
+    fs::rename(other, name);
+    host::releaseClaim(name, true);
+    EXPECT_TRUE(fs::exists(name));
+}
+
+} // namespace
