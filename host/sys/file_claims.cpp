@@ -1,5 +1,7 @@
 #include "host/sys/file_claims.h"
 
+#include "host/sys/safe_file.h"
+
 #include <cctype>
 #include <cerrno>
 #include <dirent.h>
@@ -138,14 +140,19 @@ bool removeUnlockedFile(const std::string& path) {
 bool isSaveTemporaryName(std::string_view name, const std::vector<std::string>& extensions) {
     if (isClaimedName(name, extensions))
         return true;
-    return name.size() > 7 && name[name.size() - 7] == '.' &&
+    const std::size_t suffix = kReplaceFileMark.size() + 6;
+    return name.size() > suffix &&
+           name.substr(name.size() - suffix, kReplaceFileMark.size()) == kReplaceFileMark &&
            isTemporarySuffix(name.substr(name.size() - 6)) &&
-           isClaimedName(name.substr(0, name.size() - 7), extensions);
+           isClaimedName(name.substr(0, name.size() - suffix), extensions);
 }
 
 bool isReplaceFileName(std::string_view name, std::string_view target) {
-    return !target.empty() && name.size() == target.size() + 7 && name.substr(0, target.size()) == target &&
-           name[target.size()] == '.' && isTemporarySuffix(name.substr(target.size() + 1));
+    const std::size_t suffix = kReplaceFileMark.size() + 6;
+    return !target.empty() && name.size() == target.size() + suffix &&
+           name.substr(0, target.size()) == target &&
+           name.substr(target.size(), kReplaceFileMark.size()) == kReplaceFileMark &&
+           isTemporarySuffix(name.substr(name.size() - 6));
 }
 
 int removeSaveLeftovers(const std::string& folder, const std::vector<std::string>& extensions,

@@ -36,8 +36,8 @@ bool removeUnlockedFile(const std::string& path);
 // True for the names of the temporary files of a save with one of `extensions` (case ignored):
 // "TMP<digits>.<ext>" and the replace file "TMP<digits>.<ext>.<6 letters or digits>".
 bool isSaveTemporaryName(std::string_view name, const std::vector<std::string>& extensions);
-// True for the name of a replace file of `target` (a file name without folder): "<target>.<6
-// letters or digits>".
+// True for the name of a replace file of `target` (a file name without folder): "<target>.ksxnew-"
+// and 6 letters or digits.
 bool isReplaceFileName(std::string_view name, std::string_view target);
 
 // Removes from `folder` the leftovers of interrupted saves: files of the names above (the

@@ -54,7 +54,7 @@ int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
     // the clean-up of leftovers in another session leaves it alone while it is written. A name that
     // such a clean-up removed between the creation and the lock is given up for a new one.
     for (int attempt = 0; fd < 0; ++attempt) {
-        const std::string temp = path + ".XXXXXX";
+        const std::string temp = path + std::string(kReplaceFileMark) + "XXXXXX";
         name.assign(temp.begin(), temp.end());
         name.push_back('\0');
         fd = ::mkostemp(name.data(), O_CLOEXEC);

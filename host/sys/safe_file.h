@@ -13,6 +13,10 @@ namespace host {
 // many times in a row.
 int replaceFile(const std::string& path, std::string_view bytes, bool durable = true);
 
+// The new file is written beside the old one as "<path>.ksxnew-" and 6 letters or digits: a mark
+// no user file carries, so that the leftovers of an interrupted save can be told apart.
+inline constexpr std::string_view kReplaceFileMark = ".ksxnew-";
+
 // Forces the file's contents and its folder entry to disk. Returns 0 or the errno.
 int syncFile(const std::string& path);
 

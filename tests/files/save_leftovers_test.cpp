@@ -73,7 +73,7 @@ void killedSave(const std::string& name) {
     if (child == 0) {
         if (host::claimNewFile(name) != 0)
             ::_exit(2);
-        const std::string temp = name + ".XXXXXX";
+        const std::string temp = name + ".ksxnew-XXXXXX";
         std::string pattern = temp;
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0 || host::tryLockFile(fd) != 0 || ::write(fd, "partial", 7) != 7)
@@ -92,14 +92,15 @@ TEST_F(SaveLeftoversTest, TheNextSaveInTheFolderRemovesTheFilesOfASaveKilledPart
     // What a killed save over data.KSW leaves: TMP0.KSW and its replace file; a killed first save
     // of new.KSW leaves new.KSW's replace file. The user's own files lie beside them.
     write("TMP0.KSW");
-    write("TMP0.KSW.aB3xY9", std::string(1 << 20, 'p'));
-    write("data.KSW.Qw12Er");
+    write("TMP0.KSW.ksxnew-aB3xY9", std::string(1 << 20, 'p'));
+    write("data.KSW.ksxnew-Qw12Er");
     killedSave(path("TMP1.KSW"));
     for (const char* mine : {"notes.txt", "TMP0.txt", "TMP.KSW", "TMPA.KSW", "TMP0.KSW.bak",
-                             "other.KSW.aB3xY9", "data.KSW.backup1", "TMP0.KSWx"})
+                             "other.KSW.ksxnew-aB3xY9", "data.KSW.backup1", "TMP0.KSWx"})
         write(mine);
-    const std::set<std::string> users = {"notes.txt",    "TMP0.txt",         "TMP.KSW",          "TMPA.KSW",
-                                         "TMP0.KSW.bak", "other.KSW.aB3xY9", "data.KSW.backup1", "TMP0.KSWx"};
+    const std::set<std::string> users = {"notes.txt",        "TMP0.txt",     "TMP.KSW",
+                                         "TMPA.KSW",         "TMP0.KSW.bak", "other.KSW.ksxnew-aB3xY9",
+                                         "data.KSW.backup1", "TMP0.KSWx"};
 
     ASSERT_TRUE(mSetNumericCell(1, 1, 2.5));
     ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
@@ -130,7 +131,7 @@ TEST_F(SaveLeftoversTest, ProjectAndPortableSavesRemoveTheLeftoversOfTheirKinds)
     ASSERT_TRUE(mSetNumericCell(1, 1, 3));
     write("work.KPJ", "old project");
     write("TMP0.KPJ");
-    write("TMP3.kpj.Zz9Yy8");
+    write("TMP3.kpj.ksxnew-Zz9Yy8");
     ASSERT_EQ(mSaveProject(path("work.KPJ"), false), 0);
     EXPECT_EQ(names(), (std::set<std::string>{"work.KPJ"}));
 

@@ -44,18 +44,22 @@ protected:
 };
 
 TEST_F(FileClaimsTest, TheNamesOfASavesTemporaryFiles) {
-    for (const char* name : {"TMP0.KSW", "TMP17.KPJ", "TMP3.ksp", "TMP0.KSW.aB3xY9", "TMP2.Kpj.000000"})
+    for (const char* name :
+         {"TMP0.KSW", "TMP17.KPJ", "TMP3.ksp", "TMP0.KSW.ksxnew-aB3xY9", "TMP2.Kpj.ksxnew-000000"})
         EXPECT_TRUE(host::isSaveTemporaryName(name, kExtensions)) << name;
     for (const char* name :
          {"TMP.KSW", "TMPA.KSW", "tmp0.KSW", "TMP0.txt", "TMP0.KSWX", "TMP0.KSW.abc12", "TMP0.KSW.abc1234",
-          "TMP0.KSW.ab-123", "xTMP0.KSW", "data.KSW", "data.KSW.aB3xY9", "TMP0KSW", "TMP0."})
+          "TMP0.KSW.ab-123", "xTMP0.KSW", "data.KSW", "data.KSW.ksxnew-aB3xY9", "TMP0KSW", "TMP0."})
         EXPECT_FALSE(host::isSaveTemporaryName(name, kExtensions)) << name;
-    EXPECT_TRUE(host::isReplaceFileName("data.KSW.aB3xY9", "data.KSW"));
+    EXPECT_TRUE(host::isReplaceFileName("data.KSW.ksxnew-aB3xY9", "data.KSW"));
     EXPECT_FALSE(host::isReplaceFileName("data.KSW.aB3xY", "data.KSW"));
     EXPECT_FALSE(host::isReplaceFileName("data.KSW.backup1", "data.KSW"));
-    EXPECT_FALSE(host::isReplaceFileName("other.KSW.aB3xY9", "data.KSW"));
+    // A user's file with a six-letter extension of its own is not a leftover.
+    EXPECT_FALSE(host::isReplaceFileName("data.KSW.backup", "data.KSW"));
+    EXPECT_FALSE(host::isSaveTemporaryName("TMP0.KSW.backup", kExtensions));
+    EXPECT_FALSE(host::isReplaceFileName("other.KSW.ksxnew-aB3xY9", "data.KSW"));
     EXPECT_FALSE(host::isReplaceFileName("data.KSWaaB3xY9", "data.KSW"));
-    EXPECT_FALSE(host::isReplaceFileName(".aB3xY9", ""));
+    EXPECT_FALSE(host::isReplaceFileName(".ksxnew-aB3xY9", ""));
 }
 
 TEST_F(FileClaimsTest, AStaleFileIsRemovedAndALockedOneIsNot) {
@@ -107,16 +111,17 @@ TEST_F(FileClaimsTest, ALockHeldByAnotherProcessKeepsTheFileAndEndsWithIt) {
 }
 
 TEST_F(FileClaimsTest, TheUsersFilesOfOtherNamesAreNeverTouched) {
-    const std::set<std::string> users = {"data.KSW",         "TMP.KSW",      "TMPA.KSW",
-                                         "TMP0.txt",         "TMP0.KSW.bak", "notes.KSW.aB3xY9",
-                                         "data.KSW.backup1", "TMP0.KSWx",    "tmp0.ksw"};
+    const std::set<std::string> users = {"data.KSW",         "TMP.KSW",        "TMPA.KSW",
+                                         "TMP0.txt",         "TMP0.KSW.bak",   "notes.KSW.ksxnew-aB3xY9",
+                                         "data.KSW.backup1", "TMP0.KSWx",      "tmp0.ksw",
+                                         "data.KSW.backup",  "TMP0.KSW.backup"};
     for (const std::string& name : users)
         file(name);
     fs::create_directory(dir + "/TMP5.KSW");           // a folder of the naming
     fs::create_symlink("data.KSW", dir + "/TMP6.KSW"); // a link of the naming
     file("TMP0.KSW");
-    file("TMP9.KPJ.Zz9Yy8");
-    file("data.KSW.Qw12Er");
+    file("TMP9.KPJ.ksxnew-Zz9Yy8");
+    file("data.KSW.ksxnew-Qw12Er");
 
     EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions, {"data.KSW"}), 3);
     std::set<std::string> expected = users;
