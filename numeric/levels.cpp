@@ -811,13 +811,17 @@ void mBuildCellIndex(const INT4& s, const INT4* columns, const INT4& listFlag, c
     }
     const INT4 m = static_cast<INT4>(rows.size());
     std::vector<INT4> codes(rows.size(), 0), counts(static_cast<size_t>(s));
+    std::vector<INT4> levelCodes(rows.size());
     INT4 product = 1;
     for (INT4 v = s - 1; v >= 0; --v) {
         const INT4 column = columns[v];
         INT4 k = 0, L = 0;
         const INT4 top = g_CellStoreState.top;
-        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, column), m, column, 1, rows.data(), 1, product,
-                   codes.data(), k, L, store);
+        // Each row's level (from 0) first: it joins the cell codes only once the groups are known
+        // to fit, so that no code runs past the integers on the way to "Too many groups."
+        std::fill(levelCodes.begin(), levelCodes.end(), 0);
+        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, column), m, column, 1, rows.data(), 1, 1,
+                   levelCodes.data(), k, L, store);
         if (mGetErrorCount() > 0)
             return;
         mSetCellStoreTop(top); // the levels table is not kept
@@ -828,6 +832,8 @@ void mBuildCellIndex(const INT4& s, const INT4* columns, const INT4& listFlag, c
             mPutErrorLine(static_cast<INT4>(text.size()), text);
             return;
         }
+        for (size_t p = 0; p < codes.size(); ++p)
+            codes[p] += levelCodes[p] * product;
         counts[static_cast<size_t>(v)] = k;
         product *= k;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -147,7 +148,9 @@ double mBinomialPValue(INT4 k, INT4 n, double p, INT4 alternative) {
     if (mAreNearlyEqual(p, 0.5, 0.0)) {
         if (k == n / 2)
             return 1.0;
-        return std::min(1.0, 2.0 * mBinomialCdf(std::min(k, n - k), n, p, false));
+        // The smaller tail count, min(k, n - k), always fits when n > 0; n - k alone need not.
+        const auto smaller = static_cast<INT4>(std::min<int64_t>(k, int64_t{n} - k));
+        return std::min(1.0, 2.0 * mBinomialCdf(smaller, n, p, false));
     }
     const double phat = static_cast<double>(k) / n;
     if (mAreNearlyEqual(phat, p, 0.0))

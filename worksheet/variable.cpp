@@ -148,6 +148,9 @@ CmVariable::CmVariable() {
 
 CmVariable::~CmVariable() {
     mErase(false);
+    // mErase leaves a variable numbered -1 as it is, and such a variable exists (a model term's
+    // inverse of C1): its display format is released here all the same.
+    delete pcmFormat;
 }
 
 void CmVariable::mInitKind(INT4 number, OwnerId owner, INT4 kind) {

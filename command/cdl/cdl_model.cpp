@@ -9,13 +9,9 @@
 #include <algorithm>
 
 namespace {
-bool attached(const CmVariable* v) {
-    return v && v->cmVarId.mGetAttached();
-}
-
 // A copy of a column that belongs to a term: same identity, name and data.
-CmVariable* copyColumn(CmVariable* source) {
-    auto* copy = new CmColumnVariable();
+std::unique_ptr<CmVariable> copyColumn(CmVariable* source) {
+    auto copy = std::make_unique<CmColumnVariable>();
     copy->cmVarId.mSet(0, source->cmVarId.mGetNumber(), COLUMN_VARIABLE, false);
     source->mCopyTo(*copy, false);
     return copy;
@@ -38,6 +34,8 @@ CmString nameOf(const CmVariable* column, bool shortNames, INT4 flags) {
 }
 } // namespace
 
+CmModelTerm::CmModelTerm() = default;
+
 CmModelTerm::CmModelTerm(const CmModelTerm& other) {
     mCopyFrom(other);
 }
@@ -46,23 +44,51 @@ CmModelTerm& CmModelTerm::operator=(const CmModelTerm& other) {
     if (this != &other) {
         m_vpNestingMaps.clear();
         m_vpCrossedMaps.clear();
-        mDeleteOwnColumns();
         mCopyFrom(other);
     }
     return *this;
 }
 
-CmModelTerm::~CmModelTerm() {
-    mDeleteOwnColumns();
+// The own columns go with the term; the worksheet columns of the lists are not touched (their
+// worksheet may be gone already).
+CmModelTerm::~CmModelTerm() = default;
+
+CmVariable* CmModelTerm::mAdoptColumn(std::unique_ptr<CmVariable> column) {
+    m_vpOwnColumns.push_back(std::move(column));
+    return m_vpOwnColumns.back().get();
+}
+
+bool CmModelTerm::mOwnsColumn(const CmVariable* column) const {
+    return column && std::any_of(m_vpOwnColumns.begin(), m_vpOwnColumns.end(),
+                                 [column](const auto& own) { return own.get() == column; });
+}
+
+CmVariable* CmModelTerm::mTakeColumnOf(const CmModelTerm& from, CmVariable* column) {
+    return from.mOwnsColumn(column) ? mAdoptColumn(copyColumn(column)) : column;
 }
 
 void CmModelTerm::mCopyFrom(const CmModelTerm& other) {
-    m_vpNesting.clear();
-    m_vpCrossed.clear();
+    // Built aside first: `other` may be a term whose own columns this one holds.
+    std::vector<std::unique_ptr<CmVariable>> own;
+    std::vector<std::pair<const CmVariable*, CmVariable*>> copies;
+    const auto take = [&](CmVariable* c) {
+        if (!other.mOwnsColumn(c))
+            return c;
+        for (const auto& [from, to] : copies)
+            if (from == c)
+                return to;
+        own.push_back(copyColumn(c));
+        copies.emplace_back(c, own.back().get());
+        return own.back().get();
+    };
+    std::vector<CmVariable*> nesting, crossed;
     for (CmVariable* c : other.m_vpNesting)
-        m_vpNesting.push_back(attached(c) || !c ? c : copyColumn(c));
+        nesting.push_back(take(c));
     for (CmVariable* c : other.m_vpCrossed)
-        m_vpCrossed.push_back(attached(c) || !c ? c : copyColumn(c));
+        crossed.push_back(take(c));
+    m_vpNesting = std::move(nesting);
+    m_vpCrossed = std::move(crossed);
+    m_vpOwnColumns = std::move(own);
     i4Type = other.i4Type;
     i4Multiplicity = other.i4Multiplicity;
 }
@@ -85,15 +111,6 @@ void CmModelTerm::mBuildValueMaps(const std::vector<INT4>& rows) {
 void CDLModel::mBuildTermValueMaps() {
     for (CmModelTerm* term : m_vpModelTerms)
         term->mBuildValueMaps(m_vi4RowsInUse);
-}
-
-void CmModelTerm::mDeleteOwnColumns() {
-    for (auto* list : {&m_vpNesting, &m_vpCrossed}) {
-        for (CmVariable* c : *list)
-            if (c && !attached(c))
-                delete c;
-        list->clear();
-    }
 }
 
 bool CmModelTerm::mUsesVariable(const CmVariable* column) const {

@@ -23,11 +23,21 @@ enum : INT4 {
 
 class CmModelTerm {
 public:
-    CmModelTerm() = default;
-    // Attached columns are shared; columns that belong to the term are copied.
+    CmModelTerm();
+    // Worksheet columns are shared; columns that belong to the term are copied.
     CmModelTerm(const CmModelTerm& other);
     CmModelTerm& operator=(const CmModelTerm& other);
     ~CmModelTerm();
+
+    // Columns of the lists that belong to the term (a difference or an inverse column it made, a
+    // column read from a term record, the copy of another term's own column) are adopted: the term
+    // deletes them with itself. Every other column of the lists is a worksheet's, which may delete
+    // it before the term; the term never reads a column on its way out. Returns the column.
+    CmVariable* mAdoptColumn(std::unique_ptr<CmVariable> column);
+    bool mOwnsColumn(const CmVariable* column) const;
+    // Column `column` of term `from` as this term may keep it: a worksheet column as it is, a
+    // column that `from` owns as a copy that this term adopts.
+    CmVariable* mTakeColumnOf(const CmModelTerm& from, CmVariable* column);
 
     INT4 mGetNumCrossedCols() const { return static_cast<INT4>(m_vpCrossed.size()); }
     bool mUsesVariable(const CmVariable* column) const;
@@ -66,9 +76,9 @@ public:
 private:
     std::vector<std::unique_ptr<CmGroupColumn>> m_vpNestingMaps;
     std::vector<std::unique_ptr<CmGroupColumn>> m_vpCrossedMaps;
+    std::vector<std::unique_ptr<CmVariable>> m_vpOwnColumns;
 
     void mCopyFrom(const CmModelTerm& other);
-    void mDeleteOwnColumns();
 };
 
 class CDLModel : public CDLCommandBase {

@@ -335,9 +335,9 @@ std::vector<CmVariable*> columnsOf(CmWorksheet* sheet, const std::vector<INT4>& 
 
 // Fills an empty term; the term takes over the owned columns of the image.
 void fillTerm(CmWorksheet* sheet, TermImage& image, CmModelTerm& term) {
-    const auto fill = [sheet](std::vector<EntryImage>& entries, std::vector<CmVariable*>& columns) {
+    const auto fill = [sheet, &term](std::vector<EntryImage>& entries, std::vector<CmVariable*>& columns) {
         for (EntryImage& entry : entries)
-            columns.push_back(entry.own ? entry.own.release()
+            columns.push_back(entry.own ? term.mAdoptColumn(std::move(entry.own))
                                         : sheet->mGetVariable(entry.number, COLUMN_VARIABLE));
     };
     fill(image.nesting, term.m_vpNesting);

@@ -773,15 +773,19 @@ std::unique_ptr<CmModelTerm> CDLModelScanner::merge(const std::vector<const CmMo
         }
         if (!compatible)
             return nullptr;
-        for (CmVariable* c : t->m_vpCrossed)
+        for (CmVariable* c : t->m_vpCrossed) {
             if (!addTermColumn(*merged, c, false)) {
                 failed = true;
                 return nullptr;
             }
+            // A column of t's own (an inverse or a difference) goes with t: the merged term keeps
+            // a copy of it.
+            merged->m_vpCrossed.back() = merged->mTakeColumnOf(*t, c);
+        }
         if (!sameNesting)
             for (CmVariable* c : t->m_vpNesting)
                 if (!merged->mIsNestedIn(c))
-                    merged->m_vpNesting.push_back(c);
+                    merged->m_vpNesting.push_back(merged->mTakeColumnOf(*t, c));
     }
     return merged;
 }
@@ -891,10 +895,10 @@ bool CDLModelScanner::differenceColumn() {
         double y = r <= rowsB ? b->cmVarData.mGetNumeric(r, 1) : kMissing;
         values[static_cast<size_t>(r) - 1] = x == kMissing || y == kMissing ? kMissing : x - y;
     }
-    auto* diff = new CmColumnVariable();
+    auto diff = std::make_unique<CmColumnVariable>();
     if (rows > 0)
         diff->cmVarData.mSetNumericVector(rows, 1, values, false);
-    current_->m_vpCrossed.push_back(diff);
+    current_->m_vpCrossed.push_back(current_->mAdoptColumn(std::move(diff)));
     current_->i4Type = TERM_DIFFERENCE;
     return true;
 }
@@ -929,13 +933,13 @@ bool CDLModelScanner::inverseTerm(CmVariable* col) {
         double x = col->cmVarData.mGetNumeric(r, 1);
         values[static_cast<size_t>(r) - 1] = x == kMissing ? kMissing : x == 0 ? 0.0 : 1.0 / x;
     }
-    auto* inv = new CmColumnVariable();
+    auto inv = std::make_unique<CmColumnVariable>();
     inv->cmVarId.mSet(0, -col->cmVarId.mGetNumber(), COLUMN_VARIABLE, false);
     if (rows > 0)
         inv->cmVarData.mSetNumericVector(rows, 1, values, false);
     if (!col->mIsMacroName())
         inv->mSetNameUnchecked(col->mGetName(true));
-    current_->m_vpCrossed.back() = inv;
+    current_->m_vpCrossed.back() = current_->mAdoptColumn(std::move(inv));
     current_->i4Type = TERM_INVERSE;
     return true;
 }

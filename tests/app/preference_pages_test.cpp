@@ -89,7 +89,8 @@ TEST_F(PreferencePagesTest, DialogBoxPageRoundTripsThroughTheIniFile) {
     EXPECT_EQ(depth, 0); // the page answered before either dialog had to pump
     EXPECT_TRUE(mDialogBoxPrefInEffect().mGetUseAllColumns());
     EXPECT_NE(iniText().find("UseAllColumns=True"), std::string::npos);
-    // A new run reads the value back.
+    // A new run reads the value back. The first run ends as the program ends: its store is closed.
+    mPREF_Terminate(mGetPrefStore());
     mResetPreferencePages();
     mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
     mDialogBoxPrefInEffect().mSetUseAllColumns(false);

@@ -4,6 +4,8 @@
 #include "support/variable_fixture.h"
 #include "worksheet/time_value.h"
 
+#include <memory>
+
 using namespace ksxtest;
 
 namespace {
@@ -95,6 +97,16 @@ TEST_F(FormatTest, EraseWithoutFormatLeavesNone) {
     EXPECT_FALSE(column.mIsHidden());
     column.mEnsureFormat(FORMAT_TEXT);
     EXPECT_EQ(column.mGetFormatClass(), CLASS_TEXT);
+}
+
+// Erasing leaves a variable numbered -1 alone, and a model term's inverse of C1 is numbered -1:
+// destroying such a variable still releases its display format.
+TEST_F(FormatTest, VariableNumberedMinusOneReleasesItsFormat) {
+    auto column = std::make_unique<CmColumnVariable>();
+    column->cmVarId.mSet(0, -1, COLUMN_VARIABLE, false);
+    column->mErase(false);
+    EXPECT_NE(column->mGetFormat(), nullptr); // the erase left it alone
+    column.reset(); // the sanitizer build reports the format as leaked unless it went too
 }
 
 TEST_F(FormatTest, InUse) {

@@ -89,9 +89,14 @@ protected:
         return own;
     }
 
+    // A term of these columns; the term takes over the columns made by ownColumn.
     CmModelTerm* addTerm(CDLModel& model, std::vector<CmVariable*> crossed,
                          std::vector<CmVariable*> nesting = {}, INT4 type = TERM_WRITTEN) {
         auto term = std::make_unique<CmModelTerm>();
+        for (auto* list : {&crossed, &nesting})
+            for (CmVariable* c : *list)
+                if (c && !c->cmVarId.mGetAttached())
+                    term->mAdoptColumn(std::unique_ptr<CmVariable>(c));
         term->m_vpCrossed = std::move(crossed);
         term->m_vpNesting = std::move(nesting);
         term->i4Type = type;
@@ -193,7 +198,7 @@ TEST_F(ModelRecordTest, SmallModelBytes) {
 
 TEST_F(ModelRecordTest, OwnColumnIsWrittenAsItsColumnRecord) {
     CmModelTerm term;
-    term.m_vpCrossed = {ownColumn(-2, "A", {2.0, 0.5})};
+    term.m_vpCrossed = {term.mAdoptColumn(std::unique_ptr<CmVariable>(ownColumn(-2, "A", {2.0, 0.5})))};
     term.i4Type = TERM_INVERSE;
     MemoryIStream columnRecord;
     CmColumnRecord record;

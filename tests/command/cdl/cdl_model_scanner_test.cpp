@@ -211,6 +211,17 @@ TEST_F(ModelScannerTest, MixtureTerms) {
     EXPECT_FALSE(scan("C1*C2(-)3", false, mix));
     EXPECT_TRUE(queued(337));
 
+    // A generated term of an inverse keeps its own copy of the inverse column: the copies that
+    // the expansion reads from are gone once the scan ends.
+    mResetMessageCollector();
+    ASSERT_TRUE(scan("(C1 %C2)2", false, mix));
+    const CmModelTerm& generated = *scanner->mGetTerms().back();
+    ASSERT_EQ(generated.mGetNumCrossedCols(), 2);
+    const CmVariable* inverse = generated.m_vpCrossed[1];
+    EXPECT_TRUE(generated.mOwnsColumn(inverse));
+    EXPECT_EQ(inverse->cmVarId.mGetNumber(), -2);
+    EXPECT_DOUBLE_EQ(inverse->cmVarData.mGetNumeric(1, 1), 1.0 / 21.0);
+
     // "%" without mixture syntax: the scan fails without a message.
     mResetMessageCollector();
     EXPECT_FALSE(scan("C1 %C2"));
