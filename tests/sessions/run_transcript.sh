@@ -16,8 +16,16 @@ data=$(dirname "$transcript")/data
 if [ -d "$data" ]; then
   cp -R "$data"/. "$work"/
 fi
+status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
-  "$program" --console < "$transcript.ksx" > "$work/raw.out" 2> "$work/stderr.txt")
+  "$program" --console < "$transcript.ksx" > "$work/raw.out" 2> "$work/stderr.txt") || status=$?
+# A program that fails (in the sanitizer build: an address error, a leak, undefined behaviour)
+# fails the transcript, with what it wrote to standard error.
+if [ "$status" -ne 0 ]; then
+  echo "--- the program exited with status $status; standard error:"
+  cat "$work/stderr.txt"
+  exit 1
+fi
 # File names the session prints hold the session's folder; it is shown as WORK.
 sed "s#$work#WORK#g" "$work/raw.out" > "$work/actual.out"
 if ! diff -u "$transcript.out" "$work/actual.out"; then
