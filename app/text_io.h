@@ -39,7 +39,6 @@ private:
                          bool replaceNonPrintable);
     bool write(const char* text, bool lineFeed);
 
-    bool bFileMode = true;
     bool bReadMode = true;
     bool bOpened = false;
     std::FILE* pFile = nullptr;

@@ -3,8 +3,12 @@
 # Runs apt-get as root, or through sudo when not root.
 set -euo pipefail
 
+# g++ brings AddressSanitizer and UndefinedBehaviorSanitizer (libasan, libubsan) for build-asan/.
+# The fuzz targets need clang with its libFuzzer and sanitizer runtimes (libclang-rt-dev); llvm
+# gives their reports function names and lines (llvm-symbolizer).
 packages=(
   g++ cmake ninja-build pkg-config clang-format
+  clang libclang-rt-dev llvm
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsf-1-dev

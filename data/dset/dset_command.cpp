@@ -21,7 +21,6 @@
 namespace {
 
 // Display classes of the worksheet's variables.
-constexpr INT4 kClassFixed = 1;
 constexpr INT4 kClassDateTime = 3;
 
 constexpr INT4 kMaxSubcommandLines = 30000;

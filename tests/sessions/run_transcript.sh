@@ -58,8 +58,16 @@ while [ -f "$runs/run.$n" ]; do
   fi
   # The words are split on blanks on purpose (and never taken as patterns of file names).
   # shellcheck disable=SC2086
+  status=0
   (set -f; cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
-    "$program" --console $args < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt")
+    "$program" --console $args < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt") || status=$?
+  # A program that fails (in the sanitizer build: an address error, a leak, undefined behaviour)
+  # fails the transcript, with what it wrote to standard error.
+  if [ "$status" -ne 0 ]; then
+    echo "--- run $n: the program exited with status $status; standard error:"
+    cat "$work/stderr.txt"
+    exit 1
+  fi
   n=$((n + 1))
 done
 # File names the session prints hold the session's folder; it is shown as WORK.

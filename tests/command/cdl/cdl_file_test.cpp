@@ -226,7 +226,7 @@ TEST_F(CdlRegistry, LoadsOnFirstLookupAndFindsByPaddedKey) {
 
 TEST_F(CdlRegistry, DamagedOrMissingFileLeavesTheRegistryEmpty) {
     std::vector<uint8_t> image = expectedSmallImage();
-    image.resize(image.size() - 3);
+    image.erase(image.end() - 3, image.end());
     write(image);
     CDLCmndDef::mReset(path);
     const CDLCommandDef* def = nullptr;
