@@ -3,7 +3,7 @@
 #include "files/file_manager.h"
 #include "host/storage/storage.h"
 #include "support/box_recorder.h"
-#include "support/session_fixture.h"
+#include "support/file_session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -19,30 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileManagerTest : public SessionFixture {
+class FileManagerTest : public FileSessionFixture {
 protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        folder =
-            fs::temp_directory_path() / ("ksx-filemanager-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        oldFolder = fs::current_path();
-        fs::current_path(folder);
-        mRegisterFileCommands();
-        mSetCurrentWorksheet(mCreateDeditWindow());
-    }
-    void TearDown() override {
-        fs::current_path(oldFolder);
-        fs::remove_all(folder);
-        mClearCommandRegistry();
-        SessionFixture::TearDown();
-    }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
-
     ksxtest::BoxRecorder boxes;
-    fs::path folder, oldFolder;
 };
 
 // Cuts the last `n` bytes off the "Worksheet" stream of a worksheet file.

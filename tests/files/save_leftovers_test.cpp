@@ -6,7 +6,7 @@
 #include "host/sys/file_claims.h"
 #include "host/sys/safe_file.h"
 #include "support/box_recorder.h"
-#include "support/session_fixture.h"
+#include "support/file_session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -24,27 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SaveLeftoversTest : public SessionFixture {
+class SaveLeftoversTest : public FileSessionFixture {
 protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        folder =
-            fs::temp_directory_path() / ("ksx-leftovers-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        oldFolder = fs::current_path();
-        fs::current_path(folder);
-        mRegisterFileCommands();
-        mSetCurrentWorksheet(mCreateDeditWindow());
-    }
-    void TearDown() override {
-        fs::current_path(oldFolder);
-        fs::remove_all(folder);
-        mClearCommandRegistry();
-        SessionFixture::TearDown();
-    }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
     void write(const std::string& name, const std::string& text = std::string(4096, 'x')) const {
         std::ofstream(path(name), std::ios::binary) << text;
     }
@@ -63,7 +44,6 @@ protected:
     }
 
     ksxtest::BoxRecorder boxes;
-    fs::path folder, oldFolder;
 };
 
 // A process that claims `name`, starts the replace file beside it as a save does, and is killed.

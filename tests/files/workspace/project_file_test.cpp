@@ -9,7 +9,7 @@
 #include "host/sys/temp_files.h"
 #include "session/history.h"
 #include "support/box_recorder.h"
-#include "support/session_fixture.h"
+#include "support/file_session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -179,27 +179,8 @@ TEST(WorkSpaceEntryTest, PositionsBeyondTheDesktopBecomeMinusOne) {
 }
 
 // A session with a worksheet window, run in a folder of its own.
-class ProjectFileTest : public SessionFixture {
+class ProjectFileTest : public FileSessionFixture {
 protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        folder =
-            fs::temp_directory_path() / ("ksx-project-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        oldFolder = fs::current_path();
-        fs::current_path(folder);
-        mRegisterFileCommands();
-        mSetCurrentWorksheet(mCreateDeditWindow());
-    }
-    void TearDown() override {
-        fs::current_path(oldFolder);
-        fs::remove_all(folder);
-        mClearCommandRegistry();
-        SessionFixture::TearDown();
-    }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
     static std::vector<std::string> indexTypes(const std::string& file) {
         host::Storage* root = nullptr;
         host::Stream* index = nullptr;
@@ -217,7 +198,6 @@ protected:
     }
 
     ksxtest::BoxRecorder boxes;
-    fs::path folder, oldFolder;
 };
 
 TEST_F(ProjectFileTest, DefaultExtensionsCompareWithoutCase) {

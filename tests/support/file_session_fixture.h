@@ -1,0 +1,37 @@
+// A session with the file commands and a worksheet window, run in a fresh folder of its own
+// (named after the test, removed afterwards): the fixture of the tests that save and retrieve.
+#pragma once
+#include "files/file_commands.h"
+#include "support/session_fixture.h"
+#include "worksheet/access.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+class FileSessionFixture : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("ksx-files-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        mRegisterFileCommands();
+        mSetCurrentWorksheet(mCreateDeditWindow());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(oldFolder);
+        std::filesystem::remove_all(folder);
+        mClearCommandRegistry();
+        SessionFixture::TearDown();
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder, oldFolder;
+};
