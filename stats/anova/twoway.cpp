@@ -1,0 +1,6 @@
+#include "stats/anova/twoway.h"
+
+TwoWayState g_TwoWayState;
+
+void mReadTwoWayCommand(INT4&) {}
+void mRunTwoWayAnova(INT4&) {}
