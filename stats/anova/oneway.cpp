@@ -269,9 +269,10 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
         return SubcommandStep::Stop;
     }
     if (mGetErrorCount() > 0) {
-        // at the keyboard the user types the subcommand again; elsewhere reading stops
+        // at the keyboard the user types the subcommand again (after seeing why it was refused);
+        // elsewhere reading stops
         if (mInputAtInteractiveTerminal()) {
-            mClearMessages();
+            mFlushMessagesKeepState();
             return SubcommandStep::ReadOn;
         }
         return SubcommandStep::Stop;

@@ -5,6 +5,7 @@
 #include "anova_session.h"
 
 #include "base/missing_value.h"
+#include "graph/residual_graphs.h"
 #include "worksheet/access.h"
 #include "worksheet/row_set.h"
 #include "worksheet/workbook.h"
@@ -115,9 +116,28 @@ TEST_F(OneWayCommandTest, ResidualsOnlyWithThreeColumnsAndTemporaryColumnsGoAway
     EXPECT_NEAR(resid[0], 4.17 - 5.032, 1E-12);
     const INT4 before = mGetRCRowCtByRef(3, 2000);
     EXPECT_EQ(before, 0);
-    run({"ONEWAY C1 C2;", "GFIT;", "GHIST."});
+    mClearResidualGraphs();
+    run({"ONEWAY C1 C2;", "GFIT;", "GHIST;", "GNORMAL;", "GORDER;", "GVAR C2."});
     EXPECT_EQ(mGetRCRowCtByRef(3, 2000), 0);
     EXPECT_EQ(mGetRCRowCtByRef(3, 2001), 0);
+    // the graphs saw the residuals (and the fits) while they were there
+    const auto& graphs = mResidualGraphs();
+    ASSERT_EQ(graphs.size(), 5u);
+    EXPECT_EQ(graphs[0].request.graph, RESIDUAL_HISTOGRAM);
+    EXPECT_EQ(graphs[1].request.graph, RESIDUAL_NORMAL);
+    EXPECT_EQ(graphs[2].request.graph, RESIDUAL_VS_FITS);
+    EXPECT_EQ(graphs[3].request.graph, RESIDUAL_VS_ORDER);
+    EXPECT_EQ(graphs[4].request.graph, RESIDUAL_VS_VARIABLE);
+    ASSERT_EQ(graphs[2].against.size(), kWeight.size());
+    EXPECT_NEAR(graphs[2].against[0], 5.032, 1E-12);
+    EXPECT_NEAR(graphs[0].residuals[0], 4.17 - 5.032, 1E-12);
+    // with no error variation the normal plot gives way to a note
+    mClearResidualGraphs();
+    setColumn(5, {1, 1, 2, 2, 3, 3});
+    setColumn(6, {1, 1, 2, 2, 3, 3});
+    const auto out = run({"ONEWAY C5 C6;", "GNORMAL."});
+    EXPECT_NE(findLine(out, "* NOTE * Cannot perform the Normal Score plot with MSE=0"), -1);
+    EXPECT_TRUE(mResidualGraphs().empty());
 }
 
 // Levels whose rows the row mask removes are not levels of the analysis; every label stays with
