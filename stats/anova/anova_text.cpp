@@ -37,12 +37,16 @@ std::string name8(INT4 column) {
     return std::string(field, 8);
 }
 
-std::string levelLabel(INT4 factor, INT4 code, INT4 levelTable, INT4 justification, INT4 rejustify) {
+LevelLabels::LevelLabels(INT4 factor, INT4 levelTable) : factor_(factor), levelTable_(levelTable) {
+    if (levelTable != 0)
+        mGetVariableFormat(factor, format_, g_CellStore);
+}
+
+std::string LevelLabels::operator()(INT4 code, INT4 justification, INT4 rejustify) const {
     char field[8];
     std::fill(std::begin(field), std::end(field), ' ');
-    CmFieldFormat format;
-    mGetVariableFormat(factor, format, g_CellStore);
-    mPutFormattedValue(factor, code, levelTable - 1, field, 8, justification, rejustify, format, g_CellStore);
+    mPutFormattedValue(factor_, code, levelTable_ - 1, field, 8, justification, rejustify, format_,
+                       g_CellStore);
     return std::string(field, 8);
 }
 

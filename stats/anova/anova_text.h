@@ -2,6 +2,7 @@
 // column names in 8-character fields, and whole lines handed to the line engine.
 #pragma once
 #include "base/types.h"
+#include "numeric/field_formats.h"
 
 #include <string>
 
@@ -16,10 +17,19 @@ std::string fixed(double x, INT4 w, INT4 d);
 std::string integer(INT4 n, INT4 w);
 // The column's name (or C and its number) left-justified in 8 characters.
 std::string name8(INT4 column);
-// Level `code` (from 1) of the factor's level table L in 8 characters, with the factor's display
-// format: justification -1 left, 1 right; rejustify 1 moves the text to the place its own length
-// gives.
-std::string levelLabel(INT4 factor, INT4 code, INT4 levelTable, INT4 justification, INT4 rejustify);
+// The labels of the levels of a factor: level `code` (from 1) of the level table in 8
+// characters with the factor's display format (fetched once): justification -1 left, 1 right;
+// rejustify 1 moves the text to the place its own length gives.
+class LevelLabels {
+public:
+    LevelLabels(INT4 factor, INT4 levelTable);
+    std::string operator()(INT4 code, INT4 justification, INT4 rejustify) const;
+
+private:
+    INT4 factor_;
+    INT4 levelTable_;
+    CmFieldFormat format_;
+};
 // Pads `line` with blanks so that the next character appended lands in column `column`.
 void padTo(std::string& line, INT4 column);
 // Writes `text` into columns column.. of `line`, growing it as needed.

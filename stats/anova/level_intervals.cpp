@@ -120,6 +120,7 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
     const INT4 outputWidth = g_OutputState.iOutputWidth;
     const INT4 W = std::clamp(outputWidth - 35, 25, 37);
     const ChartScale scale = ChartScale::choose(lo, hi, W);
+    const LevelLabels labels(factorColumn, levelTable);
     mLinePageControl(k + 5);
     const std::string margin(35, ' ');
     writeLine(margin + "Individual 95% CIs " + (outputWidth > 65 ? "For Mean" : ""));
@@ -130,7 +131,7 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
         if (mode == 0)
             line = name8(ids[i]) + " ";
         else if (levelTable != 0)
-            line = levelLabel(factorColumn, ids[i], levelTable, -1, 0) + " ";
+            line = labels(ids[i], -1, 0) + " ";
         else
             line = integer(ids[i], 6) + "   ";
         line += integer(counts[i], counts[i] > 9999 ? 5 : 4);

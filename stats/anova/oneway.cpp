@@ -29,8 +29,11 @@
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace aovtext;
@@ -292,21 +295,25 @@ void freeTemporaryColumns() {
 // message or error line) when the codes cannot be analysed.
 bool collectLevelCodes(const std::vector<double>& codes, const double* response, INT4 rows,
                        std::vector<INT4>& levels) {
-    levels.clear();
+    // codes lie within +-10000: a table of the codes seen, read in ascending order at the end
+    constexpr INT4 kLargestCode = 10000;
+    std::vector<char> seen(2 * kLargestCode + 1, 0);
+    const bool everyRow = mCountRowsInMask(rows) == rows;
     for (INT4 r = 1; r <= rows; ++r) {
         const double c = codes[static_cast<std::size_t>(r)];
-        if (mIsRowInMask(r) == 0 || c == kMissingValue || response[r - 1] == kMissingValue)
+        if (c == kMissingValue || response[r - 1] == kMissingValue || (!everyRow && mIsRowInMask(r) == 0))
             continue;
         const double nearest = std::round(c);
         if (c > 10000.5 || c < -10000.5 || std::fabs(c - nearest) > 0.0009) {
             mQueueMessage(MSG_ILLEGAL_SUBSCRIPT, ERROR_MSG);
             return false;
         }
-        const INT4 code = static_cast<INT4>(nearest);
-        const auto at = std::lower_bound(levels.begin(), levels.end(), code);
-        if (at == levels.end() || *at != code)
-            levels.insert(at, code);
+        seen[static_cast<std::size_t>(static_cast<INT4>(nearest) + kLargestCode)] = 1;
     }
+    levels.clear();
+    for (INT4 code = -kLargestCode; code <= kLargestCode; ++code)
+        if (seen[static_cast<std::size_t>(code + kLargestCode)] != 0)
+            levels.push_back(code);
     if (levels.empty()) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
@@ -403,6 +410,65 @@ INT4 controlPosition(INT4 levelTable, const std::vector<INT4>& levels) {
     return 0;
 }
 
+// The level (from 1) of each listed row's factor value in codes(row), and the factor's level
+// table; false on an error.
+bool levelCodes(INT4 factor, const std::vector<INT4>& listed, bool textFactor, std::vector<double>& codes,
+                INT4& levelCount, INT4& levelTable) {
+    const INT4 offset = offsetOf(factor);
+    const INT4 one = 1;
+    const INT4 used = static_cast<INT4>(listed.size());
+    if (textFactor) {
+        std::vector<INT4> levelOf(listed.size(), 1);
+        mGetLevels(offset, used, factor, one, listed.data(), one, one, levelOf.data(), levelCount, levelTable,
+                   g_CellStore);
+        if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
+            return false;
+        for (INT4 i = 0; i < used; ++i)
+            codes[static_cast<std::size_t>(listed[static_cast<std::size_t>(i)])] =
+                levelOf[static_cast<std::size_t>(i)];
+        return true;
+    }
+    // The levels of a numeric factor depend only on its distinct values: the level table is built
+    // from one row per distinct value, and every row takes the level of its value. A factor has
+    // few distinct values as a rule: they are looked up among the first ones found before the
+    // hash table is asked.
+    constexpr std::size_t kScanned = 16;
+    std::unordered_map<uint64_t, INT4> distinct;
+    std::vector<uint64_t> firstKeys;
+    std::vector<INT4> firstRows, distinctOf(listed.size());
+    for (INT4 i = 0; i < used; ++i) {
+        const INT4 r = listed[static_cast<std::size_t>(i)];
+        const double x = g_CellStore.real(offset + r);
+        const uint64_t key = std::bit_cast<uint64_t>(x == 0.0 ? 0.0 : x);
+        std::size_t j = 0;
+        while (j < firstKeys.size() && firstKeys[j] != key)
+            ++j;
+        if (j == firstKeys.size()) {
+            j = firstRows.size();
+            if (firstKeys.size() < kScanned) {
+                firstKeys.push_back(key);
+                firstRows.push_back(r);
+            } else {
+                const auto [at, fresh] = distinct.try_emplace(key, static_cast<INT4>(j));
+                if (fresh)
+                    firstRows.push_back(r);
+                j = static_cast<std::size_t>(at->second);
+            }
+        }
+        distinctOf[static_cast<std::size_t>(i)] = static_cast<INT4>(j);
+    }
+    const INT4 count = static_cast<INT4>(firstRows.size());
+    std::vector<INT4> levelOfDistinct(firstRows.size(), 1);
+    mGetLevels(offset, count, factor, one, firstRows.data(), one, one, levelOfDistinct.data(), levelCount,
+               levelTable, g_CellStore);
+    if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
+        return false;
+    for (INT4 i = 0; i < used; ++i)
+        codes[static_cast<std::size_t>(listed[static_cast<std::size_t>(i)])] =
+            levelOfDistinct[static_cast<std::size_t>(distinctOf[static_cast<std::size_t>(i)])];
+    return true;
+}
+
 void runOneWay() {
     const INT4 response = St.i4Response;
     const INT4 factor = St.i4Factor;
@@ -432,18 +498,9 @@ void runOneWay() {
     }
     const INT4 used = static_cast<INT4>(complete.size());
     INT4 levelCount = 0, levelTable = 0;
-    std::vector<INT4> levelOf(static_cast<std::size_t>(std::max(used, 1)), 1);
     std::vector<double> codes(static_cast<std::size_t>(rows) + 1, kMissingValue);
-    if (used > 0) {
-        const INT4 one = 1;
-        mGetLevels(factorOffset, used, factor, one, complete.data(), one, one, levelOf.data(), levelCount,
-                   levelTable, g_CellStore);
-        if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
-            return;
-        for (INT4 i = 0; i < used; ++i)
-            codes[static_cast<std::size_t>(complete[static_cast<std::size_t>(i)])] =
-                levelOf[static_cast<std::size_t>(i)];
-    }
+    if (used > 0 && !levelCodes(factor, complete, textFactor, codes, levelCount, levelTable))
+        return;
 
     std::vector<INT4> levels;
     if (!collectLevelCodes(codes, y.data(), rows, levels))
@@ -500,7 +557,8 @@ void runOneWay() {
         return;
 
     if (MSE < kMissingValue) {
-        const OneWayLevels v{k, n.data(), levels.data(), means.data(), N, MSE, levelTable, factor};
+        const LevelLabels labels(factor, levelTable);
+        const OneWayLevels v{k, n.data(), levels.data(), means.data(), N, MSE, levelTable, factor, &labels};
         if (St.bDunnett != 0 && mGetErrorCount() == 0)
             mPrintDunnettComparisons(St.dDunnettRate, control, v, lower.data(), upper.data());
         if (St.bMcb != 0 && mGetErrorCount() == 0)
@@ -535,15 +593,29 @@ void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, d
     std::vector<long double> sums(static_cast<std::size_t>(k), 0.0L),
         squares(static_cast<std::size_t>(k), 0.0L);
     std::fill(n, n + k, 0);
+    // the position of each code in the level list (-1: none)
+    const INT4 lowest = k > 0 ? *std::min_element(levels, levels + k) : 0;
+    const INT4 highest = k > 0 ? *std::max_element(levels, levels + k) : -1;
+    const bool table = static_cast<int64_t>(highest) - lowest < 1000000;
+    std::vector<INT4> positionOf(table ? static_cast<std::size_t>(std::max(highest - lowest + 1, 0)) : 0, -1);
+    for (INT4 j = k - 1; j >= 0 && table; --j)
+        positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
+    const bool everyRow = mCountRowsInMask(rows) == rows;
     for (INT4 r = 0; r < rows; ++r) {
         const double y = response[r];
         const double c = codes[r];
-        if (y == kMissingValue || c == kMissingValue || mIsRowInMask(r + 1) == 0)
+        if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
             continue;
-        const INT4 code = static_cast<INT4>(std::lround(c));
-        INT4 j = 0;
-        while (j < k && levels[j] != code)
-            ++j;
+        const INT4 code = static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5);
+        INT4 j = k;
+        if (table) {
+            if (code >= lowest && code <= highest && positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
+                j = positionOf[static_cast<std::size_t>(code - lowest)];
+        } else {
+            j = 0;
+            while (j < k && levels[j] != code)
+                ++j;
+        }
         if (j == k) {
             mPutInternalError("AOV12", "005100");
             return;

@@ -24,10 +24,11 @@ namespace {
 
 constexpr double kFarAbove = 1.001E18;
 
+// The label of level i (from 0): its value in the factor's display format, or its code.
 std::string label(const OneWayLevels& v, INT4 i, INT4 justification, INT4 rejustify) {
-    if (v.levelTable == 0)
+    if (v.levelTable == 0 || v.labels == nullptr)
         return integer(v.codes[i], 8);
-    return levelLabel(v.factorColumn, v.codes[i], v.levelTable, justification, rejustify);
+    return (*v.labels)(v.codes[i], justification, rejustify);
 }
 
 // The two error lines of a comparison that cannot be computed.

@@ -6,6 +6,7 @@
 // is pending (a critical value that could not be found among them).
 #pragma once
 #include "base/types.h"
+#include "stats/anova/anova_text.h"
 
 // Common data of the four comparisons.
 struct OneWayLevels {
@@ -17,6 +18,7 @@ struct OneWayLevels {
     double mse = 0.0;
     INT4 levelTable = 0; // 0: labels are the codes themselves
     INT4 factorColumn = 0;
+    const aovtext::LevelLabels* labels = nullptr; // the labels of the level table
 };
 
 // True when the critical value cannot be computed for this rate, number of levels and error
