@@ -166,7 +166,12 @@ void mPrintDunnettComparisons(const double& familyRate, const INT4& control, con
         if (i != c0)
             lambda.push_back(std::sqrt(static_cast<double>(v.counts[i]) / (v.counts[i] + nc)));
     const double c = mDunnettCriticalValue(familyRate, k - 1, dfE, lambda.data(), g_CellStore);
-    if (mGetErrorCount() > 0 || !(c < kMissingValue))
+    if (!(c < kMissingValue)) {
+        // the search for the critical value failed (and was reported)
+        putOutOfDomain("DUNNETT");
+        return;
+    }
+    if (mGetErrorCount() > 0)
         return;
     const double s = std::sqrt(v.mse);
     emptyLine();
@@ -230,7 +235,12 @@ void mPrintMcbComparisons(const double& familyRate, const INT4& best, const OneW
         if (i != r)
             lambda.push_back(std::sqrt(static_cast<double>(v.counts[i]) / (v.counts[i] + v.counts[r])));
     const double c = mHsuCriticalValue(familyRate, k - 1, dfE, lambda.data(), g_CellStore);
-    if (mGetErrorCount() > 0 || !(c < kMissingValue))
+    if (!(c < kMissingValue)) {
+        // the search for the critical value failed (and was reported)
+        putOutOfDomain("MCB");
+        return;
+    }
+    if (mGetErrorCount() > 0)
         return;
     const double s = std::sqrt(v.mse);
     const double b = best;
@@ -292,7 +302,12 @@ void mPrintTukeyComparisons(const double& familyRate, const OneWayLevels& v) {
         return;
     }
     const double q = mTukeyCriticalValue(familyRate, k, dfE);
-    if (mGetErrorCount() > 0 || !(q < kMissingValue))
+    if (!(q < kMissingValue)) {
+        // the search for the critical value failed (and was reported)
+        putOutOfDomain("TUKEY");
+        return;
+    }
+    if (mGetErrorCount() > 0)
         return;
     const double c = q / std::numbers::sqrt2;
     emptyLine();
