@@ -390,19 +390,8 @@ void residualGraphs(double sse, INT4 fitsForGraph) {
     }
 }
 
-// The position (from 1) of the Dunnett control among the levels of the analysis; 0 after the
-// error line when it is none of them.
-INT4 controlPosition(INT4 levelTable, const std::vector<INT4>& levels) {
-    INT4 level = -1;
-    if (St.i4ControlTextRef != 0) {
-        mFindLevel(1, St.controlText.data(), static_cast<INT4>(St.controlText.size()), level, levelTable,
-                   g_CellStore);
-    } else {
-        mFindLevel(1, St.dControlValue, level, levelTable, g_CellStore);
-    }
-    const auto at = std::lower_bound(levels.begin(), levels.end(), level);
-    if (level >= 1 && at != levels.end() && *at == level)
-        return static_cast<INT4>(at - levels.begin()) + 1;
+// The error line of a Dunnett control that is none of the factor's levels.
+INT4 notALevel() {
     mLinePutText("* ERROR * Control level for Dunnett's ");
     mLinePutText("is not one of the factor levels.");
     mLineEndAsError();
@@ -410,14 +399,47 @@ INT4 controlPosition(INT4 levelTable, const std::vector<INT4>& levels) {
     return 0;
 }
 
-// The level (from 1) of each listed row's factor value in codes(row), and the factor's level
-// table; false on an error.
-bool levelCodes(INT4 factor, const std::vector<INT4>& listed, bool textFactor, std::vector<double>& codes,
+// The level number of the Dunnett control in the factor's level table; 0 after the error line
+// when it is none of the levels.
+INT4 controlLevelNumber(INT4 levelTable) {
+    INT4 level = -1;
+    if (levelTable != 0 && St.i4ControlTextRef != 0)
+        mFindLevel(1, St.controlText.data(), static_cast<INT4>(St.controlText.size()), level, levelTable,
+                   g_CellStore);
+    else if (levelTable != 0)
+        mFindLevel(1, St.dControlValue, level, levelTable, g_CellStore);
+    return level >= 1 ? level : notALevel();
+}
+
+// The position (from 1) of the control's level among the levels of the rows in use (a row subset
+// may leave it out); 0 after the error line when it is not there.
+INT4 controlPosition(INT4 level, const std::vector<INT4>& levels) {
+    const auto at = std::lower_bound(levels.begin(), levels.end(), level);
+    if (at != levels.end() && *at == level)
+        return static_cast<INT4>(at - levels.begin()) + 1;
+    return notALevel();
+}
+
+// The level (from 1) of the factor value of every row whose response and factor are both present
+// in codes(row) (the missing value elsewhere), and the factor's level table; false on an error.
+bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vector<double>& codes,
                 INT4& levelCount, INT4& levelTable) {
     const INT4 offset = offsetOf(factor);
     const INT4 one = 1;
-    const INT4 used = static_cast<INT4>(listed.size());
-    if (textFactor) {
+    levelCount = 0;
+    levelTable = 0;
+    if (mGetRCCharCtByRef(COLUMN, factor) > 0) {
+        std::vector<INT4> listed;
+        for (INT4 r = 1; r <= rows; ++r) {
+            INT4 blank = 0;
+            if (y[static_cast<std::size_t>(r - 1)] != kMissingValue)
+                mCompareTextRowWithBlank(factor, r, blank, g_CellStore);
+            if (blank != 0)
+                listed.push_back(r);
+        }
+        if (listed.empty())
+            return true;
+        const INT4 used = static_cast<INT4>(listed.size());
         std::vector<INT4> levelOf(listed.size(), 1);
         mGetLevels(offset, used, factor, one, listed.data(), one, one, levelOf.data(), levelCount, levelTable,
                    g_CellStore);
@@ -431,14 +453,15 @@ bool levelCodes(INT4 factor, const std::vector<INT4>& listed, bool textFactor, s
     // The levels of a numeric factor depend only on its distinct values: the level table is built
     // from one row per distinct value, and every row takes the level of its value. A factor has
     // few distinct values as a rule: they are looked up among the first ones found before the
-    // hash table is asked.
+    // hash table is asked. codes(row) holds the value's number among the distinct ones meanwhile.
     constexpr std::size_t kScanned = 16;
     std::unordered_map<uint64_t, INT4> distinct;
     std::vector<uint64_t> firstKeys;
-    std::vector<INT4> firstRows, distinctOf(listed.size());
-    for (INT4 i = 0; i < used; ++i) {
-        const INT4 r = listed[static_cast<std::size_t>(i)];
+    std::vector<INT4> firstRows;
+    for (INT4 r = 1; r <= rows; ++r) {
         const double x = g_CellStore.real(offset + r);
+        if (y[static_cast<std::size_t>(r - 1)] == kMissingValue || x == kMissingValue)
+            continue;
         const uint64_t key = std::bit_cast<uint64_t>(x == 0.0 ? 0.0 : x);
         std::size_t j = 0;
         while (j < firstKeys.size() && firstKeys[j] != key)
@@ -455,17 +478,21 @@ bool levelCodes(INT4 factor, const std::vector<INT4>& listed, bool textFactor, s
                 j = static_cast<std::size_t>(at->second);
             }
         }
-        distinctOf[static_cast<std::size_t>(i)] = static_cast<INT4>(j);
+        codes[static_cast<std::size_t>(r)] = static_cast<double>(j);
     }
+    if (firstRows.empty())
+        return true;
     const INT4 count = static_cast<INT4>(firstRows.size());
     std::vector<INT4> levelOfDistinct(firstRows.size(), 1);
     mGetLevels(offset, count, factor, one, firstRows.data(), one, one, levelOfDistinct.data(), levelCount,
                levelTable, g_CellStore);
     if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
         return false;
-    for (INT4 i = 0; i < used; ++i)
-        codes[static_cast<std::size_t>(listed[static_cast<std::size_t>(i)])] =
-            levelOfDistinct[static_cast<std::size_t>(distinctOf[static_cast<std::size_t>(i)])];
+    for (INT4 r = 1; r <= rows; ++r) {
+        double& c = codes[static_cast<std::size_t>(r)];
+        if (c != kMissingValue)
+            c = levelOfDistinct[static_cast<std::size_t>(c)];
+    }
     return true;
 }
 
@@ -476,38 +503,25 @@ void runOneWay() {
     const INT4 rows = rowsOf(factor);
     mImportantOutput();
 
-    // the rows where response and factor are both present, and their levels
+    // the level of every row where response and factor are both present
     const std::vector<double> y = columnValues(response, rows);
-    const bool textFactor = mGetRCCharCtByRef(COLUMN, factor) > 0;
-    const INT4 factorOffset = offsetOf(factor);
-    std::vector<INT4> complete;
-    complete.reserve(static_cast<std::size_t>(rows));
-    for (INT4 r = 1; r <= rows; ++r) {
-        if (y[static_cast<std::size_t>(r - 1)] == kMissingValue)
-            continue;
-        bool present = true;
-        if (textFactor) {
-            INT4 blank = 0;
-            mCompareTextRowWithBlank(factor, r, blank, g_CellStore);
-            present = blank != 0;
-        } else {
-            present = g_CellStore.real(factorOffset + r) != kMissingValue;
-        }
-        if (present)
-            complete.push_back(r);
-    }
-    const INT4 used = static_cast<INT4>(complete.size());
     INT4 levelCount = 0, levelTable = 0;
     std::vector<double> codes(static_cast<std::size_t>(rows) + 1, kMissingValue);
-    if (used > 0 && !levelCodes(factor, complete, textFactor, codes, levelCount, levelTable))
+    if (!levelCodes(factor, y, rows, codes, levelCount, levelTable))
         return;
-
+    INT4 controlLevel = 0;
+    if (St.bDunnett != 0) {
+        controlLevel = controlLevelNumber(levelTable);
+        if (controlLevel == 0)
+            return;
+    }
     std::vector<INT4> levels;
     if (!collectLevelCodes(codes, y.data(), rows, levels))
         return;
     INT4 control = 0;
     if (St.bDunnett != 0) {
-        control = controlPosition(levelTable, levels);
+        // the control's position among the levels of the rows in use
+        control = controlPosition(controlLevel, levels);
         if (control == 0)
             return;
     }
