@@ -1,8 +1,8 @@
 // ONEWAY of a response over 1,000,000 rows in 10 levels with its default output (table and
 // interval chart of the level means): the executor takes the levels of the factor, collects the
 // level codes, accumulates the centred sums per level and prints. Compare with
-// bench/oneway_scipy.py (scipy.stats.f_oneway on the same kind of data, about 0.1 s). Only the
-// executor is timed; the columns are filled once before.
+// bench/oneway_scipy.py (scipy.stats.f_oneway on the same kind of data, with the split of the
+// stacked data into groups). Only the executor is timed; the columns are filled once before.
 #include "stats/anova/oneway.h"
 #include "app/engine_reset.h"
 #include "command/command_feed.h"

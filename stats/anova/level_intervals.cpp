@@ -52,8 +52,9 @@ ChartScale ChartScale::choose(double lo, double hi, INT4 width) {
 
 INT4 ChartScale::position(double v) const {
     const double origin = first - (offset + 0.5) * step;
+    // a position far outside the chart cannot be shown anyway: it stays within a line's length
     const double p = std::trunc((v - origin) / step + 1.0);
-    return static_cast<INT4>(std::clamp(p, -1.0E6, 1.0E6));
+    return std::isnan(p) ? 1 : static_cast<INT4>(std::clamp(p, -1.0, 600.0));
 }
 
 std::string ChartScale::axis() const {

@@ -620,9 +620,12 @@ void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, d
         const double c = codes[r];
         if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
             continue;
-        const INT4 code = static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5);
+        const bool representable = std::fabs(c) < 2.0E9;
+        const INT4 code = representable ? static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5) : 0;
         INT4 j = k;
-        if (table) {
+        if (!representable) {
+            // no level has such a code
+        } else if (table) {
             if (code >= lowest && code <= highest && positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
                 j = positionOf[static_cast<std::size_t>(code - lowest)];
         } else {
