@@ -755,6 +755,10 @@ void mRunOneWayUnstacked(INT4&) {
             return;
     }
     bool dotplot = false, boxplot = false;
+    if (mAreSubcommands() != 0 && mGetErrorCount() > 0) {
+        mPutInternalError("AOV12", "066100");
+        return;
+    }
     if (mAreSubcommands() != 0) {
         bool failed = false;
         const SubcommandEnd end = mRunSubcommandLoop({
