@@ -1,4 +1,4 @@
-// Text pieces of the one-way and two-way tables: fixed-width number fields, level labels and
+// Text fields of the one-way and two-way tables: fixed-width number fields, level labels and
 // column names in 8-character fields, and whole lines handed to the line engine.
 #pragma once
 #include "base/types.h"
