@@ -6,6 +6,7 @@
 #include "data/sort/sort_command.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
+#include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
 #include "stats/dist/register.h"
@@ -22,4 +23,5 @@ void mRegisterAllCommands() {
     mRegisterSortCommands();
     mRegisterSimpleStatisticsCommands();
     mRegisterRegressionCommands();
+    mRegisterAnovaCommands();
 }

@@ -81,10 +81,23 @@ bool reduce(INT4 k, const double* lambda, CellStore& store, Correlations& out) {
     return true;
 }
 
+// True when the search used all its steps without reaching the root: the probability at the last
+// estimate still misses the target by more than the search's tolerance.
+bool unconverged(ComparisonIntegrand integrand, INT4 a2, const double* a3, const double* a4, const INT4* a5,
+                 INT4 a6, double dfReal, double target, double root, INT4 status, INT4 iterations) {
+    constexpr INT4 kSteps = 9;
+    constexpr double kTolerance = 1E-4;
+    if (status != CRITICAL_FIRST_START || iterations < kSteps)
+        return false;
+    const double p = mStudentizedProbability(integrand, a2, a3, a4, a5, a6, root, dfReal, -1.0);
+    return !(std::fabs(p - target) <= kTolerance);
+}
+
 // The root of a many-to-one critical value search, or the missing value with a report when the
-// starting values did not bracket it.
+// starting values did not bracket it or the search did not converge.
 double manyToOneCriticalValue(ComparisonIntegrand integrand, double x1, double x2, double alpha, INT4 k,
-                              INT4 df, const Correlations& c, std::string_view label) {
+                              INT4 df, const Correlations& c, std::string_view label,
+                              std::string_view unconvergedLabel) {
     const double target = 1.0 - alpha;
     const double dfReal = df;
     double root = kMissingValue;
@@ -93,6 +106,11 @@ double manyToOneCriticalValue(ComparisonIntegrand integrand, double x1, double x
                         target, x1, x2, root, status, iterations);
     if (status == CRITICAL_NO_BRACKET) {
         mPutInternalError(kModule, label);
+        return kMissingValue;
+    }
+    if (unconverged(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, target,
+                    root, status, iterations)) {
+        mPutInternalError(kModule, unconvergedLabel);
         return kMissingValue;
     }
     return root;
@@ -125,6 +143,11 @@ double mTukeyCriticalValue(const double& alpha, const INT4& k, const INT4& df) {
                         lower, upper, root, status, iterations);
     if (status == CRITICAL_NO_BRACKET) {
         mPutInternalError(kModule, "459100");
+        return kMissingValue;
+    }
+    if (unconverged(mRangeIntegrand, k, kRangeLambda, kRangeMu, kRangeCount, 1, dfReal, target, root, status,
+                    iterations)) {
+        mPutInternalError(kModule, "459200");
         return kMissingValue;
     }
     return mNearestInteger(100.0 * std::numbers::sqrt2 * root) / 100.0;
@@ -171,7 +194,7 @@ double mDunnettCriticalValue(const double& alpha, const INT4& k, const INT4& df,
     Correlations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
-    return manyToOneCriticalValue(mDunnettIntegrand, lower, upper, alpha, k, df, c, "460300");
+    return manyToOneCriticalValue(mDunnettIntegrand, lower, upper, alpha, k, df, c, "460300", "460400");
 }
 
 double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
@@ -182,7 +205,7 @@ double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, con
     Correlations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
-    return manyToOneCriticalValue(mOneSidedIntegrand, lower, upper, alpha, k, df, c, "461500");
+    return manyToOneCriticalValue(mOneSidedIntegrand, lower, upper, alpha, k, df, c, "461500", "461600");
 }
 
 double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda,

@@ -5,9 +5,10 @@
 // Values of the many-to-one procedures are in t units. The correlation of comparisons i and j
 // is lambda(i) lambda(j), |lambda(i)| < 1, for the k values lambda(1..k).
 //
-// When the root search cannot bracket the critical value, the front ends report an internal
-// error ("MATHUTIL", which queues message 63 with severity 4) and return the missing value, so
-// that callers, which stop on a pending error, never use an unset value.
+// When the root search cannot bracket the critical value, or uses all its steps without reaching
+// it, the front ends report an internal error ("MATHUTIL", which queues message 63 with severity
+// 4) and return the missing value, so that callers, which stop on a pending error, never use an
+// unset or unconverged value.
 #pragma once
 #include "base/types.h"
 

@@ -158,3 +158,22 @@ TEST_F(CriticalValuesTest, UnbracketedRootIsReportedNotReturnedUnset) {
 }
 
 } // namespace
+
+namespace {
+
+// With one error degree of freedom and many groups the 9 steps of the root search do not reach
+// the studentized-range point (for 20 groups the probability at the last estimate misses 0.95 by
+// 1.2E-3, twelve times the search's tolerance): the front end reports it and gives no value, as
+// for a search that cannot start.
+TEST_F(CriticalValuesTest, UnconvergedRootIsReportedNotReturned) {
+    EXPECT_EQ(mTukeyCriticalValue(0.05, 20, 1), kMiss);
+    ASSERT_FALSE(mGetPendingOutput().empty());
+    EXPECT_EQ(mGetPendingOutput().back().text, "* ASSERTION FAILED IN MODULE MATHUTIL AT LINE 459200");
+    EXPECT_GT(mGetSevereErrorCount(), 0);
+    // where the search converges nothing is reported: qtukey(0.95, 20, 10) = 6.466985
+    mResetEngineState();
+    EXPECT_NEAR(mTukeyCriticalValue(0.05, 20, 10), 6.47, 0.011);
+    EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "stats/anova/anova_text.h"
+
+#include "numeric/field_formats.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace aovtext {
+
+INT4 decimalsAt(double x, INT4 g) {
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumberEngine(x, g, integerDigits, decimals);
+    return decimals;
+}
+
+std::string fixed(double x, INT4 w, INT4 d) {
+    if (w <= 0)
+        return {};
+    std::vector<char> field(static_cast<std::size_t>(w), ' ');
+    mLinePutFormatted(x, w, d, field.data());
+    return std::string(field.begin(), field.end());
+}
+
+std::string integer(INT4 n, INT4 w) {
+    return fixed(static_cast<double>(n) + (n < 0 ? -0.1 : 0.1), w, 0);
+}
+
+std::string name8(INT4 column) {
+    char field[40];
+    INT4 length = 0;
+    std::fill(std::begin(field), std::end(field), ' ');
+    mGetVarNameField(3, column, field, 8, 1, 0, length);
+    return std::string(field, 8);
+}
+
+LevelLabels::LevelLabels(INT4 factor, INT4 levelTable) : factor_(factor), levelTable_(levelTable) {
+    if (levelTable != 0)
+        mGetVariableFormat(factor, format_, g_CellStore);
+}
+
+std::string LevelLabels::operator()(INT4 code, INT4 justification, INT4 rejustify) const {
+    char field[8];
+    std::fill(std::begin(field), std::end(field), ' ');
+    mPutFormattedValue(factor_, code, levelTable_ - 1, field, 8, justification, rejustify, format_,
+                       g_CellStore);
+    return std::string(field, 8);
+}
+
+void padTo(std::string& line, INT4 column) {
+    if (static_cast<INT4>(line.size()) < column - 1)
+        line.resize(static_cast<std::size_t>(column - 1), ' ');
+}
+
+void putAt(std::string& line, INT4 column, const std::string& text) {
+    if (column < 1)
+        return;
+    const std::size_t end = static_cast<std::size_t>(column - 1) + text.size();
+    if (line.size() < end)
+        line.resize(end, ' ');
+    line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+}
+
+void writeLine(const std::string& text) {
+    // names in 8-character fields leave blanks at the end of a line: they are not shown
+    const std::size_t shown = text.find_last_not_of(' ');
+    if (shown != std::string::npos)
+        mLinePutString(static_cast<INT4>(shown + 1), text);
+    mLineEnd();
+}
+
+void emptyLine() {
+    mLineEnd();
+}
+
+} // namespace aovtext

@@ -1,0 +1,42 @@
+// Text fields of the one-way and two-way tables: fixed-width number fields, level labels and
+// column names in 8-character fields, and whole lines handed to the line engine.
+#pragma once
+#include "base/types.h"
+#include "numeric/field_formats.h"
+
+#include <string>
+
+namespace aovtext {
+
+// Decimals that show x with g significant digits.
+INT4 decimalsAt(double x, INT4 g);
+// x in fixed-point form, right-justified in w characters with d decimals (the missing value as
+// "*", a number too wide for the field in exponent form).
+std::string fixed(double x, INT4 w, INT4 d);
+// n right-justified in w characters.
+std::string integer(INT4 n, INT4 w);
+// The column's name (or C and its number) left-justified in 8 characters.
+std::string name8(INT4 column);
+// The labels of the levels of a factor: level `code` (from 1) of the level table in 8
+// characters with the factor's display format (fetched once): justification -1 left, 1 right;
+// rejustify 1 moves the text to the place its own length gives.
+class LevelLabels {
+public:
+    LevelLabels(INT4 factor, INT4 levelTable);
+    std::string operator()(INT4 code, INT4 justification, INT4 rejustify) const;
+
+private:
+    INT4 factor_;
+    INT4 levelTable_;
+    CmFieldFormat format_;
+};
+// Pads `line` with blanks so that the next character appended lands in column `column`.
+void padTo(std::string& line, INT4 column);
+// Writes `text` into columns column.. of `line`, growing it as needed.
+void putAt(std::string& line, INT4 column, const std::string& text);
+// Appends the text without its trailing blanks to the output line and ends it.
+void writeLine(const std::string& text);
+// An empty line.
+void emptyLine();
+
+} // namespace aovtext

@@ -1,0 +1,887 @@
+#include "stats/anova/oneway.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "graph/group_plots.h"
+#include "graph/residual_graphs.h"
+#include "messages/message_ids.h"
+#include "numeric/critical_value_integrals.h"
+#include "numeric/dist_front_ends.h"
+#include "numeric/levels.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "session/output_titles.h"
+#include "stats/anova/anova_text.h"
+#include "stats/anova/level_intervals.h"
+#include "stats/anova/oneway_comparisons.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/temp_columns.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+using namespace aovtext;
+
+OneWayState g_OneWayState;
+
+void mResetOneWayState() {
+    g_OneWayState = OneWayState{};
+}
+
+namespace {
+
+OneWayState& St = g_OneWayState;
+
+constexpr INT4 kOneWayLines = 5000;
+constexpr INT4 kUnstackedLines = 10000;
+constexpr INT4 kTextControlLength = 120;
+enum : INT4 { COLUMN = 3 };
+
+constexpr char kWords[] = "TUKEFISHDUNNMCB GDOTGBOXGHISGNORGFITGORDGVAR";
+constexpr INT4 kCodes[] = {111, 111, 11218, 1211, 0, 0, 0, 0, 0, 0, 1920};
+constexpr INT4 kWordCount = 11;
+static_assert(sizeof kWords - 1 == 4 * kWordCount);
+enum : INT4 {
+    KW_TUKE = 4,
+    KW_FISH,
+    KW_DUNN,
+    KW_MCB,
+    KW_GDOT,
+    KW_GBOX,
+    KW_GHIS,
+    KW_GNOR,
+    KW_GFIT,
+    KW_GORD,
+    KW_GVAR
+};
+
+constexpr char kUnstackedWords[] = "GDOTGBOX";
+constexpr INT4 kUnstackedCodes[] = {0, 0};
+
+INT4 rowsOf(INT4 column) {
+    return mGetRCRowCtByRef(COLUMN, column);
+}
+INT4 offsetOf(INT4 column) {
+    return mGetVarOffsetByRef(COLUMN, column);
+}
+
+// The rate of a subcommand as a fraction; false (after the error line) when it is out of range.
+bool takeRate(double given, double& rate) {
+    const double r = given >= 1.0 ? given / 100.0 : given;
+    if (r > 0.5 || r < 0.001) {
+        mPutErrorLine(39, "Error rate must be between 0.1% and 50%");
+        return false;
+    }
+    rate = r;
+    return true;
+}
+
+// The rate argument of TUKE and FISH: none gives 0.05.
+void rateSubcommand(double& rate, INT4& flag) {
+    const double given = mGetArgCount() >= 1 ? mGetArgReal(1) : 0.05;
+    if (mGetErrorCount() > 0)
+        return;
+    if (takeRate(given, rate))
+        flag = 1;
+}
+
+enum class FactorKind { Numeric, DateTime, Text };
+
+FactorKind factorKind(INT4 factor) {
+    if (mGetRCCharCtByRef(COLUMN, factor) > 0)
+        return FactorKind::Text;
+    if (mGetVarFormatClass(COLUMN, factor) == 3)
+        return FactorKind::DateTime;
+    return FactorKind::Numeric;
+}
+
+void dunnettSubcommand() {
+    const INT4 count = mGetArgCount();
+    double rate = 0.05;
+    if (count == 2) {
+        if (mIsTextArgument(1) == 1) {
+            mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
+            return;
+        }
+        rate = mGetArgReal(1);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    const INT4 n = count;
+    const FactorKind kind = factorKind(St.i4Factor);
+    if (mIsTextArgument(n) != 1) {
+        if (kind == FactorKind::Text) {
+            mPutErrorLine(35, "Dunnett control level must be text.");
+            return;
+        }
+        const double value = mGetArgReal(n);
+        if (mGetErrorCount() > 0)
+            return;
+        if (value == kMissingValue) {
+            mPutErrorLine(44, "Missing value not allowed for control level.");
+            return;
+        }
+        St.dControlValue = value;
+        St.i4ControlTextRef = 0;
+    } else if (kind == FactorKind::DateTime) {
+        double value = kMissingValue;
+        if (mParseTimeArgument(n, value) != 1 || value == kMissingValue) {
+            mPutErrorLine(24, "Invalid date/time value.");
+            return;
+        }
+        St.dControlValue = value;
+        St.i4ControlTextRef = 0;
+    } else if (kind == FactorKind::Text) {
+        const INT4 ref = mGetTextArgumentRef(n);
+        std::vector<char> text(kTextControlLength, ' ');
+        INT4 used = 0;
+        mCopyTextRef(ref, kTextControlLength, text.data(), used);
+        if (text[0] == ' ') {
+            mPutErrorLine(44, "Missing value not allowed for control level.");
+            return;
+        }
+        St.i4ControlTextRef = ref;
+        St.controlText.assign(text.begin(), text.begin() + std::max<INT4>(used, 1));
+    } else {
+        mPutErrorLine(38, "Dunnett control level must be numeric.");
+        return;
+    }
+    if (takeRate(rate, St.dDunnettRate))
+        St.bDunnett = 1;
+}
+
+void mcbSubcommand() {
+    double rate = 0.05, indicator = 0.0;
+    if (mGetArgCount() >= 2) {
+        rate = mGetArgReal(1);
+        indicator = mGetArgReal(2);
+    } else {
+        indicator = mGetArgReal(1);
+    }
+    if (mGetErrorCount() > 0)
+        return;
+    double fraction = 0.05;
+    if (!takeRate(rate, fraction))
+        return;
+    const INT4 best = static_cast<INT4>(std::lround(indicator));
+    if (best != -1 && best != 1) {
+        mPutErrorLine(30, "Best indicator must be -1 or 1");
+        return;
+    }
+    St.dMcbRate = fraction;
+    St.i4Best = best;
+    St.bMcb = 1;
+}
+
+// A residual graph needs a residual column: a temporary one when none was given.
+bool needResiduals() {
+    if (St.i4ResidColumn != 0)
+        return true;
+    INT4 column = 0;
+    mAllocTempColumn(column);
+    if (column <= 0)
+        return false;
+    St.i4ResidColumn = column;
+    St.bResidTemporary = 1;
+    return true;
+}
+
+void graphVarsSubcommand() {
+    const INT4 count = mGetArgCount();
+    std::vector<INT4> columns;
+    for (INT4 n = 1; n <= count; ++n) {
+        const INT4 column = mGetArgId(n);
+        if (rowsOf(column) != St.i4RowCt) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return;
+        }
+        columns.push_back(column);
+    }
+    St.graphVars = columns;
+    St.bGraphVars = 1;
+}
+
+SubcommandStep takeKeyword(const SubcommandLine& line) {
+    switch (line.keyword) {
+    case KW_TUKE:
+        rateSubcommand(St.dTukeyRate, St.bTukey);
+        break;
+    case KW_FISH:
+        rateSubcommand(St.dFisherRate, St.bFisher);
+        break;
+    case KW_DUNN:
+        dunnettSubcommand();
+        break;
+    case KW_MCB:
+        mcbSubcommand();
+        break;
+    case KW_GDOT:
+        St.bGraphDot = 1;
+        break;
+    case KW_GBOX:
+        St.bGraphBox = 1;
+        break;
+    case KW_GHIS:
+        if (needResiduals())
+            St.bGraphHist = 1;
+        break;
+    case KW_GNOR:
+        if (needResiduals())
+            St.bGraphNormal = 1;
+        break;
+    case KW_GFIT:
+        if (needResiduals()) {
+            if (St.i4FitsColumn == 0) {
+                INT4 column = 0;
+                mAllocTempColumn(column);
+                if (column > 0) {
+                    St.i4FitsColumn = column;
+                    St.bFitsTemporary = 1;
+                }
+            }
+            if (St.i4FitsColumn != 0)
+                St.bGraphFits = 1;
+        }
+        break;
+    case KW_GORD:
+        if (needResiduals())
+            St.bGraphOrder = 1;
+        break;
+    case KW_GVAR:
+        if (needResiduals())
+            graphVarsSubcommand();
+        break;
+    default:
+        St.bCommandAbort = 1;
+        return SubcommandStep::Stop;
+    }
+    if (mGetErrorCount() > 0) {
+        // at the keyboard the user types the subcommand again (after seeing why it was refused);
+        // elsewhere reading stops
+        if (mInputAtInteractiveTerminal()) {
+            mFlushMessagesKeepState();
+            return SubcommandStep::ReadOn;
+        }
+        return SubcommandStep::Stop;
+    }
+    return SubcommandStep::Next;
+}
+
+void freeTemporaryColumns() {
+    if (St.bFitsTemporary != 0 && St.i4FitsColumn > 0)
+        mFreeTempColumn(St.i4FitsColumn);
+    if (St.bResidTemporary != 0 && St.i4ResidColumn > 0)
+        mFreeTempColumn(St.i4ResidColumn);
+    St.bFitsTemporary = St.bResidTemporary = 0;
+}
+
+// Inserts the codes of the used rows into the ascending list of distinct codes; false (with the
+// message or error line) when the codes cannot be analysed.
+bool collectLevelCodes(const std::vector<double>& codes, const double* response, INT4 rows,
+                       std::vector<INT4>& levels) {
+    // codes lie within +-10000: a table of the codes seen, read in ascending order at the end
+    constexpr INT4 kLargestCode = 10000;
+    std::vector<char> seen(2 * kLargestCode + 1, 0);
+    const bool everyRow = mCountRowsInMask(rows) == rows;
+    for (INT4 r = 1; r <= rows; ++r) {
+        const double c = codes[static_cast<std::size_t>(r)];
+        if (c == kMissingValue || response[r - 1] == kMissingValue || (!everyRow && mIsRowInMask(r) == 0))
+            continue;
+        const double nearest = std::round(c);
+        if (c > 10000.5 || c < -10000.5 || std::fabs(c - nearest) > 0.0009) {
+            mQueueMessage(MSG_ILLEGAL_SUBSCRIPT, ERROR_MSG);
+            return false;
+        }
+        seen[static_cast<std::size_t>(static_cast<INT4>(nearest) + kLargestCode)] = 1;
+    }
+    levels.clear();
+    for (INT4 code = -kLargestCode; code <= kLargestCode; ++code)
+        if (seen[static_cast<std::size_t>(code + kLargestCode)] != 0)
+            levels.push_back(code);
+    if (levels.empty()) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    if (levels.size() == 1) {
+        mPutErrorLine(46, "A subscript column has only one distinct value");
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    return true;
+}
+
+// The response values of a column, rows 1..rows.
+std::vector<double> columnValues(INT4 column, INT4 rows) {
+    std::vector<double> values(static_cast<std::size_t>(std::max(rows, 0)));
+    if (rows > 0)
+        g_CellStore.copyReals(offsetOf(column) + 1, rows, values.data());
+    return values;
+}
+
+// Writes fits and then residuals of the used rows (the missing value elsewhere).
+void storeFitsResiduals(const double* response, const std::vector<double>& codes, INT4 rows,
+                        const std::vector<double>& centredMeans, const std::vector<INT4>& levels,
+                        double grandMean) {
+    const INT4 residOffset = offsetOf(St.i4ResidColumn);
+    const INT4 fitsOffset = St.i4FitsColumn != 0 ? offsetOf(St.i4FitsColumn) : residOffset;
+    for (INT4 r = 1; r <= rows; ++r) {
+        double fit = kMissingValue, resid = kMissingValue;
+        const double c = codes[static_cast<std::size_t>(r)];
+        const double y = response[r - 1];
+        if (mIsRowInMask(r) != 0 && c != kMissingValue && y != kMissingValue) {
+            const auto at = std::lower_bound(levels.begin(), levels.end(), static_cast<INT4>(std::lround(c)));
+            if (at == levels.end() || *at != static_cast<INT4>(std::lround(c))) {
+                mPutInternalError("AOV12", "014000");
+                return;
+            }
+            fit = centredMeans[static_cast<std::size_t>(at - levels.begin())] + grandMean;
+            resid = y - fit;
+        }
+        g_CellStore.setReal(fitsOffset + r, fit);
+        g_CellStore.setReal(residOffset + r, resid);
+    }
+}
+
+void residualGraphs(double sse, INT4 fitsForGraph) {
+    const INT4 column = COLUMN;
+    const INT4 type = 1;
+    if (St.bGraphHist != 0) {
+        mSetLucidoraGraphId(3003);
+        mPlotResidualHistogram(column, St.i4ResidColumn, St.i4Response, type);
+    }
+    if (St.bGraphNormal != 0) {
+        if (sse == 0.0) {
+            writeLine("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+            emptyLine();
+        } else {
+            mSetLucidoraGraphId(3004);
+            mPlotResidualNormal(column, St.i4ResidColumn, St.i4Response, type);
+        }
+    }
+    if (St.bGraphFits != 0) {
+        mSetLucidoraGraphId(3005);
+        mPlotResidualsVsFits(St.i4ResidColumn, fitsForGraph, St.i4Response, type);
+    }
+    if (St.bGraphOrder != 0) {
+        mSetLucidoraGraphId(3006);
+        const INT4 order = 0;
+        mPlotResidualsVsOrder(order, St.i4ResidColumn, St.i4Response, type);
+    }
+    if (St.bGraphVars != 0) {
+        mSetLucidoraGraphId(3007);
+        const INT4 count = static_cast<INT4>(St.graphVars.size());
+        mPlotResidualsVsVariable(type, St.i4ResidColumn, St.i4Response, count, St.graphVars.data());
+    }
+}
+
+// The error line of a Dunnett control that is none of the factor's levels.
+INT4 notALevel() {
+    mLinePutText("* ERROR * Control level for Dunnett's ");
+    mLinePutText("is not one of the factor levels.");
+    mLineEndAsError();
+    mQueueMessage(0, ERROR_MSG);
+    return 0;
+}
+
+// The level number of the Dunnett control in the factor's level table; 0 after the error line
+// when it is none of the levels.
+INT4 controlLevelNumber(INT4 levelTable) {
+    INT4 level = -1;
+    if (levelTable != 0 && St.i4ControlTextRef != 0)
+        mFindLevel(1, St.controlText.data(), static_cast<INT4>(St.controlText.size()), level, levelTable,
+                   g_CellStore);
+    else if (levelTable != 0)
+        mFindLevel(1, St.dControlValue, level, levelTable, g_CellStore);
+    return level >= 1 ? level : notALevel();
+}
+
+// The position (from 1) of the control's level among the levels of the rows in use (a row subset
+// may leave it out); 0 after the error line when it is not there.
+INT4 controlPosition(INT4 level, const std::vector<INT4>& levels) {
+    const auto at = std::lower_bound(levels.begin(), levels.end(), level);
+    if (at != levels.end() && *at == level)
+        return static_cast<INT4>(at - levels.begin()) + 1;
+    return notALevel();
+}
+
+// The level (from 1) of the factor value of every row whose response and factor are both present
+// in codes(row) (the missing value elsewhere), and the factor's level table; false on an error.
+bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vector<double>& codes,
+                INT4& levelCount, INT4& levelTable) {
+    const INT4 offset = offsetOf(factor);
+    const INT4 one = 1;
+    levelCount = 0;
+    levelTable = 0;
+    if (mGetRCCharCtByRef(COLUMN, factor) > 0) {
+        std::vector<INT4> listed;
+        for (INT4 r = 1; r <= rows; ++r) {
+            INT4 blank = 0;
+            if (y[static_cast<std::size_t>(r - 1)] != kMissingValue)
+                mCompareTextRowWithBlank(factor, r, blank, g_CellStore);
+            if (blank != 0)
+                listed.push_back(r);
+        }
+        if (listed.empty())
+            return true;
+        const INT4 used = static_cast<INT4>(listed.size());
+        std::vector<INT4> levelOf(listed.size(), 1);
+        mGetLevels(offset, used, factor, one, listed.data(), one, one, levelOf.data(), levelCount, levelTable,
+                   g_CellStore);
+        if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
+            return false;
+        for (INT4 i = 0; i < used; ++i)
+            codes[static_cast<std::size_t>(listed[static_cast<std::size_t>(i)])] =
+                levelOf[static_cast<std::size_t>(i)];
+        return true;
+    }
+    // The levels of a numeric factor depend only on its distinct values: the level table is built
+    // from one row per distinct value, and every row takes the level of its value. A factor has
+    // few distinct values as a rule: they are looked up among the first ones found before the
+    // hash table is asked. codes(row) holds the value's number among the distinct ones meanwhile.
+    constexpr std::size_t kScanned = 16;
+    std::unordered_map<uint64_t, INT4> distinct;
+    std::vector<uint64_t> firstKeys;
+    std::vector<INT4> firstRows;
+    for (INT4 r = 1; r <= rows; ++r) {
+        const double x = g_CellStore.real(offset + r);
+        if (y[static_cast<std::size_t>(r - 1)] == kMissingValue || x == kMissingValue)
+            continue;
+        const uint64_t key = std::bit_cast<uint64_t>(x == 0.0 ? 0.0 : x);
+        std::size_t j = 0;
+        while (j < firstKeys.size() && firstKeys[j] != key)
+            ++j;
+        if (j == firstKeys.size()) {
+            j = firstRows.size();
+            if (firstKeys.size() < kScanned) {
+                firstKeys.push_back(key);
+                firstRows.push_back(r);
+            } else {
+                const auto [at, fresh] = distinct.try_emplace(key, static_cast<INT4>(j));
+                if (fresh)
+                    firstRows.push_back(r);
+                j = static_cast<std::size_t>(at->second);
+            }
+        }
+        codes[static_cast<std::size_t>(r)] = static_cast<double>(j);
+    }
+    if (firstRows.empty())
+        return true;
+    const INT4 count = static_cast<INT4>(firstRows.size());
+    std::vector<INT4> levelOfDistinct(firstRows.size(), 1);
+    mGetLevels(offset, count, factor, one, firstRows.data(), one, one, levelOfDistinct.data(), levelCount,
+               levelTable, g_CellStore);
+    if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
+        return false;
+    for (INT4 r = 1; r <= rows; ++r) {
+        double& c = codes[static_cast<std::size_t>(r)];
+        if (c != kMissingValue)
+            c = levelOfDistinct[static_cast<std::size_t>(c)];
+    }
+    return true;
+}
+
+void runOneWay() {
+    const INT4 response = St.i4Response;
+    const INT4 factor = St.i4Factor;
+    mInitCriticalValueConstants();
+    const INT4 rows = rowsOf(factor);
+    mImportantOutput();
+
+    // the level of every row where response and factor are both present
+    const std::vector<double> y = columnValues(response, rows);
+    INT4 levelCount = 0, levelTable = 0;
+    std::vector<double> codes(static_cast<std::size_t>(rows) + 1, kMissingValue);
+    if (!levelCodes(factor, y, rows, codes, levelCount, levelTable))
+        return;
+    INT4 controlLevel = 0;
+    if (St.bDunnett != 0) {
+        controlLevel = controlLevelNumber(levelTable);
+        if (controlLevel == 0)
+            return;
+    }
+    std::vector<INT4> levels;
+    if (!collectLevelCodes(codes, y.data(), rows, levels))
+        return;
+    INT4 control = 0;
+    if (St.bDunnett != 0) {
+        // the control's position among the levels of the rows in use
+        control = controlPosition(controlLevel, levels);
+        if (control == 0)
+            return;
+    }
+    const INT4 k = static_cast<INT4>(levels.size());
+    if (rows <= k) {
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+        return;
+    }
+    double m = 0.0, sd = 0.0;
+    mColumnMeanStdDev(response, 1, m, sd, g_CellStore);
+    if (mGetErrorCount() > 0)
+        return;
+    std::vector<double> S(static_cast<std::size_t>(k)), Q(static_cast<std::size_t>(k));
+    std::vector<INT4> n(static_cast<std::size_t>(k));
+    mOneWayAccumulate(y.data(), codes.data() + 1, rows, m, levels.data(), k, S.data(), Q.data(), n.data());
+    if (mGetErrorCount() > 0)
+        return;
+    double SSE = 0.0, SSB = 0.0, SST = 0.0;
+    mOneWaySumsOfSquares(S.data(), Q.data(), n.data(), k, SSE, SSB, SST);
+    std::vector<double> means(static_cast<std::size_t>(k));
+    for (INT4 i = 0; i < k; ++i)
+        means[static_cast<std::size_t>(i)] = S[static_cast<std::size_t>(i)] / n[static_cast<std::size_t>(i)];
+
+    if (St.i4ResidColumn != 0) {
+        mAllocColumnStorage(rows, St.i4ResidColumn, 0, 0, g_CellStore);
+        if (St.i4FitsColumn != 0 && mGetSevereErrorCount() == 0)
+            mAllocColumnStorage(rows, St.i4FitsColumn, 0, 0, g_CellStore);
+        if (mGetSevereErrorCount() > 0 || mGetErrorCount() > 0)
+            return;
+        // the response may have moved with the new storage
+        const std::vector<double> again = columnValues(response, rows);
+        storeFitsResiduals(again.data(), codes, rows, means, levels, m);
+    }
+
+    mSetTitleTwoLists(29034, &response, 1, &factor, 1);
+    mEchoPendingCommand();
+    double MSE = 0.0;
+    INT4 N = 0;
+    mPrintOneWayTable(SSE, SSB, SST, m, n.data(), k, response, factor, MSE, N);
+    std::vector<double> lower(static_cast<std::size_t>(k)), upper(static_cast<std::size_t>(k));
+    mPrintLevelIntervals(Q.data(), means.data(), n.data(), levels.data(), k, m, MSE, N, lower.data(),
+                         upper.data(), 1, levelTable, factor);
+    if (!(MSE < kMissingValue))
+        for (INT4 i = 0; i < k; ++i)
+            means[static_cast<std::size_t>(i)] += m; // the interval table did not take them
+    if (mGetErrorCount() > 0)
+        return;
+
+    if (MSE < kMissingValue) {
+        const LevelLabels labels(factor, levelTable);
+        const OneWayLevels v{k, n.data(), levels.data(), means.data(), N, MSE, levelTable, factor, &labels};
+        if (St.bDunnett != 0 && mGetErrorCount() == 0)
+            mPrintDunnettComparisons(St.dDunnettRate, control, v, lower.data(), upper.data());
+        if (St.bMcb != 0 && mGetErrorCount() == 0)
+            mPrintMcbComparisons(St.dMcbRate, St.i4Best, v, lower.data(), upper.data());
+        if (St.bTukey != 0 && mGetErrorCount() == 0)
+            mPrintTukeyComparisons(St.dTukeyRate, v);
+        if (St.bFisher != 0 && mGetErrorCount() == 0)
+            mPrintFisherComparisons(St.dFisherRate, v);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+
+    INT4 plotColumns[2] = {response, factor};
+    if (St.bGraphDot != 0) {
+        mSetLucidoraGraphId(3001);
+        mPlotGroupDotplots(GROUP_PLOT_STACKED, 2, plotColumns, g_CellStore);
+    }
+    if (St.bGraphBox != 0) {
+        mSetLucidoraGraphId(3002);
+        mPlotGroupBoxplots(GROUP_PLOT_STACKED, 2, plotColumns, g_CellStore);
+    }
+    residualGraphs(SSE, St.i4FitsColumn);
+}
+
+} // namespace
+
+// ---- arithmetic ----
+
+void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, double grandMean,
+                       const INT4* levels, INT4 k, double* S, double* Q, INT4* n) {
+    // extended sums: the sums of squares are differences of these
+    std::vector<long double> sums(static_cast<std::size_t>(k), 0.0L),
+        squares(static_cast<std::size_t>(k), 0.0L);
+    std::fill(n, n + k, 0);
+    // the position of each code in the level list (-1: none)
+    const INT4 lowest = k > 0 ? *std::min_element(levels, levels + k) : 0;
+    const INT4 highest = k > 0 ? *std::max_element(levels, levels + k) : -1;
+    const bool table = static_cast<int64_t>(highest) - lowest < 1000000;
+    std::vector<INT4> positionOf(table ? static_cast<std::size_t>(std::max(highest - lowest + 1, 0)) : 0, -1);
+    for (INT4 j = k - 1; j >= 0 && table; --j)
+        positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
+    const bool everyRow = mCountRowsInMask(rows) == rows;
+    for (INT4 r = 0; r < rows; ++r) {
+        const double y = response[r];
+        const double c = codes[r];
+        if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+            continue;
+        const bool representable = std::fabs(c) < 2.0E9;
+        const INT4 code = representable ? static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5) : 0;
+        INT4 j = k;
+        if (!representable) {
+            // no level has such a code
+        } else if (table) {
+            if (code >= lowest && code <= highest && positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
+                j = positionOf[static_cast<std::size_t>(code - lowest)];
+        } else {
+            j = 0;
+            while (j < k && levels[j] != code)
+                ++j;
+        }
+        if (j == k) {
+            mPutInternalError("AOV12", "005100");
+            return;
+        }
+        const long double d = static_cast<long double>(y) - grandMean;
+        sums[static_cast<std::size_t>(j)] += d;
+        squares[static_cast<std::size_t>(j)] += d * d;
+        ++n[j];
+    }
+    for (INT4 j = 0; j < k; ++j) {
+        S[j] = static_cast<double>(sums[static_cast<std::size_t>(j)]);
+        Q[j] = static_cast<double>(squares[static_cast<std::size_t>(j)]);
+    }
+}
+
+void mOneWaySumsOfSquares(const double* S, const double* Q, const INT4* n, INT4 k, double& SSE, double& SSB,
+                          double& SST) {
+    long double sumQ = 0.0L, sumS = 0.0L, within = 0.0L;
+    INT4 N = 0;
+    for (INT4 i = 0; i < k; ++i) {
+        sumQ += Q[i];
+        sumS += S[i];
+        if (n[i] > 0)
+            within += static_cast<long double>(S[i]) * S[i] / n[i];
+        N += n[i];
+    }
+    const long double total = N > 0 ? sumQ - sumS * sumS / N : 0.0L;
+    const long double error = sumQ - within;
+    SST = std::max(0.0, static_cast<double>(total));
+    SSE = std::max(0.0, static_cast<double>(error));
+    SSB = std::max(0.0, static_cast<double>(total - error));
+}
+
+void mOneWaySsFromSummaries(const double* means, const double* sds, const INT4* n, INT4 k, double& SSE,
+                            double& SSB, double& SST) {
+    long double N = 0.0L, weighted = 0.0L;
+    for (INT4 i = 0; i < k; ++i) {
+        N += n[i];
+        weighted += static_cast<long double>(n[i]) * means[i];
+    }
+    const long double g = N > 0 ? weighted / N : 0.0L;
+    long double between = 0.0L, error = 0.0L;
+    for (INT4 i = 0; i < k; ++i) {
+        const long double d = means[i] - g;
+        between += n[i] * d * d;
+        if (n[i] > 1)
+            error += static_cast<long double>(sds[i]) * sds[i] * (n[i] - 1);
+    }
+    SSB = std::max(0.0, static_cast<double>(between));
+    SSE = std::max(0.0, static_cast<double>(error));
+    SST = SSB + SSE;
+}
+
+void mPrintOneWayTable(double& SSE, double& SSB, double& SST, double grandMean, const INT4* counts, INT4 k,
+                       INT4 response, INT4 factor, double& MSE, INT4& N) {
+    N = 0;
+    for (INT4 i = 0; i < k; ++i)
+        N += counts[i];
+    mLinePageControl(k + 10);
+    writeLine(response != 0 ? "Analysis of Variance for " + name8(response)
+                            : std::string("Analysis of Variance"));
+    writeLine("Source     DF        SS        MS        F        P");
+    const INT4 dfB = k - 1, dfE = N - k, dfT = N - 1;
+    const double tolerance = (SST + (N - 1) * grandMean * grandMean) * 1E-24;
+    for (double* ss : {&SSE, &SSB, &SST})
+        if (*ss <= tolerance)
+            *ss = 0.0;
+    MSE = dfE > 0 ? SSE / dfE : kMissingValue;
+    const double msB = dfB > 0 ? SSB / dfB : kMissingValue;
+    const double F = MSE > 0.0 && MSE < kMissingValue && msB < kMissingValue ? msB / MSE : kMissingValue;
+    const double P = F < kMissingValue ? mFUpperTail(dfB, dfE, F) : kMissingValue;
+    const INT4 d = std::min({7, decimalsAt(SST, 7), decimalsAt(MSE, 3)});
+    const std::string label = response != 0 ? name8(factor) : std::string("Factor  ");
+    writeLine(label + integer(dfB, 5) + " " + fixed(SSB, 9, d) + " " + fixed(msB, 9, d) + "  " +
+              fixed(F, 7, 2) + fixed(P, 9, 3));
+    writeLine("Error   " + integer(dfE, 5) + " " + fixed(SSE, 9, d) + " " + fixed(MSE, 9, d));
+    writeLine("Total   " + integer(dfT, 5) + " " + fixed(SST, 9, d));
+}
+
+// ---- commands ----
+
+void mRunOneWayUnstacked(INT4&) {
+    mSetSeverityLevel(3);
+    const INT4 k = mGetArgCount();
+    if (k < 2) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        return;
+    }
+    std::vector<INT4> columns(static_cast<std::size_t>(k)), counts(static_cast<std::size_t>(k));
+    std::vector<double> means(static_cast<std::size_t>(k)), sds(static_cast<std::size_t>(k));
+    for (INT4 i = 0; i < k; ++i) {
+        if (mGetArgKind(i + 1) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            return;
+        }
+        columns[static_cast<std::size_t>(i)] = mGetArgId(i + 1);
+    }
+    for (INT4 i = 0; i < k; ++i) {
+        const INT4 column = columns[static_cast<std::size_t>(i)];
+        const INT4 rows = rowsOf(column);
+        if (rows < 1) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return;
+        }
+        const INT4 offset = offsetOf(column);
+        INT4 present = 0;
+        for (INT4 r = 1; r <= rows; ++r)
+            if (mIsRowInMask(r) != 0 && g_CellStore.real(offset + r) != kMissingValue)
+                ++present;
+        if (present == 0) {
+            mQueueMessage(MSG_ALL_MISSING, ERROR_MSG);
+            return;
+        }
+        counts[static_cast<std::size_t>(i)] = present;
+    }
+    for (INT4 i = 0; i < k; ++i) {
+        mColumnMeanStdDev(columns[static_cast<std::size_t>(i)], 1, means[static_cast<std::size_t>(i)],
+                          sds[static_cast<std::size_t>(i)], g_CellStore);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    bool dotplot = false, boxplot = false;
+    if (mAreSubcommands() != 0 && mGetErrorCount() > 0) {
+        mPutInternalError("AOV12", "066100");
+        return;
+    }
+    if (mAreSubcommands() != 0) {
+        bool failed = false;
+        const SubcommandEnd end = mRunSubcommandLoop({
+            .words = kUnstackedWords,
+            .codes = kUnstackedCodes,
+            .count = 2,
+            .maxLines = kUnstackedLines,
+            .refused = RefusedLineRule::ReadOnAtTerminal,
+            .onRefused =
+                [&](const SubcommandLine& line) {
+                    if (mInputAtInteractiveTerminal())
+                        return true;
+                    if (line.last == -1) {
+                        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+                        failed = true;
+                    } else {
+                        // reading stops and the output follows
+                        mClearMessages();
+                    }
+                    return false;
+                },
+            .onKeyword =
+                [&](SubcommandLine& line) {
+                    (line.keyword == 4 ? dotplot : boxplot) = true;
+                    return SubcommandStep::Next;
+                },
+        });
+        if (end == SubcommandEnd::Aborted || failed)
+            return;
+    }
+    double SSE = 0.0, SSB = 0.0, SST = 0.0;
+    mOneWaySsFromSummaries(means.data(), sds.data(), counts.data(), k, SSE, SSB, SST);
+    mSetTitleOneList(29004, columns.data(), k);
+    mEchoPendingCommand();
+    double MSE = 0.0;
+    INT4 N = 0;
+    mPrintOneWayTable(SSE, SSB, SST, 0.0, counts.data(), k, 0, 0, MSE, N);
+    std::vector<double> lower(static_cast<std::size_t>(k)), upper(static_cast<std::size_t>(k));
+    mPrintLevelIntervals(sds.data(), means.data(), counts.data(), columns.data(), k, 0.0, MSE, N,
+                         lower.data(), upper.data(), 0, 0, 0);
+    if (dotplot) {
+        mSetLucidoraGraphId(3051);
+        mPlotGroupDotplots(GROUP_PLOT_UNSTACKED, k, columns.data(), g_CellStore);
+    }
+    if (boxplot) {
+        mSetLucidoraGraphId(3052);
+        mPlotGroupBoxplots(GROUP_PLOT_UNSTACKED, k, columns.data(), g_CellStore);
+    }
+}
+
+void mReadOneWayCommand(INT4&) {
+    mSetSeverityLevel(3);
+    St = OneWayState{};
+    St.dControlValue = kMissingValue;
+    const INT4 count = mGetArgCount();
+    if (count < 2) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        return;
+    }
+    if (count >= 5) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        return;
+    }
+    for (INT4 n = 1; n <= count; ++n)
+        if (mGetArgKind(n) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            return;
+        }
+    St.i4Response = mGetArgId(1);
+    St.i4Factor = mGetArgId(2);
+    if (mGetRCCharCtByRef(COLUMN, St.i4Response) > 0) {
+        mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
+        return;
+    }
+    if (count >= 3) {
+        mSetSeverityLevel(4);
+        St.i4ResidColumn = mGetArgId(3);
+        if (count == 4)
+            St.i4FitsColumn = mGetArgId(4);
+    }
+    const INT4 rows = rowsOf(St.i4Response);
+    const INT4 factorRows = rowsOf(St.i4Factor);
+    INT4 present = 0;
+    const INT4 offset = offsetOf(St.i4Response);
+    for (INT4 r = 1; r <= rows && present == 0; ++r)
+        present = g_CellStore.real(offset + r) != kMissingValue ? 1 : 0;
+    if (rows > 0 && present == 0) {
+        mQueueMessage(MSG_ALL_MISSING, ERROR_MSG);
+        return;
+    }
+    if (rows < 1 || factorRows < 1) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return;
+    }
+    if (rows != factorRows) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return;
+    }
+    St.i4RowCt = rows;
+    if (mAreSubcommands() == 0)
+        return;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kOneWayLines,
+        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
+        .onKeyword = takeKeyword,
+    });
+    if (end == SubcommandEnd::Aborted)
+        St.bCommandAbort = 1;
+    if (St.bCommandAbort != 0 || mGetErrorCount() > 0)
+        freeTemporaryColumns();
+}
+
+void mRunOneWayAnova(INT4&) {
+    if (St.bCommandAbort == 0 && mGetErrorCount() == 0)
+        runOneWay();
+    // temporary columns go even after a failure; their release must not be refused by it
+    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
+    mSetErrorCount(0);
+    mSetSevereErrorCount(0);
+    freeTemporaryColumns();
+    mSetErrorCount(errors);
+    mSetSevereErrorCount(severe);
+}

@@ -1,0 +1,4 @@
+// Registration of the analysis-of-variance commands with the dispatcher.
+#pragma once
+
+void mRegisterAnovaCommands();

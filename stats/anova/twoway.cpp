@@ -1,0 +1,540 @@
+#include "stats/anova/twoway.h"
+
+#include "base/missing_value.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "graph/residual_graphs.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "numeric/levels.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "session/output_titles.h"
+#include "stats/anova/anova_text.h"
+#include "stats/anova/level_intervals.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
+#include "worksheet/temp_columns.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace aovtext;
+
+TwoWayState g_TwoWayState;
+
+namespace {
+
+TwoWayState& St = g_TwoWayState;
+
+constexpr INT4 kMaxLines = 10000;
+enum : INT4 { COLUMN = 3 };
+constexpr char kWords[] = "ADDIMEANGHISGNORGFITGORDGVAR";
+constexpr INT4 kCodes[] = {0, 11220, 0, 0, 0, 0, 1920};
+constexpr INT4 kWordCount = 7;
+static_assert(sizeof kWords - 1 == 4 * kWordCount);
+enum : INT4 { KW_ADDI = 4, KW_MEAN, KW_GHIS, KW_GNOR, KW_GFIT, KW_GORD, KW_GVAR };
+
+INT4 rowsOf(INT4 column) {
+    return mGetRCRowCtByRef(COLUMN, column);
+}
+INT4 offsetOf(INT4 column) {
+    return mGetVarOffsetByRef(COLUMN, column);
+}
+
+bool needResiduals() {
+    if (St.i4ResidColumn != 0)
+        return true;
+    INT4 column = 0;
+    mAllocTempColumn(column);
+    if (column <= 0)
+        return false;
+    St.i4ResidColumn = column;
+    St.bResidTemporary = 1;
+    return true;
+}
+
+void freeTemporaryColumns() {
+    if (St.bFitsTemporary != 0 && St.i4FitsColumn > 0)
+        mFreeTempColumn(St.i4FitsColumn);
+    if (St.bResidTemporary != 0 && St.i4ResidColumn > 0)
+        mFreeTempColumn(St.i4ResidColumn);
+    St.bFitsTemporary = St.bResidTemporary = 0;
+}
+
+// A line that failed: from a file the command cannot be completed; at the keyboard the next line
+// is read.
+SubcommandStep failedLine() {
+    if (mInputAtInteractiveTerminal())
+        return SubcommandStep::ReadOn;
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+    St.bCommandAbort = 1;
+    return SubcommandStep::Stop;
+}
+
+SubcommandStep takeKeyword(const SubcommandLine& line) {
+    switch (line.keyword) {
+    case KW_ADDI:
+        St.bAdditive = 1;
+        break;
+    case KW_MEAN: {
+        bool meansA = false, meansB = false;
+        for (INT4 n = 1; n <= mGetArgCount(); ++n) {
+            const INT4 column = mGetArgId(n);
+            if (column == St.i4FactorA) {
+                meansA = true;
+            } else if (column == St.i4FactorB) {
+                meansB = true;
+            } else {
+                mPutErrorLine(18, "Illegal subcommand");
+                if (mInputAtInteractiveTerminal())
+                    mClearMessages(); // the error line is shown; the line may be typed again
+                return failedLine();
+            }
+        }
+        St.bMeansA |= meansA ? 1 : 0;
+        St.bMeansB |= meansB ? 1 : 0;
+        break;
+    }
+    case KW_GHIS:
+        if (needResiduals())
+            St.bGraphHist = 1;
+        break;
+    case KW_GNOR:
+        if (needResiduals())
+            St.bGraphNormal = 1;
+        break;
+    case KW_GFIT:
+        if (needResiduals()) {
+            if (St.i4FitsColumn == 0) {
+                INT4 column = 0;
+                mAllocTempColumn(column);
+                if (column > 0) {
+                    St.i4FitsColumn = column;
+                    St.bFitsTemporary = 1;
+                }
+            }
+            if (St.i4FitsColumn != 0)
+                St.bGraphFits = 1;
+        }
+        break;
+    case KW_GORD:
+        if (needResiduals())
+            St.bGraphOrder = 1;
+        break;
+    case KW_GVAR: {
+        if (!needResiduals())
+            break;
+        std::vector<INT4> columns;
+        const INT4 rows = rowsOf(St.i4Response);
+        for (INT4 n = 1; n <= mGetArgCount(); ++n) {
+            const INT4 column = mGetArgId(n);
+            if (rowsOf(column) != rows) {
+                mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+                return mInputAtInteractiveTerminal() ? (mFlushMessagesKeepState(), SubcommandStep::ReadOn)
+                                                     : SubcommandStep::Stop;
+            }
+            columns.push_back(column);
+        }
+        St.graphVars = columns;
+        St.bGraphVars = 1;
+        break;
+    }
+    default:
+        St.bCommandAbort = 1;
+        return SubcommandStep::Stop;
+    }
+    return SubcommandStep::Next;
+}
+
+// The levels of a factor over the rows where it is present: level number (from 1) per row, the
+// missing value elsewhere; the level count and table.
+void factorLevels(INT4 factor, INT4 rows, std::vector<double>& number, INT4& count, INT4& table) {
+    number.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
+    const bool text = mGetRCCharCtByRef(COLUMN, factor) > 0;
+    const INT4 offset = offsetOf(factor);
+    std::vector<INT4> present;
+    for (INT4 r = 1; r <= rows; ++r) {
+        bool here = true;
+        if (text) {
+            INT4 blank = 0;
+            mCompareTextRowWithBlank(factor, r, blank, g_CellStore);
+            here = blank != 0;
+        } else {
+            here = g_CellStore.real(offset + r) != kMissingValue;
+        }
+        if (here)
+            present.push_back(r);
+    }
+    count = 0;
+    table = 0;
+    if (present.empty())
+        return;
+    std::vector<INT4> levelOf(present.size(), 1);
+    const INT4 one = 1;
+    mGetLevels(offset, static_cast<INT4>(present.size()), factor, one, present.data(), one, one,
+               levelOf.data(), count, table, g_CellStore);
+    for (std::size_t i = 0; i < present.size(); ++i)
+        number[static_cast<std::size_t>(present[i])] = levelOf[i];
+}
+
+struct Layout {
+    INT4 a = 0, b = 0, n = 0;
+    INT4 errorDf = 0;
+    double mse = kMissingValue;
+};
+
+void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Layout& L) {
+    const INT4 a = L.a, b = L.b, n = L.n;
+    mLineEnd();
+    writeLine("Analysis of Variance for " + name8(St.i4Response));
+    writeLine("Source        DF        SS        MS        F        P");
+    const INT4 dfA = a - 1, dfB = b - 1, dfAB = (a - 1) * (b - 1);
+    const bool pooled = St.bAdditive != 0 || n == 1;
+    INT4 dfE = (n - 1) * a * b;
+    if (St.bAdditive != 0 && n > 1)
+        dfE += dfAB;
+    if (n == 1)
+        dfE = dfAB;
+    const double errorSS = SSE + (pooled ? SSAB : 0.0);
+    const double mse = dfE > 0 ? errorSS / dfE : kMissingValue;
+    L.errorDf = dfE;
+    L.mse = mse;
+    const INT4 d = std::min({7, decimalsAt(SST, 7), decimalsAt(mse, 3)});
+    auto row = [&](const std::string& label, INT4 df, double ss) {
+        const double ms = df > 0 ? ss / df : kMissingValue;
+        const double f = mse > 0.0 && mse < kMissingValue && ms < kMissingValue ? ms / mse : kMissingValue;
+        const double p = f < kMissingValue ? mFUpperTail(df, dfE, f) : kMissingValue;
+        writeLine(label + integer(df, 5) + " " + fixed(ss, 9, d) + " " + fixed(ms, 9, d) + "  " +
+                  fixed(f, 7, 2) + fixed(p, 9, 3));
+    };
+    row(name8(St.i4FactorA) + "   ", dfA, SSA);
+    row(name8(St.i4FactorB) + "   ", dfB, SSB);
+    if (!pooled)
+        row("Interaction", dfAB, SSAB);
+    writeLine("Error      " + integer(dfE, 5) + " " + fixed(errorSS, 9, d) + " " + fixed(mse, 9, d));
+    writeLine("Total      " + integer(a * b * n - 1, 5) + " " + fixed(SST, 9, d));
+    emptyLine();
+}
+
+// The means of the k levels of one factor (m observations each) with their 95% intervals.
+void printMeans(const std::vector<double>& sums, INT4 m, INT4 table, INT4 factor, double g, const Layout& L) {
+    const INT4 k = static_cast<INT4>(sums.size());
+    if (!(L.mse < kMissingValue) || L.errorDf < 1)
+        return;
+    const double sm = std::sqrt(L.mse / m);
+    double t = 0.0;
+    mTQuantile(0.05, L.errorDf, 2, t);
+    double vmin = 0.0, vmax = 0.0;
+    for (double s : sums) {
+        vmin = std::min(vmin, s / m);
+        vmax = std::max(vmax, s / m);
+    }
+    const double lo = vmin + g - t * sm, hi = vmax + g + t * sm;
+    const double M = std::max(-lo, hi);
+    const INT4 dec = std::min(decimalsAt(M, 6), std::max(decimalsAt(sm, 2), decimalsAt(M, 3)));
+    const INT4 W = std::clamp(g_OutputState.iOutputWidth - 25, 25, 42);
+    const ChartScale scale = ChartScale::choose(lo, hi, W);
+    const LevelLabels labels(factor, table);
+    mLinePageControl(k + 4);
+    writeLine(std::string(23, ' ') + "Individual 95% CI");
+    writeLine(name8(factor) + "        Mean   " + scale.axis());
+    for (INT4 i = 0; i < k; ++i) {
+        const double mean = sums[static_cast<std::size_t>(i)] / m + g;
+        const double lower = mean - t * sm, upper = mean + t * sm;
+        if (lower > upper) {
+            mPutInternalError("AOV12", "183300");
+            return;
+        }
+        std::string line = labels(i + 1, -1, 0) + "  " + fixed(mean, 10, dec);
+        mDrawChartInterval(line, 23, scale.position(lower), scale.position(mean), scale.position(upper));
+        writeLine(line);
+    }
+    writeLine(std::string(23, ' ') + scale.axis());
+    std::string ticks;
+    const INT4 decimals = decimalsAt(10.0 * scale.step, 2);
+    padTo(ticks, scale.offset + 15);
+    for (INT4 i = 0; i < scale.labelCount(); ++i)
+        ticks += "  " + fixed(scale.first + i * 10.0 * scale.step, 8, decimals);
+    writeLine(ticks);
+    emptyLine();
+}
+
+void residualGraphs(double mse) {
+    const INT4 kind = COLUMN, type = 1;
+    if (St.bGraphHist != 0) {
+        mSetLucidoraGraphId(3101);
+        mPlotResidualHistogram(kind, St.i4ResidColumn, St.i4Response, type);
+    }
+    if (St.bGraphNormal != 0) {
+        if (mse == 0.0) {
+            writeLine("* Note * Cannot perform the Normal Score plot with MSE=0");
+            emptyLine();
+        } else {
+            mSetLucidoraGraphId(3102);
+            mPlotResidualNormal(kind, St.i4ResidColumn, St.i4Response, type);
+        }
+    }
+    if (St.bGraphFits != 0) {
+        mSetLucidoraGraphId(3103);
+        mPlotResidualsVsFits(St.i4ResidColumn, St.i4FitsColumn, St.i4Response, type);
+    }
+    if (St.bGraphOrder != 0) {
+        mSetLucidoraGraphId(3104);
+        const INT4 order = 0;
+        mPlotResidualsVsOrder(order, St.i4ResidColumn, St.i4Response, type);
+    }
+    if (St.bGraphVars != 0) {
+        mSetLucidoraGraphId(3105);
+        const INT4 count = static_cast<INT4>(St.graphVars.size());
+        mPlotResidualsVsVariable(type, St.i4ResidColumn, St.i4Response, count, St.graphVars.data());
+    }
+}
+
+void runTwoWay() {
+    mImportantOutput();
+    const INT4 rows = rowsOf(St.i4Response);
+    const INT4 y0 = offsetOf(St.i4Response);
+    bool anyPresent = false;
+    for (INT4 r = 1; r <= rows && !anyPresent; ++r)
+        anyPresent = g_CellStore.real(y0 + r) != kMissingValue;
+    if (rows > 0 && !anyPresent) {
+        mQueueMessage(MSG_ALL_MISSING, ERROR_MSG);
+        return;
+    }
+    if (rows < 1 || rowsOf(St.i4FactorA) < 1 || rowsOf(St.i4FactorB) < 1) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return;
+    }
+    if (rowsOf(St.i4FactorA) != rows || rowsOf(St.i4FactorB) != rows) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return;
+    }
+    Layout L;
+    std::vector<double> numberA, numberB;
+    INT4 tableA = 0, tableB = 0;
+    factorLevels(St.i4FactorB, rows, numberB, L.b, tableB);
+    factorLevels(St.i4FactorA, rows, numberA, L.a, tableA);
+    if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
+        return;
+    if (L.a < 2 || L.b < 2) {
+        mPutErrorLine(46, "A subscript column has only one distinct value");
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    // The responses are centred by their mean over the rows that enter the sums (every value
+    // present and the row admitted by the row mask), so that the sums of the cells add to 0 and
+    // the fits and level means need no correction.
+    std::vector<double> y(static_cast<std::size_t>(rows));
+    g_CellStore.copyReals(y0 + 1, rows, y.data());
+    auto used = [&](INT4 r) {
+        return y[static_cast<std::size_t>(r - 1)] != kMissingValue &&
+               numberA[static_cast<std::size_t>(r)] != kMissingValue &&
+               numberB[static_cast<std::size_t>(r)] != kMissingValue && mIsRowInMask(r) != 0;
+    };
+    long double total = 0.0L;
+    INT4 usedCount = 0;
+    for (INT4 r = 1; r <= rows; ++r)
+        if (used(r)) {
+            total += y[static_cast<std::size_t>(r - 1)];
+            ++usedCount;
+        }
+    const double m0 = usedCount > 0 ? static_cast<double>(total / usedCount) : 0.0;
+
+    const INT4 a = L.a, b = L.b;
+    const std::size_t cells = static_cast<std::size_t>(a) * static_cast<std::size_t>(b);
+    std::vector<double> cellSums(cells, 0.0), cellSquares(cells, 0.0);
+    std::vector<INT4> cellCounts(cells, 0);
+    {
+        std::vector<long double> sums(cells, 0.0L), squares(cells, 0.0L);
+        for (INT4 r = 1; r <= rows; ++r) {
+            if (!used(r))
+                continue;
+            const long double d = static_cast<long double>(y[static_cast<std::size_t>(r - 1)]) - m0;
+            const INT4 i = static_cast<INT4>(numberA[static_cast<std::size_t>(r)]);
+            const INT4 j = static_cast<INT4>(numberB[static_cast<std::size_t>(r)]);
+            const std::size_t c = static_cast<std::size_t>((i - 1) * b + (j - 1));
+            sums[c] += d;
+            squares[c] += d * d;
+            ++cellCounts[c];
+        }
+        for (std::size_t c = 0; c < cells; ++c) {
+            cellSums[c] = static_cast<double>(sums[c]);
+            cellSquares[c] = static_cast<double>(squares[c]);
+        }
+    }
+    std::vector<double> sumsA, sumsB;
+    double SSE = 0.0, SSA = 0.0, SSB = 0.0, SST = 0.0, SSAB = 0.0, adjustment = 0.0;
+    if (!mSumsOfSquaresTwoWay(cellSums.data(), cellSquares.data(), cellCounts.data(), a, b, sumsA, sumsB, SSE,
+                              SSA, SSB, SST, SSAB, L.n, adjustment))
+        return;
+    const double g = m0 + adjustment;
+    const INT4 n = L.n;
+
+    if (St.i4ResidColumn != 0) {
+        mAllocColumnStorage(rows, St.i4ResidColumn, 0, 0, g_CellStore);
+        if (St.i4FitsColumn != 0 && mGetSevereErrorCount() == 0)
+            mAllocColumnStorage(rows, St.i4FitsColumn, 0, 0, g_CellStore);
+        if (mGetSevereErrorCount() > 0 || mGetErrorCount() > 0)
+            return;
+    }
+
+    const INT4 factors[2] = {St.i4FactorA, St.i4FactorB};
+    mSetTitleTwoLists(29060, &St.i4Response, 1, factors, 2);
+    mEchoPendingCommand();
+    printTable(SSE, SSA, SSB, SST, SSAB, L);
+    if (St.bMeansA != 0)
+        printMeans(sumsA, b * n, tableA, St.i4FactorA, g, L);
+    if (St.bMeansB != 0)
+        printMeans(sumsB, a * n, tableB, St.i4FactorB, g, L);
+
+    if (St.i4ResidColumn != 0) {
+        const INT4 residAt = offsetOf(St.i4ResidColumn);
+        const INT4 fitsAt = St.i4FitsColumn != 0 ? offsetOf(St.i4FitsColumn) : residAt;
+        const bool additive = St.bAdditive != 0 || n == 1;
+        for (INT4 r = 1; r <= rows; ++r) {
+            double fit = kMissingValue, resid = kMissingValue;
+            const double ia = numberA[static_cast<std::size_t>(r)], jb = numberB[static_cast<std::size_t>(r)];
+            if (mIsRowInMask(r) != 0 && ia != kMissingValue && jb != kMissingValue) {
+                const INT4 i = static_cast<INT4>(ia), j = static_cast<INT4>(jb);
+                fit = additive ? sumsA[static_cast<std::size_t>(i - 1)] / (b * n) +
+                                     sumsB[static_cast<std::size_t>(j - 1)] / (a * n) + g
+                               : cellSums[static_cast<std::size_t>((i - 1) * b + (j - 1))] / n + g;
+                const double yr = y[static_cast<std::size_t>(r - 1)];
+                resid = yr != kMissingValue ? yr - fit : kMissingValue;
+            }
+            g_CellStore.setReal(fitsAt + r, fit);
+            g_CellStore.setReal(residAt + r, resid);
+        }
+    }
+    residualGraphs(L.mse);
+}
+
+} // namespace
+
+bool mSumsOfSquaresTwoWay(const double* cellSums, const double* cellSquares, const INT4* cellCounts, INT4 a,
+                          INT4 b, std::vector<double>& sumsA, std::vector<double>& sumsB, double& SSE,
+                          double& SSA, double& SSB, double& SST, double& SSAB, INT4& n, double& adjustment) {
+    const std::size_t cells = static_cast<std::size_t>(a) * static_cast<std::size_t>(b);
+    n = cells > 0 ? cellCounts[0] : 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+        if (cellCounts[c] == 0) {
+            mQueueMessage(MSG_EMPTY_CELL, ERROR_MSG);
+            return false;
+        }
+        if (cellCounts[c] != n) {
+            mQueueMessage(MSG_UNBALANCED_DESIGN, ERROR_MSG);
+            return false;
+        }
+    }
+    long double T = 0.0L, Q = 0.0L, C = 0.0L;
+    for (std::size_t c = 0; c < cells; ++c) {
+        T += cellSums[c];
+        Q += cellSquares[c];
+        C += static_cast<long double>(cellSums[c]) * cellSums[c];
+    }
+    const long double abn = static_cast<long double>(a) * b * n;
+    const long double CF = T * T / abn;
+    adjustment = static_cast<double>(T / abn);
+    sumsA.assign(static_cast<std::size_t>(a), 0.0);
+    sumsB.assign(static_cast<std::size_t>(b), 0.0);
+    long double squaredA = 0.0L, squaredB = 0.0L;
+    for (INT4 i = 0; i < a; ++i) {
+        long double s = 0.0L;
+        for (INT4 j = 0; j < b; ++j)
+            s += cellSums[static_cast<std::size_t>(i * b + j)];
+        sumsA[static_cast<std::size_t>(i)] = static_cast<double>(s);
+        squaredA += s * s;
+    }
+    for (INT4 j = 0; j < b; ++j) {
+        long double s = 0.0L;
+        for (INT4 i = 0; i < a; ++i)
+            s += cellSums[static_cast<std::size_t>(i * b + j)];
+        sumsB[static_cast<std::size_t>(j)] = static_cast<double>(s);
+        squaredB += s * s;
+    }
+    const long double sst = Q - CF, sse = Q - C / n;
+    const long double ssa = squaredA / (static_cast<long double>(b) * n) - CF;
+    const long double ssb = squaredB / (static_cast<long double>(a) * n) - CF;
+    const long double ssab = sst - ssa - ssb - sse;
+    SST = std::max(0.0, static_cast<double>(sst));
+    SSE = std::max(0.0, static_cast<double>(sse));
+    SSA = std::max(0.0, static_cast<double>(ssa));
+    SSB = std::max(0.0, static_cast<double>(ssb));
+    SSAB = std::max(0.0, static_cast<double>(ssab));
+    return true;
+}
+
+void mReadTwoWayCommand(INT4&) {
+    mSetSeverityLevel(3);
+    St = TwoWayState{};
+    const INT4 count = mGetArgCount();
+    if (count < 3) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        St.bCommandAbort = 1;
+        return;
+    }
+    if (count >= 6) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        St.bCommandAbort = 1;
+        return;
+    }
+    for (INT4 n = 1; n <= count; ++n)
+        if (mGetArgKind(n) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            St.bCommandAbort = 1;
+            return;
+        }
+    St.i4Response = mGetArgId(1);
+    St.i4FactorA = mGetArgId(2);
+    St.i4FactorB = mGetArgId(3);
+    if (mGetRCCharCtByRef(COLUMN, St.i4Response) > 0) {
+        mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
+        St.bCommandAbort = 1;
+        return;
+    }
+    if (count >= 4) {
+        mSetSeverityLevel(4);
+        St.i4ResidColumn = mGetArgId(4);
+        if (count == 5)
+            St.i4FitsColumn = mGetArgId(5);
+    }
+    if (mAreSubcommands() == 0)
+        return;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword = takeKeyword,
+    });
+    if (end == SubcommandEnd::Aborted)
+        St.bCommandAbort = 1;
+    if (end == SubcommandEnd::OutOfLines) {
+        mPutInternalError("AOV12", "111100");
+        St.bCommandAbort = 1;
+    }
+    if (St.bCommandAbort != 0 || mGetErrorCount() > 0)
+        freeTemporaryColumns();
+}
+
+void mRunTwoWayAnova(INT4&) {
+    if (St.bCommandAbort == 0 && mGetErrorCount() == 0)
+        runTwoWay();
+    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
+    mSetErrorCount(0);
+    mSetSevereErrorCount(0);
+    freeTemporaryColumns();
+    mSetErrorCount(errors);
+    mSetSevereErrorCount(severe);
+}

@@ -1,0 +1,194 @@
+// ONEWAY end to end in a session: the table, the comparisons and the stored columns against R
+// (anova(lm()), TukeyHSD's intervals with q rounded to 2 decimals and the column-minus-row sign,
+// mvtnorm::qmvt for Dunnett and MCB, qt for Fisher), the level labels under a row subset, and
+// the edge cases of the data.
+#include "anova_session.h"
+
+#include "base/missing_value.h"
+#include "graph/residual_graphs.h"
+#include "worksheet/access.h"
+#include "worksheet/row_set.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <cmath>
+
+using namespace ksxtest;
+
+namespace {
+
+// R's PlantGrowth: weight by group (ctrl, trt1, trt2).
+const std::vector<double> kWeight = {4.17, 5.58, 5.18, 6.11, 4.5,  4.61, 5.17, 4.53, 5.33, 5.14,
+                                     4.81, 4.17, 4.41, 3.59, 5.87, 3.83, 6.03, 4.89, 4.32, 4.69,
+                                     6.31, 5.12, 5.54, 5.5,  5.37, 5.29, 4.92, 6.15, 5.8,  5.26};
+const std::vector<double> kGroup = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2,
+                                    2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+const double kGroupMean[] = {5.032, 4.661, 5.526};
+
+class OneWayCommandTest : public AnovaSessionTest {
+protected:
+    void SetUp() override {
+        AnovaSessionTest::SetUp();
+        setColumn(1, kWeight);
+        setColumn(2, kGroup);
+    }
+};
+
+// A row of a printed interval table: its first 8 characters and the numbers after them.
+struct PrintedRow {
+    const char* section;
+    const char* label;
+    std::vector<double> values;
+    double tolerance;
+};
+
+TEST_F(OneWayCommandTest, TableComparisonsAndStorageAgreeWithR) {
+    const auto out = run({"ONEWAY C1 C2 C3 C4;", "TUKEY;", "FISHER;", "DUNNETT 1;", "MCB 0.05 1."});
+    // anova(lm(weight ~ group)): SS 3.76634 and 10.49209, F 4.846088, P 0.01591
+    const std::vector<double> factorRow = valuesAfter(out, "Source", "C2 ", 8);
+    ASSERT_EQ(factorRow.size(), 5u);
+    EXPECT_NEAR(factorRow[1], 3.76634, 5E-4);
+    EXPECT_NEAR(factorRow[2], 1.88317, 5E-4);
+    EXPECT_NEAR(factorRow[3], 4.846088, 5E-3);
+    EXPECT_NEAR(factorRow[4], 0.0159100, 5E-4);
+    const std::vector<double> errorRow = valuesAfter(out, "Source", "Error", 8);
+    ASSERT_EQ(errorRow.size(), 3u);
+    EXPECT_NEAR(errorRow[1], 10.49209, 5E-4);
+    EXPECT_NEAR(errorRow[2], 0.3885959, 5E-4);
+
+    // Intervals printed with 4 decimals. Tukey: q = round(qtukey(0.95, 3, 27), 2) = 3.51 and
+    // the interval of (column level mean) - (row level mean); Fisher: round(qt(0.975, 27), 3);
+    // Dunnett: qmvt(0.95, "both.tails", df 27, correlation 1/2) = 2.333538; the system's
+    // integrals give the critical value to 1E-3, i.e. the limits to s sqrt(2/10) 1E-3 and the
+    // printing.
+    const std::vector<PrintedRow> rows = {
+        {"Tukey's", "       2", {-0.3209205639}, 5.1E-5},
+        {"Tukey's", "       3", {-1.1859205639, -1.5569205639}, 5.1E-5},
+        {"Fisher's", "       2", {-0.2010598604}, 5.1E-5},
+        {"Fisher's", "       3", {-1.0660598604, -1.4370598604}, 5.1E-5},
+        {"Dunnett's", "2       ", {-1.0215476020, -0.371, 0.2795476020}, 3.3E-4},
+        {"Dunnett's", "3       ", {-0.1565476020, 0.494, 1.1445476020}, 3.3E-4},
+    };
+    for (const PrintedRow& row : rows) {
+        SCOPED_TRACE(std::string(row.section) + " [" + row.label + "]");
+        const std::vector<double> printed = valuesAfter(out, row.section, row.label, 8);
+        ASSERT_GE(printed.size(), row.values.size());
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            EXPECT_NEAR(printed[i], row.values[i], row.tolerance);
+    }
+    // the upper limits on the line under the lower ones
+    const int tukey = findLine(out, "       3", findLine(out, "Tukey's"));
+    ASSERT_GE(tukey, 0);
+    const std::vector<double> uppers = numbers(out[static_cast<std::size_t>(tukey) + 1], 8);
+    ASSERT_EQ(uppers.size(), 2u);
+    EXPECT_NEAR(uppers[0], 0.1979205639, 5.1E-5);
+    EXPECT_NEAR(uppers[1], -0.1730794361, 5.1E-5);
+    EXPECT_EQ(valuesAfter(out, "Tukey's", "Critical value", 16), std::vector<double>{3.51});
+    EXPECT_EQ(valuesAfter(out, "Fisher's", "Critical value", 16), std::vector<double>{2.052});
+    // ptukey(qt(0.975, 27) sqrt(2), 3, 27, lower.tail = FALSE) = 0.1192534
+    EXPECT_EQ(valuesAfter(out, "Fisher's", "    Family error rate", 23), std::vector<double>{0.119});
+    // 2 (1 - pt(3.51 / sqrt(2), 27)) = 0.01958274
+    EXPECT_EQ(valuesAfter(out, "Tukey's", "Individual error rate", 23), std::vector<double>{0.0196});
+    // qmvt(0.95, "lower.tail", df 27, correlation 1/2) = 1.997606
+    EXPECT_EQ(valuesAfter(out, "Hsu's", "Critical value", 16), std::vector<double>{2.00});
+    // MCB: upper limits never below 0, lower limits never above 0
+    for (const char* label : {"1       ", "2       ", "3       "}) {
+        const std::vector<double> mcb = valuesAfter(out, "Hsu's", label, 8);
+        ASSERT_EQ(mcb.size(), 3u) << label;
+        EXPECT_LE(mcb[0], 0.0);
+        EXPECT_GE(mcb[2], 0.0);
+    }
+
+    // residuals in C3, fits in C4
+    const std::vector<double> resid = column(3), fits = column(4);
+    ASSERT_EQ(resid.size(), kWeight.size());
+    for (std::size_t r = 0; r < kWeight.size(); ++r) {
+        const double mean = kGroupMean[static_cast<int>(kGroup[r]) - 1];
+        EXPECT_NEAR(fits[r], mean, 1E-12);
+        EXPECT_NEAR(resid[r], kWeight[r] - mean, 1E-12);
+    }
+}
+
+TEST_F(OneWayCommandTest, ResidualsOnlyWithThreeColumnsAndTemporaryColumnsGoAway) {
+    run({"ONEWAY C1 C2 C3"});
+    const std::vector<double> resid = column(3);
+    ASSERT_EQ(resid.size(), kWeight.size());
+    EXPECT_NEAR(resid[0], 4.17 - 5.032, 1E-12);
+    const INT4 before = mGetRCRowCtByRef(3, 2000);
+    EXPECT_EQ(before, 0);
+    mClearResidualGraphs();
+    run({"ONEWAY C1 C2;", "GFIT;", "GHIST;", "GNORMAL;", "GORDER;", "GVAR C2."});
+    EXPECT_EQ(mGetRCRowCtByRef(3, 2000), 0);
+    EXPECT_EQ(mGetRCRowCtByRef(3, 2001), 0);
+    // the graphs saw the residuals (and the fits) while they were there
+    const auto& graphs = mResidualGraphs();
+    ASSERT_EQ(graphs.size(), 5u);
+    EXPECT_EQ(graphs[0].request.graph, RESIDUAL_HISTOGRAM);
+    EXPECT_EQ(graphs[1].request.graph, RESIDUAL_NORMAL);
+    EXPECT_EQ(graphs[2].request.graph, RESIDUAL_VS_FITS);
+    EXPECT_EQ(graphs[3].request.graph, RESIDUAL_VS_ORDER);
+    EXPECT_EQ(graphs[4].request.graph, RESIDUAL_VS_VARIABLE);
+    ASSERT_EQ(graphs[2].against.size(), kWeight.size());
+    EXPECT_NEAR(graphs[2].against[0], 5.032, 1E-12);
+    EXPECT_NEAR(graphs[0].residuals[0], 4.17 - 5.032, 1E-12);
+    // with no error variation the normal plot gives way to a note
+    mClearResidualGraphs();
+    setColumn(5, {1, 1, 2, 2, 3, 3});
+    setColumn(6, {1, 1, 2, 2, 3, 3});
+    const auto out = run({"ONEWAY C5 C6;", "GNORMAL."});
+    EXPECT_NE(findLine(out, "* NOTE * Cannot perform the Normal Score plot with MSE=0"), -1);
+    EXPECT_TRUE(mResidualGraphs().empty());
+}
+
+// Levels whose rows the row mask removes are not levels of the analysis; every label stays with
+// the level it names, and the Dunnett control is found among the remaining levels.
+TEST_F(OneWayCommandTest, LabelsStayWithTheirLevelsUnderARowSubset) {
+    setTextColumn(5, {"a", "a", "a", "b", "b", "b", "c", "c", "c"});
+    setColumn(6, {1, 2, 3, 10, 11, 13, 20, 22, 23});
+    // rows of level "a" left out
+    mGetCurrentWorksheet()->mGetRowSet().mSetFromFlags({0, 0, 0, 1, 1, 1, 1, 1, 1});
+    const auto out = run({"ONEWAY C6 C5;", "DUNNETT \"c\"."});
+    const int b = findLine(out, "b  ");
+    const int c = findLine(out, "c  ");
+    ASSERT_GE(b, 0);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(findLine(out, "a  "), -1);
+    EXPECT_NEAR(numbers(out[static_cast<std::size_t>(b)], 8)[1], 11.3333, 1E-3);
+    EXPECT_NEAR(numbers(out[static_cast<std::size_t>(c)], 8)[1], 21.6667, 1E-3);
+    EXPECT_NE(findLine(out, "Control = level (c) of C5"), -1);
+    // treatment b minus control c
+    const std::vector<double> dunnett = valuesAfter(out, "Dunnett's", "b  ", 8);
+    ASSERT_EQ(dunnett.size(), 3u);
+    EXPECT_NEAR(dunnett[1], 11.333333 - 21.666667, 1E-3);
+    // the same with a numeric factor: levels 2 and 3 keep their own values as labels
+    setColumn(7, {1, 1, 1, 2, 2, 2, 3, 3, 3});
+    const auto numeric = run({"ONEWAY C6 C7;", "DUNNETT 3."});
+    EXPECT_NE(findLine(numeric, "2           3    11.333"), -1);
+    EXPECT_NE(findLine(numeric, "Control = level (3) of C7"), -1);
+    EXPECT_EQ(findLine(numeric, "1           3"), -1);
+}
+
+TEST_F(OneWayCommandTest, DataEdgeCases) {
+    // one distinct level among the rows with a response
+    setColumn(3, {1, 2, 3, 4});
+    setColumn(4, {7, 7, 7, 8});
+    setColumn(5, {1, 2, 3, kMissingValue});
+    auto out = run({"ONEWAY C3 C4"});
+    EXPECT_NE(findLine(out, "One-way"), -1);
+    out = run({"ONEWAY C5 C4"});
+    EXPECT_NE(findLine(out, "* ERROR * A subscript column has only one distinct value"), -1);
+    EXPECT_EQ(findLine(out, "Analysis of Variance"), -1);
+
+    // one observation per level among the used rows: no error degrees of freedom
+    setColumn(6, {1, 2, 3, kMissingValue});
+    setColumn(7, {1, 2, 3, 3});
+    out = run({"ONEWAY C6 C7"});
+    const std::vector<double> error = valuesAfter(out, "Source", "Error", 8);
+    ASSERT_EQ(error.size(), 3u);
+    EXPECT_EQ(error[0], 0.0);
+    EXPECT_TRUE(std::isnan(error[2]));
+    EXPECT_TRUE(std::isnan(valuesAfter(out, "Source", "C7 ", 8)[3]));
+    EXPECT_EQ(findLine(out, "Level       N"), -1);
+}
+
+} // namespace
