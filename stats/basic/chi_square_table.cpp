@@ -54,11 +54,10 @@ void readSubcommands() {
                     g_chi.yates = true;
                     return SubcommandStep::Next;
                 }
-                mPutErrorLine(47, "The Yates correction is for 2 by 2 tables only.");
+                mPutErrorText("The Yates correction is for 2 by 2 tables only.");
                 // at the keyboard the user may type the line again, unless it was the last
                 if (mInputAtInteractiveTerminal() && line.last == 0) {
-                    mClearMessages();
-                    mSetErrorCount(0);
+                    mFlushMessagesKeepState(); // shown, then the line may be typed again
                     return SubcommandStep::ReadOn;
                 }
                 return SubcommandStep::Stop;
@@ -106,13 +105,13 @@ bool mChiSquareMargins(const std::vector<INT4>& counts, INT4 r, INT4 c, std::vec
     for (const double t : rowTotals)
         (t == 0.0 ? skip = true : ++nonzeroRows, void());
     if (nonzeroRows < 2) {
-        mPutErrorLine(37, "Must have at least two nonzero rows.");
+        mPutErrorText("Must have at least two nonzero rows.");
         return false;
     }
     for (const double t : columnTotals)
         (t == 0.0 ? skip = true : ++nonzeroColumns, void());
     if (nonzeroColumns < 2) {
-        mPutErrorLine(40, "Must have at least two nonzero columns.");
+        mPutErrorText("Must have at least two nonzero columns.");
         return false;
     }
     return true;

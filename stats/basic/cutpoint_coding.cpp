@@ -72,8 +72,7 @@ void readSubcommands() {
                 if (takeKeyword(line))
                     return SubcommandStep::Next;
                 if (mInputAtInteractiveTerminal() && line.last == 0) {
-                    mClearMessages();
-                    mSetErrorCount(0);
+                    mFlushMessagesKeepState(); // shown, then the line may be typed again
                     return SubcommandStep::ReadOn;
                 }
                 return SubcommandStep::Stop;
@@ -133,17 +132,17 @@ INT4 mExecCutpointCoding(CellStore&) {
     if (s.aborted || mGetErrorCount() > 0)
         return 0;
     if (s.cutpoints == 0) {
-        mPutErrorLine(23, "Specify some CUTPOINTS.");
+        mPutErrorText("Specify some CUTPOINTS.");
         return 0;
     }
     if (s.categories.empty() && s.midpoints.empty()) {
-        mPutErrorLine(37, "Specify storage for categorized data.");
+        mPutErrorText("Specify storage for categorized data.");
         return 0;
     }
     const std::vector<double> cutpoints = columnData(s.cutpoints);
     for (std::size_t k = 1; k < cutpoints.size(); ++k)
         if (!(cutpoints[k - 1] < cutpoints[k])) {
-            mPutErrorLine(38, "Cutpoints must be strictly increasing.");
+            mPutErrorText("Cutpoints must be strictly increasing.");
             return 0;
         }
     // the values as they were when the command began, also where a storage column is an argument

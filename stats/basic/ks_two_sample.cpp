@@ -41,8 +41,7 @@ std::vector<double> presentValues(INT4 column) {
 
 bool refused(const SubcommandLine& line) {
     if (mInputAtInteractiveTerminal() && line.last == 0) {
-        mClearMessages();
-        mSetErrorCount(0);
+        mFlushMessagesKeepState(); // shown, then the line may be typed again
         return true;
     }
     return false;
@@ -68,7 +67,7 @@ void readSubcommands() {
                     return SubcommandStep::Next;
                 }
                 if (mGetErrorCount() == 0)
-                    mPutErrorLine(20, "Illegal alternative.");
+                    mPutErrorText("Illegal alternative.");
                 return refused(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
             },
     });
@@ -198,10 +197,10 @@ INT4 mExecTwoSampleKS(CellStore&) {
         mLinePutText(", P = ");
         mLinePutFixed(p, 0, 4);
         mLineEnd();
-    } else {
         mLineEnd();
-        mPutErrorLine(37, "P-Value computation did not converge.");
+    } else {
+        // the sum of the series is no probability: the statistic stands without a P value
+        mPutErrorText("P-Value computation did not converge.");
     }
-    mLineEnd();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/basic/basic_support.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/engine_words.h"
@@ -31,7 +32,7 @@ INT4 mExecEraseVariables(CellStore&) {
     }
     for (INT4 i = 1; i <= n; ++i)
         if (!isVariableKind(mGetArgKind(i))) {
-            mPutErrorLine(63, "Illegal argument - unstored constant. Use delete to erase rows.");
+            mPutErrorText("Illegal argument - unstored constant. Use delete to erase rows.");
             mQueueMessage(0, ERROR_MSG);
             return 0;
         }
@@ -75,7 +76,7 @@ INT4 mExecReservedCommand() {
 }
 
 INT4 mExecNotImplemented() {
-    mPutErrorLine(20, "Not yet implemented!");
+    mPutErrorText("Not yet implemented!");
     const INT4 n = mGetArgCount();
     if (n != 2)
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);

@@ -153,7 +153,7 @@ bool takeKeyword(INT4 k) {
     const INT4 r = static_cast<INT4>(s.responses.size());
     if (perResponse(k)) {
         if (r == 0) {
-            mPutErrorLine(37, "Not valid without response variables.");
+            mPutErrorText("Not valid without response variables.");
             return false;
         }
         return readStorageList(r, s.storage[static_cast<std::size_t>(k)]);
@@ -169,7 +169,7 @@ bool takeKeyword(INT4 k) {
     case MSSD:
         return readStorageList(r, s.storage[static_cast<std::size_t>(k)]);
     case PROP:
-        mPutErrorLine(31, "Subcommand not yet implemented.");
+        mPutErrorText("Subcommand not yet implemented.");
         return false;
     case BY:
         return readBy();
@@ -204,8 +204,7 @@ void readSubcommands() {
                 if (takeKeyword(line.entry() - 1))
                     return SubcommandStep::Next;
                 if (mInputAtInteractiveTerminal() && line.last == 0) {
-                    mClearMessages();
-                    mSetErrorCount(0);
+                    mFlushMessagesKeepState(); // shown, then the line may be typed again
                     return SubcommandStep::ReadOn;
                 }
                 if (mGetErrorCount() == 0)
@@ -215,6 +214,16 @@ void readSubcommands() {
     });
     if (end == SubcommandEnd::Aborted)
         g_stats.aborted = true;
+}
+
+// The level of BY column j in cell g as the column's format shows it, without blanks around it.
+std::string levelLabel(CmGrouping& grouping, INT4 g, INT4 j) {
+    CmString formatted;
+    grouping.mFormatGroupValue(g, j, kLongestLabel, 0, true, formatted);
+    std::string text = formatted.str();
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
 bool isText(INT4 column) {
@@ -385,11 +394,11 @@ INT4 mExecStatsByGroups(CellStore& store) {
     if (s.aborted || mGetErrorCount() > 0)
         return 0;
     if (s.by.empty() && s.responses.empty()) {
-        mPutErrorLine(45, "Specify at least one response or BY variable.");
+        mPutErrorText("Specify at least one response or BY variable.");
         return 0;
     }
     if (!s.requested) {
-        mPutErrorLine(41, "Specify at least one statistic to compute.");
+        mPutErrorText("Specify at least one statistic to compute.");
         return 0;
     }
     const INT4 b = static_cast<INT4>(s.by.size());
@@ -419,7 +428,7 @@ INT4 mExecStatsByGroups(CellStore& store) {
         if (mIsRowInMask(r) != 0 && (s.useMissingBy || byValuesPresent(r)))
             used.push_back(r);
     if (used.empty()) {
-        mPutErrorLine(15, "No rows to use.");
+        mPutErrorText("No rows to use.");
         return 0;
     }
     CmGrouping grouping;
@@ -456,12 +465,9 @@ INT4 mExecStatsByGroups(CellStore& store) {
     }
     for (INT4 j = 0; j < static_cast<INT4>(glab.size()); ++j) {
         const INT4 width = std::min<INT4>(kLongestLabel, [&] {
-            CmString text;
             INT4 widest = 1;
-            for (INT4 g : cellGroup) {
-                grouping.mFormatGroupValue(g, j, 0, 0, true, text);
-                widest = std::max<INT4>(widest, static_cast<INT4>(text.str().size()));
-            }
+            for (INT4 g : cellGroup)
+                widest = std::max<INT4>(widest, static_cast<INT4>(levelLabel(grouping, g, j).size()));
             return widest;
         }());
         mAllocTextColumnStorage(outputRows, width, glab[static_cast<std::size_t>(j)], store);
@@ -529,9 +535,7 @@ INT4 mExecStatsByGroups(CellStore& store) {
                 if (j < static_cast<INT4>(gids.size()))
                     put(gids[static_cast<std::size_t>(j)], t, grouping.mGetValueIndex(g, j) + 1.0);
                 if (j < static_cast<INT4>(glab.size())) {
-                    CmString text;
-                    grouping.mFormatGroupValue(g, j, 0, 0, true, text);
-                    mSetAlphaCell(glab[static_cast<std::size_t>(j)], t, text.str().c_str());
+                    mSetAlphaCell(glab[static_cast<std::size_t>(j)], t, levelLabel(grouping, g, j).c_str());
                 }
                 if (j < static_cast<INT4>(gval.size())) {
                     const CmGroupColumn& levels = grouping.mGetGroupColumn(j);

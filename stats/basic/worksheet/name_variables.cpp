@@ -7,6 +7,7 @@
 #include "services/output_line.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
+#include "stats/basic/basic_support.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
@@ -225,7 +226,7 @@ INT4 mExecNameVariables(CellStore&) {
             INT4 holderKind = 0, holderNumber = 0;
             mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), holderKind, holderNumber);
             if (holderKind != 0 && (holderKind != variable.kind || holderNumber != variable.number)) {
-                mPutErrorLine(29, "Duplicate name not permitted.");
+                mPutErrorText("Duplicate name not permitted.");
                 failed = true;
                 break;
             }
