@@ -2,6 +2,7 @@
 
 #include "command/command_dictionary.h"
 #include "command/dispatcher.h"
+#include "host/exports/exports.h"
 #include "services/statement_state.h"
 #include "stats/basic/arithmetic.h"
 #include "stats/basic/center.h"
@@ -22,6 +23,7 @@
 #include "stats/basic/walsh.h"
 #include "stats/basic/worksheet/name_variables.h"
 #include "stats/basic/worksheet/worksheet_info.h"
+#include "stats/power/power_calculation.h"
 #include "worksheet/cell_store.h"
 
 namespace {
@@ -71,6 +73,8 @@ template <INT4 (*Routine)(INT4, CellStore&)> void runOperation(INT4&) {
 } // namespace
 
 void mRegisterBasicStatisticsCommands() {
+    // The power command object is found by its executor's name in the command table.
+    host::registerExport("mExecPower", reinterpret_cast<host::ExportedFunction>(&mExecPower));
     mRegisterCommand(GROUP_ARITHMETIC, CLASS_ARITHMETIC, {runOperation<mExecArithmetic>, nullptr});
     mRegisterCommand(GROUP_ARITHMETIC, CLASS_COLUMN_STATISTIC, {runOperation<mExecColumnStatistic>, nullptr});
     mRegisterCommand(GROUP_ARITHMETIC, CLASS_FUNCTION, {runOperation<mExecColumnFunction>, nullptr});
