@@ -13,7 +13,9 @@
 #include "worksheet/access.h"
 #include "worksheet/grouping.h"
 #include "worksheet/row_mask.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/var_storage.h"
+#include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -21,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -216,11 +219,22 @@ void readSubcommands() {
         g_stats.aborted = true;
 }
 
-// The level of BY column j in cell g as the column's format shows it, without blanks around it.
-std::string levelLabel(CmGrouping& grouping, INT4 g, INT4 j) {
-    CmString formatted;
-    grouping.mFormatGroupValue(g, j, kLongestLabel, 0, true, formatted);
-    std::string text = formatted.str();
+bool isText(INT4 column);
+
+// The level of BY column j in cell g as the column's display format shows it, without blanks
+// around it.
+std::string levelLabel(const CmGrouping& grouping, INT4 g, INT4 j) {
+    const CmGroupColumn& levels = grouping.mGetGroupColumn(j);
+    const INT4 index = grouping.mGetValueIndex(g, j);
+    std::string text;
+    if (isText(g_stats.by[static_cast<std::size_t>(j)])) {
+        text = levels.mGetTextValue(index).str();
+    } else {
+        char buffer[kLongestLabel + 1] = {};
+        mFormatValueAsColumn(g_stats.by[static_cast<std::size_t>(j)], levels.mGetNumericValue(index), buffer,
+                             sizeof buffer);
+        text = buffer;
+    }
     const std::size_t first = text.find_first_not_of(' ');
     const std::size_t last = text.find_last_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
@@ -246,6 +260,40 @@ bool byValuesPresent(INT4 r) {
 double missingIfEmpty(double value, bool present) {
     return present ? value : kMissingValue;
 }
+
+// The formats, value lists and value orders of the BY columns, kept while the level-value
+// columns are made and handed to them afterwards; freed in every case.
+class SavedByFormats {
+public:
+    explicit SavedByFormats(const std::vector<INT4>& by) : columns(by) {
+        const INT4 n = static_cast<INT4>(columns.size());
+        formats = mSaveColumnFormats(columns.data(), n);
+        values = mSaveLegalValues(columns.data(), n);
+        orders = mSaveValueOrders(columns.data(), n);
+    }
+    ~SavedByFormats() {
+        mFreeColumnFormats(formats);
+        mFreeLegalValues(values);
+        mFreeValueOrders(orders);
+    }
+    SavedByFormats(const SavedByFormats&) = delete;
+    SavedByFormats& operator=(const SavedByFormats&) = delete;
+    void restoreTo(const std::vector<INT4>& targets) const {
+        const INT4 n = static_cast<INT4>(targets.size());
+        if (formats != nullptr)
+            mRestoreColumnFormats(formats, targets.data(), n);
+        if (values != nullptr)
+            mRestoreLegalValues(values, targets.data(), n);
+        if (orders != nullptr)
+            mRestoreValueOrders(orders, targets.data(), n);
+    }
+
+private:
+    std::vector<INT4> columns;
+    CmFormatSaveBlock* formats = nullptr;
+    CmLegalValuesSaveBlock* values = nullptr;
+    CmValueOrderSaveBlock* orders = nullptr;
+};
 
 } // namespace
 
@@ -453,6 +501,12 @@ INT4 mExecStatsByGroups(CellStore& store) {
     const INT4 outputRows = s.expand ? s.length : static_cast<INT4>(cells.size());
     const double u = static_cast<double>(used.size());
 
+    // the levels are labelled as the BY columns show them, with their formats brought up to date
+    for (const INT4 c : s.by)
+        mRefreshChangedColumns(false, c);
+    std::unique_ptr<SavedByFormats> saved;
+    if (!gval.empty())
+        saved = std::make_unique<SavedByFormats>(s.by);
     // storage: numeric columns first, then the grouping columns
     for (INT4 k = 0; k < KEYWORD_COUNT; ++k) {
         if (k == GLAB || k == GVAL)
@@ -549,5 +603,7 @@ INT4 mExecStatsByGroups(CellStore& store) {
             }
         }
     }
+    if (saved)
+        saved->restoreTo(gval);
     return 0;
 }
