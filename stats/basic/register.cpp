@@ -23,6 +23,7 @@
 #include "stats/basic/walsh.h"
 #include "stats/basic/worksheet/name_variables.h"
 #include "stats/basic/worksheet/worksheet_info.h"
+#include "stats/eda/stem_and_leaf.h"
 #include "stats/power/power_calculation.h"
 #include "worksheet/cell_store.h"
 
@@ -46,6 +47,7 @@ enum : INT4 {
     CMD_PARS = 86,
     CMD_RANK = 92,
     CMD_RUNS = 101,
+    CMD_STEM = 108,
     CMD_SUBL = 113,
     CMD_WALS = 127,
     CMD_WDIF = 128,
@@ -94,6 +96,7 @@ void mRegisterBasicStatisticsCommands() {
     mRegisterCommand(GROUP_SESSION, CMD_CHIS, {run<mParseChiSquareTable>, run<mExecChiSquareTable>});
     mRegisterCommand(GROUP_SESSION, CMD_INFO, {run<mExecWorksheetInfo>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_NAME, {run<mExecNameVariables>, nullptr});
+    mRegisterCommand(GROUP_SESSION, CMD_STEM, {run<mReadStemAndLeaf>, run<mExecStemAndLeaf>});
     mRegisterCommand(GROUP_SESSION, CMD_ERAS, {run<mExecEraseVariables>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_YESN, {runPlain<mExecYesNoQuestion>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_SUBL, {runPlain<mExecReservedCommand>, nullptr});
