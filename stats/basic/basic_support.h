@@ -4,12 +4,14 @@
 #include "base/types.h"
 #include "command/argument_values.h"
 #include "services/ksx_message.h"
+#include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable_id.h"
 
 #include <string>
+#include <string_view>
 
 inline bool mCommandFailed() {
     return mGetSevereErrorCount() > 0 || mGetErrorCount() > 0;
@@ -25,3 +27,8 @@ bool mStoreColumn(INT4 column, const double* values, INT4 n);
 
 // The variable's name as output lines show it (C1, K2, or its name), without trailing blanks.
 std::string mVariableName(INT4 kind, INT4 number);
+
+// Writes "* ERROR * " and the whole text as an error line and raises the error state.
+inline void mPutErrorText(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}

@@ -7,6 +7,7 @@
 #include "stats/basic/simple/one_proportion.h"
 #include "stats/basic/simple/simple_common.h"
 #include "worksheet/grouping.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
 
 #include <algorithm>
@@ -56,6 +57,8 @@ struct ColumnTally {
 };
 
 void tallyColumn(ColumnTally& t) {
+    // the values are shown as the column shows them: its format is brought up to date first
+    mRefreshChangedColumns(false, t.column->cmVarId.mGetNumber());
     const std::vector<INT4> rows = presentRows(*t.column);
     t.distinct.mLoadValues(t.column, rows, false);
     t.counts.assign(static_cast<std::size_t>(t.distinct.mGetValueCt()), 0);
