@@ -5,6 +5,7 @@
 #include "command/command_files.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -29,6 +30,8 @@ bool g_lineEndShown = false;
 // Standard input is a terminal device, which shows what is typed (see ConsoleInput).
 bool g_terminalShowsTyping = false;
 std::FILE* g_out = stdout;
+// Typed lines or a piped file: UTF-8 or Windows-1252, a byte-order mark before the first line.
+host::UserTextDecoder g_inputDecoder;
 
 void writeText(const std::string& text) {
     const std::string utf8 = host::cp1252ToUtf8(text);
@@ -86,7 +89,7 @@ bool readTypedLine() {
     }
     if (!typed.empty() && typed.back() == '\r')
         typed.pop_back();
-    const std::string text = host::utf8ToCp1252(typed).value_or(std::string());
+    const std::string text = g_inputDecoder.decodeLine(typed);
     if (g_terminalShowsTyping) {
         g_printedColumns += text.size();
         g_lineEndShown = true;
@@ -119,6 +122,7 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     g_terminalShowsTyping = input == ConsoleInput::Terminal;
     g_printedColumns = 0;
     g_lineEndShown = false;
+    g_inputDecoder = {};
     SessionPrefs& prefs = mGetSessionPrefs();
     prefs.commandsEnabled = true;
     mResetSessionView(prefs.lines);

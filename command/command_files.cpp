@@ -3,6 +3,8 @@
 #include "command/argument_scanner.h"
 #include "host/sys/file_access.h"
 #include "host/sys/paths.h"
+#include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
@@ -117,6 +119,8 @@ struct OutputSlot {
 };
 
 std::map<INT4, std::FILE*> g_units;
+// How the lines of each input unit are decoded (the encoding the file turned out to have).
+std::map<INT4, host::UserTextDecoder> g_decoders;
 std::vector<InputLevel> g_inputStack;
 std::array<OutputSlot, kOutputSlots> g_outputSlots;
 // Units of the kinds with a unit of their own: the new file to rename on closing, if any.
@@ -204,6 +208,7 @@ void closeUnit(INT4 unit) {
         return;
     std::fclose(it->second);
     g_units.erase(it);
+    g_decoders.erase(unit);
 }
 
 INT4 slotsInUse() {
@@ -230,6 +235,7 @@ bool finishOutput(INT4 unit, const OutputSlot& slot) {
     bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
     ok = std::fclose(file) == 0 && ok;
     g_units.erase(unit);
+    g_decoders.erase(unit);
     if (slot.newName.empty())
         return ok;
     if (ok && std::rename(slot.newName.c_str(), slot.name.c_str()) == 0)
@@ -651,7 +657,8 @@ bool mWriteCommandFileLine(INT4 unit, const std::string& text) {
     std::FILE* file = unitFile(unit);
     if (file == nullptr)
         return false;
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF;
+    const std::string utf8 = host::cp1252ToUtf8(text);
+    return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fputc('\n', file) != EOF;
 }
 
 void mOpenCommandFile(const INT4& kind, const INT4& mode, INT4& unit) {
@@ -734,12 +741,15 @@ INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
         return 1;
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
+    g_decoders[unit].decodeInPlace(text);
     return 0;
 }
 
 void mRewindCommandFile(INT4 unit) {
-    if (std::FILE* file = unitFile(unit))
+    if (std::FILE* file = unitFile(unit)) {
         std::rewind(file);
+        g_decoders[unit].restart();
+    }
 }
 
 void mReportCommandFileError(INT4 unit) {
@@ -750,7 +760,8 @@ bool mWriteJournalLine(INT4 unit, const std::string& text) {
     std::FILE* file = unitFile(unit);
     if (file == nullptr)
         return false;
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF &&
+    const std::string utf8 = host::cp1252ToUtf8(text);
+    return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fputc('\n', file) != EOF &&
            std::fflush(file) == 0;
 }
 
@@ -775,6 +786,7 @@ void mResetCommandFiles() {
     for (auto& [unit, file] : g_units)
         std::fclose(file);
     g_units.clear();
+    g_decoders.clear();
     for (const OutputSlot& slot : g_outputSlots)
         if (!slot.newName.empty())
             std::remove(slot.newName.c_str());

@@ -1,5 +1,6 @@
 #include "session/history.h"
 
+#include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
@@ -139,7 +140,8 @@ bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string
         return false;
     }
     for (const std::string* line : lines) {
-        if (std::fwrite(line->data(), 1, line->size(), file) != line->size() ||
+        const std::string utf8 = host::cp1252ToUtf8(*line);
+        if (std::fwrite(utf8.data(), 1, utf8.size(), file) != utf8.size() ||
             std::fwrite("\r\n", 1, 2, file) != 2) {
             mQueueMessage(MSG_WRITE_ERROR, ERROR_MSG);
             std::fclose(file);

@@ -8,6 +8,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
+#include "services/output_units.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
 #include "support/box_recorder.h"
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -434,6 +436,52 @@ TEST_F(CommandFilesTest, TenInputLevelsAndFiveOutputSlots) {
     mCloseCommandFiles(2, 0);
     for (INT4 slot = 1; slot <= 6; ++slot)
         EXPECT_TRUE(fs::exists("out" + std::to_string(slot) + ".DAT")) << slot;
+}
+
+// Files a user writes come in UTF-8 or Windows-1252 (the first line that is not valid UTF-8
+// decides), a byte-order mark before the first line skipped; the system holds Windows-1252 and
+// writes its text files in UTF-8.
+TEST_F(CommandFilesTest, TextFilesAreDecodedAndWrittenInUtf8) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        std::vector<std::string> lines; // as the system holds them
+    };
+    const Case cases[] = {
+        {"utf8.DAT", "\xEF\xBB\xBF\"Zo\xC3\xAB\"\r\n\xE2\x82\xAC 5\n", {"\"Zo\xEB\"", "\x80 5"}},
+        {"ansi.DAT", "plain\n\"Zo\xEB\"\n\xC3\xA9\n", {"plain", "\"Zo\xEB\"", "\xC3\xA9"}},
+    };
+    for (const Case& c : cases) {
+        write(c.name, c.bytes);
+        const INT4 unit = open(CMDFILE_DATA, CMDFILE_READ, c.name);
+        ASSERT_GT(unit, 0) << c.name;
+        for (int pass = 0; pass < 2; ++pass) { // a repeated exec file is read again from its start
+            std::string line;
+            for (const std::string& expected : c.lines) {
+                ASSERT_EQ(mReadCommandFileLine(unit, line), 0) << c.name;
+                EXPECT_EQ(line, expected) << c.name << ", pass " << pass;
+            }
+            EXPECT_EQ(mReadCommandFileLine(unit, line), 1) << c.name;
+            mRewindCommandFile(unit);
+        }
+        INT4 top = unit;
+        close(CMDFILE_CLOSE_INPUT, top);
+    }
+
+    const INT4 data = open(CMDFILE_DATA, CMDFILE_WRITE, "out.DAT");
+    EXPECT_TRUE(mWriteCommandFileLine(data, "\"Zo\xEB\" \x80"));
+    close(CMDFILE_CLOSE_OUTPUT, data);
+    EXPECT_EQ(contents("out.DAT"), "\"Zo\xC3\xAB\" \xE2\x82\xAC\n");
+
+    const INT4 journal = open(CMDFILE_JOURNAL, CMDFILE_WRITE, "log.KSJ");
+    EXPECT_TRUE(mWriteJournalLine(journal, "NOTE caf\xE9"));
+    mCloseJournal(journal);
+    EXPECT_EQ(contents("log.KSJ"), "NOTE caf\xC3\xA9\n");
+
+    const INT4 listing = open(CMDFILE_LISTING, CMDFILE_WRITE, "list.LIS");
+    EXPECT_EQ(mWriteUnitRecord(listing, "caf\xE9"), 0);
+    close(CMDFILE_CLOSE_OUTPUT, listing);
+    EXPECT_EQ(contents("list.LIS"), "caf\xC3\xA9\n");
 }
 
 TEST_F(CommandFilesTest, StartupSearch) {
