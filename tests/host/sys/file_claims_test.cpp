@@ -148,6 +148,24 @@ TEST_F(FileClaimsTest, AClaimFollowsItsNameThroughAReplaceAndEndsWithTheRelease)
     EXPECT_TRUE(host::removeUnlockedFile(name));
 }
 
+// Settings and printer defaults are replaced the same way as a save: a writer killed part-way
+// leaves its new file behind, and the next replace of that file removes it (unless some process
+// is still writing it).
+TEST_F(FileClaimsTest, AReplaceRemovesTheLeftoversOfEarlierReplacesOfItsFile) {
+    const std::string target = file("KSX13.INI", "old");
+    file("KSX13.INI.ksxnew-a1B2c3", "killed");
+    file("KSX13.INI.ksxnew-toolong", "not of the naming");
+    file("OTHER.INI.ksxnew-d4E5f6", "another file's");
+    const std::string held = file("KSX13.INI.ksxnew-g7H8i9", "being written");
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(host::tryLockFile(fd), 0);
+    ASSERT_EQ(host::replaceFile(target, "new", false), 0);
+    ::close(fd);
+    EXPECT_EQ(names(), (std::set<std::string>{"KSX13.INI", "KSX13.INI.ksxnew-toolong",
+                                              "OTHER.INI.ksxnew-d4E5f6", "KSX13.INI.ksxnew-g7H8i9"}));
+}
+
 TEST_F(FileClaimsTest, AReleaseWithRemovalRemovesOnlyTheClaimedFile) {
     const std::string name = dir + "/TMP0.KSW";
     ASSERT_EQ(host::claimNewFile(name), 0);
