@@ -128,6 +128,9 @@ bool mPrepareSession(const std::string& commandLine) {
     mMemInit(mMemAllocErrorHandler, 0);
     // A failed ordinary allocation first gets the emergency reserve, then the user's choice.
     mInitLowMemory();
+    // Copies a killed session left in the temporary folder (a retrieve's copy of the project,
+    // the dialog settings of a project).
+    mRemoveStaleTemporaryCopies();
     // A file named on the command line (other than a print request) is opened by the command
     // that opens it, which the session then runs first.
     if (!s_commandLine.empty() && s_commandLine.rfind("/P", 0) != 0)

@@ -3,6 +3,7 @@
 // are never touched.
 #include "host/sys/file_claims.h"
 #include "host/sys/safe_file.h"
+#include "host/sys/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,46 @@ TEST_F(FileClaimsTest, ALockHeldByAnotherProcessKeepsTheFileAndEndsWithIt) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 1);
     EXPECT_FALSE(fs::exists(held));
+}
+
+// The copies a session keeps in the program's temporary folder (a project's copy during a
+// retrieve) are held while it runs; those of a killed session go at the next clean-up.
+TEST_F(FileClaimsTest, TemporaryCopiesOfAKilledSessionAreRemovedAndHeldOnesKept) {
+    const std::string prefix = "ksxclaimtest";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string path = host::createTemporaryFile(prefix);
+        const char c = path.empty() ? 'n' : 'y';
+        if (::write(ready[1], &c, 1) != 1)
+            ::_exit(2);
+        ::pause(); // killed by the test
+        ::_exit(3);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(c, 'y');
+    const std::string mine = host::createTemporaryFile(prefix);
+    ASSERT_FALSE(mine.empty());
+    const std::string other = host::temporaryFolder() + "/" + prefix + "-not-a-copy";
+    std::ofstream(other) << "x";
+    // The child runs: nothing to remove.
+    EXPECT_EQ(host::removeTemporaryLeftovers({prefix}), 0);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(host::removeTemporaryLeftovers({prefix}), 1);
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(other));
+    host::removeTemporaryFile(mine);
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_FALSE(host::isClaimed(mine));
+    fs::remove(other);
 }
 
 TEST_F(FileClaimsTest, TheUsersFilesOfOtherNamesAreNeverTouched) {
