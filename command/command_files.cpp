@@ -171,12 +171,18 @@ std::string commandFileName(bool& given) {
 
 enum class Presence { Exists, NotFound, Unknown };
 
+// The name as the file system knows it: names are held in the system's text and stored on disk
+// in UTF-8.
+std::string onDisk(const std::string& name) {
+    return host::cp1252ToUtf8(name);
+}
+
 // Whether the name is on disk; Unknown when the system cannot even tell.
 Presence presence(const std::string& name) {
     if (name.empty())
         return Presence::NotFound;
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    const std::filesystem::file_status status = std::filesystem::status(onDisk(name), error);
     if (!error)
         return status.type() == std::filesystem::file_type::not_found ? Presence::NotFound : Presence::Exists;
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
@@ -187,7 +193,8 @@ Presence presence(const std::string& name) {
 // The name in the program's macros folder, or "" when the folder is unknown or the path would
 // be too long.
 std::string macroPath(const std::string& name) {
-    std::string folder = host::programDir();
+    // In the system's text, as the name is (the file system's UTF-8 comes back at the open).
+    std::string folder = host::utf8ToCp1252(host::programDir()).value_or(std::string());
     if (folder.empty())
         return {};
     if (folder.back() != '/')
@@ -238,10 +245,10 @@ bool finishOutput(INT4 unit, const OutputSlot& slot) {
     g_decoders.erase(unit);
     if (slot.newName.empty())
         return ok;
-    if (ok && std::rename(slot.newName.c_str(), slot.name.c_str()) == 0)
+    if (ok && std::rename(onDisk(slot.newName).c_str(), onDisk(slot.name).c_str()) == 0)
         return true;
     const int status = errno;
-    std::remove(slot.newName.c_str());
+    std::remove(onDisk(slot.newName).c_str());
     errno = status;
     return false;
 }
@@ -332,7 +339,7 @@ bool findStartupFile(std::string& found) {
 
 // Opens the file on a new input level (or its own unit) and returns the unit; 0 on failure.
 INT4 openForReading(INT4 kind, const std::string& name, bool nameGiven) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = std::fopen(onDisk(name).c_str(), "rb");
     if (file == nullptr) {
         const INT4 status = errno, direction = CMDFILE_READ;
         if (kind == CMDFILE_HELP_INDEX || kind == CMDFILE_HELP_TEXT) {
@@ -523,7 +530,7 @@ void openWrite(INT4 kind, INT4& unit) {
     }
     const bool existed = found == Presence::Exists;
     const INT4 policy = mReplacePolicy(kind, nameGiven, o.bInteractive != 0, override);
-    if (existed && host::writeAccessError(name) != 0) {
+    if (existed && host::writeAccessError(onDisk(name)) != 0) {
         errorLine("File or device cannot be written to");
         return;
     }
@@ -543,8 +550,8 @@ void openWrite(INT4 kind, INT4& unit) {
     const bool scratch = name.empty();
     OutputSlot opened{0, kind, nameGiven, name, append || scratch ? std::string() : name + ".new"};
     std::FILE* file = scratch  ? std::tmpfile()
-                      : append ? std::fopen(name.c_str(), "ab")
-                               : std::fopen(opened.newName.c_str(), "wb");
+                      : append ? std::fopen(onDisk(name).c_str(), "ab")
+                               : std::fopen(onDisk(opened.newName).c_str(), "wb");
     if (file == nullptr) {
         const INT4 status = errno, direction = CMDFILE_WRITE;
         mReportIoError(status, direction);
@@ -789,10 +796,10 @@ void mResetCommandFiles() {
     g_decoders.clear();
     for (const OutputSlot& slot : g_outputSlots)
         if (!slot.newName.empty())
-            std::remove(slot.newName.c_str());
+            std::remove(onDisk(slot.newName).c_str());
     for (const auto& [unit, slot] : g_fixedOutputs)
         if (!slot.newName.empty())
-            std::remove(slot.newName.c_str());
+            std::remove(onDisk(slot.newName).c_str());
     g_outputSlots = {};
     g_fixedOutputs.clear();
     g_inputStack.clear();

@@ -473,6 +473,16 @@ TEST_F(CommandFilesTest, TextFilesAreDecodedAndWrittenInUtf8) {
     close(CMDFILE_CLOSE_OUTPUT, data);
     EXPECT_EQ(contents("out.DAT"), "\"Zo\xC3\xAB\" \xE2\x82\xAC\n");
 
+    // A name is stored on disk in UTF-8 too, and found again by it.
+    const INT4 named = open(CMDFILE_DATA, CMDFILE_WRITE, "na\xEFve");
+    ASSERT_GT(named, 0);
+    close(CMDFILE_CLOSE_OUTPUT, named);
+    EXPECT_TRUE(fs::exists("na\xC3\xAFve.DAT"));
+    write("\xC3\xA9tape.DAT", "1\n");
+    const INT4 found = open(CMDFILE_DATA, CMDFILE_READ, "\xE9tape");
+    EXPECT_GT(found, 0);
+    close(CMDFILE_CLOSE_INPUT, found);
+
     const INT4 journal = open(CMDFILE_JOURNAL, CMDFILE_WRITE, "log.KSJ");
     EXPECT_TRUE(mWriteJournalLine(journal, "NOTE caf\xE9"));
     mCloseJournal(journal);
