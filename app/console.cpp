@@ -30,8 +30,6 @@ bool g_lineEndShown = false;
 // Standard input is a terminal device, which shows what is typed (see ConsoleInput).
 bool g_terminalShowsTyping = false;
 std::FILE* g_out = stdout;
-// Typed lines or a piped file: UTF-8 or Windows-1252, a byte-order mark before the first line.
-host::UserTextDecoder g_inputDecoder;
 
 void writeText(const std::string& text) {
     const std::string utf8 = host::cp1252ToUtf8(text);
@@ -89,7 +87,10 @@ bool readTypedLine() {
     }
     if (!typed.empty() && typed.back() == '\r')
         typed.pop_back();
-    const std::string text = g_inputDecoder.decodeLine(typed);
+    // Each line on its own (UTF-8 when valid, else Windows-1252): one odd line pasted at a
+    // terminal does not change how the next ones are read. A piped file may start with a
+    // byte-order mark.
+    const std::string text = host::decodeUserText(typed);
     if (g_terminalShowsTyping) {
         g_printedColumns += text.size();
         g_lineEndShown = true;
@@ -122,7 +123,6 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     g_terminalShowsTyping = input == ConsoleInput::Terminal;
     g_printedColumns = 0;
     g_lineEndShown = false;
-    g_inputDecoder = {};
     SessionPrefs& prefs = mGetSessionPrefs();
     prefs.commandsEnabled = true;
     mResetSessionView(prefs.lines);
