@@ -2,7 +2,9 @@
 
 #include "command/argument_scanner.h"
 #include "host/sys/file_access.h"
+#include "host/sys/file_claims.h"
 #include "host/sys/paths.h"
+#include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 #include "messages/message_ids.h"
@@ -115,7 +117,9 @@ struct OutputSlot {
     INT4 kind = 0;
     bool nameGiven = false;
     std::string name;
-    std::string newName; // the new file written beside `name`, renamed over it on closing
+    // The new file written beside `name` ("<name>.ksxnew-" and 6 characters, as the file system
+    // names it), held by a claim while it is written and renamed over `name` on closing.
+    std::string newName;
 };
 
 std::map<INT4, std::FILE*> g_units;
@@ -245,10 +249,12 @@ bool finishOutput(INT4 unit, const OutputSlot& slot) {
     g_decoders.erase(unit);
     if (slot.newName.empty())
         return ok;
-    if (ok && std::rename(onDisk(slot.newName).c_str(), onDisk(slot.name).c_str()) == 0)
+    if (ok && std::rename(slot.newName.c_str(), onDisk(slot.name).c_str()) == 0) {
+        host::releaseClaim(slot.newName);
         return true;
+    }
     const int status = errno;
-    std::remove(onDisk(slot.newName).c_str());
+    host::releaseClaim(slot.newName, true);
     errno = status;
     return false;
 }
@@ -548,12 +554,28 @@ void openWrite(INT4 kind, INT4& unit) {
     const bool append = policy == REPLACE_POLICY_APPEND;
     // The scratch unit's file has no name: a temporary file that goes when it is closed.
     const bool scratch = name.empty();
-    OutputSlot opened{0, kind, nameGiven, name, append || scratch ? std::string() : name + ".new"};
+    std::string fresh;
+    if (!append && !scratch) {
+        const std::string target = onDisk(name);
+        // A write of this file that was killed part-way left its new file beside it.
+        const std::size_t slash = target.rfind('/');
+        host::removeSaveLeftovers(slash == std::string::npos ? std::string() : target.substr(0, slash + 1),
+                                  {}, {slash == std::string::npos ? target : target.substr(slash + 1)});
+        fresh = host::claimNewFileWithSuffix(target + std::string(host::kReplaceFileMark));
+        if (fresh.empty()) {
+            const INT4 status = errno, direction = CMDFILE_WRITE;
+            mReportIoError(status, direction);
+            return;
+        }
+    }
+    OutputSlot opened{0, kind, nameGiven, name, fresh};
     std::FILE* file = scratch  ? std::tmpfile()
                       : append ? std::fopen(onDisk(name).c_str(), "ab")
-                               : std::fopen(onDisk(opened.newName).c_str(), "wb");
+                               : std::fopen(fresh.c_str(), "wb");
     if (file == nullptr) {
         const INT4 status = errno, direction = CMDFILE_WRITE;
+        if (!fresh.empty())
+            host::releaseClaim(fresh, true);
         mReportIoError(status, direction);
         return;
     }
@@ -796,10 +818,10 @@ void mResetCommandFiles() {
     g_decoders.clear();
     for (const OutputSlot& slot : g_outputSlots)
         if (!slot.newName.empty())
-            std::remove(onDisk(slot.newName).c_str());
+            host::releaseClaim(slot.newName, true);
     for (const auto& [unit, slot] : g_fixedOutputs)
         if (!slot.newName.empty())
-            std::remove(onDisk(slot.newName).c_str());
+            host::releaseClaim(slot.newName, true);
     g_outputSlots = {};
     g_fixedOutputs.clear();
     g_inputStack.clear();

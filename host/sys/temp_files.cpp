@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,22 +30,10 @@ std::string createTemporaryFile(const std::string& prefix) {
     const std::string folder = temporaryFolder();
     if (folder.empty())
         return {};
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string path = folder + "/" + prefix;
-        for (int i = 0; i < 6; ++i)
-            path += kLetters[pick(random)];
-        const int error = claimNewFile(path);
-        if (error == 0) {
-            ::chmod(path.c_str(), 0600);
-            return path;
-        }
-        if (error != EEXIST && error != EAGAIN)
-            return {};
-    }
-    return {};
+    const std::string path = claimNewFileWithSuffix(folder + "/" + prefix);
+    if (!path.empty())
+        ::chmod(path.c_str(), 0600);
+    return path;
 }
 
 void removeTemporaryFile(const std::string& path) {

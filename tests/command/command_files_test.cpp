@@ -4,6 +4,7 @@
 #include "command/command_files.h"
 
 #include "command/statement_reader.h"
+#include "host/sys/file_claims.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -192,6 +193,30 @@ TEST_F(CommandFilesTest, ReplacePolicies) {
         }
         EXPECT_EQ(contents(c.file), c.result);
     }
+}
+
+// A written file replaces the old one when it is closed; meanwhile the new one lies beside it,
+// held, under the mark no user file carries. What a write killed part-way left there goes at the
+// next write of that file; a user's own files of similar names are never touched.
+TEST_F(CommandFilesTest, ReplaceFilesAreHeldWhileWrittenAndLeftoversRemoved) {
+    write("out.DAT", "old\n");
+    write("out.DAT.ksxnew-k1lled", "left by a killed session\n");
+    write("out.DAT.new", "the user's own\n");
+    const INT4 unit = open(CMDFILE_DATA, CMDFILE_WRITE, "out");
+    ASSERT_GT(unit, 0);
+    EXPECT_FALSE(fs::exists("out.DAT.ksxnew-k1lled"));
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().filename().string().starts_with("out.DAT.ksxnew-"))
+            beside.push_back(entry.path().filename().string());
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_FALSE(host::removeUnlockedFile(beside[0])); // held while it is written
+    EXPECT_TRUE(mWriteCommandFileLine(unit, "new"));
+    close(CMDFILE_CLOSE_OUTPUT, unit);
+    EXPECT_EQ(contents("out.DAT"), "new\n");
+    EXPECT_FALSE(fs::exists(beside[0]));
+    EXPECT_FALSE(host::isClaimed(beside[0]));
+    EXPECT_EQ(contents("out.DAT.new"), "the user's own\n");
 }
 
 TEST_F(CommandFilesTest, PolicyOfEachKind) {
