@@ -71,21 +71,21 @@ template <typename Body> int inChildProcess(Body body) {
 
 class LowMemoryTest : public ksxtest::CommandSessionTest {
 protected:
-    void SetUp() override {
-#ifdef KSX_ADDRESS_SANITIZER
-        GTEST_SKIP() << "the address sanitizer cannot run in a limited address space";
-#endif
-        CommandSessionTest::SetUp();
-    }
     void TearDown() override {
         mFreeLowMemory();
         host::setDialogResponder(nullptr);
         CommandSessionTest::TearDown();
     }
-    void registerCommands() override {
-        mRegisterDataCommands();
-    }
+    void registerCommands() override { mRegisterDataCommands(); }
 
+    // The address sanitizer cannot run in a limited address space.
+    static bool limitsWork() {
+#ifdef KSX_ADDRESS_SANITIZER
+        return false;
+#else
+        return true;
+#endif
+    }
     // A date pattern of 90 million rows needs about 720 MB at once.
     static std::vector<std::string> hugeCommand() {
         return {"DSET C1;", "LIST '1/1/2001';", "RVAL 90000000."};
@@ -93,6 +93,8 @@ protected:
 };
 
 TEST_F(LowMemoryTest, TheCommandIsAbandonedWithAMessageAndTheSessionGoesOn) {
+    if (!limitsWork())
+        GTEST_SKIP() << "no address-space limit under the address sanitizer";
     const int status = inChildProcess([this] {
         if (!limitGrowth(256u << 20))
             return 10;
@@ -112,6 +114,8 @@ TEST_F(LowMemoryTest, TheCommandIsAbandonedWithAMessageAndTheSessionGoesOn) {
 }
 
 TEST_F(LowMemoryTest, TheUserChoosesRetryThenAbort) {
+    if (!limitsWork())
+        GTEST_SKIP() << "no address-space limit under the address sanitizer";
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const int status = inChildProcess([&] {
