@@ -32,7 +32,7 @@ private:
     bool m_windows1252 = false;
 };
 
-// One piece of user text on its own (a typed line, a setting): UTF-8 when valid, else
+// A single user text on its own (a typed line, a setting): UTF-8 when valid, else
 // Windows-1252, a byte-order mark at its start skipped.
 std::string decodeUserText(std::string_view text);
 
