@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/layer_hooks.h"
+#include "app/low_memory.h"
 #include "app/main_frame.h"
 #include "app/memory_error_handler.h"
 #include "app/preference_pages.h"
@@ -125,6 +126,11 @@ bool mPrepareSession(const std::string& commandLine) {
         return false;
     // When memory runs out the session is saved into the emergency project before the end.
     mMemInit(mMemAllocErrorHandler, 0);
+    // A failed ordinary allocation first gets the emergency reserve, then the user's choice.
+    mInitLowMemory();
+    // Copies a killed session left in the temporary folder (a retrieve's copy of the project,
+    // the dialog settings of a project).
+    mRemoveStaleTemporaryCopies();
     // A file named on the command line (other than a print request) is opened by the command
     // that opens it, which the session then runs first.
     if (!s_commandLine.empty() && s_commandLine.rfind("/P", 0) != 0)
@@ -146,6 +152,7 @@ bool mProgramStartup(const std::string& commandLine) {
 
 bool mProgramShutdown() {
     mMemClose();
+    mFreeLowMemory();
     if (ZHANDLE store = mGetPrefStore()) {
         mPrefRootCallback(PREF_END, store, nullptr);
         mPREF_Terminate(store);

@@ -5,6 +5,7 @@
 #include "command/command_files.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -86,7 +87,10 @@ bool readTypedLine() {
     }
     if (!typed.empty() && typed.back() == '\r')
         typed.pop_back();
-    const std::string text = host::utf8ToCp1252(typed).value_or(std::string());
+    // Each line on its own (UTF-8 when valid, else Windows-1252): one odd line pasted at a
+    // terminal does not change how the next ones are read. A piped file may start with a
+    // byte-order mark.
+    const std::string text = host::decodeUserText(typed);
     if (g_terminalShowsTyping) {
         g_printedColumns += text.size();
         g_lineEndShown = true;

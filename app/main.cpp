@@ -4,9 +4,13 @@
 #include "app/command_registry.h"
 #include "app/console.h"
 #include "app/release.h"
+#include "host/resource/strings.h"
+#include "host/text/cp1252.h"
+#include "messages/message_ids.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -22,6 +26,14 @@ int main(int argc, char** argv) {
             commandLine += ' ';
         commandLine += argv[i];
     }
-    mRegisterAllCommands();
-    return mRunConsoleSession(commandLine);
+    try {
+        mRegisterAllCommands();
+        return mRunConsoleSession(commandLine);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out where no command could be abandoned: the program ends, saying why.
+        std::string text;
+        host::loadString(MSG_OUT_OF_MEMORY, text);
+        std::fprintf(stderr, "%s\n", host::cp1252ToUtf8(text).c_str());
+        return 1;
+    }
 }

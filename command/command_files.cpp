@@ -2,7 +2,11 @@
 
 #include "command/argument_scanner.h"
 #include "host/sys/file_access.h"
+#include "host/sys/file_claims.h"
 #include "host/sys/paths.h"
+#include "host/sys/safe_file.h"
+#include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
@@ -113,10 +117,14 @@ struct OutputSlot {
     INT4 kind = 0;
     bool nameGiven = false;
     std::string name;
-    std::string newName; // the new file written beside `name`, renamed over it on closing
+    // The new file written beside `name` ("<name>.ksxnew-" and 6 characters, as the file system
+    // names it), held by a claim while it is written and renamed over `name` on closing.
+    std::string newName;
 };
 
 std::map<INT4, std::FILE*> g_units;
+// How the lines of each input unit are decoded (the encoding the file turned out to have).
+std::map<INT4, host::UserTextDecoder> g_decoders;
 std::vector<InputLevel> g_inputStack;
 std::array<OutputSlot, kOutputSlots> g_outputSlots;
 // Units of the kinds with a unit of their own: the new file to rename on closing, if any.
@@ -167,12 +175,18 @@ std::string commandFileName(bool& given) {
 
 enum class Presence { Exists, NotFound, Unknown };
 
+// The name as the file system knows it: names are held in the system's text and stored on disk
+// in UTF-8.
+std::string onDisk(const std::string& name) {
+    return host::cp1252ToUtf8(name);
+}
+
 // Whether the name is on disk; Unknown when the system cannot even tell.
 Presence presence(const std::string& name) {
     if (name.empty())
         return Presence::NotFound;
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    const std::filesystem::file_status status = std::filesystem::status(onDisk(name), error);
     if (!error)
         return status.type() == std::filesystem::file_type::not_found ? Presence::NotFound : Presence::Exists;
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
@@ -183,7 +197,8 @@ Presence presence(const std::string& name) {
 // The name in the program's macros folder, or "" when the folder is unknown or the path would
 // be too long.
 std::string macroPath(const std::string& name) {
-    std::string folder = host::programDir();
+    // In the system's text, as the name is (the file system's UTF-8 comes back at the open).
+    std::string folder = host::utf8ToCp1252(host::programDir()).value_or(std::string());
     if (folder.empty())
         return {};
     if (folder.back() != '/')
@@ -204,6 +219,7 @@ void closeUnit(INT4 unit) {
         return;
     std::fclose(it->second);
     g_units.erase(it);
+    g_decoders.erase(unit);
 }
 
 INT4 slotsInUse() {
@@ -230,12 +246,15 @@ bool finishOutput(INT4 unit, const OutputSlot& slot) {
     bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
     ok = std::fclose(file) == 0 && ok;
     g_units.erase(unit);
+    g_decoders.erase(unit);
     if (slot.newName.empty())
         return ok;
-    if (ok && std::rename(slot.newName.c_str(), slot.name.c_str()) == 0)
+    if (ok && std::rename(slot.newName.c_str(), onDisk(slot.name).c_str()) == 0) {
+        host::releaseClaim(slot.newName);
         return true;
+    }
     const int status = errno;
-    std::remove(slot.newName.c_str());
+    host::releaseClaim(slot.newName, true);
     errno = status;
     return false;
 }
@@ -326,7 +345,7 @@ bool findStartupFile(std::string& found) {
 
 // Opens the file on a new input level (or its own unit) and returns the unit; 0 on failure.
 INT4 openForReading(INT4 kind, const std::string& name, bool nameGiven) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = std::fopen(onDisk(name).c_str(), "rb");
     if (file == nullptr) {
         const INT4 status = errno, direction = CMDFILE_READ;
         if (kind == CMDFILE_HELP_INDEX || kind == CMDFILE_HELP_TEXT) {
@@ -517,7 +536,7 @@ void openWrite(INT4 kind, INT4& unit) {
     }
     const bool existed = found == Presence::Exists;
     const INT4 policy = mReplacePolicy(kind, nameGiven, o.bInteractive != 0, override);
-    if (existed && host::writeAccessError(name) != 0) {
+    if (existed && host::writeAccessError(onDisk(name)) != 0) {
         errorLine("File or device cannot be written to");
         return;
     }
@@ -535,12 +554,28 @@ void openWrite(INT4 kind, INT4& unit) {
     const bool append = policy == REPLACE_POLICY_APPEND;
     // The scratch unit's file has no name: a temporary file that goes when it is closed.
     const bool scratch = name.empty();
-    OutputSlot opened{0, kind, nameGiven, name, append || scratch ? std::string() : name + ".new"};
+    std::string fresh;
+    if (!append && !scratch) {
+        const std::string target = onDisk(name);
+        // A write of this file that was killed part-way left its new file beside it.
+        const std::size_t slash = target.rfind('/');
+        host::removeSaveLeftovers(slash == std::string::npos ? std::string() : target.substr(0, slash + 1),
+                                  {}, {slash == std::string::npos ? target : target.substr(slash + 1)});
+        fresh = host::claimNewFileWithSuffix(target + std::string(host::kReplaceFileMark));
+        if (fresh.empty()) {
+            const INT4 status = errno, direction = CMDFILE_WRITE;
+            mReportIoError(status, direction);
+            return;
+        }
+    }
+    OutputSlot opened{0, kind, nameGiven, name, fresh};
     std::FILE* file = scratch  ? std::tmpfile()
-                      : append ? std::fopen(name.c_str(), "ab")
-                               : std::fopen(opened.newName.c_str(), "wb");
+                      : append ? std::fopen(onDisk(name).c_str(), "ab")
+                               : std::fopen(fresh.c_str(), "wb");
     if (file == nullptr) {
         const INT4 status = errno, direction = CMDFILE_WRITE;
+        if (!fresh.empty())
+            host::releaseClaim(fresh, true);
         mReportIoError(status, direction);
         return;
     }
@@ -651,7 +686,8 @@ bool mWriteCommandFileLine(INT4 unit, const std::string& text) {
     std::FILE* file = unitFile(unit);
     if (file == nullptr)
         return false;
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF;
+    const std::string utf8 = host::cp1252ToUtf8(text);
+    return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fputc('\n', file) != EOF;
 }
 
 void mOpenCommandFile(const INT4& kind, const INT4& mode, INT4& unit) {
@@ -734,12 +770,15 @@ INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
         return 1;
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
+    g_decoders[unit].decodeInPlace(text);
     return 0;
 }
 
 void mRewindCommandFile(INT4 unit) {
-    if (std::FILE* file = unitFile(unit))
+    if (std::FILE* file = unitFile(unit)) {
         std::rewind(file);
+        g_decoders[unit].restart();
+    }
 }
 
 void mReportCommandFileError(INT4 unit) {
@@ -750,7 +789,8 @@ bool mWriteJournalLine(INT4 unit, const std::string& text) {
     std::FILE* file = unitFile(unit);
     if (file == nullptr)
         return false;
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fputc('\n', file) != EOF &&
+    const std::string utf8 = host::cp1252ToUtf8(text);
+    return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fputc('\n', file) != EOF &&
            std::fflush(file) == 0;
 }
 
@@ -775,12 +815,13 @@ void mResetCommandFiles() {
     for (auto& [unit, file] : g_units)
         std::fclose(file);
     g_units.clear();
+    g_decoders.clear();
     for (const OutputSlot& slot : g_outputSlots)
         if (!slot.newName.empty())
-            std::remove(slot.newName.c_str());
+            host::releaseClaim(slot.newName, true);
     for (const auto& [unit, slot] : g_fixedOutputs)
         if (!slot.newName.empty())
-            std::remove(slot.newName.c_str());
+            host::releaseClaim(slot.newName, true);
     g_outputSlots = {};
     g_fixedOutputs.clear();
     g_inputStack.clear();

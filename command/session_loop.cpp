@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 INT4 g_bBreakLatched = 0;
@@ -87,6 +88,15 @@ void endOfInputFile(INT4& done) {
     }
 }
 
+// A command whose memory could not be had (and that no one could free) is abandoned: what it
+// left half written is dropped, the message says why, and the session goes on.
+void abandonForLackOfMemory() {
+    mLineClearBuffer();
+    mSetSeverityLevel(4);
+    mQueueMessage(MSG_OUT_OF_MEMORY, ERROR_MSG);
+    mFlushMessages();
+}
+
 } // namespace
 
 void mStartSession() {
@@ -122,7 +132,12 @@ bool mRunSessionRound(INT4& done) {
         } else {
             mPrepareCommandText();
             INT4 result = 0;
-            mDispatchCommand(result);
+            try {
+                mDispatchCommand(result);
+            } catch (const std::bad_alloc&) {
+                abandonForLackOfMemory();
+                result = 0;
+            }
             switch (result) {
             case COMMAND_LEAVE:
                 mLeaveSession(0, done);

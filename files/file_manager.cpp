@@ -478,6 +478,10 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
     host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets);
 }
 
+void mRemoveStaleTemporaryCopies() {
+    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix});
+}
+
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
                            bool replaced) {
     if (code != 0) {
@@ -568,7 +572,7 @@ public:
         m_directory = ws.mGetDirectory();
         m_chosenItem = ws.mGetChosenItem();
         m_saved = ws.mIsSaved();
-        m_path = host::createTemporaryFile("ksxretrieve");
+        m_path = host::createTemporaryFile(kRetrieveCopyPrefix);
         if (m_path.empty())
             return;
         host::Storage* storage = nullptr;
@@ -584,7 +588,7 @@ public:
     }
     ~ProjectSnapshot() {
         if (!m_path.empty())
-            std::remove(m_path.c_str());
+            host::removeTemporaryFile(m_path);
     }
     bool mTaken() const { return m_taken; }
 

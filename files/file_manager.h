@@ -46,6 +46,12 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced);
 // ("TMP<n>" with a file kind's extension, and their replace files "<name>.<6 characters>") and
 // the replace files of `target` (a file name), only those no running save holds a lock on.
 void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target = "");
+// The names of the copies the file commands keep in the program's temporary folder: a project's
+// copy taken before a retrieve, and the dialog settings read from a project.
+inline constexpr const char* kRetrieveCopyPrefix = "ksxretrieve";
+inline constexpr const char* kDialogMemoryPrefix = "ksxdlg";
+// Removes those copies that no running session holds (a session that was killed left them).
+void mRemoveStaleTemporaryCopies();
 // Puts the written file in place of the target (one atomic rename) and finishes the save.
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
                            bool replaced);

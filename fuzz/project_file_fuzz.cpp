@@ -5,6 +5,7 @@
 #include "command/dialog_memory.h"
 #include "files/workspace/workspace.h"
 #include "host/storage/storage.h"
+#include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         root->release();
     }
     if (!g_DialogMemoryFile.empty()) {
-        std::remove(g_DialogMemoryFile.c_str());
+        host::removeTemporaryFile(g_DialogMemoryFile);
         g_DialogMemoryFile.clear();
     }
     return 0;

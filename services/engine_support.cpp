@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 #include "host/win/msgbox.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"
@@ -239,6 +240,7 @@ void mSetPauseHandler(PauseHandler handler) {
 
 struct TextReader {
     std::FILE* file = nullptr;
+    host::UserTextDecoder decoder; // the file may be UTF-8 or Windows-1252
 };
 
 void mOpenTextReaderByRef(std::string_view name, TextReader*& handle, INT4& failed) {
@@ -247,7 +249,7 @@ void mOpenTextReaderByRef(std::string_view name, TextReader*& handle, INT4& fail
     std::string trimmed = path.substr(0, path.find_last_not_of(' ') + 1);
     handle = nullptr;
     failed = 1;
-    std::FILE* file = trimmed.empty() ? nullptr : std::fopen(trimmed.c_str(), "rb");
+    std::FILE* file = trimmed.empty() ? nullptr : std::fopen(host::cp1252ToUtf8(trimmed).c_str(), "rb");
     if (file == nullptr)
         return;
     handle = new TextReader{file};
@@ -269,6 +271,7 @@ void mReadTextLineByRef(TextReader* handle, char* text, INT4 length, INT4& atEnd
         c = std::fgetc(handle->file);
     }
     atEnd = 0;
+    handle->decoder.decodeInPlace(line);
     std::memset(text, ' ', static_cast<size_t>(length));
     std::memcpy(text, line.data(), std::min(line.size(), static_cast<size_t>(length)));
 }
@@ -283,8 +286,10 @@ void mCloseTextReaderByRef(TextReader*& handle) {
 }
 
 void mRewindTextReaderByRef(TextReader* handle) {
-    if (handle != nullptr && handle->file != nullptr)
+    if (handle != nullptr && handle->file != nullptr) {
         std::rewind(handle->file);
+        handle->decoder.restart();
+    }
 }
 
 void mResetEngineSupport() {

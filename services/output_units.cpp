@@ -1,5 +1,7 @@
 #include "services/output_units.h"
 
+#include "host/text/cp1252.h"
+
 #include <cerrno>
 #include <unordered_map>
 
@@ -22,7 +24,9 @@ INT4 mWriteUnitRecord(INT4 unit, std::string_view record) {
     if (it == g_units.end() || it->second == nullptr)
         return EBADF;
     std::FILE* file = it->second;
-    if (std::fwrite(record.data(), 1, record.size(), file) != record.size() || std::fputc('\n', file) == EOF)
+    // Listings are text for the user: UTF-8.
+    const std::string utf8 = host::cp1252ToUtf8(record);
+    if (std::fwrite(utf8.data(), 1, utf8.size(), file) != utf8.size() || std::fputc('\n', file) == EOF)
         return errno != 0 ? errno : EIO;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "session/history.h"
 
+#include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
@@ -17,7 +18,6 @@ bool projectIsSaved() {
     return g_projectHooks.isSaved != nullptr && g_projectHooks.isSaved();
 }
 
-constexpr std::size_t kReservedLines = 1000;
 constexpr INT4 kMaxHistoryLine = 512;
 
 bool startsWith(const std::string& text, const char* word) {
@@ -55,20 +55,25 @@ void mSetProjectSavedStateHooks(const ProjectSavedStateHooks& hooks) {
     g_projectHooks = hooks;
 }
 
-CmHistory::CmHistory() {
-    m_lines.reserve(kReservedLines);
+CmHistory::CmHistory() = default;
+
+void CmHistory::append(std::string line) {
+    // A session of many thousand commands (a long batch run) keeps only the recent ones.
+    if (m_lines.size() >= static_cast<std::size_t>(kMaxLines))
+        m_lines.pop_front();
+    m_lines.push_back(std::move(line));
 }
 
 void CmHistory::mAddLine(const std::string& line) {
     if (line.empty())
         return;
-    m_lines.push_back(line);
+    append(line);
     classifyForSavedState(line);
 }
 
 void CmHistory::mAddNote(const std::string& line) {
     if (!line.empty())
-        m_lines.push_back(line);
+        append(line);
 }
 
 void CmHistory::mGetLine(INT4 index, std::string& line) const {
@@ -97,14 +102,13 @@ void CmHistory::mSetText(const std::string& text) {
     while (at < text.size()) {
         const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
         if (end > at)
-            m_lines.emplace_back(text, at, end - at);
+            append(text.substr(at, end - at));
         at = end + 1;
     }
 }
 
 void CmHistory::mClear() {
     m_lines = {};
-    m_lines.reserve(kReservedLines);
 }
 
 void CmHistory::mDeleteLines(std::vector<INT4> selected) {
@@ -136,7 +140,8 @@ bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string
         return false;
     }
     for (const std::string* line : lines) {
-        if (std::fwrite(line->data(), 1, line->size(), file) != line->size() ||
+        const std::string utf8 = host::cp1252ToUtf8(*line);
+        if (std::fwrite(utf8.data(), 1, utf8.size(), file) != utf8.size() ||
             std::fwrite("\r\n", 1, 2, file) != 2) {
             mQueueMessage(MSG_WRITE_ERROR, ERROR_MSG);
             std::fclose(file);

@@ -1,14 +1,18 @@
-// The history list: every command line the session has read and the notes that mark a change of
-// the current worksheet, one line each (never empty, no line ends). A project stores the whole
-// list and gets it back when opened; RESTART empties it.
+// The history list: the command lines the session has read and the notes that mark a change of
+// the current worksheet, one line each (never empty, no line ends), the most recent kMaxLines of
+// them. A project stores the whole list and gets it back when opened; RESTART empties it.
 #pragma once
 #include "base/types.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
 class CmHistory {
 public:
+    // The most lines the list keeps; past it the oldest line goes for each new one.
+    static constexpr INT4 kMaxLines = 1000;
+
     CmHistory();
 
     // Appends a non-empty line. While the project is unchanged since it was saved or opened,
@@ -35,7 +39,9 @@ public:
     bool mSaveToFile(const std::vector<INT4>& selected, const std::string& path) const;
 
 private:
-    std::vector<std::string> m_lines;
+    void append(std::string line);
+
+    std::deque<std::string> m_lines;
 };
 
 // What the history list needs of the open project: whether it is unchanged since it was saved

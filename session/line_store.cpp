@@ -1,6 +1,7 @@
 #include "session/line_store.h"
 
 #include "base/assert.h"
+#include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -283,7 +284,7 @@ bool CmSession::saveLines(INT4 first, INT4 last) {
         return false;
     bool ok = true;
     for (INT4 i = first; i <= last && ok; ++i) {
-        const std::string& t = m_lines[static_cast<std::size_t>(i)].text;
+        const std::string t = host::cp1252ToUtf8(m_lines[static_cast<std::size_t>(i)].text);
         ok = std::fwrite(t.data(), 1, t.size(), file) == t.size() && std::fputc('\n', file) != EOF;
     }
     return std::fclose(file) == 0 && ok;

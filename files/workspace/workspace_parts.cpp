@@ -2,6 +2,7 @@
 
 #include "base/compress.h"
 #include "command/dialog_memory.h"
+#include "files/file_manager.h"
 #include "files/state_variables_part.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "files/workspace/stream_words.h"
@@ -460,11 +461,11 @@ public:
         if (const int r = mOpenStream(root, ui.out(), s.out(), "Dialogs"))
             return r;
         if (!g_DialogMemoryFile.empty())
-            std::remove(g_DialogMemoryFile.c_str());
-        g_DialogMemoryFile = host::createTemporaryFile("ksxdlg");
+            host::removeTemporaryFile(g_DialogMemoryFile);
+        g_DialogMemoryFile = host::createTemporaryFile(kDialogMemoryPrefix);
         if (g_DialogMemoryFile.empty() || !copyStreamToFile(*s.p, g_DialogMemoryFile)) {
             if (!g_DialogMemoryFile.empty())
-                std::remove(g_DialogMemoryFile.c_str());
+                host::removeTemporaryFile(g_DialogMemoryFile);
             g_DialogMemoryFile.clear();
             return 1;
         }

@@ -2,6 +2,7 @@
 
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -42,6 +43,8 @@ std::vector<std::string> readLines(const std::string& path, int& error) {
     std::vector<std::string> lines;
     if (error != 0)
         return lines;
+    // A file edited by hand may be in Windows-1252 or start with a byte-order mark.
+    UserTextDecoder decoder;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
@@ -50,7 +53,7 @@ std::vector<std::string> readLines(const std::string& path, int& error) {
         std::string line = bytes.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(utf8ToCp1252(line).value_or(std::string()));
+        lines.push_back(decoder.decodeLine(line));
         start = end + 1;
     }
     return lines;

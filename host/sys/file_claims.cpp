@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +86,23 @@ int claimNewFile(const std::string& path) {
         it->second = fd;
     }
     return 0;
+}
+
+std::string claimNewFileWithSuffix(const std::string& stem) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string path = stem;
+        for (int i = 0; i < 6; ++i)
+            path += kLetters[pick(random)];
+        const int error = claimNewFile(path);
+        if (error == 0)
+            return path;
+        if (error != EEXIST && error != EAGAIN)
+            return {};
+    }
+    return {};
 }
 
 void releaseClaim(const std::string& path, bool remove) {

@@ -14,6 +14,9 @@ namespace host {
 // the failure: EEXIST when the name is taken, EAGAIN when another process is removing a file of
 // that name this very moment (the caller may try again).
 int claimNewFile(const std::string& path);
+// Claims a new file named `stem` and 6 letters or digits chosen at random (as claimNewFile);
+// its path, or "" when no such file could be made.
+std::string claimNewFileWithSuffix(const std::string& stem);
 // Gives up the lock taken by claimNewFile (nothing when `path` is not claimed). With `remove`,
 // the file is removed first when `path` still names the claimed file (a save that ended without
 // putting it in place).

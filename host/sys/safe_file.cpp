@@ -48,6 +48,11 @@ bool stillNamed(int fd, const char* path) {
 } // namespace
 
 int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
+    // A replace of this file that was killed part-way left its new file behind; no process
+    // holds it any more (a replace still running keeps its lock), so it goes now.
+    const std::size_t slash = path.rfind('/');
+    removeSaveLeftovers(slash == std::string::npos ? std::string() : path.substr(0, slash + 1), {},
+                        {slash == std::string::npos ? path : path.substr(slash + 1)});
     std::vector<char> name;
     int fd = -1;
     // The new file is created exclusively (no other file can be taken over) and locked at once, so

@@ -1,7 +1,12 @@
 #include "host/sys/temp_files.h"
 
+#include "host/sys/file_claims.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,12 +30,42 @@ std::string createTemporaryFile(const std::string& prefix) {
     const std::string folder = temporaryFolder();
     if (folder.empty())
         return {};
-    std::string pattern = folder + "/" + prefix + "XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return pattern;
+    const std::string path = claimNewFileWithSuffix(folder + "/" + prefix);
+    if (!path.empty())
+        ::chmod(path.c_str(), 0600);
+    return path;
+}
+
+void removeTemporaryFile(const std::string& path) {
+    if (isClaimed(path))
+        releaseClaim(path, true);
+    else
+        ::unlink(path.c_str());
+}
+
+int removeTemporaryLeftovers(const std::vector<std::string>& prefixes) {
+    const std::string folder = temporaryFolder();
+    if (folder.empty())
+        return 0;
+    std::vector<std::string> leftovers;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            for (const std::string& prefix : prefixes) {
+                const bool suffix =
+                    name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+                    std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                                [](unsigned char c) { return std::isalnum(c) != 0; });
+                if (suffix && !isClaimed(folder + "/" + name))
+                    leftovers.push_back(folder + "/" + name);
+            }
+        }
+        ::closedir(dir);
+    }
+    int removed = 0;
+    for (const std::string& path : leftovers)
+        removed += removeUnlockedFile(path) ? 1 : 0;
+    return removed;
 }
 
 int createNewFile(const std::string& path) {

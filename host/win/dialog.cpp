@@ -111,6 +111,10 @@ void setDialogResponder(DialogResponder responder) {
     dialogs().responder = std::move(responder);
 }
 
+bool hasDialogResponder() {
+    return static_cast<bool>(dialogs().responder);
+}
+
 void setCheck(WindowId dialog, uint32_t id, bool checked) {
     Control* c = control(dialog, id);
     if (!c)

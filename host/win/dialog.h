@@ -32,6 +32,9 @@ bool isDialogEnded(WindowId dialog);
 // Acts for the user on a dialog that has just been initialised.
 using DialogResponder = std::function<void(WindowId dialog)>;
 void setDialogResponder(DialogResponder responder);
+// Whether anyone acts on dialogs (a front end or a test); without one a modal dialog would wait
+// for input that is not meant for it.
+bool hasDialogResponder();
 
 // Control state.
 void setCheck(WindowId dialog, uint32_t id, bool checked);

@@ -4,10 +4,12 @@
 #include "command/command_files.h"
 
 #include "command/statement_reader.h"
+#include "host/sys/file_claims.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
+#include "services/output_units.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
 #include "support/box_recorder.h"
@@ -22,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -190,6 +193,30 @@ TEST_F(CommandFilesTest, ReplacePolicies) {
         }
         EXPECT_EQ(contents(c.file), c.result);
     }
+}
+
+// A written file replaces the old one when it is closed; meanwhile the new one lies beside it,
+// held, under the mark no user file carries. What a write killed part-way left there goes at the
+// next write of that file; a user's own files of similar names are never touched.
+TEST_F(CommandFilesTest, ReplaceFilesAreHeldWhileWrittenAndLeftoversRemoved) {
+    write("out.DAT", "old\n");
+    write("out.DAT.ksxnew-k1lled", "left by a killed session\n");
+    write("out.DAT.new", "the user's own\n");
+    const INT4 unit = open(CMDFILE_DATA, CMDFILE_WRITE, "out");
+    ASSERT_GT(unit, 0);
+    EXPECT_FALSE(fs::exists("out.DAT.ksxnew-k1lled"));
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().filename().string().starts_with("out.DAT.ksxnew-"))
+            beside.push_back(entry.path().filename().string());
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_FALSE(host::removeUnlockedFile(beside[0])); // held while it is written
+    EXPECT_TRUE(mWriteCommandFileLine(unit, "new"));
+    close(CMDFILE_CLOSE_OUTPUT, unit);
+    EXPECT_EQ(contents("out.DAT"), "new\n");
+    EXPECT_FALSE(fs::exists(beside[0]));
+    EXPECT_FALSE(host::isClaimed(beside[0]));
+    EXPECT_EQ(contents("out.DAT.new"), "the user's own\n");
 }
 
 TEST_F(CommandFilesTest, PolicyOfEachKind) {
@@ -434,6 +461,62 @@ TEST_F(CommandFilesTest, TenInputLevelsAndFiveOutputSlots) {
     mCloseCommandFiles(2, 0);
     for (INT4 slot = 1; slot <= 6; ++slot)
         EXPECT_TRUE(fs::exists("out" + std::to_string(slot) + ".DAT")) << slot;
+}
+
+// Files a user writes come in UTF-8 or Windows-1252 (the first line that is not valid UTF-8
+// decides), a byte-order mark before the first line skipped; the system holds Windows-1252 and
+// writes its text files in UTF-8.
+TEST_F(CommandFilesTest, TextFilesAreDecodedAndWrittenInUtf8) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        std::vector<std::string> lines; // as the system holds them
+    };
+    const Case cases[] = {
+        {"utf8.DAT", "\xEF\xBB\xBF\"Zo\xC3\xAB\"\r\n\xE2\x82\xAC 5\n", {"\"Zo\xEB\"", "\x80 5"}},
+        {"ansi.DAT", "plain\n\"Zo\xEB\"\n\xC3\xA9\n", {"plain", "\"Zo\xEB\"", "\xC3\xA9"}},
+    };
+    for (const Case& c : cases) {
+        write(c.name, c.bytes);
+        const INT4 unit = open(CMDFILE_DATA, CMDFILE_READ, c.name);
+        ASSERT_GT(unit, 0) << c.name;
+        for (int pass = 0; pass < 2; ++pass) { // a repeated exec file is read again from its start
+            std::string line;
+            for (const std::string& expected : c.lines) {
+                ASSERT_EQ(mReadCommandFileLine(unit, line), 0) << c.name;
+                EXPECT_EQ(line, expected) << c.name << ", pass " << pass;
+            }
+            EXPECT_EQ(mReadCommandFileLine(unit, line), 1) << c.name;
+            mRewindCommandFile(unit);
+        }
+        INT4 top = unit;
+        close(CMDFILE_CLOSE_INPUT, top);
+    }
+
+    const INT4 data = open(CMDFILE_DATA, CMDFILE_WRITE, "out.DAT");
+    EXPECT_TRUE(mWriteCommandFileLine(data, "\"Zo\xEB\" \x80"));
+    close(CMDFILE_CLOSE_OUTPUT, data);
+    EXPECT_EQ(contents("out.DAT"), "\"Zo\xC3\xAB\" \xE2\x82\xAC\n");
+
+    // A name is stored on disk in UTF-8 too, and found again by it.
+    const INT4 named = open(CMDFILE_DATA, CMDFILE_WRITE, "na\xEFve");
+    ASSERT_GT(named, 0);
+    close(CMDFILE_CLOSE_OUTPUT, named);
+    EXPECT_TRUE(fs::exists("na\xC3\xAFve.DAT"));
+    write("\xC3\xA9tape.DAT", "1\n");
+    const INT4 found = open(CMDFILE_DATA, CMDFILE_READ, "\xE9tape");
+    EXPECT_GT(found, 0);
+    close(CMDFILE_CLOSE_INPUT, found);
+
+    const INT4 journal = open(CMDFILE_JOURNAL, CMDFILE_WRITE, "log.KSJ");
+    EXPECT_TRUE(mWriteJournalLine(journal, "NOTE caf\xE9"));
+    mCloseJournal(journal);
+    EXPECT_EQ(contents("log.KSJ"), "NOTE caf\xC3\xA9\n");
+
+    const INT4 listing = open(CMDFILE_LISTING, CMDFILE_WRITE, "list.LIS");
+    EXPECT_EQ(mWriteUnitRecord(listing, "caf\xE9"), 0);
+    close(CMDFILE_CLOSE_OUTPUT, listing);
+    EXPECT_EQ(contents("list.LIS"), "caf\xC3\xA9\n");
 }
 
 TEST_F(CommandFilesTest, StartupSearch) {

@@ -100,7 +100,9 @@ TEST_F(EngineSupportTest, TextReaderReadsPaddedLines) {
     const std::string path = ::testing::TempDir() + "/reader_test.txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fputs("first\r\nsecond", file);
+    std::fputs("\xEF\xBB\xBF"
+               "first\r\nsecond\r\nZo\xC3\xAB",
+               file);
     std::fclose(file);
     TextReader* reader = nullptr;
     INT4 failed = 0;
@@ -112,11 +114,15 @@ TEST_F(EngineSupportTest, TextReaderReadsPaddedLines) {
     EXPECT_EQ(std::string(line, 8), "first   ");
     mReadTextLineByRef(reader, line, 8, atEnd);
     EXPECT_EQ(std::string(line, 8), "second  ");
+    // UTF-8 (as this file is), decoded to the system's text
+    mReadTextLineByRef(reader, line, 8, atEnd);
+    EXPECT_EQ(std::string(line, 8), "Zo\xEB     ");
     mReadTextLineByRef(reader, line, 8, atEnd);
     EXPECT_EQ(atEnd, 1);
     mRewindTextReaderByRef(reader);
     mReadTextLineByRef(reader, line, 8, atEnd);
     EXPECT_EQ(atEnd, 0);
+    EXPECT_EQ(std::string(line, 8), "first   "); // the mark skipped again
     mCloseTextReaderByRef(reader);
     EXPECT_EQ(reader, nullptr);
     mOpenTextReaderByRef("/no/such/file", reader, failed);

@@ -105,6 +105,29 @@ TEST_F(HistoryTest, EngineLinesAreCutAt512CharactersWithoutTrailingBlanks) {
     EXPECT_EQ(mHistory().mGetLineLength(1), 512);
 }
 
+// A long session (a batch run of many thousand commands) must not grow without limit: the list
+// keeps the most recent lines, by whichever way they come in.
+TEST_F(HistoryTest, KeepsOnlyTheMostRecentLines) {
+    const INT4 room = CmHistory::kMaxLines;
+    for (INT4 i = 0; i < room + 500; ++i) {
+        const std::string line = "LET K1 = " + std::to_string(i);
+        if (i % 2 == 0)
+            mAddHistoryLine(line.c_str(), static_cast<INT4>(line.size()));
+        else
+            mHistory().mAddNote(line);
+    }
+    ASSERT_EQ(mHistory().mGetCount(), room);
+    EXPECT_EQ(lines().front(), "LET K1 = 500");
+    EXPECT_EQ(lines().back(), "LET K1 = " + std::to_string(room + 499));
+
+    std::string text;
+    for (INT4 i = 0; i < room + 7; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    mHistory().mSetText(text);
+    ASSERT_EQ(mHistory().mGetCount(), room);
+    EXPECT_EQ(lines().front(), "line 7");
+}
+
 TEST_F(HistoryTest, DeletingSelectedLinesInAnyOrder) {
     mHistory().mSetText("a\r\nb\r\nc\r\nd\r\ne");
     mHistory().mDeleteLines({3, 0, 3, 9, -1});
@@ -128,6 +151,10 @@ TEST_F(HistoryTest, SavingWritesTheSelectedOrAllLinesAndReportsFailures) {
     EXPECT_EQ(read(), "a\r\nb\r\nc\r\n");
     ASSERT_TRUE(mHistory().mSaveToFile({2, 0}, file));
     EXPECT_EQ(read(), "c\r\na\r\n");
+    // A text file for the user: UTF-8.
+    mHistory().mSetText("NOTE caf\xE9 \x80");
+    ASSERT_TRUE(mHistory().mSaveToFile({}, file));
+    EXPECT_EQ(read(), "NOTE caf\xC3\xA9 \xE2\x82\xAC\r\n");
 
     EXPECT_FALSE(mHistory().mSaveToFile({}, (folder / "missing" / "h.txt").string()));
     EXPECT_NE(g_MessageCollector.find(1059), nullptr);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -97,6 +98,22 @@ TEST_F(LineStoreTest, OverflowSaveAppendsTheFirstHalfToTheFile) {
         s.mInsertOutput("line " + std::to_string(i) + "\n", false);
     EXPECT_EQ(s.line(0).text, "line 501");
     EXPECT_EQ(std::filesystem::file_size(dir / "Session.txt"), 10u * 7 + 90 * 8 + 401 * 9);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LineStoreTest, OverflowSaveWritesUtf8) {
+    const auto dir = std::filesystem::temp_directory_path() / "ksx_line_store_utf8_test";
+    std::filesystem::create_directories(dir);
+    mSetStartupDirectory(dir.string());
+    CmSession s(1000);
+    s.mSetOverflowFlags(OVERFLOW_SAVE);
+    std::filesystem::remove(dir / "Session.txt");
+    for (int i = 0; i < 1000; ++i)
+        s.mInsertOutput("caf\xE9\n", false);
+    std::ifstream in(dir / "Session.txt", std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "caf\xC3\xA9");
     std::filesystem::remove_all(dir);
 }
 

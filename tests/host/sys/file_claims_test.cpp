@@ -3,6 +3,7 @@
 // are never touched.
 #include "host/sys/file_claims.h"
 #include "host/sys/safe_file.h"
+#include "host/sys/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,46 @@ TEST_F(FileClaimsTest, ALockHeldByAnotherProcessKeepsTheFileAndEndsWithIt) {
     EXPECT_FALSE(fs::exists(held));
 }
 
+// The copies a session keeps in the program's temporary folder (a project's copy during a
+// retrieve) are held while it runs; those of a killed session go at the next clean-up.
+TEST_F(FileClaimsTest, TemporaryCopiesOfAKilledSessionAreRemovedAndHeldOnesKept) {
+    const std::string prefix = "ksxclaimtest";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string path = host::createTemporaryFile(prefix);
+        const char c = path.empty() ? 'n' : 'y';
+        if (::write(ready[1], &c, 1) != 1)
+            ::_exit(2);
+        ::pause(); // killed by the test
+        ::_exit(3);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(c, 'y');
+    const std::string mine = host::createTemporaryFile(prefix);
+    ASSERT_FALSE(mine.empty());
+    const std::string other = host::temporaryFolder() + "/" + prefix + "-not-a-copy";
+    std::ofstream(other) << "x";
+    // The child runs: nothing to remove.
+    EXPECT_EQ(host::removeTemporaryLeftovers({prefix}), 0);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(host::removeTemporaryLeftovers({prefix}), 1);
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(other));
+    host::removeTemporaryFile(mine);
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_FALSE(host::isClaimed(mine));
+    fs::remove(other);
+}
+
 TEST_F(FileClaimsTest, TheUsersFilesOfOtherNamesAreNeverTouched) {
     const std::set<std::string> users = {"data.KSW",         "TMP.KSW",        "TMPA.KSW",
                                          "TMP0.txt",         "TMP0.KSW.bak",   "notes.KSW.ksxnew-aB3xY9",
@@ -146,6 +187,24 @@ TEST_F(FileClaimsTest, AClaimFollowsItsNameThroughAReplaceAndEndsWithTheRelease)
     host::releaseClaim(name);
     EXPECT_FALSE(host::isClaimed(name));
     EXPECT_TRUE(host::removeUnlockedFile(name));
+}
+
+// Settings and printer defaults are replaced the same way as a save: a writer killed part-way
+// leaves its new file behind, and the next replace of that file removes it (unless some process
+// is still writing it).
+TEST_F(FileClaimsTest, AReplaceRemovesTheLeftoversOfEarlierReplacesOfItsFile) {
+    const std::string target = file("KSX13.INI", "old");
+    file("KSX13.INI.ksxnew-a1B2c3", "killed");
+    file("KSX13.INI.ksxnew-toolong", "not of the naming");
+    file("OTHER.INI.ksxnew-d4E5f6", "another file's");
+    const std::string held = file("KSX13.INI.ksxnew-g7H8i9", "being written");
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(host::tryLockFile(fd), 0);
+    ASSERT_EQ(host::replaceFile(target, "new", false), 0);
+    ::close(fd);
+    EXPECT_EQ(names(), (std::set<std::string>{"KSX13.INI", "KSX13.INI.ksxnew-toolong",
+                                              "OTHER.INI.ksxnew-d4E5f6", "KSX13.INI.ksxnew-g7H8i9"}));
 }
 
 TEST_F(FileClaimsTest, AReleaseWithRemovalRemovesOnlyTheClaimedFile) {
