@@ -30,6 +30,9 @@ bool g_lineEndShown = false;
 // Standard input is a terminal device, which shows what is typed (see ConsoleInput).
 bool g_terminalShowsTyping = false;
 std::FILE* g_out = stdout;
+// The input was given up part-way (a line past the bound): the commands after it never ran, so
+// the session does not end as a success.
+bool g_inputAbandoned = false;
 
 void writeText(const std::string& text) {
     const std::string utf8 = host::cp1252ToUtf8(text);
@@ -62,6 +65,7 @@ bool readBoundedLine(std::string& typed) {
         if (typed.size() >= kMaxCommandFileLine) {
             mWriteMessageArgs(g_MessageCollector, MSG_INPUT_LINE_TOO_LONG, MSG_TO_SESSION, ERROR_MSG,
                               {static_cast<INT4>(kMaxCommandFileLine)});
+            g_inputAbandoned = true;
             return false;
         }
         typed += static_cast<char>(ch);
@@ -136,6 +140,7 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
 int mRunConsoleSession(const std::string& commandLine) {
     std::setlocale(LC_ALL, "C");
     host::setMessageBoxResponder(answerBox);
+    g_inputAbandoned = false;
 
     struct sigaction action {};
     action.sa_handler = onInterrupt;
@@ -156,5 +161,5 @@ int mRunConsoleSession(const std::string& commandLine) {
     std::fflush(g_out);
     host::setInputSource(nullptr);
     mExitInstance();
-    return started ? 0 : 1;
+    return started && !g_inputAbandoned ? 0 : 1;
 }

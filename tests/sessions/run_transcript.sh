@@ -2,7 +2,8 @@
 # Runs one session transcript: run_transcript.sh PROGRAM TRANSCRIPT (the path without .ksx).
 # The session runs in a fresh folder holding the files of data/, with a fresh configuration
 # folder, the C locale and a fixed clock; its output, with the folder's name shown as WORK, must equal
-# TRANSCRIPT.out (the diff is shown otherwise).
+# TRANSCRIPT.out (the diff is shown otherwise). Every run must end with status 0, except that the
+# last run ends with the status written in TRANSCRIPT.status when that file exists.
 #
 # A line of the transcript that is exactly "#-- new process" ends one run of the program and
 # starts the next one in the same folder, with the same configuration folder, so that what one
@@ -62,9 +63,14 @@ while [ -f "$runs/run.$n" ]; do
   (set -f; cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
     "$program" --console $args < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt") || status=$?
   # A program that fails (in the sanitizer build: an address error, a leak, undefined behaviour)
-  # fails the transcript, with what it wrote to standard error.
-  if [ "$status" -ne 0 ]; then
-    echo "--- run $n: the program exited with status $status; standard error:"
+  # fails the transcript, with what it wrote to standard error. A transcript whose last run must
+  # fail names the status it expects in NAME.status.
+  expected=0
+  if [ ! -f "$runs/run.$((n + 1))" ] && [ -f "$transcript.status" ]; then
+    expected=$(cat "$transcript.status")
+  fi
+  if [ "$status" -ne "$expected" ]; then
+    echo "--- run $n: the program exited with status $status (expected $expected); standard error:"
     cat "$work/stderr.txt"
     exit 1
   fi
