@@ -1,0 +1,23 @@
+#include "data/manip/register_manip_commands.h"
+
+#include "command/dispatcher.h"
+#include "data/manip/code_command.h"
+#include "data/manip/concatenate_command.h"
+#include "data/manip/convert_command.h"
+#include "data/manip/copy_command.h"
+
+namespace {
+
+// Group-2 command numbers.
+enum : INT4 { CMD_CODE = 15, CMD_CONCATENATE = 16, CMD_CONVERT = 19, CMD_COPY = 20, CMD_DELETE = 27 };
+constexpr INT4 kSessionGroup = 2;
+
+} // namespace
+
+void mRegisterManipCommands() {
+    mRegisterCommand(kSessionGroup, CMD_CODE, {mCodeCommand, nullptr});
+    mRegisterCommand(kSessionGroup, CMD_CONCATENATE, {mConcatenateCommand, nullptr});
+    mRegisterCommand(kSessionGroup, CMD_CONVERT, {mConvertCommand, nullptr});
+    mRegisterCommand(kSessionGroup, CMD_COPY, {mCopyReadCommand, mCopyExecute});
+    mRegisterCommand(kSessionGroup, CMD_DELETE, {mDeleteRows, nullptr});
+}
