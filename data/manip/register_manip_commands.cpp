@@ -7,6 +7,7 @@
 #include "data/manip/copy_command.h"
 #include "data/manip/merge_command.h"
 #include "data/manip/split_command.h"
+#include "data/manip/transpose_command.h"
 #include "host/exports/exports.h"
 
 namespace {
@@ -30,4 +31,5 @@ void mRegisterManipCommands() {
     // The names under which the command table finds the executors.
     host::registerExport("mExecMerge", exported(&mExecMerge));
     host::registerExport("mExecSplit", exported(&mExecSplit));
+    host::registerExport("mExecTranspose", exported(&mExecTranspose));
 }
