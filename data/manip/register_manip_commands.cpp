@@ -7,6 +7,7 @@
 #include "data/manip/copy_command.h"
 #include "data/manip/merge_command.h"
 #include "data/manip/split_command.h"
+#include "data/manip/stack_command.h"
 #include "data/manip/transpose_command.h"
 #include "host/exports/exports.h"
 
@@ -31,5 +32,7 @@ void mRegisterManipCommands() {
     // The names under which the command table finds the executors.
     host::registerExport("mExecMerge", exported(&mExecMerge));
     host::registerExport("mExecSplit", exported(&mExecSplit));
+    host::registerExport("mExecStack", exported(&mExecStack));
+    host::registerExport("mExecUnstack", exported(&mExecUnstack));
     host::registerExport("mExecTranspose", exported(&mExecTranspose));
 }

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
+#include "data/manip/row_groups.h"
 #include "data/manip/worksheet_columns.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
@@ -110,83 +111,6 @@ struct TakenConstant {
     CmString name;
 };
 
-// The groups of the rows: each distinct combination of the BY columns' values, in the by-group
-// service's order (the first BY column slowest), with its rows in row order and its value as
-// the title shows it.
-struct SplitGroups {
-    std::map<uint64_t, std::vector<INT4>> rows;
-    std::map<uint64_t, std::string> values;
-    bool tooMany = false;
-};
-
-SplitGroups groupRows(const std::vector<CmVariable*>& byColumns, const std::vector<ColumnValues>& byValues,
-                      const std::vector<INT4>& rows) {
-    SplitGroups groups;
-    const std::size_t k = byColumns.size();
-    // Per BY column, each row's value index (numbers ascending, texts in the service's order).
-    std::vector<std::vector<INT4>> index(k);
-    std::vector<INT4> radix(k, 1);
-    std::vector<std::vector<std::string>> shown(k);
-    for (std::size_t c = 0; c < k; ++c) {
-        const ColumnValues& v = byValues[c];
-        index[c].reserve(rows.size());
-        if (v.isText()) {
-            CmGroupColumn column;
-            column.mLoadValues(byColumns[c], rows, false);
-            radix[c] = std::max<INT4>(1, column.mGetValueCt());
-            for (const INT4 r : rows)
-                index[c].push_back(column.mGetValueIndex(r));
-            for (INT4 i = 0; i < radix[c] && i <= kMaxGroups; ++i)
-                shown[c].push_back(mTrimText(column.mGetTextValue(i).str()));
-        } else {
-            std::map<double, INT4> distinct;
-            for (const INT4 r : rows) {
-                distinct.emplace(v.numbers[static_cast<std::size_t>(r - 1)], 0);
-                if (distinct.size() > static_cast<std::size_t>(kMaxGroups)) {
-                    groups.tooMany = true;
-                    return groups;
-                }
-            }
-            INT4 next = 0;
-            for (auto& [value, i] : distinct) {
-                i = next++;
-                shown[c].push_back(value == kMissingValue ? std::string("*")
-                                                          : byColumns[c]->mFormatValue(value));
-            }
-            radix[c] = next;
-            for (const INT4 r : rows)
-                index[c].push_back(distinct[v.numbers[static_cast<std::size_t>(r - 1)]]);
-        }
-        if (radix[c] > kMaxGroups) {
-            groups.tooMany = true;
-            return groups;
-        }
-    }
-    char separator = ',';
-    mGetOutputListSeparatorByRef(separator);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        uint64_t key = 0;
-        for (std::size_t c = 0; c < k; ++c)
-            key = key * static_cast<uint64_t>(radix[c]) + static_cast<uint64_t>(index[c][i]);
-        auto [at, added] = groups.rows.try_emplace(key);
-        if (added) {
-            if (groups.rows.size() > static_cast<std::size_t>(kMaxGroups)) {
-                groups.tooMany = true;
-                return groups;
-            }
-            std::string value;
-            for (std::size_t c = 0; c < k; ++c) {
-                if (c > 0)
-                    value += std::string(1, separator) + " ";
-                value += shown[c][static_cast<std::size_t>(index[c][i])];
-            }
-            groups.values[key] = value;
-        }
-        at->second.push_back(rows[i]);
-    }
-    return groups;
-}
-
 bool SplitCommand::execute() {
     CmWorksheet* sheet = g_pCurrentWorksheet;
     if (sheet == nullptr)
@@ -215,7 +139,7 @@ bool SplitCommand::execute() {
     if (static_cast<INT4>(rows.size()) < n)
         mQueueMessageArgsUnique(g_MessageCollector, MSG_ROWS_EXCLUDED_MISSING_BY, MSG_TO_SESSION, NOTE_MSG,
                                 {n - static_cast<INT4>(rows.size())});
-    const SplitGroups groups = groupRows(byColumns, byValues, rows);
+    const RowGroups groups = mGroupRows(byColumns, byValues, rows, kMaxGroups);
     if (groups.tooMany) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_SPLIT_TOO_MANY_GROUPS, MSG_TO_SESSION, ERROR_MSG,
                                 {kMaxGroups});
@@ -261,8 +185,16 @@ bool SplitCommand::execute() {
         }
     const std::vector<TakenColumn> taken = mTakeColumns(columnNumbers);
     const CmString title = sheet->mGetTitle();
+    char separator = ',';
+    mGetOutputListSeparatorByRef(separator);
     for (const auto& [key, groupRows] : groups.rows) {
-        const std::string& value = groups.values.at(key);
+        std::string value;
+        const std::vector<std::string>& parts = groups.values.at(key);
+        for (std::size_t c = 0; c < parts.size(); ++c) {
+            if (c > 0)
+                value.append(1, separator).append(1, ' ');
+            value += parts[c];
+        }
         if (!mOpenTitledWorksheet(CmString((title.str() + "(" + value + ")").c_str())))
             return false;
         for (const TakenColumn& column : taken)

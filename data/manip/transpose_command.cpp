@@ -44,17 +44,6 @@ std::string shownName(INT4 column) {
     return name.append(std::to_string(column));
 }
 
-// Gives a command's output variable the values (as one column).
-bool putIntoObject(CmVariable& variable, const ColumnValues& values) {
-    if (!values.isText())
-        return variable.cmVarData.mSetNumericVector(values.rows(), 1, values.numbers, true);
-    std::vector<CmString> texts;
-    texts.reserve(values.texts.size());
-    for (const std::string& t : values.texts)
-        texts.emplace_back(mTrimText(t));
-    return variable.cmVarData.mSetTextValues(values.rows(), 1, texts.data(), values.width, true);
-}
-
 struct TransposeCommand {
     bool afterLastColumn = false;
     bool columnInput = true;
@@ -250,7 +239,7 @@ bool TransposeCommand::execute() {
             const CmString name = varNamesGiven ? CmString(names[static_cast<std::size_t>(j)]) : CmString();
             if (!outputColumnObjects.empty()) {
                 CmVariable* object = outputColumnObjects[static_cast<std::size_t>(j)];
-                if (!putIntoObject(*object, out))
+                if (!mPutValuesIntoVariable(*object, out))
                     return false;
                 if (!name.IsEmpty())
                     object->mSetLabel(name, false, true, false, false);
@@ -266,7 +255,7 @@ bool TransposeCommand::execute() {
         column.width = std::max<INT4>(column.width, 1);
         column.texts = labels;
         if (labelsObject != nullptr)
-            return putIntoObject(*labelsObject, column);
+            return mPutValuesIntoVariable(*labelsObject, column);
         TakenColumn plain;
         if (!mPutColumn(labelsColumn, plain, column,
                         labelsMade ? CmString(resourceText(STR_TRANSPOSE_LABELS)) : CmString()))

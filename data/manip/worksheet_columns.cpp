@@ -3,9 +3,12 @@
 #include "base/missing_value.h"
 #include "services/variable_kind.h"
 
+#include <algorithm>
+
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
+#include "worksheet/variable_data.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -80,4 +83,38 @@ std::vector<INT4> mVariablesInUse(INT4 kind) {
         if (g_pCurrentWorksheet->mIsVarInUse(kind, n))
             numbers.push_back(n);
     return numbers;
+}
+
+bool mPutValuesIntoVariable(CmVariable& variable, const ColumnValues& values) {
+    if (!values.isText())
+        return variable.cmVarData.mSetNumericVector(values.rows(), 1, values.numbers, true);
+    std::vector<CmString> texts;
+    texts.reserve(values.texts.size());
+    for (const std::string& t : values.texts)
+        texts.emplace_back(mTrimText(t));
+    return variable.cmVarData.mSetTextValues(values.rows(), 1, texts.data(), values.width, true);
+}
+
+ColumnValues mVariableValues(const CmVariable& variable) {
+    ColumnValues values;
+    const CmVariableData& data = variable.cmVarData;
+    if (data.mIsEmpty())
+        return values;
+    const INT4 rows = std::max<INT4>(data.mGetRowCt(), 0);
+    if (data.mGeteDataType() == TEXT_DATA) {
+        std::vector<std::string> texts;
+        for (INT4 r = 1; r <= rows; ++r) {
+            CmString text;
+            data.mGetTextString(r, 1, text);
+            texts.push_back(mTrimText(text.str()));
+            values.width = std::max<INT4>(values.width, static_cast<INT4>(texts.back().size()));
+        }
+        values.width = std::max<INT4>(std::max<INT4>(values.width, data.mGetTextWidth()), 1);
+        for (std::string& t : texts)
+            values.texts.push_back(mPadText(std::move(t), values.width));
+    } else {
+        for (INT4 r = 1; r <= rows; ++r)
+            values.numbers.push_back(data.mGetNumeric(r, 1));
+    }
+    return values;
 }

@@ -33,6 +33,11 @@ bool mOpenTitledWorksheet(const CmString& title);
 // Writes the values into column `number` of the current worksheet with the taken column's
 // attributes and, when `name` is not empty, that name.
 bool mPutColumn(INT4 number, const TakenColumn& like, const ColumnValues& values, const CmString& name);
+// Gives a variable object (a command's output variable, a stored constant) the values as one
+// column.
+bool mPutValuesIntoVariable(CmVariable& variable, const ColumnValues& values);
+// The values of a variable object: a column's rows, or a stored constant's one value.
+ColumnValues mVariableValues(const CmVariable& variable);
 // The columns in use of the current worksheet, in column order.
 std::vector<INT4> mColumnsInUse();
 // The matrices, and the stored constants, in use in the current worksheet.
