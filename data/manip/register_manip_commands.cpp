@@ -8,6 +8,7 @@
 #include "data/manip/merge_command.h"
 #include "data/manip/split_command.h"
 #include "data/manip/stack_command.h"
+#include "data/manip/subset_command.h"
 #include "data/manip/transpose_command.h"
 #include "host/exports/exports.h"
 
@@ -33,6 +34,7 @@ void mRegisterManipCommands() {
     host::registerExport("mExecMerge", exported(&mExecMerge));
     host::registerExport("mExecSplit", exported(&mExecSplit));
     host::registerExport("mExecStack", exported(&mExecStack));
+    host::registerExport("mSubsetCommand", exported(&mSubsetCommand));
     host::registerExport("mExecUnstack", exported(&mExecUnstack));
     host::registerExport("mExecTranspose", exported(&mExecTranspose));
 }
