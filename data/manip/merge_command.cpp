@@ -25,12 +25,14 @@ namespace {
 // The most rows a column of the store can hold.
 constexpr int64_t kMaxOutputRows = 2147000000 / 8;
 
-struct MergeSource {
-    std::vector<CmVariable*> byColumns;
-    std::vector<CmVariable*> includeColumns;
-    bool noMultiples = false;
-    bool noUnmatched = false;
-    CmString worksheetName;
+// The options of one input worksheet of MERGE (one per WORKSHEET subcommand, in the order typed),
+// then what the merge works out for it. It points to columns of its worksheet and owns none.
+struct CmMergeInput {
+    std::vector<CmVariable*> m_vpcmByColumns;
+    std::vector<CmVariable*> m_vpcmIncludeColumns;
+    bool m_bNoMultiples = false;
+    bool m_bNoUnmatched = false;
+    CmString m_cmWorksheetName;
 
     CmWorksheet* worksheet = nullptr;
     std::vector<INT4> validRows;      // with BY columns
@@ -45,18 +47,18 @@ struct MergeSource {
     bool read(const CDLKSXCommand& worksheetSubcommand);
 };
 
-bool MergeSource::read(const CDLKSXCommand& sub) {
-    sub.mGetInputArgText(0, worksheetName);
+bool CmMergeInput::read(const CDLKSXCommand& sub) {
+    sub.mGetInputArgText(0, m_cmWorksheetName);
     bool ok = true;
     for (const auto& object : sub.mGetSubcommands()) {
         const auto* nested = dynamic_cast<const CDLKSXCommand*>(object.get());
         const std::string name = object->mGetName().str();
         if (name == "NOMULTIPLES") {
-            noMultiples = true;
+            m_bNoMultiples = true;
         } else if (name == "NOUNMATCHED") {
-            noUnmatched = true;
+            m_bNoUnmatched = true;
         } else if (nested != nullptr && (name == "BY" || name == "INCLUDE")) {
-            std::vector<CmVariable*>& list = name == "BY" ? byColumns : includeColumns;
+            std::vector<CmVariable*>& list = name == "BY" ? m_vpcmByColumns : m_vpcmIncludeColumns;
             if (nested->mGetInputColumnsFrom(0, list) < 1)
                 ok = false;
         } else {
@@ -93,13 +95,13 @@ bool keyEqual(const double* x, const double* y, std::size_t width) {
     return !keyLess(x, y, width) && !keyLess(y, x, width);
 }
 
-class MergeCommand {
+class CmMergeCommand {
 public:
     bool read(const CDLKSXCommand& command);
     bool execute();
 
 private:
-    bool prepareSource(MergeSource& source, bool withBy);
+    bool prepareSource(CmMergeInput& source, bool withBy);
     void buildKeys();
     int64_t countRows() const;
     bool writeJoined(int64_t rows);
@@ -107,10 +109,10 @@ private:
 
     CmString outputName_;
     bool useMissing_ = false;
-    std::vector<MergeSource> sources_;
+    std::vector<CmMergeInput> sources_;
 };
 
-bool MergeCommand::read(const CDLKSXCommand& command) {
+bool CmMergeCommand::read(const CDLKSXCommand& command) {
     for (const auto& object : command.mGetSubcommands()) {
         const auto* sub = dynamic_cast<const CDLKSXCommand*>(object.get());
         const std::string name = object->mGetName().str();
@@ -135,15 +137,15 @@ bool MergeCommand::read(const CDLKSXCommand& command) {
 }
 
 // Finds the source's worksheet, its valid rows and its output columns (with their values).
-bool MergeCommand::prepareSource(MergeSource& s, bool withBy) {
-    const OwnerId owner = mGetWorkBook().mFindByTitle(s.worksheetName.str().c_str());
+bool CmMergeCommand::prepareSource(CmMergeInput& s, bool withBy) {
+    const OwnerId owner = mGetWorkBook().mFindByTitle(s.m_cmWorksheetName.str().c_str());
     s.worksheet = owner != 0 ? mGetWorkBook().mFind(owner) : nullptr;
     if (s.worksheet == nullptr || !mMakeWorksheetCurrent(*s.worksheet)) {
         queueError(MSG_INPUT_WORKSHEET_NOT_OPEN);
         return false;
     }
     std::vector<INT4> columns;
-    for (const CmVariable* v : s.includeColumns)
+    for (const CmVariable* v : s.m_vpcmIncludeColumns)
         columns.push_back(v->cmVarId.mGetNumber());
     if (columns.empty())
         columns = mColumnsInUse();
@@ -152,7 +154,7 @@ bool MergeCommand::prepareSource(MergeSource& s, bool withBy) {
         return true;
     }
     std::vector<INT4> by;
-    for (const CmVariable* v : s.byColumns)
+    for (const CmVariable* v : s.m_vpcmByColumns)
         by.push_back(v->cmVarId.mGetNumber());
     const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, by.front());
     bool equal = true;
@@ -202,17 +204,17 @@ bool MergeCommand::prepareSource(MergeSource& s, bool withBy) {
 
 // Text BY values are numbered over the values of both worksheets in the by-group service's
 // order; then each source's rows are sorted by their keys (the first BY column slowest).
-void MergeCommand::buildKeys() {
-    MergeSource& a = sources_[0];
-    MergeSource& b = sources_[1];
-    for (std::size_t c = 0; c < a.byColumns.size(); ++c) {
-        if (!isText(a.byColumns[c]))
+void CmMergeCommand::buildKeys() {
+    CmMergeInput& a = sources_[0];
+    CmMergeInput& b = sources_[1];
+    for (std::size_t c = 0; c < a.m_vpcmByColumns.size(); ++c) {
+        if (!isText(a.m_vpcmByColumns[c]))
             continue;
         CmGroupColumn first, second;
         mMakeWorksheetCurrent(*a.worksheet);
-        first.mLoadValues(a.byColumns[c], a.validRows, false);
+        first.mLoadValues(a.m_vpcmByColumns[c], a.validRows, false);
         mMakeWorksheetCurrent(*b.worksheet);
-        second.mLoadValues(b.byColumns[c], b.validRows, false);
+        second.mLoadValues(b.m_vpcmByColumns[c], b.validRows, false);
         first.mMerge(second);
         second.mAdoptValues(first);
         mMakeWorksheetCurrent(*a.worksheet);
@@ -222,7 +224,7 @@ void MergeCommand::buildKeys() {
         for (std::size_t i = 0; i < b.validRows.size(); ++i)
             b.keys[i * b.width + c] = second.mGetValueIndex(b.validRows[i]);
     }
-    for (MergeSource* s : {&a, &b}) {
+    for (CmMergeInput* s : {&a, &b}) {
         s->order.resize(s->validRows.size());
         std::iota(s->order.begin(), s->order.end(), 0);
         const auto less = [s](INT4 x, INT4 y) {
@@ -237,7 +239,7 @@ void MergeCommand::buildKeys() {
 
 // Walks the groups of both sources in key order: `visit(firstRows, secondRows)` for each group
 // that holds a row, with the group's rows (indexes into validRows) of each side.
-template <typename Visit> void forEachGroup(const MergeSource& a, const MergeSource& b, Visit visit) {
+template <typename Visit> void forEachGroup(const CmMergeInput& a, const CmMergeInput& b, Visit visit) {
     std::size_t i = 0, j = 0;
     const std::size_t w = a.width;
     while (i < a.order.size() || j < b.order.size()) {
@@ -257,19 +259,19 @@ template <typename Visit> void forEachGroup(const MergeSource& a, const MergeSou
 }
 
 // How many rows a side gives in a group of `rows` rows.
-int64_t sideCount(int64_t rows, bool noMultiples, bool otherKeepsUnmatched) {
+int64_t sideCount(int64_t rows, bool m_bNoMultiples, bool otherKeepsUnmatched) {
     if (rows == 0)
         return otherKeepsUnmatched ? 1 : 0;
-    return noMultiples ? 1 : rows;
+    return m_bNoMultiples ? 1 : rows;
 }
 
-int64_t MergeCommand::countRows() const {
-    const MergeSource& a = sources_[0];
-    const MergeSource& b = sources_[1];
+int64_t CmMergeCommand::countRows() const {
+    const CmMergeInput& a = sources_[0];
+    const CmMergeInput& b = sources_[1];
     int64_t total = 0;
     forEachGroup(a, b, [&](std::size_t i0, std::size_t i1, std::size_t j0, std::size_t j1) {
-        const int64_t x = sideCount(static_cast<int64_t>(i1 - i0), a.noMultiples, !b.noUnmatched);
-        const int64_t y = sideCount(static_cast<int64_t>(j1 - j0), b.noMultiples, !a.noUnmatched);
+        const int64_t x = sideCount(static_cast<int64_t>(i1 - i0), a.m_bNoMultiples, !b.m_bNoUnmatched);
+        const int64_t y = sideCount(static_cast<int64_t>(j1 - j0), b.m_bNoMultiples, !a.m_bNoUnmatched);
         // Both counts are at most 2^31, so their product fits; the sum stops growing at the limit.
         if (total <= kMaxOutputRows)
             total += x * y;
@@ -277,20 +279,20 @@ int64_t MergeCommand::countRows() const {
     return total;
 }
 
-bool MergeCommand::writeJoined(int64_t rows) {
-    const MergeSource& a = sources_[0];
-    const MergeSource& b = sources_[1];
+bool CmMergeCommand::writeJoined(int64_t rows) {
+    const CmMergeInput& a = sources_[0];
+    const CmMergeInput& b = sources_[1];
     // For each output row, the row (from 1) of each side, 0 for the unmatched side.
     std::vector<INT4> rowsA, rowsB;
     rowsA.reserve(static_cast<std::size_t>(rows));
     rowsB.reserve(static_cast<std::size_t>(rows));
     forEachGroup(a, b, [&](std::size_t i0, std::size_t i1, std::size_t j0, std::size_t j1) {
-        if (i0 == i1 && b.noUnmatched)
+        if (i0 == i1 && b.m_bNoUnmatched)
             return;
-        if (j0 == j1 && a.noUnmatched)
+        if (j0 == j1 && a.m_bNoUnmatched)
             return;
-        const std::size_t iEnd = i0 == i1 ? i0 + 1 : a.noMultiples ? i0 + 1 : i1;
-        const std::size_t jEnd = j0 == j1 ? j0 + 1 : b.noMultiples ? j0 + 1 : j1;
+        const std::size_t iEnd = i0 == i1 ? i0 + 1 : a.m_bNoMultiples ? i0 + 1 : i1;
+        const std::size_t jEnd = j0 == j1 ? j0 + 1 : b.m_bNoMultiples ? j0 + 1 : j1;
         for (std::size_t i = i0; i < iEnd; ++i)
             for (std::size_t j = j0; j < jEnd; ++j) {
                 rowsA.push_back(i0 == i1 ? 0 : a.validRows[static_cast<std::size_t>(a.order[i])]);
@@ -299,7 +301,7 @@ bool MergeCommand::writeJoined(int64_t rows) {
     });
     const std::vector<CmString> names = outputNames();
     INT4 number = 0;
-    for (const MergeSource* s : {&a, &b}) {
+    for (const CmMergeInput* s : {&a, &b}) {
         const std::vector<INT4>& rowList = s == &a ? rowsA : rowsB;
         for (const TakenColumn& column : s->outputs) {
             ++number;
@@ -313,15 +315,15 @@ bool MergeCommand::writeJoined(int64_t rows) {
 
 // Output column names: a name that occurs more than once among the output columns, and every
 // unnamed column, take ":" and their worksheet's name.
-std::vector<CmString> MergeCommand::outputNames() const {
+std::vector<CmString> CmMergeCommand::outputNames() const {
     std::map<std::string, INT4> census;
-    for (const MergeSource& s : sources_)
+    for (const CmMergeInput& s : sources_)
         for (const TakenColumn& c : s.outputs)
             ++census[c.name.str()];
     std::vector<CmString> names;
-    for (const MergeSource& s : sources_)
+    for (const CmMergeInput& s : sources_)
         for (const TakenColumn& c : s.outputs) {
-            const std::string suffix = ":" + s.worksheetName.str();
+            const std::string suffix = ":" + s.m_cmWorksheetName.str();
             if (c.name.IsEmpty()) {
                 std::string text(1, 'C');
                 text.append(std::to_string(c.number)).append(suffix);
@@ -334,35 +336,36 @@ std::vector<CmString> MergeCommand::outputNames() const {
     return names;
 }
 
-bool MergeCommand::execute() {
+bool CmMergeCommand::execute() {
     if (sources_.size() < 2) {
         queueError(MSG_MERGE_TWO_WORKSHEETS);
         return false;
     }
-    MergeSource& a = sources_[0];
-    MergeSource& b = sources_[1];
-    if (a.worksheetName.str() == b.worksheetName.str()) {
+    CmMergeInput& a = sources_[0];
+    CmMergeInput& b = sources_[1];
+    if (a.m_cmWorksheetName.str() == b.m_cmWorksheetName.str()) {
         queueError(MSG_DUPLICATE_WORKSHEET_NAME);
         return false;
     }
-    if (a.byColumns.size() != b.byColumns.size()) {
+    if (a.m_vpcmByColumns.size() != b.m_vpcmByColumns.size()) {
         queueError(MSG_MERGE_BY_COUNT);
         return false;
     }
-    const bool withBy = !a.byColumns.empty();
+    const bool withBy = !a.m_vpcmByColumns.empty();
     if (!withBy && useMissing_)
         mQueueMessageArgsUnique(g_MessageCollector, MSG_MERGE_MISSINGS_NO_BY, MSG_TO_SESSION, NOTE_MSG, {});
-    for (std::size_t c = 0; c < a.byColumns.size(); ++c) {
-        if (isText(a.byColumns[c]) != isText(b.byColumns[c])) {
+    for (std::size_t c = 0; c < a.m_vpcmByColumns.size(); ++c) {
+        if (isText(a.m_vpcmByColumns[c]) != isText(b.m_vpcmByColumns[c])) {
             queueError(MSG_MERGE_BY_TYPE);
             return false;
         }
-        if (a.byColumns[c]->cmVarData.mGetValueOrder() != b.byColumns[c]->cmVarData.mGetValueOrder()) {
+        if (a.m_vpcmByColumns[c]->cmVarData.mGetValueOrder() !=
+            b.m_vpcmByColumns[c]->cmVarData.mGetValueOrder()) {
             queueError(MSG_MERGE_BY_ORDER);
             return false;
         }
     }
-    for (MergeSource& s : sources_)
+    for (CmMergeInput& s : sources_)
         if (!prepareSource(s, withBy))
             return false;
     int64_t rows = 0;
@@ -380,7 +383,7 @@ bool MergeCommand::execute() {
         return writeJoined(rows);
     const std::vector<CmString> names = outputNames();
     INT4 number = 0;
-    for (const MergeSource& s : sources_)
+    for (const CmMergeInput& s : sources_)
         for (const TakenColumn& column : s.outputs) {
             ++number;
             if (!mPutColumn(number, column, column.values, names[static_cast<std::size_t>(number - 1)]))
@@ -395,7 +398,7 @@ bool mExecMerge(CDLCommandBase* command) {
     const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
     if (standard == nullptr)
         return false;
-    MergeCommand merge;
+    CmMergeCommand merge;
     return merge.read(*standard) && merge.execute();
 }
 

@@ -24,7 +24,8 @@ namespace {
 
 constexpr INT4 kMaxGroups = 50;
 
-struct SplitCommand {
+// The options of SPLIT, built for one command.
+struct CmSplitCommand {
     std::vector<CmVariable*> byColumns;
     std::vector<CmVariable*> columns;
     std::vector<CmVariable*> matrices;
@@ -36,7 +37,7 @@ struct SplitCommand {
     bool execute();
 };
 
-bool SplitCommand::read(const CDLKSXCommand& command) {
+bool CmSplitCommand::read(const CDLKSXCommand& command) {
     for (const auto& object : command.mGetSubcommands()) {
         const auto* sub = dynamic_cast<const CDLKSXCommand*>(object.get());
         const std::string name = object->mGetName().str();
@@ -111,7 +112,7 @@ struct TakenConstant {
     CmString name;
 };
 
-bool SplitCommand::execute() {
+bool CmSplitCommand::execute() {
     CmWorksheet* sheet = g_pCurrentWorksheet;
     if (sheet == nullptr)
         return false;
@@ -220,6 +221,6 @@ bool mExecSplit(CDLCommandBase* command) {
     const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
     if (standard == nullptr)
         return false;
-    SplitCommand split;
+    CmSplitCommand split;
     return split.read(*standard) && split.execute();
 }

@@ -239,7 +239,7 @@ bool CmStackColumns::execute() {
 }
 
 // The UNSTACK command's options, built for one command.
-struct UnstackCommand {
+struct CmUnstackCommand {
     bool afterLastColumn = false;
     bool nameGiven = false;
     bool newWorksheet = false;
@@ -261,7 +261,7 @@ struct UnstackCommand {
     RowGroups groupBySubscripts(bool withMissing) const;
 };
 
-RowGroups UnstackCommand::groupBySubscripts(bool withMissing) const {
+RowGroups CmUnstackCommand::groupBySubscripts(bool withMissing) const {
     std::vector<ColumnValues> values;
     for (const CmVariable* c : subscriptsColumns)
         values.push_back(mVariableValues(*c));
@@ -280,7 +280,7 @@ RowGroups UnstackCommand::groupBySubscripts(bool withMissing) const {
     return mGroupRows(subscriptsColumns, values, rows, 0);
 }
 
-bool UnstackCommand::read(CDLStackUnstack& command) {
+bool CmUnstackCommand::read(CDLStackUnstack& command) {
     if (command.m_vpSrcGroups.empty())
         return false;
     source = command.m_vpSrcGroups.front().get();
@@ -374,7 +374,7 @@ std::string destinationName(const std::string& sourceName, const std::vector<std
     return name.append(rest);
 }
 
-bool UnstackCommand::execute() {
+bool CmUnstackCommand::execute() {
     const auto k = static_cast<std::size_t>(argumentCount);
     std::vector<ColumnValues> sources;
     std::vector<std::string> sourceNames;
@@ -451,6 +451,6 @@ bool mExecUnstack(CDLCommandBase* command) {
     auto* object = dynamic_cast<CDLStackUnstack*>(command);
     if (object == nullptr)
         return false;
-    UnstackCommand unstack;
+    CmUnstackCommand unstack;
     return unstack.read(*object) && unstack.execute();
 }

@@ -44,16 +44,17 @@ std::string shownName(INT4 column) {
     return name.append(std::to_string(column));
 }
 
-struct TransposeCommand {
-    bool afterLastColumn = false;
-    bool columnInput = true;
-    bool toColumns = true;
-    bool labelsGiven = false;
-    bool toNewWorksheet = true;
-    bool varNamesGiven = false;
+// The options of TRANSPOSE, built for one command.
+struct CmTransposeColumns {
+    bool m_bAfter = false;
+    bool m_bColumnInput = true;
+    bool m_bStoreColumns = true;
+    bool m_bLabels = false;
+    bool m_bNewWorksheet = true;
+    bool m_bVarNames = false;
     INT4 k = 0; // input columns (or matrix columns)
     INT4 n = 0; // rows of the first input column (or of the matrix)
-    CmString worksheetName;
+    CmString m_cmWorksheetName;
     std::vector<INT4> inputColumns;
     std::vector<INT4> outputColumns;
     INT4 labelsColumn = 0;
@@ -70,7 +71,7 @@ struct TransposeCommand {
     bool execute();
 };
 
-bool TransposeCommand::read(const CDLKSXCommand& command) {
+bool CmTransposeColumns::read(const CDLKSXCommand& command) {
     const std::string pattern = command.mGetPatternName().str();
     if (pattern == "COL_INPUT" || pattern == "COL_MAT_PAT") {
         std::vector<CmVariable*> columns;
@@ -84,7 +85,7 @@ bool TransposeCommand::read(const CDLKSXCommand& command) {
         inputMatrix = numberOf(command.mGetInputMatrix(0));
         n = mGetRCRowCtByRef(MATRIX_VARIABLE, inputMatrix);
         k = mGetRCColCtByRef(MATRIX_VARIABLE, inputMatrix);
-        columnInput = false;
+        m_bColumnInput = false;
     } else {
         mAssert("false", "Transpose", 0);
         return false;
@@ -97,9 +98,9 @@ bool TransposeCommand::read(const CDLKSXCommand& command) {
                 varNamesColumn = numberOf(sub->mGetInputColumn(0));
                 if (mGetRCRowCtByRef(COLUMN_VARIABLE, varNamesColumn) != n)
                     return fail(MSG_TRANSPOSE_COUNT, {"VARNAMES Rows"});
-                varNamesGiven = true;
+                m_bVarNames = true;
             } else if (sub != nullptr && name == "STORE") {
-                toNewWorksheet = false;
+                m_bNewWorksheet = false;
                 if (sub->mGetPatternName().str() == "COL_OUTPUT") {
                     std::vector<CmVariable*> columns;
                     sub->mGetOutputColumnsFrom(0, columns);
@@ -108,20 +109,20 @@ bool TransposeCommand::read(const CDLKSXCommand& command) {
                     outputColumnObjects = columns;
                 } else {
                     outputMatrixObject = sub->mGetOutputMatrix(0);
-                    toColumns = false;
-                    if (columnInput && mIsRCVarAlpha(COLUMN_VARIABLE, inputColumns.front()) != 0)
+                    m_bStoreColumns = false;
+                    if (m_bColumnInput && mIsRCVarAlpha(COLUMN_VARIABLE, inputColumns.front()) != 0)
                         return fail(MSG_NUMERIC_EXPECTED);
                 }
             } else if (sub != nullptr && name == "LABELS") {
-                labelsGiven = true;
+                m_bLabels = true;
                 labelsObject = sub->mGetOutputColumn(0);
             } else if (name == "NEW") {
-                toNewWorksheet = true;
+                m_bNewWorksheet = true;
             } else if (sub != nullptr && name == "NAME") {
-                sub->mGetInputArgText(0, worksheetName);
+                sub->mGetInputArgText(0, m_cmWorksheetName);
             } else if (name == "AFTER") {
-                afterLastColumn = true;
-                toNewWorksheet = false;
+                m_bAfter = true;
+                m_bNewWorksheet = false;
                 lastUsedColumn =
                     g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mGetLastColumnInUse() : 0;
             } else {
@@ -131,31 +132,31 @@ bool TransposeCommand::read(const CDLKSXCommand& command) {
         }
     } else if (pattern == "COL_MAT_PAT" || pattern == "MAT_MAT_PAT") {
         outputMatrixObject = command.mGetOutputMatrix(0);
-        toColumns = false;
-        toNewWorksheet = false;
-        varNamesGiven = false;
+        m_bStoreColumns = false;
+        m_bNewWorksheet = false;
+        m_bVarNames = false;
     } else {
         std::vector<CmVariable*> columns;
         command.mGetOutputColumnsFrom(0, columns);
-        toNewWorksheet = false;
+        m_bNewWorksheet = false;
         if (static_cast<INT4>(columns.size()) != n)
             return fail(MSG_TRANSPOSE_COUNT, {"Columns"});
         outputColumnObjects = columns;
     }
-    if (varNamesGiven && !toColumns)
+    if (m_bVarNames && !m_bStoreColumns)
         return fail(MSG_SUBCOMMAND_EXCLUDED, {"VARNAMES"});
-    if (labelsGiven && toNewWorksheet)
+    if (m_bLabels && m_bNewWorksheet)
         return fail(MSG_SUBCOMMAND_EXCLUDED, {"LABELS"});
-    if ((toNewWorksheet || afterLastColumn) && n + (toNewWorksheet ? 0 : lastUsedColumn) + 1 > kMaxColumns)
+    if ((m_bNewWorksheet || m_bAfter) && n + (m_bNewWorksheet ? 0 : lastUsedColumn) + 1 > kMaxColumns)
         return fail(MSG_TOO_MANY_COLUMNS);
     return true;
 }
 
-bool TransposeCommand::execute() {
+bool CmTransposeColumns::execute() {
     // Everything is read from the input worksheet first.
     std::vector<ColumnValues> inputs; // input columns, or the matrix's columns
     std::vector<std::string> labels;
-    if (columnInput) {
+    if (m_bColumnInput) {
         for (const INT4 c : inputColumns) {
             inputs.push_back(mReadColumnValues(c));
             labels.push_back(shownName(c));
@@ -171,7 +172,7 @@ bool TransposeCommand::execute() {
         }
     }
     std::vector<std::string> names;
-    if (varNamesGiven) {
+    if (m_bVarNames) {
         const ColumnValues v = mReadColumnValues(varNamesColumn);
         for (INT4 r = 0; r < n; ++r) {
             const auto at = static_cast<std::size_t>(r);
@@ -184,28 +185,28 @@ bool TransposeCommand::execute() {
         }
     }
     TakenColumn like;
-    if (columnInput)
+    if (m_bColumnInput)
         like.attributes = std::make_shared<SavedColumnAttributes>(std::vector<INT4>{inputColumns.front()});
     bool labelsMade = false;
-    if (toNewWorksheet || afterLastColumn) {
-        if (toNewWorksheet) {
-            const CmString title = worksheetName.IsEmpty() ? CmString("Worksheet") : worksheetName;
+    if (m_bNewWorksheet || m_bAfter) {
+        if (m_bNewWorksheet) {
+            const CmString title = m_cmWorksheetName.IsEmpty() ? CmString("Worksheet") : m_cmWorksheetName;
             if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
                 return false;
-            if (!worksheetName.IsEmpty()) {
+            if (!m_cmWorksheetName.IsEmpty()) {
                 g_pCurrentWorksheet->mSetTitle(title, false);
                 g_pCurrentWorksheet->mUpdateCurrentTitle();
             }
         }
-        const INT4 first = (toNewWorksheet ? 0 : lastUsedColumn) + 1;
-        if (!labelsGiven) {
+        const INT4 first = (m_bNewWorksheet ? 0 : lastUsedColumn) + 1;
+        if (!m_bLabels) {
             labelsColumn = first;
             labelsMade = true;
         }
         for (INT4 j = 0; j < n; ++j)
             outputColumns.push_back(first + 1 + j);
     }
-    if (!toColumns) {
+    if (!m_bStoreColumns) {
         // A matrix of k rows and n columns: element (c, j) is row j of input column c.
         std::vector<double> cells(
             static_cast<std::size_t>(k) * static_cast<std::size_t>(std::max<INT4>(n, 0)), kMissingValue);
@@ -236,7 +237,7 @@ bool TransposeCommand::execute() {
                 else
                     out.numbers.push_back(present && !in.isText() ? in.numbers[at] : kMissingValue);
             }
-            const CmString name = varNamesGiven ? CmString(names[static_cast<std::size_t>(j)]) : CmString();
+            const CmString name = m_bVarNames ? CmString(names[static_cast<std::size_t>(j)]) : CmString();
             if (!outputColumnObjects.empty()) {
                 CmVariable* object = outputColumnObjects[static_cast<std::size_t>(j)];
                 if (!mPutValuesIntoVariable(*object, out))
@@ -270,6 +271,6 @@ bool mExecTranspose(CDLCommandBase* command) {
     const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
     if (standard == nullptr)
         return false;
-    TransposeCommand transpose;
+    CmTransposeColumns transpose;
     return transpose.read(*standard) && transpose.execute();
 }
