@@ -365,8 +365,14 @@ bool CmMergeCommand::execute() {
             return false;
         }
     }
-    for (CmMergeInput& s : sources_)
-        if (!prepareSource(s, withBy))
+    // The worksheet that is current already (the last one named) is read first: each worksheet
+    // made current moves all its data into the cell store.
+    const bool secondIsCurrent =
+        mGetWorkBook().mFindByTitle(b.m_cmWorksheetName.str().c_str()) ==
+        (g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mGetOwner() : OwnerId{0});
+    for (CmMergeInput* s :
+         secondIsCurrent ? std::vector<CmMergeInput*>{&b, &a} : std::vector<CmMergeInput*>{&a, &b})
+        if (!prepareSource(*s, withBy))
             return false;
     int64_t rows = 0;
     if (withBy) {
