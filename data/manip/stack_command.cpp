@@ -210,6 +210,20 @@ bool CmStackColumns::execute() {
         for (std::string& t : subscripts.texts)
             t = mPadText(t, subscripts.width);
     }
+    // Each destination column takes the display attributes of the first source column at its
+    // position that has rows.
+    std::vector<TakenColumn> likes(k);
+    for (std::size_t j = 0; j < k; ++j)
+        for (std::size_t g = 0; g < sources.size(); ++g) {
+            const CmVariable* v = m_vpSourceGroups[g]->mGetVariable(static_cast<INT4>(j));
+            if (j < sources[g].size() && sources[g][j].rows() > 0) {
+                if (v != nullptr && v->cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
+                    v->cmVarId.mGetNumber() > 0)
+                    likes[j].attributes =
+                        std::make_shared<SavedColumnAttributes>(std::vector<INT4>{v->cmVarId.mGetNumber()});
+                break;
+            }
+        }
     if (m_bNewWorksheet) {
         if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
             return false;
@@ -224,7 +238,7 @@ bool CmStackColumns::execute() {
         if (!mPutColumn(1, plain, subscripts, CmString(subscriptsName)))
             return false;
         for (std::size_t j = 0; j < k; ++j)
-            if (!mPutColumn(static_cast<INT4>(j) + 2, plain, stacked[j], CmString()))
+            if (!mPutColumn(static_cast<INT4>(j) + 2, likes[j], stacked[j], CmString()))
                 return false;
         return true;
     }
@@ -399,6 +413,15 @@ bool CmUnstackCommand::execute() {
         }
     }
     const bool madeHere = toNewWorksheet || afterLastColumn;
+    // Destination columns made here take the display attributes of their source columns.
+    std::vector<TakenColumn> likes(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const CmVariable* v = source->m_vParenArgs[j].m_pcmWorksheetVar;
+        if (madeHere && v != nullptr && v->cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
+            v->cmVarId.mGetNumber() > 0)
+            likes[j].attributes =
+                std::make_shared<SavedColumnAttributes>(std::vector<INT4>{v->cmVarId.mGetNumber()});
+    }
     if (toNewWorksheet) {
         if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
             return false;
@@ -415,8 +438,7 @@ bool CmUnstackCommand::execute() {
             const CmString name =
                 varNames ? CmString(destinationName(sourceNames[j], groupValues[g])) : CmString();
             if (madeHere) {
-                const TakenColumn plain;
-                if (!mPutColumn(first + static_cast<INT4>(g * k + j), plain, values, name))
+                if (!mPutColumn(first + static_cast<INT4>(g * k + j), likes[j], values, name))
                     return false;
                 continue;
             }
