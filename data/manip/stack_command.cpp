@@ -215,8 +215,8 @@ bool CmStackColumns::execute() {
     std::vector<TakenColumn> likes(k);
     for (std::size_t j = 0; j < k; ++j)
         for (std::size_t g = 0; g < sources.size(); ++g) {
-            const CmVariable* v = m_vpSourceGroups[g]->mGetVariable(static_cast<INT4>(j));
             if (j < sources[g].size() && sources[g][j].rows() > 0) {
+                const CmVariable* v = m_vpSourceGroups[g]->m_vParenArgs[j].m_pcmWorksheetVar;
                 if (v != nullptr && v->cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
                     v->cmVarId.mGetNumber() > 0)
                     likes[j].attributes =
@@ -442,6 +442,8 @@ bool CmUnstackCommand::execute() {
                     return false;
                 continue;
             }
+            if (g >= destinations.size() || j >= destinations[g]->m_vParenArgs.size())
+                return false;
             CmVariable* destination = destinations[g]->m_vParenArgs[j].m_pcmWorksheetVar;
             if (destination == nullptr)
                 return false;
