@@ -420,6 +420,8 @@ void mCopyReadCommand(INT4&) {
     const INT4 n = g_StatementState.iArgCount;
     if (n < 2) {
         refuse(s, MSG_TOO_FEW_ARGUMENTS);
+        if (mLastNonBlankCharacter() == ';')
+            skipSubcommands();
         return;
     }
     for (INT4 i = 1; i <= n; ++i)

@@ -106,7 +106,7 @@ void mDeleteRows(INT4&) {
     const auto rowItems = static_cast<std::size_t>(
         std::find_if(items.begin(), items.end(), [](const Item& i) { return i.kind > ARG_CONSTANT; }) -
         items.begin());
-    if (rowItems == 0) {
+    if (rowItems == 0 && !items.empty()) {
         mLinePutText("Use ERASE to delete columns.");
         mLineEnd();
         noRowsDeleted();
