@@ -1,6 +1,7 @@
 #include "app/command_registry.h"
 
 #include "command/cdl/cdl_command_control.h"
+#include "data/manip/register_manip_commands.h"
 #include "data/matrix/register_matrix_commands.h"
 #include "data/register_data_commands.h"
 #include "data/sort/sort_command.h"
@@ -21,6 +22,7 @@ void mRegisterAllCommands() {
     mRegisterTypeChangeCommands();
     mRegisterFileCommands();
     mRegisterSortCommands();
+    mRegisterManipCommands();
     mRegisterSimpleStatisticsCommands();
     mRegisterRegressionCommands();
     mRegisterAnovaCommands();

@@ -8,6 +8,7 @@
 #include "command/command_files.h"
 #include "command/dialog_memory.h"
 #include "command/macro/macro_names.h"
+#include "data/manip/copy_command.h"
 #include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
 #include "dde/dde_links.h"
@@ -90,6 +91,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetDialogMemory();
     mDDEResetLinks();
     mResetSortCommandState();
+    mResetCopyState();
     mResetMessageInserts();
     mResetDataWindowSettings();
     mResetTwoSampleSettings();

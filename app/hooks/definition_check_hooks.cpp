@@ -1,6 +1,7 @@
 #include "app/hooks/hook_groups.h"
 
 #include "command/cdl/cdl_callbacks.h"
+#include "data/manip/merge_command.h"
 #include "doe/oadesign/oadesign_definition_checks.h"
 #include "doe/optimizer/optimizer_definition_checks.h"
 #include "stats/power/power_definition_hooks.h"
@@ -10,4 +11,5 @@ void mInstallDefinitionCheckHooks() {
     mAddCDLCallbackRegistrar(mRegisterOADesignDefinitionChecks);
     mAddCDLCallbackRegistrar(mRegisterOptimizerDefinitionChecks);
     mAddCDLCallbackRegistrar(mRegisterPowerDefinitionHooks);
+    mAddCDLCallbackRegistrar(mRegisterMergeDefinitionHooks);
 }

@@ -1,5 +1,7 @@
 #include "app/hooks/hook_groups.h"
 
+#include "app/platform_helpers.h"
+#include "services/file_error_report.h"
 #include "services/output_line.h"
 #include "worksheet/engine_names.h"
 
@@ -27,4 +29,6 @@ std::string worksheetVarName(INT4 kind, INT4 number, INT4 request) {
 
 void mInstallServiceHooks() {
     mSetVarNameFormatter(&worksheetVarName);
+    // The engine's file error reports take the system's last error class from the shell.
+    mSetSystemErrorClassSource(&mGetCriticalErrorInfo);
 }

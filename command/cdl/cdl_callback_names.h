@@ -39,6 +39,8 @@ inline constexpr CDLCallbackName kCDLCallbackNames[] = {
     {"mOptDesDoAmountChecking", CDLCallbackKind::postProcess},
     {"mOptDesDoGenerateChecking", CDLCallbackKind::postProcess},
     {"mOptDesFinishChecking", CDLCallbackKind::finish},
+    // The merge command's switch to the worksheet of each WORKSHEET subcommand.
+    {"mMergeWrkshtSwap", CDLCallbackKind::postProcess},
     // Stack and unstack loaders.
     {"mLoadStacking", CDLCallbackKind::validation},
     {"mLoadUnstacking", CDLCallbackKind::validation},

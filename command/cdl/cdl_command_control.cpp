@@ -43,7 +43,7 @@ const CDLCommandTableEntry g_aCDLCommandTable[kCDLCommandTableSize] = {
     {"RSRE", "mExecRSRegress"},
     {"SPLI", "mExecSplit"},
     {"STAC", "mExecStack"},
-    {"SUBS", "mExecSubset"},
+    {"SUBS", "mSubsetCommand"},
     {"TALL", "mExecTally"},
     {"TINT", "mExecTZIntervalTest"},
     {"TRAN", "mExecTranspose"},

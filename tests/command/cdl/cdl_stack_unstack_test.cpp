@@ -115,7 +115,7 @@ TEST_F(CdlStackTest, RefusedLinesNameTheirFault) {
         {"STACK C20 C21 C10.", {}, {}, "No data to stack."},
         {"STACK C20 C21 C10.", {}, {}, "No data in column C21."},
         {"STACK K7 C1 C10.", {}, {}, "Undefined constant."},
-        {"STACK C1 C2;\nUSENAMES.",
+        {"STACK C1 C2;\nSUBSCRIPTS C9;\nUSENAMES.",
          {},
          {},
          "There must be at least 2 source groups with data in them for stacking."},

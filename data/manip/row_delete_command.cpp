@@ -1,0 +1,191 @@
+// The row deletion command: DELETE rows C...C removes the listed rows from the columns (the rows
+// below move up) by copying each column onto itself with those rows omitted.
+#include "base/missing_value.h"
+#include "command/token_scanner.h"
+#include "data/manip/copy_command.h"
+#include "data/manip/manip_report.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/statement_state.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// One item of the line: a row (number or stored constant, `rangeEnd` when it ends an a:b
+// range), a column or a matrix.
+struct Item {
+    INT4 kind = 0;
+    INT4 id = 0;
+    double value = 0.0;
+    bool rangeEnd = false;
+};
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+// Scans the statement; false after "Syntax error." (or a queued message).
+bool scanItems(std::vector<Item>& items) {
+    mScanAfterCommandWord();
+    char separator = ',';
+    mGetInputListSeparatorByRef(separator);
+    bool colon = false;
+    for (;;) {
+        INT4 cls = 0, type = 0;
+        char c = ' ';
+        const INT4 errors = mGetErrorCount();
+        mScanArgument(cls, type, c);
+        if (mGetErrorCount() > errors)
+            return false;
+        if (cls == TOKEN_VALUE && type == TOKEN_END)
+            break;
+        if (cls == TOKEN_CHARACTER) {
+            if (c == separator || c == '(' || c == ')')
+                continue;
+            const bool rowBefore =
+                !items.empty() && items.back().kind <= ARG_CONSTANT && !items.back().rangeEnd;
+            if (c == ':' && rowBefore && !colon) {
+                colon = true;
+                continue;
+            }
+            errorLine(c == ':' ? "Incorrect use of colon." : "Extra text is not allowed.");
+            errorLine("Syntax error.");
+            return false;
+        }
+        const FreeReadState& r = g_FreeReadState;
+        Item item;
+        item.kind = type == TOKEN_MISSING ? ARG_NUMBER : r.tokenKind;
+        item.id = static_cast<INT4>(r.tokenValue);
+        item.value = type == TOKEN_MISSING ? kMissingValue : r.tokenValue;
+        if (item.kind == kTextTokenKind || item.kind < ARG_NUMBER || item.kind > ARG_MATRIX ||
+            (colon && item.kind > ARG_CONSTANT)) {
+            errorLine("Syntax error.");
+            return false;
+        }
+        item.rangeEnd = colon;
+        colon = false;
+        items.push_back(item);
+    }
+    if (colon) {
+        errorLine("Incorrect use of colon.");
+        errorLine("Syntax error.");
+        return false;
+    }
+    return true;
+}
+
+void noRowsDeleted() {
+    mLinePutText("          No rows deleted.");
+    mLineEnd();
+    mQueueMessage(0, ERROR_MSG);
+}
+
+} // namespace
+
+void mDeleteRows(INT4&) {
+    CopyState& s = g_CopyState;
+    s = CopyState{};
+    s.deletion = true;
+    std::vector<Item> items;
+    if (!scanItems(items)) {
+        noRowsDeleted();
+        return;
+    }
+    if (mGetSevereErrorCount() > 0)
+        return;
+    const auto rowItems = static_cast<std::size_t>(
+        std::find_if(items.begin(), items.end(), [](const Item& i) { return i.kind > ARG_CONSTANT; }) -
+        items.begin());
+    if (rowItems == 0 && !items.empty()) {
+        mLinePutText("Use ERASE to delete columns.");
+        mLineEnd();
+        noRowsDeleted();
+        return;
+    }
+    if (items.size() < 2) {
+        mLinePutText("* ERROR *");
+        mLinePutInteger(static_cast<INT4>(items.size()), 3);
+        mLinePutText(" is too few arguments.");
+        mLineEndAsError();
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    double lastRow = 0.0;
+    RowSelection omit;
+    omit.present = true;
+    for (std::size_t i = 0; i < rowItems; ++i) {
+        const Item& item = items[i];
+        double row = item.value;
+        if (item.kind == ARG_CONSTANT) {
+            row = 0.0;
+            mGetConstant(item.id, &row);
+        }
+        if (row == kMissingValue || row == kEmptyMarker) {
+            mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
+            return;
+        }
+        row = std::trunc(row);
+        if (item.kind == ARG_CONSTANT && row > static_cast<double>(g_CellStore.reservedCells())) {
+            errorLine("Specified row exceeds column length");
+            noRowsDeleted();
+            return;
+        }
+        if (row <= lastRow) {
+            errorLine("Specified rows are not in increasing order");
+            noRowsDeleted();
+            return;
+        }
+        lastRow = row;
+        if (item.rangeEnd)
+            omit.ranges.back().second = row;
+        else
+            omit.ranges.emplace_back(row, row);
+    }
+    if (rowItems == items.size()) {
+        errorLine("No columns specified");
+        noRowsDeleted();
+        return;
+    }
+    std::vector<INT4> columns;
+    bool noted = false;
+    for (std::size_t i = rowItems; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.kind != ARG_COLUMN) {
+            errorLine(item.kind == ARG_MATRIX ? "Matrix specified, column was expected"
+                                              : "Row specified, column was expected");
+            noRowsDeleted();
+            return;
+        }
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, item.id);
+        s.longest = std::max(s.longest, rows);
+        s.shortest = std::min(s.shortest, rows);
+        if (rows < lastRow && !noted) {
+            mLinePutText("* NOTE * Specified row exceeds column length,");
+            mLineEnd();
+            noted = true;
+        }
+        columns.push_back(item.id);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const INT4 column : columns) {
+            CopyArgument a;
+            a.kind = ARG_COLUMN;
+            a.id = column;
+            s.args.push_back(a);
+        }
+    s.form = 1;
+    s.omitRows = std::move(omit);
+    s.selection = true;
+    INT4 result = 0;
+    mCopyExecute(result);
+}

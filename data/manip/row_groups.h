@@ -1,0 +1,23 @@
+// Groups of rows by the distinct combinations of the values of some columns, in the by-group
+// service's order (the first column varies slowest; numbers ascending, texts in the service's
+// order, the missing value last), each with its rows in row order and its values as shown.
+#pragma once
+#include "base/types.h"
+#include "data/manip/column_values.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CmVariable;
+
+struct RowGroups {
+    std::map<uint64_t, std::vector<INT4>> rows;          // group key -> its rows (from 1)
+    std::map<uint64_t, std::vector<std::string>> values; // group key -> each column's value shown
+    bool tooMany = false;                                // more groups than the limit
+};
+
+// Groups `rows` of the columns (their variables and values); `limit` > 0 stops at more groups.
+RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<ColumnValues>& values,
+                     const std::vector<INT4>& rows, INT4 limit);

@@ -1,0 +1,480 @@
+#include "data/manip/stack_command.h"
+
+#include "base/assert.h"
+#include "base/missing_value.h"
+#include "command/cdl/cdl_command.h"
+#include "command/cdl/cdl_stack_unstack.h"
+#include "data/manip/row_groups.h"
+#include "data/manip/worksheet_columns.h"
+#include "host/resource/strings.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/variable.h"
+#include "worksheet/variable_data.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr INT4 kMaxColumns = 4000;
+constexpr std::size_t kNameLength = 31;
+
+bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
+    return false;
+}
+
+bool hasOption(const CDLCommandBase& sub, const char* name) {
+    for (const auto& option : sub.mGetSubcommands())
+        if (option->mGetName().str() == name)
+            return true;
+    return false;
+}
+
+bool isStoredConstant(const CmVariable* v) {
+    return v != nullptr && v->cmVarId.mGeteVariable() == CONSTANT_VARIABLE;
+}
+
+// The variable's name as the worksheet shows it (at most 31 characters); empty when unnamed.
+std::string nameOf(const CmVariable* v) {
+    if (v == nullptr)
+        return std::string();
+    return v->mGetName(false).str().substr(0, kNameLength);
+}
+
+// A column's name, or C and its number.
+std::string shownColumnName(const CmVariable* v) {
+    std::string name = nameOf(v);
+    if (name.empty() && v != nullptr) {
+        name.assign(1, 'C');
+        name.append(std::to_string(v->cmVarId.mGetNumber()));
+    }
+    return name;
+}
+
+// The STACK command's options and working counts, built for one command.
+struct CmStackColumns {
+    bool m_bOwnsDstGroup = false;
+    bool m_bName = false;
+    bool m_bNew = false;
+    bool m_bNewWorksheet = false;
+    bool m_bSubscripts = false;
+    bool m_bUseNames = false;
+    INT4 m_i4ColsPerGroup = 0;
+    INT4 m_i4GeneratedNameCt = 0;
+    CmString m_cmWorksheetName;
+    CmVariable* m_pcmSubscriptsColumn = nullptr;
+    std::vector<CDLParenGroup*> m_vpSourceGroups;
+    CDLParenGroup* m_pDestinationGroup = nullptr;
+    // The empty destination group made when the command names none: owned here and freed once,
+    // when the command ends.
+    std::unique_ptr<CDLParenGroup> ownedDestination;
+
+    bool read(CDLStackUnstack& command);
+    bool execute();
+    std::vector<std::string> groupNames();
+};
+
+bool CmStackColumns::read(CDLStackUnstack& command) {
+    for (const auto& group : command.m_vpSrcGroups)
+        m_vpSourceGroups.push_back(group.get());
+    if (command.m_vpDstGroups.empty()) {
+        ownedDestination = std::make_unique<CDLParenGroup>();
+        m_pDestinationGroup = ownedDestination.get();
+        m_bOwnsDstGroup = true;
+    } else {
+        m_pDestinationGroup = command.m_vpDstGroups.front().get();
+    }
+    for (const auto& object : command.mGetSubcommands()) {
+        const std::string name = object->mGetName().str();
+        const auto* sub = dynamic_cast<const CDLKSXCommand*>(object.get());
+        if (name == "SUBSCRIPTS" && sub != nullptr) {
+            m_bSubscripts = true;
+            m_pcmSubscriptsColumn = sub->mGetOutputColumn(0);
+        } else if (name == "NEW") {
+            m_bNew = m_bNewWorksheet = true;
+        } else if (name == "NAME" && sub != nullptr) {
+            m_bName = m_bNewWorksheet = true;
+            sub->mGetInputArgText(0, m_cmWorksheetName);
+        } else {
+            mAssert("false", "Stack", 0);
+            return false;
+        }
+        for (const auto& option : object->mGetSubcommands())
+            if (option->mGetName().str() != "USENAMES") {
+                mAssert("false", "Stack", 0);
+                return false;
+            }
+        m_bUseNames = m_bUseNames || hasOption(*object, "USENAMES");
+    }
+    return true;
+}
+
+// The subscripts by name: each source group's first variable's name, "SK%d" for an unnamed
+// constant; names that occur more than once take "_" and a number.
+std::vector<std::string> CmStackColumns::groupNames() {
+    std::vector<std::string> names;
+    for (const CDLParenGroup* group : m_vpSourceGroups) {
+        const CmVariable* first = group->m_vParenArgs.front().m_pcmWorksheetVar;
+        std::string name = nameOf(first);
+        if (name.empty() && (first == nullptr || first->cmVarId.mGeteVariable() == CONSTANT_VARIABLE)) {
+            name = "SK";
+            name.append(std::to_string(++m_i4GeneratedNameCt));
+        } else if (name.empty()) {
+            name = shownColumnName(first);
+        }
+        names.push_back(name);
+    }
+    std::set<std::string> present(names.begin(), names.end());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string base = names[i];
+        if (std::count(names.begin(), names.end(), base) < 2 || base.find('_') != std::string::npos)
+            continue;
+        INT4 number = 1;
+        for (std::size_t j = i; j < names.size(); ++j) {
+            if (names[j] != base)
+                continue;
+            std::string candidate;
+            do {
+                candidate = base;
+                candidate.append(1, '_').append(std::to_string(number++));
+            } while (present.count(candidate) != 0 && number < 100000);
+            present.insert(candidate);
+            names[j] = candidate;
+        }
+    }
+    return names;
+}
+
+bool CmStackColumns::execute() {
+    m_i4ColsPerGroup = m_vpSourceGroups.empty() ? 0 : m_vpSourceGroups.front()->mGetSize();
+    const auto k = static_cast<std::size_t>(m_i4ColsPerGroup);
+    // Every source value is read before anything is written.
+    std::vector<std::vector<ColumnValues>> sources;
+    for (const CDLParenGroup* group : m_vpSourceGroups) {
+        std::vector<ColumnValues> values;
+        for (const CDLCommandArg& arg : group->m_vParenArgs)
+            values.push_back(arg.m_pcmWorksheetVar != nullptr ? mVariableValues(*arg.m_pcmWorksheetVar)
+                                                              : ColumnValues());
+        sources.push_back(std::move(values));
+    }
+    const std::vector<std::string> names = m_bUseNames ? groupNames() : std::vector<std::string>();
+    // The destination columns take the type of the first group whose first variable has data.
+    std::vector<ColumnValues> stacked(k);
+    bool typed = false;
+    ColumnValues subscripts;
+    for (std::size_t g = 0; g < sources.size(); ++g) {
+        const std::vector<ColumnValues>& group = sources[g];
+        const bool firstHasData = !group.empty() && group.front().rows() > 0;
+        if (firstHasData && !typed) {
+            typed = true;
+            for (std::size_t j = 0; j < k && j < group.size(); ++j)
+                stacked[j].width = group[j].isText() ? 1 : 0;
+        }
+        for (std::size_t j = 0; j < k && j < group.size(); ++j) {
+            const ColumnValues& v = group[j];
+            if (v.rows() == 0)
+                continue;
+            if (stacked[j].isText()) {
+                stacked[j].width = std::max(stacked[j].width, v.width);
+                for (INT4 r = 0; r < v.rows(); ++r)
+                    stacked[j].texts.push_back(v.isText() ? v.texts[static_cast<std::size_t>(r)]
+                                                          : std::string());
+            } else {
+                for (INT4 r = 0; r < v.rows(); ++r)
+                    stacked[j].numbers.push_back(v.isText() ? kMissingValue
+                                                            : v.numbers[static_cast<std::size_t>(r)]);
+            }
+        }
+        if (!firstHasData)
+            continue;
+        for (INT4 r = 0; r < group.front().rows(); ++r) {
+            if (m_bUseNames)
+                subscripts.texts.push_back(names[g]);
+            else
+                subscripts.numbers.push_back(static_cast<double>(g + 1));
+        }
+    }
+    if (m_bUseNames) {
+        for (const std::string& n : names)
+            subscripts.width = std::max<INT4>(subscripts.width, static_cast<INT4>(n.size()));
+        subscripts.width = std::max<INT4>(subscripts.width, 1);
+        for (std::string& t : subscripts.texts)
+            t = mPadText(t, subscripts.width);
+    }
+    // Each destination column takes the display attributes of the first source column at its
+    // position that has rows.
+    std::vector<TakenColumn> likes(k);
+    for (std::size_t j = 0; j < k; ++j)
+        for (std::size_t g = 0; g < sources.size(); ++g) {
+            if (j < sources[g].size() && sources[g][j].rows() > 0) {
+                const CmVariable* v = m_vpSourceGroups[g]->m_vParenArgs[j].m_pcmWorksheetVar;
+                if (v != nullptr && v->cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
+                    v->cmVarId.mGetNumber() > 0)
+                    likes[j].attributes =
+                        std::make_shared<SavedColumnAttributes>(std::vector<INT4>{v->cmVarId.mGetNumber()});
+                break;
+            }
+        }
+    if (m_bNewWorksheet) {
+        if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
+            return false;
+        if (m_bName) {
+            g_pCurrentWorksheet->mSetTitle(m_cmWorksheetName, false);
+            g_pCurrentWorksheet->mUpdateCurrentTitle();
+        }
+        const TakenColumn plain;
+        std::string subscriptsName;
+        if (!m_bSubscripts)
+            host::loadString(STR_STACK_SUBSCRIPTS, subscriptsName);
+        if (!mPutColumn(1, plain, subscripts, CmString(subscriptsName)))
+            return false;
+        for (std::size_t j = 0; j < k; ++j)
+            if (!mPutColumn(static_cast<INT4>(j) + 2, likes[j], stacked[j], CmString()))
+                return false;
+        return true;
+    }
+    if (m_pcmSubscriptsColumn != nullptr && !mPutValuesIntoVariable(*m_pcmSubscriptsColumn, subscripts))
+        return false;
+    for (std::size_t j = 0; j < k && j < m_pDestinationGroup->m_vParenArgs.size(); ++j) {
+        CmVariable* destination = m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar;
+        if (destination == nullptr || !mPutValuesIntoVariable(*destination, stacked[j]))
+            return false;
+    }
+    return true;
+}
+
+// The UNSTACK command's options, built for one command.
+struct CmUnstackCommand {
+    bool afterLastColumn = false;
+    bool nameGiven = false;
+    bool newWorksheet = false;
+    bool subscriptsGiven = false;
+    bool varNames = false;
+    bool missingsGroup = false;
+    bool toNewWorksheet = false;
+    INT4 argumentCount = 0;
+    INT4 groupCount = 0;
+    INT4 lastUsedColumn = 0;
+    std::vector<CmVariable*> subscriptsColumns;
+    CmString worksheetName;
+    std::vector<CDLParenGroup*> destinations;
+    CDLParenGroup* source = nullptr;
+    RowGroups grouping;
+
+    bool read(CDLStackUnstack& command);
+    bool execute();
+    RowGroups groupBySubscripts(bool withMissing) const;
+};
+
+RowGroups CmUnstackCommand::groupBySubscripts(bool withMissing) const {
+    std::vector<ColumnValues> values;
+    for (const CmVariable* c : subscriptsColumns)
+        values.push_back(mVariableValues(*c));
+    const INT4 n = values.front().rows();
+    std::vector<INT4> rows;
+    for (INT4 r = 1; r <= n; ++r) {
+        bool missing = false;
+        for (const ColumnValues& v : values) {
+            const auto at = static_cast<std::size_t>(r - 1);
+            missing = missing || r > v.rows() ||
+                      (v.isText() ? mTrimText(v.texts[at]).empty() : v.numbers[at] == kMissingValue);
+        }
+        if (withMissing || !missing)
+            rows.push_back(r);
+    }
+    return mGroupRows(subscriptsColumns, values, rows, 0);
+}
+
+bool CmUnstackCommand::read(CDLStackUnstack& command) {
+    if (command.m_vpSrcGroups.empty())
+        return false;
+    source = command.m_vpSrcGroups.front().get();
+    for (const auto& group : command.m_vpDstGroups)
+        destinations.push_back(group.get());
+    for (const auto& object : command.mGetSubcommands()) {
+        const std::string name = object->mGetName().str();
+        const auto* sub = dynamic_cast<const CDLKSXCommand*>(object.get());
+        if (name == "SUBSCRIPTS" && sub != nullptr) {
+            subscriptsGiven = true;
+            if (sub->mGetInputColumnsFrom(0, subscriptsColumns) < 1) {
+                mAssert("false", "Unstack", 0);
+                return false;
+            }
+            for (const auto& option : object->mGetSubcommands()) {
+                if (option->mGetName().str() != "MISSINGS") {
+                    mAssert("false", "Unstack", 0);
+                    return false;
+                }
+                missingsGroup = true;
+            }
+        } else if (name == "VARNAMES") {
+            varNames = true;
+        } else if (name == "AFTER") {
+            afterLastColumn = true;
+            lastUsedColumn = g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mGetLastColumnInUse() : 0;
+        } else if (name == "NEW") {
+            newWorksheet = toNewWorksheet = true;
+        } else if (name == "NAME" && sub != nullptr) {
+            nameGiven = toNewWorksheet = true;
+            sub->mGetInputArgText(0, worksheetName);
+        } else {
+            mAssert("false", "Unstack", 0);
+            return false;
+        }
+    }
+    argumentCount = source->mGetSize();
+    if (subscriptsGiven && (toNewWorksheet || afterLastColumn)) {
+        grouping = groupBySubscripts(missingsGroup);
+        groupCount = static_cast<INT4>(grouping.rows.size());
+    } else if (subscriptsGiven) {
+        const auto wanted = destinations.size();
+        grouping = groupBySubscripts(true);
+        if (grouping.rows.size() != wanted && !missingsGroup)
+            grouping = groupBySubscripts(false);
+        if (grouping.rows.size() != wanted)
+            return fail(MSG_UNSTACK_GROUP_COUNT);
+        groupCount = static_cast<INT4>(wanted);
+    } else {
+        const CmVariable* first = source->m_vParenArgs.front().m_pcmWorksheetVar;
+        groupCount = first != nullptr ? first->cmVarData.mGetRowCt() : 0;
+    }
+    if (static_cast<int64_t>(lastUsedColumn) + static_cast<int64_t>(argumentCount) * groupCount > kMaxColumns)
+        return fail(MSG_TOO_MANY_COLUMNS);
+    return true;
+}
+
+// The destination's name: the source's name, "_", then the group's values (or RowN) joined by
+// "-", the longest part shortened until the whole fits in 31 characters.
+std::string destinationName(const std::string& sourceName, const std::vector<std::string>& values) {
+    std::vector<std::string> parts{sourceName};
+    parts.insert(parts.end(), values.begin(), values.end());
+    const auto length = [&parts] {
+        std::size_t total = 0;
+        std::size_t kept = 0;
+        for (const std::string& p : parts)
+            if (!p.empty()) {
+                total += p.size();
+                ++kept;
+            }
+        return total + (kept > 0 ? kept - 1 : 0);
+    };
+    while (length() > kNameLength) {
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].size() >= parts[longest].size())
+                longest = i;
+        parts[longest].pop_back();
+    }
+    std::string rest;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].empty())
+            continue;
+        if (!rest.empty())
+            rest.append(1, '-');
+        rest += parts[i];
+    }
+    std::string name = parts.front();
+    if (!name.empty())
+        name.append(1, '_');
+    return name.append(rest);
+}
+
+bool CmUnstackCommand::execute() {
+    const auto k = static_cast<std::size_t>(argumentCount);
+    std::vector<ColumnValues> sources;
+    std::vector<std::string> sourceNames;
+    for (const CDLCommandArg& arg : source->m_vParenArgs) {
+        sources.push_back(arg.m_pcmWorksheetVar != nullptr ? mVariableValues(*arg.m_pcmWorksheetVar)
+                                                           : ColumnValues());
+        sourceNames.push_back(shownColumnName(arg.m_pcmWorksheetVar));
+    }
+    // Each group: its rows and the values that name it.
+    std::vector<std::vector<INT4>> groupRows;
+    std::vector<std::vector<std::string>> groupValues;
+    if (subscriptsGiven) {
+        for (const auto& [key, rows] : grouping.rows) {
+            groupRows.push_back(rows);
+            groupValues.push_back(grouping.values.at(key));
+        }
+    } else {
+        for (INT4 r = 1; r <= groupCount; ++r) {
+            groupRows.push_back({r});
+            std::string row = "Row";
+            groupValues.push_back({row.append(std::to_string(r))});
+        }
+    }
+    const bool madeHere = toNewWorksheet || afterLastColumn;
+    // Destination columns made here take the display attributes of their source columns.
+    std::vector<TakenColumn> likes(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const CmVariable* v = source->m_vParenArgs[j].m_pcmWorksheetVar;
+        if (madeHere && v != nullptr && v->cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
+            v->cmVarId.mGetNumber() > 0)
+            likes[j].attributes =
+                std::make_shared<SavedColumnAttributes>(std::vector<INT4>{v->cmVarId.mGetNumber()});
+    }
+    if (toNewWorksheet) {
+        if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
+            return false;
+        if (nameGiven) {
+            g_pCurrentWorksheet->mSetTitle(worksheetName, false);
+            g_pCurrentWorksheet->mUpdateCurrentTitle();
+        }
+    }
+    const INT4 first =
+        madeHere ? (g_pCurrentWorksheet != nullptr ? (toNewWorksheet ? 0 : lastUsedColumn) : 0) + 1 : 0;
+    for (std::size_t g = 0; g < groupRows.size(); ++g) {
+        for (std::size_t j = 0; j < k; ++j) {
+            const ColumnValues values = mRowsOf(sources[j], groupRows[g]);
+            const CmString name =
+                varNames ? CmString(destinationName(sourceNames[j], groupValues[g])) : CmString();
+            if (madeHere) {
+                if (!mPutColumn(first + static_cast<INT4>(g * k + j), likes[j], values, name))
+                    return false;
+                continue;
+            }
+            if (g >= destinations.size() || j >= destinations[g]->m_vParenArgs.size())
+                return false;
+            CmVariable* destination = destinations[g]->m_vParenArgs[j].m_pcmWorksheetVar;
+            if (destination == nullptr)
+                return false;
+            if (isStoredConstant(destination) && values.rows() > 1) {
+                CmString shown;
+                destination->mFormatName(31, shown, 0, 0);
+                return fail(MSG_UNSTACK_INTO_CONSTANT, {shown.str()});
+            }
+            if (!mPutValuesIntoVariable(*destination, values))
+                return false;
+            if (!name.IsEmpty())
+                destination->mSetLabel(name, false, true, false, false);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool mExecStack(CDLCommandBase* command) {
+    auto* object = dynamic_cast<CDLStackUnstack*>(command);
+    if (object == nullptr)
+        return false;
+    CmStackColumns stack;
+    return stack.read(*object) && stack.execute();
+}
+
+bool mExecUnstack(CDLCommandBase* command) {
+    auto* object = dynamic_cast<CDLStackUnstack*>(command);
+    if (object == nullptr)
+        return false;
+    CmUnstackCommand unstack;
+    return unstack.read(*object) && unstack.execute();
+}
