@@ -1,0 +1,110 @@
+#include "stats/nonparametric/nonparametric_support.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/subcommand_loop.h"
+#include "services/engine_support.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/row_mask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nonparametric {
+
+std::vector<double> sortedColumnValues(INT4 column, INT4& missing) {
+    missing = 0;
+    std::vector<double> values;
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    if (rows <= 0 || offset == 0)
+        return values;
+    values.reserve(static_cast<std::size_t>(rows));
+    for (INT4 r = 1; r <= rows; ++r) {
+        if (mIsRowInMask(r) == 0)
+            continue;
+        const double x = g_CellStore.real(offset + r);
+        if (x >= kMissingValue)
+            ++missing;
+        else
+            values.push_back(x);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::string nameField(INT4 column, INT4 width) {
+    std::string field(static_cast<std::size_t>(std::max(width, 9)) + 1, ' ');
+    INT4 length = 0;
+    mGetVarNameField(COLUMN_VARIABLE, column, field.data(), width, 1, 0, length);
+    field.resize(static_cast<std::size_t>(width));
+    for (char& c : field)
+        if (c == '\0')
+            c = ' ';
+    return field;
+}
+
+INT4 decimalsFor(double x, INT4 digits, INT4 cap) {
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumberEngine(x, digits, integerDigits, decimals);
+    if (decimals < 0)
+        decimals = 0;
+    return cap >= 0 ? std::min(decimals, cap) : decimals;
+}
+
+double sortedMedian(const std::vector<double>& values) {
+    const std::size_t n = values.size();
+    if (n == 0)
+        return kMissingValue;
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+void putInterval(double lower, double upper, INT4 width, INT4 decimals) {
+    char separator = ',';
+    mGetOutputListSeparatorByRef(separator);
+    mLinePutChar('(');
+    mLinePutFixed(lower, width, decimals);
+    mLinePutChar(separator);
+    mLinePutFixed(upper, width, decimals);
+    mLinePutChar(')');
+}
+
+bool readAlternativeSubcommands(INT4& alternative, std::string_view badAlternative, INT4 maxLines,
+                                std::string_view outOfLinesLabel) {
+    static constexpr char kWords[] = "ALTEALT ";
+    static constexpr INT4 kCodes[] = {1114, 1114};
+    const std::string bad(badAlternative);
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 2,
+        .maxLines = maxLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword =
+            [&](const SubcommandLine&) {
+                const double k = mGetArgReal(1);
+                if (k == -1.0 || k == 0.0 || k == 1.0) {
+                    alternative = static_cast<INT4>(k);
+                    return SubcommandStep::Next;
+                }
+                mLinePutText(bad);
+                mLineEnd();
+                return mInputAtInteractiveTerminal() ? SubcommandStep::ReadOn : SubcommandStep::Next;
+            },
+    });
+    if (end == SubcommandEnd::OutOfLines) {
+        if (outOfLinesLabel.empty())
+            return true;
+        mPutInternalError("NONPARM", outOfLinesLabel);
+        return false;
+    }
+    return end == SubcommandEnd::Finished;
+}
+
+} // namespace nonparametric

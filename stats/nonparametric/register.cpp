@@ -1,0 +1,29 @@
+#include "stats/nonparametric/register.h"
+
+#include "command/command_dictionary.h"
+#include "command/dispatcher.h"
+#include "services/statement_state.h"
+#include "stats/nonparametric/kruskal_wallis.h"
+#include "stats/nonparametric/mann_whitney.h"
+#include "stats/nonparametric/sign_command.h"
+#include "stats/nonparametric/wilcoxon.h"
+
+namespace {
+
+// Numbers of the words in the session-command table.
+enum : INT4 { CMD_KRUS = 55, CMD_MANN = 61, CMD_SINT = 105, CMD_STES = 110, CMD_WINT = 130, CMD_WTES = 133 };
+
+template <void (*Routine)()> void run(INT4&) {
+    Routine();
+}
+
+} // namespace
+
+void mRegisterNonparametricCommands() {
+    mRegisterCommand(GROUP_SESSION, CMD_KRUS, {run<mRunKruskalWallis>, nullptr});
+    mRegisterCommand(GROUP_SESSION, CMD_MANN, {run<mReadMannWhitney>, run<mRunMannWhitney>});
+    mRegisterCommand(GROUP_SESSION, CMD_SINT, {run<mReadSignCommand>, run<mRunSignCommand>});
+    mRegisterCommand(GROUP_SESSION, CMD_STES, {run<mReadSignCommand>, run<mRunSignCommand>});
+    mRegisterCommand(GROUP_SESSION, CMD_WINT, {run<mReadWilcoxon>, run<mRunWilcoxon>});
+    mRegisterCommand(GROUP_SESSION, CMD_WTES, {run<mReadWilcoxon>, run<mRunWilcoxon>});
+}
