@@ -11,6 +11,7 @@
 #include "stats/dist/register.h"
 #include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
+#include "stats/timeseries/register.h"
 
 void mRegisterAllCommands() {
     mRegisterCDLCommandRoutines();
@@ -24,4 +25,5 @@ void mRegisterAllCommands() {
     mRegisterSimpleStatisticsCommands();
     mRegisterRegressionCommands();
     mRegisterNonparametricCommands();
+    mRegisterTimeSeriesCommands();
 }
