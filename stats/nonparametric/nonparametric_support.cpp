@@ -12,6 +12,10 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/row_mask.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +77,69 @@ void putInterval(double lower, double upper, INT4 width, INT4 decimals) {
     mLinePutChar(separator);
     mLinePutFixed(upper, width, decimals);
     mLinePutChar(')');
+}
+
+bool CellValue::missing() const {
+    return text ? chars.empty() : number >= kMissingValue;
+}
+
+CellValue cellValue(INT4 column, INT4 row) {
+    CellValue v;
+    const INT4 width = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
+    if (width > 0) {
+        v.text = true;
+        std::string field(static_cast<std::size_t>(width), ' ');
+        mGetTextCell(row, column, width, field.data(), g_CellStore);
+        const std::size_t last = field.find_last_not_of(' ');
+        v.chars = last == std::string::npos ? std::string() : field.substr(0, last + 1);
+        return v;
+    }
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    v.number = offset != 0 && row <= mGetRCRowCtByRef(COLUMN_VARIABLE, column)
+                   ? g_CellStore.real(offset + row)
+                   : kMissingValue;
+    return v;
+}
+
+bool sameValue(const CellValue& a, const CellValue& b, double tol) {
+    if (a.text)
+        return a.chars == b.chars;
+    return std::fabs(b.number - a.number) <= tol + 1e-12 * std::fabs(a.number);
+}
+
+bool cellLess(const CellValue& a, const CellValue& b) {
+    return a.text ? a.chars < b.chars : a.number < b.number;
+}
+
+double columnTolerance(INT4 column) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0)
+        return 0.0;
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    double largest = 0.0;
+    for (INT4 r = 1; r <= rows && offset != 0; ++r) {
+        const double x = g_CellStore.real(offset + r);
+        if (x < kMissingValue)
+            largest = std::max(largest, std::fabs(x));
+    }
+    return 1e-14 * largest;
+}
+
+std::string cellLabel(INT4 column, const CellValue& value) {
+    if (value.text)
+        return value.chars;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    const CmVariable* variable = sheet != nullptr ? sheet->mGetVariable(column, COLUMN_VARIABLE) : nullptr;
+    std::string text = variable != nullptr ? variable->mFormatValue(value.number) : std::string("*");
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::string fitField(const std::string& text, INT4 width, bool right) {
+    std::string t = text.substr(0, static_cast<std::size_t>(width));
+    const std::string pad(static_cast<std::size_t>(width) - t.size(), ' ');
+    return right ? pad + t : t + pad;
 }
 
 bool readAlternativeSubcommands(INT4& alternative, std::string_view badAlternative, INT4 maxLines,

@@ -21,6 +21,27 @@ double sortedMedian(const std::vector<double>& values);
 // Puts "(lower<separator>upper)" with both ends in fixed width w and d decimals.
 void putInterval(double lower, double upper, INT4 width, INT4 decimals);
 
+// One cell of a numeric or text column, as the tests that group rows by a column see it.
+struct CellValue {
+    bool text = false;
+    double number = 0.0;
+    std::string chars; // the text without trailing blanks
+    bool missing() const;
+};
+// The cell of a column at a row (from 1); text columns give their text.
+CellValue cellValue(INT4 column, INT4 row);
+// Two cells of one column are the same value: equal texts, or numbers that differ by no more
+// than tol + 1e-12 |a|.
+bool sameValue(const CellValue& a, const CellValue& b, double tol);
+// Ascending order of cells: numbers by value, texts by their characters.
+bool cellLess(const CellValue& a, const CellValue& b);
+// 1e-14 times the larger magnitude of the column's smallest and largest value (0 for text).
+double columnTolerance(INT4 column);
+// A value as its column shows it, without surrounding blanks.
+std::string cellLabel(INT4 column, const CellValue& value);
+// `text` cut to `width` characters and blank-padded to it, on the left or on the right.
+std::string fitField(const std::string& text, INT4 width, bool right);
+
 // Reads the subcommands ALTERNATIVE and ALT (one integer each) after a command line ending in
 // ";". An alternative other than -1, 0 and 1 writes `badAlternative` as one line and keeps the
 // old value. Returns false when the command must not run (ABORT, end of input, a refused line

@@ -3,6 +3,7 @@
 #include "command/command_dictionary.h"
 #include "command/dispatcher.h"
 #include "services/statement_state.h"
+#include "stats/nonparametric/friedman.h"
 #include "stats/nonparametric/kruskal_wallis.h"
 #include "stats/nonparametric/mann_whitney.h"
 #include "stats/nonparametric/sign_command.h"
@@ -11,7 +12,15 @@
 namespace {
 
 // Numbers of the words in the session-command table.
-enum : INT4 { CMD_KRUS = 55, CMD_MANN = 61, CMD_SINT = 105, CMD_STES = 110, CMD_WINT = 130, CMD_WTES = 133 };
+enum : INT4 {
+    CMD_FRIE = 43,
+    CMD_KRUS = 55,
+    CMD_MANN = 61,
+    CMD_SINT = 105,
+    CMD_STES = 110,
+    CMD_WINT = 130,
+    CMD_WTES = 133
+};
 
 template <void (*Routine)()> void run(INT4&) {
     Routine();
@@ -20,6 +29,7 @@ template <void (*Routine)()> void run(INT4&) {
 } // namespace
 
 void mRegisterNonparametricCommands() {
+    mRegisterCommand(GROUP_SESSION, CMD_FRIE, {run<mReadFriedman>, run<mExecFriedman>});
     mRegisterCommand(GROUP_SESSION, CMD_KRUS, {run<mRunKruskalWallis>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_MANN, {run<mReadMannWhitney>, run<mRunMannWhitney>});
     mRegisterCommand(GROUP_SESSION, CMD_SINT, {run<mReadSignCommand>, run<mRunSignCommand>});
