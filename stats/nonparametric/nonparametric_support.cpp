@@ -4,6 +4,7 @@
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "services/engine_support.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -13,6 +14,7 @@
 #include "worksheet/engine_names.h"
 #include "worksheet/row_mask.h"
 #include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -140,6 +142,19 @@ std::string fitField(const std::string& text, INT4 width, bool right) {
     std::string t = text.substr(0, static_cast<std::size_t>(width));
     const std::string pad(static_cast<std::size_t>(width) - t.size(), ' ');
     return right ? pad + t : t + pad;
+}
+
+bool mStoreTextColumn(INT4 column, const std::vector<std::string>& texts, INT4 width) {
+    const INT4 severe = mGetSevereErrorCount();
+    const INT4 rows = static_cast<INT4>(texts.size());
+    mAllocTextColumnStorage(rows, std::max(width, 1), column, g_CellStore);
+    if (mGetSevereErrorCount() != severe)
+        return false;
+    for (INT4 r = 1; r <= rows; ++r) {
+        const std::string& t = texts[static_cast<std::size_t>(r - 1)];
+        mSetTextCell(r, column, static_cast<INT4>(t.size()), t.data(), g_CellStore);
+    }
+    return true;
 }
 
 bool readAlternativeSubcommands(INT4& alternative, std::string_view badAlternative, INT4 maxLines,

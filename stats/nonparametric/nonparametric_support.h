@@ -42,6 +42,9 @@ std::string cellLabel(INT4 column, const CellValue& value);
 // `text` cut to `width` characters and blank-padded to it, on the left or on the right.
 std::string fitField(const std::string& text, INT4 width, bool right);
 
+// Makes the column a text column of the texts, `width` characters wide; false when refused.
+bool mStoreTextColumn(INT4 column, const std::vector<std::string>& texts, INT4 width);
+
 // Reads the subcommands ALTERNATIVE and ALT (one integer each) after a command line ending in
 // ";". An alternative other than -1, 0 and 1 writes `badAlternative` as one line and keeps the
 // old value. Returns false when the command must not run (ABORT, end of input, a refused line

@@ -6,6 +6,7 @@
 #include "stats/nonparametric/friedman.h"
 #include "stats/nonparametric/kruskal_wallis.h"
 #include "stats/nonparametric/mann_whitney.h"
+#include "stats/nonparametric/mood.h"
 #include "stats/nonparametric/sign_command.h"
 #include "stats/nonparametric/wilcoxon.h"
 
@@ -16,6 +17,7 @@ enum : INT4 {
     CMD_FRIE = 43,
     CMD_KRUS = 55,
     CMD_MANN = 61,
+    CMD_MOOD = 63,
     CMD_SINT = 105,
     CMD_STES = 110,
     CMD_WINT = 130,
@@ -32,6 +34,7 @@ void mRegisterNonparametricCommands() {
     mRegisterCommand(GROUP_SESSION, CMD_FRIE, {run<mReadFriedman>, run<mExecFriedman>});
     mRegisterCommand(GROUP_SESSION, CMD_KRUS, {run<mRunKruskalWallis>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_MANN, {run<mReadMannWhitney>, run<mRunMannWhitney>});
+    mRegisterCommand(GROUP_SESSION, CMD_MOOD, {run<mReadMood>, run<mExecMood>});
     mRegisterCommand(GROUP_SESSION, CMD_SINT, {run<mReadSignCommand>, run<mRunSignCommand>});
     mRegisterCommand(GROUP_SESSION, CMD_STES, {run<mReadSignCommand>, run<mRunSignCommand>});
     mRegisterCommand(GROUP_SESSION, CMD_WINT, {run<mReadWilcoxon>, run<mRunWilcoxon>});
