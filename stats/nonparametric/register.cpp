@@ -12,6 +12,7 @@
 #include "stats/nonparametric/sample_rows.h"
 #include "stats/nonparametric/sign_command.h"
 #include "stats/nonparametric/wilcoxon.h"
+#include "stats/tables/cross_tabulation.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ enum : INT4 {
     CMD_SAMP = 102,
     CMD_SINT = 105,
     CMD_STES = 110,
+    CMD_TABL = 116,
     CMD_WINT = 130,
     CMD_WSLO = 132,
     CMD_WTES = 133
@@ -43,6 +45,7 @@ void mRegisterNonparametricCommands() {
     mRegisterCommand(GROUP_SESSION, CMD_SAMP, {mReadSampleRowsCommand, run<mRunSample>});
     mRegisterCommand(GROUP_SESSION, CMD_SINT, {run<mReadSignCommand>, run<mRunSignCommand>});
     mRegisterCommand(GROUP_SESSION, CMD_STES, {run<mReadSignCommand>, run<mRunSignCommand>});
+    mRegisterCommand(GROUP_SESSION, CMD_TABL, {run<mReadTableCommand>, run<mRunTableCommand>});
     mRegisterCommand(GROUP_SESSION, CMD_WINT, {run<mReadWilcoxon>, run<mRunWilcoxon>});
     mRegisterCommand(GROUP_SESSION, CMD_WSLO, {run<mRunPairwiseSlopes>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_WTES, {run<mReadWilcoxon>, run<mRunWilcoxon>});

@@ -1,5 +1,6 @@
 // Registration of the nonparametric commands with the dispatcher.
 #pragma once
 
-// Registers STES, SINT and the other nonparametric tests; called once at start-up.
+// Registers STES, SINT, the other nonparametric tests, WSLO, SAMP and the cross tabulation
+// command TABL; called once at start-up.
 void mRegisterNonparametricCommands();
