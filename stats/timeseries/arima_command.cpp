@@ -4,6 +4,7 @@
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
+#include "graph/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
@@ -16,12 +17,15 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/timeseries/arima_graphs.h"
 #include "stats/timeseries/arima_model.h"
+#include "stats/timeseries/correlation.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/row_mask.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/temp_columns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +51,10 @@ struct CmArimaSettings {
     bool originIllegal = false;
     INT4 detail = 0;
     bool cancelled = false;
+    bool graphSeries = false, graphAcf = false, graphPacf = false, graphHistogram = false,
+         graphNormal = false, graphFits = false, graphOrder = false, graphVariables = false;
+    std::vector<INT4> variables;
+    bool tempResiduals = false, tempFits = false;
 };
 CmArimaSettings A;
 
@@ -111,9 +119,54 @@ SubcommandStep takeArimaKeyword(const SubcommandLine& line) {
         A.detail = level;
         break;
     }
-    default:
-        // the graphs of the command are requested here and drawn by the graph commands' routines
+    case 5:
+        A.graphSeries = true;
         break;
+    case 6:
+        A.graphAcf = true;
+        break;
+    case 7:
+        A.graphPacf = true;
+        break;
+    default: {
+        // the residual plots: the residuals (and fits) go to temporary columns when none is named
+        const INT4 entry = line.entry();
+        if (A.residuals == 0) {
+            mAllocTempColumn(A.residuals);
+            A.tempResiduals = A.residuals > 0;
+            A.storage = std::max(A.storage, 1);
+        }
+        if (entry == 10 && A.fits == 0) {
+            mAllocTempColumn(A.fits);
+            A.tempFits = A.fits > 0;
+            A.storage = std::max(A.storage, 2);
+        }
+        if (entry == 8)
+            A.graphHistogram = true;
+        else if (entry == 9)
+            A.graphNormal = true;
+        else if (entry == 10)
+            A.graphFits = true;
+        else if (entry == 11)
+            A.graphOrder = true;
+        else if (entry == 12) {
+            const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, A.series);
+            std::vector<INT4> list;
+            bool ok = true;
+            for (INT4 i = 1; i <= g_StatementState.iArgCount; ++i) {
+                list.push_back(mGetArgId(i));
+                if (mGetRCRowCtByRef(COLUMN_VARIABLE, list.back()) != rows)
+                    ok = false;
+            }
+            if (!ok) {
+                mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            } else {
+                A.graphVariables = true;
+                A.variables = list;
+            }
+        }
+        break;
+    }
     }
     return SubcommandStep::Next;
 }
@@ -485,19 +538,27 @@ void printForecasts(const ArimaForecasts& f, INT4 origin, INT4 lastObserved) {
     }
 }
 
+// The residuals (or the fits) laid out row by row like the series column.
+std::vector<double> residualRows(const CmArimaModel& model, INT4 leading, const std::vector<double>& x,
+                                 bool fits) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, A.series);
+    std::vector<double> out(static_cast<std::size_t>(rows), kMissingValue);
+    const INT4 shift = model.d + model.D * model.S;
+    for (INT4 t = 1; t <= model.nw; ++t) {
+        const INT4 i = t + shift; // observation number
+        const std::size_t row = static_cast<std::size_t>(leading + i - 1);
+        const double a = big(model.at(model.a, t));
+        out[row] = !fits ? a : a < kMissingValue ? x[static_cast<std::size_t>(i - 1)] - a : kMissingValue;
+    }
+    return out;
+}
+
 void storeResults(const CmArimaModel& model, INT4 leading, const std::vector<double>& x,
                   const ArimaForecasts* f) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, A.series);
     if (A.residuals != 0 || A.fits != 0) {
-        std::vector<double> residuals(static_cast<std::size_t>(rows), kMissingValue), fits(residuals);
-        const INT4 shift = model.d + model.D * model.S;
-        for (INT4 t = 1; t <= model.nw; ++t) {
-            const INT4 i = t + shift; // observation number
-            const std::size_t row = static_cast<std::size_t>(leading + i - 1);
-            const double a = big(model.at(model.a, t));
-            residuals[row] = a;
-            fits[row] = a < kMissingValue ? x[static_cast<std::size_t>(i - 1)] - a : kMissingValue;
-        }
+        const std::vector<double> residuals = residualRows(model, leading, x, false);
+        const std::vector<double> fits = residualRows(model, leading, x, true);
         if (A.residuals != 0 && !mStoreColumn(A.residuals, residuals.data(), rows))
             return;
         if (A.fits != 0 && !mStoreColumn(A.fits, fits.data(), rows))
@@ -618,9 +679,72 @@ void mParseArima() {
         A.cancelled = true;
 }
 
-void mExecArima() {
-    if (A.cancelled || mGetErrorCount() > 0)
-        return;
+namespace {
+
+void drawGraphs(const CmArimaModel& model, INT4 leading, const std::vector<double>& x,
+                const ArimaForecasts* f, INT4 origin) {
+    if (A.graphSeries) {
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, A.series);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, A.series);
+        std::vector<double> y;
+        for (INT4 r = 1; r <= rows; ++r)
+            y.push_back(g_CellStore.real(offset + r));
+        ArimaGraphForecasts g{f != nullptr ? &f->forecast : nullptr, f != nullptr ? &f->lower : nullptr,
+                              f != nullptr ? &f->upper : nullptr, origin};
+        mDrawArimaGraph(ARIMA_GRAPH_SERIES, A.series, y, f != nullptr ? &g : nullptr,
+                        model.D > 0 ? model.S : 12, model.nw);
+    }
+    if (A.graphAcf || A.graphPacf) {
+        std::vector<double> r = residualRows(model, leading, x, false);
+        while (!r.empty() && r.back() >= kMissingValue)
+            r.pop_back();
+        std::size_t first = 0;
+        while (first < r.size() && r[first] >= kMissingValue)
+            ++first;
+        r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(first));
+        if (r.empty())
+            return;
+        const INT4 n = static_cast<INT4>(r.size());
+        double mean = 0.0;
+        for (double v : r)
+            mean += v / n;
+        double s0 = 0.0;
+        for (double v : r)
+            s0 += (v - mean) * (v - mean);
+        if (s0 == 0.0) {
+            if (A.detail >= 1) {
+                mLinePutText(" * Residuals all zero");
+                mLineEnd();
+                return;
+            }
+        } else {
+            INT4 K = 0;
+            mDefaultAcfLags(n, true, K);
+            std::vector<double> acf(static_cast<std::size_t>(K));
+            mAutocorrelations(r.data(), n, acf.data(), K, mean, s0);
+            if (A.graphAcf)
+                mDrawArimaGraph(ARIMA_GRAPH_ACF, A.series, acf, nullptr, 12, n);
+            if (A.graphPacf) {
+                std::vector<double> pacf(static_cast<std::size_t>(K));
+                mPartialAutocorrelations(K, acf.data(), pacf.data());
+                mDrawArimaGraph(ARIMA_GRAPH_PACF, A.series, pacf, nullptr, 12, n);
+            }
+        }
+    }
+    if (A.graphHistogram)
+        mPlotResidualHistogram(ARG_COLUMN, A.residuals, A.series, 1);
+    if (A.graphNormal)
+        mPlotResidualNormal(ARG_COLUMN, A.residuals, A.series, 1);
+    if (A.graphFits)
+        mPlotResidualsVsFits(A.residuals, A.fits, A.series, 1);
+    if (A.graphOrder)
+        mPlotResidualsVsOrder(0, A.residuals, A.series, 1);
+    if (A.graphVariables)
+        mPlotResidualsVsVariable(1, A.residuals, A.series, static_cast<INT4>(A.variables.size()),
+                                 A.variables.data());
+}
+
+void runArima() {
     mImportantOutput();
     // checks before estimation
     const bool seasonalTerms = A.P > 0 || A.Q > 0;
@@ -755,4 +879,20 @@ void mExecArima() {
             printForecasts(forecasts, A.origin == 0 ? leading + n : A.origin, leading + n);
         mLineEnd();
     }
+    if (storeAndPrint)
+        drawGraphs(model, leading, x, forecasted ? &forecasts : nullptr,
+                   A.origin == 0 ? leading + n : A.origin);
+}
+
+} // namespace
+
+void mExecArima() {
+    if (!A.cancelled && mGetErrorCount() == 0)
+        runArima();
+    // the temporary columns of the residual plots, whatever happened
+    if (A.tempResiduals)
+        mFreeTempColumn(A.residuals);
+    if (A.tempFits)
+        mFreeTempColumn(A.fits);
+    A.tempResiduals = A.tempFits = false;
 }
