@@ -402,23 +402,41 @@ Accumulated accumulate(const CmTableItem& item, const std::vector<INT4>& rows, c
     return a;
 }
 
+// A printed column: a level of the column variable within a group (a level of the outer column
+// variable, kNoGroup without one), encoded in one number.
+constexpr INT4 kNoGroup = -3;
+constexpr INT4 kColumnCode = 100000;
+INT4 columnKey(INT4 group, INT4 level) {
+    return group == kNoGroup ? level : (group + 3) * kColumnCode + (level + 3);
+}
+
 struct TableBlock {
     const CmTableClassVar* rowVar = nullptr;
     const CmTableClassVar* colVar = nullptr;
-    std::vector<INT4> rowLevels, colLevels; // shown positions (levels, kMissing, kAll)
-    std::vector<INT4> baseRows;             // rows of the block (the control levels)
+    const CmTableClassVar* outerColVar = nullptr;
+    std::vector<INT4> rowLevels; // shown row positions (levels, kMissing, kAll)
+    std::vector<INT4> columns;   // shown column keys
+    std::vector<INT4> baseRows;  // rows of the block (the control and outer row levels)
+    std::vector<INT4> allRows;   // rows of the table over all outer row levels
     const TableData* data = nullptr;
 
-    std::vector<INT4> rowsAt(INT4 r, INT4 c) const {
+    INT4 groupOf(INT4 c) const { return outerColVar == nullptr ? kNoGroup : c / kColumnCode - 3; }
+    INT4 levelOf(INT4 c) const { return outerColVar == nullptr ? c : c % kColumnCode - 3; }
+    INT4 withLevel(INT4 c, INT4 level) const { return columnKey(groupOf(c), level); }
+    bool inMissing(INT4 c) const { return levelOf(c) == kMissing || groupOf(c) == kMissing; }
+    bool inMargin(INT4 c) const { return levelOf(c) == kAll; }
+
+    std::vector<INT4> rowsAt(INT4 r, INT4 c, bool overAllRows = false) const {
         std::vector<INT4> rows;
-        for (INT4 row : baseRows)
+        for (INT4 row : overAllRows ? allRows : baseRows)
             if ((rowVar == nullptr || matches(*rowVar, row, r)) &&
-                (colVar == nullptr || matches(*colVar, row, c)))
+                (colVar == nullptr || matches(*colVar, row, levelOf(c))) &&
+                (outerColVar == nullptr || matches(*outerColVar, row, groupOf(c))))
                 rows.push_back(row);
         return rows;
     }
-    double n(const CmTableItem& item, INT4 r, INT4 c) const {
-        return accumulate(item, rowsAt(r, c), *data).n;
+    double n(const CmTableItem& item, INT4 r, INT4 c, bool overAllRows = false) const {
+        return accumulate(item, rowsAt(r, c, overAllRows), *data).n;
     }
 };
 
@@ -426,7 +444,7 @@ struct TableBlock {
 double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
     const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
     const INT4 code = item.i4Code;
-    const bool missingLevel = r == kMissing || c == kMissing;
+    const bool missingLevel = r == kMissing || b.inMissing(c);
     if (missingLevel && code >= ROW_PERCENT && code <= RESIDUAL)
         return kMissingValue;
     if (a.n == 0.0 && code != COUNT && code != EXPECTED && code != RESIDUAL && code != NMISS &&
@@ -437,20 +455,20 @@ double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
     case COUNT:
         return a.n;
     case ROW_PERCENT:
-        return ratio(b.n(item, r, kAll));
+        return ratio(b.n(item, r, b.withLevel(c, kAll)));
     case COLUMN_PERCENT:
-        return ratio(b.n(item, kAll, c));
+        return ratio(b.n(item, kAll, c, !b.allRows.empty()));
     case TOTAL_PERCENT:
-        return ratio(b.n(item, kAll, kAll));
+        return ratio(b.n(item, kAll, b.withLevel(c, kAll)));
     case EXPECTED:
     case RESIDUAL: {
-        const double grand = b.n(item, kAll, kAll);
+        const double grand = b.n(item, kAll, b.withLevel(c, kAll));
         if (grand == 0.0)
             return kMissingValue;
-        const double e = b.n(item, r, kAll) * b.n(item, kAll, c) / grand;
+        const double e = b.n(item, r, b.withLevel(c, kAll)) * b.n(item, kAll, c) / grand;
         if (code == EXPECTED)
             return e;
-        if (e == 0.0 || r == kAll || c == kAll)
+        if (e == 0.0 || r == kAll || b.inMargin(c))
             return kMissingValue;
         return (a.n - e) / std::sqrt(e);
     }
@@ -461,7 +479,7 @@ double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
     case MEAN:
         return a.sum / a.n;
     case MEDIAN:
-        if (r == kAll || c == kAll)
+        if (r == kAll || b.inMargin(c))
             return kMissingValue;
         return mTableMedian(0.5, a.values, a.weights);
     case MINIMUM:
@@ -597,7 +615,7 @@ void chooseItemDecimals() {
 // The values of a data item's cell, one per printed line.
 std::vector<std::pair<double, double>> dataValues(const TableBlock& b, const CmTableItem& item, INT4 r,
                                                   INT4 c) {
-    if (r == kAll || c == kAll)
+    if (r == kAll || b.inMargin(c))
         return {};
     const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
     std::vector<std::pair<double, double>> v;
@@ -625,18 +643,39 @@ std::string dataText(const std::pair<double, double>& value, INT4 decimals, INT4
     return text;
 }
 
-bool printTwoWayTable(const TableBlock& b, TableLine& line) {
+// The labels of the current outer row levels, written at positions 1, 5, 9, ... of the lines
+// that follow, one per line, outermost first.
+struct OuterLabels {
+    std::vector<std::string> texts;
+    std::size_t next = 0;
+    void putOn(TableLine& line) {
+        if (next < texts.size()) {
+            line.put(static_cast<INT4>(4 * next + 1), texts[next]);
+            ++next;
+        }
+    }
+};
+
+bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) {
     const bool withData = std::any_of(T.Items.begin(), T.Items.end(), isDataItem);
     const INT4 digits = frequencyDigits(*b.data);
     const INT4 w = T.bFreq != 0 && withData ? 11 + digits : 8;
     INT4 widest = 1;
     for (INT4 r : b.rowLevels)
         widest = std::max(widest, static_cast<INT4>(leftLabel(*b.rowVar, r).size()));
-    const INT4 I = 1, p0 = I + widest;
-    // sections of columns that fit the device
-    std::vector<std::vector<INT4>> sections;
+    const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
+    const INT4 p0 = I + widest;
+    // sections of columns that fit the device; 4 more columns between groups
+    struct Placed {
+        INT4 key, position;
+    };
+    std::vector<std::vector<Placed>> sections;
     INT4 p = p0;
-    for (INT4 c : b.colLevels) {
+    INT4 previousGroup = kNoGroup;
+    for (INT4 c : b.columns) {
+        if (!sections.empty() && b.groupOf(c) != previousGroup)
+            p += 4;
+        previousGroup = b.groupOf(c);
         if (p + w - 1 > deviceWidth()) {
             if (p == p0) {
                 mReportTableError("PR1", 130);
@@ -646,25 +685,53 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line) {
         }
         if (p == p0)
             sections.emplace_back();
-        sections.back().push_back(c);
+        sections.back().push_back(Placed{c, p});
         p += w + 1;
     }
-    for (const std::vector<INT4>& columns : sections) {
-        mLinePageControl(static_cast<INT4>(3 + T.Items.size()));
-        for (std::size_t k = 0; k < columns.size(); ++k)
-            if (!line.put(p0 + static_cast<INT4>(k) * (w + 1),
-                          levelLabel(*b.colVar, columns[k]) +
-                              std::string(static_cast<std::size_t>(w - 8), ' ')))
+    for (const std::vector<Placed>& columns : sections) {
+        mLinePageControl(static_cast<INT4>(4 + T.Items.size()));
+        if (b.outerColVar != nullptr) {
+            // the group labels centred over their columns, and a rule under each group
+            std::size_t i = 0;
+            std::vector<std::pair<INT4, INT4>> spans;
+            while (i < columns.size()) {
+                std::size_t j = i;
+                while (j + 1 < columns.size() && b.groupOf(columns[j + 1].key) == b.groupOf(columns[i].key))
+                    ++j;
+                const INT4 from = columns[i].position, to = columns[j].position + w - 1;
+                std::string label = leftLabel(*b.outerColVar, b.groupOf(columns[i].key));
+                if (!label.empty() && label[0] == ' ')
+                    label.erase(0, 1);
+                const INT4 at = std::max(from, (from + to + 1) / 2 - static_cast<INT4>(label.size()) / 2);
+                line.put(at, label);
+                spans.emplace_back(from + 3, to);
+                i = j + 1;
+            }
+            outer.putOn(line);
+            line.write();
+            for (const auto& span : spans)
+                if (span.second >= span.first)
+                    line.put(span.first,
+                             std::string(static_cast<std::size_t>(span.second - span.first + 1), '-'));
+            outer.putOn(line);
+            line.write();
+        }
+        for (const Placed& c : columns)
+            if (!line.put(c.position, levelLabel(*b.colVar, b.levelOf(c.key)) +
+                                          std::string(static_cast<std::size_t>(w - 8), ' ')))
                 return false;
+        outer.putOn(line);
         line.write();
+        outer.putOn(line);
         line.blank();
         for (INT4 r : b.rowLevels) {
             INT4 lines = 0;
             for (const CmTableItem& item : T.Items) {
                 INT4 itemLines = 1;
                 if (isDataItem(item))
-                    for (INT4 c : columns)
-                        itemLines = std::max(itemLines, static_cast<INT4>(dataValues(b, item, r, c).size()));
+                    for (const Placed& c : columns)
+                        itemLines =
+                            std::max(itemLines, static_cast<INT4>(dataValues(b, item, r, c.key).size()));
                 lines += itemLines;
             }
             mLinePageControl(lines + (lines > 1 ? 1 : 0));
@@ -673,8 +740,8 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line) {
                 if (isDataItem(item)) {
                     std::vector<std::vector<std::pair<double, double>>> cells;
                     std::size_t most = 1;
-                    for (INT4 c : columns) {
-                        cells.push_back(dataValues(b, item, r, c));
+                    for (const Placed& c : columns) {
+                        cells.push_back(dataValues(b, item, r, c.key));
                         most = std::max(most, cells.back().size());
                     }
                     for (std::size_t k = 0; k < most; ++k) {
@@ -682,12 +749,13 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line) {
                             line.put(I, leftLabel(*b.rowVar, r));
                         first = false;
                         for (std::size_t j = 0; j < columns.size(); ++j) {
-                            const INT4 at = p0 + static_cast<INT4>(j) * (w + 1);
                             if (k < cells[j].size())
-                                line.put(at, dataText(cells[j][k], itemDecimals(item), digits));
+                                line.put(columns[j].position,
+                                         dataText(cells[j][k], itemDecimals(item), digits));
                             else if (k == 0)
-                                line.put(at, cellText(kMissingValue, 0));
+                                line.put(columns[j].position, cellText(kMissingValue, 0));
                         }
+                        outer.putOn(line);
                         line.write();
                     }
                     continue;
@@ -695,9 +763,9 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line) {
                 if (first)
                     line.put(I, leftLabel(*b.rowVar, r));
                 first = false;
-                for (std::size_t j = 0; j < columns.size(); ++j)
-                    line.put(p0 + static_cast<INT4>(j) * (w + 1),
-                             cellText(itemValue(b, item, r, columns[j]), itemDecimals(item)));
+                for (const Placed& c : columns)
+                    line.put(c.position, cellText(itemValue(b, item, r, c.key), itemDecimals(item)));
+                outer.putOn(line);
                 line.write();
             }
             if (lines > 1)
@@ -714,8 +782,8 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line) {
             if (r < 0)
                 continue;
             counts.emplace_back();
-            for (INT4 c : b.colLevels)
-                if (c >= 0)
+            for (INT4 c : b.columns)
+                if (b.levelOf(c) >= 0)
                     counts.back().push_back(b.n(T.Items.front(), r, c));
         }
         const TableChiSquare chi = mChiSquareTable(counts);
@@ -770,15 +838,25 @@ void printLegend(TableLine& line) {
             line.put(9, fitField(variableName(item.i4Column), 8, true) + ":");
         previous = item.i4Column;
         std::string text = statisticName(item.i4Code);
-        if (item.i4Code < 0)
-            text += " " + rangeText((-item.i4Code + 1) / 2);
+        if (item.i4Code < 0) {
+            text += ' ';
+            text += rangeText((-item.i4Code + 1) / 2);
+        }
         line.put(18, text);
         line.write();
     }
 }
 
+// "(k)" for the k-th proportion note.
+std::string noteTag(INT4 note) {
+    std::string tag(1, '(');
+    tag += std::to_string(note);
+    tag += ')';
+    return tag;
+}
+
 // The one-way table: the row variable's levels down the side, the items across.
-bool printOneWayTable(const TableBlock& b, TableLine& line) {
+bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) {
     std::vector<const CmTableItem*> shown;
     for (const CmTableItem& item : T.Items)
         if (item.i4Code != ROW_PERCENT && item.i4Code != EXPECTED && item.i4Code != RESIDUAL)
@@ -786,7 +864,8 @@ bool printOneWayTable(const TableBlock& b, TableLine& line) {
     INT4 widest = 1;
     for (INT4 r : b.rowLevels)
         widest = std::max(widest, static_cast<INT4>(leftLabel(*b.rowVar, r).size()));
-    const INT4 I = 1, p0 = widest + I;
+    const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
+    const INT4 p0 = widest + I;
     const bool withData = std::any_of(T.Items.begin(), T.Items.end(), isDataItem);
     const INT4 digits = frequencyDigits(*b.data);
     INT4 room = deviceWidth() - p0 + 2;
@@ -827,7 +906,7 @@ bool printOneWayTable(const TableBlock& b, TableLine& line) {
             if (item->i4Code >= 0)
                 continue;
             ++note;
-            line.put(20, "(" + std::to_string(note) + ")");
+            line.put(20, noteTag(note));
             line.put(24, "Proportion");
             line.put(35, rangeText((-item->i4Code + 1) / 2));
             line.write();
@@ -846,7 +925,9 @@ bool printOneWayTable(const TableBlock& b, TableLine& line) {
             }
             line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
         }
+        outer.putOn(line);
         line.write();
+        outer.putOn(line);
         line.blank();
         for (INT4 r : b.rowLevels) {
             INT4 lines = 1;
@@ -870,6 +951,7 @@ bool printOneWayTable(const TableBlock& b, TableLine& line) {
                         line.put(col, cellText(itemValue(b, item, r, kAll), itemDecimals(item)));
                     }
                 }
+                outer.putOn(line);
                 line.write();
             }
         }
@@ -880,91 +962,264 @@ bool printOneWayTable(const TableBlock& b, TableLine& line) {
     return true;
 }
 
-// One level of each variable in `vars` per table: their levels, then "All" where shown.
+// The statistics by variable: under each row level one line per associated variable.
+bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& outer) {
+    if (std::any_of(T.Items.begin(), T.Items.end(), isDataItem)) {
+        mReportTableError("PR3", 133);
+        return false;
+    }
+    // the groups: the leading run on the first item's column, repeated for every later column
+    std::size_t width = 0;
+    while (width < T.Items.size() && T.Items[width].i4Column == T.Items.front().i4Column)
+        ++width;
+    INT4 widest = 1;
+    for (INT4 r : b.rowLevels)
+        widest = std::max(widest, static_cast<INT4>(leftLabel(*b.rowVar, r).size()));
+    const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
+    const INT4 p0 = widest + I + 9;
+    const INT4 perLine = (deviceWidth() - p0 + 2) / 9;
+    if (perLine < 1) {
+        mReportTableError("PR3", 10);
+        return false;
+    }
+    if (static_cast<INT4>(width) > perLine) {
+        mReportTableError("PR3", 131);
+        return false;
+    }
+    auto sameItem = [](const CmTableItem& x, const CmTableItem& y) {
+        if (x.i4Code < 0 && y.i4Code < 0)
+            return T.PropRanges[static_cast<std::size_t>((-x.i4Code + 1) / 2 - 1)] ==
+                   T.PropRanges[static_cast<std::size_t>((-y.i4Code + 1) / 2 - 1)];
+        return x.i4Code == y.i4Code;
+    };
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < T.Items.size(); at += width) {
+        if (at + width > T.Items.size()) {
+            mReportTableError("PR3", 132);
+            return false;
+        }
+        for (std::size_t k = 0; k < width; ++k) {
+            const CmTableItem& item = T.Items[at + k];
+            if (item.i4Column != T.Items[at].i4Column || !sameItem(item, T.Items[k])) {
+                mReportTableError("PR3", 132);
+                return false;
+            }
+        }
+        starts.push_back(at);
+    }
+    INT4 note = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+        if (T.Items[k].i4Code >= 0)
+            continue;
+        ++note;
+        line.put(20, noteTag(note));
+        line.put(24, "Proportion");
+        line.put(35, rangeText((-T.Items[k].i4Code + 1) / 2));
+        line.write();
+    }
+    note = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+        std::string name = statisticName(T.Items[k].i4Code);
+        if (T.Items[k].i4Code < 0) {
+            ++note;
+            name = std::string(" See (") + (note <= 9 ? static_cast<char>('0' + note) : '*') + ")";
+        }
+        line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
+    }
+    outer.putOn(line);
+    line.write();
+    outer.putOn(line);
+    line.blank();
+    for (INT4 r : b.rowLevels) {
+        mLinePageControl(static_cast<INT4>(starts.size()));
+        bool first = true;
+        for (std::size_t at : starts) {
+            if (first)
+                line.put(I, leftLabel(*b.rowVar, r));
+            first = false;
+            if (T.Items[at].i4Column != 0)
+                line.put(p0 - 9, fitField(variableName(T.Items[at].i4Column), 8, true));
+            for (std::size_t k = 0; k < width; ++k) {
+                const CmTableItem& item = T.Items[at + k];
+                line.put(p0 + static_cast<INT4>(k) * 9,
+                         cellText(itemValue(b, item, r, kAll), itemDecimals(item)));
+            }
+            outer.putOn(line);
+            line.write();
+        }
+    }
+    if (mGetSevereErrorCount() > 0)
+        return false;
+    line.blank();
+    return true;
+}
+
+// The levels of a variable in a table: its levels, the level "Missing" when shown, then "All"
+// when its margin is shown (never for a variable with a single level).
 std::vector<INT4> levelsOf(const CmTableClassVar& v, bool margin) {
     std::vector<INT4> levels;
     for (INT4 k = 0; k < static_cast<INT4>(v.labels.size()); ++k)
         levels.push_back(k);
     if (v.bShowMissing != 0 && v.i4MissingRows > 0)
         levels.push_back(kMissing);
-    if (margin && v.labels.size() + (v.bShowMissing != 0 && v.i4MissingRows > 0 ? 1 : 0) > 1)
+    if (margin && levels.size() > 1)
         levels.push_back(kAll);
     return levels;
 }
 
+// Steps through every combination of the levels (the last varying fastest); false at the end.
+bool nextCombination(std::vector<std::size_t>& at, const std::vector<std::vector<INT4>>& levels) {
+    for (std::size_t k = levels.size(); k-- > 0;) {
+        if (++at[k] < levels[k].size())
+            return true;
+        at[k] = 0;
+    }
+    return false;
+}
+
 void runTables(const TableData& data) {
     const INT4 classes = static_cast<INT4>(T.ClassVars.size());
-    const INT4 rowVar = static_cast<INT4>(std::lround(T.dLayoutRows));
-    const INT4 colCount = T.dLayoutColumns >= 0.9 ? static_cast<INT4>(std::lround(T.dLayoutColumns)) : 0;
-    if (rowVar != 1 || colCount > 1 || (T.dLayoutColumns > 0.4 && T.dLayoutColumns < 0.6)) {
-        // outer row or column variables and the statistics by variable are not built yet
+    const INT4 rowIndex = static_cast<INT4>(std::lround(T.dLayoutRows)); // from 1; 0 none
+    const bool byVariable = T.dLayoutColumns > 0.4 && T.dLayoutColumns < 0.6;
+    const INT4 colCount = byVariable ? 0 : static_cast<INT4>(std::lround(T.dLayoutColumns));
+    if (rowIndex < 1) {
+        // a table without a row variable is not laid out by these printers
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
-    const CmTableClassVar& rows = T.ClassVars[0];
-    const CmTableClassVar* cols = colCount == 1 ? &T.ClassVars[1] : nullptr;
-    const INT4 firstControl = colCount == 1 ? 2 : 1;
-    std::vector<std::vector<INT4>> controlLevels;
+    const CmTableClassVar& rows = T.ClassVars[static_cast<std::size_t>(rowIndex - 1)];
+    const CmTableClassVar* outerCol =
+        colCount == 2 ? &T.ClassVars[static_cast<std::size_t>(rowIndex)] : nullptr;
+    const CmTableClassVar* cols =
+        colCount >= 1 ? &T.ClassVars[static_cast<std::size_t>(rowIndex + colCount - 1)] : nullptr;
+    const INT4 firstControl = rowIndex + colCount;
+    const bool anyAll = std::any_of(T.ClassVars.begin(), T.ClassVars.end(),
+                                    [](const CmTableClassVar& v) { return v.bAllFlag != 0; });
+    const bool defaults = T.bMargins != 0 && !anyAll;
+    std::vector<std::vector<INT4>> controlLevels, outerRowLevels;
     for (INT4 k = firstControl; k < classes; ++k)
         controlLevels.push_back(levelsOf(T.ClassVars[static_cast<std::size_t>(k)],
                                          T.ClassVars[static_cast<std::size_t>(k)].bAllFlag != 0));
-    const bool rowMargin = T.bMargins != 0 || rows.bAllFlag != 0;
-    const bool colMargin = cols != nullptr && (T.bMargins != 0 || cols->bAllFlag != 0);
+    for (INT4 k = 0; k < rowIndex - 1; ++k)
+        outerRowLevels.push_back(levelsOf(T.ClassVars[static_cast<std::size_t>(k)],
+                                          T.ClassVars[static_cast<std::size_t>(k)].bAllFlag != 0));
+    const bool outerRows = !outerRowLevels.empty();
+    // the row variable's margin row: replaced by a final block "All" with outer row variables
+    const bool rowMargin = (defaults && !outerRows) || rows.bAllFlag != 0;
+    const bool nestedAll = defaults && outerRows;
+    std::vector<INT4> columnKeys;
+    if (cols != nullptr) {
+        const bool colMargin = (defaults && outerCol == nullptr) || cols->bAllFlag != 0;
+        const std::vector<INT4> levels = levelsOf(*cols, colMargin);
+        if (outerCol == nullptr) {
+            columnKeys = levels;
+        } else {
+            std::vector<INT4> groups = levelsOf(*outerCol, false);
+            if (groups.size() > 1)
+                groups.push_back(kAll);
+            for (INT4 g : groups)
+                for (INT4 c : levels)
+                    columnKeys.push_back(columnKey(g, c));
+        }
+    } else {
+        columnKeys = {kAll};
+    }
     TableLine line;
     mLinePageControl(4);
     line.blank(4);
-    std::vector<std::size_t> at(controlLevels.size(), 0);
-    bool more =
-        std::none_of(controlLevels.begin(), controlLevels.end(), [](const auto& l) { return l.empty(); });
+    if (std::any_of(controlLevels.begin(), controlLevels.end(), [](const auto& l) { return l.empty(); }) ||
+        std::any_of(outerRowLevels.begin(), outerRowLevels.end(), [](const auto& l) { return l.empty(); }))
+        return;
+    std::vector<std::size_t> controlAt(controlLevels.size(), 0);
     bool firstTable = true;
-    while (more) {
+    do {
         if (!firstTable)
             line.blank();
         firstTable = false;
-        TableBlock b;
-        b.data = &data;
-        b.rowVar = &rows;
-        b.colVar = cols;
-        b.rowLevels = levelsOf(rows, rowMargin);
-        if (cols != nullptr)
-            b.colLevels = levelsOf(*cols, colMargin);
         mLinePageControl(static_cast<INT4>(controlLevels.size()) + 1);
         for (std::size_t k = 0; k < controlLevels.size(); ++k) {
             const CmTableClassVar& v = T.ClassVars[static_cast<std::size_t>(firstControl) + k];
-            const INT4 level = controlLevels[k][at[k]];
             line.put(1, "Control:");
-            line.put(10, variableName(v.i4Column) + " = " + leftLabel(v, level));
+            line.put(10, variableName(v.i4Column) + " = " + leftLabel(v, controlLevels[k][controlAt[k]]));
             line.write();
         }
-        std::string heading = "Rows: " + variableName(rows.i4Column);
-        if (cols != nullptr)
-            heading += "     Columns: " + variableName(cols->i4Column);
+        std::string heading = "Rows: ";
+        for (INT4 k = 0; k < rowIndex; ++k)
+            heading += variableName(T.ClassVars[static_cast<std::size_t>(k)].i4Column) +
+                       (k + 1 < rowIndex ? " / " : "");
+        if (cols != nullptr) {
+            heading += "     Columns: ";
+            if (outerCol != nullptr)
+                heading += variableName(outerCol->i4Column) + " / ";
+            heading += variableName(cols->i4Column);
+        }
         line.put(1, heading);
         line.write();
         line.blank();
+        // the rows of this table, and of each block of outer row levels
+        std::vector<INT4> tableRows;
         for (std::size_t row = 0; row < data.weight.size(); ++row) {
             if (data.weight[row] <= 0.0)
                 continue;
             bool in = true;
             for (std::size_t k = 0; k < controlLevels.size() && in; ++k)
                 in = matches(T.ClassVars[static_cast<std::size_t>(firstControl) + k], static_cast<INT4>(row),
-                             controlLevels[k][at[k]]);
+                             controlLevels[k][controlAt[k]]);
             if (in)
-                b.baseRows.push_back(static_cast<INT4>(row));
+                tableRows.push_back(static_cast<INT4>(row));
         }
-        const bool ok = cols != nullptr ? printTwoWayTable(b, line) : printOneWayTable(b, line);
-        if (!ok || mGetSevereErrorCount() > 0)
-            return;
-        // the next combination of control levels, the last varying fastest
-        more = false;
-        for (std::size_t k = controlLevels.size(); k-- > 0;) {
-            if (++at[k] < controlLevels[k].size()) {
-                more = true;
-                break;
+        std::vector<std::size_t> outerAt(outerRowLevels.size(), 0);
+        bool finalBlock = false;
+        while (true) {
+            TableBlock b;
+            b.data = &data;
+            b.rowVar = &rows;
+            b.colVar = cols;
+            b.outerColVar = outerCol;
+            b.columns = columnKeys;
+            OuterLabels outer;
+            if (outerRows)
+                b.allRows = tableRows;
+            if (finalBlock) {
+                b.rowLevels = {kAll};
+                for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
+                    outer.texts.push_back(leftLabel(T.ClassVars[k], kAll));
+                // rows in the level "Missing" of an outer row variable add nothing to "All"
+                std::vector<INT4> kept;
+                for (INT4 row : tableRows) {
+                    bool in = true;
+                    for (std::size_t k = 0; k < outerRowLevels.size() && in; ++k)
+                        in = matches(T.ClassVars[k], row, kAll);
+                    if (in)
+                        kept.push_back(row);
+                }
+                b.baseRows = kept;
+            } else {
+                b.rowLevels = levelsOf(rows, rowMargin);
+                for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
+                    outer.texts.push_back(leftLabel(T.ClassVars[k], outerRowLevels[k][outerAt[k]]));
+                for (INT4 row : tableRows) {
+                    bool in = true;
+                    for (std::size_t k = 0; k < outerRowLevels.size() && in; ++k)
+                        in = matches(T.ClassVars[k], row, outerRowLevels[k][outerAt[k]]);
+                    if (in)
+                        b.baseRows.push_back(row);
+                }
             }
-            at[k] = 0;
+            const bool ok = cols != nullptr ? printTwoWayTable(b, line, outer)
+                            : byVariable    ? printByVariableTable(b, line, outer)
+                                            : printOneWayTable(b, line, outer);
+            if (!ok || mGetSevereErrorCount() > 0)
+                return;
+            if (finalBlock || !outerRows)
+                break;
+            if (!nextCombination(outerAt, outerRowLevels)) {
+                if (!nestedAll)
+                    break;
+                finalBlock = true;
+            }
         }
-    }
+    } while (nextCombination(controlAt, controlLevels));
     if (cols != nullptr)
         printLegend(line);
 }
