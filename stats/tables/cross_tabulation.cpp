@@ -643,6 +643,11 @@ std::string dataText(const std::pair<double, double>& value, INT4 decimals, INT4
     return text;
 }
 
+// A row position's label; none without a row variable.
+std::string rowLabel(const TableBlock& b, INT4 r) {
+    return b.rowVar != nullptr ? leftLabel(*b.rowVar, r) : std::string();
+}
+
 // The labels of the current outer row levels, written at positions 1, 5, 9, ... of the lines
 // that follow, one per line, outermost first.
 struct OuterLabels {
@@ -662,7 +667,7 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
     const INT4 w = T.bFreq != 0 && withData ? 11 + digits : 8;
     INT4 widest = 1;
     for (INT4 r : b.rowLevels)
-        widest = std::max(widest, static_cast<INT4>(leftLabel(*b.rowVar, r).size()));
+        widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
     const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
     const INT4 p0 = I + widest;
     // sections of columns that fit the device; 4 more columns between groups
@@ -746,7 +751,7 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
                     }
                     for (std::size_t k = 0; k < most; ++k) {
                         if (first)
-                            line.put(I, leftLabel(*b.rowVar, r));
+                            line.put(I, rowLabel(b, r));
                         first = false;
                         for (std::size_t j = 0; j < columns.size(); ++j) {
                             if (k < cells[j].size())
@@ -761,7 +766,7 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
                     continue;
                 }
                 if (first)
-                    line.put(I, leftLabel(*b.rowVar, r));
+                    line.put(I, rowLabel(b, r));
                 first = false;
                 for (const Placed& c : columns)
                     line.put(c.position, cellText(itemValue(b, item, r, c.key), itemDecimals(item)));
@@ -863,7 +868,7 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
             shown.push_back(&item);
     INT4 widest = 1;
     for (INT4 r : b.rowLevels)
-        widest = std::max(widest, static_cast<INT4>(leftLabel(*b.rowVar, r).size()));
+        widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
     const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
     const INT4 p0 = widest + I;
     const bool withData = std::any_of(T.Items.begin(), T.Items.end(), isDataItem);
@@ -936,7 +941,7 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
                     lines = std::max(lines, static_cast<INT4>(dataValues(b, *item, r, kAll).size()));
             for (INT4 l = 0; l < lines; ++l) {
                 if (l == 0)
-                    line.put(I, leftLabel(*b.rowVar, r));
+                    line.put(I, rowLabel(b, r));
                 for (std::size_t k = 0; k < section.size(); ++k) {
                     const CmTableItem& item = *section[k];
                     const INT4 col = p0 + static_cast<INT4>(k) * 9;
@@ -974,7 +979,7 @@ bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& out
         ++width;
     INT4 widest = 1;
     for (INT4 r : b.rowLevels)
-        widest = std::max(widest, static_cast<INT4>(leftLabel(*b.rowVar, r).size()));
+        widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
     const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
     const INT4 p0 = widest + I + 9;
     const INT4 perLine = (deviceWidth() - p0 + 2) / 9;
@@ -1035,7 +1040,7 @@ bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& out
         bool first = true;
         for (std::size_t at : starts) {
             if (first)
-                line.put(I, leftLabel(*b.rowVar, r));
+                line.put(I, rowLabel(b, r));
             first = false;
             if (T.Items[at].i4Column != 0)
                 line.put(p0 - 9, fitField(variableName(T.Items[at].i4Column), 8, true));
@@ -1082,12 +1087,8 @@ void runTables(const TableData& data) {
     const INT4 rowIndex = static_cast<INT4>(std::lround(T.dLayoutRows)); // from 1; 0 none
     const bool byVariable = T.dLayoutColumns > 0.4 && T.dLayoutColumns < 0.6;
     const INT4 colCount = byVariable ? 0 : static_cast<INT4>(std::lround(T.dLayoutColumns));
-    if (rowIndex < 1) {
-        // a table without a row variable is not laid out by these printers
-        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
-        return;
-    }
-    const CmTableClassVar& rows = T.ClassVars[static_cast<std::size_t>(rowIndex - 1)];
+    const CmTableClassVar* rows =
+        rowIndex >= 1 ? &T.ClassVars[static_cast<std::size_t>(rowIndex - 1)] : nullptr;
     const CmTableClassVar* outerCol =
         colCount == 2 ? &T.ClassVars[static_cast<std::size_t>(rowIndex)] : nullptr;
     const CmTableClassVar* cols =
@@ -1105,7 +1106,7 @@ void runTables(const TableData& data) {
                                           T.ClassVars[static_cast<std::size_t>(k)].bAllFlag != 0));
     const bool outerRows = !outerRowLevels.empty();
     // the row variable's margin row: replaced by a final block "All" with outer row variables
-    const bool rowMargin = (defaults && !outerRows) || rows.bAllFlag != 0;
+    const bool rowMargin = rows != nullptr && ((defaults && !outerRows) || rows->bAllFlag != 0);
     const bool nestedAll = defaults && outerRows;
     std::vector<INT4> columnKeys;
     if (cols != nullptr) {
@@ -1143,12 +1144,17 @@ void runTables(const TableData& data) {
             line.put(10, variableName(v.i4Column) + " = " + leftLabel(v, controlLevels[k][controlAt[k]]));
             line.write();
         }
-        std::string heading = "Rows: ";
-        for (INT4 k = 0; k < rowIndex; ++k)
-            heading += variableName(T.ClassVars[static_cast<std::size_t>(k)].i4Column) +
-                       (k + 1 < rowIndex ? " / " : "");
+        std::string heading;
+        if (rowIndex >= 1) {
+            heading = "Rows: ";
+            for (INT4 k = 0; k < rowIndex; ++k) {
+                heading += variableName(T.ClassVars[static_cast<std::size_t>(k)].i4Column);
+                if (k + 1 < rowIndex)
+                    heading += " / ";
+            }
+        }
         if (cols != nullptr) {
-            heading += "     Columns: ";
+            heading += rowIndex >= 1 ? "     Columns: " : "Columns: ";
             if (outerCol != nullptr)
                 heading += variableName(outerCol->i4Column) + " / ";
             heading += variableName(cols->i4Column);
@@ -1173,7 +1179,7 @@ void runTables(const TableData& data) {
         while (true) {
             TableBlock b;
             b.data = &data;
-            b.rowVar = &rows;
+            b.rowVar = rows;
             b.colVar = cols;
             b.outerColVar = outerCol;
             b.columns = columnKeys;
@@ -1195,7 +1201,7 @@ void runTables(const TableData& data) {
                 }
                 b.baseRows = kept;
             } else {
-                b.rowLevels = levelsOf(rows, rowMargin);
+                b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
                 for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
                     outer.texts.push_back(leftLabel(T.ClassVars[k], outerRowLevels[k][outerAt[k]]));
                 for (INT4 row : tableRows) {
