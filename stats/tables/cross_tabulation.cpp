@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <tuple>
 
 using namespace nonparametric;
 
@@ -426,18 +428,45 @@ struct TableBlock {
     bool inMissing(INT4 c) const { return levelOf(c) == kMissing || groupOf(c) == kMissing; }
     bool inMargin(INT4 c) const { return levelOf(c) == kAll; }
 
-    std::vector<INT4> rowsAt(INT4 r, INT4 c, bool overAllRows = false) const {
+    // The rows of a position, in row order. The rows are put into their cells once; a position
+    // gathers the cells it covers (a margin: every level but "Missing").
+    const std::vector<INT4>& rowsAt(INT4 r, INT4 c, bool overAllRows = false) const {
+        const auto key = std::make_tuple(r, c, overAllRows);
+        const auto found = positions_.find(key);
+        if (found != positions_.end())
+            return found->second;
+        auto& cells = overAllRows ? allCells_ : cells_;
+        if (cells.empty()) {
+            for (INT4 row : overAllRows ? allRows : baseRows) {
+                const INT4 rp = rowVar != nullptr ? placeOf(*rowVar, row) : 0;
+                const INT4 cp = colVar != nullptr ? placeOf(*colVar, row) : 0;
+                const INT4 gp = outerColVar != nullptr ? placeOf(*outerColVar, row) : kNoGroup;
+                cells[std::make_tuple(rp, gp, cp)].push_back(row);
+            }
+        }
+        auto covers = [](INT4 want, INT4 have) { return want == kAll ? have != kMissing : want == have; };
         std::vector<INT4> rows;
-        for (INT4 row : overAllRows ? allRows : baseRows)
-            if ((rowVar == nullptr || matches(*rowVar, row, r)) &&
-                (colVar == nullptr || matches(*colVar, row, levelOf(c))) &&
-                (outerColVar == nullptr || matches(*outerColVar, row, groupOf(c))))
-                rows.push_back(row);
-        return rows;
+        const INT4 level = levelOf(c), group = groupOf(c);
+        std::size_t pieces = 0;
+        for (const auto& [place, list] : cells) {
+            const auto [rp, gp, cp] = place;
+            if ((rowVar == nullptr || covers(r, rp)) && (colVar == nullptr || covers(level, cp)) &&
+                (outerColVar == nullptr || covers(group, gp))) {
+                rows.insert(rows.end(), list.begin(), list.end());
+                ++pieces;
+            }
+        }
+        if (pieces > 1)
+            std::sort(rows.begin(), rows.end());
+        return positions_[key] = std::move(rows);
     }
     double n(const CmTableItem& item, INT4 r, INT4 c, bool overAllRows = false) const {
         return accumulate(item, rowsAt(r, c, overAllRows), *data).n;
     }
+
+private:
+    mutable std::map<std::tuple<INT4, INT4, INT4>, std::vector<INT4>> cells_, allCells_;
+    mutable std::map<std::tuple<INT4, INT4, bool>, std::vector<INT4>> positions_;
 };
 
 // The value of an item at a position of the block; the missing value prints "--".
