@@ -11,9 +11,23 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/row_mask.h"
+#include "worksheet/var_storage.h"
 
 namespace {
 constexpr double kMostPairs = 2147000000.0;
+} // namespace
+
+namespace {
+
+// The slope of pair (i, j) (from 0); missing when a value is missing, a row is outside the
+// mask or the x values are equal.
+double pairSlope(const std::vector<double>& y, const std::vector<double>& x, const std::vector<bool>& use,
+                 std::size_t i, std::size_t j) {
+    const bool present = use[i] && use[j] && y[i] < kMissingValue && y[j] < kMissingValue &&
+                         x[i] < kMissingValue && x[j] < kMissingValue && x[j] != x[i];
+    return present ? (y[j] - y[i]) / (x[j] - x[i]) : kMissingValue;
+}
+
 } // namespace
 
 std::vector<double> mPairwiseSlopes(const std::vector<double>& y, const std::vector<double>& x,
@@ -23,9 +37,7 @@ std::vector<double> mPairwiseSlopes(const std::vector<double>& y, const std::vec
     slopes.reserve(n * (n - 1) / 2);
     for (std::size_t i = 1; i < n; ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            const bool present = use[i] && use[j] && y[i] < kMissingValue && y[j] < kMissingValue &&
-                                 x[i] < kMissingValue && x[j] < kMissingValue && x[j] != x[i];
-            slopes.push_back(present ? (y[j] - y[i]) / (x[j] - x[i]) : kMissingValue);
+            slopes.push_back(pairSlope(y, x, use, i, j));
         }
     }
     return slopes;
@@ -73,21 +85,31 @@ void mRunPairwiseSlopes() {
         x[static_cast<std::size_t>(r - 1)] = g_CellStore.real(ox + r);
         use[static_cast<std::size_t>(r - 1)] = mIsRowInMask(r) != 0;
     }
-    const std::vector<double> slopes = mPairwiseSlopes(y, x, use);
+    // the output columns first, so that a store too small refuses them before any work
     const INT4 m = static_cast<INT4>(pairs);
-    if (static_cast<INT4>(slopes.size()) != m)
-        mPutInternalError("NONPARM", "750200");
-    if (!mStoreColumn(mGetArgId(3), slopes.data(), m) || count == 3)
-        return;
-    std::vector<double> first, second;
-    first.reserve(slopes.size());
-    second.reserve(slopes.size());
+    const INT4 severe = mGetSevereErrorCount();
+    for (INT4 k = 3; k <= count; ++k) {
+        mAllocColumnStorage(m, mGetArgId(k), 0, 1, g_CellStore);
+        if (mGetSevereErrorCount() != severe)
+            return;
+    }
+    INT4 offsets[3] = {0, 0, 0};
+    for (INT4 k = 3; k <= count; ++k)
+        offsets[k - 3] = mGetVarOffsetByRef(COLUMN_VARIABLE, mGetArgId(k));
+    INT4 p = 0;
     for (INT4 i = 2; i <= n; ++i) {
         for (INT4 j = 1; j < i; ++j) {
-            first.push_back(i);
-            second.push_back(j);
+            ++p;
+            g_CellStore.setReal(offsets[0] + p, pairSlope(y, x, use, static_cast<std::size_t>(i - 1),
+                                                          static_cast<std::size_t>(j - 1)));
+            if (count == 5) {
+                g_CellStore.setReal(offsets[1] + p, i);
+                g_CellStore.setReal(offsets[2] + p, j);
+            }
         }
     }
-    if (mStoreColumn(mGetArgId(4), first.data(), m))
-        mStoreColumn(mGetArgId(5), second.data(), m);
+    if (p != m)
+        mPutInternalError("NONPARM", "750200");
+    for (INT4 k = 3; k <= count; ++k)
+        UpdateMissingByRef(mGetArgId(k));
 }

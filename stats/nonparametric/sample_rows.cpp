@@ -94,7 +94,7 @@ void mRunSample() {
     CmFormatSaveBlock* formats = mSaveColumnFormats(inputs.data(), columns);
     CmLegalValuesSaveBlock* legal = mSaveLegalValues(inputs.data(), columns);
     CmValueOrderSaveBlock* orders = mSaveValueOrders(inputs.data(), columns);
-    const std::vector<INT4> drawn = mDrawSampleRows(k, n, withReplacement);
+    // the outputs first, so that a store too small refuses them before any drawing
     bool ok = true;
     for (INT4 c = 0; c < columns && ok; ++c) {
         const Source& src = sources[static_cast<std::size_t>(c)];
@@ -104,19 +104,23 @@ void mRunSample() {
             mAllocTextColumnStorage(k, src.width, column, g_CellStore);
         else
             mAllocColumnStorage(k, column, 0, 1, g_CellStore);
-        if (mGetSevereErrorCount() != severe) {
-            ok = false;
-            break;
+        ok = mGetSevereErrorCount() == severe;
+    }
+    if (ok) {
+        const std::vector<INT4> drawn = mDrawSampleRows(k, n, withReplacement);
+        for (INT4 c = 0; c < columns; ++c) {
+            const Source& src = sources[static_cast<std::size_t>(c)];
+            const INT4 column = outputs[static_cast<std::size_t>(c)];
+            const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+            for (INT4 r = 1; r <= k; ++r) {
+                const std::size_t from = static_cast<std::size_t>(drawn[static_cast<std::size_t>(r - 1)] - 1);
+                if (src.width > 0)
+                    mSetTextCell(r, column, src.width, src.texts[from].data(), g_CellStore);
+                else
+                    g_CellStore.setReal(offset + r, src.numbers[from]);
+            }
+            UpdateMissingByRef(column);
         }
-        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
-        for (INT4 r = 1; r <= k; ++r) {
-            const std::size_t from = static_cast<std::size_t>(drawn[static_cast<std::size_t>(r - 1)] - 1);
-            if (src.width > 0)
-                mSetTextCell(r, column, src.width, src.texts[from].data(), g_CellStore);
-            else
-                g_CellStore.setReal(offset + r, src.numbers[from]);
-        }
-        UpdateMissingByRef(column);
     }
     if (ok) {
         mRestoreColumnFormats(formats, outputs.data(), columns);
