@@ -11,7 +11,9 @@
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
 #include "stats/dist/register.h"
+#include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
+#include "stats/timeseries/register.h"
 
 void mRegisterAllCommands() {
     mRegisterCDLCommandRoutines();
@@ -26,4 +28,6 @@ void mRegisterAllCommands() {
     mRegisterSimpleStatisticsCommands();
     mRegisterRegressionCommands();
     mRegisterAnovaCommands();
+    mRegisterNonparametricCommands();
+    mRegisterTimeSeriesCommands();
 }

@@ -141,6 +141,10 @@ void mAddRecord(const INT4& code, std::initializer_list<double> values) {
     addRecord(code, std::vector<double>(values));
 }
 
+void mAddRecord(const INT4& code, const std::vector<double>& values) {
+    addRecord(code, values);
+}
+
 void mAddCode91Record(const INT4& count, const double* values) {
     std::vector<double> v(values, values + std::max(0, count));
     v.insert(v.begin(), static_cast<double>(count));

@@ -101,6 +101,7 @@ void mAddCode26Record(const INT4& axis, const double& lo, const double& hi);
 void mAddCode28Record(const INT4& axis, const INT4& a, const INT4& b);
 // A record of any code with its numbers.
 void mAddRecord(const INT4& code, std::initializer_list<double> values);
+void mAddRecord(const INT4& code, const std::vector<double>& values);
 void mAddCode91Record(const INT4& count, const double* values);
 // Code 42 or 43 with n points.
 void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, const double* ys);

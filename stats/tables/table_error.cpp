@@ -2,6 +2,10 @@
 
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+
+#include <string>
 
 namespace {
 
@@ -13,6 +17,15 @@ bool isDeviceLineTooShort(std::string_view code, INT4 label) {
 } // namespace
 
 void mReportTableError(std::string_view code, const INT4& label) {
-    const INT4 id = isDeviceLineTooShort(code, label) ? 0 : MSG_SYSTEM_ERROR;
-    mQueueMessage(id, ERROR_MSG);
+    mLinePutText(" *** System error in tab");
+    mLinePutText(code);
+    mLinePutText(" statement. ");
+    mLinePutInteger(label, 3);
+    mLineEnd();
+    if (isDeviceLineTooShort(code, label)) {
+        static constexpr std::string_view kTooShort = "Device line too short for this layout";
+        mPutErrorLine(static_cast<INT4>(kTooShort.size()), kTooShort);
+        return;
+    }
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
 }

@@ -1,0 +1,268 @@
+#include "stats/nonparametric/kruskal_wallis.h"
+
+#include "base/cmstring.h"
+#include "base/missing_value.h"
+#include "base/string_manip.h"
+#include "command/session_loop.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "session/output_titles.h"
+#include "stats/basic/basic_support.h"
+#include "stats/nonparametric/nonparametric_support.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/grouping.h"
+#include "worksheet/row_mask.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace nonparametric;
+
+namespace {
+
+constexpr INT4 TITLE_KRUSKAL_WALLIS = 29021;
+constexpr INT4 kSmallSample = 5;
+constexpr double kTieTolerance = 1e-12;
+
+} // namespace
+
+std::vector<double> mRankSumsByMerge(const std::vector<std::vector<double>>& groups, double& c, double eps) {
+    const std::size_t k = groups.size();
+    std::vector<double> sums(k, 0.0);
+    std::vector<std::size_t> cur(k, 0);
+    double N = 0.0, M = 0.0;
+    double v = std::numeric_limits<double>::infinity();
+    for (const auto& g : groups) {
+        N += static_cast<double>(g.size());
+        if (g.empty())
+            continue;
+        v = std::min(v, g.front());
+        M = std::max({M, std::fabs(g.front()), std::fabs(g.back())});
+    }
+    const double floor = 0.1 * eps * M;
+    double ranked = 0.0, T = 0.0;
+    for (double pass = 0; pass < N; ++pass) {
+        const double threshold = v + std::max(eps * std::fabs(v), floor);
+        double t = 0.0;
+        bool more = false;
+        double next = std::numeric_limits<double>::infinity();
+        std::vector<std::size_t> before(cur);
+        for (std::size_t g = 0; g < k; ++g) {
+            while (cur[g] < groups[g].size() && groups[g][cur[g]] <= threshold) {
+                ++cur[g];
+                t += 1.0;
+            }
+            if (cur[g] < groups[g].size()) {
+                more = true;
+                next = std::min(next, groups[g][cur[g]]);
+            }
+        }
+        T += t * t * t - t;
+        for (std::size_t g = 0; g < k; ++g)
+            sums[g] += static_cast<double>(cur[g] - before[g]) * (ranked + (t + 1.0) / 2.0);
+        ranked += t;
+        if (!more)
+            break;
+        v = next;
+    }
+    c = N > 1.0 ? 1.0 - T / ((N - 1.0) * N * (N + 1.0)) : 0.0;
+    return sums;
+}
+
+void mRunKruskalWallis() {
+    mSetSeverityLevel(3);
+    if (mGetArgCount() != 2) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        return;
+    }
+    if (mGetArgKind(1) != ARG_COLUMN || mGetArgKind(2) != ARG_COLUMN) {
+        mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+        return;
+    }
+    const INT4 response = mGetArgId(1), factor = mGetArgId(2);
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, response) != 0) {
+        mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
+        return;
+    }
+    const INT4 rowsY = mGetRCRowCtByRef(COLUMN_VARIABLE, response);
+    const INT4 rowsF = mGetRCRowCtByRef(COLUMN_VARIABLE, factor);
+    if (rowsY <= 0 || rowsF <= 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return;
+    }
+    if (rowsY != rowsF)
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, NOTE_MSG);
+    const INT4 n = std::min(rowsY, rowsF);
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmVariable* factorColumn = sheet != nullptr ? sheet->mGetVariable(factor, COLUMN_VARIABLE) : nullptr;
+    if (factorColumn == nullptr) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return;
+    }
+    const INT4 offsetY = mGetVarOffsetByRef(COLUMN_VARIABLE, response);
+    // the factor's levels over its present rows, then each row's level
+    std::vector<INT4> factorRows;
+    for (INT4 r = 1; r <= n; ++r)
+        factorRows.push_back(r);
+    CmGroupColumn levels;
+    levels.mLoadValues(factorColumn, factorRows, false);
+    const bool textFactor = levels.mGetDataType() == TEXT_DATA;
+    auto levelOf = [&](INT4 row) -> INT4 {
+        const INT4 index = levels.mGetValueIndex(row);
+        if (index == SEL_XINT)
+            return -1;
+        if (textFactor) {
+            const std::string text = levels.mGetTextValue(index).str();
+            if (text.find_first_not_of(' ') == std::string::npos)
+                return -1;
+        } else if (levels.mGetNumericValue(index) >= kMissingValue) {
+            return -1;
+        }
+        return index;
+    };
+    const INT4 levelCount = levels.mGetValueCt();
+    std::vector<std::vector<double>> byLevel(static_cast<std::size_t>(std::max(levelCount, 0)));
+    INT4 used = 0, missing = 0;
+    for (INT4 r = 1; r <= n; ++r) {
+        if (mIsRowInMask(r) == 0)
+            continue;
+        const INT4 level = levelOf(r);
+        const double y = g_CellStore.real(offsetY + r);
+        if (level < 0 || y >= kMissingValue) {
+            ++missing;
+            continue;
+        }
+        ++used;
+        byLevel[static_cast<std::size_t>(level)].push_back(y);
+    }
+    if (used == 0) {
+        mPutErrorLine(32, "Not enough valid cases ");
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        return;
+    }
+    std::vector<std::vector<double>> groups;
+    std::vector<INT4> groupLevels;
+    for (INT4 l = 0; l < levelCount; ++l) {
+        auto& g = byLevel[static_cast<std::size_t>(l)];
+        if (g.empty())
+            continue;
+        std::stable_sort(g.begin(), g.end());
+        groups.push_back(g);
+        groupLevels.push_back(l);
+    }
+    const INT4 k = static_cast<INT4>(groups.size());
+    if (k <= 1) {
+        mPutErrorLine(42, "Only one distinct subscript found");
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        return;
+    }
+    if (mGetErrorCount() > 0)
+        return;
+    const INT4 columns[1] = {factor};
+    mSetTitleOneVersusList(TITLE_KRUSKAL_WALLIS, response, columns, 1);
+    mImportantOutput();
+    mEchoPendingCommand();
+    double c = 1.0;
+    const std::vector<double> sums = mRankSumsByMerge(groups, c, kTieTolerance);
+    if (c > 1.0)
+        mPutInternalError("NONPARM", "525600");
+    const double N = used;
+    INT4 d = 0;
+    std::vector<double> medians;
+    std::size_t smallest = groups.front().size();
+    for (const auto& g : groups) {
+        medians.push_back(sortedMedian(g));
+        d = std::max(d, decimalsFor(medians.back(), 4));
+        smallest = std::min(smallest, g.size());
+    }
+    if (missing > 0) {
+        mLineEnd();
+        mLinePageControl(k + 8);
+        mLinePutInteger(used, 5);
+        mLinePutText(" cases were used");
+        mLineEnd();
+        mLinePutInteger(missing, 5);
+        mLinePutText(" cases contained missing values");
+        mLineEnd();
+    } else {
+        mLinePageControl(k + 5);
+    }
+    mLineEnd();
+    mLinePutText("Kruskal-Wallis Test on ");
+    mLinePutText(mVariableName(COLUMN_VARIABLE, response));
+    mLineEnd();
+    mLineEnd();
+    mLinePutText(nameField(factor));
+    mLinePutText("    N    Median    Ave Rank         Z");
+    mLineEnd();
+    double S = 0.0;
+    for (INT4 g = 0; g < k; ++g) {
+        const double ng = static_cast<double>(groups[static_cast<std::size_t>(g)].size());
+        const double meanRank = sums[static_cast<std::size_t>(g)] / ng;
+        const double dev = meanRank - (N + 1.0) / 2.0;
+        const double z = dev * std::sqrt(12.0 / (N + 1.0)) / std::sqrt(N / ng - 1.0);
+        S += ng * dev * dev;
+        CmString label;
+        levels.mFormatValue(groupLevels[static_cast<std::size_t>(g)], 8, textFactor ? FMT_LEFT : FMT_RIGHT,
+                            false, label);
+        std::string text = label.str().substr(0, 8);
+        text =
+            textFactor ? text + std::string(8 - text.size(), ' ') : std::string(8 - text.size(), ' ') + text;
+        mLinePutText(text);
+        mLineSkip(1);
+        mLinePutInteger(static_cast<INT4>(ng), 4);
+        mLineSkip(2);
+        mLinePutFixed(medians[static_cast<std::size_t>(g)], 8, d);
+        mLineSkip(4);
+        mLinePutFixed(meanRank, 8, 1);
+        mLineSkip(2);
+        mLinePutFixed(z, 8, 2);
+        mLineEnd();
+    }
+    mLinePutText("Overall");
+    mLineSkip(1);
+    mLinePutInteger(used, 5);
+    mLineSkip(14);
+    mLinePutFixed((N + 1.0) / 2.0, 8, 1);
+    mLineEnd();
+    mLineEnd();
+    const double H = 12.0 * S / (N * (N + 1.0));
+    const double adjusted = c > 0.0 ? H / c : H;
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumberEngine(adjusted, 4, integerDigits, decimals);
+    const INT4 w = integerDigits + 4;
+    auto putH = [&](double h) {
+        mLinePutText("H =");
+        mLinePutFixed(h, w, 2);
+        mLinePutText("  DF = ");
+        mLinePutInteger(k - 1, 0);
+        mLinePutText("  P = ");
+        mLinePutFixed(mChiSqUpperTail(k - 1, h), 0, 3);
+    };
+    putH(H);
+    mLineEnd();
+    if (c <= 0.0) {
+        mQueueMessage(MSG_IDENTICAL_VALUES, NOTE_MSG);
+    } else if (c < 1.0) {
+        putH(H / c);
+        mLinePutText(" (adjusted for ties)");
+        mLineEnd();
+    }
+    mLineEnd();
+    if (smallest < static_cast<std::size_t>(kSmallSample)) {
+        mLinePutText("* NOTE * One or more small samples");
+        mLineEnd();
+    }
+}

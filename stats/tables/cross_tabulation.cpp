@@ -1,0 +1,1481 @@
+#include "stats/tables/cross_tabulation.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/command_help.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/statement_state.h"
+#include "services/variable_kind.h"
+#include "session/output_titles.h"
+#include "stats/nonparametric/nonparametric_support.h"
+#include "stats/tables/table_error.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/row_mask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+using namespace nonparametric;
+
+CmTableCommand g_TableCommand;
+
+namespace {
+
+CmTableCommand& T = g_TableCommand;
+
+constexpr INT4 kMaxItems = 25;
+constexpr INT4 kMaxClassVars = 10;
+constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kMaxDeviceWidth = 131;
+constexpr INT4 TITLE_TABULATED = 29052;
+constexpr INT4 kAll = -2;     // the margin position of a variable
+constexpr INT4 kMissing = -1; // the level "Missing"
+
+enum ItemCode : INT4 {
+    COUNT = 1,
+    ROW_PERCENT = 2,
+    COLUMN_PERCENT = 3,
+    TOTAL_PERCENT = 4,
+    EXPECTED = 5,
+    RESIDUAL = 6,
+    NMISS = 7,
+    NONMISSING = 8,
+    SORTED_DATA = 9,
+    DATA = 10,
+    MEAN = 11,
+    MEDIAN = 12,
+    MINIMUM = 13,
+    MAXIMUM = 14,
+    SUM = 15,
+    SUM_SQ = 16,
+    STDEV = 17,
+    VARIANCE = 18,
+    PROPORTION = 19,
+};
+
+const char* statisticName(INT4 code) {
+    static const char* const kNames[] = {
+        "",        "Count", "% of Row", "% of Col", "% of Tbl", "Exp Freq",   "St Resid",
+        "Nmiss",   "N",     "Data",     "Data",     "Mean",     "Median",     "Minimum",
+        "Maximum", "Sum",   "Sum Sq",   "StDev",    "Variance", "Proportion", "Missing"};
+    if (code < 0)
+        code = PROPORTION;
+    return code >= 1 && code <= 20 ? kNames[code] : "";
+}
+
+bool isDataItem(const CmTableItem& item) {
+    return item.i4Code == SORTED_DATA || item.i4Code == DATA;
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+// ---- the reader ----
+
+// A classification column coded by the indexes of its sorted distinct values.
+bool codeColumn(INT4 column, CmTableClassVar& v) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    v.i4Column = column;
+    std::vector<CellValue> cells;
+    for (INT4 r = 1; r <= rows; ++r)
+        cells.push_back(cellValue(column, r));
+    std::vector<CellValue> distinct;
+    for (const CellValue& c : cells)
+        if (!c.missing())
+            distinct.push_back(c);
+    std::stable_sort(distinct.begin(), distinct.end(), cellLess);
+    const double tol = columnTolerance(column);
+    std::vector<CellValue> levels;
+    for (const CellValue& c : distinct)
+        if (levels.empty() || !sameValue(levels.back(), c, tol))
+            levels.push_back(c);
+    v.labels.clear();
+    for (const CellValue& c : levels)
+        v.labels.push_back(cellLabel(column, c));
+    v.codes.assign(static_cast<std::size_t>(rows), -1);
+    for (INT4 r = 0; r < rows; ++r) {
+        const CellValue& c = cells[static_cast<std::size_t>(r)];
+        if (c.missing())
+            continue;
+        const auto at =
+            std::lower_bound(levels.begin(), levels.end(), c, [&](const CellValue& a, const CellValue& b) {
+                return cellLess(a, b) && !sameValue(a, b, tol);
+            });
+        v.codes[static_cast<std::size_t>(r)] = static_cast<INT4>(at - levels.begin());
+    }
+    return true;
+}
+
+INT4 classIndexOf(INT4 column) {
+    for (std::size_t i = 0; i < T.ClassVars.size(); ++i)
+        if (T.ClassVars[i].i4Column == column)
+            return static_cast<INT4>(i);
+    return -1;
+}
+
+void refuse() {
+    errorLine("Error in subcommand - ignored");
+    mClearMessages();
+}
+
+// Adds the items, or writes the item-limit line and adds none.
+void addItems(const std::vector<CmTableItem>& items) {
+    if (static_cast<INT4>(T.Items.size() + items.size()) > kMaxItems) {
+        mLinePutText(" * Only ");
+        mLinePutInteger(kMaxItems, 4);
+        mLinePutText(" items can be printed per cell");
+        mLineEnd();
+        return;
+    }
+    T.Items.insert(T.Items.end(), items.begin(), items.end());
+}
+
+std::vector<CmTableItem> perColumn(INT4 code, INT4 decimals, INT4 first = 1) {
+    std::vector<CmTableItem> items;
+    for (INT4 i = first; i <= g_StatementState.iArgCount; ++i)
+        items.push_back(CmTableItem{mGetArgId(i), code, decimals});
+    return items;
+}
+
+bool layoutIsOneByOne() {
+    return T.dLayoutRows > 0.9 && T.dLayoutRows < 1.1 && T.dLayoutColumns > 0.9 && T.dLayoutColumns < 1.1;
+}
+
+SubcommandStep takeTableKeyword(const SubcommandLine& line) {
+    const INT4 count = g_StatementState.iArgCount;
+    switch (line.entry()) {
+    case 1:
+    case 28:
+        addItems(perColumn(MEAN, -1));
+        break;
+    case 2:
+        addItems(perColumn(MEDIAN, -1));
+        break;
+    case 3:
+        addItems(perColumn(SUM, -1));
+        break;
+    case 4:
+    case 24:
+        addItems(perColumn(MINIMUM, -1));
+        break;
+    case 5:
+    case 25:
+        addItems(perColumn(MAXIMUM, -1));
+        break;
+    case 6:
+    case 26:
+    case 27:
+        addItems(perColumn(STDEV, -1));
+        break;
+    case 7:
+        addItems(perColumn(DATA, -1));
+        break;
+    case 23:
+        addItems(perColumn(SORTED_DATA, -1));
+        break;
+    case 29:
+        addItems(perColumn(NONMISSING, 0));
+        break;
+    case 10: {
+        std::vector<CmTableItem> items;
+        for (INT4 i = 1; i <= count; ++i) {
+            items.push_back(CmTableItem{mGetArgId(i), NONMISSING, 0});
+            items.push_back(CmTableItem{mGetArgId(i), MEAN, -1});
+            items.push_back(CmTableItem{mGetArgId(i), STDEV, -1});
+        }
+        addItems(items);
+        break;
+    }
+    case 8:
+    case 9: {
+        std::vector<CmTableItem> items;
+        for (INT4 i = 1; i <= count; ++i) {
+            const INT4 column = mGetArgId(i);
+            const INT4 k = classIndexOf(column);
+            if (k >= 0)
+                T.ClassVars[static_cast<std::size_t>(k)].bShowMissing = 1;
+            else if (static_cast<INT4>(T.Items.size() + items.size()) < kMaxItems)
+                items.push_back(CmTableItem{column, NMISS, 0});
+        }
+        T.Items.insert(T.Items.end(), items.begin(), items.end());
+        break;
+    }
+    case 11: {
+        if (count < 1 || mGetArgKind(1) > ARG_CONSTANT) {
+            refuse();
+            break;
+        }
+        const double k1 = mGetArgReal(1);
+        double k2 = k1;
+        INT4 first = 2;
+        if (count >= 2 && mGetArgKind(2) <= ARG_CONSTANT) {
+            k2 = mGetArgReal(2);
+            first = 3;
+        }
+        if (k1 >= kMissingValue || k2 >= kMissingValue) {
+            mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
+            T.failed = true;
+            return SubcommandStep::Stop;
+        }
+        if (k2 < k1 || first > count) {
+            refuse();
+            break;
+        }
+        const INT4 set = static_cast<INT4>(T.PropRanges.size()) + 1;
+        const std::vector<CmTableItem> items = perColumn(-(2 * set - 1), 4, first);
+        const std::size_t before = T.Items.size();
+        addItems(items);
+        if (T.Items.size() != before) {
+            const double lower = k1 - 1e-12 * k1;
+            T.PropRanges.emplace_back(lower, k2 + 1e-12 * lower);
+            T.PropGiven.emplace_back(k1, k2);
+        }
+        break;
+    }
+    case 12:
+        addItems({CmTableItem{0, COUNT, 0}});
+        break;
+    case 13:
+        addItems({CmTableItem{0, ROW_PERCENT, 2}});
+        break;
+    case 14:
+        addItems({CmTableItem{0, COLUMN_PERCENT, 2}});
+        break;
+    case 15:
+        addItems({CmTableItem{0, TOTAL_PERCENT, 2}});
+        break;
+    case 16:
+    case 21:
+        mLinePutText(" * This subcommand not yet implemented");
+        mLineEnd();
+        break;
+    case 17: {
+        const INT4 k = count >= 1 ? static_cast<INT4>(std::lround(mGetArgReal(1))) : 1;
+        if (!layoutIsOneByOne() || k > 3 || k < 1) {
+            refuse();
+            break;
+        }
+        std::vector<CmTableItem> items = {CmTableItem{0, COUNT, 0}};
+        if (k >= 2)
+            items.push_back(CmTableItem{0, EXPECTED, 2});
+        if (k == 3)
+            items.push_back(CmTableItem{0, RESIDUAL, 2});
+        T.bChiSquare = 1;
+        addItems(items);
+        break;
+    }
+    case 18:
+        T.bMargins = 0;
+        break;
+    case 19: {
+        std::vector<INT4> named;
+        for (INT4 i = 1; i <= count; ++i) {
+            const INT4 k = classIndexOf(mGetArgId(i));
+            if (k < 0) {
+                named.clear();
+                break;
+            }
+            named.push_back(k);
+        }
+        if (named.empty() && count > 0) {
+            refuse();
+            break;
+        }
+        T.bMargins = 0;
+        for (INT4 k : named)
+            T.ClassVars[static_cast<std::size_t>(k)].bAllFlag = 1;
+        break;
+    }
+    case 20: {
+        if (mGetErrorCount() > 0)
+            break;
+        const INT4 column = mGetArgId(1);
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, column) < 1) {
+            refuse();
+            break;
+        }
+        T.bFreq = 1;
+        T.i4FreqColumn = column;
+        break;
+    }
+    case 22: {
+        const INT4 k1 = static_cast<INT4>(std::lround(mGetArgReal(1)));
+        const INT4 k2 = count >= 2 ? static_cast<INT4>(std::lround(mGetArgReal(2))) : 0;
+        const bool third = count >= 3;
+        const INT4 k3 = third ? static_cast<INT4>(std::lround(mGetArgReal(3))) : 0;
+        const INT4 classes = static_cast<INT4>(T.ClassVars.size());
+        if (count < 2 || k2 > 2 || k1 + k2 <= 0 || k1 + k2 > classes || (third && k2 != 0) || k3 > 1 ||
+            (T.bChiSquare != 0 && (k1 != 1 || k2 != 1))) {
+            refuse();
+            break;
+        }
+        T.dLayoutRows = k1;
+        T.dLayoutColumns = k3 == 1 ? 0.5 : k2;
+        break;
+    }
+    default:
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+// ---- the model of one table ----
+
+struct Position {
+    INT4 level; // a level (from 0), kMissing or kAll
+};
+
+// The rows of the run with their weights: rows in no cell are left out.
+struct TableData {
+    std::vector<double> weight; // per row; 0 leaves the row out
+};
+
+double itemValueAt(INT4 column, INT4 row) {
+    return cellValue(column, row + 1).number;
+}
+
+// A row's place for one variable: its level, kMissing for the level "Missing", or -3 when the
+// row is in no cell.
+INT4 placeOf(const CmTableClassVar& v, INT4 row) {
+    const INT4 code = v.codes[static_cast<std::size_t>(row)];
+    if (code >= 0)
+        return code;
+    return v.bShowMissing != 0 ? kMissing : -3;
+}
+
+bool matches(const CmTableClassVar& v, INT4 row, INT4 level) {
+    const INT4 place = placeOf(v, row);
+    if (place == -3)
+        return false;
+    if (level == kAll)
+        return place != kMissing;
+    return place == level;
+}
+
+// The statistics of one item over a set of rows.
+struct Accumulated {
+    double n = 0.0, count = 0.0, nonmissing = 0.0, missing = 0.0, sum = 0.0, sumSq = 0.0, inRange = 0.0;
+    double minimum = kMissingValue, maximum = kMissingValue;
+    std::vector<double> values, weights;
+};
+
+Accumulated accumulate(const CmTableItem& item, const std::vector<INT4>& rows, const TableData& data) {
+    Accumulated a;
+    for (INT4 r : rows) {
+        const double w = data.weight[static_cast<std::size_t>(r)];
+        if (item.i4Column == 0) {
+            a.n += w;
+            continue;
+        }
+        const double v = itemValueAt(item.i4Column, r);
+        if (v >= kMissingValue) {
+            a.missing += 1.0;
+            continue;
+        }
+        a.n += w;
+        a.nonmissing += 1.0;
+        a.sum += v * w;
+        a.sumSq += v * v * w;
+        a.minimum = a.minimum >= kMissingValue ? v : std::min(a.minimum, v);
+        a.maximum = a.maximum >= kMissingValue ? v : std::max(a.maximum, v);
+        a.values.push_back(v);
+        a.weights.push_back(w);
+        if (item.i4Code < 0) {
+            const auto& range = T.PropRanges[static_cast<std::size_t>((-item.i4Code + 1) / 2 - 1)];
+            if (range.first <= v && v <= range.second)
+                a.inRange += w;
+        }
+    }
+    return a;
+}
+
+// A printed column: a level of the column variable within a group (a level of the outer column
+// variable, kNoGroup without one), encoded in one number.
+constexpr INT4 kNoGroup = -3;
+constexpr INT4 kColumnCode = 100000;
+INT4 columnKey(INT4 group, INT4 level) {
+    return group == kNoGroup ? level : (group + 3) * kColumnCode + (level + 3);
+}
+
+struct TableBlock {
+    const CmTableClassVar* rowVar = nullptr;
+    const CmTableClassVar* colVar = nullptr;
+    const CmTableClassVar* outerColVar = nullptr;
+    std::vector<INT4> rowLevels; // shown row positions (levels, kMissing, kAll)
+    std::vector<INT4> columns;   // shown column keys
+    std::vector<INT4> baseRows;  // rows of the block (the control and outer row levels)
+    std::vector<INT4> allRows;   // rows of the table over all outer row levels
+    const TableData* data = nullptr;
+
+    INT4 groupOf(INT4 c) const { return outerColVar == nullptr ? kNoGroup : c / kColumnCode - 3; }
+    INT4 levelOf(INT4 c) const { return outerColVar == nullptr ? c : c % kColumnCode - 3; }
+    INT4 withLevel(INT4 c, INT4 level) const { return columnKey(groupOf(c), level); }
+    bool inMissing(INT4 c) const { return levelOf(c) == kMissing || groupOf(c) == kMissing; }
+    bool inMargin(INT4 c) const { return levelOf(c) == kAll; }
+
+    // The rows of a position, in row order. The rows are put into their cells once; a position
+    // gathers the cells it covers (a margin: every level but "Missing").
+    const std::vector<INT4>& rowsAt(INT4 r, INT4 c, bool overAllRows = false) const {
+        const auto key = std::make_tuple(r, c, overAllRows);
+        const auto found = positions_.find(key);
+        if (found != positions_.end())
+            return found->second;
+        auto& cells = overAllRows ? allCells_ : cells_;
+        if (cells.empty()) {
+            for (INT4 row : overAllRows ? allRows : baseRows) {
+                const INT4 rp = rowVar != nullptr ? placeOf(*rowVar, row) : 0;
+                const INT4 cp = colVar != nullptr ? placeOf(*colVar, row) : 0;
+                const INT4 gp = outerColVar != nullptr ? placeOf(*outerColVar, row) : kNoGroup;
+                cells[std::make_tuple(rp, gp, cp)].push_back(row);
+            }
+        }
+        auto covers = [](INT4 want, INT4 have) { return want == kAll ? have != kMissing : want == have; };
+        std::vector<INT4> rows;
+        const INT4 level = levelOf(c), group = groupOf(c);
+        std::size_t pieces = 0;
+        for (const auto& [place, list] : cells) {
+            const auto [rp, gp, cp] = place;
+            if ((rowVar == nullptr || covers(r, rp)) && (colVar == nullptr || covers(level, cp)) &&
+                (outerColVar == nullptr || covers(group, gp))) {
+                rows.insert(rows.end(), list.begin(), list.end());
+                ++pieces;
+            }
+        }
+        if (pieces > 1)
+            std::sort(rows.begin(), rows.end());
+        return positions_[key] = std::move(rows);
+    }
+    double n(const CmTableItem& item, INT4 r, INT4 c, bool overAllRows = false) const {
+        return accumulate(item, rowsAt(r, c, overAllRows), *data).n;
+    }
+
+private:
+    mutable std::map<std::tuple<INT4, INT4, INT4>, std::vector<INT4>> cells_, allCells_;
+    mutable std::map<std::tuple<INT4, INT4, bool>, std::vector<INT4>> positions_;
+};
+
+// The value of an item at a position of the block; the missing value prints "--".
+double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
+    const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
+    const INT4 code = item.i4Code;
+    const bool missingLevel = r == kMissing || b.inMissing(c);
+    if (missingLevel && code >= ROW_PERCENT && code <= RESIDUAL)
+        return kMissingValue;
+    if (a.n == 0.0 && code != COUNT && code != EXPECTED && code != RESIDUAL && code != NMISS &&
+        code != NONMISSING)
+        return kMissingValue;
+    auto ratio = [&](double total) { return total != 0.0 ? 100.0 * a.n / total : kMissingValue; };
+    switch (code) {
+    case COUNT:
+        return a.n;
+    case ROW_PERCENT:
+        return ratio(b.n(item, r, b.withLevel(c, kAll)));
+    case COLUMN_PERCENT:
+        return ratio(b.n(item, kAll, c, !b.allRows.empty()));
+    case TOTAL_PERCENT:
+        return ratio(b.n(item, kAll, b.withLevel(c, kAll)));
+    case EXPECTED:
+    case RESIDUAL: {
+        const double grand = b.n(item, kAll, b.withLevel(c, kAll));
+        if (grand == 0.0)
+            return kMissingValue;
+        const double e = b.n(item, r, b.withLevel(c, kAll)) * b.n(item, kAll, c) / grand;
+        if (code == EXPECTED)
+            return e;
+        if (e == 0.0 || r == kAll || b.inMargin(c))
+            return kMissingValue;
+        return (a.n - e) / std::sqrt(e);
+    }
+    case NMISS:
+        return a.missing;
+    case NONMISSING:
+        return T.bFreq != 0 ? a.n : a.nonmissing;
+    case MEAN:
+        return a.sum / a.n;
+    case MEDIAN:
+        if (r == kAll || b.inMargin(c))
+            return kMissingValue;
+        return mTableMedian(0.5, a.values, a.weights);
+    case MINIMUM:
+        return a.minimum;
+    case MAXIMUM:
+        return a.maximum;
+    case SUM:
+        return a.sum;
+    case SUM_SQ:
+        return a.sumSq;
+    case STDEV:
+    case VARIANCE: {
+        if (a.n < 2.0)
+            return kMissingValue;
+        const double ss = std::max(a.sumSq - a.sum * a.sum / a.n, 0.0);
+        return code == STDEV ? std::sqrt(ss / (a.n - 1.0)) : ss / (a.n - 1.0);
+    }
+    default:
+        return code < 0 ? a.inRange / a.n : kMissingValue;
+    }
+}
+
+// ---- the line image ----
+
+INT4 deviceWidth() {
+    return std::min(mGetOutputWidthE(), kMaxDeviceWidth);
+}
+
+class TableLine {
+public:
+    TableLine() : text_(static_cast<std::size_t>(kMaxDeviceWidth), ' ') {}
+    // Copies text to position p (from 1); false after the table error when it does not fit.
+    bool put(INT4 p, const std::string& text) {
+        if (p + static_cast<INT4>(text.size()) - 1 > deviceWidth()) {
+            mReportTableError("LNE", 200);
+            return false;
+        }
+        text_.replace(static_cast<std::size_t>(p - 1), text.size(), text);
+        return true;
+    }
+    void write() {
+        std::size_t last = text_.find_last_not_of(' ');
+        mLinePutChar(' ');
+        if (last != std::string::npos)
+            mLinePutTrimmed(text_, static_cast<INT4>(last + 1));
+        mLineEnd();
+        text_.assign(static_cast<std::size_t>(kMaxDeviceWidth), ' ');
+    }
+    void blank(INT4 n = 1) {
+        for (INT4 i = 0; i < n; ++i)
+            write();
+    }
+
+private:
+    std::string text_;
+};
+
+// A level's label, right-justified in 8 characters.
+std::string levelLabel(const CmTableClassVar& v, INT4 level) {
+    if (level == kAll)
+        return "     All";
+    if (level == kMissing)
+        return " Missing";
+    return fitField(v.labels[static_cast<std::size_t>(level)], 8, true);
+}
+
+// The label moved to start at position 1 (a single digit keeps one blank before it).
+std::string leftLabel(const CmTableClassVar& v, INT4 level) {
+    const std::string label = levelLabel(v, level);
+    const std::size_t first = label.find_first_not_of(' ');
+    std::string text = first == std::string::npos ? std::string() : label.substr(first);
+    if (text.size() == 1 && std::isdigit(static_cast<unsigned char>(text[0])))
+        text = " " + text;
+    return text;
+}
+
+std::string cellText(double value, INT4 decimals) {
+    if (value >= kMissingValue)
+        return "     -- ";
+    std::string field(8, ' ');
+    mLinePutFormatted(value, 8, decimals, field.data());
+    return field;
+}
+
+std::string variableName(INT4 column) {
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
+    const std::size_t first = name.find_first_not_of(' ');
+    const std::size_t last = name.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+}
+
+// "in range " lower " to " upper, with 0 decimals when both are whole numbers, else 2.
+std::string rangeText(INT4 set) {
+    const auto& given = T.PropGiven[static_cast<std::size_t>(set - 1)];
+    const bool whole = given.first == std::round(given.first) && given.second == std::round(given.second);
+    auto number = [&](double x) {
+        std::string f(8, ' ');
+        mLinePutFormatted(x, 8, whole ? 0 : 2, f.data());
+        const std::size_t first = f.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : f.substr(first);
+    };
+    return "in range " + number(given.first) + " to " + number(given.second);
+}
+
+INT4 itemDecimals(const CmTableItem& item) {
+    return item.i4Code == NMISS ? 0 : item.i4Decimals;
+}
+
+// The chosen decimals of the items that take them from the data.
+void chooseItemDecimals() {
+    for (CmTableItem& item : T.Items) {
+        if (item.i4Decimals != -1)
+            continue;
+        if (item.i4Code < 0) {
+            item.i4Decimals = 4;
+        } else if (item.i4Code == COUNT) {
+            item.i4Decimals = 0;
+        } else if (item.i4Column == 0) {
+            item.i4Decimals = 2;
+        } else {
+            std::vector<double> values;
+            const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, item.i4Column);
+            for (INT4 r = 1; r <= rows; ++r) {
+                const double v = cellValue(item.i4Column, r).number;
+                if (v < kMissingValue)
+                    values.push_back(v);
+            }
+            item.i4Decimals = mDecimalsForValues(values);
+        }
+    }
+}
+
+// The values of a data item's cell, one per printed line.
+std::vector<std::pair<double, double>> dataValues(const TableBlock& b, const CmTableItem& item, INT4 r,
+                                                  INT4 c) {
+    if (r == kAll || b.inMargin(c))
+        return {};
+    const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
+    std::vector<std::pair<double, double>> v;
+    for (std::size_t i = 0; i < a.values.size(); ++i)
+        v.emplace_back(a.values[i], a.weights[i]);
+    if (item.i4Code == SORTED_DATA)
+        std::stable_sort(v.begin(), v.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return v;
+}
+
+INT4 frequencyDigits(const TableData& data) {
+    double largest = 1.0;
+    for (double w : data.weight)
+        largest = std::max(largest, w);
+    return std::max(static_cast<INT4>(std::floor(std::log10(largest))) + 1, 1);
+}
+
+std::string dataText(const std::pair<double, double>& value, INT4 decimals, INT4 digits) {
+    std::string text = cellText(value.first, decimals);
+    if (T.bFreq != 0) {
+        std::string f(static_cast<std::size_t>(digits), ' ');
+        mLinePutFormatted(value.second, digits, 0, f.data());
+        text += " (" + f + ")";
+    }
+    return text;
+}
+
+// A row position's label; none without a row variable.
+std::string rowLabel(const TableBlock& b, INT4 r) {
+    return b.rowVar != nullptr ? leftLabel(*b.rowVar, r) : std::string();
+}
+
+// The labels of the current outer row levels, written at positions 1, 5, 9, ... of the lines
+// that follow, one per line, outermost first.
+struct OuterLabels {
+    std::vector<std::string> texts;
+    std::size_t next = 0;
+    void putOn(TableLine& line) {
+        if (next < texts.size()) {
+            line.put(static_cast<INT4>(4 * next + 1), texts[next]);
+            ++next;
+        }
+    }
+};
+
+bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) {
+    const bool withData = std::any_of(T.Items.begin(), T.Items.end(), isDataItem);
+    const INT4 digits = frequencyDigits(*b.data);
+    const INT4 w = T.bFreq != 0 && withData ? 11 + digits : 8;
+    INT4 widest = 1;
+    for (INT4 r : b.rowLevels)
+        widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
+    const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
+    const INT4 p0 = I + widest;
+    // sections of columns that fit the device; 4 more columns between groups
+    struct Placed {
+        INT4 key, position;
+    };
+    std::vector<std::vector<Placed>> sections;
+    INT4 p = p0;
+    INT4 previousGroup = kNoGroup;
+    for (INT4 c : b.columns) {
+        if (!sections.empty() && b.groupOf(c) != previousGroup)
+            p += 4;
+        previousGroup = b.groupOf(c);
+        if (p + w - 1 > deviceWidth()) {
+            if (p == p0) {
+                mReportTableError("PR1", 130);
+                return false;
+            }
+            p = p0;
+        }
+        if (p == p0)
+            sections.emplace_back();
+        sections.back().push_back(Placed{c, p});
+        p += w + 1;
+    }
+    for (const std::vector<Placed>& columns : sections) {
+        mLinePageControl(static_cast<INT4>(4 + T.Items.size()));
+        if (b.outerColVar != nullptr) {
+            // the group labels centred over their columns, and a rule under each group
+            std::size_t i = 0;
+            std::vector<std::pair<INT4, INT4>> spans;
+            while (i < columns.size()) {
+                std::size_t j = i;
+                while (j + 1 < columns.size() && b.groupOf(columns[j + 1].key) == b.groupOf(columns[i].key))
+                    ++j;
+                const INT4 from = columns[i].position, to = columns[j].position + w - 1;
+                std::string label = leftLabel(*b.outerColVar, b.groupOf(columns[i].key));
+                if (!label.empty() && label[0] == ' ')
+                    label.erase(0, 1);
+                const INT4 at = std::max(from, (from + to + 1) / 2 - static_cast<INT4>(label.size()) / 2);
+                line.put(at, label);
+                spans.emplace_back(from + 3, to);
+                i = j + 1;
+            }
+            outer.putOn(line);
+            line.write();
+            for (const auto& span : spans)
+                if (span.second >= span.first)
+                    line.put(span.first,
+                             std::string(static_cast<std::size_t>(span.second - span.first + 1), '-'));
+            outer.putOn(line);
+            line.write();
+        }
+        for (const Placed& c : columns)
+            if (!line.put(c.position, levelLabel(*b.colVar, b.levelOf(c.key)) +
+                                          std::string(static_cast<std::size_t>(w - 8), ' ')))
+                return false;
+        outer.putOn(line);
+        line.write();
+        outer.putOn(line);
+        line.blank();
+        for (INT4 r : b.rowLevels) {
+            INT4 lines = 0;
+            for (const CmTableItem& item : T.Items) {
+                INT4 itemLines = 1;
+                if (isDataItem(item))
+                    for (const Placed& c : columns)
+                        itemLines =
+                            std::max(itemLines, static_cast<INT4>(dataValues(b, item, r, c.key).size()));
+                lines += itemLines;
+            }
+            mLinePageControl(lines + (lines > 1 ? 1 : 0));
+            bool first = true;
+            for (const CmTableItem& item : T.Items) {
+                if (isDataItem(item)) {
+                    std::vector<std::vector<std::pair<double, double>>> cells;
+                    std::size_t most = 1;
+                    for (const Placed& c : columns) {
+                        cells.push_back(dataValues(b, item, r, c.key));
+                        most = std::max(most, cells.back().size());
+                    }
+                    for (std::size_t k = 0; k < most; ++k) {
+                        if (first)
+                            line.put(I, rowLabel(b, r));
+                        first = false;
+                        for (std::size_t j = 0; j < columns.size(); ++j) {
+                            if (k < cells[j].size())
+                                line.put(columns[j].position,
+                                         dataText(cells[j][k], itemDecimals(item), digits));
+                            else if (k == 0)
+                                line.put(columns[j].position, cellText(kMissingValue, 0));
+                        }
+                        outer.putOn(line);
+                        line.write();
+                    }
+                    continue;
+                }
+                if (first)
+                    line.put(I, rowLabel(b, r));
+                first = false;
+                for (const Placed& c : columns)
+                    line.put(c.position, cellText(itemValue(b, item, r, c.key), itemDecimals(item)));
+                outer.putOn(line);
+                line.write();
+            }
+            if (lines > 1)
+                line.blank();
+        }
+        if (mGetSevereErrorCount() > 0)
+            return false;
+        line.blank();
+    }
+    if (T.bChiSquare != 0) {
+        // the count table of the first item, the levels "Missing" left out
+        std::vector<std::vector<double>> counts;
+        for (INT4 r : b.rowLevels) {
+            if (r < 0)
+                continue;
+            counts.emplace_back();
+            for (INT4 c : b.columns)
+                if (b.levelOf(c) >= 0)
+                    counts.back().push_back(b.n(T.Items.front(), r, c));
+        }
+        const TableChiSquare chi = mChiSquareTable(counts);
+        mLinePageControl(2);
+        if (chi.statistic >= 0.0) {
+            mLinePutText("Chi-Square = ");
+            mLinePutFixed(chi.statistic, 0, 3);
+            mLinePutListSeparator();
+            mLinePutText(" DF = ");
+            mLinePutInteger(chi.df, 0);
+            if (chi.below1 == 0) {
+                mLinePutListSeparator();
+                mLinePutText(" P-Value = ");
+                mLinePutFixed(mChiSqUpperTail(chi.df, chi.statistic), 0, 3);
+            }
+            mLineEnd();
+            if (chi.below1 > 0) {
+                mLinePutText("* WARNING * ");
+                mLinePutInteger(chi.below1, 0);
+                mLinePutText(" cells with expected counts less than 1.0");
+                mLineEnd();
+                mLinePutText("          * Chi-Square approximation probably invalid");
+                mLineEnd();
+            }
+            if (chi.below5 > 0) {
+                mLinePutInteger(chi.below5, 0);
+                mLinePutText(" cells with expected counts less than 5.0");
+                mLineEnd();
+            }
+            mLineEnd();
+        } else {
+            mLinePutText(" ***** Cannot compute Chi-Square ");
+            mLineEnd();
+        }
+    }
+    return true;
+}
+
+void printLegend(TableLine& line) {
+    INT4 named = 0;
+    for (const CmTableItem& item : T.Items)
+        named += item.i4Code != 0 ? 1 : 0;
+    mLinePageControl(named + 2);
+    line.blank();
+    line.put(2, "Cell Contents --");
+    line.write();
+    INT4 previous = 0;
+    for (const CmTableItem& item : T.Items) {
+        if (item.i4Code == 0)
+            continue;
+        if (item.i4Column != 0 && item.i4Column != previous)
+            line.put(9, fitField(variableName(item.i4Column), 8, true) + ":");
+        previous = item.i4Column;
+        std::string text = statisticName(item.i4Code);
+        if (item.i4Code < 0) {
+            text += ' ';
+            text += rangeText((-item.i4Code + 1) / 2);
+        }
+        line.put(18, text);
+        line.write();
+    }
+}
+
+// "(k)" for the k-th proportion note.
+std::string noteTag(INT4 note) {
+    std::string tag(1, '(');
+    tag += std::to_string(note);
+    tag += ')';
+    return tag;
+}
+
+// The one-way table: the row variable's levels down the side, the items across.
+bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) {
+    std::vector<const CmTableItem*> shown;
+    for (const CmTableItem& item : T.Items)
+        if (item.i4Code != ROW_PERCENT && item.i4Code != EXPECTED && item.i4Code != RESIDUAL)
+            shown.push_back(&item);
+    INT4 widest = 1;
+    for (INT4 r : b.rowLevels)
+        widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
+    const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
+    const INT4 p0 = widest + I;
+    const bool withData = std::any_of(T.Items.begin(), T.Items.end(), isDataItem);
+    const INT4 digits = frequencyDigits(*b.data);
+    INT4 room = deviceWidth() - p0 + 2;
+    if (withData && T.bFreq != 0)
+        room -= digits + 3;
+    const INT4 perLine = room / 9;
+    if (perLine < 1) {
+        mReportTableError("PR2", 40);
+        return false;
+    }
+    // sections: at most perLine items; a data item ends its section; a section does not end
+    // between two items on one column when that can be avoided
+    std::vector<std::vector<const CmTableItem*>> sections;
+    std::size_t at = 0;
+    while (at < shown.size()) {
+        std::size_t end = at;
+        while (end < shown.size() && end - at < static_cast<std::size_t>(perLine)) {
+            ++end;
+            if (isDataItem(*shown[end - 1]))
+                break;
+        }
+        if (end < shown.size() && !isDataItem(*shown[end - 1]) &&
+            shown[end]->i4Column == shown[end - 1]->i4Column) {
+            std::size_t back = end - 1;
+            while (back > at && shown[back - 1]->i4Column == shown[end - 1]->i4Column)
+                --back;
+            if (back > at)
+                end = back;
+        }
+        sections.emplace_back(shown.begin() + static_cast<std::ptrdiff_t>(at),
+                              shown.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+    }
+    for (const auto& section : sections) {
+        mLinePageControl(static_cast<INT4>(4 + b.rowLevels.size()));
+        INT4 note = 0;
+        for (const CmTableItem* item : section) {
+            if (item->i4Code >= 0)
+                continue;
+            ++note;
+            line.put(20, noteTag(note));
+            line.put(24, "Proportion");
+            line.put(35, rangeText((-item->i4Code + 1) / 2));
+            line.write();
+        }
+        for (std::size_t k = 0; k < section.size(); ++k)
+            if (section[k]->i4Column != 0)
+                line.put(p0 + static_cast<INT4>(k) * 9,
+                         fitField(variableName(section[k]->i4Column), 8, true));
+        line.write();
+        note = 0;
+        for (std::size_t k = 0; k < section.size(); ++k) {
+            std::string name = statisticName(section[k]->i4Code);
+            if (section[k]->i4Code < 0) {
+                ++note;
+                name = std::string(" See (") + (note <= 9 ? static_cast<char>('0' + note) : '*') + ")";
+            }
+            line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
+        }
+        outer.putOn(line);
+        line.write();
+        outer.putOn(line);
+        line.blank();
+        for (INT4 r : b.rowLevels) {
+            INT4 lines = 1;
+            for (const CmTableItem* item : section)
+                if (isDataItem(*item))
+                    lines = std::max(lines, static_cast<INT4>(dataValues(b, *item, r, kAll).size()));
+            for (INT4 l = 0; l < lines; ++l) {
+                if (l == 0)
+                    line.put(I, rowLabel(b, r));
+                for (std::size_t k = 0; k < section.size(); ++k) {
+                    const CmTableItem& item = *section[k];
+                    const INT4 col = p0 + static_cast<INT4>(k) * 9;
+                    if (isDataItem(item)) {
+                        const auto values = dataValues(b, item, r, kAll);
+                        if (static_cast<std::size_t>(l) < values.size())
+                            line.put(col, dataText(values[static_cast<std::size_t>(l)], itemDecimals(item),
+                                                   digits));
+                        else if (l == 0)
+                            line.put(col, cellText(kMissingValue, 0));
+                    } else if (l == 0) {
+                        line.put(col, cellText(itemValue(b, item, r, kAll), itemDecimals(item)));
+                    }
+                }
+                outer.putOn(line);
+                line.write();
+            }
+        }
+        if (mGetSevereErrorCount() > 0)
+            return false;
+        line.blank();
+    }
+    return true;
+}
+
+// The statistics by variable: under each row level one line per associated variable.
+bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& outer) {
+    if (std::any_of(T.Items.begin(), T.Items.end(), isDataItem)) {
+        mReportTableError("PR3", 133);
+        return false;
+    }
+    // the groups: the leading run on the first item's column, repeated for every later column
+    std::size_t width = 0;
+    while (width < T.Items.size() && T.Items[width].i4Column == T.Items.front().i4Column)
+        ++width;
+    INT4 widest = 1;
+    for (INT4 r : b.rowLevels)
+        widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
+    const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
+    const INT4 p0 = widest + I + 9;
+    const INT4 perLine = (deviceWidth() - p0 + 2) / 9;
+    if (perLine < 1) {
+        mReportTableError("PR3", 10);
+        return false;
+    }
+    if (static_cast<INT4>(width) > perLine) {
+        mReportTableError("PR3", 131);
+        return false;
+    }
+    auto sameItem = [](const CmTableItem& x, const CmTableItem& y) {
+        if (x.i4Code < 0 && y.i4Code < 0)
+            return T.PropRanges[static_cast<std::size_t>((-x.i4Code + 1) / 2 - 1)] ==
+                   T.PropRanges[static_cast<std::size_t>((-y.i4Code + 1) / 2 - 1)];
+        return x.i4Code == y.i4Code;
+    };
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < T.Items.size(); at += width) {
+        if (at + width > T.Items.size()) {
+            mReportTableError("PR3", 132);
+            return false;
+        }
+        for (std::size_t k = 0; k < width; ++k) {
+            const CmTableItem& item = T.Items[at + k];
+            if (item.i4Column != T.Items[at].i4Column || !sameItem(item, T.Items[k])) {
+                mReportTableError("PR3", 132);
+                return false;
+            }
+        }
+        starts.push_back(at);
+    }
+    INT4 note = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+        if (T.Items[k].i4Code >= 0)
+            continue;
+        ++note;
+        line.put(20, noteTag(note));
+        line.put(24, "Proportion");
+        line.put(35, rangeText((-T.Items[k].i4Code + 1) / 2));
+        line.write();
+    }
+    note = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+        std::string name = statisticName(T.Items[k].i4Code);
+        if (T.Items[k].i4Code < 0) {
+            ++note;
+            name = std::string(" See (") + (note <= 9 ? static_cast<char>('0' + note) : '*') + ")";
+        }
+        line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
+    }
+    outer.putOn(line);
+    line.write();
+    outer.putOn(line);
+    line.blank();
+    for (INT4 r : b.rowLevels) {
+        mLinePageControl(static_cast<INT4>(starts.size()));
+        bool first = true;
+        for (std::size_t at : starts) {
+            if (first)
+                line.put(I, rowLabel(b, r));
+            first = false;
+            if (T.Items[at].i4Column != 0)
+                line.put(p0 - 9, fitField(variableName(T.Items[at].i4Column), 8, true));
+            for (std::size_t k = 0; k < width; ++k) {
+                const CmTableItem& item = T.Items[at + k];
+                line.put(p0 + static_cast<INT4>(k) * 9,
+                         cellText(itemValue(b, item, r, kAll), itemDecimals(item)));
+            }
+            outer.putOn(line);
+            line.write();
+        }
+    }
+    if (mGetSevereErrorCount() > 0)
+        return false;
+    line.blank();
+    return true;
+}
+
+// The levels of a variable in a table: its levels, the level "Missing" when shown, then "All"
+// when its margin is shown (never for a variable with a single level).
+std::vector<INT4> levelsOf(const CmTableClassVar& v, bool margin) {
+    std::vector<INT4> levels;
+    for (INT4 k = 0; k < static_cast<INT4>(v.labels.size()); ++k)
+        levels.push_back(k);
+    if (v.bShowMissing != 0 && v.i4MissingRows > 0)
+        levels.push_back(kMissing);
+    if (margin && levels.size() > 1)
+        levels.push_back(kAll);
+    return levels;
+}
+
+// Steps through every combination of the levels (the last varying fastest); false at the end.
+bool nextCombination(std::vector<std::size_t>& at, const std::vector<std::vector<INT4>>& levels) {
+    for (std::size_t k = levels.size(); k-- > 0;) {
+        if (++at[k] < levels[k].size())
+            return true;
+        at[k] = 0;
+    }
+    return false;
+}
+
+void runTables(const TableData& data) {
+    const INT4 classes = static_cast<INT4>(T.ClassVars.size());
+    const INT4 rowIndex = static_cast<INT4>(std::lround(T.dLayoutRows)); // from 1; 0 none
+    const bool byVariable = T.dLayoutColumns > 0.4 && T.dLayoutColumns < 0.6;
+    const INT4 colCount = byVariable ? 0 : static_cast<INT4>(std::lround(T.dLayoutColumns));
+    const CmTableClassVar* rows =
+        rowIndex >= 1 ? &T.ClassVars[static_cast<std::size_t>(rowIndex - 1)] : nullptr;
+    const CmTableClassVar* outerCol =
+        colCount == 2 ? &T.ClassVars[static_cast<std::size_t>(rowIndex)] : nullptr;
+    const CmTableClassVar* cols =
+        colCount >= 1 ? &T.ClassVars[static_cast<std::size_t>(rowIndex + colCount - 1)] : nullptr;
+    const INT4 firstControl = rowIndex + colCount;
+    const bool anyAll = std::any_of(T.ClassVars.begin(), T.ClassVars.end(),
+                                    [](const CmTableClassVar& v) { return v.bAllFlag != 0; });
+    const bool defaults = T.bMargins != 0 && !anyAll;
+    std::vector<std::vector<INT4>> controlLevels, outerRowLevels;
+    for (INT4 k = firstControl; k < classes; ++k)
+        controlLevels.push_back(levelsOf(T.ClassVars[static_cast<std::size_t>(k)],
+                                         T.ClassVars[static_cast<std::size_t>(k)].bAllFlag != 0));
+    for (INT4 k = 0; k < rowIndex - 1; ++k)
+        outerRowLevels.push_back(levelsOf(T.ClassVars[static_cast<std::size_t>(k)],
+                                          T.ClassVars[static_cast<std::size_t>(k)].bAllFlag != 0));
+    const bool outerRows = !outerRowLevels.empty();
+    // the row variable's margin row: replaced by a final block "All" with outer row variables
+    const bool rowMargin = rows != nullptr && ((defaults && !outerRows) || rows->bAllFlag != 0);
+    const bool nestedAll = defaults && outerRows;
+    std::vector<INT4> columnKeys;
+    if (cols != nullptr) {
+        const bool colMargin = (defaults && outerCol == nullptr) || cols->bAllFlag != 0;
+        const std::vector<INT4> levels = levelsOf(*cols, colMargin);
+        if (outerCol == nullptr) {
+            columnKeys = levels;
+        } else {
+            std::vector<INT4> groups = levelsOf(*outerCol, false);
+            if (groups.size() > 1)
+                groups.push_back(kAll);
+            for (INT4 g : groups)
+                for (INT4 c : levels)
+                    columnKeys.push_back(columnKey(g, c));
+        }
+    } else {
+        columnKeys = {kAll};
+    }
+    TableLine line;
+    mLinePageControl(4);
+    line.blank(4);
+    if (std::any_of(controlLevels.begin(), controlLevels.end(), [](const auto& l) { return l.empty(); }) ||
+        std::any_of(outerRowLevels.begin(), outerRowLevels.end(), [](const auto& l) { return l.empty(); }))
+        return;
+    std::vector<std::size_t> controlAt(controlLevels.size(), 0);
+    bool firstTable = true;
+    do {
+        if (!firstTable)
+            line.blank();
+        firstTable = false;
+        mLinePageControl(static_cast<INT4>(controlLevels.size()) + 1);
+        for (std::size_t k = 0; k < controlLevels.size(); ++k) {
+            const CmTableClassVar& v = T.ClassVars[static_cast<std::size_t>(firstControl) + k];
+            line.put(1, "Control:");
+            line.put(10, variableName(v.i4Column) + " = " + leftLabel(v, controlLevels[k][controlAt[k]]));
+            line.write();
+        }
+        std::string heading;
+        if (rowIndex >= 1) {
+            heading = "Rows: ";
+            for (INT4 k = 0; k < rowIndex; ++k) {
+                heading += variableName(T.ClassVars[static_cast<std::size_t>(k)].i4Column);
+                if (k + 1 < rowIndex)
+                    heading += " / ";
+            }
+        }
+        if (cols != nullptr) {
+            heading += rowIndex >= 1 ? "     Columns: " : "Columns: ";
+            if (outerCol != nullptr)
+                heading += variableName(outerCol->i4Column) + " / ";
+            heading += variableName(cols->i4Column);
+        }
+        line.put(1, heading);
+        line.write();
+        line.blank();
+        // the rows of this table, and of each block of outer row levels
+        std::vector<INT4> tableRows;
+        for (std::size_t row = 0; row < data.weight.size(); ++row) {
+            if (data.weight[row] <= 0.0)
+                continue;
+            bool in = true;
+            for (std::size_t k = 0; k < controlLevels.size() && in; ++k)
+                in = matches(T.ClassVars[static_cast<std::size_t>(firstControl) + k], static_cast<INT4>(row),
+                             controlLevels[k][controlAt[k]]);
+            if (in)
+                tableRows.push_back(static_cast<INT4>(row));
+        }
+        std::vector<std::size_t> outerAt(outerRowLevels.size(), 0);
+        bool finalBlock = false;
+        while (true) {
+            TableBlock b;
+            b.data = &data;
+            b.rowVar = rows;
+            b.colVar = cols;
+            b.outerColVar = outerCol;
+            b.columns = columnKeys;
+            OuterLabels outer;
+            if (outerRows)
+                b.allRows = tableRows;
+            if (finalBlock) {
+                b.rowLevels = {kAll};
+                for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
+                    outer.texts.push_back(leftLabel(T.ClassVars[k], kAll));
+                // rows in the level "Missing" of an outer row variable add nothing to "All"
+                std::vector<INT4> kept;
+                for (INT4 row : tableRows) {
+                    bool in = true;
+                    for (std::size_t k = 0; k < outerRowLevels.size() && in; ++k)
+                        in = matches(T.ClassVars[k], row, kAll);
+                    if (in)
+                        kept.push_back(row);
+                }
+                b.baseRows = kept;
+            } else {
+                b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
+                for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
+                    outer.texts.push_back(leftLabel(T.ClassVars[k], outerRowLevels[k][outerAt[k]]));
+                for (INT4 row : tableRows) {
+                    bool in = true;
+                    for (std::size_t k = 0; k < outerRowLevels.size() && in; ++k)
+                        in = matches(T.ClassVars[k], row, outerRowLevels[k][outerAt[k]]);
+                    if (in)
+                        b.baseRows.push_back(row);
+                }
+            }
+            const bool ok = cols != nullptr ? printTwoWayTable(b, line, outer)
+                            : byVariable    ? printByVariableTable(b, line, outer)
+                                            : printOneWayTable(b, line, outer);
+            if (!ok || mGetSevereErrorCount() > 0)
+                return;
+            if (finalBlock || !outerRows)
+                break;
+            if (!nextCombination(outerAt, outerRowLevels)) {
+                if (!nestedAll)
+                    break;
+                finalBlock = true;
+            }
+        }
+    } while (nextCombination(controlAt, controlLevels));
+    if (cols != nullptr)
+        printLegend(line);
+}
+
+} // namespace
+
+TableChiSquare mChiSquareTable(const std::vector<std::vector<double>>& counts) {
+    TableChiSquare result;
+    const std::size_t R = counts.size(), C = R > 0 ? counts.front().size() : 0;
+    std::vector<double> rowTotal(R, 0.0), colTotal(C, 0.0);
+    double grand = 0.0;
+    for (std::size_t i = 0; i < R; ++i)
+        for (std::size_t j = 0; j < C; ++j) {
+            rowTotal[i] += counts[i][j];
+            colTotal[j] += counts[i][j];
+            grand += counts[i][j];
+        }
+    const INT4 nr =
+        static_cast<INT4>(std::count_if(rowTotal.begin(), rowTotal.end(), [](double t) { return t > 0; }));
+    const INT4 nc =
+        static_cast<INT4>(std::count_if(colTotal.begin(), colTotal.end(), [](double t) { return t > 0; }));
+    result.df = (nr - 1) * (nc - 1);
+    if (result.df < 1)
+        return result;
+    double chi = 0.0;
+    for (std::size_t i = 0; i < R; ++i) {
+        if (rowTotal[i] <= 0.0)
+            continue;
+        for (std::size_t j = 0; j < C; ++j) {
+            if (colTotal[j] <= 0.0)
+                continue;
+            const double e = rowTotal[i] * colTotal[j] / grand;
+            if (e < 1.0)
+                ++result.below1;
+            if (e < 5.0)
+                ++result.below5;
+            chi += (counts[i][j] - e) * (counts[i][j] - e) / e;
+        }
+    }
+    result.statistic = chi;
+    return result;
+}
+
+double mTableMedian(double fraction, std::vector<double> values, std::vector<double> weights) {
+    if (values.empty())
+        return kMissingValue;
+    std::vector<std::size_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    double W = 0.0;
+    for (double w : weights)
+        W += w;
+    const double target = W * fraction;
+    const double r = std::trunc(target + 0.5);
+    const bool exact = r - 0.09 <= target && target <= r + 0.09;
+    double running = 0.0, previous = kMissingValue;
+    for (std::size_t k : order) {
+        const double v = values[k], w = weights[k];
+        if (v >= kMissingValue || w < 0.09)
+            continue;
+        const double before = running;
+        running += w;
+        if (!exact && running >= target)
+            return v;
+        if (exact && running > target + 0.09)
+            return before >= target - 0.09 && previous < kMissingValue ? (v + previous) / 2.0 : v;
+        previous = v;
+    }
+    return previous;
+}
+
+INT4 mDecimalsForValues(const std::vector<double>& values) {
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0;
+    double mean = 0.0;
+    for (double v : values)
+        mean += v;
+    mean /= static_cast<double>(n);
+    double ss = 0.0;
+    for (double v : values)
+        ss += (v - mean) * (v - mean);
+    const double s = n > 1 ? std::sqrt(ss / static_cast<double>(n - 1)) : 0.0;
+    const double largest = *std::max_element(values.begin(), values.end());
+    const double smallest = *std::min_element(values.begin(), values.end());
+    const double x = s + std::fabs(mean), y = std::max(largest, -smallest);
+    static constexpr double kX[] = {0.099995, 0.99995, 9.9995, 99.995, 999.95, 9999.5};
+    static constexpr double kY[] = {0.999995, 9.99995, 99.9995, 999.995, 9999.95, 99999.5};
+    INT4 d1 = 0, d2 = 0;
+    for (INT4 i = 0; i < 6; ++i) {
+        if (x < kX[i]) {
+            d1 = 6 - i;
+            break;
+        }
+    }
+    for (INT4 i = 0; i < 6; ++i) {
+        if (y < kY[i]) {
+            d2 = 6 - i;
+            break;
+        }
+    }
+    return std::min({d1, d2, smallest < 0.0 ? 5 : 6});
+}
+
+void mReadTableCommand() {
+    T = CmTableCommand{};
+    mSetSeverityLevel(3);
+    const INT4 count = mGetArgCount();
+    if (count < 1 || count > kMaxClassVars) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        T.failed = true;
+        return;
+    }
+    for (INT4 j = 1; j <= count; ++j) {
+        if (mGetArgKind(j) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            T.failed = true;
+            return;
+        }
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, mGetArgId(j)) < 1) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            T.failed = true;
+            return;
+        }
+    }
+    for (INT4 j = 1; j <= count; ++j) {
+        CmTableClassVar v;
+        codeColumn(mGetArgId(j), v);
+        T.ClassVars.push_back(v);
+    }
+    T.dLayoutColumns = count > 1 ? 1.0 : 0.0;
+    if (mGetErrorCount() > 0 || mAreSubcommands() == 0)
+        return;
+    static constexpr char kWords[] =
+        "MEANMEDISUMSMINIMAXISTDEDATANMISMISSSTATPROPCOUNROWPCOLPTOTPPERCCHISNOALALL "
+        "FREQTITLLAYOORDEMIN MAX STD STANAVERN   ";
+    static constexpr INT4 kCodes[] = {1920, 1920, 1920, 1920, 1920, 1920, 1920, 11920, 11920, 1920,
+                                      2941, 0,    0,    0,    0,    0,    116,  0,     11920, 1120,
+                                      0,    2315, 1920, 1920, 1920, 1920, 1920, 1920,  11920};
+    static_assert(sizeof kWords - 1 == 4 * 29 && sizeof kCodes / sizeof kCodes[0] == 29);
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 29,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword = takeTableKeyword,
+    });
+    if (end == SubcommandEnd::Refused) {
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        T.failed = true;
+    } else if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped) {
+        T.failed = true;
+    }
+    // a refused line's error state does not stop the command
+    if (!T.failed && mGetSevereErrorCount() == 0) {
+        mClearMessages();
+        mSetErrorCount(0);
+    }
+}
+
+void mRunTableCommand() {
+    mImportantOutput();
+    if (T.failed || mGetErrorCount() > 0)
+        return;
+    if (T.Items.empty())
+        T.Items.push_back(CmTableItem{0, COUNT, 0});
+    if (std::all_of(T.Items.begin(), T.Items.end(), [](const CmTableItem& item) {
+            return item.i4Code == SORTED_DATA || item.i4Code == DATA || item.i4Code == MEDIAN;
+        }))
+        T.bMargins = 0;
+    T.i4RowCount = mGetRCRowCtByRef(COLUMN_VARIABLE, T.ClassVars.front().i4Column);
+    std::vector<INT4> columns;
+    for (const CmTableClassVar& v : T.ClassVars)
+        columns.push_back(v.i4Column);
+    for (const CmTableItem& item : T.Items)
+        if (item.i4Column != 0)
+            columns.push_back(item.i4Column);
+    for (INT4 column : columns) {
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+        if (rows < 1) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return;
+        }
+        if (rows != T.i4RowCount) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return;
+        }
+    }
+    TableData data;
+    data.weight.assign(static_cast<std::size_t>(T.i4RowCount), 1.0);
+    if (T.bFreq != 0) {
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, T.i4FreqColumn) != T.i4RowCount) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return;
+        }
+        for (INT4 r = 0; r < T.i4RowCount; ++r) {
+            const double f = cellValue(T.i4FreqColumn, r + 1).number;
+            if (f < kMissingValue && std::fabs(f - std::round(f)) > 0.1) {
+                mQueueMessage(MSG_NON_INTEGER_VALUE, ERROR_MSG);
+                return;
+            }
+            data.weight[static_cast<std::size_t>(r)] = f < kMissingValue && f > 0.0 ? f : 0.0;
+        }
+    }
+    // the rows outside the row mask and the rows in no cell take no part
+    for (INT4 r = 0; r < T.i4RowCount; ++r) {
+        bool in = mIsRowInMask(r + 1) != 0;
+        for (const CmTableClassVar& v : T.ClassVars)
+            in = in && placeOf(v, r) != -3;
+        if (!in)
+            data.weight[static_cast<std::size_t>(r)] = 0.0;
+    }
+    for (CmTableClassVar& v : T.ClassVars) {
+        v.i4MissingRows = 0;
+        for (INT4 code : v.codes)
+            v.i4MissingRows += code < 0 ? 1 : 0;
+    }
+    chooseItemDecimals();
+    mSetTitleOneList(TITLE_TABULATED, columns.data(), static_cast<INT4>(T.ClassVars.size()));
+    mEchoPendingCommand();
+    runTables(data);
+}

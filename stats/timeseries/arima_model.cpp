@@ -1,0 +1,578 @@
+#include "stats/timeseries/arima_model.h"
+
+#include "base/missing_value.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kHuge = 1.001e18;
+constexpr INT4 kMaxLag = 100;
+
+void nonstationary(CmArimaModel& model) {
+    if (model.failed)
+        return;
+    model.failed = true;
+    mLinePutText("* ERROR * Fitted model may be nonstationary ");
+    mLinePutText("or noninvertible.");
+    mLineEndAsError();
+    mLinePutText("          Completion of computation impossible.");
+    mLineEndAsError();
+    mQueueMessage(0, ERROR_MSG);
+}
+
+void setCoefficients(CmArimaModel& model, const std::vector<double>& beta) {
+    for (auto* list : {&model.arTerms, &model.maTerms})
+        for (CmArimaModel::Term& t : *list)
+            t.coef = t.second < 0 ? beta[static_cast<std::size_t>(t.first)]
+                                  : -beta[static_cast<std::size_t>(t.first)] *
+                                        beta[static_cast<std::size_t>(t.second)];
+}
+
+void buildTerms(std::vector<CmArimaModel::Term>& terms, const CmArimaModel& model, INT4 plainBlock,
+                INT4 seasonalBlock) {
+    std::vector<INT4> plain, seasonal;
+    for (INT4 i = 0; i < model.m(); ++i) {
+        if (model.block[static_cast<std::size_t>(i)] == plainBlock)
+            plain.push_back(i);
+        else if (model.block[static_cast<std::size_t>(i)] == seasonalBlock)
+            seasonal.push_back(i);
+    }
+    for (INT4 i : plain)
+        terms.push_back({model.lag[static_cast<std::size_t>(i)], i, -1, 0.0});
+    for (INT4 j : seasonal)
+        terms.push_back({model.lag[static_cast<std::size_t>(j)], j, -1, 0.0});
+    for (INT4 i : plain)
+        for (INT4 j : seasonal)
+            terms.push_back(
+                {model.lag[static_cast<std::size_t>(i)] + model.lag[static_cast<std::size_t>(j)], i, j, 0.0});
+}
+
+double sumOf(const CmArimaModel& model, const std::vector<double>& beta, INT4 blk) {
+    double s = 0.0;
+    for (INT4 i = 0; i < model.m(); ++i)
+        if (model.block[static_cast<std::size_t>(i)] == blk)
+            s += beta[static_cast<std::size_t>(i)];
+    return s;
+}
+
+} // namespace
+
+double mMeanToConstant(const CmArimaModel& model, double mu, const std::vector<double>& beta) {
+    return mu * (1.0 - sumOf(model, beta, ARIMA_AR)) * (1.0 - sumOf(model, beta, ARIMA_SAR));
+}
+
+double mArimaModelConstant(const CmArimaModel& model) {
+    if (!model.constant)
+        return 0.0;
+    return mMeanToConstant(model, model.wbar + model.beta.back(), model.beta);
+}
+
+bool mSetupArimaModel(CmArimaModel& model, const std::vector<double>& observations, const double starts[4][5],
+                      double constantStart) {
+    model.n = static_cast<INT4>(observations.size());
+    std::vector<double> x(observations);
+    for (INT4 k = 0; k < model.D; ++k) {
+        std::vector<double> y;
+        for (std::size_t t = 0; t + static_cast<std::size_t>(model.S) < x.size(); ++t)
+            y.push_back(x[t + static_cast<std::size_t>(model.S)] - x[t]);
+        x.swap(y);
+    }
+    for (INT4 k = 0; k < model.d; ++k) {
+        std::vector<double> y;
+        for (std::size_t t = 0; t + 1 < x.size(); ++t)
+            y.push_back(x[t + 1] - x[t]);
+        x.swap(y);
+    }
+    model.nw = static_cast<INT4>(x.size());
+    model.wbar = 0.0;
+    for (double v : x)
+        model.wbar += v;
+    model.wbar /= std::max(model.nw, 1);
+    const std::size_t size = static_cast<std::size_t>(model.nw + CmArimaModel::kPreSample);
+    model.w.assign(size, 0.0);
+    model.a.assign(size, 0.0);
+    model.e.assign(size, 0.0);
+    for (INT4 t = 1; t <= model.nw; ++t)
+        model.at(model.w, t) = x[static_cast<std::size_t>(t - 1)];
+    // the parameters block by block with their lags
+    const INT4 orders[4] = {model.p, model.P, model.q, model.Q};
+    const INT4 blocks[4] = {ARIMA_AR, ARIMA_SAR, ARIMA_MA, ARIMA_SMA};
+    model.beta.clear();
+    model.lag.clear();
+    model.block.clear();
+    for (INT4 b = 0; b < 4; ++b) {
+        for (INT4 i = 1; i <= orders[b]; ++i) {
+            const bool seasonal = blocks[b] == ARIMA_SAR || blocks[b] == ARIMA_SMA;
+            model.beta.push_back(starts[b][i - 1]);
+            model.lag.push_back(seasonal ? model.S * i : i);
+            model.block.push_back(blocks[b]);
+        }
+    }
+    if (model.constant) {
+        for (INT4 t = 1; t <= model.nw; ++t)
+            model.at(model.w, t) -= model.wbar;
+        double start = 0.0;
+        if (constantStart != 1.0e10) {
+            const double f =
+                (1.0 - sumOf(model, model.beta, ARIMA_AR)) * (1.0 - sumOf(model, model.beta, ARIMA_SAR));
+            if (f == 0.0) {
+                mPutErrorLine(44, "Illegal start values. Sum of autoregressive ");
+                mLinePutText("          parameters is equal to one.");
+                mLineEndAsError();
+                return false;
+            }
+            start = constantStart / f - model.wbar;
+        }
+        model.beta.push_back(start);
+        model.lag.push_back(0);
+        model.block.push_back(ARIMA_CONSTANT);
+    }
+    model.arTerms.clear();
+    model.maTerms.clear();
+    buildTerms(model.arTerms, model, ARIMA_AR, ARIMA_SAR);
+    buildTerms(model.maTerms, model, ARIMA_MA, ARIMA_SMA);
+    model.L = 0;
+    for (const auto* list : {&model.arTerms, &model.maTerms})
+        for (const CmArimaModel::Term& t : *list)
+            model.L = std::max(model.L, t.lag);
+    if (model.L > kMaxLag) {
+        mPutErrorLine(43, "Too many parameters or differences in model");
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        return false;
+    }
+    model.t1 = 1;
+    return true;
+}
+
+bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool reuseBackForecasts) {
+    setCoefficients(model, beta);
+    const double c = model.constant ? beta.back() : 0.0;
+    const INT4 first = 1 - CmArimaModel::kPreSample, nw = model.nw, L = model.L;
+    for (INT4 t = first; t <= nw; ++t) {
+        model.at(model.w, t) -= c;
+        if (std::fabs(model.at(model.w, t)) > kHuge) {
+            nonstationary(model);
+            break;
+        }
+    }
+    bool ok = !model.failed;
+    if (ok && !reuseBackForecasts) {
+        std::fill(model.e.begin(), model.e.end(), 0.0);
+        model.notDyingOut = true;
+        INT4 stop = first;
+        for (INT4 t = nw - L; t >= first && ok; --t) {
+            double s = 0.0;
+            for (const CmArimaModel::Term& k : model.arTerms)
+                s -= k.coef * model.at(model.w, t + k.lag);
+            for (const CmArimaModel::Term& k : model.maTerms)
+                s += k.coef * model.at(model.e, t + k.lag);
+            if (t >= 1) {
+                const double et = model.at(model.w, t) + s;
+                if (std::fabs(et) > kHuge) {
+                    nonstationary(model);
+                    ok = false;
+                    break;
+                }
+                model.at(model.e, t) = et;
+                continue;
+            }
+            const double back = -s;
+            if (std::fabs(back) > kHuge) {
+                nonstationary(model);
+                ok = false;
+                break;
+            }
+            model.at(model.w, t) = back;
+            model.at(model.e, t) = 0.0;
+            if (std::fabs(back) < 0.001) {
+                stop = t;
+                model.notDyingOut = false;
+                break;
+            }
+        }
+        if (ok) {
+            if (nw - L < first)
+                stop = first;
+            for (INT4 t = first; t < stop; ++t) {
+                model.at(model.w, t) = 0.0;
+                model.at(model.a, t) = 0.0;
+            }
+            model.t1 = std::max(std::min(stop, 1), L + 1 - CmArimaModel::kPreSample);
+        }
+    }
+    if (ok) {
+        for (INT4 t = first; t < model.t1; ++t)
+            model.at(model.a, t) = 0.0;
+        for (INT4 t = model.t1; t <= nw; ++t) {
+            double at = model.at(model.w, t);
+            for (const CmArimaModel::Term& k : model.arTerms)
+                at -= k.coef * model.at(model.w, t - k.lag);
+            for (const CmArimaModel::Term& k : model.maTerms)
+                at += k.coef * model.at(model.a, t - k.lag);
+            if (std::fabs(at) > kHuge) {
+                nonstationary(model);
+                ok = false;
+                break;
+            }
+            model.at(model.a, t) = at;
+        }
+    }
+    for (INT4 t = first; t <= nw; ++t)
+        model.at(model.w, t) += c;
+    return ok;
+}
+
+double mArimaSumOfSquares(CmArimaModel& model, const std::vector<double>& beta) {
+    if (!mArimaResiduals(model, beta, false))
+        return kMissingValue;
+    double sse = 0.0;
+    for (INT4 t = model.t1; t <= model.nw && sse <= 1e20; ++t)
+        sse += model.at(model.a, t) * model.at(model.a, t);
+    return sse;
+}
+
+INT4 mGaussJordanInverse(INT4 n, std::vector<double>& a, double tolerance) {
+    auto A = [&](INT4 i, INT4 j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
+    std::vector<INT4> rowOf(static_cast<std::size_t>(n)), colOf(static_cast<std::size_t>(n));
+    std::vector<bool> used(static_cast<std::size_t>(n), false);
+    double threshold = -1.0;
+    for (INT4 step = 0; step < n; ++step) {
+        double big = -1.0;
+        INT4 pr = -1, pc = -1;
+        for (INT4 i = 0; i < n; ++i) {
+            if (used[static_cast<std::size_t>(i)])
+                continue;
+            for (INT4 j = 0; j < n; ++j) {
+                if (used[static_cast<std::size_t>(j)])
+                    continue;
+                if (std::fabs(A(i, j)) > big) {
+                    big = std::fabs(A(i, j));
+                    pr = i;
+                    pc = j;
+                }
+            }
+        }
+        if (step == 0)
+            threshold = big * tolerance;
+        if (!(big > threshold) || big == 0.0)
+            return step;
+        used[static_cast<std::size_t>(pc)] = true;
+        if (pr != pc)
+            for (INT4 j = 0; j < n; ++j)
+                std::swap(A(pr, j), A(pc, j));
+        rowOf[static_cast<std::size_t>(step)] = pr;
+        colOf[static_cast<std::size_t>(step)] = pc;
+        const double pivot = A(pc, pc);
+        A(pc, pc) = 1.0;
+        for (INT4 j = 0; j < n; ++j)
+            A(pc, j) /= pivot;
+        for (INT4 i = 0; i < n; ++i) {
+            if (i == pc)
+                continue;
+            const double f = A(i, pc);
+            A(i, pc) = 0.0;
+            for (INT4 j = 0; j < n; ++j)
+                A(i, j) -= A(pc, j) * f;
+        }
+    }
+    for (INT4 step = n - 1; step >= 0; --step) {
+        const INT4 r = rowOf[static_cast<std::size_t>(step)], c = colOf[static_cast<std::size_t>(step)];
+        if (r != c)
+            for (INT4 i = 0; i < n; ++i)
+                std::swap(A(i, r), A(i, c));
+    }
+    return n;
+}
+
+double mVectorAngle(const std::vector<double>& u, const std::vector<double>& v) {
+    double uv = 0.0, uu = 0.0, vv = 0.0;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        uv += u[i] * v[i];
+        uu += u[i] * u[i];
+        vv += v[i] * v[i];
+    }
+    const double c = uu == 0.0 || vv == 0.0 ? 0.0 : uv / std::sqrt(uu * vv);
+    const double ac = std::fabs(c);
+    double angle = ac > 1.0 ? 0.0
+                            : std::sqrt(1.0 - ac) * (1.5707288 - 0.2121144 * ac + 0.074261 * ac * ac -
+                                                     0.0187293 * ac * ac * ac);
+    if (c < 0.0)
+        angle = 3.141596 - angle;
+    return angle * 57.2958;
+}
+
+namespace {
+
+struct Trace {
+    INT4 detail = 0;
+    INT4 decimals = 0;
+    void line(const CmArimaModel& model, INT4 k, double sse, const std::vector<double>& beta) const {
+        if (detail < 2)
+            return;
+        mLinePutInteger(k, 5);
+        mLinePutFixed(std::fabs(sse) >= kHuge ? kMissingValue : sse, 16, decimals);
+        const INT4 perLine = std::clamp((mGetOutputWidthE() - 22) / 9, 1, 9);
+        INT4 onLine = 0;
+        for (INT4 i = 0; i < model.m(); ++i) {
+            double v = beta[static_cast<std::size_t>(i)];
+            if (model.block[static_cast<std::size_t>(i)] == ARIMA_CONSTANT)
+                v = mMeanToConstant(model, model.wbar + v, beta);
+            if (onLine == perLine) {
+                mLineEnd();
+                mLineSkip(21);
+                onLine = 0;
+            }
+            mLineSkip(1);
+            mLinePutFixed(std::fabs(v) >= kHuge ? kMissingValue : v, 8, 3);
+            ++onLine;
+        }
+        mLineEnd();
+    }
+};
+
+void unableToReduce(INT4 detail) {
+    if (detail >= 1) {
+        mLinePutText("Unable to reduce sum of squares any further");
+        mLineEnd();
+    }
+}
+
+} // namespace
+
+bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimation& result) {
+    constexpr INT4 kLimit = 25;
+    constexpr double kCriterion = 0.001, kDamping = 0.01, kFactor = 10.0;
+    const INT4 m = model.m();
+    std::vector<double>& beta = model.beta;
+    for (double& b : beta)
+        if (std::fabs(b) < 0.005)
+            b = 0.1;
+    if (detail >= 1) {
+        mLinePutText("ARIMA model for ");
+        mLinePutVarName(COLUMN_VARIABLE, series, 0, 0, 0);
+        mLineEnd();
+        mLineEnd();
+    }
+    if (detail >= 2) {
+        mLinePutText("Estimates at each iteration");
+        mLineEnd();
+        mLinePutText("Iteration        SSE     Parameters");
+        mLineEnd();
+    }
+    double lambda = kDamping;
+    double sse = mArimaSumOfSquares(model, beta);
+    if (model.failed)
+        return false;
+    Trace trace;
+    trace.detail = detail;
+    INT4 integerDigits = 0;
+    mFormatNumberEngine(sse, 6, integerDigits, trace.decimals);
+    trace.decimals = std::max(trace.decimals, 0);
+    trace.line(model, 0, sse, beta);
+    const std::size_t window = static_cast<std::size_t>(model.nw + CmArimaModel::kPreSample);
+    std::vector<std::vector<double>> X(static_cast<std::size_t>(m), std::vector<double>(window, 0.0));
+    double angle = 90.0;
+    bool converged = false;
+    INT4 k = 1;
+    for (; k <= kLimit; ++k) {
+        double K = 0.95;
+        std::vector<double> delta(static_cast<std::size_t>(m));
+        INT4 start = 1 - CmArimaModel::kPreSample;
+        for (INT4 i = 0; i < m; ++i) {
+            const std::size_t u = static_cast<std::size_t>(i);
+            delta[u] = 0.02 * beta[u];
+            const double keep = beta[u];
+            beta[u] = keep + delta[u];
+            if (!mArimaResiduals(model, beta, false))
+                return false;
+            start = std::max(start, model.t1);
+            std::vector<double> plus(model.a);
+            beta[u] = keep - delta[u];
+            if (!mArimaResiduals(model, beta, false))
+                return false;
+            start = std::max(start, model.t1);
+            for (std::size_t t = 0; t < window; ++t)
+                X[u][t] = model.a[t] - plus[t];
+            beta[u] = keep;
+        }
+        if (!mArimaResiduals(model, beta, false))
+            return false;
+        start = std::max(start, model.t1);
+        std::vector<double> g(static_cast<std::size_t>(m), 0.0), A(static_cast<std::size_t>(m * m), 0.0);
+        for (INT4 i = 0; i < m; ++i) {
+            const std::size_t u = static_cast<std::size_t>(i);
+            for (INT4 t = start; t <= model.nw; ++t)
+                g[u] += model.at(X[u], t) * model.at(model.a, t);
+            g[u] /= 2.0 * delta[u];
+            for (INT4 j = 0; j <= i; ++j) {
+                const std::size_t v = static_cast<std::size_t>(j);
+                double s = 0.0;
+                for (INT4 t = start; t <= model.nw; ++t)
+                    s += model.at(X[u], t) * model.at(X[v], t);
+                s /= 4.0 * delta[u] * delta[v];
+                A[u * static_cast<std::size_t>(m) + v] = A[v * static_cast<std::size_t>(m) + u] = s;
+            }
+        }
+        std::vector<double> D(static_cast<std::size_t>(m));
+        for (INT4 i = 0; i < m; ++i)
+            D[static_cast<std::size_t>(i)] = std::sqrt(A[static_cast<std::size_t>(i * m + i)]);
+        bool degenerate = false;
+        for (INT4 i = 0; i < m && !degenerate; ++i) {
+            for (INT4 j = 0; j <= i; ++j) {
+                const double dd = D[static_cast<std::size_t>(i)] * D[static_cast<std::size_t>(j)];
+                if (!(dd >= 1e-20)) {
+                    degenerate = true;
+                    break;
+                }
+                A[static_cast<std::size_t>(i * m + j)] /= dd;
+                A[static_cast<std::size_t>(j * m + i)] = A[static_cast<std::size_t>(i * m + j)];
+            }
+        }
+        if (degenerate) {
+            unableToReduce(detail);
+            break;
+        }
+        for (INT4 i = 0; i < m; ++i)
+            g[static_cast<std::size_t>(i)] /= D[static_cast<std::size_t>(i)];
+        // one damped trial
+        std::vector<double> change(static_cast<std::size_t>(m)), trialBeta;
+        auto trial = [&](double damping, double& trialSse) {
+            std::vector<double> M(A);
+            for (INT4 i = 0; i < m; ++i)
+                M[static_cast<std::size_t>(i * m + i)] = 1.0 + damping;
+            if (mGaussJordanInverse(m, M, 1e-8) < m) {
+                if (detail >= 4) {
+                    mLinePutText("Singular matrix encountered");
+                    mLineEnd();
+                }
+                trialSse = 1e35;
+                return;
+            }
+            std::vector<double> h(static_cast<std::size_t>(m), 0.0);
+            for (INT4 i = 0; i < m; ++i)
+                for (INT4 j = 0; j < m; ++j)
+                    h[static_cast<std::size_t>(i)] +=
+                        M[static_cast<std::size_t>(i * m + j)] * g[static_cast<std::size_t>(j)];
+            double H = 0.0;
+            for (INT4 i = 0; i < m; ++i) {
+                const std::size_t u = static_cast<std::size_t>(i);
+                change[u] = K * h[u] / D[u];
+                if (model.block[u] != ARIMA_CONSTANT)
+                    H = std::max(H, std::fabs(change[u]));
+            }
+            const double J = H > 0.15 ? 0.15 / H : 1.0;
+            K *= J;
+            trialBeta = beta;
+            for (INT4 i = 0; i < m; ++i)
+                trialBeta[static_cast<std::size_t>(i)] += J * change[static_cast<std::size_t>(i)];
+            trialSse = mArimaSumOfSquares(model, trialBeta);
+            if (model.failed)
+                trialSse = 1e35;
+            angle = mVectorAngle(h, g);
+        };
+        bool accepted = false;
+        double trialSse = 0.0;
+        if (lambda >= 1e-5) {
+            trial(lambda / kFactor, trialSse);
+            if (model.failed)
+                return false;
+            if (trialSse <= sse) {
+                accepted = true;
+                lambda /= kFactor;
+            }
+        }
+        for (INT4 attempt = 0; attempt < 16 && !accepted; ++attempt) {
+            trial(lambda, trialSse);
+            if (model.failed)
+                return false;
+            if (trialSse <= sse) {
+                accepted = true;
+                break;
+            }
+            if (angle >= 30.0) {
+                lambda *= kFactor;
+                K = 0.95;
+            } else {
+                K *= 0.5;
+            }
+        }
+        if (!accepted) {
+            unableToReduce(detail);
+            break;
+        }
+        beta = trialBeta;
+        sse = mArimaSumOfSquares(model, beta);
+        if (model.failed)
+            return false;
+        trace.line(model, k, sse, beta);
+        if (sse < 1e-30)
+            break;
+        bool small = true;
+        for (INT4 i = 0; i < m; ++i) {
+            const std::size_t u = static_cast<std::size_t>(i);
+            const double ref = model.block[u] == ARIMA_CONSTANT ? model.wbar + beta[u] : beta[u];
+            if (!(std::fabs(change[u]) < kCriterion * std::fabs(ref) + 1e-5))
+                small = false;
+        }
+        if (small) {
+            converged = true;
+            if (detail >= 2) {
+                mLinePutText("Relative change in each estimate less than");
+                mLinePutFixed(kCriterion, 8, 4);
+                mLineEnd();
+            }
+            break;
+        }
+    }
+    if (!converged && k > kLimit && detail >= 1) {
+        mLinePutText("** Convergence criterion not met after ");
+        mLinePutInteger(kLimit, 0);
+        mLinePutText(" iterations");
+        mLineEnd();
+    }
+    // the final sum of squares and the derivative cross products
+    result.sse = mArimaSumOfSquares(model, beta);
+    if (model.failed)
+        return false;
+    std::vector<std::vector<double>> Y(static_cast<std::size_t>(m));
+    std::vector<double> delta(static_cast<std::size_t>(m));
+    for (INT4 i = 0; i < m; ++i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        delta[u] = 0.05 * beta[u];
+        const double keep = beta[u];
+        beta[u] = keep - delta[u];
+        if (!mArimaResiduals(model, beta, true))
+            return false;
+        std::vector<double> minus(model.a);
+        beta[u] = keep + delta[u];
+        if (!mArimaResiduals(model, beta, true))
+            return false;
+        Y[u].resize(window);
+        for (std::size_t t = 0; t < window; ++t)
+            Y[u][t] = minus[t] - model.a[t];
+        beta[u] = keep;
+    }
+    if (!mArimaResiduals(model, beta, true))
+        return false;
+    result.inverse.assign(static_cast<std::size_t>(m * m), 0.0);
+    for (INT4 i = 0; i < m; ++i) {
+        for (INT4 j = 0; j < m; ++j) {
+            double s = 0.0;
+            for (INT4 t = 1; t <= model.nw; ++t)
+                s +=
+                    model.at(Y[static_cast<std::size_t>(i)], t) * model.at(Y[static_cast<std::size_t>(j)], t);
+            result.inverse[static_cast<std::size_t>(i * m + j)] =
+                s / (4.0 * delta[static_cast<std::size_t>(i)] * delta[static_cast<std::size_t>(j)]);
+        }
+    }
+    result.rank = mGaussJordanInverse(m, result.inverse, 1e-8);
+    return true;
+}
