@@ -11,6 +11,7 @@
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
 #include "data/entry/print.h"
+#include "data/entry/set_scanner.h"
 #include "data/entry/tab_delimited.h"
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
@@ -266,184 +267,6 @@ void skipLines() {
         if (!readDataLine(READ_DATA_SCANNED, true))
             return;
 }
-
-// ---- the SET line scanner ----
-
-class SetLineScanner {
-public:
-    SetLineScanner(const std::string& line, std::vector<double>& values, SetGroupState& group)
-        : line_(line), out_(values), groupState_(group) {}
-
-    INT4 errorAt() const { return static_cast<INT4>(tokenStart_) + 1; }
-
-    bool scan(std::string& message) {
-        std::vector<double>& group = groupState_.values;
-        double& groupFactor = groupState_.factor;
-        bool& inGroup = groupState_.open;
-        std::vector<double>* target = inGroup ? &group : &out_;
-        while (true) {
-            skipSeparators();
-            if (pos_ >= line_.size())
-                break;
-            tokenStart_ = pos_;
-            const char c = line_[pos_];
-            if (c == '&' && pos_ + 1 == line_.size())
-                break;
-            if (c == '(') {
-                if (inGroup)
-                    return fail(message, "Parentheses cannot be nested.");
-                ++pos_;
-                inGroup = true;
-                groupFactor = 1;
-                group.clear();
-                target = &group;
-                continue;
-            }
-            if (c == ')') {
-                if (!inGroup)
-                    return fail(message, "Unmatched parenthesis.");
-                ++pos_;
-                double after = 1;
-                if (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != ',') {
-                    if (!number(after) || !positiveInteger(after))
-                        return fail(message, "* ERROR * Incorrect character, missing blank,");
-                }
-                // The whole expansion must fit before any of it is made (an empty group
-                // repeated many times must not spin).
-                const double total = std::trunc(groupFactor + 0.1) * static_cast<double>(group.size()) *
-                                     std::trunc(after + 0.1);
-                if (total + static_cast<double>(out_.size()) > static_cast<double>(kMaxValues))
-                    return fail(message, "Too many data items.");
-                for (INT4 k = 0; !group.empty() && k < static_cast<INT4>(groupFactor + 0.1); ++k)
-                    for (double v : group)
-                        for (INT4 m = 0; m < static_cast<INT4>(after + 0.1); ++m)
-                            if (!push(out_, v))
-                                return fail(message, "Too many data items.");
-                inGroup = false;
-                target = &out_;
-                continue;
-            }
-            if (c == ':') {
-                if (target->empty())
-                    return fail(message, "Illegal thru construct.");
-                // A refused thru construct stores nothing of itself: its start value and any
-                // values it made are taken back, and the user re-enters it from its start.
-                const std::size_t start = target->size() - 1;
-                const auto refuse = [&](const char* text) {
-                    target->resize(start);
-                    return fail(message, text);
-                };
-                ++pos_;
-                skipSeparators();
-                double b = 0;
-                if (pos_ >= line_.size())
-                    return refuse("* ERROR * Thru construct cannot be continued,");
-                if (!number(b))
-                    return refuse("Illegal thru construct.");
-                double step = 1;
-                skipSeparators();
-                if (pos_ < line_.size() && line_[pos_] == '/') {
-                    ++pos_;
-                    skipSeparators();
-                    if (!number(step))
-                        return refuse("Illegal thru construct.");
-                    if (step == 0)
-                        return refuse("Thru construct has illegal increment.");
-                }
-                const double a = target->back();
-                const double tol = std::max(std::fabs(a), std::fabs(b)) * 1E-12;
-                if (std::fabs(step) <= tol)
-                    return refuse("Increment too small relative to start and end.");
-                double d = b - a;
-                d = d < 0 ? d - tol : d > 0 ? d + tol : d;
-                const double count = std::fabs(std::trunc(d / std::fabs(step)));
-                if (count + static_cast<double>(target->size()) > static_cast<double>(kMaxValues))
-                    return refuse("Too many data items.");
-                const double signedStep = d < 0 ? -std::fabs(step) : std::fabs(step);
-                for (INT4 i = 1; i <= static_cast<INT4>(count); ++i)
-                    if (!push(*target, a + i * signedStep))
-                        return refuse("Too many data items.");
-                continue;
-            }
-            if (c == '*') {
-                ++pos_;
-                if (pos_ < line_.size() && line_[pos_] == '(')
-                    return fail(message, "* ERROR * Incorrect character, missing blank,");
-                if (!push(*target, kMissingValue))
-                    return fail(message, "Too many data items.");
-                continue;
-            }
-            double v = 0;
-            if (!number(v)) {
-                ++pos_;
-                mQueueMessage(MSG_TEXT_IN_DATA_LINE, NOTE_MSG);
-                continue;
-            }
-            if (pos_ < line_.size() && line_[pos_] == '(') {
-                if (inGroup)
-                    return fail(message, "Parentheses cannot be nested.");
-                if (!positiveInteger(v))
-                    return fail(message, "* ERROR * Incorrect character, missing blank,");
-                ++pos_;
-                inGroup = true;
-                groupFactor = v;
-                group.clear();
-                target = &group;
-                continue;
-            }
-            if (!push(*target, v))
-                return fail(message, "Too many data items.");
-        }
-        return true;
-    }
-
-private:
-    void skipSeparators() {
-        while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == ','))
-            ++pos_;
-    }
-    static bool positiveInteger(double v) {
-        return v >= 1 && v < 2147000000.0 && std::fabs(v - std::round(v)) <= 1E-12;
-    }
-    bool number(double& value) {
-        const std::size_t start = pos_;
-        std::size_t i = start;
-        if (i < line_.size() && (line_[i] == '+' || line_[i] == '-'))
-            ++i;
-        const bool digit = i < line_.size() && (std::isdigit(static_cast<unsigned char>(line_[i])) ||
-                                                (line_[i] == '.' && i + 1 < line_.size() &&
-                                                 std::isdigit(static_cast<unsigned char>(line_[i + 1]))));
-        if (!digit)
-            return false;
-        // Only the decimal form of a number: digits, sign, point and exponent (no hexadecimal,
-        // no "inf" or "nan").
-        std::size_t stop = start;
-        while (stop < line_.size() && std::strchr("0123456789+-.eE", line_[stop]) != nullptr &&
-               line_[stop] != '\0')
-            ++stop;
-        const std::string text = line_.substr(start, stop - start);
-        char* end = nullptr;
-        value = std::strtod(text.c_str(), &end);
-        pos_ = start + static_cast<std::size_t>(end - text.c_str());
-        return true;
-    }
-    static bool push(std::vector<double>& values, double v) {
-        if (values.size() >= static_cast<std::size_t>(kMaxValues))
-            return false;
-        values.push_back(v);
-        return true;
-    }
-    bool fail(std::string& message, const char* text) {
-        message = text;
-        return false;
-    }
-
-    const std::string& line_;
-    std::vector<double>& out_;
-    SetGroupState& groupState_;
-    std::size_t pos_ = 0;
-    std::size_t tokenStart_ = 0;
-};
 
 // ---- the reader ----
 
@@ -1090,18 +913,6 @@ void readDataRows() {
 
 // ---- the single-column executor ----
 
-void reportSetError(const std::string& line, INT4 at, const std::string& message) {
-    mDataForcedLine(line.substr(0, std::min<std::size_t>(line.size(), 79)));
-    mDataForcedLine(std::string(static_cast<std::size_t>(at >= 3 ? at - 2 : 0), ' ') + "X");
-    if (message.rfind("* ERROR * ", 0) == 0) {
-        mDataForcedLine(message);
-        mDataForcedLine(message.find("Thru") != std::string::npos ? "          onto a second line."
-                                                                  : "          or invalid repeat factor.");
-    } else {
-        mDataErrorLine(message);
-    }
-}
-
 void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
     bool anyText = false, anyNumber = false;
     INT4 widest = 0;
@@ -1185,6 +996,85 @@ void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& 
     }
 }
 
+// Reads free-format SET lines up to END and appends their values behind the first `before`
+// (the rows INSERT keeps). False when the command fails.
+bool mScanSetData(std::vector<double>& values, INT4 before) {
+    const bool interactive = mDataInputInteractive();
+    SetGroupState group;
+    if (E.rowLimit > 0)
+        group.limit = static_cast<std::size_t>(before) + static_cast<std::size_t>(E.rowLimit);
+    bool failed = false;
+    bool ended = false; // the scan ended before END (too many values, or an error kept)
+    while (!ended && readDataLine(READ_DATA_SCANNED)) {
+        const std::string line = bufferLine();
+        if (!fromNamedFile() && isWord(line, "STOP")) {
+            mDataForcedLine("* NOTE  * Type END to terminate data entry.");
+            continue;
+        }
+        if (!fromNamedFile() && isWord(line, "HELP")) {
+            if (interactive)
+                mShowSetHelp();
+            continue;
+        }
+        const SetScanResult scanned = mScanSetTokens(line, values, group);
+        if (scanned.code == 0)
+            continue;
+        // At the row limit the scan ends with the values stored; a list too long for the store
+        // is refused like any other error.
+        const bool atLimit = scanned.code == SET_TOO_MANY && group.limit > 0 && values.size() >= group.limit;
+        mReportSetError(line, scanned.code, scanned.at, !atLimit);
+        if (atLimit && mSessionIsInteractive()) {
+            if (values.size() > static_cast<std::size_t>(before)) {
+                mLinePutText(" Last value recorded was ");
+                mLinePutFixed(values.back(), 12, 5);
+                mLineEnd();
+            }
+            mClearMessages();
+            ended = true;
+        } else if (interactive) {
+            mClearMessages();
+        } else if (mSessionIsInteractive()) {
+            mClearMessages();
+            ended = true;
+        } else {
+            // The rest of the data up to END is dropped and the command fails.
+            while (readDataLine(READ_DATA_SCANNED)) {
+            }
+            failed = true;
+            ended = true;
+        }
+    }
+    if (group.open && !failed && !ended) {
+        mDataErrorLine("Unmatched parenthesis in data for SET.");
+        if (interactive && mAskToCloseOpenGroup()) {
+            for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
+                values.insert(values.end(), group.values.begin(), group.values.end());
+        }
+        if (interactive && values.size() > static_cast<std::size_t>(before)) {
+            mLinePutText(std::string(10, ' ') + "Last value recorded is ");
+            mLinePutFixed(values.back(), 12, 5);
+            mLineEnd();
+        }
+        if (interactive)
+            mClearMessages();
+        else
+            failed = true;
+    }
+    if (E.rowLimit > 0 && values.size() > group.limit)
+        values.resize(group.limit);
+    if (!failed && values.size() == static_cast<std::size_t>(before) && mGetErrorCount() == 0) {
+        if (mSessionIsInteractive()) {
+            mLinePutText(" No new data recorded.");
+            mLineEnd();
+            mClearMessages();
+        } else {
+            mReportSetError(std::string(), SET_NO_DATA, 1);
+            failed = true;
+        }
+    }
+    return !failed;
+}
+
 void setColumnData() {
     const INT4 column = E.columns.front();
     ColumnData values;
@@ -1221,57 +1111,12 @@ void setColumnData() {
     if (E.formatState == 1) {
         setColumnFormatted(column, values, badFields, failed);
     } else {
-        const bool interactive = mDataInputInteractive();
-        SetGroupState group;
-        while (readDataLine(READ_DATA_SCANNED)) {
-            const std::string line = bufferLine();
-            if (isWord(line, "STOP") && !fromNamedFile()) {
-                mDataForcedLine("* NOTE  * Type END to terminate data entry.");
-                continue;
-            }
-            std::string message;
-            INT4 at = 1;
-            if (!mScanSetLine(line, values.numbers, message, at, &group)) {
-                reportSetError(line, at, message);
-                if (interactive) {
-                    mDataForcedLine("          Reenter from X on.");
-                    mClearMessages();
-                    continue;
-                }
-                if (mSessionIsInteractive()) {
-                    mClearMessages();
-                    break;
-                }
-                failed = true;
-            }
-        }
-        if (group.open && !failed) {
-            mDataErrorLine("Unmatched parenthesis in data for SET.");
-            if (interactive && mAskToCloseOpenGroup()) {
-                for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
-                    values.numbers.insert(values.numbers.end(), group.values.begin(), group.values.end());
-            }
-            if (interactive && values.size() > before) {
-                mLinePutText(std::string(10, ' ') + "Last value recorded is ");
-                mLinePutFixed(values.numbers.back(), 12, 5);
-                mLineEnd();
-            }
-            if (interactive)
-                mClearMessages();
-            else
-                failed = true;
-        }
-        if (E.rowLimit > 0 && values.size() - before > E.rowLimit)
-            values.numbers.resize(static_cast<std::size_t>(before + E.rowLimit));
+        failed = !mScanSetData(values.numbers, before);
     }
     closeInput();
     if (failed || mGetErrorCount() > 0) {
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
-    }
-    if (values.size() == before && E.kind == Kind::Set && mSessionIsInteractive()) {
-        mLinePutText(" No new data recorded.");
-        mLineEnd();
     }
     if (E.kind == Kind::Insert) {
         if (values.text)
@@ -1293,19 +1138,6 @@ void setColumnData() {
 }
 
 } // namespace
-
-bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt,
-                  SetGroupState* group) {
-    SetGroupState lineGroup;
-    SetLineScanner scanner(line, values, group != nullptr ? *group : lineGroup);
-    const bool ok = scanner.scan(message);
-    errorAt = scanner.errorAt();
-    if (ok && group == nullptr && lineGroup.open) {
-        message = "Unmatched parenthesis in data for SET.";
-        return false;
-    }
-    return ok;
-}
 
 void mReadDataEntryCommand(INT4&) {
     E = EntryState{};
