@@ -10,6 +10,7 @@
 #include "command/statement_reader.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
+#include "data/entry/plain_lines.h"
 #include "data/entry/print.h"
 #include "data/entry/set_scanner.h"
 #include "data/entry/tab_delimited.h"
@@ -49,6 +50,9 @@ constexpr INT4 kMaxRecordWidth = 2048;
 constexpr INT4 kFileLineLength = 2048;
 constexpr INT4 kTerminalLineLength = 512;
 constexpr INT4 kShownRowNumbers = 10;
+// After this many tries in a row that found no plain line, a data file is read by the command
+// reader alone.
+constexpr INT4 kPlainMissLimit = 4;
 
 enum : INT4 {
     KEY_FORMAT = 4,
@@ -570,6 +574,7 @@ private:
         }
     }
     void readFree();
+    bool readPlainRows();
     void readFormatted();
     void readDelimited();
     // False when the data ended before or at the names line.
@@ -581,9 +586,48 @@ private:
     bool tabTyped_ = false;
 };
 
+// Takes the plain lines of a named data file (numbers and "*" only, at least one value for each
+// column) straight from the file, as the command reader would read them; stops at the first
+// other line, which stays in the file for the command reader. False when no line was taken.
+bool RowReader::readPlainRows() {
+    PlainLineReader lines(E.unit, static_cast<std::size_t>(kFileLineLength));
+    if (!lines.usable())
+        return false;
+    for (ColumnData& c : data_)
+        c.numbers.reserve(c.numbers.size() + 1024);
+    std::vector<double> values;
+    std::string_view line;
+    bool taken = false;
+    while (!limitReached() && lines.next(line)) {
+        if (!mParsePlainLine(line, E.decimal, E.separator, values) ||
+            (!values.empty() && values.size() < data_.size())) {
+            lines.giveBack();
+            break;
+        }
+        taken = true;
+        if (values.empty())
+            continue;
+        ++E.linesRead;
+        ++report_.rows;
+        for (std::size_t k = 0; k < data_.size(); ++k)
+            data_[k].numbers.push_back(values[k]);
+    }
+    return taken;
+}
+
 void RowReader::readFree() {
     const bool interactive = mDataInputInteractive();
+    // The quick way is tried again after each line the command reader took, until it takes no
+    // line a few times in a row.
+    INT4 plainMisses = fromNamedFile() && E.decimal == '.' && (E.separator == ',' || E.separator == ' ')
+                           ? 0
+                           : kPlainMissLimit;
     while (!limitReached()) {
+        if (plainMisses < kPlainMissLimit) {
+            plainMisses = readPlainRows() ? 0 : plainMisses + 1;
+            if (limitReached())
+                break;
+        }
         if (!mDataInputInteractive())
             mClearMessages();
         if (!readDataLine(READ_DATA_FREE))
