@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr std::size_t kBlockSize = 1 << 18;
 constexpr int kMaxMantissaDigits = 35;
 constexpr int kMaxExponentDigits = 4;
 constexpr int kMaxDecimalExponent = 37;
+const double kExponentBound = 86.0 / std::log(10.0);
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -147,8 +151,17 @@ bool mParsePlainNumber(const char*& p, const char* end, char decimal, double& va
         // The command reader refuses a number whose decimal exponent is out of the engine's
         // range: such a number is left to it (a bound on the digits decides most at once).
         const int e = exponent + shift;
-        if (e < -kMaxDecimalExponent || e > kMaxDecimalExponent || e + significant > kMaxDecimalExponent)
+        if (e < -kExponentBound || e > kExponentBound)
             return false;
+        if (e + significant > kMaxDecimalExponent) {
+            // Near the top of the range the bound is the command reader's own test.
+            std::string mantissa;
+            for (std::size_t i = 0; i < n && text[i] != 'e'; ++i)
+                if (isDigit(text[i]))
+                    mantissa += text[i];
+            if (e + std::log10(std::strtod(mantissa.c_str(), nullptr)) > kExponentBound)
+                return false;
+        }
     }
     const std::from_chars_result r = std::from_chars(text, text + n, value);
     if (r.ec != std::errc() || r.ptr != text + n)
