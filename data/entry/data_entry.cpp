@@ -37,6 +37,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -270,6 +272,81 @@ void skipLines() {
     for (INT4 i = 0; i < E.skip; ++i)
         if (!readDataLine(READ_DATA_SCANNED, true))
             return;
+}
+
+// ---- plain lines of a named data file ----
+
+// Lines of a named data file for a reader that takes a line's text as it is: plain lines come
+// straight from the file in blocks; at any other line the caller reads it through the command
+// reader (which then stands at that line), and the quick way is tried again after it, until it
+// found nothing a few times in a row.
+class DataLineSource {
+public:
+    using Plain = bool (*)(std::string_view line);
+    explicit DataLineSource(Plain plain) : plain_(plain) {
+        if (!fromNamedFile())
+            misses_ = kPlainMissLimit;
+    }
+    // True with the next plain line, its trailing blanks removed; false when the command reader
+    // must read the next line.
+    bool next(std::string_view& line) {
+        if (misses_ >= kPlainMissLimit)
+            return false;
+        if (!reader_) {
+            reader_.emplace(E.unit, static_cast<std::size_t>(kFileLineLength));
+            taken_ = false;
+            if (!reader_->usable()) {
+                reader_.reset();
+                misses_ = kPlainMissLimit;
+                return false;
+            }
+        }
+        while (reader_->next(line)) {
+            const std::size_t last = line.find_last_not_of(' ');
+            if (last == std::string_view::npos)
+                continue; // the command reader passes over blank lines too
+            if (!plain_(line)) {
+                reader_->giveBack();
+                break;
+            }
+            line = line.substr(0, last + 1);
+            ++E.linesRead;
+            taken_ = true;
+            return true;
+        }
+        misses_ = taken_ ? 0 : misses_ + 1;
+        reader_.reset();
+        return false;
+    }
+
+    // The file stands at the first line not handed out, for the command reader.
+    void stop() { reader_.reset(); }
+
+private:
+    Plain plain_;
+    std::optional<PlainLineReader> reader_;
+    bool taken_ = false;
+    INT4 misses_ = 0;
+};
+
+// A line that the command reader would hand to the SET scanner as it stands: printable
+// characters only, no comment, and no word at its start (a command, STOP or HELP).
+bool isPlainSetLine(std::string_view line) {
+    for (const char c : line)
+        if (c < ' ' || c > '~' || c == '#')
+            return false;
+    const std::size_t first = line.find_first_not_of(' ');
+    const char c = line[first];
+    return std::isalpha(static_cast<unsigned char>(c)) == 0 && c != '%' && c != '?';
+}
+
+// A tab-delimited line the command reader would pass on as it stands: printable characters and
+// tabs, no comment.
+bool isPlainDelimitedLine(std::string_view line) {
+    for (const char c : line)
+        if ((c < ' ' && c != '\t') || c > '~' || c == '#')
+            return false;
+    return true;
 }
 
 // ---- the reader ----
@@ -808,11 +885,14 @@ void RowReader::readDelimited() {
     const bool more = !E.names || readNames(kept, keptIsData);
     DelimitedReader reader(n_, '\t', alpha, fromNamedFile());
     const bool interactive = mDataInputInteractive();
+    DataLineSource plain(isPlainDelimitedLine);
     while (more && !limitReached()) {
         std::string line;
         if (keptIsData) {
             line = kept;
             keptIsData = false;
+        } else if (std::string_view quick; plain.next(quick)) {
+            line = quick;
         } else {
             if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
                 break;
@@ -1049,8 +1129,13 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
         group.limit = static_cast<std::size_t>(before) + static_cast<std::size_t>(E.rowLimit);
     bool failed = false;
     bool ended = false; // the scan ended before END (too many values, or an error kept)
-    while (!ended && readDataLine(READ_DATA_SCANNED)) {
-        const std::string line = bufferLine();
+    DataLineSource plain(isPlainSetLine);
+    std::string_view quick;
+    while (!ended) {
+        const bool isPlain = plain.next(quick);
+        if (!isPlain && !readDataLine(READ_DATA_SCANNED))
+            break;
+        const std::string line = isPlain ? std::string(quick) : bufferLine();
         if (!fromNamedFile() && isWord(line, "STOP")) {
             mDataForcedLine("* NOTE  * Type END to terminate data entry.");
             continue;
@@ -1082,6 +1167,7 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
             ended = true;
         } else {
             // The rest of the data up to END is dropped and the command fails.
+            plain.stop();
             while (readDataLine(READ_DATA_SCANNED)) {
             }
             failed = true;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -133,33 +134,63 @@ private:
 // The text is converted by strtod and so rounded correctly. False (code 10) when the number
 // is out of range.
 bool SetLineScanner::readNumber(double& value) {
-    std::string text;
+    if (decimal_ == '.') {
+        // from_chars reads just this form (without a leading "+") and rounds correctly.
+        const char* first = line_.data() + pos_ + (line_[pos_] == '+' ? 1 : 0);
+        const std::from_chars_result r = std::from_chars(first, line_.data() + line_.size(), value);
+        if (r.ec == std::errc()) {
+            pos_ = static_cast<std::size_t>(r.ptr - line_.data());
+            return std::isfinite(value);
+        }
+    }
+    char small[64];
+    std::string large;
+    std::size_t n = 0;
+    const auto put = [&](char c) {
+        if (n < sizeof small)
+            small[n] = c;
+        else if (n == sizeof small)
+            large.assign(small, n).push_back(c);
+        else
+            large.push_back(c);
+        ++n;
+    };
     std::size_t i = pos_;
-    if (i < line_.size() && (line_[i] == '+' || line_[i] == '-'))
-        text += line_[i++];
+    if (i < line_.size() && (line_[i] == '+' || line_[i] == '-')) {
+        if (line_[i] == '-')
+            put('-');
+        ++i;
+    }
     while (digitAt(i))
-        text += line_[i++];
+        put(line_[i++]);
     if (i < line_.size() && line_[i] == decimal_) {
-        text += '.';
+        put('.');
         ++i;
         while (digitAt(i))
-            text += line_[i++];
+            put(line_[i++]);
     }
     if (i < line_.size() && (line_[i] == 'E' || line_[i] == 'e')) {
         std::size_t j = i + 1;
         if (j < line_.size() && (line_[j] == '+' || line_[j] == '-'))
             ++j;
         if (digitAt(j)) {
-            text += 'E';
-            text.append(line_, i + 1, j - i - 1);
+            put('E');
+            if (line_[i + 1] == '-')
+                put('-');
             i = j;
             while (digitAt(i))
-                text += line_[i++];
+                put(line_[i++]);
         }
     }
     pos_ = i;
+    const char* text = n <= sizeof small ? small : large.c_str();
+    const std::from_chars_result r = std::from_chars(text, text + n, value);
+    if (r.ec == std::errc())
+        return std::isfinite(value);
+    // Out of range: an overflow is an illegal number; an underflow gives what strtod gives.
+    const std::string copy(text, n);
     errno = 0;
-    value = std::strtod(text.c_str(), nullptr);
+    value = std::strtod(copy.c_str(), nullptr);
     return std::isfinite(value) && !(errno == ERANGE && std::fabs(value) > 1);
 }
 

@@ -1,8 +1,12 @@
 #include "data/entry/tab_delimited.h"
 
+#include "base/engine_text.h"
 #include "base/is_number.h"
+#include "data/entry/plain_lines.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -21,13 +25,32 @@ std::string trimmedEnd(const std::string& field) {
     return last == std::string::npos ? std::string() : field.substr(0, last + 1);
 }
 
-bool isNumber(const std::string& text, double& value) {
-    return !text.empty() && static_cast<INT4>(text.size()) <= kLongestNumberText &&
-           mIsNumber(text.c_str(), &value, nullptr, false, false);
-}
-
-bool exponential(const std::string& text) {
-    return text.find_first_of("EeDd") != std::string::npos;
+// A field that is a number: a plain decimal number is converted at once; anything else the
+// number reader takes (the input decimal character, D exponents, numbers beyond the command
+// reader's range) is then converted again so that the value is the correctly rounded double.
+bool isNumber(std::string_view text, double& value) {
+    if (text.empty() || static_cast<INT4>(text.size()) > kLongestNumberText)
+        return false;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    if (mParsePlainNumber(p, end, '.', value) && p == end)
+        return true;
+    const std::string field(text);
+    if (!mIsNumber(field.c_str(), &value, nullptr, false, false))
+        return false;
+    std::string normal;
+    const char decimal = mGetInputDecimal();
+    for (const char c : field) {
+        if (c == ' ' || c == '\t')
+            continue;
+        normal += c == decimal ? '.' : c == 'D' || c == 'd' ? 'E' : c;
+    }
+    double rounded = 0;
+    const char* first = normal.c_str() + (normal[0] == '+' ? 1 : 0);
+    const std::from_chars_result r = std::from_chars(first, normal.c_str() + normal.size(), rounded);
+    if (r.ec == std::errc() && r.ptr == normal.c_str() + normal.size())
+        value = rounded;
+    return true;
 }
 
 } // namespace
@@ -102,13 +125,22 @@ void DelimitedReader::storeMissingRow() {
 
 DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
                                               std::vector<DelimitedNote>& notes) {
-    const std::vector<std::string> fields = mSplitDelimited(line, delimiter_);
     const INT4 n = static_cast<INT4>(columns_.size());
-    const INT4 found = static_cast<INT4>(fields.size());
+    fields_.clear();
+    const std::string_view text(line);
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(delimiter_, start);
+        fields_.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    const INT4 found = static_cast<INT4>(fields_.size());
     if (!typed_) {
         if (!fromFile_ && found < n)
             return Row::TypeAgain;
-        typeColumns(fields, notes);
+        typeColumns(mSplitDelimited(line, delimiter_), notes);
     }
     ++rows_;
     if (found < n) {
@@ -117,18 +149,22 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
     }
     for (INT4 k = 0; k < n; ++k) {
         DelimitedColumn& column = columns_[static_cast<std::size_t>(k)];
-        const std::string& field = fields[static_cast<std::size_t>(k)];
+        const std::string_view field = fields_[static_cast<std::size_t>(k)];
         if (!column.text) {
-            const std::string text = trimmed(field);
+            const std::size_t first = field.find_first_not_of(' ');
+            const std::string_view number =
+                first == std::string_view::npos
+                    ? std::string_view()
+                    : field.substr(first, field.find_last_not_of(' ') - first + 1);
             double value = kMissingValue;
-            if (!text.empty() && text != "*") {
-                if (isNumber(text, value)) {
-                    if (exponential(text))
+            if (!number.empty() && number != "*") {
+                if (isNumber(number, value)) {
+                    if (number.find_first_of("EeDd") != std::string_view::npos)
                         ++exponents_;
                 } else {
                     value = kMissingValue;
                     notes.push_back({"* WARNING * Row " + std::to_string(row) + ", column " +
-                                         std::to_string(k + 1) + ": \"" + text.substr(0, 40) +
+                                         std::to_string(k + 1) + ": \"" + std::string(number.substr(0, 40)) +
                                          "\" is not a number - set to *.",
                                      false});
                 }
@@ -136,15 +172,16 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
             column.numbers.push_back(value);
             continue;
         }
-        std::string text = trimmedEnd(field);
-        if (static_cast<INT4>(text.size()) > kLongestTextValue) {
+        const std::size_t last = field.find_last_not_of(' ');
+        std::string value(last == std::string_view::npos ? std::string_view() : field.substr(0, last + 1));
+        if (static_cast<INT4>(value.size()) > kLongestTextValue) {
             notes.push_back({"* NOTE  * Text data too long - set to blanks.", false});
-            text.clear();
+            value.clear();
         }
-        const INT4 length = static_cast<INT4>(text.size());
+        const INT4 length = static_cast<INT4>(value.size());
         column.widest = std::max(column.widest, length);
         column.width = std::max(column.width, length);
-        column.texts.push_back(text);
+        column.texts.push_back(std::move(value));
     }
     if (found > n && fromFile_ && extraNotes_ < kMostExtraNotes) {
         ++extraNotes_;

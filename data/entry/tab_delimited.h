@@ -6,6 +6,7 @@
 #include "base/types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr INT4 kLongestTextValue = 80;
@@ -62,4 +63,5 @@ private:
     INT4 rows_ = 0;
     INT4 exponents_ = 0;
     INT4 extraNotes_ = 0;
+    std::vector<std::string_view> fields_; // the fields of the line being added
 };

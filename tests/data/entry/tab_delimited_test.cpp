@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -205,3 +208,40 @@ TEST(TabDelimited, SqueezedOutputLines) {
 }
 
 } // namespace
+
+TEST(TabDelimited, NumbersReadBackAsStrtodRoundsThem) {
+    // Halfway cases, long mantissas, signs, ".5" and "5.", exponents with and without sign and
+    // numbers far out of the command reader's range (not of the number reader's): each field is the correctly
+    // rounded double.
+    const std::vector<std::string> texts = {
+        "9007199254740993",
+        "0.30000000000000004",
+        "0.100000000000000005551115123125783",
+        "1.00000000000000011102230246251565",
+        "+5",
+        ".5",
+        "5.",
+        "-.5",
+        "1E5",
+        "1e+05",
+        "1E-5",
+        "2.2250738585072014E-280",
+        "1.7976931348623157E290",
+        "8.98846567431158e287",
+        "4.9406564584124654E-280",
+        "123456789.123456789e-3",
+        "0.7875",
+    };
+    std::string line;
+    for (const std::string& t : texts)
+        line += (line.empty() ? "" : "\t") + t;
+    DelimitedReader reader(static_cast<INT4>(texts.size()), '\t', {}, true);
+    std::vector<DelimitedNote> notes;
+    ASSERT_EQ(reader.addLine(line, 1, notes), DelimitedReader::Row::Stored);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        ASSERT_EQ(reader.columns()[k].numbers.size(), 1u) << texts[k];
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(reader.columns()[k].numbers[0]),
+                  std::bit_cast<std::uint64_t>(std::strtod(texts[k].c_str(), nullptr)))
+            << texts[k];
+    }
+}
