@@ -111,7 +111,33 @@ struct ColumnData {
     INT4 width = 0;
     std::vector<double> numbers;
     std::vector<std::string> texts;
-    INT4 size() const { return static_cast<INT4>(text ? texts.size() : numbers.size()); }
+    // Rows read the quick way come after `numbers`, in blocks that are freed one by one as they
+    // go to the column (so that a large column is not held twice).
+    std::vector<std::vector<double>> blocks;
+    INT4 size() const {
+        if (text)
+            return static_cast<INT4>(texts.size());
+        std::size_t n = numbers.size();
+        for (const std::vector<double>& b : blocks)
+            n += b.size();
+        return static_cast<INT4>(n);
+    }
+    void pushBlockValue(double v) {
+        if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+            const std::size_t last = blocks.empty() ? 0 : blocks.back().capacity();
+            blocks.emplace_back();
+            blocks.back().reserve(std::clamp<std::size_t>(2 * last, kFirstBlock, kLargestBlock));
+        }
+        blocks.back().push_back(v);
+    }
+    // Moves the blocks behind `numbers`.
+    void flushBlocks() {
+        for (std::vector<double>& b : blocks)
+            numbers.insert(numbers.end(), b.begin(), b.end());
+        blocks.clear();
+    }
+    static constexpr std::size_t kFirstBlock = 4096;
+    static constexpr std::size_t kLargestBlock = 1 << 20;
 };
 
 const char* commandName() {
@@ -142,7 +168,7 @@ ColumnData columnData(INT4 column) {
     return data;
 }
 
-bool storeColumn(INT4 column, const ColumnData& data) {
+bool storeColumn(INT4 column, ColumnData& data) {
     const INT4 rows = data.size();
     if (data.text) {
         const INT4 width = std::clamp<INT4>(data.width, 1, kLongestTextValue);
@@ -157,8 +183,14 @@ bool storeColumn(INT4 column, const ColumnData& data) {
         if (!mAllocateColumn(column, rows, 0, 0))
             return false;
         const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, column);
-        for (INT4 r = 0; r < rows; ++r)
-            g_CellStore.setReal(offset + r + 1, data.numbers[static_cast<std::size_t>(r)]);
+        INT4 r = 0;
+        for (const double v : data.numbers)
+            g_CellStore.setReal(offset + ++r, v);
+        for (std::vector<double>& block : data.blocks) {
+            for (const double v : block)
+                g_CellStore.setReal(offset + ++r, v);
+            std::vector<double>().swap(block);
+        }
         if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime)
             mSetVarFormatClass(COLUMN_VARIABLE, column, kClassFixed);
     }
@@ -643,6 +675,8 @@ public:
 private:
     bool limitReached() const { return E.rowLimit > 0 && report_.rows >= E.rowLimit; }
     void storeMissingRow() {
+        for (ColumnData& c : data_)
+            c.flushBlocks();
         for (ColumnData& c : data_) {
             if (c.text)
                 c.texts.emplace_back();
@@ -670,8 +704,6 @@ bool RowReader::readPlainRows() {
     PlainLineReader lines(E.unit, static_cast<std::size_t>(kFileLineLength));
     if (!lines.usable())
         return false;
-    for (ColumnData& c : data_)
-        c.numbers.reserve(c.numbers.size() + 1024);
     std::vector<double> values;
     std::string_view line;
     bool taken = false;
@@ -687,7 +719,7 @@ bool RowReader::readPlainRows() {
         ++E.linesRead;
         ++report_.rows;
         for (std::size_t k = 0; k < data_.size(); ++k)
-            data_[k].numbers.push_back(values[k]);
+            data_[k].pushBlockValue(values[k]);
     }
     return taken;
 }
@@ -765,8 +797,10 @@ void RowReader::readFree() {
             continue;
         }
         ++report_.rows;
-        for (INT4 k = 0; k < n_; ++k)
+        for (INT4 k = 0; k < n_; ++k) {
+            data_[k].flushBlocks();
             data_[k].numbers.push_back(mGetArgNumber(k + 1));
+        }
     }
 }
 
@@ -953,6 +987,8 @@ bool RowReader::finish() {
         return false;
     }
     if (E.matrix) {
+        for (ColumnData& c : data_)
+            c.flushBlocks();
         if (report_.rows == 0) {
             mQueueMessage(MSG_NO_DATA_FOUND, ERROR_MSG);
             return false;
@@ -974,7 +1010,9 @@ bool RowReader::finish() {
         }
         for (INT4 k = 0; k < n_; ++k) {
             const INT4 column = E.columns[k];
-            ColumnData values = data_[k];
+            ColumnData& values = data_[k];
+            if (E.kind == Kind::Insert)
+                values.flushBlocks();
             if (E.kind == Kind::Insert) {
                 ColumnData old = columnData(column);
                 const INT4 after = E.insertRowsGiven ? E.insertAfter : old.size();
