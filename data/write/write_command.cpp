@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -55,6 +56,9 @@ struct WriteState {
     bool aborted = false;
     FormatResult format;
     INT4 rows = 0;
+    // The display format of each column written, worked out once for all its rows (it looks at
+    // every value of the column).
+    std::map<INT4, CmFieldFormat> fieldFormats;
 };
 
 WriteState W;
@@ -256,9 +260,14 @@ bool layOutItems() {
 
 // The value of row `row` of a column in its display format, trimmed of blanks.
 std::string displayedValue(INT4 column, INT4 row, INT4& width) {
-    CmFieldFormat format;
-    mGetVariableFormat(column, format, g_CellStore);
-    mWidenTimeField(format);
+    auto known = W.fieldFormats.find(column);
+    if (known == W.fieldFormats.end()) {
+        CmFieldFormat format;
+        mGetVariableFormat(column, format, g_CellStore);
+        mWidenTimeField(format);
+        known = W.fieldFormats.emplace(column, format).first;
+    }
+    CmFieldFormat& format = known->second;
     width = std::max<INT4>(format.width, 1);
     if (isText(column))
         width = std::min(width, kMaxTextWidth);
