@@ -262,7 +262,7 @@ bool isWord(const std::string& line, const char* word) {
 // Reads one data line in `mode`. False at the end of the data: the end of the source, or a
 // command line (END included). A command line in a named data file is never run: it ends the
 // data with a note.
-bool readDataLine(INT4 mode, bool commandsAreData = false) {
+bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
     s.iReaderMode = mode;
@@ -300,9 +300,9 @@ bool dataEntryWord(const std::string& line) {
     return false;
 }
 
-void skipLines() {
+void mSkipDataLines() {
     for (INT4 i = 0; i < E.skip; ++i)
-        if (!readDataLine(READ_DATA_SCANNED, true))
+        if (!mReadDataLineText(READ_DATA_SCANNED, true))
             return;
 }
 
@@ -661,7 +661,7 @@ public:
         }
     }
 
-    void run() {
+    void mReadDataRowLoop() {
         if (E.tab)
             readDelimited();
         else if (E.formatState == 1)
@@ -689,7 +689,7 @@ private:
     void readFormatted();
     void readDelimited();
     // False when the data ended before or at the names line.
-    bool readNames(std::string& kept, bool& keptIsData);
+    bool mReadDelimitedNames(std::string& kept, bool& keptIsData);
 
     INT4 n_;
     std::vector<ColumnData> data_;
@@ -739,7 +739,7 @@ void RowReader::readFree() {
         }
         if (!mDataInputInteractive())
             mClearMessages();
-        if (!readDataLine(READ_DATA_FREE))
+        if (!mReadDataLineText(READ_DATA_FREE))
             break;
         const std::string line = bufferLine();
         if (dataEntryWord(line))
@@ -807,16 +807,16 @@ void RowReader::readFree() {
 void RowReader::readFormatted() {
     const bool interactive = mDataInputInteractive();
     while (!limitReached()) {
-        if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
             break;
         const std::string first = bufferLine();
         if (dataEntryWord(first))
             continue;
         std::vector<FormattedValue> values;
-        const bool complete = mReadFormattedFields(
+        const bool complete = mReadFormattedRecord(
             E.format, first,
             [](std::string& line) {
-                if (!readDataLine(READ_DATA_SCANNED, true))
+                if (!mReadDataLineText(READ_DATA_SCANNED, true))
                     return false;
                 line = bufferLine();
                 return true;
@@ -848,10 +848,10 @@ void RowReader::readFormatted() {
     }
 }
 
-bool RowReader::readNames(std::string& kept, bool& keptIsData) {
+bool RowReader::mReadDelimitedNames(std::string& kept, bool& keptIsData) {
     for (const INT4 c : E.columns)
         mClearVarName(COLUMN_VARIABLE, c, true);
-    if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+    if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
         return false;
     const std::string line = bufferLine();
     if (!fromNamedFile() && isWord(line, "END"))
@@ -916,7 +916,7 @@ void RowReader::readDelimited() {
         alpha.push_back(0);
     std::string kept;
     bool keptIsData = false;
-    const bool more = !E.names || readNames(kept, keptIsData);
+    const bool more = !E.names || mReadDelimitedNames(kept, keptIsData);
     DelimitedReader reader(n_, '\t', alpha, fromNamedFile());
     const bool interactive = mDataInputInteractive();
     DataLineSource plain(isPlainDelimitedLine);
@@ -928,14 +928,14 @@ void RowReader::readDelimited() {
         } else if (std::string_view quick; plain.next(quick)) {
             line = quick;
         } else {
-            if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+            if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
                 break;
             line = bufferLine();
             if (!fromNamedFile() && isWord(line, "END"))
                 break;
         }
         std::vector<DelimitedNote> notes;
-        const DelimitedReader::Row row = reader.addLine(line, reader.rows() + 1, notes);
+        const DelimitedReader::Row row = reader.mReadDelimitedRow(line, reader.rows() + 1, notes);
         for (const DelimitedNote& note : notes) {
             mLinePutText(note.text);
             if (note.forced)
@@ -959,7 +959,7 @@ void RowReader::readDelimited() {
         }
         report_.rows = reader.rows();
     }
-    reader.finish();
+    reader.mFitTextColumns();
     report_.rows = reader.rows();
     report_.exponents = reader.exponentCount();
     tabTyped_ = reader.typed();
@@ -1044,30 +1044,38 @@ bool RowReader::finish() {
     return true;
 }
 
-void readDataRows() {
+// The checks before rows are read: every INSERT column has rows, as many as the first. The
+// rows themselves are kept by the row reader until the end of the data.
+bool mPrepareDataRows() {
     if (E.kind == Kind::Insert) {
         const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, E.columns.front());
         for (const INT4 c : E.columns) {
             if (mGetRCRowCt(COLUMN_VARIABLE, c) == 0) {
                 mQueueMessage(MSG_NO_DATA, ERROR_MSG);
-                return;
+                return false;
             }
             if (mGetRCRowCt(COLUMN_VARIABLE, c) != rows) {
                 mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-                return;
+                return false;
             }
         }
     }
     if (E.matrix)
         E.rowLimit = E.matrixRows;
+    return true;
+}
+
+void mReadDataRows() {
+    if (!mPrepareDataRows())
+        return;
     if (!openInput()) {
         closeInput();
         return;
     }
-    skipLines();
+    mSkipDataLines();
     mEchoPendingCommand();
     RowReader reader;
-    reader.run();
+    reader.mReadDataRowLoop();
     closeInput();
     if (reader.finish())
         echoColumns();
@@ -1075,7 +1083,7 @@ void readDataRows() {
 
 // ---- the single-column executor ----
 
-void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
+void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
     bool anyText = false, anyNumber = false;
     INT4 widest = 0;
     const FormatItem* timeItem = nullptr;
@@ -1121,16 +1129,16 @@ void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& 
     const bool interactive = mDataInputInteractive();
     INT4 exponents = 0;
     while (E.rowLimit <= 0 || values.size() < E.rowLimit) {
-        if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
             break;
         const std::string first = bufferLine();
         if (dataEntryWord(first))
             continue;
         std::vector<FormattedValue> fields;
-        mReadFormattedFields(
+        mReadFormattedRecord(
             E.format, first,
             [](std::string& line) {
-                if (!readDataLine(READ_DATA_SCANNED, true))
+                if (!mReadDataLineText(READ_DATA_SCANNED, true))
                     return false;
                 line = bufferLine();
                 return true;
@@ -1171,7 +1179,7 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
     std::string_view quick;
     while (!ended) {
         const bool isPlain = plain.next(quick);
-        if (!isPlain && !readDataLine(READ_DATA_SCANNED))
+        if (!isPlain && !mReadDataLineText(READ_DATA_SCANNED))
             break;
         const std::string line = isPlain ? std::string(quick) : bufferLine();
         if (!fromNamedFile() && isWord(line, "STOP")) {
@@ -1206,7 +1214,7 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
         } else {
             // The rest of the data up to END is dropped and the command fails.
             plain.stop();
-            while (readDataLine(READ_DATA_SCANNED)) {
+            while (mReadDataLineText(READ_DATA_SCANNED)) {
             }
             failed = true;
             ended = true;
@@ -1243,7 +1251,7 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
     return !failed;
 }
 
-void setColumnData() {
+void mSetColumnData() {
     const INT4 column = E.columns.front();
     ColumnData values;
     ColumnData old;
@@ -1272,12 +1280,12 @@ void setColumnData() {
         closeInput();
         return;
     }
-    skipLines();
+    mSkipDataLines();
     const INT4 before = values.size();
     bool failed = false;
     INT4 badFields = 0;
     if (E.formatState == 1) {
-        setColumnFormatted(column, values, badFields, failed);
+        mSetColumnFormatted(column, values, badFields, failed);
     } else {
         failed = !mScanSetData(values.numbers, before);
     }
@@ -1412,9 +1420,9 @@ void mExecuteDataEntryCommand(INT4&) {
     mSetInputDecimal(E.decimal);
     mSetInputListSeparator(E.separator);
     if (E.singleColumn)
-        setColumnData();
+        mSetColumnData();
     else
-        readDataRows();
+        mReadDataRows();
     mSetInputDecimal(savedDecimal);
     mSetInputListSeparator(savedSeparator);
 }

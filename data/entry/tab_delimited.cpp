@@ -28,7 +28,7 @@ std::string trimmedEnd(const std::string& field) {
 // A field that is a number: a plain decimal number is converted at once; anything else the
 // number reader takes (the input decimal character, D exponents, numbers beyond the command
 // reader's range) is then converted again so that the value is the correctly rounded double.
-bool isNumber(std::string_view text, double& value) {
+bool mParseDataField(std::string_view text, double& value) {
     if (text.empty() || static_cast<INT4>(text.size()) > kLongestNumberText)
         return false;
     const char* p = text.data();
@@ -73,7 +73,7 @@ bool mDelimitedLineIsNumbers(const std::string& line, char delimiter, INT4 colum
         return false;
     for (INT4 k = 0; k < columns; ++k) {
         double value = 0;
-        if (!isNumber(trimmed(fields[static_cast<std::size_t>(k)]), value))
+        if (!mParseDataField(trimmed(fields[static_cast<std::size_t>(k)]), value))
             return false;
     }
     return true;
@@ -83,7 +83,8 @@ DelimitedReader::DelimitedReader(INT4 columns, char delimiter, const std::vector
     : columns_(static_cast<std::size_t>(std::max<INT4>(columns, 0))), delimiter_(delimiter), alpha_(alpha),
       fromFile_(fromFile) {}
 
-void DelimitedReader::typeColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes) {
+void DelimitedReader::mTypeDelimitedColumns(const std::vector<std::string>& fields,
+                                            std::vector<DelimitedNote>& notes) {
     const INT4 n = static_cast<INT4>(columns_.size());
     const INT4 found = static_cast<INT4>(fields.size());
     for (INT4 k = 0; k < n; ++k) {
@@ -98,7 +99,7 @@ void DelimitedReader::typeColumns(const std::vector<std::string>& fields, std::v
         }
         double value = 0;
         const std::string text = trimmed(field);
-        column.text = k < found && !text.empty() && text != "*" && !isNumber(text, value);
+        column.text = k < found && !text.empty() && text != "*" && !mParseDataField(text, value);
         column.width = column.text ? std::min(2 * length, kLongestTextValue) : 0;
     }
     if (fromFile_ && found < 2 && n > 1) {
@@ -123,8 +124,8 @@ void DelimitedReader::storeMissingRow() {
     }
 }
 
-DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
-                                              std::vector<DelimitedNote>& notes) {
+DelimitedReader::Row DelimitedReader::mReadDelimitedRow(const std::string& line, INT4 row,
+                                                        std::vector<DelimitedNote>& notes) {
     const INT4 n = static_cast<INT4>(columns_.size());
     fields_.clear();
     const std::string_view text(line);
@@ -140,7 +141,7 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
     if (!typed_) {
         if (!fromFile_ && found < n)
             return Row::TypeAgain;
-        typeColumns(mSplitDelimited(line, delimiter_), notes);
+        mTypeDelimitedColumns(mSplitDelimited(line, delimiter_), notes);
     }
     ++rows_;
     if (found < n) {
@@ -158,7 +159,7 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
                     : field.substr(first, field.find_last_not_of(' ') - first + 1);
             double value = kMissingValue;
             if (!number.empty() && number != "*") {
-                if (isNumber(number, value)) {
+                if (mParseDataField(number, value)) {
                     if (number.find_first_of("EeDd") != std::string_view::npos)
                         ++exponents_;
                 } else {
@@ -179,8 +180,7 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
             value.clear();
         }
         const INT4 length = static_cast<INT4>(value.size());
-        column.widest = std::max(column.widest, length);
-        column.width = std::max(column.width, length);
+        mWidenTextColumn(column, length);
         column.texts.push_back(std::move(value));
     }
     if (found > n && fromFile_ && extraNotes_ < kMostExtraNotes) {
@@ -189,6 +189,11 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
         notes.push_back({line.substr(0, 40) + "...", false});
     }
     return Row::Stored;
+}
+
+void DelimitedReader::mWidenTextColumn(DelimitedColumn& column, INT4 length) {
+    column.widest = std::max(column.widest, length);
+    column.width = std::max(column.width, length);
 }
 
 void DelimitedReader::dropLastRow() {
@@ -203,7 +208,7 @@ void DelimitedReader::dropLastRow() {
     }
 }
 
-void DelimitedReader::finish() {
+void DelimitedReader::mFitTextColumns() {
     for (DelimitedColumn& column : columns_)
         if (column.text)
             column.width = std::max<INT4>(column.widest, 1);

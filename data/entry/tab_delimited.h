@@ -40,11 +40,11 @@ public:
     // converts the fields. An incomplete row (fewer fields than columns) is stored as missing
     // values and blanks; the caller decides whether to keep it. TypeAgain: the first line at
     // the terminal had too few fields and nothing was stored.
-    Row addLine(const std::string& line, INT4 row, std::vector<DelimitedNote>& notes);
+    Row mReadDelimitedRow(const std::string& line, INT4 row, std::vector<DelimitedNote>& notes);
     // Removes the last row stored (a row the caller does not keep).
     void dropLastRow();
     // Fits text columns to their widest value (at least 1).
-    void finish();
+    void mFitTextColumns();
 
     bool typed() const { return typed_; }
     INT4 rows() const { return rows_; }
@@ -52,8 +52,10 @@ public:
     const std::vector<DelimitedColumn>& columns() const { return columns_; }
 
 private:
-    void typeColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes);
+    void mTypeDelimitedColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes);
     void storeMissingRow();
+    // A text value of `length` characters widens its column when it is wider.
+    static void mWidenTextColumn(DelimitedColumn& column, INT4 length);
 
     std::vector<DelimitedColumn> columns_;
     char delimiter_;

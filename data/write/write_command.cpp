@@ -146,7 +146,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
     return true;
 }
 
-void readSubcommands() {
+void mReadWriteSubcommands() {
     if (mReadDataSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeSubcommand) !=
         SubcommandLines::Ended)
         W.aborted = true;
@@ -172,7 +172,7 @@ bool readCommand() {
         W.columns.push_back(mGetArgId(i));
     }
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        mReadWriteSubcommands();
     if (W.aborted || mGetErrorCount() > 0)
         return false;
     if (W.formatState == -1) {
@@ -189,7 +189,7 @@ bool readCommand() {
 }
 
 // Counts rows and checks the FORMAT items against the columns; false when the command ends.
-bool layOutItems() {
+bool mLayOutWriteItems() {
     W.rows = 0;
     for (std::size_t k = 0; k < W.columns.size(); ++k) {
         const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, W.columns[k]);
@@ -401,7 +401,7 @@ bool writeTabRow(INT4 unit, INT4 row) {
     return mWriteCommandFileLine(unit, mSqueezeDelimitedLine(line, W.delimiter, text, false));
 }
 
-void writeRows() {
+void mWriteRows() {
     INT4 unit = g_OutputState.iTerminalUnit;
     if (W.toFile) {
         mSetReplaceOverride(W.replace);
@@ -415,7 +415,7 @@ void writeRows() {
     const INT4 lineWidth = mGetOutputWidth();
     bool ok = true;
     if (W.tab && W.names)
-        ok = mWriteCommandFileLine(unit, mDelimitedNamesLine(W.columns, W.delimiter));
+        ok = mWriteDelimitedNamesLine(W.columns, unit, W.delimiter);
     for (INT4 row = 1; ok && row <= W.rows; ++row) {
         if (W.formatState == 1)
             ok = writeFormattedRow(unit, row);
@@ -476,9 +476,13 @@ void mWriteCommand(INT4&) {
         return;
     if (!readCommand() || mGetErrorCount() > 0)
         return;
-    if (!layOutItems() || mGetErrorCount() > 0)
+    if (!mLayOutWriteItems() || mGetErrorCount() > 0)
         return;
     if (!W.toFile)
         mEchoPendingCommand();
-    writeRows();
+    mWriteRows();
+}
+
+bool mWriteDelimitedNamesLine(const std::vector<INT4>& columns, INT4 unit, char delimiter) {
+    return mWriteCommandFileLine(unit, mDelimitedNamesLine(columns, delimiter));
 }

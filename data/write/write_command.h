@@ -18,3 +18,5 @@ std::string mSqueezeDelimitedLine(const std::string& line, char delimiter, const
 // The names line of WRITE with TAB: each column's name (C and the number when unnamed) joined by
 // the delimiter, trailing blanks dropped.
 std::string mDelimitedNamesLine(const std::vector<INT4>& columns, char delimiter);
+// Writes the names line of `columns` to output unit `unit`; false when the write failed.
+bool mWriteDelimitedNamesLine(const std::vector<INT4>& columns, INT4 unit, char delimiter);

@@ -111,8 +111,8 @@ TEST(TabDelimited, ReadsColumnsFromLines) {
         std::vector<DelimitedNote> notes;
         INT4 row = 0;
         for (const std::string& line : c.lines)
-            EXPECT_EQ(reader.addLine(line, ++row, notes), DelimitedReader::Row::Stored) << c.name;
-        reader.finish();
+            EXPECT_EQ(reader.mReadDelimitedRow(line, ++row, notes), DelimitedReader::Row::Stored) << c.name;
+        reader.mFitTextColumns();
         std::size_t n = 0, t = 0;
         for (std::size_t k = 0; k < c.text.size(); ++k) {
             const DelimitedColumn& column = reader.columns()[k];
@@ -131,7 +131,7 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
     {
         DelimitedReader reader(3, '\t', {}, true);
         std::vector<DelimitedNote> notes;
-        EXPECT_EQ(reader.addLine("1 2 3", 1, notes), DelimitedReader::Row::Incomplete);
+        EXPECT_EQ(reader.mReadDelimitedRow("1 2 3", 1, notes), DelimitedReader::Row::Incomplete);
         ASSERT_EQ(notes.size(), 3u);
         EXPECT_EQ(notes[0].text, "* NOTE * The first line of data  contains no tabs.");
         EXPECT_TRUE(notes[0].forced);
@@ -139,7 +139,7 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
     {
         DelimitedReader reader(3, '\t', {}, true);
         std::vector<DelimitedNote> notes;
-        EXPECT_EQ(reader.addLine("1\t2", 1, notes), DelimitedReader::Row::Incomplete);
+        EXPECT_EQ(reader.mReadDelimitedRow("1\t2", 1, notes), DelimitedReader::Row::Incomplete);
         EXPECT_EQ(notes[0].text, "* NOTE * Only 2 value(s) found on the first line.  ");
         EXPECT_EQ(reader.columns()[2].numbers, (std::vector<double>{M}));
     }
@@ -147,9 +147,9 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
         // At the terminal a short first line is typed again; nothing is stored.
         DelimitedReader reader(2, '\t', {}, false);
         std::vector<DelimitedNote> notes;
-        EXPECT_EQ(reader.addLine("1", 1, notes), DelimitedReader::Row::TypeAgain);
+        EXPECT_EQ(reader.mReadDelimitedRow("1", 1, notes), DelimitedReader::Row::TypeAgain);
         EXPECT_FALSE(reader.typed());
-        EXPECT_EQ(reader.addLine("1\tz", 1, notes), DelimitedReader::Row::Stored);
+        EXPECT_EQ(reader.mReadDelimitedRow("1\tz", 1, notes), DelimitedReader::Row::Stored);
         EXPECT_EQ(reader.rows(), 1);
     }
     {
@@ -157,15 +157,15 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
         std::vector<DelimitedNote> notes;
         const std::string line = "7\t" + std::string(60, 'e');
         for (int i = 0; i < 7; ++i)
-            reader.addLine(line, i + 1, notes);
+            reader.mReadDelimitedRow(line, i + 1, notes);
         EXPECT_EQ(notes.size(), 10u); // five notes of two lines each
         EXPECT_EQ(notes[1].text, line.substr(0, 40) + "...");
     }
     {
         DelimitedReader reader(1, '\t', {}, true);
         std::vector<DelimitedNote> notes;
-        reader.addLine("1", 1, notes);
-        reader.addLine("abc", 2, notes);
+        reader.mReadDelimitedRow("1", 1, notes);
+        reader.mReadDelimitedRow("abc", 2, notes);
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0].text, "* WARNING * Row 2, column 1: \"abc\" is not a number - set to *.");
         EXPECT_EQ(reader.columns()[0].numbers, (std::vector<double>{1, M}));
@@ -183,7 +183,7 @@ TEST(TabDelimited, LongLineOfManyFields) {
     }
     DelimitedReader reader(300, '\t', {}, true);
     std::vector<DelimitedNote> notes;
-    EXPECT_EQ(reader.addLine(line, 1, notes), DelimitedReader::Row::Stored);
+    EXPECT_EQ(reader.mReadDelimitedRow(line, 1, notes), DelimitedReader::Row::Stored);
     EXPECT_TRUE(notes.empty());
     for (int k = 0; k < 300; ++k)
         EXPECT_EQ(reader.columns()[static_cast<std::size_t>(k)].numbers.front(),
@@ -237,7 +237,7 @@ TEST(TabDelimited, NumbersReadBackAsStrtodRoundsThem) {
         line += (line.empty() ? "" : "\t") + t;
     DelimitedReader reader(static_cast<INT4>(texts.size()), '\t', {}, true);
     std::vector<DelimitedNote> notes;
-    ASSERT_EQ(reader.addLine(line, 1, notes), DelimitedReader::Row::Stored);
+    ASSERT_EQ(reader.mReadDelimitedRow(line, 1, notes), DelimitedReader::Row::Stored);
     for (std::size_t k = 0; k < texts.size(); ++k) {
         ASSERT_EQ(reader.columns()[k].numbers.size(), 1u) << texts[k];
         EXPECT_EQ(std::bit_cast<std::uint64_t>(reader.columns()[k].numbers[0]),
