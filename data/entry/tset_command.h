@@ -37,8 +37,8 @@ private:
         return false;
     }
     // A stored constant named in the data: true with its text, or with `isNumber` and its value.
-    bool constantValue(const std::string& name, bool byNumber, std::string& text, bool& isNumber,
-                       double& value, std::size_t at);
+    bool mTsetTokenConstant(const std::string& name, bool byNumber, std::string& text, bool& isNumber,
+                            double& value, std::size_t at);
 
     std::vector<std::string> strings_;
     std::vector<std::string> group_;
