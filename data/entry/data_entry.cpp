@@ -375,10 +375,12 @@ bool isPlainSetLine(std::string_view line) {
 // A tab-delimited line the command reader would pass on as it stands: printable characters and
 // tabs, no comment.
 bool isPlainDelimitedLine(std::string_view line) {
-    for (const char c : line)
-        if ((c < ' ' && c != '\t') || c > '~' || c == '#')
-            return false;
-    return true;
+    bool other = false;
+    for (const char c : line) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        other |= (u < ' ' && u != '\t') || u > '~' || u == '#';
+    }
+    return !other;
 }
 
 // ---- the reader ----
@@ -964,11 +966,12 @@ void RowReader::readDelimited() {
     report_.exponents = reader.exponentCount();
     tabTyped_ = reader.typed();
     for (INT4 k = 0; k < n_; ++k) {
-        const DelimitedColumn& c = reader.columns()[static_cast<std::size_t>(k)];
+        DelimitedColumn& c = reader.columns()[static_cast<std::size_t>(k)];
         data_[k].text = c.text;
         data_[k].width = c.width;
-        data_[k].numbers = c.numbers;
-        data_[k].texts = c.texts;
+        // The numbers go to the column as one block, freed once stored.
+        data_[k].blocks.push_back(std::move(c.numbers));
+        data_[k].texts = std::move(c.texts);
     }
 }
 
@@ -1029,6 +1032,8 @@ bool RowReader::finish() {
             }
             if (!storeColumn(column, values))
                 return false;
+            // Each column's own copy is let go once it is in the worksheet.
+            std::vector<double>().swap(values.numbers);
         }
         if (E.formatState == 1) {
             std::size_t k = 0;

@@ -129,14 +129,14 @@ DelimitedReader::Row DelimitedReader::mReadDelimitedRow(const std::string& line,
     const INT4 n = static_cast<INT4>(columns_.size());
     fields_.clear();
     const std::string_view text(line);
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(delimiter_, start);
-        fields_.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
+    // Fields are short: a plain loop finds their ends faster than a search call per field.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == delimiter_) {
+            fields_.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    fields_.push_back(text.substr(start));
     const INT4 found = static_cast<INT4>(fields_.size());
     if (!typed_) {
         if (!fromFile_ && found < n)
@@ -160,7 +160,8 @@ DelimitedReader::Row DelimitedReader::mReadDelimitedRow(const std::string& line,
             double value = kMissingValue;
             if (!number.empty() && number != "*") {
                 if (mParseDataField(number, value)) {
-                    if (number.find_first_of("EeDd") != std::string_view::npos)
+                    if (std::any_of(number.begin(), number.end(),
+                                    [](char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }))
                         ++exponents_;
                 } else {
                     value = kMissingValue;

@@ -50,6 +50,7 @@ public:
     INT4 rows() const { return rows_; }
     INT4 exponentCount() const { return exponents_; }
     const std::vector<DelimitedColumn>& columns() const { return columns_; }
+    std::vector<DelimitedColumn>& columns() { return columns_; }
 
 private:
     void mTypeDelimitedColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes);
