@@ -6,6 +6,7 @@
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/command_files.h"
+#include "command/data_window_calls.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
 #include "command/subcommand_reader.h"
@@ -638,6 +639,7 @@ void echoColumns() {
         }
         g_StatementState.iArgCount = n;
     }
+    mRefreshDataWindow(0);
     mDisplayVariables(1);
 }
 
@@ -1067,6 +1069,9 @@ bool mPrepareDataRows() {
     }
     if (E.matrix)
         E.rowLimit = E.matrixRows;
+    else if (E.kind == Kind::Read)
+        for (const INT4 c : E.columns)
+            mClearColumnChangeMark(c);
     return true;
 }
 
@@ -1430,4 +1435,5 @@ void mExecuteDataEntryCommand(INT4&) {
         mReadDataRows();
     mSetInputDecimal(savedDecimal);
     mSetInputListSeparator(savedSeparator);
+    mSetAllColumnChangeMarks();
 }

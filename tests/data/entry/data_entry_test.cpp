@@ -6,6 +6,7 @@
 #include "services/variable_kind.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/worksheet.h"
 
 #include <cstdio>
 #include <fstream>
@@ -231,6 +232,21 @@ TEST_F(DataEntryTest, SetFillsOneColumnUntilEnd) {
     mDispatchCommand(result);
     EXPECT_EQ(numbers(1), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(DataEntryTest, DataEntryMarksEveryColumnChanged) {
+    // The data window reads the change marks: after READ every column of the worksheet is marked,
+    // not only those read.
+    setNumbers(3, {7, 8});
+    mGetCurrentWorksheet()->mClearChangeMark(COLUMN_VARIABLE, 3);
+    type("READ C1\n1\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_TRUE(mGetCurrentWorksheet()->mGetChangeMark(COLUMN_VARIABLE, 1));
+    EXPECT_TRUE(mGetCurrentWorksheet()->mGetChangeMark(COLUMN_VARIABLE, 3));
+    EXPECT_FALSE(mGetCurrentWorksheet()->mGetChangeMark(COLUMN_VARIABLE, 2));
 }
 
 TEST_F(DataEntryTest, SetTakesAConstantsValueNotItsNumber) {
