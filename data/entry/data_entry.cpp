@@ -1178,7 +1178,12 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
 
 // Reads free-format SET lines up to END and appends their values behind the first `before`
 // (the rows INSERT keeps). False when the command fails.
-bool mScanSetData(std::vector<double>& values, INT4 before) {
+bool mScanSetData(ColumnData& values, INT4 before) {
+    // Each line's values are scanned into a small list and go on in blocks: a long column is
+    // not held twice while it goes to the worksheet.
+    std::vector<double> scannedValues;
+    double last = 0;
+    const auto count = [&values] { return static_cast<std::size_t>(values.size()); };
     const bool interactive = mDataInputInteractive();
     SetGroupState group;
     if (E.rowLimit > 0)
@@ -1201,17 +1206,23 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
                 mShowSetHelp();
             continue;
         }
-        const SetScanResult scanned = mScanSetTokens(line, values, group);
+        scannedValues.clear();
+        group.stored = count();
+        const SetScanResult scanned = mScanSetTokens(line, scannedValues, group);
+        for (const double v : scannedValues)
+            values.pushBlockValue(v);
+        if (!scannedValues.empty())
+            last = scannedValues.back();
         if (scanned.code == 0)
             continue;
         // At the row limit the scan ends with the values stored; a list too long for the store
         // is refused like any other error.
-        const bool atLimit = scanned.code == SET_TOO_MANY && group.limit > 0 && values.size() >= group.limit;
+        const bool atLimit = scanned.code == SET_TOO_MANY && group.limit > 0 && count() >= group.limit;
         mReportSetError(line, scanned.code, scanned.at, !atLimit);
         if (atLimit && mSessionIsInteractive()) {
-            if (values.size() > static_cast<std::size_t>(before)) {
+            if (count() > static_cast<std::size_t>(before)) {
                 mLinePutText(" Last value recorded was ");
-                mLinePutFixed(values.back(), 12, 5);
+                mLinePutFixed(last, 12, 5);
                 mLineEnd();
             }
             mClearMessages();
@@ -1234,11 +1245,14 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
         mDataErrorLine("Unmatched parenthesis in data for SET.");
         if (interactive && mAskToCloseOpenGroup()) {
             for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
-                values.insert(values.end(), group.values.begin(), group.values.end());
+                for (const double v : group.values) {
+                    values.pushBlockValue(v);
+                    last = v;
+                }
         }
-        if (interactive && values.size() > static_cast<std::size_t>(before)) {
+        if (interactive && count() > static_cast<std::size_t>(before)) {
             mLinePutText(std::string(10, ' ') + "Last value recorded is ");
-            mLinePutFixed(values.back(), 12, 5);
+            mLinePutFixed(last, 12, 5);
             mLineEnd();
         }
         if (interactive)
@@ -1246,9 +1260,11 @@ bool mScanSetData(std::vector<double>& values, INT4 before) {
         else
             failed = true;
     }
-    if (E.rowLimit > 0 && values.size() > group.limit)
-        values.resize(group.limit);
-    if (!failed && values.size() == static_cast<std::size_t>(before) && mGetErrorCount() == 0) {
+    if (E.rowLimit > 0 && count() > group.limit) {
+        values.flushBlocks();
+        values.numbers.resize(group.limit);
+    }
+    if (!failed && count() == static_cast<std::size_t>(before) && mGetErrorCount() == 0) {
         if (mSessionIsInteractive()) {
             mLinePutText(" No new data recorded.");
             mLineEnd();
@@ -1297,7 +1313,7 @@ void mSetColumnData() {
     if (E.formatState == 1) {
         mSetColumnFormatted(column, values, badFields, failed);
     } else {
-        failed = !mScanSetData(values.numbers, before);
+        failed = !mScanSetData(values, before);
     }
     closeInput();
     if (failed || mGetErrorCount() > 0) {
@@ -1307,19 +1323,23 @@ void mSetColumnData() {
     if (E.kind == Kind::Insert) {
         if (values.text)
             values.texts.insert(values.texts.end(), old.texts.begin() + after, old.texts.end());
-        else
+        else {
+            values.flushBlocks();
             values.numbers.insert(values.numbers.end(), old.numbers.begin() + after, old.numbers.end());
+        }
     }
     const bool timeColumn = E.formatState == 1 && !values.text &&
                             mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime &&
                             mGetRCRowCt(COLUMN_VARIABLE, column) == values.size();
+    // Storing lets the blocks of values go: their count is taken first.
+    const INT4 rows = values.size();
     if (!timeColumn)
         storeColumn(column, values);
     if (badFields > 0) {
         mLinePutText("* " + std::to_string(badFields) + " blank or invalid fields converted to *.");
         mLineEnd();
     }
-    if (values.size() > 0)
+    if (rows > 0)
         echoColumns();
 }
 

@@ -112,7 +112,9 @@ private:
     std::vector<double>& target() { return group_.open ? group_.values : out_; }
     bool push(double v, std::size_t at) {
         std::vector<double>& t = target();
-        if (t.size() >= kMaxValues || (&t == &out_ && group_.limit > 0 && t.size() >= group_.limit))
+        const std::size_t before = &t == &out_ ? group_.stored : 0;
+        if (before + t.size() >= kMaxValues ||
+            (&t == &out_ && group_.limit > 0 && before + t.size() >= group_.limit))
             return fail(SET_TOO_MANY, at);
         t.push_back(v);
         return true;
@@ -464,7 +466,8 @@ bool SetLineScanner::thru(const SetToken& colon) {
     double d = b - a;
     d = d < 0 ? d - tol : d > 0 ? d + tol : d;
     const double count = std::fabs(std::trunc(d / std::fabs(step)));
-    if (count + static_cast<double>(values.size()) > static_cast<double>(kMaxValues))
+    const std::size_t before = &values == &out_ ? group_.stored : 0;
+    if (count + static_cast<double>(before + values.size()) > static_cast<double>(kMaxValues))
         return refuse(SET_TOO_MANY);
     const double signedStep = d < 0 ? -std::fabs(step) : std::fabs(step);
     for (INT4 i = 1; i <= static_cast<INT4>(count); ++i)
@@ -482,7 +485,7 @@ bool SetLineScanner::mScanSetGroup(const SetToken& close) {
     const double total = k * static_cast<double>(group_.values.size()) * m;
     // The whole expansion must fit before any of it is made (an empty group repeated many
     // times must not spin).
-    if (total + static_cast<double>(out_.size()) > static_cast<double>(kMaxValues))
+    if (total + static_cast<double>(group_.stored + out_.size()) > static_cast<double>(kMaxValues))
         return fail(SET_TOO_MANY, close.start);
     std::vector<double> values;
     values.swap(group_.values);

@@ -15,6 +15,8 @@ struct SetGroupState {
     double factor = 1; // the repeat factor written before "("
     std::vector<double> values;
     std::size_t limit = 0; // the value list holds at most this many values (NOBS); 0: no bound
+    // Values stored before those of the list given to the scanner: they count for the bounds.
+    std::size_t stored = 0;
 };
 
 // Error codes of the scanner.
