@@ -3,6 +3,7 @@
 
 #include "data/entry/data_entry.h"
 #include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/variable_kind.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -208,6 +209,34 @@ TEST_F(DataEntryTest, SetRefusesBadConstantsAndNumbers) {
         EXPECT_EQ(values, c.kept) << c.line;
         mClearMessages();
     }
+}
+
+TEST_F(DataEntryTest, InsideAMacroNamesInSetDataAreVariables) {
+    // A name or K, C or M with a number reads a stored constant; columns and matrices are refused.
+    mSetConstant(5, 3);
+    mSetVarNameText(CONSTANT_VARIABLE, 5, "reps", 4);
+    g_iMacroLevel = 1;
+    struct Case {
+        const char* line;
+        INT4 code;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"1 reps K5", 0, {1, 3, 3}},
+        {"reps(4)", 0, {4, 4, 4}},
+        {"(4)reps", 0, {4, 4, 4}},
+        {"1 C2", SET_INVALID_CONSTANT, {1}},
+        {"M1", SET_INVALID_CONSTANT, {}},
+        {"nobody", SET_UNDEFINED_CONSTANT, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        SetGroupState group;
+        EXPECT_EQ(mScanSetTokens(c.line, values, group).code, c.code) << c.line;
+        EXPECT_EQ(values, c.values) << c.line;
+        mClearMessages();
+    }
+    g_iMacroLevel = -99;
 }
 
 TEST_F(DataEntryTest, SetStopsAtTheRowLimit) {
