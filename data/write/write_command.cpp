@@ -486,3 +486,18 @@ void mWriteCommand(INT4&) {
 bool mWriteDelimitedNamesLine(const std::vector<INT4>& columns, INT4 unit, char delimiter) {
     return mWriteCommandFileLine(unit, mDelimitedNamesLine(columns, delimiter));
 }
+
+INT4 mIsVariableDefined(INT4 kind, INT4 argument, INT4& undefined) {
+    INT4 defined = 0;
+    if (kind == ARG_COLUMN || kind == ARG_MATRIX) {
+        defined = mGetRCRowCt(kind == ARG_COLUMN ? COLUMN_VARIABLE : MATRIX_VARIABLE, mGetArgId(argument));
+    } else if (kind == ARG_CONSTANT) {
+        if (argument > g_StatementState.iArgCount)
+            return 0;
+        const INT4 k = mGetArgId(argument);
+        defined = mIsConstantTextByRef(k) != 0 || mGetConstant(k, nullptr) != 0 ? 1 : 0;
+    }
+    if (defined <= 0)
+        ++undefined;
+    return defined;
+}

@@ -222,12 +222,9 @@ TEST_F(DataEntryTest, InsideAMacroNamesInSetDataAreVariables) {
         std::vector<double> values;
     };
     const Case cases[] = {
-        {"1 reps K5", 0, {1, 3, 3}},
-        {"reps(4)", 0, {4, 4, 4}},
-        {"(4)reps", 0, {4, 4, 4}},
-        {"1 C2", SET_INVALID_CONSTANT, {1}},
-        {"M1", SET_INVALID_CONSTANT, {}},
-        {"nobody", SET_UNDEFINED_CONSTANT, {}},
+        {"1 reps K5", 0, {1, 3, 3}},      {"reps(4)", 0, {4, 4, 4}},
+        {"(4)reps", 0, {4, 4, 4}},        {"1 C2", SET_INVALID_CONSTANT, {1}},
+        {"M1", SET_INVALID_CONSTANT, {}}, {"nobody", SET_UNDEFINED_CONSTANT, {}},
     };
     for (const Case& c : cases) {
         std::vector<double> values;
