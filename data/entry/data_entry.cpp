@@ -1016,8 +1016,6 @@ bool RowReader::finish() {
         for (INT4 k = 0; k < n_; ++k) {
             const INT4 column = E.columns[k];
             ColumnData& values = data_[k];
-            if (E.kind == Kind::Insert)
-                values.flushBlocks();
             if (E.kind == Kind::Insert) {
                 ColumnData old = columnData(column);
                 const INT4 after = E.insertRowsGiven ? E.insertAfter : old.size();
@@ -1026,10 +1024,11 @@ bool RowReader::finish() {
                     values.texts.insert(values.texts.end(), old.texts.begin() + after, old.texts.end());
                     values.width = std::max(values.width, old.width);
                 } else {
+                    // Old rows up to K1, the new rows (those in `numbers`, then the blocks) and
+                    // the old rows after K1 as a last block.
                     values.numbers.insert(values.numbers.begin(), old.numbers.begin(),
                                           old.numbers.begin() + after);
-                    values.numbers.insert(values.numbers.end(), old.numbers.begin() + after,
-                                          old.numbers.end());
+                    values.blocks.emplace_back(old.numbers.begin() + after, old.numbers.end());
                 }
             }
             if (!storeColumn(column, values))
