@@ -147,6 +147,26 @@ bool TsetScanner::mTsetTokenConstant(const std::string& name, bool byNumber, std
     return true;
 }
 
+bool TsetScanner::mTsetRepeatAfterParen(const std::string& line, std::size_t& p, INT4& factor) {
+    factor = 1;
+    if (p >= line.size() || separator(line[p]))
+        return true;
+    double value = 0;
+    std::size_t q = p;
+    if (readNumber(line, q, value)) {
+        if (!isFactor(value))
+            return false;
+        factor = static_cast<INT4>(value);
+        p = q;
+        return true;
+    }
+    if (line[p] == '*')
+        return false;
+    notes_.push_back(MSG_PARENTHESIS_NOT_FOLLOWED);
+    notes_.push_back(MSG_TEXT_IN_DATA_LINE);
+    return true;
+}
+
 TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) {
     notes_.clear();
     errorCode_ = 0;
@@ -208,21 +228,8 @@ TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) 
                 return error(4, at);
             ++p;
             INT4 factor = 1;
-            if (p < line.size() && !separator(line[p])) {
-                double value = 0;
-                std::size_t q = p;
-                if (readNumber(line, q, value)) {
-                    if (!isFactor(value))
-                        return error(3, p);
-                    factor = static_cast<INT4>(value);
-                    p = q;
-                } else if (line[p] == '*') {
-                    return error(3, p);
-                } else {
-                    notes_.push_back(MSG_PARENTHESIS_NOT_FOLLOWED);
-                    notes_.push_back(MSG_TEXT_IN_DATA_LINE);
-                }
-            }
+            if (!mTsetRepeatAfterParen(line, p, factor))
+                return error(3, p);
             if (static_cast<double>(group_.size()) * groupFactor_ * factor +
                     static_cast<double>(strings_.size()) >
                 kMaxStrings)

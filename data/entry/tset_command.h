@@ -31,6 +31,9 @@ public:
 private:
     void push(const std::string& text);
     void flushGroup(INT4 factorAfter);
+    // The repeat factor after ")" at p (moved past it): 1 when a blank, the separator or the
+    // end follows, or any other character (noted); false (code 3) for a bad factor or "*".
+    bool mTsetRepeatAfterParen(const std::string& line, std::size_t& p, INT4& factor);
     bool fail(INT4 code, std::size_t at) {
         errorCode_ = code;
         errorAt_ = static_cast<INT4>(at) + 1;
