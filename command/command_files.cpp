@@ -774,6 +774,27 @@ INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
     return 0;
 }
 
+std::int64_t mCommandFileTell(INT4 unit) {
+    std::FILE* file = unitFile(unit);
+    if (file == nullptr)
+        return -1;
+    // A pipe or a terminal cannot be set back: the position is only usable when seeking works.
+    const long at = std::ftell(file);
+    if (at < 0 || std::fseek(file, at, SEEK_SET) != 0)
+        return -1;
+    return at;
+}
+
+std::size_t mReadCommandFileBytes(INT4 unit, char* buffer, std::size_t size) {
+    std::FILE* file = unitFile(unit);
+    return file == nullptr ? 0 : std::fread(buffer, 1, size, file);
+}
+
+bool mCommandFileSeek(INT4 unit, std::int64_t position) {
+    std::FILE* file = unitFile(unit);
+    return file != nullptr && std::fseek(file, static_cast<long>(position), SEEK_SET) == 0;
+}
+
 void mRewindCommandFile(INT4 unit) {
     if (std::FILE* file = unitFile(unit)) {
         std::rewind(file);

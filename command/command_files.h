@@ -8,6 +8,7 @@
 #include "base/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,13 @@ inline constexpr std::size_t kMaxCommandFileLine = 65536;
 // not to be read further).
 INT4 mReadCommandFileLine(INT4 unit, std::string& text);
 void mRewindCommandFile(INT4 unit);
+// Block reading of an input unit for readers that take many lines at once and leave the rest
+// to mReadCommandFileLine: the read position (-1 when the unit cannot be positioned, as a pipe),
+// up to `size` bytes read from it (0 at the end of the file or on an error), and setting the
+// position back (false when that failed).
+std::int64_t mCommandFileTell(INT4 unit);
+std::size_t mReadCommandFileBytes(INT4 unit, char* buffer, std::size_t size);
+bool mCommandFileSeek(INT4 unit, std::int64_t position);
 void mReportCommandFileError(INT4 unit);
 // Writes a line to the journal; false when the write failed.
 bool mWriteJournalLine(INT4 unit, const std::string& text);

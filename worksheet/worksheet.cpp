@@ -732,6 +732,11 @@ void CmWorksheet::mSetChangeMark(INT4 kind, INT4 number) {
     }
 }
 
+void CmWorksheet::mClearChangeMark(INT4 kind, INT4 number) {
+    if (bool* mark = markOf(kind, number))
+        *mark = false;
+}
+
 bool CmWorksheet::mGetChangeMark(INT4 kind, INT4 number) const {
     bool* mark = const_cast<CmWorksheet*>(this)->markOf(kind, number);
     return mark != nullptr && *mark;

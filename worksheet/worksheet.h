@@ -200,6 +200,7 @@ public:
 
     // ---- change marks and moves between the store and the objects ----
     void mSetChangeMark(INT4 kind, INT4 number);
+    void mClearChangeMark(INT4 kind, INT4 number);
     bool mGetChangeMark(INT4 kind, INT4 number) const;
     bool mHasAnyMark() const { return bAnyMark; }
     // A column's data changed in its object: the variable is marked changed and, unless data is

@@ -6,11 +6,14 @@
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/command_files.h"
+#include "command/data_window_calls.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
+#include "data/entry/plain_lines.h"
 #include "data/entry/print.h"
+#include "data/entry/set_scanner.h"
 #include "data/entry/tab_delimited.h"
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
@@ -35,6 +38,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -48,6 +53,9 @@ constexpr INT4 kMaxRecordWidth = 2048;
 constexpr INT4 kFileLineLength = 2048;
 constexpr INT4 kTerminalLineLength = 512;
 constexpr INT4 kShownRowNumbers = 10;
+// After this many tries in a row that found no plain line, a data file is read by the command
+// reader alone.
+constexpr INT4 kPlainMissLimit = 4;
 
 enum : INT4 {
     KEY_FORMAT = 4,
@@ -104,7 +112,33 @@ struct ColumnData {
     INT4 width = 0;
     std::vector<double> numbers;
     std::vector<std::string> texts;
-    INT4 size() const { return static_cast<INT4>(text ? texts.size() : numbers.size()); }
+    // Rows read the quick way come after `numbers`, in blocks that are freed one by one as they
+    // go to the column (so that a large column is not held twice).
+    std::vector<std::vector<double>> blocks;
+    INT4 size() const {
+        if (text)
+            return static_cast<INT4>(texts.size());
+        std::size_t n = numbers.size();
+        for (const std::vector<double>& b : blocks)
+            n += b.size();
+        return static_cast<INT4>(n);
+    }
+    void pushBlockValue(double v) {
+        if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+            const std::size_t last = blocks.empty() ? 0 : blocks.back().capacity();
+            blocks.emplace_back();
+            blocks.back().reserve(std::clamp<std::size_t>(2 * last, kFirstBlock, kLargestBlock));
+        }
+        blocks.back().push_back(v);
+    }
+    // Moves the blocks behind `numbers`.
+    void flushBlocks() {
+        for (std::vector<double>& b : blocks)
+            numbers.insert(numbers.end(), b.begin(), b.end());
+        blocks.clear();
+    }
+    static constexpr std::size_t kFirstBlock = 4096;
+    static constexpr std::size_t kLargestBlock = 1 << 20;
 };
 
 const char* commandName() {
@@ -135,7 +169,7 @@ ColumnData columnData(INT4 column) {
     return data;
 }
 
-bool storeColumn(INT4 column, const ColumnData& data) {
+bool storeColumn(INT4 column, ColumnData& data) {
     const INT4 rows = data.size();
     if (data.text) {
         const INT4 width = std::clamp<INT4>(data.width, 1, kLongestTextValue);
@@ -150,8 +184,14 @@ bool storeColumn(INT4 column, const ColumnData& data) {
         if (!mAllocateColumn(column, rows, 0, 0))
             return false;
         const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, column);
-        for (INT4 r = 0; r < rows; ++r)
-            g_CellStore.setReal(offset + r + 1, data.numbers[static_cast<std::size_t>(r)]);
+        INT4 r = 0;
+        for (const double v : data.numbers)
+            g_CellStore.setReal(offset + ++r, v);
+        for (std::vector<double>& block : data.blocks) {
+            for (const double v : block)
+                g_CellStore.setReal(offset + ++r, v);
+            std::vector<double>().swap(block);
+        }
         if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime)
             mSetVarFormatClass(COLUMN_VARIABLE, column, kClassFixed);
     }
@@ -223,7 +263,7 @@ bool isWord(const std::string& line, const char* word) {
 // Reads one data line in `mode`. False at the end of the data: the end of the source, or a
 // command line (END included). A command line in a named data file is never run: it ends the
 // data with a note.
-bool readDataLine(INT4 mode, bool commandsAreData = false) {
+bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
     s.iReaderMode = mode;
@@ -261,189 +301,88 @@ bool dataEntryWord(const std::string& line) {
     return false;
 }
 
-void skipLines() {
+void mSkipDataLines() {
     for (INT4 i = 0; i < E.skip; ++i)
-        if (!readDataLine(READ_DATA_SCANNED, true))
+        if (!mReadDataLineText(READ_DATA_SCANNED, true))
             return;
 }
 
-// ---- the SET line scanner ----
+// ---- plain lines of a named data file ----
 
-class SetLineScanner {
+// Lines of a named data file for a reader that takes a line's text as it is: plain lines come
+// straight from the file in blocks; at any other line the caller reads it through the command
+// reader (which then stands at that line), and the quick way is tried again after it, until it
+// found nothing a few times in a row.
+class DataLineSource {
 public:
-    SetLineScanner(const std::string& line, std::vector<double>& values, SetGroupState& group)
-        : line_(line), out_(values), groupState_(group) {}
-
-    INT4 errorAt() const { return static_cast<INT4>(tokenStart_) + 1; }
-
-    bool scan(std::string& message) {
-        std::vector<double>& group = groupState_.values;
-        double& groupFactor = groupState_.factor;
-        bool& inGroup = groupState_.open;
-        std::vector<double>* target = inGroup ? &group : &out_;
-        while (true) {
-            skipSeparators();
-            if (pos_ >= line_.size())
-                break;
-            tokenStart_ = pos_;
-            const char c = line_[pos_];
-            if (c == '&' && pos_ + 1 == line_.size())
-                break;
-            if (c == '(') {
-                if (inGroup)
-                    return fail(message, "Parentheses cannot be nested.");
-                ++pos_;
-                inGroup = true;
-                groupFactor = 1;
-                group.clear();
-                target = &group;
-                continue;
+    using Plain = bool (*)(std::string_view line);
+    explicit DataLineSource(Plain plain) : plain_(plain) {
+        if (!fromNamedFile())
+            misses_ = kPlainMissLimit;
+    }
+    // True with the next plain line, its trailing blanks removed; false when the command reader
+    // must read the next line.
+    bool next(std::string_view& line) {
+        if (misses_ >= kPlainMissLimit)
+            return false;
+        if (!reader_) {
+            reader_.emplace(E.unit, static_cast<std::size_t>(kFileLineLength));
+            taken_ = false;
+            if (!reader_->usable()) {
+                reader_.reset();
+                misses_ = kPlainMissLimit;
+                return false;
             }
-            if (c == ')') {
-                if (!inGroup)
-                    return fail(message, "Unmatched parenthesis.");
-                ++pos_;
-                double after = 1;
-                if (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != ',') {
-                    if (!number(after) || !positiveInteger(after))
-                        return fail(message, "* ERROR * Incorrect character, missing blank,");
-                }
-                // The whole expansion must fit before any of it is made (an empty group
-                // repeated many times must not spin).
-                const double total = std::trunc(groupFactor + 0.1) * static_cast<double>(group.size()) *
-                                     std::trunc(after + 0.1);
-                if (total + static_cast<double>(out_.size()) > static_cast<double>(kMaxValues))
-                    return fail(message, "Too many data items.");
-                for (INT4 k = 0; !group.empty() && k < static_cast<INT4>(groupFactor + 0.1); ++k)
-                    for (double v : group)
-                        for (INT4 m = 0; m < static_cast<INT4>(after + 0.1); ++m)
-                            if (!push(out_, v))
-                                return fail(message, "Too many data items.");
-                inGroup = false;
-                target = &out_;
-                continue;
-            }
-            if (c == ':') {
-                if (target->empty())
-                    return fail(message, "Illegal thru construct.");
-                // A refused thru construct stores nothing of itself: its start value and any
-                // values it made are taken back, and the user re-enters it from its start.
-                const std::size_t start = target->size() - 1;
-                const auto refuse = [&](const char* text) {
-                    target->resize(start);
-                    return fail(message, text);
-                };
-                ++pos_;
-                skipSeparators();
-                double b = 0;
-                if (pos_ >= line_.size())
-                    return refuse("* ERROR * Thru construct cannot be continued,");
-                if (!number(b))
-                    return refuse("Illegal thru construct.");
-                double step = 1;
-                skipSeparators();
-                if (pos_ < line_.size() && line_[pos_] == '/') {
-                    ++pos_;
-                    skipSeparators();
-                    if (!number(step))
-                        return refuse("Illegal thru construct.");
-                    if (step == 0)
-                        return refuse("Thru construct has illegal increment.");
-                }
-                const double a = target->back();
-                const double tol = std::max(std::fabs(a), std::fabs(b)) * 1E-12;
-                if (std::fabs(step) <= tol)
-                    return refuse("Increment too small relative to start and end.");
-                double d = b - a;
-                d = d < 0 ? d - tol : d > 0 ? d + tol : d;
-                const double count = std::fabs(std::trunc(d / std::fabs(step)));
-                if (count + static_cast<double>(target->size()) > static_cast<double>(kMaxValues))
-                    return refuse("Too many data items.");
-                const double signedStep = d < 0 ? -std::fabs(step) : std::fabs(step);
-                for (INT4 i = 1; i <= static_cast<INT4>(count); ++i)
-                    if (!push(*target, a + i * signedStep))
-                        return refuse("Too many data items.");
-                continue;
-            }
-            if (c == '*') {
-                ++pos_;
-                if (pos_ < line_.size() && line_[pos_] == '(')
-                    return fail(message, "* ERROR * Incorrect character, missing blank,");
-                if (!push(*target, kMissingValue))
-                    return fail(message, "Too many data items.");
-                continue;
-            }
-            double v = 0;
-            if (!number(v)) {
-                ++pos_;
-                mQueueMessage(MSG_TEXT_IN_DATA_LINE, NOTE_MSG);
-                continue;
-            }
-            if (pos_ < line_.size() && line_[pos_] == '(') {
-                if (inGroup)
-                    return fail(message, "Parentheses cannot be nested.");
-                if (!positiveInteger(v))
-                    return fail(message, "* ERROR * Incorrect character, missing blank,");
-                ++pos_;
-                inGroup = true;
-                groupFactor = v;
-                group.clear();
-                target = &group;
-                continue;
-            }
-            if (!push(*target, v))
-                return fail(message, "Too many data items.");
         }
-        return true;
-    }
-
-private:
-    void skipSeparators() {
-        while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == ','))
-            ++pos_;
-    }
-    static bool positiveInteger(double v) {
-        return v >= 1 && v < 2147000000.0 && std::fabs(v - std::round(v)) <= 1E-12;
-    }
-    bool number(double& value) {
-        const std::size_t start = pos_;
-        std::size_t i = start;
-        if (i < line_.size() && (line_[i] == '+' || line_[i] == '-'))
-            ++i;
-        const bool digit = i < line_.size() && (std::isdigit(static_cast<unsigned char>(line_[i])) ||
-                                                (line_[i] == '.' && i + 1 < line_.size() &&
-                                                 std::isdigit(static_cast<unsigned char>(line_[i + 1]))));
-        if (!digit)
-            return false;
-        // Only the decimal form of a number: digits, sign, point and exponent (no hexadecimal,
-        // no "inf" or "nan").
-        std::size_t stop = start;
-        while (stop < line_.size() && std::strchr("0123456789+-.eE", line_[stop]) != nullptr &&
-               line_[stop] != '\0')
-            ++stop;
-        const std::string text = line_.substr(start, stop - start);
-        char* end = nullptr;
-        value = std::strtod(text.c_str(), &end);
-        pos_ = start + static_cast<std::size_t>(end - text.c_str());
-        return true;
-    }
-    static bool push(std::vector<double>& values, double v) {
-        if (values.size() >= static_cast<std::size_t>(kMaxValues))
-            return false;
-        values.push_back(v);
-        return true;
-    }
-    bool fail(std::string& message, const char* text) {
-        message = text;
+        while (reader_->next(line)) {
+            const std::size_t last = line.find_last_not_of(' ');
+            if (last == std::string_view::npos)
+                continue; // the command reader passes over blank lines too
+            if (!plain_(line)) {
+                reader_->giveBack();
+                break;
+            }
+            line = line.substr(0, last + 1);
+            ++E.linesRead;
+            taken_ = true;
+            return true;
+        }
+        misses_ = taken_ ? 0 : misses_ + 1;
+        reader_.reset();
         return false;
     }
 
-    const std::string& line_;
-    std::vector<double>& out_;
-    SetGroupState& groupState_;
-    std::size_t pos_ = 0;
-    std::size_t tokenStart_ = 0;
+    // The file stands at the first line not handed out, for the command reader.
+    void stop() { reader_.reset(); }
+
+private:
+    Plain plain_;
+    std::optional<PlainLineReader> reader_;
+    bool taken_ = false;
+    INT4 misses_ = 0;
 };
+
+// A line that the command reader would hand to the SET scanner as it stands: printable
+// characters only, no comment, and no word at its start (a command, STOP or HELP).
+bool isPlainSetLine(std::string_view line) {
+    for (const char c : line)
+        if (c < ' ' || c > '~' || c == '#')
+            return false;
+    const std::size_t first = line.find_first_not_of(' ');
+    const char c = line[first];
+    return std::isalpha(static_cast<unsigned char>(c)) == 0 && c != '%' && c != '?';
+}
+
+// A tab-delimited line the command reader would pass on as it stands: printable characters and
+// tabs, no comment.
+bool isPlainDelimitedLine(std::string_view line) {
+    bool other = false;
+    for (const char c : line) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        other |= (u < ' ' && u != '\t') || u > '~' || u == '#';
+    }
+    return !other;
+}
 
 // ---- the reader ----
 
@@ -700,6 +639,7 @@ void echoColumns() {
         }
         g_StatementState.iArgCount = n;
     }
+    mRefreshDataWindow(0);
     mDisplayVariables(1);
 }
 
@@ -725,7 +665,7 @@ public:
         }
     }
 
-    void run() {
+    void mReadDataRowLoop() {
         if (E.tab)
             readDelimited();
         else if (E.formatState == 1)
@@ -739,6 +679,8 @@ public:
 private:
     bool limitReached() const { return E.rowLimit > 0 && report_.rows >= E.rowLimit; }
     void storeMissingRow() {
+        for (ColumnData& c : data_)
+            c.flushBlocks();
         for (ColumnData& c : data_) {
             if (c.text)
                 c.texts.emplace_back();
@@ -747,10 +689,11 @@ private:
         }
     }
     void readFree();
+    bool readPlainRows();
     void readFormatted();
     void readDelimited();
     // False when the data ended before or at the names line.
-    bool readNames(std::string& kept, bool& keptIsData);
+    bool mReadDelimitedNames(std::string& kept, bool& keptIsData);
 
     INT4 n_;
     std::vector<ColumnData> data_;
@@ -758,12 +701,49 @@ private:
     bool tabTyped_ = false;
 };
 
+// Takes the plain lines of a named data file (numbers and "*" only, at least one value for each
+// column) straight from the file, as the command reader would read them; stops at the first
+// other line, which stays in the file for the command reader. False when no line was taken.
+bool RowReader::readPlainRows() {
+    PlainLineReader lines(E.unit, static_cast<std::size_t>(kFileLineLength));
+    if (!lines.usable())
+        return false;
+    std::vector<double> values;
+    std::string_view line;
+    bool taken = false;
+    while (!limitReached() && lines.next(line)) {
+        if (!mParsePlainLine(line, E.decimal, E.separator, values) ||
+            (!values.empty() && values.size() < data_.size())) {
+            lines.giveBack();
+            break;
+        }
+        taken = true;
+        if (values.empty())
+            continue;
+        ++E.linesRead;
+        ++report_.rows;
+        for (std::size_t k = 0; k < data_.size(); ++k)
+            data_[k].pushBlockValue(values[k]);
+    }
+    return taken;
+}
+
 void RowReader::readFree() {
     const bool interactive = mDataInputInteractive();
+    // The quick way is tried again after each line the command reader took, until it takes no
+    // line a few times in a row.
+    INT4 plainMisses = fromNamedFile() && E.decimal == '.' && (E.separator == ',' || E.separator == ' ')
+                           ? 0
+                           : kPlainMissLimit;
     while (!limitReached()) {
+        if (plainMisses < kPlainMissLimit) {
+            plainMisses = readPlainRows() ? 0 : plainMisses + 1;
+            if (limitReached())
+                break;
+        }
         if (!mDataInputInteractive())
             mClearMessages();
-        if (!readDataLine(READ_DATA_FREE))
+        if (!mReadDataLineText(READ_DATA_FREE))
             break;
         const std::string line = bufferLine();
         if (dataEntryWord(line))
@@ -821,24 +801,26 @@ void RowReader::readFree() {
             continue;
         }
         ++report_.rows;
-        for (INT4 k = 0; k < n_; ++k)
+        for (INT4 k = 0; k < n_; ++k) {
+            data_[k].flushBlocks();
             data_[k].numbers.push_back(mGetArgNumber(k + 1));
+        }
     }
 }
 
 void RowReader::readFormatted() {
     const bool interactive = mDataInputInteractive();
     while (!limitReached()) {
-        if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
             break;
         const std::string first = bufferLine();
         if (dataEntryWord(first))
             continue;
         std::vector<FormattedValue> values;
-        const bool complete = mReadFormattedFields(
+        const bool complete = mReadFormattedRecord(
             E.format, first,
             [](std::string& line) {
-                if (!readDataLine(READ_DATA_SCANNED, true))
+                if (!mReadDataLineText(READ_DATA_SCANNED, true))
                     return false;
                 line = bufferLine();
                 return true;
@@ -870,10 +852,10 @@ void RowReader::readFormatted() {
     }
 }
 
-bool RowReader::readNames(std::string& kept, bool& keptIsData) {
+bool RowReader::mReadDelimitedNames(std::string& kept, bool& keptIsData) {
     for (const INT4 c : E.columns)
         mClearVarName(COLUMN_VARIABLE, c, true);
-    if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+    if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
         return false;
     const std::string line = bufferLine();
     if (!fromNamedFile() && isWord(line, "END"))
@@ -938,23 +920,26 @@ void RowReader::readDelimited() {
         alpha.push_back(0);
     std::string kept;
     bool keptIsData = false;
-    const bool more = !E.names || readNames(kept, keptIsData);
+    const bool more = !E.names || mReadDelimitedNames(kept, keptIsData);
     DelimitedReader reader(n_, '\t', alpha, fromNamedFile());
     const bool interactive = mDataInputInteractive();
+    DataLineSource plain(isPlainDelimitedLine);
     while (more && !limitReached()) {
         std::string line;
         if (keptIsData) {
             line = kept;
             keptIsData = false;
+        } else if (std::string_view quick; plain.next(quick)) {
+            line = quick;
         } else {
-            if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+            if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
                 break;
             line = bufferLine();
             if (!fromNamedFile() && isWord(line, "END"))
                 break;
         }
         std::vector<DelimitedNote> notes;
-        const DelimitedReader::Row row = reader.addLine(line, reader.rows() + 1, notes);
+        const DelimitedReader::Row row = reader.mReadDelimitedRow(line, reader.rows() + 1, notes);
         for (const DelimitedNote& note : notes) {
             mLinePutText(note.text);
             if (note.forced)
@@ -978,16 +963,17 @@ void RowReader::readDelimited() {
         }
         report_.rows = reader.rows();
     }
-    reader.finish();
+    reader.mFitTextColumns();
     report_.rows = reader.rows();
     report_.exponents = reader.exponentCount();
     tabTyped_ = reader.typed();
     for (INT4 k = 0; k < n_; ++k) {
-        const DelimitedColumn& c = reader.columns()[static_cast<std::size_t>(k)];
+        DelimitedColumn& c = reader.columns()[static_cast<std::size_t>(k)];
         data_[k].text = c.text;
         data_[k].width = c.width;
-        data_[k].numbers = c.numbers;
-        data_[k].texts = c.texts;
+        // The numbers go to the column as one block, freed once stored.
+        data_[k].blocks.push_back(std::move(c.numbers));
+        data_[k].texts = std::move(c.texts);
     }
 }
 
@@ -1006,6 +992,8 @@ bool RowReader::finish() {
         return false;
     }
     if (E.matrix) {
+        for (ColumnData& c : data_)
+            c.flushBlocks();
         if (report_.rows == 0) {
             mQueueMessage(MSG_NO_DATA_FOUND, ERROR_MSG);
             return false;
@@ -1027,7 +1015,7 @@ bool RowReader::finish() {
         }
         for (INT4 k = 0; k < n_; ++k) {
             const INT4 column = E.columns[k];
-            ColumnData values = data_[k];
+            ColumnData& values = data_[k];
             if (E.kind == Kind::Insert) {
                 ColumnData old = columnData(column);
                 const INT4 after = E.insertRowsGiven ? E.insertAfter : old.size();
@@ -1036,14 +1024,17 @@ bool RowReader::finish() {
                     values.texts.insert(values.texts.end(), old.texts.begin() + after, old.texts.end());
                     values.width = std::max(values.width, old.width);
                 } else {
+                    // Old rows up to K1, the new rows (those in `numbers`, then the blocks) and
+                    // the old rows after K1 as a last block.
                     values.numbers.insert(values.numbers.begin(), old.numbers.begin(),
                                           old.numbers.begin() + after);
-                    values.numbers.insert(values.numbers.end(), old.numbers.begin() + after,
-                                          old.numbers.end());
+                    values.blocks.emplace_back(old.numbers.begin() + after, old.numbers.end());
                 }
             }
             if (!storeColumn(column, values))
                 return false;
+            // Each column's own copy is let go once it is in the worksheet.
+            std::vector<double>().swap(values.numbers);
         }
         if (E.formatState == 1) {
             std::size_t k = 0;
@@ -1059,30 +1050,41 @@ bool RowReader::finish() {
     return true;
 }
 
-void readDataRows() {
+// The checks before rows are read: every INSERT column has rows, as many as the first. The
+// rows themselves are kept by the row reader until the end of the data.
+bool mPrepareDataRows() {
     if (E.kind == Kind::Insert) {
         const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, E.columns.front());
         for (const INT4 c : E.columns) {
             if (mGetRCRowCt(COLUMN_VARIABLE, c) == 0) {
                 mQueueMessage(MSG_NO_DATA, ERROR_MSG);
-                return;
+                return false;
             }
             if (mGetRCRowCt(COLUMN_VARIABLE, c) != rows) {
                 mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-                return;
+                return false;
             }
         }
     }
     if (E.matrix)
         E.rowLimit = E.matrixRows;
+    else if (E.kind == Kind::Read)
+        for (const INT4 c : E.columns)
+            mClearColumnChangeMark(c);
+    return true;
+}
+
+void mReadDataRows() {
+    if (!mPrepareDataRows())
+        return;
     if (!openInput()) {
         closeInput();
         return;
     }
-    skipLines();
+    mSkipDataLines();
     mEchoPendingCommand();
     RowReader reader;
-    reader.run();
+    reader.mReadDataRowLoop();
     closeInput();
     if (reader.finish())
         echoColumns();
@@ -1090,19 +1092,7 @@ void readDataRows() {
 
 // ---- the single-column executor ----
 
-void reportSetError(const std::string& line, INT4 at, const std::string& message) {
-    mDataForcedLine(line.substr(0, std::min<std::size_t>(line.size(), 79)));
-    mDataForcedLine(std::string(static_cast<std::size_t>(at >= 3 ? at - 2 : 0), ' ') + "X");
-    if (message.rfind("* ERROR * ", 0) == 0) {
-        mDataForcedLine(message);
-        mDataForcedLine(message.find("Thru") != std::string::npos ? "          onto a second line."
-                                                                  : "          or invalid repeat factor.");
-    } else {
-        mDataErrorLine(message);
-    }
-}
-
-void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
+void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& failed) {
     bool anyText = false, anyNumber = false;
     INT4 widest = 0;
     const FormatItem* timeItem = nullptr;
@@ -1148,16 +1138,16 @@ void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& 
     const bool interactive = mDataInputInteractive();
     INT4 exponents = 0;
     while (E.rowLimit <= 0 || values.size() < E.rowLimit) {
-        if (!readDataLine(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
             break;
         const std::string first = bufferLine();
         if (dataEntryWord(first))
             continue;
         std::vector<FormattedValue> fields;
-        mReadFormattedFields(
+        mReadFormattedRecord(
             E.format, first,
             [](std::string& line) {
-                if (!readDataLine(READ_DATA_SCANNED, true))
+                if (!mReadDataLineText(READ_DATA_SCANNED, true))
                     return false;
                 line = bufferLine();
                 return true;
@@ -1185,7 +1175,108 @@ void setColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool& 
     }
 }
 
-void setColumnData() {
+// Reads free-format SET lines up to END and appends their values behind the first `before`
+// (the rows INSERT keeps). False when the command fails.
+bool mScanSetData(ColumnData& values, INT4 before) {
+    // Each line's values are scanned into a small list and go on in blocks: a long column is
+    // not held twice while it goes to the worksheet.
+    std::vector<double> scannedValues;
+    double last = 0;
+    const auto count = [&values] { return static_cast<std::size_t>(values.size()); };
+    const bool interactive = mDataInputInteractive();
+    SetGroupState group;
+    if (E.rowLimit > 0)
+        group.limit = static_cast<std::size_t>(before) + static_cast<std::size_t>(E.rowLimit);
+    bool failed = false;
+    bool ended = false; // the scan ended before END (too many values, or an error kept)
+    DataLineSource plain(isPlainSetLine);
+    std::string_view quick;
+    while (!ended) {
+        const bool isPlain = plain.next(quick);
+        if (!isPlain && !mReadDataLineText(READ_DATA_SCANNED))
+            break;
+        const std::string line = isPlain ? std::string(quick) : bufferLine();
+        if (!fromNamedFile() && isWord(line, "STOP")) {
+            mDataForcedLine("* NOTE  * Type END to terminate data entry.");
+            continue;
+        }
+        if (!fromNamedFile() && isWord(line, "HELP")) {
+            if (interactive)
+                mShowSetHelp();
+            continue;
+        }
+        scannedValues.clear();
+        group.stored = count();
+        const SetScanResult scanned = mScanSetTokens(line, scannedValues, group);
+        for (const double v : scannedValues)
+            values.pushBlockValue(v);
+        if (!scannedValues.empty())
+            last = scannedValues.back();
+        if (scanned.code == 0)
+            continue;
+        // At the row limit the scan ends with the values stored; a list too long for the store
+        // is refused like any other error.
+        const bool atLimit = scanned.code == SET_TOO_MANY && group.limit > 0 && count() >= group.limit;
+        mReportSetError(line, scanned.code, scanned.at, !atLimit);
+        if (atLimit && mSessionIsInteractive()) {
+            if (count() > static_cast<std::size_t>(before)) {
+                mLinePutText(" Last value recorded was ");
+                mLinePutFixed(last, 12, 5);
+                mLineEnd();
+            }
+            mClearMessages();
+            ended = true;
+        } else if (interactive) {
+            mClearMessages();
+        } else if (mSessionIsInteractive()) {
+            mClearMessages();
+            ended = true;
+        } else {
+            // The rest of the data up to END is dropped and the command fails.
+            plain.stop();
+            while (mReadDataLineText(READ_DATA_SCANNED)) {
+            }
+            failed = true;
+            ended = true;
+        }
+    }
+    if (group.open && !failed && !ended) {
+        mDataErrorLine("Unmatched parenthesis in data for SET.");
+        if (interactive && mAskToCloseOpenGroup()) {
+            for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
+                for (const double v : group.values) {
+                    values.pushBlockValue(v);
+                    last = v;
+                }
+        }
+        if (interactive && count() > static_cast<std::size_t>(before)) {
+            mLinePutText(std::string(10, ' ') + "Last value recorded is ");
+            mLinePutFixed(last, 12, 5);
+            mLineEnd();
+        }
+        if (interactive)
+            mClearMessages();
+        else
+            failed = true;
+    }
+    if (E.rowLimit > 0 && count() > group.limit) {
+        values.flushBlocks();
+        values.numbers.resize(group.limit);
+    }
+    if (!failed && count() == static_cast<std::size_t>(before) && mGetErrorCount() == 0) {
+        if (mSessionIsInteractive()) {
+            mLinePutText(" No new data recorded.");
+            mLineEnd();
+            mClearMessages();
+        } else {
+            mReportSetError(std::string(), SET_NO_DATA, 1);
+            failed = true;
+        }
+    }
+    return !failed;
+}
+
+void mSetColumnData() {
     const INT4 column = E.columns.front();
     ColumnData values;
     ColumnData old;
@@ -1214,98 +1305,44 @@ void setColumnData() {
         closeInput();
         return;
     }
-    skipLines();
+    mSkipDataLines();
     const INT4 before = values.size();
     bool failed = false;
     INT4 badFields = 0;
     if (E.formatState == 1) {
-        setColumnFormatted(column, values, badFields, failed);
+        mSetColumnFormatted(column, values, badFields, failed);
     } else {
-        const bool interactive = mDataInputInteractive();
-        SetGroupState group;
-        while (readDataLine(READ_DATA_SCANNED)) {
-            const std::string line = bufferLine();
-            if (isWord(line, "STOP") && !fromNamedFile()) {
-                mDataForcedLine("* NOTE  * Type END to terminate data entry.");
-                continue;
-            }
-            std::string message;
-            INT4 at = 1;
-            if (!mScanSetLine(line, values.numbers, message, at, &group)) {
-                reportSetError(line, at, message);
-                if (interactive) {
-                    mDataForcedLine("          Reenter from X on.");
-                    mClearMessages();
-                    continue;
-                }
-                if (mSessionIsInteractive()) {
-                    mClearMessages();
-                    break;
-                }
-                failed = true;
-            }
-        }
-        if (group.open && !failed) {
-            mDataErrorLine("Unmatched parenthesis in data for SET.");
-            if (interactive && mAskToCloseOpenGroup()) {
-                for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
-                    values.numbers.insert(values.numbers.end(), group.values.begin(), group.values.end());
-            }
-            if (interactive && values.size() > before) {
-                mLinePutText(std::string(10, ' ') + "Last value recorded is ");
-                mLinePutFixed(values.numbers.back(), 12, 5);
-                mLineEnd();
-            }
-            if (interactive)
-                mClearMessages();
-            else
-                failed = true;
-        }
-        if (E.rowLimit > 0 && values.size() - before > E.rowLimit)
-            values.numbers.resize(static_cast<std::size_t>(before + E.rowLimit));
+        failed = !mScanSetData(values, before);
     }
     closeInput();
     if (failed || mGetErrorCount() > 0) {
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
-    if (values.size() == before && E.kind == Kind::Set && mSessionIsInteractive()) {
-        mLinePutText(" No new data recorded.");
-        mLineEnd();
-    }
     if (E.kind == Kind::Insert) {
         if (values.text)
             values.texts.insert(values.texts.end(), old.texts.begin() + after, old.texts.end());
-        else
+        else {
+            values.flushBlocks();
             values.numbers.insert(values.numbers.end(), old.numbers.begin() + after, old.numbers.end());
+        }
     }
     const bool timeColumn = E.formatState == 1 && !values.text &&
                             mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime &&
                             mGetRCRowCt(COLUMN_VARIABLE, column) == values.size();
+    // Storing lets the blocks of values go: their count is taken first.
+    const INT4 rows = values.size();
     if (!timeColumn)
         storeColumn(column, values);
     if (badFields > 0) {
         mLinePutText("* " + std::to_string(badFields) + " blank or invalid fields converted to *.");
         mLineEnd();
     }
-    if (values.size() > 0)
+    if (rows > 0)
         echoColumns();
 }
 
 } // namespace
-
-bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt,
-                  SetGroupState* group) {
-    SetGroupState lineGroup;
-    SetLineScanner scanner(line, values, group != nullptr ? *group : lineGroup);
-    const bool ok = scanner.scan(message);
-    errorAt = scanner.errorAt();
-    if (ok && group == nullptr && lineGroup.open) {
-        message = "Unmatched parenthesis in data for SET.";
-        return false;
-    }
-    return ok;
-}
 
 void mReadDataEntryCommand(INT4&) {
     E = EntryState{};
@@ -1412,9 +1449,10 @@ void mExecuteDataEntryCommand(INT4&) {
     mSetInputDecimal(E.decimal);
     mSetInputListSeparator(E.separator);
     if (E.singleColumn)
-        setColumnData();
+        mSetColumnData();
     else
-        readDataRows();
+        mReadDataRows();
     mSetInputDecimal(savedDecimal);
     mSetInputListSeparator(savedSeparator);
+    mSetAllColumnChangeMarks();
 }

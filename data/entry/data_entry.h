@@ -6,6 +6,7 @@
 // file, which is only read, never run as commands.
 #pragma once
 #include "base/types.h"
+#include "data/entry/set_scanner.h"
 
 #include <string>
 #include <vector>
@@ -15,18 +16,3 @@ void mReadDataEntryCommand(INT4& result);
 // Runs the executor the reader chose; after data read from a file the columns are echoed in
 // brief form.
 void mExecuteDataEntryCommand(INT4& result);
-
-// A parenthesised group of SET data that is still open at the end of a line.
-struct SetGroupState {
-    bool open = false;
-    double factor = 1; // the repeat factor written before "("
-    std::vector<double> values;
-};
-
-// Scans the values of one free-format SET line (numbers, "*", thru constructs a:b/c and
-// repeated groups k(...)m) and appends them to `values`. False with `message` when the line is
-// in error; `errorAt` (from 1) is then the place of the faulty token and the values before it
-// stay appended. With `group`, a group may stay open at the end of the line and go on in the
-// next; without it an open group is an error.
-bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt,
-                  SetGroupState* group = nullptr);

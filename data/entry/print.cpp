@@ -252,8 +252,8 @@ void mDisplayVariables(INT4 brief) {
     INT4 nameWidth = 0;
     for (INT4 i = 1; i <= count; ++i) {
         const INT4 k = mGetArgId(i);
-        if (mGetArgKind(i) == ARG_CONSTANT &&
-            (mIsConstantTextByRef(k) != 0 || mGetConstant(k, nullptr) != 0)) {
+        INT4 undefinedCount = 0;
+        if (mGetArgKind(i) == ARG_CONSTANT && mIsVariableDefined(ARG_CONSTANT, i, undefinedCount) > 0) {
             char name[kLongestName + 1];
             INT4 length = 0;
             mFormatVarName(CONSTANT_VARIABLE, k, VARNAME_LONG, name, sizeof name, length);
@@ -270,7 +270,8 @@ void mDisplayVariables(INT4 brief) {
             mQueueMessage(MSG_ILLEGAL_ARGUMENT, NOTE_MSG);
         } else if (kind == ARG_COLUMN) {
             mRequireColumnArg(i);
-            if (mGetRCRowCt(COLUMN_VARIABLE, id) <= 0)
+            INT4 undefinedCount = 0;
+            if (mIsVariableDefined(ARG_COLUMN, i, undefinedCount) <= 0)
                 undefined = true;
             block.push_back(id);
             if (static_cast<INT4>(block.size()) == kBlockColumns) {

@@ -1,8 +1,12 @@
 #include "data/entry/tab_delimited.h"
 
+#include "base/engine_text.h"
 #include "base/is_number.h"
+#include "data/entry/plain_lines.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -21,13 +25,32 @@ std::string trimmedEnd(const std::string& field) {
     return last == std::string::npos ? std::string() : field.substr(0, last + 1);
 }
 
-bool isNumber(const std::string& text, double& value) {
-    return !text.empty() && static_cast<INT4>(text.size()) <= kLongestNumberText &&
-           mIsNumber(text.c_str(), &value, nullptr, false, false);
-}
-
-bool exponential(const std::string& text) {
-    return text.find_first_of("EeDd") != std::string::npos;
+// A field that is a number: a plain decimal number is converted at once; anything else the
+// number reader takes (the input decimal character, D exponents, numbers beyond the command
+// reader's range) is then converted again so that the value is the correctly rounded double.
+bool mParseDataField(std::string_view text, double& value) {
+    if (text.empty() || static_cast<INT4>(text.size()) > kLongestNumberText)
+        return false;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    if (mParsePlainNumber(p, end, '.', value) && p == end)
+        return true;
+    const std::string field(text);
+    if (!mIsNumber(field.c_str(), &value, nullptr, false, false))
+        return false;
+    std::string normal;
+    const char decimal = mGetInputDecimal();
+    for (const char c : field) {
+        if (c == ' ' || c == '\t')
+            continue;
+        normal += c == decimal ? '.' : c == 'D' || c == 'd' ? 'E' : c;
+    }
+    double rounded = 0;
+    const char* first = normal.c_str() + (normal[0] == '+' ? 1 : 0);
+    const std::from_chars_result r = std::from_chars(first, normal.c_str() + normal.size(), rounded);
+    if (r.ec == std::errc() && r.ptr == normal.c_str() + normal.size())
+        value = rounded;
+    return true;
 }
 
 } // namespace
@@ -50,7 +73,7 @@ bool mDelimitedLineIsNumbers(const std::string& line, char delimiter, INT4 colum
         return false;
     for (INT4 k = 0; k < columns; ++k) {
         double value = 0;
-        if (!isNumber(trimmed(fields[static_cast<std::size_t>(k)]), value))
+        if (!mParseDataField(trimmed(fields[static_cast<std::size_t>(k)]), value))
             return false;
     }
     return true;
@@ -60,7 +83,8 @@ DelimitedReader::DelimitedReader(INT4 columns, char delimiter, const std::vector
     : columns_(static_cast<std::size_t>(std::max<INT4>(columns, 0))), delimiter_(delimiter), alpha_(alpha),
       fromFile_(fromFile) {}
 
-void DelimitedReader::typeColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes) {
+void DelimitedReader::mTypeDelimitedColumns(const std::vector<std::string>& fields,
+                                            std::vector<DelimitedNote>& notes) {
     const INT4 n = static_cast<INT4>(columns_.size());
     const INT4 found = static_cast<INT4>(fields.size());
     for (INT4 k = 0; k < n; ++k) {
@@ -75,7 +99,7 @@ void DelimitedReader::typeColumns(const std::vector<std::string>& fields, std::v
         }
         double value = 0;
         const std::string text = trimmed(field);
-        column.text = k < found && !text.empty() && text != "*" && !isNumber(text, value);
+        column.text = k < found && !text.empty() && text != "*" && !mParseDataField(text, value);
         column.width = column.text ? std::min(2 * length, kLongestTextValue) : 0;
     }
     if (fromFile_ && found < 2 && n > 1) {
@@ -100,15 +124,24 @@ void DelimitedReader::storeMissingRow() {
     }
 }
 
-DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
-                                              std::vector<DelimitedNote>& notes) {
-    const std::vector<std::string> fields = mSplitDelimited(line, delimiter_);
+DelimitedReader::Row DelimitedReader::mReadDelimitedRow(const std::string& line, INT4 row,
+                                                        std::vector<DelimitedNote>& notes) {
     const INT4 n = static_cast<INT4>(columns_.size());
-    const INT4 found = static_cast<INT4>(fields.size());
+    fields_.clear();
+    const std::string_view text(line);
+    // Fields are short: a plain loop finds their ends faster than a search call per field.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == delimiter_) {
+            fields_.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    fields_.push_back(text.substr(start));
+    const INT4 found = static_cast<INT4>(fields_.size());
     if (!typed_) {
         if (!fromFile_ && found < n)
             return Row::TypeAgain;
-        typeColumns(fields, notes);
+        mTypeDelimitedColumns(mSplitDelimited(line, delimiter_), notes);
     }
     ++rows_;
     if (found < n) {
@@ -117,18 +150,23 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
     }
     for (INT4 k = 0; k < n; ++k) {
         DelimitedColumn& column = columns_[static_cast<std::size_t>(k)];
-        const std::string& field = fields[static_cast<std::size_t>(k)];
+        const std::string_view field = fields_[static_cast<std::size_t>(k)];
         if (!column.text) {
-            const std::string text = trimmed(field);
+            const std::size_t first = field.find_first_not_of(' ');
+            const std::string_view number =
+                first == std::string_view::npos
+                    ? std::string_view()
+                    : field.substr(first, field.find_last_not_of(' ') - first + 1);
             double value = kMissingValue;
-            if (!text.empty() && text != "*") {
-                if (isNumber(text, value)) {
-                    if (exponential(text))
+            if (!number.empty() && number != "*") {
+                if (mParseDataField(number, value)) {
+                    if (std::any_of(number.begin(), number.end(),
+                                    [](char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }))
                         ++exponents_;
                 } else {
                     value = kMissingValue;
                     notes.push_back({"* WARNING * Row " + std::to_string(row) + ", column " +
-                                         std::to_string(k + 1) + ": \"" + text.substr(0, 40) +
+                                         std::to_string(k + 1) + ": \"" + std::string(number.substr(0, 40)) +
                                          "\" is not a number - set to *.",
                                      false});
                 }
@@ -136,15 +174,15 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
             column.numbers.push_back(value);
             continue;
         }
-        std::string text = trimmedEnd(field);
-        if (static_cast<INT4>(text.size()) > kLongestTextValue) {
+        const std::size_t last = field.find_last_not_of(' ');
+        std::string value(last == std::string_view::npos ? std::string_view() : field.substr(0, last + 1));
+        if (static_cast<INT4>(value.size()) > kLongestTextValue) {
             notes.push_back({"* NOTE  * Text data too long - set to blanks.", false});
-            text.clear();
+            value.clear();
         }
-        const INT4 length = static_cast<INT4>(text.size());
-        column.widest = std::max(column.widest, length);
-        column.width = std::max(column.width, length);
-        column.texts.push_back(text);
+        const INT4 length = static_cast<INT4>(value.size());
+        mWidenTextColumn(column, length);
+        column.texts.push_back(std::move(value));
     }
     if (found > n && fromFile_ && extraNotes_ < kMostExtraNotes) {
         ++extraNotes_;
@@ -152,6 +190,11 @@ DelimitedReader::Row DelimitedReader::addLine(const std::string& line, INT4 row,
         notes.push_back({line.substr(0, 40) + "...", false});
     }
     return Row::Stored;
+}
+
+void DelimitedReader::mWidenTextColumn(DelimitedColumn& column, INT4 length) {
+    column.widest = std::max(column.widest, length);
+    column.width = std::max(column.width, length);
 }
 
 void DelimitedReader::dropLastRow() {
@@ -166,7 +209,7 @@ void DelimitedReader::dropLastRow() {
     }
 }
 
-void DelimitedReader::finish() {
+void DelimitedReader::mFitTextColumns() {
     for (DelimitedColumn& column : columns_)
         if (column.text)
             column.width = std::max<INT4>(column.widest, 1);

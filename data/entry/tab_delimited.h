@@ -6,6 +6,7 @@
 #include "base/types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr INT4 kLongestTextValue = 80;
@@ -39,20 +40,23 @@ public:
     // converts the fields. An incomplete row (fewer fields than columns) is stored as missing
     // values and blanks; the caller decides whether to keep it. TypeAgain: the first line at
     // the terminal had too few fields and nothing was stored.
-    Row addLine(const std::string& line, INT4 row, std::vector<DelimitedNote>& notes);
+    Row mReadDelimitedRow(const std::string& line, INT4 row, std::vector<DelimitedNote>& notes);
     // Removes the last row stored (a row the caller does not keep).
     void dropLastRow();
     // Fits text columns to their widest value (at least 1).
-    void finish();
+    void mFitTextColumns();
 
     bool typed() const { return typed_; }
     INT4 rows() const { return rows_; }
     INT4 exponentCount() const { return exponents_; }
     const std::vector<DelimitedColumn>& columns() const { return columns_; }
+    std::vector<DelimitedColumn>& columns() { return columns_; }
 
 private:
-    void typeColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes);
+    void mTypeDelimitedColumns(const std::vector<std::string>& fields, std::vector<DelimitedNote>& notes);
     void storeMissingRow();
+    // A text value of `length` characters widens its column when it is wider.
+    static void mWidenTextColumn(DelimitedColumn& column, INT4 length);
 
     std::vector<DelimitedColumn> columns_;
     char delimiter_;
@@ -62,4 +66,5 @@ private:
     INT4 rows_ = 0;
     INT4 exponents_ = 0;
     INT4 extraNotes_ = 0;
+    std::vector<std::string_view> fields_; // the fields of the line being added
 };

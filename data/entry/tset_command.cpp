@@ -115,8 +115,8 @@ void TsetScanner::dropGroup() {
     groupFactor_ = 1;
 }
 
-bool TsetScanner::constantValue(const std::string& name, bool byNumber, std::string& text, bool& isNumber,
-                                double& value, std::size_t at) {
+bool TsetScanner::mTsetTokenConstant(const std::string& name, bool byNumber, std::string& text,
+                                     bool& isNumber, double& value, std::size_t at) {
     INT4 constant = 0;
     if (byNumber) {
         double number = 0;
@@ -144,6 +144,26 @@ bool TsetScanner::constantValue(const std::string& name, bool byNumber, std::str
     if (mGetConstant(constant, &value) == 0)
         return fail(7, at);
     isNumber = true;
+    return true;
+}
+
+bool TsetScanner::mTsetRepeatAfterParen(const std::string& line, std::size_t& p, INT4& factor) {
+    factor = 1;
+    if (p >= line.size() || separator(line[p]))
+        return true;
+    double value = 0;
+    std::size_t q = p;
+    if (readNumber(line, q, value)) {
+        if (!isFactor(value))
+            return false;
+        factor = static_cast<INT4>(value);
+        p = q;
+        return true;
+    }
+    if (line[p] == '*')
+        return false;
+    notes_.push_back(MSG_PARENTHESIS_NOT_FOLLOWED);
+    notes_.push_back(MSG_TEXT_IN_DATA_LINE);
     return true;
 }
 
@@ -208,21 +228,8 @@ TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) 
                 return error(4, at);
             ++p;
             INT4 factor = 1;
-            if (p < line.size() && !separator(line[p])) {
-                double value = 0;
-                std::size_t q = p;
-                if (readNumber(line, q, value)) {
-                    if (!isFactor(value))
-                        return error(3, p);
-                    factor = static_cast<INT4>(value);
-                    p = q;
-                } else if (line[p] == '*') {
-                    return error(3, p);
-                } else {
-                    notes_.push_back(MSG_PARENTHESIS_NOT_FOLLOWED);
-                    notes_.push_back(MSG_TEXT_IN_DATA_LINE);
-                }
-            }
+            if (!mTsetRepeatAfterParen(line, p, factor))
+                return error(3, p);
             if (static_cast<double>(group_.size()) * groupFactor_ * factor +
                     static_cast<double>(strings_.size()) >
                 kMaxStrings)
@@ -284,7 +291,7 @@ TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) 
             std::string text;
             bool isNumber = false;
             double value = 0;
-            if (!constantValue(name, byNumber, text, isNumber, value, at))
+            if (!mTsetTokenConstant(name, byNumber, text, isNumber, value, at))
                 return Step::Error;
             const bool factorFollows = q < line.size() && line[q] == '(';
             if (!isNumber) {
@@ -318,7 +325,7 @@ TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) 
 
 namespace {
 
-void showHelp() {
+void mShowTsetHelp() {
     mDataForcedLine(" You are using the TSET command to enter string.");
     mDataForcedLine("   1. If you want to TSET more data, type the string enclosed by double quotes.");
     mDataForcedLine("   2. If you do not want to TSET more data, type END.");
@@ -326,7 +333,7 @@ void showHelp() {
     mDataForcedLine("      to terminate the TSET command, then type HELP TSET.");
 }
 
-void reportError(const std::string& line, INT4 code, INT4 at) {
+void mReportTsetError(const std::string& line, INT4 code, INT4 at) {
     const std::size_t end = line.find_last_not_of(' ');
     const std::string shown =
         end == std::string::npos ? std::string() : line.substr(0, std::min<std::size_t>(end + 1, 79));
@@ -373,7 +380,7 @@ bool readLine(std::string& line, INT4& lineNumber) {
 }
 
 // Scans the data lines; false when the command fails.
-bool scanData(TsetScanner& scanner, bool& store) {
+bool mScanTsetData(TsetScanner& scanner, bool& store) {
     store = false;
     const bool interactive = mDataInputInteractive();
     std::string line;
@@ -386,7 +393,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
         }
         if (isWord(line, "HELP")) {
             if (interactive)
-                showHelp();
+                mShowTsetHelp();
             continue;
         }
         INT4 position = 1;
@@ -400,7 +407,7 @@ bool scanData(TsetScanner& scanner, bool& store) {
                 mQueueMessage(MSG_TEXT_VALUE_TOO_LONG, ERROR_MSG);
                 return false;
             }
-            reportError(line, scanner.errorCode(), scanner.errorAt());
+            mReportTsetError(line, scanner.errorCode(), scanner.errorAt());
             if (interactive && scanner.errorCode() != 5) {
                 // The user types the rest of the line again from the marked place.
                 if (!readLine(line, lineNumber)) {
@@ -517,7 +524,7 @@ void mTsetColumn(INT4&) {
     }
     TsetScanner scanner;
     bool store = false;
-    const bool ok = scanData(scanner, store);
+    const bool ok = mScanTsetData(scanner, store);
     if (unit > 0 && unit != o.iTerminalInputUnit)
         mOpenCommandFile(CMDFILE_DATA, CMDFILE_CLOSE_INPUT, unit);
     o.iInputUnit = savedUnit;

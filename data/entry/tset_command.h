@@ -31,14 +31,17 @@ public:
 private:
     void push(const std::string& text);
     void flushGroup(INT4 factorAfter);
+    // The repeat factor after ")" at p (moved past it): 1 when a blank, the separator or the
+    // end follows, or any other character (noted); false (code 3) for a bad factor or "*".
+    bool mTsetRepeatAfterParen(const std::string& line, std::size_t& p, INT4& factor);
     bool fail(INT4 code, std::size_t at) {
         errorCode_ = code;
         errorAt_ = static_cast<INT4>(at) + 1;
         return false;
     }
     // A stored constant named in the data: true with its text, or with `isNumber` and its value.
-    bool constantValue(const std::string& name, bool byNumber, std::string& text, bool& isNumber,
-                       double& value, std::size_t at);
+    bool mTsetTokenConstant(const std::string& name, bool byNumber, std::string& text, bool& isNumber,
+                            double& value, std::size_t at);
 
     std::vector<std::string> strings_;
     std::vector<std::string> group_;

@@ -60,7 +60,7 @@ FormattedValue timeValue(const FormatItem& item, const std::string& chars) {
 
 } // namespace
 
-bool mReadFormattedFields(const FormatResult& format, const std::string& line,
+bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
                           const std::function<bool(std::string&)>& nextLine,
                           std::vector<FormattedValue>& values, INT4& exponents) {
     values.clear();

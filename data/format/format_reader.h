@@ -19,6 +19,6 @@ struct FormattedValue {
 // Reads the record that starts with `line`; `nextLine` gives the lines that "/" items ask for.
 // False when a "/" finds no further line (the values read so far are kept). `exponents` counts
 // numbers written with an exponent.
-bool mReadFormattedFields(const FormatResult& format, const std::string& line,
+bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
                           const std::function<bool(std::string&)>& nextLine,
                           std::vector<FormattedValue>& values, INT4& exponents);

@@ -51,7 +51,7 @@ private:
     }
     bool isDigit() const { return ch() >= '0' && ch() <= '9'; }
 
-    void skipBlanks() {
+    void mSkipFormatBlanks() {
         INT4 steps = 0;
         for (;;) {
             if (++steps > kMaxSkipSteps)
@@ -73,7 +73,7 @@ private:
         }
     }
     // Reads an integer at p; p is left on its last digit.
-    INT4 scanInteger() {
+    INT4 mScanFormatInteger() {
         if (!isDigit())
             throw FormatError{1};
         INT4 value = 0;
@@ -97,11 +97,12 @@ private:
     }
     void widen() { r_.recordWidth = std::max(r_.recordWidth, c_ - 1); }
 
-    void literal();
-    void editItem(INT4 repeat);
-    void timeItem(INT4 repeat);
+    void mFindFormatStart();
+    void mCompileFormatLiteral();
+    void mCompileEditItem(INT4 repeat);
+    void mCompileTimeItem(INT4 repeat);
     // Closes a group; true when it was the outermost parenthesis (compilation ends).
-    bool closeGroup();
+    bool mCloseFormatGroup();
 
     const FormatSource& source_;
     INT4 capacity_;
@@ -114,7 +115,7 @@ private:
     char decimal_ = '.', separator_ = ',';
 };
 
-void Compiler::literal() {
+void Compiler::mCompileFormatLiteral() {
     const std::size_t start = static_cast<std::size_t>(p_ - 1); // the first character of the text
     const std::size_t close = text_.find('\'', start);
     if (close == std::string::npos)
@@ -132,7 +133,7 @@ void Compiler::literal() {
     p_ = static_cast<INT4>(close) + 2;
 }
 
-void Compiler::editItem(INT4 repeat) {
+void Compiler::mCompileEditItem(INT4 repeat) {
     const char letter = upperCh();
     const INT4 kind = letter == 'A'   ? 1
                       : letter == 'D' ? 2
@@ -141,20 +142,20 @@ void Compiler::editItem(INT4 repeat) {
                       : letter == 'G' ? 5
                                       : 6;
     ++p_;
-    skipBlanks();
-    const INT4 w = scanInteger();
+    mSkipFormatBlanks();
+    const INT4 w = mScanFormatInteger();
     if (w < 1 || (kind == 1 && w > 80) || (kind != 1 && w > 32))
         throw FormatError{1};
     ++p_;
-    skipBlanks();
+    mSkipFormatBlanks();
     if (static_cast<INT4>(r_.items.size()) + repeat > capacity_)
         throw FormatError{3};
     INT4 decimals = kind == 6 ? 0 : -1;
     bool decimalsRead = false;
     if (kind >= 2 && kind <= 5 && ch() == decimal_) {
         ++p_;
-        skipBlanks();
-        decimals = scanInteger();
+        mSkipFormatBlanks();
+        decimals = mScanFormatInteger();
         if (decimals >= w)
             throw FormatError{1};
         decimalsRead = true;
@@ -167,10 +168,10 @@ void Compiler::editItem(INT4 repeat) {
         ++p_;
 }
 
-void Compiler::timeItem(INT4 repeat) {
+void Compiler::mCompileTimeItem(INT4 repeat) {
     p_ += 2;
-    skipBlanks();
-    const INT4 w = scanInteger();
+    mSkipFormatBlanks();
+    const INT4 w = mScanFormatInteger();
     if (w < 1 || w >= 41)
         throw FormatError{1};
     ++p_;
@@ -198,7 +199,7 @@ void Compiler::timeItem(INT4 repeat) {
     p_ = static_cast<INT4>(end) + 1;
 }
 
-bool Compiler::closeGroup() {
+bool Compiler::mCloseFormatGroup() {
     if (groups_.empty()) {
         ++p_;
         const char last = L_ > 0 ? text_[static_cast<std::size_t>(L_ - 1)] : '\0';
@@ -248,22 +249,26 @@ bool Compiler::closeGroup() {
     return false;
 }
 
-void Compiler::run() {
-    // The subcommand word, then the opening parenthesis.
+// The subcommand word, then the opening parenthesis; compilation starts after it.
+void Compiler::mFindFormatStart() {
     while (p_ <= L_ && ch() == ' ')
         ++p_;
     for (INT4 n = 0; n < 7 && p_ <= L_ && ch() != ' ' && ch() != '('; ++n)
         ++p_;
-    skipBlanks();
+    mSkipFormatBlanks();
     if (ch() != '(')
         throw FormatError{2};
     ++p_;
+}
+
+void Compiler::run() {
+    mFindFormatStart();
     for (;;) {
         if (p_ > L_)
             throw FormatError{2};
         if (static_cast<INT4>(r_.items.size()) >= capacity_ - 1)
             throw FormatError{3};
-        skipBlanks();
+        mSkipFormatBlanks();
         if ((ch() == '.' || ch() == ';') && p_ == L_)
             throw FormatError{2};
         bool afterItem = true;
@@ -276,27 +281,27 @@ void Compiler::run() {
             afterItem = false;
         } else if (c == '\'') {
             ++p_;
-            literal();
+            mCompileFormatLiteral();
         } else if (upperCh() == 'T') {
             ++p_;
-            skipBlanks();
-            const INT4 n = scanInteger();
+            mSkipFormatBlanks();
+            const INT4 n = mScanFormatInteger();
             if (n < 1)
                 throw FormatError{1};
             append({FORMAT_TAB, n, n, 0, 0, 0});
             c_ = n;
             ++p_;
         } else if (c == ')') {
-            if (closeGroup())
+            if (mCloseFormatGroup())
                 return;
         } else {
             INT4 repeat = 1;
             if (isDigit()) {
-                repeat = scanInteger();
+                repeat = mScanFormatInteger();
                 if (repeat < 1)
                     throw FormatError{1};
                 ++p_;
-                skipBlanks();
+                mSkipFormatBlanks();
             }
             const char letter = upperCh();
             if (letter == 'X') {
@@ -304,10 +309,10 @@ void Compiler::run() {
                 c_ += repeat;
                 ++p_;
             } else if (letter == 'D' && upperCh(1) == 'T') {
-                timeItem(repeat);
+                mCompileTimeItem(repeat);
             } else if (letter == 'A' || letter == 'D' || letter == 'E' || letter == 'F' || letter == 'G' ||
                        letter == 'I') {
-                editItem(repeat);
+                mCompileEditItem(repeat);
             } else if (letter == '(') {
                 if (groups_.empty())
                     r_.reversionIndex = static_cast<INT4>(r_.items.size()) + 1;
@@ -321,18 +326,18 @@ void Compiler::run() {
             }
         }
         if (afterItem) {
-            skipBlanks();
+            mSkipFormatBlanks();
             if (ch() != ')' && ch() != '/' && ch() != separator_)
                 throw FormatError{1};
         }
-        skipBlanks();
+        mSkipFormatBlanks();
         if (ch() == separator_)
             ++p_;
         widen();
     }
 }
 
-void reportError(INT4 kind, INT4 p, INT4 L) {
+void mReportFormatError(INT4 kind, INT4 p, INT4 L) {
     auto errorLine = [](std::string_view text) { mPutErrorLine(static_cast<INT4>(text.size()), text); };
     switch (kind) {
     case 0:
@@ -377,7 +382,7 @@ bool mCompileFormat(const FormatSource& source, INT4 capacity, FormatResult& res
     try {
         compiler.run();
     } catch (const FormatError& e) {
-        reportError(e.kind, compiler.position(), compiler.length());
+        mReportFormatError(e.kind, compiler.position(), compiler.length());
         ok = false;
     }
     if (ok && static_cast<INT4>(result.items.size()) > kMaxListItems) {

@@ -366,8 +366,8 @@ void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
 
 namespace {
 
-void compareNumbers(LetEvaluator::State& s, INT4 kind, INT4 op, const LetValues& a, const LetValues& b,
-                    INT4 n, double* out) {
+void mLetCompareNumbers(LetEvaluator::State& s, INT4 kind, INT4 op, const LetValues& a, const LetValues& b,
+                        INT4 n, double* out) {
     const double sa = scaleOf(a, n), sb = scaleOf(b, n);
     const double scale = 0.01 * std::max(sa, sb);
     const double za = 0.01 * sa, zb = 0.01 * sb;
@@ -420,6 +420,35 @@ void compareNumbers(LetEvaluator::State& s, INT4 kind, INT4 op, const LetValues&
     });
 }
 
+// Text comparison op (1 =, 2 ~=, 3 >=, 4 >, 5 <=, 6 <) of a and b, element by element, as 1 or 0.
+void mLetCompareText(LetEvaluator::State& s, INT4 op, const LetValues& a, const LetValues& b, INT4 n,
+                     double* out) {
+    for (INT4 i = 0; i < n; ++i) {
+        const INT4 c = s.ws->compareText(a.text(a.step ? i : 0), b.text(b.step ? i : 0));
+        bool r = false;
+        switch (op) {
+        case 1:
+            r = c == 0;
+            break;
+        case 2:
+            r = c != 0;
+            break;
+        case 3:
+            r = c >= 0;
+            break;
+        case 4:
+            r = c > 0;
+            break;
+        case 5:
+            r = c <= 0;
+            break;
+        default:
+            r = c < 0;
+        }
+        out[i] = r ? 1.0 : 0.0;
+    }
+}
+
 void compare(LetEvaluator::State& s, const LetToken& token) {
     LetValues b, a;
     if (!s.pop(b) || !s.pop(a))
@@ -440,34 +469,10 @@ void compare(LetEvaluator::State& s, const LetToken& token) {
         return;
     double* out = s.temps[slot].numbers.data.get();
     const INT4 op = static_cast<INT4>(token.value);
-    if (a.isText()) {
-        for (INT4 i = 0; i < n; ++i) {
-            const INT4 c = s.ws->compareText(a.text(a.step ? i : 0), b.text(b.step ? i : 0));
-            bool r = false;
-            switch (op) {
-            case 1:
-                r = c == 0;
-                break;
-            case 2:
-                r = c != 0;
-                break;
-            case 3:
-                r = c >= 0;
-                break;
-            case 4:
-                r = c > 0;
-                break;
-            case 5:
-                r = c <= 0;
-                break;
-            default:
-                r = c < 0;
-            }
-            out[i] = r ? 1.0 : 0.0;
-        }
-    } else {
-        compareNumbers(s, token.kind, op, a, b, n, out);
-    }
+    if (a.isText())
+        mLetCompareText(s, op, a, b, n, out);
+    else
+        mLetCompareNumbers(s, token.kind, op, a, b, n, out);
     LetOperand where;
     where.column = token.column;
     where.line = token.line;
@@ -693,7 +698,7 @@ void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetEr
     s.windowLength = -1;
     const INT4 length = blockedLength(program, workspace);
     if (length == 0) {
-        runProgram(s);
+        mRunLetPostfix(s);
         return;
     }
     // Element-wise programs run block by block, so that their intermediate results stay in the
@@ -715,7 +720,7 @@ void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetEr
     for (INT4 start = 0; start < length && !s.stopped && !s.fatal(); start += kBlockRows) {
         s.windowStart = start;
         s.windowLength = std::min(kBlockRows, length - start);
-        runProgram(s);
+        mRunLetPostfix(s);
     }
     s.windowLength = -1;
     if (s.stopped || s.fatal())
@@ -735,7 +740,7 @@ void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetEr
     }
 }
 
-void LetEvaluator::runProgram(State& s) {
+void LetEvaluator::mRunLetPostfix(State& s) {
     const LetProgram& program = *s.program;
     LetErrors& errors = *s.errors;
     s.stack.clear();

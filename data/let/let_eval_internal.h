@@ -104,6 +104,10 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
 void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token);
 void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
 void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token);
+// Its steps: the operands, the rounding functions and the statistics of one row.
+bool mLetRowFunctionArgs(LetEvaluator::State& s, std::vector<LetValues>& args, INT4& length);
+void mLetRoundToDigits(const LetValues& v, INT4 fn, double digits, INT4 length, double* out);
+double mLetRowStatistic(INT4 fn, std::vector<double>& row, INT4 have);
 // Arithmetic of the evaluator, shared with the pair functions: op 1 +, 2 -, 3 *, 4 /, 5 **.
 void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token);
 // The power rule; `code` becomes 15 or 8 when the result is missing for a reason to report.

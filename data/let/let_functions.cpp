@@ -572,7 +572,9 @@ void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     s.pushNumeric(slot, at(token));
 }
 
-void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
+// The operands of a row function: those above the list marker, all numeric and not empty;
+// `length` is the longest. False (the problem recorded) when they cannot be used.
+bool mLetRowFunctionArgs(LetEvaluator::State& s, std::vector<LetValues>& args, INT4& length) {
     // The arguments are the operands above the list marker.
     std::size_t marker = s.stack.size();
     while (marker > 0 && s.stack[marker - 1].kind != LetOperand::MARKER)
@@ -581,32 +583,125 @@ void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         const std::string_view text = "ERROR1 IN YCHECK";
         mPutErrorLine(static_cast<INT4>(text.size()), text);
         s.stopped = true;
-        return;
+        return false;
     }
     const INT4 count = static_cast<INT4>(s.stack.size() - marker);
     if (count > kLetMaxRowArguments) {
         const std::string_view text = "Too many operands";
         mPutErrorLine(static_cast<INT4>(text.size()), text);
         s.stopped = true;
-        return;
+        return false;
     }
-    std::vector<LetValues> args(static_cast<std::size_t>(count));
+    args.assign(static_cast<std::size_t>(count), LetValues());
     for (INT4 i = count - 1; i >= 0; --i)
         if (!s.pop(args[static_cast<std::size_t>(i)]))
-            return;
+            return false;
     s.stack.pop_back(); // the marker
-    INT4 length = 0;
+    length = 0;
     for (const LetValues& v : args) {
         if (v.isText()) {
             s.record(37, 4);
-            return;
+            return false;
         }
         if (v.length == 0) {
             s.recordAt(9, 4, v.column, v.line);
-            return;
+            return false;
         }
         length = std::max(length, v.length);
     }
+    return true;
+}
+
+// The values of v rounded to `digits` decimal digits: to the nearest (fn 12), up (13) or down.
+void mLetRoundToDigits(const LetValues& v, INT4 fn, double digits, INT4 length, double* out) {
+    const INT4 d = static_cast<INT4>(std::clamp(digits, -400.0, 400.0));
+    const INT4 negD = -d;
+    for (INT4 i = 0; i < length; ++i) {
+        const double x = v.at(i);
+        if (x == M || x == 0.0) {
+            out[i] = x;
+            continue;
+        }
+        if (std::fabs(std::log(std::fabs(x)) + digits * std::log(10.0)) > 709.0) {
+            out[i] = M;
+            continue;
+        }
+        const double y = mScaleByPowerOfTen(x, d);
+        const double r = fn == 12 ? std::floor(y + 0.5) : fn == 13 ? std::ceil(y) : std::floor(y);
+        out[i] = mScaleByPowerOfTen(r, negD);
+    }
+}
+
+// The statistic fn (1 to 11) of one row: `row` holds its values that are not missing, `have`
+// counts the operands that reach the row.
+double mLetRowStatistic(INT4 fn, std::vector<double>& row, INT4 have) {
+    const INT4 m = static_cast<INT4>(row.size());
+    double r = M;
+    switch (fn) {
+    case 1:
+        r = have;
+        break;
+    case 2:
+        r = m;
+        break;
+    case 3:
+        r = have - m;
+        break;
+    case 4:
+        if (m > 0)
+            r = std::accumulate(row.begin(), row.end(), 0.0);
+        break;
+    case 5:
+        if (m > 0)
+            r = std::accumulate(row.begin(), row.end(), 0.0) / m;
+        break;
+    case 6:
+        if (m >= 2) {
+            const double mean = std::accumulate(row.begin(), row.end(), 0.0) / m;
+            double d = 0.0;
+            for (double x : row)
+                d += (x - mean) * (x - mean);
+            r = std::sqrt(d / (m - 1));
+        }
+        break;
+    case 7:
+        if (m > 0) {
+            std::sort(row.begin(), row.end());
+            const std::size_t h = row.size() / 2;
+            r = row.size() % 2 ? row[h] : (row[h - 1] + row[h]) / 2.0;
+        }
+        break;
+    case 8:
+        if (m > 0)
+            r = *std::min_element(row.begin(), row.end());
+        break;
+    case 9:
+        if (m > 0)
+            r = *std::max_element(row.begin(), row.end());
+        break;
+    case 10:
+        if (m >= 2)
+            r = *std::max_element(row.begin(), row.end()) - *std::min_element(row.begin(), row.end());
+        break;
+    case 11:
+        if (m > 0) {
+            r = 0.0;
+            for (double x : row)
+                r += x * x;
+        }
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
+    std::vector<LetValues> args;
+    INT4 length = 0;
+    if (!mLetRowFunctionArgs(s, args, length))
+        return;
+    const INT4 count = static_cast<INT4>(args.size());
     const bool rounding = fn >= 12;
     double digits = 0.0;
     if (rounding) {
@@ -629,23 +724,7 @@ void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         return;
     double* out = s.temps[slot].numbers.data.get();
     if (rounding) {
-        const LetValues& v = args[0];
-        const INT4 d = static_cast<INT4>(std::clamp(digits, -400.0, 400.0));
-        const INT4 negD = -d;
-        for (INT4 i = 0; i < length; ++i) {
-            const double x = v.at(i);
-            if (x == M || x == 0.0) {
-                out[i] = x;
-                continue;
-            }
-            if (std::fabs(std::log(std::fabs(x)) + digits * std::log(10.0)) > 709.0) {
-                out[i] = M;
-                continue;
-            }
-            const double y = mScaleByPowerOfTen(x, d);
-            const double r = fn == 12 ? std::floor(y + 0.5) : fn == 13 ? std::ceil(y) : std::floor(y);
-            out[i] = mScaleByPowerOfTen(r, negD);
-        }
+        mLetRoundToDigits(args[0], fn, digits, length, out);
         s.pushNumeric(slot, at(token));
         return;
     }
@@ -662,65 +741,7 @@ void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
             if (x != M)
                 row.push_back(x);
         }
-        const INT4 m = static_cast<INT4>(row.size());
-        double r = M;
-        switch (fn) {
-        case 1:
-            r = have;
-            break;
-        case 2:
-            r = m;
-            break;
-        case 3:
-            r = have - m;
-            break;
-        case 4:
-            if (m > 0)
-                r = std::accumulate(row.begin(), row.end(), 0.0);
-            break;
-        case 5:
-            if (m > 0)
-                r = std::accumulate(row.begin(), row.end(), 0.0) / m;
-            break;
-        case 6:
-            if (m >= 2) {
-                const double mean = std::accumulate(row.begin(), row.end(), 0.0) / m;
-                double d = 0.0;
-                for (double x : row)
-                    d += (x - mean) * (x - mean);
-                r = std::sqrt(d / (m - 1));
-            }
-            break;
-        case 7:
-            if (m > 0) {
-                std::sort(row.begin(), row.end());
-                const std::size_t h = row.size() / 2;
-                r = row.size() % 2 ? row[h] : (row[h - 1] + row[h]) / 2.0;
-            }
-            break;
-        case 8:
-            if (m > 0)
-                r = *std::min_element(row.begin(), row.end());
-            break;
-        case 9:
-            if (m > 0)
-                r = *std::max_element(row.begin(), row.end());
-            break;
-        case 10:
-            if (m >= 2)
-                r = *std::max_element(row.begin(), row.end()) - *std::min_element(row.begin(), row.end());
-            break;
-        case 11:
-            if (m > 0) {
-                r = 0.0;
-                for (double x : row)
-                    r += x * x;
-            }
-            break;
-        default:
-            break;
-        }
-        out[i] = r;
+        out[i] = mLetRowStatistic(fn, row, have);
     }
     s.pushNumeric(slot, at(token));
 }

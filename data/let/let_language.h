@@ -153,7 +153,7 @@ public:
     struct State;
 
 private:
-    static void runProgram(State& state);
+    static void mRunLetPostfix(State& state);
     State* state_;
 };
 

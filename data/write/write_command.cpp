@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -55,6 +56,9 @@ struct WriteState {
     bool aborted = false;
     FormatResult format;
     INT4 rows = 0;
+    // The display format of each column written, worked out once for all its rows (it looks at
+    // every value of the column).
+    std::map<INT4, CmFieldFormat> fieldFormats;
 };
 
 WriteState W;
@@ -142,7 +146,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
     return true;
 }
 
-void readSubcommands() {
+void mReadWriteSubcommands() {
     if (mReadDataSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeSubcommand) !=
         SubcommandLines::Ended)
         W.aborted = true;
@@ -168,7 +172,7 @@ bool readCommand() {
         W.columns.push_back(mGetArgId(i));
     }
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        mReadWriteSubcommands();
     if (W.aborted || mGetErrorCount() > 0)
         return false;
     if (W.formatState == -1) {
@@ -185,7 +189,7 @@ bool readCommand() {
 }
 
 // Counts rows and checks the FORMAT items against the columns; false when the command ends.
-bool layOutItems() {
+bool mLayOutWriteItems() {
     W.rows = 0;
     for (std::size_t k = 0; k < W.columns.size(); ++k) {
         const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, W.columns[k]);
@@ -256,9 +260,14 @@ bool layOutItems() {
 
 // The value of row `row` of a column in its display format, trimmed of blanks.
 std::string displayedValue(INT4 column, INT4 row, INT4& width) {
-    CmFieldFormat format;
-    mGetVariableFormat(column, format, g_CellStore);
-    mWidenTimeField(format);
+    auto known = W.fieldFormats.find(column);
+    if (known == W.fieldFormats.end()) {
+        CmFieldFormat format;
+        mGetVariableFormat(column, format, g_CellStore);
+        mWidenTimeField(format);
+        known = W.fieldFormats.emplace(column, format).first;
+    }
+    CmFieldFormat& format = known->second;
     width = std::max<INT4>(format.width, 1);
     if (isText(column))
         width = std::min(width, kMaxTextWidth);
@@ -392,7 +401,7 @@ bool writeTabRow(INT4 unit, INT4 row) {
     return mWriteCommandFileLine(unit, mSqueezeDelimitedLine(line, W.delimiter, text, false));
 }
 
-void writeRows() {
+void mWriteRows() {
     INT4 unit = g_OutputState.iTerminalUnit;
     if (W.toFile) {
         mSetReplaceOverride(W.replace);
@@ -406,7 +415,7 @@ void writeRows() {
     const INT4 lineWidth = mGetOutputWidth();
     bool ok = true;
     if (W.tab && W.names)
-        ok = mWriteCommandFileLine(unit, mDelimitedNamesLine(W.columns, W.delimiter));
+        ok = mWriteDelimitedNamesLine(W.columns, unit, W.delimiter);
     for (INT4 row = 1; ok && row <= W.rows; ++row) {
         if (W.formatState == 1)
             ok = writeFormattedRow(unit, row);
@@ -467,9 +476,28 @@ void mWriteCommand(INT4&) {
         return;
     if (!readCommand() || mGetErrorCount() > 0)
         return;
-    if (!layOutItems() || mGetErrorCount() > 0)
+    if (!mLayOutWriteItems() || mGetErrorCount() > 0)
         return;
     if (!W.toFile)
         mEchoPendingCommand();
-    writeRows();
+    mWriteRows();
+}
+
+bool mWriteDelimitedNamesLine(const std::vector<INT4>& columns, INT4 unit, char delimiter) {
+    return mWriteCommandFileLine(unit, mDelimitedNamesLine(columns, delimiter));
+}
+
+INT4 mIsVariableDefined(INT4 kind, INT4 argument, INT4& undefined) {
+    INT4 defined = 0;
+    if (kind == ARG_COLUMN || kind == ARG_MATRIX) {
+        defined = mGetRCRowCt(kind == ARG_COLUMN ? COLUMN_VARIABLE : MATRIX_VARIABLE, mGetArgId(argument));
+    } else if (kind == ARG_CONSTANT) {
+        if (argument > g_StatementState.iArgCount)
+            return 0;
+        const INT4 k = mGetArgId(argument);
+        defined = mIsConstantTextByRef(k) != 0 || mGetConstant(k, nullptr) != 0 ? 1 : 0;
+    }
+    if (defined <= 0)
+        ++undefined;
+    return defined;
 }

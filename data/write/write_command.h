@@ -18,3 +18,10 @@ std::string mSqueezeDelimitedLine(const std::string& line, char delimiter, const
 // The names line of WRITE with TAB: each column's name (C and the number when unnamed) joined by
 // the delimiter, trailing blanks dropped.
 std::string mDelimitedNamesLine(const std::vector<INT4>& columns, char delimiter);
+// Writes the names line of `columns` to output unit `unit`; false when the write failed.
+bool mWriteDelimitedNamesLine(const std::vector<INT4>& columns, INT4 unit, char delimiter);
+// Whether the variable of command argument `argument` (of argument kind `kind`) holds data: for a
+// column or matrix its row count (more than 0: defined), for a stored constant 1 when it holds
+// text or a number (an argument beyond the argument count is passed over). An undefined variable
+// adds one to `undefined`.
+INT4 mIsVariableDefined(INT4 kind, INT4 argument, INT4& undefined);

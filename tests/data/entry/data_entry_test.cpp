@@ -3,7 +3,11 @@
 
 #include "data/entry/data_entry.h"
 #include "services/ksx_message.h"
+#include "services/macro_state.h"
+#include "services/variable_kind.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/worksheet.h"
 
 #include <cstdio>
 #include <fstream>
@@ -148,6 +152,104 @@ TEST(SetLineScanner, GroupsGoOnOverLines) {
     EXPECT_EQ(message, "Unmatched parenthesis in data for SET.");
 }
 
+TEST_F(DataEntryTest, SetStoresTheValuesOfStoredConstants) {
+    // K and digits, or a quoted constant name, stand for the constant's value, or for a repeat
+    // factor before "(" or after ")"; a K without digits is passed over as text.
+    mSetConstant(5, 7);
+    mSetConstant(6, 2);
+    mSetConstant(8, 1.5);
+    mSetVarNameText(CONSTANT_VARIABLE, 6, "reps", 4);
+    struct Case {
+        const char* line;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"1 K5 3", {1, 7, 3}},           {"k5", {7}},
+        {"K6(1 2)", {1, 2, 1, 2}},       {"(1 2)K6", {1, 1, 2, 2}},
+        {"'reps' 'reps'(4)", {2, 4, 4}}, {"(4)'reps' 1", {4, 4, 1}},
+        {"'*' 1 *", {M, 1, M}},          {"1 K 2", {1, 2}},
+        {"(1 2)x 3", {1, 2, 3}},         {"(1 2)(3)", {1, 2, 3}},
+        {"1 'nobody' 2", {1, 2}},        {"K8:3", {1.5, 2.5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        SetGroupState group;
+        const SetScanResult result = mScanSetTokens(c.line, values, group);
+        EXPECT_EQ(result.code, 0) << c.line;
+        EXPECT_EQ(values, c.values) << c.line;
+        mClearMessages();
+    }
+}
+
+TEST_F(DataEntryTest, SetRefusesBadConstantsAndNumbers) {
+    // The code and the place of the faulty token; the values before it stay.
+    mSetConstant(5, 7);
+    mSetConstant(8, 1.5);
+    mSetConstant(9, kMissingValue);
+    struct Case {
+        const char* line;
+        INT4 code;
+        INT4 at;
+        std::vector<double> kept;
+    };
+    const Case cases[] = {
+        {"1 K7", SET_UNDEFINED_CONSTANT, 3, {1}}, {"K1001", SET_INVALID_CONSTANT, 1, {}},
+        {"2 K0", SET_INVALID_CONSTANT, 3, {2}},   {"K8(1)", SET_BAD_CHARACTER, 1, {}},
+        {"K9(1)", SET_BAD_CHARACTER, 1, {}},      {"(1)K8", SET_INVALID_CONSTANT, 4, {}},
+        {"(1)K7", SET_UNDEFINED_CONSTANT, 4, {}}, {"(1)*", SET_BAD_CHARACTER, 4, {}},
+        {"(1)'*'", SET_BAD_CHARACTER, 4, {}},     {"(1)2.5", SET_BAD_CHARACTER, 4, {}},
+        {"4 1e999", SET_ILLEGAL_NUMBER, 3, {4}},  {"'*'(2)", SET_BAD_CHARACTER, 1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        SetGroupState group;
+        const SetScanResult result = mScanSetTokens(c.line, values, group);
+        EXPECT_EQ(result.code, c.code) << c.line;
+        EXPECT_EQ(result.at, c.at) << c.line;
+        EXPECT_EQ(values, c.kept) << c.line;
+        mClearMessages();
+    }
+}
+
+TEST_F(DataEntryTest, InsideAMacroNamesInSetDataAreVariables) {
+    // A name or K, C or M with a number reads a stored constant; columns and matrices are refused.
+    mSetConstant(5, 3);
+    mSetVarNameText(CONSTANT_VARIABLE, 5, "reps", 4);
+    g_iMacroLevel = 1;
+    struct Case {
+        const char* line;
+        INT4 code;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"1 reps K5", 0, {1, 3, 3}},      {"reps(4)", 0, {4, 4, 4}},
+        {"(4)reps", 0, {4, 4, 4}},        {"1 C2", SET_INVALID_CONSTANT, {1}},
+        {"M1", SET_INVALID_CONSTANT, {}}, {"nobody", SET_UNDEFINED_CONSTANT, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        SetGroupState group;
+        EXPECT_EQ(mScanSetTokens(c.line, values, group).code, c.code) << c.line;
+        EXPECT_EQ(values, c.values) << c.line;
+        mClearMessages();
+    }
+    g_iMacroLevel = -99;
+}
+
+TEST_F(DataEntryTest, SetStopsAtTheRowLimit) {
+    // NOBS bounds the values: the one after the last is "too many" and those before stay.
+    std::vector<double> values;
+    SetGroupState group;
+    group.limit = 3;
+    const SetScanResult result = mScanSetTokens("1 2 3 4", values, group);
+    EXPECT_EQ(result.code, SET_TOO_MANY);
+    EXPECT_EQ(result.at, 7);
+    EXPECT_EQ(values, (std::vector<double>{1, 2, 3}));
+    std::vector<double> thru;
+    EXPECT_EQ(mScanSetTokens("0:9", thru, group).code, SET_TOO_MANY);
+    EXPECT_EQ(thru, (std::vector<double>{0, 1, 2}));
+}
+
 TEST_F(DataEntryTest, SetFillsOneColumnUntilEnd) {
     type("SET C1\n1 2 3\n4:6\nEND");
     read();
@@ -156,6 +258,31 @@ TEST_F(DataEntryTest, SetFillsOneColumnUntilEnd) {
     mDispatchCommand(result);
     EXPECT_EQ(numbers(1), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(DataEntryTest, DataEntryMarksEveryColumnChanged) {
+    // The data window reads the change marks: after READ every column of the worksheet is marked,
+    // not only those read.
+    setNumbers(3, {7, 8});
+    mGetCurrentWorksheet()->mClearChangeMark(COLUMN_VARIABLE, 3);
+    type("READ C1\n1\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_TRUE(mGetCurrentWorksheet()->mGetChangeMark(COLUMN_VARIABLE, 1));
+    EXPECT_TRUE(mGetCurrentWorksheet()->mGetChangeMark(COLUMN_VARIABLE, 3));
+    EXPECT_FALSE(mGetCurrentWorksheet()->mGetChangeMark(COLUMN_VARIABLE, 2));
+}
+
+TEST_F(DataEntryTest, SetTakesAConstantsValueNotItsNumber) {
+    mSetConstant(5, 40);
+    type("SET C1\n1 K5 3\nEND");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    EXPECT_EQ(numbers(1), (std::vector<double>{1, 40, 3}));
 }
 
 TEST_F(DataEntryTest, IncompleteRowsOfADataFileBecomeMissing) {

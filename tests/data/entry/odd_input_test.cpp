@@ -56,13 +56,13 @@ TEST_F(OddInput, ScannersStayInsideTheirLines) {
             EXPECT_LE(tset.errorAt(), static_cast<INT4>(line.size()) + 1) << line;
         }
         std::vector<DelimitedNote> notes;
-        reader.addLine(line, ++row, notes);
+        reader.mReadDelimitedRow(line, ++row, notes);
         std::vector<FormattedValue> fields;
         INT4 exponents = 0;
-        EXPECT_TRUE(mReadFormattedFields(format, line, nullptr, fields, exponents));
+        EXPECT_TRUE(mReadFormattedRecord(format, line, nullptr, fields, exponents));
         EXPECT_EQ(fields.size(), 3u);
     }
-    reader.finish();
+    reader.mFitTextColumns();
     for (const DelimitedColumn& column : reader.columns())
         EXPECT_EQ(column.text ? column.texts.size() : column.numbers.size(), static_cast<std::size_t>(row));
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,8 +111,8 @@ TEST(TabDelimited, ReadsColumnsFromLines) {
         std::vector<DelimitedNote> notes;
         INT4 row = 0;
         for (const std::string& line : c.lines)
-            EXPECT_EQ(reader.addLine(line, ++row, notes), DelimitedReader::Row::Stored) << c.name;
-        reader.finish();
+            EXPECT_EQ(reader.mReadDelimitedRow(line, ++row, notes), DelimitedReader::Row::Stored) << c.name;
+        reader.mFitTextColumns();
         std::size_t n = 0, t = 0;
         for (std::size_t k = 0; k < c.text.size(); ++k) {
             const DelimitedColumn& column = reader.columns()[k];
@@ -128,7 +131,7 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
     {
         DelimitedReader reader(3, '\t', {}, true);
         std::vector<DelimitedNote> notes;
-        EXPECT_EQ(reader.addLine("1 2 3", 1, notes), DelimitedReader::Row::Incomplete);
+        EXPECT_EQ(reader.mReadDelimitedRow("1 2 3", 1, notes), DelimitedReader::Row::Incomplete);
         ASSERT_EQ(notes.size(), 3u);
         EXPECT_EQ(notes[0].text, "* NOTE * The first line of data  contains no tabs.");
         EXPECT_TRUE(notes[0].forced);
@@ -136,7 +139,7 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
     {
         DelimitedReader reader(3, '\t', {}, true);
         std::vector<DelimitedNote> notes;
-        EXPECT_EQ(reader.addLine("1\t2", 1, notes), DelimitedReader::Row::Incomplete);
+        EXPECT_EQ(reader.mReadDelimitedRow("1\t2", 1, notes), DelimitedReader::Row::Incomplete);
         EXPECT_EQ(notes[0].text, "* NOTE * Only 2 value(s) found on the first line.  ");
         EXPECT_EQ(reader.columns()[2].numbers, (std::vector<double>{M}));
     }
@@ -144,9 +147,9 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
         // At the terminal a short first line is typed again; nothing is stored.
         DelimitedReader reader(2, '\t', {}, false);
         std::vector<DelimitedNote> notes;
-        EXPECT_EQ(reader.addLine("1", 1, notes), DelimitedReader::Row::TypeAgain);
+        EXPECT_EQ(reader.mReadDelimitedRow("1", 1, notes), DelimitedReader::Row::TypeAgain);
         EXPECT_FALSE(reader.typed());
-        EXPECT_EQ(reader.addLine("1\tz", 1, notes), DelimitedReader::Row::Stored);
+        EXPECT_EQ(reader.mReadDelimitedRow("1\tz", 1, notes), DelimitedReader::Row::Stored);
         EXPECT_EQ(reader.rows(), 1);
     }
     {
@@ -154,15 +157,15 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
         std::vector<DelimitedNote> notes;
         const std::string line = "7\t" + std::string(60, 'e');
         for (int i = 0; i < 7; ++i)
-            reader.addLine(line, i + 1, notes);
+            reader.mReadDelimitedRow(line, i + 1, notes);
         EXPECT_EQ(notes.size(), 10u); // five notes of two lines each
         EXPECT_EQ(notes[1].text, line.substr(0, 40) + "...");
     }
     {
         DelimitedReader reader(1, '\t', {}, true);
         std::vector<DelimitedNote> notes;
-        reader.addLine("1", 1, notes);
-        reader.addLine("abc", 2, notes);
+        reader.mReadDelimitedRow("1", 1, notes);
+        reader.mReadDelimitedRow("abc", 2, notes);
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0].text, "* WARNING * Row 2, column 1: \"abc\" is not a number - set to *.");
         EXPECT_EQ(reader.columns()[0].numbers, (std::vector<double>{1, M}));
@@ -180,7 +183,7 @@ TEST(TabDelimited, LongLineOfManyFields) {
     }
     DelimitedReader reader(300, '\t', {}, true);
     std::vector<DelimitedNote> notes;
-    EXPECT_EQ(reader.addLine(line, 1, notes), DelimitedReader::Row::Stored);
+    EXPECT_EQ(reader.mReadDelimitedRow(line, 1, notes), DelimitedReader::Row::Stored);
     EXPECT_TRUE(notes.empty());
     for (int k = 0; k < 300; ++k)
         EXPECT_EQ(reader.columns()[static_cast<std::size_t>(k)].numbers.front(),
@@ -205,3 +208,40 @@ TEST(TabDelimited, SqueezedOutputLines) {
 }
 
 } // namespace
+
+TEST(TabDelimited, NumbersReadBackAsStrtodRoundsThem) {
+    // Halfway cases, long mantissas, signs, ".5" and "5.", exponents with and without sign and
+    // numbers far out of the command reader's range (not of the number reader's): each field is the correctly
+    // rounded double.
+    const std::vector<std::string> texts = {
+        "9007199254740993",
+        "0.30000000000000004",
+        "0.100000000000000005551115123125783",
+        "1.00000000000000011102230246251565",
+        "+5",
+        ".5",
+        "5.",
+        "-.5",
+        "1E5",
+        "1e+05",
+        "1E-5",
+        "2.2250738585072014E-280",
+        "1.7976931348623157E290",
+        "8.98846567431158e287",
+        "4.9406564584124654E-280",
+        "123456789.123456789e-3",
+        "0.7875",
+    };
+    std::string line;
+    for (const std::string& t : texts)
+        line += (line.empty() ? "" : "\t") + t;
+    DelimitedReader reader(static_cast<INT4>(texts.size()), '\t', {}, true);
+    std::vector<DelimitedNote> notes;
+    ASSERT_EQ(reader.mReadDelimitedRow(line, 1, notes), DelimitedReader::Row::Stored);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        ASSERT_EQ(reader.columns()[k].numbers.size(), 1u) << texts[k];
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(reader.columns()[k].numbers[0]),
+                  std::bit_cast<std::uint64_t>(std::strtod(texts[k].c_str(), nullptr)))
+            << texts[k];
+    }
+}

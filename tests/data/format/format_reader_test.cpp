@@ -53,7 +53,7 @@ TEST_F(FormatRecord, FieldsOfOneRecord) {
         std::deque<std::string> more(c.lines.begin() + 1, c.lines.end());
         std::vector<FormattedValue> values;
         INT4 exponents = 0;
-        ASSERT_TRUE(mReadFormattedFields(
+        ASSERT_TRUE(mReadFormattedRecord(
             format, c.lines.front(),
             [&more](std::string& line) {
                 if (more.empty())
@@ -84,7 +84,7 @@ TEST_F(FormatRecord, RecordCutShortByTheEndOfTheData) {
     const FormatResult format = compile("(F3.0,/,F3.0)");
     std::vector<FormattedValue> values;
     INT4 exponents = 0;
-    EXPECT_FALSE(mReadFormattedFields(
+    EXPECT_FALSE(mReadFormattedRecord(
         format, " 10", [](std::string&) { return false; }, values, exponents));
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0].number, 10);
