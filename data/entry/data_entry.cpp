@@ -571,9 +571,11 @@ void reportRowNumbers(const std::vector<INT4>& rows) {
 }
 
 void reportRows(const RowReport& report) {
-    mLinePutText(" ");
-    mLinePutInteger(report.rows, 6);
-    mLinePutText(" rows read.");
+    // Right-justified in six places; a larger count is written whole.
+    std::string count = std::to_string(report.rows);
+    if (count.size() < 6)
+        count.insert(0, 6 - count.size(), ' ');
+    mLinePutText(" " + count + " rows read.");
     mLineEnd();
     if (report.exponents > 0) {
         mLinePutText("* " + std::to_string(report.exponents) + " numbers read in exponential notation.");

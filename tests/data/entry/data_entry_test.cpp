@@ -307,6 +307,23 @@ TEST_F(DataEntryTest, IncompleteRowsOfADataFileBecomeMissing) {
     EXPECT_TRUE(shows(" Row   C1  C2\n\n   1    1   2")) << sessionText();
 }
 
+// A row count wider than its six places is written whole, never as 1E+06.
+TEST_F(DataEntryTest, AMillionRowsAreCountedInFull) {
+    const std::string name = "/tmp/ksx_entry_" + std::to_string(::getpid()) + ".dat";
+    {
+        std::ofstream out(name);
+        for (int i = 0; i < 1000000; ++i)
+            out << "1\n";
+    }
+    type("READ '" + name + "' C1");
+    read();
+    INT4 result = -1;
+    mPrepareCommandText();
+    mDispatchCommand(result);
+    std::remove(name.c_str());
+    EXPECT_TRUE(shows(" 1000000 rows read.")) << sessionText().substr(0, 400);
+}
+
 TEST_F(DataEntryTest, InsertBetweenRows) {
     setNumbers(1, {1, 2, 3, 4, 5});
     type("INSERT 2 3 C1\n9 9\nEND");
