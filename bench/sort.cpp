@@ -2,7 +2,10 @@
 // output column filled in the new order) against std::stable_sort of the same doubles paired
 // with their row index, and the row sort alone. The target: SORT within 2 times the plain stable sort. The
 // worksheet (or the copy of the pairs) is set up again with the timer paused before each run.
+// "bytes_per_value" is the peak memory of SORT per row: the input column's 8 bytes and the most
+// it holds beyond them (permutation, sort keys, output column) while it runs.
 #include "app/engine_reset.h"
+#include "bench/peak_memory.h"
 #include "data/sort/sort_command.h"
 #include "numeric/levels.h"
 #include "worksheet/access.h"
@@ -65,15 +68,20 @@ bool prepareWorksheet() {
 }
 
 void BM_SortCommand(benchmark::State& state) {
+    bench::PeakMemory memory;
+    double peak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const bool ready = prepareWorksheet();
+        memory.start();
         state.ResumeTiming();
         if (!ready || !mSortColumns(g_SortCommandState, g_CellStore)) {
             state.SkipWithError("SORT failed");
             break;
         }
+        peak = std::max(peak, memory.extraMegabytes());
     }
+    state.counters["bytes_per_value"] = 8.0 + peak * 1024.0 * 1024.0 / kRows;
     const double first = mGetNumericCell(2, 1), last = mGetNumericCell(2, kRows);
     if (!(first <= last))
         state.SkipWithError("not sorted");

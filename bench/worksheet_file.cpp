@@ -8,6 +8,7 @@
 // before (the high-water mark of the resident set, reset before the timed step), against
 // "data_mb", the size of the values.
 #include "app/engine_reset.h"
+#include "bench/peak_memory.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,21 +61,6 @@ CmWorksheet& sourceWorksheet() {
         return w;
     }();
     return *sheet;
-}
-
-// Resident set and its high-water mark in MB, from the process's status; the mark is reset to the
-// present resident set by resetPeak().
-double statusMegabytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    return -1.0;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 struct RdsSeconds {
@@ -126,14 +111,14 @@ void reportR(benchmark::State& state, bool write) {
 void BM_WriteWorksheetFile(benchmark::State& state) {
     CmWorksheet& sheet = sourceWorksheet();
     double peak = 0.0;
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
-        resetPeak();
-        const double before = statusMegabytes("VmRSS");
+        memory.start();
         state.ResumeTiming();
         if (mWriteWorksheetToFile(sheet, filePath(), WORKSHEET_FILE_13) != 0)
             state.SkipWithError("write failed");
-        peak = std::max(peak, statusMegabytes("VmHWM") - before);
+        peak = std::max(peak, memory.extraMegabytes());
     }
     state.counters["peak_mb"] = peak;
     state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(filePath())) / 1e6;
@@ -142,21 +127,21 @@ void BM_WriteWorksheetFile(benchmark::State& state) {
 
 void BM_ReadWorksheetFile(benchmark::State& state) {
     mWriteWorksheetToFile(sourceWorksheet(), filePath(), WORKSHEET_FILE_13);
-    double peak = 0.0, before = 0.0;
+    double peak = 0.0;
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         mRemoveWorksheet(3);
         mAddWorksheet(3);
         mSetCurrentWorksheet(1);
         CmWorksheet* target = mFindWorksheet(3);
-        resetPeak();
-        before = statusMegabytes("VmRSS");
+        memory.start();
         state.ResumeTiming();
         if (mReadWorksheetFromFile(*target, filePath()) != 0 ||
             target->mFindVariable(kColumns, COLUMN_VARIABLE)->cmVarData.mGetNumeric(kRows, 1) !=
                 data().back())
             state.SkipWithError("read failed");
-        peak = std::max(peak, statusMegabytes("VmHWM") - before);
+        peak = std::max(peak, memory.extraMegabytes());
     }
     state.counters["peak_mb"] = peak;
     reportR(state, false);
