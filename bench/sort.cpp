@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -106,13 +107,20 @@ void BM_StdStableSortPairs(benchmark::State& state) {
 }
 
 // The row sort alone (the part of SORT that std::stable_sort stands for), on an index array
-// filled again with 1..R before each run.
+// filled again with 1..R before each run. Shapes: 0 the random keys; 1 ten distinct values, so
+// that a million rows share each key; 2 keys already ascending; 3 one value in every row.
 void BM_RowSortOnly(benchmark::State& state) {
     if (!prepareWorksheet()) {
         state.SkipWithError("no worksheet");
         return;
     }
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, 1);
+    const std::vector<double>& v = keys();
+    for (INT4 r = 0; r < kRows; ++r) {
+        const double x = v[static_cast<std::size_t>(r)];
+        const double shaped[] = {x, std::floor((x + 5E5) / 1E5), static_cast<double>(r), 7.0};
+        g_CellStore.setReal(offset + r + 1, shaped[state.range(0)]);
+    }
     std::vector<INT4> index(kRows);
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,6 +137,6 @@ void BM_RowSortOnly(benchmark::State& state) {
 
 BENCHMARK(BM_SortCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StdStableSortPairs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RowSortOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RowSortOnly)->ArgName("shape")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -606,8 +606,11 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
     const std::unique_ptr<OrderedKey[], void (*)(OrderedKey*)> sorted(
         allocator.allocate(static_cast<size_t>(n)), [](OrderedKey* p) { std::free(p); });
     OrderedKey* order = sorted.get();
-    for (INT4 i = 0; i < n; ++i)
+    bool identity = true; // index 1..n, as for the first key of a sort: place p is row p + 1
+    for (INT4 i = 0; i < n; ++i) {
+        identity = identity && index[i] == i + 1;
         order[i] = OrderedKey::of(orderedBits(keys[index[i]]) ^ flip, i);
+    }
     mSortOrderedKeys(order, static_cast<size_t>(n));
     // the key of a place in the sorted order, as the band merge compares it
     auto at = [&](INT4 i) { return PlacedKey{fromOrderedBits(order[i].bits() ^ flip), 0, order[i].place}; };
@@ -635,6 +638,11 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         first = last + 1;
     }
     // places to rows: every row is read from the index before the index is written
+    if (identity) {
+        for (INT4 i = 0; i < n; ++i)
+            index[i] = order[i].place + 1;
+        return;
+    }
     for (INT4 i = 0; i < n; ++i)
         order[i].place = index[order[i].place];
     for (INT4 i = 0; i < n; ++i)
