@@ -658,7 +658,7 @@ bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double* values) {
     if (total > std::numeric_limits<INT4>::max())
         return mAssert("i4CellCt + i4Rows * i4Cols <= INT_MAX", __FILE__, __LINE__);
     try {
-        vdNumeric.resize(static_cast<size_t>(i4CellCt));
+        vdNumeric.resize(static_cast<size_t>(i4CellCt), 0.0); // cells counted but not held read as zero
         reserveFor(vdNumeric, static_cast<size_t>(total));
         vdNumeric.insert(vdNumeric.end(), values, values + n);
     } catch (const std::bad_alloc&) {
