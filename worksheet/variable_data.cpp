@@ -290,7 +290,7 @@ INT4 CmVariableData::mCopyTextValuesOfRows(INT4 col, const std::vector<INT4>& ro
     return longest;
 }
 
-const std::vector<double>* CmVariableData::mGetNumericBuffer(INT4& rows, INT4& cols) {
+const NumericCells* CmVariableData::mGetNumericBuffer(INT4& rows, INT4& cols) {
     rows = cols = 0;
     if (!mOwnsBuffers() && !mMoveOutOfStore(kind(), number())) {
         vdNumeric = {};
@@ -426,7 +426,7 @@ void CmVariableData::noteOwnDataChanged(bool notify) {
         worksheet->mNoteColumnDataChanged(number());
 }
 
-bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols) {
+bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols, bool fillMissing) {
     const int64_t need = cellCount(rows, cols);
     if (need < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
@@ -443,7 +443,15 @@ bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols) {
     try {
         if (type == NUMERIC_DATA) {
             reserveFor(vdNumeric, cells);
-            vdNumeric.resize(cells, kMissingValue);
+            if (fillMissing) {
+                vdNumeric.resize(cells, kMissingValue);
+            } else {
+                // the caller writes the first `need` cells; those past them read as missing
+                const size_t kept = std::max(vdNumeric.size(), static_cast<size_t>(need));
+                vdNumeric.resize(cells);
+                std::fill(vdNumeric.begin() + static_cast<std::ptrdiff_t>(std::min(kept, cells)),
+                          vdNumeric.end(), kMissingValue);
+            }
         } else if (type == TEXT_DATA) {
             reserveFor(vsText, cells);
             vsText.resize(cells);
@@ -544,7 +552,7 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
         return mAssert("i4Rows >= 0 && i4Cols >= 0 && pdValues", __FILE__, __LINE__);
     if (mOwnsBuffers()) {
         mFreeBuffers();
-        if (!mAllocateOwn(NUMERIC_DATA, rows, cols))
+        if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
             return false;
         std::copy_n(values, n, vdNumeric.begin());
         bModified = true;
@@ -573,11 +581,13 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::func
     if (n < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
     if (!mOwnsBuffers()) {
-        std::vector<double> values(static_cast<size_t>(n));
-        return fill(values.data()) && mSetNumericValues(rows, cols, values.data(), notify);
+        // filled before it is read: not cleared
+        const std::unique_ptr<double[]> values(
+            new (std::nothrow) double[static_cast<size_t>(std::max<int64_t>(n, 1))]);
+        return values && fill(values.get()) && mSetNumericValues(rows, cols, values.get(), notify);
     }
     mFreeBuffers();
-    if (!mAllocateOwn(NUMERIC_DATA, rows, cols))
+    if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
         return false;
     if (!fill(vdNumeric.data())) {
         mFreeBuffers();
@@ -648,7 +658,7 @@ bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double* values) {
     if (total > std::numeric_limits<INT4>::max())
         return mAssert("i4CellCt + i4Rows * i4Cols <= INT_MAX", __FILE__, __LINE__);
     try {
-        vdNumeric.resize(static_cast<size_t>(i4CellCt));
+        vdNumeric.resize(static_cast<size_t>(i4CellCt), 0.0); // cells counted but not held read as zero
         reserveFor(vdNumeric, static_cast<size_t>(total));
         vdNumeric.insert(vdNumeric.end(), values, values + n);
     } catch (const std::bad_alloc&) {
