@@ -367,6 +367,37 @@ void CmVariableData::mCountMissing(INT4& present, INT4& missing, bool useRowSet)
     const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
     const INT4 rows = mGetRowCt();
     const INT4 cols = mGetColCt();
+    if (rowSet == nullptr && mGeteDataType() == NUMERIC_DATA && rows > 0 && cols > 0) {
+        // Numbers without a row set: one pass over where the cells are (a cell that is not held
+        // reads as missing), instead of resolving the owner of every cell on its own.
+        const int64_t cells = int64_t{rows} * cols;
+        int64_t held = 0;
+        int64_t heldMissing = 0;
+        const bool owns = mOwnsBuffers();
+        if (owns && !(i4ColCt == cols && i4CellCt / i4ColCt == rows)) {
+            countMissingCellByCell(present, missing, nullptr);
+            return;
+        }
+        if (owns) {
+            held = std::min<int64_t>(cells, static_cast<int64_t>(vdNumeric.size()));
+            for (int64_t i = 0; i < held; ++i)
+                heldMissing += isMissingCell(vdNumeric[static_cast<size_t>(i)]) ? 1 : 0;
+        } else if (i4StoreTextWidth <= 0 && i4StoreOffset != 0 && cols <= std::max(i4StoreColCt, 1)) {
+            held = cells;
+            for (int64_t i = 1; i <= held; ++i)
+                heldMissing += isMissingCell(g_CellStore.real(i4StoreOffset + static_cast<INT4>(i))) ? 1 : 0;
+        }
+        missing = static_cast<INT4>(heldMissing + (cells - held));
+        present = static_cast<INT4>(held - heldMissing);
+        return;
+    }
+    countMissingCellByCell(present, missing, rowSet);
+}
+
+void CmVariableData::countMissingCellByCell(INT4& present, INT4& missing, const CmRowSet* rowSet) const {
+    present = missing = 0;
+    const INT4 rows = mGetRowCt();
+    const INT4 cols = mGetColCt();
     for (INT4 r = 1; r <= rows; ++r) {
         if (rowSet != nullptr && !rowSet->mIncludes(r))
             continue;

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+class CmRowSet;
 class CmVariableId;
 
 // Data types.
@@ -171,6 +172,7 @@ private:
     // to write (cells past them still read as missing).
     bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols, bool fillMissing = true);
     // Appends to the own buffers whatever the storage mode.
+    void countMissingCellByCell(INT4& present, INT4& missing, const CmRowSet* rowSet) const;
     bool appendNumeric(INT4 rows, INT4 cols, const double* values);
     bool appendText(INT4 rows, INT4 cols, const CmString* values);
     bool rowCounts(INT4 row, bool useRowSet) const;
