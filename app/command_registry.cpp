@@ -9,6 +9,7 @@
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
 #include "stats/dist/register.h"
+#include "stats/multivariate/register.h"
 #include "stats/regression/regress.h"
 
 void mRegisterAllCommands() {
@@ -22,4 +23,5 @@ void mRegisterAllCommands() {
     mRegisterSortCommands();
     mRegisterSimpleStatisticsCommands();
     mRegisterRegressionCommands();
+    mRegisterMultivariateCommands();
 }

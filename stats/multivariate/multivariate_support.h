@@ -1,0 +1,30 @@
+// What the multivariate commands share: their subcommand reading, the checks of their input
+// columns and the pieces of their tables.
+#pragma once
+#include "base/types.h"
+
+#include <string_view>
+#include <vector>
+
+// Writes "* ERROR * " and the text as a forced line and counts an error.
+void mErrorLine(std::string_view text);
+
+// Reads the subcommand lines of a command whose line ended in ";". `apply` takes each keyword
+// line (entry + 3) and returns false when it refused the line after writing why. A refused line
+// at an interactive terminal is dropped with its messages and the user may type it again;
+// elsewhere the command fails (an error stays counted) and the remaining lines are passed over.
+// Returns false when the command is not to run at all (ABORT, the end of the input).
+bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
+                                  bool (*apply)(INT4 keyword));
+
+// The checks of the input columns: each has data (message 3), the first at least 2 rows
+// (message 18), all as long as the first (message 14), numeric (message 213), none repeated
+// (message 23). `rows` receives the first column's row count; false after queuing the message.
+bool mCheckAnalysisColumns(const std::vector<INT4>& columns, INT4& rows);
+
+// Decimals that show the largest eigenvalue with 5 significant digits (never below 0).
+INT4 mEigenvalueDecimals(double largest);
+// A 10-character field ending in the prefix and the number (PC1, Factor1, ...).
+void mPutComponentHeader(std::string_view prefix, INT4 number);
+// The column's name left-justified in 8 characters.
+void mPutVariableNameField(INT4 column);
