@@ -18,8 +18,8 @@ void mErrorLine(std::string_view text) {
 }
 
 bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                                  bool (*apply)(INT4 keyword)) {
-    static bool (*s_apply)(INT4) = nullptr;
+                                  KeywordResult (*apply)(INT4 keyword)) {
+    static KeywordResult (*s_apply)(INT4) = nullptr;
     static bool s_failed = false;
     static INT4 s_errors = 0;
     s_apply = apply;
@@ -32,9 +32,12 @@ bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 cou
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .onKeyword =
             [](const SubcommandLine& line) {
-                if (s_failed || s_apply(line.keyword))
+                if (s_failed)
                     return SubcommandStep::Next;
-                if (mInputAtInteractiveTerminal()) {
+                const KeywordResult result = s_apply(line.keyword);
+                if (result == KeywordResult::Accepted)
+                    return SubcommandStep::Next;
+                if (result == KeywordResult::Refused && mInputAtInteractiveTerminal()) {
                     mClearMessages();
                     return SubcommandStep::ReadOn;
                 }

@@ -9,13 +9,21 @@
 // Writes "* ERROR * " and the text as a forced line and counts an error.
 void mErrorLine(std::string_view text);
 
+// What a command reader made of one keyword line.
+enum class KeywordResult {
+    Accepted,
+    Refused, // the user may type the line again at an interactive terminal
+    Fatal,   // the command fails wherever the input comes from
+};
+
 // Reads the subcommand lines of a command whose line ended in ";". `apply` takes each keyword
-// line (entry + 3) and returns false when it refused the line after writing why. A refused line
+// line (entry + 3) and says what it made of it, after writing why it refused it. A refused line
 // at an interactive terminal is dropped with its messages and the user may type it again;
-// elsewhere the command fails (an error stays counted) and the remaining lines are passed over.
-// Returns false when the command is not to run at all (ABORT, the end of the input).
+// elsewhere, and after a fatal line, the command fails (message 24 queued) and the remaining
+// subcommand lines are passed over. Returns false when the command is not to run at all (ABORT,
+// the end of the input).
 bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                                  bool (*apply)(INT4 keyword));
+                                  KeywordResult (*apply)(INT4 keyword));
 
 // The checks of the input columns: each has data (message 3), the first at least 2 rows
 // (message 18), all as long as the first (message 14), numeric (message 213), none repeated

@@ -43,8 +43,8 @@ std::vector<INT4> subcommandColumns() {
     return columns;
 }
 
-// One keyword line; false when the line was refused.
-bool applyKeyword(INT4 keyword) {
+// One keyword line.
+KeywordResult applyKeyword(INT4 keyword) {
     PCASettings& S = g_PCASettings;
     const auto p = static_cast<INT4>(S.variables.size());
     switch (keyword) {
@@ -52,40 +52,40 @@ bool applyKeyword(INT4 keyword) {
         const INT4 before = mGetErrorCount();
         const INT4 k = mGetArgInteger(1);
         if (mGetErrorCount() > before)
-            return false;
+            return KeywordResult::Refused;
         if (k < static_cast<INT4>(S.coefficients.size()) || k < static_cast<INT4>(S.scores.size())) {
             mErrorLine("Inconsistent with COEF or SCORE");
-            return false;
+            return KeywordResult::Refused;
         }
         if (k > p) {
             mErrorLine("Inconsistent with PCA line");
-            return false;
+            return KeywordResult::Refused;
         }
         S.components = k;
-        return true;
+        return KeywordResult::Accepted;
     }
     case KW_COVA:
         S.matrixChoice = MATRIX_COVARIANCE;
-        return true;
+        return KeywordResult::Accepted;
     case KW_COEF:
     case KW_SCOR: {
         std::vector<INT4> columns = subcommandColumns();
         if (static_cast<INT4>(columns.size()) > S.components) {
             mErrorLine("Inconsistent with number of components");
-            return false;
+            return KeywordResult::Refused;
         }
         (keyword == KW_COEF ? S.coefficients : S.scores) = std::move(columns);
         S.lastStorage = keyword == KW_COEF ? 1 : 2;
-        return true;
+        return KeywordResult::Accepted;
     }
     case KW_GSCR:
         S.scree = true;
-        return true;
+        return KeywordResult::Accepted;
     case KW_GSCO:
         S.scorePlot = true;
-        return true;
+        return KeywordResult::Accepted;
     default:
-        return true;
+        return KeywordResult::Accepted;
     }
 }
 

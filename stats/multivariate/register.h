@@ -1,5 +1,5 @@
 // Registration of the multivariate commands with the dispatcher.
 #pragma once
 
-// Registers PCA; called once at start-up.
+// Registers PCA and DISC; called once at start-up.
 void mRegisterMultivariateCommands();
