@@ -18,7 +18,7 @@ void mErrorLine(std::string_view text) {
 }
 
 bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                                  KeywordResult (*apply)(INT4 keyword)) {
+                                  KeywordResult (*apply)(INT4 keyword), void (*onFailure)()) {
     static KeywordResult (*s_apply)(INT4) = nullptr;
     static bool s_failed = false;
     static INT4 s_errors = 0;
@@ -51,7 +51,10 @@ bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 cou
     });
     if (s_failed) {
         mSetErrorCount(std::max(s_errors, mGetErrorCount()));
-        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        if (onFailure != nullptr)
+            onFailure();
+        else
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     }
     return end != SubcommandEnd::Aborted;
 }

@@ -19,11 +19,12 @@ enum class KeywordResult {
 // Reads the subcommand lines of a command whose line ended in ";". `apply` takes each keyword
 // line (entry + 3) and says what it made of it, after writing why it refused it. A refused line
 // at an interactive terminal is dropped with its messages and the user may type it again;
-// elsewhere, and after a fatal line, the command fails (message 24 queued) and the remaining
+// elsewhere, and after a fatal line, the command fails (`onFailure` reports it; without one
+// message 24 is queued) and the remaining
 // subcommand lines are passed over. Returns false when the command is not to run at all (ABORT,
 // the end of the input).
 bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                                  KeywordResult (*apply)(INT4 keyword));
+                                  KeywordResult (*apply)(INT4 keyword), void (*onFailure)() = nullptr);
 
 // The checks of the input columns: each has data (message 3), the first at least 2 rows
 // (message 18), all as long as the first (message 14), numeric (message 213), none repeated
