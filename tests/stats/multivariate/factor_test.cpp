@@ -42,6 +42,28 @@ const Matrix kVarimax = {
     {0.84074234461352781, 0.42201161897997908},   {-0.85478130442692701, -0.42781871662473475},
     {-0.55445040293425774, -0.7758811170501253},  {0.88463984772398641, -0.021963450148703947},
     {-0.93629183774646751, -0.17878032362302795}, {0.031152639061360343, 0.96686868954417182}};
+// Three principal-component factors rotated by orthogonal gradient projection with the
+// Crawford-Ferguson criterion (kappa 0 quartimax, m/(2p) equamax, gamma/p orthomax), the
+// algorithm of GPArotation::GPForth written out in R with normalize = TRUE (the package itself
+// was not at hand; the same code reproduces varimax() to 1e-7).
+const Matrix kQuartimax = {{0.93797669895449165, 0.13331284413811559, -0.0042189954108722968},
+                           {-0.94421190766903118, -0.15043283470686303, -0.05140843800110783},
+                           {-0.77823548367363671, -0.54457316502107511, 0.11964692650328722},
+                           {0.74911098257556608, -0.13062737717893677, 0.64687694628060333},
+                           {-0.96999673600054992, 0.15226378878226904, 0.052019259873067838},
+                           {0.30591007443914003, 0.93844822116574345, -0.014475911306058036}};
+const Matrix kEquamax = {{0.74897997652486059, 0.3542203118202093, 0.45950774484751394},
+                         {-0.7213789987388286, -0.37201417306837686, -0.50796337176460249},
+                         {-0.59262340583883155, -0.7158782398735074, -0.22987307728197667},
+                         {0.30581939595214935, 0.048957234846278293, 0.94908284450250469},
+                         {-0.85959438756015294, -0.084918259939464849, -0.46975558605271761},
+                         {0.065987343622052566, 0.98447874372614619, 0.030378661816205594}};
+const Matrix kOrthomaxHalf = {{0.9168908959430756, 0.22284286515635526, 0.085103140374758121},
+                              {-0.91585390867588845, -0.24133740378754215, -0.14063025042939167},
+                              {-0.73156519240084816, -0.61500404471049419, 0.055751066256493349},
+                              {0.68913499620673557, -0.047988684582370295, 0.72074309061446662},
+                              {-0.98031185474647742, 0.059030941138654806, -0.047832499993202313},
+                              {0.21606794926768616, 0.96318880073527546, -0.0075871534878092766}};
 const Matrix kMLLoadings = {
     {-0.92192159621775871, -0.0035705647520785414}, {0.94745714655135971, 0.00018174361940566031},
     {0.83011791920916389, -0.39171174728788938},    {-0.69972829246353818, -0.26077939519641935},
@@ -119,6 +141,40 @@ TEST_F(FactorTest, RotationsKeepCommunalitiesAndStoreTheirMatrix) {
                           mGetNumericMatrixCell(1, static_cast<INT4>(k + 1), static_cast<INT4>(f + 1));
                 EXPECT_NEAR(lt, r.Lr[i + f * 6], 1e-7);
             }
+        }
+    }
+}
+
+// Each of R's factors against the stored factor nearest to it, up to its sign.
+TEST_F(FactorTest, OrthomaxRotationsMatchR) {
+    const struct {
+        const char* subcommand;
+        const Matrix* r;
+    } cases[] = {{"QMAX;", &kQuartimax}, {"EMAX;", &kEquamax}, {"OMAX 0.5;", &kOrthomaxHalf}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subcommand);
+        fact({"NFAC 3;", c.subcommand, "LOAD C11-C13."});
+        const Matrix& r = *c.r;
+        for (std::size_t f = 0; f < 3; ++f) {
+            double best = 0.0, bestCosine = 0.0;
+            std::vector<double> nearest;
+            for (INT4 k = 0; k < 3; ++k) {
+                const std::vector<double> ours = column(11 + k);
+                double dot = 0.0, norm = 0.0;
+                for (std::size_t i = 0; i < 6; ++i) {
+                    dot += ours[i] * r[i][f];
+                    norm += ours[i] * ours[i];
+                }
+                if (std::fabs(dot) / std::sqrt(norm) > bestCosine) {
+                    bestCosine = std::fabs(dot) / std::sqrt(norm);
+                    best = dot;
+                    nearest = ours;
+                }
+            }
+            ASSERT_EQ(nearest.size(), 6u);
+            for (std::size_t i = 0; i < 6; ++i)
+                EXPECT_NEAR((best < 0 ? -1.0 : 1.0) * nearest[i], r[i][f], 0.005)
+                    << "factor " << f + 1 << " variable " << i + 1;
         }
     }
 }
