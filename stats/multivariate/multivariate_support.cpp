@@ -30,6 +30,7 @@ bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 cou
         .count = count,
         .maxLines = maxLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =
             [](const SubcommandLine& line) {
                 if (s_failed)
@@ -56,7 +57,7 @@ bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 cou
         else
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     }
-    return end != SubcommandEnd::Aborted;
+    return end != SubcommandEnd::Aborted && end != SubcommandEnd::OutOfLines;
 }
 
 bool mCheckAnalysisColumns(const std::vector<INT4>& columns, INT4& rows) {

@@ -22,7 +22,7 @@ enum class KeywordResult {
 // elsewhere, and after a fatal line, the command fails (`onFailure` reports it; without one
 // message 24 is queued) and the remaining
 // subcommand lines are passed over. Returns false when the command is not to run at all (ABORT,
-// the end of the input).
+// the end of the input, more than `maxLines` lines: message 24).
 bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
                                   KeywordResult (*apply)(INT4 keyword), void (*onFailure)() = nullptr);
 
