@@ -2,15 +2,17 @@
 #include "command/dispatcher.h"
 #include "stats/regression/best_subsets.h"
 #include "stats/regression/regress.h"
+#include "stats/regression/stepwise.h"
 
 namespace {
 
 constexpr INT4 kSessionGroup = 2;
-enum : INT4 { CMD_BREG = 9, CMD_REGRESS = 94 };
+enum : INT4 { CMD_BREG = 9, CMD_REGRESS = 94, CMD_STEP = 109 };
 
 } // namespace
 
 void mRegisterRegressionCommands() {
     mRegisterCommand(kSessionGroup, CMD_REGRESS, {mReadRegressCommand, mExecRegress});
     mRegisterCommand(kSessionGroup, CMD_BREG, {mReadBestSubsetsCommand, mExecBestSubsets});
+    mRegisterCommand(kSessionGroup, CMD_STEP, {mRunStepwiseCommand, nullptr});
 }
