@@ -1,13 +1,16 @@
 // Registration of the regression commands with the dispatcher.
 #include "command/dispatcher.h"
 #include "stats/regression/best_subsets.h"
+#include "stats/regression/logistic.h"
 #include "stats/regression/regress.h"
 #include "stats/regression/stepwise.h"
 
 namespace {
 
 constexpr INT4 kSessionGroup = 2;
+constexpr INT4 kSpecialGroup = 7;
 enum : INT4 { CMD_BREG = 9, CMD_REGRESS = 94, CMD_STEP = 109 };
+enum : INT4 { SPC_BLOG = 41 };
 
 } // namespace
 
@@ -15,4 +18,5 @@ void mRegisterRegressionCommands() {
     mRegisterCommand(kSessionGroup, CMD_REGRESS, {mReadRegressCommand, mExecRegress});
     mRegisterCommand(kSessionGroup, CMD_BREG, {mReadBestSubsetsCommand, mExecBestSubsets});
     mRegisterCommand(kSessionGroup, CMD_STEP, {mRunStepwiseCommand, nullptr});
+    mRegisterCommand(kSpecialGroup, SPC_BLOG, {mReadBinaryLogistic, mExecLogistic});
 }

@@ -1,0 +1,758 @@
+// BLOG: the model equation and the subcommands, the data checks, the response order, the
+// design coding (covariates as they are, a factor as indicators of its levels other than the
+// reference level, an interaction as the products), the patterns of equal predictors, and the
+// executor that fits the model and writes the report.
+#include "stats/regression/logistic.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "session/output_titles.h"
+#include "stats/basic/basic_support.h"
+#include "stats/glm/model_reader.h"
+#include "stats/glm/model_storage.h"
+#include "stats/regression/logistic_report.h"
+#include "stats/regression/logistic_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/text_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <string>
+
+namespace {
+
+constexpr double M = kMissingValue;
+constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kMaxFactors = 9;
+constexpr INT4 kMaxCovariates = 50;
+
+constexpr char kWords[] =
+    "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROXPWXLOGLNOCCNTRILRTELRFOLRBALRST"
+    "LOGINORMGOMPPRESSPREDRESHI  DCHIDDEVDBETDSBEST  SF  FT  HOSMGPDCGPDDGPDSGPDBGHDCGHDD"
+    "GHDSGHDB";
+constexpr INT4 kCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213,  1115,  11120, 11120,
+                           11220, 11130, 11117, 11220, 11120, 0,     111,   111,   2211,  0,     0,
+                           0,     11120, 11120, 11120, 11120, 11120, 11120, 11120, 11120, 0,     0,
+                           0,     1115,  0,     0,     0,     0,     0,     0,     0,     0};
+constexpr INT4 kWordCount = 43;
+static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
+static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+
+enum Keyword : INT4 {
+    KW_FREQ = 1,
+    KW_FACT,
+    KW_REFE,
+    KW_STEP,
+    KW_ITER,
+    KW_STAR,
+    KW_CTOL,
+    KW_TOLE,
+    KW_BRIE,
+    KW_COEF,
+    KW_SECO,
+    KW_EPRO,
+    KW_XPWX,
+    KW_LOGL,
+    KW_NOCC,
+    KW_NTRI,
+    KW_LRTE,
+    KW_LRFO,
+    KW_LRBA,
+    KW_LRST,
+    KW_LOGI,
+    KW_NORM,
+    KW_GOMP,
+    KW_PRES,
+    KW_ST = KW_PRES + 8,
+    KW_SF,
+    KW_FT,
+    KW_HOSM,
+    KW_GPDC,
+};
+
+LogisticSettings S;
+LogisticModel L;
+
+bool isMissing(double v) {
+    return v >= M;
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+// Two forced lines and the error state.
+void twoLineError(std::string_view first, std::string_view second) {
+    forcedLine(first);
+    forcedLine(second);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+void lineError(std::string_view text) {
+    errorLine(text);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+// ---- reader ----
+
+bool readEquation() {
+    mResetModelParseState();
+    mReadModelTerms(5, g_CellStore);
+    ModelTerms& m = g_ModelTerms;
+    bool afterEquals = false;
+    std::vector<INT4> term;
+    bool joined = false; // the last token was "*"
+    auto closeTerm = [&] {
+        if (!term.empty())
+            S.terms.push_back(term);
+        term.clear();
+    };
+    for (;;) {
+        mScanModelToken(g_CellStore);
+        if (m.parseError != 0)
+            return false;
+        if (m.scan.atEnd != 0)
+            break;
+        if (m.scan.isVariable == 0) {
+            const char c = static_cast<char>(m.scan.value);
+            if (c == '=' && !afterEquals) {
+                afterEquals = true;
+                continue;
+            }
+            if (afterEquals && c == '*' && !term.empty() && !joined) {
+                joined = true;
+                continue;
+            }
+            if (afterEquals && c == '+' && !joined) {
+                closeTerm();
+                continue;
+            }
+            errorLine("Illegal term in model.");
+            return false;
+        }
+        const INT4 column = m.scan.value;
+        if (!afterEquals) {
+            S.responses.push_back(column);
+            continue;
+        }
+        if (!joined)
+            closeTerm();
+        if (std::find(term.begin(), term.end(), column) != term.end()) {
+            errorLine("Illegal term in model.");
+            return false;
+        }
+        term.push_back(column);
+        joined = false;
+    }
+    if (joined) {
+        errorLine("Illegal term in model.");
+        return false;
+    }
+    closeTerm();
+    if (S.responses.empty() || !afterEquals || S.terms.empty()) {
+        errorLine("Illegal term in model.");
+        return false;
+    }
+    if (S.responses.size() > 2) {
+        errorLine("Specify one or two columns for the response variable.");
+        return false;
+    }
+    for (const auto& t : S.terms)
+        for (INT4 c : t)
+            if (std::find(S.predictors.begin(), S.predictors.end(), c) == S.predictors.end())
+                S.predictors.push_back(c);
+    return true;
+}
+
+void notAvailable(INT4 keyword) {
+    mLinePutText("* NOTE * The ");
+    mLinePutText(std::string_view(kWords + 4 * (keyword - 1), 4));
+    mLinePutText(" subcommand is not available in this version - ignored.");
+    mLineEndAsError();
+}
+
+bool applyKeyword(INT4 keyword) {
+    const INT4 count = g_StatementState.iArgCount;
+    switch (keyword) {
+    case KW_FREQ: {
+        const INT4 column = mGetArgId(1);
+        const INT4 rows = mGetRCRowCtByRef(3, column);
+        if (rows == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (rows != mGetRCRowCtByRef(3, S.responses.front())) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+        S.frequency = column;
+        return true;
+    }
+    case KW_FACT:
+        S.factors.clear();
+        for (INT4 a = 1; a <= count; ++a) {
+            const INT4 column = mGetArgId(a);
+            if (std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end()) {
+                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
+                return false;
+            }
+            S.factors.push_back(column);
+        }
+        return true;
+    case KW_REFE:
+        if (count % 2 != 0) {
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+            return false;
+        }
+        for (INT4 a = 1; a < count; a += 2) {
+            const INT4 second = mGetArgKind(a + 1);
+            if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT) ||
+                mIsTextArgument(a + 1) == 1) {
+                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+                return false;
+            }
+            S.references.emplace_back(mGetArgId(a), mGetArgNumber(a + 1));
+        }
+        return true;
+    case KW_STEP:
+        S.history = true;
+        return true;
+    case KW_ITER:
+        S.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case KW_STAR:
+        S.start = mGetArgId(1);
+        return true;
+    case KW_CTOL: {
+        const double a = mGetArgNumber(1), b = mGetArgNumber(2);
+        if (!(a > 0.0 && b > 0.0)) {
+            lineError("Specify tolerances > 0.");
+            return false;
+        }
+        S.llTolerance = a;
+        S.thetaTolerance = b;
+        return true;
+    }
+    case KW_TOLE: {
+        const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 2e-21;
+        if (!(a < 1.0 && b < 1.0)) {
+            lineError("Specify tolerances < 1.");
+            return false;
+        }
+        return true;
+    }
+    case KW_BRIE: {
+        const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        if (level > 3) {
+            lineError("Specify a BRIEF level <= 3.");
+            return false;
+        }
+        S.brief = level;
+        return true;
+    }
+    case KW_COEF:
+        S.storeCoef = mGetArgId(1);
+        return true;
+    case KW_SECO:
+        S.storeSeco = mGetArgId(1);
+        return true;
+    case KW_LOGL:
+        S.storeLogl = mGetArgId(1);
+        return true;
+    case KW_LOGI:
+    case KW_NORM:
+    case KW_GOMP:
+        S.link = keyword - KW_LOGI + 1;
+        return true;
+    case KW_ST:
+    case KW_SF:
+    case KW_FT:
+        if (S.responses.size() != 2) {
+            const char* word = keyword == KW_ST ? "ST" : keyword == KW_SF ? "SF" : "FT";
+            twoLineError(std::string("* ERROR * ") + word + " subcommand cannot be used unless",
+                         "        * two response columns are specified. ");
+            return false;
+        }
+        S.form = keyword - KW_ST + 1;
+        return true;
+    case KW_HOSM: {
+        const INT4 groups = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        if (groups <= 2) {
+            lineError("The number of groups must be greater than 2.");
+            return false;
+        }
+        S.groups = groups;
+        return true;
+    }
+    default:
+        notAvailable(keyword);
+        return true;
+    }
+}
+
+void readSubcommands() {
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .onKeyword =
+            [](SubcommandLine& line) {
+                if (!applyKeyword(line.entry()) && mInputAtInteractiveTerminal()) {
+                    mFlushMessages();
+                    mClearMessages();
+                }
+                return SubcommandStep::Next;
+            },
+    });
+    if (end == SubcommandEnd::Aborted)
+        S.abort = true;
+}
+
+// ---- data ----
+
+double cell(INT4 column, INT4 row) {
+    return g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+}
+
+bool isFactor(INT4 column) {
+    return std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end();
+}
+
+std::string valueText(double v) {
+    char field[16] = {};
+    INT4 width = 0;
+    mFittedField(v, 12, 7, field, width);
+    std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? text : text.substr(first);
+}
+
+std::string columnName(INT4 column) {
+    return mFormatVarNameText(3, column, 0);
+}
+
+bool checkData(std::vector<INT4>& usable) {
+    if (S.maxIterations == 0 && S.start == 0) {
+        twoLineError("* ERROR * If you specify 0 iterations, you ",
+                     "        * must provide starting values.");
+        return false;
+    }
+    if (S.responses.size() == 2 && S.form == FORM_NONE) {
+        twoLineError("* ERROR * When two response columns are specified either the",
+                     "        * SF, ST, or FT subcommand must be used.");
+        return false;
+    }
+    if (S.form != FORM_NONE && S.frequency != 0) {
+        lineError("Frequency column cannot be used with SF, ST or FT subcommand.");
+        return false;
+    }
+    for (INT4 f : S.factors)
+        if (std::find(S.predictors.begin(), S.predictors.end(), f) == S.predictors.end()) {
+            lineError("Factor not found as main effect in model.");
+            return false;
+        }
+    if (static_cast<INT4>(S.factors.size()) > kMaxFactors) {
+        lineError("The maximum number of factor columns equals 9.");
+        return false;
+    }
+    if (static_cast<INT4>(S.predictors.size() - S.factors.size()) > kMaxCovariates) {
+        lineError("The maximum number of covariates columns equals 50.");
+        return false;
+    }
+    L.rows = mGetRCRowCtByRef(3, S.responses.front());
+    std::vector<INT4> columns = S.responses;
+    columns.insert(columns.end(), S.predictors.begin(), S.predictors.end());
+    if (S.frequency != 0)
+        columns.push_back(S.frequency);
+    for (INT4 c : columns) {
+        const INT4 rows = mGetRCRowCtByRef(3, c);
+        if (rows == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (rows != L.rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+    }
+    if (S.form != FORM_NONE) {
+        static const char* const kWhat[] = {"", "* ERROR * The number of successes and trials must be ",
+                                            "* ERROR * The number of successes and failures must be ",
+                                            "* ERROR * The number of failures and trials must be "};
+        for (INT4 c : S.responses)
+            for (INT4 r = 1; r <= L.rows; ++r) {
+                const double v = cell(c, r);
+                if (!isMissing(v) && (v < 0.0 || v != std::floor(v))) {
+                    twoLineError(kWhat[S.form], "        * non-negative integers. ");
+                    return false;
+                }
+            }
+    }
+    if (S.frequency != 0)
+        for (INT4 r = 1; r <= L.rows; ++r) {
+            const double v = cell(S.frequency, r);
+            if (isMissing(v))
+                continue;
+            if (v < 0.0) {
+                lineError("Use nonnegative frequencies.");
+                return false;
+            }
+            if (v != std::floor(v)) {
+                lineError("Specify integer frequencies.");
+                return false;
+            }
+        }
+    if (S.form == FORM_ST || S.form == FORM_FT)
+        for (INT4 r = 1; r <= L.rows; ++r) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            if (!isMissing(a) && !isMissing(b) && a > b) {
+                twoLineError(S.form == FORM_ST ? "* ERROR * The number of successes must be less than or "
+                                               : "* ERROR * The number of failures must be less than or ",
+                             "        * equal to the number of trials.");
+                return false;
+            }
+        }
+    usable.clear();
+    for (INT4 r = 1; r <= L.rows; ++r) {
+        bool ok = true;
+        for (INT4 c : S.predictors)
+            ok = ok && !isMissing(cell(c, r));
+        if (S.form != FORM_NONE) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            ok = ok && !isMissing(a) && !isMissing(b) && !(a == 0.0 && b == 0.0);
+        } else {
+            ok = ok && !isMissing(cell(S.responses[0], r));
+            if (S.frequency != 0) {
+                const double f = cell(S.frequency, r);
+                ok = ok && !isMissing(f) && f != 0.0;
+            }
+        }
+        if (ok)
+            usable.push_back(r);
+    }
+    if (usable.empty()) {
+        lineError("Missing values or 0 frequencies in every row.");
+        return false;
+    }
+    return true;
+}
+
+double frequency(INT4 row) {
+    return S.frequency != 0 ? cell(S.frequency, row) : 1.0;
+}
+
+// The response values, their counts and their order; the first is the event.
+bool responseValues(const std::vector<INT4>& usable) {
+    L.values.clear();
+    L.counts.clear();
+    if (S.form != FORM_NONE) {
+        double successes = 0.0, trials = 0.0;
+        for (INT4 r : usable) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            const double s = S.form == FORM_FT ? b - a : a;
+            const double m = S.form == FORM_SF ? a + b : b;
+            successes += s;
+            trials += m;
+        }
+        L.values = {1.0, 0.0};
+        L.counts = {successes, trials - successes};
+        return true;
+    }
+    std::map<double, double> counts;
+    for (INT4 r : usable)
+        counts[cell(S.responses[0], r)] += frequency(r);
+    if (counts.size() > 2) {
+        lineError("Use a response with two distinct values.");
+        return false;
+    }
+    if (counts.size() == 1) {
+        lineError("All nonmissing rows have the same response.");
+        return false;
+    }
+    for (auto it = counts.rbegin(); it != counts.rend(); ++it) {
+        L.values.push_back(it->first);
+        L.counts.push_back(it->second);
+    }
+    return true;
+}
+
+// Factor levels in ascending order with the reference level first.
+std::map<INT4, std::vector<double>> g_levels;
+
+bool applyReferences(const std::vector<INT4>& usable) {
+    g_levels.clear();
+    for (INT4 f : S.factors) {
+        std::vector<double> levels;
+        for (INT4 r : usable)
+            levels.push_back(cell(f, r));
+        std::sort(levels.begin(), levels.end());
+        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+        g_levels[f] = levels;
+    }
+    for (const auto& [column, value] : S.references) {
+        const bool response = S.form == FORM_NONE && column == S.responses.front();
+        if (!response && !isFactor(column)) {
+            lineError("A reference column must be a response or factor column.");
+            return false;
+        }
+        if (response && S.form != FORM_NONE) {
+            twoLineError("* ERROR * When you use either ST, SF or FT, you cannot specify a ",
+                         "        * response column on the REFERENCE subcommand line.");
+            return false;
+        }
+        if (isMissing(value)) {
+            lineError("The reference value cannot be a missing value.");
+            return false;
+        }
+        std::vector<double>& list = response ? L.values : g_levels[column];
+        const auto at = std::find(list.begin(), list.end(), value);
+        if (at == list.end()) {
+            lineError("The reference value does not appear in the reference column.");
+            return false;
+        }
+        const std::size_t i = static_cast<std::size_t>(at - list.begin());
+        std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i),
+                    list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        if (response)
+            std::rotate(L.counts.begin(), L.counts.begin() + static_cast<std::ptrdiff_t>(i),
+                        L.counts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    return true;
+}
+
+// The design columns of term t for row r: the products of covariate values and of factor
+// indicators of the non-reference levels.
+void termColumns(const std::vector<INT4>& term, INT4 row, std::vector<double>& out) {
+    std::vector<double> part{1.0};
+    for (INT4 c : term) {
+        const double v = cell(c, row);
+        std::vector<double> factor;
+        if (isFactor(c)) {
+            const std::vector<double>& levels = g_levels[c];
+            for (std::size_t l = 1; l < levels.size(); ++l)
+                factor.push_back(v == levels[l] ? 1.0 : 0.0);
+        } else {
+            factor.push_back(v);
+        }
+        std::vector<double> next;
+        for (double a : part)
+            for (double b : factor)
+                next.push_back(a * b);
+        part = std::move(next);
+    }
+    out.insert(out.end(), part.begin(), part.end());
+}
+
+void describeTerms() {
+    L.termNames.clear();
+    L.termHasFactor.clear();
+    L.termDf.clear();
+    L.columns.assign(1, LogisticCoefficient{});
+    for (std::size_t t = 0; t < S.terms.size(); ++t) {
+        std::string name;
+        bool hasFactor = false;
+        std::vector<std::string> labels{""};
+        for (INT4 c : S.terms[t]) {
+            if (!name.empty())
+                name += "*";
+            name += columnName(c);
+            std::vector<std::string> mine;
+            if (isFactor(c)) {
+                hasFactor = true;
+                const std::vector<double>& levels = g_levels[c];
+                for (std::size_t l = 1; l < levels.size(); ++l)
+                    mine.push_back(valueText(levels[l]));
+            } else {
+                mine.push_back("");
+            }
+            std::vector<std::string> next;
+            for (const std::string& a : labels)
+                for (const std::string& b : mine)
+                    next.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
+            labels = std::move(next);
+        }
+        L.termNames.push_back(name);
+        L.termHasFactor.push_back(hasFactor);
+        L.termDf.push_back(static_cast<INT4>(labels.size()));
+        for (const std::string& label : labels)
+            L.columns.push_back({static_cast<INT4>(t) + 1, label});
+    }
+}
+
+void buildPatterns(std::vector<INT4> usable) {
+    // Equal predictors are adjacent after a stable sort on the predictor values.
+    std::stable_sort(usable.begin(), usable.end(), [](INT4 a, INT4 b) {
+        for (INT4 c : S.predictors) {
+            const double x = cell(c, a), y = cell(c, b);
+            if (x != y)
+                return x < y;
+        }
+        return false;
+    });
+    std::vector<double> tolerance;
+    for (INT4 c : S.predictors) {
+        double big = 0.0;
+        for (INT4 r : usable)
+            big = std::max(big, std::fabs(cell(c, r)));
+        tolerance.push_back(isFactor(c) ? 0.0 : 1e-12 * 0.01 * big);
+    }
+    auto same = [&](INT4 a, INT4 b) {
+        for (std::size_t i = 0; i < S.predictors.size(); ++i) {
+            const double x = cell(S.predictors[i], a), y = cell(S.predictors[i], b);
+            const double t = tolerance[i] + 1e-12 * std::fabs(x);
+            if (!(y - t <= x && x <= y + t))
+                return false;
+        }
+        return true;
+    };
+    L.patterns.clear();
+    L.observations = 0.0;
+    INT4 leader = 0;
+    for (INT4 r : usable) {
+        if (L.patterns.empty() || !same(r, leader)) {
+            LogisticPattern p;
+            p.firstRow = r;
+            p.x.push_back(1.0);
+            for (const auto& term : S.terms)
+                termColumns(term, r, p.x);
+            L.patterns.push_back(std::move(p));
+            leader = r;
+        }
+        LogisticPattern& p = L.patterns.back();
+        p.firstRow = std::min(p.firstRow, r);
+        double events = 0.0, trials = 0.0;
+        if (S.form != FORM_NONE) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            events = S.form == FORM_FT ? b - a : a;
+            trials = S.form == FORM_SF ? a + b : b;
+        } else {
+            trials = frequency(r);
+            events = cell(S.responses[0], r) == L.values.front() ? trials : 0.0;
+        }
+        p.events += events;
+        p.trials += trials;
+        L.observations += trials;
+    }
+    L.usedRows = static_cast<INT4>(usable.size());
+}
+
+void storeColumn(INT4 column, const std::vector<double>& values) {
+    if (column == 0)
+        return;
+    mStoreColumn(column, values.data(), static_cast<INT4>(values.size()));
+}
+
+} // namespace
+
+void mReadBinaryLogistic(INT4&) {
+    mSetSeverityLevel(3);
+    S = LogisticSettings{};
+    S.brief = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
+    if (!readEquation()) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    if (mAreSubcommands() != 0)
+        readSubcommands();
+}
+
+void mExecLogistic(INT4&) {
+    if (S.abort || mGetErrorCount() > 0)
+        return;
+    std::vector<INT4> usable;
+    if (!checkData(usable) || !responseValues(usable) || !applyReferences(usable))
+        return;
+    L.valueTexts.clear();
+    L.valueWidth = 1;
+    for (double v : L.values) {
+        L.valueTexts.push_back(valueText(v));
+        L.valueWidth = std::max<INT4>(L.valueWidth, static_cast<INT4>(L.valueTexts.back().size()));
+    }
+    describeTerms();
+    buildPatterns(usable);
+    LogisticFitOptions options;
+    options.link = S.link;
+    options.maxIterations = S.maxIterations;
+    options.llTolerance = S.llTolerance;
+    options.thetaTolerance = S.thetaTolerance;
+    LogisticFit fit;
+    const INT4 n = static_cast<INT4>(L.columns.size());
+    if (S.start != 0) {
+        const INT4 rows = mGetRCRowCtByRef(3, S.start);
+        if (rows != n) {
+            lineError("Specify a starting value for each parameter.");
+            return;
+        }
+        for (INT4 r = 1; r <= rows; ++r) {
+            const double v = cell(S.start, r);
+            if (isMissing(v)) {
+                mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
+                return;
+            }
+            fit.theta.push_back(v);
+        }
+        options.startGiven = true;
+    }
+    const INT4 dependent = mFindDependentDesignColumn(L.patterns, 1e-16);
+    if (dependent >= 0) {
+        mPutLogisticRankDeficiency(S, L, dependent);
+        return;
+    }
+    std::vector<std::pair<INT4, double>> history;
+    options.history = [&history](INT4 step, double ll) { history.emplace_back(step, ll); };
+    const INT4 title = STR_TITLE_BINARY_LOGISTIC;
+    std::vector<INT4> predictors = S.predictors;
+    mSetTitleOneVersusList(title, S.responses.front(), predictors.data(),
+                           static_cast<INT4>(predictors.size()));
+    mEchoPendingCommand();
+    mImportantOutput();
+    if (g_SessionControl.bFitConstant == 0)
+        forcedLine("* NOTE * Logistic Regression ignores the NoConstant command.");
+    // The history lines go out as the fit makes them.
+    if (S.brief > 0 && S.history)
+        options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
+    mFitBinaryLogistic(L.patterns, options, fit);
+    if (fit.failed) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    std::vector<double> se(fit.variance.size(), M);
+    for (std::size_t i = 0; i < se.size(); ++i)
+        if (!isMissing(fit.variance[i]))
+            se[i] = std::sqrt(std::max(fit.variance[i], 0.0));
+    storeColumn(S.storeCoef, fit.theta);
+    if (!fit.singular)
+        storeColumn(S.storeSeco, se);
+    mPutBinaryLogisticReport(S, L, fit);
+    if (S.storeLogl != 0)
+        mSetConstant(S.storeLogl, fit.ll);
+    if (S.storeSeco != 0 && fit.singular) {
+        forcedLine("* Note * Variance/Covariance matrix and standard error of");
+        forcedLine("       * estimated coefficients do not exist.");
+        forcedLine("       * Storage of these results is not done.");
+        forcedLine("");
+    }
+}

@@ -1,0 +1,550 @@
+#include "stats/regression/logistic_report.h"
+
+#include "base/missing_value.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "numeric/guarded.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "worksheet/engine_names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace {
+
+constexpr double M = kMissingValue;
+
+bool isMissing(double v) {
+    return v >= M;
+}
+
+void blank(INT4 n) {
+    if (n > 0)
+        mLineSkip(n);
+}
+
+void line(std::string_view text) {
+    mLinePutText(text);
+    mLineEnd();
+}
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+std::string padded(const std::string& text, std::size_t width, bool right = false) {
+    if (text.size() >= width)
+        return text;
+    const std::string fill(width - text.size(), ' ');
+    return right ? fill + text : text + fill;
+}
+
+std::string nameOf(INT4 column) {
+    std::string name = mFormatVarNameText(3, column, 0);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+INT4 decimalsFor(double x, INT4 digits) {
+    if (isMissing(x) || !std::isfinite(x))
+        return 0;
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumberEngine(x, digits, integerDigits, decimals);
+    return std::max<INT4>(decimals, 0);
+}
+
+double chiSqP(double statistic, INT4 df) {
+    if (isMissing(statistic) || df <= 0)
+        return M;
+    return mChiSqUpperTail(df, statistic);
+}
+
+double expOrMissing(double x) {
+    return isMissing(x) ? M : mExpOrMissing(x);
+}
+
+void putStatisticRow(std::string_view name, double statistic, INT4 df) {
+    mLinePutText(name);
+    mLineSetPosition(23);
+    mLinePutFixed(statistic, 10, 3);
+    blank(1);
+    mLinePutInteger(df, 5);
+    blank(2);
+    mLinePutFixed(chiSqP(statistic, df), 5, 3);
+    mLineEnd();
+}
+
+std::vector<double> eventProbabilities(const LogisticModel& model, const LogisticFit& fit, INT4 link) {
+    std::vector<double> pi;
+    for (const LogisticPattern& p : model.patterns) {
+        double eta = 0.0;
+        for (std::size_t i = 0; i < p.x.size(); ++i)
+            eta += p.x[i] * fit.theta[i];
+        pi.push_back(mLogisticProbability(link, eta));
+    }
+    return pi;
+}
+
+// ---- response information ----
+
+void putResponseInformation(const LogisticSettings& s, const LogisticModel& model) {
+    if (s.form != FORM_NONE) {
+        line("Response  Information");
+        mLineEnd();
+        line("Variable  Value          Count");
+        const INT4 first = s.responses[0], second = s.responses[1];
+        const INT4 success[] = {0, first, first, 0};
+        const INT4 failure[] = {0, 0, second, first};
+        const INT4 total[] = {0, second, 0, second};
+        const double counts[] = {model.counts[0], model.counts[1], model.counts[0] + model.counts[1]};
+        const INT4 columns[] = {success[s.form], failure[s.form], total[s.form]};
+        const char* const labels[] = {"  Success   ", "  Failure   ", "  Total     "};
+        for (int i = 0; i < 3; ++i) {
+            mLinePutText(columns[i] != 0 ? padded(nameOf(columns[i]), 8) : std::string(8, ' '));
+            mLinePutText(labels[i]);
+            mLinePutInteger(static_cast<INT4>(std::lround(counts[i])), 10);
+            mLineEnd();
+        }
+        mLineEnd();
+        return;
+    }
+    const INT4 w = model.valueWidth;
+    const INT4 e = w >= 5 ? w - 3 : 2;
+    const INT4 gap = 7 - w > 1 ? 7 - w : 2;
+    line("Response Information");
+    mLineEnd();
+    mLinePutText("Variable  Value");
+    blank(e + 5);
+    mLinePutText("Count");
+    mLineEnd();
+    for (std::size_t v = 0; v < model.values.size(); ++v) {
+        if (v == 0) {
+            mLinePutText(padded(nameOf(s.responses.front()), 8));
+            blank(2);
+        } else {
+            blank(10);
+        }
+        mLinePutText(padded(model.valueTexts[v], static_cast<std::size_t>(w), true));
+        blank(gap);
+        mLinePutInteger(static_cast<INT4>(std::lround(model.counts[v])), 10);
+        if (v == 0)
+            mLinePutText("  (Event)");
+        mLineEnd();
+    }
+    mLinePutText("          Total");
+    blank(e);
+    mLinePutInteger(
+        static_cast<INT4>(std::lround(std::accumulate(model.counts.begin(), model.counts.end(), 0.0))), 10);
+    mLineEnd();
+    if (s.frequency != 0) {
+        mLinePutText("Frequency:  ");
+        mLinePutText(nameOf(s.frequency));
+        mLineEnd();
+    }
+    mLineEnd();
+}
+
+// ---- the logistic regression table ----
+
+void putNumbers(double b, double s, bool odds) {
+    const double basis = isMissing(s) ? std::fabs(b) / 100.0 : std::max(s, std::fabs(b) / 100.0);
+    INT4 D = decimalsFor(basis, 4);
+    if (s == 0.0)
+        D = std::min(D, 7);
+    mLinePutFixed(b, 10, D);
+    blank(1);
+    mLinePutFixed(s, 10, D);
+    blank(1);
+    const double z = (isMissing(s) || s == 0.0 || isMissing(b)) ? M : b / s;
+    double p = M;
+    if (!isMissing(z))
+        p = std::fabs(z) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, z * z);
+    mLinePutFixed(z, 8, 2);
+    blank(1);
+    mLinePutFixed(p, 5, 3);
+    if (odds) {
+        const bool limits = !isMissing(s) && s > 0.0 && !isMissing(b);
+        blank(1);
+        mLinePutFixed(expOrMissing(b), 8, 2);
+        blank(1);
+        mLinePutFixed(limits ? expOrMissing(b - 1.96 * s) : M, 8, 2);
+        blank(1);
+        mLinePutFixed(limits ? expOrMissing(b + 1.96 * s) : M, 8, 2);
+    }
+    mLineEnd();
+}
+
+void putCasesUsed(const LogisticSettings& s, const LogisticModel& model) {
+    if (model.usedRows == model.rows)
+        return;
+    mLinePutInteger(model.usedRows, 5);
+    mLinePutText(" cases were used");
+    mLineEnd();
+    mLinePutInteger(model.rows - model.usedRows, 5);
+    mLinePutText(" cases contained missing values");
+    mLineEnd();
+    if (s.frequency != 0)
+        line("      or was a case with zero frequency.");
+    mLineEnd();
+}
+
+void putTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+    const bool logit = s.link == LINK_LOGIT;
+    putCasesUsed(s, model);
+    const INT4 n = static_cast<INT4>(model.columns.size());
+    mLinePageControl(n + 2);
+    std::size_t g = 8;
+    for (const std::string& name : model.termNames)
+        g = std::max(g, name.size());
+    for (const LogisticCoefficient& c : model.columns)
+        if (!c.label.empty())
+            g = std::max(g, c.label.size() + 1);
+    const INT4 d = static_cast<INT4>(g) - 8;
+    line("Logistic Regression Table");
+    blank(d + 51);
+    if (logit)
+        mLinePutText("Odds        95% CI");
+    mLineEnd();
+    mLinePutText("Predictor ");
+    blank(d + 6);
+    mLinePutText("Coef    SE Coef        Z     P");
+    if (logit)
+        mLinePutText("    Ratio    Lower    Upper");
+    mLineEnd();
+    auto se = [&fit](INT4 i) {
+        return isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+    };
+    mLinePutText("Constant");
+    blank(d + 2);
+    putNumbers(fit.theta[0], se(0), false);
+    INT4 i = 1;
+    for (std::size_t t = 0; t < model.termNames.size(); ++t) {
+        mLinePutText(padded(model.termNames[t], g));
+        blank(2);
+        if (model.termHasFactor[t]) {
+            mLineEnd();
+            for (INT4 c = 0; c < model.termDf[t]; ++c, ++i) {
+                mLinePutText(padded(" " + model.columns[i].label, g));
+                blank(2);
+                putNumbers(fit.theta[i], se(i), logit);
+            }
+        } else {
+            putNumbers(fit.theta[i], se(i), logit);
+            ++i;
+        }
+    }
+    mLineEnd();
+}
+
+// ---- goodness of fit ----
+
+void putObservedExpected(const LogisticSettings& s, const LogisticModel& model,
+                         const std::vector<HosmerLemeshowGroup>& groups) {
+    line("Table of Observed and Expected Frequencies:");
+    line("(See Hosmer-Lemeshow Test for the Pearson Chi-Square Statistic)");
+    mLineEnd();
+    const std::string first = s.form != FORM_NONE ? "Success" : model.valueTexts[0];
+    const std::string second = s.form != FORM_NONE ? "Failure" : model.valueTexts[1];
+    const INT4 G = static_cast<INT4>(groups.size());
+    double N = 0.0, events = 0.0;
+    bool narrow = G <= 10;
+    for (const HosmerLemeshowGroup& h : groups) {
+        N += h.trials;
+        events += h.observed;
+        narrow = narrow && h.trials < 10000 && h.observed < 1000 && h.trials - h.observed < 1000 &&
+                 h.expected < 1000 && h.trials - h.expected < 1000;
+    }
+    narrow = narrow && N < 100000 && events < 10000 && N - events < 10000;
+    auto whole = [](double v) { return static_cast<INT4>(std::lround(v)); };
+    if (narrow) {
+        blank(3 * G + 6);
+        line("Group");
+        mLinePutText("Value    ");
+        for (INT4 g = 1; g <= G; ++g) {
+            mLinePutInteger(g, 3);
+            blank(3);
+        }
+        line("Total");
+        line(first);
+        mLinePutText("  Obs    ");
+        for (const HosmerLemeshowGroup& h : groups) {
+            mLinePutInteger(whole(h.observed), 3);
+            blank(3);
+        }
+        blank(1);
+        mLinePutInteger(whole(events), 4);
+        mLineEnd();
+        mLinePutText("  Exp    ");
+        for (const HosmerLemeshowGroup& h : groups) {
+            mLinePutFixed(h.expected, 5, 1);
+            blank(1);
+        }
+        mLineEnd();
+        line(second);
+        mLinePutText("  Obs    ");
+        for (const HosmerLemeshowGroup& h : groups) {
+            mLinePutInteger(whole(h.trials - h.observed), 3);
+            blank(3);
+        }
+        blank(1);
+        mLinePutInteger(whole(N - events), 4);
+        mLineEnd();
+        mLinePutText("  Exp    ");
+        for (const HosmerLemeshowGroup& h : groups) {
+            mLinePutFixed(h.trials - h.expected, 5, 1);
+            blank(1);
+        }
+        mLineEnd();
+        mLineEnd();
+        mLinePutText("  Total ");
+        for (const HosmerLemeshowGroup& h : groups) {
+            mLinePutInteger(whole(h.trials), 4);
+            blank(2);
+        }
+        blank(1);
+        mLinePutInteger(whole(N), 5);
+        mLineEnd();
+    } else {
+        if (s.form != FORM_NONE) {
+            line("Success                 Failure");
+        } else {
+            mLinePutText("Value    ");
+            mLinePutText(padded(first.substr(0, 20), 24));
+            line(second);
+        }
+        line("Group    Observed    Expected    Observed    Expected       Total");
+        INT4 g = 0;
+        for (const HosmerLemeshowGroup& h : groups) {
+            mLinePutInteger(++g, 5);
+            blank(4);
+            mLinePutInteger(whole(h.observed), 8);
+            blank(2);
+            mLinePutFixed(h.expected, 10, 1);
+            blank(4);
+            mLinePutInteger(whole(h.trials - h.observed), 8);
+            blank(2);
+            mLinePutFixed(h.trials - h.expected, 10, 1);
+            blank(3);
+            mLinePutInteger(whole(h.trials), 9);
+            mLineEnd();
+        }
+        blank(7);
+        line("----------");
+        blank(7);
+        mLinePutInteger(whole(N), 10);
+        mLineEnd();
+    }
+    mLineEnd();
+}
+
+void putAssociation(const LogisticModel& model, const std::vector<double>& pi) {
+    const AssociationPairs a = mAssociationPairs(model.patterns, pi);
+    const double pairs = a.concordant + a.discordant + a.ties;
+    const INT4 w = pairs > 9999999999.0 ? 15 : 10;
+    auto percent = [pairs](double v) { return pairs > 0.0 ? 100.0 * v / pairs : M; };
+    const double N = model.observations;
+    const double somers = pairs > 0.0 ? (a.concordant - a.discordant) / pairs : M;
+    const double gamma =
+        a.concordant + a.discordant > 0.0 ? (a.concordant - a.discordant) / (a.concordant + a.discordant) : M;
+    const double tau = N > 1.0 ? (a.concordant - a.discordant) / (0.5 * N * (N - 1.0)) : M;
+    line("Measures of Association:");
+    line("(Between the Response Variable and Predicted Probabilities)");
+    mLineEnd();
+    mLinePutText("Pairs ");
+    blank(w);
+    line("Number  Percent     Summary Measures");
+    struct Row {
+        const char* label;
+        double count;
+        const char* measure;
+        double value;
+        INT4 width;
+    };
+    const Row rows[] = {
+        {"Concordant  ", a.concordant, "%     Somers' D          ", somers, 9},
+        {"Discordant  ", a.discordant, "%     Goodman-Kruskal Gamma  ", gamma, 5},
+        {"Ties        ", a.ties, "%     Kendall's Tau-a    ", tau, 9},
+    };
+    for (const Row& r : rows) {
+        mLinePutText(r.label);
+        mLinePutFixed(r.count, w, 0);
+        blank(3);
+        mLinePutFixed(percent(r.count), 5, 1);
+        mLinePutText(r.measure);
+        mLinePutFixed(r.value, r.width, 2);
+        mLineEnd();
+    }
+    mLinePutText("Total");
+    blank(7);
+    mLinePutFixed(pairs, w, 0);
+    blank(3);
+    mLinePutFixed(100.0, 5, 1);
+    mLinePutText("%");
+    mLineEnd();
+    mLineEnd();
+    mLineEnd();
+}
+
+} // namespace
+
+void mPutLogisticIterationLine(INT4 step, double ll) {
+    if (step == 0) {
+        mLineEnd();
+        line("Step  Log-Likelihood");
+    }
+    mLinePutInteger(step, 4);
+    blank(2);
+    mLinePutFixed(ll, 14, 3);
+    mLineEnd();
+}
+
+void mPutLogisticRankDeficiency(const LogisticSettings&, const LogisticModel& model, INT4 column) {
+    const INT4 term = model.columns[static_cast<std::size_t>(column)].term;
+    const std::string name = term > 0 ? model.termNames[static_cast<std::size_t>(term - 1)] : "Constant";
+    forcedLine("");
+    mLinePutText("Rank deficiency caused by the term ");
+    mLinePutText(padded(name, 8));
+    mLineEndAsError();
+    forcedLine("due to empty cells or collinearity.");
+    forcedLine("");
+    forcedLine("No storage of results or further analysis will be done.");
+    forcedLine("");
+    mQueueMessage(0, ERROR_MSG);
+}
+
+std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
+                                                       const std::vector<double>& pi, INT4 G) {
+    std::vector<std::size_t> order(patterns.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+    double N = 0.0;
+    for (const LogisticPattern& p : patterns)
+        N += p.trials;
+    std::vector<HosmerLemeshowGroup> groups;
+    double C = 0.0;
+    std::size_t i = 0;
+    for (INT4 g = 1; i < order.size(); ++g) {
+        const double target = std::max(std::floor(g * N / G), std::floor(N / G) + C);
+        HosmerLemeshowGroup h;
+        do {
+            const LogisticPattern& p = patterns[order[i]];
+            h.trials += p.trials;
+            h.observed += p.events;
+            h.expected += p.trials * pi[order[i]];
+            C += p.trials;
+            ++i;
+        } while (i < order.size() && C < target);
+        groups.push_back(h);
+    }
+    return groups;
+}
+
+AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
+                                   const std::vector<double>& pi) {
+    std::vector<std::size_t> order(patterns.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+    std::vector<double> events, nonEvents;
+    double first = 0.0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const LogisticPattern& p = patterns[order[k]];
+        if (k == 0 || pi[order[k]] > first + 0.002) {
+            first = pi[order[k]];
+            events.push_back(0.0);
+            nonEvents.push_back(0.0);
+        }
+        events.back() += p.events;
+        nonEvents.back() += p.trials - p.events;
+    }
+    AssociationPairs a;
+    double laterEvents = 0.0, laterNonEvents = 0.0;
+    for (std::size_t g = events.size(); g-- > 0;) {
+        a.ties += events[g] * nonEvents[g];
+        a.concordant += nonEvents[g] * laterEvents;
+        a.discordant += events[g] * laterNonEvents;
+        laterEvents += events[g];
+        laterNonEvents += nonEvents[g];
+    }
+    return a;
+}
+
+void mPutBinaryLogisticReport(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+    const INT4 n = static_cast<INT4>(model.columns.size());
+    const INT4 P = static_cast<INT4>(model.patterns.size());
+    const bool fixed = s.maxIterations == 0 && s.start != 0;
+    if (s.brief > 0) {
+        mLineEnd();
+        if (s.link == LINK_LOGIT)
+            line("Link Function:  Logit");
+        else
+            line(s.link == LINK_NORMIT ? "Link Function:  Normit" : "Link Function:  Gompit");
+        mLineEnd();
+        putResponseInformation(s, model);
+        if (s.maxIterations > 0)
+            putTable(s, model, fit);
+        mLinePutText("Log-Likelihood = ");
+        mLinePutFixed(fit.ll, 0, 3);
+        mLineEnd();
+        const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
+        const INT4 df = n - 1;
+        mLinePutText("Test that all slopes are zero: G = ");
+        mLinePutFixed(G, 0, 3);
+        mLinePutListSeparator();
+        mLinePutText(" DF = ");
+        mLinePutInteger(df, 0);
+        mLinePutListSeparator();
+        mLinePutText(" P-Value = ");
+        mLinePutFixed(chiSqP(G, df), 0, 3);
+        mLineEnd();
+        mLineEnd();
+    }
+    if (s.brief < 2)
+        return;
+    const std::vector<double> pi = eventProbabilities(model, fit, s.link);
+    double pearson = 0.0, deviance = 0.0;
+    for (std::size_t i = 0; i < model.patterns.size(); ++i) {
+        const LogisticPattern& p = model.patterns[i];
+        const double mp = p.trials * pi[i];
+        const double r = (p.events - mp) / std::sqrt(mp * (1.0 - pi[i]));
+        pearson += r * r;
+        double A = 0.0;
+        if (p.events > 0.0)
+            A += p.events * std::log(p.events / mp);
+        if (p.trials - p.events > 0.0)
+            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
+        deviance += 2.0 * std::fabs(A);
+    }
+    const std::vector<HosmerLemeshowGroup> groups = mHosmerLemeshowGroups(model.patterns, pi, s.groups);
+    double hl = 0.0;
+    for (const HosmerLemeshowGroup& h : groups)
+        hl += (h.observed - h.expected) * (h.observed - h.expected) /
+              (h.expected * (1.0 - h.expected / h.trials));
+    const INT4 gstar = static_cast<INT4>(groups.size());
+    if (P > n || fixed) {
+        line("Goodness-of-Fit Tests");
+        mLineEnd();
+        line("Method                Chi-Square    DF      P");
+        putStatisticRow("Pearson", pearson, fixed ? P : P - n);
+        putStatisticRow("Deviance", deviance, fixed ? P : P - n);
+        putStatisticRow("Hosmer-Lemeshow", hl, fixed ? gstar : gstar - 2);
+        if (s.link != LINK_LOGIT)
+            mLineEnd();
+    } else {
+        forcedLine("* NOTE * No goodness of fit tests performed. ");
+        forcedLine("       * The model uses all degrees of freedom.");
+        forcedLine("");
+    }
+    if (P > n) {
+        mLineEnd();
+        putObservedExpected(s, model, groups);
+    }
+    putAssociation(model, pi);
+}

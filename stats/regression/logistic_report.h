@@ -1,0 +1,30 @@
+// The printed results of BLOG: the iteration history, the link function, the response
+// information, the logistic regression table, the log-likelihood with the test that all slopes
+// are zero, the goodness-of-fit tests with the Hosmer-Lemeshow groups and their table of
+// observed and expected frequencies, and the measures of association.
+#pragma once
+#include "base/types.h"
+#include "stats/regression/logistic_state.h"
+
+#include <vector>
+
+void mPutLogisticIterationLine(INT4 step, double ll);
+// The rank-deficiency report for design column `column` (from 0); raises the error state.
+void mPutLogisticRankDeficiency(const LogisticSettings& settings, const LogisticModel& model, INT4 column);
+void mPutBinaryLogisticReport(const LogisticSettings& settings, const LogisticModel& model,
+                              const LogisticFit& fit);
+
+// The Hosmer-Lemeshow groups of patterns ordered by their fitted event probability.
+struct HosmerLemeshowGroup {
+    double trials = 0.0, observed = 0.0, expected = 0.0;
+};
+std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
+                                                       const std::vector<double>& probabilities, INT4 groups);
+
+// Concordant, discordant and tied pairs of events and non-events by fitted event probability,
+// probabilities within 0.002 of the first of a group counting as tied.
+struct AssociationPairs {
+    double concordant = 0.0, discordant = 0.0, ties = 0.0;
+};
+AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
+                                   const std::vector<double>& probabilities);

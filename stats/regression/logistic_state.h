@@ -1,0 +1,51 @@
+// The state of the current logistic command: the settings the reader fills and the prepared
+// model (response order, terms with their design columns, patterns) that the fit and the report
+// read.
+#pragma once
+#include "base/types.h"
+#include "stats/regression/logistic_fit.h"
+
+#include <string>
+#include <vector>
+
+enum : INT4 { FORM_NONE = 0, FORM_ST = 1, FORM_SF = 2, FORM_FT = 3 };
+
+struct LogisticSettings {
+    std::vector<INT4> responses;
+    std::vector<std::vector<INT4>> terms; // the columns of each term; several for an interaction
+    std::vector<INT4> predictors;         // the distinct columns of the terms, in order
+    std::vector<INT4> factors;            // FACTORS
+    INT4 form = FORM_NONE;
+    INT4 frequency = 0;
+    std::vector<std::pair<INT4, double>> references; // REFERENCE pairs (column, value)
+    bool history = false;
+    INT4 maxIterations = 20;
+    INT4 start = 0;
+    double llTolerance = 1e-4, thetaTolerance = 1e-4;
+    INT4 brief = 2;
+    INT4 link = LINK_LOGIT;
+    INT4 groups = 10;
+    INT4 storeCoef = 0, storeSeco = 0, storeLogl = 0;
+    bool abort = false;
+};
+
+// One coefficient row of the report: its term and its label (the level text of a factor term).
+struct LogisticCoefficient {
+    INT4 term = 0; // from 1; 0 for the constant
+    std::string label;
+};
+
+struct LogisticModel {
+    std::vector<double> values; // response values in the response order; the first is the event
+    std::vector<double> counts;
+    INT4 valueWidth = 1;                      // display width of the response values
+    std::vector<std::string> valueTexts;      // the values as displayed
+    std::vector<std::string> termNames;       // per term
+    std::vector<bool> termHasFactor;          // per term
+    std::vector<INT4> termDf;                 // design columns of each term
+    std::vector<LogisticCoefficient> columns; // per design column, the constant first
+    std::vector<LogisticPattern> patterns;
+    INT4 rows = 0;     // rows of the response
+    INT4 usedRows = 0; // usable rows
+    double observations = 0.0;
+};
