@@ -721,12 +721,10 @@ void mExecLogistic(INT4&) {
         mPutLogisticRankDeficiency(S, L, dependent);
         return;
     }
-    std::vector<std::pair<INT4, double>> history;
-    options.history = [&history](INT4 step, double ll) { history.emplace_back(step, ll); };
     const INT4 title = STR_TITLE_BINARY_LOGISTIC;
     std::vector<INT4> predictors = S.predictors;
-    mSetTitleOneVersusList(title, S.responses.front(), predictors.data(),
-                           static_cast<INT4>(predictors.size()));
+    mSetTitleTwoLists(title, S.responses.data(), static_cast<INT4>(S.responses.size()), predictors.data(),
+                      static_cast<INT4>(predictors.size()));
     mEchoPendingCommand();
     mImportantOutput();
     if (g_SessionControl.bFitConstant == 0)
