@@ -10,6 +10,7 @@
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -99,6 +100,11 @@ void errorLine(std::string_view text) {
 void forcedLine(std::string_view text) {
     mLinePutText(text);
     mLineEndAsError();
+}
+
+void line(std::string_view text) {
+    mLinePutText(text);
+    mLineEnd();
 }
 
 // Two forced lines and the error state.
@@ -279,6 +285,36 @@ bool applyKeyword(INT4 keyword) {
     case KW_LOGL:
         S.storeLogl = mGetArgId(1);
         return true;
+    case KW_LRTE:
+        S.selection = SELECT_LR_TESTS;
+        return true;
+    case KW_LRFO:
+    case KW_LRBA: {
+        const double p = count >= 1 ? mGetArgNumber(1) : 0.1;
+        if (!(p > 0.0 && p < 1.0)) {
+            lineError("Specify P > 0.0 and < 1.0.");
+            return false;
+        }
+        S.selection = keyword == KW_LRFO ? SELECT_FORWARD : SELECT_BACKWARD;
+        (keyword == KW_LRFO ? S.alphaEnter : S.alphaRemove) = p;
+        return true;
+    }
+    case KW_LRST: {
+        const double p1 = mGetArgNumber(1), p2 = mGetArgNumber(2);
+        S.selection = SELECT_NONE;
+        if (!(p1 > 0.0 && p1 < 1.0 && p2 > 0.0 && p2 < 1.0)) {
+            lineError("Specify P values > 0.0 and < 1.0.");
+            return false;
+        }
+        if (!(p1 < p2)) {
+            lineError("Specify P1 < P2.");
+            return false;
+        }
+        S.selection = SELECT_STEPWISE;
+        S.alphaEnter = p1;
+        S.alphaRemove = p2;
+        return true;
+    }
     case KW_LOGI:
     case KW_NORM:
     case KW_GOMP:
@@ -665,6 +701,188 @@ void storeColumn(INT4 column, const std::vector<double>& values) {
     mStoreColumn(column, values.data(), static_cast<INT4>(values.size()));
 }
 
+// ---- fits ----
+
+// Fits the parameters of the design columns in `map` (empty: all), from `fit.theta` when
+// `fromEstimates`.
+bool fitColumns(const LogisticFitOptions& base, const std::vector<INT4>& map, bool fromEstimates,
+                bool history, LogisticFit& fit) {
+    std::vector<LogisticPattern> reduced = L.patterns;
+    if (!map.empty())
+        for (LogisticPattern& p : reduced) {
+            std::vector<double> x;
+            for (INT4 c : map)
+                x.push_back(p.x[static_cast<std::size_t>(c)]);
+            p.x = std::move(x);
+        }
+    LogisticFitOptions options = base;
+    if (fromEstimates) {
+        options.startGiven = true;
+        options.refit = true;
+    } else if (!map.empty()) {
+        // A reduced model starts from the constant-only estimates, slopes 0.
+        options.startGiven = false;
+        options.refit = true;
+        options.constantFirst = map.front() == 0;
+    }
+    if (!history)
+        options.history = nullptr;
+    fit.map = map;
+    mFitBinaryLogistic(reduced, options, fit);
+    return !fit.failed;
+}
+
+bool singleFit(const LogisticFitOptions& options, LogisticFit& fit) {
+    if (!fitColumns(options, {}, options.startGiven, true, fit))
+        return false;
+    mPutLogisticHeader(S, L);
+    mPutLogisticTable(S, L, fit, {});
+    mPutBinaryFitSummary(S, L, fit, "");
+    return true;
+}
+
+// Fits without each parameter in turn; the table shows 2 (LL_full - LL_j) for each one.
+bool likelihoodRatioTests(const LogisticFitOptions& options, LogisticFit& fit) {
+    const INT4 n = static_cast<INT4>(L.columns.size());
+    std::vector<double> reducedLl;
+    for (INT4 j = 0; j < n; ++j) {
+        std::vector<INT4> map;
+        for (INT4 c = 0; c < n; ++c)
+            if (c != j)
+                map.push_back(c);
+        LogisticFit reduced;
+        if (!fitColumns(options, map, false, true, reduced))
+            return false;
+        reducedLl.push_back(reduced.ll);
+    }
+    if (!fitColumns(options, {}, options.startGiven, true, fit))
+        return false;
+    std::vector<double> lr;
+    for (double ll : reducedLl)
+        lr.push_back(std::max(2.0 * (fit.ll - ll), 0.0));
+    mPutLogisticHeader(S, L);
+    mPutLogisticTable(S, L, fit, lr);
+    mPutBinaryFitSummary(S, L, fit, "");
+    return true;
+}
+
+std::vector<INT4> mapOfTerms(const std::vector<bool>& in) {
+    std::vector<INT4> map{0};
+    INT4 column = 1;
+    for (std::size_t t = 0; t < in.size(); ++t) {
+        for (INT4 c = 0; c < L.termDf[t]; ++c, ++column)
+            if (in[t])
+                map.push_back(column);
+    }
+    return map;
+}
+
+void putStepFit(const LogisticFit& fit) {
+    if (S.brief <= 0 || S.maxIterations <= 0)
+        return;
+    mPutLogisticTable(S, L, fit, {});
+    mLinePutText("Log-Likelihood= ");
+    mLinePutFixed(fit.ll, 8, 3);
+    mLineEnd();
+    mLineEnd();
+    mLineEnd();
+}
+
+// Forward selection, backward elimination or stepwise selection of the terms by
+// likelihood-ratio tests; `fit` ends as the selected model.
+bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
+    const std::size_t terms = S.terms.size();
+    enum : INT4 { OUT = 0, ENTERED = 2, REMOVED = -1 };
+    const bool backwardStart = S.selection == SELECT_BACKWARD;
+    std::vector<INT4> status(terms, backwardStart ? ENTERED : OUT);
+    auto inModel = [&status] {
+        std::vector<bool> in;
+        for (INT4 s : status)
+            in.push_back(s == ENTERED);
+        return in;
+    };
+    LogisticFit current;
+    if (!fitColumns(options, backwardStart ? mapOfTerms(inModel()) : std::vector<INT4>{0}, options.startGiven,
+                    true, current))
+        return false;
+    mPutLogisticHeader(S, L);
+    if (backwardStart) {
+        line("Step 0: Full Model");
+        mLineEnd();
+        mPutLogisticTable(S, L, current, {});
+    } else {
+        mLinePutText("Step 0: Constant = ");
+        mLinePutFixed(current.theta[0], 8, 3);
+        mLinePutListSeparator();
+        mLinePutText(" ");
+        mLinePutText(" Log-Likelihood = ");
+        mLinePutFixed(current.ll, 8, 3);
+        mLineEnd();
+        mLineEnd();
+    }
+    bool forward = S.selection != SELECT_BACKWARD;
+    INT4 steps = 0;
+    for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
+        std::vector<double> p(terms, M);
+        bool any = false;
+        for (std::size_t t = 0; t < terms; ++t) {
+            const bool candidate = forward ? status[t] < ENTERED : status[t] == ENTERED;
+            if (!candidate)
+                continue;
+            std::vector<bool> in = inModel();
+            in[t] = forward;
+            LogisticFit trial;
+            if (!fitColumns(options, mapOfTerms(in), false, false, trial))
+                return false;
+            const double G = std::max(2.0 * (forward ? trial.ll - current.ll : current.ll - trial.ll), 0.0);
+            p[t] = mChiSqUpperTail(L.termDf[t], G);
+            any = true;
+        }
+        if (!any)
+            break;
+        INT4 chosen = -1;
+        for (std::size_t t = 0; t < terms; ++t)
+            if (!isMissing(p[t]) && (chosen < 0 || (forward ? p[t] < p[chosen] : p[t] > p[chosen])))
+                chosen = static_cast<INT4>(t);
+        const bool step = forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove;
+        if (!step) {
+            if (!forward && S.selection == SELECT_STEPWISE) {
+                forward = true;
+                continue;
+            }
+            break;
+        }
+        status[chosen] = forward ? ENTERED : REMOVED;
+        ++steps;
+        mLinePutText("Step ");
+        mLinePutInteger(steps, 2);
+        mLinePutText(forward ? ": Include " : ": Remove ");
+        mLinePutText(L.termNames[static_cast<std::size_t>(chosen)]);
+        mLinePutText(forward ? " in model" : " from model");
+        mLineEnd();
+        mLineEnd();
+        LogisticFit next;
+        if (!fitColumns(options, mapOfTerms(inModel()), false, true, next))
+            return false;
+        current = std::move(next);
+        putStepFit(current);
+        if (S.selection == SELECT_STEPWISE) {
+            const auto entered = std::count(status.begin(), status.end(), ENTERED);
+            if (forward && entered > 1)
+                forward = false;
+            else if (!forward && entered < 2)
+                forward = true;
+        }
+    }
+    fit = current;
+    const char* last = S.selection == SELECT_FORWARD ? "No other Predictors were included in model."
+                       : S.selection == SELECT_BACKWARD
+                           ? "No other Predictors were removed from model."
+                           : "No other Predictors were included or removed from model.";
+    mPutBinaryFitSummary(S, L, fit, last);
+    return true;
+}
+
 } // namespace
 
 void mReadBinaryLogistic(INT4&) {
@@ -732,8 +950,10 @@ void mExecLogistic(INT4&) {
     // The history lines go out as the fit makes them.
     if (S.brief > 0 && S.history)
         options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
-    mFitBinaryLogistic(L.patterns, options, fit);
-    if (fit.failed) {
+    const bool done = S.selection == SELECT_NONE       ? singleFit(options, fit)
+                      : S.selection == SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)
+                                                       : selectTerms(options, fit);
+    if (!done) {
         mQueueMessage(0, ERROR_MSG);
         return;
     }
@@ -744,7 +964,6 @@ void mExecLogistic(INT4&) {
     storeColumn(S.storeCoef, fit.theta);
     if (!fit.singular)
         storeColumn(S.storeSeco, se);
-    mPutBinaryLogisticReport(S, L, fit);
     if (S.storeLogl != 0)
         mSetConstant(S.storeLogl, fit.ll);
     if (S.storeSeco != 0 && fit.singular) {

@@ -269,14 +269,16 @@ void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const Logi
     else
         constant = mSafeLn(share / (1.0 - share));
     std::vector<double> start(static_cast<std::size_t>(n), 0.0);
-    if (n > 0)
+    if (n > 0 && options.constantFirst)
         start[0] = constant;
     fit.ll0 = mLogisticLogLikelihood(patterns, start, link);
     if (!options.startGiven || fit.theta.size() != static_cast<std::size_t>(n))
         fit.theta = start;
     double llStart = fit.ll0;
     double llOld = mLogisticLogLikelihood(patterns, fit.theta, link);
-    if (options.startGiven)
+    if (options.refit)
+        llStart = llOld;
+    else if (options.startGiven)
         llStart = std::max(llStart, llOld);
     if (options.history)
         options.history(0, llOld);

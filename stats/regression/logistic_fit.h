@@ -25,11 +25,18 @@ struct LogisticFitOptions {
     double llTolerance = 1e-4;    // relative change of the log-likelihood
     double thetaTolerance = 1e-4; // relative change of each parameter
     bool startGiven = false;      // theta holds starting values on entry
+    // A refit of a reduced model from the estimates of a larger one: the divergence test starts
+    // from the log-likelihood at those values.
+    bool refit = false;
+    // The first design column is the constant; without it every parameter starts at 0.
+    bool constantFirst = true;
     // Called with the pass number (0 for the start) and the log-likelihood after each pass.
     std::function<void(INT4, double)> history;
 };
 
 struct LogisticFit {
+    // The design columns (from 0) that the parameters belong to; empty for all of them.
+    std::vector<INT4> map;
     std::vector<double> theta;    // constant, then the slopes
     std::vector<double> variance; // diagonal of the inverse information; missing when singular
     std::vector<double> inverse;  // the inverse information, n x n, when not singular

@@ -80,17 +80,6 @@ void putStatisticRow(std::string_view name, double statistic, INT4 df) {
     mLineEnd();
 }
 
-std::vector<double> eventProbabilities(const LogisticModel& model, const LogisticFit& fit, INT4 link) {
-    std::vector<double> pi;
-    for (const LogisticPattern& p : model.patterns) {
-        double eta = 0.0;
-        for (std::size_t i = 0; i < p.x.size(); ++i)
-            eta += p.x[i] * fit.theta[i];
-        pi.push_back(mLogisticProbability(link, eta));
-    }
-    return pi;
-}
-
 // ---- response information ----
 
 void putResponseInformation(const LogisticSettings& s, const LogisticModel& model) {
@@ -152,7 +141,7 @@ void putResponseInformation(const LogisticSettings& s, const LogisticModel& mode
 
 // ---- the logistic regression table ----
 
-void putNumbers(double b, double s, bool odds) {
+void putNumbers(double b, double s, bool odds, double lr) {
     const double basis = isMissing(s) ? std::fabs(b) / 100.0 : std::max(s, std::fabs(b) / 100.0);
     INT4 D = decimalsFor(basis, 4);
     if (s == 0.0)
@@ -161,10 +150,14 @@ void putNumbers(double b, double s, bool odds) {
     blank(1);
     mLinePutFixed(s, 10, D);
     blank(1);
-    const double z = (isMissing(s) || s == 0.0 || isMissing(b)) ? M : b / s;
+    double z = (isMissing(s) || s == 0.0 || isMissing(b)) ? M : b / s;
     double p = M;
-    if (!isMissing(z))
+    if (lr >= 0.0) {
+        z = lr;
+        p = isMissing(lr) ? M : mChiSqUpperTail(1, lr);
+    } else if (!isMissing(z)) {
         p = std::fabs(z) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, z * z);
+    }
     mLinePutFixed(z, 8, 2);
     blank(1);
     mLinePutFixed(p, 5, 3);
@@ -194,10 +187,20 @@ void putCasesUsed(const LogisticSettings& s, const LogisticModel& model) {
     mLineEnd();
 }
 
-void putTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+// Position in the fit's parameters of design column `column`, or -1 when it is not fitted.
+INT4 parameterOf(const LogisticFit& fit, INT4 column) {
+    if (fit.map.empty())
+        return column < static_cast<INT4>(fit.theta.size()) ? column : -1;
+    const auto at = std::find(fit.map.begin(), fit.map.end(), column);
+    return at == fit.map.end() ? -1 : static_cast<INT4>(at - fit.map.begin());
+}
+
+void putTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+              const std::vector<double>& lr) {
     const bool logit = s.link == LINK_LOGIT;
+    const bool lrte = !lr.empty();
     putCasesUsed(s, model);
-    const INT4 n = static_cast<INT4>(model.columns.size());
+    const INT4 n = static_cast<INT4>(fit.theta.size());
     mLinePageControl(n + 2);
     std::size_t g = 8;
     for (const std::string& name : model.termNames)
@@ -207,36 +210,48 @@ void putTable(const LogisticSettings& s, const LogisticModel& model, const Logis
             g = std::max(g, c.label.size() + 1);
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
-    blank(d + 51);
+    blank(d);
+    if (lrte) {
+        blank(36);
+        mLinePutText("LR");
+        blank(13);
+    } else {
+        blank(51);
+    }
     if (logit)
         mLinePutText("Odds        95% CI");
     mLineEnd();
     mLinePutText("Predictor ");
     blank(d + 6);
-    mLinePutText("Coef    SE Coef        Z     P");
+    mLinePutText(lrte ? "Coef    SE Coef   Chi-Sq     P" : "Coef    SE Coef        Z     P");
     if (logit)
         mLinePutText("    Ratio    Lower    Upper");
     mLineEnd();
-    auto se = [&fit](INT4 i) {
-        return isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+    auto numbers = [&](INT4 column, bool odds) {
+        const INT4 i = parameterOf(fit, column);
+        const double se = isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+        putNumbers(fit.theta[i], se, odds, lrte ? lr[i] : -1.0);
     };
     mLinePutText("Constant");
     blank(d + 2);
-    putNumbers(fit.theta[0], se(0), false);
-    INT4 i = 1;
+    numbers(0, false);
+    INT4 column = 1;
     for (std::size_t t = 0; t < model.termNames.size(); ++t) {
+        const INT4 first = column;
+        column += model.termDf[t];
+        if (parameterOf(fit, first) < 0)
+            continue;
         mLinePutText(padded(model.termNames[t], g));
         blank(2);
         if (model.termHasFactor[t]) {
             mLineEnd();
-            for (INT4 c = 0; c < model.termDf[t]; ++c, ++i) {
-                mLinePutText(padded(" " + model.columns[i].label, g));
+            for (INT4 c = first; c < column; ++c) {
+                mLinePutText(padded(" " + model.columns[c].label, g));
                 blank(2);
-                putNumbers(fit.theta[i], se(i), logit);
+                numbers(c, logit);
             }
         } else {
-            putNumbers(fit.theta[i], se(i), logit);
-            ++i;
+            numbers(first, logit);
         }
     }
     mLineEnd();
@@ -476,23 +491,49 @@ AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
     return a;
 }
 
-void mPutBinaryLogisticReport(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
-    const INT4 n = static_cast<INT4>(model.columns.size());
+std::vector<double> mLogisticEventProbabilities(const LogisticModel& model, const LogisticFit& fit,
+                                                INT4 link) {
+    std::vector<double> pi;
+    for (const LogisticPattern& p : model.patterns) {
+        double eta = 0.0;
+        for (std::size_t i = 0; i < fit.theta.size(); ++i)
+            eta += p.x[fit.map.empty() ? i : static_cast<std::size_t>(fit.map[i])] * fit.theta[i];
+        pi.push_back(mLogisticProbability(link, eta));
+    }
+    return pi;
+}
+
+void mPutLogisticHeader(const LogisticSettings& s, const LogisticModel& model) {
+    if (s.brief <= 0)
+        return;
+    mLineEnd();
+    if (s.link == LINK_LOGIT)
+        line("Link Function:  Logit");
+    else
+        line(s.link == LINK_NORMIT ? "Link Function:  Normit" : "Link Function:  Gompit");
+    mLineEnd();
+    putResponseInformation(s, model);
+}
+
+void mPutLogisticTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+                       const std::vector<double>& lrChiSquare) {
+    if (s.brief > 0 && s.maxIterations > 0)
+        putTable(s, model, fit, lrChiSquare);
+}
+
+void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+                          std::string_view firstLine) {
+    const INT4 n = static_cast<INT4>(fit.theta.size());
     const INT4 P = static_cast<INT4>(model.patterns.size());
     const bool fixed = s.maxIterations == 0 && s.start != 0;
     if (s.brief > 0) {
-        mLineEnd();
-        if (s.link == LINK_LOGIT)
-            line("Link Function:  Logit");
-        else
-            line(s.link == LINK_NORMIT ? "Link Function:  Normit" : "Link Function:  Gompit");
-        mLineEnd();
-        putResponseInformation(s, model);
-        if (s.maxIterations > 0)
-            putTable(s, model, fit);
-        mLinePutText("Log-Likelihood = ");
-        mLinePutFixed(fit.ll, 0, 3);
-        mLineEnd();
+        if (firstLine.empty()) {
+            mLinePutText("Log-Likelihood = ");
+            mLinePutFixed(fit.ll, 0, 3);
+            mLineEnd();
+        } else {
+            line(firstLine);
+        }
         const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
         const INT4 df = n - 1;
         mLinePutText("Test that all slopes are zero: G = ");
@@ -508,7 +549,7 @@ void mPutBinaryLogisticReport(const LogisticSettings& s, const LogisticModel& mo
     }
     if (s.brief < 2)
         return;
-    const std::vector<double> pi = eventProbabilities(model, fit, s.link);
+    const std::vector<double> pi = mLogisticEventProbabilities(model, fit, s.link);
     double pearson = 0.0, deviance = 0.0;
     for (std::size_t i = 0; i < model.patterns.size(); ++i) {
         const LogisticPattern& p = model.patterns[i];

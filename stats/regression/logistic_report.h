@@ -6,13 +6,26 @@
 #include "base/types.h"
 #include "stats/regression/logistic_state.h"
 
+#include <string_view>
 #include <vector>
 
 void mPutLogisticIterationLine(INT4 step, double ll);
 // The rank-deficiency report for design column `column` (from 0); raises the error state.
 void mPutLogisticRankDeficiency(const LogisticSettings& settings, const LogisticModel& model, INT4 column);
-void mPutBinaryLogisticReport(const LogisticSettings& settings, const LogisticModel& model,
-                              const LogisticFit& fit);
+// The link function line and the response information.
+void mPutLogisticHeader(const LogisticSettings& settings, const LogisticModel& model);
+// The coefficient table of the parameters of `fit` (fit.map), with the likelihood-ratio
+// chi-square of each coefficient in place of Z when `lrChiSquare` is not empty.
+void mPutLogisticTable(const LogisticSettings& settings, const LogisticModel& model, const LogisticFit& fit,
+                       const std::vector<double>& lrChiSquare);
+// The summaries after the table: the log-likelihood line (or `firstLine` in its place), the
+// test that all slopes are zero, the goodness-of-fit tests, the table of observed and expected
+// frequencies and the measures of association.
+void mPutBinaryFitSummary(const LogisticSettings& settings, const LogisticModel& model,
+                          const LogisticFit& fit, std::string_view firstLine);
+// The event probability of each pattern under the fit.
+std::vector<double> mLogisticEventProbabilities(const LogisticModel& model, const LogisticFit& fit,
+                                                INT4 link);
 
 // The Hosmer-Lemeshow groups of patterns ordered by their fitted event probability.
 struct HosmerLemeshowGroup {

@@ -9,6 +9,7 @@
 #include <vector>
 
 enum : INT4 { FORM_NONE = 0, FORM_ST = 1, FORM_SF = 2, FORM_FT = 3 };
+enum : INT4 { SELECT_NONE = 0, SELECT_LR_TESTS, SELECT_FORWARD, SELECT_BACKWARD, SELECT_STEPWISE };
 
 struct LogisticSettings {
     std::vector<INT4> responses;
@@ -26,6 +27,8 @@ struct LogisticSettings {
     INT4 link = LINK_LOGIT;
     INT4 groups = 10;
     INT4 storeCoef = 0, storeSeco = 0, storeLogl = 0;
+    INT4 selection = SELECT_NONE;
+    double alphaEnter = 0.1, alphaRemove = 0.1;
     bool abort = false;
 };
 
