@@ -250,32 +250,14 @@ INT4 mFindDependentDesignColumn(const std::vector<LogisticPattern>& patterns, do
     return -1;
 }
 
-void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const LogisticFitOptions& options,
-                        LogisticFit& fit) {
-    const INT4 n = patterns.empty() ? 0 : static_cast<INT4>(patterns.front().x.size());
-    const INT4 link = options.link;
-    // The constant-only model: the event share as the constant, slopes 0.
-    double events = 0.0, trials = 0.0;
-    for (const LogisticPattern& p : patterns) {
-        events += p.events;
-        trials += p.trials;
-    }
-    const double share = trials > 0.0 ? events / trials : 0.5;
-    double constant = 0.0;
-    if (link == LINK_NORMIT)
-        constant = mNormalQuantileChecked(share);
-    else if (link == LINK_GOMPIT)
-        constant = mSafeLn(-mSafeLn(1.0 - share));
-    else
-        constant = mSafeLn(share / (1.0 - share));
-    std::vector<double> start(static_cast<std::size_t>(n), 0.0);
-    if (n > 0 && options.constantFirst)
-        start[0] = constant;
-    fit.ll0 = mLogisticLogLikelihood(patterns, start, link);
+void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
+                   const LogisticFitOptions& options, LogisticFit& fit) {
+    const INT4 n = model.n;
+    fit.ll0 = model.logLikelihood(start);
     if (!options.startGiven || fit.theta.size() != static_cast<std::size_t>(n))
         fit.theta = start;
     double llStart = fit.ll0;
-    double llOld = mLogisticLogLikelihood(patterns, fit.theta, link);
+    double llOld = model.logLikelihood(fit.theta);
     if (options.refit)
         llStart = llOld;
     else if (options.startGiven)
@@ -290,7 +272,7 @@ void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const Logi
     INT4 divergence = 0;
     const INT4 passes = std::max(options.maxIterations, 1);
     for (INT4 t = 1; t <= passes; ++t) {
-        accumulate(patterns, fit.theta, link, info, score);
+        model.accumulate(fit.theta, info, score);
         std::vector<double> factor = info;
         if (!cholesky(factor, n)) {
             fit.singular = true;
@@ -315,12 +297,12 @@ void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const Logi
         std::vector<double> next(static_cast<std::size_t>(n));
         for (INT4 i = 0; i < n; ++i)
             next[i] = fit.theta[i] + delta[i];
-        double llNew = mLogisticLogLikelihood(patterns, next, link);
+        double llNew = model.logLikelihood(next);
         bool llMet = false, thetaMet = false;
         if (!std::isfinite(llNew) || std::fabs(llNew) >= M || (llNew < llOld && !llMetBefore)) {
             for (INT4 i = 0; i < n; ++i)
                 next[i] = fit.theta[i] + 0.5 * delta[i];
-            llNew = mLogisticLogLikelihood(patterns, next, link);
+            llNew = model.logLikelihood(next);
         } else {
             llMet = logLikelihoodMet(llNew, llOld, options.llTolerance);
             thetaMet = parametersMet(delta, fit.theta, options.thetaTolerance);
@@ -366,5 +348,38 @@ void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const Logi
         if (converged)
             break;
     }
-    fit.ll = mLogisticLogLikelihood(patterns, fit.theta, link);
+    fit.ll = model.logLikelihood(fit.theta);
+}
+
+void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const LogisticFitOptions& options,
+                        LogisticFit& fit) {
+    const INT4 n = patterns.empty() ? 0 : static_cast<INT4>(patterns.front().x.size());
+    const INT4 link = options.link;
+    // The constant-only model: the event share as the constant, slopes 0.
+    double events = 0.0, trials = 0.0;
+    for (const LogisticPattern& p : patterns) {
+        events += p.events;
+        trials += p.trials;
+    }
+    const double share = trials > 0.0 ? events / trials : 0.5;
+    double constant = 0.0;
+    if (link == LINK_NORMIT)
+        constant = mNormalQuantileChecked(share);
+    else if (link == LINK_GOMPIT)
+        constant = mSafeLn(-mSafeLn(1.0 - share));
+    else
+        constant = mSafeLn(share / (1.0 - share));
+    std::vector<double> start(static_cast<std::size_t>(n), 0.0);
+    if (n > 0 && options.constantFirst)
+        start[0] = constant;
+    ScoringModel model;
+    model.n = n;
+    model.accumulate = [&patterns, link](const std::vector<double>& theta, std::vector<double>& info,
+                                         std::vector<double>& score) {
+        accumulate(patterns, theta, link, info, score);
+    };
+    model.logLikelihood = [&patterns, link](const std::vector<double>& theta) {
+        return mLogisticLogLikelihood(patterns, theta, link);
+    };
+    mFitByScoring(model, start, options, fit);
 }

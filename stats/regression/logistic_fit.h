@@ -52,6 +52,20 @@ double mLogisticDensity(INT4 link, double eta);
 double mLogisticLogLikelihood(const std::vector<LogisticPattern>& patterns, const std::vector<double>& theta,
                               INT4 link);
 
+// A model fitted by Fisher scoring: its parameter count, and at given parameters the expected
+// information (n x n, row-major) with the score, and the log-likelihood.
+struct ScoringModel {
+    INT4 n = 0;
+    std::function<void(const std::vector<double>&, std::vector<double>&, std::vector<double>&)> accumulate;
+    std::function<double(const std::vector<double>&)> logLikelihood;
+};
+
+// The iteration: from `start` (or fit.theta when options.startGiven), step halving, the
+// convergence tests and the divergence check; fit.ll0 is the log-likelihood at `start`.
+// Writes the warning, note and error lines of a troubled fit.
+void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
+                   const LogisticFitOptions& options, LogisticFit& fit);
+
 // Fits the model; writes the warning, note and error lines of a troubled fit.
 void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const LogisticFitOptions& options,
                         LogisticFit& fit);
