@@ -54,6 +54,17 @@ constexpr INT4 kWordCount = 43;
 static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
 static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
 
+// OLOG: the 20 common words, the links, ORDE and CUMP; NLOG: the 20 common words.
+constexpr char kOrdinalWords[] =
+    "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROXPWXLOGLNOCCNTRILRTELRFOLRBALRST"
+    "LOGINORMGOMPORDECUMP";
+constexpr INT4 kOrdinalCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213, 1115,
+                                  11120, 11120, 13920, 11130, 11117, 13920, 11120, 0,    111,
+                                  111,   2211,  0,     0,     0,     11968, 12920};
+constexpr INT4 kOrdinalCount = 25;
+constexpr INT4 kNominalCount = 20;
+static_assert(sizeof(kOrdinalWords) - 1 == 4 * kOrdinalCount);
+
 enum Keyword : INT4 {
     KW_FREQ = 1,
     KW_FACT,
@@ -84,6 +95,8 @@ enum Keyword : INT4 {
     KW_FT,
     KW_HOSM,
     KW_GPDC,
+    KW_ORDE = 100, // OLOG's words 24 and 25
+    KW_CUMP,
 };
 
 LogisticSettings S;
@@ -179,8 +192,12 @@ bool readEquation() {
         errorLine("Illegal term in model.");
         return false;
     }
-    if (S.responses.size() > 2) {
+    if (S.kind == LOGISTIC_BINARY && S.responses.size() > 2) {
         errorLine("Specify one or two columns for the response variable.");
+        return false;
+    }
+    if (S.kind != LOGISTIC_BINARY && S.responses.size() > 1) {
+        errorLine("Specify one column for the response variable.");
         return false;
     }
     for (const auto& t : S.terms)
@@ -192,7 +209,8 @@ bool readEquation() {
 
 void notAvailable(INT4 keyword) {
     mLinePutText("* NOTE * The ");
-    mLinePutText(std::string_view(kWords + 4 * (keyword - 1), 4));
+    mLinePutText(keyword == KW_CUMP ? std::string_view("CUMP")
+                                    : std::string_view(kWords + 4 * (keyword - 1), 4));
     mLinePutText(" subcommand is not available in this version - ignored.");
     mLineEndAsError();
 }
@@ -340,6 +358,17 @@ bool applyKeyword(INT4 keyword) {
         S.groups = groups;
         return true;
     }
+    case KW_ORDE:
+        S.order.clear();
+        for (INT4 a = 1; a <= count; ++a) {
+            const INT4 kind = mGetArgKind(a);
+            if ((kind != ARG_NUMBER && kind != ARG_CONSTANT) || mIsTextArgument(a) == 1) {
+                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+                return false;
+            }
+            S.order.push_back(mGetArgNumber(a));
+        }
+        return true;
     default:
         notAvailable(keyword);
         return true;
@@ -347,16 +376,22 @@ bool applyKeyword(INT4 keyword) {
 }
 
 void readSubcommands() {
+    const bool ordinal = S.kind == LOGISTIC_ORDINAL;
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
+        .words = S.kind == LOGISTIC_BINARY ? kWords : kOrdinalWords,
+        .codes = S.kind == LOGISTIC_BINARY ? kCodes : kOrdinalCodes,
+        .count = S.kind == LOGISTIC_BINARY ? kWordCount
+                 : ordinal                 ? kOrdinalCount
+                                           : kNominalCount,
         .maxLines = kMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =
-            [](SubcommandLine& line) {
-                if (!applyKeyword(line.entry()) && mInputAtInteractiveTerminal()) {
+            [ordinal](SubcommandLine& line) {
+                INT4 keyword = line.entry();
+                if (ordinal && keyword > KW_GOMP)
+                    keyword = KW_ORDE + keyword - KW_GOMP - 1;
+                if (!applyKeyword(keyword) && mInputAtInteractiveTerminal()) {
                     mFlushMessages();
                     mClearMessages();
                 }
@@ -520,7 +555,7 @@ bool responseValues(const std::vector<INT4>& usable) {
     std::map<double, double> counts;
     for (INT4 r : usable)
         counts[cell(S.responses[0], r)] += frequency(r);
-    if (counts.size() > 2) {
+    if (S.kind == LOGISTIC_BINARY && counts.size() > 2) {
         lineError("Use a response with two distinct values.");
         return false;
     }
@@ -528,10 +563,60 @@ bool responseValues(const std::vector<INT4>& usable) {
         lineError("All nonmissing rows have the same response.");
         return false;
     }
-    for (auto it = counts.rbegin(); it != counts.rend(); ++it) {
-        L.values.push_back(it->first);
-        L.counts.push_back(it->second);
+    if (S.kind != LOGISTIC_BINARY && counts.size() == 2) {
+        twoLineError(S.kind == LOGISTIC_ORDINAL
+                         ? "* ERROR * The OLOGISTIC command requires that the response "
+                         : "* ERROR * The NLOGISTIC command requires that the response ",
+                     "        * variable have 3 or more distinct values.");
+        return false;
     }
+    // Ordinal responses keep the ascending order; binary and nominal ones start from the last.
+    if (S.kind == LOGISTIC_ORDINAL)
+        for (const auto& [value, count] : counts) {
+            L.values.push_back(value);
+            L.counts.push_back(count);
+        }
+    else
+        for (auto it = counts.rbegin(); it != counts.rend(); ++it) {
+            L.values.push_back(it->first);
+            L.counts.push_back(it->second);
+        }
+    if (S.order.empty())
+        return true;
+    if (S.order.size() != L.values.size()) {
+        twoLineError("* ERROR * The number values on the ORDER subcommand line must",
+                     "        * equal the number of distinct values of the response.");
+        return false;
+    }
+    std::vector<double> values, ordered;
+    for (double v : S.order) {
+        if (isMissing(v)) {
+            twoLineError("* ERROR * Values on the ORDER subcommand line cannot be ",
+                         "        * missing values.");
+            return false;
+        }
+        if (std::find(values.begin(), values.end(), v) != values.end()) {
+            lineError("Repeated numeric value on ORDER subcommand line.");
+            return false;
+        }
+        values.push_back(v);
+        const auto at = std::find_if(L.values.begin(), L.values.end(),
+                                     [v](double r) { return std::fabs(v - r) <= 1e-12 * std::fabs(v); });
+        if (at == L.values.end()) {
+            twoLineError("* ERROR * Values on the ORDER subcommand line must be ",
+                         "        * be in the response column.");
+            return false;
+        }
+        ordered.push_back(L.counts[static_cast<std::size_t>(at - L.values.begin())]);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto at = std::find_if(L.values.begin(), L.values.end(), [&](double r) {
+            return std::fabs(values[i] - r) <= 1e-12 * std::fabs(values[i]);
+        });
+        values[i] = *at;
+    }
+    L.values = values;
+    L.counts = ordered;
     return true;
 }
 
@@ -552,6 +637,11 @@ bool applyReferences(const std::vector<INT4>& usable) {
         const bool response = S.form == FORM_NONE && column == S.responses.front();
         if (!response && !isFactor(column)) {
             lineError("A reference column must be a response or factor column.");
+            return false;
+        }
+        if (response && S.kind == LOGISTIC_ORDINAL) {
+            twoLineError("* ERROR * The response column cannot be specified on the REFERENCE",
+                         "        * subcommand line.  Use the ORDER subcommand.");
             return false;
         }
         if (response && S.form != FORM_NONE) {
@@ -665,6 +755,7 @@ void buildPatterns(std::vector<INT4> usable) {
         return true;
     };
     L.patterns.clear();
+    L.cellPatterns.clear();
     L.observations = 0.0;
     INT4 leader = 0;
     for (INT4 r : usable) {
@@ -691,6 +782,25 @@ void buildPatterns(std::vector<INT4> usable) {
         p.events += events;
         p.trials += trials;
         L.observations += trials;
+        if (L.cellPatterns.size() < L.patterns.size()) {
+            LogisticCellPattern c;
+            c.x = p.x;
+            c.counts.assign(L.values.size(), 0.0);
+            c.firstRow = p.firstRow;
+            L.cellPatterns.push_back(std::move(c));
+        }
+        LogisticCellPattern& c = L.cellPatterns.back();
+        c.firstRow = p.firstRow;
+        c.trials += trials;
+        if (S.form != FORM_NONE) {
+            c.counts[0] += events;
+            c.counts[1] += trials - events;
+        } else {
+            const double v = cell(S.responses[0], r);
+            const auto at = std::find(L.values.begin(), L.values.end(), v);
+            if (at != L.values.end())
+                c.counts[static_cast<std::size_t>(at - L.values.begin())] += trials;
+        }
     }
     L.usedRows = static_cast<INT4>(usable.size());
 }
@@ -730,6 +840,16 @@ bool fitColumns(const LogisticFitOptions& base, const std::vector<INT4>& map, bo
     fit.map = map;
     mFitBinaryLogistic(reduced, options, fit);
     return !fit.failed;
+}
+
+bool multinomialFit(const LogisticFitOptions& options, LogisticFit& fit) {
+    mFitMultinomialLogistic(L.cellPatterns, S.kind, static_cast<INT4>(L.values.size()), options, fit);
+    if (fit.failed)
+        return false;
+    mPutLogisticHeader(S, L);
+    mPutMultinomialTable(S, L, fit);
+    mPutMultinomialFitSummary(S, L, fit);
+    return true;
 }
 
 bool singleFit(const LogisticFitOptions& options, LogisticFit& fit) {
@@ -885,9 +1005,12 @@ bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
 
 } // namespace
 
-void mReadBinaryLogistic(INT4&) {
+namespace {
+
+void readLogistic(INT4 kind) {
     mSetSeverityLevel(3);
     S = LogisticSettings{};
+    S.kind = kind;
     S.brief = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
     if (!readEquation()) {
         mQueueMessage(0, ERROR_MSG);
@@ -895,6 +1018,20 @@ void mReadBinaryLogistic(INT4&) {
     }
     if (mAreSubcommands() != 0)
         readSubcommands();
+}
+
+} // namespace
+
+void mReadBinaryLogistic(INT4&) {
+    readLogistic(LOGISTIC_BINARY);
+}
+
+void mReadOrdinalLogistic(INT4&) {
+    readLogistic(LOGISTIC_ORDINAL);
+}
+
+void mReadNominalLogistic(INT4&) {
+    readLogistic(LOGISTIC_NOMINAL);
 }
 
 void mExecLogistic(INT4&) {
@@ -917,7 +1054,10 @@ void mExecLogistic(INT4&) {
     options.llTolerance = S.llTolerance;
     options.thetaTolerance = S.thetaTolerance;
     LogisticFit fit;
-    const INT4 n = static_cast<INT4>(L.columns.size());
+    const INT4 q = static_cast<INT4>(L.columns.size());
+    const INT4 n = S.kind == LOGISTIC_BINARY
+                       ? q
+                       : mMultinomialParameterCount(S.kind, static_cast<INT4>(L.values.size()), q);
     if (S.start != 0) {
         const INT4 rows = mGetRCRowCtByRef(3, S.start);
         if (rows != n) {
@@ -939,7 +1079,9 @@ void mExecLogistic(INT4&) {
         mPutLogisticRankDeficiency(S, L, dependent);
         return;
     }
-    const INT4 title = STR_TITLE_BINARY_LOGISTIC;
+    const INT4 title = S.kind == LOGISTIC_BINARY    ? STR_TITLE_BINARY_LOGISTIC
+                       : S.kind == LOGISTIC_ORDINAL ? STR_TITLE_ORDINAL_LOGISTIC
+                                                    : STR_TITLE_NOMINAL_LOGISTIC;
     std::vector<INT4> predictors = S.predictors;
     mSetTitleTwoLists(title, S.responses.data(), static_cast<INT4>(S.responses.size()), predictors.data(),
                       static_cast<INT4>(predictors.size()));
@@ -950,7 +1092,13 @@ void mExecLogistic(INT4&) {
     // The history lines go out as the fit makes them.
     if (S.brief > 0 && S.history)
         options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
-    const bool done = S.selection == SELECT_NONE       ? singleFit(options, fit)
+    if (S.kind != LOGISTIC_BINARY && S.selection != SELECT_NONE) {
+        forcedLine(
+            "* NOTE * Likelihood-ratio tests and selection are not available for this model - ignored.");
+        S.selection = SELECT_NONE;
+    }
+    const bool done = S.kind != LOGISTIC_BINARY        ? multinomialFit(options, fit)
+                      : S.selection == SELECT_NONE     ? singleFit(options, fit)
                       : S.selection == SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)
                                                        : selectTerms(options, fit);
     if (!done) {

@@ -122,8 +122,10 @@ void putResponseInformation(const LogisticSettings& s, const LogisticModel& mode
         mLinePutText(padded(model.valueTexts[v], static_cast<std::size_t>(w), true));
         blank(gap);
         mLinePutInteger(static_cast<INT4>(std::lround(model.counts[v])), 10);
-        if (v == 0)
+        if (v == 0 && s.kind == LOGISTIC_BINARY)
             mLinePutText("  (Event)");
+        else if (v == 0 && s.kind == LOGISTIC_NOMINAL)
+            mLinePutText("  (Reference Event)");
         mLineEnd();
     }
     mLinePutText("          Total");
@@ -358,8 +360,7 @@ void putObservedExpected(const LogisticSettings& s, const LogisticModel& model,
     mLineEnd();
 }
 
-void putAssociation(const LogisticModel& model, const std::vector<double>& pi) {
-    const AssociationPairs a = mAssociationPairs(model.patterns, pi);
+void putAssociation(const LogisticModel& model, const AssociationPairs& a) {
     const double pairs = a.concordant + a.discordant + a.ties;
     const INT4 w = pairs > 9999999999.0 ? 15 : 10;
     auto percent = [pairs](double v) { return pairs > 0.0 ? 100.0 * v / pairs : M; };
@@ -507,11 +508,13 @@ void mPutLogisticHeader(const LogisticSettings& s, const LogisticModel& model) {
     if (s.brief <= 0)
         return;
     mLineEnd();
-    if (s.link == LINK_LOGIT)
-        line("Link Function:  Logit");
-    else
-        line(s.link == LINK_NORMIT ? "Link Function:  Normit" : "Link Function:  Gompit");
-    mLineEnd();
+    if (s.kind != LOGISTIC_NOMINAL) {
+        if (s.link == LINK_LOGIT)
+            line("Link Function:  Logit");
+        else
+            line(s.link == LINK_NORMIT ? "Link Function:  Normit" : "Link Function:  Gompit");
+        mLineEnd();
+    }
     putResponseInformation(s, model);
 }
 
@@ -587,5 +590,191 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
         mLineEnd();
         putObservedExpected(s, model, groups);
     }
-    putAssociation(model, pi);
+    putAssociation(model, mAssociationPairs(model.patterns, pi));
+}
+
+namespace {
+
+std::size_t labelWidth(const LogisticModel& model) {
+    std::size_t g = 8;
+    for (const std::string& name : model.termNames)
+        g = std::max(g, name.size());
+    for (const LogisticCoefficient& c : model.columns)
+        if (!c.label.empty())
+            g = std::max(g, c.label.size() + 1);
+    return g;
+}
+
+// The term rows of one block of coefficients: design column c has parameter first + c - 1.
+void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first, std::size_t g, bool odds) {
+    auto numbers = [&](INT4 column) {
+        const std::size_t i = static_cast<std::size_t>(first + column - 1);
+        const double se = isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+        putNumbers(fit.theta[i], se, odds, -1.0);
+    };
+    INT4 column = 1;
+    for (std::size_t t = 0; t < model.termNames.size(); ++t) {
+        const INT4 start = column;
+        column += model.termDf[t];
+        mLinePutText(padded(model.termNames[t], g));
+        blank(2);
+        if (model.termHasFactor[t]) {
+            mLineEnd();
+            for (INT4 c = start; c < column; ++c) {
+                mLinePutText(padded(" " + model.columns[static_cast<std::size_t>(c)].label, g));
+                blank(2);
+                numbers(c);
+            }
+        } else {
+            numbers(start);
+        }
+    }
+}
+
+double seOf(const LogisticFit& fit, std::size_t i) {
+    return isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+}
+
+std::string logitLabel(INT4 j, INT4 k) {
+    std::string text = k > 100 ? "Logit:  " : "Logit " + std::to_string(j) + ": ";
+    if (k > 10 && k <= 100 && j < 10)
+        text = "Logit  " + std::to_string(j) + ": ";
+    return text;
+}
+
+} // namespace
+
+void mPutMultinomialTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+    if (s.brief <= 0 || s.maxIterations <= 0)
+        return;
+    const INT4 k = static_cast<INT4>(model.values.size());
+    const bool logit = s.link == LINK_LOGIT;
+    putCasesUsed(s, model);
+    mLinePageControl(static_cast<INT4>(fit.theta.size()) + 2);
+    const std::size_t g = labelWidth(model);
+    const INT4 d = static_cast<INT4>(g) - 8;
+    line("Logistic Regression Table");
+    if (s.kind == LOGISTIC_ORDINAL) {
+        blank(d + 51);
+        if (logit)
+            mLinePutText("Odds        95% CI");
+        mLineEnd();
+        mLinePutText("Predictor ");
+        blank(d + 6);
+        mLinePutText("Coef    SE Coef        Z     P");
+        if (logit)
+            mLinePutText("    Ratio    Lower    Upper");
+        mLineEnd();
+        for (INT4 j = 1; j < k; ++j) {
+            mLinePutText("Const(");
+            mLinePutInteger(j, k <= 10 ? 1 : 2);
+            mLinePutText(")");
+            blank(d + (k > 10 && j >= 10 ? 1 : 2));
+            putNumbers(fit.theta[static_cast<std::size_t>(j) - 1], seOf(fit, static_cast<std::size_t>(j) - 1),
+                       false, -1.0);
+        }
+        putTermRows(model, fit, k - 1, g, logit);
+        mLineEnd();
+        return;
+    }
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    blank(d);
+    line("                                                  Odds         95% CI");
+    mLinePutText("Predictor ");
+    if (g > 8)
+        blank(d);
+    line("      Coef    SE Coef        Z     P    Ratio    Lower    Upper");
+    for (INT4 j = 1; j < k; ++j) {
+        if (j > 1)
+            mLineEnd();
+        mLinePutText(logitLabel(j, k));
+        mLinePutText("(");
+        mLinePutText(model.valueTexts[static_cast<std::size_t>(j)]);
+        mLinePutText("/");
+        mLinePutText(model.valueTexts[0]);
+        mLinePutText(")");
+        mLineEnd();
+        const std::size_t first = static_cast<std::size_t>((j - 1) * q);
+        mLinePutText("Constant ");
+        blank(d + 1);
+        putNumbers(fit.theta[first], seOf(fit, first), false, -1.0);
+        putTermRows(model, fit, static_cast<INT4>(first) + 1, g, true);
+    }
+    mLineEnd();
+}
+
+void mPutMultinomialFitSummary(const LogisticSettings& s, const LogisticModel& model,
+                               const LogisticFit& fit) {
+    const INT4 n = static_cast<INT4>(fit.theta.size());
+    const INT4 k = static_cast<INT4>(model.values.size());
+    const INT4 P = static_cast<INT4>(model.cellPatterns.size());
+    const bool fixed = s.maxIterations == 0 && s.start != 0;
+    if (s.brief > 0) {
+        mLinePutText("Log-likelihood = ");
+        mLinePutFixed(fit.ll, 0, 3);
+        mLineEnd();
+        const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
+        const INT4 df = n - k + 1;
+        mLinePutText("Test that all slopes are zero: G = ");
+        mLinePutFixed(G, 0, 3);
+        mLinePutListSeparator();
+        mLinePutText(" DF = ");
+        mLinePutInteger(df, 0);
+        mLinePutListSeparator();
+        mLinePutText(" P-Value = ");
+        mLinePutFixed(chiSqP(G, df), 0, 3);
+        mLineEnd();
+        mLineEnd();
+    }
+    if (s.brief < 2)
+        return;
+    double pearson = 0.0, deviance = 0.0;
+    std::vector<std::vector<double>> cumulative;
+    for (const LogisticCellPattern& p : model.cellPatterns) {
+        const std::vector<double> pi = mCellProbabilities(s.kind, s.link, k, p.x, fit.theta);
+        for (INT4 j = 0; j < k; ++j) {
+            const double y = p.counts[static_cast<std::size_t>(j)],
+                         mp = p.trials * pi[static_cast<std::size_t>(j)];
+            pearson += (y - mp) * (y - mp) / mp;
+            if (y > 0.0)
+                deviance += 2.0 * y * std::log(y / mp);
+        }
+        if (s.kind == LOGISTIC_ORDINAL)
+            cumulative.push_back(mCumulativeProbabilities(s.link, k, p.x, fit.theta));
+    }
+    const INT4 cellsDf = P * (k - 1);
+    if (cellsDf > n || fixed) {
+        line("Goodness-of-Fit Tests");
+        mLineEnd();
+        line("Method                Chi-Square    DF      P");
+        putStatisticRow("Pearson", pearson, fixed ? cellsDf : cellsDf - n);
+        putStatisticRow("Deviance", deviance, fixed ? cellsDf : cellsDf - n);
+        mLineEnd();
+    } else {
+        forcedLine("* NOTE * No goodness of fit tests performed. ");
+        forcedLine("       * The model uses all degrees of freedom.");
+        forcedLine("");
+    }
+    if (s.kind != LOGISTIC_ORDINAL)
+        return;
+    // Each split j: the observations of value j against those above it, keyed by P(value <= j).
+    AssociationPairs total;
+    for (INT4 j = 0; j + 1 < k; ++j) {
+        std::vector<LogisticPattern> split;
+        std::vector<double> key;
+        for (std::size_t i = 0; i < model.cellPatterns.size(); ++i) {
+            const LogisticCellPattern& p = model.cellPatterns[i];
+            double above = 0.0;
+            for (INT4 l = j + 1; l < k; ++l)
+                above += p.counts[static_cast<std::size_t>(l)];
+            const double at = p.counts[static_cast<std::size_t>(j)];
+            split.push_back({{}, at + above, at, p.firstRow});
+            key.push_back(cumulative[i][static_cast<std::size_t>(j)]);
+        }
+        const AssociationPairs a = mAssociationPairs(split, key);
+        total.concordant += a.concordant;
+        total.discordant += a.discordant;
+        total.ties += a.ties;
+    }
+    putAssociation(model, total);
 }

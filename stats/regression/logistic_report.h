@@ -23,6 +23,13 @@ void mPutLogisticTable(const LogisticSettings& settings, const LogisticModel& mo
 // frequencies and the measures of association.
 void mPutBinaryFitSummary(const LogisticSettings& settings, const LogisticModel& model,
                           const LogisticFit& fit, std::string_view firstLine);
+// The coefficient table of an ordinal or nominal model.
+void mPutMultinomialTable(const LogisticSettings& settings, const LogisticModel& model,
+                          const LogisticFit& fit);
+// The log-likelihood, the slopes test, the Pearson and deviance tests and (ordinal models) the
+// measures of association of an ordinal or nominal model.
+void mPutMultinomialFitSummary(const LogisticSettings& settings, const LogisticModel& model,
+                               const LogisticFit& fit);
 // The event probability of each pattern under the fit.
 std::vector<double> mLogisticEventProbabilities(const LogisticModel& model, const LogisticFit& fit,
                                                 INT4 link);

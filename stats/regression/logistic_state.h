@@ -4,6 +4,7 @@
 #pragma once
 #include "base/types.h"
 #include "stats/regression/logistic_fit.h"
+#include "stats/regression/logistic_multinomial.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ enum : INT4 { FORM_NONE = 0, FORM_ST = 1, FORM_SF = 2, FORM_FT = 3 };
 enum : INT4 { SELECT_NONE = 0, SELECT_LR_TESTS, SELECT_FORWARD, SELECT_BACKWARD, SELECT_STEPWISE };
 
 struct LogisticSettings {
+    INT4 kind = 1; // 1 binary, 2 ordinal, 3 nominal
     std::vector<INT4> responses;
     std::vector<std::vector<INT4>> terms; // the columns of each term; several for an interaction
     std::vector<INT4> predictors;         // the distinct columns of the terms, in order
@@ -29,6 +31,7 @@ struct LogisticSettings {
     INT4 storeCoef = 0, storeSeco = 0, storeLogl = 0;
     INT4 selection = SELECT_NONE;
     double alphaEnter = 0.1, alphaRemove = 0.1;
+    std::vector<double> order; // ORDER values of an ordinal response
     bool abort = false;
 };
 
@@ -48,7 +51,8 @@ struct LogisticModel {
     std::vector<INT4> termDf;                 // design columns of each term
     std::vector<LogisticCoefficient> columns; // per design column, the constant first
     std::vector<LogisticPattern> patterns;
-    INT4 rows = 0;     // rows of the response
-    INT4 usedRows = 0; // usable rows
+    std::vector<LogisticCellPattern> cellPatterns; // the same patterns with a count per value
+    INT4 rows = 0;                                 // rows of the response
+    INT4 usedRows = 0;                             // usable rows
     double observations = 0.0;
 };

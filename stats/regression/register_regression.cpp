@@ -10,7 +10,7 @@ namespace {
 constexpr INT4 kSessionGroup = 2;
 constexpr INT4 kSpecialGroup = 7;
 enum : INT4 { CMD_BREG = 9, CMD_REGRESS = 94, CMD_STEP = 109 };
-enum : INT4 { SPC_BLOG = 41 };
+enum : INT4 { SPC_BLOG = 41, SPC_OLOG = 47, SPC_NLOG = 48 };
 
 } // namespace
 
@@ -19,4 +19,6 @@ void mRegisterRegressionCommands() {
     mRegisterCommand(kSessionGroup, CMD_BREG, {mReadBestSubsetsCommand, mExecBestSubsets});
     mRegisterCommand(kSessionGroup, CMD_STEP, {mRunStepwiseCommand, nullptr});
     mRegisterCommand(kSpecialGroup, SPC_BLOG, {mReadBinaryLogistic, mExecLogistic});
+    mRegisterCommand(kSpecialGroup, SPC_OLOG, {mReadOrdinalLogistic, mExecLogistic});
+    mRegisterCommand(kSpecialGroup, SPC_NLOG, {mReadNominalLogistic, mExecLogistic});
 }
