@@ -633,34 +633,10 @@ void estimateScale() {
                     : M;
         theta0 = solveLocation(0.0);
     } else {
-        std::vector<double> sorted = F.residuals;
-        std::sort(sorted.begin(), sorted.end());
-        const INT4 q = N / 4;
-        const double spread =
-            sorted[static_cast<std::size_t>(N - q)] - sorted[static_cast<std::size_t>(std::max(q, 1) - 1)];
-        const double w = C.shape * spread / std::sqrt(static_cast<double>(N));
-        if (w > 0.0) {
-            double sum = 0.0;
-            for (INT4 i = 0; i < N; ++i) {
-                INT4 inside = 0;
-                for (INT4 j = 0; j < N; ++j)
-                    if (j != i && F.residuals[j] > F.residuals[i] - w / 2 &&
-                        F.residuals[j] < F.residuals[i] + w / 2)
-                        ++inside;
-                sum += inside * F.scores.d[static_cast<std::size_t>(F.rank[i]) - 1];
-            }
-            F.tau = 1.0 / (sum / (w * N * (N - 1.0)) + 1.0 / (std::sqrt(static_cast<double>(N)) * w * N));
-        }
-        theta0 = N % 2 == 1 ? sorted[static_cast<std::size_t>(N / 2)]
-                            : 0.5 * (sorted[static_cast<std::size_t>(N / 2) - 1] +
-                                     sorted[static_cast<std::size_t>(N / 2)]);
-        const double w2 = 1.2025 * spread / std::pow(static_cast<double>(N), 0.2);
-        INT4 inside = 0;
-        for (double e : F.residuals)
-            if (e > theta0 - w2 / 2 && e < theta0 + w2 / 2)
-                ++inside;
-        const double f = w2 > 0.0 ? inside / (w2 * N) : 0.0;
-        F.v = f > 0.0 ? 1.0 / (4.0 * N * f * f) - F.tau * F.tau / N : 0.0;
+        const RankWindowScale scale = mRankWindowScale(F.residuals, F.rank, F.scores, C.shape);
+        F.tau = scale.tau;
+        F.v = scale.v;
+        theta0 = scale.theta0;
     }
     F.b[0] += theta0;
     for (double& e : F.residuals)
@@ -962,6 +938,46 @@ void putUnusualAndStore() {
 }
 
 } // namespace
+
+RankWindowScale mRankWindowScale(const std::vector<double>& e, const std::vector<INT4>& rank,
+                                 const RankScores& scores, double shape) {
+    RankWindowScale out;
+    const INT4 N = static_cast<INT4>(e.size());
+    if (N == 0)
+        return out;
+    std::vector<double> sorted = e;
+    std::sort(sorted.begin(), sorted.end());
+    // The quartile positions q and N - q + 1 (from 1), kept inside 1..N when N is below 4.
+    const INT4 q = N / 4;
+    const std::size_t upper = static_cast<std::size_t>(std::min(N - q + 1, N)) - 1;
+    const std::size_t lower = static_cast<std::size_t>(std::max(q, 1)) - 1;
+    const double spread = sorted[upper] - sorted[lower];
+    const double w = shape * spread / std::sqrt(static_cast<double>(N));
+    if (w > 0.0) {
+        double sum = 0.0;
+        for (INT4 i = 0; i < N; ++i) {
+            INT4 inside = 0;
+            for (INT4 j = 0; j < N; ++j)
+                if (j != i && e[j] > e[i] - w / 2 && e[j] < e[i] + w / 2)
+                    ++inside;
+            sum += inside * scores.d[static_cast<std::size_t>(rank[i]) - 1];
+        }
+        const double pairs = N > 1 ? sum / (w * N * (N - 1.0)) : 0.0;
+        out.tau = 1.0 / (pairs + 1.0 / (std::sqrt(static_cast<double>(N)) * w * N));
+    }
+    out.theta0 =
+        N % 2 == 1
+            ? sorted[static_cast<std::size_t>(N / 2)]
+            : 0.5 * (sorted[static_cast<std::size_t>(N / 2) - 1] + sorted[static_cast<std::size_t>(N / 2)]);
+    const double w2 = 1.2025 * spread / std::pow(static_cast<double>(N), 0.2);
+    INT4 inside = 0;
+    for (double v : e)
+        if (v > out.theta0 - w2 / 2 && v < out.theta0 + w2 / 2)
+            ++inside;
+    const double f = w2 > 0.0 ? inside / (w2 * N) : 0.0;
+    out.v = f > 0.0 ? 1.0 / (4.0 * N * f * f) - out.tau * out.tau / N : 0.0;
+    return out;
+}
 
 double mRankSignedScoreStatistic(const std::vector<double>& e, const std::vector<double>& aplus,
                                  double theta) {

@@ -27,3 +27,11 @@ double mRankSignedScoreStatistic(const std::vector<double>& e, const std::vector
                                  double theta);
 // The theta with S+(theta) = target sqrt(N), by false position with halving.
 double mRankSolveLocation(const std::vector<double>& e, const std::vector<double>& aplus, double target);
+
+// The window estimate of tau from the residuals and their ranks, the intercept shift (the
+// median) and the intercept variance term v.
+struct RankWindowScale {
+    double tau = 0.0, v = 0.0, theta0 = 0.0;
+};
+RankWindowScale mRankWindowScale(const std::vector<double>& e, const std::vector<INT4>& rank,
+                                 const RankScores& scores, double shape);

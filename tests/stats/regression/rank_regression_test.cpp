@@ -62,4 +62,21 @@ TEST(RankLocation, SignedRankZeroIsTheMedianOfWalshAverages) {
     EXPECT_NEAR(mRankSolveLocation(e, w.aplus, 0.0), -39.9550785, 1e-6);
 }
 
+// Fewer than four residuals leave no room between the quartile positions: the spread runs from
+// the smallest to the largest residual instead of reading past them.
+TEST(RankWindowScale, SmallSamplesStayInsideTheResiduals) {
+    // The residuals followed in memory by a value the spread must never reach.
+    std::vector<double> storage = {-1.0, 0.0, 2.0, 1.0e6};
+    const std::vector<double> e(storage.begin(), storage.begin() + 3);
+    const RankScores scores = mRankScores(3, 1, 0.0);
+    std::vector<INT4> rank;
+    mRankDispersion(e, scores, rank);
+    const RankWindowScale s = mRankWindowScale(e, rank, scores, 4.1045);
+    // spread 3, w = 4.1045 * 3 / sqrt(3); every pair lies inside the window; d = 2 sqrt(3)
+    const double w = 4.1045 * 3.0 / std::sqrt(3.0);
+    const double sum = 6 * 2 * std::sqrt(3.0);
+    EXPECT_NEAR(s.tau, 1.0 / (sum / (w * 3 * 2) + 1.0 / (std::sqrt(3.0) * w * 3)), 1e-12);
+    EXPECT_EQ(s.theta0, 0.0);
+}
+
 } // namespace
