@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <numeric>
 #include <string>
@@ -294,6 +295,27 @@ bool applyKeyword(INT4 keyword) {
         S.brief = level;
         return true;
     }
+    case KW_EPRO:
+    case KW_NOCC:
+    case KW_CUMP: {
+        std::vector<INT4>& list = keyword == KW_EPRO   ? S.storeProbabilities
+                                  : keyword == KW_NOCC ? S.storeOccurrences
+                                                       : S.storeCumulative;
+        list.clear();
+        for (INT4 a = 1; a <= count; ++a) {
+            const INT4 column = mGetArgId(a);
+            if (std::find(list.begin(), list.end(), column) != list.end()) {
+                list.clear();
+                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
+                return false;
+            }
+            list.push_back(column);
+        }
+        return true;
+    }
+    case KW_NTRI:
+        S.storeTrials = mGetArgId(1);
+        return true;
     case KW_COEF:
         S.storeCoef = mGetArgId(1);
         return true;
@@ -348,6 +370,26 @@ bool applyKeyword(INT4 keyword) {
             return false;
         }
         S.form = keyword - KW_ST + 1;
+        return true;
+    case KW_PRES:
+    case KW_PRES + 1:
+    case KW_PRES + 2:
+    case KW_PRES + 3:
+    case KW_PRES + 4:
+    case KW_PRES + 5:
+    case KW_PRES + 6:
+    case KW_PRES + 7:
+        S.storeDiagnostics[keyword - KW_PRES] = mGetArgId(1);
+        return true;
+    case KW_GPDC:
+    case KW_GPDC + 1:
+    case KW_GPDC + 2:
+    case KW_GPDC + 3:
+    case KW_GPDC + 4:
+    case KW_GPDC + 5:
+    case KW_GPDC + 6:
+    case KW_GPDC + 7:
+        S.plots = true;
         return true;
     case KW_HOSM: {
         const INT4 groups = static_cast<INT4>(std::lround(mGetArgNumber(1)));
@@ -569,6 +611,24 @@ bool responseValues(const std::vector<INT4>& usable) {
                          : "* ERROR * The NLOGISTIC command requires that the response ",
                      "        * variable have 3 or more distinct values.");
         return false;
+    }
+    const std::size_t k = counts.size();
+    if (S.kind != LOGISTIC_BINARY) {
+        if (!S.storeProbabilities.empty() && S.storeProbabilities.size() != k) {
+            twoLineError("* ERROR * For the subcommand EPROBABILITY, specify one column ",
+                         "        * for each event.");
+            return false;
+        }
+        if (!S.storeOccurrences.empty() && S.storeOccurrences.size() != k) {
+            twoLineError("* ERROR * For the subcommand NOCCUR, specify one column ",
+                         "        * for each event.");
+            return false;
+        }
+        if (!S.storeCumulative.empty() && S.storeCumulative.size() != k - 1) {
+            twoLineError("* ERROR * For the subcommand CUMPROBABILITY, specify one less column",
+                         "        * than the number of events.");
+            return false;
+        }
     }
     // Ordinal responses keep the ascending order; binary and nominal ones start from the last.
     if (S.kind == LOGISTIC_ORDINAL)
@@ -809,6 +869,166 @@ void storeColumn(INT4 column, const std::vector<double>& values) {
     if (column == 0)
         return;
     mStoreColumn(column, values.data(), static_cast<INT4>(values.size()));
+}
+
+// ---- stored diagnostics ----
+
+// A column of the response's length, missing everywhere but in the first row of each pattern.
+void storePerPattern(INT4 column, const std::vector<double>& values) {
+    if (column == 0)
+        return;
+    std::vector<double> out(static_cast<std::size_t>(L.rows), M);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out[static_cast<std::size_t>(L.patterns[i].firstRow) - 1] = values[i];
+    mStoreColumn(column, out.data(), L.rows);
+}
+
+void putNoteLines(std::initializer_list<std::string_view> lines) {
+    for (std::string_view text : lines)
+        forcedLine(text);
+    forcedLine("");
+}
+
+void storeMultinomialDiagnostics(const LogisticFit& fit) {
+    const INT4 k = static_cast<INT4>(L.values.size());
+    for (INT4 j = 0; j < k; ++j) {
+        std::vector<double> pi, y;
+        for (const LogisticCellPattern& p : L.cellPatterns) {
+            pi.push_back(mCellProbabilities(S.kind, S.link, k, p.x, fit.theta)[static_cast<std::size_t>(j)]);
+            y.push_back(p.counts[static_cast<std::size_t>(j)]);
+        }
+        if (static_cast<std::size_t>(j) < S.storeProbabilities.size())
+            storePerPattern(S.storeProbabilities[static_cast<std::size_t>(j)], pi);
+        if (static_cast<std::size_t>(j) < S.storeOccurrences.size())
+            storePerPattern(S.storeOccurrences[static_cast<std::size_t>(j)], y);
+    }
+    for (std::size_t j = 0; j < S.storeCumulative.size() && S.kind == LOGISTIC_ORDINAL; ++j) {
+        std::vector<double> P;
+        for (const LogisticCellPattern& p : L.cellPatterns)
+            P.push_back(mCumulativeProbabilities(S.link, k, p.x, fit.theta)[j]);
+        storePerPattern(S.storeCumulative[j], P);
+    }
+    std::vector<double> m;
+    for (const LogisticCellPattern& p : L.cellPatterns)
+        m.push_back(p.trials);
+    storePerPattern(S.storeTrials, m);
+}
+
+// Residuals, leverages and influence statistics of each pattern of a binary fit, stored as the
+// subcommands ask, with the notes on what could not be computed.
+void storeBinaryDiagnostics(const LogisticFit& fit) {
+    const bool covariance = !fit.singular && !fit.inverse.empty();
+    bool covariates = false;
+    for (INT4 c : S.predictors)
+        covariates = covariates || !isFactor(c);
+    const std::vector<double> pi = mLogisticEventProbabilities(L, fit, S.link);
+    const std::size_t P = L.patterns.size(), n = fit.theta.size();
+    std::vector<double> e1, e2, y1, y2, m, r, d, h(P, M), rs(P, M), dchi(P, M), ddev(P, M), dbet(P, M),
+        dsbe(P, M);
+    INT4 hFailed = 0, rsMissing = 0;
+    for (std::size_t i = 0; i < P; ++i) {
+        const LogisticPattern& p = L.patterns[i];
+        const double mp = p.trials * pi[i];
+        e1.push_back(pi[i]);
+        e2.push_back(1.0 - pi[i]);
+        y1.push_back(p.events);
+        y2.push_back(p.trials - p.events);
+        m.push_back(p.trials);
+        const double ri = (p.events - mp) / std::sqrt(mp * (1.0 - pi[i]));
+        double A = 0.0;
+        if (p.events > 0.0)
+            A += p.events * std::log(p.events / mp);
+        if (p.trials - p.events > 0.0)
+            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
+        const double di = (p.events - mp >= 0.0 ? 1.0 : -1.0) * std::sqrt(2.0 * std::fabs(A));
+        r.push_back(ri);
+        d.push_back(di);
+        if (!covariance)
+            continue;
+        std::vector<double> x;
+        double eta = 0.0;
+        for (std::size_t a = 0; a < n; ++a) {
+            x.push_back(p.x[fit.map.empty() ? a : static_cast<std::size_t>(fit.map[a])]);
+            eta += x.back() * fit.theta[a];
+        }
+        double xvx = 0.0;
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = 0; b < n; ++b)
+                xvx += x[a] * fit.inverse[a * n + b] * x[b];
+        const double f = mLogisticDensity(S.link, eta);
+        double hi = p.trials * f * f / (pi[i] * (1.0 - pi[i])) * xvx;
+        if (!std::isfinite(hi)) {
+            ++hFailed;
+            continue;
+        }
+        if (std::fabs(hi - 1.0) <= 1e-12)
+            hi = 1.0 - 1e-12;
+        h[i] = hi;
+        if (hi - 1.0 > 1e-12)
+            ++rsMissing;
+        else
+            rs[i] = ri / std::sqrt(1.0 - hi);
+        dchi[i] = ri * ri / (1.0 - hi);
+        ddev[i] = di * di + hi * ri * ri / (1.0 - hi);
+        dbet[i] = ri * ri * hi / (1.0 - hi);
+        dsbe[i] = ri * ri * hi / ((1.0 - hi) * (1.0 - hi));
+    }
+    if (!S.storeProbabilities.empty())
+        storePerPattern(S.storeProbabilities[0], e1);
+    if (S.storeProbabilities.size() > 1)
+        storePerPattern(S.storeProbabilities[1], e2);
+    if (!S.storeOccurrences.empty())
+        storePerPattern(S.storeOccurrences[0], y1);
+    if (S.storeOccurrences.size() > 1)
+        storePerPattern(S.storeOccurrences[1], y2);
+    storePerPattern(S.storeTrials, m);
+    const INT4* st = S.storeDiagnostics;
+    storePerPattern(st[0], r);
+    storePerPattern(st[2], d);
+    if (covariance)
+        storePerPattern(st[3], h);
+    const bool influence = covariance && covariates;
+    if (influence) {
+        storePerPattern(st[1], rs);
+        storePerPattern(st[4], dchi);
+        storePerPattern(st[5], ddev);
+        storePerPattern(st[6], dbet);
+        storePerPattern(st[7], dsbe);
+    }
+    if (hFailed > 0) {
+        mLinePutText("* Note * ");
+        mLinePutInteger(hFailed, 0);
+        mLinePutText(" time(s) HI could not computed.");
+        mLineEndAsError();
+        forcedLine("");
+    }
+    if (rsMissing > 0) {
+        mLinePutText("* Note * ");
+        mLinePutInteger(rsMissing, 0);
+        mLinePutText(" time(s) the standardized Pearson residuals");
+        mLineEndAsError();
+        putNoteLines({"       * could not computed because HI is greater than 1."});
+    }
+    const bool wantedInfluence = st[1] != 0 || st[4] != 0 || st[5] != 0 || st[6] != 0 || st[7] != 0;
+    if (wantedInfluence && !influence)
+        putNoteLines({"* Note * Standardized Pearson residuals, delta chi-square,",
+                      "       * delta deviance, delta beta (standardized) and delta beta",
+                      "       * are undefined when all predictors are factors or ",
+                      "       * the variance/covariance matrix of estimated coefficients",
+                      "       * does not exist.", "       * Storage of these results is not done."});
+    if (st[3] != 0 && !covariance)
+        putNoteLines({"* Note * Leverage cannot be computed when the variance/covariance",
+                      "       * matrix of estimated coefficients does not exist.",
+                      "       * Storage of these results is not done."});
+    if (S.plots) {
+        if (!influence)
+            putNoteLines({"* Note * The diagnostic statistics on the diagnostic plots",
+                          "       * are undefined when all predictors are factors or ",
+                          "       * the variance/covariance matrix of estimated coefficients",
+                          "       * does not exist.", "       * No diagnostic plots are created."});
+        else
+            putNoteLines({"* NOTE * Diagnostic plots are not available in this version."});
+    }
 }
 
 // ---- fits ----
@@ -1105,6 +1325,10 @@ void mExecLogistic(INT4&) {
         mQueueMessage(0, ERROR_MSG);
         return;
     }
+    if (S.kind == LOGISTIC_BINARY)
+        storeBinaryDiagnostics(fit);
+    else
+        storeMultinomialDiagnostics(fit);
     std::vector<double> se(fit.variance.size(), M);
     for (std::size_t i = 0; i < se.size(); ++i)
         if (!isMissing(fit.variance[i]))

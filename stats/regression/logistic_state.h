@@ -29,6 +29,11 @@ struct LogisticSettings {
     INT4 link = LINK_LOGIT;
     INT4 groups = 10;
     INT4 storeCoef = 0, storeSeco = 0, storeLogl = 0;
+    std::vector<INT4> storeProbabilities, storeOccurrences, storeCumulative; // EPRO, NOCC, CUMP
+    INT4 storeTrials = 0;                                                    // NTRI
+    // PRES, SPRE, DRES, HI, DCHI, DDEV, DBET, DSBE
+    INT4 storeDiagnostics[8] = {};
+    bool plots = false;
     INT4 selection = SELECT_NONE;
     double alphaEnter = 0.1, alphaRemove = 0.1;
     std::vector<double> order; // ORDER values of an ordinal response
