@@ -28,6 +28,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,6 +316,9 @@ bool applyKeyword(INT4 keyword) {
     }
     case KW_NTRI:
         S.storeTrials = mGetArgId(1);
+        return true;
+    case KW_XPWX:
+        S.storeInverse = mGetArgId(1);
         return true;
     case KW_COEF:
         S.storeCoef = mGetArgId(1);
@@ -1338,7 +1342,18 @@ void mExecLogistic(INT4&) {
         storeColumn(S.storeSeco, se);
     if (S.storeLogl != 0)
         mSetConstant(S.storeLogl, fit.ll);
-    if (S.storeSeco != 0 && fit.singular) {
+    if (S.storeInverse != 0 && !fit.singular && !fit.inverse.empty()) {
+        const INT4 n = static_cast<INT4>(fit.theta.size());
+        mAllocMatrixStorage(n, n, S.storeInverse, 0, 1, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return;
+        const INT4 at = mGetVarOffsetByRef(4, S.storeInverse);
+        for (INT4 i = 0; i < n; ++i)
+            for (INT4 j = 0; j < n; ++j)
+                g_CellStore.setReal(mElementIndex(at, n, i + 1, j + 1),
+                                    fit.inverse[static_cast<std::size_t>(i) * n + j]);
+    }
+    if ((S.storeSeco != 0 || S.storeInverse != 0) && fit.singular) {
         forcedLine("* Note * Variance/Covariance matrix and standard error of");
         forcedLine("       * estimated coefficients do not exist.");
         forcedLine("       * Storage of these results is not done.");

@@ -31,6 +31,7 @@ struct LogisticSettings {
     INT4 storeCoef = 0, storeSeco = 0, storeLogl = 0;
     std::vector<INT4> storeProbabilities, storeOccurrences, storeCumulative; // EPRO, NOCC, CUMP
     INT4 storeTrials = 0;                                                    // NTRI
+    INT4 storeInverse = 0;                                                   // XPWX matrix
     // PRES, SPRE, DRES, HI, DCHI, DDEV, DBET, DSBE
     INT4 storeDiagnostics[8] = {};
     bool plots = false;
