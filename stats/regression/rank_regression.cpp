@@ -26,6 +26,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/var_storage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,7 @@ struct RankCommand {
     INT4 response = 0, n = 0;
     std::vector<INT4> predictors;
     INT4 p = 0;
+    INT4 pRead = 0; // p as the command line gave it
     INT4 scoreType = 1;
     double gamma = 0.0;
     INT4 scale = SCALE_LEHMANN;
@@ -106,8 +108,17 @@ struct RankFit {
     double tau = 0.0, v = 0.0;
 };
 
+struct Hypothesis {
+    INT4 matrix = 0;
+    INT4 q = 0;
+    INT4 status = 0; // 0 tested, -1 the reduced fit did not converge, -2 not of full rank
+    double rankValue = M, lsValue = M;
+};
+
 RankCommand C;
 RankFit F;
+std::vector<Hypothesis> g_tests;
+bool g_predictorsDropped = false;
 
 bool isMissing(double v) {
     return v >= M;
@@ -306,8 +317,27 @@ bool check() {
             return false;
         }
     }
-    if (!C.hypotheses.empty())
-        forcedLine("* NOTE * Hypothesis tests are not available in this version - HYPO ignored.");
+    bool badMatrix = false;
+    for (INT4 m : C.hypotheses) {
+        const INT4 rows = mGetRCRowCtByRef(4, m), cols = mGetRCColCtByRef(4, m);
+        if (rows <= 0 || cols <= 0) {
+            mQueueMessage(MSG_NO_DATA_IN_MATRIX, ERROR_MSG);
+            badMatrix = true;
+            continue;
+        }
+        if (rows > static_cast<INT4>(C.predictors.size())) {
+            errorLine("Number of rows in hypothesis matrix");
+            errorLine("must not exceed number of predictors");
+            badMatrix = true;
+        }
+        if (cols != static_cast<INT4>(C.predictors.size())) {
+            errorLine("Number of columns in hypothesis matrix");
+            errorLine("must equal number of predictors");
+            badMatrix = true;
+        }
+    }
+    if (badMatrix)
+        return false;
     if (C.start != 0) {
         bool bad = false;
         const INT4 srows = mGetRCRowCtByRef(3, C.start);
@@ -503,8 +533,28 @@ std::vector<double> along(const std::vector<double>& b, const std::vector<double
     return out;
 }
 
-void minimise(std::vector<double>& b, double h) {
-    const INT4 p = C.p;
+// The coefficients b = N gamma of a reduced model with basis N (p x P, row-major; empty for the
+// full model, N = I).
+std::vector<double> expand(const std::vector<double>& gamma, const std::vector<double>& basis) {
+    if (basis.empty())
+        return gamma;
+    const std::size_t P = gamma.size(), p = basis.size() / P;
+    std::vector<double> b(p, 0.0);
+    for (std::size_t r = 0; r < p; ++r)
+        for (std::size_t c = 0; c < P; ++c)
+            b[r] += basis[r * P + c] * gamma[c];
+    return b;
+}
+
+// Minimises the dispersion over the P parameters `b` (the coefficients of the full model, or the
+// reduced parameters gamma with `basis`) with the packed factor `R` of their design.
+void minimise(std::vector<double>& b, double h, const std::vector<double>& basis,
+              const std::vector<double>& R) {
+    const INT4 p = static_cast<INT4>(b.size());
+    const bool full = basis.empty();
+    auto dispersionOf = [&basis](const std::vector<double>& gamma) {
+        return ::dispersionOf(expand(gamma, basis));
+    };
     F.status = 1;
     F.D = dispersionOf(b);
     if (p == 1) {
@@ -521,15 +571,24 @@ void minimise(std::vector<double>& b, double h) {
         const double tauD = std::max(C.tolD * D0, 1e-12);
         const double tauB = std::max(C.tolB * std::sqrt(slopes), 1e-12);
         // Gradient of the dispersion along the slopes: sum of row score times x.
-        std::vector<double> g(static_cast<std::size_t>(p), 0.0);
+        const INT4 pFull = C.p;
+        std::vector<double> gFull(static_cast<std::size_t>(pFull), 0.0);
         for (std::size_t i = 0; i < F.rows.size(); ++i) {
             const double score = F.scores.a[static_cast<std::size_t>(F.rank[i]) - 1];
-            for (INT4 j = 1; j < p; ++j)
-                g[j] += score * F.x[i][j];
+            for (INT4 j = 1; j < pFull; ++j)
+                gFull[j] += score * F.x[i][j];
+        }
+        std::vector<double> g = gFull;
+        if (!full) {
+            // The gradient projected onto the reduced slopes.
+            g.assign(static_cast<std::size_t>(p), 0.0);
+            for (INT4 m = 1; m < p; ++m)
+                for (INT4 j = 1; j < pFull; ++j)
+                    g[m] += basis[static_cast<std::size_t>(j) * p + m] * gFull[j];
         }
         INT4 info = 0;
-        mSolvePackedTriangular(2, F.R.data(), p, p, g.data(), info);
-        mSolvePackedTriangular(1, F.R.data(), p, p, g.data(), info);
+        mSolvePackedTriangular(2, R.data(), p, p, g.data(), info);
+        mSolvePackedTriangular(1, R.data(), p, p, g.data(), info);
         const std::vector<double>& delta = g;
         // Line search in steps of h.
         double best = D0, last = D0;
@@ -603,7 +662,7 @@ void minimise(std::vector<double>& b, double h) {
         if (F.status != 1)
             break;
     }
-    if (F.status == -1) {
+    if (F.status == -1 && full) {
         mLinePutText("** Convergence criterion not met after ");
         mLinePutInteger(C.maxIterations, 0);
         mLinePutText(" iterations **");
@@ -643,6 +702,203 @@ void estimateScale() {
         e -= theta0;
 }
 
+// ---- hypothesis tests ----
+
+// L = [0 | M] of hypothesis matrix m, q x p, row-major.
+std::vector<double> hypothesisRows(INT4 m, INT4& q) {
+    q = mGetRCRowCtByRef(4, m);
+    const INT4 k = C.p - 1, at = mGetVarOffsetByRef(4, m);
+    std::vector<double> L(static_cast<std::size_t>(q) * C.p, 0.0);
+    for (INT4 r = 0; r < q; ++r)
+        for (INT4 c = 0; c < k; ++c)
+            L[static_cast<std::size_t>(r) * C.p + c + 1] =
+                g_CellStore.real(mElementIndex(at, q, r + 1, c + 1));
+    return L;
+}
+
+// A basis of the vectors b with L b = 0 (p x (p - q), row-major) in reduced column echelon
+// form; empty when L is not of full row rank.
+std::vector<double> nullBasis(std::vector<double> L, INT4 q, INT4 p) {
+    double scale = 0.0;
+    for (double v : L)
+        scale = std::max(scale, std::fabs(v));
+    const double eps = 1e-10 * std::max(scale, 1.0);
+    std::vector<INT4> pivots;
+    INT4 row = 0;
+    for (INT4 c = 0; c < p && row < q; ++c) {
+        INT4 best = row;
+        for (INT4 r = row + 1; r < q; ++r)
+            if (std::fabs(L[static_cast<std::size_t>(r) * p + c]) >
+                std::fabs(L[static_cast<std::size_t>(best) * p + c]))
+                best = r;
+        if (std::fabs(L[static_cast<std::size_t>(best) * p + c]) <= eps)
+            continue;
+        for (INT4 j = 0; j < p; ++j)
+            std::swap(L[static_cast<std::size_t>(row) * p + j], L[static_cast<std::size_t>(best) * p + j]);
+        const double pivot = L[static_cast<std::size_t>(row) * p + c];
+        for (INT4 j = 0; j < p; ++j)
+            L[static_cast<std::size_t>(row) * p + j] /= pivot;
+        for (INT4 r = 0; r < q; ++r) {
+            if (r == row)
+                continue;
+            const double f = L[static_cast<std::size_t>(r) * p + c];
+            for (INT4 j = 0; j < p; ++j)
+                L[static_cast<std::size_t>(r) * p + j] -= f * L[static_cast<std::size_t>(row) * p + j];
+        }
+        pivots.push_back(c);
+        ++row;
+    }
+    if (row < q)
+        return {};
+    const INT4 P = p - q;
+    std::vector<double> N(static_cast<std::size_t>(p) * P, 0.0);
+    INT4 col = 0;
+    for (INT4 f = 0; f < p; ++f) {
+        if (std::find(pivots.begin(), pivots.end(), f) != pivots.end())
+            continue;
+        N[static_cast<std::size_t>(f) * P + col] = 1.0;
+        for (std::size_t r = 0; r < pivots.size(); ++r)
+            N[static_cast<std::size_t>(pivots[r]) * P + col] = -L[r * p + f];
+        ++col;
+    }
+    // Reduced column echelon form.
+    INT4 i = 0;
+    for (INT4 r = 0; r < p && i < P; ++r) {
+        INT4 j = i;
+        while (j < P && std::fabs(N[static_cast<std::size_t>(r) * P + j]) <= 1e-12)
+            ++j;
+        if (j == P)
+            continue;
+        const double pivot = N[static_cast<std::size_t>(r) * P + j];
+        for (INT4 rr = 0; rr < p; ++rr) {
+            N[static_cast<std::size_t>(rr) * P + j] /= pivot;
+            std::swap(N[static_cast<std::size_t>(rr) * P + i], N[static_cast<std::size_t>(rr) * P + j]);
+        }
+        for (INT4 c = 0; c < P; ++c) {
+            if (c == i)
+                continue;
+            const double f = N[static_cast<std::size_t>(r) * P + c];
+            if (f == 0.0)
+                continue;
+            for (INT4 rr = 0; rr < p; ++rr)
+                N[static_cast<std::size_t>(rr) * P + c] -= f * N[static_cast<std::size_t>(rr) * P + i];
+        }
+        ++i;
+    }
+    return N;
+}
+
+// (Lb)' [L (X'X)^-1 L']^-1 (Lb); missing when that matrix is singular.
+double quadraticForm(const std::vector<double>& L, INT4 q, const std::vector<double>& b) {
+    const INT4 p = C.p;
+    std::vector<double> V(static_cast<std::size_t>(p) * p, 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        std::vector<double> e(static_cast<std::size_t>(p), 0.0);
+        e[j] = 1.0;
+        INT4 info = 0;
+        mSolvePackedTriangular(2, F.R.data(), p, p, e.data(), info);
+        mSolvePackedTriangular(1, F.R.data(), p, p, e.data(), info);
+        for (INT4 i = 0; i < p; ++i)
+            V[static_cast<std::size_t>(i) * p + j] = e[i];
+    }
+    std::vector<double> A(static_cast<std::size_t>(q) * q, 0.0), lb(static_cast<std::size_t>(q), 0.0);
+    for (INT4 r = 0; r < q; ++r) {
+        for (INT4 j = 0; j < p; ++j)
+            lb[r] += L[static_cast<std::size_t>(r) * p + j] * b[static_cast<std::size_t>(j)];
+        for (INT4 c = 0; c < q; ++c) {
+            double t = 0.0;
+            for (INT4 i = 0; i < p; ++i)
+                for (INT4 j = 0; j < p; ++j)
+                    t += L[static_cast<std::size_t>(r) * p + i] * V[static_cast<std::size_t>(i) * p + j] *
+                         L[static_cast<std::size_t>(c) * p + j];
+            A[static_cast<std::size_t>(r) * q + c] = t;
+        }
+    }
+    // Cholesky solve of A x = lb.
+    std::vector<double> Lc(A.size(), 0.0);
+    for (INT4 j = 0; j < q; ++j) {
+        double d = A[static_cast<std::size_t>(j) * q + j];
+        for (INT4 k = 0; k < j; ++k)
+            d -= Lc[static_cast<std::size_t>(j) * q + k] * Lc[static_cast<std::size_t>(j) * q + k];
+        if (!(d > 1e-12 * std::fabs(A[static_cast<std::size_t>(j) * q + j])) || d <= 0.0)
+            return M;
+        Lc[static_cast<std::size_t>(j) * q + j] = std::sqrt(d);
+        for (INT4 i = j + 1; i < q; ++i) {
+            double t = A[static_cast<std::size_t>(i) * q + j];
+            for (INT4 k = 0; k < j; ++k)
+                t -= Lc[static_cast<std::size_t>(i) * q + k] * Lc[static_cast<std::size_t>(j) * q + k];
+            Lc[static_cast<std::size_t>(i) * q + j] = t / Lc[static_cast<std::size_t>(j) * q + j];
+        }
+    }
+    std::vector<double> w = lb;
+    for (INT4 i = 0; i < q; ++i) {
+        for (INT4 k = 0; k < i; ++k)
+            w[i] -= Lc[static_cast<std::size_t>(i) * q + k] * w[k];
+        w[i] /= Lc[static_cast<std::size_t>(i) * q + i];
+    }
+    double form = 0.0;
+    for (double v : w)
+        form += v * v;
+    return form;
+}
+
+void runTests() {
+    g_tests.clear();
+    if (C.hypotheses.empty())
+        return;
+    const double fullD = F.D;
+    const INT4 fullStatus = F.status;
+    const INT4 p = C.p, N = static_cast<INT4>(F.rows.size());
+    for (INT4 m : C.hypotheses) {
+        Hypothesis t;
+        t.matrix = m;
+        const std::vector<double> L = hypothesisRows(m, t.q);
+        if (C.testForm == 1) {
+            t.rankValue = quadraticForm(L, t.q, F.b);
+            t.lsValue = quadraticForm(L, t.q, F.bLS);
+            t.status = isMissing(t.rankValue) ? -2 : 0;
+            g_tests.push_back(t);
+            continue;
+        }
+        const std::vector<double> basis = nullBasis(L, t.q, p);
+        if (basis.empty()) {
+            t.status = -2;
+            g_tests.push_back(t);
+            continue;
+        }
+        const INT4 P = p - t.q;
+        std::vector<double> Rr(static_cast<std::size_t>(P) * (P + 1) / 2, 0.0),
+            z(static_cast<std::size_t>(P), 0.0), cs(static_cast<std::size_t>(P)),
+            sn(static_cast<std::size_t>(P));
+        double rho = 0.0;
+        for (std::size_t i = 0; i < F.rows.size(); ++i) {
+            std::vector<double> row(static_cast<std::size_t>(P), 0.0);
+            for (INT4 c = 0; c < P; ++c)
+                for (INT4 j = 0; j < p; ++j)
+                    row[c] +=
+                        F.x[i][static_cast<std::size_t>(j)] * basis[static_cast<std::size_t>(j) * P + c];
+            mAddObservationToFactor(Rr.data(), P, P, row.data(), z.data(), F.y[i], rho, cs.data(), sn.data());
+        }
+        double zz = 0.0;
+        for (double v : z)
+            zz += v * v;
+        if (rho * rho <= 1e-24 * (rho * rho + zz))
+            rho = 0.0;
+        std::vector<double> gamma = z;
+        INT4 info = 0;
+        mSolvePackedTriangular(1, Rr.data(), P, P, gamma.data(), info);
+        t.lsValue = rho * rho;
+        const double h = N - P > 0 ? rho / std::sqrt(static_cast<double>(N - P)) : 0.0;
+        minimise(gamma, h, basis, Rr);
+        t.rankValue = F.D;
+        t.status = F.status;
+        g_tests.push_back(t);
+    }
+    F.D = fullD;
+    F.status = fullStatus;
+    dispersionOf(F.b);
+}
+
 bool fit() {
     if (!leastSquares())
         return false;
@@ -676,8 +932,9 @@ bool fit() {
             mLineEndAsError();
         }
     }
-    minimise(F.b, F.sLS);
+    minimise(F.b, F.sLS, {}, F.R);
     estimateScale();
+    g_predictorsDropped = C.pRead != C.p;
     return mGetErrorCount() == 0;
 }
 
@@ -805,6 +1062,93 @@ void putCoefficients() {
     mLinePutText("Least-squares S = ");
     putFixedFitted(F.sLS);
     mLineEnd();
+}
+
+void putTests() {
+    if (C.hypotheses.empty())
+        return;
+    if (g_predictorsDropped) {
+        mLineEnd();
+        mLinePutText("* NOTE * One or more predictors dropped.");
+        mLinePutText(" No hypotheses tested.");
+        mLineEndAsError();
+        return;
+    }
+    const INT4 N = static_cast<INT4>(F.rows.size());
+    const INT4 df = N - C.p;
+    const double rankDenominator = C.testForm == 0 ? F.tau / 2.0 : F.tau * F.tau;
+    const double mse = df > 0 ? F.rho * F.rho / df : M;
+    const INT4 dd = std::max(decimalsFor(rankDenominator, 4), decimalsFor(mse, 4));
+    const double rss = F.rho * F.rho;
+    auto ratio = [](double a, double b) { return (isMissing(a) || isMissing(b) || b == 0.0) ? M : a / b; };
+    for (const Hypothesis& t : g_tests) {
+        mLineEnd();
+        mLinePageControl(t.status == -2 ? 2 : 5);
+        mLinePutText("ANOVA for hypothesis matrix ");
+        char field[9] = {};
+        INT4 length = 0;
+        mGetVarNameField(4, t.matrix, field, 8, 1, 0, length);
+        mLinePutText(std::string(field, static_cast<std::size_t>(std::max<INT4>(length, 0))));
+        if (t.status == -2) {
+            mLineEnd();
+            mLinePutText("Hypothesis matrix not full rank ");
+            mLinePutText("- not tested");
+            mLineEnd();
+            continue;
+        }
+        if (F.status == -1 || t.status == -1)
+            mLinePutText(" ** Iterations did not converge **");
+        mLineEnd();
+        const INT4 q = t.q;
+        if (C.testForm == 0) {
+            const INT4 vd = std::max(decimalsFor(t.rankValue - F.D, 4), decimalsFor(t.lsValue - rss, 4));
+            mLineSkip(15);
+            mLinePutText("Dispersion");
+            mLineEnd();
+            mLinePutText("         Reduced model  Full model  DF    F Denom   DF    Approx F");
+            mLineEnd();
+            const struct {
+                const char* label;
+                double reduced, full, denominator;
+            } rows[] = {{"Rank     ", t.rankValue, F.D, rankDenominator}, {"Least-sq ", t.lsValue, rss, mse}};
+            for (const auto& r : rows) {
+                mLinePutText(r.label);
+                mLinePutFixed(r.reduced, 10, vd);
+                mLineSkip(2);
+                mLinePutFixed(r.full, 10, vd);
+                mLineSkip(1);
+                mLinePutInteger(q, 3);
+                mLineSkip(1);
+                mLinePutFixed(r.denominator, 10, dd);
+                mLineSkip(1);
+                mLinePutInteger(df, 4);
+                mLineSkip(5);
+                mLinePutFixed(ratio(r.reduced - r.full, q * r.denominator), 7, 2);
+                mLineEnd();
+            }
+        } else {
+            const INT4 vd = std::max(decimalsFor(t.rankValue, 4), decimalsFor(t.lsValue, 4));
+            mLinePutText("          Quad form  DF     F Denom   DF    Approx F");
+            mLineEnd();
+            const struct {
+                const char* label;
+                double form, denominator;
+            } rows[] = {{"Rank     ", t.rankValue, rankDenominator}, {"Least-Sq ", t.lsValue, mse}};
+            for (const auto& r : rows) {
+                mLinePutText(r.label);
+                mLinePutFixed(r.form, 10, vd);
+                mLineSkip(1);
+                mLinePutInteger(q, 3);
+                mLineSkip(2);
+                mLinePutFixed(r.denominator, 10, dd);
+                mLineSkip(1);
+                mLinePutInteger(df, 4);
+                mLineSkip(5);
+                mLinePutFixed(ratio(r.form, q * r.denominator), 7, 2);
+                mLineEnd();
+            }
+        }
+    }
 }
 
 void storeCoefficients() {
@@ -1125,6 +1469,7 @@ void mRankRegressReadCommand(INT4&) {
         C.predictors.push_back(mGetArgId(a));
     }
     C.p = k + 1;
+    C.pRead = C.p;
     C.equationLevel = g_OutputState.iDetailLevel;
     C.unusualLevel = g_OutputState.iDetailLevel - 1;
     if (mAreSubcommands() != 0)
@@ -1145,6 +1490,8 @@ void mRankRegressExecute(INT4&) {
     mEchoPendingCommand();
     if (!fit())
         return;
+    if (!g_predictorsDropped)
+        runTests();
     storeCoefficients();
     if (mGetErrorCount() > 0)
         return;
@@ -1152,5 +1499,6 @@ void mRankRegressExecute(INT4&) {
         putEquation();
     if (g_OutputState.iDetailLevel > 0)
         putCoefficients();
+    putTests();
     putUnusualAndStore();
 }
