@@ -546,10 +546,100 @@ std::vector<double> expand(const std::vector<double>& gamma, const std::vector<d
     return b;
 }
 
+// The iteration history: columns of (iteration, slopes, dispersion) printed in blocks as wide
+// as the output allows, and the convergence line.
+class IterationHistory {
+public:
+    IterationHistory(bool full, INT4 matrix, const std::vector<double>& R, INT4 P, double h, double startD)
+        : full_(full), matrix_(matrix) {
+        on_ = full ? C.history != 0 : C.history == 2;
+        if (!on_)
+            return;
+        for (INT4 j = 1; j < P; ++j) {
+            std::vector<double> e(static_cast<std::size_t>(P), 0.0);
+            e[j] = 1.0;
+            INT4 info = 0;
+            mSolvePackedTriangular(2, R.data(), P, P, e.data(), info);
+            double c = 0.0;
+            for (double v : e)
+                c += v * v;
+            decimals_.push_back(decimalsFor(std::sqrt(c) * h, 3));
+        }
+        dispersionDecimals_ = decimalsFor(startD, 6);
+        mLineEnd();
+        mLinePutText("Iterations for ");
+        if (full) {
+            mLinePutText("full model");
+        } else {
+            mLinePutText("reduced model specified by matrix ");
+            char field[9] = {};
+            INT4 length = 0;
+            mGetVarNameField(4, matrix_, field, 8, 1, 0, length);
+            mLinePutText(std::string(field, 8));
+        }
+        mLineEnd();
+    }
+
+    void record(INT4 iteration, const std::vector<double>& b, double D, INT4 status) {
+        if (!on_)
+            return;
+        columns_.push_back({iteration, std::vector<double>(b.begin() + 1, b.end()), D});
+        const INT4 width = (g_OutputState.iOutputWidth - 10) / 9;
+        if (status == 1 && static_cast<INT4>(columns_.size()) < std::max(width, 1))
+            return;
+        const INT4 K = static_cast<INT4>(decimals_.size());
+        mLinePageControl(K + 3);
+        mLineEnd();
+        mLineSkip(6);
+        mLinePutText("Step      ");
+        for (const Column& c : columns_) {
+            mLinePutInteger(c.iteration, 3);
+            mLineSkip(6);
+        }
+        mLineEnd();
+        for (INT4 j = 0; j < K; ++j) {
+            if (full_) {
+                mLineSkip(2);
+                mLinePutText(name8(C.predictors[static_cast<std::size_t>(j)]));
+            } else {
+                mLinePutText("LC....");
+                mLinePutInteger(j + 1, 4);
+            }
+            for (const Column& c : columns_) {
+                mLineSkip(1);
+                mLinePutFixed(c.slopes[static_cast<std::size_t>(j)], 8,
+                              decimals_[static_cast<std::size_t>(j)]);
+            }
+            mLineEnd();
+        }
+        mLinePutText("Dispersion");
+        for (const Column& c : columns_) {
+            mLineSkip(1);
+            mLinePutFixed(c.D, 8, dispersionDecimals_);
+        }
+        mLineEnd();
+        columns_.clear();
+    }
+
+    bool on() const { return on_; }
+
+private:
+    struct Column {
+        INT4 iteration;
+        std::vector<double> slopes;
+        double D;
+    };
+    bool full_ = true, on_ = false;
+    INT4 matrix_ = 0;
+    std::vector<INT4> decimals_;
+    INT4 dispersionDecimals_ = 0;
+    std::vector<Column> columns_;
+};
+
 // Minimises the dispersion over the P parameters `b` (the coefficients of the full model, or the
 // reduced parameters gamma with `basis`) with the packed factor `R` of their design.
 void minimise(std::vector<double>& b, double h, const std::vector<double>& basis,
-              const std::vector<double>& R) {
+              const std::vector<double>& R, INT4 matrix = 0) {
     const INT4 p = static_cast<INT4>(b.size());
     const bool full = basis.empty();
     auto dispersionOf = [&basis](const std::vector<double>& gamma) {
@@ -561,6 +651,8 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
         F.status = 0;
         return;
     }
+    IterationHistory history(full, matrix, R, p, h, F.D);
+    history.record(0, b, F.D, 1);
     const INT4 W = C.lineSteps == 0 ? 1 : C.lineSteps;
     INT4 converged = 0;
     for (INT4 it = 1; it <= C.maxIterations; ++it) {
@@ -659,6 +751,7 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
         F.D = dispersionOf(b);
         converged = std::fabs(D0 - F.D) < tauD ? converged + 1 : 0;
         F.status = converged >= 3 ? 0 : (it == C.maxIterations ? -1 : 1);
+        history.record(it, b, F.D, F.status);
         if (F.status != 1)
             break;
     }
@@ -788,6 +881,33 @@ std::vector<double> nullBasis(std::vector<double> L, INT4 q, INT4 p) {
     return N;
 }
 
+// The reduced parameters gamma_2 .. gamma_P as combinations of the predictors' coefficients.
+void putCombinations(const std::vector<double>& basis, INT4 P) {
+    mLineEnd();
+    mLinePutText("With linear combinations given by");
+    mLineEnd();
+    const INT4 perBlock = std::max<INT4>((g_OutputState.iOutputWidth - 8) / 9, 1);
+    for (INT4 first = 1; first < P; first += perBlock) {
+        const INT4 last = std::min(P, first + perBlock);
+        mLinePageControl(C.p + 1);
+        mLineEnd();
+        mLineSkip(8);
+        for (INT4 c = first; c < last; ++c) {
+            mLineSkip(6);
+            mLinePutInteger(c, 3);
+        }
+        mLineEnd();
+        for (INT4 r = 1; r < C.p; ++r) {
+            mLinePutText(name8(C.predictors[static_cast<std::size_t>(r) - 1]));
+            for (INT4 c = first; c < last; ++c) {
+                mLineSkip(1);
+                mLinePutFixed(basis[static_cast<std::size_t>(r) * P + c], 8, 2);
+            }
+            mLineEnd();
+        }
+    }
+}
+
 // (Lb)' [L (X'X)^-1 L']^-1 (Lb); missing when that matrix is singular.
 double quadraticForm(const std::vector<double>& L, INT4 q, const std::vector<double>& b) {
     const INT4 p = C.p;
@@ -889,7 +1009,9 @@ void runTests() {
         mSolvePackedTriangular(1, Rr.data(), P, P, gamma.data(), info);
         t.lsValue = rho * rho;
         const double h = N - P > 0 ? rho / std::sqrt(static_cast<double>(N - P)) : 0.0;
-        minimise(gamma, h, basis, Rr);
+        minimise(gamma, h, basis, Rr, m);
+        if (C.history == 2 && P != 1)
+            putCombinations(basis, P);
         t.rankValue = F.D;
         t.status = F.status;
         g_tests.push_back(t);
