@@ -1104,8 +1104,27 @@ bool likelihoodRatioTests(const LogisticFitOptions& options, LogisticFit& fit) {
     std::vector<double> lr;
     for (double ll : reducedLl)
         lr.push_back(std::max(2.0 * (fit.ll - ll), 0.0));
+    // At BRIEF 3, each term with more than one degree of freedom left out as a whole.
+    std::vector<double> termLr(S.terms.size(), M);
+    if (S.brief >= 3 && !L.factorLevels.empty()) {
+        INT4 column = 1;
+        for (std::size_t t = 0; t < S.terms.size(); ++t) {
+            const INT4 first = column;
+            column += L.termDf[t];
+            if (L.termDf[t] <= 1)
+                continue;
+            std::vector<INT4> map;
+            for (INT4 c = 0; c < n; ++c)
+                if (c < first || c >= column)
+                    map.push_back(c);
+            LogisticFit reduced;
+            if (!fitColumns(options, map, false, true, reduced))
+                return false;
+            termLr[t] = std::max(2.0 * (fit.ll - reduced.ll), 0.0);
+        }
+    }
     mPutLogisticHeader(S, L);
-    mPutLogisticTable(S, L, fit, lr);
+    mPutLogisticTable(S, L, fit, lr, termLr);
     mPutBinaryFitSummary(S, L, fit, "");
     return true;
 }
@@ -1270,6 +1289,9 @@ void mExecLogistic(INT4&) {
         L.valueTexts.push_back(valueText(v));
         L.valueWidth = std::max<INT4>(L.valueWidth, static_cast<INT4>(L.valueTexts.back().size()));
     }
+    L.factorLevels.clear();
+    for (INT4 f : S.factors)
+        L.factorLevels.emplace_back(f, g_levels[f]);
     describeTerms();
     buildPatterns(usable);
     LogisticFitOptions options;

@@ -518,10 +518,233 @@ void mPutLogisticHeader(const LogisticSettings& s, const LogisticModel& model) {
     putResponseInformation(s, model);
 }
 
+namespace {
+
+void putFactorInformation(const LogisticSettings& s, const LogisticModel& model) {
+    if (s.brief < 3 || model.factorLevels.empty())
+        return;
+    line("Factor Information");
+    mLineEnd();
+    line("Factor     Levels  Values");
+    for (const auto& [column, levels] : model.factorLevels) {
+        mLinePutText(padded(nameOf(column), 10));
+        mLinePutInteger(static_cast<INT4>(levels.size()), 6);
+        blank(2);
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            if (l > 0)
+                blank(1);
+            char field[16] = {};
+            INT4 width = 0;
+            mFittedField(levels[l], 12, 7, field, width);
+            std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
+            mLinePutText(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+        }
+        mLineEnd();
+    }
+    mLineEnd();
+}
+
+// b' V^-1 b over the parameters `at` (positions in the fit), or missing when V is singular.
+double waldStatistic(const LogisticFit& fit, const std::vector<INT4>& at) {
+    const std::size_t n = fit.theta.size(), q = at.size();
+    std::vector<double> V(q * q), b(q);
+    for (std::size_t i = 0; i < q; ++i) {
+        b[i] = fit.theta[static_cast<std::size_t>(at[i])];
+        for (std::size_t j = 0; j < q; ++j)
+            V[i * q + j] = fit.inverse[static_cast<std::size_t>(at[i]) * n + static_cast<std::size_t>(at[j])];
+    }
+    std::vector<double> L(q * q, 0.0);
+    for (std::size_t j = 0; j < q; ++j) {
+        double d = V[j * q + j];
+        for (std::size_t k = 0; k < j; ++k)
+            d -= L[j * q + k] * L[j * q + k];
+        if (!(d > 1e-14 * std::fabs(V[j * q + j])) || d <= 0.0)
+            return M;
+        L[j * q + j] = std::sqrt(d);
+        for (std::size_t i = j + 1; i < q; ++i) {
+            double t = V[i * q + j];
+            for (std::size_t k = 0; k < j; ++k)
+                t -= L[i * q + k] * L[j * q + k];
+            L[i * q + j] = t / L[j * q + j];
+        }
+    }
+    double w = 0.0;
+    std::vector<double> z = b;
+    for (std::size_t i = 0; i < q; ++i) {
+        for (std::size_t k = 0; k < i; ++k)
+            z[i] -= L[i * q + k] * z[k];
+        z[i] /= L[i * q + i];
+        w += z[i] * z[i];
+    }
+    return w;
+}
+
+void putStatisticLine(const std::string& name, std::size_t g, double statistic, INT4 df, bool& problem) {
+    mLinePutText(padded(name, g));
+    blank(1);
+    if (isMissing(statistic)) {
+        blank(9);
+        mLinePutText("*");
+        blank(1);
+        mLinePutInteger(df, 5);
+        blank(6);
+        mLinePutText("*");
+        problem = true;
+    } else {
+        mLinePutFixed(statistic, 11, 3);
+        blank(1);
+        mLinePutInteger(df, 5);
+        mLinePutFixed(chiSqP(statistic, df), 7, 3);
+    }
+    mLineEnd();
+}
+
+// The tests of terms with more than one degree of freedom (BRIEF 3, models with factors).
+// `first` gives the parameter of design column c of block `block`: first(block, c).
+void putMultiDfTests(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+                     const std::vector<double>& termLr) {
+    if (s.brief < 3 || s.maxIterations <= 0 || model.factorLevels.empty())
+        return;
+    bool any = false;
+    for (INT4 df : model.termDf)
+        any = any || df > 1;
+    if (!any)
+        return;
+    line("Tests for terms with more than 1 degree of freedom");
+    mLineEnd();
+    if (fit.singular || fit.inverse.empty()) {
+        mLinePutText("* Note * ");
+        mLinePutText("Statistic ");
+        mLinePutText("cannot be computed when the variance/covariance");
+        mLineEndAsError();
+        forcedLine("       * matrix of estimated coefficients does not exist.");
+        forcedLine("");
+        return;
+    }
+    std::size_t g = 8;
+    for (const std::string& name : model.termNames)
+        g = std::max(g, name.size());
+    const INT4 k = static_cast<INT4>(model.values.size());
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    bool problem = false;
+    const bool lrte = !termLr.empty();
+    // Parameter of design column c (from 1) in nominal block h, or of the cumulative model.
+    auto parameter = [&](INT4 h, INT4 c) -> INT4 {
+        if (s.kind == LOGISTIC_NOMINAL)
+            return h * q + c;
+        const INT4 column = s.kind == LOGISTIC_ORDINAL ? k - 2 + c : c;
+        if (fit.map.empty())
+            return column;
+        const auto at = std::find(fit.map.begin(), fit.map.end(), c);
+        return at == fit.map.end() ? -1 : static_cast<INT4>(at - fit.map.begin());
+    };
+    auto termLines = [&](INT4 h) {
+        INT4 column = 1;
+        for (std::size_t t = 0; t < model.termNames.size(); ++t) {
+            const INT4 start = column;
+            column += model.termDf[t];
+            if (model.termDf[t] <= 1 || parameter(h, start) < 0)
+                continue;
+            if (lrte) {
+                putStatisticLine(model.termNames[t], g, termLr[t], model.termDf[t], problem);
+                continue;
+            }
+            std::vector<INT4> at;
+            for (INT4 c = start; c < column; ++c)
+                at.push_back(parameter(h, c));
+            putStatisticLine(model.termNames[t], g, waldStatistic(fit, at), model.termDf[t], problem);
+        }
+    };
+    mLinePutText("Term");
+    blank(static_cast<INT4>(g) - 8);
+    if (s.kind == LOGISTIC_NOMINAL) {
+        line("       Chi-Square    DF      P");
+        for (INT4 h = 0; h + 1 < k; ++h) {
+            mLinePutText("Logit " + std::to_string(h + 1) + ": (");
+            mLinePutText(model.valueTexts[static_cast<std::size_t>(h) + 1]);
+            mLinePutText("/");
+            mLinePutText(model.valueTexts[0]);
+            line(")");
+            termLines(h);
+        }
+    } else {
+        mLinePutText(lrte ? "              LR     " : "      Chi-Square    ");
+        line("DF      P");
+        termLines(0);
+    }
+    if (problem) {
+        forcedLine("* Note * Problems calculating at least one multiple ");
+        forcedLine("       * degree of freedom test. ");
+        forcedLine("");
+    }
+    mLineEnd();
+}
+
+// Brown's general and symmetric alternatives (binary, logit).
+void putBrown(const LogisticModel& model, const LogisticFit& fit, const std::vector<double>& pi) {
+    if (fit.singular || fit.inverse.empty()) {
+        mLinePutText("* Note * ");
+        mLinePutText("Brown");
+        mLinePutText(" statistic ");
+        mLinePutText("cannot be computed when the variance/covariance");
+        mLineEndAsError();
+        forcedLine("       * matrix of estimated coefficients does not exist.");
+        forcedLine("");
+        return;
+    }
+    const std::size_t n = fit.theta.size();
+    double s1 = 0.0, s2 = 0.0, c11 = 0.0, c22 = 0.0, c12 = 0.0;
+    std::vector<double> u1(n, 0.0), u2(n, 0.0);
+    for (std::size_t i = 0; i < model.patterns.size(); ++i) {
+        const LogisticPattern& p = model.patterns[i];
+        const double w = p.trials * pi[i] * (1.0 - pi[i]);
+        const double a = std::log(pi[i]) / (1.0 - pi[i]) + 1.0;
+        const double b = std::log(1.0 - pi[i]) / pi[i] + 1.0;
+        const double r = p.events - p.trials * pi[i];
+        s1 += a * r;
+        s2 -= b * r;
+        c11 += a * a * w;
+        c22 += b * b * w;
+        c12 -= a * b * w;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double x = p.x[fit.map.empty() ? j : static_cast<std::size_t>(fit.map[j])];
+            u1[j] += a * w * x;
+            u2[j] -= b * w * x;
+        }
+    }
+    double q11 = 0.0, q22 = 0.0, q12 = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            const double v = fit.inverse[i * n + j];
+            q11 += u1[i] * v * u1[j];
+            q22 += u2[i] * v * u2[j];
+            q12 += u1[i] * v * u2[j];
+        }
+    const double A11 = c11 - q11, A22 = c22 - q22, A12 = c12 - q12;
+    const double det = A11 * A22 - A12 * A12;
+    if (!(std::fabs(det) > 1e-14 * (std::fabs(A11 * A22) + A12 * A12)) || !std::isfinite(det)) {
+        forcedLine("");
+        forcedLine("* Note * Problems calculating Brown goodness-of-fit test.");
+        forcedLine("       * The inverse in the Brown statistic cannot be computed.");
+        return;
+    }
+    const double general = (A22 * s1 * s1 - 2.0 * A12 * s1 * s2 + A11 * s2 * s2) / det;
+    const double symmetric = (s1 + s2) * (s1 + s2) / (A11 + A22 + 2.0 * A12);
+    line("Brown:");
+    putStatisticRow("General Alternative", general, 2);
+    putStatisticRow("Symmetric Alternative", symmetric, 1);
+}
+
+} // namespace
+
 void mPutLogisticTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
-                       const std::vector<double>& lrChiSquare) {
-    if (s.brief > 0 && s.maxIterations > 0)
+                       const std::vector<double>& lrChiSquare, const std::vector<double>& termLr) {
+    if (s.brief <= 0)
+        return;
+    putFactorInformation(s, model);
+    if (s.maxIterations > 0)
         putTable(s, model, fit, lrChiSquare);
+    putMultiDfTests(s, model, fit, termLr);
 }
 
 void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
@@ -579,6 +802,8 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
         putStatisticRow("Pearson", pearson, fixed ? P : P - n);
         putStatisticRow("Deviance", deviance, fixed ? P : P - n);
         putStatisticRow("Hosmer-Lemeshow", hl, fixed ? gstar : gstar - 2);
+        if (s.link == LINK_LOGIT && s.brief >= 3 && P > n)
+            putBrown(model, fit, pi);
         if (s.link != LINK_LOGIT)
             mLineEnd();
     } else {
@@ -644,9 +869,9 @@ std::string logitLabel(INT4 j, INT4 k) {
 
 } // namespace
 
-void mPutMultinomialTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
-    if (s.brief <= 0 || s.maxIterations <= 0)
-        return;
+namespace {
+
+void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
     const INT4 k = static_cast<INT4>(model.values.size());
     const bool logit = s.link == LINK_LOGIT;
     putCasesUsed(s, model);
@@ -701,6 +926,18 @@ void mPutMultinomialTable(const LogisticSettings& s, const LogisticModel& model,
         putTermRows(model, fit, static_cast<INT4>(first) + 1, g, true);
     }
     mLineEnd();
+}
+
+} // namespace
+
+void mPutMultinomialTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+    if (s.brief <= 0)
+        return;
+    putFactorInformation(s, model);
+    if (s.maxIterations <= 0)
+        return;
+    putMultinomialTable(s, model, fit);
+    putMultiDfTests(s, model, fit, {});
 }
 
 void mPutMultinomialFitSummary(const LogisticSettings& s, const LogisticModel& model,

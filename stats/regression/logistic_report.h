@@ -16,8 +16,10 @@ void mPutLogisticRankDeficiency(const LogisticSettings& settings, const Logistic
 void mPutLogisticHeader(const LogisticSettings& settings, const LogisticModel& model);
 // The coefficient table of the parameters of `fit` (fit.map), with the likelihood-ratio
 // chi-square of each coefficient in place of Z when `lrChiSquare` is not empty.
+// `termLr` holds, under LRTE, the likelihood-ratio statistic of each term (the BRIEF 3 tests of
+// terms with more than one degree of freedom).
 void mPutLogisticTable(const LogisticSettings& settings, const LogisticModel& model, const LogisticFit& fit,
-                       const std::vector<double>& lrChiSquare);
+                       const std::vector<double>& lrChiSquare, const std::vector<double>& termLr = {});
 // The summaries after the table: the log-likelihood line (or `firstLine` in its place), the
 // test that all slopes are zero, the goodness-of-fit tests, the table of observed and expected
 // frequencies and the measures of association.

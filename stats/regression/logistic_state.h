@@ -56,6 +56,8 @@ struct LogisticModel {
     std::vector<bool> termHasFactor;          // per term
     std::vector<INT4> termDf;                 // design columns of each term
     std::vector<LogisticCoefficient> columns; // per design column, the constant first
+    // The factors with their levels, the reference level first.
+    std::vector<std::pair<INT4, std::vector<double>>> factorLevels;
     std::vector<LogisticPattern> patterns;
     std::vector<LogisticCellPattern> cellPatterns; // the same patterns with a count per value
     INT4 rows = 0;                                 // rows of the response
