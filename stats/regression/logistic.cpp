@@ -6,9 +6,11 @@
 
 #include "base/missing_value.h"
 #include "command/argument_values.h"
+#include "command/output_section.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
+#include "graph/graph_request.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
@@ -394,6 +396,7 @@ bool applyKeyword(INT4 keyword) {
     case KW_GPDC + 6:
     case KW_GPDC + 7:
         S.plots = true;
+        S.plot[keyword - KW_GPDC] = true;
         return true;
     case KW_HOSM: {
         const INT4 groups = static_cast<INT4>(std::lround(mGetArgNumber(1)));
@@ -918,6 +921,84 @@ void storeMultinomialDiagnostics(const LogisticFit& fit) {
     storePerPattern(S.storeTrials, m);
 }
 
+// One scatter plot of a diagnostic statistic against the probability or the leverage, each axis
+// widened by a tenth of its range.
+void plotDiagnostic(INT4 xColumn, INT4 yColumn, const std::vector<double>& x, const std::vector<double>& y,
+                    std::string_view title, std::string_view shortName, std::string_view xLabel,
+                    std::string_view yLabel) {
+    mResetGraphRequest();
+    mAddGraphToRequest(yColumn, yColumn, static_cast<INT4>(y.size()), DRAWER_PLOT);
+    mMarkRequestText(shortName);
+    mBeginRequestRecords();
+    mAddTextRecord(std::string(title) + "<");
+    auto range = [](const std::vector<double>& v, INT4 axis) {
+        double lo = M, hi = -M;
+        for (double d : v)
+            if (!isMissing(d)) {
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+        if (lo > hi)
+            lo = hi = 0.0;
+        const double pad = (hi - lo) / 10.0;
+        mAddCode26Record(axis, lo - pad, hi + pad);
+    };
+    range(x, 1);
+    mAddTextItem(std::string(xLabel) + "<");
+    range(y, 2);
+    mAddTextItem(std::string(yLabel) + "<");
+    std::vector<double> xs, ys;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (!isMissing(x[i]) && !isMissing(y[i])) {
+            xs.push_back(x[i]);
+            ys.push_back(y[i]);
+        }
+    mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(xs.size()), xs.data(), ys.data());
+    (void)xColumn;
+    mRunPlotRequest();
+}
+
+void drawDiagnosticPlots(const std::vector<double>& pi, const std::vector<double>& h,
+                         const std::vector<double>& dchi, const std::vector<double>& ddev,
+                         const std::vector<double>& dsbe, const std::vector<double>& dbet) {
+    struct Plot {
+        INT4 guide;
+        const char *title, *shortName, *xLabel, *yLabel;
+        const std::vector<double>* y;
+    };
+    const Plot plots[] = {
+        {2251, "Delta Chi-Square versus Probability", "Delta Chi-Square versus P", "Probability",
+         "Delta Chi-Square", &dchi},
+        {2252, "Delta Deviance versus Probability", "Delta Deviance versus P", "Probability",
+         "Delta Deviance", &ddev},
+        {2253, "Delta Beta (Stand) versus Probability", "Delta Beta (Stand) versus P", "Probability",
+         "Delta Beta (Stand)", &dsbe},
+        {2254, "Delta Beta versus Probability", "Delta Beta versus P", "Probability", "Delta Beta", &dbet},
+        {2255, "Delta Chi-Square versus Leverage", "Delta Chi-Square versus Hi", "Leverage",
+         "Delta Chi-Square", &dchi},
+        {2256, "Delta Deviance versus Leverage", "Delta Deviance versus Hi", "Leverage", "Delta Deviance",
+         &ddev},
+        {2257, "Delta Beta (Stand) versus Leverage", "Delta Beta (Stand) versus Hi", "Leverage",
+         "Delta Beta (Stand)", &dsbe},
+        {2258, "Delta Beta versus Leverage", "Delta Beta versus Hi", "Leverage", "Delta Beta", &dbet},
+    };
+    mOpenGraphRequest(-1);
+    const INT4 n = static_cast<INT4>(pi.size());
+    for (int k = 0; k < 8; ++k) {
+        if (!S.plot[k])
+            continue;
+        const std::vector<double>& x = k < 4 ? pi : h;
+        const INT4 xColumn = mStoreTempColumn(x.data(), n);
+        const INT4 yColumn = mStoreTempColumn(plots[k].y->data(), n);
+        if (xColumn == 0 || yColumn == 0)
+            break;
+        mSetLucidoraGraphId(plots[k].guide);
+        plotDiagnostic(xColumn, yColumn, x, *plots[k].y, plots[k].title, plots[k].shortName, plots[k].xLabel,
+                       plots[k].yLabel);
+    }
+    mCloseGraphRequest();
+}
+
 // Residuals, leverages and influence statistics of each pattern of a binary fit, stored as the
 // subcommands ask, with the notes on what could not be computed.
 void storeBinaryDiagnostics(const LogisticFit& fit) {
@@ -1031,7 +1112,7 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
                           "       * the variance/covariance matrix of estimated coefficients",
                           "       * does not exist.", "       * No diagnostic plots are created."});
         else
-            putNoteLines({"* NOTE * Diagnostic plots are not available in this version."});
+            drawDiagnosticPlots(pi, h, dchi, ddev, dsbe, dbet);
     }
 }
 

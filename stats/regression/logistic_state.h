@@ -35,6 +35,8 @@ struct LogisticSettings {
     // PRES, SPRE, DRES, HI, DCHI, DDEV, DBET, DSBE
     INT4 storeDiagnostics[8] = {};
     bool plots = false;
+    // GPDC, GPDD, GPDS, GPDB, GHDC, GHDD, GHDS, GHDB
+    bool plot[8] = {};
     INT4 selection = SELECT_NONE;
     double alphaEnter = 0.1, alphaRemove = 0.1;
     std::vector<double> order; // ORDER values of an ordinal response
