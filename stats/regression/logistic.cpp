@@ -1147,9 +1147,94 @@ bool fitColumns(const LogisticFitOptions& base, const std::vector<INT4>& map, bo
     return !fit.failed;
 }
 
-bool multinomialFit(const LogisticFitOptions& options, LogisticFit& fit) {
+// The parameters of term t (from 0) in an ordinal or nominal model.
+std::vector<std::size_t> termParameters(std::size_t t) {
+    const INT4 k = static_cast<INT4>(L.values.size()), q = static_cast<INT4>(L.columns.size());
+    INT4 first = 1;
+    for (std::size_t u = 0; u < t; ++u)
+        first += L.termDf[u];
+    std::vector<std::size_t> out;
+    for (INT4 c = first; c < first + L.termDf[t]; ++c) {
+        if (S.kind == LOGISTIC_ORDINAL)
+            out.push_back(static_cast<std::size_t>(k - 2 + c));
+        else
+            for (INT4 h = 0; h + 1 < k; ++h)
+                out.push_back(static_cast<std::size_t>(h * q + c));
+    }
+    return out;
+}
+
+INT4 multinomialParameterCount() {
+    return mMultinomialParameterCount(S.kind, static_cast<INT4>(L.values.size()),
+                                      static_cast<INT4>(L.columns.size()));
+}
+
+bool fitMultinomial(const LogisticFitOptions& base, const std::vector<bool>& fixed, bool history,
+                    LogisticFit& fit) {
+    LogisticFitOptions options = base;
+    options.fixedZero = fixed;
+    if (!fixed.empty())
+        options.startGiven = false;
+    if (!history)
+        options.history = nullptr;
     mFitMultinomialLogistic(L.cellPatterns, S.kind, static_cast<INT4>(L.values.size()), options, fit);
-    if (fit.failed)
+    return !fit.failed;
+}
+
+std::vector<bool> fixedForTerms(const std::vector<bool>& in) {
+    std::vector<bool> fixed(static_cast<std::size_t>(multinomialParameterCount()), false);
+    for (std::size_t t = 0; t < in.size(); ++t)
+        if (!in[t])
+            for (std::size_t a : termParameters(t))
+                fixed[a] = true;
+    return fixed;
+}
+
+bool multinomialTests(const LogisticFitOptions& options, LogisticFit& fit) {
+    if (S.kind == LOGISTIC_NOMINAL) {
+        mPutInternalError("LOGISTIC", "117550");
+        return false;
+    }
+    const INT4 n = multinomialParameterCount();
+    std::vector<double> reducedLl;
+    for (INT4 j = 0; j < n; ++j) {
+        std::vector<bool> fixed(static_cast<std::size_t>(n), false);
+        fixed[static_cast<std::size_t>(j)] = true;
+        LogisticFit reduced;
+        if (!fitMultinomial(options, fixed, true, reduced))
+            return false;
+        reducedLl.push_back(reduced.ll);
+    }
+    if (!fitMultinomial(options, {}, true, fit))
+        return false;
+    std::vector<double> lr, termLr(S.terms.size(), M);
+    for (double ll : reducedLl)
+        lr.push_back(std::max(2.0 * (fit.ll - ll), 0.0));
+    if (S.brief >= 3 && !L.factorLevels.empty())
+        for (std::size_t t = 0; t < S.terms.size(); ++t) {
+            if (L.termDf[t] <= 1)
+                continue;
+            std::vector<bool> in(S.terms.size(), true);
+            in[t] = false;
+            LogisticFit reduced;
+            if (!fitMultinomial(options, fixedForTerms(in), true, reduced))
+                return false;
+            termLr[t] = std::max(2.0 * (fit.ll - reduced.ll), 0.0);
+        }
+    mPutLogisticHeader(S, L);
+    mPutMultinomialTable(S, L, fit, lr, termLr);
+    mPutMultinomialFitSummary(S, L, fit);
+    return true;
+}
+
+bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit);
+
+bool multinomialFit(const LogisticFitOptions& options, LogisticFit& fit) {
+    if (S.selection == SELECT_LR_TESTS)
+        return multinomialTests(options, fit);
+    if (S.selection != SELECT_NONE)
+        return selectMultinomialTerms(options, fit);
+    if (!fitMultinomial(options, {}, true, fit))
         return false;
     mPutLogisticHeader(S, L);
     mPutMultinomialTable(S, L, fit);
@@ -1327,6 +1412,107 @@ bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
     return true;
 }
 
+// The selection of terms of an ordinal or nominal model: terms out of the model have their
+// parameters held at 0.
+bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit) {
+    const std::size_t terms = S.terms.size();
+    enum : INT4 { OUT = 0, ENTERED = 2, REMOVED = -1 };
+    const bool backwardStart = S.selection == SELECT_BACKWARD;
+    std::vector<INT4> status(terms, backwardStart ? ENTERED : OUT);
+    auto inModel = [&status] {
+        std::vector<bool> in;
+        for (INT4 st : status)
+            in.push_back(st == ENTERED);
+        return in;
+    };
+    const INT4 k = static_cast<INT4>(L.values.size()), q = static_cast<INT4>(L.columns.size());
+    LogisticFit current;
+    if (!fitMultinomial(options, fixedForTerms(inModel()), true, current))
+        return false;
+    mPutLogisticHeader(S, L);
+    if (backwardStart) {
+        line("Step 0: Full Model");
+        mLineEnd();
+        mPutMultinomialTable(S, L, current);
+    } else {
+        mLinePutText(k > 2 ? "Step 0: Constants = " : "Step 0: Constant = ");
+        for (INT4 j = 0; j + 1 < k; ++j) {
+            const std::size_t at = static_cast<std::size_t>(S.kind == LOGISTIC_NOMINAL ? j * q : j);
+            mLinePutFixed(current.theta[at], 8, 3);
+            mLinePutListSeparator();
+            mLinePutText(" ");
+        }
+        mLinePutText(" Log-Likelihood = ");
+        mLinePutFixed(current.ll, 8, 3);
+        mLineEnd();
+        mLineEnd();
+    }
+    bool forward = S.selection != SELECT_BACKWARD;
+    INT4 steps = 0;
+    for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
+        std::vector<double> p(terms, M);
+        bool any = false;
+        for (std::size_t t = 0; t < terms; ++t) {
+            const bool candidate = forward ? status[t] < ENTERED : status[t] == ENTERED;
+            if (!candidate)
+                continue;
+            std::vector<bool> in = inModel();
+            in[t] = forward;
+            LogisticFit trial;
+            if (!fitMultinomial(options, fixedForTerms(in), false, trial))
+                return false;
+            const double G = std::max(2.0 * (forward ? trial.ll - current.ll : current.ll - trial.ll), 0.0);
+            p[t] = mChiSqUpperTail(static_cast<INT4>(termParameters(t).size()), G);
+            any = true;
+        }
+        if (!any)
+            break;
+        INT4 chosen = -1;
+        for (std::size_t t = 0; t < terms; ++t)
+            if (!isMissing(p[t]) && (chosen < 0 || (forward ? p[t] < p[chosen] : p[t] > p[chosen])))
+                chosen = static_cast<INT4>(t);
+        const bool step = chosen >= 0 && (forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove);
+        if (!step) {
+            if (!forward && S.selection == SELECT_STEPWISE) {
+                forward = true;
+                continue;
+            }
+            break;
+        }
+        status[static_cast<std::size_t>(chosen)] = forward ? ENTERED : REMOVED;
+        ++steps;
+        mLinePutText("Step ");
+        mLinePutInteger(steps, 2);
+        mLinePutText(forward ? ": Include " : ": Remove ");
+        mLinePutText(L.termNames[static_cast<std::size_t>(chosen)]);
+        mLinePutText(forward ? " in model" : " from model");
+        mLineEnd();
+        mLineEnd();
+        LogisticFit next;
+        if (!fitMultinomial(options, fixedForTerms(inModel()), true, next))
+            return false;
+        current = std::move(next);
+        if (S.brief > 0 && S.maxIterations > 0) {
+            mPutMultinomialTable(S, L, current);
+            mLinePutText("Log-Likelihood= ");
+            mLinePutFixed(current.ll, 8, 3);
+            mLineEnd();
+            mLineEnd();
+            mLineEnd();
+        }
+        if (S.selection == SELECT_STEPWISE) {
+            const auto entered = std::count(status.begin(), status.end(), ENTERED);
+            if (forward && entered > 1)
+                forward = false;
+            else if (!forward && entered < 2)
+                forward = true;
+        }
+    }
+    fit = current;
+    mPutMultinomialFitSummary(S, L, fit);
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -1419,11 +1605,6 @@ void mExecLogistic(INT4&) {
     // The history lines go out as the fit makes them.
     if (S.brief > 0 && S.history)
         options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
-    if (S.kind != LOGISTIC_BINARY && S.selection != SELECT_NONE) {
-        forcedLine(
-            "* NOTE * Likelihood-ratio tests and selection are not available for this model - ignored.");
-        S.selection = SELECT_NONE;
-    }
     const bool done = S.kind != LOGISTIC_BINARY        ? multinomialFit(options, fit)
                       : S.selection == SELECT_NONE     ? singleFit(options, fit)
                       : S.selection == SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)

@@ -30,6 +30,8 @@ struct LogisticFitOptions {
     bool refit = false;
     // The first design column is the constant; without it every parameter starts at 0.
     bool constantFirst = true;
+    // Parameters held at 0 (ordinal and nominal models); empty for none.
+    std::vector<bool> fixedZero;
     // Called with the pass number (0 for the start) and the log-likelihood after each pass.
     std::function<void(INT4, double)> history;
 };
@@ -43,7 +45,8 @@ struct LogisticFit {
     double ll = 0.0;              // final log-likelihood
     double ll0 = 0.0;             // log-likelihood of the constant-only model
     bool singular = false;
-    bool failed = false; // an error was reported; nothing to print
+    bool failed = false;     // an error was reported; nothing to print
+    std::vector<bool> fixed; // parameters held at 0 (ordinal and nominal models)
 };
 
 // The event probability of linear predictor eta, clamped to [1e-12, 1 - 1e-12], and the density.

@@ -194,5 +194,57 @@ void mFitMultinomialLogistic(const std::vector<LogisticCellPattern>& patterns, I
         }
         return ll;
     };
-    mFitByScoring(model, start, options, fit);
+    fit.fixed.clear();
+    if (options.fixedZero.empty()) {
+        mFitByScoring(model, start, options, fit);
+        return;
+    }
+    // The free parameters only; the fixed ones stay at 0.
+    std::vector<std::size_t> free;
+    for (std::size_t a = 0; a < static_cast<std::size_t>(n); ++a)
+        if (a >= options.fixedZero.size() || !options.fixedZero[a])
+            free.push_back(a);
+    auto full = [&free, n](const std::vector<double>& t) {
+        std::vector<double> f(static_cast<std::size_t>(n), 0.0);
+        for (std::size_t a = 0; a < free.size(); ++a)
+            f[free[a]] = t[a];
+        return f;
+    };
+    ScoringModel reduced;
+    reduced.n = static_cast<INT4>(free.size());
+    reduced.accumulate = [&](const std::vector<double>& t, std::vector<double>& info,
+                             std::vector<double>& score) {
+        std::vector<double> fi, fs;
+        model.accumulate(full(t), fi, fs);
+        const std::size_t m = free.size();
+        info.assign(m * m, 0.0);
+        score.assign(m, 0.0);
+        for (std::size_t a = 0; a < m; ++a) {
+            score[a] = fs[free[a]];
+            for (std::size_t b = 0; b < m; ++b)
+                info[a * m + b] = fi[free[a] * static_cast<std::size_t>(n) + free[b]];
+        }
+    };
+    reduced.logLikelihood = [&](const std::vector<double>& t) { return model.logLikelihood(full(t)); };
+    std::vector<double> reducedStart;
+    for (std::size_t a : free)
+        reducedStart.push_back(start[a]);
+    LogisticFitOptions reducedOptions = options;
+    reducedOptions.startGiven = false;
+    mFitByScoring(reduced, reducedStart, reducedOptions, fit);
+    fit.theta = full(fit.theta);
+    std::vector<double> variance(static_cast<std::size_t>(n), 1.23456e30);
+    std::vector<double> inverse;
+    if (!fit.inverse.empty())
+        inverse.assign(static_cast<std::size_t>(n) * n, 0.0);
+    for (std::size_t a = 0; a < free.size(); ++a) {
+        variance[free[a]] = fit.variance[a];
+        for (std::size_t b = 0; b < free.size() && !inverse.empty(); ++b)
+            inverse[free[a] * static_cast<std::size_t>(n) + free[b]] = fit.inverse[a * free.size() + b];
+    }
+    fit.variance = variance;
+    fit.inverse = inverse;
+    fit.fixed.assign(static_cast<std::size_t>(n), true);
+    for (std::size_t a : free)
+        fit.fixed[a] = false;
 }

@@ -831,16 +831,23 @@ std::size_t labelWidth(const LogisticModel& model) {
 }
 
 // The term rows of one block of coefficients: design column c has parameter first + c - 1.
+// Likelihood-ratio chi-squares of the coefficients of the table being printed (LRTE), else empty.
+std::vector<double> g_tableLr;
+
 void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first, std::size_t g, bool odds) {
     auto numbers = [&](INT4 column) {
         const std::size_t i = static_cast<std::size_t>(first + column - 1);
         const double se = isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
-        putNumbers(fit.theta[i], se, odds, -1.0);
+        putNumbers(fit.theta[i], se, odds, g_tableLr.empty() ? -1.0 : g_tableLr[i]);
     };
     INT4 column = 1;
     for (std::size_t t = 0; t < model.termNames.size(); ++t) {
         const INT4 start = column;
         column += model.termDf[t];
+        // A term held out of the model (selection) is not listed.
+        const std::size_t at = static_cast<std::size_t>(first + start - 1);
+        if (!fit.fixed.empty() && fit.fixed[at])
+            continue;
         mLinePutText(padded(model.termNames[t], g));
         blank(2);
         if (model.termHasFactor[t]) {
@@ -880,13 +887,21 @@ void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, 
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
     if (s.kind == LOGISTIC_ORDINAL) {
-        blank(d + 51);
+        const bool lrte = !g_tableLr.empty();
+        blank(d);
+        if (lrte) {
+            blank(36);
+            mLinePutText("LR");
+            blank(13);
+        } else {
+            blank(51);
+        }
         if (logit)
             mLinePutText("Odds        95% CI");
         mLineEnd();
         mLinePutText("Predictor ");
         blank(d + 6);
-        mLinePutText("Coef    SE Coef        Z     P");
+        mLinePutText(lrte ? "Coef    SE Coef   Chi-Sq     P" : "Coef    SE Coef        Z     P");
         if (logit)
             mLinePutText("    Ratio    Lower    Upper");
         mLineEnd();
@@ -896,7 +911,7 @@ void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, 
             mLinePutText(")");
             blank(d + (k > 10 && j >= 10 ? 1 : 2));
             putNumbers(fit.theta[static_cast<std::size_t>(j) - 1], seOf(fit, static_cast<std::size_t>(j) - 1),
-                       false, -1.0);
+                       false, g_tableLr.empty() ? -1.0 : g_tableLr[static_cast<std::size_t>(j) - 1]);
         }
         putTermRows(model, fit, k - 1, g, logit);
         mLineEnd();
@@ -930,19 +945,24 @@ void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, 
 
 } // namespace
 
-void mPutMultinomialTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+void mPutMultinomialTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+                          const std::vector<double>& lrChiSquare, const std::vector<double>& termLr) {
     if (s.brief <= 0)
         return;
     putFactorInformation(s, model);
     if (s.maxIterations <= 0)
         return;
+    g_tableLr = lrChiSquare;
     putMultinomialTable(s, model, fit);
-    putMultiDfTests(s, model, fit, {});
+    g_tableLr.clear();
+    putMultiDfTests(s, model, fit, termLr);
 }
 
 void mPutMultinomialFitSummary(const LogisticSettings& s, const LogisticModel& model,
                                const LogisticFit& fit) {
-    const INT4 n = static_cast<INT4>(fit.theta.size());
+    // The parameters estimated: those held at 0 by a selection do not count.
+    const INT4 n = static_cast<INT4>(
+        fit.theta.size() - static_cast<std::size_t>(std::count(fit.fixed.begin(), fit.fixed.end(), true)));
     const INT4 k = static_cast<INT4>(model.values.size());
     const INT4 P = static_cast<INT4>(model.cellPatterns.size());
     const bool fixed = s.maxIterations == 0 && s.start != 0;

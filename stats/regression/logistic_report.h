@@ -27,7 +27,8 @@ void mPutBinaryFitSummary(const LogisticSettings& settings, const LogisticModel&
                           const LogisticFit& fit, std::string_view firstLine);
 // The coefficient table of an ordinal or nominal model.
 void mPutMultinomialTable(const LogisticSettings& settings, const LogisticModel& model,
-                          const LogisticFit& fit);
+                          const LogisticFit& fit, const std::vector<double>& lrChiSquare = {},
+                          const std::vector<double>& termLr = {});
 // The log-likelihood, the slopes test, the Pearson and deviance tests and (ordinal models) the
 // measures of association of an ordinal or nominal model.
 void mPutMultinomialFitSummary(const LogisticSettings& settings, const LogisticModel& model,
