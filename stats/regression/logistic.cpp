@@ -26,6 +26,7 @@
 #include "stats/glm/model_storage.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
+#include "stats/reliability/life_services.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -795,7 +796,7 @@ void describeTerms() {
     }
 }
 
-void buildPatterns(std::vector<INT4> usable) {
+bool buildPatterns(std::vector<INT4> usable) {
     // Equal predictors are adjacent after a stable sort on the predictor values.
     std::stable_sort(usable.begin(), usable.end(), [](INT4 a, INT4 b) {
         for (INT4 c : S.predictors) {
@@ -870,6 +871,7 @@ void buildPatterns(std::vector<INT4> usable) {
         }
     }
     L.usedRows = static_cast<INT4>(usable.size());
+    return mCheckObservationTotal(L.observations);
 }
 
 void storeColumn(INT4 column, const std::vector<double>& values) {
@@ -1560,7 +1562,8 @@ void mExecLogistic(INT4&) {
     for (INT4 f : S.factors)
         L.factorLevels.emplace_back(f, g_levels[f]);
     describeTerms();
-    buildPatterns(usable);
+    if (!buildPatterns(usable))
+        return;
     LogisticFitOptions options;
     options.link = S.link;
     options.maxIterations = S.maxIterations;
@@ -1625,7 +1628,7 @@ void mExecLogistic(INT4&) {
     if (!fit.singular)
         storeColumn(S.storeSeco, se);
     if (S.storeLogl != 0)
-        mSetConstant(S.storeLogl, fit.ll);
+        mStoreResultConstant(S.storeLogl, fit.ll);
     if (S.storeInverse != 0 && !fit.singular && !fit.inverse.empty()) {
         const INT4 n = static_cast<INT4>(fit.theta.size());
         mAllocMatrixStorage(n, n, S.storeInverse, 0, 1, g_CellStore);

@@ -10,6 +10,7 @@
 #include "numeric/guarded.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/reliability/life_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr double M = kMissingValue;
-constexpr double kClampLow = 1e-12;
 constexpr double kPivotTolerance = 1e-16;
 
 bool isMissingValue(double v) {
@@ -153,12 +153,7 @@ void putDiverging(INT4 t, bool startGiven) {
     errorLine("* ERROR * Algorithm is diverging.");
     errorLine(startGiven ? "        * Try specifying different starting values."
                          : "        * Try specifying starting values.");
-    if (t > 0) {
-        mLinePutText("        * Set the maximum number of iterations less than ");
-        mLinePutInteger(t, 0);
-        mLineEndAsError();
-        errorLine("        * to see the last defined solution.");
-    }
+    mLifeAdviseIterationLimit(t);
     errorLine("");
 }
 
@@ -181,7 +176,8 @@ double mLogisticProbability(INT4 link, double eta) {
         break;
     }
     }
-    return std::clamp(p, kClampLow, 1.0 - kClampLow);
+    mClampProbability(p);
+    return p;
 }
 
 double mLogisticDensity(INT4 link, double eta) {

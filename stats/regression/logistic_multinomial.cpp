@@ -5,16 +5,16 @@
 
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
+#include "stats/reliability/life_services.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kClampLow = 1e-12;
-
 double clampProbability(double p) {
-    return std::clamp(p, kClampLow, 1.0 - kClampLow);
+    mClampProbability(p);
+    return p;
 }
 
 // The distribution function of the link without clamping.

@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/reliability/life_services.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
@@ -133,11 +134,7 @@ void putResponseInformation(const LogisticSettings& s, const LogisticModel& mode
     mLinePutInteger(
         static_cast<INT4>(std::lround(std::accumulate(model.counts.begin(), model.counts.end(), 0.0))), 10);
     mLineEnd();
-    if (s.frequency != 0) {
-        mLinePutText("Frequency:  ");
-        mLinePutText(nameOf(s.frequency));
-        mLineEnd();
-    }
+    mPrintFrequencyLine(s.frequency != 0, s.frequency);
     mLineEnd();
 }
 
@@ -176,17 +173,7 @@ void putNumbers(double b, double s, bool odds, double lr) {
 }
 
 void putCasesUsed(const LogisticSettings& s, const LogisticModel& model) {
-    if (model.usedRows == model.rows)
-        return;
-    mLinePutInteger(model.usedRows, 5);
-    mLinePutText(" cases were used");
-    mLineEnd();
-    mLinePutInteger(model.rows - model.usedRows, 5);
-    mLinePutText(" cases contained missing values");
-    mLineEnd();
-    if (s.frequency != 0)
-        line("      or was a case with zero frequency.");
-    mLineEnd();
+    mPrintCasesUsed(model.usedRows, model.rows, s.frequency != 0);
 }
 
 // Position in the fit's parameters of design column `column`, or -1 when it is not fitted.
@@ -591,10 +578,8 @@ void putStatisticLine(const std::string& name, std::size_t g, double statistic, 
         mLinePutText("*");
         problem = true;
     } else {
-        mLinePutFixed(statistic, 11, 3);
-        blank(1);
-        mLinePutInteger(df, 5);
-        mLinePutFixed(chiSqP(statistic, df), 7, 3);
+        mPrintLabelledCount(statistic, df, chiSqP(statistic, df));
+        return;
     }
     mLineEnd();
 }
