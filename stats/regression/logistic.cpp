@@ -255,12 +255,24 @@ bool applyKeyword(INT4 keyword) {
         }
         for (INT4 a = 1; a < count; a += 2) {
             const INT4 second = mGetArgKind(a + 1);
-            if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT) ||
-                mIsTextArgument(a + 1) == 1) {
+            const bool text = mIsTextArgument(a + 1) == 1;
+            if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT && !text)) {
                 mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
                 return false;
             }
-            S.references.emplace_back(mGetArgId(a), mGetArgNumber(a + 1));
+            std::string value;
+            if (text) {
+                const INT4 ref = mGetTextArgumentRef(a + 1);
+                const INT4 length = mGetTextRefLength(ref);
+                std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
+                INT4 used = 0;
+                mCopyTextRef(ref, length, buffer.data(), used);
+                value.assign(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
+                while (!value.empty() && value.back() == ' ')
+                    value.pop_back();
+            }
+            S.references.emplace_back(mGetArgId(a), text ? M : mGetArgNumber(a + 1));
+            S.referenceTexts.push_back(text ? (value.empty() ? std::string(" ") : value) : std::string());
         }
         return true;
     case KW_STEP:
@@ -454,12 +466,60 @@ void readSubcommands() {
 
 // ---- data ----
 
+// The texts of each text column of the model, sorted: a text cell reads as its position (from 1).
+std::map<INT4, std::vector<std::string>> g_texts;
+
+bool isTextColumn(INT4 column) {
+    return mGetRCCharCt(3, column) > 0;
+}
+
+std::string textCell(INT4 column, INT4 row) {
+    char buffer[96] = {};
+    mGetAlphaCell(column, row, 0, buffer, sizeof buffer);
+    std::string text(buffer);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+void collectTexts(INT4 column) {
+    if (!isTextColumn(column) || g_texts.count(column) != 0)
+        return;
+    std::vector<std::string> texts;
+    const INT4 rows = mGetRCRowCtByRef(3, column);
+    for (INT4 r = 1; r <= rows; ++r) {
+        const std::string t = textCell(column, r);
+        if (!t.empty())
+            texts.push_back(t);
+    }
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    g_texts[column] = texts;
+}
+
 double cell(INT4 column, INT4 row) {
-    return g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+    const auto at = g_texts.find(column);
+    if (at == g_texts.end())
+        return g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+    const std::string t = textCell(column, row);
+    if (t.empty())
+        return M;
+    const auto pos = std::lower_bound(at->second.begin(), at->second.end(), t);
+    return pos != at->second.end() && *pos == t ? static_cast<double>(pos - at->second.begin() + 1) : M;
 }
 
 bool isFactor(INT4 column) {
     return std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end();
+}
+
+std::string valueText(double v);
+
+// A value of a column as shown: the text of a text column, else the number.
+std::string levelText(INT4 column, double v) {
+    const auto at = g_texts.find(column);
+    if (at != g_texts.end() && v >= 1.0 && v <= static_cast<double>(at->second.size()))
+        return at->second[static_cast<std::size_t>(v) - 1];
+    return valueText(v);
 }
 
 std::string valueText(double v) {
@@ -499,6 +559,11 @@ bool checkData(std::vector<INT4>& usable) {
         lineError("The maximum number of factor columns equals 9.");
         return false;
     }
+    for (INT4 c : S.predictors)
+        if (!isFactor(c) && isTextColumn(c)) {
+            lineError("Use numeric columns as covariates.");
+            return false;
+        }
     if (static_cast<INT4>(S.predictors.size() - S.factors.size()) > kMaxCovariates) {
         lineError("The maximum number of covariates columns equals 50.");
         return false;
@@ -518,6 +583,13 @@ bool checkData(std::vector<INT4>& usable) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return false;
         }
+    }
+    if (S.form != FORM_NONE && (isTextColumn(S.responses[0]) || isTextColumn(S.responses[1]))) {
+        static const char* const kWhatText[] = {"", "* ERROR * The number of successes and trials must be ",
+                                                "* ERROR * The number of successes and failures must be ",
+                                                "* ERROR * The number of failures and trials must be "};
+        twoLineError(kWhatText[S.form], "        * non-negative integers. ");
+        return false;
     }
     if (S.form != FORM_NONE) {
         static const char* const kWhat[] = {"", "* ERROR * The number of successes and trials must be ",
@@ -701,8 +773,10 @@ bool applyReferences(const std::vector<INT4>& usable) {
         levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
         g_levels[f] = levels;
     }
-    for (const auto& [column, value] : S.references) {
-        const bool response = S.form == FORM_NONE && column == S.responses.front();
+    for (std::size_t ref = 0; ref < S.references.size(); ++ref) {
+        const INT4 column = S.references[ref].first;
+        double value = S.references[ref].second;
+        const bool response = std::find(S.responses.begin(), S.responses.end(), column) != S.responses.end();
         if (!response && !isFactor(column)) {
             lineError("A reference column must be a response or factor column.");
             return false;
@@ -716,6 +790,32 @@ bool applyReferences(const std::vector<INT4>& usable) {
             twoLineError("* ERROR * When you use either ST, SF or FT, you cannot specify a ",
                          "        * response column on the REFERENCE subcommand line.");
             return false;
+        }
+        const std::string& text = S.referenceTexts[ref];
+        if (!text.empty() && !isTextColumn(column)) {
+            mLinePutText(" * ERROR * ");
+            mLinePutText("Specify numeric values for numeric columns on the ");
+            mLineEndAsError();
+            forcedLine("         * REFERENCE subcommand line.");
+            mQueueMessage(0, ERROR_MSG);
+            return false;
+        }
+        if (text.empty() && isTextColumn(column)) {
+            mLinePutText(" * ERROR * ");
+            mLinePutText("Specify text values for text columns on the ");
+            mLineEndAsError();
+            forcedLine("         * REFERENCE subcommand line.");
+            mQueueMessage(0, ERROR_MSG);
+            return false;
+        }
+        if (!text.empty()) {
+            if (text == " ") {
+                lineError("The reference value cannot be a missing value.");
+                return false;
+            }
+            const std::vector<std::string>& texts = g_texts[column];
+            const auto pos = std::find(texts.begin(), texts.end(), text);
+            value = pos == texts.end() ? -1.0 : static_cast<double>(pos - texts.begin() + 1);
         }
         if (isMissing(value)) {
             lineError("The reference value cannot be a missing value.");
@@ -778,7 +878,7 @@ void describeTerms() {
                 hasFactor = true;
                 const std::vector<double>& levels = g_levels[c];
                 for (std::size_t l = 1; l < levels.size(); ++l)
-                    mine.push_back(valueText(levels[l]));
+                    mine.push_back(levelText(c, levels[l]));
             } else {
                 mine.push_back("");
             }
@@ -1549,18 +1649,29 @@ void mReadNominalLogistic(INT4&) {
 void mExecLogistic(INT4&) {
     if (S.abort || mGetErrorCount() > 0)
         return;
+    g_texts.clear();
+    if (S.form == FORM_NONE)
+        collectTexts(S.responses.front());
+    for (INT4 f : S.factors)
+        collectTexts(f);
     std::vector<INT4> usable;
     if (!checkData(usable) || !responseValues(usable) || !applyReferences(usable))
         return;
     L.valueTexts.clear();
     L.valueWidth = 1;
     for (double v : L.values) {
-        L.valueTexts.push_back(valueText(v));
+        L.valueTexts.push_back(S.form == FORM_NONE ? levelText(S.responses.front(), v) : valueText(v));
         L.valueWidth = std::max<INT4>(L.valueWidth, static_cast<INT4>(L.valueTexts.back().size()));
     }
     L.factorLevels.clear();
-    for (INT4 f : S.factors)
+    L.factorLevelTexts.clear();
+    for (INT4 f : S.factors) {
         L.factorLevels.emplace_back(f, g_levels[f]);
+        std::vector<std::string> texts;
+        for (double v : g_levels[f])
+            texts.push_back(levelText(f, v));
+        L.factorLevelTexts.push_back(texts);
+    }
     describeTerms();
     if (!buildPatterns(usable))
         return;

@@ -513,18 +513,16 @@ void putFactorInformation(const LogisticSettings& s, const LogisticModel& model)
     line("Factor Information");
     mLineEnd();
     line("Factor     Levels  Values");
-    for (const auto& [column, levels] : model.factorLevels) {
+    for (std::size_t f = 0; f < model.factorLevels.size(); ++f) {
+        const INT4 column = model.factorLevels[f].first;
+        const std::vector<std::string>& levels = model.factorLevelTexts[f];
         mLinePutText(padded(nameOf(column), 10));
         mLinePutInteger(static_cast<INT4>(levels.size()), 6);
         blank(2);
         for (std::size_t l = 0; l < levels.size(); ++l) {
             if (l > 0)
                 blank(1);
-            char field[16] = {};
-            INT4 width = 0;
-            mFittedField(levels[l], 12, 7, field, width);
-            std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
-            mLinePutText(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+            mLinePutText(levels[l]);
         }
         mLineEnd();
     }

@@ -21,6 +21,7 @@ struct LogisticSettings {
     INT4 form = FORM_NONE;
     INT4 frequency = 0;
     std::vector<std::pair<INT4, double>> references; // REFERENCE pairs (column, value)
+    std::vector<std::string> referenceTexts;         // their text values; empty for a number
     bool history = false;
     INT4 maxIterations = 20;
     INT4 start = 0;
@@ -60,6 +61,7 @@ struct LogisticModel {
     std::vector<LogisticCoefficient> columns; // per design column, the constant first
     // The factors with their levels, the reference level first.
     std::vector<std::pair<INT4, std::vector<double>>> factorLevels;
+    std::vector<std::vector<std::string>> factorLevelTexts; // the same levels as shown
     std::vector<LogisticPattern> patterns;
     std::vector<LogisticCellPattern> cellPatterns; // the same patterns with a count per value
     INT4 rows = 0;                                 // rows of the response
