@@ -1054,7 +1054,10 @@ bool fit() {
             mLineEndAsError();
         }
     }
-    minimise(F.b, F.sLS, {}, F.R);
+    // With as many rows as coefficients there is no least-squares scale: the first step length
+    // is then the residual norm spread over the rows.
+    const double h = isMissing(F.sLS) ? F.rho / std::sqrt(static_cast<double>(std::max(N, 1))) : F.sLS;
+    minimise(F.b, h, {}, F.R);
     estimateScale();
     g_predictorsDropped = C.pRead != C.p;
     return mGetErrorCount() == 0;
