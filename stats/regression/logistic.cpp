@@ -6,6 +6,7 @@
 
 #include "base/missing_value.h"
 #include "command/argument_values.h"
+#include "command/command_help.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -381,15 +382,11 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_ST:
     case KW_SF:
-    case KW_FT:
-        if (S.responses.size() != 2) {
-            const char* word = keyword == KW_ST ? "ST" : keyword == KW_SF ? "SF" : "FT";
-            twoLineError(std::string("* ERROR * ") + word + " subcommand cannot be used unless",
-                         "        * two response columns are specified. ");
-            return false;
-        }
-        S.form = keyword - KW_ST + 1;
-        return true;
+    case KW_FT: {
+        const INT4 before = mGetErrorCount();
+        mCheckTwoColumnForm(static_cast<INT4>(S.responses.size()), keyword - KW_ST + 1, S.form);
+        return mGetErrorCount() == before;
+    }
     case KW_PRES:
     case KW_PRES + 1:
     case KW_PRES + 2:
@@ -1621,9 +1618,8 @@ namespace {
 
 void readLogistic(INT4 kind) {
     mSetSeverityLevel(3);
-    S = LogisticSettings{};
+    mSetLogisticDefaults();
     S.kind = kind;
-    S.brief = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
     if (!readEquation()) {
         mQueueMessage(0, ERROR_MSG);
         return;
@@ -1633,6 +1629,35 @@ void readLogistic(INT4 kind) {
 }
 
 } // namespace
+
+void mSetLogisticDefaults() {
+    S = LogisticSettings{};
+    S.brief = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
+}
+
+INT4 mReadLogisticSubcommand(INT4 code) {
+    if (code == SUBC_ABORT) {
+        S.abort = true;
+        return code;
+    }
+    if (code == SUBC_HELP) {
+        mShowCommandHelp(SUBC_HELP);
+        return code;
+    }
+    if (code >= SUBC_FIRST_KEYWORD && code <= SUBC_FIRST_KEYWORD + KW_LRST - 1)
+        applyKeyword(code - SUBC_FIRST_KEYWORD + 1);
+    return code;
+}
+
+void mCheckTwoColumnForm(INT4 responseCount, INT4 form, INT4& result) {
+    if (responseCount == 2) {
+        result = form;
+        return;
+    }
+    const char* word = form == FORM_ST ? "ST" : form == FORM_SF ? "SF" : "FT";
+    twoLineError(std::string("* ERROR * ") + word + " subcommand cannot be used unless",
+                 "        * two response columns are specified. ");
+}
 
 void mReadBinaryLogistic(INT4&) {
     readLogistic(LOGISTIC_BINARY);
