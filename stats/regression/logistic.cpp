@@ -419,7 +419,16 @@ bool applyKeyword(INT4 keyword) {
     }
     case KW_ORDE:
         S.order.clear();
+        S.orderColumn = 0;
         for (INT4 a = 1; a <= count; ++a) {
+            if (mGetArgKind(a) == ARG_COLUMN) {
+                if (count != 1) {
+                    mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+                    return false;
+                }
+                S.orderColumn = mGetArgId(a);
+                return true;
+            }
             const INT4 kind = mGetArgKind(a);
             if ((kind != ARG_NUMBER && kind != ARG_CONSTANT) || mIsTextArgument(a) == 1) {
                 mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
@@ -718,6 +727,48 @@ bool responseValues(const std::vector<INT4>& usable) {
             L.values.push_back(it->first);
             L.counts.push_back(it->second);
         }
+    if (S.orderColumn != 0) {
+        // The values of the ORDER column, checked as the column form asks.
+        const INT4 column = S.orderColumn;
+        const INT4 rows = mGetRCRowCtByRef(3, column);
+        if (rows != static_cast<INT4>(L.values.size())) {
+            twoLineError("* ERROR * The column length on the ORDER subcommand line must equal the ",
+                         "        * number of distict values of the response. ");
+            return false;
+        }
+        const bool textResponse = g_texts.count(S.responses.front()) != 0;
+        if (isTextColumn(column) != textResponse) {
+            lineError(textResponse ? "Specify a text column on ORDER subcommand line."
+                                   : "Specify a numeric column on ORDER subcommand line.");
+            return false;
+        }
+        if (textResponse) {
+            lineError("Specify numeric values on ORDER subcommand line.");
+            return false;
+        }
+        std::vector<double> listed;
+        for (INT4 r = 1; r <= rows; ++r) {
+            const double v = g_CellStore.real(mGetVarOffsetByRef(3, column) + r);
+            if (isMissing(v)) {
+                twoLineError("* ERROR * Values in the column on the ORDER subcommand line cannot be ",
+                             "        * missing values.");
+                return false;
+            }
+            if (std::find(listed.begin(), listed.end(), v) != listed.end()) {
+                lineError("Repeated numeric value in the column on ORDER subcommand line.");
+                return false;
+            }
+            if (std::find_if(L.values.begin(), L.values.end(), [v](double r) {
+                    return std::fabs(v - r) <= 1e-12 * std::fabs(v);
+                }) == L.values.end()) {
+                twoLineError("* ERROR * Values in the column on the ORDER subcommand line must be ",
+                             "        * be in the response column.");
+                return false;
+            }
+            listed.push_back(v);
+        }
+        S.order = listed;
+    }
     if (S.order.empty())
         return true;
     if (S.order.size() != L.values.size()) {

@@ -41,6 +41,7 @@ struct LogisticSettings {
     INT4 selection = SELECT_NONE;
     double alphaEnter = 0.1, alphaRemove = 0.1;
     std::vector<double> order; // ORDER values of an ordinal response
+    INT4 orderColumn = 0;      // or the column that holds them
     bool abort = false;
 };
 
