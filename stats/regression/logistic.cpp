@@ -1695,7 +1695,7 @@ INT4 mReadLogisticSubcommand(INT4 code) {
         mShowCommandHelp(SUBC_HELP);
         return code;
     }
-    if (code >= SUBC_FIRST_KEYWORD && code <= SUBC_FIRST_KEYWORD + KW_LRST - 1)
+    if (code >= SUBC_FIRST_KEYWORD && code - SUBC_FIRST_KEYWORD + 1 <= static_cast<INT4>(KW_LRST))
         applyKeyword(code - SUBC_FIRST_KEYWORD + 1);
     return code;
 }
