@@ -301,6 +301,7 @@ bool applyKeyword(INT4 keyword) {
             lineError("Specify tolerances < 1.");
             return false;
         }
+        S.rankTolerance = a;
         return true;
     }
     case KW_BRIE: {
@@ -1777,7 +1778,7 @@ void mExecLogistic(INT4&) {
         }
         options.startGiven = true;
     }
-    const INT4 dependent = mFindDependentDesignColumn(L.patterns, 1e-16);
+    const INT4 dependent = mFindDependentDesignColumn(L.patterns, S.rankTolerance);
     if (dependent >= 0) {
         mPutLogisticRankDeficiency(S, L, dependent);
         return;

@@ -26,6 +26,7 @@ struct LogisticSettings {
     INT4 maxIterations = 20;
     INT4 start = 0;
     double llTolerance = 1e-4, thetaTolerance = 1e-4;
+    double rankTolerance = 1e-16; // the design's dependency check; TOLE's first value when given
     INT4 brief = 2;
     INT4 link = LINK_LOGIT;
     INT4 groups = 10;

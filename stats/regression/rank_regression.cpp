@@ -755,7 +755,7 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
         if (F.status != 1)
             break;
     }
-    if (F.status == -1 && full) {
+    if (F.status == -1 && (full || C.history == 2)) {
         mLinePutText("** Convergence criterion not met after ");
         mLinePutInteger(C.maxIterations, 0);
         mLinePutText(" iterations **");
