@@ -1145,16 +1145,20 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
         const std::string first = bufferLine();
         if (dataEntryWord(first))
             continue;
+        const auto nextLine = [](std::string& line) {
+            if (!mReadDataLineText(READ_DATA_SCANNED, true))
+                return false;
+            line = bufferLine();
+            return true;
+        };
+        if (values.text) {
+            // every data item is text: the fields go straight into the column's rows
+            if (mReadFormattedTextRecord(E.format, first, nextLine, values.texts))
+                break;
+            continue;
+        }
         std::vector<FormattedValue> fields;
-        mReadFormattedRecord(
-            E.format, first,
-            [](std::string& line) {
-                if (!mReadDataLineText(READ_DATA_SCANNED, true))
-                    return false;
-                line = bufferLine();
-                return true;
-            },
-            fields, exponents);
+        mReadFormattedRecord(E.format, first, nextLine, fields, exponents);
         INT4 bad = 0;
         for (const FormattedValue& v : fields)
             bad += v.bad ? 1 : 0;
@@ -1164,12 +1168,8 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
             continue;
         }
         badFields += bad;
-        for (const FormattedValue& v : fields) {
-            if (values.text)
-                values.texts.push_back(v.chars);
-            else
-                values.numbers.push_back(v.number);
-        }
+        for (const FormattedValue& v : fields)
+            values.numbers.push_back(v.number);
     }
     if (timeItem != nullptr && !values.text) {
         storeColumn(column, values);
