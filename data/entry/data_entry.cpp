@@ -15,6 +15,7 @@
 #include "data/entry/print.h"
 #include "data/entry/set_scanner.h"
 #include "data/entry/tab_delimited.h"
+#include "data/format/delimited_fields.h"
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
 #include "messages/message_ids.h"
@@ -920,6 +921,12 @@ void RowReader::readDelimited() {
     std::vector<INT4> alpha = E.alphaPositions;
     if (E.alpha && alpha.empty())
         alpha.push_back(0);
+    // Every target column holds one row while the rows are read; the rows replace it at the end.
+    std::vector<ReadColumnSlot> table;
+    for (INT4 k = 0; k < n_; ++k)
+        table.push_back({E.columns[k], std::find(alpha.begin(), alpha.end(), k + 1) != alpha.end()});
+    if (!mAllocReadColumns(table))
+        return;
     std::string kept;
     bool keptIsData = false;
     const bool more = !E.names || mReadDelimitedNames(kept, keptIsData);
@@ -1012,6 +1019,11 @@ bool RowReader::finish() {
                                       data_[j - 1].numbers[static_cast<std::size_t>(i - 1)]);
     } else {
         if (report_.rows == 0) {
+            // Tab-delimited reading gave its columns a row of storage: without data they are
+            // left empty and numeric.
+            if (E.tab)
+                for (const INT4 c : E.columns)
+                    mEraseData(COLUMN_VARIABLE, c);
             mQueueMessage(MSG_NO_DATA_FOUND, NOTE_MSG);
             return false;
         }
