@@ -980,7 +980,10 @@ void RowReader::readDelimited() {
         DelimitedColumn& c = reader.columns()[static_cast<std::size_t>(k)];
         data_[k].text = c.text;
         data_[k].width = c.width;
-        // The numbers go to the column as one block, freed once stored.
+        // The numbers go to the column block by block, each freed once stored.
+        for (std::vector<double>& block : c.blocks)
+            data_[k].blocks.push_back(std::move(block));
+        c.blocks.clear();
         data_[k].blocks.push_back(std::move(c.numbers));
         data_[k].texts = std::move(c.texts);
     }
