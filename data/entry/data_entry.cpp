@@ -278,8 +278,10 @@ bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
         const std::string line = mCurrentLineText();
         if (!fromNamedFile() && (isWord(line, "STOP") || isWord(line, "HELP")))
             return true;
-        if (fromNamedFile())
+        if (fromNamedFile()) {
             mQueueMessage(MSG_COMMAND_IN_DATA_FILE, NOTE_MSG);
+            mFinishPendingGridEdit();
+        }
         return false;
     }
     return true;
