@@ -65,6 +65,12 @@ FormattedValue timeValue(const FormatItem& item, const std::string& chars) {
     return v;
 }
 
+// A literal (output only) or an item kind the compiler never makes, met while reading.
+void reportInvalidItem() {
+    static constexpr std::string_view kInvalid = "Invalid format item.";
+    mPutErrorLine(static_cast<INT4>(kInvalid.size()), kInvalid);
+}
+
 } // namespace
 
 bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
@@ -76,6 +82,10 @@ bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
         if (item.kind == FORMAT_BREAK) {
             if (!nextLine || !nextLine(current))
                 return false;
+            continue;
+        }
+        if (item.kind == FORMAT_LITERAL || item.kind == 7 || item.kind == 8) {
+            reportInvalidItem();
             continue;
         }
         if (!mIsFormatDataItem(item.kind))
@@ -114,11 +124,9 @@ bool mReadFormattedTextRecord(const FormatResult& format, const std::string& lin
             break; // fields are addressed by their record columns
         case FORMAT_LITERAL:
         case 7:
-        case 8: {
-            static constexpr std::string_view kInvalid = "Invalid format item.";
-            mPutErrorLine(static_cast<INT4>(kInvalid.size()), kInvalid);
+        case 8:
+            reportInvalidItem();
             break;
-        }
         default:
             mPutInternalError("IOUTIL  ", "463400");
             break;

@@ -18,7 +18,7 @@ struct FormattedValue {
 
 // Reads the record that starts with `line`; `nextLine` gives the lines that "/" items ask for.
 // False when a "/" finds no further line (the values read so far are kept). `exponents` counts
-// numbers written with an exponent.
+// numbers written with an exponent. A literal is "Invalid format item." (it gives no value).
 bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
                           const std::function<bool(std::string&)>& nextLine,
                           std::vector<FormattedValue>& values, INT4& exponents);
