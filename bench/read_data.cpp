@@ -1,9 +1,9 @@
 // Whole-program times of the data entry commands on large data files against pandas and numpy
 // on the same files (bench/read_data_pandas.py, run with /usr/bin/python3):
 //   READ of 10^7 values one a line, READ of 10^6 rows of 10 values, READ with TAB of the same
-//   rows tab-delimited, SET and INSERT from a data file, WRITE of a column of 10^7 values
-//   (against numpy savetxt), and READ followed by DESCRIBE (against read_csv and numpy's mean,
-//   standard deviation and percentiles).
+//   rows tab-delimited and of the column of 10^7 values, SET and INSERT from a data file, WRITE
+//   of a column of 10^7 values (against numpy savetxt), and READ followed by DESCRIBE (against read_csv and
+//   numpy's mean, standard deviation and percentiles).
 // Each job runs as its own process, timed from start to end with its peak resident memory; the
 // ratio is the program's time over the peer's. The data files are made once in the folder
 // given as the first argument (default: a folder in the temporary folder).
@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     report("READ with TAB, 10^6 rows of 10",
            runSession(ksx13, folder, "tab10", "READ 'ten_columns_tab.txt' C1-C10;\nTAB;\nNONAMES.\n"),
            runPeer(peer, folder, "tab10", "read ten_columns_tab.txt tab"), "pandas read_csv");
+    report("READ with TAB, 10^7 values in one",
+           runSession(ksx13, folder, "tab1", "READ 'one_column.txt' C1;\nTAB;\nNONAMES.\n"),
+           runPeer(peer, folder, "tab1", "read one_column.txt tab"), "pandas read_csv");
     const Run pandasOne = runPeer(peer, folder, "set1", "read one_column.txt none");
     report("SET from a file, 10^7 values", runSession(ksx13, folder, "set1", "SET 'one_column.txt' C1\n"),
            pandasOne, "pandas read_csv");

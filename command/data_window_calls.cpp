@@ -22,3 +22,5 @@ void mClearColumnChangeMark(INT4 column) {
 }
 
 void mRefreshDataWindow(INT4) {}
+
+void mFinishPendingGridEdit() {}

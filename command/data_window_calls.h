@@ -10,3 +10,6 @@ void mClearColumnChangeMark(INT4 column);
 // Refreshes the data window of the current worksheet after its data changed. The session has no
 // data window yet: the change marks above are all that the window will read.
 void mRefreshDataWindow(INT4 flag);
+// Ends a cell edit pending in the data window, so that what the user typed there is in the
+// worksheet before a command goes on. Without a data window no edit is ever pending.
+void mFinishPendingGridEdit();

@@ -15,6 +15,7 @@
 #include "data/entry/print.h"
 #include "data/entry/set_scanner.h"
 #include "data/entry/tab_delimited.h"
+#include "data/format/delimited_fields.h"
 #include "data/format/format_reader.h"
 #include "data/format/format_statement.h"
 #include "messages/message_ids.h"
@@ -277,8 +278,10 @@ bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
         const std::string line = mCurrentLineText();
         if (!fromNamedFile() && (isWord(line, "STOP") || isWord(line, "HELP")))
             return true;
-        if (fromNamedFile())
+        if (fromNamedFile()) {
             mQueueMessage(MSG_COMMAND_IN_DATA_FILE, NOTE_MSG);
+            mFinishPendingGridEdit();
+        }
         return false;
     }
     return true;
@@ -920,6 +923,12 @@ void RowReader::readDelimited() {
     std::vector<INT4> alpha = E.alphaPositions;
     if (E.alpha && alpha.empty())
         alpha.push_back(0);
+    // Every target column holds one row while the rows are read; the rows replace it at the end.
+    std::vector<ReadColumnSlot> table;
+    for (INT4 k = 0; k < n_; ++k)
+        table.push_back({E.columns[k], std::find(alpha.begin(), alpha.end(), k + 1) != alpha.end()});
+    if (!mAllocReadColumns(table))
+        return;
     std::string kept;
     bool keptIsData = false;
     const bool more = !E.names || mReadDelimitedNames(kept, keptIsData);
@@ -973,7 +982,10 @@ void RowReader::readDelimited() {
         DelimitedColumn& c = reader.columns()[static_cast<std::size_t>(k)];
         data_[k].text = c.text;
         data_[k].width = c.width;
-        // The numbers go to the column as one block, freed once stored.
+        // The numbers go to the column block by block, each freed once stored.
+        for (std::vector<double>& block : c.blocks)
+            data_[k].blocks.push_back(std::move(block));
+        c.blocks.clear();
         data_[k].blocks.push_back(std::move(c.numbers));
         data_[k].texts = std::move(c.texts);
     }
@@ -1012,6 +1024,11 @@ bool RowReader::finish() {
                                       data_[j - 1].numbers[static_cast<std::size_t>(i - 1)]);
     } else {
         if (report_.rows == 0) {
+            // Tab-delimited reading gave its columns a row of storage: without data they are
+            // left empty and numeric.
+            if (E.tab)
+                for (const INT4 c : E.columns)
+                    mEraseData(COLUMN_VARIABLE, c);
             mQueueMessage(MSG_NO_DATA_FOUND, NOTE_MSG);
             return false;
         }
@@ -1145,16 +1162,20 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
         const std::string first = bufferLine();
         if (dataEntryWord(first))
             continue;
+        const auto nextLine = [](std::string& line) {
+            if (!mReadDataLineText(READ_DATA_SCANNED, true))
+                return false;
+            line = bufferLine();
+            return true;
+        };
+        if (values.text) {
+            // every data item is text: the fields go straight into the column's rows
+            if (mReadFormattedTextRecord(E.format, first, nextLine, values.texts))
+                break;
+            continue;
+        }
         std::vector<FormattedValue> fields;
-        mReadFormattedRecord(
-            E.format, first,
-            [](std::string& line) {
-                if (!mReadDataLineText(READ_DATA_SCANNED, true))
-                    return false;
-                line = bufferLine();
-                return true;
-            },
-            fields, exponents);
+        mReadFormattedRecord(E.format, first, nextLine, fields, exponents);
         INT4 bad = 0;
         for (const FormattedValue& v : fields)
             bad += v.bad ? 1 : 0;
@@ -1164,12 +1185,8 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
             continue;
         }
         badFields += bad;
-        for (const FormattedValue& v : fields) {
-            if (values.text)
-                values.texts.push_back(v.chars);
-            else
-                values.numbers.push_back(v.number);
-        }
+        for (const FormattedValue& v : fields)
+            values.numbers.push_back(v.number);
     }
     if (timeItem != nullptr && !values.text) {
         storeColumn(column, values);

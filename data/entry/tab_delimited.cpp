@@ -120,7 +120,7 @@ void DelimitedReader::storeMissingRow() {
         if (column.text)
             column.texts.emplace_back();
         else
-            column.numbers.push_back(kMissingValue);
+            column.pushNumber(kMissingValue);
     }
 }
 
@@ -171,7 +171,7 @@ DelimitedReader::Row DelimitedReader::mReadDelimitedRow(const std::string& line,
                                      false});
                 }
             }
-            column.numbers.push_back(value);
+            column.pushNumber(value);
             continue;
         }
         const std::size_t last = field.find_last_not_of(' ');
@@ -204,8 +204,14 @@ void DelimitedReader::dropLastRow() {
     for (DelimitedColumn& column : columns_) {
         if (column.text && !column.texts.empty())
             column.texts.pop_back();
-        else if (!column.text && !column.numbers.empty())
-            column.numbers.pop_back();
+        else if (!column.text) {
+            if (column.numbers.empty() && !column.blocks.empty()) {
+                column.numbers = std::move(column.blocks.back());
+                column.blocks.pop_back();
+            }
+            if (!column.numbers.empty())
+                column.numbers.pop_back();
+        }
     }
 }
 

@@ -5,18 +5,32 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr INT4 kLongestTextValue = 80;
 
 struct DelimitedColumn {
     bool text = false;
-    INT4 width = 0;  // text width of the column (it only grows while rows are read)
-    INT4 widest = 0; // widest text value stored
-    std::vector<double> numbers;
+    INT4 width = 0;              // text width of the column (it only grows while rows are read)
+    INT4 widest = 0;             // widest text value stored
+    std::vector<double> numbers; // the latest numbers, behind those in `blocks`
     std::vector<std::string> texts;
+    // Earlier numbers in full blocks: a long column is never one growing array, which would be
+    // held twice while it grows and again while it goes to the worksheet.
+    std::vector<std::vector<double>> blocks;
+
+    void pushNumber(double value) {
+        if (numbers.size() >= kBlockValues) {
+            blocks.push_back(std::move(numbers));
+            numbers = std::vector<double>();
+        }
+        numbers.push_back(value);
+    }
+    static constexpr std::size_t kBlockValues = std::size_t{1} << 20;
 };
 
 // A line for the session: its text and whether it is a forced line (shown even when brief).

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -91,7 +92,354 @@ bool readNumber(const std::string& line, std::size_t& p, double& value) {
     return true;
 }
 
+bool isWord(const std::string& line, const char* word) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    std::string head = line.substr(first);
+    const std::size_t end = head.find(' ');
+    head = head.substr(0, end);
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return head == word;
+}
+
+bool isNumberName(const std::string& name, const char* letters) {
+    return name.size() > 1 && std::strchr(letters, name[0]) != nullptr &&
+           std::all_of(name.begin() + 1, name.end(),
+                       [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+}
+
 } // namespace
+
+void TsetTokenizer::setLine(const std::string& line, INT4 position) {
+    line_ = line;
+    p_ = static_cast<std::size_t>(std::max<INT4>(position, 1) - 1);
+    lineDue_ = false;
+    textNoted_ = false;
+    notes_.clear();
+}
+
+std::vector<INT4> TsetTokenizer::takeNotes() {
+    std::vector<INT4> notes;
+    notes.swap(notes_);
+    return notes;
+}
+
+void TsetTokenizer::note(INT4 id) {
+    notes_.push_back(id);
+    if (id == MSG_TEXT_IN_DATA_LINE)
+        textNoted_ = true;
+}
+
+void TsetTokenizer::noteParen() {
+    note(MSG_PARENTHESIS_NOT_FOLLOWED);
+    note(MSG_TEXT_IN_DATA_LINE);
+}
+
+TsetToken TsetTokenizer::error(INT4 code, std::size_t at) {
+    TsetToken token;
+    token.kind = TsetToken::Error;
+    token.code = code;
+    token.at = at;
+    return token;
+}
+
+// Reads the next data line; false at END, another command or the end of the input.
+bool TsetTokenizer::readLine() {
+    StatementState& s = g_StatementState;
+    const INT4 saved = s.iReaderMode;
+    s.iReaderMode = READ_DATA_SCANNED;
+    mReadStatement();
+    s.iReaderMode = saved;
+    // When the program closes, the input ends as by STOP: that ends the data too.
+    if (s.bEndOfInput > 0 || mIsCloseRequested())
+        return false;
+    mNoteCutDataLine(++lineNumber_);
+    setLine(mCurrentLineText());
+    return s.iStatementStatus <= 0 || isWord(line_, "STOP") || isWord(line_, "HELP");
+}
+
+INT4 TsetTokenizer::readName(std::size_t& end, std::string& name, bool& quoted, bool& byNumber) const {
+    const std::string& line = line_;
+    quoted = line[p_] == '\'';
+    byNumber = false;
+    if (quoted) {
+        const std::size_t close = line.find('\'', p_ + 1);
+        if (close == std::string::npos || close - p_ - 1 > 31)
+            return 10;
+        name = line.substr(p_ + 1, close - p_ - 1);
+        end = close + 1;
+        return 0;
+    }
+    end = p_;
+    while (end < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_' || line[end] == '.'))
+        ++end;
+    name = line.substr(p_, end - p_);
+    if (isNumberName(name, "Kk")) {
+        name.erase(0, 1);
+        byNumber = true;
+    } else if (isNumberName(name, "CcMm")) {
+        return 8;
+    }
+    return 0;
+}
+
+bool TsetTokenizer::mTsetTokenConstant(const std::string& name, bool quoted, bool byNumber, std::string& text,
+                                       bool& isNumber, double& value, TsetToken& token) {
+    INT4 constant = 0;
+    if (byNumber) {
+        double number = 0;
+        if (!mIsNumber(name.c_str(), &number, nullptr, false, false) || number < 1 || number > 1000 ||
+            number != std::floor(number)) {
+            token = error(8, token.at);
+            return false;
+        }
+        constant = static_cast<INT4>(number);
+    } else {
+        INT4 kind = 0, number = 0;
+        mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), kind, number);
+        if (number == 0 || kind != CONSTANT_VARIABLE) {
+            // a quoted name in the data that is no stored constant is taken for a mistyped string
+            token = error(quoted ? 10 : number == 0 ? 7 : 8, token.at);
+            return false;
+        }
+        constant = number;
+    }
+    if (mIsConstantTextByRef(constant) != 0) {
+        char field[121] = {};
+        INT4 length = 0;
+        mGetAlphaConstantByRef(constant, field, 120, length);
+        text.assign(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, 120)));
+        isNumber = false;
+        return true;
+    }
+    if (mGetConstant(constant, &value) == 0) {
+        token = error(7, token.at);
+        return false;
+    }
+    isNumber = true;
+    return true;
+}
+
+void TsetTokenizer::mTsetRepeatAfterParen(TsetToken& token) {
+    token.factor = 1;
+    token.parenAt = p_;
+    if (p_ >= line_.size() || separator(line_[p_]))
+        return;
+    double value = 0;
+    std::size_t q = p_;
+    if (readNumber(line_, q, value)) {
+        if (!isFactor(value)) {
+            token.badFactor = true;
+            return;
+        }
+        token.factor = static_cast<INT4>(value);
+        p_ = q;
+        return;
+    }
+    if (line_[p_] == '*') {
+        token.badFactor = true;
+        return;
+    }
+    if (line_[p_] == '\'' || std::isalpha(static_cast<unsigned char>(line_[p_]))) {
+        // a stored constant holding the factor
+        std::string name;
+        bool quoted = false, byNumber = false;
+        const INT4 code = readName(q, name, quoted, byNumber);
+        token.badFactor = true;
+        if (code != 0 || name == "*") {
+            token.factorCode = quoted ? 3 : code;
+            return;
+        }
+        TsetToken probe;
+        std::string text;
+        bool isNumber = false;
+        if (!mTsetTokenConstant(name, quoted, byNumber, text, isNumber, value, probe)) {
+            token.factorCode = quoted && probe.code == 10 ? 3 : probe.code;
+            return;
+        }
+        if (!isNumber) {
+            token.factorCode = quoted ? 8 : 3;
+            return;
+        }
+        if (!isFactor(value))
+            return;
+        token.badFactor = false;
+        token.factor = static_cast<INT4>(value);
+        p_ = q;
+        return;
+    }
+    token.parenNotes = true;
+}
+
+TsetToken TsetTokenizer::mNextTsetToken() {
+    while (lineDue_) {
+        if (!readsInput_)
+            return TsetToken{};
+        if (!readLine()) {
+            lineDue_ = true;
+            TsetToken token;
+            token.kind = g_StatementState.bEndOfInput > 0 || mIsCloseRequested() ? TsetToken::Ended
+                                                                                 : TsetToken::Command;
+            return token;
+        }
+        if (isWord(line_, "STOP")) {
+            mDataForcedLine("* NOTE  * Type END to terminate data entry.");
+            lineDue_ = true;
+            continue;
+        }
+        if (isWord(line_, "HELP")) {
+            lineDue_ = true;
+            TsetToken token;
+            token.kind = TsetToken::Help;
+            return token;
+        }
+    }
+    const std::string& line = line_;
+    while (p_ < line.size()) {
+        const char c = line[p_];
+        if (separator(c)) {
+            ++p_;
+            continue;
+        }
+        if (c == '&' && p_ + 1 == line.size())
+            break;
+        TsetToken token;
+        token.at = p_;
+        if (c == '"') {
+            std::string text;
+            std::size_t q = p_ + 1;
+            bool closed = false;
+            INT4 written = 0;
+            while (q < line.size()) {
+                if (line[q] == '"') {
+                    if (q + 1 < line.size() && line[q + 1] == '"') {
+                        text += '"';
+                        written += 2;
+                        q += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                text += line[q++];
+                ++written;
+            }
+            if (!closed) {
+                p_ = line.size();
+                return error(11, token.at);
+            }
+            if (written > kLongestText) {
+                token.kind = TsetToken::TooLong;
+                return token;
+            }
+            token.kind = TsetToken::Value;
+            token.state = 4;
+            token.text = text.empty() ? std::string(" ") : text;
+            p_ = q + 1;
+            return token;
+        }
+        if (c == '(') {
+            token.kind = TsetToken::Open;
+            token.parenAt = p_++;
+            return token;
+        }
+        if (c == ')') {
+            token.kind = TsetToken::Close;
+            ++p_;
+            mTsetRepeatAfterParen(token);
+            return token;
+        }
+        if (c == ':') {
+            token.kind = TsetToken::Colon;
+            ++p_;
+            return token;
+        }
+        double number = 0;
+        std::size_t q = p_;
+        if (readNumber(line, q, number)) {
+            if (q < line.size() && (line[q] == '(' || line[q] == ':')) {
+                // a repeat factor before a group, or the start of a thru construct
+                token.kind = line[q] == '(' ? TsetToken::Open : TsetToken::Colon;
+                token.factor = isFactor(number) ? static_cast<INT4>(number) : 1;
+                token.badFactor = !isFactor(number);
+                token.parenAt = q;
+                if (line[q] == ':')
+                    token.at = q;
+                p_ = q + 1;
+                return token;
+            }
+            token.kind = TsetToken::Value;
+            token.state = 1;
+            token.value = number;
+            p_ = q;
+            return token;
+        }
+        if (c == '*') {
+            if (p_ + 1 < line.size() && line[p_ + 1] == '(')
+                return error(3, token.at);
+            token.kind = TsetToken::Value;
+            token.state = 3;
+            token.value = kMissingValue;
+            ++p_;
+            return token;
+        }
+        if (c == '\'' || std::isalpha(static_cast<unsigned char>(c))) {
+            std::string name;
+            bool quoted = false, byNumber = false;
+            if (const INT4 code = readName(q, name, quoted, byNumber); code != 0)
+                return error(code, token.at);
+            if (quoted && name == "*") {
+                if (q < line.size() && line[q] == '(')
+                    return error(3, token.at);
+                token.kind = TsetToken::Value;
+                token.state = 3;
+                token.value = kMissingValue;
+                p_ = q;
+                return token;
+            }
+            std::string text;
+            bool isNumber = false;
+            double value = 0;
+            if (!mTsetTokenConstant(name, quoted, byNumber, text, isNumber, value, token))
+                return token;
+            const bool factorFollows = q < line.size() && line[q] == '(';
+            if (!isNumber) {
+                if (factorFollows)
+                    return error(3, token.at);
+                if (static_cast<INT4>(text.size()) > kLongestText) {
+                    token.kind = TsetToken::TooLong;
+                    return token;
+                }
+                token.kind = TsetToken::Value;
+                token.state = 4;
+                token.text = text.empty() ? std::string(" ") : text;
+                p_ = q;
+                return token;
+            }
+            if (factorFollows) {
+                token.kind = TsetToken::Open;
+                token.factor = isFactor(value) ? static_cast<INT4>(value) : 1;
+                token.badFactor = !isFactor(value);
+                token.parenAt = q;
+                p_ = q + 1;
+                return token;
+            }
+            token.kind = TsetToken::Value;
+            token.state = value == kMissingValue ? 3 : 1;
+            token.value = value;
+            p_ = q;
+            return token;
+        }
+        ++p_;
+        if (!textNoted_)
+            note(MSG_TEXT_IN_DATA_LINE);
+    }
+    lineDue_ = true;
+    return TsetToken{};
+}
 
 void TsetScanner::push(const std::string& text) {
     const INT4 length = static_cast<INT4>(text.size());
@@ -115,212 +463,64 @@ void TsetScanner::dropGroup() {
     groupFactor_ = 1;
 }
 
-bool TsetScanner::mTsetTokenConstant(const std::string& name, bool byNumber, std::string& text,
-                                     bool& isNumber, double& value, std::size_t at) {
-    INT4 constant = 0;
-    if (byNumber) {
-        double number = 0;
-        if (!mIsNumber(name.c_str(), &number, nullptr, false, false) || number < 1 || number > 1000 ||
-            number != std::floor(number))
-            return fail(8, at);
-        constant = static_cast<INT4>(number);
-    } else {
-        INT4 kind = 0, number = 0;
-        mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), kind, number);
-        if (number == 0)
-            return fail(7, at);
-        if (kind != CONSTANT_VARIABLE)
-            return fail(8, at);
-        constant = number;
+TsetScanner::Step TsetScanner::take(const TsetToken& token, TsetTokenizer& tokens) {
+    errorCode_ = 0;
+    switch (token.kind) {
+    case TsetToken::Value:
+        if (token.state != 4)
+            return fail(10, token.at);
+        if (strings_.size() + group_.size() >= static_cast<std::size_t>(kMaxStrings))
+            return fail(5, token.at);
+        push(token.text);
+        return Step::More;
+    case TsetToken::Open:
+        if (inGroup_)
+            return fail(2, token.parenAt);
+        if (token.badFactor)
+            return fail(3, token.at);
+        inGroup_ = true;
+        groupFactor_ = token.factor;
+        return Step::More;
+    case TsetToken::Close:
+        if (!inGroup_)
+            return fail(4, token.at);
+        if (token.badFactor)
+            return fail(token.factorCode, token.parenAt);
+        if (token.parenNotes)
+            tokens.noteParen();
+        if (static_cast<double>(group_.size()) * groupFactor_ * token.factor +
+                static_cast<double>(strings_.size()) >
+            kMaxStrings)
+            return fail(5, token.at);
+        flushGroup(token.factor);
+        return Step::More;
+    case TsetToken::Colon:
+        return fail(9, token.at);
+    case TsetToken::Error:
+        return fail(token.code, token.at);
+    case TsetToken::TooLong:
+        errorAt_ = static_cast<INT4>(token.at) + 1;
+        return Step::TooLong;
+    default:
+        return Step::More;
     }
-    if (mIsConstantTextByRef(constant) != 0) {
-        char field[121] = {};
-        INT4 length = 0;
-        mGetAlphaConstantByRef(constant, field, 120, length);
-        text.assign(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, 120)));
-        isNumber = false;
-        return true;
-    }
-    if (mGetConstant(constant, &value) == 0)
-        return fail(7, at);
-    isNumber = true;
-    return true;
-}
-
-bool TsetScanner::mTsetRepeatAfterParen(const std::string& line, std::size_t& p, INT4& factor) {
-    factor = 1;
-    if (p >= line.size() || separator(line[p]))
-        return true;
-    double value = 0;
-    std::size_t q = p;
-    if (readNumber(line, q, value)) {
-        if (!isFactor(value))
-            return false;
-        factor = static_cast<INT4>(value);
-        p = q;
-        return true;
-    }
-    if (line[p] == '*')
-        return false;
-    notes_.push_back(MSG_PARENTHESIS_NOT_FOLLOWED);
-    notes_.push_back(MSG_TEXT_IN_DATA_LINE);
-    return true;
 }
 
 TsetScanner::Step TsetScanner::scanLine(const std::string& line, INT4 position) {
-    notes_.clear();
     errorCode_ = 0;
-    std::size_t p = static_cast<std::size_t>(std::max<INT4>(position, 1) - 1);
-    auto error = [this](INT4 code, std::size_t at) {
-        fail(code, at);
-        return Step::Error;
-    };
-    while (p < line.size()) {
-        const char c = line[p];
-        const std::size_t at = p;
-        if (separator(c)) {
-            ++p;
-            continue;
-        }
-        if (c == '&' && p + 1 == line.size())
+    TsetTokenizer tokens(false);
+    tokens.setLine(line, position);
+    Step step = Step::More;
+    for (;;) {
+        const TsetToken token = tokens.mNextTsetToken();
+        if (token.kind == TsetToken::LineEnd)
             break;
-        if (c == '"') {
-            std::string text;
-            std::size_t q = p + 1;
-            bool closed = false;
-            INT4 written = 0;
-            while (q < line.size()) {
-                if (line[q] == '"') {
-                    if (q + 1 < line.size() && line[q + 1] == '"') {
-                        text += '"';
-                        written += 2;
-                        q += 2;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                text += line[q++];
-                ++written;
-            }
-            if (!closed)
-                return error(11, at);
-            if (written > kLongestText) {
-                errorAt_ = static_cast<INT4>(at) + 1;
-                return Step::TooLong;
-            }
-            if (strings_.size() + group_.size() >= static_cast<std::size_t>(kMaxStrings))
-                return error(5, at);
-            push(text.empty() ? std::string(" ") : text);
-            p = q + 1;
-            continue;
-        }
-        if (c == '(') {
-            if (inGroup_)
-                return error(2, at);
-            inGroup_ = true;
-            groupFactor_ = 1;
-            ++p;
-            continue;
-        }
-        if (c == ')') {
-            if (!inGroup_)
-                return error(4, at);
-            ++p;
-            INT4 factor = 1;
-            if (!mTsetRepeatAfterParen(line, p, factor))
-                return error(3, p);
-            if (static_cast<double>(group_.size()) * groupFactor_ * factor +
-                    static_cast<double>(strings_.size()) >
-                kMaxStrings)
-                return error(5, at);
-            flushGroup(factor);
-            continue;
-        }
-        if (c == ':')
-            return error(9, at);
-        double number = 0;
-        std::size_t q = p;
-        if (readNumber(line, q, number)) {
-            if (q < line.size() && line[q] == '(') {
-                if (inGroup_)
-                    return error(2, q);
-                if (!isFactor(number))
-                    return error(3, at);
-                inGroup_ = true;
-                groupFactor_ = static_cast<INT4>(number);
-                p = q + 1;
-                continue;
-            }
-            if (q < line.size() && line[q] == ':')
-                return error(9, q);
-            return error(10, at);
-        }
-        if (c == '*')
-            return error(p + 1 < line.size() && line[p + 1] == '(' ? 3 : 10, at);
-        if (c == '\'' || std::isalpha(static_cast<unsigned char>(c))) {
-            std::string name;
-            bool byNumber = false;
-            if (c == '\'') {
-                const std::size_t close = line.find('\'', p + 1);
-                if (close == std::string::npos || close - p - 1 > 31)
-                    return error(10, at);
-                name = line.substr(p + 1, close - p - 1);
-                if (name == "*")
-                    return error(10, at);
-                q = close + 1;
-            } else {
-                q = p;
-                while (q < line.size() && (std::isalnum(static_cast<unsigned char>(line[q])) ||
-                                           line[q] == '_' || line[q] == '.'))
-                    ++q;
-                name = line.substr(p, q - p);
-                if (name.size() > 1 && (name[0] == 'K' || name[0] == 'k') &&
-                    std::all_of(name.begin() + 1, name.end(),
-                                [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); })) {
-                    name.erase(0, 1);
-                    byNumber = true;
-                } else if (name.size() > 1 &&
-                           (name[0] == 'C' || name[0] == 'c' || name[0] == 'M' || name[0] == 'm') &&
-                           std::all_of(name.begin() + 1, name.end(), [](char ch) {
-                               return std::isdigit(static_cast<unsigned char>(ch));
-                           })) {
-                    return error(8, at);
-                }
-            }
-            std::string text;
-            bool isNumber = false;
-            double value = 0;
-            if (!mTsetTokenConstant(name, byNumber, text, isNumber, value, at))
-                return Step::Error;
-            const bool factorFollows = q < line.size() && line[q] == '(';
-            if (!isNumber) {
-                if (factorFollows)
-                    return error(3, at);
-                if (static_cast<INT4>(text.size()) > kLongestText) {
-                    errorAt_ = static_cast<INT4>(at) + 1;
-                    return Step::TooLong;
-                }
-                push(text.empty() ? std::string(" ") : text);
-                p = q;
-                continue;
-            }
-            if (!factorFollows)
-                return error(10, at);
-            if (inGroup_)
-                return error(2, q);
-            if (!isFactor(value))
-                return error(3, at);
-            inGroup_ = true;
-            groupFactor_ = static_cast<INT4>(value);
-            p = q + 1;
-            continue;
-        }
-        ++p;
-        if (std::find(notes_.begin(), notes_.end(), MSG_TEXT_IN_DATA_LINE) == notes_.end())
-            notes_.push_back(MSG_TEXT_IN_DATA_LINE);
+        step = take(token, tokens);
+        if (step != Step::More)
+            break;
     }
-    return Step::More;
+    notes_ = tokens.takeNotes();
+    return step;
 }
 
 namespace {
@@ -352,81 +552,52 @@ void mReportTsetError(const std::string& line, INT4 code, INT4 at) {
     }
 }
 
-bool isWord(const std::string& line, const char* word) {
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    std::string head = line.substr(first);
-    const std::size_t end = head.find(' ');
-    head = head.substr(0, end);
-    std::transform(head.begin(), head.end(), head.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    return head == word;
+void queueNotes(TsetTokenizer& tokens) {
+    for (const INT4 note : tokens.takeNotes())
+        mQueueMessage(note, NOTE_MSG);
 }
 
-// Reads one data line; false at END, another command or the end of the input.
-bool readLine(std::string& line, INT4& lineNumber) {
-    StatementState& s = g_StatementState;
-    const INT4 saved = s.iReaderMode;
-    s.iReaderMode = READ_DATA_SCANNED;
-    mReadStatement();
-    s.iReaderMode = saved;
-    // When the program closes, the input ends as by STOP: that ends the data too.
-    if (s.bEndOfInput > 0 || mIsCloseRequested())
-        return false;
-    mNoteCutDataLine(++lineNumber);
-    line = mCurrentLineText();
-    return s.iStatementStatus <= 0 || isWord(line, "STOP") || isWord(line, "HELP");
-}
-
-// Scans the data lines; false when the command fails.
+// Scans the data lines token by token; false when the command fails.
 bool mScanTsetData(TsetScanner& scanner, bool& store) {
     store = false;
     const bool interactive = mDataInputInteractive();
-    std::string line;
-    bool more = true;
-    INT4 lineNumber = 0;
-    while (more && readLine(line, lineNumber)) {
-        if (isWord(line, "STOP")) {
-            mDataForcedLine("* NOTE  * Type END to terminate data entry.");
-            continue;
-        }
-        if (isWord(line, "HELP")) {
+    TsetTokenizer tokens(true);
+    for (;;) {
+        const TsetToken token = tokens.mNextTsetToken();
+        if (token.kind == TsetToken::Command || token.kind == TsetToken::Ended)
+            break;
+        if (token.kind == TsetToken::Help) {
             if (interactive)
                 mShowTsetHelp();
             continue;
         }
-        INT4 position = 1;
-        for (;;) {
-            const TsetScanner::Step step = scanner.scanLine(line, position);
-            for (const INT4 note : scanner.notes())
-                mQueueMessage(note, NOTE_MSG);
-            if (step == TsetScanner::Step::More)
-                break;
-            if (step == TsetScanner::Step::TooLong) {
-                mQueueMessage(MSG_TEXT_VALUE_TOO_LONG, ERROR_MSG);
-                return false;
-            }
-            mReportTsetError(line, scanner.errorCode(), scanner.errorAt());
-            if (interactive && scanner.errorCode() != 5) {
-                // The user types the rest of the line again from the marked place.
-                if (!readLine(line, lineNumber)) {
-                    more = false;
-                    break;
-                }
-                position = 1;
-                continue;
-            }
-            if (mSessionIsInteractive()) {
-                mClearMessages();
-                store = !scanner.strings().empty();
-                return true;
-            }
-            while (readLine(line, lineNumber)) {
-            }
-            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        const TsetScanner::Step step = scanner.take(token, tokens);
+        queueNotes(tokens);
+        if (step == TsetScanner::Step::More)
+            continue;
+        if (step == TsetScanner::Step::TooLong) {
+            mQueueMessage(MSG_TEXT_VALUE_TOO_LONG, ERROR_MSG);
             return false;
         }
+        mReportTsetError(tokens.line(), scanner.errorCode(), scanner.errorAt());
+        // At the terminal the user types the rest of the line again from the marked place.
+        tokens.dropLine();
+        if (interactive && scanner.errorCode() != 5)
+            continue;
+        if (mSessionIsInteractive()) {
+            mClearMessages();
+            store = !scanner.strings().empty();
+            return true;
+        }
+        // The rest of the data up to END is read and dropped.
+        for (;;) {
+            const INT4 kind = tokens.mNextTsetToken().kind;
+            tokens.takeNotes();
+            if (kind == TsetToken::Command || kind == TsetToken::Ended)
+                break;
+        }
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        return false;
     }
     if (scanner.groupOpen()) {
         mDataErrorLine("Unmatched parenthesis in data for TSET.");

@@ -1,6 +1,8 @@
 #include "data/format/delimited_fields.h"
 
+#include "command/data_window_calls.h"
 #include "services/output_line.h"
+#include "worksheet/access.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,4 +49,15 @@ void mCopyCellRuns(CellStore& store, CellIndex sourceCell, INT4 sourceCells, Cel
         for (INT4 c = common; c < targetCells; ++c)
             std::memset(store.text(to + c), ' ', 8);
     }
+}
+
+bool mAllocReadColumns(const std::vector<ReadColumnSlot>& table) {
+    for (const ReadColumnSlot& slot : table) {
+        const bool ok =
+            slot.text ? mAllocateAlphaColumn(slot.column, 1, 1) : mAllocateColumn(slot.column, 1, 0, 0);
+        if (!ok)
+            return false;
+        mClearColumnChangeMark(slot.column);
+    }
+    return true;
 }

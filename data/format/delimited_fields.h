@@ -6,6 +6,7 @@
 #include "worksheet/cell_store.h"
 
 #include <string_view>
+#include <vector>
 
 // The field after position p of the line: first = p + 1, last = just before the next delimiter
 // (or the line's end); p is left on that delimiter (or past the end). An empty field gives
@@ -19,3 +20,12 @@ void mTrimField(std::string_view line, const INT4& mode, INT4& first, INT4& last
 // cells after them.
 void mCopyCellRuns(CellStore& store, CellIndex sourceCell, INT4 sourceCells, CellIndex targetCell,
                    INT4 targetCells, INT4 rowCount);
+
+// One target column of a reading command: its id and whether it is read as text.
+struct ReadColumnSlot {
+    INT4 column = 0;
+    bool text = false;
+};
+// Before reading, gives every target column storage for one row (numeric, or text of width 1 for
+// a text column) and then clears its change mark. False when the storage cannot be had.
+bool mAllocReadColumns(const std::vector<ReadColumnSlot>& table);

@@ -1,6 +1,7 @@
 #include "data/format/format_reader.h"
 
 #include "base/is_number.h"
+#include "services/output_line.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@ std::string field(const std::string& line, INT4 first, INT4 last) {
         if (q >= 1 && q <= static_cast<INT4>(line.size()))
             text[static_cast<std::size_t>(q - first)] = line[static_cast<std::size_t>(q - 1)];
     return text;
+}
+
+// The text of a text field: its characters without trailing blanks.
+std::string fieldText(const std::string& chars) {
+    const std::size_t end = chars.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : chars.substr(0, end + 1);
 }
 
 std::string trimmed(const std::string& text) {
@@ -58,6 +65,12 @@ FormattedValue timeValue(const FormatItem& item, const std::string& chars) {
     return v;
 }
 
+// A literal (output only) or an item kind the compiler never makes, met while reading.
+void reportInvalidItem() {
+    static constexpr std::string_view kInvalid = "Invalid format item.";
+    mPutErrorLine(static_cast<INT4>(kInvalid.size()), kInvalid);
+}
+
 } // namespace
 
 bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
@@ -71,14 +84,17 @@ bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
                 return false;
             continue;
         }
+        if (item.kind == FORMAT_LITERAL || item.kind == 7 || item.kind == 8) {
+            reportInvalidItem();
+            continue;
+        }
         if (!mIsFormatDataItem(item.kind))
             continue;
         const std::string chars = field(current, item.first, item.last);
         if (item.kind == FORMAT_TEXT) {
             FormattedValue v;
             v.text = true;
-            const std::size_t end = chars.find_last_not_of(' ');
-            v.chars = end == std::string::npos ? std::string() : chars.substr(0, end + 1);
+            v.chars = fieldText(chars);
             values.push_back(v);
         } else if (item.kind == FORMAT_DATE_TIME) {
             values.push_back(timeValue(item, chars));
@@ -87,4 +103,34 @@ bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
         }
     }
     return true;
+}
+
+bool mReadFormattedTextRecord(const FormatResult& format, const std::string& line,
+                              const std::function<bool(std::string&)>& nextLine,
+                              std::vector<std::string>& column) {
+    std::string current = line;
+    for (const FormatItem& item : format.items) {
+        switch (item.kind) {
+        case FORMAT_BREAK:
+            if (!nextLine || !nextLine(current))
+                return true;
+            break;
+        case FORMAT_TEXT:
+            column.push_back(fieldText(field(current, item.first, item.last)));
+            break;
+        case FORMAT_TAB:
+        case FORMAT_SKIP:
+        case FORMAT_CONTINUE:
+            break; // fields are addressed by their record columns
+        case FORMAT_LITERAL:
+        case 7:
+        case 8:
+            reportInvalidItem();
+            break;
+        default:
+            mPutInternalError("IOUTIL  ", "463400");
+            break;
+        }
+    }
+    return false;
 }

@@ -18,7 +18,15 @@ struct FormattedValue {
 
 // Reads the record that starts with `line`; `nextLine` gives the lines that "/" items ask for.
 // False when a "/" finds no further line (the values read so far are kept). `exponents` counts
-// numbers written with an exponent.
+// numbers written with an exponent. A literal is "Invalid format item." (it gives no value).
 bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
                           const std::function<bool(std::string&)>& nextLine,
                           std::vector<FormattedValue>& values, INT4& exponents);
+
+// Reads the record that starts with `line` when all its data items are text: each text field
+// (without trailing blanks) goes into the next row of the text column `column`. A "/" that finds
+// no further line ends the data: the result is then true (the fields before it are kept).
+// Numeric items have no place here (an internal error); literals are "Invalid format item.".
+bool mReadFormattedTextRecord(const FormatResult& format, const std::string& line,
+                              const std::function<bool(std::string&)>& nextLine,
+                              std::vector<std::string>& column);

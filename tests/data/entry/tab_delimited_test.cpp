@@ -172,6 +172,25 @@ TEST(TabDelimited, NotesAndIncompleteRows) {
     }
 }
 
+// A long numeric column is kept in blocks; dropping the last row works across a block's edge.
+TEST(TabDelimited, LongColumnInBlocks) {
+    const std::size_t block = DelimitedColumn::kBlockValues;
+    DelimitedReader reader(1, '\t', {}, true);
+    std::vector<DelimitedNote> notes;
+    for (std::size_t r = 1; r <= block + 1; ++r)
+        reader.mReadDelimitedRow(std::to_string(r % 10), static_cast<INT4>(r), notes);
+    const DelimitedColumn& column = reader.columns()[0];
+    ASSERT_EQ(column.blocks.size(), 1u);
+    EXPECT_EQ(column.blocks[0].size(), block);
+    EXPECT_EQ(column.numbers, (std::vector<double>{static_cast<double>((block + 1) % 10)}));
+    reader.dropLastRow();
+    reader.dropLastRow();
+    EXPECT_TRUE(column.blocks.empty());
+    ASSERT_EQ(column.numbers.size(), block - 1);
+    EXPECT_EQ(column.numbers.back(), static_cast<double>((block - 1) % 10));
+    EXPECT_EQ(reader.rows(), static_cast<INT4>(block - 1));
+}
+
 TEST(TabDelimited, LongLineOfManyFields) {
     std::string line;
     std::vector<double> expected;

@@ -50,10 +50,22 @@ TEST_F(TsetScan, ErrorsMarkTheFaultyToken) {
         std::vector<std::string> kept;
     };
     const Case cases[] = {
-        {"\"ok\" 5", 10, 6, {"ok"}},   {"1:3", 9, 2, {}},       {"\"a\" :", 9, 5, {"a"}},
-        {"(\"a\" (\"b\"))", 2, 6, {}}, {"\"a\")", 4, 4, {"a"}}, {"\"open", 11, 1, {}},
-        {"0(\"a\")", 3, 1, {}},        {"*", 10, 1, {}},        {"*(\"a\")", 3, 1, {}},
-        {"(\"a\")0", 3, 6, {}},        {"C5", 8, 1, {}},
+        {"\"ok\" 5", 10, 6, {"ok"}},
+        {"1:3", 9, 2, {}},
+        {"\"a\" :", 9, 5, {"a"}},
+        {"(\"a\" (\"b\"))", 2, 6, {}},
+        {"\"a\")", 4, 4, {"a"}},
+        {"\"open", 11, 1, {}},
+        {"0(\"a\")", 3, 1, {}},
+        {"*", 10, 1, {}},
+        {"*(\"a\")", 3, 1, {}},
+        {"(\"a\")0", 3, 6, {}},
+        {"C5", 8, 1, {}},
+        // a quoted name in the data that is no stored constant is a mistyped string
+        {"\"a\" 'Nowhere'", 10, 5, {"a"}},
+        {"'*'(\"a\")", 3, 1, {}},
+        {"\"a\" Nowhere", 7, 5, {"a"}},
+        {"(\"a\")'Nowhere'", 3, 6, {}},
     };
     for (const Case& c : cases) {
         TsetScanner scanner;

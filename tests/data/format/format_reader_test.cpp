@@ -90,4 +90,42 @@ TEST_F(FormatRecord, RecordCutShortByTheEndOfTheData) {
     EXPECT_EQ(values[0].number, 10);
 }
 
+// A record of text items only goes straight into the rows of one text column.
+TEST_F(FormatRecord, TextRecordIntoColumnRows) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> lines;
+        std::vector<std::string> rows;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"(A3,1X,A2)", {"abc de"}, {"abc", "de"}, false},
+        {"(A5)", {"ab   "}, {"ab"}, false}, // trailing blanks dropped
+        {"(A5)", {""}, {""}, false},        // a short line gives blank fields
+        {"(T3,A2,T1,A2)", {"abcd"}, {"cd", "ab"}, false},
+        {"(A2,/,A2)", {"ab", "cd"}, {"ab", "cd"}, false},
+        {"(A2,/,A2)", {"ab"}, {"ab"}, true}, // "/" at the end of the data ends it
+    };
+    for (const Case& c : cases) {
+        const FormatResult format = compile(c.format);
+        std::deque<std::string> more(c.lines.begin() + 1, c.lines.end());
+        std::vector<std::string> column{"kept"};
+        EXPECT_EQ(mReadFormattedTextRecord(
+                      format, c.lines.front(),
+                      [&more](std::string& line) {
+                          if (more.empty())
+                              return false;
+                          line = more.front();
+                          more.pop_front();
+                          return true;
+                      },
+                      column),
+                  c.ended)
+            << c.format;
+        std::vector<std::string> rows{"kept"};
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        EXPECT_EQ(column, rows) << c.format;
+    }
+}
+
 } // namespace
