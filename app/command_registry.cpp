@@ -10,6 +10,7 @@
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
+#include "stats/cluster/register.h"
 #include "stats/dist/register.h"
 #include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
@@ -30,4 +31,5 @@ void mRegisterAllCommands() {
     mRegisterAnovaCommands();
     mRegisterNonparametricCommands();
     mRegisterTimeSeriesCommands();
+    mRegisterClusterCommands();
 }
