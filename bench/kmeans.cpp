@@ -23,8 +23,9 @@ constexpr INT4 kRows = 1000000;
 constexpr INT4 kColumns = 5;
 constexpr INT4 kClusters = 5;
 
-// Row i lies near centre i mod 5 (20 in column i mod 5, 0 elsewhere), plus a uniform value in
-// 0..10 from the Park-Miller generator taken row by row (the same sequence as the R script).
+// Row i lies near centre i mod 5 (3 in column i mod 5, 0 elsewhere: the clusters overlap, so many passes are
+// needed), plus a uniform value in 0..10 from the Park-Miller generator taken row by row (the same sequence
+// as the R script).
 void fillColumns() {
     mDeleteWorkBook();
     mResetEngineState();
@@ -36,7 +37,7 @@ void fillColumns() {
         for (INT4 c = 1; c <= kColumns; ++c) {
             state = state * 16807 % 2147483647;
             const double u = static_cast<double>(state) / 2147483647.0;
-            const double centre = (r - 1) % kClusters == c - 1 ? 20.0 : 0.0;
+            const double centre = (r - 1) % kClusters == c - 1 ? 3.0 : 0.0;
             g_CellStore.setReal(mGetVarOffsetByRef(COLUMN_VARIABLE, c) + r, centre + 10.0 * u);
         }
 }

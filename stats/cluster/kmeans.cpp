@@ -13,6 +13,7 @@
 #include "stats/cluster/final_partition.h"
 #include "worksheet/engine_words.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,6 +129,44 @@ bool checkData(INT4& n, std::vector<INT4>& initial) {
     return true;
 }
 
+// The nearest centroid to x (the first in number order among equal distances); the number of
+// columns fixed at compile time for the usual small counts.
+template <INT4 FixedP> INT4 nearestOf(const double* x, const double* centroids, INT4 k, INT4 runtimeP) {
+    const INT4 p = FixedP > 0 ? FixedP : runtimeP;
+    INT4 best = 0;
+    double bestDistance = 0.0;
+    for (INT4 c = 0; c < k; ++c) {
+        const double* m = centroids + static_cast<std::size_t>(c) * static_cast<std::size_t>(p);
+        double q = 0.0;
+        for (INT4 v = 0; v < p; ++v) {
+            const double d = x[v] - m[v];
+            q += d * d;
+        }
+        if (c == 0 || q < bestDistance) {
+            best = c;
+            bestDistance = q;
+        }
+    }
+    return best;
+}
+
+INT4 nearestCentroid(const double* x, const double* centroids, INT4 k, INT4 p) {
+    switch (p) {
+    case 2:
+        return nearestOf<2>(x, centroids, k, p);
+    case 3:
+        return nearestOf<3>(x, centroids, k, p);
+    case 4:
+        return nearestOf<4>(x, centroids, k, p);
+    case 5:
+        return nearestOf<5>(x, centroids, k, p);
+    case 6:
+        return nearestOf<6>(x, centroids, k, p);
+    default:
+        return nearestOf<0>(x, centroids, k, p);
+    }
+}
+
 } // namespace
 
 bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& initial,
@@ -167,22 +206,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
         }
     }
     auto nearest = [&](INT4 i) {
-        const double* x = &data.values[static_cast<std::size_t>(i) * P];
-        INT4 best = 0;
-        double bestDistance = 0.0;
-        for (INT4 c = 0; c < k; ++c) {
-            const double* m = &centroid[static_cast<std::size_t>(c) * P];
-            double q = 0.0;
-            for (INT4 v = 0; v < p; ++v) {
-                const double d = x[v] - m[v];
-                q += d * d;
-            }
-            if (c == 0 || q < bestDistance) {
-                best = c;
-                bestDistance = q;
-            }
-        }
-        return best;
+        return nearestCentroid(&data.values[static_cast<std::size_t>(i) * P], centroid.data(), k, p);
     };
     // First assignment, then the centroids as the means of their clusters.
     std::fill(count.begin(), count.end(), 0);
