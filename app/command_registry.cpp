@@ -11,6 +11,7 @@
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
 #include "stats/cluster/register.h"
+#include "stats/correspondence/register.h"
 #include "stats/dist/register.h"
 #include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
@@ -32,4 +33,5 @@ void mRegisterAllCommands() {
     mRegisterNonparametricCommands();
     mRegisterTimeSeriesCommands();
     mRegisterClusterCommands();
+    mRegisterCorrespondenceCommands();
 }
