@@ -28,9 +28,11 @@ bool notInteger(double v) {
     return std::fabs(v - std::trunc(v + 0.5)) > kIntegerTolerance;
 }
 
+} // namespace
+
 // The levels of a categorical column and the level (1..k) of each of its rows; false with
 // "Cannot have missing values" for a missing number or a blank text.
-bool columnLevels(INT4 column, INT4 rows, INT4& k, std::vector<INT4>& level) {
+bool mCategoryLevels(INT4 column, INT4 rows, INT4& k, std::vector<INT4>& level) {
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     INT4 L = 0;
     k = 0;
@@ -49,8 +51,6 @@ bool columnLevels(INT4 column, INT4 rows, INT4& k, std::vector<INT4>& level) {
     }
     return true;
 }
-
-} // namespace
 
 bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, INT4 rowVariables,
                             INT4 columnVariables, INT4& I, INT4& J, CAArray& table) {
@@ -122,8 +122,8 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
     std::vector<INT4> k(static_cast<std::size_t>(count));
     std::vector<std::vector<INT4>> level(static_cast<std::size_t>(count));
     for (INT4 c = 0; c < count; ++c)
-        if (!columnLevels(columns[static_cast<std::size_t>(c)], rows, k[static_cast<std::size_t>(c)],
-                          level[static_cast<std::size_t>(c)]))
+        if (!mCategoryLevels(columns[static_cast<std::size_t>(c)], rows, k[static_cast<std::size_t>(c)],
+                             level[static_cast<std::size_t>(c)]))
             return false;
     I = rowVariables == 2 ? k[0] * k[1] : k[0];
     J = columnVariables == 2

@@ -10,6 +10,10 @@
 
 using CAArray = std::vector<double>;
 
+// The levels of a categorical column (its distinct values in ascending order) and the level
+// (1..k) of each of its rows; false with "Cannot have missing values" for a missing number or a
+// blank text, which belongs to no category.
+bool mCategoryLevels(INT4 column, INT4 rows, INT4& k, std::vector<INT4>& level);
 // Builds the I by J table of frequencies: from the input columns as the table's columns (table
 // flag), or by counting the categories of one or two row columns and one or two column columns.
 // False after the error line or message.
