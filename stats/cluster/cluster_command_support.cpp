@@ -9,6 +9,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -101,4 +102,11 @@ void mPutClusterNote(const char* first, const char* second) {
     mLineEnd();
     mLinePutText(second);
     mLineEnd();
+}
+
+bool mClusterWorkFits(double cells) {
+    if (cells < static_cast<double>(mGetFreeCellCount()))
+        return true;
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+    return false;
 }

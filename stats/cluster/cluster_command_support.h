@@ -19,5 +19,8 @@ INT4 mTakeClusterBriefLevel();
 bool mCheckFinalCount(INT4 finalCount, double level, INT4 m);
 // The command's title from the columns' names or the matrix's name, written at once.
 void mSetClusterTitle(INT4 templateId, const std::vector<INT4>& columns, INT4 matrix);
+// True when `cells` eight-byte values of scratch space fit in the free part of the cell store;
+// otherwise message 29 is queued (the store bounds the largest problem a command takes on).
+bool mClusterWorkFits(double cells);
 // Two plain note lines.
 void mPutClusterNote(const char* first, const char* second);

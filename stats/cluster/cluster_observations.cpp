@@ -154,6 +154,11 @@ void mRunClusterObservations() {
     INT4 n = 0;
     if (!checkData(n))
         return;
+    // the distances, the data and the per-object arrays
+    const double objects = n;
+    if (!mClusterWorkFits(objects * (objects - 1) / 2 +
+                          objects * (static_cast<double>(S.columns.size()) + 8)))
+        return;
     ClusterData data;
     std::vector<double> D;
     double dmax = 0.0;

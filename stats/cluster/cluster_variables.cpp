@@ -225,6 +225,9 @@ void mRunClusterVariables() {
     INT4 n = 0, m = 0;
     if (!checkData(n, m))
         return;
+    const double objects = m;
+    if (!mClusterWorkFits(objects * (objects - 1) / 2 + 8 * objects + n))
+        return;
     std::vector<double> D;
     double dmax = 0.0;
     if (!S.columns.empty()) {

@@ -286,6 +286,9 @@ void mRunKMeans() {
     std::vector<INT4> initial;
     if (!checkData(n, initial))
         return;
+    const double p = static_cast<double>(S.columns.size());
+    if (!mClusterWorkFits(static_cast<double>(n) * (p + 2) + (S.k + 1.0) * (p + S.k + 4)))
+        return;
     ClusterData data;
     mLoadClusterData(S.columns, n, data);
     data.standardise = S.standardise;
