@@ -10,6 +10,8 @@
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
+#include "stats/cluster/register.h"
+#include "stats/correspondence/register.h"
 #include "stats/dist/register.h"
 #include "stats/multivariate/register.h"
 #include "stats/nonparametric/register.h"
@@ -32,4 +34,6 @@ void mRegisterAllCommands() {
     mRegisterNonparametricCommands();
     mRegisterTimeSeriesCommands();
     mRegisterMultivariateCommands();
+    mRegisterClusterCommands();
+    mRegisterCorrespondenceCommands();
 }

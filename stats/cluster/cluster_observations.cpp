@@ -1,0 +1,211 @@
+#include "stats/cluster/cluster_observations.h"
+
+#include "command/argument_values.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "session/output_titles.h"
+#include "stats/basic/basic_support.h"
+#include "stats/cluster/cluster_command_support.h"
+#include "stats/cluster/cluster_core.h"
+#include "stats/cluster/dendrogram_subcommands.h"
+#include "stats/cluster/final_partition.h"
+#include "worksheet/engine_words.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr char kWords[] = "AVERCENTCOMPMCQUMEDISINGWARDEUCLMANHPEARSQEUSQPESTANCUT NUMBBRIEDENDDMATMEMBDIST";
+constexpr INT4 kCodes[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1113, 1115, 1115, 0, 1130, 1120, 1920};
+enum : INT4 {
+    KW_AVER = SUBC_FIRST_KEYWORD,
+    KW_WARD = KW_AVER + 6,
+    KW_EUCL,
+    KW_MANH,
+    KW_PEAR,
+    KW_SQEU,
+    KW_SQPE,
+    KW_STAN,
+    KW_CUT,
+    KW_NUMB,
+    KW_BRIE,
+    KW_DEND,
+    KW_DMAT,
+    KW_MEMB,
+    KW_DIST
+};
+
+struct ClusterObsSettings {
+    bool failed = false;
+    std::vector<INT4> columns;
+    INT4 matrix = 0;
+    INT4 linkage = LINK_SINGLE;
+    INT4 distance = DIST_EUCLIDEAN;
+    INT4 finalCount = 1;
+    double level = kNoSimilarityLevel;
+    bool standardise = false;
+    INT4 brief = 0;
+    bool dendrogram = false;
+    INT4 storeMatrix = 0;
+    INT4 membership = 0;
+    std::vector<INT4> distanceColumns;
+};
+ClusterObsSettings g_clusterObs;
+
+SubcommandStep takeKeyword(SubcommandLine& line) {
+    ClusterObsSettings& S = g_clusterObs;
+    const INT4 word = line.keyword;
+    if (word >= KW_AVER && word <= KW_WARD) {
+        S.linkage = word - KW_AVER + 1;
+        return SubcommandStep::Next;
+    }
+    switch (word) {
+    case KW_EUCL:
+    case KW_MANH:
+    case KW_PEAR:
+    case KW_SQEU:
+    case KW_SQPE:
+        S.distance = DIST_EUCLIDEAN + (word - KW_EUCL);
+        break;
+    case KW_STAN:
+        S.standardise = true;
+        break;
+    case KW_CUT:
+        S.level = mGetArgReal(1);
+        S.finalCount = 1;
+        break;
+    case KW_NUMB:
+        S.finalCount = mClusterIntegerArgument();
+        S.level = kNoSimilarityLevel;
+        break;
+    case KW_BRIE:
+        S.brief = mTakeClusterBriefLevel();
+        break;
+    case KW_DEND:
+        mResetDendrogramSettings();
+        S.dendrogram = mReadDendrogramSubcommands(line.last);
+        return SubcommandStep::Finish;
+    case KW_DMAT:
+        S.storeMatrix = mGetArgId(1);
+        break;
+    case KW_MEMB:
+        S.membership = mGetArgId(1);
+        break;
+    case KW_DIST:
+        S.distanceColumns.clear();
+        for (INT4 a = 1; a <= mGetArgCount(); ++a)
+            S.distanceColumns.push_back(mGetArgId(a));
+        break;
+    default:
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+bool checkData(INT4& n) {
+    ClusterObsSettings& S = g_clusterObs;
+    if (!S.columns.empty()) {
+        if (!mCheckClusterColumns(S.columns, n))
+            return false;
+        if (mClusterColumnsHaveMissing(S.columns, n)) {
+            mPutErrorText("Cannot have missing values");
+            return false;
+        }
+    } else {
+        if (mGetRCRowCtByRef(MATRIX_VARIABLE, S.matrix) < 1) {
+            mQueueMessage(MSG_NO_DATA_IN_MATRIX, ERROR_MSG);
+            return false;
+        }
+        if (!mCheckDistanceMatrix(S.matrix, n))
+            return false;
+    }
+    return mCheckFinalCount(S.finalCount, S.level, n);
+}
+
+} // namespace
+
+void mReadClusterObservations() {
+    g_clusterObs = ClusterObsSettings{};
+    ClusterObsSettings& S = g_clusterObs;
+    mSetSeverityLevel(3);
+    S.brief = mGetBriefLevel();
+    mResetDendrogramSettings();
+    if (!mReadClusterArguments(S.columns, S.matrix)) {
+        S.failed = true;
+        return;
+    }
+    if (mAreSubcommands() == 0)
+        return;
+    if (!mReadClusterSubcommands(kWords, kCodes, 20, kMaxSubcommandLines, takeKeyword))
+        S.failed = true;
+}
+
+void mRunClusterObservations() {
+    ClusterObsSettings& S = g_clusterObs;
+    mImportantOutput();
+    if (S.failed || mGetErrorCount() > 0)
+        return;
+    INT4 n = 0;
+    if (!checkData(n))
+        return;
+    // the distances, the data and the per-object arrays
+    const double objects = n;
+    if (!mClusterWorkFits(objects * (objects - 1) / 2 +
+                          objects * (static_cast<double>(S.columns.size()) + 8)))
+        return;
+    ClusterData data;
+    std::vector<double> D;
+    double dmax = 0.0;
+    if (!S.columns.empty()) {
+        mLoadClusterData(S.columns, n, data);
+        data.standardise = S.standardise;
+        if (S.distance == DIST_PEARSON || S.distance == DIST_SQ_PEARSON || S.standardise) {
+            if (!mComputeColumnScales(data))
+                return;
+        }
+        if (S.standardise)
+            mStandardiseClusterData(data);
+        dmax = mComputeObsDistances(data, S.distance, D);
+    } else {
+        S.distance = DIST_MATRIX;
+        dmax = mReadDistanceMatrix(S.matrix, n, D);
+    }
+    if (!(dmax > 0.0)) {
+        mPutErrorText("Illegal distance matrix");
+        return;
+    }
+    if (S.storeMatrix > 0 && !mStoreDistanceMatrix(S.storeMatrix, n, D))
+        return;
+    Agglomeration a;
+    mAgglomerate(S.linkage, n, D, dmax, S.finalCount, S.level, a);
+    mSetClusterTitle(STR_TITLE_CLUSTER_OBSERVATIONS, S.columns, S.matrix);
+    if (S.brief > 0)
+        mPrintAmalgamationSteps(S.standardise, S.distance, S.linkage, n, dmax, a);
+    PartitionStats stats;
+    if (!S.columns.empty()) {
+        mComputePartitionStats(data, a.k, a.membership, stats);
+        if (S.brief >= 2)
+            mPrintFinalPartition(data, S.columns, stats);
+    }
+    if (S.membership > 0) {
+        if (a.k == 1)
+            mPutClusterNote("* NOTE * Dendrogram was not cut", "         Cluster membership cannot be saved");
+        else if (!mStoreMembership(S.membership, a.membership))
+            return;
+    }
+    if (!S.distanceColumns.empty()) {
+        if (static_cast<INT4>(S.distanceColumns.size()) != a.k)
+            mPutClusterNote("* NOTE * Wrong number of distance columns",
+                            "         Distances cannot be saved");
+        else if (S.columns.empty())
+            mPutClusterNote("* NOTE * No data matrix available", "         Distances cannot be saved");
+        else if (!mStoreCentroidDistances(S.distanceColumns, data, stats))
+            return;
+    }
+}

@@ -1,0 +1,191 @@
+#include "stats/cluster/final_partition.h"
+
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "stats/basic/basic_support.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+// "Cluster" and the number, always 10 characters.
+void putClusterLabel(INT4 c) {
+    mLinePutText("Cluster");
+    if (c < 10) {
+        mLinePutInteger(c, 1);
+        mLineSkip(2);
+    } else if (c < 100) {
+        mLinePutInteger(c, 2);
+        mLineSkip(1);
+    } else {
+        mLinePutInteger(c, 3);
+    }
+}
+
+void putClusterHeading(INT4 c) {
+    mLinePutText("   ");
+    putClusterLabel(c);
+}
+
+double distanceTo(const ClusterData& data, INT4 i, const PartitionStats& stats, INT4 c) {
+    double q = 0.0;
+    for (INT4 v = 0; v < data.p; ++v) {
+        const double d = data.at(i, v) - stats.centroid(c, v, data.p);
+        q += d * d;
+    }
+    return q;
+}
+
+} // namespace
+
+void mComputePartitionStats(const ClusterData& data, INT4 k, const std::vector<INT4>& membership,
+                            PartitionStats& s) {
+    const INT4 p = data.p;
+    s.k = k;
+    s.counts.assign(at(k), 0);
+    s.centroids.assign(at(k + 1) * at(p), 0.0);
+    s.between.assign(at(k) * at(k), 0.0);
+    s.withinSS.assign(at(k), 0.0);
+    s.average.assign(at(k), 0.0);
+    s.maximum.assign(at(k), 0.0);
+    for (INT4 i = 0; i < data.n; ++i) {
+        const INT4 c = membership[at(i)] - 1;
+        ++s.counts[at(c)];
+        for (INT4 v = 0; v < p; ++v) {
+            s.centroids[at(c) * at(p) + at(v)] += data.at(i, v);
+            s.centroids[at(k) * at(p) + at(v)] += data.at(i, v);
+        }
+    }
+    for (INT4 v = 0; v < p; ++v) {
+        for (INT4 c = 0; c < k; ++c)
+            if (s.counts[at(c)] > 0)
+                s.centroids[at(c) * at(p) + at(v)] /= s.counts[at(c)];
+        s.centroids[at(k) * at(p) + at(v)] /= data.n;
+    }
+    for (INT4 c = 0; c < k; ++c)
+        for (INT4 r = 0; r < k; ++r) {
+            double q = 0.0;
+            for (INT4 v = 0; v < p; ++v) {
+                const double d = s.centroid(r, v, p) - s.centroid(c, v, p);
+                q += d * d;
+            }
+            s.between[at(c) * at(k) + at(r)] = std::sqrt(q);
+        }
+    for (INT4 i = 0; i < data.n; ++i) {
+        const INT4 c = membership[at(i)] - 1;
+        const double q = distanceTo(data, i, s, c), e = std::sqrt(q);
+        s.maximum[at(c)] = std::max(s.maximum[at(c)], e);
+        s.average[at(c)] += e;
+        s.withinSS[at(c)] += q;
+    }
+    for (INT4 c = 0; c < k; ++c)
+        if (s.counts[at(c)] > 0)
+            s.average[at(c)] /= s.counts[at(c)];
+}
+
+void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& columns,
+                          const PartitionStats& s) {
+    const INT4 k = s.k, p = data.p;
+    mLinePageControl(k + 8);
+    mLineEnd();
+    mLineEnd();
+    mLinePutText("Final Partition");
+    mLineEnd();
+    mLineEnd();
+    mLinePutText("Number of clusters:");
+    mLinePutInteger(k, 4);
+    mLineEnd();
+    mLineEnd();
+    mLineSkip(10);
+    mLinePutText("  Number of    Within cluster  Average distance Maximum distance");
+    mLineEnd();
+    mLineSkip(10);
+    mLinePutText(" observations  sum of squares   from centroid    from centroid  ");
+    mLineEnd();
+    for (INT4 c = 0; c < k; ++c) {
+        putClusterLabel(c + 1);
+        mLinePutInteger(s.counts[at(c)], 8);
+        mLineSkip(5);
+        mLinePutFixed(s.withinSS[at(c)], 15, 3);
+        mLineSkip(2);
+        mLinePutFixed(s.average[at(c)], 15, 3);
+        mLineSkip(2);
+        mLinePutFixed(s.maximum[at(c)], 15, 3);
+        mLineSkip(2);
+        mLineEnd();
+    }
+    if (k == 1)
+        return;
+    mLinePageControl(p + 4);
+    mLineEnd();
+    mLinePutText("Cluster Centroids");
+    mLineEnd();
+    mLineEnd();
+    for (INT4 first = 0; first < k + 1; first += 5) {
+        const INT4 last = std::min(first + 5, k + 1);
+        mLinePageControl(p + 2);
+        mLinePutText("Variable    ");
+        for (INT4 c = first; c < last; ++c) {
+            if (c == k)
+                mLinePutText(" Grand centrd");
+            else
+                putClusterHeading(c + 1);
+        }
+        mLineEnd();
+        for (INT4 v = 0; v < p; ++v) {
+            mLinePutVarName(COLUMN_VARIABLE, columns[at(v)], 0, 8, 0);
+            mLineSkip(2);
+            for (INT4 c = first; c < last; ++c) {
+                mLineSkip(1);
+                mLinePutFixed(s.centroid(c, v, p), 12, 4);
+            }
+            mLineEnd();
+        }
+        mLineEnd();
+    }
+    mLinePageControl(p + 5);
+    mLineEnd();
+    mLinePutText("Distances Between Cluster Centroids");
+    mLineEnd();
+    mLineEnd();
+    for (INT4 first = 0; first < k; first += 5) {
+        const INT4 last = std::min(first + 5, k);
+        mLinePageControl(p + 1);
+        mLineSkip(12);
+        for (INT4 c = first; c < last; ++c)
+            putClusterHeading(c + 1);
+        mLineEnd();
+        for (INT4 r = 0; r < k; ++r) {
+            putClusterLabel(r + 1);
+            for (INT4 c = first; c < last; ++c) {
+                mLineSkip(1);
+                mLinePutFixed(s.between[at(c) * at(k) + at(r)], 12, 4);
+            }
+            mLineEnd();
+        }
+        mLineEnd();
+    }
+}
+
+bool mStoreMembership(INT4 column, const std::vector<INT4>& membership) {
+    std::vector<double> values(membership.begin(), membership.end());
+    return mStoreColumn(column, values.data(), static_cast<INT4>(values.size()));
+}
+
+bool mStoreCentroidDistances(const std::vector<INT4>& columns, const ClusterData& data,
+                             const PartitionStats& s) {
+    std::vector<double> values(at(data.n));
+    for (INT4 c = 0; c < s.k; ++c) {
+        for (INT4 i = 0; i < data.n; ++i)
+            values[at(i)] = std::sqrt(distanceTo(data, i, s, c));
+        if (!mStoreColumn(columns[at(c)], values.data(), data.n))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,325 @@
+#include "stats/cluster/kmeans.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/subcommand_loop.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "stats/basic/basic_support.h"
+#include "stats/cluster/cluster_command_support.h"
+#include "stats/cluster/final_partition.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr char kWords[] = "NUMBSTANINITMEMBDISTBRIE";
+constexpr INT4 kCodes[] = {1115, 0, 1120, 1120, 1920, 1115};
+enum : INT4 { KW_NUMB = SUBC_FIRST_KEYWORD, KW_STAN, KW_INIT, KW_MEMB, KW_DIST, KW_BRIE };
+// How far an initial partition's value may lie from an integer.
+constexpr double kIntegerTolerance = 1E-12 * 9999.02 + 1E-8;
+
+struct KMeansSettings {
+    bool failed = false;
+    std::vector<INT4> columns;
+    INT4 k = 0;
+    INT4 init = 0;
+    bool standardise = false;
+    INT4 membership = 0;
+    std::vector<INT4> distanceColumns;
+    INT4 brief = 0;
+};
+KMeansSettings g_kmeans;
+
+SubcommandStep takeKeyword(SubcommandLine& line) {
+    KMeansSettings& S = g_kmeans;
+    switch (line.keyword) {
+    case KW_NUMB:
+        S.k = mClusterIntegerArgument();
+        S.init = 0;
+        break;
+    case KW_STAN:
+        S.standardise = true;
+        break;
+    case KW_INIT:
+        S.init = mGetArgId(1);
+        S.k = 0;
+        break;
+    case KW_MEMB:
+        S.membership = mGetArgId(1);
+        break;
+    case KW_DIST:
+        S.distanceColumns.clear();
+        for (INT4 a = 1; a <= mGetArgCount(); ++a)
+            S.distanceColumns.push_back(mGetArgId(a));
+        break;
+    case KW_BRIE:
+        S.brief = mTakeClusterBriefLevel();
+        break;
+    default:
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+// The initial partition: every value an integer in 0..n (within the tolerance), the nearest
+// integer taken. False after the error line or message.
+bool readInitialPartition(INT4 n, std::vector<INT4>& initial, INT4& k) {
+    const INT4 column = g_kmeans.init;
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    if (rows < 1) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    if (rows != n) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return false;
+    }
+    initial.assign(static_cast<std::size_t>(n), 0);
+    INT4 largest = 0;
+    for (INT4 r = 1; r <= n; ++r) {
+        const double v = mColumnValue(column, r);
+        const double nearest = std::floor(v + 0.5);
+        if (!(v >= 0.0 && v <= n) || std::fabs(v - nearest) > kIntegerTolerance || nearest > n) {
+            mPutErrorText("Illegal initial partition");
+            return false;
+        }
+        initial[static_cast<std::size_t>(r - 1)] = static_cast<INT4>(nearest);
+        largest = std::max(largest, static_cast<INT4>(nearest));
+    }
+    if (largest < 1) {
+        mPutErrorText("Illegal initial partition");
+        return false;
+    }
+    k = largest;
+    return true;
+}
+
+bool checkData(INT4& n, std::vector<INT4>& initial) {
+    KMeansSettings& S = g_kmeans;
+    if (!mCheckClusterColumns(S.columns, n))
+        return false;
+    if (n <= static_cast<INT4>(S.columns.size())) {
+        mLinePutText("* ERROR * Must have more (nonmissing)");
+        mLinePutText(" observations than variables");
+        mLineEndAsError();
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    if (mClusterColumnsHaveMissing(S.columns, n)) {
+        mPutErrorText("Cannot have missing values");
+        return false;
+    }
+    if (S.init > 0 && !readInitialPartition(n, initial, S.k))
+        return false;
+    if (S.k < 1) {
+        mPutErrorText("Must specify number of clusters");
+        return false;
+    }
+    if (S.k > n) {
+        mPutErrorText("Cannot have more clusters than observations");
+        return false;
+    }
+    return true;
+}
+
+// The nearest centroid to x (the first in number order among equal distances); the number of
+// columns fixed at compile time for the usual small counts.
+template <INT4 FixedP> INT4 nearestOf(const double* x, const double* centroids, INT4 k, INT4 runtimeP) {
+    const INT4 p = FixedP > 0 ? FixedP : runtimeP;
+    INT4 best = 0;
+    double bestDistance = 0.0;
+    for (INT4 c = 0; c < k; ++c) {
+        const double* m = centroids + static_cast<std::size_t>(c) * static_cast<std::size_t>(p);
+        double q = 0.0;
+        for (INT4 v = 0; v < p; ++v) {
+            const double d = x[v] - m[v];
+            q += d * d;
+        }
+        if (c == 0 || q < bestDistance) {
+            best = c;
+            bestDistance = q;
+        }
+    }
+    return best;
+}
+
+INT4 nearestCentroid(const double* x, const double* centroids, INT4 k, INT4 p) {
+    switch (p) {
+    case 2:
+        return nearestOf<2>(x, centroids, k, p);
+    case 3:
+        return nearestOf<3>(x, centroids, k, p);
+    case 4:
+        return nearestOf<4>(x, centroids, k, p);
+    case 5:
+        return nearestOf<5>(x, centroids, k, p);
+    case 6:
+        return nearestOf<6>(x, centroids, k, p);
+    default:
+        return nearestOf<0>(x, centroids, k, p);
+    }
+}
+
+} // namespace
+
+bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& initial,
+                      std::vector<INT4>& membership, INT4& passes) {
+    const INT4 n = data.n, p = data.p;
+    const std::size_t P = static_cast<std::size_t>(p);
+    std::vector<double> centroid(static_cast<std::size_t>(k) * P, 0.0);
+    std::vector<INT4> count(static_cast<std::size_t>(k), 0);
+    membership.assign(static_cast<std::size_t>(n), 0);
+    passes = 0;
+    if (initial.empty()) {
+        for (INT4 c = 0; c < k; ++c)
+            for (INT4 v = 0; v < p; ++v)
+                centroid[static_cast<std::size_t>(c) * P + v] = data.at(c, v);
+    } else {
+        for (INT4 i = 0; i < n; ++i) {
+            const INT4 c = initial[static_cast<std::size_t>(i)];
+            if (c == 0)
+                continue;
+            ++count[static_cast<std::size_t>(c - 1)];
+            for (INT4 v = 0; v < p; ++v)
+                centroid[static_cast<std::size_t>(c - 1) * P + v] += data.at(i, v);
+        }
+        for (INT4 c = 0; c < k; ++c) {
+            if (count[static_cast<std::size_t>(c)] == 0) {
+                mPutErrorText("The initialization column must contain");
+                mLineSkip(10);
+                mLinePutText("consecutive integers beginning at 1 and may");
+                mLineEnd();
+                mLineSkip(10);
+                mLinePutText("include 0, though not necessarily ordered.");
+                mLineEndAsError();
+                return false;
+            }
+            for (INT4 v = 0; v < p; ++v)
+                centroid[static_cast<std::size_t>(c) * P + v] /= count[static_cast<std::size_t>(c)];
+        }
+    }
+    auto nearest = [&](INT4 i) {
+        return nearestCentroid(&data.values[static_cast<std::size_t>(i) * P], centroid.data(), k, p);
+    };
+    // First assignment, then the centroids as the means of their clusters.
+    std::fill(count.begin(), count.end(), 0);
+    for (INT4 i = 0; i < n; ++i) {
+        const INT4 c = nearest(i);
+        membership[static_cast<std::size_t>(i)] = c + 1;
+        ++count[static_cast<std::size_t>(c)];
+    }
+    std::fill(centroid.begin(), centroid.end(), 0.0);
+    for (INT4 i = 0; i < n; ++i) {
+        const std::size_t c = static_cast<std::size_t>(membership[static_cast<std::size_t>(i)] - 1);
+        for (INT4 v = 0; v < p; ++v)
+            centroid[c * P + v] += data.at(i, v);
+    }
+    for (INT4 c = 0; c < k; ++c)
+        if (count[static_cast<std::size_t>(c)] > 0)
+            for (INT4 v = 0; v < p; ++v)
+                centroid[static_cast<std::size_t>(c) * P + v] /= count[static_cast<std::size_t>(c)];
+    // Moving passes, each move updating the two centroids concerned.
+    bool changed = true;
+    while (changed && passes < kMaxKMeansPasses) {
+        changed = false;
+        ++passes;
+        for (INT4 i = 0; i < n; ++i) {
+            const INT4 to = nearest(i);
+            const INT4 from = membership[static_cast<std::size_t>(i)] - 1;
+            if (to == from)
+                continue;
+            const double* x = &data.values[static_cast<std::size_t>(i) * P];
+            const double na = count[static_cast<std::size_t>(from)];
+            const double m = na - 1.0;
+            double* a = &centroid[static_cast<std::size_t>(from) * P];
+            if (m != 0.0)
+                for (INT4 v = 0; v < p; ++v)
+                    a[v] = (na * a[v] - x[v]) / m;
+            count[static_cast<std::size_t>(from)] -= 1;
+            const double nb = count[static_cast<std::size_t>(to)];
+            double* b = &centroid[static_cast<std::size_t>(to) * P];
+            for (INT4 v = 0; v < p; ++v)
+                b[v] = (nb * b[v] + x[v]) / (nb + 1.0);
+            count[static_cast<std::size_t>(to)] += 1;
+            membership[static_cast<std::size_t>(i)] = to + 1;
+            changed = true;
+        }
+    }
+    return true;
+}
+
+void mReadKMeans() {
+    g_kmeans = KMeansSettings{};
+    KMeansSettings& S = g_kmeans;
+    mSetSeverityLevel(3);
+    S.brief = mGetBriefLevel();
+    const INT4 count = mGetArgCount();
+    if (count < 2) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        S.failed = true;
+        return;
+    }
+    INT4 matrix = 0;
+    if (!mReadClusterArguments(S.columns, matrix)) {
+        S.failed = true;
+        return;
+    }
+    if (mAreSubcommands() == 0)
+        return;
+    if (!mReadClusterSubcommands(kWords, kCodes, 6, kMaxSubcommandLines, takeKeyword))
+        S.failed = true;
+}
+
+void mRunKMeans() {
+    KMeansSettings& S = g_kmeans;
+    mImportantOutput();
+    if (S.failed || mGetErrorCount() > 0)
+        return;
+    INT4 n = 0;
+    std::vector<INT4> initial;
+    if (!checkData(n, initial))
+        return;
+    const double p = static_cast<double>(S.columns.size());
+    if (!mClusterWorkFits(static_cast<double>(n) * (p + 2) + (S.k + 1.0) * (p + S.k + 4)))
+        return;
+    ClusterData data;
+    mLoadClusterData(S.columns, n, data);
+    data.standardise = S.standardise;
+    if (S.standardise) {
+        if (!mComputeColumnScales(data))
+            return;
+        mStandardiseClusterData(data);
+    }
+    std::vector<INT4> membership;
+    INT4 passes = 0;
+    if (!mKMeansPartition(data, S.k, initial, membership, passes))
+        return;
+    PartitionStats stats;
+    mComputePartitionStats(data, S.k, membership, stats);
+    mSetClusterTitle(STR_TITLE_KMEANS, S.columns, 0);
+    if (S.brief > 0) {
+        if (S.standardise) {
+            mLineEnd();
+            mLinePutText("Standardized Variables");
+        }
+        mPrintFinalPartition(data, S.columns, stats);
+    }
+    if (S.membership > 0 && !mStoreMembership(S.membership, membership))
+        return;
+    if (!S.distanceColumns.empty()) {
+        if (static_cast<INT4>(S.distanceColumns.size()) == S.k) {
+            if (!mStoreCentroidDistances(S.distanceColumns, data, stats))
+                return;
+        } else {
+            mPutClusterNote("* NOTE * Wrong number of distance columns",
+                            "         Distances cannot be saved");
+        }
+    }
+}

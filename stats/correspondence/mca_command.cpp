@@ -1,0 +1,519 @@
+#include "stats/correspondence/mca_command.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "data/solvers/eigen_solver.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "session/output_titles.h"
+#include "stats/basic/basic_support.h"
+#include "stats/correspondence/ca_tables.h"
+#include "worksheet/access.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kMaxAxesValues = 30;
+constexpr double kSmall = 1e-6;
+constexpr char kWords[] = "INDICNAMITABBURTNCOMCOORCSUPAXESSUPPCPLOSCNA";
+constexpr INT4 kCodes[] = {0, 11120, 0, 0, 1116, 1920, 11920, 2916, 0, 0, 11120};
+enum : INT4 {
+    KW_INDI = SUBC_FIRST_KEYWORD,
+    KW_CNAM,
+    KW_ITAB,
+    KW_BURT,
+    KW_NCOM,
+    KW_COOR,
+    KW_CSUP,
+    KW_AXES,
+    KW_SUPP,
+    KW_CPLO,
+    KW_SCNA
+};
+
+struct MCASettings {
+    bool failed = false;
+    std::vector<INT4> inputs;
+    bool indicator = false;
+    INT4 names = 0, supplementaryNames = 0;
+    bool indicatorTable = false, burt = false;
+    INT4 components = 2;
+    std::vector<INT4> coordinates, supplementary;
+    std::vector<INT4> axes = {2, 1};
+    bool supplementaryPlot = false, plot = false;
+};
+MCASettings g_MCASettings;
+
+std::size_t at(INT4 i, INT4 j, INT4 rows) {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(i);
+}
+
+std::vector<INT4> argumentColumns() {
+    std::vector<INT4> list;
+    for (INT4 a = 1; a <= mGetArgCount(); ++a)
+        list.push_back(mGetArgId(a));
+    return list;
+}
+
+SubcommandStep takeKeyword(SubcommandLine& line) {
+    MCASettings& S = g_MCASettings;
+    switch (line.keyword) {
+    case KW_INDI:
+        S.indicator = true;
+        break;
+    case KW_CNAM:
+        S.names = mGetArgId(1);
+        break;
+    case KW_ITAB:
+        S.indicatorTable = true;
+        break;
+    case KW_BURT:
+        S.burt = true;
+        break;
+    case KW_NCOM:
+        S.components = static_cast<INT4>(std::floor(mGetArgReal(1) + 0.5));
+        break;
+    case KW_COOR:
+        S.coordinates = argumentColumns();
+        break;
+    case KW_CSUP:
+        S.supplementary = argumentColumns();
+        break;
+    case KW_AXES: {
+        const INT4 count = mGetArgCount();
+        if (count > kMaxAxesValues) {
+            mPutErrorText("You can specify at most 15 axes pairs");
+            S.failed = true;
+            return SubcommandStep::Stop;
+        }
+        if (count % 2 != 0) {
+            mPutErrorText("You must specify the axes in pairs");
+            S.failed = true;
+            return SubcommandStep::Stop;
+        }
+        S.axes.clear();
+        for (INT4 a = 1; a <= count; ++a)
+            S.axes.push_back(static_cast<INT4>(std::floor(mGetArgReal(a) + 0.5)));
+        break;
+    }
+    case KW_SUPP:
+        S.supplementaryPlot = true;
+        break;
+    case KW_CPLO:
+        S.plot = true;
+        break;
+    case KW_SCNA:
+        S.supplementaryNames = mGetArgId(1);
+        break;
+    default:
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+bool hasMissing(INT4 column) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0)
+        return false; // a blank text is refused where its category is looked up
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    for (INT4 r = 1; r <= rows; ++r)
+        if (mColumnValue(column, r) == kMissingValue)
+            return true;
+    return false;
+}
+
+bool checkNamesColumn(INT4 names, INT4 count, const char* wrongCount) {
+    if (names == 0)
+        return true;
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, names) <= 0 && mGetRCRowCtByRef(COLUMN_VARIABLE, names) > 0) {
+        mQueueMessage(MSG_CATEGORY_NAMES_NOT_TEXT, ERROR_MSG);
+        return false;
+    }
+    if (mGetRCRowCtByRef(COLUMN_VARIABLE, names) != count) {
+        mPutErrorText(wrongCount);
+        return false;
+    }
+    return true;
+}
+
+// Row totals (all equal and above 0) and column totals (above 0).
+bool indicatorTotals(bool checkRows, INT4 N, INT4 K, const CAArray& Z, CAArray& t, CAArray& u, double& n) {
+    t.assign(static_cast<std::size_t>(N), 0.0);
+    u.assign(static_cast<std::size_t>(K), 0.0);
+    n = 0.0;
+    if (checkRows) {
+        for (INT4 i = 0; i < N; ++i) {
+            for (INT4 j = 0; j < K; ++j)
+                t[static_cast<std::size_t>(i)] += Z[at(i, j, N)];
+            if (!(t[static_cast<std::size_t>(i)] > 0.0)) {
+                mPutErrorText("Row total is zero");
+                return false;
+            }
+            if (t[static_cast<std::size_t>(i)] != t[0]) {
+                mPutErrorText("Row totals do not match");
+                return false;
+            }
+            n += t[static_cast<std::size_t>(i)];
+        }
+    }
+    for (INT4 j = 0; j < K; ++j) {
+        for (INT4 i = 0; i < N; ++i)
+            u[static_cast<std::size_t>(j)] += Z[at(i, j, N)];
+        if (!(u[static_cast<std::size_t>(j)] > 0.0)) {
+            mPutErrorText("Column total is zero");
+            return false;
+        }
+    }
+    return true;
+}
+
+void putTitle(const char* title) {
+    mLineEnd();
+    mLinePutText(title);
+    mLineEnd();
+    mLineEnd();
+}
+
+// The name field of supplementary category j: its name, or "Supcol" and the number.
+void putSupplementaryName(INT4 names, INT4 j) {
+    if (names > 0) {
+        mLinePutText(mCAName(names, j));
+        return;
+    }
+    mLinePutText("Supcol");
+    if (j <= 9) {
+        mLinePutInteger(j, 1);
+        mLineSkip(1);
+    } else {
+        mLinePutInteger(j, 0);
+    }
+}
+
+void putComponent(double g, double m, double I, double lambda) {
+    mLinePutFixed(g, 7, 3);
+    mLinePutFixed(I != 0.0 ? g * g * m / I : kMissingValue, 7, 3);
+    mLinePutFixed(g * g * m / lambda, 7, 3);
+}
+
+// Coordinates of the supplementary categories on the first ncom components and their table.
+void supplementaryCategories(INT4 names, INT4 N, INT4 Ks, INT4 ncom, const CAArray& Zs, const CAArray& us,
+                             const MCADecomposition& d, const CAArray& r, double n, CAArray& Gs) {
+    Gs.assign(static_cast<std::size_t>(Ks) * static_cast<std::size_t>(ncom), 0.0);
+    CAArray mass(static_cast<std::size_t>(Ks)), inertia(static_cast<std::size_t>(Ks));
+    for (INT4 j = 0; j < Ks; ++j) {
+        const double total = us[static_cast<std::size_t>(j)];
+        for (INT4 k = 0; k < ncom; ++k) {
+            double sum = 0.0;
+            for (INT4 i = 0; i < N; ++i)
+                sum += Zs[at(i, j, N)] * d.rowStandard[at(i, k, N)];
+            Gs[at(j, k, Ks)] = sum / total;
+        }
+        const double m = total / n;
+        double I = 0.0;
+        for (INT4 i = 0; i < N; ++i) {
+            const double e = m * r[static_cast<std::size_t>(i)];
+            const double x = Zs[at(i, j, N)] / n - e;
+            I += x * x / e;
+        }
+        mass[static_cast<std::size_t>(j)] = m;
+        inertia[static_cast<std::size_t>(j)] = I;
+    }
+    putTitle("Supplementary Columns");
+    mLineSkip(34);
+    mLinePutText("----Component 1----");
+    if (ncom >= 2) {
+        mLineSkip(2);
+        mLinePutText("----Component 2----");
+    }
+    mLineEnd();
+    mLinePutText("ID Name       Qual   Mass  Inert  Coord   Corr  Contr");
+    if (ncom >= 2)
+        mLinePutText("  Coord   Corr  Contr");
+    mLineEnd();
+    for (INT4 j = 0; j < Ks; ++j) {
+        const double m = mass[static_cast<std::size_t>(j)], I = inertia[static_cast<std::size_t>(j)];
+        double quality = 0.0;
+        for (INT4 k = 0; k < ncom; ++k)
+            quality += Gs[at(j, k, Ks)] * Gs[at(j, k, Ks)] * m;
+        mLinePutInteger(j + 1, 2);
+        mLineSkip(1);
+        putSupplementaryName(names, j + 1);
+        mLinePutFixed(I != 0.0 ? quality / I : kMissingValue, 7, 3);
+        mLinePutFixed(m, 7, 3);
+        mLinePutFixed(I / d.totalInertia, 7, 3);
+        for (INT4 k = 0; k < std::min(ncom, 2); ++k)
+            putComponent(Gs[at(j, k, Ks)], m, I, d.lambda[static_cast<std::size_t>(k)]);
+        mLineEnd();
+    }
+    for (INT4 group = 2; group < ncom; group += 3) {
+        const INT4 end = std::min(group + 3, ncom);
+        mLineEnd();
+        mLineSkip(11);
+        for (INT4 k = group; k < end; ++k) {
+            mLinePutText("  ----Component");
+            mLinePutInteger(k + 1, 2);
+            mLinePutText("----");
+        }
+        mLineEnd();
+        mLinePutText("ID Name    ");
+        for (INT4 k = group; k < end; ++k)
+            mLinePutText("  Coord   Corr  Contr");
+        mLineEnd();
+        for (INT4 j = 0; j < Ks; ++j) {
+            mLinePutInteger(j + 1, 2);
+            mLineSkip(1);
+            putSupplementaryName(names, j + 1);
+            for (INT4 k = group; k < end; ++k)
+                putComponent(Gs[at(j, k, Ks)], mass[static_cast<std::size_t>(j)],
+                             inertia[static_cast<std::size_t>(j)], d.lambda[static_cast<std::size_t>(k)]);
+            mLineEnd();
+        }
+    }
+}
+
+void note(const char* text) {
+    mLinePutText(text);
+    mLineEnd();
+    mLineEnd();
+}
+
+} // namespace
+
+bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4& K, INT4& N, CAArray& Z) {
+    const bool supplementary = N > 0;
+    for (std::size_t a = 0; a < columns.size(); ++a) {
+        const INT4 column = columns[a];
+        if (hasMissing(column)) {
+            mPutErrorText("Cannot have missing values");
+            return false;
+        }
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+        if (a == 0 && !supplementary) {
+            N = rows;
+            if (N < 2) {
+                mPutErrorText("Must have at least 2 rows");
+                return false;
+            }
+        } else if (rows != N) {
+            mPutErrorText("Columns must be of equal length");
+            return false;
+        }
+    }
+    if (indicator) {
+        K = static_cast<INT4>(columns.size());
+        if (K < 2) {
+            mPutErrorText("Too few indicator columns");
+            return false;
+        }
+        Z.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(K), 0.0);
+        for (INT4 j = 0; j < K; ++j) {
+            const INT4 column = columns[static_cast<std::size_t>(j)];
+            const bool text = mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
+            for (INT4 i = 0; i < N; ++i) {
+                const double v = text ? -1.0 : mColumnValue(column, i + 1);
+                if (v != 0.0 && v != 1.0) {
+                    mPutErrorText("Indicators must be 0 or 1");
+                    return false;
+                }
+                Z[at(i, j, N)] = v;
+            }
+        }
+        return true;
+    }
+    std::vector<INT4> counts(columns.size());
+    std::vector<std::vector<INT4>> levels(columns.size());
+    K = 0;
+    for (std::size_t a = 0; a < columns.size(); ++a) {
+        if (!mCategoryLevels(columns[a], N, counts[a], levels[a]))
+            return false;
+        K += counts[a];
+    }
+    if (K < 2) {
+        mPutErrorText("Too few categories");
+        return false;
+    }
+    Z.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(K), 0.0);
+    INT4 first = 0;
+    for (std::size_t a = 0; a < columns.size(); ++a) {
+        for (INT4 i = 0; i < N; ++i)
+            Z[at(i, first + levels[a][static_cast<std::size_t>(i)] - 1, N)] = 1.0;
+        first += counts[a];
+    }
+    return true;
+}
+
+bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r, const CAArray& c,
+                   MCADecomposition& out) {
+    CAArray S(Z.size());
+    for (INT4 j = 0; j < K; ++j)
+        for (INT4 i = 0; i < N; ++i) {
+            const double rc = r[static_cast<std::size_t>(i)] * c[static_cast<std::size_t>(j)];
+            S[at(i, j, N)] = (Z[at(i, j, N)] / n - rc) / std::sqrt(rc);
+        }
+    CAArray A(static_cast<std::size_t>(K) * static_cast<std::size_t>(K), 0.0);
+    for (INT4 l = 0; l < K; ++l)
+        for (INT4 j = 0; j < K; ++j) {
+            double sum = 0.0;
+            for (INT4 i = 0; i < N; ++i)
+                sum += S[at(i, j, N)] * S[at(i, l, N)];
+            A[at(j, l, K)] = sum;
+        }
+    CAArray diagonal(static_cast<std::size_t>(K));
+    for (INT4 j = 0; j < K; ++j)
+        diagonal[static_cast<std::size_t>(j)] = A[at(j, j, K)];
+    CAArray d(static_cast<std::size_t>(K)), e(static_cast<std::size_t>(K)), V(A.size());
+    INT4 error = 0;
+    mTridiagonalize(K, K, A.data(), d.data(), e.data(), V.data());
+    mTridiagonalQL(K, K, d.data(), e.data(), V.data(), error);
+    if (error != 0) {
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        return false;
+    }
+    out.lambda.assign(static_cast<std::size_t>(K), 0.0);
+    for (INT4 k = 0; k < K; ++k)
+        out.lambda[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(K - 1 - k)];
+    out.ncomp = 0;
+    out.totalInertia = 0.0;
+    while (out.ncomp < K && out.lambda[static_cast<std::size_t>(out.ncomp)] >= kSmall)
+        out.totalInertia += out.lambda[static_cast<std::size_t>(out.ncomp++)];
+    const INT4 m = out.ncomp;
+    out.inertiaShares.assign(static_cast<std::size_t>(K), 0.0);
+    for (INT4 j = 0; j < K; ++j)
+        out.inertiaShares[static_cast<std::size_t>(j)] =
+            out.totalInertia > 0.0 ? diagonal[static_cast<std::size_t>(j)] / out.totalInertia : 0.0;
+    out.rowStandard.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(m), 0.0);
+    out.columnPrincipal.assign(static_cast<std::size_t>(K) * static_cast<std::size_t>(m), 0.0);
+    for (INT4 k = 0; k < m; ++k) {
+        const double root = std::sqrt(out.lambda[static_cast<std::size_t>(k)]);
+        const INT4 vector = K - 1 - k;
+        for (INT4 i = 0; i < N; ++i) {
+            double sum = 0.0;
+            for (INT4 j = 0; j < K; ++j)
+                sum += S[at(i, j, N)] * V[at(j, vector, K)];
+            out.rowStandard[at(i, k, N)] = sum / root / std::sqrt(r[static_cast<std::size_t>(i)]);
+        }
+        for (INT4 j = 0; j < K; ++j)
+            out.columnPrincipal[at(j, k, K)] =
+                root * V[at(j, vector, K)] / std::sqrt(c[static_cast<std::size_t>(j)]);
+    }
+    return true;
+}
+
+void mParseMCA() {
+    g_MCASettings = MCASettings{};
+    MCASettings& S = g_MCASettings;
+    mSetSeverityLevel(3);
+    if (mGetArgCount() < 1) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        S.failed = true;
+        return;
+    }
+    for (INT4 a = 1; a <= mGetArgCount(); ++a)
+        if (mGetArgKind(a) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            S.failed = true;
+            return;
+        }
+    S.inputs = argumentColumns();
+    if (mAreSubcommands() == 0)
+        return;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 11,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
+        .refusedMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .outOfLinesMessage = MSG_COLUMN_EXPECTED,
+        .onKeyword = takeKeyword,
+    });
+    if (end != SubcommandEnd::Finished)
+        S.failed = true;
+}
+
+void mExecMCA() {
+    MCASettings& S = g_MCASettings;
+    if (S.failed || mGetErrorCount() > 0)
+        return;
+    mImportantOutput();
+    INT4 K = 0, N = 0, Ks = 0;
+    CAArray Z, Zs;
+    if (!mBuildIndicatorTable(S.indicator, S.inputs, K, N, Z))
+        return;
+    if (!checkNamesColumn(S.names, K, "Wrong number of category names"))
+        return;
+    if (!S.supplementary.empty() && !mBuildIndicatorTable(S.indicator, S.supplementary, Ks, N, Zs))
+        return;
+    if (!checkNamesColumn(S.supplementaryNames, Ks, "Wrong number of supplementary category names"))
+        return;
+    CAArray t, u, ts, us;
+    double n = 0.0, unused = 0.0;
+    if (!indicatorTotals(true, N, K, Z, t, u, n))
+        return;
+    if (Ks > 0 && !indicatorTotals(false, N, Ks, Zs, ts, us, unused))
+        return;
+    mSetTitleOneList(STR_TITLE_MULTIPLE_CA, S.inputs.data(), static_cast<INT4>(S.inputs.size()));
+    mEchoPendingCommand();
+    if (S.indicatorTable) {
+        putTitle("Indicator Table");
+        mPrintCATable(N, K, Z, {0, S.names, false, true, false, 0, 1}, {}, u, 0.0);
+        if (Ks > 0) {
+            putTitle("Supplementary Indicator Table");
+            mPrintCATable(N, Ks, Zs, {0, S.supplementaryNames, false, true, false, 0, 1}, {}, us, 0.0);
+        }
+    }
+    CAArray r, c;
+    mDivideByMargins(2, N, 1, t, {n}, r);
+    mDivideByMargins(2, K, 1, u, {n}, c);
+    if (S.burt) {
+        CAArray B(static_cast<std::size_t>(K) * static_cast<std::size_t>(K), 0.0);
+        for (INT4 k = 0; k < K; ++k)
+            for (INT4 j = 0; j < K; ++j)
+                for (INT4 i = 0; i < N; ++i)
+                    B[at(j, k, K)] += Z[at(i, j, N)] * Z[at(i, k, N)];
+        putTitle("Burt Table");
+        mPrintCATable(K, K, B, {S.names, S.names, false, false, false, 0, 0}, {}, {}, 0.0);
+    }
+    MCADecomposition d;
+    if (!mMCADecompose(N, K, n, Z, r, c, d))
+        return;
+    INT4 ncom = S.components;
+    if (d.ncomp < ncom) {
+        ncom = d.ncomp;
+        note("* NOTE * Fewer components than requested");
+    }
+    if (ncom < static_cast<INT4>(S.coordinates.size())) {
+        S.coordinates.resize(static_cast<std::size_t>(ncom));
+        note("* NOTE * Fewer coordinates saved than requested");
+    }
+    mPrintInertiaTable(2, d.ncomp, d.totalInertia, d.lambda);
+    mPrintContributions(false, K, ncom, S.names, c, d.inertiaShares, d.columnPrincipal, d.lambda,
+                        d.totalInertia);
+    CAArray Gs;
+    if (Ks > 0)
+        supplementaryCategories(S.supplementaryNames, N, Ks, ncom, Zs, us, d, r, n, Gs);
+    mLineEnd();
+    if (!S.coordinates.empty() &&
+        !mStoreCoordinatesWithSupplementary(K, S.coordinates, d.columnPrincipal, Ks, Gs))
+        return;
+    if (!S.plot)
+        return;
+    for (INT4 axis : S.axes)
+        if (axis < 1 || axis > ncom) {
+            mPutErrorText("Wrong axes pair specified");
+            return;
+        }
+    if (S.supplementaryPlot && Ks == 0) {
+        mLineEnd();
+        mLinePutText("* NOTE * There are no supplementary points to plot");
+        mLineEnd();
+    }
+}

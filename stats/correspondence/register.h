@@ -1,0 +1,4 @@
+#pragma once
+
+// The correspondence analysis commands.
+void mRegisterCorrespondenceCommands();
