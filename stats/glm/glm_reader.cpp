@@ -1,0 +1,1263 @@
+#include "stats/glm/glm_reader.h"
+
+#include "base/engine_text.h"
+#include "command/command_help.h"
+#include "command/statement_reader.h"
+#include "command/token_scanner.h"
+#include "graph/range_error.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/statement_state.h"
+#include "stats/glm/glm_state.h"
+#include "stats/glm/model_reader.h"
+#include "stats/glm/model_storage.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/variable_id.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kMaxLines = 32000;
+constexpr INT4 kMaxListColumns = 50;
+
+// The subcommand words, numbered by position from 1.
+constexpr const char* kWords[] = {"ABOR", "HELP", "END ", "COVA", "FITS", "RESI", "MEAN", "TEST", "XMAT",
+                                  "LINC", "GLH ", "WEIG", "COEF", "TOLE", "XPXI", "PRED", "MANO", "RAND",
+                                  "EMS ", "TRES", "SRES", "COOK", "HI  ", "BRIE", "DFIT", "SSCP", "EIGE",
+                                  "PART", "NOUN", "GHIS", "GNOR", "GFIT", "GORD", "GVAR", "RTYP", "SSQU",
+                                  "PAIR", "CONT", "SMEA", "SSTD", "INTE"};
+enum : INT4 {
+    W_ABOR = 1,
+    W_HELP,
+    W_END,
+    W_COVA,
+    W_FITS,
+    W_RESI,
+    W_MEAN,
+    W_TEST,
+    W_XMAT,
+    W_LINC,
+    W_GLH,
+    W_WEIG,
+    W_COEF,
+    W_TOLE,
+    W_XPXI,
+    W_PRED,
+    W_MANO,
+    W_RAND,
+    W_EMS,
+    W_TRES,
+    W_SRES,
+    W_COOK,
+    W_HI,
+    W_BRIE,
+    W_DFIT,
+    W_SSCP,
+    W_EIGE,
+    W_PART,
+    W_NOUN,
+    W_GHIS,
+    W_GNOR,
+    W_GFIT,
+    W_GORD,
+    W_GVAR,
+    W_RTYP,
+    W_SSQU,
+    W_PAIR,
+    W_CONT,
+    W_SMEA,
+    W_SSTD,
+    W_INTE
+};
+constexpr const char* kPairOptions[] = {"TUKE", "BONF", "SIDA", "NOTE", "NOCI", "CONF"};
+constexpr const char* kControlOptions[] = {"BONF", "SIDA", "NOTE", "NOCI", "CONF", "DUNN", "ALTE", "LEVE"};
+
+INT4 g_bAborted = 0;
+
+struct Reading {
+    ModelText model; // the model statement, kept to be read again after COVA
+    bool rereadFailed = false;
+    bool firstSubcommand = true;
+    bool storageSeen = false;
+    INT4 options = 0; // option lines that may follow: 1 PAIR, 2 CONT
+};
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+    g_ModelText.i4Error = 1;
+}
+
+// A reader of this command or of the model text failed.
+bool failed() {
+    return g_ModelText.i4Error != 0 || g_ModelTerms.parseError != 0;
+}
+
+std::string wordOfLine() {
+    return std::string(g_StatementState.szCommandWord, 4);
+}
+
+INT4 lookUp(const std::string& word, const char* const* table, INT4 n) {
+    for (INT4 i = 0; i < n; ++i)
+        if (word == table[i])
+            return i + 1;
+    return 0;
+}
+
+INT4 lineEnding() {
+    const char c = mLastNonBlankCharacter();
+    return c == '.' ? 1 : c == ';' ? 0 : -1;
+}
+
+std::vector<INT4> readIntegers(INT4 index, INT4 n) {
+    std::vector<INT4> v;
+    for (INT4 i = 1; i <= n; ++i)
+        v.push_back(mModelInteger(index, i));
+    return v;
+}
+
+INT4 storeList(const std::vector<INT4>& values) {
+    INT4 index = 0;
+    mAllocWorkArea(std::max<INT4>(static_cast<INT4>(values.size()), 1), WORK_INTEGER, index);
+    if (index == 0) {
+        g_ModelText.i4Error = 1;
+        return 0;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        g_CellStore.setInteger(index + static_cast<INT4>(i), values[i]);
+    return index;
+}
+
+// The text after the subcommand word, gathered for the scanner.
+void gatherArguments() {
+    // The text starts after the whole subcommand word.
+    FreeReadState& r = g_FreeReadState;
+    INT4 p = 1;
+    while (p <= r.lastNonBlank && r.lineBuffer[p - 1] == ' ')
+        ++p;
+    while (p <= r.lastNonBlank && mIsCharAlpha(r.lineBuffer[p - 1]))
+        ++p;
+    r.scanPosition = p;
+    g_ModelText.bMainModel = 0;
+    g_ModelText.bReread = 0;
+    mReadModelTerms(5, g_CellStore);
+}
+
+// A list of columns, with ranges written C1-C3.
+bool readColumns(std::vector<INT4>& columns, const char* what) {
+    columns.clear();
+    ModelTerms& m = g_ModelTerms;
+    bool dash = false;
+    for (;;) {
+        mScanModelToken(g_CellStore);
+        if (m.parseError != 0)
+            return false;
+        if (m.scan.atEnd != 0)
+            break;
+        if (m.scan.isVariable == 0) {
+            if (m.scan.value == '-' && !columns.empty() && !dash) {
+                dash = true;
+                continue;
+            }
+            errorLine(m.scan.value == '-' ? "Improper use of -." : "A column or list of columns expected.");
+            return false;
+        }
+        const INT4 c = m.scan.value;
+        std::vector<INT4> add;
+        if (dash) {
+            const INT4 prev = columns.back();
+            for (INT4 k = prev < c ? prev + 1 : prev - 1; prev < c ? k <= c : k >= c; k += prev < c ? 1 : -1)
+                add.push_back(k);
+            dash = false;
+        } else {
+            add.push_back(c);
+        }
+        for (INT4 k : add) {
+            bool seen = false;
+            for (INT4 x : columns)
+                seen = seen || x == k;
+            if (seen) {
+                mSetModelMarker(g_ModelText.i4TokenPosition, 'J');
+                continue;
+            }
+            if (static_cast<INT4>(columns.size()) >= kMaxListColumns) {
+                const std::string text = std::string("* ERROR * Maximum number of ") + what + "50";
+                mLinePutString(static_cast<INT4>(text.size()), text);
+                mLineEndAsError();
+                mQueueMessage(0, ERROR_MSG);
+                g_ModelText.i4Error = 1;
+                return false;
+            }
+            columns.push_back(k);
+        }
+    }
+    if (dash) {
+        errorLine("Improper use of -.");
+        return false;
+    }
+    return true;
+}
+
+bool refuseTextColumns(const std::vector<INT4>& columns) {
+    for (INT4 c : columns)
+        if (mGetRCCharCtByRef(COLUMN_VARIABLE, c) > 0) {
+            mQueueMessage(MSG_TEXT_DATA_REFUSED, ERROR_MSG);
+            mFlushMessages();
+            g_ModelText.i4Error = 1;
+            return true;
+        }
+    return false;
+}
+
+// Storage columns: one per response.
+void readStorage(INT4& listAt, INT4* flag) {
+    gatherArguments();
+    std::vector<INT4> columns;
+    if (failed() || !readColumns(columns, "columns is "))
+        return;
+    if (static_cast<INT4>(columns.size()) != g_ModelTerms.responseCount) {
+        errorLine("Number of columns must equal number of");
+        const std::string more = "          response variables.";
+        mLinePutString(static_cast<INT4>(more.size()), more);
+        mLineEndAsError();
+        return;
+    }
+    const INT4 at = storeList(columns);
+    if (at == 0)
+        return;
+    listAt = at;
+    if (flag != nullptr)
+        *flag = 1;
+}
+
+// One column (WEIG, HI).
+void readOneColumn(INT4& column, const char* message, bool refuseText) {
+    gatherArguments();
+    if (failed())
+        return;
+    ModelTerms& m = g_ModelTerms;
+    g_ModelText.oneColumnMessage = message;
+    mScanModelToken(g_CellStore);
+    g_ModelText.oneColumnMessage.clear();
+    if (m.parseError != 0)
+        return;
+    const INT4 c = m.scan.isVariable != 0 ? m.scan.value : 0;
+    if (c == 0) {
+        errorLine(message);
+        return;
+    }
+    mScanModelToken(g_CellStore);
+    if (m.parseError != 0)
+        return;
+    if (m.scan.atEnd == 0) {
+        errorLine(message);
+        return;
+    }
+    if (refuseText && refuseTextColumns({c}))
+        return;
+    column = c;
+}
+
+// The numbers after the word: numbers or stored constants, separated by blanks or the list
+// separator. False (with "Constant expected.") when anything else stands there.
+bool readConstants(std::vector<double>& values) {
+    values.clear();
+    const std::string text(g_FreeReadState.lineBuffer,
+                           static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
+    std::size_t p = 0;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
+    while (p < text.size() && mIsCharAlpha(text[p]))
+        ++p;
+    std::string rest = text.substr(p);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '.' || rest.back() == ';'))
+        rest.pop_back();
+    const char sep = mGetInputListSeparator();
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        if (rest[i] == ' ' || rest[i] == sep) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < rest.size() && rest[j] != ' ' && rest[j] != sep)
+            ++j;
+        std::string token = rest.substr(i, j - i);
+        i = j;
+        double value = 0.0;
+        if ((token[0] == 'K' || token[0] == 'k') && token.size() > 1 &&
+            token.find_first_not_of("0123456789", 1) == std::string::npos) {
+            const INT4 n = std::atoi(token.c_str() + 1);
+            value = n >= 1 && n <= kMaxConstantNumber ? mScanConstantValue(n) : kMissingValue;
+            if (value == kMissingValue) {
+                errorLine("Constant expected.");
+                return false;
+            }
+        } else {
+            char* end = nullptr;
+            value = std::strtod(token.c_str(), &end);
+            if (end == token.c_str() || *end != '\0') {
+                errorLine("Constant expected.");
+                return false;
+            }
+        }
+        values.push_back(value);
+    }
+    if (values.empty()) {
+        errorLine("Constant expected.");
+        return false;
+    }
+    return true;
+}
+
+// A list of model terms; their model term numbers.
+bool readModelTermList(std::vector<INT4>& terms, bool noCovariates) {
+    gatherArguments();
+    if (failed())
+        return false;
+    std::vector<ModelTermRow> rows;
+    if (!mReadTermList(rows, g_CellStore))
+        return false;
+    if (rows.empty()) {
+        errorLine("A column or list of columns expected.");
+        return false;
+    }
+    terms.clear();
+    for (const ModelTermRow& r : rows) {
+        if (noCovariates && g_ModelTerms.covariateCount > 0) {
+            bool cov = false;
+            for (INT4 p : r.powers)
+                cov = cov || p != 0;
+            if (cov) {
+                errorLine("All terms may not contain covariates.");
+                return false;
+            }
+        }
+        const INT4 t = mFindModelTerm(r);
+        if (t == 0) {
+            errorLine("All terms must be in model.");
+            return false;
+        }
+        terms.push_back(t);
+    }
+    return true;
+}
+
+// The model statement read again once COVA has named the covariates.
+void rereadModel(Reading& reading) {
+    ModelTerms& m = g_ModelTerms;
+    const INT4 responses = m.responseCount, responseTable = m.responseTable;
+    const INT4 ncov = m.covariateCount, covTable = m.covariateTable;
+    g_ModelText = reading.model;
+    g_ModelText.bReread = 1;
+    g_ModelText.bMainModel = 1;
+    g_ModelText.i4Error = 0;
+    g_ModelText.bUnknownColumnPending = 0;
+    g_ModelText.bRepeatedColumnPending = 0;
+    g_ModelText.bTooManyFactors = 0;
+    g_ModelText.markers.assign(g_ModelText.text.size() + 1, ' ');
+    mLoadModelTextForScan();
+    // Pass over the responses and "="; a response named as covariate is marked.
+    for (;;) {
+        mScanModelToken(g_CellStore);
+        if (m.parseError != 0 || m.scan.atEnd != 0)
+            return;
+        if (m.scan.isVariable == 0 && m.scan.value == '=')
+            break;
+        for (INT4 i = 1; m.scan.isVariable != 0 && i <= ncov; ++i)
+            if (mModelInteger(covTable, i) == m.scan.value) {
+                mSetModelMarker(g_ModelText.i4TokenPosition, 'Z');
+                mEchoModelStatement(g_CellStore);
+                g_ModelText.i4Error = 1;
+                g_ModelText.bReread = 0;
+                return;
+            }
+    }
+    m.responseCount = responses;
+    m.responseTable = responseTable;
+    m.covariateCount = ncov;
+    m.covariateTable = covTable;
+    mBuildModelTerms(g_CellStore);
+    if (g_ModelText.i4Error == 0 &&
+        (g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0))
+        errorLine("Illegal term in model.");
+    if (g_ModelText.i4Error == 0 && g_ModelText.bEchoPending != 0)
+        mEchoModelStatement(g_CellStore);
+    g_ModelText.bReread = 0;
+}
+
+void readCovariates(Reading& reading) {
+    if (!reading.firstSubcommand) {
+        errorLine("Use the subcommand right after the command.");
+        return;
+    }
+    gatherArguments();
+    std::vector<INT4> columns;
+    if (failed() || !readColumns(columns, "covariates is ") || refuseTextColumns(columns))
+        return;
+    if (columns.empty()) {
+        errorLine("A column or list of columns expected.");
+        return;
+    }
+    if (g_ModelText.bEchoPending != 0)
+        mEchoModelStatement(g_CellStore);
+    const INT4 at = storeList(columns);
+    if (at == 0)
+        return;
+    g_ModelTerms.covariateCount = static_cast<INT4>(columns.size());
+    g_ModelTerms.covariateTable = at;
+    rereadModel(reading);
+    reading.rereadFailed = failed();
+}
+
+void readTolerances() {
+    GlmState& s = g_GlmState;
+    std::vector<double> v;
+    if (!readConstants(v))
+        return;
+    if (v.size() > 2) {
+        errorLine("One or two constants expected.");
+        return;
+    }
+    for (double x : v)
+        if (!(x > 0.0 && x < 1.0)) {
+            errorLine("Value(s) must be between 0 and 1.");
+            return;
+        }
+    s.dTolerance1 = v[0];
+    if (v.size() == 2)
+        s.dTolerance2 = v[1];
+}
+
+void readBrief() {
+    std::vector<double> v;
+    if (!readConstants(v))
+        return;
+    if (v.size() > 1) {
+        errorLine("Only one constant expected.");
+        return;
+    }
+    const double x = v[0];
+    if (x != 0.0 && x != 1.0 && x != 2.0 && x != 3.0 && x != 7.0) {
+        errorLine("BRIEF accepts only integers 0, 1, 2 and 3.");
+        return;
+    }
+    INT4 level = static_cast<INT4>(x);
+    mSetBriefLevel(level);
+    g_GlmState.i4Brief = level;
+}
+
+void readSsType() {
+    std::vector<double> v;
+    if (!readConstants(v))
+        return;
+    if (v.size() > 1) {
+        errorLine("Only one constant expected.");
+        return;
+    }
+    if (v[0] != 1.0 && v[0] != 3.0) {
+        errorLine("SS accepts only integers  1 and 3.");
+        return;
+    }
+    g_GlmState.i4SsType = static_cast<INT4>(v[0]);
+}
+
+void readResidType() {
+    std::vector<double> v;
+    if (!readConstants(v))
+        return;
+    const double x = std::trunc(v[0]);
+    g_GlmState.i4ResidType = x >= 1.0 && x <= 3.0 ? static_cast<INT4>(x) : 1;
+    if (!(x >= 1.0 && x <= 3.0)) {
+        // Not a failed line: the reading goes on, but the counted error keeps the command from
+        // running.
+        mQueueMessage(MSG_RESIDUAL_TYPE, ERROR_MSG);
+        mFlushMessages();
+        mSetErrorCount(std::max<INT4>(mGetErrorCount(), 1));
+    }
+}
+
+INT4 rowsOf(INT4 column) {
+    return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+}
+
+void readGraphOrder() {
+    GlmState& s = g_GlmState;
+    gatherArguments();
+    std::vector<INT4> columns;
+    if (failed() || !readColumns(columns, "columns is "))
+        return;
+    if (columns.size() >= 2) {
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_TOO_MANY_ARGUMENTS, MSG_TO_SESSION, ERROR_MSG,
+                                {int64_t{0}, int64_t{static_cast<INT4>(columns.size())}});
+        mFlushMessages();
+        g_ModelText.i4Error = 1;
+        return;
+    }
+    if (columns.size() == 1) {
+        const INT4 c = columns[0];
+        if (rowsOf(c) != rowsOf(mModelInteger(g_ModelTerms.responseTable, 1))) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            mFlushMessages();
+            g_ModelText.i4Error = 1;
+            return;
+        }
+        if (refuseTextColumns(columns))
+            return;
+        s.i4GraphOrderColumn = c;
+    }
+    s.bGraphOrder = 1;
+}
+
+void readGraphVars() {
+    GlmState& s = g_GlmState;
+    gatherArguments();
+    std::vector<INT4> columns;
+    if (failed() || !readColumns(columns, "columns is ") || refuseTextColumns(columns))
+        return;
+    const INT4 rows = rowsOf(mModelInteger(g_ModelTerms.responseTable, 1));
+    for (INT4 c : columns)
+        if (rowsOf(c) != rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            mFlushMessages();
+            g_ModelText.i4Error = 1;
+            return;
+        }
+    const INT4 at = storeList(columns);
+    if (at == 0)
+        return;
+    s.i4GraphVarsAt = at;
+    s.i4GraphVarCt = static_cast<INT4>(columns.size());
+    s.bGraphVars = 1;
+}
+
+// RAND: factors of the model, as main effects.
+void readRandom() {
+    gatherArguments();
+    if (failed())
+        return;
+    std::vector<ModelTermRow> rows;
+    if (!mReadTermList(rows, g_CellStore))
+        return;
+    std::vector<INT4> terms;
+    for (const ModelTermRow& r : rows)
+        if (std::popcount(static_cast<UINT4>(r.crossed)) != 1) {
+            errorLine("Main effects expected.");
+            return;
+        }
+    for (const ModelTermRow& r : rows) {
+        const INT4 t = mFindModelTerm(r);
+        if (t == 0) {
+            errorLine("All terms must be in model.");
+            return;
+        }
+        terms.push_back(t);
+    }
+    const INT4 at = storeList(terms);
+    if (at == 0)
+        return;
+    g_ModelTerms.randomCount = static_cast<INT4>(terms.size());
+    g_ModelTerms.randomList = at;
+}
+
+// TEST and MANO: the tested terms, then after "/" the error terms (MANO: one term).
+void readTest(bool manova) {
+    GlmState& s = g_GlmState;
+    const INT4 limit = manova ? kGlmManovaSlots : kGlmTestSlots;
+    INT4& count = manova ? s.i4ManovaCt : s.i4TestCt;
+    if (count >= limit) {
+        errorLine(manova ? "The subcommand can only be repeated 10 times."
+                         : "The subcommand can only be repeated 5 times.");
+        return;
+    }
+    gatherArguments();
+    if (failed())
+        return;
+    const std::string text = g_ModelText.text;
+    std::string body = text;
+    while (!body.empty() && (body.back() == ' ' || body.back() == '.' || body.back() == ';'))
+        body.pop_back();
+    const std::size_t slash = body.find('/');
+    GlmTermTest request;
+    if (manova && body.find_first_not_of(' ') == std::string::npos) {
+        // Every term against the model's error.
+        for (INT4 k = 0; k < count; ++k)
+            if (s.manovas[static_cast<std::size_t>(k)].i4TermCt == 0 &&
+                s.manovas[static_cast<std::size_t>(k)].i4ErrorCt == 0) {
+                const std::string note = "* NOTE  * Repeated subcommand. Ignored.";
+                mLinePutString(static_cast<INT4>(note.size()), note);
+                mLineEnd();
+                mLineEnd();
+                return;
+            }
+        s.manovas[static_cast<std::size_t>(count++)] = request;
+        return;
+    }
+    if (slash != std::string::npos && body.substr(0, slash).find_first_not_of(' ') == std::string::npos) {
+        errorLine(manova ? "Argument(s) expected before /." : "Arguments needed before / .");
+        return;
+    }
+    if (!manova && slash == std::string::npos) {
+        errorLine(" / expected.");
+        return;
+    }
+    std::vector<INT4> tested, errors;
+    // The tested terms: the text before the slash.
+    g_ModelText.text = slash == std::string::npos ? body : body.substr(0, slash);
+    mLoadModelTextForScan();
+    if (failed())
+        return;
+    std::vector<ModelTermRow> rows;
+    if (!mReadTermList(rows, g_CellStore))
+        return;
+    for (const ModelTermRow& r : rows) {
+        const INT4 t = mFindModelTerm(r);
+        if (t == 0) {
+            errorLine("All terms must be in model.");
+            return;
+        }
+        tested.push_back(t);
+    }
+    bool withError = false;
+    if (slash != std::string::npos) {
+        std::string after = body.substr(slash + 1);
+        if (after.find_first_not_of(' ') == std::string::npos) {
+            errorLine("Argument(s) expected after /.");
+            return;
+        }
+        // The word ERROR stands for the model's error mean square.
+        std::string upper = after;
+        for (char& c : upper)
+            c = mToUpper(c);
+        const std::size_t word = upper.find("ERROR");
+        if (word != std::string::npos) {
+            withError = true;
+            after.replace(word, 5, 5, ' ');
+        }
+        if (after.find_first_not_of(' ') != std::string::npos) {
+            g_ModelText.text = std::string(slash + 1, ' ') + after;
+            mLoadModelTextForScan();
+            if (!mReadTermList(rows, g_CellStore))
+                return;
+            for (const ModelTermRow& r : rows) {
+                const INT4 t = mFindModelTerm(r);
+                if (t == 0) {
+                    errorLine("All terms must be in model.");
+                    return;
+                }
+                errors.push_back(t);
+            }
+        }
+        if (manova && errors.size() + (withError ? 1 : 0) != 1) {
+            errorLine("The error term on MANOVA must be a single");
+            const std::string more = "          term from the model.";
+            mLinePutString(static_cast<INT4>(more.size()), more);
+            mLineEndAsError();
+            return;
+        }
+    }
+    request.i4TermCt = static_cast<INT4>(tested.size());
+    request.i4TermsAt = storeList(tested);
+    request.i4ErrorCt = static_cast<INT4>(errors.size());
+    request.i4ErrorAt = errors.empty() ? 0 : storeList(errors);
+    request.bWithError = withError ? 1 : 0;
+    if (failed())
+        return;
+    if (manova)
+        s.manovas[static_cast<std::size_t>(count++)] = request;
+    else
+        s.tests[static_cast<std::size_t>(count++)] = request;
+}
+
+void readMeans() {
+    std::vector<INT4> terms;
+    if (!readModelTermList(terms, true))
+        return;
+    const INT4 at = storeList(terms);
+    if (at == 0)
+        return;
+    g_GlmState.i4MeansTermCt = static_cast<INT4>(terms.size());
+    g_GlmState.i4MeansTermsAt = at;
+}
+
+void readInteract() {
+    GlmState& s = g_GlmState;
+    std::vector<INT4> terms;
+    s.i4InteractFactorCt = 0;
+    s.i4InteractTermsAt = 0;
+    gatherArguments();
+    if (failed())
+        return;
+    std::vector<ModelTermRow> rows;
+    if (!mReadTermList(rows, g_CellStore, false))
+        return;
+    std::vector<INT4> factors;
+    for (const ModelTermRow& r : rows) {
+        const INT4 t = mFindModelTerm(r);
+        if (std::popcount(static_cast<UINT4>(r.crossed)) != 1 || t == 0) {
+            errorLine("Wrong number of arguments on INTERACT");
+            return;
+        }
+        if (std::find(factors.begin(), factors.end(), t) != factors.end()) {
+            errorLine("Repeated factor on INTERACT");
+            return;
+        }
+        factors.push_back(t);
+    }
+    if (factors.empty() || static_cast<INT4>(factors.size()) > g_ModelTerms.factorCount) {
+        errorLine("Wrong number of arguments on INTERACT");
+        return;
+    }
+    const INT4 at = storeList(factors);
+    if (at == 0)
+        return;
+    s.i4InteractFactorCt = static_cast<INT4>(factors.size());
+    s.i4InteractTermsAt = at;
+}
+
+// PAIR and CONT: the terms whose levels are compared.
+void readComparison(Reading& reading, bool control) {
+    GlmComparisonRequests& c = g_GlmState.comparisons;
+    if (control) {
+        c.bVsControl = 1;
+        c.bCtrlBonferroni = c.bCtrlSidak = c.bCtrlDunnett = 0;
+        c.bCtrlTests = c.bCtrlIntervals = 1;
+        c.dCtrlAlpha = 0.05;
+        c.i4CtrlAlternative = 0;
+        c.i4CtrlLevelsAt = c.i4CtrlFactorCt = c.i4CtrlLevelsGiven = 0;
+    } else {
+        c.bPairwise = 1;
+        c.bPairTukey = c.bPairBonferroni = c.bPairSidak = 0;
+        c.bPairTests = c.bPairIntervals = 1;
+        c.dPairAlpha = 0.05;
+    }
+    gatherArguments();
+    if (failed())
+        return;
+    if (control && (g_ModelText.text.find('|') != std::string::npos ||
+                    g_ModelText.text.find('!') != std::string::npos)) {
+        errorLine("| syntax not allowed for control group comparisons.");
+        return;
+    }
+    std::vector<ModelTermRow> rows;
+    if (!mReadTermList(rows, g_CellStore))
+        return;
+    std::vector<INT4> terms, masks, nests;
+    for (const ModelTermRow& r : rows) {
+        const INT4 t = mFindModelTerm(r);
+        if (t == 0) {
+            errorLine("All terms must be in model.");
+            return;
+        }
+        terms.push_back(t);
+        masks.push_back(r.crossed);
+        nests.push_back(r.full);
+    }
+    if (control) {
+        c.i4CtrlTermCt = static_cast<INT4>(terms.size());
+        c.i4CtrlTermListAt = storeList(terms);
+        c.i4CtrlMaskAt = storeList(masks);
+        c.i4CtrlNestMaskAt = storeList(nests);
+        // The first level of each factor of the terms is its control.
+        INT4 all = 0;
+        for (INT4 m : nests)
+            all |= m;
+        c.i4CtrlFactorCt = std::popcount(static_cast<UINT4>(all));
+        c.i4CtrlLevelsAt = storeList(std::vector<INT4>(static_cast<std::size_t>(c.i4CtrlFactorCt), 1));
+    } else {
+        c.i4PairTermCt = static_cast<INT4>(terms.size());
+        c.i4PairTermListAt = storeList(terms);
+        c.i4PairMaskAt = storeList(masks);
+        c.i4PairNestMaskAt = storeList(nests);
+    }
+    if (!failed())
+        reading.options = control ? 2 : 1;
+}
+
+// Confidence level: 1 or more is a percentage; the family error rate is 1 - level.
+void readConfidence(double& alpha) {
+    std::vector<double> v;
+    if (!readConstants(v))
+        return;
+    const double level = v[0] >= 1.0 ? v[0] / 100.0 : v[0];
+    if (!(level >= 0.001 && level < 1.0)) {
+        mReportRangeError(1, 0.001, 100.0, 0);
+        g_ModelText.i4Error = 1;
+        return;
+    }
+    alpha = 1.0 - level;
+}
+
+// An option line of PAIR or CONT; false when the word is not an option (the line is then a
+// subcommand of the command).
+bool takeOption(Reading& reading, const std::string& word) {
+    GlmComparisonRequests& c = g_GlmState.comparisons;
+    if (reading.options == 1) {
+        switch (lookUp(word, kPairOptions, 6)) {
+        case 1:
+            c.bPairTukey = 1;
+            return true;
+        case 2:
+            c.bPairBonferroni = 1;
+            return true;
+        case 3:
+            c.bPairSidak = 1;
+            return true;
+        case 4:
+            c.bPairTests = 0;
+            return true;
+        case 5:
+            c.bPairIntervals = 0;
+            return true;
+        case 6:
+            readConfidence(c.dPairAlpha);
+            return true;
+        default:
+            return false;
+        }
+    }
+    switch (lookUp(word, kControlOptions, 8)) {
+    case 1:
+        c.bCtrlBonferroni = 1;
+        return true;
+    case 2:
+        c.bCtrlSidak = 1;
+        return true;
+    case 3:
+        c.bCtrlTests = 0;
+        return true;
+    case 4:
+        c.bCtrlIntervals = 0;
+        return true;
+    case 5:
+        readConfidence(c.dCtrlAlpha);
+        return true;
+    case 6:
+        c.bCtrlDunnett = 1;
+        return true;
+    case 7: {
+        std::vector<double> v;
+        if (!readConstants(v))
+            return true;
+        const double a = v[0];
+        if (a != -1.0 && a != 0.0 && a != 1.0) {
+            errorLine("The alternative must be -1, 0, or 1.");
+            c.i4CtrlAlternative = 0;
+            return true;
+        }
+        c.i4CtrlAlternative = static_cast<INT4>(a);
+        return true;
+    }
+    case 8: {
+        std::vector<double> v;
+        if (!readConstants(v))
+            return true;
+        if (static_cast<INT4>(v.size()) != c.i4CtrlFactorCt)
+            errorLine("Wrong number of LEVELS.");
+        // Level values are looked up once the factors' levels are known.
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool isStorageWord(INT4 n) {
+    switch (n) {
+    case W_FITS:
+    case W_RESI:
+    case W_XMAT:
+    case W_WEIG:
+    case W_COEF:
+    case W_TRES:
+    case W_SRES:
+    case W_COOK:
+    case W_HI:
+    case W_DFIT:
+    case W_SMEA:
+    case W_SSTD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs subcommand n on the line in the reader's buffer; false ends the reading.
+bool runSubcommand(Reading& reading, INT4 n) {
+    GlmState& s = g_GlmState;
+    switch (n) {
+    case W_ABOR:
+        g_bAborted = 1;
+        return false;
+    case W_HELP:
+        mShowCommandHelp(1);
+        return true;
+    case W_END:
+        return false;
+    case W_COVA:
+        readCovariates(reading);
+        return true;
+    case W_FITS:
+        readStorage(s.i4FitsColsAt, &s.i4FitsColCt);
+        return true;
+    case W_RESI:
+        readStorage(s.i4ResidColsAt, &s.i4ResidColCt);
+        return true;
+    case W_COEF:
+        readStorage(s.i4CoefColsAt, &s.i4CoefColCt);
+        return true;
+    case W_TRES:
+        readStorage(s.i4TresColsAt, &s.i4TresColCt);
+        return true;
+    case W_SRES:
+        readStorage(s.i4SresColsAt, &s.i4SresColCt);
+        return true;
+    case W_COOK:
+        readStorage(s.i4CookColsAt, &s.i4CookColCt);
+        return true;
+    case W_DFIT:
+        readStorage(s.i4DfitColsAt, &s.i4DfitColCt);
+        return true;
+    case W_SMEA:
+        readStorage(s.i4SmeansColsAt, nullptr);
+        return true;
+    case W_SSTD:
+        readStorage(s.i4SstdColsAt, nullptr);
+        return true;
+    case W_MEAN:
+        readMeans();
+        return true;
+    case W_TEST:
+        readTest(false);
+        return true;
+    case W_MANO:
+        readTest(true);
+        return true;
+    case W_XMAT: {
+        std::vector<double> unused;
+        const std::string text(g_FreeReadState.lineBuffer,
+                               static_cast<std::size_t>(g_FreeReadState.lastNonBlank));
+        std::size_t p = text.find_first_of("Mm", 4);
+        INT4 matrix = p == std::string::npos ? 0 : std::atoi(text.c_str() + p + 1);
+        if (matrix < 1 || matrix > kMaxMatrixNumber) {
+            errorLine("Illegal matrix number.");
+            return true;
+        }
+        s.i4XmatMatrix = matrix;
+        return true;
+    }
+    case W_LINC:
+    case W_GLH:
+    case W_XPXI:
+    case W_PRED:
+        errorLine("Subcommand not implemented in this version.");
+        return true;
+    case W_WEIG:
+        readOneColumn(s.i4WeightColumn, "One weight column expected.", true);
+        return true;
+    case W_HI:
+        readOneColumn(s.i4HiColumn, "One column expected.", false);
+        return true;
+    case W_TOLE:
+        readTolerances();
+        return true;
+    case W_RAND:
+        readRandom();
+        return true;
+    case W_EMS:
+        s.bEms = 1;
+        return true;
+    case W_BRIE:
+        readBrief();
+        return true;
+    case W_SSCP:
+        s.bSscp = 1;
+        return true;
+    case W_EIGE:
+        s.bEigen = 1;
+        return true;
+    case W_PART:
+        s.bPartial = 1;
+        return true;
+    case W_NOUN:
+        s.bNoUnivariate = 1;
+        return true;
+    case W_GHIS:
+        s.bGraphHist = 1;
+        return true;
+    case W_GNOR:
+        s.bGraphNormal = 1;
+        return true;
+    case W_GFIT:
+        s.bGraphFits = 1;
+        return true;
+    case W_GORD:
+        readGraphOrder();
+        return true;
+    case W_GVAR:
+        readGraphVars();
+        return true;
+    case W_RTYP:
+        readResidType();
+        return true;
+    case W_SSQU:
+        readSsType();
+        return true;
+    case W_PAIR:
+        readComparison(reading, false);
+        return true;
+    case W_CONT:
+        readComparison(reading, true);
+        return true;
+    case W_INTE:
+        readInteract();
+        return true;
+    default:
+        return true;
+    }
+}
+
+// The model statement: responses, "=", terms.
+void readModelLine(Reading& reading) {
+    ModelTerms& m = g_ModelTerms;
+    mReadModelTerms(4, g_CellStore);
+    if (failed())
+        return;
+    INT4 list = 0, nresp = 0;
+    mAllocWorkArea(kMaxListColumns, WORK_INTEGER, list);
+    if (list == 0)
+        return;
+    mReadModelResponses(kMaxListColumns, list, nresp, g_CellStore);
+    if (failed())
+        return;
+    bool restBlank = true;
+    for (INT4 p = g_FreeReadState.scanPosition; p <= g_FreeReadState.lastNonBlank; ++p)
+        restBlank = restBlank && g_FreeReadState.lineBuffer[p - 1] == ' ';
+    if (m.scan.atEnd != 0 || restBlank) {
+        std::string scan = g_ModelText.text;
+        while (!scan.empty() && scan.back() == ' ')
+            scan.pop_back();
+        if (!scan.empty() && scan.back() == '=')
+            errorLine("Arguments needed after = .");
+        else if (nresp < 2)
+            errorLine("= and arguments needed.");
+        else
+            errorLine("Missing = .");
+        return;
+    }
+    if (nresp == 0) {
+        errorLine("Missing responses.");
+        return;
+    }
+    if (refuseTextColumns(readIntegers(list, nresp)))
+        return;
+    mBuildModelTerms(g_CellStore);
+    if (g_ModelText.bEchoPending != 0)
+        mEchoModelStatement(g_CellStore);
+    reading.model = g_ModelText;
+    const bool held = g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
+    if (!failed() && held && g_ModelText.i4StatementEnd != 0)
+        errorLine("Illegal term in model.");
+}
+
+// After a failed line from a file or macro: the rest of the subcommands are passed over.
+void bypassLines(Reading& reading) {
+    INT4 skipped = 0;
+    while (skipped < kMaxLines) {
+        g_StatementState.iReaderMode = READ_SUBCOMMAND;
+        mReadStatement();
+        if (g_StatementState.bEndOfInput > 0)
+            break;
+        ++skipped;
+        if (isStorageWord(lookUp(wordOfLine(), kWords, 41)))
+            reading.storageSeen = true;
+        if (lineEnding() == 1)
+            break;
+    }
+    g_StatementState.iReaderMode = READ_COMMAND;
+    g_bAborted = 1;
+    if (skipped > 0) {
+        mLinePutString(2, "* ");
+        mLinePutInteger(skipped, 0);
+        const std::string tail = " lines bypassed.";
+        mLinePutString(static_cast<INT4>(tail.size()), tail);
+        mLineEndAsError();
+    }
+}
+
+void readGlm();
+
+} // namespace
+
+INT4 mGlmCommandAborted() {
+    return g_bAborted;
+}
+
+void mReadGlmCommand(INT4&) {
+    // The subcommand lines replace the statement's word; the executor's messages name GLM.
+    const StatementState statement = g_StatementState;
+    readGlm();
+    std::memcpy(g_StatementState.szCommandWord, statement.szCommandWord, 4);
+    g_StatementState.iCommandGroup = statement.iCommandGroup;
+    g_StatementState.iCommandNumber = statement.iCommandNumber;
+    g_StatementState.iReaderMode = READ_COMMAND;
+}
+
+namespace {
+
+void readGlm() {
+    g_bAborted = 0;
+    mSetErrorCount(0);
+    mResetGlmState();
+    mResetModelParseState();
+    g_ModelText = ModelText{};
+    g_ModelText.i4ModelKind = MODEL_KIND_GLM;
+    g_ModelText.bMainModel = 1;
+    g_ModelText.bCheckHierarchy = 1;
+    Reading reading;
+    readModelLine(reading);
+    if (mGetErrorCount() > 0)
+        g_ModelText.i4Error = 1;
+    const bool interactive = mInputAtInteractiveTerminal();
+    bool errorEnd = false;
+    if (reading.model.i4StatementEnd == 0 && g_ModelText.i4Error != 0 && !interactive) {
+        bypassLines(reading);
+        errorEnd = true;
+    } else if (reading.model.i4StatementEnd == 0 && g_ModelText.i4Error == 0) {
+        bool handBack = false; // an option line was a subcommand of the command
+        for (INT4 lines = 0; lines < kMaxLines; ++lines) {
+            if (!handBack) {
+                g_StatementState.iReaderMode = READ_SUBCOMMAND;
+                g_ModelText.bEchoPending = 0;
+                mReadStatement();
+                g_StatementState.iReaderMode = READ_COMMAND;
+                if (g_StatementState.bEndOfInput > 0) {
+                    g_bAborted = 1;
+                    break;
+                }
+            }
+            handBack = false;
+            const std::string word = wordOfLine();
+            const INT4 end = lineEnding();
+            const bool pending =
+                g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
+            if (reading.options != 0) {
+                if (takeOption(reading, word)) {
+                    if (g_ModelText.i4Error == 0 && end == 1)
+                        break;
+                    if (g_ModelText.i4Error == 0)
+                        continue;
+                } else {
+                    reading.options = 0;
+                }
+            }
+            if (g_ModelText.i4Error == 0) {
+                const INT4 n = lookUp(word, kWords, 41);
+                if (n == 0) {
+                    const std::string text(
+                        g_FreeReadState.lineBuffer,
+                        static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
+                    const std::size_t first = text.find_first_not_of(' ');
+                    const char c = first == std::string::npos ? ' ' : text[first];
+                    if (c == ';')
+                        continue;
+                    if (c == '.') {
+                        if (pending)
+                            errorLine("Illegal term in model.");
+                        else if (g_ModelText.bTooManyFactors != 0)
+                            errorLine("Maximum number of factors = 31.");
+                        else
+                            break;
+                    } else {
+                        errorLine("Illegal subcommand name.");
+                    }
+                } else {
+                    if (isStorageWord(n))
+                        reading.storageSeen = true;
+                    if (n > W_COVA && pending) {
+                        errorLine("Illegal term in model.");
+                    } else if (g_ModelText.bTooManyFactors != 0 &&
+                               (n > W_COVA || (n == W_HELP && end == 1))) {
+                        errorLine("Maximum number of factors = 31.");
+                    } else {
+                        if (n != W_HELP)
+                            g_ModelText.bTooManyFactors = 0;
+                        g_ModelText.bMainModel = 0;
+                        const bool goOn = runSubcommand(reading, n);
+                        if (g_ModelTerms.parseError != 0)
+                            g_ModelText.i4Error = 1;
+                        if (n != W_HELP && g_ModelText.i4Error == 0)
+                            reading.firstSubcommand = false;
+                        if (g_ModelText.bEchoPending != 0)
+                            mEchoModelStatement(g_CellStore);
+                        if (!goOn)
+                            break;
+                        if (reading.rereadFailed) {
+                            errorEnd = true;
+                            break;
+                        }
+                    }
+                }
+            }
+            // Problems held back from the model line concern the first subcommand only.
+            g_ModelText.bUnknownColumnPending = 0;
+            g_ModelText.bRepeatedColumnPending = 0;
+            if (end == -1) {
+                const std::string note = "* NOTE  * Subcommand does not end in . or ;";
+                mLinePutString(static_cast<INT4>(note.size()), note);
+                mLineEndAsError();
+                if (g_ModelText.i4Error == 0)
+                    mLineEnd();
+            }
+            if (g_ModelText.i4Error != 0) {
+                if (interactive && g_ModelText.bTooManyFactors != 0) {
+                    errorEnd = true;
+                    break;
+                }
+                if (interactive) {
+                    // The line is forgotten: it may be typed again.
+                    mClearMessages();
+                    mSetErrorCount(0);
+                    g_ModelText.i4Error = 0;
+                    g_ModelTerms.parseError = 0;
+                    continue;
+                }
+                if (end != 1)
+                    bypassLines(reading);
+                else
+                    g_bAborted = 1;
+                errorEnd = true;
+                break;
+            }
+            if (end == 1)
+                break;
+        }
+    } else if (g_ModelText.i4Error != 0) {
+        errorEnd = true;
+    }
+    if (errorEnd && !reading.storageSeen)
+        mSetSeverityLevel(3);
+    if (g_ModelText.i4Error != 0 && mGetErrorCount() == 0)
+        mSetErrorCount(1);
+}
+
+} // namespace
+
+void mExecGlm(INT4&) {
+    if (g_bAborted != 0)
+        return;
+    // The fit of the general linear model is not part of this version yet.
+    mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
+}
