@@ -1,0 +1,135 @@
+// The GLM command reader in a session: the settings and requests that the subcommand lines leave
+// in the GLM work state and the model storage.
+#include "../anova/anova_session.h"
+
+#include "stats/glm/glm_reader.h"
+#include "stats/glm/glm_state.h"
+#include "stats/glm/model_reader.h"
+#include "stats/glm/model_storage.h"
+#include "worksheet/cell_store.h"
+
+#include <string>
+#include <vector>
+
+using namespace ksxtest;
+
+namespace {
+
+class GlmReaderTest : public AnovaSessionTest {
+protected:
+    void SetUp() override {
+        AnovaSessionTest::SetUp();
+        for (INT4 c = 1; c <= 6; ++c)
+            setColumn(c, {1, 2, 1, 2, 1, 2, 2, 1});
+    }
+    static std::vector<INT4> list(INT4 at, INT4 n) {
+        std::vector<INT4> v;
+        for (INT4 i = 1; i <= n; ++i)
+            v.push_back(mModelInteger(at, i));
+        return v;
+    }
+    // The model's terms as crossed/full masks with the covariate powers.
+    static std::vector<std::string> terms() {
+        std::vector<std::string> v;
+        for (INT4 t = 1; t <= g_ModelTerms.termCount; ++t) {
+            const ModelTermRow r = mModelTermRow(t);
+            std::string s = std::to_string(r.crossed);
+            s.append("/").append(std::to_string(r.full));
+            for (INT4 p : r.powers)
+                s.append(" ").append(std::to_string(p));
+            v.push_back(s);
+        }
+        return v;
+    }
+};
+
+TEST_F(GlmReaderTest, NoSubcommandsLeaveTheDefaults) {
+    run({"GLM C1 = C2 C3."});
+    const GlmState& s = g_GlmState;
+    EXPECT_EQ(s.i4SsType, 3);
+    EXPECT_EQ(s.i4WeightColumn, 0);
+    EXPECT_EQ(s.i4ResidType, 1);
+    EXPECT_EQ(s.i4FitsColCt, 0);
+    EXPECT_EQ(s.bGraphHist, 0);
+    EXPECT_DOUBLE_EQ(s.dTolerance1, 1e-18);
+    EXPECT_DOUBLE_EQ(s.dTolerance2, 2e-21);
+    EXPECT_EQ(g_ModelTerms.responseCount, 1);
+    EXPECT_EQ(terms(), (std::vector<std::string>{"1/1", "2/2"}));
+    EXPECT_EQ(mGlmCommandAborted(), 0);
+}
+
+TEST_F(GlmReaderTest, ConstantsSetTheirSettings) {
+    run({"GLM C1 = C2 C3;", "BRIE 7;", "TOLE 0.001;", "RTYP 2.9;", "SSQU 1;", "XMAT M3;", "WEIG C4;",
+         "HI C5;", "EMS;", "SSCP;", "EIGE;", "PART;", "NOUN."});
+    const GlmState& s = g_GlmState;
+    EXPECT_EQ(s.i4Brief, 6);
+    EXPECT_DOUBLE_EQ(s.dTolerance1, 0.001);
+    EXPECT_DOUBLE_EQ(s.dTolerance2, 2e-21);
+    EXPECT_EQ(s.i4ResidType, 2);
+    EXPECT_EQ(s.i4SsType, 1);
+    EXPECT_EQ(s.i4XmatMatrix, 3);
+    EXPECT_EQ(s.i4WeightColumn, 4);
+    EXPECT_EQ(s.i4HiColumn, 5);
+    EXPECT_EQ(s.bEms + s.bSscp + s.bEigen + s.bPartial + s.bNoUnivariate, 5);
+}
+
+TEST_F(GlmReaderTest, FailedLinesAtTheKeyboardChangeNothing) {
+    run({"GLM C1 = C2 C3;", "SSQU 2;", "TOLE 0.5 0.4 0.3;", "WEIG C4 C5;", "FITS C7 C8;", "MEAN C4;",
+         "EMS."});
+    const GlmState& s = g_GlmState;
+    EXPECT_EQ(s.i4SsType, 3);
+    EXPECT_DOUBLE_EQ(s.dTolerance1, 1e-18);
+    EXPECT_EQ(s.i4WeightColumn, 0);
+    EXPECT_EQ(s.i4FitsColCt, 0);
+    EXPECT_EQ(s.i4MeansTermCt, 0);
+    EXPECT_EQ(s.bEms, 1);
+}
+
+TEST_F(GlmReaderTest, TermListsReferToModelTerms) {
+    // C2 C3(C2) C4 C2*C4: MEAN C3 names the nested term, RAND lists the main effects' terms.
+    run({"GLM C1 = C2 C3(C2) C4 C2*C4;", "MEAN C3 C2*C4;", "RAND C4 C2;", "TEST C2 / C3;", "INTE C2 C4;",
+         "FITS C7."});
+    const GlmState& s = g_GlmState;
+    EXPECT_EQ(list(s.i4MeansTermsAt, s.i4MeansTermCt), (std::vector<INT4>{2, 4}));
+    EXPECT_EQ(list(g_ModelTerms.randomList, g_ModelTerms.randomCount), (std::vector<INT4>{3, 1}));
+    ASSERT_EQ(s.i4TestCt, 1);
+    EXPECT_EQ(list(s.tests[0].i4TermsAt, s.tests[0].i4TermCt), (std::vector<INT4>{1}));
+    EXPECT_EQ(list(s.tests[0].i4ErrorAt, s.tests[0].i4ErrorCt), (std::vector<INT4>{2}));
+    EXPECT_EQ(list(s.i4InteractTermsAt, s.i4InteractFactorCt), (std::vector<INT4>{1, 3}));
+    EXPECT_EQ(list(s.i4FitsColsAt, 1), (std::vector<INT4>{7}));
+}
+
+TEST_F(GlmReaderTest, CovariatesReadTheModelAgain) {
+    // C5*C5 is held back on the model line; COVA makes it the square of a covariate.
+    run({"GLM C1 = C2 C5 C5*C5;", "COVA C5."});
+    EXPECT_EQ(g_ModelTerms.covariateCount, 1);
+    EXPECT_EQ(terms(), (std::vector<std::string>{"1/1 0", "0/0 1", "0/0 2"}));
+    // A covariate without a term of its own gets one before the written terms.
+    run({"GLM C1 = C2;", "COVA C6."});
+    EXPECT_EQ(terms(), (std::vector<std::string>{"0/0 1", "1/1 0"}));
+}
+
+TEST_F(GlmReaderTest, ComparisonOptions) {
+    run({"GLM C1 = C2 C3;", "PAIR C2;", "TUKE;", "CONF 90."});
+    const GlmComparisonRequests& c = g_GlmState.comparisons;
+    EXPECT_EQ(c.bPairwise, 1);
+    EXPECT_EQ(c.bPairTukey, 1);
+    EXPECT_NEAR(c.dPairAlpha, 0.1, 1e-12);
+    run({"GLM C1 = C2 C3;", "CONT C2 C3;", "CONF 0.95;", "ALTE -1;", "NOCI;", "FITS C7."});
+    EXPECT_EQ(c.bVsControl, 1);
+    EXPECT_NEAR(c.dCtrlAlpha, 0.05, 1e-12);
+    EXPECT_EQ(c.i4CtrlAlternative, -1);
+    EXPECT_EQ(c.bCtrlIntervals, 0);
+    EXPECT_EQ(c.i4CtrlFactorCt, 2);
+    EXPECT_EQ(list(c.i4CtrlLevelsAt, 2), (std::vector<INT4>{1, 1}));
+    // The option line FITS went back to the command's subcommands.
+    EXPECT_EQ(g_GlmState.i4FitsColCt, 1);
+}
+
+TEST_F(GlmReaderTest, AbortStopsTheCommand) {
+    const std::vector<std::string> out = run({"GLM C1 = C2;", "ABORT"});
+    EXPECT_EQ(mGlmCommandAborted(), 1);
+    EXPECT_EQ(findLine(out, "* ERROR * GLM is not available"), -1);
+}
+
+} // namespace
