@@ -18,6 +18,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
@@ -138,6 +139,115 @@ INT4 storeList(const std::vector<INT4>& values) {
     for (std::size_t i = 0; i < values.size(); ++i)
         g_CellStore.setInteger(index + static_cast<INT4>(i), values[i]);
     return index;
+}
+
+// The temporary residual columns of the residual graphs, one per response (0 until the first
+// graph subcommand makes them).
+INT4 g_TempResidAt = 0;
+
+INT4 responseCount() {
+    return g_ModelTerms.responseCount;
+}
+
+// A list of one new temporary column per response; 0 when the worksheet has no room.
+INT4 temporaryColumns() {
+    std::vector<INT4> columns;
+    for (INT4 i = 0; i < responseCount(); ++i) {
+        INT4 c = 0;
+        mAllocTempColumn(c);
+        if (c <= 0) {
+            for (INT4 k : columns)
+                mFreeTempColumn(k);
+            g_ModelText.i4Error = 1;
+            return 0;
+        }
+        columns.push_back(c);
+    }
+    return storeList(columns);
+}
+
+void freeColumns(INT4& listAt) {
+    for (INT4 i = 1; listAt != 0 && i <= responseCount(); ++i)
+        mFreeTempColumn(mModelInteger(listAt, i));
+    listAt = 0;
+}
+
+// The residual graphs need residuals: the temporary columns are made by the first of them. The
+// flags record which of the residual and fits sets was set up last (2) or before (1).
+bool needResiduals() {
+    GlmState& s = g_GlmState;
+    if (g_TempResidAt != 0)
+        return true;
+    g_TempResidAt = temporaryColumns();
+    if (g_TempResidAt == 0)
+        return false;
+    if (s.bFitsTemporary == 2) {
+        s.bFitsTemporary = 1;
+        s.bResidTemporary = 2;
+    } else {
+        s.bResidTemporary = s.bFitsTemporary == 0 ? 1 : 2;
+    }
+    return true;
+}
+
+// GFIT without a FITS list: temporary fits columns.
+bool needFits() {
+    GlmState& s = g_GlmState;
+    if (s.i4FitsColsAt != 0)
+        return true;
+    const INT4 at = temporaryColumns();
+    if (at == 0)
+        return false;
+    s.i4FitsColsAt = at;
+    if (s.bResidTemporary == 2) {
+        s.bResidTemporary = 1;
+        s.bFitsTemporary = 2;
+    } else {
+        s.bFitsTemporary = s.bResidTemporary == 0 ? 1 : 2;
+    }
+    return true;
+}
+
+// At the end of the reading the temporary residuals become the storage of the residual type
+// asked for, unless the user named columns for it; then they are erased.
+void assignTemporaryResiduals() {
+    GlmState& s = g_GlmState;
+    if (g_TempResidAt == 0)
+        return;
+    INT4* list = nullptr;
+    if (s.i4ResidType == 1)
+        list = &s.i4ResidColsAt;
+    else if (s.i4ResidType == 2)
+        list = &s.i4SresColsAt;
+    else
+        list = &s.i4TresColsAt;
+    if (*list == 0) {
+        *list = g_TempResidAt;
+        if (s.i4ResidType == 1)
+            s.i4ResidColCt = responseCount();
+        else if (s.i4ResidType == 2)
+            s.i4ResidColCt = 0;
+        g_TempResidAt = 0;
+        return;
+    }
+    freeColumns(g_TempResidAt);
+    if (s.bResidTemporary != 0)
+        s.bResidTemporary = 0;
+}
+
+// Erases every temporary column the reading made (the command does not run).
+void freeTemporaryColumns() {
+    GlmState& s = g_GlmState;
+    freeColumns(g_TempResidAt);
+    if (s.bResidTemporary != 0) {
+        const INT4 type = s.i4ResidType;
+        freeColumns(type == 2 ? s.i4SresColsAt : type == 3 ? s.i4TresColsAt : s.i4ResidColsAt);
+        s.bResidTemporary = 0;
+    }
+    if (s.bFitsTemporary != 0) {
+        freeColumns(s.i4FitsColsAt);
+        s.bFitsTemporary = 0;
+    }
 }
 
 // The text after the subcommand word, gathered for the scanner.
@@ -495,6 +605,8 @@ INT4 rowsOf(INT4 column) {
 
 void readGraphOrder() {
     GlmState& s = g_GlmState;
+    if (!needResiduals())
+        return;
     gatherArguments();
     std::vector<INT4> columns;
     if (failed() || !readColumns(columns, "columns is "))
@@ -523,6 +635,8 @@ void readGraphOrder() {
 
 void readGraphVars() {
     GlmState& s = g_GlmState;
+    if (!needResiduals())
+        return;
     gatherArguments();
     std::vector<INT4> columns;
     if (failed() || !readColumns(columns, "columns is ") || refuseTextColumns(columns))
@@ -910,6 +1024,11 @@ bool runSubcommand(Reading& reading, INT4 n) {
         readCovariates(reading);
         return true;
     case W_FITS:
+        // Columns named for the fits replace the temporary ones of an earlier GFIT.
+        if (s.bFitsTemporary != 0) {
+            freeColumns(s.i4FitsColsAt);
+            s.bFitsTemporary = 0;
+        }
         readStorage(s.i4FitsColsAt, &s.i4FitsColCt);
         return true;
     case W_RESI:
@@ -995,13 +1114,16 @@ bool runSubcommand(Reading& reading, INT4 n) {
         s.bNoUnivariate = 1;
         return true;
     case W_GHIS:
-        s.bGraphHist = 1;
+        if (needResiduals())
+            s.bGraphHist = 1;
         return true;
     case W_GNOR:
-        s.bGraphNormal = 1;
+        if (needResiduals())
+            s.bGraphNormal = 1;
         return true;
     case W_GFIT:
-        s.bGraphFits = 1;
+        if (needResiduals() && needFits())
+            s.bGraphFits = 1;
         return true;
     case W_GORD:
         readGraphOrder();
@@ -1119,6 +1241,7 @@ namespace {
 
 void readGlm() {
     g_bAborted = 0;
+    g_TempResidAt = 0;
     mSetErrorCount(0);
     mResetGlmState();
     mResetModelParseState();
@@ -1251,11 +1374,16 @@ void readGlm() {
         mSetSeverityLevel(3);
     if (g_ModelText.i4Error != 0 && mGetErrorCount() == 0)
         mSetErrorCount(1);
+    assignTemporaryResiduals();
+    // A command that does not run leaves no temporary column behind.
+    if (g_bAborted != 0 || mGetErrorCount() > 0)
+        freeTemporaryColumns();
 }
 
 } // namespace
 
 void mExecGlm(INT4&) {
+    freeTemporaryColumns();
     if (g_bAborted != 0)
         return;
     // The fit of the general linear model is not part of this version yet.

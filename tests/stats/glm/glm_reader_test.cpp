@@ -6,6 +6,7 @@
 #include "stats/glm/glm_state.h"
 #include "stats/glm/model_reader.h"
 #include "stats/glm/model_storage.h"
+#include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
 #include <string>
@@ -124,6 +125,28 @@ TEST_F(GlmReaderTest, ComparisonOptions) {
     EXPECT_EQ(list(c.i4CtrlLevelsAt, 2), (std::vector<INT4>{1, 1}));
     // The option line FITS went back to the command's subcommands.
     EXPECT_EQ(g_GlmState.i4FitsColCt, 1);
+}
+
+TEST_F(GlmReaderTest, ResidualGraphsLeaveNoTemporaryColumn) {
+    struct Case {
+        std::vector<std::string> lines;
+        INT4 resid, fits; // the storage columns left in the requests (0 none)
+    };
+    const Case cases[] = {
+        {{"GLM C1 = C2;", "GHIS;", "RESI C7."}, 7, 0},
+        {{"GLM C1 = C2;", "GFIT;", "FITS C8."}, 0, 8},
+        {{"GLM C1 = C2;", "GNOR;", "GFIT;", "ABORT"}, 0, 0},
+        {{"GLM C1 = C2;", "GORD;", "SSQU 2;", "RTYP 3;", "GHIS."}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[1]);
+        run(c.lines);
+        const GlmState& s = g_GlmState;
+        EXPECT_EQ(s.i4ResidColsAt == 0 ? 0 : mModelInteger(s.i4ResidColsAt, 1), c.resid);
+        EXPECT_EQ(s.i4FitsColsAt == 0 ? 0 : mModelInteger(s.i4FitsColsAt, 1), c.fits);
+        for (INT4 k = 2000; k <= 2003; ++k)
+            EXPECT_EQ(mGetRCRowCtByRef(3, k), 0) << "C" << k;
+    }
 }
 
 TEST_F(GlmReaderTest, AbortStopsTheCommand) {
