@@ -605,8 +605,6 @@ INT4 rowsOf(INT4 column) {
 
 void readGraphOrder() {
     GlmState& s = g_GlmState;
-    if (!needResiduals())
-        return;
     gatherArguments();
     std::vector<INT4> columns;
     if (failed() || !readColumns(columns, "columns is "))
@@ -630,13 +628,12 @@ void readGraphOrder() {
             return;
         s.i4GraphOrderColumn = c;
     }
-    s.bGraphOrder = 1;
+    if (needResiduals())
+        s.bGraphOrder = 1;
 }
 
 void readGraphVars() {
     GlmState& s = g_GlmState;
-    if (!needResiduals())
-        return;
     gatherArguments();
     std::vector<INT4> columns;
     if (failed() || !readColumns(columns, "columns is ") || refuseTextColumns(columns))
@@ -650,7 +647,7 @@ void readGraphVars() {
             return;
         }
     const INT4 at = storeList(columns);
-    if (at == 0)
+    if (at == 0 || !needResiduals())
         return;
     s.i4GraphVarsAt = at;
     s.i4GraphVarCt = static_cast<INT4>(columns.size());
