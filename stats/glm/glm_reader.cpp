@@ -324,7 +324,7 @@ bool refuseTextColumns(const std::vector<INT4>& columns) {
     for (INT4 c : columns)
         if (mGetRCCharCtByRef(COLUMN_VARIABLE, c) > 0) {
             mQueueMessage(MSG_TEXT_DATA_REFUSED, ERROR_MSG);
-            mFlushMessages();
+            mFlushMessagesKeepState();
             g_ModelText.i4Error = 1;
             return true;
         }
@@ -594,7 +594,7 @@ void readResidType() {
         // Not a failed line: the reading goes on, but the counted error keeps the command from
         // running.
         mQueueMessage(MSG_RESIDUAL_TYPE, ERROR_MSG);
-        mFlushMessages();
+        mFlushMessagesKeepState();
         mSetErrorCount(std::max<INT4>(mGetErrorCount(), 1));
     }
 }
@@ -612,7 +612,7 @@ void readGraphOrder() {
     if (columns.size() >= 2) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_TOO_MANY_ARGUMENTS, MSG_TO_SESSION, ERROR_MSG,
                                 {int64_t{0}, int64_t{static_cast<INT4>(columns.size())}});
-        mFlushMessages();
+        mFlushMessagesKeepState();
         g_ModelText.i4Error = 1;
         return;
     }
@@ -620,7 +620,7 @@ void readGraphOrder() {
         const INT4 c = columns[0];
         if (rowsOf(c) != rowsOf(mModelInteger(g_ModelTerms.responseTable, 1))) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-            mFlushMessages();
+            mFlushMessagesKeepState();
             g_ModelText.i4Error = 1;
             return;
         }
@@ -642,7 +642,7 @@ void readGraphVars() {
     for (INT4 c : columns)
         if (rowsOf(c) != rows) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-            mFlushMessages();
+            mFlushMessagesKeepState();
             g_ModelText.i4Error = 1;
             return;
         }

@@ -131,12 +131,13 @@ TEST_F(GlmReaderTest, ResidualGraphsLeaveNoTemporaryColumn) {
     struct Case {
         std::vector<std::string> lines;
         INT4 resid, fits; // the storage columns left in the requests (0 none)
+        INT4 graphs;      // the residual graphs requested
     };
     const Case cases[] = {
-        {{"GLM C1 = C2;", "GHIS;", "RESI C7."}, 7, 0},
-        {{"GLM C1 = C2;", "GFIT;", "FITS C8."}, 0, 8},
-        {{"GLM C1 = C2;", "GNOR;", "GFIT;", "ABORT"}, 0, 0},
-        {{"GLM C1 = C2;", "GORD;", "SSQU 2;", "RTYP 3;", "GHIS."}, 0, 0},
+        {{"GLM C1 = C2;", "GHIS;", "RESI C7."}, 7, 0, 1},
+        {{"GLM C1 = C2;", "GFIT;", "FITS C8."}, 0, 8, 1},
+        {{"GLM C1 = C2;", "GNOR;", "GFIT;", "ABORT"}, 0, 0, 2},
+        {{"GLM C1 = C2;", "GORD;", "SSQU 2;", "RTYP 3;", "GHIS."}, 0, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines[1]);
@@ -144,9 +145,19 @@ TEST_F(GlmReaderTest, ResidualGraphsLeaveNoTemporaryColumn) {
         const GlmState& s = g_GlmState;
         EXPECT_EQ(s.i4ResidColsAt == 0 ? 0 : mModelInteger(s.i4ResidColsAt, 1), c.resid);
         EXPECT_EQ(s.i4FitsColsAt == 0 ? 0 : mModelInteger(s.i4FitsColsAt, 1), c.fits);
+        EXPECT_EQ(s.bGraphHist + s.bGraphNormal + s.bGraphFits + s.bGraphOrder + s.bGraphVars, c.graphs);
         for (INT4 k = 2000; k <= 2003; ++k)
             EXPECT_EQ(mGetRCRowCtByRef(3, k), 0) << "C" << k;
     }
+}
+
+TEST_F(GlmReaderTest, AFailedLineLeavesNoErrorBehind) {
+    // A refused text column is forgotten with its line: the graph after it still gets its
+    // temporary residual columns.
+    setTextColumn(9, {"a", "b", "a", "b", "a", "b", "a", "b"});
+    run({"GLM C1 = C2;", "WEIG C9;", "GORD C7 C8;", "GHIS."});
+    EXPECT_EQ(g_GlmState.bGraphHist, 1);
+    EXPECT_EQ(g_GlmState.i4WeightColumn, 0);
 }
 
 TEST_F(GlmReaderTest, AbortStopsTheCommand) {
