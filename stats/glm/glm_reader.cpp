@@ -6,6 +6,7 @@
 #include "command/token_scanner.h"
 #include "graph/range_error.h"
 #include "messages/message_ids.h"
+#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -19,6 +20,7 @@
 #include "worksheet/engine_words.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/temp_columns.h"
+#include "worksheet/text_cells.h"
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
@@ -1053,12 +1055,22 @@ void readComparison(Reading& reading, bool control) {
         c.i4CtrlTermListAt = storeList(terms);
         c.i4CtrlMaskAt = storeList(masks);
         c.i4CtrlNestMaskAt = storeList(nests);
-        // The first level of each factor of the terms is its control.
-        INT4 all = 0;
-        for (INT4 m : nests)
-            all |= m;
-        c.i4CtrlFactorCt = std::popcount(static_cast<UINT4>(all));
-        c.i4CtrlLevelsAt = storeList(std::vector<INT4>(static_cast<std::size_t>(c.i4CtrlFactorCt), 1));
+        // The factors of each term, in factor order, one entry each; the first level of each is
+        // its control until LEVE names others.
+        std::vector<INT4> columns, perTerm;
+        for (INT4 m : nests) {
+            INT4 n = 0;
+            for (INT4 f = 1; f <= g_ModelTerms.factorCount; ++f)
+                if ((static_cast<UINT4>(m) >> (f - 1)) & 1u) {
+                    columns.push_back(mModelInteger(g_ModelTerms.factorTable, f));
+                    ++n;
+                }
+            perTerm.push_back(n);
+        }
+        c.i4CtrlFactorCt = static_cast<INT4>(columns.size());
+        c.i4CtrlFactorColumnAt = storeList(columns);
+        c.i4CtrlTermFactorCtAt = storeList(perTerm);
+        c.i4CtrlLevelsAt = storeList(std::vector<INT4>(columns.size(), 1));
     } else {
         c.i4PairTermCt = static_cast<INT4>(terms.size());
         c.i4PairTermListAt = storeList(terms);
@@ -1081,6 +1093,133 @@ void readConfidence(double& alpha) {
         return;
     }
     alpha = 1.0 - level;
+}
+
+// The arguments of an option line: numbers, stored constants and quoted texts. False (with
+// "Constant is expected") for anything else.
+struct LevelArgument {
+    bool text = false;
+    double number = 0.0;
+    std::string value;
+};
+
+bool readLevelArguments(std::vector<LevelArgument>& args) {
+    const FreeReadState& r = g_FreeReadState;
+    std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
+    std::size_t p = line.find_first_not_of(' ');
+    while (p < line.size() && mIsCharAlpha(line[p]))
+        ++p;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '.' || line.back() == ';'))
+        line.pop_back();
+    const char sep = mGetInputListSeparator();
+    while (p < line.size()) {
+        if (line[p] == ' ' || line[p] == sep) {
+            ++p;
+            continue;
+        }
+        LevelArgument a;
+        if (line[p] == '"' || line[p] == '\'') {
+            const std::size_t close = line.find(line[p], p + 1);
+            if (close == std::string::npos) {
+                errorLine("Constant is expected");
+                return false;
+            }
+            a.text = true;
+            a.value = line.substr(p + 1, close - p - 1);
+            p = close + 1;
+        } else {
+            std::size_t q = p;
+            while (q < line.size() && line[q] != ' ' && line[q] != sep)
+                ++q;
+            std::string token = line.substr(p, q - p);
+            p = q;
+            if ((token[0] == 'K' || token[0] == 'k') && token.size() > 1 &&
+                token.find_first_not_of("0123456789", 1) == std::string::npos) {
+                const INT4 n = std::atoi(token.c_str() + 1);
+                a.number = n >= 1 && n <= kMaxConstantNumber ? mScanConstantValue(n) : kEmptyMarker;
+                if (a.number == kEmptyMarker) {
+                    errorLine("Constant is expected");
+                    return false;
+                }
+            } else {
+                char* end = nullptr;
+                a.number = std::strtod(token.c_str(), &end);
+                if (end == token.c_str() || *end != '\0') {
+                    errorLine("Constant is expected");
+                    return false;
+                }
+            }
+        }
+        args.push_back(a);
+    }
+    return true;
+}
+
+// The level code (from 1, in the order of the factor's sorted levels) of a value of a factor
+// column; 0 when the value is not a level.
+INT4 levelCode(INT4 column, const LevelArgument& a) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    if (rows <= 0)
+        return 0;
+    std::vector<INT4> codes(static_cast<std::size_t>(rows), 1);
+    INT4 k = 0, table = 0;
+    const INT4 zero = 0, one = 1;
+    mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, column), rows, column, zero, nullptr, one, one,
+               codes.data(), k, table, g_CellStore);
+    const INT4 width = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    for (INT4 row = 1; row <= rows; ++row) {
+        bool equal = false;
+        if (a.text) {
+            std::string cell(static_cast<std::size_t>(std::max<INT4>(width, 1)), ' ');
+            mGetTextCell(row, column, width, cell.data(), g_CellStore);
+            while (!cell.empty() && cell.back() == ' ')
+                cell.pop_back();
+            equal = cell == a.value;
+        } else {
+            equal = g_CellStore.real(offset + row) == a.number;
+        }
+        if (equal)
+            return codes[static_cast<std::size_t>(row - 1)];
+    }
+    return 0;
+}
+
+// LEVE: one control level per recorded factor of the CONT terms.
+void readControlLevels() {
+    GlmComparisonRequests& c = g_GlmState.comparisons;
+    auto resetLevels = [&c] {
+        for (INT4 i = 0; i < c.i4CtrlFactorCt; ++i)
+            g_CellStore.setInteger(c.i4CtrlLevelsAt + i, 1);
+    };
+    std::vector<LevelArgument> args;
+    if (!readLevelArguments(args)) {
+        resetLevels();
+        return;
+    }
+    c.i4CtrlLevelsGiven = static_cast<INT4>(args.size());
+    if (c.i4CtrlLevelsGiven != c.i4CtrlFactorCt) {
+        errorLine("Wrong number of LEVELS.");
+        resetLevels();
+        return;
+    }
+    for (INT4 i = 0; i < c.i4CtrlFactorCt; ++i) {
+        const INT4 column = mModelInteger(c.i4CtrlFactorColumnAt, i + 1);
+        const LevelArgument& a = args[static_cast<std::size_t>(i)];
+        const bool textColumn = mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
+        if (a.text != textColumn) {
+            errorLine("Wrong level type for column.");
+            resetLevels();
+            return;
+        }
+        const INT4 code = levelCode(column, a);
+        if (code <= 0) {
+            errorLine("Invalid level.");
+            resetLevels();
+            return;
+        }
+        g_CellStore.setInteger(c.i4CtrlLevelsAt + i, code);
+    }
 }
 
 // An option line of PAIR or CONT; false when the word is not an option (the line is then a
@@ -1143,15 +1282,9 @@ bool takeOption(Reading& reading, const std::string& word) {
         c.i4CtrlAlternative = static_cast<INT4>(a);
         return true;
     }
-    case 8: {
-        std::vector<double> v;
-        if (!readConstants(v))
-            return true;
-        if (static_cast<INT4>(v.size()) != c.i4CtrlFactorCt)
-            errorLine("Wrong number of LEVELS.");
-        // Level values are looked up once the factors' levels are known.
+    case 8:
+        readControlLevels();
         return true;
-    }
     default:
         return false;
     }

@@ -127,6 +127,35 @@ TEST_F(GlmReaderTest, ComparisonOptions) {
     EXPECT_EQ(g_GlmState.i4FitsColCt, 1);
 }
 
+TEST_F(GlmReaderTest, ControlLevelsAreLevelCodes) {
+    setTextColumn(9, {"lo", "mid", "hi", "lo", "mid", "hi", "lo", "mid"});
+    setColumn(4, {5, 7, 5, 7, 5, 7, 5, 7});
+    const GlmComparisonRequests& c = g_GlmState.comparisons;
+    struct Case {
+        const char* levels;
+        std::vector<INT4> codes;
+        const char* error; // nullptr: accepted
+    };
+    // Text levels sorted: hi, lo, mid.
+    const Case cases[] = {
+        {"LEVE 7 \"mid\".", {2, 3}, nullptr},
+        {"LEVE 7.", {1, 1}, "* ERROR * Wrong number of LEVELS."},
+        {"LEVE \"lo\" 7.", {1, 1}, "* ERROR * Wrong level type for column."},
+        {"LEVE 6 \"lo\".", {1, 1}, "* ERROR * Invalid level."},
+        {"LEVE C1 \"lo\".", {1, 1}, "* ERROR * Constant is expected"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.levels);
+        // An error line is typed again: END closes the command.
+        const std::vector<std::string> out = run({"GLM C1 = C4 C9 C4*C9;", "CONT C4*C9;", k.levels, "END"});
+        EXPECT_EQ(c.i4CtrlFactorCt, 2);
+        EXPECT_EQ(list(c.i4CtrlLevelsAt, 2), k.codes);
+        if (k.error != nullptr) {
+            EXPECT_GE(findLine(out, k.error), 0) << joined(out);
+        }
+    }
+}
+
 TEST_F(GlmReaderTest, ResidualGraphsLeaveNoTemporaryColumn) {
     struct Case {
         std::vector<std::string> lines;
