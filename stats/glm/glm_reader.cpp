@@ -12,6 +12,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "stats/glm/glm_state.h"
 #include "stats/glm/model_reader.h"
 #include "stats/glm/model_storage.h"
@@ -599,6 +600,55 @@ void readResidType() {
         mFlushMessagesKeepState();
         mSetErrorCount(std::max<INT4>(mGetErrorCount(), 1));
     }
+}
+
+// XMAT: one matrix, Mn (or Kn) or its name; nothing may follow it.
+void readMatrix() {
+    const FreeReadState& r = g_FreeReadState;
+    std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
+    std::size_t p = line.find_first_not_of(' ');
+    while (p < line.size() && mIsCharAlpha(line[p]))
+        ++p;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '.' || line.back() == ';'))
+        line.pop_back();
+    std::vector<std::string> tokens;
+    std::string token;
+    for (std::size_t i = p; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ' ') {
+            if (!token.empty())
+                tokens.push_back(token);
+            token.clear();
+        } else {
+            token.push_back(mToUpper(line[i]));
+        }
+    }
+    if (tokens.empty()) {
+        errorLine("Too few arguments or space missing.");
+        return;
+    }
+    if (tokens.size() > 1) {
+        errorLine("Illegal symbol or more than one matrix.");
+        return;
+    }
+    const std::string& t = tokens[0];
+    INT4 number = 0;
+    if ((t[0] == 'M' || t[0] == 'K') && t.size() > 1 &&
+        t.find_first_not_of("0123456789", 1) == std::string::npos) {
+        number = t.size() > 4 ? 0 : std::atoi(t.c_str() + 1);
+        if (number < 1 || number > kMaxMatrixNumber) {
+            errorLine("Illegal matrix number.");
+            return;
+        }
+    } else {
+        std::string name = t;
+        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+            name = name.substr(1, name.size() - 2);
+        if (mScanFindVariableName(name, number) != MATRIX_VARIABLE) {
+            errorLine("Improper use of matrix.");
+            return;
+        }
+    }
+    g_GlmState.i4XmatMatrix = number;
 }
 
 INT4 rowsOf(INT4 column) {
@@ -1366,19 +1416,9 @@ bool runSubcommand(Reading& reading, INT4 n) {
     case W_MANO:
         readTest(true);
         return true;
-    case W_XMAT: {
-        std::vector<double> unused;
-        const std::string text(g_FreeReadState.lineBuffer,
-                               static_cast<std::size_t>(g_FreeReadState.lastNonBlank));
-        std::size_t p = text.find_first_of("Mm", 4);
-        INT4 matrix = p == std::string::npos ? 0 : std::atoi(text.c_str() + p + 1);
-        if (matrix < 1 || matrix > kMaxMatrixNumber) {
-            errorLine("Illegal matrix number.");
-            return true;
-        }
-        s.i4XmatMatrix = matrix;
+    case W_XMAT:
+        readMatrix();
         return true;
-    }
     case W_LINC:
     case W_GLH:
     case W_XPXI:

@@ -189,6 +189,28 @@ TEST_F(GlmReaderTest, AFailedLineLeavesNoErrorBehind) {
     EXPECT_EQ(g_GlmState.i4WeightColumn, 0);
 }
 
+TEST_F(GlmReaderTest, TestErrorPartsKeepTheirCoefficients) {
+    run({"LET K1 = 0.5", "GLM C1 = C2 C3 C2*C3;", "TEST C2 / 2*C2*C3 - K1*C3 + C3 + ERROR."});
+    const GlmTermTest& t = g_GlmState.tests[0];
+    ASSERT_EQ(g_GlmState.i4TestCt, 1);
+    EXPECT_EQ(list(t.i4ErrorAt, t.i4ErrorCt), (std::vector<INT4>{3, 2}));
+    EXPECT_DOUBLE_EQ(g_CellStore.real(t.i4CoefAt), 2.0);
+    // -0.5 and 1 for the same term are added.
+    EXPECT_DOUBLE_EQ(g_CellStore.real(t.i4CoefAt + 1), 0.5);
+    EXPECT_EQ(t.bWithError, 1);
+}
+
+TEST_F(GlmReaderTest, ModelTextOfFiftyLinesAtMost) {
+    std::vector<std::string> lines = {"GLM C1 = C2 &"};
+    lines.insert(lines.end(), 48, "&");
+    lines.push_back("C3.");
+    run(lines);
+    EXPECT_EQ(g_ModelTerms.termCount, 2);
+    lines.insert(lines.begin() + 1, "&");
+    const std::vector<std::string> out = run(lines);
+    EXPECT_GE(findLine(out, "* ERROR * Too many lines."), 0);
+}
+
 TEST_F(GlmReaderTest, AbortStopsTheCommand) {
     const std::vector<std::string> out = run({"GLM C1 = C2;", "ABORT"});
     EXPECT_EQ(mGlmCommandAborted(), 1);

@@ -4,6 +4,7 @@
 
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
+#include "services/ksx_message.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"
 #include "stats/glm/model_reader.h"
@@ -34,6 +35,9 @@ protected:
     // Reads "C1 = terms" with the covariates given as a model statement ending in `end`.
     static bool model(const std::string& terms, const std::vector<INT4>& covariates = {},
                       const char* end = ".") {
+        // the errors of an earlier model would refuse the work areas
+        mSetErrorCount(0);
+        mSetSevereErrorCount(0);
         mResetModelParseState();
         g_ModelText = ModelText{};
         g_ModelText.i4ModelKind = MODEL_KIND_GLM;
@@ -44,8 +48,14 @@ protected:
         mSetScanText(text.data(), static_cast<INT4>(text.size()));
         g_FreeReadState.scanPosition = 1;
         mReadModelTerms(5, g_CellStore);
+        if (g_ModelText.i4Error != 0)
+            return false;
         INT4 list = 0, n = 0;
         mAllocWorkArea(10, WORK_INTEGER, list);
+        if (list == 0) {
+            ADD_FAILURE() << "the store refused the response list";
+            return false;
+        }
         mReadModelResponses(10, list, n, g_CellStore);
         if (!covariates.empty()) {
             INT4 cov = 0;
@@ -194,6 +204,22 @@ TEST_F(GlmModelTerms, RepeatedTermIsMarkedAndKeptOnce) {
     // The prompt's 6 columns and "C1 = C2 C3 " put the letter under the second C2.
     EXPECT_TRUE(wrote("                 X"));
     EXPECT_TRUE(wrote("* NOTE  * Repeated term at X ignored."));
+}
+
+TEST_F(GlmModelTerms, ThirtyTwoFactorsWaitForCovariatesOnlyBeforeSubcommands) {
+    for (INT4 c = 13; c <= 40; ++c)
+        numericColumn(c, {1, 2, 1, 2});
+    std::string names;
+    for (INT4 c = 2; c <= 33; ++c)
+        names.append("C").append(std::to_string(c)).append(" ");
+    EXPECT_TRUE(model(names, {}, ";"));
+    EXPECT_EQ(g_ModelText.bTooManyFactors, 1);
+    EXPECT_FALSE(model(names, {}, "."));
+    EXPECT_TRUE(wrote("* ERROR * Maximum number of factors = 31"));
+    // 31 factors are accepted.
+    names.resize(names.size() - 4);
+    EXPECT_TRUE(model(names, {}, "."));
+    EXPECT_EQ(g_ModelTerms.factorCount, 31);
 }
 
 TEST_F(GlmModelTerms, HeldBackNamesWaitForCovariates) {
