@@ -211,6 +211,22 @@ TEST_F(GlmReaderTest, ModelTextOfFiftyLinesAtMost) {
     EXPECT_GE(findLine(out, "* ERROR * Too many lines."), 0);
 }
 
+TEST_F(GlmReaderTest, ThirtyTwoFactorsNeedACovariateList) {
+    std::string model = "GLM C1 =";
+    for (INT4 c = 2; c <= 33; ++c) {
+        setColumn(c, {1, 2, 1, 2, 1, 2, 2, 1});
+        model.append(" C").append(std::to_string(c));
+    }
+    model += ";";
+    std::vector<std::string> out = run({model, "EMS."});
+    EXPECT_GE(findLine(out, "* ERROR * Maximum number of factors = 31."), 0) << joined(out);
+    // COVA makes one of them a covariate: 31 factors remain.
+    out = run({model, "COVA C33."});
+    EXPECT_EQ(findLine(out, "* ERROR * Maximum number of factors"), -1) << joined(out);
+    EXPECT_EQ(g_ModelTerms.factorCount, 31);
+    EXPECT_EQ(g_ModelTerms.covariateCount, 1);
+}
+
 TEST_F(GlmReaderTest, AbortStopsTheCommand) {
     const std::vector<std::string> out = run({"GLM C1 = C2;", "ABORT"});
     EXPECT_EQ(mGlmCommandAborted(), 1);
