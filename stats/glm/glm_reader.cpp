@@ -1615,7 +1615,7 @@ void readGlm() {
             }
             handBack = false;
             const std::string word = wordOfLine();
-            const INT4 end = lineEnding();
+            INT4 end = lineEnding();
             const bool pending =
                 g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
             if (reading.options != 0) {
@@ -1660,7 +1660,11 @@ void readGlm() {
                         if (n != W_HELP)
                             g_ModelText.bTooManyFactors = 0;
                         g_ModelText.bMainModel = 0;
+                        g_ModelText.lines.clear();
                         const bool goOn = runSubcommand(reading, n);
+                        // A term list continued over further lines ends on its last line.
+                        if (g_ModelText.lines.size() > 1)
+                            end = g_ModelText.i4StatementEnd;
                         if (g_ModelTerms.parseError != 0)
                             g_ModelText.i4Error = 1;
                         if (n != W_HELP && g_ModelText.i4Error == 0)
