@@ -383,6 +383,23 @@ void readOneColumn(INT4& column, const char* message, bool refuseText) {
     column = c;
 }
 
+// A number written with the session's input decimal character; false for anything else.
+bool parseNumber(std::string token, double& value) {
+    const char decimal = mGetInputDecimal();
+    if (decimal != '.') {
+        if (token.find('.') != std::string::npos)
+            return false;
+        for (char& c : token)
+            if (c == decimal)
+                c = '.';
+    }
+    if (token.empty() || token.find_first_not_of("+-0123456789.") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    value = std::strtod(token.c_str(), &end);
+    return end != token.c_str() && *end == '\0' && std::isfinite(value);
+}
+
 // The numbers after the word: numbers or stored constants, separated by blanks or the list
 // separator. False (with "Constant expected.") when anything else stands there.
 bool readConstants(std::vector<double>& values) {
@@ -418,13 +435,9 @@ bool readConstants(std::vector<double>& values) {
                 errorLine("Constant expected.");
                 return false;
             }
-        } else {
-            char* end = nullptr;
-            value = std::strtod(token.c_str(), &end);
-            if (end == token.c_str() || *end != '\0') {
-                errorLine("Constant expected.");
-                return false;
-            }
+        } else if (!parseNumber(token, value)) {
+            errorLine("Constant expected.");
+            return false;
         }
         values.push_back(value);
     }
@@ -1191,13 +1204,9 @@ bool readLevelArguments(std::vector<LevelArgument>& args) {
                     errorLine("Constant is expected");
                     return false;
                 }
-            } else {
-                char* end = nullptr;
-                a.number = std::strtod(token.c_str(), &end);
-                if (end == token.c_str() || *end != '\0') {
-                    errorLine("Constant is expected");
-                    return false;
-                }
+            } else if (!parseNumber(token, a.number)) {
+                errorLine("Constant is expected");
+                return false;
             }
         }
         args.push_back(a);

@@ -2,6 +2,7 @@
 // in the GLM work state and the model storage.
 #include "../anova/anova_session.h"
 
+#include "base/engine_text.h"
 #include "stats/glm/glm_reader.h"
 #include "stats/glm/glm_state.h"
 #include "stats/glm/model_reader.h"
@@ -72,6 +73,17 @@ TEST_F(GlmReaderTest, ConstantsSetTheirSettings) {
     EXPECT_EQ(s.i4WeightColumn, 4);
     EXPECT_EQ(s.i4HiColumn, 5);
     EXPECT_EQ(s.bEms + s.bSscp + s.bEigen + s.bPartial + s.bNoUnivariate, 5);
+}
+
+TEST_F(GlmReaderTest, NumbersFollowTheInputDecimalCharacter) {
+    const char decimal = mGetInputDecimal(), separator = mGetInputListSeparator();
+    mSetInputDecimal(',');
+    mSetInputListSeparator(';');
+    run({"GLM C1 = C2;", "TOLE 0,001 0,5;", "TOLE 0.5."});
+    mSetInputDecimal(decimal);
+    mSetInputListSeparator(separator);
+    EXPECT_DOUBLE_EQ(g_GlmState.dTolerance1, 0.001);
+    EXPECT_DOUBLE_EQ(g_GlmState.dTolerance2, 0.5);
 }
 
 TEST_F(GlmReaderTest, FailedLinesAtTheKeyboardChangeNothing) {
