@@ -3,6 +3,7 @@
 #include "base/engine_text.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
@@ -893,6 +894,27 @@ void mScanModelToken(CellStore&) {
         m.scan.value = number;
         r.scanPosition = next;
     };
+    if (mIsLocalMacroRunning() && (mIsCharAlpha(first) || first == '\'' || first == '"')) {
+        // Inside a local macro names are the macro's variables: the command scanner resolves them.
+        INT4 cls = 0, type = 0;
+        char c = ' ';
+        const INT4 saved = g_iScanContext;
+        g_iScanContext = SCAN_MODEL;
+        r.scanPosition = p;
+        mScanArgument(cls, type, c);
+        g_iScanContext = saved;
+        if (type == TOKEN_VARIABLE && r.tokenKind == COLUMN_VARIABLE) {
+            m.scan.isVariable = 1;
+            m.scan.value = static_cast<INT4>(r.tokenValue);
+            return;
+        }
+        if (type == TOKEN_END) {
+            m.scan.atEnd = 1;
+            return;
+        }
+        refuse();
+        return;
+    }
     std::string name;
     INT4 next = p;
     if (first == '\'' || first == '"') {
