@@ -268,58 +268,21 @@ void gatherArguments() {
     mReadModelTerms(5, g_CellStore);
 }
 
-// A list of columns, with ranges written C1-C3.
-bool readColumns(std::vector<INT4>& columns, const char* what) {
+// A list of columns, with ranges written C1-C3 (at most 50).
+bool readColumns(std::vector<INT4>& columns, bool covariates) {
     columns.clear();
-    ModelTerms& m = g_ModelTerms;
-    bool dash = false;
-    for (;;) {
-        mScanModelToken(g_CellStore);
-        if (m.parseError != 0)
-            return false;
-        if (m.scan.atEnd != 0)
-            break;
-        if (m.scan.isVariable == 0) {
-            if (m.scan.value == '-' && !columns.empty() && !dash) {
-                dash = true;
-                continue;
-            }
-            errorLine(m.scan.value == '-' ? "Improper use of -." : "A column or list of columns expected.");
-            return false;
-        }
-        const INT4 c = m.scan.value;
-        std::vector<INT4> add;
-        if (dash) {
-            const INT4 prev = columns.back();
-            for (INT4 k = prev < c ? prev + 1 : prev - 1; prev < c ? k <= c : k >= c; k += prev < c ? 1 : -1)
-                add.push_back(k);
-            dash = false;
-        } else {
-            add.push_back(c);
-        }
-        for (INT4 k : add) {
-            bool seen = false;
-            for (INT4 x : columns)
-                seen = seen || x == k;
-            if (seen) {
-                mSetModelMarker(g_ModelText.i4TokenPosition, 'J');
-                continue;
-            }
-            if (static_cast<INT4>(columns.size()) >= kMaxListColumns) {
-                const std::string text = std::string("* ERROR * Maximum number of ") + what + "50";
-                mLinePutString(static_cast<INT4>(text.size()), text);
-                mLineEndAsError();
-                mQueueMessage(0, ERROR_MSG);
-                g_ModelText.i4Error = 1;
-                return false;
-            }
-            columns.push_back(k);
-        }
-    }
-    if (dash) {
-        errorLine("Improper use of -.");
+    INT4 list = 0, n = 0;
+    mAllocWorkArea(kMaxListColumns, WORK_INTEGER, list);
+    if (list == 0) {
+        g_ModelText.i4Error = 1;
         return false;
     }
+    g_ModelText.bCovariateList = covariates ? 1 : 0;
+    mReadModelResponses(kMaxListColumns, list, n, g_CellStore);
+    g_ModelText.bCovariateList = 0;
+    if (failed())
+        return false;
+    columns = readIntegers(list, n);
     return true;
 }
 
@@ -338,7 +301,7 @@ bool refuseTextColumns(const std::vector<INT4>& columns) {
 void readStorage(INT4& listAt, INT4* flag) {
     gatherArguments();
     std::vector<INT4> columns;
-    if (failed() || !readColumns(columns, "columns is "))
+    if (failed() || !readColumns(columns, false))
         return;
     if (static_cast<INT4>(columns.size()) != g_ModelTerms.responseCount) {
         errorLine("Number of columns must equal number of");
@@ -519,8 +482,17 @@ void rereadModel(Reading& reading) {
     if (g_ModelText.i4Error == 0 &&
         (g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0))
         errorLine("Illegal term in model.");
-    if (g_ModelText.i4Error == 0 && g_ModelText.bEchoPending != 0)
-        mEchoModelStatement(g_CellStore);
+    // The notes of a model built completely the first time were shown then.
+    const bool heldBack = reading.model.bRepeatedColumnPending != 0 ||
+                          reading.model.bUnknownColumnPending != 0 || reading.model.bTooManyFactors != 0;
+    if (g_ModelText.i4Error == 0 && g_ModelText.bEchoPending != 0) {
+        if (heldBack) {
+            mEchoModelStatement(g_CellStore);
+        } else {
+            g_ModelText.bEchoPending = 0;
+            g_ModelText.markers.assign(g_ModelText.markers.size(), ' ');
+        }
+    }
     g_ModelText.bReread = 0;
 }
 
@@ -531,7 +503,7 @@ void readCovariates(Reading& reading) {
     }
     gatherArguments();
     std::vector<INT4> columns;
-    if (failed() || !readColumns(columns, "covariates is ") || refuseTextColumns(columns))
+    if (failed() || !readColumns(columns, true) || refuseTextColumns(columns))
         return;
     if (columns.empty()) {
         errorLine("A column or list of columns expected.");
@@ -672,7 +644,7 @@ void readGraphOrder() {
     GlmState& s = g_GlmState;
     gatherArguments();
     std::vector<INT4> columns;
-    if (failed() || !readColumns(columns, "columns is "))
+    if (failed() || !readColumns(columns, false))
         return;
     if (columns.size() >= 2) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_TOO_MANY_ARGUMENTS, MSG_TO_SESSION, ERROR_MSG,
@@ -701,7 +673,7 @@ void readGraphVars() {
     GlmState& s = g_GlmState;
     gatherArguments();
     std::vector<INT4> columns;
-    if (failed() || !readColumns(columns, "columns is ") || refuseTextColumns(columns))
+    if (failed() || !readColumns(columns, false) || refuseTextColumns(columns))
         return;
     const INT4 rows = rowsOf(mModelInteger(g_ModelTerms.responseTable, 1));
     for (INT4 c : columns)

@@ -1028,14 +1028,20 @@ void likelihoodResponses(const INT4& count, const INT4& list, INT4& nresp, CellS
     }
 }
 
-// The general linear model's response list: columns and ranges written C1-C3, up to "="; a
-// column named again is marked and listed once.
+// The general linear model's column lists (the responses of the command line, the columns of a
+// subcommand): columns and ranges written C1-C3, up to "=" on the command line; a column named
+// again is marked and listed once.
 void glmResponses(const INT4& count, const INT4& list, INT4& nresp, CellStore& store) {
     ModelTerms& m = g_ModelTerms;
     const FreeReadState& r = g_FreeReadState;
-    // A token that is neither a column nor "=": with an "=" further on it was meant as a
-    // response, otherwise the "=" is missing.
-    auto notResponse = [&r] {
+    const bool commandLine = g_ModelText.bMainModel != 0;
+    // A token that is not a column: on the command line, with an "=" further on it was meant as
+    // a response, otherwise the "=" is missing.
+    auto notColumn = [&r, commandLine] {
+        if (!commandLine) {
+            fail("A column or list of columns expected.");
+            return;
+        }
         bool equals = false;
         for (INT4 p = r.scanPosition; p <= r.lastNonBlank; ++p)
             equals = equals || r.lineBuffer[p - 1] == '=';
@@ -1048,7 +1054,7 @@ void glmResponses(const INT4& count, const INT4& list, INT4& nresp, CellStore& s
         while (p <= r.lastNonBlank && r.lineBuffer[p - 1] == ' ')
             ++p;
         if (p <= r.lastNonBlank && (mIsCharDigit(r.lineBuffer[p - 1]) || r.lineBuffer[p - 1] == '.')) {
-            notResponse();
+            notColumn();
             return;
         }
         mScanModelToken(store);
@@ -1078,9 +1084,11 @@ void glmResponses(const INT4& count, const INT4& list, INT4& nresp, CellStore& s
             if (op == '=') {
                 if (dash)
                     fail("Improper use of -.");
+                else if (!commandLine)
+                    fail("Improper use of =.");
                 return;
             }
-            notResponse();
+            notColumn();
             return;
         }
         const INT4 c = m.scan.value;
@@ -1106,7 +1114,10 @@ void glmResponses(const INT4& count, const INT4& list, INT4& nresp, CellStore& s
                 continue;
             }
             if (nresp >= count) {
-                const std::string text = "Maximum number of response variables is " + std::to_string(count);
+                const std::string what = commandLine                       ? "response variables is "
+                                         : g_ModelText.bCovariateList != 0 ? "covariates is "
+                                                                           : "columns is ";
+                const std::string text = "Maximum number of " + what + std::to_string(count);
                 mPutErrorLine(static_cast<INT4>(text.size()), text);
                 fail("");
                 return;
@@ -1126,8 +1137,11 @@ void mReadModelResponses(const INT4& count, const INT4& list, INT4& nresp, CellS
         glmResponses(count, list, nresp, store);
     else
         likelihoodResponses(count, list, nresp, store);
-    m.responseCount = nresp;
-    m.responseTable = list;
+    // A subcommand's column list is not the model's responses.
+    if (g_ModelText.bMainModel != 0 || !glmRules()) {
+        m.responseCount = nresp;
+        m.responseTable = list;
+    }
 }
 
 void mBuildModelTerms(CellStore&) {

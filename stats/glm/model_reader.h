@@ -40,6 +40,7 @@ struct ModelText {
     INT4 bRepeatedColumnPending = 0; // a term repeats a column, as A*A (COVA may mend it)
     INT4 bTooManyFactors = 0;        // more than 31 factors on a line ending in ";" (held back)
     INT4 bCheckHierarchy = 0;        // the term builder checks the model's hierarchy
+    INT4 bCovariateList = 0;         // the column list read is the covariate list
     std::string oneColumnMessage;    // refusal of a token that is not a column, when one column is read
 };
 
@@ -56,7 +57,8 @@ void mLoadModelTextForScan();
 void mScanModelToken(CellStore& store);
 // Reads the response columns up to "=" or the end of the text into the integer work area
 // `list` (room for `count`); nresp receives their number. A column named twice sets the
-// repeated-column flag and is listed once.
+// repeated-column flag and is listed once. Under the general linear model's rules the same
+// reader reads a subcommand's column list (bMainModel 0), which leaves the responses alone.
 void mReadModelResponses(const INT4& count, const INT4& list, INT4& nresp, CellStore& store);
 // Reads the terms that follow into the term, factor and covariate tables of the model storage.
 void mBuildModelTerms(CellStore& store);
