@@ -1170,6 +1170,14 @@ void mBuildModelTerms(CellStore&) {
         fail("Arguments or columns missing after = .");
         return;
     }
+    // The balanced analyses order their terms by the number of factors counted with nesting, then
+    // by the number of names crossed, keeping the written order within equal keys.
+    if (t.i4ModelKind == MODEL_KIND_ANOVA || t.i4ModelKind == MODEL_KIND_ANCOVA)
+        std::stable_sort(rows.begin(), rows.end(), [](const ModelTermRow& a, const ModelTermRow& b) {
+            const int fa = std::popcount(static_cast<UINT4>(a.full)),
+                      fb = std::popcount(static_cast<UINT4>(b.full));
+            return fa != fb ? fa < fb : a.degree < b.degree;
+        });
     if (t.bCheckHierarchy != 0 && !checkHierarchy(rows)) {
         mEchoModelStatement(g_CellStore);
         return;

@@ -139,6 +139,25 @@ TEST_F(GlmModelTerms, TermsFactorsAndOrder) {
     }
 }
 
+TEST_F(GlmModelTerms, BalancedAnalysesOrderTheirTerms) {
+    // C2 C2*C3 C3 C4(C2): C2, C3, C4(C2), C2*C3 for the balanced analysis; as written for GLM.
+    ASSERT_TRUE(model("C2 C2*C3 C3 C4(C2)"));
+    EXPECT_EQ(terms(), (std::vector<std::string>{"1", "3", "2", "4/5"}));
+    mResetModelParseState();
+    g_ModelText = ModelText{};
+    g_ModelText.i4ModelKind = MODEL_KIND_ANOVA;
+    const std::string text = "C1 = C2 C2*C3 C3 C4(C2).";
+    mSetScanText(text.data(), static_cast<INT4>(text.size()));
+    mReadModelTerms(5, g_CellStore);
+    INT4 list = 0, n = 0;
+    mAllocWorkArea(10, WORK_INTEGER, list);
+    ASSERT_NE(list, 0);
+    mReadModelResponses(10, list, n, g_CellStore);
+    mBuildModelTerms(g_CellStore);
+    ASSERT_EQ(g_ModelText.i4Error, 0);
+    EXPECT_EQ(terms(), (std::vector<std::string>{"1", "2", "4/5", "3"}));
+}
+
 TEST_F(GlmModelTerms, TenCovariatesNeedTwoPowerWords) {
     std::vector<INT4> covs;
     for (INT4 c = 2; c <= 11; ++c)
