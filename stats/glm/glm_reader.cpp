@@ -392,10 +392,18 @@ bool readConstants(std::vector<double>& values) {
         double value = 0.0;
         if ((token[0] == 'K' || token[0] == 'k') && token.size() > 1 &&
             token.find_first_not_of("0123456789", 1) == std::string::npos) {
-            const INT4 n = std::atoi(token.c_str() + 1);
-            value = n >= 1 && n <= kMaxConstantNumber ? mScanConstantValue(n) : kMissingValue;
+            const INT4 n = token.size() > 5 ? 0 : std::atoi(token.c_str() + 1);
+            if (n < 1 || n > kMaxConstantNumber) {
+                errorLine("Illegal stored constant.");
+                return false;
+            }
+            value = mScanConstantValue(n);
+            if (value == kEmptyMarker) {
+                errorLine("Undefined stored constant.");
+                return false;
+            }
             if (value == kMissingValue) {
-                errorLine("Constant expected.");
+                errorLine("Constant contains missing value.");
                 return false;
             }
         } else if (!parseNumber(token, value)) {
@@ -762,11 +770,14 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
     std::vector<std::pair<double, std::string>> parts;
     std::string current;
     double sign = 1.0;
+    bool signed_ = false; // a sign stands before the component being read
     INT4 depth = 0;
-    auto flush = [&]() -> bool {
+    // Ends the component read so far at a sign or at the end; a sign needs a component before it
+    // (or stands first) and one after it.
+    auto flush = [&](bool atSign) -> bool {
         const std::size_t first = current.find_first_not_of(' ');
         if (first == std::string::npos) {
-            if (!parts.empty() || sign < 0.0) {
+            if (!parts.empty() || signed_ || !atSign) {
                 errorLine("Improper use of + or -.");
                 return false;
             }
@@ -778,16 +789,19 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
     };
     for (char c : text) {
         if ((c == '+' || c == '-') && depth == 0) {
-            if (!flush())
+            if (!flush(true))
                 return false;
             current.clear();
             sign = c == '-' ? -1.0 : 1.0;
+            signed_ = true;
             continue;
         }
+        if (c != ' ')
+            signed_ = false;
         depth += c == '(' ? 1 : c == ')' ? -1 : 0;
         current.push_back(c);
     }
-    if (!flush())
+    if (!flush(false))
         return false;
     const char* missing = "Missing + or -.";
     for (const auto& [partSign, body] : parts) {
