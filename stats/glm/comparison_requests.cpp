@@ -107,10 +107,10 @@ void mReadConfidenceLevel(double& alpha) {
     alpha = 1.0 - level;
 }
 
-// The arguments of an option line: numbers, stored constants and quoted texts. False (with
-// "Constant is expected") for anything else.
 namespace {
 
+// The arguments of an option line: numbers, stored constants and quoted texts. False (with
+// "Constant is expected") for anything else.
 bool readLevelArguments(std::vector<LevelArgument>& args) {
     const FreeReadState& r = g_FreeReadState;
     std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
