@@ -95,6 +95,15 @@ bool mReadComparisonTerms(bool control) {
 
 // Confidence level: 1 or more is a percentage; the family error rate is 1 - level.
 void mReadConfidenceLevel(double& alpha) {
+    // A text argument is refused with its own message; the rate stays.
+    const FreeReadState& r = g_FreeReadState;
+    for (INT4 p = 1; p <= r.lastNonBlank; ++p)
+        if (r.lineBuffer[p - 1] == '"' || r.lineBuffer[p - 1] == '\'') {
+            mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
+            mFlushMessagesKeepState();
+            g_ModelText.i4Error = 1;
+            return;
+        }
     std::vector<double> v;
     if (!mReadConstantArguments(v))
         return;
