@@ -38,6 +38,7 @@
 #include "session/line_store.h"
 #include "stats/basic/describe.h"
 #include "stats/basic/simple/two_sample.h"
+#include "stats/glm/glm_state.h"
 #include "stats/glm/model_storage.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/brushed_rows.h"
@@ -77,6 +78,7 @@ void mResetEngineState(CellIndex storeSize) {
     mInitTestDefaults();
     mResetFitTolerances();
     mResetModelTerms();
+    mResetGlmState();
     mResetDistCommandState();
     mResetCombinationEnumerator();
     mResetDescribeState();

@@ -58,6 +58,7 @@ std::string levelText(INT4 factor, INT4 level, CellStore& store) {
 
 void mResetModelTerms() {
     g_ModelTerms = ModelTerms{};
+    g_ModelText = ModelText{};
 }
 
 void mResetModelParseState() {
@@ -65,6 +66,9 @@ void mResetModelParseState() {
     const FitTolerances tolerances = m.tolerances;
     m = ModelTerms{};
     m.tolerances = tolerances;
+    // The model text starts over under the likelihood models' rules; a model command that reads
+    // under other rules sets its own afterwards.
+    g_ModelText = ModelText{};
 }
 
 INT4 mModelInteger(INT4 index, INT4 i) {

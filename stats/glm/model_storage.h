@@ -43,9 +43,22 @@ struct ModelTerms {
     // numeric/levels.h); the design table holds the design-column count of each term.
     INT4 factorTable = 0;
     INT4 covariateTable = 0;
+    INT4 responseTable = 0; // response columns (responseCount)
     INT4 levelCounts = 0;
     INT4 levelTables = 0;
     INT4 designTable = 0;
+    // Tables of the general linear model's terms (termCount entries each): the text position of
+    // the term's last crossed name (for markers under the statement), the number of names crossed
+    // in it, its sequence number as written, and covPowerWordCt columns of covariate powers:
+    // covariate k (from 1) is the decimal digit of weight 10^(9w-k) in word w = ceil(k/9).
+    INT4 termMarkers = 0;
+    INT4 termDegrees = 0;
+    INT4 termOrders = 0;
+    INT4 covPowerWords = 0; // first word column; column w starts at covPowerWords + (w-1)*termCount
+    INT4 covPowerWordCt = 0;
+    // Factors declared random: their columns.
+    INT4 randomCount = 0;
+    INT4 randomList = 0;
     INT4 factorsPerTerm = kMaxFactorsPerTerm;
     INT4 parseError = 0;     // 1: a reader found an error in the command text
     INT4 repeatedColumn = 0; // 1: the response reader met a column twice

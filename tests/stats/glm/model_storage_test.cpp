@@ -111,6 +111,17 @@ TEST_F(ModelStore, BadEquationsWriteTheirErrorLines) {
     }
 }
 
+TEST_F(ModelStore, LikelihoodRulesAfterAGeneralLinearModel) {
+    // What a GLM command left in the model text does not change how the next equation is read.
+    g_ModelText.i4ModelKind = MODEL_KIND_GLM;
+    numericColumn(1, {1, 2});
+    numericColumn(2, {1, 2});
+    numericColumn(3, {1, 2});
+    equation("C1 = C2 ! C3");
+    EXPECT_TRUE(wrote("Improper use of !"));
+    EXPECT_EQ(g_ModelText.i4ModelKind, MODEL_KIND_LIKELIHOOD);
+}
+
 TEST_F(ModelStore, EmptyOrUnequalColumnsQueueMessages) {
     reset();
     numericColumn(1, {1, 2, 3});

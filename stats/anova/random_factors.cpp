@@ -1,0 +1,52 @@
+#include "stats/anova/random_factors.h"
+
+#include "base/engine_text.h"
+#include "command/statement_reader.h"
+#include "command/token_scanner.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/statement_state.h"
+#include "services/variable_kind.h"
+#include "stats/glm/glm_reader_support.h"
+#include "stats/glm/glm_state.h"
+#include "stats/glm/model_reader.h"
+#include "stats/glm/model_storage.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable_id.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// RAND: factors of the model, as main effects.
+void mReadRandomFactors() {
+    mGatherSubcommandText();
+    if (mGlmReadingFailed())
+        return;
+    std::vector<ModelTermRow> rows;
+    if (!mReadTermList(rows, g_CellStore))
+        return;
+    std::vector<INT4> terms;
+    for (const ModelTermRow& r : rows)
+        if (std::popcount(static_cast<UINT4>(r.crossed)) != 1) {
+            mGlmErrorLine("Main effects expected.");
+            return;
+        }
+    for (const ModelTermRow& r : rows) {
+        const INT4 t = mFindModelTerm(r);
+        if (t == 0) {
+            mGlmErrorLine("All terms must be in model.");
+            return;
+        }
+        terms.push_back(t);
+    }
+    const INT4 at = mStoreIntegerList(terms);
+    if (at == 0)
+        return;
+    g_ModelTerms.randomCount = static_cast<INT4>(terms.size());
+    g_ModelTerms.randomList = at;
+}

@@ -1,0 +1,31 @@
+// Small routines shared by the readers of the GLM command's subcommands: error lines, the failure
+// test, integer lists in work areas, the text after a subcommand word and its constants.
+#pragma once
+#include "base/types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The most columns of a column list.
+inline constexpr INT4 kMaxListColumns = 50;
+
+// "* ERROR * " and the text as an error line; the reading has failed.
+void mGlmErrorLine(std::string_view text);
+// A reader of the command or of the model text failed.
+bool mGlmReadingFailed();
+// The n integers of the integer work area at `index`.
+std::vector<INT4> mLoadIntegerList(INT4 index, INT4 n);
+// The values in a new integer work area (at least one slot); 0 (and the reading failed) when the
+// store refuses it.
+INT4 mStoreIntegerList(const std::vector<INT4>& values);
+// Gathers the text after the subcommand word of the line in the reader's buffer for the model
+// scanner (a subcommand's list, not the model statement).
+void mGatherSubcommandText();
+// A number written with the session's input decimal character; false for anything else.
+bool mParseInputNumber(std::string token, double& value);
+// The numbers after the subcommand word: numbers or stored constants, separated by blanks or the
+// input list separator. False (with its error line) when anything else stands there.
+bool mReadConstantArguments(std::vector<double>& values);
+// A note line as it is written (no error).
+void mWriteNoteLine(const std::string& text);
