@@ -43,7 +43,7 @@ bool mReadColumnList(std::vector<INT4>& columns, bool covariates) {
 bool mRefuseTextColumns(const std::vector<INT4>& columns) {
     for (INT4 c : columns)
         if (mGetRCCharCtByRef(COLUMN_VARIABLE, c) > 0) {
-            mQueueMessage(MSG_TEXT_DATA_REFUSED, ERROR_MSG);
+            mQueueMessage(MSG_TEXT_DATA_NOT_ACCEPTED, ERROR_MSG);
             mFlushMessagesKeepState();
             g_ModelText.i4Error = 1;
             return true;

@@ -1676,7 +1676,9 @@ void readLogistic(INT4 kind) {
         mQueueMessage(0, ERROR_MSG);
         return;
     }
-    if (mAreSubcommands() != 0)
+    // The model reader gathers the statement (continuation lines included) and records how it
+    // ends: ";" means subcommands follow.
+    if (g_ModelText.i4StatementEnd == 0)
         readSubcommands();
 }
 
