@@ -11,6 +11,7 @@
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
 #include "stats/dist/register.h"
+#include "stats/multivariate/register.h"
 #include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
 #include "stats/timeseries/register.h"
@@ -30,4 +31,5 @@ void mRegisterAllCommands() {
     mRegisterAnovaCommands();
     mRegisterNonparametricCommands();
     mRegisterTimeSeriesCommands();
+    mRegisterMultivariateCommands();
 }

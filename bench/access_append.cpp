@@ -1,5 +1,5 @@
 // Cost per value of appending to a column of the current worksheet one value at a time through
-// the worksheet access functions (each write lies one row past the end), for 10^4 to 10^6 rows.
+// the worksheet access functions (each write lies one row past the end), for 10^4 to 10^7 rows.
 // It stays flat: a column block at the top of the store grows in place, so no append copies the
 // rows before it. A second column keeps the first one from starting at the top.
 #include "app/engine_reset.h"
@@ -33,7 +33,7 @@ void BM_AppendThroughAccessFunctions(benchmark::State& state) {
 
 BENCHMARK(BM_AppendThroughAccessFunctions)
     ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
+    ->Range(10000, 10000000)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

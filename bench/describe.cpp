@@ -3,13 +3,20 @@
 // about the mean and selects the ten order statistics; MEAN takes the column's mean and
 // standard deviation. Compare the describe figure with bench/describe_numpy.py on the same
 // kind of data, and the mean figure with the memory pass (it should stay within 20 times).
+// BM_DescribeCommand runs the whole executor of DESC C1 (gathering, statistics, the printed
+// table) as a session runs it, compaction of the store after each command included.
 #include "stats/basic/describe.h"
 #include "app/engine_reset.h"
+#include "command/command_feed.h"
+#include "command/session_loop.h"
 #include "numeric/dist_front_ends.h"
+#include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/end_of_command.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
+#include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 
 #include <benchmark/benchmark.h>
@@ -21,11 +28,19 @@ namespace {
 
 constexpr INT4 kRows = 10000000;
 
-// A column of normal values in C1 of a fresh worksheet.
-void fillColumn() {
+// A column of normal values in C1 of a fresh worksheet; with `session`, in the worksheet of a
+// started session whose output the commands write to.
+void fillColumn(bool session = false) {
     mDeleteWorkBook();
     mResetEngineState();
-    mAddWorksheet(1);
+    if (session) {
+        mResetSessionView(2000);
+        mAttachSessionToEngine();
+        mCreateDeditWindow();
+        mStartSession();
+    } else {
+        mAddWorksheet(1);
+    }
     mAllocColumnStorage(kRows, 1, 0, 0, g_CellStore);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, 1);
     std::mt19937_64 generator(20261214);
@@ -40,6 +55,22 @@ void BM_DescribeColumn(benchmark::State& state) {
     for (auto _ : state) {
         const DescribeRecord r = mDescribeWholeColumn(1, buffer, g_CellStore);
         benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_DescribeCommand(benchmark::State& state) {
+    fillColumn(true);
+    for (auto _ : state) {
+        mResetDescribeState();
+        g_DescribeState.columns = {1};
+        g_DescribeState.longest = g_DescribeState.shortest = kRows;
+        mExecDescribe(g_CellStore);
+        mCompactCellStore(g_CellStore);
+        state.PauseTiming();
+        mResetSessionView(2000);
+        mAttachSessionToEngine();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -70,6 +101,7 @@ void BM_MemoryPass(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DescribeColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescribeCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeanColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPass)->Unit(benchmark::kMillisecond);
 

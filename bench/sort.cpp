@@ -2,7 +2,10 @@
 // output column filled in the new order) against std::stable_sort of the same doubles paired
 // with their row index, and the row sort alone. The target: SORT within 2 times the plain stable sort. The
 // worksheet (or the copy of the pairs) is set up again with the timer paused before each run.
+// "bytes_per_value" is the peak memory of SORT per row: the input column's 8 bytes and the most
+// it holds beyond them (permutation, sort keys, output column) while it runs.
 #include "app/engine_reset.h"
+#include "bench/peak_memory.h"
 #include "data/sort/sort_command.h"
 #include "numeric/levels.h"
 #include "worksheet/access.h"
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -65,15 +69,20 @@ bool prepareWorksheet() {
 }
 
 void BM_SortCommand(benchmark::State& state) {
+    bench::PeakMemory memory;
+    double peak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const bool ready = prepareWorksheet();
+        memory.start();
         state.ResumeTiming();
         if (!ready || !mSortColumns(g_SortCommandState, g_CellStore)) {
             state.SkipWithError("SORT failed");
             break;
         }
+        peak = std::max(peak, memory.extraMegabytes());
     }
+    state.counters["bytes_per_value"] = 8.0 + peak * 1024.0 * 1024.0 / kRows;
     const double first = mGetNumericCell(2, 1), last = mGetNumericCell(2, kRows);
     if (!(first <= last))
         state.SkipWithError("not sorted");
@@ -98,13 +107,20 @@ void BM_StdStableSortPairs(benchmark::State& state) {
 }
 
 // The row sort alone (the part of SORT that std::stable_sort stands for), on an index array
-// filled again with 1..R before each run.
+// filled again with 1..R before each run. Shapes: 0 the random keys; 1 ten distinct values, so
+// that a million rows share each key; 2 keys already ascending; 3 one value in every row.
 void BM_RowSortOnly(benchmark::State& state) {
     if (!prepareWorksheet()) {
         state.SkipWithError("no worksheet");
         return;
     }
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, 1);
+    const std::vector<double>& v = keys();
+    for (INT4 r = 0; r < kRows; ++r) {
+        const double x = v[static_cast<std::size_t>(r)];
+        const double shaped[] = {x, std::floor((x + 5E5) / 1E5), static_cast<double>(r), 7.0};
+        g_CellStore.setReal(offset + r + 1, shaped[state.range(0)]);
+    }
     std::vector<INT4> index(kRows);
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,6 +137,6 @@ void BM_RowSortOnly(benchmark::State& state) {
 
 BENCHMARK(BM_SortCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StdStableSortPairs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RowSortOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RowSortOnly)->ArgName("shape")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

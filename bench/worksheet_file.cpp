@@ -3,8 +3,12 @@
 // same file read into a new worksheet. The same data are written to a binary file for
 // bench/worksheet_file_rds.R, which times R's saveRDS (compressed) and readRDS of the data frame;
 // when Rscript is installed the benchmark runs it once and reports the counters
-// "rds_write_seconds" and "rds_read_seconds" (skipped otherwise).
+// "rds_write_seconds", "rds_read_seconds" and "rds_read_uncompressed_seconds" (skipped otherwise).
+// "peak_mb" is the most memory the process held during one write or read beyond what it held
+// before (the high-water mark of the resident set, reset before the timed step), against
+// "data_mb", the size of the values.
 #include "app/engine_reset.h"
+#include "bench/peak_memory.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -12,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,9 +63,13 @@ CmWorksheet& sourceWorksheet() {
     return *sheet;
 }
 
-std::pair<double, double> rdsSeconds() {
-    static const std::pair<double, double> seconds = [] {
-        const std::pair<double, double> none{-1.0, -1.0};
+struct RdsSeconds {
+    double write = -1.0, read = -1.0, readUncompressed = -1.0;
+};
+
+RdsSeconds rdsSeconds() {
+    static const RdsSeconds seconds = [] {
+        const RdsSeconds none;
         if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
             return none;
         const std::string file =
@@ -75,8 +84,8 @@ std::pair<double, double> rdsSeconds() {
         const std::string command =
             "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " + std::to_string(kColumns);
         FILE* pipe = popen(command.c_str(), "r");
-        std::pair<double, double> t = none;
-        if (!pipe || std::fscanf(pipe, "%lf %lf", &t.first, &t.second) != 2)
+        RdsSeconds t = none;
+        if (!pipe || std::fscanf(pipe, "%lf %lf %lf", &t.write, &t.read, &t.readUncompressed) != 3)
             t = none;
         if (pipe)
             pclose(pipe);
@@ -87,34 +96,54 @@ std::pair<double, double> rdsSeconds() {
 }
 
 void reportR(benchmark::State& state, bool write) {
-    const auto [w, r] = rdsSeconds();
-    if (w >= 0)
-        state.counters[write ? "rds_write_seconds" : "rds_read_seconds"] = write ? w : r;
+    const RdsSeconds t = rdsSeconds();
+    if (t.write < 0)
+        return;
+    if (write) {
+        state.counters["rds_write_seconds"] = t.write;
+    } else {
+        state.counters["rds_read_seconds"] = t.read;
+        state.counters["rds_read_uncompressed_seconds"] = t.readUncompressed;
+    }
+    state.counters["data_mb"] = static_cast<double>(data().size() * sizeof(double)) / (1024.0 * 1024.0);
 }
 
 void BM_WriteWorksheetFile(benchmark::State& state) {
     CmWorksheet& sheet = sourceWorksheet();
-    for (auto _ : state)
+    double peak = 0.0;
+    bench::PeakMemory memory;
+    for (auto _ : state) {
+        state.PauseTiming();
+        memory.start();
+        state.ResumeTiming();
         if (mWriteWorksheetToFile(sheet, filePath(), WORKSHEET_FILE_13) != 0)
             state.SkipWithError("write failed");
+        peak = std::max(peak, memory.extraMegabytes());
+    }
+    state.counters["peak_mb"] = peak;
     state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(filePath())) / 1e6;
     reportR(state, true);
 }
 
 void BM_ReadWorksheetFile(benchmark::State& state) {
     mWriteWorksheetToFile(sourceWorksheet(), filePath(), WORKSHEET_FILE_13);
+    double peak = 0.0;
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         mRemoveWorksheet(3);
         mAddWorksheet(3);
         mSetCurrentWorksheet(1);
         CmWorksheet* target = mFindWorksheet(3);
+        memory.start();
         state.ResumeTiming();
         if (mReadWorksheetFromFile(*target, filePath()) != 0 ||
             target->mFindVariable(kColumns, COLUMN_VARIABLE)->cmVarData.mGetNumeric(kRows, 1) !=
                 data().back())
             state.SkipWithError("read failed");
+        peak = std::max(peak, memory.extraMegabytes());
     }
+    state.counters["peak_mb"] = peak;
     reportR(state, false);
     std::filesystem::remove(filePath());
 }

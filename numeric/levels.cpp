@@ -3,6 +3,7 @@
 #include "base/cmstring.h"
 #include "host/vm/vm.h"
 #include "numeric/engine_utilities.h"
+#include "numeric/ordered_key_sort.h"
 #include "numeric/sorting.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -510,8 +511,10 @@ template <typename T> struct LargeBlockAllocator {
         if (bytes >= 2 * kHuge) {
             const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
             p = std::aligned_alloc(kHuge, rounded);
+            // the whole huge pages the block fills; its tail, in small pages, costs no more
+            // memory than it uses
             if (p != nullptr)
-                host::vm::adviseHugePages(p, rounded);
+                host::vm::adviseHugePages(p, bytes / kHuge * kHuge);
         } else {
             p = std::malloc(bytes);
         }
@@ -539,8 +542,6 @@ struct PlacedKey {
     INT4 place;
 };
 
-using PlacedKeys = std::vector<PlacedKey, LargeBlockAllocator<PlacedKey>>;
-
 // An unsigned integer that orders as the double does (not NaN): the sign bit flipped for
 // positive numbers, every bit flipped for negative ones. Both zeros map to the same integer, as
 // they compare equal.
@@ -557,58 +558,6 @@ double fromOrderedBits(uint64_t u) {
     double x = 0.0;
     std::memcpy(&x, &u, sizeof x);
     return x;
-}
-
-// Stable sort of keys without NaN by their values (largest first when descending), as
-// std::stable_sort with < (or >) orders them: a least-significant-byte-first radix sort of the
-// ordered bits, which the key field holds during the sort. Passes whose byte is the same in
-// every key are skipped.
-void radixSortByKey(PlacedKeys& keys, bool descending) {
-    const size_t n = keys.size();
-    constexpr int kPasses = 8;
-    std::vector<std::array<size_t, 256>> counts(kPasses);
-    for (auto& c : counts)
-        c.fill(0);
-    const uint64_t flip = descending ? ~uint64_t{0} : 0;
-    for (PlacedKey& k : keys) {
-        const uint64_t u = orderedBits(k.key) ^ flip;
-        std::memcpy(&k.key, &u, sizeof u);
-        for (int p = 0; p < kPasses; ++p)
-            ++counts[static_cast<size_t>(p)][(u >> (8 * p)) & 0xFF];
-    }
-    // Scratch left uninitialised: every pass writes each item before the next pass reads it.
-    LargeBlockAllocator<PlacedKey> allocator;
-    const std::unique_ptr<PlacedKey[], void (*)(PlacedKey*)> scratch(allocator.allocate(n),
-                                                                     [](PlacedKey* p) { std::free(p); });
-    PlacedKey* from = keys.data();
-    PlacedKey* to = scratch.get();
-    for (int p = 0; p < kPasses; ++p) {
-        std::array<size_t, 256>& count = counts[static_cast<size_t>(p)];
-        const int shift = 8 * p;
-        uint64_t first = 0;
-        std::memcpy(&first, &from[0].key, sizeof first);
-        if (count[(first >> shift) & 0xFF] == n)
-            continue;
-        size_t start = 0;
-        for (size_t& c : count) {
-            const size_t here = c;
-            c = start;
-            start += here;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            uint64_t u = 0;
-            std::memcpy(&u, &from[i].key, sizeof u);
-            to[count[(u >> shift) & 0xFF]++] = from[i];
-        }
-        std::swap(from, to);
-    }
-    if (from != keys.data())
-        std::copy(from, from + n, keys.data());
-    for (PlacedKey& k : keys) {
-        uint64_t u = 0;
-        std::memcpy(&u, &k.key, sizeof u);
-        k.key = fromOrderedBits(u ^ flip);
-    }
 }
 
 // The order the band merge gives to a group of keys that lie within each other's bands: the
@@ -648,30 +597,56 @@ void orderGroupLikeTheMerge(std::vector<PlacedKey>& group, INT4 n, RightFirst ri
 // the band merge agrees with wherever a key passes the bound of the next one (the bound moves
 // monotonically with the key, so such a gap separates every key before it from every key after
 // it). Runs of keys not separated so, and not all equal, are then put in the order the band
-// merge gives them.
+// merge gives them. The exact order is an in-place sort of 12-byte keys (ordered bits and
+// place), so the sort of n rows takes 12 n bytes beside the index.
 template <typename RightFirst>
-void sortThroughExactOrder(PlacedKeys& keys, bool descending, RightFirst rightFirst) {
-    const INT4 n = static_cast<INT4>(keys.size());
-    radixSortByKey(keys, descending);
+void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descending, RightFirst rightFirst) {
+    const uint64_t flip = descending ? ~uint64_t{0} : 0;
+    LargeBlockAllocator<OrderedKey> allocator;
+    const std::unique_ptr<OrderedKey[], void (*)(OrderedKey*)> sorted(
+        allocator.allocate(static_cast<size_t>(n)), [](OrderedKey* p) { std::free(p); });
+    OrderedKey* order = sorted.get();
+    bool identity = true; // index 1..n, as for the first key of a sort: place p is row p + 1
+    for (INT4 i = 0; i < n; ++i) {
+        identity = identity && index[i] == i + 1;
+        order[i] = OrderedKey::of(orderedBits(keys[index[i]]) ^ flip, i);
+    }
+    mSortOrderedKeys(order, static_cast<size_t>(n));
+    // the key of a place in the sorted order, as the band merge compares it
+    auto at = [&](INT4 i) { return PlacedKey{fromOrderedBits(order[i].bits() ^ flip), 0, order[i].place}; };
     std::vector<PlacedKey> group;
     for (INT4 first = 0; first < n;) {
         INT4 last = first;
         bool allEqual = true;
+        PlacedKey previous = at(first);
         while (last + 1 < n) {
-            const PlacedKey& before = keys[static_cast<size_t>(last)];
-            const PlacedKey& after = keys[static_cast<size_t>(last) + 1];
-            if (before.key != after.key && rightFirst(after, before))
-                break; // `before` passes the bound of `after`: a separating gap
-            allEqual = allEqual && before.key == after.key;
+            const PlacedKey after = at(last + 1);
+            if (previous.key != after.key && rightFirst(after, previous))
+                break; // `previous` passes the bound of `after`: a separating gap
+            allEqual = allEqual && previous.key == after.key;
+            previous = after;
             ++last;
         }
         if (!allEqual) {
-            group.assign(keys.begin() + first, keys.begin() + last + 1);
+            group.clear();
+            for (INT4 i = first; i <= last; ++i)
+                group.push_back(at(i));
             orderGroupLikeTheMerge(group, n, rightFirst);
-            std::copy(group.begin(), group.end(), keys.begin() + first);
+            for (INT4 i = first; i <= last; ++i)
+                order[i].place = group[static_cast<size_t>(i - first)].place;
         }
         first = last + 1;
     }
+    // places to rows: every row is read from the index before the index is written
+    if (identity) {
+        for (INT4 i = 0; i < n; ++i)
+            index[i] = order[i].place + 1;
+        return;
+    }
+    for (INT4 i = 0; i < n; ++i)
+        order[i].place = index[order[i].place];
+    for (INT4 i = 0; i < n; ++i)
+        index[i] = order[i].place;
 }
 
 } // namespace
@@ -693,13 +668,10 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
     }
     // The closeness tolerance from the keys' range, missing values left out.
     const double* keys = reinterpret_cast<const double*>(store.at(offset + 1)) - 1; // keys[row]
-    PlacedKeys placed;
-    placed.reserve(static_cast<size_t>(n));
     double lo = 0.0, hi = 0.0;
     bool seeded = false, anyNaN = false;
     for (INT4 i = 0; i < n; ++i) {
         const double v = keys[index[i]];
-        placed.push_back({v, index[i], i});
         if (std::isnan(v)) {
             anyNaN = true;
             continue;
@@ -719,20 +691,19 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
     };
     if (!anyNaN) {
         if (descending == 1)
-            sortThroughExactOrder(
-                placed, true, [&](const PlacedKey& l, const PlacedKey& r) { return r.key > boundOf(l.key); });
+            sortThroughExactOrder(keys, index, n, true, [&](const PlacedKey& l, const PlacedKey& r) {
+                return r.key > boundOf(l.key);
+            });
         else
-            sortThroughExactOrder(placed, false, [&](const PlacedKey& l, const PlacedKey& r) {
+            sortThroughExactOrder(keys, index, n, false, [&](const PlacedKey& l, const PlacedKey& r) {
                 return r.key < boundOf(l.key);
             });
-        for (INT4 i = 0; i < n; ++i)
-            index[i] = placed[static_cast<size_t>(i)].row;
         return;
     }
     const std::unique_ptr<KeyedRow[]> rows(new KeyedRow[static_cast<size_t>(n)]);
     for (INT4 i = 0; i < n; ++i) {
-        const PlacedKey& k = placed[static_cast<size_t>(i)];
-        rows[static_cast<size_t>(i)] = {k.key, boundOf(k.key), k.row};
+        const double v = keys[index[i]];
+        rows[static_cast<size_t>(i)] = {v, boundOf(v), index[i]};
     }
     if (descending == 1)
         mergeBottomUp(rows.get(), n, [](const KeyedRow& l, const KeyedRow& r) { return r.key > l.bound; });

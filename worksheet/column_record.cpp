@@ -4,7 +4,9 @@
 #include "worksheet/record_io.h"
 #include "worksheet/variable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 void CmColumnRecord::mSetVariable(CmVariable* variable) {
     CmVariableRecord::mSetVariable(variable);
@@ -79,8 +81,18 @@ void CmColumnRecord::mWriteCells(CmIStream* stream, INT4) {
         return;
     const CmVariableData& data = pcmVariable->cmVarData;
     if (eDataType == NUMERIC_DATA) {
-        std::vector<double> values;
+        // The cells go to the stream from where the column holds them; rows the record counts
+        // beyond them are written as missing.
         INT4 count = 0;
+        const double* cells = data.mGetColCt() == 1 ? data.mGetNumericPointer(count) : nullptr;
+        if (cells != nullptr && count == data.mGetRowCt()) {
+            const INT4 written = std::min(count, i4CellCt);
+            writeNumericCells(stream, cells, static_cast<size_t>(written));
+            writeNumericCells(stream,
+                              std::vector<double>(static_cast<size_t>(i4CellCt - written), kMissingValue));
+            return;
+        }
+        std::vector<double> values;
         data.mCopyNumericValues(1, count, values);
         values.resize(static_cast<size_t>(i4CellCt), kMissingValue);
         writeNumericCells(stream, values);

@@ -290,7 +290,7 @@ INT4 CmVariableData::mCopyTextValuesOfRows(INT4 col, const std::vector<INT4>& ro
     return longest;
 }
 
-const std::vector<double>* CmVariableData::mGetNumericBuffer(INT4& rows, INT4& cols) {
+const NumericCells* CmVariableData::mGetNumericBuffer(INT4& rows, INT4& cols) {
     rows = cols = 0;
     if (!mOwnsBuffers() && !mMoveOutOfStore(kind(), number())) {
         vdNumeric = {};
@@ -367,6 +367,37 @@ void CmVariableData::mCountMissing(INT4& present, INT4& missing, bool useRowSet)
     const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
     const INT4 rows = mGetRowCt();
     const INT4 cols = mGetColCt();
+    if (rowSet == nullptr && mGeteDataType() == NUMERIC_DATA && rows > 0 && cols > 0) {
+        // Numbers without a row set: one pass over where the cells are (a cell that is not held
+        // reads as missing), instead of resolving the owner of every cell on its own.
+        const int64_t cells = int64_t{rows} * cols;
+        int64_t held = 0;
+        int64_t heldMissing = 0;
+        const bool owns = mOwnsBuffers();
+        if (owns && !(i4ColCt == cols && i4CellCt / i4ColCt == rows)) {
+            countMissingCellByCell(present, missing, nullptr);
+            return;
+        }
+        if (owns) {
+            held = std::min<int64_t>(cells, static_cast<int64_t>(vdNumeric.size()));
+            for (int64_t i = 0; i < held; ++i)
+                heldMissing += isMissingCell(vdNumeric[static_cast<size_t>(i)]) ? 1 : 0;
+        } else if (i4StoreTextWidth <= 0 && i4StoreOffset != 0 && cols <= std::max(i4StoreColCt, 1)) {
+            held = cells;
+            for (int64_t i = 1; i <= held; ++i)
+                heldMissing += isMissingCell(g_CellStore.real(i4StoreOffset + static_cast<INT4>(i))) ? 1 : 0;
+        }
+        missing = static_cast<INT4>(heldMissing + (cells - held));
+        present = static_cast<INT4>(held - heldMissing);
+        return;
+    }
+    countMissingCellByCell(present, missing, rowSet);
+}
+
+void CmVariableData::countMissingCellByCell(INT4& present, INT4& missing, const CmRowSet* rowSet) const {
+    present = missing = 0;
+    const INT4 rows = mGetRowCt();
+    const INT4 cols = mGetColCt();
     for (INT4 r = 1; r <= rows; ++r) {
         if (rowSet != nullptr && !rowSet->mIncludes(r))
             continue;
@@ -426,7 +457,7 @@ void CmVariableData::noteOwnDataChanged(bool notify) {
         worksheet->mNoteColumnDataChanged(number());
 }
 
-bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols) {
+bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols, bool fillMissing) {
     const int64_t need = cellCount(rows, cols);
     if (need < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
@@ -443,7 +474,15 @@ bool CmVariableData::mAllocateOwn(INT4 type, INT4 rows, INT4 cols) {
     try {
         if (type == NUMERIC_DATA) {
             reserveFor(vdNumeric, cells);
-            vdNumeric.resize(cells, kMissingValue);
+            if (fillMissing) {
+                vdNumeric.resize(cells, kMissingValue);
+            } else {
+                // the caller writes the first `need` cells; those past them read as missing
+                const size_t kept = std::max(vdNumeric.size(), static_cast<size_t>(need));
+                vdNumeric.resize(cells);
+                std::fill(vdNumeric.begin() + static_cast<std::ptrdiff_t>(std::min(kept, cells)),
+                          vdNumeric.end(), kMissingValue);
+            }
         } else if (type == TEXT_DATA) {
             reserveFor(vsText, cells);
             vsText.resize(cells);
@@ -544,7 +583,7 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
         return mAssert("i4Rows >= 0 && i4Cols >= 0 && pdValues", __FILE__, __LINE__);
     if (mOwnsBuffers()) {
         mFreeBuffers();
-        if (!mAllocateOwn(NUMERIC_DATA, rows, cols))
+        if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
             return false;
         std::copy_n(values, n, vdNumeric.begin());
         bModified = true;
@@ -573,11 +612,13 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::func
     if (n < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
     if (!mOwnsBuffers()) {
-        std::vector<double> values(static_cast<size_t>(n));
-        return fill(values.data()) && mSetNumericValues(rows, cols, values.data(), notify);
+        // filled before it is read: not cleared
+        const std::unique_ptr<double[]> values(
+            new (std::nothrow) double[static_cast<size_t>(std::max<int64_t>(n, 1))]);
+        return values && fill(values.get()) && mSetNumericValues(rows, cols, values.get(), notify);
     }
     mFreeBuffers();
-    if (!mAllocateOwn(NUMERIC_DATA, rows, cols))
+    if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
         return false;
     if (!fill(vdNumeric.data())) {
         mFreeBuffers();
@@ -648,7 +689,7 @@ bool CmVariableData::appendNumeric(INT4 rows, INT4 cols, const double* values) {
     if (total > std::numeric_limits<INT4>::max())
         return mAssert("i4CellCt + i4Rows * i4Cols <= INT_MAX", __FILE__, __LINE__);
     try {
-        vdNumeric.resize(static_cast<size_t>(i4CellCt));
+        vdNumeric.resize(static_cast<size_t>(i4CellCt), 0.0); // cells counted but not held read as zero
         reserveFor(vdNumeric, static_cast<size_t>(total));
         vdNumeric.insert(vdNumeric.end(), values, values + n);
     } catch (const std::bad_alloc&) {

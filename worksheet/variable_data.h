@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+class CmRowSet;
 class CmVariableId;
 
 // Data types.
@@ -30,6 +31,20 @@ inline constexpr INT4 kMaxTextWidth = 80; // characters of one text cell
 struct CmTextOrderLess {
     bool operator()(const CmString& a, const CmString& b) const { return a.str() < b.str(); }
 };
+
+// The allocator of a variable's own numeric cells: a vector grown with resize(n) leaves the new
+// cells as they are instead of clearing them, for cells that are written at once (a column read
+// from a file, values copied in). resize(n, value) and the other members behave as usual.
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+using NumericCells = std::vector<double, UninitialisedAllocator<double>>;
 
 class CmVariableData {
 public:
@@ -84,7 +99,7 @@ public:
                                std::vector<CmString>& values) const;
     // The own numeric cells with their counts (rebuilt from the store first in store mode); null
     // and 0 when there are none or the rebuild failed.
-    const std::vector<double>* mGetNumericBuffer(INT4& rows, INT4& cols);
+    const NumericCells* mGetNumericBuffer(INT4& rows, INT4& cols);
     const std::vector<CmString>* mGetTextBuffer(INT4& width, INT4& rows, INT4& cols);
     // The first numeric cell (own or store) and the cell count; null when there are none.
     const double* mGetNumericPointer(INT4& count) const;
@@ -153,8 +168,11 @@ private:
     int64_t ownIndex(INT4 row, INT4 col) const;
     // Store cell number of (row, col) of numeric data.
     INT4 storeCell(INT4 row, INT4 col) const;
-    bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols);
+    // With `fillMissing` false the numeric cells of the requested size are left for the caller
+    // to write (cells past them still read as missing).
+    bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols, bool fillMissing = true);
     // Appends to the own buffers whatever the storage mode.
+    void countMissingCellByCell(INT4& present, INT4& missing, const CmRowSet* rowSet) const;
     bool appendNumeric(INT4 rows, INT4 cols, const double* values);
     bool appendText(INT4 rows, INT4 cols, const CmString* values);
     bool rowCounts(INT4 row, bool useRowSet) const;
@@ -182,7 +200,7 @@ private:
     INT4 i4StoreOffset = 0;
     bool bAttrCopied = false;
     bool bDataCopied = false;
-    std::vector<double> vdNumeric;
+    NumericCells vdNumeric;
     std::vector<CmString> vsText;
     std::unique_ptr<std::set<double>> pcmLegalNumbers;
     std::unique_ptr<std::set<CmString, CmTextOrderLess>> pcmLegalTexts;

@@ -180,12 +180,18 @@ void CmVariableRecord::mWriteFormatTail(CmIStream* stream) {
 }
 
 void CmVariableRecord::writeNumericCells(CmIStream* stream, const std::vector<double>& values) const {
+    writeNumericCells(stream, values.data(), values.size());
+}
+
+void CmVariableRecord::writeNumericCells(CmIStream* stream, const double* values, size_t count) const {
+    if (count == 0)
+        return;
     if constexpr (std::endian::native == std::endian::little) {
-        wsrec::putBytes(stream, values.data(), values.size() * 8);
+        wsrec::putBytes(stream, values, count * 8);
         return;
     }
-    std::vector<uint8_t> bytes(values.size() * 8);
-    for (size_t i = 0; i < values.size(); ++i) {
+    std::vector<uint8_t> bytes(count * 8);
+    for (size_t i = 0; i < count; ++i) {
         uint64_t bits;
         std::memcpy(&bits, &values[i], 8);
         for (unsigned b = 0; b < 8; ++b)

@@ -73,6 +73,7 @@ protected:
     // Reads `count` text cells of the record's cell size; false when one is damaged.
     bool readTextCells(CmRecordReader& reader, INT4 count, std::vector<CmString>& texts) const;
     void writeNumericCells(CmIStream* stream, const std::vector<double>& values) const;
+    void writeNumericCells(CmIStream* stream, const double* values, size_t count) const;
     void writeTextCell(CmIStream* stream, const std::string& text) const;
     INT4 textWidth() const { return i4CellSize - 4; }
 

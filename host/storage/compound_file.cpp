@@ -4,7 +4,9 @@
 #include "host/text/cp1252.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -12,7 +14,7 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
@@ -85,8 +87,9 @@ bool readStream(GsfInput* input, Node& node, const Reading& reading) {
         node.source = std::make_unique<FileStreamSource>(reading.file, GSF_INPUT(g_object_ref(input)));
         return true;
     }
-    node.data.resize(static_cast<size_t>(size));
-    return size == 0 || gsf_input_read(input, static_cast<size_t>(size), node.data.data()) != nullptr;
+    node.data.resizeForOverwrite(static_cast<uint64_t>(size));
+    return node.data.pieces(
+        [input](uint8_t* piece, size_t n) { return gsf_input_read(input, n, piece) != nullptr; });
 }
 
 bool readStorage(GsfInfile* dir, Node& node, const Reading& reading) {
@@ -125,8 +128,9 @@ bool writeStorage(GsfOutfile* dir, const Node& node) {
             return false;
         if (child->isStorage)
             ok = writeStorage(GSF_OUTFILE(out), *child);
-        else if (!child->data.empty())
-            ok = gsf_output_write(out, child->data.size(), child->data.data());
+        else
+            ok = child->data.pieces(
+                [out](const uint8_t* piece, size_t n) { return gsf_output_write(out, n, piece); });
         ok = gsf_output_close(out) && ok;
         g_object_unref(out);
     }
@@ -158,23 +162,39 @@ HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FIL
     return S_OK;
 }
 
-HRESULT writeCompoundFile(const Node& root, std::string& bytes) {
+int writeCompoundFile(const Node& root, int fd) {
     initialise();
-    GsfOutput* sink = gsf_output_memory_new();
-    GsfOutfile* file = gsf_outfile_msole_new(sink);
+    // The library writes through a stream of its own over a second descriptor of the file, with
+    // a large buffer; the streams' bytes go from the tree into it without another copy.
+    const int copy = ::dup(fd);
+    if (copy < 0)
+        return errno;
+    std::FILE* f = ::fdopen(copy, "wb");
+    if (!f) {
+        const int error = errno;
+        ::close(copy);
+        return error;
+    }
+    std::setvbuf(f, nullptr, _IOFBF, size_t{1} << 20);
+    errno = 0;
+    GsfOutput* sink = gsf_output_stdio_new_FILE("compound file", f, TRUE);
+    GsfOutfile* file = sink ? gsf_outfile_msole_new(sink) : nullptr;
     bool ok = file && writeStorage(file, root);
     if (file) {
         ok = gsf_output_close(GSF_OUTPUT(file)) && ok;
         g_object_unref(file);
     }
-    if (!gsf_output_is_closed(sink))
-        ok = gsf_output_close(sink) && ok;
-    if (ok) {
-        const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-        bytes.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(gsf_output_size(sink)));
+    if (sink) {
+        if (!gsf_output_is_closed(sink))
+            ok = gsf_output_close(sink) && ok;
+        g_object_unref(sink);
     }
-    g_object_unref(sink);
-    return ok ? S_OK : STG_E_WRITEFAULT;
+    int failure = ok ? 0 : (errno != 0 ? errno : EIO);
+    if (std::fflush(f) != 0 && failure == 0)
+        failure = errno != 0 ? errno : EIO;
+    if (std::fclose(f) != 0 && failure == 0)
+        failure = errno != 0 ? errno : EIO;
+    return failure;
 }
 
 } // namespace host::storage_detail

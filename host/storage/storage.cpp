@@ -79,10 +79,10 @@ struct File {
     HRESULT commit() {
         if (!writable)
             return S_OK;
-        std::string bytes;
-        if (HRESULT hr = storage_detail::writeCompoundFile(*root, bytes); hr != S_OK)
-            return hr;
-        if (HRESULT hr = fromErrno(replaceFile(path, bytes), true); hr != S_OK)
+        // The file is written straight from the tree into the new file beside the old one.
+        const int error =
+            replaceFileWith(path, [this](int fd) { return storage_detail::writeCompoundFile(*root, fd); });
+        if (HRESULT hr = fromErrno(error, true); hr != S_OK)
             return hr;
         changed = false;
         return S_OK;
@@ -110,7 +110,7 @@ public:
             if (!m_node->source->read(m_position, buffer, n))
                 return STG_E_READFAULT;
         } else if (n > 0) {
-            std::memcpy(buffer, m_node->data.data() + m_position, n);
+            m_node->data.read(m_position, buffer, n);
         }
         m_position += n;
         if (done)
@@ -127,11 +127,7 @@ public:
             return STG_E_INVALIDPOINTER;
         if (m_position + count > storage_detail::kMaxStreamSize)
             return STG_E_MEDIUMFULL;
-        auto& data = m_node->data;
-        if (data.size() < m_position + count)
-            data.resize(m_position + count);
-        if (count > 0)
-            std::memcpy(data.data() + m_position, buffer, count);
+        m_node->data.write(m_position, buffer, count);
         m_position += count;
         m_file->changed = true;
         if (done)

@@ -1,6 +1,7 @@
 // The in-memory tree of a compound file and its conversion to and from the file's bytes.
 #pragma once
 #include "host/storage/storage.h"
+#include "host/storage/stream_bytes.h"
 
 #include <cstdio>
 #include <map>
@@ -30,7 +31,7 @@ struct Node {
     ClassId classId;
     std::map<std::string, std::shared_ptr<Node>, NameLess> children;
     // A stream's bytes are in `data`, or in the file when `source` is set (read-only files).
-    std::vector<uint8_t> data;
+    StreamBytes data;
     std::unique_ptr<StreamSource> source;
 
     uint64_t size() const { return source ? source->size() : data.size(); }
@@ -45,7 +46,8 @@ inline constexpr uint64_t kMaxStreamSize = 0x7FFFFFFF;
 // it is damaged or cannot be read.
 HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FILE>& file, bool leaveInFile,
                          Node& root);
-// Gives the bytes of a compound file holding the tree.
-HRESULT writeCompoundFile(const Node& root, std::string& bytes);
+// Writes a compound file holding the tree to the open, empty file `fd`. Returns 0 or the errno of
+// the failing write (EIO when the compound-file library fails on its own).
+int writeCompoundFile(const Node& root, int fd);
 
 } // namespace host::storage_detail

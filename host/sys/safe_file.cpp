@@ -48,6 +48,11 @@ bool stillNamed(int fd, const char* path) {
 } // namespace
 
 int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
+    return replaceFileWith(
+        path, [bytes](int fd) { return writeAll(fd, bytes); }, durable);
+}
+
+int replaceFileWith(const std::string& path, const std::function<int(int fd)>& write, bool durable) {
     // A replace of this file that was killed part-way left its new file behind; no process
     // holds it any more (a replace still running keeps its lock), so it goes now.
     const std::size_t slash = path.rfind('/');
@@ -72,7 +77,7 @@ int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
         if (attempt == 100)
             return EAGAIN;
     }
-    int error = writeAll(fd, bytes);
+    int error = write(fd);
     if (error == 0 && ::fchmod(fd, modeFor(path)) != 0)
         error = errno;
     if (error == 0 && durable && ::fsync(fd) != 0)

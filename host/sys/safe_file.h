@@ -2,6 +2,7 @@
 // created exclusively beside the target, are flushed to disk and then renamed over the target,
 // so the user always has either the old or the new file.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace host {
 // the new contents are not forced to disk before the rename (see syncFile), for files written
 // many times in a row.
 int replaceFile(const std::string& path, std::string_view bytes, bool durable = true);
+// The same with the contents written by `write` into the new file's descriptor (open for
+// writing, at its start); it returns 0 or an errno, which fails the replacement.
+int replaceFileWith(const std::string& path, const std::function<int(int fd)>& write, bool durable = true);
 
 // The new file is written beside the old one as "<path>.ksxnew-" and 6 letters or digits: a mark
 // no user file carries, so that the leftovers of an interrupted save can be told apart.

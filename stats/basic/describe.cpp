@@ -21,6 +21,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/row_mask.h"
+#include "worksheet/work_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,8 +231,7 @@ bool formGroups(Groups& g, CellStore& store) {
 }
 
 // Records of all groups of one column, from its admitted rows.
-void describeColumn(INT4 column, const Groups& g, std::vector<double>& buffer, DescribeRecord* records,
-                    CellStore& store) {
+void describeColumn(INT4 column, const Groups& g, double* buffer, DescribeRecord* records, CellStore& store) {
     if (!D.byInUse) {
         records[0] = mDescribeWholeColumn(column, buffer, store);
         return;
@@ -250,13 +250,13 @@ void describeColumn(INT4 column, const Groups& g, std::vector<double>& buffer, D
             if (x == kMissingValue)
                 ++missing;
             else
-                buffer[static_cast<std::size_t>(n++)] = x;
+                buffer[n++] = x;
         }
         DescribeRecord& record = records[group];
-        mDescribeMoments(column, g.codes[static_cast<std::size_t>(group)], total, missing, buffer.data(),
-                         D.decimals, record);
+        mDescribeMoments(column, g.codes[static_cast<std::size_t>(group)], total, missing, buffer, D.decimals,
+                         record);
         if (n > 1)
-            mDescribeOrderStats(total, missing, buffer.data(), D.decimals, record);
+            mDescribeOrderStats(total, missing, buffer, D.decimals, record);
     }
 }
 
@@ -449,19 +449,16 @@ void mDescribeOrderStats(INT4 total, INT4 missing, double* values, INT4 decimals
     at(record, DESC_DECIMALS) = d;
 }
 
-DescribeRecord mDescribeWholeColumn(INT4 column, std::vector<double>& buffer, CellStore& store) {
+DescribeRecord mDescribeWholeColumn(INT4 column, double* buffer, CellStore& store) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
-    if (buffer.size() < static_cast<std::size_t>(std::max(rows, 1)))
-        buffer.resize(static_cast<std::size_t>(std::max(rows, 1)));
     INT4 total = 0, missing = 0, n = 0;
     if (mCountRowsInMask(rows) == rows) {
-        // every row takes part: one copy, then the missing values squeezed out
-        if (rows > 0)
-            std::memcpy(buffer.data(), store.at(offset + 1), static_cast<std::size_t>(rows) * sizeof(double));
+        // every row takes part: the values other than missing copied in one pass
+        const double* values = rows > 0 ? reinterpret_cast<const double*>(store.at(offset + 1)) : nullptr;
         for (INT4 i = 0; i < rows; ++i) {
-            const double x = buffer[static_cast<std::size_t>(i)];
-            buffer[static_cast<std::size_t>(n)] = x;
+            const double x = values[i];
+            buffer[n] = x;
             n += x != kMissingValue ? 1 : 0;
         }
         total = rows;
@@ -475,14 +472,21 @@ DescribeRecord mDescribeWholeColumn(INT4 column, std::vector<double>& buffer, Ce
             if (x == kMissingValue)
                 ++missing;
             else
-                buffer[static_cast<std::size_t>(n++)] = x;
+                buffer[n++] = x;
         }
     }
     DescribeRecord record{};
-    mDescribeMoments(column, 1.0, total, missing, buffer.data(), D.decimals, record);
+    mDescribeMoments(column, 1.0, total, missing, buffer, D.decimals, record);
     if (n > 1)
-        mDescribeOrderStats(total, missing, buffer.data(), D.decimals, record);
+        mDescribeOrderStats(total, missing, buffer, D.decimals, record);
     return record;
+}
+
+DescribeRecord mDescribeWholeColumn(INT4 column, std::vector<double>& buffer, CellStore& store) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    if (buffer.size() < static_cast<std::size_t>(std::max(rows, 1)))
+        buffer.resize(static_cast<std::size_t>(std::max(rows, 1)));
+    return mDescribeWholeColumn(column, buffer.data(), store);
 }
 
 DescribeRecord mDescribeValues(double* values, INT4 n, INT4 missing, INT4 decimals) {
@@ -536,19 +540,28 @@ INT4 mExecDescribe(CellStore& store) {
     const INT4 columnCount = static_cast<INT4>(D.columns.size());
     const INT4 perColumn = g.count * kDescribeRecordSize;
     const INT4 batch = std::min({columnCount, kMaxBatch, std::max(1, mGetFreeCellCount() / perColumn)});
-    std::vector<double> buffer(static_cast<std::size_t>(std::max(1, std::max(g.largest, D.longest))));
     std::vector<DescribeRecord> records(static_cast<std::size_t>(batch * g.count));
     if (D.byInUse)
         mSetTitleTwoLists(29120, D.columns.data(), columnCount, &D.byColumn, 1);
     else
         mSetTitleOneList(29013, D.columns.data(), columnCount);
     mEchoPendingCommand();
-    for (INT4 first = 0; first < columnCount; first += batch) {
-        const INT4 inBatch = std::min(batch, columnCount - first);
-        for (INT4 c = 0; c < inBatch; ++c)
-            describeColumn(D.columns[static_cast<std::size_t>(first + c)], g, buffer,
-                           records.data() + static_cast<std::size_t>(c * g.count), store);
-        printTable(records, inBatch, g, store);
+    {
+        // The values of one column or group are gathered in a work area on top of the store,
+        // whose pages the store keeps, instead of a fresh buffer of the column's size.
+        const WorkValues work(std::max(1, std::max(g.largest, D.longest)), store);
+        double* buffer = work.data();
+        if (buffer == nullptr) {
+            mQueueMessage(MSG_NOT_ENOUGH_MEMORY, ERROR_MSG);
+            return 0;
+        }
+        for (INT4 first = 0; first < columnCount; first += batch) {
+            const INT4 inBatch = std::min(batch, columnCount - first);
+            for (INT4 c = 0; c < inBatch; ++c)
+                describeColumn(D.columns[static_cast<std::size_t>(first + c)], g, buffer,
+                               records.data() + static_cast<std::size_t>(c * g.count), store);
+            printTable(records, inBatch, g, store);
+        }
     }
     const INT4 noBy = 0;
     if (D.histogram) {

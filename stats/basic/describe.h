@@ -64,6 +64,8 @@ void mDescribeMoments(INT4 column, double groupCode, INT4 total, INT4 missing, c
 void mDescribeOrderStats(INT4 total, INT4 missing, double* values, INT4 decimals, DescribeRecord& record);
 // The record of the rows of a column that the row mask admits (no BY groups); `buffer` holds
 // at least the column's rows and is overwritten.
+DescribeRecord mDescribeWholeColumn(INT4 column, double* buffer, CellStore& store);
+// The same with a buffer that is made large enough first.
 DescribeRecord mDescribeWholeColumn(INT4 column, std::vector<double>& buffer, CellStore& store);
 // Both steps over values(0..n-1) without missing values (as the command does for one group).
 DescribeRecord mDescribeValues(double* values, INT4 n, INT4 missing = 0, INT4 decimals = -1);

@@ -102,4 +102,31 @@ TEST_F(SortBandOrderTest, SameOrderAsThePlainMergeSort) {
     }
 }
 
+// A sort by a later key starts from the order an earlier key left: rows with equal keys keep that
+// order, whatever it is (keys far apart, so the band merge is a plain stable sort).
+TEST_F(SortBandOrderTest, EqualKeysKeepAnyStartingOrder) {
+    const INT4 rows = 3000;
+    std::vector<double> keys;
+    uint64_t state = 11;
+    for (INT4 r = 0; r < rows; ++r) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const INT4 draw = static_cast<INT4>((state >> 33) % 12);
+        keys.push_back(draw == 11 ? kMissingValue : draw - 5.0);
+    }
+    setNumbers(1, keys);
+    std::vector<INT4> start(static_cast<size_t>(rows));
+    for (INT4 i = 0; i < rows; ++i)
+        start[static_cast<size_t>(i)] = (i * 1777) % rows + 1; // a scrambled order of 1..rows
+    for (const INT4 descending : {0, 1}) {
+        std::vector<INT4> index = start;
+        mSortRowsByColumn(1, rows, index.data(), descending, 0, g_CellStore);
+        std::vector<INT4> expected = start;
+        std::stable_sort(expected.begin(), expected.end(), [&](INT4 a, INT4 b) {
+            const double x = keys[static_cast<size_t>(a - 1)], y = keys[static_cast<size_t>(b - 1)];
+            return descending == 1 ? x > y : x < y;
+        });
+        EXPECT_EQ(index, expected) << "descending " << descending;
+    }
+}
+
 } // namespace

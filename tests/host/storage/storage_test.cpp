@@ -306,4 +306,69 @@ TEST_F(StorageTest, FailedSaveKeepsTheOldFile) {
     root->release();
 }
 
+// The bytes of a saved file are pinned: a tree of storages and streams as worksheet and project
+// files hold it (a large stream written record by record, past the size at which the file needs
+// more than the header's table of allocation sectors; small streams; a stream rewritten in
+// place and one grown through a gap) gives the same file as it always has. A change here is a
+// change of the file format.
+TEST_F(StorageTest, SavedBytesArePinned) {
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::createStorageFile(path("pinned.ksw"), host::STGM_READWRITE, &root), host::S_OK);
+    ASSERT_EQ(root->setClass(kWorksheetClass), host::S_OK);
+    host::Stream* big = nullptr;
+    ASSERT_EQ(root->createStream("Worksheet", host::STGM_READWRITE, &big), host::S_OK);
+    uint64_t x = 88172645463325252ULL;
+    for (int column = 0; column < 10; ++column) {
+        const int32_t head[3] = {3, 12 + 8 * 100000, column + 1};
+        ASSERT_EQ(big->write(head, sizeof head, nullptr), host::S_OK);
+        std::vector<double> values(100000);
+        for (double& v : values) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            v = static_cast<double>(x % 2000000) / 100.0;
+        }
+        // one column in a single write, the next value by value
+        if (column % 2 == 0) {
+            ASSERT_EQ(big->write(values.data(), static_cast<uint32_t>(values.size() * 8), nullptr),
+                      host::S_OK);
+        } else {
+            for (const double& v : values)
+                ASSERT_EQ(big->write(&v, 8, nullptr), host::S_OK);
+        }
+    }
+    ASSERT_EQ(big->seek(4, host::STREAM_SEEK_SET, nullptr), host::S_OK);
+    const int32_t patched = 77;
+    ASSERT_EQ(big->write(&patched, 4, nullptr), host::S_OK);
+    big->release();
+    host::Stream* small = nullptr;
+    ASSERT_EQ(root->createStream("Small", host::STGM_READWRITE, &small), host::S_OK);
+    ASSERT_EQ(small->write("a small stream", 14, nullptr), host::S_OK);
+    ASSERT_EQ(small->seek(100, host::STREAM_SEEK_SET, nullptr), host::S_OK);
+    ASSERT_EQ(small->write("after a gap", 11, nullptr), host::S_OK);
+    small->release();
+    host::Storage* sub = nullptr;
+    ASSERT_EQ(root->createStorage("Graphs", host::STGM_READWRITE, &sub), host::S_OK);
+    ASSERT_EQ(sub->setClass(host::ClassId::fromText("{00020906-0000-0000-C000-000000000046}")), host::S_OK);
+    for (const char* name : {"Empty", "Medium"}) {
+        host::Stream* s = nullptr;
+        ASSERT_EQ(sub->createStream(name, host::STGM_READWRITE, &s), host::S_OK);
+        if (std::string(name) == "Medium") {
+            const std::string text(5000, 'm');
+            ASSERT_EQ(s->write(text.data(), static_cast<uint32_t>(text.size()), nullptr), host::S_OK);
+            ASSERT_EQ(s->setSize(4500), host::S_OK);
+        }
+        s->release();
+    }
+    sub->release();
+    ASSERT_EQ(root->commit(), host::S_OK);
+    root->release();
+
+    std::ifstream in(path("pinned.ksw"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    EXPECT_EQ(bytes.size(), 8071680u);
+    EXPECT_EQ(hash, 12694700337543230444ULL);
+}
+
 } // namespace

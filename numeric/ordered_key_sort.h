@@ -1,0 +1,27 @@
+// The in-place sort behind the numeric row sort: keys given as 64-bit integers that order as
+// the numbers they stand for, each with its place before the sort, are put in order of key and,
+// among equal keys, of place, which is exactly the order a stable sort gives. It works within
+// the keys' own 12 bytes each (a most-significant-byte-first radix sort that exchanges keys in
+// place, then a comparison sort of small buckets), so sorting n rows needs no second array.
+#pragma once
+#include "base/types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// One key of 12 bytes: the ordered bits (low and high halves) and the place.
+struct OrderedKey {
+    uint32_t low;
+    uint32_t high;
+    INT4 place;
+
+    uint64_t bits() const { return uint64_t{high} << 32 | low; }
+    static OrderedKey of(uint64_t bits, INT4 place) {
+        return {static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32), place};
+    }
+};
+static_assert(sizeof(OrderedKey) == 12);
+
+// Orders keys[0..n-1] by bits, then by place.
+void mSortOrderedKeys(OrderedKey* keys, std::size_t n);

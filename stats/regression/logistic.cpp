@@ -1,0 +1,1837 @@
+// BLOG: the model equation and the subcommands, the data checks, the response order, the
+// design coding (covariates as they are, a factor as indicators of its levels other than the
+// reference level, an interaction as the products), the patterns of equal predictors, and the
+// executor that fits the model and writes the report.
+#include "stats/regression/logistic.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/command_help.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "graph/graph_request.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "session/output_titles.h"
+#include "stats/basic/basic_support.h"
+#include "stats/glm/model_reader.h"
+#include "stats/glm/model_storage.h"
+#include "stats/regression/logistic_report.h"
+#include "stats/regression/logistic_state.h"
+#include "stats/reliability/life_services.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <map>
+#include <numeric>
+#include <string>
+
+namespace {
+
+constexpr double M = kMissingValue;
+constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kMaxFactors = 9;
+constexpr INT4 kMaxCovariates = 50;
+
+constexpr char kWords[] =
+    "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROXPWXLOGLNOCCNTRILRTELRFOLRBALRST"
+    "LOGINORMGOMPPRESSPREDRESHI  DCHIDDEVDBETDSBEST  SF  FT  HOSMGPDCGPDDGPDSGPDBGHDCGHDD"
+    "GHDSGHDB";
+constexpr INT4 kCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213,  1115,  11120, 11120,
+                           11220, 11130, 11117, 11220, 11120, 0,     111,   111,   2211,  0,     0,
+                           0,     11120, 11120, 11120, 11120, 11120, 11120, 11120, 11120, 0,     0,
+                           0,     1115,  0,     0,     0,     0,     0,     0,     0,     0};
+constexpr INT4 kWordCount = 43;
+static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
+static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+
+// OLOG: the 20 common words, the links, ORDE and CUMP; NLOG: the 20 common words.
+constexpr char kOrdinalWords[] =
+    "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROXPWXLOGLNOCCNTRILRTELRFOLRBALRST"
+    "LOGINORMGOMPORDECUMP";
+constexpr INT4 kOrdinalCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213, 1115,
+                                  11120, 11120, 13920, 11130, 11117, 13920, 11120, 0,    111,
+                                  111,   2211,  0,     0,     0,     11968, 12920};
+constexpr INT4 kOrdinalCount = 25;
+constexpr INT4 kNominalCount = 20;
+static_assert(sizeof(kOrdinalWords) - 1 == 4 * kOrdinalCount);
+
+enum Keyword : INT4 {
+    KW_FREQ = 1,
+    KW_FACT,
+    KW_REFE,
+    KW_STEP,
+    KW_ITER,
+    KW_STAR,
+    KW_CTOL,
+    KW_TOLE,
+    KW_BRIE,
+    KW_COEF,
+    KW_SECO,
+    KW_EPRO,
+    KW_XPWX,
+    KW_LOGL,
+    KW_NOCC,
+    KW_NTRI,
+    KW_LRTE,
+    KW_LRFO,
+    KW_LRBA,
+    KW_LRST,
+    KW_LOGI,
+    KW_NORM,
+    KW_GOMP,
+    KW_PRES,
+    KW_ST = KW_PRES + 8,
+    KW_SF,
+    KW_FT,
+    KW_HOSM,
+    KW_GPDC,
+    KW_ORDE = 100, // OLOG's words 24 and 25
+    KW_CUMP,
+};
+
+LogisticSettings S;
+LogisticModel L;
+
+bool isMissing(double v) {
+    return v >= M;
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+void line(std::string_view text) {
+    mLinePutText(text);
+    mLineEnd();
+}
+
+// Two forced lines and the error state.
+void twoLineError(std::string_view first, std::string_view second) {
+    forcedLine(first);
+    forcedLine(second);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+void lineError(std::string_view text) {
+    errorLine(text);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+// ---- reader ----
+
+bool readEquation() {
+    mResetModelParseState();
+    mReadModelTerms(5, g_CellStore);
+    ModelTerms& m = g_ModelTerms;
+    bool afterEquals = false;
+    std::vector<INT4> term;
+    bool joined = false; // the last token was "*"
+    auto closeTerm = [&] {
+        if (!term.empty())
+            S.terms.push_back(term);
+        term.clear();
+    };
+    for (;;) {
+        mScanModelToken(g_CellStore);
+        if (m.parseError != 0)
+            return false;
+        if (m.scan.atEnd != 0)
+            break;
+        if (m.scan.isVariable == 0) {
+            const char c = static_cast<char>(m.scan.value);
+            if (c == '=' && !afterEquals) {
+                afterEquals = true;
+                continue;
+            }
+            if (afterEquals && c == '*' && !term.empty() && !joined) {
+                joined = true;
+                continue;
+            }
+            if (afterEquals && c == '+' && !joined) {
+                closeTerm();
+                continue;
+            }
+            errorLine("Illegal term in model.");
+            return false;
+        }
+        const INT4 column = m.scan.value;
+        if (!afterEquals) {
+            S.responses.push_back(column);
+            continue;
+        }
+        if (!joined)
+            closeTerm();
+        if (std::find(term.begin(), term.end(), column) != term.end()) {
+            errorLine("Illegal term in model.");
+            return false;
+        }
+        term.push_back(column);
+        joined = false;
+    }
+    if (joined) {
+        errorLine("Illegal term in model.");
+        return false;
+    }
+    closeTerm();
+    if (S.responses.empty() || !afterEquals || S.terms.empty()) {
+        errorLine("Illegal term in model.");
+        return false;
+    }
+    if (S.kind == LOGISTIC_BINARY && S.responses.size() > 2) {
+        errorLine("Specify one or two columns for the response variable.");
+        return false;
+    }
+    if (S.kind != LOGISTIC_BINARY && S.responses.size() > 1) {
+        errorLine("Specify one column for the response variable.");
+        return false;
+    }
+    for (const auto& t : S.terms)
+        for (INT4 c : t)
+            if (std::find(S.predictors.begin(), S.predictors.end(), c) == S.predictors.end())
+                S.predictors.push_back(c);
+    return true;
+}
+
+void notAvailable(INT4 keyword) {
+    mLinePutText("* NOTE * The ");
+    mLinePutText(keyword == KW_CUMP ? std::string_view("CUMP")
+                                    : std::string_view(kWords + 4 * (keyword - 1), 4));
+    mLinePutText(" subcommand is not available in this version - ignored.");
+    mLineEndAsError();
+}
+
+bool applyKeyword(INT4 keyword) {
+    const INT4 count = g_StatementState.iArgCount;
+    switch (keyword) {
+    case KW_FREQ: {
+        const INT4 column = mGetArgId(1);
+        const INT4 rows = mGetRCRowCtByRef(3, column);
+        if (rows == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (rows != mGetRCRowCtByRef(3, S.responses.front())) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+        S.frequency = column;
+        return true;
+    }
+    case KW_FACT:
+        S.factors.clear();
+        for (INT4 a = 1; a <= count; ++a) {
+            const INT4 column = mGetArgId(a);
+            if (std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end()) {
+                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
+                return false;
+            }
+            S.factors.push_back(column);
+        }
+        return true;
+    case KW_REFE:
+        if (count % 2 != 0) {
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+            return false;
+        }
+        for (INT4 a = 1; a < count; a += 2) {
+            const INT4 second = mGetArgKind(a + 1);
+            const bool text = mIsTextArgument(a + 1) == 1;
+            if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT && !text)) {
+                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+                return false;
+            }
+            std::string value;
+            if (text) {
+                const INT4 ref = mGetTextArgumentRef(a + 1);
+                const INT4 length = mGetTextRefLength(ref);
+                std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
+                INT4 used = 0;
+                mCopyTextRef(ref, length, buffer.data(), used);
+                value.assign(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
+                while (!value.empty() && value.back() == ' ')
+                    value.pop_back();
+            }
+            S.references.emplace_back(mGetArgId(a), text ? M : mGetArgNumber(a + 1));
+            S.referenceTexts.push_back(text ? (value.empty() ? std::string(" ") : value) : std::string());
+        }
+        return true;
+    case KW_STEP:
+        S.history = true;
+        return true;
+    case KW_ITER:
+        S.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case KW_STAR:
+        S.start = mGetArgId(1);
+        return true;
+    case KW_CTOL: {
+        const double a = mGetArgNumber(1), b = mGetArgNumber(2);
+        if (!(a > 0.0 && b > 0.0)) {
+            lineError("Specify tolerances > 0.");
+            return false;
+        }
+        S.llTolerance = a;
+        S.thetaTolerance = b;
+        return true;
+    }
+    case KW_TOLE: {
+        const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 2e-21;
+        if (!(a < 1.0 && b < 1.0)) {
+            lineError("Specify tolerances < 1.");
+            return false;
+        }
+        S.rankTolerance = a;
+        return true;
+    }
+    case KW_BRIE: {
+        const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        if (level > 3) {
+            lineError("Specify a BRIEF level <= 3.");
+            return false;
+        }
+        S.brief = level;
+        return true;
+    }
+    case KW_EPRO:
+    case KW_NOCC:
+    case KW_CUMP: {
+        std::vector<INT4>& list = keyword == KW_EPRO   ? S.storeProbabilities
+                                  : keyword == KW_NOCC ? S.storeOccurrences
+                                                       : S.storeCumulative;
+        list.clear();
+        for (INT4 a = 1; a <= count; ++a) {
+            const INT4 column = mGetArgId(a);
+            if (std::find(list.begin(), list.end(), column) != list.end()) {
+                list.clear();
+                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
+                return false;
+            }
+            list.push_back(column);
+        }
+        return true;
+    }
+    case KW_NTRI:
+        S.storeTrials = mGetArgId(1);
+        return true;
+    case KW_XPWX:
+        S.storeInverse = mGetArgId(1);
+        return true;
+    case KW_COEF:
+        S.storeCoef = mGetArgId(1);
+        return true;
+    case KW_SECO:
+        S.storeSeco = mGetArgId(1);
+        return true;
+    case KW_LOGL:
+        S.storeLogl = mGetArgId(1);
+        return true;
+    case KW_LRTE:
+        S.selection = SELECT_LR_TESTS;
+        return true;
+    case KW_LRFO:
+    case KW_LRBA: {
+        const double p = count >= 1 ? mGetArgNumber(1) : 0.1;
+        if (!(p > 0.0 && p < 1.0)) {
+            lineError("Specify P > 0.0 and < 1.0.");
+            return false;
+        }
+        S.selection = keyword == KW_LRFO ? SELECT_FORWARD : SELECT_BACKWARD;
+        (keyword == KW_LRFO ? S.alphaEnter : S.alphaRemove) = p;
+        return true;
+    }
+    case KW_LRST: {
+        const double p1 = mGetArgNumber(1), p2 = mGetArgNumber(2);
+        S.selection = SELECT_NONE;
+        if (!(p1 > 0.0 && p1 < 1.0 && p2 > 0.0 && p2 < 1.0)) {
+            lineError("Specify P values > 0.0 and < 1.0.");
+            return false;
+        }
+        if (!(p1 < p2)) {
+            lineError("Specify P1 < P2.");
+            return false;
+        }
+        S.selection = SELECT_STEPWISE;
+        S.alphaEnter = p1;
+        S.alphaRemove = p2;
+        return true;
+    }
+    case KW_LOGI:
+    case KW_NORM:
+    case KW_GOMP:
+        S.link = keyword - KW_LOGI + 1;
+        return true;
+    case KW_ST:
+    case KW_SF:
+    case KW_FT: {
+        const INT4 before = mGetErrorCount();
+        mCheckTwoColumnForm(static_cast<INT4>(S.responses.size()), keyword - KW_ST + 1, S.form);
+        return mGetErrorCount() == before;
+    }
+    case KW_PRES:
+    case KW_PRES + 1:
+    case KW_PRES + 2:
+    case KW_PRES + 3:
+    case KW_PRES + 4:
+    case KW_PRES + 5:
+    case KW_PRES + 6:
+    case KW_PRES + 7:
+        S.storeDiagnostics[keyword - KW_PRES] = mGetArgId(1);
+        return true;
+    case KW_GPDC:
+    case KW_GPDC + 1:
+    case KW_GPDC + 2:
+    case KW_GPDC + 3:
+    case KW_GPDC + 4:
+    case KW_GPDC + 5:
+    case KW_GPDC + 6:
+    case KW_GPDC + 7:
+        S.plots = true;
+        S.plot[keyword - KW_GPDC] = true;
+        return true;
+    case KW_HOSM: {
+        const INT4 groups = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        if (groups <= 2) {
+            lineError("The number of groups must be greater than 2.");
+            return false;
+        }
+        S.groups = groups;
+        return true;
+    }
+    case KW_ORDE:
+        S.order.clear();
+        S.orderColumn = 0;
+        for (INT4 a = 1; a <= count; ++a) {
+            if (mGetArgKind(a) == ARG_COLUMN) {
+                if (count != 1) {
+                    mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+                    return false;
+                }
+                S.orderColumn = mGetArgId(a);
+                return true;
+            }
+            const INT4 kind = mGetArgKind(a);
+            if ((kind != ARG_NUMBER && kind != ARG_CONSTANT) || mIsTextArgument(a) == 1) {
+                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+                return false;
+            }
+            S.order.push_back(mGetArgNumber(a));
+        }
+        return true;
+    default:
+        notAvailable(keyword);
+        return true;
+    }
+}
+
+void readSubcommands() {
+    const bool ordinal = S.kind == LOGISTIC_ORDINAL;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = S.kind == LOGISTIC_BINARY ? kWords : kOrdinalWords,
+        .codes = S.kind == LOGISTIC_BINARY ? kCodes : kOrdinalCodes,
+        .count = S.kind == LOGISTIC_BINARY ? kWordCount
+                 : ordinal                 ? kOrdinalCount
+                                           : kNominalCount,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .onKeyword =
+            [ordinal](SubcommandLine& line) {
+                INT4 keyword = line.entry();
+                if (ordinal && keyword > KW_GOMP)
+                    keyword = KW_ORDE + keyword - KW_GOMP - 1;
+                if (!applyKeyword(keyword) && mInputAtInteractiveTerminal()) {
+                    mFlushMessages();
+                    mClearMessages();
+                }
+                return SubcommandStep::Next;
+            },
+    });
+    if (end == SubcommandEnd::Aborted)
+        S.abort = true;
+}
+
+// ---- data ----
+
+// The texts of each text column of the model, sorted: a text cell reads as its position (from 1).
+std::map<INT4, std::vector<std::string>> g_texts;
+
+bool isTextColumn(INT4 column) {
+    return mGetRCCharCt(3, column) > 0;
+}
+
+std::string textCell(INT4 column, INT4 row) {
+    char buffer[96] = {};
+    mGetAlphaCell(column, row, 0, buffer, sizeof buffer);
+    std::string text(buffer);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+void collectTexts(INT4 column) {
+    if (!isTextColumn(column) || g_texts.count(column) != 0)
+        return;
+    std::vector<std::string> texts;
+    const INT4 rows = mGetRCRowCtByRef(3, column);
+    for (INT4 r = 1; r <= rows; ++r) {
+        const std::string t = textCell(column, r);
+        if (!t.empty())
+            texts.push_back(t);
+    }
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    g_texts[column] = texts;
+}
+
+double cell(INT4 column, INT4 row) {
+    const auto at = g_texts.find(column);
+    if (at == g_texts.end())
+        return g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+    const std::string t = textCell(column, row);
+    if (t.empty())
+        return M;
+    const auto pos = std::lower_bound(at->second.begin(), at->second.end(), t);
+    return pos != at->second.end() && *pos == t ? static_cast<double>(pos - at->second.begin() + 1) : M;
+}
+
+bool isFactor(INT4 column) {
+    return std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end();
+}
+
+std::string valueText(double v);
+
+// A value of a column as shown: the text of a text column, else the number.
+std::string levelText(INT4 column, double v) {
+    const auto at = g_texts.find(column);
+    if (at != g_texts.end() && v >= 1.0 && v <= static_cast<double>(at->second.size()))
+        return at->second[static_cast<std::size_t>(v) - 1];
+    return valueText(v);
+}
+
+std::string valueText(double v) {
+    char field[16] = {};
+    INT4 width = 0;
+    mFittedField(v, 12, 7, field, width);
+    std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? text : text.substr(first);
+}
+
+std::string columnName(INT4 column) {
+    return mFormatVarNameText(3, column, 0);
+}
+
+bool checkData(std::vector<INT4>& usable) {
+    if (S.maxIterations == 0 && S.start == 0) {
+        twoLineError("* ERROR * If you specify 0 iterations, you ",
+                     "        * must provide starting values.");
+        return false;
+    }
+    if (S.responses.size() == 2 && S.form == FORM_NONE) {
+        twoLineError("* ERROR * When two response columns are specified either the",
+                     "        * SF, ST, or FT subcommand must be used.");
+        return false;
+    }
+    if (S.form != FORM_NONE && S.frequency != 0) {
+        lineError("Frequency column cannot be used with SF, ST or FT subcommand.");
+        return false;
+    }
+    for (INT4 f : S.factors)
+        if (std::find(S.predictors.begin(), S.predictors.end(), f) == S.predictors.end()) {
+            lineError("Factor not found as main effect in model.");
+            return false;
+        }
+    if (static_cast<INT4>(S.factors.size()) > kMaxFactors) {
+        lineError("The maximum number of factor columns equals 9.");
+        return false;
+    }
+    for (INT4 c : S.predictors)
+        if (!isFactor(c) && isTextColumn(c)) {
+            lineError("Use numeric columns as covariates.");
+            return false;
+        }
+    if (static_cast<INT4>(S.predictors.size() - S.factors.size()) > kMaxCovariates) {
+        lineError("The maximum number of covariates columns equals 50.");
+        return false;
+    }
+    L.rows = mGetRCRowCtByRef(3, S.responses.front());
+    std::vector<INT4> columns = S.responses;
+    columns.insert(columns.end(), S.predictors.begin(), S.predictors.end());
+    if (S.frequency != 0)
+        columns.push_back(S.frequency);
+    for (INT4 c : columns) {
+        const INT4 rows = mGetRCRowCtByRef(3, c);
+        if (rows == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (rows != L.rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+    }
+    if (S.form != FORM_NONE && (isTextColumn(S.responses[0]) || isTextColumn(S.responses[1]))) {
+        static const char* const kWhatText[] = {"", "* ERROR * The number of successes and trials must be ",
+                                                "* ERROR * The number of successes and failures must be ",
+                                                "* ERROR * The number of failures and trials must be "};
+        twoLineError(kWhatText[S.form], "        * non-negative integers. ");
+        return false;
+    }
+    if (S.form != FORM_NONE) {
+        static const char* const kWhat[] = {"", "* ERROR * The number of successes and trials must be ",
+                                            "* ERROR * The number of successes and failures must be ",
+                                            "* ERROR * The number of failures and trials must be "};
+        for (INT4 c : S.responses)
+            for (INT4 r = 1; r <= L.rows; ++r) {
+                const double v = cell(c, r);
+                if (!isMissing(v) && (v < 0.0 || v != std::floor(v))) {
+                    twoLineError(kWhat[S.form], "        * non-negative integers. ");
+                    return false;
+                }
+            }
+    }
+    if (S.frequency != 0)
+        for (INT4 r = 1; r <= L.rows; ++r) {
+            const double v = cell(S.frequency, r);
+            if (isMissing(v))
+                continue;
+            if (v < 0.0) {
+                lineError("Use nonnegative frequencies.");
+                return false;
+            }
+            if (v != std::floor(v)) {
+                lineError("Specify integer frequencies.");
+                return false;
+            }
+        }
+    if (S.form == FORM_ST || S.form == FORM_FT)
+        for (INT4 r = 1; r <= L.rows; ++r) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            if (!isMissing(a) && !isMissing(b) && a > b) {
+                twoLineError(S.form == FORM_ST ? "* ERROR * The number of successes must be less than or "
+                                               : "* ERROR * The number of failures must be less than or ",
+                             "        * equal to the number of trials.");
+                return false;
+            }
+        }
+    usable.clear();
+    for (INT4 r = 1; r <= L.rows; ++r) {
+        bool ok = true;
+        for (INT4 c : S.predictors)
+            ok = ok && !isMissing(cell(c, r));
+        if (S.form != FORM_NONE) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            ok = ok && !isMissing(a) && !isMissing(b) && !(a == 0.0 && b == 0.0);
+        } else {
+            ok = ok && !isMissing(cell(S.responses[0], r));
+            if (S.frequency != 0) {
+                const double f = cell(S.frequency, r);
+                ok = ok && !isMissing(f) && f != 0.0;
+            }
+        }
+        if (ok)
+            usable.push_back(r);
+    }
+    if (usable.empty()) {
+        lineError("Missing values or 0 frequencies in every row.");
+        return false;
+    }
+    return true;
+}
+
+double frequency(INT4 row) {
+    return S.frequency != 0 ? cell(S.frequency, row) : 1.0;
+}
+
+// The response values, their counts and their order; the first is the event.
+bool responseValues(const std::vector<INT4>& usable) {
+    L.values.clear();
+    L.counts.clear();
+    if (S.form != FORM_NONE) {
+        double successes = 0.0, trials = 0.0;
+        for (INT4 r : usable) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            const double s = S.form == FORM_FT ? b - a : a;
+            const double m = S.form == FORM_SF ? a + b : b;
+            successes += s;
+            trials += m;
+        }
+        L.values = {1.0, 0.0};
+        L.counts = {successes, trials - successes};
+        return true;
+    }
+    std::map<double, double> counts;
+    for (INT4 r : usable)
+        counts[cell(S.responses[0], r)] += frequency(r);
+    if (S.kind == LOGISTIC_BINARY && counts.size() > 2) {
+        lineError("Use a response with two distinct values.");
+        return false;
+    }
+    if (counts.size() == 1) {
+        lineError("All nonmissing rows have the same response.");
+        return false;
+    }
+    if (S.kind != LOGISTIC_BINARY && counts.size() == 2) {
+        twoLineError(S.kind == LOGISTIC_ORDINAL
+                         ? "* ERROR * The OLOGISTIC command requires that the response "
+                         : "* ERROR * The NLOGISTIC command requires that the response ",
+                     "        * variable have 3 or more distinct values.");
+        return false;
+    }
+    const std::size_t k = counts.size();
+    if (S.kind != LOGISTIC_BINARY) {
+        if (!S.storeProbabilities.empty() && S.storeProbabilities.size() != k) {
+            twoLineError("* ERROR * For the subcommand EPROBABILITY, specify one column ",
+                         "        * for each event.");
+            return false;
+        }
+        if (!S.storeOccurrences.empty() && S.storeOccurrences.size() != k) {
+            twoLineError("* ERROR * For the subcommand NOCCUR, specify one column ",
+                         "        * for each event.");
+            return false;
+        }
+        if (!S.storeCumulative.empty() && S.storeCumulative.size() != k - 1) {
+            twoLineError("* ERROR * For the subcommand CUMPROBABILITY, specify one less column",
+                         "        * than the number of events.");
+            return false;
+        }
+    }
+    // Ordinal responses keep the ascending order; binary and nominal ones start from the last.
+    if (S.kind == LOGISTIC_ORDINAL)
+        for (const auto& [value, count] : counts) {
+            L.values.push_back(value);
+            L.counts.push_back(count);
+        }
+    else
+        for (auto it = counts.rbegin(); it != counts.rend(); ++it) {
+            L.values.push_back(it->first);
+            L.counts.push_back(it->second);
+        }
+    if (S.orderColumn != 0) {
+        // The values of the ORDER column, checked as the column form asks.
+        const INT4 column = S.orderColumn;
+        const INT4 rows = mGetRCRowCtByRef(3, column);
+        if (rows != static_cast<INT4>(L.values.size())) {
+            twoLineError("* ERROR * The column length on the ORDER subcommand line must equal the ",
+                         "        * number of distict values of the response. ");
+            return false;
+        }
+        const bool textResponse = g_texts.count(S.responses.front()) != 0;
+        if (isTextColumn(column) != textResponse) {
+            lineError(textResponse ? "Specify a text column on ORDER subcommand line."
+                                   : "Specify a numeric column on ORDER subcommand line.");
+            return false;
+        }
+        if (textResponse) {
+            lineError("Specify numeric values on ORDER subcommand line.");
+            return false;
+        }
+        std::vector<double> listed;
+        for (INT4 r = 1; r <= rows; ++r) {
+            const double v = g_CellStore.real(mGetVarOffsetByRef(3, column) + r);
+            if (isMissing(v)) {
+                twoLineError("* ERROR * Values in the column on the ORDER subcommand line cannot be ",
+                             "        * missing values.");
+                return false;
+            }
+            if (std::find(listed.begin(), listed.end(), v) != listed.end()) {
+                lineError("Repeated numeric value in the column on ORDER subcommand line.");
+                return false;
+            }
+            if (std::find_if(L.values.begin(), L.values.end(), [v](double r) {
+                    return std::fabs(v - r) <= 1e-12 * std::fabs(v);
+                }) == L.values.end()) {
+                twoLineError("* ERROR * Values in the column on the ORDER subcommand line must be ",
+                             "        * be in the response column.");
+                return false;
+            }
+            listed.push_back(v);
+        }
+        S.order = listed;
+    }
+    if (S.order.empty())
+        return true;
+    if (S.order.size() != L.values.size()) {
+        twoLineError("* ERROR * The number values on the ORDER subcommand line must",
+                     "        * equal the number of distinct values of the response.");
+        return false;
+    }
+    std::vector<double> values, ordered;
+    for (double v : S.order) {
+        if (isMissing(v)) {
+            twoLineError("* ERROR * Values on the ORDER subcommand line cannot be ",
+                         "        * missing values.");
+            return false;
+        }
+        if (std::find(values.begin(), values.end(), v) != values.end()) {
+            lineError("Repeated numeric value on ORDER subcommand line.");
+            return false;
+        }
+        values.push_back(v);
+        const auto at = std::find_if(L.values.begin(), L.values.end(),
+                                     [v](double r) { return std::fabs(v - r) <= 1e-12 * std::fabs(v); });
+        if (at == L.values.end()) {
+            twoLineError("* ERROR * Values on the ORDER subcommand line must be ",
+                         "        * be in the response column.");
+            return false;
+        }
+        ordered.push_back(L.counts[static_cast<std::size_t>(at - L.values.begin())]);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto at = std::find_if(L.values.begin(), L.values.end(), [&](double r) {
+            return std::fabs(values[i] - r) <= 1e-12 * std::fabs(values[i]);
+        });
+        values[i] = *at;
+    }
+    L.values = values;
+    L.counts = ordered;
+    return true;
+}
+
+// Factor levels in ascending order with the reference level first.
+std::map<INT4, std::vector<double>> g_levels;
+
+bool applyReferences(const std::vector<INT4>& usable) {
+    g_levels.clear();
+    for (INT4 f : S.factors) {
+        std::vector<double> levels;
+        for (INT4 r : usable)
+            levels.push_back(cell(f, r));
+        std::sort(levels.begin(), levels.end());
+        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+        g_levels[f] = levels;
+    }
+    for (std::size_t ref = 0; ref < S.references.size(); ++ref) {
+        const INT4 column = S.references[ref].first;
+        double value = S.references[ref].second;
+        const bool response = std::find(S.responses.begin(), S.responses.end(), column) != S.responses.end();
+        if (!response && !isFactor(column)) {
+            lineError("A reference column must be a response or factor column.");
+            return false;
+        }
+        if (response && S.kind == LOGISTIC_ORDINAL) {
+            twoLineError("* ERROR * The response column cannot be specified on the REFERENCE",
+                         "        * subcommand line.  Use the ORDER subcommand.");
+            return false;
+        }
+        if (response && S.form != FORM_NONE) {
+            twoLineError("* ERROR * When you use either ST, SF or FT, you cannot specify a ",
+                         "        * response column on the REFERENCE subcommand line.");
+            return false;
+        }
+        const std::string& text = S.referenceTexts[ref];
+        if (!text.empty() && !isTextColumn(column)) {
+            mLinePutText(" * ERROR * ");
+            mLinePutText("Specify numeric values for numeric columns on the ");
+            mLineEndAsError();
+            forcedLine("         * REFERENCE subcommand line.");
+            mQueueMessage(0, ERROR_MSG);
+            return false;
+        }
+        if (text.empty() && isTextColumn(column)) {
+            mLinePutText(" * ERROR * ");
+            mLinePutText("Specify text values for text columns on the ");
+            mLineEndAsError();
+            forcedLine("         * REFERENCE subcommand line.");
+            mQueueMessage(0, ERROR_MSG);
+            return false;
+        }
+        if (!text.empty()) {
+            if (text == " ") {
+                lineError("The reference value cannot be a missing value.");
+                return false;
+            }
+            const std::vector<std::string>& texts = g_texts[column];
+            const auto pos = std::find(texts.begin(), texts.end(), text);
+            value = pos == texts.end() ? -1.0 : static_cast<double>(pos - texts.begin() + 1);
+        }
+        if (isMissing(value)) {
+            lineError("The reference value cannot be a missing value.");
+            return false;
+        }
+        std::vector<double>& list = response ? L.values : g_levels[column];
+        const auto at = std::find(list.begin(), list.end(), value);
+        if (at == list.end()) {
+            lineError("The reference value does not appear in the reference column.");
+            return false;
+        }
+        const std::size_t i = static_cast<std::size_t>(at - list.begin());
+        std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i),
+                    list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        if (response)
+            std::rotate(L.counts.begin(), L.counts.begin() + static_cast<std::ptrdiff_t>(i),
+                        L.counts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    return true;
+}
+
+// The design columns of term t for row r: the products of covariate values and of factor
+// indicators of the non-reference levels.
+void termColumns(const std::vector<INT4>& term, INT4 row, std::vector<double>& out) {
+    std::vector<double> part{1.0};
+    for (INT4 c : term) {
+        const double v = cell(c, row);
+        std::vector<double> factor;
+        if (isFactor(c)) {
+            const std::vector<double>& levels = g_levels[c];
+            for (std::size_t l = 1; l < levels.size(); ++l)
+                factor.push_back(v == levels[l] ? 1.0 : 0.0);
+        } else {
+            factor.push_back(v);
+        }
+        std::vector<double> next;
+        for (double a : part)
+            for (double b : factor)
+                next.push_back(a * b);
+        part = std::move(next);
+    }
+    out.insert(out.end(), part.begin(), part.end());
+}
+
+void describeTerms() {
+    L.termNames.clear();
+    L.termHasFactor.clear();
+    L.termDf.clear();
+    L.columns.assign(1, LogisticCoefficient{});
+    for (std::size_t t = 0; t < S.terms.size(); ++t) {
+        std::string name;
+        bool hasFactor = false;
+        std::vector<std::string> labels{""};
+        for (INT4 c : S.terms[t]) {
+            if (!name.empty())
+                name += "*";
+            name += columnName(c);
+            std::vector<std::string> mine;
+            if (isFactor(c)) {
+                hasFactor = true;
+                const std::vector<double>& levels = g_levels[c];
+                for (std::size_t l = 1; l < levels.size(); ++l)
+                    mine.push_back(levelText(c, levels[l]));
+            } else {
+                mine.push_back("");
+            }
+            std::vector<std::string> next;
+            for (const std::string& a : labels)
+                for (const std::string& b : mine)
+                    next.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
+            labels = std::move(next);
+        }
+        L.termNames.push_back(name);
+        L.termHasFactor.push_back(hasFactor);
+        L.termDf.push_back(static_cast<INT4>(labels.size()));
+        for (const std::string& label : labels)
+            L.columns.push_back({static_cast<INT4>(t) + 1, label});
+    }
+}
+
+bool buildPatterns(std::vector<INT4> usable) {
+    // Equal predictors are adjacent after a stable sort on the predictor values.
+    std::stable_sort(usable.begin(), usable.end(), [](INT4 a, INT4 b) {
+        for (INT4 c : S.predictors) {
+            const double x = cell(c, a), y = cell(c, b);
+            if (x != y)
+                return x < y;
+        }
+        return false;
+    });
+    std::vector<double> tolerance;
+    for (INT4 c : S.predictors) {
+        double big = 0.0;
+        for (INT4 r : usable)
+            big = std::max(big, std::fabs(cell(c, r)));
+        tolerance.push_back(isFactor(c) ? 0.0 : 1e-12 * 0.01 * big);
+    }
+    auto same = [&](INT4 a, INT4 b) {
+        for (std::size_t i = 0; i < S.predictors.size(); ++i) {
+            const double x = cell(S.predictors[i], a), y = cell(S.predictors[i], b);
+            const double t = tolerance[i] + 1e-12 * std::fabs(x);
+            if (!(y - t <= x && x <= y + t))
+                return false;
+        }
+        return true;
+    };
+    L.patterns.clear();
+    L.cellPatterns.clear();
+    L.observations = 0.0;
+    INT4 leader = 0;
+    for (INT4 r : usable) {
+        if (L.patterns.empty() || !same(r, leader)) {
+            LogisticPattern p;
+            p.firstRow = r;
+            p.x.push_back(1.0);
+            for (const auto& term : S.terms)
+                termColumns(term, r, p.x);
+            L.patterns.push_back(std::move(p));
+            leader = r;
+        }
+        LogisticPattern& p = L.patterns.back();
+        p.firstRow = std::min(p.firstRow, r);
+        double events = 0.0, trials = 0.0;
+        if (S.form != FORM_NONE) {
+            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            events = S.form == FORM_FT ? b - a : a;
+            trials = S.form == FORM_SF ? a + b : b;
+        } else {
+            trials = frequency(r);
+            events = cell(S.responses[0], r) == L.values.front() ? trials : 0.0;
+        }
+        p.events += events;
+        p.trials += trials;
+        L.observations += trials;
+        if (L.cellPatterns.size() < L.patterns.size()) {
+            LogisticCellPattern c;
+            c.x = p.x;
+            c.counts.assign(L.values.size(), 0.0);
+            c.firstRow = p.firstRow;
+            L.cellPatterns.push_back(std::move(c));
+        }
+        LogisticCellPattern& c = L.cellPatterns.back();
+        c.firstRow = p.firstRow;
+        c.trials += trials;
+        if (S.form != FORM_NONE) {
+            c.counts[0] += events;
+            c.counts[1] += trials - events;
+        } else {
+            const double v = cell(S.responses[0], r);
+            const auto at = std::find(L.values.begin(), L.values.end(), v);
+            if (at != L.values.end())
+                c.counts[static_cast<std::size_t>(at - L.values.begin())] += trials;
+        }
+    }
+    L.usedRows = static_cast<INT4>(usable.size());
+    return mCheckObservationTotal(L.observations);
+}
+
+void storeColumn(INT4 column, const std::vector<double>& values) {
+    if (column == 0)
+        return;
+    mStoreColumn(column, values.data(), static_cast<INT4>(values.size()));
+}
+
+// ---- stored diagnostics ----
+
+// A column of the response's length, missing everywhere but in the first row of each pattern.
+void storePerPattern(INT4 column, const std::vector<double>& values) {
+    if (column == 0)
+        return;
+    std::vector<double> out(static_cast<std::size_t>(L.rows), M);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out[static_cast<std::size_t>(L.patterns[i].firstRow) - 1] = values[i];
+    mStoreColumn(column, out.data(), L.rows);
+}
+
+void putNoteLines(std::initializer_list<std::string_view> lines) {
+    for (std::string_view text : lines)
+        forcedLine(text);
+    forcedLine("");
+}
+
+void storeMultinomialDiagnostics(const LogisticFit& fit) {
+    const INT4 k = static_cast<INT4>(L.values.size());
+    for (INT4 j = 0; j < k; ++j) {
+        std::vector<double> pi, y;
+        for (const LogisticCellPattern& p : L.cellPatterns) {
+            pi.push_back(mCellProbabilities(S.kind, S.link, k, p.x, fit.theta)[static_cast<std::size_t>(j)]);
+            y.push_back(p.counts[static_cast<std::size_t>(j)]);
+        }
+        if (static_cast<std::size_t>(j) < S.storeProbabilities.size())
+            storePerPattern(S.storeProbabilities[static_cast<std::size_t>(j)], pi);
+        if (static_cast<std::size_t>(j) < S.storeOccurrences.size())
+            storePerPattern(S.storeOccurrences[static_cast<std::size_t>(j)], y);
+    }
+    for (std::size_t j = 0; j < S.storeCumulative.size() && S.kind == LOGISTIC_ORDINAL; ++j) {
+        std::vector<double> P;
+        for (const LogisticCellPattern& p : L.cellPatterns)
+            P.push_back(mCumulativeProbabilities(S.link, k, p.x, fit.theta)[j]);
+        storePerPattern(S.storeCumulative[j], P);
+    }
+    std::vector<double> m;
+    for (const LogisticCellPattern& p : L.cellPatterns)
+        m.push_back(p.trials);
+    storePerPattern(S.storeTrials, m);
+}
+
+// One scatter plot of a diagnostic statistic against the probability or the leverage, each axis
+// widened by a tenth of its range.
+void plotDiagnostic(INT4 xColumn, INT4 yColumn, const std::vector<double>& x, const std::vector<double>& y,
+                    std::string_view title, std::string_view shortName, std::string_view xLabel,
+                    std::string_view yLabel) {
+    mResetGraphRequest();
+    mAddGraphToRequest(yColumn, yColumn, static_cast<INT4>(y.size()), DRAWER_PLOT);
+    mMarkRequestText(shortName);
+    mBeginRequestRecords();
+    mAddTextRecord(std::string(title) + "<");
+    auto range = [](const std::vector<double>& v, INT4 axis) {
+        double lo = M, hi = -M;
+        for (double d : v)
+            if (!isMissing(d)) {
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+        if (lo > hi)
+            lo = hi = 0.0;
+        const double pad = (hi - lo) / 10.0;
+        mAddCode26Record(axis, lo - pad, hi + pad);
+    };
+    range(x, 1);
+    mAddTextItem(std::string(xLabel) + "<");
+    range(y, 2);
+    mAddTextItem(std::string(yLabel) + "<");
+    std::vector<double> xs, ys;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (!isMissing(x[i]) && !isMissing(y[i])) {
+            xs.push_back(x[i]);
+            ys.push_back(y[i]);
+        }
+    mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(xs.size()), xs.data(), ys.data());
+    (void)xColumn;
+    mRunPlotRequest();
+}
+
+void drawDiagnosticPlots(const std::vector<double>& pi, const std::vector<double>& h,
+                         const std::vector<double>& dchi, const std::vector<double>& ddev,
+                         const std::vector<double>& dsbe, const std::vector<double>& dbet) {
+    struct Plot {
+        INT4 guide;
+        const char *title, *shortName, *xLabel, *yLabel;
+        const std::vector<double>* y;
+    };
+    const Plot plots[] = {
+        {2251, "Delta Chi-Square versus Probability", "Delta Chi-Square versus P", "Probability",
+         "Delta Chi-Square", &dchi},
+        {2252, "Delta Deviance versus Probability", "Delta Deviance versus P", "Probability",
+         "Delta Deviance", &ddev},
+        {2253, "Delta Beta (Stand) versus Probability", "Delta Beta (Stand) versus P", "Probability",
+         "Delta Beta (Stand)", &dsbe},
+        {2254, "Delta Beta versus Probability", "Delta Beta versus P", "Probability", "Delta Beta", &dbet},
+        {2255, "Delta Chi-Square versus Leverage", "Delta Chi-Square versus Hi", "Leverage",
+         "Delta Chi-Square", &dchi},
+        {2256, "Delta Deviance versus Leverage", "Delta Deviance versus Hi", "Leverage", "Delta Deviance",
+         &ddev},
+        {2257, "Delta Beta (Stand) versus Leverage", "Delta Beta (Stand) versus Hi", "Leverage",
+         "Delta Beta (Stand)", &dsbe},
+        {2258, "Delta Beta versus Leverage", "Delta Beta versus Hi", "Leverage", "Delta Beta", &dbet},
+    };
+    mOpenGraphRequest(-1);
+    const INT4 n = static_cast<INT4>(pi.size());
+    for (int k = 0; k < 8; ++k) {
+        if (!S.plot[k])
+            continue;
+        const std::vector<double>& x = k < 4 ? pi : h;
+        const INT4 xColumn = mStoreTempColumn(x.data(), n);
+        const INT4 yColumn = mStoreTempColumn(plots[k].y->data(), n);
+        if (xColumn == 0 || yColumn == 0)
+            break;
+        mSetLucidoraGraphId(plots[k].guide);
+        plotDiagnostic(xColumn, yColumn, x, *plots[k].y, plots[k].title, plots[k].shortName, plots[k].xLabel,
+                       plots[k].yLabel);
+    }
+    mCloseGraphRequest();
+}
+
+// Residuals, leverages and influence statistics of each pattern of a binary fit, stored as the
+// subcommands ask, with the notes on what could not be computed.
+void storeBinaryDiagnostics(const LogisticFit& fit) {
+    const bool covariance = !fit.singular && !fit.inverse.empty();
+    bool covariates = false;
+    for (INT4 c : S.predictors)
+        covariates = covariates || !isFactor(c);
+    const std::vector<double> pi = mLogisticEventProbabilities(L, fit, S.link);
+    const std::size_t P = L.patterns.size(), n = fit.theta.size();
+    std::vector<double> e1, e2, y1, y2, m, r, d, h(P, M), rs(P, M), dchi(P, M), ddev(P, M), dbet(P, M),
+        dsbe(P, M);
+    INT4 hFailed = 0, rsMissing = 0;
+    for (std::size_t i = 0; i < P; ++i) {
+        const LogisticPattern& p = L.patterns[i];
+        const double mp = p.trials * pi[i];
+        e1.push_back(pi[i]);
+        e2.push_back(1.0 - pi[i]);
+        y1.push_back(p.events);
+        y2.push_back(p.trials - p.events);
+        m.push_back(p.trials);
+        const double ri = (p.events - mp) / std::sqrt(mp * (1.0 - pi[i]));
+        double A = 0.0;
+        if (p.events > 0.0)
+            A += p.events * std::log(p.events / mp);
+        if (p.trials - p.events > 0.0)
+            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
+        const double di = (p.events - mp >= 0.0 ? 1.0 : -1.0) * std::sqrt(2.0 * std::fabs(A));
+        r.push_back(ri);
+        d.push_back(di);
+        if (!covariance)
+            continue;
+        std::vector<double> x;
+        double eta = 0.0;
+        for (std::size_t a = 0; a < n; ++a) {
+            x.push_back(p.x[fit.map.empty() ? a : static_cast<std::size_t>(fit.map[a])]);
+            eta += x.back() * fit.theta[a];
+        }
+        double xvx = 0.0;
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = 0; b < n; ++b)
+                xvx += x[a] * fit.inverse[a * n + b] * x[b];
+        const double f = mLogisticDensity(S.link, eta);
+        double hi = p.trials * f * f / (pi[i] * (1.0 - pi[i])) * xvx;
+        if (!std::isfinite(hi)) {
+            ++hFailed;
+            continue;
+        }
+        if (std::fabs(hi - 1.0) <= 1e-12)
+            hi = 1.0 - 1e-12;
+        h[i] = hi;
+        if (hi - 1.0 > 1e-12)
+            ++rsMissing;
+        else
+            rs[i] = ri / std::sqrt(1.0 - hi);
+        dchi[i] = ri * ri / (1.0 - hi);
+        ddev[i] = di * di + hi * ri * ri / (1.0 - hi);
+        dbet[i] = ri * ri * hi / (1.0 - hi);
+        dsbe[i] = ri * ri * hi / ((1.0 - hi) * (1.0 - hi));
+    }
+    if (!S.storeProbabilities.empty())
+        storePerPattern(S.storeProbabilities[0], e1);
+    if (S.storeProbabilities.size() > 1)
+        storePerPattern(S.storeProbabilities[1], e2);
+    if (!S.storeOccurrences.empty())
+        storePerPattern(S.storeOccurrences[0], y1);
+    if (S.storeOccurrences.size() > 1)
+        storePerPattern(S.storeOccurrences[1], y2);
+    storePerPattern(S.storeTrials, m);
+    const INT4* st = S.storeDiagnostics;
+    storePerPattern(st[0], r);
+    storePerPattern(st[2], d);
+    if (covariance)
+        storePerPattern(st[3], h);
+    const bool influence = covariance && covariates;
+    if (influence) {
+        storePerPattern(st[1], rs);
+        storePerPattern(st[4], dchi);
+        storePerPattern(st[5], ddev);
+        storePerPattern(st[6], dbet);
+        storePerPattern(st[7], dsbe);
+    }
+    if (hFailed > 0) {
+        mLinePutText("* Note * ");
+        mLinePutInteger(hFailed, 0);
+        mLinePutText(" time(s) HI could not computed.");
+        mLineEndAsError();
+        forcedLine("");
+    }
+    if (rsMissing > 0) {
+        mLinePutText("* Note * ");
+        mLinePutInteger(rsMissing, 0);
+        mLinePutText(" time(s) the standardized Pearson residuals");
+        mLineEndAsError();
+        putNoteLines({"       * could not computed because HI is greater than 1."});
+    }
+    const bool wantedInfluence = st[1] != 0 || st[4] != 0 || st[5] != 0 || st[6] != 0 || st[7] != 0;
+    if (wantedInfluence && !influence)
+        putNoteLines({"* Note * Standardized Pearson residuals, delta chi-square,",
+                      "       * delta deviance, delta beta (standardized) and delta beta",
+                      "       * are undefined when all predictors are factors or ",
+                      "       * the variance/covariance matrix of estimated coefficients",
+                      "       * does not exist.", "       * Storage of these results is not done."});
+    if (st[3] != 0 && !covariance)
+        putNoteLines({"* Note * Leverage cannot be computed when the variance/covariance",
+                      "       * matrix of estimated coefficients does not exist.",
+                      "       * Storage of these results is not done."});
+    if (S.plots) {
+        if (!influence)
+            putNoteLines({"* Note * The diagnostic statistics on the diagnostic plots",
+                          "       * are undefined when all predictors are factors or ",
+                          "       * the variance/covariance matrix of estimated coefficients",
+                          "       * does not exist.", "       * No diagnostic plots are created."});
+        else
+            drawDiagnosticPlots(pi, h, dchi, ddev, dsbe, dbet);
+    }
+}
+
+// ---- fits ----
+
+// Fits the parameters of the design columns in `map` (empty: all), from `fit.theta` when
+// `fromEstimates`.
+bool fitColumns(const LogisticFitOptions& base, const std::vector<INT4>& map, bool fromEstimates,
+                bool history, LogisticFit& fit) {
+    std::vector<LogisticPattern> reduced = L.patterns;
+    if (!map.empty())
+        for (LogisticPattern& p : reduced) {
+            std::vector<double> x;
+            for (INT4 c : map)
+                x.push_back(p.x[static_cast<std::size_t>(c)]);
+            p.x = std::move(x);
+        }
+    LogisticFitOptions options = base;
+    if (fromEstimates) {
+        options.startGiven = true;
+        options.refit = true;
+    } else if (!map.empty()) {
+        // A reduced model starts from the constant-only estimates, slopes 0.
+        options.startGiven = false;
+        options.refit = true;
+        options.constantFirst = map.front() == 0;
+    }
+    if (!history)
+        options.history = nullptr;
+    fit.map = map;
+    mFitBinaryLogistic(reduced, options, fit);
+    return !fit.failed;
+}
+
+// The parameters of term t (from 0) in an ordinal or nominal model.
+std::vector<std::size_t> termParameters(std::size_t t) {
+    const INT4 k = static_cast<INT4>(L.values.size()), q = static_cast<INT4>(L.columns.size());
+    INT4 first = 1;
+    for (std::size_t u = 0; u < t; ++u)
+        first += L.termDf[u];
+    std::vector<std::size_t> out;
+    for (INT4 c = first; c < first + L.termDf[t]; ++c) {
+        if (S.kind == LOGISTIC_ORDINAL)
+            out.push_back(static_cast<std::size_t>(k - 2 + c));
+        else
+            for (INT4 h = 0; h + 1 < k; ++h)
+                out.push_back(static_cast<std::size_t>(h * q + c));
+    }
+    return out;
+}
+
+INT4 multinomialParameterCount() {
+    return mMultinomialParameterCount(S.kind, static_cast<INT4>(L.values.size()),
+                                      static_cast<INT4>(L.columns.size()));
+}
+
+bool fitMultinomial(const LogisticFitOptions& base, const std::vector<bool>& fixed, bool history,
+                    LogisticFit& fit) {
+    LogisticFitOptions options = base;
+    options.fixedZero = fixed;
+    if (!fixed.empty())
+        options.startGiven = false;
+    if (!history)
+        options.history = nullptr;
+    mFitMultinomialLogistic(L.cellPatterns, S.kind, static_cast<INT4>(L.values.size()), options, fit);
+    return !fit.failed;
+}
+
+std::vector<bool> fixedForTerms(const std::vector<bool>& in) {
+    std::vector<bool> fixed(static_cast<std::size_t>(multinomialParameterCount()), false);
+    for (std::size_t t = 0; t < in.size(); ++t)
+        if (!in[t])
+            for (std::size_t a : termParameters(t))
+                fixed[a] = true;
+    return fixed;
+}
+
+bool multinomialTests(const LogisticFitOptions& options, LogisticFit& fit) {
+    if (S.kind == LOGISTIC_NOMINAL) {
+        mPutInternalError("LOGISTIC", "117550");
+        return false;
+    }
+    const INT4 n = multinomialParameterCount();
+    std::vector<double> reducedLl;
+    for (INT4 j = 0; j < n; ++j) {
+        std::vector<bool> fixed(static_cast<std::size_t>(n), false);
+        fixed[static_cast<std::size_t>(j)] = true;
+        LogisticFit reduced;
+        if (!fitMultinomial(options, fixed, true, reduced))
+            return false;
+        reducedLl.push_back(reduced.ll);
+    }
+    if (!fitMultinomial(options, {}, true, fit))
+        return false;
+    std::vector<double> lr, termLr(S.terms.size(), M);
+    for (double ll : reducedLl)
+        lr.push_back(std::max(2.0 * (fit.ll - ll), 0.0));
+    if (S.brief >= 3 && !L.factorLevels.empty())
+        for (std::size_t t = 0; t < S.terms.size(); ++t) {
+            if (L.termDf[t] <= 1)
+                continue;
+            std::vector<bool> in(S.terms.size(), true);
+            in[t] = false;
+            LogisticFit reduced;
+            if (!fitMultinomial(options, fixedForTerms(in), true, reduced))
+                return false;
+            termLr[t] = std::max(2.0 * (fit.ll - reduced.ll), 0.0);
+        }
+    mPutLogisticHeader(S, L);
+    mPutMultinomialTable(S, L, fit, lr, termLr);
+    mPutMultinomialFitSummary(S, L, fit);
+    return true;
+}
+
+bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit);
+
+bool multinomialFit(const LogisticFitOptions& options, LogisticFit& fit) {
+    if (S.selection == SELECT_LR_TESTS)
+        return multinomialTests(options, fit);
+    if (S.selection != SELECT_NONE)
+        return selectMultinomialTerms(options, fit);
+    if (!fitMultinomial(options, {}, true, fit))
+        return false;
+    mPutLogisticHeader(S, L);
+    mPutMultinomialTable(S, L, fit);
+    mPutMultinomialFitSummary(S, L, fit);
+    return true;
+}
+
+bool singleFit(const LogisticFitOptions& options, LogisticFit& fit) {
+    if (!fitColumns(options, {}, options.startGiven, true, fit))
+        return false;
+    mPutLogisticHeader(S, L);
+    mPutLogisticTable(S, L, fit, {});
+    mPutBinaryFitSummary(S, L, fit, "");
+    return true;
+}
+
+// Fits without each parameter in turn; the table shows 2 (LL_full - LL_j) for each one.
+bool likelihoodRatioTests(const LogisticFitOptions& options, LogisticFit& fit) {
+    const INT4 n = static_cast<INT4>(L.columns.size());
+    std::vector<double> reducedLl;
+    for (INT4 j = 0; j < n; ++j) {
+        std::vector<INT4> map;
+        for (INT4 c = 0; c < n; ++c)
+            if (c != j)
+                map.push_back(c);
+        LogisticFit reduced;
+        if (!fitColumns(options, map, false, true, reduced))
+            return false;
+        reducedLl.push_back(reduced.ll);
+    }
+    if (!fitColumns(options, {}, options.startGiven, true, fit))
+        return false;
+    std::vector<double> lr;
+    for (double ll : reducedLl)
+        lr.push_back(std::max(2.0 * (fit.ll - ll), 0.0));
+    // At BRIEF 3, each term with more than one degree of freedom left out as a whole.
+    std::vector<double> termLr(S.terms.size(), M);
+    if (S.brief >= 3 && !L.factorLevels.empty()) {
+        INT4 column = 1;
+        for (std::size_t t = 0; t < S.terms.size(); ++t) {
+            const INT4 first = column;
+            column += L.termDf[t];
+            if (L.termDf[t] <= 1)
+                continue;
+            std::vector<INT4> map;
+            for (INT4 c = 0; c < n; ++c)
+                if (c < first || c >= column)
+                    map.push_back(c);
+            LogisticFit reduced;
+            if (!fitColumns(options, map, false, true, reduced))
+                return false;
+            termLr[t] = std::max(2.0 * (fit.ll - reduced.ll), 0.0);
+        }
+    }
+    mPutLogisticHeader(S, L);
+    mPutLogisticTable(S, L, fit, lr, termLr);
+    mPutBinaryFitSummary(S, L, fit, "");
+    return true;
+}
+
+std::vector<INT4> mapOfTerms(const std::vector<bool>& in) {
+    std::vector<INT4> map{0};
+    INT4 column = 1;
+    for (std::size_t t = 0; t < in.size(); ++t) {
+        for (INT4 c = 0; c < L.termDf[t]; ++c, ++column)
+            if (in[t])
+                map.push_back(column);
+    }
+    return map;
+}
+
+void putStepFit(const LogisticFit& fit) {
+    if (S.brief <= 0 || S.maxIterations <= 0)
+        return;
+    mPutLogisticTable(S, L, fit, {});
+    mLinePutText("Log-Likelihood= ");
+    mLinePutFixed(fit.ll, 8, 3);
+    mLineEnd();
+    mLineEnd();
+    mLineEnd();
+}
+
+// Forward selection, backward elimination or stepwise selection of the terms by
+// likelihood-ratio tests; `fit` ends as the selected model.
+bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
+    const std::size_t terms = S.terms.size();
+    enum : INT4 { OUT = 0, ENTERED = 2, REMOVED = -1 };
+    const bool backwardStart = S.selection == SELECT_BACKWARD;
+    std::vector<INT4> status(terms, backwardStart ? ENTERED : OUT);
+    auto inModel = [&status] {
+        std::vector<bool> in;
+        for (INT4 s : status)
+            in.push_back(s == ENTERED);
+        return in;
+    };
+    LogisticFit current;
+    if (!fitColumns(options, backwardStart ? mapOfTerms(inModel()) : std::vector<INT4>{0}, options.startGiven,
+                    true, current))
+        return false;
+    mPutLogisticHeader(S, L);
+    if (backwardStart) {
+        line("Step 0: Full Model");
+        mLineEnd();
+        mPutLogisticTable(S, L, current, {});
+    } else {
+        mLinePutText("Step 0: Constant = ");
+        mLinePutFixed(current.theta[0], 8, 3);
+        mLinePutListSeparator();
+        mLinePutText(" ");
+        mLinePutText(" Log-Likelihood = ");
+        mLinePutFixed(current.ll, 8, 3);
+        mLineEnd();
+        mLineEnd();
+    }
+    bool forward = S.selection != SELECT_BACKWARD;
+    INT4 steps = 0;
+    for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
+        std::vector<double> p(terms, M);
+        bool any = false;
+        for (std::size_t t = 0; t < terms; ++t) {
+            const bool candidate = forward ? status[t] < ENTERED : status[t] == ENTERED;
+            if (!candidate)
+                continue;
+            std::vector<bool> in = inModel();
+            in[t] = forward;
+            LogisticFit trial;
+            if (!fitColumns(options, mapOfTerms(in), false, false, trial))
+                return false;
+            const double G = std::max(2.0 * (forward ? trial.ll - current.ll : current.ll - trial.ll), 0.0);
+            p[t] = mChiSqUpperTail(L.termDf[t], G);
+            any = true;
+        }
+        if (!any)
+            break;
+        INT4 chosen = -1;
+        for (std::size_t t = 0; t < terms; ++t)
+            if (!isMissing(p[t]) && (chosen < 0 || (forward ? p[t] < p[chosen] : p[t] > p[chosen])))
+                chosen = static_cast<INT4>(t);
+        const bool step = forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove;
+        if (!step) {
+            if (!forward && S.selection == SELECT_STEPWISE) {
+                forward = true;
+                continue;
+            }
+            break;
+        }
+        status[chosen] = forward ? ENTERED : REMOVED;
+        ++steps;
+        mLinePutText("Step ");
+        mLinePutInteger(steps, 2);
+        mLinePutText(forward ? ": Include " : ": Remove ");
+        mLinePutText(L.termNames[static_cast<std::size_t>(chosen)]);
+        mLinePutText(forward ? " in model" : " from model");
+        mLineEnd();
+        mLineEnd();
+        LogisticFit next;
+        if (!fitColumns(options, mapOfTerms(inModel()), false, true, next))
+            return false;
+        current = std::move(next);
+        putStepFit(current);
+        if (S.selection == SELECT_STEPWISE) {
+            const auto entered = std::count(status.begin(), status.end(), ENTERED);
+            if (forward && entered > 1)
+                forward = false;
+            else if (!forward && entered < 2)
+                forward = true;
+        }
+    }
+    fit = current;
+    const char* last = S.selection == SELECT_FORWARD ? "No other Predictors were included in model."
+                       : S.selection == SELECT_BACKWARD
+                           ? "No other Predictors were removed from model."
+                           : "No other Predictors were included or removed from model.";
+    mPutBinaryFitSummary(S, L, fit, last);
+    return true;
+}
+
+// The selection of terms of an ordinal or nominal model: terms out of the model have their
+// parameters held at 0.
+bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit) {
+    const std::size_t terms = S.terms.size();
+    enum : INT4 { OUT = 0, ENTERED = 2, REMOVED = -1 };
+    const bool backwardStart = S.selection == SELECT_BACKWARD;
+    std::vector<INT4> status(terms, backwardStart ? ENTERED : OUT);
+    auto inModel = [&status] {
+        std::vector<bool> in;
+        for (INT4 st : status)
+            in.push_back(st == ENTERED);
+        return in;
+    };
+    const INT4 k = static_cast<INT4>(L.values.size()), q = static_cast<INT4>(L.columns.size());
+    LogisticFit current;
+    if (!fitMultinomial(options, fixedForTerms(inModel()), true, current))
+        return false;
+    mPutLogisticHeader(S, L);
+    if (backwardStart) {
+        line("Step 0: Full Model");
+        mLineEnd();
+        mPutMultinomialTable(S, L, current);
+    } else {
+        mLinePutText(k > 2 ? "Step 0: Constants = " : "Step 0: Constant = ");
+        for (INT4 j = 0; j + 1 < k; ++j) {
+            const std::size_t at = static_cast<std::size_t>(S.kind == LOGISTIC_NOMINAL ? j * q : j);
+            mLinePutFixed(current.theta[at], 8, 3);
+            mLinePutListSeparator();
+            mLinePutText(" ");
+        }
+        mLinePutText(" Log-Likelihood = ");
+        mLinePutFixed(current.ll, 8, 3);
+        mLineEnd();
+        mLineEnd();
+    }
+    bool forward = S.selection != SELECT_BACKWARD;
+    INT4 steps = 0;
+    for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
+        std::vector<double> p(terms, M);
+        bool any = false;
+        for (std::size_t t = 0; t < terms; ++t) {
+            const bool candidate = forward ? status[t] < ENTERED : status[t] == ENTERED;
+            if (!candidate)
+                continue;
+            std::vector<bool> in = inModel();
+            in[t] = forward;
+            LogisticFit trial;
+            if (!fitMultinomial(options, fixedForTerms(in), false, trial))
+                return false;
+            const double G = std::max(2.0 * (forward ? trial.ll - current.ll : current.ll - trial.ll), 0.0);
+            p[t] = mChiSqUpperTail(static_cast<INT4>(termParameters(t).size()), G);
+            any = true;
+        }
+        if (!any)
+            break;
+        INT4 chosen = -1;
+        for (std::size_t t = 0; t < terms; ++t)
+            if (!isMissing(p[t]) && (chosen < 0 || (forward ? p[t] < p[chosen] : p[t] > p[chosen])))
+                chosen = static_cast<INT4>(t);
+        const bool step = chosen >= 0 && (forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove);
+        if (!step) {
+            if (!forward && S.selection == SELECT_STEPWISE) {
+                forward = true;
+                continue;
+            }
+            break;
+        }
+        status[static_cast<std::size_t>(chosen)] = forward ? ENTERED : REMOVED;
+        ++steps;
+        mLinePutText("Step ");
+        mLinePutInteger(steps, 2);
+        mLinePutText(forward ? ": Include " : ": Remove ");
+        mLinePutText(L.termNames[static_cast<std::size_t>(chosen)]);
+        mLinePutText(forward ? " in model" : " from model");
+        mLineEnd();
+        mLineEnd();
+        LogisticFit next;
+        if (!fitMultinomial(options, fixedForTerms(inModel()), true, next))
+            return false;
+        current = std::move(next);
+        if (S.brief > 0 && S.maxIterations > 0) {
+            mPutMultinomialTable(S, L, current);
+            mLinePutText("Log-Likelihood= ");
+            mLinePutFixed(current.ll, 8, 3);
+            mLineEnd();
+            mLineEnd();
+            mLineEnd();
+        }
+        if (S.selection == SELECT_STEPWISE) {
+            const auto entered = std::count(status.begin(), status.end(), ENTERED);
+            if (forward && entered > 1)
+                forward = false;
+            else if (!forward && entered < 2)
+                forward = true;
+        }
+    }
+    fit = current;
+    mPutMultinomialFitSummary(S, L, fit);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+void readLogistic(INT4 kind) {
+    mSetSeverityLevel(3);
+    mSetLogisticDefaults();
+    S.kind = kind;
+    if (!readEquation()) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    if (mAreSubcommands() != 0)
+        readSubcommands();
+}
+
+} // namespace
+
+void mSetLogisticDefaults() {
+    S = LogisticSettings{};
+    S.brief = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
+}
+
+INT4 mReadLogisticSubcommand(INT4 code) {
+    if (code == SUBC_ABORT) {
+        S.abort = true;
+        return code;
+    }
+    if (code == SUBC_HELP) {
+        mShowCommandHelp(SUBC_HELP);
+        return code;
+    }
+    if (code >= SUBC_FIRST_KEYWORD && code - SUBC_FIRST_KEYWORD + 1 <= static_cast<INT4>(KW_LRST))
+        applyKeyword(code - SUBC_FIRST_KEYWORD + 1);
+    return code;
+}
+
+void mCheckTwoColumnForm(INT4 responseCount, INT4 form, INT4& result) {
+    if (responseCount == 2) {
+        result = form;
+        return;
+    }
+    const char* word = form == FORM_ST ? "ST" : form == FORM_SF ? "SF" : "FT";
+    twoLineError(std::string("* ERROR * ") + word + " subcommand cannot be used unless",
+                 "        * two response columns are specified. ");
+}
+
+void mReadBinaryLogistic(INT4&) {
+    readLogistic(LOGISTIC_BINARY);
+}
+
+void mReadOrdinalLogistic(INT4&) {
+    readLogistic(LOGISTIC_ORDINAL);
+}
+
+void mReadNominalLogistic(INT4&) {
+    readLogistic(LOGISTIC_NOMINAL);
+}
+
+void mExecLogistic(INT4&) {
+    if (S.abort || mGetErrorCount() > 0)
+        return;
+    g_texts.clear();
+    if (S.form == FORM_NONE)
+        collectTexts(S.responses.front());
+    for (INT4 f : S.factors)
+        collectTexts(f);
+    std::vector<INT4> usable;
+    if (!checkData(usable) || !responseValues(usable) || !applyReferences(usable))
+        return;
+    L.valueTexts.clear();
+    L.valueWidth = 1;
+    for (double v : L.values) {
+        L.valueTexts.push_back(S.form == FORM_NONE ? levelText(S.responses.front(), v) : valueText(v));
+        L.valueWidth = std::max<INT4>(L.valueWidth, static_cast<INT4>(L.valueTexts.back().size()));
+    }
+    L.factorLevels.clear();
+    L.factorLevelTexts.clear();
+    for (INT4 f : S.factors) {
+        L.factorLevels.emplace_back(f, g_levels[f]);
+        std::vector<std::string> texts;
+        for (double v : g_levels[f])
+            texts.push_back(levelText(f, v));
+        L.factorLevelTexts.push_back(texts);
+    }
+    describeTerms();
+    if (!buildPatterns(usable))
+        return;
+    LogisticFitOptions options;
+    options.link = S.link;
+    options.maxIterations = S.maxIterations;
+    options.llTolerance = S.llTolerance;
+    options.thetaTolerance = S.thetaTolerance;
+    LogisticFit fit;
+    const INT4 q = static_cast<INT4>(L.columns.size());
+    const INT4 n = S.kind == LOGISTIC_BINARY
+                       ? q
+                       : mMultinomialParameterCount(S.kind, static_cast<INT4>(L.values.size()), q);
+    if (S.start != 0) {
+        const INT4 rows = mGetRCRowCtByRef(3, S.start);
+        if (rows != n) {
+            lineError("Specify a starting value for each parameter.");
+            return;
+        }
+        for (INT4 r = 1; r <= rows; ++r) {
+            const double v = cell(S.start, r);
+            if (isMissing(v)) {
+                mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
+                return;
+            }
+            fit.theta.push_back(v);
+        }
+        options.startGiven = true;
+    }
+    const INT4 dependent = mFindDependentDesignColumn(L.patterns, S.rankTolerance);
+    if (dependent >= 0) {
+        mPutLogisticRankDeficiency(S, L, dependent);
+        return;
+    }
+    const INT4 title = S.kind == LOGISTIC_BINARY    ? STR_TITLE_BINARY_LOGISTIC
+                       : S.kind == LOGISTIC_ORDINAL ? STR_TITLE_ORDINAL_LOGISTIC
+                                                    : STR_TITLE_NOMINAL_LOGISTIC;
+    std::vector<INT4> predictors = S.predictors;
+    mSetTitleTwoLists(title, S.responses.data(), static_cast<INT4>(S.responses.size()), predictors.data(),
+                      static_cast<INT4>(predictors.size()));
+    mEchoPendingCommand();
+    mImportantOutput();
+    if (g_SessionControl.bFitConstant == 0)
+        forcedLine("* NOTE * Logistic Regression ignores the NoConstant command.");
+    // The history lines go out as the fit makes them.
+    if (S.brief > 0 && S.history)
+        options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
+    const bool done = S.kind != LOGISTIC_BINARY        ? multinomialFit(options, fit)
+                      : S.selection == SELECT_NONE     ? singleFit(options, fit)
+                      : S.selection == SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)
+                                                       : selectTerms(options, fit);
+    if (!done) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    if (S.kind == LOGISTIC_BINARY)
+        storeBinaryDiagnostics(fit);
+    else
+        storeMultinomialDiagnostics(fit);
+    std::vector<double> se(fit.variance.size(), M);
+    for (std::size_t i = 0; i < se.size(); ++i)
+        if (!isMissing(fit.variance[i]))
+            se[i] = std::sqrt(std::max(fit.variance[i], 0.0));
+    storeColumn(S.storeCoef, fit.theta);
+    if (!fit.singular)
+        storeColumn(S.storeSeco, se);
+    if (S.storeLogl != 0)
+        mStoreResultConstant(S.storeLogl, fit.ll);
+    if (S.storeInverse != 0 && !fit.singular && !fit.inverse.empty()) {
+        const INT4 n = static_cast<INT4>(fit.theta.size());
+        mAllocMatrixStorage(n, n, S.storeInverse, 0, 1, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return;
+        const INT4 at = mGetVarOffsetByRef(4, S.storeInverse);
+        for (INT4 i = 0; i < n; ++i)
+            for (INT4 j = 0; j < n; ++j)
+                g_CellStore.setReal(mElementIndex(at, n, i + 1, j + 1),
+                                    fit.inverse[static_cast<std::size_t>(i) * n + j]);
+    }
+    if ((S.storeSeco != 0 || S.storeInverse != 0) && fit.singular) {
+        forcedLine("* Note * Variance/Covariance matrix and standard error of");
+        forcedLine("       * estimated coefficients do not exist.");
+        forcedLine("       * Storage of these results is not done.");
+        forcedLine("");
+    }
+}

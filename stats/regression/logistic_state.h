@@ -1,0 +1,72 @@
+// The state of the current logistic command: the settings the reader fills and the prepared
+// model (response order, terms with their design columns, patterns) that the fit and the report
+// read.
+#pragma once
+#include "base/types.h"
+#include "stats/regression/logistic_fit.h"
+#include "stats/regression/logistic_multinomial.h"
+
+#include <string>
+#include <vector>
+
+enum : INT4 { FORM_NONE = 0, FORM_ST = 1, FORM_SF = 2, FORM_FT = 3 };
+enum : INT4 { SELECT_NONE = 0, SELECT_LR_TESTS, SELECT_FORWARD, SELECT_BACKWARD, SELECT_STEPWISE };
+
+struct LogisticSettings {
+    INT4 kind = 1; // 1 binary, 2 ordinal, 3 nominal
+    std::vector<INT4> responses;
+    std::vector<std::vector<INT4>> terms; // the columns of each term; several for an interaction
+    std::vector<INT4> predictors;         // the distinct columns of the terms, in order
+    std::vector<INT4> factors;            // FACTORS
+    INT4 form = FORM_NONE;
+    INT4 frequency = 0;
+    std::vector<std::pair<INT4, double>> references; // REFERENCE pairs (column, value)
+    std::vector<std::string> referenceTexts;         // their text values; empty for a number
+    bool history = false;
+    INT4 maxIterations = 20;
+    INT4 start = 0;
+    double llTolerance = 1e-4, thetaTolerance = 1e-4;
+    double rankTolerance = 1e-16; // the design's dependency check; TOLE's first value when given
+    INT4 brief = 2;
+    INT4 link = LINK_LOGIT;
+    INT4 groups = 10;
+    INT4 storeCoef = 0, storeSeco = 0, storeLogl = 0;
+    std::vector<INT4> storeProbabilities, storeOccurrences, storeCumulative; // EPRO, NOCC, CUMP
+    INT4 storeTrials = 0;                                                    // NTRI
+    INT4 storeInverse = 0;                                                   // XPWX matrix
+    // PRES, SPRE, DRES, HI, DCHI, DDEV, DBET, DSBE
+    INT4 storeDiagnostics[8] = {};
+    bool plots = false;
+    // GPDC, GPDD, GPDS, GPDB, GHDC, GHDD, GHDS, GHDB
+    bool plot[8] = {};
+    INT4 selection = SELECT_NONE;
+    double alphaEnter = 0.1, alphaRemove = 0.1;
+    std::vector<double> order; // ORDER values of an ordinal response
+    INT4 orderColumn = 0;      // or the column that holds them
+    bool abort = false;
+};
+
+// One coefficient row of the report: its term and its label (the level text of a factor term).
+struct LogisticCoefficient {
+    INT4 term = 0; // from 1; 0 for the constant
+    std::string label;
+};
+
+struct LogisticModel {
+    std::vector<double> values; // response values in the response order; the first is the event
+    std::vector<double> counts;
+    INT4 valueWidth = 1;                      // display width of the response values
+    std::vector<std::string> valueTexts;      // the values as displayed
+    std::vector<std::string> termNames;       // per term
+    std::vector<bool> termHasFactor;          // per term
+    std::vector<INT4> termDf;                 // design columns of each term
+    std::vector<LogisticCoefficient> columns; // per design column, the constant first
+    // The factors with their levels, the reference level first.
+    std::vector<std::pair<INT4, std::vector<double>>> factorLevels;
+    std::vector<std::vector<std::string>> factorLevelTexts; // the same levels as shown
+    std::vector<LogisticPattern> patterns;
+    std::vector<LogisticCellPattern> cellPatterns; // the same patterns with a count per value
+    INT4 rows = 0;                                 // rows of the response
+    INT4 usedRows = 0;                             // usable rows
+    double observations = 0.0;
+};

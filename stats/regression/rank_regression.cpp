@@ -1,0 +1,1629 @@
+// RREG: the reader and its checks, the least-squares start with the removal of constant and
+// collinear predictors, the scores, the minimisation of the dispersion by line searches along
+// the least-squares metric with a golden-section refinement, the scale and intercept, and the
+// report with the storage of the results.
+#include "stats/regression/rank_regression.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "numeric/givens.h"
+#include "numeric/linear_model.h"
+#include "numeric/vecmat.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "session/output_titles.h"
+#include "stats/basic/basic_support.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace {
+
+constexpr double M = kMissingValue;
+constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kMaxHypotheses = 10;
+
+constexpr char kWords[] = "WILCWINSNORMPSEURESICOEFFITSSEFIHYPOITERTOLEWINDLEHMSTARSTEPQFORSECONOEQDATA";
+constexpr INT4 kCodes[] = {0,    1112, 0,   1120, 1120, 1120, 1120, 1120, 1930, 1315,
+                           1413, 113,  113, 1120, 115,  0,    1120, 0,    115};
+constexpr INT4 kWordCount = 19;
+static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
+static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+
+enum : INT4 {
+    KW_WILC = 1,
+    KW_WINS,
+    KW_NORM,
+    KW_PSEU,
+    KW_RESI,
+    KW_COEF,
+    KW_FITS,
+    KW_SEFI,
+    KW_HYPO,
+    KW_ITER,
+    KW_TOLE,
+    KW_WIND,
+    KW_LEHM,
+    KW_STAR,
+    KW_STEP,
+    KW_QFOR,
+    KW_SECO,
+    KW_NOEQ,
+    KW_DATA,
+};
+
+enum : INT4 { SCALE_WINDOW = 1, SCALE_LEHMANN = 2 };
+
+struct RankCommand {
+    bool done = false;
+    INT4 response = 0, n = 0;
+    std::vector<INT4> predictors;
+    INT4 p = 0;
+    INT4 pRead = 0; // p as the command line gave it
+    INT4 scoreType = 1;
+    double gamma = 0.0;
+    INT4 scale = SCALE_LEHMANN;
+    double shape = 4.1045, z = 1.645;
+    INT4 start = 0;
+    INT4 maxIterations = 30, lineSteps = 5, goldenSteps = 2;
+    double tolD = 1e-5, tolB = 1e-5, tolCollinear = 1e-18, tolConstant = 2e-21;
+    INT4 history = 0, testForm = 0, equationLevel = 2, unusualLevel = 1;
+    std::vector<INT4> hypotheses;
+    INT4 pseu = 0, resi = 0, coef = 0, fits = 0, sefi = 0, seco = 0;
+    INT4 cellsToStore = 0;
+};
+
+// The fit: usable rows, the least-squares factor and coefficients, scores and rank results.
+struct RankFit {
+    std::vector<INT4> rows;             // usable rows (from 1)
+    std::vector<std::vector<double>> x; // per usable row: 1, x1 .. xk
+    std::vector<double> y;              // per usable row
+    std::vector<double> R;              // packed factor, order p
+    double rho = 0.0;                   // least-squares residual norm
+    std::vector<double> bLS, c;         // least-squares coefficients; diagonal of (X'X)^-1
+    double sLS = 0.0;
+    RankScores scores;
+    double dy = 0.0;
+    std::vector<double> b; // rank coefficients
+    std::vector<double> residuals;
+    std::vector<INT4> rank;
+    double D = 0.0;
+    INT4 status = 1;
+    double tau = 0.0, v = 0.0;
+};
+
+struct Hypothesis {
+    INT4 matrix = 0;
+    INT4 q = 0;
+    INT4 status = 0; // 0 tested, -1 the reduced fit did not converge, -2 not of full rank
+    double rankValue = M, lsValue = M;
+};
+
+RankCommand C;
+RankFit F;
+std::vector<Hypothesis> g_tests;
+bool g_predictorsDropped = false;
+
+bool isMissing(double v) {
+    return v >= M;
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+std::string name8(INT4 column) {
+    char field[9] = {};
+    INT4 length = 0;
+    mGetVarNameField(3, column, field, 8, 1, 0, length);
+    std::string name(field, 8);
+    for (char& ch : name)
+        if (ch == '\0')
+            ch = ' ';
+    return name;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+INT4 decimalsFor(double x, INT4 digits, INT4* integerDigits = nullptr) {
+    INT4 i = 1, d = 0;
+    if (!isMissing(x) && std::isfinite(x))
+        mFormatNumberEngine(x, digits, i, d);
+    if (integerDigits != nullptr)
+        *integerDigits = i;
+    return std::max<INT4>(d, 0);
+}
+
+double cell(INT4 column, INT4 row) {
+    return g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+}
+
+// ---- reader ----
+
+void addCells(INT4& target, INT4 column, INT4 cells) {
+    if (target == 0)
+        C.cellsToStore += cells;
+    target = column;
+}
+
+bool applyKeyword(INT4 keyword) {
+    const INT4 count = g_StatementState.iArgCount;
+    switch (keyword) {
+    case KW_WILC:
+        C.scoreType = 1;
+        C.gamma = 0.0;
+        break;
+    case KW_WINS:
+        C.scoreType = 1;
+        C.gamma = mGetArgNumber(1);
+        break;
+    case KW_NORM:
+        C.scoreType = 2;
+        break;
+    case KW_PSEU:
+        addCells(C.pseu, mGetArgId(1), C.n);
+        break;
+    case KW_RESI:
+        addCells(C.resi, mGetArgId(1), C.n);
+        break;
+    case KW_COEF:
+        addCells(C.coef, mGetArgId(1), C.p);
+        break;
+    case KW_FITS:
+        addCells(C.fits, mGetArgId(1), C.n);
+        break;
+    case KW_SEFI:
+        addCells(C.sefi, mGetArgId(1), C.n);
+        break;
+    case KW_SECO:
+        addCells(C.seco, mGetArgId(1), C.p);
+        break;
+    case KW_HYPO:
+        C.hypotheses.clear();
+        for (INT4 a = 1; a <= count && a <= kMaxHypotheses; ++a)
+            C.hypotheses.push_back(mGetArgId(a));
+        if (count > kMaxHypotheses)
+            forcedLine("* NOTE * Only 10 hypotheses can be tested");
+        break;
+    case KW_ITER:
+        C.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        if (count >= 2)
+            C.lineSteps = static_cast<INT4>(std::lround(mGetArgNumber(2)));
+        if (count == 3)
+            C.goldenSteps = static_cast<INT4>(std::lround(mGetArgNumber(3)));
+        if (C.lineSteps == 0)
+            C.goldenSteps = 0;
+        break;
+    case KW_TOLE:
+        C.tolD = mGetArgNumber(1);
+        if (count >= 2)
+            C.tolB = mGetArgNumber(2);
+        if (count >= 3)
+            C.tolCollinear = mGetArgNumber(3);
+        if (count == 4)
+            C.tolConstant = mGetArgNumber(4);
+        break;
+    case KW_WIND:
+        C.scale = SCALE_WINDOW;
+        if (count == 1)
+            C.shape = mGetArgNumber(1);
+        break;
+    case KW_LEHM:
+        C.scale = SCALE_LEHMANN;
+        if (count == 1)
+            C.z = mGetArgNumber(1);
+        break;
+    case KW_STAR:
+        C.start = mGetArgId(1);
+        break;
+    case KW_STEP:
+        C.history = count == 1 ? static_cast<INT4>(std::lround(mGetArgNumber(1))) : 1;
+        break;
+    case KW_QFOR:
+        C.testForm = 1;
+        break;
+    case KW_NOEQ:
+        C.equationLevel = 0;
+        break;
+    case KW_DATA:
+        C.unusualLevel = count == 1 ? static_cast<INT4>(std::lround(mGetArgNumber(1))) : 2;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void readSubcommands() {
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .outOfLinesMessage = MSG_SYSTEM_ERROR,
+        .onKeyword =
+            [](SubcommandLine& line) {
+                applyKeyword(line.entry());
+                return SubcommandStep::Next;
+            },
+    });
+    if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
+        C.done = true;
+}
+
+// ---- checks ----
+
+bool columnRows(INT4 column, INT4& rows) {
+    rows = mGetRCRowCtByRef(3, column);
+    if (rows == -1) {
+        mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
+        return false;
+    }
+    if (rows == 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    return true;
+}
+
+bool check() {
+    INT4 rows = 0;
+    if (!columnRows(C.response, rows))
+        return false;
+    if (C.n <= 2 || C.n < C.p) {
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+        return false;
+    }
+    for (INT4 column : C.predictors) {
+        if (!columnRows(column, rows))
+            return false;
+        if (rows != C.n) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+    }
+    for (std::size_t j = 0; j < C.predictors.size(); ++j) {
+        const bool repeated = C.predictors[j] == C.response ||
+                              std::find(C.predictors.begin() + static_cast<std::ptrdiff_t>(j) + 1,
+                                        C.predictors.end(), C.predictors[j]) != C.predictors.end();
+        if (repeated) {
+            errorLine("Column repeated on command line");
+            return false;
+        }
+    }
+    bool badMatrix = false;
+    for (INT4 m : C.hypotheses) {
+        const INT4 rows = mGetRCRowCtByRef(4, m), cols = mGetRCColCtByRef(4, m);
+        if (rows <= 0 || cols <= 0) {
+            mQueueMessage(MSG_NO_DATA_IN_MATRIX, ERROR_MSG);
+            badMatrix = true;
+            continue;
+        }
+        if (rows > static_cast<INT4>(C.predictors.size())) {
+            errorLine("Number of rows in hypothesis matrix");
+            errorLine("must not exceed number of predictors");
+            badMatrix = true;
+        }
+        if (cols != static_cast<INT4>(C.predictors.size())) {
+            errorLine("Number of columns in hypothesis matrix");
+            errorLine("must equal number of predictors");
+            badMatrix = true;
+        }
+    }
+    if (badMatrix)
+        return false;
+    if (C.start != 0) {
+        bool bad = false;
+        const INT4 srows = mGetRCRowCtByRef(3, C.start);
+        if (srows == -1) {
+            mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
+            bad = true;
+        } else if (srows == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            bad = true;
+        } else {
+            for (INT4 r = 1; r <= srows; ++r)
+                if (isMissing(cell(C.start, r))) {
+                    mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
+                    bad = true;
+                    break;
+                }
+            if (!bad && srows != C.p) {
+                errorLine("Incorrect number of starting values");
+                bad = true;
+            }
+        }
+        if (bad) {
+            errorLine("Starting values unusable");
+            return false;
+        }
+    }
+    if (C.maxIterations == 0) {
+        C.maxIterations = 1;
+        forcedLine("* NOTE * Must take at least one step");
+    }
+    if (g_SessionControl.bFitConstant == 0)
+        forcedLine("* NOTE * RREG ignores the noconstant command,");
+    if (C.scoreType == 1 && C.gamma > 1.0) {
+        errorLine("Gamma must not exceed 1.0");
+        return false;
+    }
+    if (C.scoreType == 1 && C.scale == SCALE_WINDOW && (C.n - 1.0) / (C.n + 1.0) < C.gamma) {
+        mLinePutText("* ERROR * Gamma is too close to 1.0,");
+        mLinePutText(" making phi-prime essentially zero");
+        mLineEndAsError();
+        mLineSkip(8);
+        mLinePutText("* The window estimate of scale cannot");
+        mLinePutText(" be used");
+        mLineEndAsError();
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    if (C.scale == SCALE_WINDOW && isMissing(C.shape)) {
+        errorLine("Shape factor is undefined");
+        return false;
+    }
+    if (C.scale == SCALE_LEHMANN && isMissing(C.z)) {
+        errorLine("T-Value for scale estimate is undefined");
+        return false;
+    }
+    return true;
+}
+
+// ---- least-squares start ----
+
+double packed(INT4 i, INT4 j) { // 0-based, i <= j
+    return F.R[static_cast<std::size_t>(mPackedIndex(i + 1, j + 1) - 1)];
+}
+
+void readRows() {
+    F.rows.clear();
+    F.x.clear();
+    F.y.clear();
+    for (INT4 r = 1; r <= C.n; ++r) {
+        std::vector<double> row{1.0};
+        bool ok = !isMissing(cell(C.response, r));
+        for (INT4 column : C.predictors) {
+            const double v = cell(column, r);
+            ok = ok && !isMissing(v);
+            row.push_back(v);
+        }
+        if (!ok)
+            continue;
+        F.rows.push_back(r);
+        F.x.push_back(row);
+        F.y.push_back(cell(C.response, r));
+    }
+}
+
+void factor() {
+    const INT4 p = C.p;
+    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    std::vector<double> z(static_cast<std::size_t>(p), 0.0), cs(static_cast<std::size_t>(p)),
+        sn(static_cast<std::size_t>(p));
+    F.rho = 0.0;
+    for (std::size_t i = 0; i < F.rows.size(); ++i) {
+        std::vector<double> row(F.x[i].begin(), F.x[i].begin() + p);
+        mAddObservationToFactor(F.R.data(), p, p, row.data(), z.data(), F.y[i], F.rho, cs.data(), sn.data());
+    }
+    F.bLS = z;
+}
+
+// Removes the first constant or collinear predictor; false when nothing was removed.
+bool dropDependent(bool& failed) {
+    failed = false;
+    const INT4 p = C.p;
+    if (static_cast<INT4>(F.rows.size()) < p) {
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+        failed = true;
+        return false;
+    }
+    for (INT4 j = 1; j < p; ++j) {
+        double ss = 0.0, total = 0.0;
+        for (INT4 i = 0; i <= j; ++i) {
+            total += packed(i, j) * packed(i, j);
+            if (i >= 1)
+                ss += packed(i, j) * packed(i, j);
+        }
+        const char* reason = nullptr;
+        if (total <= 1e-30)
+            reason = " has all values = 0";
+        else if (ss / total <= C.tolConstant)
+            reason = " is (essentially) constant";
+        else if (packed(j, j) * packed(j, j) / ss <= C.tolCollinear)
+            reason = " is highly correlated with other X variables";
+        if (reason == nullptr)
+            continue;
+        const INT4 column = C.predictors[static_cast<std::size_t>(j) - 1];
+        mLinePutText("* ");
+        mLinePutText(trimmed(name8(column)));
+        mLinePutText(reason);
+        mLineEnd();
+        mLinePutText("* ");
+        mLinePutText(trimmed(name8(column)));
+        mLinePutText(" has been removed from the equation");
+        mLineEnd();
+        mLineEnd();
+        if (C.predictors.size() < 2) {
+            errorLine("All variables eliminated from equation");
+            failed = true;
+            return false;
+        }
+        C.predictors.erase(C.predictors.begin() + j - 1);
+        for (std::vector<double>& row : F.x)
+            row.erase(row.begin() + j);
+        --C.p;
+        return true;
+    }
+    return false;
+}
+
+bool leastSquares() {
+    readRows();
+    for (;;) {
+        factor();
+        bool failed = false;
+        if (!dropDependent(failed)) {
+            if (failed)
+                return false;
+            break;
+        }
+    }
+    const INT4 p = C.p;
+    INT4 info = 0;
+    mSolvePackedTriangular(1, F.R.data(), p, p, F.bLS.data(), info);
+    F.c.assign(static_cast<std::size_t>(p), 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        std::vector<double> e(static_cast<std::size_t>(p), 0.0);
+        e[j] = 1.0;
+        mSolvePackedTriangular(2, F.R.data(), p, p, e.data(), info);
+        for (double v : e)
+            F.c[j] += v * v;
+    }
+    const INT4 df = static_cast<INT4>(F.rows.size()) - p;
+    F.sLS = df > 0 ? F.rho / std::sqrt(static_cast<double>(df)) : M;
+    return true;
+}
+
+// ---- dispersion and its minimum ----
+
+double dispersionOf(const std::vector<double>& b) {
+    const std::size_t N = F.rows.size();
+    F.residuals.assign(N, 0.0);
+    for (std::size_t i = 0; i < N; ++i) {
+        double fit = 0.0;
+        for (std::size_t j = 0; j < b.size(); ++j)
+            fit += b[j] * F.x[i][j];
+        F.residuals[i] = F.y[i] - fit;
+    }
+    const double D = mRankDispersion(F.residuals, F.scores, F.rank);
+    return F.dy == 0.0 ? 0.0 : std::max(D, 0.0);
+}
+
+std::vector<double> along(const std::vector<double>& b, const std::vector<double>& delta, double t) {
+    std::vector<double> out = b;
+    for (std::size_t j = 1; j < out.size(); ++j)
+        out[j] += t * delta[j];
+    return out;
+}
+
+// The coefficients b = N gamma of a reduced model with basis N (p x P, row-major; empty for the
+// full model, N = I).
+std::vector<double> expand(const std::vector<double>& gamma, const std::vector<double>& basis) {
+    if (basis.empty())
+        return gamma;
+    const std::size_t P = gamma.size(), p = basis.size() / P;
+    std::vector<double> b(p, 0.0);
+    for (std::size_t r = 0; r < p; ++r)
+        for (std::size_t c = 0; c < P; ++c)
+            b[r] += basis[r * P + c] * gamma[c];
+    return b;
+}
+
+// The iteration history: columns of (iteration, slopes, dispersion) printed in blocks as wide
+// as the output allows, and the convergence line.
+class IterationHistory {
+public:
+    IterationHistory(bool full, INT4 matrix, const std::vector<double>& R, INT4 P, double h, double startD)
+        : full_(full), matrix_(matrix) {
+        on_ = full ? C.history != 0 : C.history == 2;
+        if (!on_)
+            return;
+        for (INT4 j = 1; j < P; ++j) {
+            std::vector<double> e(static_cast<std::size_t>(P), 0.0);
+            e[j] = 1.0;
+            INT4 info = 0;
+            mSolvePackedTriangular(2, R.data(), P, P, e.data(), info);
+            double c = 0.0;
+            for (double v : e)
+                c += v * v;
+            decimals_.push_back(decimalsFor(std::sqrt(c) * h, 3));
+        }
+        dispersionDecimals_ = decimalsFor(startD, 6);
+        mLineEnd();
+        mLinePutText("Iterations for ");
+        if (full) {
+            mLinePutText("full model");
+        } else {
+            mLinePutText("reduced model specified by matrix ");
+            char field[9] = {};
+            INT4 length = 0;
+            mGetVarNameField(4, matrix_, field, 8, 1, 0, length);
+            mLinePutText(std::string(field, 8));
+        }
+        mLineEnd();
+    }
+
+    void record(INT4 iteration, const std::vector<double>& b, double D, INT4 status) {
+        if (!on_)
+            return;
+        columns_.push_back({iteration, std::vector<double>(b.begin() + 1, b.end()), D});
+        const INT4 width = (g_OutputState.iOutputWidth - 10) / 9;
+        if (status == 1 && static_cast<INT4>(columns_.size()) < std::max(width, 1))
+            return;
+        const INT4 K = static_cast<INT4>(decimals_.size());
+        mLinePageControl(K + 3);
+        mLineEnd();
+        mLineSkip(6);
+        mLinePutText("Step      ");
+        for (const Column& c : columns_) {
+            mLinePutInteger(c.iteration, 3);
+            mLineSkip(6);
+        }
+        mLineEnd();
+        for (INT4 j = 0; j < K; ++j) {
+            if (full_) {
+                mLineSkip(2);
+                mLinePutText(name8(C.predictors[static_cast<std::size_t>(j)]));
+            } else {
+                mLinePutText("LC....");
+                mLinePutInteger(j + 1, 4);
+            }
+            for (const Column& c : columns_) {
+                mLineSkip(1);
+                mLinePutFixed(c.slopes[static_cast<std::size_t>(j)], 8,
+                              decimals_[static_cast<std::size_t>(j)]);
+            }
+            mLineEnd();
+        }
+        mLinePutText("Dispersion");
+        for (const Column& c : columns_) {
+            mLineSkip(1);
+            mLinePutFixed(c.D, 8, dispersionDecimals_);
+        }
+        mLineEnd();
+        columns_.clear();
+    }
+
+    bool on() const { return on_; }
+
+private:
+    struct Column {
+        INT4 iteration;
+        std::vector<double> slopes;
+        double D;
+    };
+    bool full_ = true, on_ = false;
+    INT4 matrix_ = 0;
+    std::vector<INT4> decimals_;
+    INT4 dispersionDecimals_ = 0;
+    std::vector<Column> columns_;
+};
+
+// Minimises the dispersion over the P parameters `b` (the coefficients of the full model, or the
+// reduced parameters gamma with `basis`) with the packed factor `R` of their design.
+void minimise(std::vector<double>& b, double h, const std::vector<double>& basis,
+              const std::vector<double>& R, INT4 matrix = 0) {
+    const INT4 p = static_cast<INT4>(b.size());
+    const bool full = basis.empty();
+    auto dispersionOf = [&basis](const std::vector<double>& gamma) {
+        return ::dispersionOf(expand(gamma, basis));
+    };
+    F.status = 1;
+    F.D = dispersionOf(b);
+    if (p == 1) {
+        F.status = 0;
+        return;
+    }
+    IterationHistory history(full, matrix, R, p, h, F.D);
+    history.record(0, b, F.D, 1);
+    const INT4 W = C.lineSteps == 0 ? 1 : C.lineSteps;
+    INT4 converged = 0;
+    for (INT4 it = 1; it <= C.maxIterations; ++it) {
+        const double D0 = F.D;
+        double slopes = 0.0;
+        for (INT4 j = 1; j < p; ++j)
+            slopes += b[j] * b[j];
+        const double tauD = std::max(C.tolD * D0, 1e-12);
+        const double tauB = std::max(C.tolB * std::sqrt(slopes), 1e-12);
+        // Gradient of the dispersion along the slopes: sum of row score times x.
+        const INT4 pFull = C.p;
+        std::vector<double> gFull(static_cast<std::size_t>(pFull), 0.0);
+        for (std::size_t i = 0; i < F.rows.size(); ++i) {
+            const double score = F.scores.a[static_cast<std::size_t>(F.rank[i]) - 1];
+            for (INT4 j = 1; j < pFull; ++j)
+                gFull[j] += score * F.x[i][j];
+        }
+        std::vector<double> g = gFull;
+        if (!full) {
+            // The gradient projected onto the reduced slopes.
+            g.assign(static_cast<std::size_t>(p), 0.0);
+            for (INT4 m = 1; m < p; ++m)
+                for (INT4 j = 1; j < pFull; ++j)
+                    g[m] += basis[static_cast<std::size_t>(j) * p + m] * gFull[j];
+        }
+        INT4 info = 0;
+        mSolvePackedTriangular(2, R.data(), p, p, g.data(), info);
+        mSolvePackedTriangular(1, R.data(), p, p, g.data(), info);
+        const std::vector<double>& delta = g;
+        // Line search in steps of h.
+        double best = D0, last = D0;
+        INT4 m = 0;
+        bool overshoot = false;
+        for (m = 1; m <= W; ++m) {
+            last = dispersionOf(along(b, delta, m * h));
+            if (last > best) {
+                overshoot = true;
+                break;
+            }
+            best = last;
+        }
+        if (!overshoot)
+            m = W;
+        const double hUsed = h;
+        std::vector<double> next;
+        if (C.lineSteps == 0) {
+            next = along(b, delta, hUsed);
+            F.D = last;
+        } else {
+            // The best point: the step before the overshoot, or the last step.
+            next = along(b, delta, (overshoot ? m - 1 : m) * hUsed);
+            F.D = best;
+        }
+        const double L = m > 1 ? 2.0 * hUsed : hUsed;
+        if (m > 4)
+            h = h * m / 4.0;
+        else if (m <= 1 && C.lineSteps != 0)
+            h = h / 4.0;
+        if (overshoot && C.goldenSteps > 0) {
+            // Golden section over [a, a + L] along delta, ending at the overshooting point.
+            double a = m * hUsed - L, length = L;
+            double lower = a + 0.381966 * length, upper = a + 0.618034 * length;
+            double fLower = dispersionOf(along(b, delta, lower));
+            double fUpper = dispersionOf(along(b, delta, upper));
+            bool stopped = false;
+            for (INT4 s = 1; s <= C.goldenSteps; ++s) {
+                if (length <= tauB) {
+                    stopped = true;
+                    break;
+                }
+                if (fLower < fUpper) { // keep [a, upper]
+                    length *= 0.618034;
+                    upper = lower;
+                    fUpper = fLower;
+                    lower = a + 0.381966 * length;
+                    fLower = dispersionOf(along(b, delta, lower));
+                } else { // keep [lower, a + length]
+                    a = lower;
+                    length *= 0.618034;
+                    lower = upper;
+                    fLower = fUpper;
+                    upper = a + 0.618034 * length;
+                    fUpper = dispersionOf(along(b, delta, upper));
+                }
+            }
+            if (!stopped)
+                h = h / 4.0;
+            const std::vector<double> atA = along(b, delta, a);
+            const double dA = dispersionOf(atA);
+            if (dA <= F.D) {
+                next = atA;
+                F.D = dA;
+            }
+        }
+        b = next;
+        F.D = dispersionOf(b);
+        converged = std::fabs(D0 - F.D) < tauD ? converged + 1 : 0;
+        F.status = converged >= 3 ? 0 : (it == C.maxIterations ? -1 : 1);
+        history.record(it, b, F.D, F.status);
+        if (F.status != 1)
+            break;
+    }
+    if (F.status == -1 && (full || C.history == 2)) {
+        mLinePutText("** Convergence criterion not met after ");
+        mLinePutInteger(C.maxIterations, 0);
+        mLinePutText(" iterations **");
+        mLineEnd();
+    }
+}
+
+// ---- scale and intercept ----
+
+double solveLocation(double target) {
+    return mRankSolveLocation(F.residuals, F.scores.aplus, target);
+}
+
+void estimateScale() {
+    const INT4 N = static_cast<INT4>(F.residuals.size());
+    double theta0 = 0.0;
+    F.tau = 0.0;
+    F.v = 0.0;
+    if (F.D == 0.0)
+        return;
+    if (C.scale == SCALE_LEHMANN) {
+        const double thetaU = solveLocation(-C.z);
+        const double thetaL = solveLocation(C.z);
+        const INT4 df = N - C.p;
+        F.tau = df > 0
+                    ? std::max(N * (thetaU - thetaL) / (2.0 * C.z * std::sqrt(static_cast<double>(df))), 0.0)
+                    : M;
+        theta0 = solveLocation(0.0);
+    } else {
+        const RankWindowScale scale = mRankWindowScale(F.residuals, F.rank, F.scores, C.shape);
+        F.tau = scale.tau;
+        F.v = scale.v;
+        theta0 = scale.theta0;
+    }
+    F.b[0] += theta0;
+    for (double& e : F.residuals)
+        e -= theta0;
+}
+
+// ---- hypothesis tests ----
+
+// L = [0 | M] of hypothesis matrix m, q x p, row-major.
+std::vector<double> hypothesisRows(INT4 m, INT4& q) {
+    q = mGetRCRowCtByRef(4, m);
+    const INT4 k = C.p - 1, at = mGetVarOffsetByRef(4, m);
+    std::vector<double> L(static_cast<std::size_t>(q) * C.p, 0.0);
+    for (INT4 r = 0; r < q; ++r)
+        for (INT4 c = 0; c < k; ++c)
+            L[static_cast<std::size_t>(r) * C.p + c + 1] =
+                g_CellStore.real(mElementIndex(at, q, r + 1, c + 1));
+    return L;
+}
+
+// A basis of the vectors b with L b = 0 (p x (p - q), row-major) in reduced column echelon
+// form; empty when L is not of full row rank.
+std::vector<double> nullBasis(std::vector<double> L, INT4 q, INT4 p) {
+    double scale = 0.0;
+    for (double v : L)
+        scale = std::max(scale, std::fabs(v));
+    const double eps = 1e-10 * std::max(scale, 1.0);
+    std::vector<INT4> pivots;
+    INT4 row = 0;
+    for (INT4 c = 0; c < p && row < q; ++c) {
+        INT4 best = row;
+        for (INT4 r = row + 1; r < q; ++r)
+            if (std::fabs(L[static_cast<std::size_t>(r) * p + c]) >
+                std::fabs(L[static_cast<std::size_t>(best) * p + c]))
+                best = r;
+        if (std::fabs(L[static_cast<std::size_t>(best) * p + c]) <= eps)
+            continue;
+        for (INT4 j = 0; j < p; ++j)
+            std::swap(L[static_cast<std::size_t>(row) * p + j], L[static_cast<std::size_t>(best) * p + j]);
+        const double pivot = L[static_cast<std::size_t>(row) * p + c];
+        for (INT4 j = 0; j < p; ++j)
+            L[static_cast<std::size_t>(row) * p + j] /= pivot;
+        for (INT4 r = 0; r < q; ++r) {
+            if (r == row)
+                continue;
+            const double f = L[static_cast<std::size_t>(r) * p + c];
+            for (INT4 j = 0; j < p; ++j)
+                L[static_cast<std::size_t>(r) * p + j] -= f * L[static_cast<std::size_t>(row) * p + j];
+        }
+        pivots.push_back(c);
+        ++row;
+    }
+    if (row < q)
+        return {};
+    const INT4 P = p - q;
+    std::vector<double> N(static_cast<std::size_t>(p) * P, 0.0);
+    INT4 col = 0;
+    for (INT4 f = 0; f < p; ++f) {
+        if (std::find(pivots.begin(), pivots.end(), f) != pivots.end())
+            continue;
+        N[static_cast<std::size_t>(f) * P + col] = 1.0;
+        for (std::size_t r = 0; r < pivots.size(); ++r)
+            N[static_cast<std::size_t>(pivots[r]) * P + col] = -L[r * p + f];
+        ++col;
+    }
+    // Reduced column echelon form.
+    INT4 i = 0;
+    for (INT4 r = 0; r < p && i < P; ++r) {
+        INT4 j = i;
+        while (j < P && std::fabs(N[static_cast<std::size_t>(r) * P + j]) <= 1e-12)
+            ++j;
+        if (j == P)
+            continue;
+        const double pivot = N[static_cast<std::size_t>(r) * P + j];
+        for (INT4 rr = 0; rr < p; ++rr) {
+            N[static_cast<std::size_t>(rr) * P + j] /= pivot;
+            std::swap(N[static_cast<std::size_t>(rr) * P + i], N[static_cast<std::size_t>(rr) * P + j]);
+        }
+        for (INT4 c = 0; c < P; ++c) {
+            if (c == i)
+                continue;
+            const double f = N[static_cast<std::size_t>(r) * P + c];
+            if (f == 0.0)
+                continue;
+            for (INT4 rr = 0; rr < p; ++rr)
+                N[static_cast<std::size_t>(rr) * P + c] -= f * N[static_cast<std::size_t>(rr) * P + i];
+        }
+        ++i;
+    }
+    return N;
+}
+
+// The reduced parameters gamma_2 .. gamma_P as combinations of the predictors' coefficients.
+void putCombinations(const std::vector<double>& basis, INT4 P) {
+    mLineEnd();
+    mLinePutText("With linear combinations given by");
+    mLineEnd();
+    const INT4 perBlock = std::max<INT4>((g_OutputState.iOutputWidth - 8) / 9, 1);
+    for (INT4 first = 1; first < P; first += perBlock) {
+        const INT4 last = std::min(P, first + perBlock);
+        mLinePageControl(C.p + 1);
+        mLineEnd();
+        mLineSkip(8);
+        for (INT4 c = first; c < last; ++c) {
+            mLineSkip(6);
+            mLinePutInteger(c, 3);
+        }
+        mLineEnd();
+        for (INT4 r = 1; r < C.p; ++r) {
+            mLinePutText(name8(C.predictors[static_cast<std::size_t>(r) - 1]));
+            for (INT4 c = first; c < last; ++c) {
+                mLineSkip(1);
+                mLinePutFixed(basis[static_cast<std::size_t>(r) * P + c], 8, 2);
+            }
+            mLineEnd();
+        }
+    }
+}
+
+// (Lb)' [L (X'X)^-1 L']^-1 (Lb); missing when that matrix is singular.
+double quadraticForm(const std::vector<double>& L, INT4 q, const std::vector<double>& b) {
+    const INT4 p = C.p;
+    std::vector<double> V(static_cast<std::size_t>(p) * p, 0.0);
+    for (INT4 j = 0; j < p; ++j) {
+        std::vector<double> e(static_cast<std::size_t>(p), 0.0);
+        e[j] = 1.0;
+        INT4 info = 0;
+        mSolvePackedTriangular(2, F.R.data(), p, p, e.data(), info);
+        mSolvePackedTriangular(1, F.R.data(), p, p, e.data(), info);
+        for (INT4 i = 0; i < p; ++i)
+            V[static_cast<std::size_t>(i) * p + j] = e[i];
+    }
+    std::vector<double> A(static_cast<std::size_t>(q) * q, 0.0), lb(static_cast<std::size_t>(q), 0.0);
+    for (INT4 r = 0; r < q; ++r) {
+        for (INT4 j = 0; j < p; ++j)
+            lb[r] += L[static_cast<std::size_t>(r) * p + j] * b[static_cast<std::size_t>(j)];
+        for (INT4 c = 0; c < q; ++c) {
+            double t = 0.0;
+            for (INT4 i = 0; i < p; ++i)
+                for (INT4 j = 0; j < p; ++j)
+                    t += L[static_cast<std::size_t>(r) * p + i] * V[static_cast<std::size_t>(i) * p + j] *
+                         L[static_cast<std::size_t>(c) * p + j];
+            A[static_cast<std::size_t>(r) * q + c] = t;
+        }
+    }
+    // Cholesky solve of A x = lb.
+    std::vector<double> Lc(A.size(), 0.0);
+    for (INT4 j = 0; j < q; ++j) {
+        double d = A[static_cast<std::size_t>(j) * q + j];
+        for (INT4 k = 0; k < j; ++k)
+            d -= Lc[static_cast<std::size_t>(j) * q + k] * Lc[static_cast<std::size_t>(j) * q + k];
+        if (!(d > 1e-12 * std::fabs(A[static_cast<std::size_t>(j) * q + j])) || d <= 0.0)
+            return M;
+        Lc[static_cast<std::size_t>(j) * q + j] = std::sqrt(d);
+        for (INT4 i = j + 1; i < q; ++i) {
+            double t = A[static_cast<std::size_t>(i) * q + j];
+            for (INT4 k = 0; k < j; ++k)
+                t -= Lc[static_cast<std::size_t>(i) * q + k] * Lc[static_cast<std::size_t>(j) * q + k];
+            Lc[static_cast<std::size_t>(i) * q + j] = t / Lc[static_cast<std::size_t>(j) * q + j];
+        }
+    }
+    std::vector<double> w = lb;
+    for (INT4 i = 0; i < q; ++i) {
+        for (INT4 k = 0; k < i; ++k)
+            w[i] -= Lc[static_cast<std::size_t>(i) * q + k] * w[k];
+        w[i] /= Lc[static_cast<std::size_t>(i) * q + i];
+    }
+    double form = 0.0;
+    for (double v : w)
+        form += v * v;
+    return form;
+}
+
+void runTests() {
+    g_tests.clear();
+    if (C.hypotheses.empty())
+        return;
+    const double fullD = F.D;
+    const INT4 fullStatus = F.status;
+    const INT4 p = C.p, N = static_cast<INT4>(F.rows.size());
+    for (INT4 m : C.hypotheses) {
+        Hypothesis t;
+        t.matrix = m;
+        const std::vector<double> L = hypothesisRows(m, t.q);
+        if (C.testForm == 1) {
+            t.rankValue = quadraticForm(L, t.q, F.b);
+            t.lsValue = quadraticForm(L, t.q, F.bLS);
+            t.status = isMissing(t.rankValue) ? -2 : 0;
+            g_tests.push_back(t);
+            continue;
+        }
+        const std::vector<double> basis = nullBasis(L, t.q, p);
+        if (basis.empty()) {
+            t.status = -2;
+            g_tests.push_back(t);
+            continue;
+        }
+        const INT4 P = p - t.q;
+        std::vector<double> Rr(static_cast<std::size_t>(P) * (P + 1) / 2, 0.0),
+            z(static_cast<std::size_t>(P), 0.0), cs(static_cast<std::size_t>(P)),
+            sn(static_cast<std::size_t>(P));
+        double rho = 0.0;
+        for (std::size_t i = 0; i < F.rows.size(); ++i) {
+            std::vector<double> row(static_cast<std::size_t>(P), 0.0);
+            for (INT4 c = 0; c < P; ++c)
+                for (INT4 j = 0; j < p; ++j)
+                    row[c] +=
+                        F.x[i][static_cast<std::size_t>(j)] * basis[static_cast<std::size_t>(j) * P + c];
+            mAddObservationToFactor(Rr.data(), P, P, row.data(), z.data(), F.y[i], rho, cs.data(), sn.data());
+        }
+        double zz = 0.0;
+        for (double v : z)
+            zz += v * v;
+        if (rho * rho <= 1e-24 * (rho * rho + zz))
+            rho = 0.0;
+        std::vector<double> gamma = z;
+        INT4 info = 0;
+        mSolvePackedTriangular(1, Rr.data(), P, P, gamma.data(), info);
+        t.lsValue = rho * rho;
+        const double h = N - P > 0 ? rho / std::sqrt(static_cast<double>(N - P)) : 0.0;
+        minimise(gamma, h, basis, Rr, m);
+        if (C.history == 2 && P != 1)
+            putCombinations(basis, P);
+        t.rankValue = F.D;
+        t.status = F.status;
+        g_tests.push_back(t);
+    }
+    F.D = fullD;
+    F.status = fullStatus;
+    dispersionOf(F.b);
+}
+
+bool fit() {
+    if (!leastSquares())
+        return false;
+    const INT4 N = static_cast<INT4>(F.rows.size());
+    F.scores = mRankScores(N, C.scoreType, C.gamma);
+    // The dispersion of the response itself.
+    F.dy = std::max(mRankDispersion(F.y, F.scores, F.rank), 0.0);
+    if (C.scale == SCALE_LEHMANN) {
+        double total = 0.0;
+        for (double a : F.scores.aplus)
+            total += a;
+        if (C.z * std::sqrt(static_cast<double>(N)) >= total) {
+            mLinePutText("* ERROR * Sample size is too small to use ");
+            mLinePutText("Hodges-Lehmann estimate of tau.");
+            mLineEndAsError();
+            mQueueMessage(0, ERROR_MSG);
+            return false;
+        }
+    }
+    F.b = F.bLS;
+    if (C.start != 0) {
+        if (static_cast<INT4>(C.predictors.size()) + 1 == mGetRCRowCtByRef(3, C.start)) {
+            for (INT4 j = 0; j < C.p; ++j)
+                F.b[static_cast<std::size_t>(j)] = cell(C.start, j + 1);
+        } else {
+            mLinePutText("* NOTE * Number of starting values does ");
+            mLinePutText("not equal number of coefficients");
+            mLineEndAsError();
+            mLineSkip(9);
+            mLinePutText("Least-squares start used instead");
+            mLineEndAsError();
+        }
+    }
+    // With as many rows as coefficients there is no least-squares scale: the first step length
+    // is then the residual norm spread over the rows.
+    const double h = isMissing(F.sLS) ? F.rho / std::sqrt(static_cast<double>(std::max(N, 1))) : F.sLS;
+    minimise(F.b, h, {}, F.R);
+    estimateScale();
+    g_predictorsDropped = C.pRead != C.p;
+    return mGetErrorCount() == 0;
+}
+
+// ---- report ----
+
+double rankSE(INT4 j) {
+    if (isMissing(F.tau))
+        return M;
+    if (j == 0 && C.scale == SCALE_WINDOW)
+        return std::sqrt(std::max(F.tau * F.tau * F.c[0] + F.v, 0.0));
+    return F.tau * std::sqrt(F.c[static_cast<std::size_t>(j)]);
+}
+
+double lsSE(INT4 j) {
+    return isMissing(F.sLS) ? M : F.sLS * std::sqrt(F.c[static_cast<std::size_t>(j)]);
+}
+
+void putEquation() {
+    mLinePageControl(6);
+    mLineEnd();
+    mLinePutText("The regression equation is");
+    mLineEnd();
+    const std::string response = trimmed(name8(C.response));
+    mLinePutText(response);
+    mLinePutText(" =");
+    INT4 L = static_cast<INT4>(response.size()) + 2;
+    const INT4 W = std::max<INT4>(g_OutputState.iOutputWidth, 40);
+    const INT4 N = static_cast<INT4>(F.rows.size());
+    for (INT4 j = 0; j < C.p; ++j) {
+        const double b = F.b[static_cast<std::size_t>(j)];
+        INT4 I = 1;
+        const INT4 Db = decimalsFor(std::fabs(b), 3, &I);
+        const INT4 Ds = F.tau > 0.0 && N - C.p > 0 ? decimalsFor(rankSE(j), 3) : Db;
+        const INT4 D = std::min({Ds, 6, Db});
+        const INT4 width = std::min<INT4>(D == 0 ? I + 1 : I + D + 2, 8);
+        std::string name;
+        if (j > 0) {
+            name = trimmed(name8(C.predictors[static_cast<std::size_t>(j) - 1]));
+            if (L + static_cast<INT4>(name.size()) + width + 3 > W) {
+                mLineEnd();
+                mLineSkip(10);
+                L = 11;
+            }
+        }
+        if (!(j == 0 && b >= 0.0)) {
+            mLinePutText(" ");
+            mLinePutText(b < 0.0 ? "-" : "+");
+            L += 2;
+        }
+        mLinePutFixed(std::fabs(b), width, D);
+        L += width;
+        if (j > 0) {
+            mLinePutText(" ");
+            mLinePutText(name);
+            L += static_cast<INT4>(name.size()) + 1;
+        }
+    }
+    mLineEnd();
+}
+
+void putFixedFitted(double x) {
+    INT4 I = 1;
+    const INT4 D = decimalsFor(x, 4, &I);
+    mLinePutFixed(x, I + D + 1, D);
+}
+
+void putCoefficients() {
+    const INT4 N = static_cast<INT4>(F.rows.size());
+    if (N != C.n) {
+        mLineEnd();
+        mLinePutInteger(N, 5);
+        mLinePutText(" cases were used");
+        mLineEnd();
+        mLinePutInteger(C.n - N, 5);
+        mLinePutText(" cases contained missing values");
+        mLineEnd();
+    }
+    if (C.scoreType == 1 && C.gamma != 0.0) {
+        mLineEnd();
+        mLinePutText("Winsorized Wilcoxon scores with gamma = ");
+        mLinePutFitted(C.gamma, 0, 2);
+        mLineEnd();
+    } else if (C.scoreType == 2) {
+        mLineEnd();
+        mLinePutText("Normal scores");
+        mLineEnd();
+    }
+    if (C.equationLevel != 0) {
+        mLineEnd();
+        mLinePageControl(C.p + 2);
+        mLinePutText("                   Coefficient              SE Coef");
+        mLineEnd();
+        mLinePutText("Predictor       Rank    Least-sq        Rank    Least-sq");
+        mLineEnd();
+        for (INT4 j = 0; j < C.p; ++j) {
+            if (j == 0)
+                mLinePutText("Constant  ");
+            else {
+                mLinePutText(name8(C.predictors[static_cast<std::size_t>(j) - 1]));
+                mLineSkip(2);
+            }
+            const double b = F.b[static_cast<std::size_t>(j)], bl = F.bLS[static_cast<std::size_t>(j)];
+            const double sr = rankSE(j), sl = lsSE(j);
+            INT4 Dr = decimalsFor(std::max(std::fabs(b) / 100.0, isMissing(sr) ? 0.0 : sr), 4);
+            if (F.tau == 0.0)
+                Dr = std::min(Dr, 7);
+            INT4 Dl = decimalsFor(std::max(std::fabs(bl) / 100.0, isMissing(sl) ? 0.0 : sl), 4);
+            if (F.sLS == 0.0)
+                Dl = std::min(Dl, 7);
+            mLinePutFixed(b, 10, Dr);
+            mLineSkip(2);
+            mLinePutFixed(bl, 10, Dl);
+            mLineSkip(2);
+            mLinePutFixed(sr, 10, Dr);
+            mLineSkip(2);
+            mLinePutFixed(sl, 10, Dl);
+            mLineEnd();
+        }
+    }
+    mLineEnd();
+    mLinePutText(C.scale == SCALE_LEHMANN ? "Hodges-Lehmann" : "Window");
+    mLinePutText(" estimate of tau = ");
+    putFixedFitted(F.tau);
+    mLineSkip(5);
+    mLinePutText("Least-squares S = ");
+    putFixedFitted(F.sLS);
+    mLineEnd();
+}
+
+void putTests() {
+    if (C.hypotheses.empty())
+        return;
+    if (g_predictorsDropped) {
+        mLineEnd();
+        mLinePutText("* NOTE * One or more predictors dropped.");
+        mLinePutText(" No hypotheses tested.");
+        mLineEndAsError();
+        return;
+    }
+    const INT4 N = static_cast<INT4>(F.rows.size());
+    const INT4 df = N - C.p;
+    const double rankDenominator = C.testForm == 0 ? F.tau / 2.0 : F.tau * F.tau;
+    const double mse = df > 0 ? F.rho * F.rho / df : M;
+    const INT4 dd = std::max(decimalsFor(rankDenominator, 4), decimalsFor(mse, 4));
+    const double rss = F.rho * F.rho;
+    auto ratio = [](double a, double b) { return (isMissing(a) || isMissing(b) || b == 0.0) ? M : a / b; };
+    for (const Hypothesis& t : g_tests) {
+        mLineEnd();
+        mLinePageControl(t.status == -2 ? 2 : 5);
+        mLinePutText("ANOVA for hypothesis matrix ");
+        char field[9] = {};
+        INT4 length = 0;
+        mGetVarNameField(4, t.matrix, field, 8, 1, 0, length);
+        mLinePutText(std::string(field, static_cast<std::size_t>(std::max<INT4>(length, 0))));
+        if (t.status == -2) {
+            mLineEnd();
+            mLinePutText("Hypothesis matrix not full rank ");
+            mLinePutText("- not tested");
+            mLineEnd();
+            continue;
+        }
+        if (F.status == -1 || t.status == -1)
+            mLinePutText(" ** Iterations did not converge **");
+        mLineEnd();
+        const INT4 q = t.q;
+        if (C.testForm == 0) {
+            const INT4 vd = std::max(decimalsFor(t.rankValue - F.D, 4), decimalsFor(t.lsValue - rss, 4));
+            mLineSkip(15);
+            mLinePutText("Dispersion");
+            mLineEnd();
+            mLinePutText("         Reduced model  Full model  DF    F Denom   DF    Approx F");
+            mLineEnd();
+            const struct {
+                const char* label;
+                double reduced, full, denominator;
+            } rows[] = {{"Rank     ", t.rankValue, F.D, rankDenominator}, {"Least-sq ", t.lsValue, rss, mse}};
+            for (const auto& r : rows) {
+                mLinePutText(r.label);
+                mLinePutFixed(r.reduced, 10, vd);
+                mLineSkip(2);
+                mLinePutFixed(r.full, 10, vd);
+                mLineSkip(1);
+                mLinePutInteger(q, 3);
+                mLineSkip(1);
+                mLinePutFixed(r.denominator, 10, dd);
+                mLineSkip(1);
+                mLinePutInteger(df, 4);
+                mLineSkip(5);
+                mLinePutFixed(ratio(r.reduced - r.full, q * r.denominator), 7, 2);
+                mLineEnd();
+            }
+        } else {
+            const INT4 vd = std::max(decimalsFor(t.rankValue, 4), decimalsFor(t.lsValue, 4));
+            mLinePutText("          Quad form  DF     F Denom   DF    Approx F");
+            mLineEnd();
+            const struct {
+                const char* label;
+                double form, denominator;
+            } rows[] = {{"Rank     ", t.rankValue, rankDenominator}, {"Least-Sq ", t.lsValue, mse}};
+            for (const auto& r : rows) {
+                mLinePutText(r.label);
+                mLinePutFixed(r.form, 10, vd);
+                mLineSkip(1);
+                mLinePutInteger(q, 3);
+                mLineSkip(2);
+                mLinePutFixed(r.denominator, 10, dd);
+                mLineSkip(1);
+                mLinePutInteger(df, 4);
+                mLineSkip(5);
+                mLinePutFixed(ratio(r.form, q * r.denominator), 7, 2);
+                mLineEnd();
+            }
+        }
+    }
+}
+
+void storeCoefficients() {
+    if (C.coef != 0)
+        mStoreColumn(C.coef, F.b.data(), C.p);
+    if (C.seco != 0) {
+        std::vector<double> se;
+        for (INT4 j = 0; j < C.p; ++j)
+            se.push_back(rankSE(j));
+        mStoreColumn(C.seco, se.data(), C.p);
+    }
+}
+
+void putUnusualAndStore() {
+    const INT4 N = static_cast<INT4>(F.rows.size());
+    const INT4 p = C.p;
+    const bool storeRows = C.fits != 0 || C.pseu != 0 || C.resi != 0 || C.sefi != 0;
+    if (!storeRows && C.unusualLevel == 0)
+        return;
+    const INT4 x1 = C.predictors.front();
+    double big1 = 0.0, bigY = 0.0;
+    for (INT4 r = 1; r <= C.n; ++r) {
+        if (!isMissing(cell(x1, r)))
+            big1 = std::max(big1, std::fabs(cell(x1, r)));
+        if (!isMissing(cell(C.response, r)))
+            bigY = std::max(bigY, std::fabs(cell(C.response, r)));
+    }
+    const INT4 d1 = std::min(decimalsFor(big1, 3), 6);
+    INT4 dy = std::min(decimalsFor(bigY, 6), 6);
+    if (!isMissing(F.tau) && N > 0)
+        dy = std::min(dy, decimalsFor(F.tau / std::sqrt(static_cast<double>(N)), 3));
+    INT4 w = 1;
+    decimalsFor(C.n, 6, &w);
+    w = std::max<INT4>(w, 3);
+    const double g = N > 1 ? F.tau * std::sqrt((N + 1.0) / (N - 1.0)) : M;
+    const double hCut = N > p ? std::min(3.0 * p / N, 0.99) : 0.0;
+    std::vector<double> fits(static_cast<std::size_t>(C.n), M), pseudo = fits, residual = fits, sefit = fits;
+    bool headed = false, anyX = false;
+    std::size_t used = 0;
+    for (INT4 r = 1; r <= C.n; ++r) {
+        std::vector<double> x{1.0};
+        bool xok = true;
+        for (INT4 column : C.predictors) {
+            const double v = cell(column, r);
+            xok = xok && !isMissing(v);
+            x.push_back(v);
+        }
+        const double y = cell(C.response, r);
+        double fit = M, h = M, se = M, res = M, ps = M;
+        const bool isUsed = used < F.rows.size() && F.rows[used] == r;
+        if (xok) {
+            fit = 0.0;
+            for (INT4 j = 0; j < p; ++j)
+                fit += F.b[static_cast<std::size_t>(j)] * x[static_cast<std::size_t>(j)];
+            std::vector<double> zz(x.begin(), x.begin() + p);
+            INT4 info = 0;
+            mSolvePackedTriangular(2, F.R.data(), p, p, zz.data(), info);
+            h = 0.0;
+            for (double v : zz)
+                h += v * v;
+            se = isMissing(F.tau) ? M : F.tau * std::sqrt(h);
+            if (C.scale == SCALE_WINDOW && !isMissing(se))
+                se = std::sqrt(se * se + F.v);
+            if (!isMissing(y)) {
+                res = y - fit;
+                if (isUsed && !isMissing(g))
+                    ps = fit + g * F.scores.a[static_cast<std::size_t>(F.rank[used]) - 1];
+            }
+        }
+        if (isUsed)
+            ++used;
+        const bool flagX = !isMissing(h) && h >= hCut;
+        fits[static_cast<std::size_t>(r) - 1] = fit;
+        pseudo[static_cast<std::size_t>(r) - 1] = ps;
+        residual[static_cast<std::size_t>(r) - 1] = res;
+        sefit[static_cast<std::size_t>(r) - 1] = se;
+        if (C.unusualLevel <= 0 || (C.unusualLevel == 1 && !flagX))
+            continue;
+        if (!headed) {
+            headed = true;
+            mLineEnd();
+            mLinePageControl(5);
+            if (C.unusualLevel == 1) {
+                mLinePutText("Unusual observations");
+                mLineEnd();
+            } else {
+                mLineEnd();
+            }
+            mLineSkip(w - 3);
+            mLinePutText("Observation ");
+            mLinePutText(name8(x1));
+            mLineSkip(3);
+            mLinePutText(name8(C.response));
+            mLineSkip(5);
+            mLinePutText("Pseudo        Fit       SE Fit   Residual");
+            mLineEnd();
+        }
+        anyX = anyX || flagX;
+        mLinePutInteger(r, w + 7);
+        mLineSkip(1);
+        mLinePutFixed(x[1], 9, d1);
+        mLineSkip(1);
+        mLinePutFixed(y, 10, dy);
+        mLineSkip(1);
+        mLinePutFixed(ps, 10, dy);
+        mLineSkip(1);
+        mLinePutFixed(fit, 10, dy);
+        mLineSkip(2);
+        mLinePutFixed(se, 10, dy);
+        mLineSkip(1);
+        mLinePutFixed(res, 10, dy);
+        mLinePutText(" ");
+        mLinePutText(flagX ? "X" : " ");
+        mLineEnd();
+    }
+    if (C.unusualLevel > 0) {
+        mLineEnd();
+        if (anyX) {
+            mLinePutText("X denotes an observation whose X value gives it large influence.");
+            mLineEnd();
+        }
+    }
+    if (C.fits != 0)
+        mStoreColumn(C.fits, fits.data(), C.n);
+    if (C.pseu != 0)
+        mStoreColumn(C.pseu, pseudo.data(), C.n);
+    if (C.resi != 0)
+        mStoreColumn(C.resi, residual.data(), C.n);
+    if (C.sefi != 0)
+        mStoreColumn(C.sefi, sefit.data(), C.n);
+}
+
+} // namespace
+
+RankWindowScale mRankWindowScale(const std::vector<double>& e, const std::vector<INT4>& rank,
+                                 const RankScores& scores, double shape) {
+    RankWindowScale out;
+    const INT4 N = static_cast<INT4>(e.size());
+    if (N == 0)
+        return out;
+    std::vector<double> sorted = e;
+    std::sort(sorted.begin(), sorted.end());
+    // The quartile positions q and N - q + 1 (from 1), kept inside 1..N when N is below 4.
+    const INT4 q = N / 4;
+    const std::size_t upper = static_cast<std::size_t>(std::min(N - q + 1, N)) - 1;
+    const std::size_t lower = static_cast<std::size_t>(std::max(q, 1)) - 1;
+    const double spread = sorted[upper] - sorted[lower];
+    const double w = shape * spread / std::sqrt(static_cast<double>(N));
+    if (w > 0.0) {
+        double sum = 0.0;
+        for (INT4 i = 0; i < N; ++i) {
+            INT4 inside = 0;
+            for (INT4 j = 0; j < N; ++j)
+                if (j != i && e[j] > e[i] - w / 2 && e[j] < e[i] + w / 2)
+                    ++inside;
+            sum += inside * scores.d[static_cast<std::size_t>(rank[i]) - 1];
+        }
+        const double pairs = N > 1 ? sum / (w * N * (N - 1.0)) : 0.0;
+        out.tau = 1.0 / (pairs + 1.0 / (std::sqrt(static_cast<double>(N)) * w * N));
+    }
+    out.theta0 =
+        N % 2 == 1
+            ? sorted[static_cast<std::size_t>(N / 2)]
+            : 0.5 * (sorted[static_cast<std::size_t>(N / 2) - 1] + sorted[static_cast<std::size_t>(N / 2)]);
+    const double w2 = 1.2025 * spread / std::pow(static_cast<double>(N), 0.2);
+    INT4 inside = 0;
+    for (double v : e)
+        if (v > out.theta0 - w2 / 2 && v < out.theta0 + w2 / 2)
+            ++inside;
+    const double f = w2 > 0.0 ? inside / (w2 * N) : 0.0;
+    out.v = f > 0.0 ? 1.0 / (4.0 * N * f * f) - out.tau * out.tau / N : 0.0;
+    return out;
+}
+
+double mRankSignedScoreStatistic(const std::vector<double>& e, const std::vector<double>& aplus,
+                                 double theta) {
+    std::vector<std::pair<double, double>> byDistance;
+    for (double v : e)
+        byDistance.emplace_back(std::fabs(v - theta), v - theta);
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& l, const auto& r) { return l.first < r.first; });
+    double s = 0.0;
+    for (std::size_t i = 0; i < byDistance.size(); ++i) {
+        const double d = byDistance[i].second;
+        if (d != 0.0)
+            s += aplus[i] * (d > 0.0 ? 1.0 : -1.0);
+    }
+    return s;
+}
+
+double mRankSolveLocation(const std::vector<double>& e, const std::vector<double>& aplus, double target) {
+    const double rootN = std::sqrt(static_cast<double>(e.size()));
+    auto f = [&](double t) { return mRankSignedScoreStatistic(e, aplus, t) - target * rootN; };
+    const auto [lowIt, highIt] = std::minmax_element(e.begin(), e.end());
+    double lo = *lowIt - 1.0, hi = *highIt + 1.0;
+    double flo = f(lo), fhi = f(hi);
+    if (flo < 0.0 || fhi > 0.0) {
+        mPutInternalError("RREG    ", "361600");
+        return 0.0;
+    }
+    const double tolerance =
+        std::max({1e-12 * (hi - lo), 1e-12 * std::max(std::fabs(lo), std::fabs(hi)), 1e-12});
+    bool halve = false;
+    double point = lo, width = hi - lo;
+    for (INT4 it = 0; it < 100; ++it) {
+        point = halve || fhi == flo ? 0.5 * (lo + hi) : lo - flo * (hi - lo) / (fhi - flo);
+        halve = false;
+        const double fp = f(point);
+        if (fp >= 0.0) {
+            lo = point;
+            flo = fp;
+            fhi *= 0.5;
+        } else {
+            hi = point;
+            fhi = fp;
+            flo *= 0.5;
+        }
+        const double newWidth = hi - lo;
+        if (newWidth <= tolerance)
+            break;
+        if (newWidth > 0.75 * width)
+            halve = true;
+        width = newWidth;
+    }
+    return point;
+}
+
+RankScores mRankScores(INT4 N, INT4 scoreType, double gamma) {
+    RankScores s;
+    s.a.assign(static_cast<std::size_t>(N), 0.0);
+    s.d.assign(s.a.size(), 0.0);
+    s.aplus.assign(s.a.size(), 0.0);
+    const double n1 = N + 1.0;
+    if (scoreType == 2) {
+        for (INT4 i = 1; i <= N; ++i) {
+            const double a = mNormalQuantileChecked(i / n1);
+            s.a[static_cast<std::size_t>(i) - 1] = a;
+            s.d[static_cast<std::size_t>(i) - 1] = 2.5066 * std::exp(a * a / 2.0);
+            s.aplus[static_cast<std::size_t>(i) - 1] = mNormalQuantileChecked((i / n1 + 1.0) / 2.0);
+        }
+        return s;
+    }
+    const double c = 1.0 / std::sqrt((1.0 + 2.0 * gamma) / 3.0);
+    const INT4 w = static_cast<INT4>(std::floor(n1 * gamma / 2.0));
+    for (INT4 i = 1; i <= N; ++i) {
+        double a = 0.0, d = 0.0;
+        if (i <= w) {
+            a = -c;
+        } else if (i > N - w) {
+            a = c;
+        } else {
+            a = (gamma < 1.0) ? c / (1.0 - gamma) * (2.0 * i / n1 - 1.0) : 0.0;
+            d = (gamma < 1.0) ? 2.0 * c / (1.0 - gamma) : 0.0;
+        }
+        if (N % 2 == 1 && i == (N + 1) / 2)
+            a = 0.0;
+        s.a[static_cast<std::size_t>(i) - 1] = a;
+        s.d[static_cast<std::size_t>(i) - 1] = d;
+    }
+    const INT4 m = static_cast<INT4>(std::floor(n1 * (1.0 - gamma)));
+    for (INT4 i = 1; i <= N; ++i)
+        s.aplus[static_cast<std::size_t>(i) - 1] =
+            (i <= std::min(m, N) && gamma < 1.0) ? c / (1.0 - gamma) * i / n1 : c;
+    return s;
+}
+
+double mRankDispersion(const std::vector<double>& e, const RankScores& scores, std::vector<INT4>& rank) {
+    std::vector<std::size_t> order(e.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&e](std::size_t a, std::size_t b) { return e[a] < e[b]; });
+    rank.assign(e.size(), 0);
+    double D = 0.0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        rank[order[i]] = static_cast<INT4>(i) + 1;
+        D += scores.a[i] * e[order[i]];
+    }
+    return D;
+}
+
+void mRankRegressReadCommand(INT4&) {
+    mSetSeverityLevel(3);
+    C = RankCommand{};
+    const INT4 count = g_StatementState.iArgCount;
+    if (count < 3) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        C.done = true;
+        return;
+    }
+    if (mGetArgKind(1) != ARG_COLUMN) {
+        mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+        C.done = true;
+        return;
+    }
+    C.response = mGetArgId(1);
+    C.n = mGetRCRowCtByRef(3, C.response);
+    if (mGetArgKind(2) != ARG_NUMBER && mGetArgKind(2) != ARG_CONSTANT) {
+        mQueueMessage(MSG_PREDICTOR_COUNT_REQUIRED, ERROR_MSG);
+        C.done = true;
+        return;
+    }
+    const INT4 k = static_cast<INT4>(std::lround(mGetArgNumber(2)));
+    if (k < 1) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
+        C.done = true;
+        return;
+    }
+    if (count != k + 2) {
+        mQueueMessage(MSG_ARGUMENT_CONFLICT, ERROR_MSG);
+        C.done = true;
+        return;
+    }
+    for (INT4 a = 3; a <= count; ++a) {
+        if (mGetArgKind(a) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            C.done = true;
+            return;
+        }
+        C.predictors.push_back(mGetArgId(a));
+    }
+    C.p = k + 1;
+    C.pRead = C.p;
+    C.equationLevel = g_OutputState.iDetailLevel;
+    C.unusualLevel = g_OutputState.iDetailLevel - 1;
+    if (mAreSubcommands() != 0)
+        readSubcommands();
+}
+
+void mRankRegressExecute(INT4&) {
+    if (C.cellsToStore > 0)
+        mSetSeverityLevel(4);
+    if (C.done || mGetErrorCount() > 0)
+        return;
+    mImportantOutput();
+    if (!check() || mGetErrorCount() > 0)
+        return;
+    F = RankFit{};
+    mSetTitleOneVersusList(STR_TITLE_RANK_REGRESSION, C.response, C.predictors.data(),
+                           static_cast<INT4>(C.predictors.size()));
+    mEchoPendingCommand();
+    if (!fit())
+        return;
+    if (!g_predictorsDropped)
+        runTests();
+    storeCoefficients();
+    if (mGetErrorCount() > 0)
+        return;
+    if (C.equationLevel > 1)
+        putEquation();
+    if (g_OutputState.iDetailLevel > 0)
+        putCoefficients();
+    putTests();
+    putUnusualAndStore();
+}

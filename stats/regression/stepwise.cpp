@@ -1,0 +1,362 @@
+// STEP: the reader of the command line and of the subcommand lines (on the first pass after the
+// command line, on later passes after " More? (Yes, No, Subcommand, or Help)"), the threshold
+// check that ends every reader pass, the executor with its row reader, and the loop of passes.
+#include "stats/regression/stepwise.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "stats/regression/stepwise_engine.h"
+#include "stats/regression/stepwise_output.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/row_mask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kMaxStepsPerPage = 16;
+constexpr INT4 kMaxBest = 10;
+
+constexpr char kWords[] =
+    "FENTFREMSTEPBESTENTEFORCREMOYES Y   SI  S   OUI O   NO  N   NON NOCOCONSFORWBACKAENT"
+    "AREMPRES";
+constexpr INT4 kCodes[] = {1111, 1111, 1116, 1115, 1920, 1920, 1920, -2, -2,   -2,   -2, -2,
+                           -2,   -2,   -2,   -2,   0,    0,    0,    0,  1112, 1112, 0};
+constexpr INT4 kWordCount = 23;
+static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
+static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+
+enum Keyword : INT4 {
+    KW_FENT = 1,
+    KW_FREM,
+    KW_STEP,
+    KW_BEST,
+    KW_ENTE,
+    KW_FORC,
+    KW_REMO,
+    KW_YES_FIRST,
+    KW_YES_LAST = KW_YES_FIRST + 5,
+    KW_NO_FIRST,
+    KW_NO_LAST = KW_NO_FIRST + 2,
+    KW_NOCO,
+    KW_CONS,
+    KW_FORW,
+    KW_BACK,
+    KW_AENT,
+    KW_AREM,
+    KW_PRES,
+};
+
+struct StepwiseCommand {
+    INT4 response = 0;
+    std::vector<INT4> predictors; // worksheet columns of predictors 1..m
+    std::vector<INT4> offsets;    // cell-store offsets: predictors, then the response
+    // Position 0 belongs to the constant term, position j to predictor j.
+    std::vector<INT4> status;
+    StepwiseSettings settings;
+    StepwiseEngine engine;
+    INT4 rows = 0;
+};
+
+StepwiseCommand C;
+
+bool isMissing(double v) {
+    return v >= kMissingValue;
+}
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+bool interactiveUse() {
+    const OutputState& o = g_OutputState;
+    const bool toTerminal = o.iOutputUnit == o.iTerminalUnit || o.bForceLine != 0;
+    return o.iDetailLevel > 0 && mInputAtInteractiveTerminal() && toTerminal &&
+           mAreSessionCommandsEnabled() != 0;
+}
+
+bool readCommandLine() {
+    const INT4 count = g_StatementState.iArgCount;
+    if (count < 2) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        return false;
+    }
+    if (mGetArgKind(1) != ARG_COLUMN) {
+        mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+        return false;
+    }
+    const bool given = mGetArgKind(2) == ARG_NUMBER || mGetArgKind(2) == ARG_CONSTANT;
+    const INT4 m = count - (given ? 2 : 1);
+    if (m < 1) {
+        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+        return false;
+    }
+    if (given) {
+        const INT4 before = mGetErrorCount();
+        const INT4 stated = mGetArgInteger(2);
+        if (mGetErrorCount() > before)
+            return false;
+        if (stated != m) {
+            mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
+            return false;
+        }
+    }
+    C.response = mGetArgId(1);
+    for (INT4 j = count - m + 1; j <= count; ++j) {
+        if (mGetArgKind(j) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            return false;
+        }
+        C.predictors.push_back(mGetArgId(j));
+    }
+    C.status.assign(static_cast<std::size_t>(m) + 1, STEP_OUT);
+    StepwiseSettings& s = C.settings;
+    s.m = m;
+    s.constant = g_SessionControl.bFitConstant != 0;
+    s.maxStepsPerPage = std::clamp<INT4>((g_OutputState.iOutputWidth - 9) / 9, 1, kMaxStepsPerPage);
+    s.stepsPerPage = s.maxStepsPerPage;
+    return true;
+}
+
+// The requests of ENTER, FORCE and REMOVE; none is applied when any argument is not a predictor.
+void applyRequests(INT4 request) {
+    std::vector<INT4> indices;
+    for (INT4 a = 1; a <= g_StatementState.iArgCount; ++a) {
+        const auto at = std::find(C.predictors.begin(), C.predictors.end(), mGetArgId(a));
+        if (mGetArgKind(a) != ARG_COLUMN || at == C.predictors.end()) {
+            errorLine(" - Argument must be a predictor");
+            mLineSkip(10);
+            forcedLine(" Subcommand ignored");
+            return;
+        }
+        indices.push_back(static_cast<INT4>(at - C.predictors.begin()) + 1);
+    }
+    for (INT4 j : indices)
+        mStepwiseSetStatus(request, C.status[static_cast<std::size_t>(j)]);
+}
+
+void setAlpha(double& target) {
+    const double value = mGetArgNumber(1);
+    if (value > 1.0) {
+        mQueueMessage(MSG_ARGUMENTS_TOO_LARGE, ERROR_MSG);
+        return;
+    }
+    target = value;
+    C.settings.alphaMode = true;
+}
+
+SubcommandStep applyKeyword(INT4 keyword) {
+    StepwiseSettings& s = C.settings;
+    if (keyword >= KW_YES_FIRST && keyword <= KW_YES_LAST)
+        return SubcommandStep::Finish;
+    if (keyword >= KW_NO_FIRST && keyword <= KW_NO_LAST) {
+        s.done = true;
+        return SubcommandStep::Stop;
+    }
+    switch (keyword) {
+    case KW_FENT:
+        s.fEnter = mGetArgNumber(1);
+        s.alphaMode = false;
+        break;
+    case KW_FREM:
+        s.fRemove = mGetArgNumber(1);
+        s.alphaMode = false;
+        break;
+    case KW_STEP:
+        s.stepsPerPage =
+            std::clamp<INT4>(static_cast<INT4>(std::lround(mGetArgNumber(1))), 1, s.maxStepsPerPage);
+        break;
+    case KW_BEST:
+        s.best = std::clamp<INT4>(static_cast<INT4>(std::lround(mGetArgNumber(1))), 0, kMaxBest);
+        break;
+    case KW_ENTE:
+        applyRequests(STEP_ENTER);
+        break;
+    case KW_FORC:
+        applyRequests(STEP_FORCE);
+        break;
+    case KW_REMO:
+        applyRequests(STEP_REMOVE);
+        break;
+    case KW_NOCO:
+    case KW_CONS:
+        if (s.firstPass) {
+            s.constant = keyword == KW_CONS;
+        } else {
+            errorLine("That subcommand is not allowed - ignored.");
+            mClearMessages();
+        }
+        break;
+    case KW_FORW:
+        s.fRemove = 0.0;
+        s.alphaRemove = 1.0;
+        s.alphaEnter = 0.25;
+        s.alphaMode = true;
+        break;
+    case KW_BACK:
+        s.fEnter = 1.0e18;
+        s.alphaEnter = 0.0;
+        s.alphaRemove = 0.1;
+        s.alphaMode = true;
+        for (std::size_t j = 1; j < C.status.size(); ++j)
+            mStepwiseSetStatus(STEP_ENTER, C.status[j]);
+        break;
+    case KW_AENT:
+        setAlpha(s.alphaEnter);
+        break;
+    case KW_AREM:
+        setAlpha(s.alphaRemove);
+        break;
+    case KW_PRES:
+        s.press = true;
+        break;
+    default:
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+void readSubcommands() {
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword = [](SubcommandLine& line) { return applyKeyword(line.entry()); },
+    });
+    if (end == SubcommandEnd::Aborted)
+        C.settings.done = true;
+}
+
+void putCorrection(std::string_view rule, std::string_view set, double value) {
+    forcedLine(rule);
+    mLinePutText(set);
+    mLinePutFitted(value, 0, 4);
+    mLineEndAsError();
+}
+
+void finalCheck() {
+    StepwiseSettings& s = C.settings;
+    if (!s.alphaMode && s.fRemove > s.fEnter) {
+        s.fRemove = s.fEnter;
+        putCorrection(" * FENTER must be > or = fremove", " * FREMOVE set = ", s.fRemove);
+    } else if (s.alphaMode && s.alphaEnter > s.alphaRemove) {
+        s.alphaRemove = s.alphaEnter;
+        putCorrection(" * AREMOVE must be >= AENTER.", " * AREMOVE set = ", s.alphaRemove);
+    }
+}
+
+void readPass() {
+    StepwiseSettings& s = C.settings;
+    s.done = false;
+    if (s.firstPass) {
+        s.interactive = interactiveUse();
+        if (!readCommandLine())
+            return;
+        if (mGetErrorCount() == 0 && mAreSubcommands() != 0)
+            readSubcommands();
+    } else if (mAreSessionCommandsEnabled() != 0) {
+        mLinePutText(" More? (Yes, No, Subcommand, or Help)");
+        mLineEnd();
+        readSubcommands();
+    }
+    if (s.done)
+        return;
+    finalCheck();
+}
+
+bool readRow(INT4 row, std::vector<double>& x) {
+    if (mIsRowInMask(row) == 0)
+        return false;
+    const INT4 c = C.settings.constant ? 1 : 0;
+    if (c == 1)
+        x[0] = 1.0;
+    for (std::size_t j = 0; j < C.offsets.size(); ++j) {
+        const double v = g_CellStore.real(C.offsets[j] + row);
+        if (isMissing(v))
+            return false;
+        x[c + j] = v;
+    }
+    return true;
+}
+
+bool checkLengths() {
+    C.rows = mGetRCRowCtByRef(3, C.response);
+    std::vector<INT4> columns = C.predictors;
+    columns.push_back(C.response);
+    C.offsets.clear();
+    for (INT4 column : columns) {
+        const INT4 rows = mGetRCRowCtByRef(3, column);
+        if (rows == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_GRADE_MSG);
+            return false;
+        }
+        if (rows != C.rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_GRADE_MSG);
+            return false;
+        }
+        C.offsets.push_back(mGetVarOffsetByRef(3, column));
+    }
+    return true;
+}
+
+void execPass() {
+    StepwiseSettings& s = C.settings;
+    mImportantOutput();
+    if (s.firstPass && !checkLengths()) {
+        s.done = true;
+        return;
+    }
+    // The engine's status list: the constant's position only when there is a constant.
+    const std::size_t skip = s.constant ? 0 : 1;
+    s.status.assign(C.status.begin() + static_cast<std::ptrdiff_t>(skip), C.status.end());
+    StepwiseCallbacks callbacks{
+        .readRow = readRow,
+        .header = [](const StepwiseEngine& e,
+                     const StepwiseSettings& st) { mStepwisePrintHeader(e, st, C.response, C.predictors); },
+        .page = [](const StepwiseEngine& e,
+                   const StepwiseSettings& st) { mStepwisePrintPage(e, st, C.predictors); },
+        .broken = [] { return mGetUserBreak() != 0; },
+    };
+    mStepwiseSelect(callbacks, C.rows, s, C.engine);
+    std::copy(s.status.begin(), s.status.end(), C.status.begin() + static_cast<std::ptrdiff_t>(skip));
+    if (s.error > 0)
+        mQueueMessage(s.error, ERROR_GRADE_MSG);
+}
+
+} // namespace
+
+void mRunStepwiseCommand(INT4&) {
+    mSetSeverityLevel(3);
+    C = StepwiseCommand{};
+    C.settings.firstPass = true;
+    for (;;) {
+        readPass();
+        if (C.settings.done || mGetErrorCount() > 0)
+            break;
+        execPass();
+        if (C.settings.done || mGetErrorCount() > 0 || mGetUserBreak() != 0)
+            break;
+    }
+}

@@ -1,0 +1,273 @@
+#include "stats/regression/stepwise_output.h"
+
+#include "base/missing_value.h"
+#include "command/session_loop.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "numeric/vecmat.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "session/output_titles.h"
+#include "worksheet/engine_names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double M = kMissingValue;
+constexpr INT4 kFirstStepColumn = 12;
+
+bool isMissing(double v) {
+    return v >= M;
+}
+
+// The column's name in 8 characters, left- or right-aligned.
+std::string nameField(INT4 column, bool right) {
+    char field[9] = {};
+    INT4 length = 0;
+    mGetVarNameField(3, column, field, 8, 1, right ? 1 : 0, length);
+    std::string name(field, 8);
+    for (char& ch : name)
+        if (ch == '\0')
+            ch = ' ';
+    return name;
+}
+
+INT4 decimalsFor(double x, INT4 digits) {
+    if (isMissing(x) || !std::isfinite(x))
+        return 0;
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumberEngine(x, digits, integerDigits, decimals);
+    return std::max<INT4>(decimals, 0);
+}
+
+void label(std::string_view text) {
+    mLinePutText(text);
+    mLineSetPosition(kFirstStepColumn);
+}
+
+double twoSidedP(double t, INT4 df) {
+    if (isMissing(t) || df <= 0)
+        return M;
+    double p = M;
+    mStudentTProbability(t, static_cast<double>(df), 0, p);
+    return p;
+}
+
+void putCompact(std::string_view text, double value) {
+    mLinePutText(text);
+    mLinePutFitted(value, 0, 4);
+}
+
+} // namespace
+
+void mStepwisePrintHeader(const StepwiseEngine& engine, const StepwiseSettings& st, INT4 response,
+                          const std::vector<INT4>& predictors) {
+    mSetTitleOneVersusList(STR_TITLE_STEPWISE, response, predictors.data(),
+                           static_cast<INT4>(predictors.size()));
+    mEchoPendingCommand();
+    mLineEnd();
+    bool forward = false, backward = false;
+    if (st.alphaMode) {
+        forward = st.alphaRemove == 1.0;
+        backward = !forward && st.alphaEnter == 0.0;
+    } else {
+        forward = st.fRemove == 0.0;
+        backward = !forward && st.fEnter == 1.0e18;
+    }
+    if (forward)
+        mLinePutText("Forward selection.");
+    else if (backward)
+        mLinePutText("Backward elimination.");
+    if (!backward)
+        putCompact(st.alphaMode ? "  Alpha-to-Enter: " : "  F-to-Enter: ",
+                   st.alphaMode ? st.alphaEnter : st.fEnter);
+    if (!forward)
+        putCompact(st.alphaMode ? "  Alpha-to-Remove: " : "  F-to-Remove: ",
+                   st.alphaMode ? st.alphaRemove : st.fRemove);
+    mLineEnd();
+    mLineEnd();
+    mLinePutText(" Response is ");
+    mLinePutText(nameField(response, false));
+    mLinePutText(" on");
+    mLinePutInteger(st.m, 3);
+    mLinePutText(" predictors, with N =");
+    mLinePutInteger(engine.n, 5);
+    mLineEnd();
+    if (engine.n != engine.rows) {
+        mLinePutText(" N(cases with missing observations) =");
+        mLinePutInteger(engine.rows - engine.n, 4);
+        mLinePutText(" N(all cases) =");
+        mLinePutInteger(engine.rows, 5);
+        mLineEnd();
+    }
+}
+
+void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
+                        const std::vector<INT4>& predictors) {
+    const INT4 steps = e.stepsInPage, p = e.p, c = e.c;
+    const INT4 entered = static_cast<INT4>(e.entryOrder.size());
+    const INT4 B = std::min(st.best, kStepwiseBestSlots);
+    mLinePageControl(3 * entered + 5 + (B > 0 ? 2 * B + 2 : 0));
+    mLineEnd();
+    mLineEnd();
+    auto coef = [&](INT4 s, INT4 i) { return e.coef[static_cast<std::size_t>(s) * p + i]; };
+    auto tval = [&](INT4 s, INT4 i) { return e.tvalue[static_cast<std::size_t>(s) * p + i]; };
+    auto column = [&](INT4 i) { return predictors[static_cast<std::size_t>(i - c)]; };
+
+    label("    Step");
+    for (INT4 s = 0; s < steps; ++s)
+        mLinePutInteger(e.totalSteps - steps + 1 + s, 9);
+    mLineEnd();
+    if (c == 1) {
+        INT4 D = 0;
+        for (INT4 s = 0; s < steps; ++s)
+            D = std::max(D, decimalsFor(coef(s, 0), 4));
+        label("Constant");
+        for (INT4 s = 0; s < steps; ++s)
+            mLinePutFixed(coef(s, 0), 9, D);
+    } else {
+        mLinePutText("No constant");
+    }
+    mLineEnd();
+    mLineEnd();
+
+    for (INT4 i : e.entryOrder) {
+        INT4 D = 0;
+        for (INT4 s = 0; s < steps; ++s) {
+            const double b = coef(s, i), t = tval(s, i);
+            if (isMissing(b) || t == 0.0)
+                continue;
+            INT4 d = decimalsFor(b, 6);
+            if (!isMissing(t))
+                d = std::min(d, decimalsFor(b / t, 2));
+            D = std::max(D, d);
+        }
+        D = std::min(D, 5);
+        mLinePutText(nameField(column(i), false));
+        mLineSetPosition(kFirstStepColumn);
+        for (INT4 s = 0; s < steps; ++s) {
+            if (isMissing(coef(s, i))) {
+                mLineSkip(9);
+                continue;
+            }
+            mLineSkip(1);
+            mLinePutFixed(coef(s, i), 8, D);
+        }
+        mLineEnd();
+        label("T-Value");
+        for (INT4 s = 0; s < steps; ++s) {
+            if (isMissing(coef(s, i)))
+                mLineSkip(9);
+            else
+                mLinePutFixed(tval(s, i), 9, 2);
+        }
+        mLineEnd();
+        label("P-Value");
+        for (INT4 s = 0; s < steps; ++s) {
+            if (isMissing(coef(s, i)))
+                mLineSkip(9);
+            else
+                mLinePutFixed(twoSidedP(tval(s, i), e.n - e.params[s]), 9, 3);
+        }
+        mLineEnd();
+        mLineEnd();
+    }
+
+    auto ms = [&](INT4 s) { return e.meanSquare[s]; };
+    label("S");
+    for (INT4 s = 0; s < steps; ++s) {
+        const double S = isMissing(ms(s)) ? M : std::sqrt(std::max(ms(s), 0.0));
+        mLineSkip(1);
+        mLinePutFixed(S, 8, std::min(decimalsFor(S, 3), 6));
+    }
+    mLineEnd();
+    if (c == 1) {
+        label("R-Sq");
+        for (INT4 s = 0; s < steps; ++s)
+            mLinePutFixed(isMissing(e.rsq[s]) ? M : 100.0 * e.rsq[s], 9, 2);
+        mLineEnd();
+        label("R-Sq(adj)");
+        for (INT4 s = 0; s < steps; ++s) {
+            double adj = M;
+            if (!isMissing(ms(s)) && e.sst > 0.0 && e.n > 1)
+                adj = std::max(0.0, 100.0 * (1.0 - std::max(ms(s), 0.0) / (e.sst / (e.n - 1))));
+            mLineSkip(1);
+            mLinePutFixed(adj, 8, 2);
+        }
+        mLineEnd();
+    }
+    if (e.fullMeanSquare > 0.0) {
+        label("C-p");
+        for (INT4 s = 0; s < steps; ++s) {
+            const INT4 q = e.params[s];
+            double cp = M;
+            if (q > 0 && !isMissing(ms(s)))
+                cp = std::max(ms(s), 0.0) * (e.n - q) / e.fullMeanSquare + 2.0 * q - e.n;
+            mLineSkip(1);
+            mLinePutFixed(cp, 8, 1);
+        }
+        mLineEnd();
+    }
+    if (st.press) {
+        label("PRESS");
+        for (INT4 s = 0; s < steps; ++s) {
+            mLineSkip(1);
+            mLinePutFixed(e.pressValue[s], 8, std::min(decimalsFor(e.pressValue[s], 6), 6));
+        }
+        mLineEnd();
+        if (c == 1) {
+            label("R-Sq(pred)");
+            for (INT4 s = 0; s < steps; ++s) {
+                mLineSkip(1);
+                mLinePutFixed(mRSqPercent(e.pressValue[s], e.sst), 8, 2);
+            }
+            mLineEnd();
+        }
+    }
+    if (B > 0) {
+        mLineEnd();
+        mLinePutText(" best alt.");
+        mLineEnd();
+        auto slot = [&](INT4 s, INT4 b) {
+            return static_cast<std::size_t>(s) * kStepwiseBestSlots + static_cast<std::size_t>(b);
+        };
+        for (INT4 b = 0; b < B; ++b) {
+            bool any = false;
+            for (INT4 s = 0; s < steps && !any; ++s)
+                any = e.bestIndex[slot(s, b)] != 0;
+            if (!any)
+                continue;
+            label("Variable");
+            for (INT4 s = 0; s < steps; ++s) {
+                const INT4 j = e.bestIndex[slot(s, b)];
+                if (j == 0) {
+                    mLineSkip(9);
+                    continue;
+                }
+                mLineSkip(1);
+                mLinePutText(nameField(column(j - 1), true));
+            }
+            mLineEnd();
+            label("T-Value");
+            for (INT4 s = 0; s < steps; ++s) {
+                if (e.bestIndex[slot(s, b)] == 0)
+                    mLineSkip(9);
+                else
+                    mLinePutFixed(e.bestValue[slot(s, b)], 9, 2);
+            }
+            mLineEnd();
+            label("P-Value");
+            for (INT4 s = 0; s < steps; ++s) {
+                if (e.bestIndex[slot(s, b)] == 0)
+                    mLineSkip(9);
+                else
+                    mLinePutFixed(twoSidedP(e.bestValue[slot(s, b)], e.n - e.params[s]), 9, 3);
+            }
+            mLineEnd();
+        }
+    }
+}
