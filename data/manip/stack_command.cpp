@@ -241,8 +241,8 @@ bool CmStackColumns::execute() {
             m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar->mFormatName(31, name, 0, 0);
             shown = name.str();
         }
-        mQueueMessageArgsUnique(g_MessageCollector, MSG_STACK_VALUE_ORDERS, MSG_TO_SESSION, NOTE_MSG,
-                                {shown});
+        // Written at once: a queued note would stand for all the columns under the last one's name.
+        mWriteMessageArgs(g_MessageCollector, MSG_STACK_VALUE_ORDERS, MSG_TO_SESSION, NOTE_MSG, {shown});
     }
     if (m_bNewWorksheet) {
         if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)

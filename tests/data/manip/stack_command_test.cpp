@@ -122,6 +122,18 @@ TEST_F(StackCommandTest, TextDestinationKeepsOnlyAnAgreedValueOrder) {
     }
 }
 
+// Each text destination whose sources disagree gets a note of its own.
+TEST_F(StackCommandTest, EveryDestinationWithoutAnAgreedOrderIsNamed) {
+    for (const INT4 c : {1, 2, 3, 4}) {
+        setTexts(c, {"Low", "High"});
+        setOrder(c,
+                 c <= 2 ? std::vector<const char*>{"Low", "High"} : std::vector<const char*>{"High", "Low"});
+    }
+    EXPECT_TRUE(execute(true, {{1, 2}, {3, 4}}, {{5, 6}}));
+    EXPECT_TRUE(shows("destination column C5.")) << sessionText();
+    EXPECT_TRUE(shows("destination column C6.")) << sessionText();
+}
+
 // Destinations named on the command line take their sources' display formats, as columns made
 // in a new worksheet do.
 TEST_F(StackCommandTest, NamedDestinationsTakeTheSourcesDisplayFormat) {
