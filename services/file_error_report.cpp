@@ -162,17 +162,20 @@ INT4 mReportRunTimeFileError(const INT4& status, const INT4& nameFlag) {
     case 603:
         id = STR_IO_TOO_MANY_FILES;
         break;
-    default: {
-        std::string line = text(STR_IO_UNRECOGNIZED);
-        const std::size_t mark = line.find("%lu");
-        if (mark != std::string::npos)
-            line.replace(mark, 3, std::to_string(static_cast<unsigned long>(static_cast<UINT4>(status))));
-        mShowFileErrorText(line);
+    default:
+        mShowUnrecognizedFileError(status);
         return 0;
-    }
     }
     mShowFileErrorText(text(id));
     return 0;
+}
+
+void mShowUnrecognizedFileError(const INT4& number) {
+    std::string line = text(STR_IO_UNRECOGNIZED);
+    const std::size_t mark = line.find("%lu");
+    if (mark != std::string::npos)
+        line.replace(mark, 3, std::to_string(static_cast<unsigned long>(static_cast<UINT4>(number))));
+    mShowFileErrorText(line);
 }
 
 void mReportFileStatus(const INT4& status, const INT4& nameFlag) {

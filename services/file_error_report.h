@@ -12,6 +12,8 @@ void mReportFileStatus(const INT4& status, const INT4& nameFlag);
 INT4 mReportSystemFileError(const INT4& nameFlag);
 // Reports the run-time status code (or, first, a pending system error, whose class it returns).
 INT4 mReportRunTimeFileError(const INT4& status, const INT4& nameFlag);
+// Shows the text of an error number that has no text of its own, with the number.
+void mShowUnrecognizedFileError(const INT4& number);
 // Shows a finished text: in a message box when boxes are asked for, else as an error line.
 void mShowFileErrorText(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "command/cdl/cdl_cmnd_utilities.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -30,8 +31,19 @@ void copyValues(const CmVariable& source, CmVariable& target, const std::vector<
         return;
     }
     std::vector<double> numbers;
-    rows ? from.mCopyNumericValuesOfRows(1, *rows, count, numbers)
-         : from.mCopyNumericValues(1, count, numbers);
+    INT4 cells = 0;
+    const double* first = from.mGetNumericPointer(cells);
+    if (rows != nullptr && first != nullptr) {
+        // The column's cells lie together: the listed rows are taken straight from them.
+        const INT4 length = std::min(from.mGetRowCt(), cells);
+        numbers.reserve(rows->size());
+        for (const INT4 r : *rows)
+            numbers.push_back(r >= 1 && r <= length ? first[r - 1] : kMissingValue);
+    } else if (rows != nullptr) {
+        from.mCopyNumericValuesOfRows(1, *rows, count, numbers);
+    } else {
+        from.mCopyNumericValues(1, count, numbers);
+    }
     target.cmVarData.mFreeBuffers();
     target.cmVarData.mSetNumericVector(static_cast<INT4>(numbers.size()), 1, numbers, false);
 }
@@ -88,8 +100,9 @@ void CDLCmndUtilities::mCopyColumnRows(const std::vector<CmVariable*>& columns, 
         CmVariable* copy = target.mGetVariable(source->cmVarId.mGetNumber(), COLUMN_VARIABLE);
         if (!copy)
             continue;
+        // The attributes only: the cells are the listed rows' alone.
         if (copy != source)
-            source->mCopyTo(*copy, false);
+            source->mCopyTo(*copy, true);
         copyValues(*source, *copy, &rows);
     }
 }

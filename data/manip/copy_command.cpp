@@ -3,6 +3,8 @@
 #include "base/missing_value.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
+#include "command/data_window_calls.h"
+#include "command/session_loop.h"
 #include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/token_scanner.h"
@@ -417,6 +419,8 @@ void mResetCopyState() {
 void mCopyReadCommand(INT4&) {
     CopyState& s = g_CopyState;
     s = CopyState{};
+    // Every refusal of the command is of the severe grade.
+    mSetSeverityLevel(ERROR_MSG);
     const INT4 n = g_StatementState.iArgCount;
     if (n < 2) {
         refuse(s, MSG_TOO_FEW_ARGUMENTS);
@@ -488,13 +492,17 @@ void mCopyExecute(INT4&) {
             return;
         }
     }
+    mEchoPendingCommand();
     Transfer transfer{s, flags, kept};
     transfer.run();
-    if (mGetErrorCount() > 0 || transfer.empty == 0)
+    if (mGetErrorCount() > 0)
         return;
-    mLinePutText("* NOTE * ");
-    mLinePutInteger(transfer.empty, 0);
-    mLinePutText(" empty output columns, stored constants, ");
-    mLinePutText("or matrices.");
-    mLineEnd();
+    if (transfer.empty > 0) {
+        mLinePutText("* NOTE * ");
+        mLinePutInteger(transfer.empty, 0);
+        mLinePutText(" empty output columns, stored constants, ");
+        mLinePutText("or matrices.");
+        mLineEnd();
+    }
+    mRefreshDataWindow(0);
 }

@@ -303,10 +303,17 @@ bool CmMergeCommand::writeJoined(int64_t rows) {
     INT4 number = 0;
     for (const CmMergeInput* s : {&a, &b}) {
         const std::vector<INT4>& rowList = s == &a ? rowsA : rowsB;
+        // Rows that keep their places (a side already in key order, every row matched) are
+        // written as they are, without a copy.
+        bool inPlace = true;
+        for (std::size_t i = 0; inPlace && i < rowList.size(); ++i)
+            inPlace = rowList[i] == static_cast<INT4>(i) + 1;
         for (const TakenColumn& column : s->outputs) {
             ++number;
-            const ColumnValues values = mRowsOf(column.values, rowList);
-            if (!mPutColumn(number, column, values, names[static_cast<std::size_t>(number - 1)]))
+            const CmString& name = names[static_cast<std::size_t>(number - 1)];
+            const bool whole = inPlace && static_cast<std::size_t>(column.values.rows()) == rowList.size();
+            const ColumnValues picked = whole ? ColumnValues() : mRowsOf(column.values, rowList);
+            if (!mPutColumn(number, column, whole ? column.values : picked, name))
                 return false;
         }
     }

@@ -29,9 +29,17 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                 shown[c].push_back(mTrimText(column.mGetTextValue(i).str()));
             radix[c] = static_cast<uint64_t>(count);
         } else {
+            // Rows come in runs of one value more often than not: a run costs one look-up.
             std::map<double, INT4> distinct;
+            bool first = true;
+            double last = 0.0;
             for (const INT4 r : rows) {
-                distinct.emplace(v.numbers[static_cast<std::size_t>(r - 1)], 0);
+                const double value = v.numbers[static_cast<std::size_t>(r - 1)];
+                if (!first && value == last)
+                    continue;
+                first = false;
+                last = value;
+                distinct.emplace(value, 0);
                 if (limit > 0 && distinct.size() > static_cast<std::size_t>(limit)) {
                     groups.tooMany = true;
                     return groups;
@@ -44,8 +52,17 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                                                           : columns[c]->mFormatValue(value));
             }
             radix[c] = static_cast<uint64_t>(std::max<INT4>(next, 1));
-            for (const INT4 r : rows)
-                index[c].push_back(distinct[v.numbers[static_cast<std::size_t>(r - 1)]]);
+            first = true;
+            INT4 lastIndex = 0;
+            for (const INT4 r : rows) {
+                const double value = v.numbers[static_cast<std::size_t>(r - 1)];
+                if (first || value != last) {
+                    first = false;
+                    last = value;
+                    lastIndex = distinct.find(value)->second;
+                }
+                index[c].push_back(lastIndex);
+            }
         }
         if (combinations > std::numeric_limits<uint64_t>::max() / radix[c]) {
             groups.tooMany = true;
@@ -53,11 +70,21 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
         }
         combinations *= radix[c];
     }
+    bool haveGroup = false;
+    uint64_t lastKey = 0;
+    std::vector<INT4>* lastRows = nullptr;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         uint64_t key = 0;
         for (std::size_t c = 0; c < k; ++c)
             key = key * radix[c] + static_cast<uint64_t>(std::max<INT4>(index[c][i], 0));
+        if (haveGroup && key == lastKey) {
+            lastRows->push_back(rows[i]);
+            continue;
+        }
         auto [at, added] = groups.rows.try_emplace(key);
+        haveGroup = true;
+        lastKey = key;
+        lastRows = &at->second;
         if (added) {
             if (limit > 0 && groups.rows.size() > static_cast<std::size_t>(limit)) {
                 groups.tooMany = true;

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/cdl/cdl_command.h"
 #include "data/manip/row_groups.h"
 #include "data/manip/worksheet_columns.h"
@@ -70,39 +71,6 @@ std::vector<INT4> numbersOf(const std::vector<CmVariable*>& variables) {
     return numbers;
 }
 
-// A matrix of the current worksheet, column by column.
-struct TakenMatrix {
-    INT4 number = 0;
-    INT4 rows = 0;
-    std::vector<ColumnValues> columns;
-};
-
-TakenMatrix takeMatrix(INT4 number) {
-    TakenMatrix m;
-    m.number = number;
-    m.rows = mGetRCRowCtByRef(MATRIX_VARIABLE, number);
-    const INT4 cols = mGetRCColCtByRef(MATRIX_VARIABLE, number);
-    for (INT4 c = 1; c <= cols; ++c) {
-        ColumnValues values;
-        for (INT4 r = 1; r <= m.rows; ++r)
-            values.numbers.push_back(mGetNumericMatrixCell(number, r, c));
-        m.columns.push_back(std::move(values));
-    }
-    return m;
-}
-
-void putMatrix(const TakenMatrix& m, const std::vector<INT4>& rows) {
-    const auto n = static_cast<INT4>(rows.size());
-    const auto cols = static_cast<INT4>(m.columns.size());
-    if (!mAllocateMatrix(m.number, n, cols, 0))
-        return;
-    for (INT4 c = 1; c <= cols; ++c) {
-        const ColumnValues values = mRowsOf(m.columns[static_cast<std::size_t>(c - 1)], rows);
-        for (INT4 r = 1; r <= n; ++r)
-            mSetNumericMatrixCell(m.number, r, c, values.numbers[static_cast<std::size_t>(r - 1)]);
-    }
-}
-
 // A stored constant: its number and value or text.
 struct TakenConstant {
     INT4 number = 0;
@@ -157,15 +125,10 @@ bool CmSplitCommand::execute() {
     if (left > 0)
         mQueueMessageArgsUnique(g_MessageCollector, MSG_COLUMNS_EXCLUDED_LENGTH, MSG_TO_SESSION, NOTE_MSG,
                                 {left});
-    std::vector<TakenMatrix> takenMatrices;
+    std::vector<CmVariable*> takenMatrices;
     if (includeMatrices) {
         left = 0;
-        for (const INT4 m : matrices.empty() ? mVariablesInUse(MATRIX_VARIABLE) : numbersOf(matrices)) {
-            if (mGetRCRowCtByRef(MATRIX_VARIABLE, m) == n)
-                takenMatrices.push_back(takeMatrix(m));
-            else
-                ++left;
-        }
+        CDLCmndUtilities::mSelectVariablesOfLength(n, matrices, takenMatrices, left);
         if (left > 0)
             mQueueMessageArgsUnique(g_MessageCollector, MSG_MATRICES_EXCLUDED_LENGTH, MSG_TO_SESSION,
                                     NOTE_MSG, {left});
@@ -184,7 +147,9 @@ bool CmSplitCommand::execute() {
                 constant.name = sheet->mGetVarName(CONSTANT_VARIABLE, k, false);
             constants.push_back(std::move(constant));
         }
-    const std::vector<TakenColumn> taken = mTakeColumns(columnNumbers);
+    std::vector<CmVariable*> sourceColumns;
+    for (const INT4 c : columnNumbers)
+        sourceColumns.push_back(sheet->mGetVariable(c, COLUMN_VARIABLE));
     const CmString title = sheet->mGetTitle();
     char separator = ',';
     mGetOutputListSeparatorByRef(separator);
@@ -198,11 +163,8 @@ bool CmSplitCommand::execute() {
         }
         if (!mOpenTitledWorksheet(CmString((title.str() + "(" + value + ")").c_str())))
             return false;
-        for (const TakenColumn& column : taken)
-            if (!mPutColumn(column.number, column, mRowsOf(column.values, groupRows), column.name))
-                return false;
-        for (const TakenMatrix& m : takenMatrices)
-            putMatrix(m, groupRows);
+        CDLCmndUtilities::mCopyColumnRows(sourceColumns, *g_pCurrentWorksheet, groupRows);
+        CDLCmndUtilities::mCopyMatrixRows(takenMatrices, *g_pCurrentWorksheet, groupRows);
         for (const TakenConstant& k : constants) {
             if (k.text)
                 mSetAlphaConstant(k.number, k.textValue.c_str());

@@ -81,6 +81,7 @@ struct CmStackColumns {
     bool read(CDLStackUnstack& command);
     bool execute();
     std::vector<std::string> groupNames();
+    bool sameValueOrders(std::size_t position) const;
 };
 
 bool CmStackColumns::read(CDLStackUnstack& command) {
@@ -224,6 +225,25 @@ bool CmStackColumns::execute() {
                 break;
             }
         }
+    // A text destination keeps a value order only when the variables at its position in all
+    // groups agree on one; otherwise it gets none, with a note.
+    std::vector<bool> dropOrder(k, false);
+    for (std::size_t j = 0; j < k; ++j) {
+        if (!stacked[j].isText() || sameValueOrders(j))
+            continue;
+        dropOrder[j] = true;
+        std::string shown;
+        if (m_bNewWorksheet) {
+            shown.assign(1, 'C').append(std::to_string(j + 2));
+        } else if (j < m_pDestinationGroup->m_vParenArgs.size() &&
+                   m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar != nullptr) {
+            CmString name;
+            m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar->mFormatName(31, name, 0, 0);
+            shown = name.str();
+        }
+        // Written at once: a queued note would stand for all the columns under the last one's name.
+        mWriteMessageArgs(g_MessageCollector, MSG_STACK_VALUE_ORDERS, MSG_TO_SESSION, NOTE_MSG, {shown});
+    }
     if (m_bNewWorksheet) {
         if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
             return false;
@@ -237,9 +257,13 @@ bool CmStackColumns::execute() {
             host::loadString(STR_STACK_SUBSCRIPTS, subscriptsName);
         if (!mPutColumn(1, plain, subscripts, CmString(subscriptsName)))
             return false;
-        for (std::size_t j = 0; j < k; ++j)
-            if (!mPutColumn(static_cast<INT4>(j) + 2, likes[j], stacked[j], CmString()))
+        for (std::size_t j = 0; j < k; ++j) {
+            const INT4 number = static_cast<INT4>(j) + 2;
+            if (!mPutColumn(number, likes[j], stacked[j], CmString()))
                 return false;
+            if (dropOrder[j])
+                mClearValueOrder(*g_pCurrentWorksheet->mGetVariable(number, COLUMN_VARIABLE));
+        }
         return true;
     }
     if (m_pcmSubscriptsColumn != nullptr && !mPutValuesIntoVariable(*m_pcmSubscriptsColumn, subscripts))
@@ -247,6 +271,25 @@ bool CmStackColumns::execute() {
     for (std::size_t j = 0; j < k && j < m_pDestinationGroup->m_vParenArgs.size(); ++j) {
         CmVariable* destination = m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar;
         if (destination == nullptr || !mPutValuesIntoVariable(*destination, stacked[j]))
+            return false;
+        mGiveAttributes(likes[j], *destination);
+        if (dropOrder[j])
+            mClearValueOrder(*destination);
+    }
+    return true;
+}
+
+bool CmStackColumns::sameValueOrders(std::size_t position) const {
+    const CmVariable* reference = nullptr;
+    for (const CDLParenGroup* group : m_vpSourceGroups) {
+        if (position >= group->m_vParenArgs.size())
+            continue;
+        const CmVariable* v = group->m_vParenArgs[position].m_pcmWorksheetVar;
+        if (v == nullptr)
+            continue;
+        if (reference == nullptr)
+            reference = v;
+        else if (!reference->cmVarData.mHasSameOrder(v->cmVarData))
             return false;
     }
     return true;
@@ -413,12 +456,11 @@ bool CmUnstackCommand::execute() {
         }
     }
     const bool madeHere = toNewWorksheet || afterLastColumn;
-    // Destination columns made here take the display attributes of their source columns.
+    // Destination columns take the display attributes of their source columns.
     std::vector<TakenColumn> likes(k);
     for (std::size_t j = 0; j < k; ++j) {
         const CmVariable* v = source->m_vParenArgs[j].m_pcmWorksheetVar;
-        if (madeHere && v != nullptr && v->cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
-            v->cmVarId.mGetNumber() > 0)
+        if (v != nullptr && v->cmVarId.mGeteVariable() == COLUMN_VARIABLE && v->cmVarId.mGetNumber() > 0)
             likes[j].attributes =
                 std::make_shared<SavedColumnAttributes>(std::vector<INT4>{v->cmVarId.mGetNumber()});
     }
@@ -454,6 +496,7 @@ bool CmUnstackCommand::execute() {
             }
             if (!mPutValuesIntoVariable(*destination, values))
                 return false;
+            mGiveAttributes(likes[j], *destination);
             if (!name.IsEmpty())
                 destination->mSetLabel(name, false, true, false, false);
         }

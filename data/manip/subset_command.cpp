@@ -1,6 +1,7 @@
 #include "data/manip/subset_command.h"
 
 #include "base/assert.h"
+#include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/cdl/cdl_command.h"
 #include "data/let/let_where.h"
 #include "data/manip/worksheet_columns.h"
@@ -191,29 +192,12 @@ bool SubsetCmd::execute() {
         queue(MSG_SUBSET_NO_COLUMNS, ERROR_MSG);
         return false;
     }
-    // Matrices and stored constants, read before the new worksheet is opened.
-    struct Matrix {
-        INT4 number;
-        INT4 cols;
-        std::vector<ColumnValues> columns;
-    };
-    std::vector<Matrix> takenMatrices;
+    // The matrices of the subset's length; the stored constants are read before the new
+    // worksheet is opened.
+    std::vector<CmVariable*> takenMatrices;
     if (copyMatrices) {
         excluded = 0;
-        for (const INT4 m : matrices.empty() ? mVariablesInUse(MATRIX_VARIABLE) : numbersOf(matrices)) {
-            if (mGetRCRowCtByRef(MATRIX_VARIABLE, m) != length) {
-                ++excluded;
-                continue;
-            }
-            Matrix taken{m, mGetRCColCtByRef(MATRIX_VARIABLE, m), {}};
-            for (INT4 c = 1; c <= taken.cols; ++c) {
-                ColumnValues values;
-                for (const INT4 r : chosen)
-                    values.numbers.push_back(mGetNumericMatrixCell(m, r, c));
-                taken.columns.push_back(std::move(values));
-            }
-            takenMatrices.push_back(std::move(taken));
-        }
+        CDLCmndUtilities::mSelectVariablesOfLength(length, matrices, takenMatrices, excluded);
         if (excluded > 0)
             queue(MSG_MATRICES_EXCLUDED_LENGTH, NOTE_MSG, {excluded});
     }
@@ -233,25 +217,16 @@ bool SubsetCmd::execute() {
                 mGetConstant(k, &constant.value);
             constants.push_back(std::move(constant));
         }
-    const std::vector<TakenColumn> taken = mTakeColumns(copied);
+    std::vector<CmVariable*> sourceColumns;
+    for (const INT4 c : copied)
+        sourceColumns.push_back(sheet->mGetVariable(c, COLUMN_VARIABLE));
     CmString title = name;
     if (title.IsEmpty())
         mFormatMessageText(g_MessageCollector, MSG_SUBSET_NAME, title, {sheet->mGetTitle().str()});
     if (!mOpenTitledWorksheet(title))
         return false;
-    for (const TakenColumn& column : taken)
-        if (!mPutColumn(column.number, column, mRowsOf(column.values, chosen), column.name))
-            return false;
-    for (const Matrix& m : takenMatrices) {
-        const auto n = static_cast<INT4>(chosen.size());
-        if (!mAllocateMatrix(m.number, n, m.cols, 0))
-            return false;
-        for (INT4 c = 1; c <= m.cols; ++c)
-            for (INT4 r = 1; r <= n; ++r)
-                mSetNumericMatrixCell(
-                    m.number, r, c,
-                    m.columns[static_cast<std::size_t>(c - 1)].numbers[static_cast<std::size_t>(r - 1)]);
-    }
+    CDLCmndUtilities::mCopyColumnRows(sourceColumns, *g_pCurrentWorksheet, chosen);
+    CDLCmndUtilities::mCopyMatrixRows(takenMatrices, *g_pCurrentWorksheet, chosen);
     for (const Constant& k : constants) {
         if (k.text)
             mSetAlphaConstant(k.number, k.textValue.c_str());

@@ -118,3 +118,14 @@ ColumnValues mVariableValues(const CmVariable& variable) {
     }
     return values;
 }
+
+void mGiveAttributes(const TakenColumn& like, const CmVariable& destination) {
+    if (like.attributes && destination.cmVarId.mGeteVariable() == COLUMN_VARIABLE &&
+        destination.cmVarId.mGetNumber() > 0)
+        like.attributes->giveTo({destination.cmVarId.mGetNumber()});
+}
+
+void mClearValueOrder(CmVariable& column) {
+    column.cmVarData.mClearOrders(false);
+    column.cmVarData.mSetValueOrder(ORDER_ALPHABETICAL);
+}

@@ -36,6 +36,11 @@ bool mPutColumn(INT4 number, const TakenColumn& like, const ColumnValues& values
 // Gives a variable object (a command's output variable, a stored constant) the values as one
 // column.
 bool mPutValuesIntoVariable(CmVariable& variable, const ColumnValues& values);
+// Gives a destination column of the current worksheet the taken column's display attributes;
+// a stored constant or matrix takes none.
+void mGiveAttributes(const TakenColumn& like, const CmVariable& destination);
+// Takes the column's value order away: its values sort in the default order again.
+void mClearValueOrder(CmVariable& column);
 // The values of a variable object: a column's rows, or a stored constant's one value.
 ColumnValues mVariableValues(const CmVariable& variable);
 // The columns in use of the current worksheet, in column order.

@@ -1,8 +1,10 @@
 // The error line of a failed file operation: by the system's error number and the direction.
 #include "app/engine_reset.h"
+#include "services/file_error_report.h"
 #include "services/io_error.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ TEST_F(IoErrorTest, TextByErrorAndDirection) {
     } cases[] = {
         {ENOENT, 2, "* ERROR * Invalid file name or out of disk space."},
         {ENOSPC, -2, "* ERROR * Invalid file name or out of disk space."},
-        {ENOENT, 1, "* ERROR * Requested file or device does not exist."},
+        {ENOENT, 1, "Requested file or device does not exist."},
         {EACCES, 2, "* ERROR * Access Denied"},
         {EROFS, 2, "* ERROR * Disk Write Protected"},
         {EMFILE, 1, "* ERROR * Too Many Open Files"},
@@ -46,6 +48,23 @@ TEST_F(IoErrorTest, TextByErrorAndDirection) {
         EXPECT_EQ(lines.back().text, c.line);
         EXPECT_GT(mGetErrorCount(), 0);
     }
+}
+
+// When the application asks for boxes, the failure is shown in a box and not in the session; the
+// error state is raised all the same.
+TEST_F(IoErrorTest, FailureGoesToABoxWhenBoxesAreAskedFor) {
+    ksxtest::BoxRecorder recorder;
+    mSetErrorBoxQuery([] { return true; });
+    mClearMessages();
+    mClearPendingOutput();
+    mReportIoError(EACCES, 2);
+    mSetErrorBoxQuery(nullptr);
+    ASSERT_EQ(recorder.boxes.size(), 1U);
+    EXPECT_EQ(recorder.boxes.front().text, "* ERROR * Access Denied");
+    EXPECT_EQ(recorder.boxes.front().caption, "KESTRIX");
+    for (const auto& line : mGetPendingOutput())
+        EXPECT_EQ(line.text.find("Access Denied"), std::string::npos);
+    EXPECT_GT(mGetErrorCount(), 0);
 }
 
 } // namespace

@@ -60,6 +60,9 @@ TEST_F(CdlCmndUtilitiesTest, ChosenRowsAndWholeColumnsAreCopied) {
     CDLCmndUtilities::mCopyColumnRows({column(1)}, sheet(), {2, 4});
     EXPECT_EQ(values(1), (std::vector<double>{20, 40}));
     EXPECT_TRUE(CDLCmndUtilities::mHaveSameFormatKind(*column(1), *column(2)));
+    // A listed row past the column's end gives the missing value.
+    CDLCmndUtilities::mCopyColumnRows({column(2)}, sheet(), {4, 5, 1});
+    EXPECT_EQ(values(2), (std::vector<double>{40, kMissing, 10}));
 }
 
 } // namespace
