@@ -28,6 +28,8 @@
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
 #include "stats/reliability/life_services.h"
+#include "stats/reliability/life_utilities.h"
+#include "stats/reliability/reference_levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -221,6 +223,19 @@ void notAvailable(INT4 keyword) {
     mLineEndAsError();
 }
 
+// The text of text argument a, trailing blanks removed.
+std::string textArgument(INT4 a) {
+    const INT4 ref = mGetTextArgumentRef(a);
+    const INT4 length = mGetTextRefLength(ref);
+    std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
+    INT4 used = 0;
+    mCopyTextRef(ref, length, buffer.data(), used);
+    std::string value(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
+    while (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    return value;
+}
+
 bool applyKeyword(INT4 keyword) {
     const INT4 count = g_StatementState.iArgCount;
     switch (keyword) {
@@ -261,17 +276,7 @@ bool applyKeyword(INT4 keyword) {
                 mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
                 return false;
             }
-            std::string value;
-            if (text) {
-                const INT4 ref = mGetTextArgumentRef(a + 1);
-                const INT4 length = mGetTextRefLength(ref);
-                std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
-                INT4 used = 0;
-                mCopyTextRef(ref, length, buffer.data(), used);
-                value.assign(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
-                while (!value.empty() && value.back() == ' ')
-                    value.pop_back();
-            }
+            const std::string value = text ? textArgument(a + 1) : std::string();
             S.references.emplace_back(mGetArgId(a), text ? M : mGetArgNumber(a + 1));
             S.referenceTexts.push_back(text ? (value.empty() ? std::string(" ") : value) : std::string());
         }
@@ -418,11 +423,14 @@ bool applyKeyword(INT4 keyword) {
         S.groups = groups;
         return true;
     }
-    case KW_ORDE:
+    case KW_ORDE: {
         S.order.clear();
+        S.orderTexts.clear();
         S.orderColumn = 0;
+        bool numbers = false;
         for (INT4 a = 1; a <= count; ++a) {
-            if (mGetArgKind(a) == ARG_COLUMN) {
+            const INT4 kind = mGetArgKind(a);
+            if (kind == ARG_COLUMN) {
                 if (count != 1) {
                     mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
                     return false;
@@ -430,14 +438,25 @@ bool applyKeyword(INT4 keyword) {
                 S.orderColumn = mGetArgId(a);
                 return true;
             }
-            const INT4 kind = mGetArgKind(a);
-            if ((kind != ARG_NUMBER && kind != ARG_CONSTANT) || mIsTextArgument(a) == 1) {
+            const bool text = mIsTextArgument(a) == 1;
+            if (!text && kind != ARG_NUMBER && kind != ARG_CONSTANT) {
                 mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
                 return false;
             }
-            S.order.push_back(mGetArgNumber(a));
+            if (text)
+                S.orderTexts.push_back(textArgument(a));
+            else
+                S.order.push_back(mGetArgNumber(a));
+            numbers = numbers || !text;
+        }
+        if (numbers && !S.orderTexts.empty()) {
+            S.order.clear();
+            S.orderTexts.clear();
+            lineError("The values must be all numeric or all text values.");
+            return false;
         }
         return true;
+    }
     default:
         notAvailable(keyword);
         return true;
@@ -664,6 +683,104 @@ double frequency(INT4 row) {
     return S.frequency != 0 ? cell(S.frequency, row) : 1.0;
 }
 
+// The ORDER values, typed or in a column, checked against the response values; the response
+// values and their counts are then put into that order.
+bool applyOrder() {
+    const bool inColumn = S.orderColumn != 0;
+    const bool textResponse = g_texts.count(S.responses.front()) != 0;
+    std::vector<double> numbers = S.order;
+    std::vector<std::string> texts = S.orderTexts;
+    if (inColumn) {
+        const INT4 column = S.orderColumn;
+        const INT4 rows = mGetRCRowCtByRef(3, column);
+        if (rows != static_cast<INT4>(L.values.size())) {
+            twoLineError("* ERROR * The column length on the ORDER subcommand line must equal the ",
+                         "        * number of distict values of the response. ");
+            return false;
+        }
+        if (isTextColumn(column) != textResponse) {
+            lineError(textResponse ? "Specify a text column on ORDER subcommand line."
+                                   : "Specify a numeric column on ORDER subcommand line.");
+            return false;
+        }
+        for (INT4 r = 1; r <= rows; ++r) {
+            if (textResponse)
+                texts.push_back(textCell(column, r));
+            else
+                numbers.push_back(g_CellStore.real(mGetVarOffsetByRef(3, column) + r));
+        }
+    } else {
+        if (numbers.empty() && texts.empty())
+            return true;
+        if (numbers.size() + texts.size() != L.values.size()) {
+            twoLineError("* ERROR * The number values on the ORDER subcommand line must",
+                         "        * equal the number of distinct values of the response.");
+            return false;
+        }
+        if (textResponse != !texts.empty()) {
+            lineError(textResponse ? "Specify text values on ORDER subcommand line."
+                                   : "Specify numeric values on ORDER subcommand line.");
+            return false;
+        }
+    }
+    const std::string_view where = inColumn ? " in the column" : "";
+    const std::string missingFirst =
+        "* ERROR * Values" + std::string(where) + " on the ORDER subcommand line cannot be ";
+    const std::string absentFirst =
+        "* ERROR * Values" + std::string(where) + " on the ORDER subcommand line must be ";
+    const std::string repeated =
+        std::string(textResponse ? "Repeated character value" : "Repeated numeric value") +
+        std::string(where) + " on ORDER subcommand line.";
+    // Each value as a position in the response values.
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < L.values.size(); ++i) {
+        bool missing = false, repeat = false;
+        std::ptrdiff_t at = -1;
+        if (textResponse) {
+            const std::string& t = texts[i];
+            missing = t.empty();
+            repeat = std::find(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(i), t) !=
+                     texts.begin() + static_cast<std::ptrdiff_t>(i);
+            const std::vector<std::string>& levels = g_texts[S.responses.front()];
+            const auto pos = std::lower_bound(levels.begin(), levels.end(), t);
+            if (pos != levels.end() && *pos == t) {
+                const double code = static_cast<double>(pos - levels.begin() + 1);
+                const auto v = std::find(L.values.begin(), L.values.end(), code);
+                at = v == L.values.end() ? -1 : v - L.values.begin();
+            }
+        } else {
+            const double v = numbers[i];
+            missing = isMissing(v);
+            repeat = std::find(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(i), v) !=
+                     numbers.begin() + static_cast<std::ptrdiff_t>(i);
+            const auto r = std::find_if(L.values.begin(), L.values.end(),
+                                        [v](double r) { return std::fabs(v - r) <= 1e-12 * std::fabs(v); });
+            at = r == L.values.end() ? -1 : r - L.values.begin();
+        }
+        if (missing) {
+            twoLineError(missingFirst, "        * missing values.");
+            return false;
+        }
+        if (repeat) {
+            lineError(repeated);
+            return false;
+        }
+        if (at < 0) {
+            twoLineError(absentFirst, "        * be in the response column.");
+            return false;
+        }
+        positions.push_back(static_cast<std::size_t>(at));
+    }
+    std::vector<double> values, counts;
+    for (std::size_t p : positions) {
+        values.push_back(L.values[p]);
+        counts.push_back(L.counts[p]);
+    }
+    L.values = values;
+    L.counts = counts;
+    return true;
+}
+
 // The response values, their counts and their order; the first is the event.
 bool responseValues(const std::vector<INT4>& usable) {
     L.values.clear();
@@ -728,85 +845,7 @@ bool responseValues(const std::vector<INT4>& usable) {
             L.values.push_back(it->first);
             L.counts.push_back(it->second);
         }
-    if (S.orderColumn != 0) {
-        // The values of the ORDER column, checked as the column form asks.
-        const INT4 column = S.orderColumn;
-        const INT4 rows = mGetRCRowCtByRef(3, column);
-        if (rows != static_cast<INT4>(L.values.size())) {
-            twoLineError("* ERROR * The column length on the ORDER subcommand line must equal the ",
-                         "        * number of distict values of the response. ");
-            return false;
-        }
-        const bool textResponse = g_texts.count(S.responses.front()) != 0;
-        if (isTextColumn(column) != textResponse) {
-            lineError(textResponse ? "Specify a text column on ORDER subcommand line."
-                                   : "Specify a numeric column on ORDER subcommand line.");
-            return false;
-        }
-        if (textResponse) {
-            lineError("Specify numeric values on ORDER subcommand line.");
-            return false;
-        }
-        std::vector<double> listed;
-        for (INT4 r = 1; r <= rows; ++r) {
-            const double v = g_CellStore.real(mGetVarOffsetByRef(3, column) + r);
-            if (isMissing(v)) {
-                twoLineError("* ERROR * Values in the column on the ORDER subcommand line cannot be ",
-                             "        * missing values.");
-                return false;
-            }
-            if (std::find(listed.begin(), listed.end(), v) != listed.end()) {
-                lineError("Repeated numeric value in the column on ORDER subcommand line.");
-                return false;
-            }
-            if (std::find_if(L.values.begin(), L.values.end(), [v](double r) {
-                    return std::fabs(v - r) <= 1e-12 * std::fabs(v);
-                }) == L.values.end()) {
-                twoLineError("* ERROR * Values in the column on the ORDER subcommand line must be ",
-                             "        * be in the response column.");
-                return false;
-            }
-            listed.push_back(v);
-        }
-        S.order = listed;
-    }
-    if (S.order.empty())
-        return true;
-    if (S.order.size() != L.values.size()) {
-        twoLineError("* ERROR * The number values on the ORDER subcommand line must",
-                     "        * equal the number of distinct values of the response.");
-        return false;
-    }
-    std::vector<double> values, ordered;
-    for (double v : S.order) {
-        if (isMissing(v)) {
-            twoLineError("* ERROR * Values on the ORDER subcommand line cannot be ",
-                         "        * missing values.");
-            return false;
-        }
-        if (std::find(values.begin(), values.end(), v) != values.end()) {
-            lineError("Repeated numeric value on ORDER subcommand line.");
-            return false;
-        }
-        values.push_back(v);
-        const auto at = std::find_if(L.values.begin(), L.values.end(),
-                                     [v](double r) { return std::fabs(v - r) <= 1e-12 * std::fabs(v); });
-        if (at == L.values.end()) {
-            twoLineError("* ERROR * Values on the ORDER subcommand line must be ",
-                         "        * be in the response column.");
-            return false;
-        }
-        ordered.push_back(L.counts[static_cast<std::size_t>(at - L.values.begin())]);
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const auto at = std::find_if(L.values.begin(), L.values.end(), [&](double r) {
-            return std::fabs(values[i] - r) <= 1e-12 * std::fabs(values[i]);
-        });
-        values[i] = *at;
-    }
-    L.values = values;
-    L.counts = ordered;
-    return true;
+    return applyOrder();
 }
 
 // Factor levels in ascending order with the reference level first.
@@ -822,68 +861,33 @@ bool applyReferences(const std::vector<INT4>& usable) {
         levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
         g_levels[f] = levels;
     }
+    if (S.references.empty())
+        return true;
+    std::vector<ReferencePair> pairs;
     for (std::size_t ref = 0; ref < S.references.size(); ++ref) {
-        const INT4 column = S.references[ref].first;
-        double value = S.references[ref].second;
-        const bool response = std::find(S.responses.begin(), S.responses.end(), column) != S.responses.end();
-        if (!response && !isFactor(column)) {
-            lineError("A reference column must be a response or factor column.");
-            return false;
-        }
-        if (response && S.kind == LOGISTIC_ORDINAL) {
-            twoLineError("* ERROR * The response column cannot be specified on the REFERENCE",
-                         "        * subcommand line.  Use the ORDER subcommand.");
-            return false;
-        }
-        if (response && S.form != FORM_NONE) {
-            twoLineError("* ERROR * When you use either ST, SF or FT, you cannot specify a ",
-                         "        * response column on the REFERENCE subcommand line.");
-            return false;
-        }
         const std::string& text = S.referenceTexts[ref];
-        if (!text.empty() && !isTextColumn(column)) {
-            mLinePutText(" * ERROR * ");
-            mLinePutText("Specify numeric values for numeric columns on the ");
-            mLineEndAsError();
-            forcedLine("         * REFERENCE subcommand line.");
-            mQueueMessage(0, ERROR_MSG);
-            return false;
-        }
-        if (text.empty() && isTextColumn(column)) {
-            mLinePutText(" * ERROR * ");
-            mLinePutText("Specify text values for text columns on the ");
-            mLineEndAsError();
-            forcedLine("         * REFERENCE subcommand line.");
-            mQueueMessage(0, ERROR_MSG);
-            return false;
-        }
-        if (!text.empty()) {
-            if (text == " ") {
-                lineError("The reference value cannot be a missing value.");
-                return false;
-            }
-            const std::vector<std::string>& texts = g_texts[column];
-            const auto pos = std::find(texts.begin(), texts.end(), text);
-            value = pos == texts.end() ? -1.0 : static_cast<double>(pos - texts.begin() + 1);
-        }
-        if (isMissing(value)) {
-            lineError("The reference value cannot be a missing value.");
-            return false;
-        }
-        std::vector<double>& list = response ? L.values : g_levels[column];
-        const auto at = std::find(list.begin(), list.end(), value);
-        if (at == list.end()) {
-            lineError("The reference value does not appear in the reference column.");
-            return false;
-        }
-        const std::size_t i = static_cast<std::size_t>(at - list.begin());
-        std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i),
-                    list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        if (response)
-            std::rotate(L.counts.begin(), L.counts.begin() + static_cast<std::ptrdiff_t>(i),
-                        L.counts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        pairs.push_back({.column = S.references[ref].first,
+                         .text = !text.empty(),
+                         .textValue = text,
+                         .number = S.references[ref].second});
     }
-    return true;
+    auto levelsOf = [](INT4 column, std::vector<double>& levels) {
+        const auto texts = g_texts.find(column);
+        return ReferenceLevels{.column = column,
+                               .levels = &levels,
+                               .textColumn = isTextColumn(column),
+                               .texts = texts == g_texts.end() ? nullptr : &texts->second};
+    };
+    std::vector<ReferenceLevels> factors;
+    for (INT4 f : S.factors)
+        factors.push_back(levelsOf(f, g_levels[f]));
+    ReferenceResponse response{.columns = S.responses,
+                               .levels = levelsOf(S.responses.front(), L.values),
+                               .twoColumnForm = S.form != FORM_NONE,
+                               .ordinal = S.kind == LOGISTIC_ORDINAL};
+    response.levels.counts = &L.counts;
+    bool responseNamed = false;
+    return mApplyReferenceLevels(REFERENCE_LOGISTIC, pairs, factors, &response, responseNamed);
 }
 
 // The design columns of term t for row r: the products of covariate values and of factor
@@ -946,15 +950,9 @@ void describeTerms() {
 }
 
 bool buildPatterns(std::vector<INT4> usable) {
-    // Equal predictors are adjacent after a stable sort on the predictor values.
-    std::stable_sort(usable.begin(), usable.end(), [](INT4 a, INT4 b) {
-        for (INT4 c : S.predictors) {
-            const double x = cell(c, a), y = cell(c, b);
-            if (x != y)
-                return x < y;
-        }
-        return false;
-    });
+    // Equal predictors are adjacent once the rows are ordered by the predictors and the response.
+    mVisitLifeColumns(
+        {S.predictors, S.responses}, [](INT4 c, INT4 r) { return cell(c, r); }, usable);
     std::vector<double> tolerance;
     for (INT4 c : S.predictors) {
         double big = 0.0;

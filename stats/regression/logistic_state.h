@@ -41,8 +41,9 @@ struct LogisticSettings {
     bool plot[8] = {};
     INT4 selection = SELECT_NONE;
     double alphaEnter = 0.1, alphaRemove = 0.1;
-    std::vector<double> order; // ORDER values of an ordinal response
-    INT4 orderColumn = 0;      // or the column that holds them
+    std::vector<double> order;           // ORDER values of an ordinal response
+    std::vector<std::string> orderTexts; // or its text values; empty for a blank one
+    INT4 orderColumn = 0;                // or the column that holds them
     bool abort = false;
 };
 

@@ -80,6 +80,23 @@ TEST(OrdinalLogistic, MatchesPolr) {
     }
 }
 
+TEST(OrdinalLogistic, MatchesPolrInAnotherResponseOrder) {
+    // R: the cumulative logit log-likelihood of gear in the order 4, 3, 5 on mpg and wt,
+    // maximised by optim(method = "BFGS", control = list(reltol = 1e-16,
+    // parscale = c(1, 1, 0.01, 0.1))) from the estimates of polr(factor(gear, levels =
+    // c(4, 3, 5)) ~ mpg + wt, mtcars); polr alone stops about 1e-4 short on this flat likelihood.
+    LogisticFitOptions options;
+    options.llTolerance = options.thetaTolerance = 1e-10;
+    LogisticFit fit;
+    mFitMultinomialLogistic(patterns({4, 3, 5}), LOGISTIC_ORDINAL, 3, options, fit);
+    ASSERT_FALSE(fit.failed);
+    ASSERT_EQ(fit.theta.size(), 4u);
+    const double expected[] = {-9.559852876, -6.973881584, 0.3058460682, 0.9194112177};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(fit.theta[static_cast<std::size_t>(i)], expected[i], 1e-5) << i;
+    EXPECT_NEAR(fit.ll, -28.5290709905, 1e-8);
+}
+
 TEST(NominalLogistic, MatchesMultinom) {
     LogisticFitOptions options;
     options.llTolerance = options.thetaTolerance = 1e-12;

@@ -1,0 +1,132 @@
+#include "stats/reliability/reference_levels.h"
+
+#include "base/missing_value.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+void twoLineError(std::string_view first, std::string_view second) {
+    forcedLine(first);
+    forcedLine(second);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+void lineError(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+void typeError(std::string_view text) {
+    mLinePutText(" * ERROR * ");
+    mLinePutText(text);
+    mLineEndAsError();
+    forcedLine("         * REFERENCE subcommand line.");
+    mQueueMessage(0, ERROR_MSG);
+}
+
+// The position of the level that `value` names: equal within the levels' tolerance plus 1e-12
+// times the value's magnitude; -1 when none matches.
+std::ptrdiff_t numericLevel(const std::vector<double>& levels, double value) {
+    double low = 0.0, high = 0.0;
+    for (double v : levels) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    const double tolerance = 1e-12 * 0.01 * std::max(-low, high) + 1e-12 * std::fabs(value);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (std::fabs(levels[i] - value) <= tolerance)
+            return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+std::ptrdiff_t textLevel(const ReferenceLevels& block, const std::string& text) {
+    if (block.texts == nullptr)
+        return -1;
+    const auto pos = std::find(block.texts->begin(), block.texts->end(), text);
+    if (pos == block.texts->end())
+        return -1;
+    const double code = static_cast<double>(pos - block.texts->begin() + 1);
+    const auto at = std::find(block.levels->begin(), block.levels->end(), code);
+    return at == block.levels->end() ? -1 : at - block.levels->begin();
+}
+
+void moveToFront(std::vector<double>& list, std::ptrdiff_t i) {
+    std::rotate(list.begin(), list.begin() + i, list.begin() + i + 1);
+}
+
+} // namespace
+
+bool mApplyReferenceLevels(INT4 mode, const std::vector<ReferencePair>& pairs,
+                           std::vector<ReferenceLevels>& factors, ReferenceResponse* response,
+                           bool& responseNamed) {
+    responseNamed = false;
+    const bool logistic = mode == REFERENCE_LOGISTIC && response != nullptr;
+    for (const ReferencePair& pair : pairs) {
+        const bool isResponse = logistic && std::find(response->columns.begin(), response->columns.end(),
+                                                      pair.column) != response->columns.end();
+        ReferenceLevels* block = nullptr;
+        if (isResponse) {
+            block = &response->levels;
+        } else {
+            const auto at = std::find_if(factors.begin(), factors.end(),
+                                         [&](const ReferenceLevels& f) { return f.column == pair.column; });
+            if (at == factors.end()) {
+                lineError(mode == REFERENCE_LOGISTIC
+                              ? "A reference column must be a response or factor column."
+                              : "A reference column must be a factor column.");
+                return false;
+            }
+            block = &*at;
+        }
+        if (isResponse && response->ordinal) {
+            twoLineError("* ERROR * The response column cannot be specified on the REFERENCE",
+                         "        * subcommand line.  Use the ORDER subcommand.");
+            return false;
+        }
+        if (isResponse && response->twoColumnForm) {
+            twoLineError("* ERROR * When you use either ST, SF or FT, you cannot specify a ",
+                         "        * response column on the REFERENCE subcommand line.");
+            return false;
+        }
+        if (block->nested) {
+            lineError("The REFERENCE subcommand cannot be used on nested factors.");
+            return false;
+        }
+        if (pair.text && !block->textColumn) {
+            typeError("Specify numeric values for numeric columns on the ");
+            return false;
+        }
+        if (!pair.text && block->textColumn) {
+            typeError("Specify text values for text columns on the ");
+            return false;
+        }
+        const bool missing = pair.text ? pair.textValue.find_first_not_of(' ') == std::string::npos
+                                       : pair.number >= kMissingValue;
+        if (missing) {
+            lineError("The reference value cannot be a missing value.");
+            return false;
+        }
+        const std::ptrdiff_t i =
+            pair.text ? textLevel(*block, pair.textValue) : numericLevel(*block->levels, pair.number);
+        if (i < 0) {
+            lineError("The reference value does not appear in the reference column.");
+            return false;
+        }
+        moveToFront(*block->levels, i);
+        if (block->counts != nullptr)
+            moveToFront(*block->counts, i);
+        if (isResponse)
+            responseNamed = true;
+    }
+    return true;
+}
