@@ -64,6 +64,12 @@ INT4 mDataWindowColumnIndex(INT4 column) {
     return column;
 }
 
+bool mShouldShowErrorBox() {
+    // The data window shows no message boxes of its own yet: with or without one, file errors
+    // are written to the session.
+    return false;
+}
+
 void mSetDataWindowColumnWidth(INT4 column, double width, bool redraw, bool record, bool notify) {
     if (CmWorksheetView* view = currentView())
         view->mSetColumnWidth(column, width, redraw, record, notify);

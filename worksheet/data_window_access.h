@@ -25,6 +25,11 @@ void mSetDataWindowColumnWidth(INT4 column, double width, bool redraw, bool reco
 double mMeasureDataWindowText(const std::string& text, const CmVariable* variable, bool flag);
 INT4 mDataWindowTextWidth(const std::string& text, const CmVariable* variable, bool flag);
 
+// Whether file errors of the engine are shown in a message box rather than in the session: asked
+// of the current worksheet's data window. A session without a data window (the console) answers
+// no, and the errors go to the session.
+bool mShouldShowErrorBox();
+
 // ---- fonts and printing ----
 enum : INT4 { FONT_STYLE_ITALIC = 1, FONT_STYLE_BOLD = 2, FONT_STYLE_UNDERLINE = 4 };
 enum : INT4 { PRINT_ALIGN_LEFT = 1, PRINT_ALIGN_CENTRE = 2, PRINT_ALIGN_RIGHT = 3 };

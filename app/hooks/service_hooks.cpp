@@ -3,6 +3,7 @@
 #include "app/platform_helpers.h"
 #include "services/file_error_report.h"
 #include "services/output_line.h"
+#include "worksheet/data_window_access.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
@@ -31,4 +32,6 @@ void mInstallServiceHooks() {
     mSetVarNameFormatter(&worksheetVarName);
     // The engine's file error reports take the system's last error class from the shell.
     mSetSystemErrorClassSource(&mGetCriticalErrorInfo);
+    // ... and ask the worksheet window whether they are shown in a message box.
+    mSetErrorBoxQuery(&mShouldShowErrorBox);
 }
