@@ -1,0 +1,805 @@
+#include "command/macro/macro_executor.h"
+
+#include "base/missing_value.h"
+#include "command/command_files.h"
+#include "command/dispatcher.h"
+#include "command/macro/macro_errors.h"
+#include "command/macro/macro_statement_reader.h"
+#include "command/macro/macro_tokenizer.h"
+#include "command/session_loop.h"
+#include "command/statement_reader.h"
+#include "messages/message_ids.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+MacroConditionEvaluator g_conditionEvaluator = nullptr;
+INT4 g_statementBudget = kMacroStatementBudget;
+
+// The statement whose lines the statement reader is being given, and how many it has had.
+struct LineSupply {
+    const MacroRecord* record = nullptr;
+    std::size_t next = 0;
+};
+LineSupply g_supply;
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void errorText(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+// The state of one DO level: where its list is read, and the element in use.
+struct DoState {
+    std::size_t line = 0;
+    INT4 position = 1;
+    double current = -1.0, end = -1.0, step = -1.0;
+    INT4 variable = -1;
+};
+
+struct LoopLevel {
+    bool isDo = false;
+    DoState state;
+};
+
+struct CallLevel {
+    INT4 file = 0;
+    INT4 routine = 0;
+    INT4 callPc = 0;    // the CALL record that entered the next level
+    INT4 loopDepth = 0; // loop depth at that CALL
+};
+
+struct Token {
+    INT4 type = MACRO_TOKEN_END;
+    std::string text;
+    double value = 0.0;
+};
+
+Token nextToken(const std::string& line, INT4& position) {
+    Token t;
+    char buffer[kMacroLineWidth + 1];
+    INT4 length = 0;
+    const INT4 end = static_cast<INT4>(line.size());
+    const INT4 capacity = kMacroLineWidth;
+    mMacroNextToken(line.data(), position, end, t.type, buffer, length, capacity, t.value);
+    t.text.assign(buffer, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+    return t;
+}
+
+char listSeparator() {
+    char c = ',';
+    mGetInputListSeparatorByRef(c);
+    // A blank setting separates list elements by blanks and commas.
+    return c == ' ' ? ',' : c;
+}
+
+class Executor {
+public:
+    Executor(MacroProgram& program, INT4& resetFlag) : program_(program), reset_(resetFlag) {}
+    void run();
+
+private:
+    const MacroRoutine& routine() const {
+        const CallLevel& c = calls_.back();
+        return program_.files[static_cast<std::size_t>(c.file)].routines[static_cast<std::size_t>(c.routine)];
+    }
+    const MacroRecord& record() const { return routine().code[static_cast<std::size_t>(pc_)]; }
+    INT4 depth() const { return static_cast<INT4>(loops_.size()); }
+    bool plugging() const { return g_MacroSwitches.errorSwitch != 0; }
+    bool severe() const { return mGetErrorCount() > 0 || g_MacroErrors.currentSeverity > 2; }
+
+    bool step();
+    bool enterRoutine(INT4 target);
+    bool leaveRoutine();
+    void echo(const MacroRecord& r);
+    INT4 runSessionCommand(const MacroRecord& r);
+    void checkExtraLines(const MacroRecord& r);
+    bool evaluateCondition(const MacroRecord& r);
+    bool startDo(const MacroRecord& r, DoState& state);
+    void nextDoElement(const MacroRecord& r, DoState& state);
+    bool doValue(const std::string& line, INT4& position, double& value, Token& token);
+    bool operandValue(const Token& t, const std::string& line, INT4& position, double& value);
+    INT4 constantOf(const std::string& name);
+    void storeLoopVariable(const DoState& s) { mSetConstantByRef(s.variable, s.current); }
+    void internalError(std::string_view name, INT4 value);
+
+    MacroProgram& program_;
+    INT4& reset_;
+    std::vector<CallLevel> calls_;
+    std::vector<LoopLevel> loops_;
+    INT4 base_ = 0; // loop depth when the current routine was entered
+    INT4 pc_ = 0;
+    bool condition_ = true;
+    bool ended_ = false;
+    bool routineNoteWritten_ = false;
+    INT4 lastKind_ = 0, lastCode_ = 0;
+};
+
+void Executor::internalError(std::string_view name, INT4 value) {
+    mMacroReportError(45, 0, 6, name);
+    char text[16];
+    std::snprintf(text, sizeof text, "%8d", static_cast<int>(value));
+    errorText(text);
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+    ended_ = true;
+}
+
+void Executor::echo(const MacroRecord& r) {
+    if (g_SessionControl.bEchoExecLines == 0)
+        return;
+    FreeReadState& reader = g_FreeReadState;
+    const std::size_t count =
+        r.kind == MCODE_IF || r.kind == MCODE_WHILE || r.kind == MCODE_ELSEIF ? 1 : r.lines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& line = r.lines[i];
+        std::memset(reader.lineBuffer, ' ', sizeof reader.lineBuffer);
+        const std::size_t n = std::min(line.size(), sizeof reader.lineBuffer);
+        std::memcpy(reader.lineBuffer, line.data(), n);
+        const std::size_t last = line.find_last_not_of(' ');
+        reader.lastNonBlank = last == std::string::npos ? 0 : static_cast<INT4>(last + 1);
+        mEchoInputLine();
+    }
+}
+
+bool Executor::enterRoutine(INT4 target) {
+    if (static_cast<INT4>(calls_.size()) >= kMacroCallLimit) {
+        mMacroReportError(40, 0, 4, "");
+        ended_ = true;
+        return false;
+    }
+    calls_.back().callPc = pc_;
+    calls_.back().loopDepth = depth();
+    const INT4 file = target / 100, index = target % 100;
+    if (target < 0) {
+        calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0});
+        base_ = depth();
+        errorText("** NOTE ** Routine undefined.");
+        errorText("");
+        g_MacroErrors.currentSeverity = 3;
+        return false;
+    }
+    if (file >= static_cast<INT4>(program_.files.size()) ||
+        index >= static_cast<INT4>(program_.files[static_cast<std::size_t>(file)].routines.size())) {
+        internalError("MCEXEC,IVAL", target);
+        return false;
+    }
+    calls_.push_back({file, index, 0, 0});
+    base_ = depth();
+    pc_ = 0;
+    routineNoteWritten_ = false;
+    if (!routine().compiled) {
+        errorText("** NOTE ** Routine " + routine().name + " has syntax error and will not be executed.");
+        errorText("");
+        routineNoteWritten_ = true;
+        g_MacroErrors.currentSeverity = 3;
+        return false;
+    }
+    return true;
+}
+
+bool Executor::leaveRoutine() {
+    if (calls_.size() <= 1) {
+        ended_ = true;
+        return false;
+    }
+    calls_.pop_back();
+    pc_ = calls_.back().callPc;
+    loops_.resize(static_cast<std::size_t>(calls_.back().loopDepth));
+    base_ = calls_.size() >= 2 ? calls_[calls_.size() - 2].loopDepth : 0;
+    routineNoteWritten_ = false;
+    return true;
+}
+
+INT4 Executor::runSessionCommand(const MacroRecord& r) {
+    OutputState& o = g_OutputState;
+    StatementState& s = g_StatementState;
+    g_supply = {&r, 0};
+    g_FreeReadState.needNewLine = true;
+    INT4 result = 0;
+    for (;;) {
+        mResetForCommand(1);
+        s.iReaderMode = READ_COMMAND;
+        mReadStatement();
+        if (s.bEndOfInput <= 0) {
+            if (s.iStatementStatus == 0) {
+                mSetSeverityLevel(3);
+                mQueueMessage(MSG_UNKNOWN_COMMAND, ERROR_GRADE_MSG);
+                mFlushMessages();
+            } else if (s.iStatementStatus > 0) {
+                mPrepareCommandText();
+                INT4 dispatch = 0;
+                mDispatchCommand(dispatch);
+                if (dispatch == 1) {
+                    result = 3;
+                } else if (dispatch == 2) {
+                    result = 1;
+                } else if (dispatch == 3) {
+                    const std::string_view text = "Invocation of macro not allowed.";
+                    mPutErrorLine(static_cast<INT4>(text.size()), text);
+                    result = 4;
+                }
+            }
+        } else if (o.iInputUnit != kMacroInputUnit) {
+            // The end of an exec file that a command of the macro opened.
+            s.bEndOfInput = 0;
+            const INT4 errors = mGetErrorCount();
+            mSetErrorCount(0);
+            INT4 unit = o.iInputUnit;
+            mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
+            mSetErrorCount(errors);
+            if (o.iInputUnit == o.iTerminalInputUnit)
+                o.iInputUnit = kMacroInputUnit;
+        } else {
+            s.bEndOfInput = 0;
+        }
+        if (result != 0 || o.iInputUnit == kMacroInputUnit || o.iInputUnit == o.iTerminalInputUnit)
+            break;
+    }
+    while (o.iInputUnit != kMacroInputUnit && o.iInputUnit != o.iTerminalInputUnit) {
+        INT4 unit = o.iInputUnit;
+        mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
+        if (unit == o.iInputUnit)
+            break;
+    }
+    o.iInputUnit = kMacroInputUnit;
+    if (g_MacroErrors.currentSeverity == 0 && mGetErrorCount() == 0)
+        checkExtraLines(r);
+    g_FreeReadState.needNewLine = true;
+    s.iReaderMode = READ_COMMAND;
+    return result;
+}
+
+void Executor::checkExtraLines(const MacroRecord& r) {
+    for (std::size_t i = g_supply.next; i < r.lines.size(); ++i) {
+        if (mMatchWordIgnoreBlanks(r.lines[i] + " ") == 1)
+            continue;
+        const std::string_view text = "Extra line encountered:";
+        mPutErrorLine(static_cast<INT4>(text.size()), text);
+        errorText(r.lines[i]);
+        return;
+    }
+}
+
+bool Executor::evaluateCondition(const MacroRecord& r) {
+    if (g_conditionEvaluator == nullptr) {
+        mPutInternalError("MRCNTL  ", "469600");
+        return false;
+    }
+    std::vector<double> values;
+    g_supply = {&r, 1};
+    const INT4 unit = g_OutputState.iInputUnit;
+    const bool ok = g_conditionEvaluator(r.lines.front(), values);
+    g_OutputState.iInputUnit = unit;
+    if (!ok || mGetErrorCount() > 0)
+        return false;
+    if (values.empty()) {
+        mPutInternalError("MRCNTL  ", "474800");
+        return false;
+    }
+    double largest = 0.0;
+    for (double v : values) {
+        if (v < kMissingValue)
+            largest = std::max(largest, std::fabs(v));
+    }
+    bool truth = false;
+    for (double v : values) {
+        if (v < kMissingValue && std::fabs(v) > (std::fabs(v) + 0.01 * largest) * 1e-12)
+            truth = true;
+    }
+    condition_ = truth;
+    return true;
+}
+
+INT4 Executor::constantOf(const std::string& name) {
+    INT4 kind = -1, local = -1, global = -1;
+    mMacroParseVariableLiteral(name.data(), static_cast<INT4>(name.size()), kind, local, global);
+    if (kind == 2 && global >= 1 && global <= 1000)
+        return global;
+    if (kind < 0) {
+        INT4 foundKind = 0, number = 0;
+        mFindVarByName(name.data(), static_cast<INT4>(name.size()), foundKind, number);
+        if (foundKind == 2 && number > 0)
+            return number;
+    }
+    return -1;
+}
+
+bool Executor::operandValue(const Token& t, const std::string& line, INT4& position, double& value) {
+    if (t.type == MACRO_TOKEN_NUMBER) {
+        value = t.value;
+    } else if (t.type == MACRO_TOKEN_NAME || (t.type == MACRO_TOKEN_CHAR && t.text == "'")) {
+        std::string name = t.text;
+        if (t.type == MACRO_TOKEN_CHAR) {
+            const std::size_t close = line.find('\'', static_cast<std::size_t>(position - 1));
+            if (close == std::string::npos) {
+                mMacroReportError(14, 0, 4, line.substr(static_cast<std::size_t>(position - 2)));
+                return false;
+            }
+            name = line.substr(static_cast<std::size_t>(position - 1),
+                               close - static_cast<std::size_t>(position - 1));
+            position = static_cast<INT4>(close) + 2;
+        }
+        const INT4 k = constantOf(name);
+        double v = kEmptyMarker;
+        if (k < 0 || mGetConstantByRef(k, v) == 0) {
+            mMacroReportError(24, 0, 4, name);
+            return false;
+        }
+        value = v;
+    } else {
+        return false;
+    }
+    if (value == kEmptyMarker) {
+        mMacroReportError(24, 0, 4, t.text);
+        return false;
+    }
+    return true;
+}
+
+// Reads one value: a number, a constant, '*', optionally combined with a second by +, - or *.
+// False without a value (the token read is in `token`, the position left before it) or after
+// an error.
+bool Executor::doValue(const std::string& line, INT4& position, double& value, Token& token) {
+    const INT4 before = position;
+    token = nextToken(line, position);
+    if (token.type != MACRO_TOKEN_NUMBER && token.type != MACRO_TOKEN_NAME &&
+        !(token.type == MACRO_TOKEN_CHAR && token.text == "'")) {
+        position = before;
+        return false;
+    }
+    if (!operandValue(token, line, position, value))
+        return false;
+    const INT4 afterFirst = position;
+    const Token op = nextToken(line, position);
+    if (op.type == MACRO_TOKEN_CHAR && (op.text == "+" || op.text == "-" || op.text == "*")) {
+        const Token second = nextToken(line, position);
+        double b = 0.0;
+        if (second.type != MACRO_TOKEN_NUMBER && second.type != MACRO_TOKEN_NAME &&
+            !(second.type == MACRO_TOKEN_CHAR && second.text == "'")) {
+            mMacroReportError(44, 0, 4, second.text);
+            return false;
+        }
+        if (!operandValue(second, line, position, b))
+            return false;
+        if (value >= kMissingValue || b >= kMissingValue)
+            value = kMissingValue;
+        else
+            value = op.text == "+" ? value + b : op.text == "-" ? value - b : value * b;
+    } else {
+        position = afterFirst;
+    }
+    token.type = MACRO_TOKEN_NUMBER;
+    return true;
+}
+
+void Executor::nextDoElement(const MacroRecord& r, DoState& s) {
+    const char separator = listSeparator();
+    for (;;) {
+        if (s.line >= r.lines.size()) {
+            condition_ = false;
+            return;
+        }
+        const std::string& line = r.lines[s.line];
+        double a = 0.0;
+        Token t;
+        const bool isValue = doValue(line, s.position, a, t);
+        if (severe())
+            return;
+        if (!isValue) {
+            const Token c = nextToken(line, s.position);
+            if (c.type == MACRO_TOKEN_END) {
+                condition_ = false;
+                return;
+            }
+            const bool atEnd = s.position > static_cast<INT4>(line.find_last_not_of(' ') + 1);
+            const bool plusPlus =
+                c.text == "+" && s.position >= 3 && line[static_cast<std::size_t>(s.position - 3)] == '+';
+            if (atEnd && (c.text == "&" || plusPlus || c.text == "+")) {
+                ++s.line;
+                s.position = 1;
+                continue;
+            }
+            mMacroReportError(44, 0, 4, c.text);
+            return;
+        }
+        s.current = s.end = s.step = a;
+        const INT4 before = s.position;
+        const Token n = nextToken(line, s.position);
+        const bool isSeparator = n.type == MACRO_TOKEN_CHAR && n.text.size() == 1 && n.text[0] == separator;
+        if (isSeparator)
+            return;
+        if (n.type == MACRO_TOKEN_END || n.type == MACRO_TOKEN_NUMBER || n.type == MACRO_TOKEN_NAME ||
+            n.text == "'" || n.text == "+" || n.text == "&") {
+            s.position = before;
+            return;
+        }
+        if (n.text != ":") {
+            mMacroReportError(44, 0, 4, n.text);
+            return;
+        }
+        if (a >= kMissingValue) {
+            mMacroReportError(24, 0, 4, line);
+            return;
+        }
+        double b = 0.0;
+        Token bt;
+        if (!doValue(line, s.position, b, bt)) {
+            if (!severe())
+                mMacroReportError(44, 0, 4, bt.text);
+            return;
+        }
+        if (b >= kMissingValue) {
+            mMacroReportError(24, 0, 4, line);
+            return;
+        }
+        s.end = b;
+        s.step = b > a ? 1.0 : -1.0;
+        const INT4 afterEnd = s.position;
+        const Token slash = nextToken(line, s.position);
+        if (slash.type == MACRO_TOKEN_CHAR && slash.text == "/") {
+            double st = 0.0;
+            Token stt;
+            if (!doValue(line, s.position, st, stt)) {
+                if (!severe())
+                    mMacroReportError(44, 0, 4, stt.text);
+                return;
+            }
+            if (st >= kMissingValue || (a <= b && st < 0) || (a > b && st > 0)) {
+                mMacroReportError(24, 0, 4, line);
+                return;
+            }
+            s.step = st;
+        } else {
+            s.position = afterEnd;
+        }
+        // A list separator after a range is taken as after a single value.
+        const INT4 afterRange = s.position;
+        const Token sep = nextToken(line, s.position);
+        if (!(sep.type == MACRO_TOKEN_CHAR && sep.text.size() == 1 && sep.text[0] == separator))
+            s.position = afterRange;
+        return;
+    }
+}
+
+bool Executor::startDo(const MacroRecord& r, DoState& s) {
+    const std::string& line = r.lines.front();
+    INT4 position = 1;
+    nextToken(line, position);
+    const Token v = nextToken(line, position);
+    std::string name;
+    if (v.type == MACRO_TOKEN_NAME) {
+        name = v.text;
+    } else if (v.type == MACRO_TOKEN_CHAR && v.text == "'") {
+        const std::size_t close = line.find('\'', static_cast<std::size_t>(position - 1));
+        if (close == std::string::npos) {
+            mMacroReportError(14, 0, 4, line);
+            return false;
+        }
+        name = line.substr(static_cast<std::size_t>(position - 1),
+                           close - static_cast<std::size_t>(position - 1));
+        position = static_cast<INT4>(close) + 2;
+    } else {
+        mMacroReportError(42, 0, 4, v.text);
+        return false;
+    }
+    const INT4 k = constantOf(name);
+    if (k < 0) {
+        mMacroReportError(43, 0, 4, name);
+        return false;
+    }
+    const Token eq = nextToken(line, position);
+    if (eq.text != "=") {
+        mMacroReportError(42, 0, 4, eq.text);
+        return false;
+    }
+    s = DoState{};
+    s.variable = k;
+    s.position = position;
+    nextDoElement(r, s);
+    return !severe();
+}
+
+bool Executor::step() {
+    const MacroRecord& r = record();
+    const bool command = r.kind == MCODE_COMMAND && r.link > MCTL_SESSION_COMMAND;
+    const bool selfEchoed =
+        g_iMacroLevel == 2 && r.kind == MCODE_COMMAND &&
+        (r.link == MCTL_INFO || r.link == MCTL_SAVE || r.link == MCTL_RETRIEVE || r.link == MCTL_EXEC);
+    if (r.kind != MCODE_HEADER && !r.lines.empty() && !command && !selfEchoed)
+        echo(r);
+    lastKind_ = r.kind;
+    lastCode_ = r.link;
+    bool advance = true;
+    switch (r.kind) {
+    case MCODE_CALL:
+        if (!enterRoutine(r.link))
+            return true;
+        return true; // the new routine starts at its header
+    case MCODE_GOTO:
+    case MCODE_JUMP:
+    case MCODE_NEXT:
+    case MCODE_DO_BACK:
+    case MCODE_WHILE_BACK:
+        pc_ = r.link;
+        advance = false;
+        break;
+    case MCODE_IF:
+    case MCODE_ELSEIF:
+        evaluateCondition(r);
+        break;
+    case MCODE_CONDITIONAL_JUMP:
+        if (!condition_) {
+            pc_ = r.link;
+            advance = false;
+        }
+        break;
+    case MCODE_ENDIF:
+    case MCODE_HEADER:
+        break;
+    case MCODE_ENDMACRO:
+        if (!leaveRoutine())
+            return false;
+        break;
+    case MCODE_WHILE:
+        if (r.link != depth() - base_) {
+            if (depth() >= kMacroLoopLimit) {
+                mMacroReportError(41, 0, 4, "");
+                ended_ = true;
+                return false;
+            }
+            loops_.push_back({false, {}});
+        }
+        evaluateCondition(r);
+        break;
+    case MCODE_ENDWHILE:
+    case MCODE_ENDDO:
+        if (loops_.empty() || depth() <= base_) {
+            mPutInternalError("MREXEC  ", "138600");
+            ended_ = true;
+            return false;
+        }
+        loops_.pop_back();
+        break;
+    case MCODE_DO:
+        condition_ = true;
+        if (r.link == depth() - base_) {
+            DoState& s = loops_.back().state;
+            const double next = s.current + s.step;
+            const double tolerance = std::fabs(s.end) * 1e-12;
+            const bool single = s.current == s.end && s.step == s.end;
+            if (!single &&
+                ((s.step > 0 && next <= s.end + tolerance) || (s.step < 0 && next >= s.end - tolerance)))
+                s.current = next;
+            else
+                nextDoElement(r, s);
+            if (condition_ && !severe())
+                storeLoopVariable(s);
+        } else if (r.link == depth() - base_ + 1) {
+            if (depth() >= kMacroLoopLimit) {
+                mMacroReportError(41, 0, 4, "");
+                ended_ = true;
+                return false;
+            }
+            DoState s;
+            if (startDo(r, s) && condition_)
+                storeLoopVariable(s);
+            loops_.push_back({true, s});
+        } else {
+            mPutInternalError("MREXEC  ", "148400");
+            ended_ = true;
+            return false;
+        }
+        break;
+    case MCODE_BREAK:
+        if (r.link == 0) {
+            mMacroReportError(37, 0, 4, "");
+        } else {
+            pc_ = r.link;
+            advance = false;
+        }
+        break;
+    case MCODE_LABEL:
+        if (r.link > depth() - base_ || r.link < 0) {
+            internalError("MCEXEC,IVAL", r.link);
+            return false;
+        }
+        loops_.resize(static_cast<std::size_t>(base_ + r.link));
+        break;
+    case MCODE_COMMAND:
+        switch (r.link) {
+        case MCTL_ZERR:
+            break;
+        case MCTL_RETURN:
+            if (!leaveRoutine())
+                return false;
+            break;
+        case MCTL_EXIT:
+            ended_ = true;
+            return false;
+        case MCTL_RESTART:
+            errorText("** NOTE ** RESTART command not supported in MACRO.");
+            break;
+        case MCTL_MRESET:
+            reset_ = 1;
+            break;
+        case MCTL_SAVE:
+        case MCTL_RETRIEVE:
+        case MCTL_EXEC:
+        case MCTL_NEW:
+        case MCTL_SPLIT:
+        case MCTL_SUBSET:
+            if (g_iMacroLevel == 1) {
+                static constexpr const char* kNames[] = {"SAVE", "RETRIEVE", "EXEC"};
+                const char* name = r.link <= MCTL_EXEC    ? kNames[r.link - MCTL_SAVE]
+                                   : r.link == MCTL_NEW   ? "NEW"
+                                   : r.link == MCTL_SPLIT ? "SPLIT"
+                                                          : "SUBSET";
+                errorText(std::string("** NOTE ** ") + name +
+                          " command not supported in the local macro mode.");
+            } else {
+                runSessionCommand(r);
+            }
+            break;
+        case MCTL_WORK:
+            runSessionCommand(r);
+            break;
+        default:
+            if (r.link > MCTL_SESSION_COMMAND) {
+                const INT4 result = runSessionCommand(r);
+                if (result == 1 || result == 3) {
+                    g_FreeReadState.needNewLine = false;
+                    ended_ = true;
+                    return false;
+                }
+                if (result == 4) {
+                    const std::string_view text = "Invocation of macro not allowed.";
+                    mPutErrorLine(static_cast<INT4>(text.size()), text);
+                }
+            } else if (r.link == MCTL_PAUSE || r.link == MCTL_INFO || r.link == MCTL_STOP ||
+                       r.link == MCTL_KKSET || r.link == MCTL_MTYPE || r.link == MCTL_KKNAME ||
+                       r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
+                errorText("* NOTE * " + upper(mMacroCommandWord(r.lines.front())) +
+                          " is not available in macros yet.");
+            } else {
+                internalError("MCEXEC,IVAL", r.link);
+                return false;
+            }
+            break;
+        }
+        break;
+    default:
+        mPutInternalError("MREXEC  ", "154800");
+        ended_ = true;
+        return false;
+    }
+    // Common tail.
+    if (mHasQueuedMessages() != 0) {
+        const INT4 severeCount = mGetSevereErrorCount();
+        mFlushMessages();
+        mSetErrorCount(severeCount);
+        if (command && severeCount == 0) {
+            mClearMessages();
+            g_MacroErrors.currentSeverity = 0;
+        }
+    }
+    if (g_MacroErrors.currentSeverity >= 5 || g_MacroErrors.highestSeverity >= 5) {
+        ended_ = true;
+        return false;
+    }
+    if (advance)
+        ++pc_;
+    if (pc_ < 0 || pc_ >= static_cast<INT4>(routine().code.size())) {
+        internalError("MCEXEC,IPC", pc_);
+        return false;
+    }
+    return true;
+}
+
+void Executor::run() {
+    StatementState& s = g_StatementState;
+    s.iReaderMode = READ_COMMAND;
+    if (!plugging() && g_MacroErrors.highestSeverity > 0)
+        return;
+    const INT4 compileSeverity = g_MacroErrors.highestSeverity;
+    mClearMessages();
+    g_MacroErrors.currentSeverity = 0;
+    if (g_MacroSwitches.startNotice != 0)
+        errorText("* Starts execution ...");
+    OutputState& o = g_OutputState;
+    const INT4 savedUnit = o.iInputUnit;
+    o.iInputUnit = kMacroInputUnit;
+    calls_.assign(1, CallLevel{});
+    loops_.clear();
+    base_ = 0;
+    pc_ = 0;
+    if (!routine().compiled) {
+        errorText("** NOTE ** Main routine " + routine().name +
+                  " has syntax error and will not be executed.");
+    } else {
+        if (compileSeverity > 0 && plugging()) {
+            errorText("** NOTE ** There were compiling errors in macro program(s).");
+            errorText("         Execution will be attempted for error-free routines.");
+        }
+        INT4 budget = g_statementBudget;
+        while (!ended_) {
+            if (severe()) {
+                const bool zerrFollows = lastKind_ == MCODE_COMMAND && lastCode_ > MCTL_SESSION_COMMAND &&
+                                         record().kind == MCODE_COMMAND && record().link == MCTL_ZERR;
+                if (!plugging()) {
+                    errorText("* Macro exiting...");
+                    reset_ = 1;
+                    break;
+                }
+                mSetMessageContext(0);
+                mClearMessages();
+                mSetErrorCount(0);
+                g_MacroErrors.currentSeverity = 0;
+                if (!zerrFollows) {
+                    if (!routineNoteWritten_) {
+                        errorText("* Routine " + routine().name + " exiting...");
+                        errorText("");
+                    }
+                    if (!leaveRoutine())
+                        break;
+                    ++pc_;
+                    continue;
+                }
+            }
+            if (!step())
+                break;
+            if (--budget <= 0) {
+                errorText("* Macro exiting: the limit of 2147000000 statements in one run was reached.");
+                reset_ = 1;
+                break;
+            }
+        }
+    }
+    o.iInputUnit = savedUnit;
+    g_supply = {};
+    g_MacroErrors.highestSeverity = std::max(g_MacroErrors.highestSeverity, compileSeverity);
+}
+
+} // namespace
+
+void mMacroExecute(MacroProgram& program, INT4& resetFlag) {
+    Executor executor(program, resetFlag);
+    executor.run();
+}
+
+void mMacroSupplyLine(char* buffer, INT4 length) {
+    std::memset(buffer, ' ', static_cast<std::size_t>(std::max<INT4>(length, 0)));
+    if (g_supply.record == nullptr || g_supply.next >= g_supply.record->lines.size()) {
+        mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+        return;
+    }
+    const std::string& line = g_supply.record->lines[g_supply.next++];
+    std::memcpy(buffer, line.data(),
+                std::min(line.size(), static_cast<std::size_t>(std::max<INT4>(length, 0))));
+}
+
+void mSetMacroConditionEvaluator(MacroConditionEvaluator evaluator) {
+    g_conditionEvaluator = evaluator;
+}
+
+void mSetMacroStatementBudget(INT4 budget) {
+    g_statementBudget = budget > 0 ? budget : kMacroStatementBudget;
+}
