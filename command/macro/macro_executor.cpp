@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
+#include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_tokenizer.h"
@@ -48,17 +49,9 @@ void errorText(std::string_view text) {
     mLineEndAsError();
 }
 
-// The state of one DO level: where its list is read, and the element in use.
-struct DoState {
-    std::size_t line = 0;
-    INT4 position = 1;
-    double current = -1.0, end = -1.0, step = -1.0;
-    INT4 variable = -1;
-};
-
 struct LoopLevel {
     bool isDo = false;
-    DoState state;
+    MacroDoState state;
 };
 
 struct CallLevel {
@@ -67,30 +60,6 @@ struct CallLevel {
     INT4 callPc = 0;    // the CALL record that entered the next level
     INT4 loopDepth = 0; // loop depth at that CALL
 };
-
-struct Token {
-    INT4 type = MACRO_TOKEN_END;
-    std::string text;
-    double value = 0.0;
-};
-
-Token nextToken(const std::string& line, INT4& position) {
-    Token t;
-    char buffer[kMacroLineWidth + 1];
-    INT4 length = 0;
-    const INT4 end = static_cast<INT4>(line.size());
-    const INT4 capacity = kMacroLineWidth;
-    mMacroNextToken(line.data(), position, end, t.type, buffer, length, capacity, t.value);
-    t.text.assign(buffer, static_cast<std::size_t>(std::max<INT4>(length, 0)));
-    return t;
-}
-
-char listSeparator() {
-    char c = ',';
-    mGetInputListSeparatorByRef(c);
-    // A blank setting separates list elements by blanks and commas.
-    return c == ' ' ? ',' : c;
-}
 
 class Executor {
 public:
@@ -114,12 +83,7 @@ private:
     INT4 runSessionCommand(const MacroRecord& r);
     void checkExtraLines(const MacroRecord& r);
     bool evaluateCondition(const MacroRecord& r);
-    bool startDo(const MacroRecord& r, DoState& state);
-    void nextDoElement(const MacroRecord& r, DoState& state);
-    bool doValue(const std::string& line, INT4& position, double& value, Token& token);
-    bool operandValue(const Token& t, const std::string& line, INT4& position, double& value);
-    INT4 constantOf(const std::string& name);
-    void storeLoopVariable(const DoState& s) { mSetConstantByRef(s.variable, s.current); }
+    void storeLoopVariable(const MacroDoState& s) { mSetConstantByRef(s.variable, s.current); }
     void internalError(std::string_view name, INT4 value);
 
     MacroProgram& program_;
@@ -309,215 +273,6 @@ bool Executor::evaluateCondition(const MacroRecord& r) {
     return true;
 }
 
-INT4 Executor::constantOf(const std::string& name) {
-    INT4 kind = -1, local = -1, global = -1;
-    mMacroParseVariableLiteral(name.data(), static_cast<INT4>(name.size()), kind, local, global);
-    if (kind == 2 && global >= 1 && global <= 1000)
-        return global;
-    if (kind < 0) {
-        INT4 foundKind = 0, number = 0;
-        mFindVarByName(name.data(), static_cast<INT4>(name.size()), foundKind, number);
-        if (foundKind == 2 && number > 0)
-            return number;
-    }
-    return -1;
-}
-
-bool Executor::operandValue(const Token& t, const std::string& line, INT4& position, double& value) {
-    if (t.type == MACRO_TOKEN_NUMBER) {
-        value = t.value;
-    } else if (t.type == MACRO_TOKEN_NAME || (t.type == MACRO_TOKEN_CHAR && t.text == "'")) {
-        std::string name = t.text;
-        if (t.type == MACRO_TOKEN_CHAR) {
-            const std::size_t close = line.find('\'', static_cast<std::size_t>(position - 1));
-            if (close == std::string::npos) {
-                mMacroReportError(14, 0, 4, line.substr(static_cast<std::size_t>(position - 2)));
-                return false;
-            }
-            name = line.substr(static_cast<std::size_t>(position - 1),
-                               close - static_cast<std::size_t>(position - 1));
-            position = static_cast<INT4>(close) + 2;
-        }
-        const INT4 k = constantOf(name);
-        double v = kEmptyMarker;
-        if (k < 0 || mGetConstantByRef(k, v) == 0) {
-            mMacroReportError(24, 0, 4, name);
-            return false;
-        }
-        value = v;
-    } else {
-        return false;
-    }
-    if (value == kEmptyMarker) {
-        mMacroReportError(24, 0, 4, t.text);
-        return false;
-    }
-    return true;
-}
-
-// Reads one value: a number, a constant, '*', optionally combined with a second by +, - or *.
-// False without a value (the token read is in `token`, the position left before it) or after
-// an error.
-bool Executor::doValue(const std::string& line, INT4& position, double& value, Token& token) {
-    const INT4 before = position;
-    token = nextToken(line, position);
-    if (token.type != MACRO_TOKEN_NUMBER && token.type != MACRO_TOKEN_NAME &&
-        !(token.type == MACRO_TOKEN_CHAR && token.text == "'")) {
-        position = before;
-        return false;
-    }
-    if (!operandValue(token, line, position, value))
-        return false;
-    const INT4 afterFirst = position;
-    const Token op = nextToken(line, position);
-    if (op.type == MACRO_TOKEN_CHAR && (op.text == "+" || op.text == "-" || op.text == "*")) {
-        const Token second = nextToken(line, position);
-        double b = 0.0;
-        if (second.type != MACRO_TOKEN_NUMBER && second.type != MACRO_TOKEN_NAME &&
-            !(second.type == MACRO_TOKEN_CHAR && second.text == "'")) {
-            mMacroReportError(44, 0, 4, second.text);
-            return false;
-        }
-        if (!operandValue(second, line, position, b))
-            return false;
-        if (value >= kMissingValue || b >= kMissingValue)
-            value = kMissingValue;
-        else
-            value = op.text == "+" ? value + b : op.text == "-" ? value - b : value * b;
-    } else {
-        position = afterFirst;
-    }
-    token.type = MACRO_TOKEN_NUMBER;
-    return true;
-}
-
-void Executor::nextDoElement(const MacroRecord& r, DoState& s) {
-    const char separator = listSeparator();
-    for (;;) {
-        if (s.line >= r.lines.size()) {
-            condition_ = false;
-            return;
-        }
-        const std::string& line = r.lines[s.line];
-        double a = 0.0;
-        Token t;
-        const bool isValue = doValue(line, s.position, a, t);
-        if (severe())
-            return;
-        if (!isValue) {
-            const Token c = nextToken(line, s.position);
-            if (c.type == MACRO_TOKEN_END) {
-                condition_ = false;
-                return;
-            }
-            const bool atEnd = s.position > static_cast<INT4>(line.find_last_not_of(' ') + 1);
-            const bool plusPlus =
-                c.text == "+" && s.position >= 3 && line[static_cast<std::size_t>(s.position - 3)] == '+';
-            if (atEnd && (c.text == "&" || plusPlus || c.text == "+")) {
-                ++s.line;
-                s.position = 1;
-                continue;
-            }
-            mMacroReportError(44, 0, 4, c.text);
-            return;
-        }
-        s.current = s.end = s.step = a;
-        const INT4 before = s.position;
-        const Token n = nextToken(line, s.position);
-        const bool isSeparator = n.type == MACRO_TOKEN_CHAR && n.text.size() == 1 && n.text[0] == separator;
-        if (isSeparator)
-            return;
-        if (n.type == MACRO_TOKEN_END || n.type == MACRO_TOKEN_NUMBER || n.type == MACRO_TOKEN_NAME ||
-            n.text == "'" || n.text == "+" || n.text == "&") {
-            s.position = before;
-            return;
-        }
-        if (n.text != ":") {
-            mMacroReportError(44, 0, 4, n.text);
-            return;
-        }
-        if (a >= kMissingValue) {
-            mMacroReportError(24, 0, 4, line);
-            return;
-        }
-        double b = 0.0;
-        Token bt;
-        if (!doValue(line, s.position, b, bt)) {
-            if (!severe())
-                mMacroReportError(44, 0, 4, bt.text);
-            return;
-        }
-        if (b >= kMissingValue) {
-            mMacroReportError(24, 0, 4, line);
-            return;
-        }
-        s.end = b;
-        s.step = b > a ? 1.0 : -1.0;
-        const INT4 afterEnd = s.position;
-        const Token slash = nextToken(line, s.position);
-        if (slash.type == MACRO_TOKEN_CHAR && slash.text == "/") {
-            double st = 0.0;
-            Token stt;
-            if (!doValue(line, s.position, st, stt)) {
-                if (!severe())
-                    mMacroReportError(44, 0, 4, stt.text);
-                return;
-            }
-            if (st >= kMissingValue || (a <= b && st < 0) || (a > b && st > 0)) {
-                mMacroReportError(24, 0, 4, line);
-                return;
-            }
-            s.step = st;
-        } else {
-            s.position = afterEnd;
-        }
-        // A list separator after a range is taken as after a single value.
-        const INT4 afterRange = s.position;
-        const Token sep = nextToken(line, s.position);
-        if (!(sep.type == MACRO_TOKEN_CHAR && sep.text.size() == 1 && sep.text[0] == separator))
-            s.position = afterRange;
-        return;
-    }
-}
-
-bool Executor::startDo(const MacroRecord& r, DoState& s) {
-    const std::string& line = r.lines.front();
-    INT4 position = 1;
-    nextToken(line, position);
-    const Token v = nextToken(line, position);
-    std::string name;
-    if (v.type == MACRO_TOKEN_NAME) {
-        name = v.text;
-    } else if (v.type == MACRO_TOKEN_CHAR && v.text == "'") {
-        const std::size_t close = line.find('\'', static_cast<std::size_t>(position - 1));
-        if (close == std::string::npos) {
-            mMacroReportError(14, 0, 4, line);
-            return false;
-        }
-        name = line.substr(static_cast<std::size_t>(position - 1),
-                           close - static_cast<std::size_t>(position - 1));
-        position = static_cast<INT4>(close) + 2;
-    } else {
-        mMacroReportError(42, 0, 4, v.text);
-        return false;
-    }
-    const INT4 k = constantOf(name);
-    if (k < 0) {
-        mMacroReportError(43, 0, 4, name);
-        return false;
-    }
-    const Token eq = nextToken(line, position);
-    if (eq.text != "=") {
-        mMacroReportError(42, 0, 4, eq.text);
-        return false;
-    }
-    s = DoState{};
-    s.variable = k;
-    s.position = position;
-    nextDoElement(r, s);
-    return !severe();
-}
-
 bool Executor::step() {
     const MacroRecord& r = record();
     const bool command = r.kind == MCODE_COMMAND && r.link > MCTL_SESSION_COMMAND;
@@ -582,15 +337,8 @@ bool Executor::step() {
     case MCODE_DO:
         condition_ = true;
         if (r.link == depth() - base_) {
-            DoState& s = loops_.back().state;
-            const double next = s.current + s.step;
-            const double tolerance = std::fabs(s.end) * 1e-12;
-            const bool single = s.current == s.end && s.step == s.end;
-            if (!single &&
-                ((s.step > 0 && next <= s.end + tolerance) || (s.step < 0 && next >= s.end - tolerance)))
-                s.current = next;
-            else
-                nextDoElement(r, s);
+            MacroDoState& s = loops_.back().state;
+            condition_ = mMacroAdvanceDo(r.lines, s);
             if (condition_ && !severe())
                 storeLoopVariable(s);
         } else if (r.link == depth() - base_ + 1) {
@@ -599,8 +347,9 @@ bool Executor::step() {
                 ended_ = true;
                 return false;
             }
-            DoState s;
-            if (startDo(r, s) && condition_)
+            MacroDoState s;
+            condition_ = mMacroStartDo(r.lines, s);
+            if (condition_ && !severe())
                 storeLoopVariable(s);
             loops_.push_back({true, s});
         } else {
