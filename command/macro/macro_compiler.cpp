@@ -112,6 +112,14 @@ bool RoutineCompiler::compile(const std::string& templateText, bool& endOfFile) 
     bool headerPending = false;
     if (!readBody(headerPending, endOfFile)) {
         abandon();
+        // The rest of the routine is read past, up to its ENDMACRO.
+        MacroLineInfo info;
+        for (INT4 n = 0; !endOfFile && n < kRoutineLimit; ++n) {
+            if (!input_.next(true, false, info))
+                endOfFile = true;
+            else if (info.kind == MSTMT_ENDMACRO)
+                break;
+        }
         return false;
     }
     if (g_MacroErrors.currentSeverity > 5 || mGetErrorCount() > 0) {

@@ -109,9 +109,12 @@ void warnExtraText(const std::string& line, INT4 start, INT4 end) {
 // The label after GOTO, GO TO or MLABEL: digits only, at most 8. Returns the position just past
 // it (0 when there is none).
 INT4 readLabel(const std::string& line, INT4 position, INT4 end) {
+    const INT4 severityBefore = g_MacroErrors.currentSeverity;
+    g_MacroErrors.currentSeverity = 0;
     const Token t = readToken(line, position, end);
     if (g_MacroErrors.currentSeverity > 2)
         return 0;
+    g_MacroErrors.currentSeverity = severityBefore;
     const bool digits =
         !t.text.empty() && t.text.size() <= 8 &&
         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -144,8 +147,13 @@ void mMacroClassifyLine(const std::string& line, bool inSubcommand, MacroLineInf
         info.end = 0;
         return;
     }
+    // Only an error of this line's first token stops the classification.
+    const INT4 severityBefore = g_MacroErrors.currentSeverity;
+    g_MacroErrors.currentSeverity = 0;
     const Token w1 = readToken(line, first, last);
-    if (g_MacroErrors.currentSeverity > 2) {
+    if (g_MacroErrors.currentSeverity <= 2)
+        g_MacroErrors.currentSeverity = severityBefore;
+    else {
         info.text = line.substr(0, static_cast<std::size_t>(last));
         return;
     }
