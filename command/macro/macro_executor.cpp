@@ -1,6 +1,7 @@
 #include "command/macro/macro_executor.h"
 
 #include "base/missing_value.h"
+#include "command/command_dictionary.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
 #include "command/macro/macro_do_list.h"
@@ -80,7 +81,12 @@ private:
     bool enterRoutine(INT4 target);
     bool leaveRoutine();
     void echo(const MacroRecord& r);
-    INT4 runSessionCommand(const MacroRecord& r);
+    // Runs one session command of the macro (its lines from the record), or the line typed in
+    // PAUSE mode that is already in the reader's buffer (`typed`).
+    INT4 runSessionCommand(const MacroRecord& r, bool typed = false);
+    // PAUSE mode: lines typed at the terminal until RESUME; false when the run is to end.
+    bool pause();
+    bool paused_ = false;
     void checkExtraLines(const MacroRecord& r);
     bool evaluateCondition(const MacroRecord& r);
     void storeLoopVariable(const MacroDoState& s) { mSetConstantByRef(s.variable, s.current); }
@@ -173,15 +179,18 @@ bool Executor::leaveRoutine() {
     return true;
 }
 
-INT4 Executor::runSessionCommand(const MacroRecord& r) {
+INT4 Executor::runSessionCommand(const MacroRecord& r, bool typed) {
     OutputState& o = g_OutputState;
     StatementState& s = g_StatementState;
+    const INT4 home = typed ? o.iTerminalInputUnit : kMacroInputUnit;
     g_supply = {&r, 0};
-    g_FreeReadState.needNewLine = true;
+    g_FreeReadState.needNewLine = !typed;
     INT4 result = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
+        const bool keepLine = typed && first;
         mResetForCommand(1);
         s.iReaderMode = READ_COMMAND;
+        g_FreeReadState.needNewLine = !keepLine;
         mReadStatement();
         if (s.bEndOfInput <= 0) {
             if (s.iStatementStatus == 0) {
@@ -202,7 +211,7 @@ INT4 Executor::runSessionCommand(const MacroRecord& r) {
                     result = 4;
                 }
             }
-        } else if (o.iInputUnit != kMacroInputUnit) {
+        } else if (o.iInputUnit != kMacroInputUnit && o.iInputUnit != o.iTerminalInputUnit) {
             // The end of an exec file that a command of the macro opened.
             s.bEndOfInput = 0;
             const INT4 errors = mGetErrorCount();
@@ -211,7 +220,13 @@ INT4 Executor::runSessionCommand(const MacroRecord& r) {
             mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
             mSetErrorCount(errors);
             if (o.iInputUnit == o.iTerminalInputUnit)
-                o.iInputUnit = kMacroInputUnit;
+                o.iInputUnit = home;
+        } else if (o.iInputUnit == o.iTerminalInputUnit) {
+            // The terminal's input ended while the macro waited for it.
+            mSetSeverityLevel(4);
+            mQueueMessage(MSG_MISSING_STOP, ERROR_MSG);
+            mFlushMessages();
+            result = 3;
         } else {
             s.bEndOfInput = 0;
         }
@@ -224,12 +239,129 @@ INT4 Executor::runSessionCommand(const MacroRecord& r) {
         if (unit == o.iInputUnit)
             break;
     }
-    o.iInputUnit = kMacroInputUnit;
-    if (g_MacroErrors.currentSeverity == 0 && mGetErrorCount() == 0)
+    o.iInputUnit = home;
+    if (!typed && g_MacroErrors.currentSeverity == 0 && mGetErrorCount() == 0)
         checkExtraLines(r);
     g_FreeReadState.needNewLine = true;
     s.iReaderMode = READ_COMMAND;
     return result;
+}
+
+bool Executor::pause() {
+    OutputState& o = g_OutputState;
+    FreeReadState& reader = g_FreeReadState;
+    if (paused_) {
+        const std::string_view text = "Nested PAUSE statements";
+        mPutErrorLine(static_cast<INT4>(text.size()), text);
+        internalError("MCEXEC,IPC", pc_);
+        return false;
+    }
+    paused_ = true;
+    o.iInputUnit = o.iTerminalInputUnit;
+    errorText("* Entering PAUSE mode. Type RESUME or R to leave PAUSE.");
+    INT4 outcome = -1; // 0 resume, 1 restart, 2 exit, 3 stop
+    const MacroRecord none;
+    while (outcome < 0) {
+        mLineReset();
+        g_StatementState.iReaderMode = READ_COMMAND;
+        mPromptForInput(READ_COMMAND);
+        g_StatementState.bEndOfInput = 0;
+        mGetInputLine(reader.lineBuffer, reader.lineLength, 0);
+        if (g_StatementState.bEndOfInput > 0) {
+            // Nothing more can be typed: the macro ends and the session sees the end.
+            outcome = 2;
+            break;
+        }
+        const std::string line(reader.lineBuffer,
+                               static_cast<std::size_t>(std::max<INT4>(reader.lineLength, 0)));
+        MacroLineInfo info;
+        mMacroClassifyLine(line, false, info);
+        const std::size_t last = line.find_last_not_of(' ');
+        reader.lastNonBlank = last == std::string::npos ? 0 : static_cast<INT4>(last + 1);
+        if (info.end == 0) {
+            mEchoInputLine();
+            continue;
+        }
+        std::string w = info.word;
+        const std::string word4 = (w + "    ").substr(0, 4);
+        std::copy_n(word4.begin(), 4, g_StatementState.szCommandWord);
+        INT4 attribute = 0;
+        mLookupCommandWord(attribute);
+        const bool known = g_StatementState.iStatementStatus > 0;
+        if (!known || w == "STOP" || w == "INFO" || w == "EXIT") {
+            mEchoInputLine();
+            mLineReset();
+        }
+        const bool declaration = info.kind == MSTMT_CONSTANT_DECL || info.kind == MSTMT_COLUMN_DECL ||
+                                 info.kind == MSTMT_MATRIX_DECL || info.kind == MSTMT_FREE_DECL;
+        if (declaration) {
+            const std::string_view text = g_iMacroLevel == 2
+                                              ? "Illegal command in GLOBAL mode."
+                                              : "Declarations in PAUSE mode are not available yet.";
+            mPutErrorLine(static_cast<INT4>(text.size()), text);
+        } else if (w == "R" || w == "RESUME") {
+            mLinePutText("* Leaving PAUSE mode.");
+            mLineEnd();
+            outcome = 0;
+        } else if (w == "MC" || w == "%") {
+            errorText("* Note * Call to Macro not allowed in PAUSE.");
+        } else if (w == "RESTART" || w == "REST" || w == "STOP") {
+            INT4 answer = 0;
+            mConfirmNewWorksheet(w == "STOP" ? "STOP" : "RESTART", w == "STOP" ? 4 : 7, answer);
+            if (answer == 1) {
+                mMarkWorksheetUnmodified();
+                outcome = w == "STOP" ? 3 : 1;
+            }
+        } else if (w == "EXIT") {
+            errorText("   * Exiting Macro *  ");
+            outcome = 2;
+        } else if (g_iMacroLevel == 1 && (word4 == "SAVE" || word4 == "RETR" || word4 == "EXEC" ||
+                                          word4 == "NEW " || word4 == "SPLI" || word4 == "SUBS")) {
+            static constexpr std::pair<std::string_view, std::string_view> kRefused[] = {
+                {"SAVE", "SAVE"}, {"RETR", "RETRIEVE"}, {"EXEC", "EXEC"},
+                {"NEW ", "NEW"},  {"SPLI", "SPLIT"},    {"SUBS", "SUBSET"}};
+            for (const auto& [key, name] : kRefused) {
+                if (key == word4)
+                    errorText("** NOTE ** " + std::string(name) + " not supported in local mode");
+            }
+        } else if (word4 == "SWAP" || word4 == "NOSW") {
+            errorText("** NOTE ** SWAP and NOSWAP not allowed inside macro.  Ignored.");
+        } else if (word4 == "STOR") {
+            const std::string_view text = "STORE command not supported in MACRO.";
+            mPutErrorLine(static_cast<INT4>(text.size()), text);
+        } else if (known) {
+            const INT4 result = runSessionCommand(none, true);
+            mFlushMessages();
+            if (result == 1 || result == 3) {
+                // The command asked to leave or restart the session: that happens now, with
+                // the typed line run again at the session level.
+                paused_ = false;
+                o.iInputUnit = kMacroInputUnit;
+                reader.needNewLine = false;
+                ended_ = true;
+                return false;
+            }
+        } else {
+            errorText("Command not recognized in PAUSE mode.");
+            errorText(" Type RESUME to leave PAUSE or EXIT to leave MACRO.");
+        }
+        mSetMessageContext(0);
+        mClearMessages();
+        mSetErrorCount(0);
+        g_MacroErrors.currentSeverity = 0;
+    }
+    paused_ = false;
+    o.iInputUnit = kMacroInputUnit;
+    if (outcome == 1 || outcome == 3) {
+        reader.needNewLine = false;
+        ended_ = true;
+        return false;
+    }
+    if (outcome == 2) {
+        ended_ = true;
+        return false;
+    }
+    return true;
 }
 
 void Executor::checkExtraLines(const MacroRecord& r) {
@@ -423,9 +555,28 @@ bool Executor::step() {
                     const std::string_view text = "Invocation of macro not allowed.";
                     mPutErrorLine(static_cast<INT4>(text.size()), text);
                 }
-            } else if (r.link == MCTL_PAUSE || r.link == MCTL_INFO || r.link == MCTL_STOP ||
-                       r.link == MCTL_KKSET || r.link == MCTL_MTYPE || r.link == MCTL_KKNAME ||
-                       r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
+            } else if (r.link == MCTL_PAUSE) {
+                if (!pause())
+                    return false;
+            } else if (r.link == MCTL_INFO && g_iMacroLevel == 2) {
+                runSessionCommand(r);
+            } else if (r.link == MCTL_STOP) {
+                INT4 answer = 0;
+                mConfirmNewWorksheet("STOP", 4, answer);
+                if (answer == 1) {
+                    // The session runs STOP itself once the macro has ended.
+                    mMarkWorksheetUnmodified();
+                    FreeReadState& reader = g_FreeReadState;
+                    std::memset(reader.lineBuffer, ' ', sizeof reader.lineBuffer);
+                    const std::string& line = r.lines.front();
+                    std::memcpy(reader.lineBuffer, line.data(),
+                                std::min(line.size(), sizeof reader.lineBuffer));
+                    reader.needNewLine = false;
+                    ended_ = true;
+                    return false;
+                }
+            } else if (r.link == MCTL_INFO || r.link == MCTL_KKSET || r.link == MCTL_MTYPE ||
+                       r.link == MCTL_KKNAME || r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
                 errorText("* NOTE * " + upper(mMacroCommandWord(r.lines.front())) +
                           " is not available in macros yet.");
             } else {
