@@ -5,7 +5,9 @@
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_executor.h"
+#include "command/macro/macro_swap_file.h"
 #include "command/statement_reader.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -21,6 +23,25 @@
 namespace {
 
 INT4 g_swapping = 0;
+
+// With swapping on, the text of every compiled file is kept in the scratch file from this
+// record on.
+MacroSwapFile g_swapFile;
+INT4 g_swapRecord = 1;
+
+// Writes the statements of a compiled file to the scratch file; false when that failed (the
+// error was written and compilation stops).
+bool swapOut(const MacroFile& file) {
+    std::string text;
+    for (const MacroRoutine& routine : file.routines)
+        for (const MacroRecord& record : routine.code)
+            for (const std::string& line : record.lines)
+                text += line + '\n';
+    if (g_swapFile.writeBytes(text.data(), static_cast<INT4>(text.size()), g_swapRecord))
+        return true;
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+    return false;
+}
 
 // The session settings that a failed macro, or one that asked for it, gives back.
 struct SessionSettings {
@@ -90,7 +111,7 @@ bool compileFile(MacroProgram& program, std::size_t index) {
     if (failed || g_MacroErrors.currentSeverity > 5 || mGetErrorCount() > 0)
         return false;
     mMacroResolveCalls(program, static_cast<INT4>(index));
-    return true;
+    return g_swapping == 0 || swapOut(program.files[index]);
 }
 
 // The macro file that the invoking line names: after "%", or after the command word.
@@ -171,6 +192,9 @@ void mInvokeMacro() {
             MacroProgram program;
             program.files.push_back(MacroFile{invokedFileName(), {}});
             bool compiled = true;
+            g_swapRecord = 1;
+            if (g_swapping != 0)
+                compiled = g_swapFile.open();
             for (std::size_t f = 0; f < program.files.size() && compiled; ++f)
                 compiled = compileFile(program, f);
             const bool runnable = compiled && g_MacroErrors.highestSeverity <= 5 && mGetErrorCount() == 0;
@@ -184,6 +208,7 @@ void mInvokeMacro() {
         }
     }
     if (ran) {
+        g_swapFile.close();
         g_iMacroLevel = -99;
         if (g_MacroErrors.highestSeverity > 2)
             mQueueMessage(0, ERROR_MSG);
