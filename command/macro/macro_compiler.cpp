@@ -1,6 +1,7 @@
 #include "command/macro/macro_compiler.h"
 
 #include "command/command_dictionary.h"
+#include "command/macro/macro_declarations.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_tokenizer.h"
@@ -95,7 +96,7 @@ public:
 
     // Compiles the routine whose template line is `templateText`; returns true when it ended at
     // a new header (which then starts the next routine).
-    bool compile(const std::string& templateText, bool& endOfFile);
+    bool compile(const MacroLineInfo& templateLine, bool& endOfFile);
 
 private:
     bool readBody(bool& headerPending, bool& endOfFile);
@@ -107,8 +108,11 @@ private:
     std::vector<MacroStatement> statements_;
 };
 
-bool RoutineCompiler::compile(const std::string& templateText, bool& endOfFile) {
+bool RoutineCompiler::compile(const MacroLineInfo& templateLine, bool& endOfFile) {
+    const std::string& templateText = templateLine.text;
     statements_.push_back({MSTMT_HEADER, -1, {templateText}});
+    mMacroReadTemplate(
+        templateLine, [this](MacroLineInfo& info) { return input_.next(true, false, info); }, routine_);
     bool headerPending = false;
     if (!readBody(headerPending, endOfFile)) {
         abandon();
@@ -143,29 +147,60 @@ void RoutineCompiler::abandon() {
 
 bool RoutineCompiler::readBody(bool& headerPending, bool& endOfFile) {
     MacroLineInfo info;
-    bool first = true;
-    for (;;) {
-        if (!input_.next(true, false, info)) {
-            mMacroReportError(6, 0, 6, "");
-            endOfFile = true;
-            return false;
+    const MacroNextLine next = [this](MacroLineInfo& line) { return input_.next(true, false, line); };
+    auto isDeclaration = [](const MacroLineInfo& i) {
+        return (i.kind >= MSTMT_CONSTANT_DECL && i.kind <= MSTMT_MATRIX_DECL) || i.kind == MSTMT_FREE_DECL ||
+               (i.kind >= MSTMT_CONSTANT_PARAM && i.kind <= MSTMT_MATRIX_PARAM);
+    };
+    auto isDefault = [](const MacroLineInfo& i) {
+        return i.kind == MSTMT_DEFAULT || i.kind == MSTMT_DECIMAL;
+    };
+    auto endOfInput = [&]() {
+        mMacroReportError(6, 0, 6, "");
+        endOfFile = true;
+        return false;
+    };
+    // The head: declarations, then DEFAULT and DECIMAL statements.
+    if (!next(info))
+        return endOfInput();
+    if (isDeclaration(info)) {
+        if (g_iMacroLevel == 2) {
+            // A global macro works on the worksheet's own variables.
+            while (isDeclaration(info)) {
+                mMacroReportError(33, 0, 4, "");
+                if (!next(info))
+                    return endOfInput();
+            }
+        } else if (!mMacroReadDeclarations(info, next, routine_)) {
+            return endOfInput();
         }
+    }
+    if (isDefault(info)) {
+        if (g_iMacroLevel == 2) {
+            while (isDefault(info)) {
+                mMacroReportError(34, 0, 4, "");
+                if (!next(info))
+                    return endOfInput();
+            }
+        } else if (!mMacroReadDefaults(info, next, routine_)) {
+            return endOfInput();
+        }
+    }
+    if (g_MacroErrors.highestSeverity < 3 && mGetErrorCount() == 0)
+        mMacroCheckUndeclaredArguments(routine_);
+    bool have = true;
+    for (;;) {
+        if (!have && !next(info))
+            return endOfInput();
+        have = false;
         if (g_MacroErrors.currentSeverity > 5)
             return false;
-        const bool declaration = info.kind == MSTMT_CONSTANT_DECL || info.kind == MSTMT_COLUMN_DECL ||
-                                 info.kind == MSTMT_MATRIX_DECL || info.kind == MSTMT_FREE_DECL ||
-                                 (info.kind >= MSTMT_CONSTANT_PARAM && info.kind <= MSTMT_MATRIX_PARAM);
-        const bool defaults = info.kind == MSTMT_DEFAULT || info.kind == MSTMT_DECIMAL;
-        if (first && (declaration || defaults) && g_iMacroLevel == 2) {
-            // A global macro works on the worksheet's own variables.
-            mMacroReportError(declaration ? 33 : 34, 0, 4, "");
+        if (info.end == 0)
             continue;
-        }
-        if (declaration || defaults) {
+        if (isDeclaration(info) || isDefault(info)) {
             mMacroReportError(15, 0, 4, info.text);
             continue;
         }
-        first = false;
         MacroStatement statement;
         statement.kind = info.kind;
         statement.code = info.code;
@@ -320,8 +355,6 @@ void mMacroCompileFile(const MacroLineSource& source, MacroFile& file) {
         }
         const INT4 before = g_MacroErrors.highestSeverity;
         g_MacroErrors.highestSeverity = 0;
-        if (more && g_iMacroLevel == 2)
-            mMacroReportError(32, 0, 4, "");
         if (g_MacroSwitches.startNotice != 0) {
             mLinePutText("* Compiling routine " + name);
             mLineEndAsError();
@@ -331,7 +364,7 @@ void mMacroCompileFile(const MacroLineSource& source, MacroFile& file) {
         routine.name = upper(name);
         bool endOfFile = false;
         RoutineCompiler compiler(input, routine);
-        const bool headerPending = compiler.compile(info.text, endOfFile);
+        const bool headerPending = compiler.compile(info, endOfFile);
         const INT4 routineSeverity = g_MacroErrors.highestSeverity;
         g_MacroErrors.highestSeverity = std::max(before, routineSeverity);
         if (g_MacroErrors.currentSeverity > 5 || mGetErrorCount() > 0 || endOfFile)

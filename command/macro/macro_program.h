@@ -101,9 +101,33 @@ struct MacroRecord {
     std::vector<std::string> lines;
 };
 
+// An entry of a routine's template: an argument (kind -1 until a declaration binds it, then the
+// declaration's code plus 10), a group mark (98), the variable end of a through range (19) or a
+// subcommand name (99); suffixes 0 for a plain name, last -99 for a variable end.
+struct MacroTemplateEntry {
+    INT4 kind = -1;
+    std::string name;
+    INT4 first = 0;
+    INT4 last = 0;
+};
+
+// A declaration: code 2, 3, 4, 7 for MCONSTANT, MCOLUMN, MMATRIX, MFREE (12 to 17 for a
+// template argument bound by it or declared by a P form), 19 a variable range end, 99 a
+// subcommand copied from the template.
+struct MacroDeclaration {
+    INT4 code = 0;
+    std::string name;
+    INT4 first = 0;
+    INT4 last = 0;
+};
+
 struct MacroRoutine {
     std::string name;
     bool compiled = false; // compiled without an error of severity 3 or more
+    std::vector<MacroTemplateEntry> arguments;
+    std::vector<MacroDeclaration> declarations;
+    std::vector<std::string> defaults; // DEFAULT statements, continuation lines joined
+    INT4 decimal[2] = {-1, -1};        // set by DECIMAL: "," gives 1 and 1 or 2 (list separator)
     std::vector<MacroRecord> code;
 };
 
