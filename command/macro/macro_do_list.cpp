@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "command/macro/macro_errors.h"
+#include "command/macro/macro_names.h"
 #include "command/macro/macro_program.h"
 #include "command/macro/macro_tokenizer.h"
 #include "services/engine_support.h"
@@ -48,6 +49,8 @@ INT4 constantOf(const std::string& name) {
     mMacroParseVariableLiteral(name.data(), static_cast<INT4>(name.size()), kind, local, global);
     if (kind == 2 && global >= 1 && global <= 1000)
         return global;
+    if (INT4 number = 0; kind < 0 && mMacroFindLocalName(name, number) == 2)
+        return number;
     if (kind < 0) {
         INT4 foundKind = 0, number = 0;
         mFindVarByName(name.data(), static_cast<INT4>(name.size()), foundKind, number);

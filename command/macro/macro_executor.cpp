@@ -4,8 +4,10 @@
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
+#include "command/macro/macro_binding.h"
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"
+#include "command/macro/macro_names.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_tokenizer.h"
 #include "command/session_loop.h"
@@ -58,8 +60,9 @@ struct LoopLevel {
 struct CallLevel {
     INT4 file = 0;
     INT4 routine = 0;
-    INT4 callPc = 0;    // the CALL record that entered the next level
-    INT4 loopDepth = 0; // loop depth at that CALL
+    INT4 callPc = 0;                    // the CALL record that entered the next level
+    INT4 loopDepth = 0;                 // loop depth at that CALL
+    std::vector<MacroBinding> bindings; // a local macro's names
 };
 
 class Executor {
@@ -91,6 +94,17 @@ private:
     bool evaluateCondition(const MacroRecord& r);
     void storeLoopVariable(const MacroDoState& s) { mSetConstantByRef(s.variable, s.current); }
     void internalError(std::string_view name, INT4 value);
+    // Gives the routine just entered its variables and arguments and makes its names those in
+    // force; false after an error.
+    bool bind(const std::vector<MacroArgument>& arguments) {
+        std::vector<std::vector<MacroBinding>> taken;
+        for (std::size_t i = 0; i + 1 < calls_.size(); ++i)
+            taken.push_back(calls_[i].bindings);
+        if (!mMacroBindRoutine(routine(), arguments, taken, calls_.back().bindings))
+            return false;
+        mMacroDeclareBindings(calls_.back().bindings);
+        return true;
+    }
 
     MacroProgram& program_;
     INT4& reset_;
@@ -139,8 +153,11 @@ bool Executor::enterRoutine(INT4 target) {
     calls_.back().callPc = pc_;
     calls_.back().loopDepth = depth();
     const INT4 file = target / 100, index = target % 100;
+    // The arguments name the caller's variables.
+    const std::vector<MacroArgument> arguments =
+        g_iMacroLevel == 1 ? mMacroReadArguments(record().lines.front()) : std::vector<MacroArgument>{};
     if (target < 0) {
-        calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0});
+        calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0, {}});
         base_ = depth();
         errorText("** NOTE ** Routine undefined.");
         errorText("");
@@ -152,7 +169,7 @@ bool Executor::enterRoutine(INT4 target) {
         internalError("MCEXEC,IVAL", target);
         return false;
     }
-    calls_.push_back({file, index, 0, 0});
+    calls_.push_back({file, index, 0, 0, {}});
     base_ = depth();
     pc_ = 0;
     routineNoteWritten_ = false;
@@ -163,6 +180,13 @@ bool Executor::enterRoutine(INT4 target) {
         g_MacroErrors.currentSeverity = 3;
         return false;
     }
+    if (g_iMacroLevel == 1 && !bind(arguments)) {
+        errorText("** NOTE ** Routine will not be called.");
+        errorText("");
+        routineNoteWritten_ = true;
+        g_MacroErrors.currentSeverity = std::max<INT4>(g_MacroErrors.currentSeverity, 3);
+        return false;
+    }
     return true;
 }
 
@@ -171,7 +195,10 @@ bool Executor::leaveRoutine() {
         ended_ = true;
         return false;
     }
+    mMacroReleaseBindings(calls_.back().bindings);
     calls_.pop_back();
+    if (g_iMacroLevel == 1)
+        mMacroDeclareBindings(calls_.back().bindings);
     pc_ = calls_.back().callPc;
     loops_.resize(static_cast<std::size_t>(calls_.back().loopDepth));
     base_ = calls_.size() >= 2 ? calls_[calls_.size() - 2].loopDepth : 0;
@@ -634,6 +661,8 @@ void Executor::run() {
     if (!routine().compiled) {
         errorText("** NOTE ** Main routine " + routine().name +
                   " has syntax error and will not be executed.");
+    } else if (g_iMacroLevel == 1 && !bind(mMacroReadArguments(program_.invocation))) {
+        errorText("* Main routine " + routine().name + " exiting...");
     } else {
         if (compileSeverity > 0 && plugging()) {
             errorText("** NOTE ** There were compiling errors in macro program(s).");
@@ -673,6 +702,10 @@ void Executor::run() {
             }
         }
     }
+    // Every active level's own variables go.
+    for (auto level = calls_.rbegin(); level != calls_.rend(); ++level)
+        mMacroReleaseBindings(level->bindings);
+    mResetMacroNames();
     o.iInputUnit = savedUnit;
     g_supply = {};
     g_MacroErrors.highestSeverity = std::max(g_MacroErrors.highestSeverity, compileSeverity);

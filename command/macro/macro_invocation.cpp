@@ -114,14 +114,20 @@ bool compileFile(MacroProgram& program, std::size_t index) {
     return g_swapping == 0 || swapOut(program.files[index]);
 }
 
-// The macro file that the invoking line names: after "%", or after the command word.
-std::string invokedFileName() {
+// The invoking line, without its comment.
+std::string invokingLine() {
     const FreeReadState& r = g_FreeReadState;
     const INT4 width = std::min<INT4>(r.lastNonBlank, static_cast<INT4>(sizeof r.lineBuffer));
     std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(width, 0)));
     const std::size_t hash = line.find('#');
     if (hash != std::string::npos)
         line.erase(hash);
+    return line;
+}
+
+// The macro file that the invoking line names: after "%", or after the command word.
+std::string invokedFileName() {
+    const std::string line = invokingLine();
     std::size_t p = line.find_first_not_of(' ');
     if (p == std::string::npos)
         return {};
@@ -191,6 +197,7 @@ void mInvokeMacro() {
             }
             MacroProgram program;
             program.files.push_back(MacroFile{invokedFileName(), {}});
+            program.invocation = invokingLine();
             bool compiled = true;
             g_swapRecord = 1;
             if (g_swapping != 0)

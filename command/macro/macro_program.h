@@ -138,6 +138,7 @@ struct MacroFile {
 
 struct MacroProgram {
     std::vector<MacroFile> files;
+    std::string invocation; // the invoking line: its arguments go to the main routine
 };
 
 // The most nested loops (over all active routines) and the deepest call.

@@ -1,0 +1,43 @@
+// Activation of a local macro's routine: its declared variables get worksheet variables of
+// their own (the highest free numbers), its template arguments the caller's variables, and the
+// names of both go into the name table that the command scanners consult while a local macro
+// runs. On return the routine's own variables are erased and the caller's names come back.
+#pragma once
+#include "command/macro/macro_program.h"
+
+#include <string>
+#include <vector>
+
+// One name of an active routine and the worksheet variables it stands for (one per suffix).
+struct MacroBinding {
+    std::string name;
+    INT4 kind = 0;
+    INT4 from = 0, to = 0; // suffixes of a block; 0 and 0 for a plain name
+    std::vector<INT4> globals;
+    bool own = false; // a variable of the routine itself, erased when it returns
+};
+
+// What an argument on the invoking or calling line names: a variable (kind 2, 3, 4 and its
+// number) or a number (kind 0).
+struct MacroArgument {
+    INT4 kind = 0;
+    INT4 number = 0;
+    double value = 0.0;
+    std::string text;
+};
+
+// The arguments after the first `skip` tokens of `line` (the keyword and the file or routine
+// name), resolved through the names in force (the caller's).
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line);
+
+// Binds `routine`'s declarations: false after an error (reported). `taken` holds the bindings
+// of the active callers, whose variables are not handed out again.
+bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgument>& arguments,
+                       const std::vector<std::vector<MacroBinding>>& taken,
+                       std::vector<MacroBinding>& bindings);
+
+// Makes `bindings` the names in force.
+void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings);
+
+// Erases the routine's own variables.
+void mMacroReleaseBindings(const std::vector<MacroBinding>& bindings);
