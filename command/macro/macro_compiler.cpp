@@ -294,8 +294,10 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
         if ((info.kind >= 1 && info.kind <= 16) ||
             (info.end > 0 && lineWord != "    " && identifyCommand(lineWord) > 0 &&
              info.kind == MSTMT_COMMAND)) {
-            const std::string_view missing = "Missing END for READ, SET, TSET or INSERT.";
-            mPutErrorLine(static_cast<INT4>(missing.size()), missing);
+            // A note: END is supplied and compilation goes on.
+            mLineEnd();
+            mLinePutText("* ERROR * Missing END for READ, SET, TSET or INSERT.");
+            mLineEndAsError();
             input_.giveBack();
             break;
         }
