@@ -9,6 +9,7 @@
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_statement_reader.h"
+#include "command/macro/macro_text_statements.h"
 #include "command/macro/macro_tokenizer.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
@@ -351,6 +352,16 @@ bool Executor::pause() {
                 if (key == word4)
                     errorText("** NOTE ** " + std::string(name) + " not supported in local mode");
             }
+        } else if (w == "KKSET" || w == "KKNAME" || w == "KKCAT" || w.starts_with("MTYP")) {
+            const std::string typed = info.text;
+            if (w == "KKSET")
+                mExecKkset(typed);
+            else if (w == "KKNAME")
+                mExecKkname(typed);
+            else if (w == "KKCAT")
+                mExecKkcat(typed);
+            else
+                mExecMtype(typed);
         } else if (word4 == "SWAP" || word4 == "NOSW") {
             errorText("** NOTE ** SWAP and NOSWAP not allowed inside macro.  Ignored.");
         } else if (word4 == "STOR") {
@@ -602,6 +613,14 @@ bool Executor::step() {
                     ended_ = true;
                     return false;
                 }
+            } else if (r.link == MCTL_KKSET) {
+                mExecKkset(r.lines.front());
+            } else if (r.link == MCTL_KKNAME) {
+                mExecKkname(r.lines.front());
+            } else if (r.link == MCTL_KKCAT) {
+                mExecKkcat(r.lines.front());
+            } else if (r.link == MCTL_MTYPE) {
+                mExecMtype(r.lines.front());
             } else if (r.link == MCTL_INFO || r.link == MCTL_KKSET || r.link == MCTL_MTYPE ||
                        r.link == MCTL_KKNAME || r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
                 errorText("* NOTE * " + upper(mMacroCommandWord(r.lines.front())) +
