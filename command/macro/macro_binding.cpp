@@ -123,6 +123,7 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgum
                 return false;
             }
             const MacroArgument& a = arguments[next++];
+            b.argument = true;
             if (kind == 7)
                 kind = a.kind > 0 ? a.kind : 2;
             if (a.kind == 0 && kind == 2) {

@@ -14,7 +14,8 @@ struct MacroBinding {
     INT4 kind = 0;
     INT4 from = 0, to = 0; // suffixes of a block; 0 and 0 for a plain name
     std::vector<INT4> globals;
-    bool own = false; // a variable of the routine itself, erased when it returns
+    bool own = false;      // a variable of the routine itself, erased when it returns
+    bool argument = false; // bound to an argument of the invoking or calling line
 };
 
 // What an argument on the invoking or calling line names: a variable (kind 2, 3, 4 and its

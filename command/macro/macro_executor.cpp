@@ -7,6 +7,7 @@
 #include "command/macro/macro_binding.h"
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"
+#include "command/macro/macro_info.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_text_statements.h"
@@ -352,6 +353,11 @@ bool Executor::pause() {
                 if (key == word4)
                     errorText("** NOTE ** " + std::string(name) + " not supported in local mode");
             }
+        } else if (w == "INFO") {
+            if (g_iMacroLevel == 1)
+                mMacroInfo(calls_.back().bindings);
+            else
+                runSessionCommand(none, true);
         } else if (w == "KKSET" || w == "KKNAME" || w == "KKCAT" || w.starts_with("MTYP")) {
             const std::string typed = info.text;
             if (w == "KKSET")
@@ -598,6 +604,8 @@ bool Executor::step() {
                     return false;
             } else if (r.link == MCTL_INFO && g_iMacroLevel == 2) {
                 runSessionCommand(r);
+            } else if (r.link == MCTL_INFO) {
+                mMacroInfo(calls_.back().bindings);
             } else if (r.link == MCTL_STOP) {
                 INT4 answer = 0;
                 mConfirmNewWorksheet("STOP", 4, answer);
