@@ -5,6 +5,7 @@
 #include "command/command_files.h"
 #include "command/dispatcher.h"
 #include "command/macro/macro_binding.h"
+#include "command/macro/macro_declarations.h"
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_info.h"
@@ -91,6 +92,8 @@ private:
     INT4 runSessionCommand(const MacroRecord& r, bool typed = false);
     // PAUSE mode: lines typed at the terminal until RESUME; false when the run is to end.
     bool pause();
+    // A declaration typed in PAUSE mode: new variables of the paused routine.
+    void declareWhilePaused(MacroLineInfo info);
     bool paused_ = false;
     void checkExtraLines(const MacroRecord& r);
     bool evaluateCondition(const MacroRecord& r);
@@ -276,6 +279,33 @@ INT4 Executor::runSessionCommand(const MacroRecord& r, bool typed) {
     return result;
 }
 
+void Executor::declareWhilePaused(MacroLineInfo info) {
+    MacroRoutine typed;
+    // One statement only: nothing follows it.
+    mMacroReadDeclarations(
+        info, [](MacroLineInfo&) { return false; }, typed);
+    if (g_MacroErrors.currentSeverity > 2)
+        return;
+    std::vector<MacroBinding>& own = calls_.back().bindings;
+    // A name the routine already has is refused, with the names typed after it.
+    for (std::size_t i = 0; i < typed.declarations.size(); ++i) {
+        const std::string& name = typed.declarations[i].name;
+        if (std::any_of(own.begin(), own.end(), [&](const MacroBinding& b) { return b.name == name; })) {
+            mMacroReportError(5, 0, 4, name);
+            typed.declarations.resize(i);
+            break;
+        }
+    }
+    std::vector<std::vector<MacroBinding>> taken;
+    for (const CallLevel& level : calls_)
+        taken.push_back(level.bindings);
+    std::vector<MacroBinding> added;
+    if (!mMacroBindRoutine(typed, {}, taken, added))
+        return;
+    own.insert(own.end(), added.begin(), added.end());
+    mMacroDeclareBindings(own);
+}
+
 bool Executor::pause() {
     OutputState& o = g_OutputState;
     FreeReadState& reader = g_FreeReadState;
@@ -323,11 +353,11 @@ bool Executor::pause() {
         }
         const bool declaration = info.kind == MSTMT_CONSTANT_DECL || info.kind == MSTMT_COLUMN_DECL ||
                                  info.kind == MSTMT_MATRIX_DECL || info.kind == MSTMT_FREE_DECL;
-        if (declaration) {
-            const std::string_view text = g_iMacroLevel == 2
-                                              ? "Illegal command in GLOBAL mode."
-                                              : "Declarations in PAUSE mode are not available yet.";
+        if (declaration && g_iMacroLevel == 2) {
+            const std::string_view text = "Illegal command in GLOBAL mode.";
             mPutErrorLine(static_cast<INT4>(text.size()), text);
+        } else if (declaration) {
+            declareWhilePaused(info);
         } else if (w == "R" || w == "RESUME") {
             mLinePutText("* Leaving PAUSE mode.");
             mLineEnd();
