@@ -48,7 +48,9 @@ void checkGuardZone(CellStore& store) {
 }
 
 void convertLargeConstants() {
-    for (INT4 k = 1; k <= kMaxConstants; ++k) {
+    // Only the numbers the worksheet has slots for can hold a variable.
+    const INT4 last = std::min<INT4>(kMaxConstants, g_pCurrentWorksheet->mGetSlotCount(CONSTANT_VARIABLE));
+    for (INT4 k = 1; k <= last; ++k) {
         CmVariable* variable = g_pCurrentWorksheet->mFindVariable(k, CONSTANT_VARIABLE);
         if (variable == nullptr || variable->cmVarData.mGetTextWidth() != 0)
             continue;
@@ -62,7 +64,8 @@ void convertLargeConstants() {
 }
 
 void countColumnMissing() {
-    for (INT4 c = 1; c <= kMaxColumns; ++c) {
+    const INT4 last = std::min<INT4>(kMaxColumns, g_pCurrentWorksheet->mGetSlotCount(COLUMN_VARIABLE));
+    for (INT4 c = 1; c <= last; ++c) {
         CmVariable* variable = g_pCurrentWorksheet->mFindVariable(c, COLUMN_VARIABLE);
         if (variable == nullptr || variable->cmVarData.mGetMissingCt(false) >= 0)
             continue;
@@ -88,7 +91,8 @@ void mCompactCellStoreEx(CellStore& store, const INT4& mode) {
     std::vector<Block> blocks;
     if (mode != 1 && g_pCurrentWorksheet != nullptr) {
         for (INT4 kind : {COLUMN_VARIABLE, MATRIX_VARIABLE}) {
-            const INT4 limit = kind == COLUMN_VARIABLE ? kMaxColumns : kMaxMatrices;
+            const INT4 limit = std::min<INT4>(kind == COLUMN_VARIABLE ? kMaxColumns : kMaxMatrices,
+                                              g_pCurrentWorksheet->mGetSlotCount(kind));
             for (INT4 n = 1; n <= limit; ++n) {
                 CmVariable* variable = g_pCurrentWorksheet->mFindVariable(n, kind);
                 if (variable == nullptr)
