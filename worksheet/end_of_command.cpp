@@ -39,6 +39,12 @@ void writeNote(const std::string& before, const std::string& after) {
 }
 
 void checkGuardZone(CellStore& store) {
+    // The untouched zone compares equal to a block of markers at once; only a damaged one is
+    // looked at cell by cell.
+    static const std::vector<uint64_t> intact(static_cast<std::size_t>(kGuardCells), kEmptyMarkerBits);
+    if (store.base() != nullptr && std::memcmp(store.at(1), intact.data(),
+                                               static_cast<std::size_t>(kGuardCells) * sizeof(uint64_t)) == 0)
+        return;
     for (CellIndex cell = 1; cell <= kGuardCells; ++cell) {
         if (store.bits(cell) != kEmptyMarkerBits) {
             mPutInternalError("BOOK    ", "089200");
