@@ -403,6 +403,7 @@ bool mMacroReadDefaults(MacroLineInfo& info, const MacroNextLine& next, MacroRou
             const std::size_t at =
                 info.text.find_first_not_of(' ', static_cast<std::size_t>(std::max<INT4>(info.scan - 1, 0)));
             const char c = at == std::string::npos ? ' ' : info.text[at];
+            routine.hasDecimal = routine.hasDecimal || c == '.' || c == ',';
             if (c == '.') {
                 routine.decimal[0] = routine.decimal[1] = -1;
             } else if (c == ',') {

@@ -99,6 +99,22 @@ private:
     bool evaluateCondition(const MacroRecord& r);
     void storeLoopVariable(const MacroDoState& s) { mSetConstantByRef(s.variable, s.current); }
     void internalError(std::string_view name, INT4 value);
+    // The input decimal and list separator of the running routine when it set them with
+    // DECIMAL, else those of the session.
+    void applyDecimal() {
+        const MacroRoutine& r = routine();
+        if (!r.hasDecimal) {
+            restoreSessionDecimal();
+            return;
+        }
+        mSetInputDecimalByRef(r.decimal[0] == 1 ? "," : ".");
+        mSetInputListSeparatorByRef(r.decimal[1] == 1 ? "." : r.decimal[1] == 2 ? ";" : ",");
+    }
+    void restoreSessionDecimal() {
+        mSetInputDecimalByRef(std::string(1, sessionDecimal_));
+        mSetInputListSeparatorByRef(std::string(1, sessionSeparator_));
+    }
+    char sessionDecimal_ = '.', sessionSeparator_ = ' ';
     // Gives the routine just entered its variables and arguments and makes its names those in
     // force; false after an error.
     bool bind(const std::vector<MacroArgument>& arguments) {
@@ -192,6 +208,7 @@ bool Executor::enterRoutine(INT4 target) {
         g_MacroErrors.currentSeverity = std::max<INT4>(g_MacroErrors.currentSeverity, 3);
         return false;
     }
+    applyDecimal();
     return true;
 }
 
@@ -204,6 +221,7 @@ bool Executor::leaveRoutine() {
     calls_.pop_back();
     if (g_iMacroLevel == 1)
         mMacroDeclareBindings(calls_.back().bindings);
+    applyDecimal();
     pc_ = calls_.back().callPc;
     loops_.resize(static_cast<std::size_t>(calls_.back().loopDepth));
     base_ = calls_.size() >= 2 ? calls_[calls_.size() - 2].loopDepth : 0;
@@ -316,6 +334,7 @@ bool Executor::pause() {
         return false;
     }
     paused_ = true;
+    restoreSessionDecimal();
     o.iInputUnit = o.iTerminalInputUnit;
     errorText("* Entering PAUSE mode. Type RESUME or R to leave PAUSE.");
     INT4 outcome = -1; // 0 resume, 1 restart, 2 exit, 3 stop
@@ -435,6 +454,7 @@ bool Executor::pause() {
         ended_ = true;
         return false;
     }
+    applyDecimal();
     return true;
 }
 
@@ -711,6 +731,8 @@ void Executor::run() {
     OutputState& o = g_OutputState;
     const INT4 savedUnit = o.iInputUnit;
     o.iInputUnit = kMacroInputUnit;
+    mGetInputDecimalByRef(sessionDecimal_);
+    mGetInputListSeparatorByRef(sessionSeparator_);
     calls_.assign(1, CallLevel{});
     loops_.clear();
     base_ = 0;
@@ -721,6 +743,7 @@ void Executor::run() {
     } else if (g_iMacroLevel == 1 && !bind(mMacroReadArguments(program_.invocation))) {
         errorText("* Main routine " + routine().name + " exiting...");
     } else {
+        applyDecimal();
         if (compileSeverity > 0 && plugging()) {
             errorText("** NOTE ** There were compiling errors in macro program(s).");
             errorText("         Execution will be attempted for error-free routines.");

@@ -128,6 +128,7 @@ struct MacroRoutine {
     std::vector<MacroDeclaration> declarations;
     std::vector<std::string> defaults; // DEFAULT statements, continuation lines joined
     INT4 decimal[2] = {-1, -1};        // set by DECIMAL: "," gives 1 and 1 or 2 (list separator)
+    bool hasDecimal = false;           // a DECIMAL statement was given
     std::vector<MacroRecord> code;
 };
 
