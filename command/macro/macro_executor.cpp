@@ -174,9 +174,12 @@ bool Executor::enterRoutine(INT4 target) {
     calls_.back().callPc = pc_;
     calls_.back().loopDepth = depth();
     const INT4 file = target / 100, index = target % 100;
-    // The arguments name the caller's variables.
-    const std::vector<MacroArgument> arguments =
-        g_iMacroLevel == 1 ? mMacroReadArguments(record().lines.front()) : std::vector<MacroArgument>{};
+    // The arguments name the caller's variables; a global macro's calls take none.
+    const std::vector<MacroArgument> arguments = mMacroReadArguments(record().lines.front());
+    if (g_iMacroLevel == 2 && !arguments.empty()) {
+        mMacroReportError(32, 0, 4, "");
+        return false;
+    }
     if (target < 0) {
         calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0, {}});
         base_ = depth();
@@ -740,6 +743,9 @@ void Executor::run() {
     if (!routine().compiled) {
         errorText("** NOTE ** Main routine " + routine().name +
                   " has syntax error and will not be executed.");
+    } else if (g_iMacroLevel == 2 && !mMacroReadArguments(program_.invocation).empty()) {
+        mMacroReportError(32, 0, 4, "");
+        errorText("* Main routine " + routine().name + " exiting...");
     } else if (g_iMacroLevel == 1 && !bind(mMacroReadArguments(program_.invocation))) {
         errorText("* Main routine " + routine().name + " exiting...");
     } else {
