@@ -81,9 +81,10 @@ void section(INT4 kind, const std::vector<MacroBinding>& bindings) {
                 char field[262];
                 INT4 length = 0;
                 mGetAlphaConstantByRef(first, field, 260, length);
-                mLinePutText("\"" +
-                             std::string(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, 260))) +
-                             "\"");
+                std::string quoted(1, '"');
+                quoted.append(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, 260)));
+                quoted.push_back('"');
+                mLinePutText(quoted);
             } else if (mGetConstantByRef(first, value) == 0) {
                 mLinePutText("    -   ");
             } else if (value >= kMissingValue) {
