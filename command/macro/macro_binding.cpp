@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -95,6 +96,36 @@ std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
                 a.kind = found > 0 ? kind : -1;
                 a.number = found;
             }
+        } else if (a.text == "-" && !out.empty() && out.back().kind >= 2 && out.back().kind <= 4) {
+            // A through construct: every variable of the kind between the two ends.
+            mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
+            const std::string to(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+            INT4 kind = -1, local = -1, global = -1;
+            mMacroParseVariableLiteral(to.data(), static_cast<INT4>(to.size()), kind, local, global);
+            if (kind != out.back().kind) {
+                mMacroReportError(51, 0, 4, "");
+                out.push_back({-1, 0, 0.0, to});
+                continue;
+            }
+            const MacroArgument from = out.back();
+            const INT4 step = global >= from.number ? 1 : -1;
+            for (INT4 n = from.number + step; n != global + step; n += step)
+                out.push_back({kind, n, 0.0, to});
+            continue;
+        } else if (a.text == ":" && !out.empty() && out.back().kind == 0) {
+            // a:b after a number: the whole steps from a towards b.
+            mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
+            if (type != MACRO_TOKEN_NUMBER) {
+                mMacroReportError(57, 0, 4, "");
+                out.push_back({-1, 0, 0.0, ":"});
+                continue;
+            }
+            const double a0 = out.back().value;
+            const double step = value >= a0 ? 1.0 : -1.0;
+            const INT4 count = static_cast<INT4>(std::fabs(value - a0));
+            for (INT4 i = 1; i <= count; ++i)
+                out.push_back({0, 0, a0 + step * i, ""});
+            continue;
         } else {
             a.kind = -1;
         }
@@ -108,52 +139,88 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgum
                        std::vector<MacroBinding>& bindings) {
     bindings.clear();
     std::size_t next = 0;
-    for (const MacroDeclaration& d : routine.declarations) {
-        if (d.code == 9 || d.code == 19 || d.code == 99)
+    // A number given for a constant argument lives in a constant of the routine.
+    auto hostConstant = [&](double value, INT4& host) {
+        host = freeVariable(2, taken, bindings);
+        if (host == 0) {
+            mMacroReportError(23, 0, 6, "");
+            return false;
+        }
+        mSetConstantByRef(host, value);
+        return true;
+    };
+    // The arguments, in the template's order.
+    const std::vector<MacroTemplateEntry>& entries = routine.arguments;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const MacroTemplateEntry& entry = entries[e];
+        if (entry.kind < 11 || entry.kind > 17)
             continue;
-        const bool argument = d.code >= 12;
-        INT4 kind = argument ? d.code - 10 : d.code;
         MacroBinding b;
-        b.name = d.name;
-        b.from = d.first;
-        b.to = d.last < 0 ? d.first : d.last;
-        if (argument) {
-            if (next >= arguments.size()) {
-                mMacroReportError(36, 0, 4, "");
-                return false;
-            }
-            const MacroArgument& a = arguments[next++];
-            b.argument = true;
-            if (kind == 7)
-                kind = a.kind > 0 ? a.kind : 2;
-            if (a.kind == 0 && kind == 2) {
-                // A number given for a constant argument lives in a constant of the routine.
-                const INT4 host = freeVariable(2, taken, bindings);
-                if (host == 0) {
-                    mMacroReportError(23, 0, 6, "");
-                    return false;
-                }
-                mSetConstantByRef(host, a.value);
-                b.own = true;
-                b.globals.push_back(host);
-            } else if (a.kind != kind) {
+        b.name = entry.name;
+        b.argument = true;
+        INT4 kind = entry.kind - 10;
+        // A block takes its suffix range, or, for a variable end, every argument of its kind that
+        // follows; the end's name then holds their count.
+        INT4 wanted = entry.first == 0 ? 1 : entry.last == -99 ? -1 : entry.last - entry.first + 1;
+        if (kind == 7)
+            kind = next < arguments.size() && arguments[next].kind > 0 ? arguments[next].kind : 2;
+        while (wanted != 0 && next < arguments.size()) {
+            const MacroArgument& a = arguments[next];
+            const bool number = a.kind == 0 && kind == 2;
+            if (!number && a.kind != kind) {
+                if (wanted < 0 && !b.globals.empty())
+                    break;
                 mMacroReportError(21, 0, 4, a.text);
                 return false;
-            } else {
-                b.globals.push_back(a.number);
             }
-            b.kind = kind;
-            b.from = b.to = 0;
-            bindings.push_back(b);
-            continue;
+            ++next;
+            INT4 global = a.number;
+            if (number) {
+                if (!hostConstant(a.value, global))
+                    return false;
+                b.own = true;
+            }
+            b.globals.push_back(global);
+            if (wanted > 0)
+                --wanted;
         }
-        if (kind == 7)
-            kind = 3;
+        if (wanted > 0 || b.globals.empty()) {
+            mMacroReportError(36, 0, 4, "");
+            return false;
+        }
         b.kind = kind;
+        b.from = entry.first;
+        b.to = entry.first == 0 ? 0 : entry.first + static_cast<INT4>(b.globals.size()) - 1;
+        bindings.push_back(b);
+        if (entry.last == -99 && e + 1 < entries.size() && entries[e + 1].kind == 19) {
+            MacroBinding count;
+            count.name = entries[e + 1].name;
+            count.kind = 2;
+            count.own = true;
+            INT4 host = 0;
+            if (!hostConstant(static_cast<double>(b.globals.size()), host))
+                return false;
+            count.globals.push_back(host);
+            bindings.push_back(count);
+        }
+    }
+    if (next < arguments.size()) {
+        mMacroReportError(36, 0, 4, "");
+        return false;
+    }
+    // The routine's own variables.
+    for (const MacroDeclaration& d : routine.declarations) {
+        if (d.code != 2 && d.code != 3 && d.code != 4 && d.code != 7)
+            continue;
+        MacroBinding b;
+        b.name = d.name;
+        b.kind = d.code == 7 ? 3 : d.code;
         b.own = true;
+        b.from = d.first;
+        b.to = d.last < 0 ? d.first : d.last;
         const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
         for (INT4 i = 0; i < count; ++i) {
-            const INT4 host = freeVariable(kind, taken, bindings, b.globals);
+            const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
             if (host == 0) {
                 mMacroReportError(47, 0, 4, d.name);
                 return false;
@@ -161,10 +228,6 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgum
             b.globals.push_back(host);
         }
         bindings.push_back(b);
-    }
-    if (next < arguments.size()) {
-        mMacroReportError(36, 0, 4, "");
-        return false;
     }
     return true;
 }
