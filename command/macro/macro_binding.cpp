@@ -3,6 +3,7 @@
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_tokenizer.h"
+#include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/var_storage.h"
@@ -136,7 +137,7 @@ std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
 
 bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgument>& arguments,
                        const std::vector<std::vector<MacroBinding>>& taken,
-                       std::vector<MacroBinding>& bindings) {
+                       std::vector<MacroBinding>& bindings, bool calling) {
     bindings.clear();
     std::size_t next = 0;
     // A number given for a constant argument lives in a constant of the routine.
@@ -171,6 +172,18 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgum
                 if (wanted < 0 && !b.globals.empty())
                     break;
                 mMacroReportError(21, 0, 4, a.text);
+                if (a.kind < 0) {
+                    mLinePutText(
+                        calling
+                            ? "          Perhaps a variable is not declared or there is extra text."
+                            : "          Perhaps a variable name is not in quotes or there is extra text.");
+                } else {
+                    static constexpr const char* kExpected[] = {"          A constant was expected.",
+                                                                "          A column was expected. ",
+                                                                "          A matrix was expected."};
+                    mLinePutText(kExpected[std::clamp<INT4>(kind, 2, 4) - 2]);
+                }
+                mLineEnd();
                 return false;
             }
             ++next;

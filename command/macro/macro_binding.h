@@ -33,9 +33,10 @@ std::vector<MacroArgument> mMacroReadArguments(const std::string& line);
 
 // Binds `routine`'s declarations: false after an error (reported). `taken` holds the bindings
 // of the active callers, whose variables are not handed out again.
-bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgument>& arguments,
-                       const std::vector<std::vector<MacroBinding>>& taken,
-                       std::vector<MacroBinding>& bindings);
+bool mMacroBindRoutine(
+    const MacroRoutine& routine, const std::vector<MacroArgument>& arguments,
+    // `calling` is set for a CALL (its names are the caller's), clear for the invoking line.
+    const std::vector<std::vector<MacroBinding>>& taken, std::vector<MacroBinding>& bindings, bool calling);
 
 // Makes `bindings` the names in force.
 void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings);

@@ -121,7 +121,7 @@ private:
         std::vector<std::vector<MacroBinding>> taken;
         for (std::size_t i = 0; i + 1 < calls_.size(); ++i)
             taken.push_back(calls_[i].bindings);
-        if (!mMacroBindRoutine(routine(), arguments, taken, calls_.back().bindings))
+        if (!mMacroBindRoutine(routine(), arguments, taken, calls_.back().bindings, calls_.size() > 1))
             return false;
         mMacroDeclareBindings(calls_.back().bindings);
         return true;
@@ -321,7 +321,7 @@ void Executor::declareWhilePaused(MacroLineInfo info) {
     for (const CallLevel& level : calls_)
         taken.push_back(level.bindings);
     std::vector<MacroBinding> added;
-    if (!mMacroBindRoutine(typed, {}, taken, added))
+    if (!mMacroBindRoutine(typed, {}, taken, added, false))
         return;
     own.insert(own.end(), added.begin(), added.end());
     mMacroDeclareBindings(own);
