@@ -41,32 +41,13 @@ INT4 freeVariable(INT4 kind, const std::vector<std::vector<MacroBinding>>& taken
     return 0;
 }
 
-} // namespace
-
-std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
+// The arguments of one segment's text (the main command after its names, or a subcommand after
+// its name); a final "." or ";" ends it.
+std::vector<MacroArgument> readArgumentList(std::string rest) {
     std::vector<MacroArgument> out;
-    std::size_t p = line.find_first_not_of(' ');
-    if (p == std::string::npos)
-        return out;
-    // Past the keyword ("%", MC, CALL) and the file or routine name.
-    if (line[p] == '%') {
-        ++p;
-    } else {
-        while (p < line.size() && std::isalpha(static_cast<unsigned char>(line[p])))
-            ++p;
-    }
-    p = line.find_first_not_of(' ', p);
-    if (p == std::string::npos)
-        return out;
-    if (line[p] == '\'' || line[p] == '"') {
-        const std::size_t close = line.find(line[p], p + 1);
-        p = close == std::string::npos ? line.size() : close + 1;
-    } else {
-        p = std::min(line.find(' ', p), line.size());
-    }
-    std::string rest = line.substr(p);
+
     const std::size_t last = rest.find_last_not_of(' ');
-    if (last != std::string::npos && rest[last] == '.')
+    if (last != std::string::npos && (rest[last] == '.' || rest[last] == ';'))
         rest.erase(last);
     INT4 position = 1;
     const INT4 end = static_cast<INT4>(rest.size());
@@ -135,11 +116,72 @@ std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
     return out;
 }
 
-bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgument>& arguments,
+} // namespace
+
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
+    std::size_t p = line.find_first_not_of(' ');
+    if (p == std::string::npos)
+        return {};
+    // Past the keyword ("%", MC, CALL) and the file or routine name.
+    if (line[p] == '%') {
+        ++p;
+    } else {
+        while (p < line.size() && std::isalpha(static_cast<unsigned char>(line[p])))
+            ++p;
+    }
+    p = line.find_first_not_of(' ', p);
+    if (p == std::string::npos)
+        return {};
+    if (line[p] == '\'' || line[p] == '"') {
+        const std::size_t close = line.find(line[p], p + 1);
+        p = close == std::string::npos ? line.size() : close + 1;
+    } else {
+        p = std::min(line.find_first_of(" ;", p), line.size());
+    }
+    return readArgumentList(line.substr(p));
+}
+
+MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines) {
+    MacroCallArguments out;
+    if (lines.empty())
+        return out;
+    auto lastOf = [](const std::string& text) {
+        const std::size_t last = text.find_last_not_of(' ');
+        return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+    };
+    // The main command, with its continuation lines.
+    std::string main = lastOf(lines[0]);
+    std::size_t i = 1;
+    while (i < lines.size() && (main.ends_with("&") || main.ends_with("++"))) {
+        main.erase(main.size() - (main.ends_with("&") ? 1 : 2));
+        main += ' ' + lastOf(lines[i++]);
+    }
+    out.main = mMacroReadArguments(main);
+    bool more = main.ends_with(";");
+    for (; more && i < lines.size(); ++i) {
+        const std::string line = lastOf(lines[i]);
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        std::size_t end = first;
+        while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+            ++end;
+        std::string name = line.substr(first, end - first);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "END")
+            break;
+        if (!name.empty())
+            out.subcommands.push_back({name, readArgumentList(line.substr(end))});
+        more = !line.ends_with(".");
+    }
+    return out;
+}
+
+bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
                        const std::vector<std::vector<MacroBinding>>& taken,
                        std::vector<MacroBinding>& bindings, bool calling) {
     bindings.clear();
-    std::size_t next = 0;
     // A number given for a constant argument lives in a constant of the routine.
     auto hostConstant = [&](double value, INT4& host) {
         host = freeVariable(2, taken, bindings);
@@ -150,76 +192,154 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const std::vector<MacroArgum
         mSetConstantByRef(host, value);
         return true;
     };
-    // The arguments, in the template's order.
     const std::vector<MacroTemplateEntry>& entries = routine.arguments;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        const MacroTemplateEntry& entry = entries[e];
-        if (entry.kind < 11 || entry.kind > 17)
-            continue;
-        MacroBinding b;
-        b.name = entry.name;
-        b.argument = true;
-        INT4 kind = entry.kind - 10;
-        // A block takes its suffix range, or, for a variable end, every argument of its kind that
-        // follows; the end's name then holds their count.
-        INT4 wanted = entry.first == 0 ? 1 : entry.last == -99 ? -1 : entry.last - entry.first + 1;
-        if (kind == 7)
-            kind = next < arguments.size() && arguments[next].kind > 0 ? arguments[next].kind : 2;
-        while (wanted != 0 && next < arguments.size()) {
-            const MacroArgument& a = arguments[next];
-            const bool number = a.kind == 0 && kind == 2;
-            if (!number && a.kind != kind) {
-                if (wanted < 0 && !b.globals.empty())
-                    break;
-                mMacroReportError(21, 0, 4, a.text);
-                if (a.kind < 0) {
-                    mLinePutText(
-                        calling
-                            ? "          Perhaps a variable is not declared or there is extra text."
-                            : "          Perhaps a variable name is not in quotes or there is extra text.");
-                } else {
-                    static constexpr const char* kExpected[] = {"          A constant was expected.",
-                                                                "          A column was expected. ",
-                                                                "          A matrix was expected."};
-                    mLinePutText(kExpected[std::clamp<INT4>(kind, 2, 4) - 2]);
+    auto upper4 = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text.substr(0, 4);
+    };
+    // The template entries of one segment take the segment's arguments in order.
+    auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments) {
+        std::size_t next = 0;
+        for (std::size_t e = begin; e < end; ++e) {
+            const MacroTemplateEntry& entry = entries[e];
+            if (entry.kind < 11 || entry.kind > 17)
+                continue;
+            MacroBinding b;
+            b.name = entry.name;
+            b.argument = true;
+            INT4 kind = entry.kind - 10;
+            // A block takes its suffix range, or, for a variable end, every argument of its kind that
+            // follows; the end's name then holds their count.
+            INT4 wanted = entry.first == 0 ? 1 : entry.last == -99 ? -1 : entry.last - entry.first + 1;
+            if (kind == 7)
+                kind = next < arguments.size() && arguments[next].kind > 0 ? arguments[next].kind : 2;
+            while (wanted != 0 && next < arguments.size()) {
+                const MacroArgument& a = arguments[next];
+                const bool number = a.kind == 0 && kind == 2;
+                if (!number && a.kind != kind) {
+                    if (wanted < 0 && !b.globals.empty())
+                        break;
+                    mMacroReportError(21, 0, 4, a.text);
+                    if (a.kind < 0) {
+                        mLinePutText(
+                            calling ? "          Perhaps a variable is not declared or there is extra text."
+                                    : "          Perhaps a variable name is not in quotes or there is extra "
+                                      "text.");
+                    } else {
+                        static constexpr const char* kExpected[] = {"          A constant was expected.",
+                                                                    "          A column was expected. ",
+                                                                    "          A matrix was expected."};
+                        mLinePutText(kExpected[std::clamp<INT4>(kind, 2, 4) - 2]);
+                    }
+                    mLineEnd();
+                    return false;
                 }
-                mLineEnd();
+                ++next;
+                INT4 global = a.number;
+                if (number) {
+                    if (!hostConstant(a.value, global))
+                        return false;
+                    b.own = true;
+                }
+                b.globals.push_back(global);
+                if (wanted > 0)
+                    --wanted;
+            }
+            if (wanted > 0 || b.globals.empty()) {
+                mMacroReportError(36, 0, 4, "");
                 return false;
             }
-            ++next;
-            INT4 global = a.number;
-            if (number) {
-                if (!hostConstant(a.value, global))
+            b.kind = kind;
+            b.from = entry.first;
+            b.to = entry.first == 0 ? 0 : entry.first + static_cast<INT4>(b.globals.size()) - 1;
+            bindings.push_back(b);
+            if (entry.last == -99 && e + 1 < entries.size() && entries[e + 1].kind == 19) {
+                MacroBinding count;
+                count.name = entries[e + 1].name;
+                count.kind = 2;
+                count.own = true;
+                INT4 host = 0;
+                if (!hostConstant(static_cast<double>(b.globals.size()), host))
                     return false;
-                b.own = true;
+                count.globals.push_back(host);
+                bindings.push_back(count);
             }
-            b.globals.push_back(global);
-            if (wanted > 0)
-                --wanted;
         }
-        if (wanted > 0 || b.globals.empty()) {
+        if (next < arguments.size()) {
             mMacroReportError(36, 0, 4, "");
             return false;
         }
-        b.kind = kind;
-        b.from = entry.first;
-        b.to = entry.first == 0 ? 0 : entry.first + static_cast<INT4>(b.globals.size()) - 1;
-        bindings.push_back(b);
-        if (entry.last == -99 && e + 1 < entries.size() && entries[e + 1].kind == 19) {
-            MacroBinding count;
-            count.name = entries[e + 1].name;
-            count.kind = 2;
-            count.own = true;
-            INT4 host = 0;
-            if (!hostConstant(static_cast<double>(b.globals.size()), host))
-                return false;
-            count.globals.push_back(host);
-            bindings.push_back(count);
+        return true;
+    };
+    // The arguments of a subcommand that was not given are variables of the routine; a block
+    // with a variable end has one element, and the end's name holds its first suffix.
+    auto absentSegment = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e) {
+            const MacroTemplateEntry& entry = entries[e];
+            if (entry.kind < 11 || entry.kind > 17)
+                continue;
+            MacroBinding b;
+            b.name = entry.name;
+            b.kind = entry.kind == 17 ? 3 : entry.kind - 10;
+            b.own = true;
+            b.from = entry.first;
+            b.to = entry.first == 0 ? 0 : entry.last == -99 ? entry.first : entry.last;
+            const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
+            for (INT4 i = 0; i < count; ++i) {
+                const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
+                if (host == 0) {
+                    mMacroReportError(47, 0, 4, entry.name);
+                    return false;
+                }
+                b.globals.push_back(host);
+            }
+            bindings.push_back(b);
+            if (entry.last == -99 && e + 1 < end && entries[e + 1].kind == 19) {
+                MacroBinding suffix{entries[e + 1].name, 2, 0, 0, {}, true, false};
+                INT4 host = 0;
+                if (!hostConstant(static_cast<double>(entry.first), host))
+                    return false;
+                suffix.globals.push_back(host);
+                bindings.push_back(suffix);
+            }
+        }
+        return true;
+    };
+    // A subcommand the template does not have is refused.
+    for (const auto& [name, arguments] : call.subcommands) {
+        const bool known = std::any_of(entries.begin(), entries.end(), [&](const MacroTemplateEntry& e) {
+            return e.kind == 99 && upper4(e.name) == upper4(name);
+        });
+        if (!known) {
+            mMacroReportError(22, 0, 4, name);
+            return false;
         }
     }
-    if (next < arguments.size()) {
-        mMacroReportError(36, 0, 4, "");
+    auto segmentEnd = [&](std::size_t from) {
+        std::size_t e = from;
+        while (e < entries.size() && entries[e].kind != 99)
+            ++e;
+        return e;
+    };
+    std::size_t begin = entries.empty() ? 0 : 1;
+    if (!bindSegment(begin, segmentEnd(begin), call.main))
         return false;
+    for (std::size_t e = segmentEnd(begin); e < entries.size(); e = segmentEnd(e + 1)) {
+        const auto given = std::find_if(call.subcommands.begin(), call.subcommands.end(), [&](const auto& s) {
+            return upper4(s.first) == upper4(entries[e].name);
+        });
+        // The subcommand's own name holds 1 when it was given, 0 when not.
+        MacroBinding flag{entries[e].name, 2, 0, 0, {}, true, false};
+        INT4 host = 0;
+        if (!hostConstant(given != call.subcommands.end() ? 1.0 : 0.0, host))
+            return false;
+        flag.globals.push_back(host);
+        bindings.push_back(flag);
+        const bool ok = given != call.subcommands.end() ? bindSegment(e + 1, segmentEnd(e + 1), given->second)
+                                                        : absentSegment(e + 1, segmentEnd(e + 1));
+        if (!ok)
+            return false;
     }
     // The routine's own variables.
     for (const MacroDeclaration& d : routine.declarations) {

@@ -6,6 +6,7 @@
 #include "command/macro/macro_program.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // One name of an active routine and the worksheet variables it stands for (one per suffix).
@@ -31,12 +32,21 @@ struct MacroArgument {
 // name), resolved through the names in force (the caller's).
 std::vector<MacroArgument> mMacroReadArguments(const std::string& line);
 
-// Binds `routine`'s declarations: false after an error (reported). `taken` holds the bindings
-// of the active callers, whose variables are not handed out again.
-bool mMacroBindRoutine(
-    const MacroRoutine& routine, const std::vector<MacroArgument>& arguments,
-    // `calling` is set for a CALL (its names are the caller's), clear for the invoking line.
-    const std::vector<std::vector<MacroBinding>>& taken, std::vector<MacroBinding>& bindings, bool calling);
+// The arguments of a calling statement's lines: the main command (with its continuation lines)
+// and each subcommand by its name.
+struct MacroCallArguments {
+    std::vector<MacroArgument> main;
+    std::vector<std::pair<std::string, std::vector<MacroArgument>>> subcommands;
+};
+MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines);
+
+// Binds `routine`'s template to the call's arguments and gives its declared variables hosts:
+// false after an error (reported). `taken` holds the bindings of the active callers, whose
+// variables are not handed out again; `calling` is set for a CALL (its names are the caller's),
+// clear for the invoking line.
+bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
+                       const std::vector<std::vector<MacroBinding>>& taken,
+                       std::vector<MacroBinding>& bindings, bool calling);
 
 // Makes `bindings` the names in force.
 void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings);

@@ -117,7 +117,7 @@ private:
     char sessionDecimal_ = '.', sessionSeparator_ = ' ';
     // Gives the routine just entered its variables and arguments and makes its names those in
     // force; false after an error.
-    bool bind(const std::vector<MacroArgument>& arguments) {
+    bool bind(const MacroCallArguments& arguments) {
         std::vector<std::vector<MacroBinding>> taken;
         for (std::size_t i = 0; i + 1 < calls_.size(); ++i)
             taken.push_back(calls_[i].bindings);
@@ -175,8 +175,8 @@ bool Executor::enterRoutine(INT4 target) {
     calls_.back().loopDepth = depth();
     const INT4 file = target / 100, index = target % 100;
     // The arguments name the caller's variables; a global macro's calls take none.
-    const std::vector<MacroArgument> arguments = mMacroReadArguments(record().lines.front());
-    if (g_iMacroLevel == 2 && !arguments.empty()) {
+    const MacroCallArguments arguments = mMacroReadCallArguments(record().lines);
+    if (g_iMacroLevel == 2 && (!arguments.main.empty() || !arguments.subcommands.empty())) {
         mMacroReportError(32, 0, 4, "");
         return false;
     }
@@ -743,10 +743,11 @@ void Executor::run() {
     if (!routine().compiled) {
         errorText("** NOTE ** Main routine " + routine().name +
                   " has syntax error and will not be executed.");
-    } else if (g_iMacroLevel == 2 && !mMacroReadArguments(program_.invocation).empty()) {
+    } else if (g_iMacroLevel == 2 && (!mMacroReadCallArguments(program_.invocation).main.empty() ||
+                                      !mMacroReadCallArguments(program_.invocation).subcommands.empty())) {
         mMacroReportError(32, 0, 4, "");
         errorText("* Main routine " + routine().name + " exiting...");
-    } else if (g_iMacroLevel == 1 && !bind(mMacroReadArguments(program_.invocation))) {
+    } else if (g_iMacroLevel == 1 && !bind(mMacroReadCallArguments(program_.invocation))) {
         errorText("* Main routine " + routine().name + " exiting...");
     } else {
         applyDecimal();

@@ -5,6 +5,7 @@
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_executor.h"
+#include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_swap_file.h"
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
@@ -125,6 +126,45 @@ std::string invokingLine() {
     return line;
 }
 
+// The invoking statement: its line and, after a line ending in ";", its subcommand lines up to
+// one ending in "." or END. ABORT abandons the invocation.
+std::vector<std::string> invokingStatement(bool& abort) {
+    std::vector<std::string> lines{invokingLine()};
+    StatementState& s = g_StatementState;
+    auto last = [](const std::string& text) {
+        const std::size_t p = text.find_last_not_of(' ');
+        return p == std::string::npos ? ' ' : text[p];
+    };
+    bool subcommands = last(lines.back()) == ';';
+    for (int n = 0; n < 1000 && last(lines.back()) == ';'; ++n) {
+        s.iReaderMode = READ_SUBCOMMAND;
+        mReadStatement();
+        s.iReaderMode = READ_COMMAND;
+        if (s.bEndOfInput > 0) {
+            mMacroReportError(6, 0, 6, "");
+            abort = true;
+            return lines;
+        }
+        const std::string line = invokingLine();
+        const std::string word = mMacroCommandWord(line);
+        if (word == "ABOR") {
+            mMacroReportError(0, 0, 4, "");
+            abort = true;
+            return lines;
+        }
+        if (word == "HELP")
+            continue;
+        lines.push_back(line);
+        if (word == "END ")
+            break;
+    }
+    if (subcommands && last(lines.back()) != '.' && mMacroCommandWord(lines.back()) != "END ") {
+        mLinePutText("** NOTE ** Subcommand does not end in . or ;");
+        mLineEnd();
+    }
+    return lines;
+}
+
 // The macro file that the invoking line names: after "%", or after the command word.
 std::string invokedFileName() {
     const std::string line = invokingLine();
@@ -195,10 +235,11 @@ void mInvokeMacro() {
                     (g_swapping != 0 ? "* SWAPPING ON." : "* SWAPPING OFF."));
                 errorText("* Starts compilation ...");
             }
+            bool abort = false;
             MacroProgram program;
             program.files.push_back(MacroFile{invokedFileName(), {}});
-            program.invocation = invokingLine();
-            bool compiled = true;
+            program.invocation = invokingStatement(abort);
+            bool compiled = !abort;
             g_swapRecord = 1;
             if (g_swapping != 0)
                 compiled = g_swapFile.open();

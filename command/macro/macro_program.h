@@ -139,7 +139,8 @@ struct MacroFile {
 
 struct MacroProgram {
     std::vector<MacroFile> files;
-    std::string invocation; // the invoking line: its arguments go to the main routine
+    std::vector<std::string>
+        invocation; // the invoking statement's lines: its arguments go to the main routine
 };
 
 // The most nested loops (over all active routines) and the deepest call.
