@@ -116,6 +116,69 @@ std::vector<MacroArgument> readArgumentList(std::string rest) {
     return out;
 }
 
+// DEFAULT statements: each item "name = values" fills a constant argument that the call did not
+// give (an argument of a subcommand that was left out) with its values, one per element.
+bool applyDefaults(const MacroRoutine& routine, std::vector<MacroBinding>& bindings) {
+    const std::vector<MacroTemplateEntry>& entries = routine.arguments;
+    const auto firstSubcommand = std::find_if(entries.begin(), entries.end(),
+                                              [](const MacroTemplateEntry& e) { return e.kind == 99; });
+    for (const std::string& text : routine.defaults) {
+        INT4 position = 1;
+        const INT4 end = static_cast<INT4>(text.size());
+        char token[kMacroLineWidth + 1];
+        INT4 type = 0, length = 0;
+        double value = 0.0;
+        const INT4 capacity = kMacroLineWidth;
+        auto next = [&]() {
+            mMacroNextToken(text.data(), position, end, type, token, length, capacity, value);
+            return std::string(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+        };
+        next(); // DEFAULT
+        std::string name = next();
+        while (type == MACRO_TOKEN_NAME) {
+            std::string upperName = name;
+            for (char& c : upperName)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const auto entry = std::find_if(entries.begin(), entries.end(), [&](const MacroTemplateEntry& e) {
+                return e.kind == 12 && e.name == upperName;
+            });
+            if (entry == entries.end()) {
+                mMacroReportError(20, 0, 4, name);
+                return false;
+            }
+            if (entry < firstSubcommand) {
+                mLinePutText("* WARNING * Argument " + upperName +
+                             " of the main command is in the default statement.");
+                mLineEnd();
+            }
+            if (next() != "=") {
+                mMacroReportError(19, 0, 4, text);
+                return false;
+            }
+            // The values, up to the next "name =".
+            std::vector<double> values;
+            name = next();
+            while (type == MACRO_TOKEN_NUMBER) {
+                values.push_back(value);
+                name = next();
+            }
+            const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const MacroBinding& b) {
+                return b.name == upperName && b.kind == 2;
+            });
+            // Given by the call: the call's values stay.
+            if (bound == bindings.end() || bound->argument)
+                continue;
+            for (std::size_t i = 0; i < values.size() && i < bound->globals.size(); ++i)
+                mSetConstantByRef(bound->globals[i], values[i]);
+        }
+        if (type != MACRO_TOKEN_END) {
+            mMacroReportError(19, 0, 4, text);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
@@ -341,6 +404,8 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
         if (!ok)
             return false;
     }
+    if (!applyDefaults(routine, bindings))
+        return false;
     // The routine's own variables.
     for (const MacroDeclaration& d : routine.declarations) {
         if (d.code != 2 && d.code != 3 && d.code != 4 && d.code != 7)
