@@ -62,7 +62,8 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
     struct Row {
         INT4 code;
         std::string text;
-        bool run; // the error belongs to the run
+        bool run;                    // the error belongs to the run
+        std::string invocation = ""; // the invoking line of a run
     };
     const std::vector<Row> rows{
         {1, "MACRO\nM\nMCONSTANT LONGNAME9\nENDMACRO", false},
@@ -102,6 +103,12 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
         {52, "MACRO\nM X;\nOPTION A;\nOPTIONS B.\nMCOLUMN X A B\nENDMACRO", false},
         {53, "GMACRO\nM\nGOTO X\nENDMACRO", false},
         {54, "GMACRO\nM\nKKCAT K1 K2 K3\nENDMACRO", true},
+        {20, "MACRO\nM X;\nS F.\nMCOLUMN X\nMCONSTANT F S\nDEFAULT X = 1\nENDMACRO", true, "%M C1"},
+        {21, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M K1"},
+        {22, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1;"},
+        {36, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1 C2"},
+        {51, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1-K2"},
+        {57, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 1:C2"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("macro error " + std::to_string(row.code));
@@ -125,6 +132,9 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
             ASSERT_FALSE(program.files[0].routines.empty());
             ASSERT_TRUE(program.files[0].routines[0].compiled);
             mMacroResolveCalls(program, 0);
+            program.invocation = {row.invocation};
+            if (row.code == 22)
+                program.invocation.push_back("OTHER C2.");
             INT4 reset = 0;
             mMacroExecute(program, reset);
         }
