@@ -370,7 +370,8 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
         return true;
     };
     // A subcommand the template does not have is refused.
-    for (const auto& [name, arguments] : call.subcommands) {
+    for (const auto& subcommand : call.subcommands) {
+        const std::string& name = subcommand.first;
         const bool known = std::any_of(entries.begin(), entries.end(), [&](const MacroTemplateEntry& e) {
             return e.kind == 99 && upper4(e.name) == upper4(name);
         });
