@@ -7,4 +7,5 @@ void mInstallLayerHooks() {
     mInstallWorksheetListeners();
     mInstallShellHooks();
     mInstallDefinitionCheckHooks();
+    mInstallMacroHooks();
 }

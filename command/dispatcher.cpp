@@ -1,4 +1,5 @@
 #include "command/dispatcher.h"
+#include "command/macro/macro_invocation.h"
 
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
@@ -76,7 +77,13 @@ enum : INT4 { PRO_GPRO = 9, PRO_GSTD = 10 };
 enum : INT4 {
     SPC_MC = 1,
     SPC_MCEX = 2,
+    SPC_SWAP = 3,
+    SPC_PLUG = 4,
+    SPC_DEBU = 5,
     SPC_NOPR = 6,
+    SPC_NOSW = 7,
+    SPC_NOPL = 8,
+    SPC_NODE = 9,
     SPC_YIEL = 10,
     SPC_NOYI = 11,
     SPC_HIER = 21,
@@ -467,6 +474,14 @@ void mDispatchStatCommand(INT4& result) {
     case SPC_MCEX:
         result = COMMAND_MACRO;
         break;
+    case SPC_SWAP:
+    case SPC_PLUG:
+    case SPC_DEBU:
+    case SPC_NOSW:
+    case SPC_NOPL:
+    case SPC_NODE:
+        mSetMacroSwitch(S.iCommandNumber + 2);
+        break;
     case SPC_NOPR:
         C.bConfirmPrompts = 0;
         break;
@@ -586,10 +601,6 @@ void mExecNoJournal() {
     if (unit > 0)
         mOpenCommandFile(CMDFILE_JOURNAL, CMDFILE_CLOSE_OUTPUT, unit);
     C.iJournalUnit = 0;
-}
-
-void mInvokeMacro() {
-    mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
 }
 
 INT4 mGetCaseSwitch() {

@@ -1,4 +1,5 @@
 #include "command/statement_reader.h"
+#include "command/macro/macro_executor.h"
 
 #include "base/engine_text.h"
 #include "command/argument_scanner.h"
@@ -295,6 +296,8 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
         if (mode == READ_COMMAND)
             noteNewWorksheetInHistory();
         readFromFeed(buffer, length);
+    } else if (g_OutputState.iInputUnit == kMacroInputUnit) {
+        mMacroSupplyLine(buffer, length);
     } else {
         readFromFile(buffer, length);
     }

@@ -1,4 +1,5 @@
 #include "command/token_scanner.h"
+#include "command/macro/macro_names.h"
 
 #include "base/cmstring.h"
 #include "base/engine_text.h"
@@ -191,6 +192,9 @@ void mResetTokenScanner() {
 
 INT4 mScanFindVariableName(std::string_view name, INT4& number) {
     number = 0;
+    // A running local macro's own names come first.
+    if (const INT4 kind = mMacroFindLocalName(name, number); kind != 0)
+        return kind;
     CmWorksheet* sheet = mGetCurrentWorksheet();
     if (sheet == nullptr || name.empty() || name.size() > static_cast<std::size_t>(kMaxNameLength))
         return 0;

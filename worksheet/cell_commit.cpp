@@ -16,6 +16,10 @@ struct CommitBudget {
 
 CommitBudget g_budget;
 
+// One past the highest cell committed since the last decommit: above it nothing needs to be
+// given back, so the end of a command does not ask the system for nothing.
+int64_t g_committedEnd = 0;
+
 // Data held by the open worksheets. Until the set of open worksheets keeps its data outside the
 // store there is nothing to count here; what this run committed is charged by mCommitCells.
 double measureMemoryInUse() {
@@ -68,6 +72,7 @@ bool commit(CellIndex position, CellIndex count, bool charge) {
     if (!host::vm::commit(g_CellStore.base(), static_cast<std::size_t>(first) * 8,
                           static_cast<std::size_t>(end - first) * 8))
         return false;
+    g_committedEnd = std::max(g_committedEnd, end);
     if (first <= prefix) {
         const int64_t page = static_cast<int64_t>(host::vm::pageSize());
         const int64_t endBytes = (end * 8 + page - 1) / page * page;
@@ -94,8 +99,9 @@ INT4 mDecommitAboveTop(const CellStoreState& state) {
     const std::size_t usedEnd = (static_cast<std::size_t>(state.top) + 1) * 8;
     const std::size_t first = page * (usedEnd / page + 1);
     const std::size_t storeEnd = static_cast<std::size_t>(g_CellStore.reservedCells()) * 8;
-    if (first < storeEnd) {
+    if (first<storeEnd&& static_cast<std::size_t>(g_committedEnd) * 8> first) {
         host::vm::decommit(g_CellStore.base(), first, storeEnd - first);
+        g_committedEnd = static_cast<int64_t>(first / 8);
         g_CellStore.setCommittedPrefix(std::min<int64_t>(g_CellStore.committedPrefix(), first / 8));
     }
     return 0;

@@ -39,6 +39,12 @@ void writeNote(const std::string& before, const std::string& after) {
 }
 
 void checkGuardZone(CellStore& store) {
+    // The untouched zone compares equal to a block of markers at once; only a damaged one is
+    // looked at cell by cell.
+    static const std::vector<uint64_t> intact(static_cast<std::size_t>(kGuardCells), kEmptyMarkerBits);
+    if (store.base() != nullptr && std::memcmp(store.at(1), intact.data(),
+                                               static_cast<std::size_t>(kGuardCells) * sizeof(uint64_t)) == 0)
+        return;
     for (CellIndex cell = 1; cell <= kGuardCells; ++cell) {
         if (store.bits(cell) != kEmptyMarkerBits) {
             mPutInternalError("BOOK    ", "089200");
@@ -48,7 +54,9 @@ void checkGuardZone(CellStore& store) {
 }
 
 void convertLargeConstants() {
-    for (INT4 k = 1; k <= kMaxConstants; ++k) {
+    // Only the numbers the worksheet has slots for can hold a variable.
+    const INT4 last = std::min<INT4>(kMaxConstants, g_pCurrentWorksheet->mGetSlotCount(CONSTANT_VARIABLE));
+    for (INT4 k = 1; k <= last; ++k) {
         CmVariable* variable = g_pCurrentWorksheet->mFindVariable(k, CONSTANT_VARIABLE);
         if (variable == nullptr || variable->cmVarData.mGetTextWidth() != 0)
             continue;
@@ -62,7 +70,8 @@ void convertLargeConstants() {
 }
 
 void countColumnMissing() {
-    for (INT4 c = 1; c <= kMaxColumns; ++c) {
+    const INT4 last = std::min<INT4>(kMaxColumns, g_pCurrentWorksheet->mGetSlotCount(COLUMN_VARIABLE));
+    for (INT4 c = 1; c <= last; ++c) {
         CmVariable* variable = g_pCurrentWorksheet->mFindVariable(c, COLUMN_VARIABLE);
         if (variable == nullptr || variable->cmVarData.mGetMissingCt(false) >= 0)
             continue;
@@ -88,7 +97,8 @@ void mCompactCellStoreEx(CellStore& store, const INT4& mode) {
     std::vector<Block> blocks;
     if (mode != 1 && g_pCurrentWorksheet != nullptr) {
         for (INT4 kind : {COLUMN_VARIABLE, MATRIX_VARIABLE}) {
-            const INT4 limit = kind == COLUMN_VARIABLE ? kMaxColumns : kMaxMatrices;
+            const INT4 limit = std::min<INT4>(kind == COLUMN_VARIABLE ? kMaxColumns : kMaxMatrices,
+                                              g_pCurrentWorksheet->mGetSlotCount(kind));
             for (INT4 n = 1; n <= limit; ++n) {
                 CmVariable* variable = g_pCurrentWorksheet->mFindVariable(n, kind);
                 if (variable == nullptr)

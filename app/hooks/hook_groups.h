@@ -11,3 +11,5 @@ void mInstallWorksheetListeners();
 void mInstallShellHooks();
 // Checks that the command definitions name and that designed experiments and power provide.
 void mInstallDefinitionCheckHooks();
+// What the macro executor needs of the calculation language (its IF, ELSEIF and WHILE conditions).
+void mInstallMacroHooks();

@@ -3,8 +3,10 @@
 #include "command/macro/macro_errors.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "worksheet/var_storage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -90,6 +92,32 @@ void GTOMMGCNST(const INT4& kind, const INT4& local, INT4& global) {
     }
     mMacroReportError(kInternalError, 0, 4, "GTOMMGCNST");
     mQueueMessage(MSG_SYSTEM_ERROR, 4);
+}
+
+INT4 mMacroFindLocalName(std::string_view name, INT4& number) {
+    number = 0;
+    if (!mIsLocalMacroRunning() || name.empty())
+        return 0;
+    std::string_view stem = name;
+    INT4 suffix = 0;
+    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        stem = name.substr(0, dot);
+        const std::string_view digits = name.substr(dot + 1);
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return 0;
+        for (char c : digits)
+            suffix = suffix * 10 + (c - '0');
+    }
+    INT4 kind = -1, local = -1;
+    mMacroLookupName(stem, suffix, kind, local);
+    if (kind < 2 || local < 0)
+        return 0;
+    const auto host = names().hosts.find({kind, local});
+    if (host == names().hosts.end())
+        return 0;
+    number = host->second;
+    return kind;
 }
 
 void mResetMacroNames() {

@@ -25,5 +25,10 @@ void mMacroLookupName(std::string_view name, INT4 suffix, INT4& kind, INT4& numb
 // `global` at -1.
 void GTOMMGCNST(const INT4& kind, const INT4& local, INT4& global);
 
+// While a local macro runs: the kind (2, 3 or 4) and global number of the worksheet variable
+// that a name of the macro (X, or X.3 for a suffixed block) stands for; 0 for a name the macro
+// does not declare (the worksheet's own names then apply).
+INT4 mMacroFindLocalName(std::string_view name, INT4& number);
+
 // Empties the name table and the host maps (session reset; tests).
 void mResetMacroNames();

@@ -42,16 +42,17 @@ INT4 flagOf(double value) {
 // statement width; the reader's own line is kept and put back afterwards.
 class StatementBufferSwap {
 public:
-    StatementBufferSwap(const char* text, INT4 length) : saved_(g_FreeReadState) {
+    StatementBufferSwap(const char* text, INT4 length, std::string_view keyword = kKeyword)
+        : saved_(g_FreeReadState) {
         FreeReadState& r = g_FreeReadState;
         std::memset(r.lineBuffer, ' ', sizeof r.lineBuffer);
-        std::memcpy(r.lineBuffer, kKeyword.data(), kKeyword.size());
-        const INT4 room = kStatementWidth - static_cast<INT4>(kKeyword.size());
+        std::memcpy(r.lineBuffer, keyword.data(), keyword.size());
+        const INT4 room = kStatementWidth - static_cast<INT4>(keyword.size());
         const INT4 n = text == nullptr ? 0 : std::clamp<INT4>(length, 0, room);
         if (n > 0)
-            std::memcpy(r.lineBuffer + kKeyword.size(), text, static_cast<std::size_t>(n));
+            std::memcpy(r.lineBuffer + keyword.size(), text, static_cast<std::size_t>(n));
         r.lineLength = kStatementWidth;
-        r.lastNonBlank = static_cast<INT4>(kKeyword.size()) + n;
+        r.lastNonBlank = static_cast<INT4>(keyword.size()) + n;
     }
     ~StatementBufferSwap() { g_FreeReadState = saved_; }
     StatementBufferSwap(const StatementBufferSwap&) = delete;
@@ -92,4 +93,31 @@ void mEvaluateWhereCondition(const char* text, INT4 length, INT4* flags, INT4& c
     }
     mFreeTempColumn(column);
     mCompactCellStore(g_CellStore);
+}
+
+bool mEvaluateMacroCondition(const std::string& statement, std::vector<double>& values) {
+    values.clear();
+    INT4 column = -1;
+    mAllocTempColumn(column);
+    if (column <= 0) {
+        mPutInternalError("MRCNTL  ", "469600");
+        return false;
+    }
+    const INT4 savedColumn = g_iConditionColumn;
+    g_iConditionColumn = column;
+    {
+        const StatementBufferSwap swap(statement.data(), static_cast<INT4>(statement.size()), "");
+        mExecuteLetStatement(1, 1);
+    }
+    g_iConditionColumn = savedColumn;
+    const bool ok = mGetErrorCount() == 0;
+    if (ok) {
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+        for (INT4 r = 1; r <= rows; ++r)
+            values.push_back(g_CellStore.real(offset + r));
+    }
+    mFreeTempColumn(column);
+    mCompactCellStore(g_CellStore);
+    return ok;
 }

@@ -3,6 +3,9 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
+#include <vector>
+
 // The condition column: the column that a condition statement (IF, ELSEIF, WHILE, WHERE)
 // assigns its value to. Whoever issues a condition sets it first.
 extern INT4 g_iConditionColumn;
@@ -14,3 +17,8 @@ extern INT4 g_iConditionColumn;
 // (the error was reported). The temporary column that held the values is gone afterwards and
 // the cell store is compacted.
 void mEvaluateWhereCondition(const char* text, INT4 length, INT4* flags, INT4& count);
+
+// Evaluates a condition statement of a macro ("IF ...", "ELSEIF ...", "WHILE ..." with its
+// continuation lines read as the calculation reads them) into a temporary column and gives its
+// values; false when the statement failed (the error was reported).
+bool mEvaluateMacroCondition(const std::string& statement, std::vector<double>& values);

@@ -1,6 +1,8 @@
 // The LET workspace over the current worksheet.
 #include "data/let/let_worksheet_workspace.h"
 
+#include "command/macro/macro_names.h"
+
 #include "services/text_compare.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -120,6 +122,9 @@ LetConstantValue LetWorksheetWorkspace::constant(INT4 k) const {
 }
 
 INT4 LetWorksheetWorkspace::findName(std::string_view name, INT4& number) const {
+    // A running local macro's own names come first.
+    if (const INT4 local = mMacroFindLocalName(name, number); local != 0)
+        return local;
     const std::string text(name);
     INT4 kind = 0;
     INT4 found = 0;

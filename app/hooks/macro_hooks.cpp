@@ -1,0 +1,8 @@
+#include "app/hooks/hook_groups.h"
+
+#include "command/macro/macro_executor.h"
+#include "data/let/let_where.h"
+
+void mInstallMacroHooks() {
+    mSetMacroConditionEvaluator(&mEvaluateMacroCondition);
+}

@@ -1,0 +1,454 @@
+#include "command/macro/macro_binding.h"
+
+#include "command/macro/macro_errors.h"
+#include "command/macro/macro_names.h"
+#include "command/macro/macro_tokenizer.h"
+#include "services/output_line.h"
+#include "worksheet/access.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+INT4 highestNumber(INT4 kind) {
+    // 998 to 1000 hold the missing value, e and pi.
+    return kind == 2 ? kMaxConstants - 3 : kind == 3 ? kMaxColumns : kMaxMatrices;
+}
+
+bool isTaken(INT4 kind, INT4 number, const std::vector<std::vector<MacroBinding>>& taken,
+             const std::vector<MacroBinding>& own, const std::vector<INT4>& pending) {
+    if (std::find(pending.begin(), pending.end(), number) != pending.end())
+        return true;
+    auto holds = [&](const std::vector<MacroBinding>& list) {
+        return std::any_of(list.begin(), list.end(), [&](const MacroBinding& b) {
+            return b.kind == kind && std::find(b.globals.begin(), b.globals.end(), number) != b.globals.end();
+        });
+    };
+    return holds(own) || std::any_of(taken.begin(), taken.end(), holds);
+}
+
+// The highest number of the kind that is neither in use nor held by an active routine.
+INT4 freeVariable(INT4 kind, const std::vector<std::vector<MacroBinding>>& taken,
+                  const std::vector<MacroBinding>& own, const std::vector<INT4>& pending = {}) {
+    for (INT4 n = highestNumber(kind); n >= 1; --n) {
+        if (mIsRCVarInUseByRef(kind, n) == 0 && !isTaken(kind, n, taken, own, pending))
+            return n;
+    }
+    return 0;
+}
+
+// The arguments of one segment's text (the main command after its names, or a subcommand after
+// its name); a final "." or ";" ends it.
+std::vector<MacroArgument> readArgumentList(std::string rest) {
+    std::vector<MacroArgument> out;
+
+    const std::size_t last = rest.find_last_not_of(' ');
+    if (last != std::string::npos && (rest[last] == '.' || rest[last] == ';'))
+        rest.erase(last);
+    INT4 position = 1;
+    const INT4 end = static_cast<INT4>(rest.size());
+    for (int n = 0; n < 256; ++n) {
+        INT4 type = 0, length = 0;
+        char token[kMacroLineWidth + 1];
+        double value = 0.0;
+        const INT4 capacity = kMacroLineWidth;
+        mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
+        if (type == MACRO_TOKEN_END)
+            break;
+        MacroArgument a;
+        a.text.assign(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+        if (type == MACRO_TOKEN_NUMBER) {
+            a.value = value;
+        } else if (type == MACRO_TOKEN_NAME) {
+            INT4 kind = -1, local = -1, global = -1;
+            mMacroParseVariableLiteral(a.text.data(), static_cast<INT4>(a.text.size()), kind, local, global);
+            if (kind >= 2) {
+                a.kind = kind;
+                a.number = global;
+            } else if (INT4 number = 0; (kind = mMacroFindLocalName(a.text, number)) != 0) {
+                a.kind = kind;
+                a.number = number;
+            } else {
+                INT4 found = 0;
+                mFindVarByName(a.text.data(), static_cast<INT4>(a.text.size()), kind, found);
+                a.kind = found > 0 ? kind : -1;
+                a.number = found;
+            }
+        } else if (a.text == "-" && !out.empty() && out.back().kind >= 2 && out.back().kind <= 4) {
+            // A through construct: every variable of the kind between the two ends.
+            mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
+            const std::string to(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+            INT4 kind = -1, local = -1, global = -1;
+            mMacroParseVariableLiteral(to.data(), static_cast<INT4>(to.size()), kind, local, global);
+            if (kind != out.back().kind) {
+                mMacroReportError(51, 0, 4, "");
+                out.push_back({-1, 0, 0.0, to});
+                continue;
+            }
+            const MacroArgument from = out.back();
+            const INT4 step = global >= from.number ? 1 : -1;
+            for (INT4 n = from.number + step; n != global + step; n += step)
+                out.push_back({kind, n, 0.0, to});
+            continue;
+        } else if (a.text == ":" && !out.empty() && out.back().kind == 0) {
+            // a:b after a number: the whole steps from a towards b.
+            mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
+            if (type != MACRO_TOKEN_NUMBER) {
+                mMacroReportError(57, 0, 4, "");
+                out.push_back({-1, 0, 0.0, ":"});
+                continue;
+            }
+            const double a0 = out.back().value;
+            const double step = value >= a0 ? 1.0 : -1.0;
+            const INT4 count = static_cast<INT4>(std::fabs(value - a0));
+            for (INT4 i = 1; i <= count; ++i)
+                out.push_back({0, 0, a0 + step * i, ""});
+            continue;
+        } else {
+            a.kind = -1;
+        }
+        out.push_back(a);
+    }
+    return out;
+}
+
+// DEFAULT statements: each item "name = values" fills a constant argument that the call did not
+// give (an argument of a subcommand that was left out) with its values, one per element.
+bool applyDefaults(const MacroRoutine& routine, std::vector<MacroBinding>& bindings) {
+    const std::vector<MacroTemplateEntry>& entries = routine.arguments;
+    const auto firstSubcommand = std::find_if(entries.begin(), entries.end(),
+                                              [](const MacroTemplateEntry& e) { return e.kind == 99; });
+    for (const std::string& text : routine.defaults) {
+        INT4 position = 1;
+        const INT4 end = static_cast<INT4>(text.size());
+        char token[kMacroLineWidth + 1];
+        INT4 type = 0, length = 0;
+        double value = 0.0;
+        const INT4 capacity = kMacroLineWidth;
+        auto next = [&]() {
+            mMacroNextToken(text.data(), position, end, type, token, length, capacity, value);
+            return std::string(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+        };
+        next(); // DEFAULT
+        std::string name = next();
+        while (type == MACRO_TOKEN_NAME) {
+            std::string upperName = name;
+            for (char& c : upperName)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const auto entry = std::find_if(entries.begin(), entries.end(), [&](const MacroTemplateEntry& e) {
+                return e.kind == 12 && e.name == upperName;
+            });
+            if (entry == entries.end()) {
+                mMacroReportError(20, 0, 4, name);
+                return false;
+            }
+            if (entry < firstSubcommand) {
+                mLinePutText("* WARNING * Argument " + upperName +
+                             " of the main command is in the default statement.");
+                mLineEnd();
+            }
+            if (next() != "=") {
+                mMacroReportError(19, 0, 4, text);
+                return false;
+            }
+            // The values, up to the next "name =".
+            std::vector<double> values;
+            name = next();
+            while (type == MACRO_TOKEN_NUMBER) {
+                values.push_back(value);
+                name = next();
+            }
+            const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const MacroBinding& b) {
+                return b.name == upperName && b.kind == 2;
+            });
+            // Given by the call: the call's values stay.
+            if (bound == bindings.end() || bound->argument)
+                continue;
+            for (std::size_t i = 0; i < values.size() && i < bound->globals.size(); ++i)
+                mSetConstantByRef(bound->globals[i], values[i]);
+        }
+        if (type != MACRO_TOKEN_END) {
+            mMacroReportError(19, 0, 4, text);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
+    std::size_t p = line.find_first_not_of(' ');
+    if (p == std::string::npos)
+        return {};
+    // Past the keyword ("%", MC, CALL) and the file or routine name.
+    if (line[p] == '%') {
+        ++p;
+    } else {
+        while (p < line.size() && std::isalpha(static_cast<unsigned char>(line[p])))
+            ++p;
+    }
+    p = line.find_first_not_of(' ', p);
+    if (p == std::string::npos)
+        return {};
+    if (line[p] == '\'' || line[p] == '"') {
+        const std::size_t close = line.find(line[p], p + 1);
+        p = close == std::string::npos ? line.size() : close + 1;
+    } else {
+        p = std::min(line.find_first_of(" ;", p), line.size());
+    }
+    return readArgumentList(line.substr(p));
+}
+
+MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines) {
+    MacroCallArguments out;
+    if (lines.empty())
+        return out;
+    auto lastOf = [](const std::string& text) {
+        const std::size_t last = text.find_last_not_of(' ');
+        return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+    };
+    // The main command, with its continuation lines.
+    std::string main = lastOf(lines[0]);
+    std::size_t i = 1;
+    while (i < lines.size() && (main.ends_with("&") || main.ends_with("++"))) {
+        main.erase(main.size() - (main.ends_with("&") ? 1 : 2));
+        main += ' ' + lastOf(lines[i++]);
+    }
+    out.main = mMacroReadArguments(main);
+    bool more = main.ends_with(";");
+    for (; more && i < lines.size(); ++i) {
+        const std::string line = lastOf(lines[i]);
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        std::size_t end = first;
+        while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+            ++end;
+        std::string name = line.substr(first, end - first);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "END")
+            break;
+        if (!name.empty())
+            out.subcommands.push_back({name, readArgumentList(line.substr(end))});
+        more = !line.ends_with(".");
+    }
+    return out;
+}
+
+bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
+                       const std::vector<std::vector<MacroBinding>>& taken,
+                       std::vector<MacroBinding>& bindings, bool calling) {
+    bindings.clear();
+    // A number given for a constant argument lives in a constant of the routine.
+    auto hostConstant = [&](double value, INT4& host) {
+        host = freeVariable(2, taken, bindings);
+        if (host == 0) {
+            mMacroReportError(23, 0, 6, "");
+            return false;
+        }
+        mSetConstantByRef(host, value);
+        return true;
+    };
+    const std::vector<MacroTemplateEntry>& entries = routine.arguments;
+    auto upper4 = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text.substr(0, 4);
+    };
+    // The template entries of one segment take the segment's arguments in order.
+    auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments) {
+        std::size_t next = 0;
+        for (std::size_t e = begin; e < end; ++e) {
+            const MacroTemplateEntry& entry = entries[e];
+            if (entry.kind < 11 || entry.kind > 17)
+                continue;
+            MacroBinding b;
+            b.name = entry.name;
+            b.argument = true;
+            INT4 kind = entry.kind - 10;
+            // A block takes its suffix range, or, for a variable end, every argument of its kind that
+            // follows; the end's name then holds their count.
+            INT4 wanted = entry.first == 0 ? 1 : entry.last == -99 ? -1 : entry.last - entry.first + 1;
+            if (kind == 7)
+                kind = next < arguments.size() && arguments[next].kind > 0 ? arguments[next].kind : 2;
+            while (wanted != 0 && next < arguments.size()) {
+                const MacroArgument& a = arguments[next];
+                const bool number = a.kind == 0 && kind == 2;
+                if (!number && a.kind != kind) {
+                    if (wanted < 0 && !b.globals.empty())
+                        break;
+                    mMacroReportError(21, 0, 4, a.text);
+                    if (a.kind < 0) {
+                        mLinePutText(
+                            calling ? "          Perhaps a variable is not declared or there is extra text."
+                                    : "          Perhaps a variable name is not in quotes or there is extra "
+                                      "text.");
+                    } else {
+                        static constexpr const char* kExpected[] = {"          A constant was expected.",
+                                                                    "          A column was expected. ",
+                                                                    "          A matrix was expected."};
+                        mLinePutText(kExpected[std::clamp<INT4>(kind, 2, 4) - 2]);
+                    }
+                    mLineEnd();
+                    return false;
+                }
+                ++next;
+                INT4 global = a.number;
+                if (number) {
+                    if (!hostConstant(a.value, global))
+                        return false;
+                    b.own = true;
+                }
+                b.globals.push_back(global);
+                if (wanted > 0)
+                    --wanted;
+            }
+            if (wanted > 0 || b.globals.empty()) {
+                mMacroReportError(36, 0, 4, "");
+                return false;
+            }
+            b.kind = kind;
+            b.from = entry.first;
+            b.to = entry.first == 0 ? 0 : entry.first + static_cast<INT4>(b.globals.size()) - 1;
+            bindings.push_back(b);
+            if (entry.last == -99 && e + 1 < entries.size() && entries[e + 1].kind == 19) {
+                MacroBinding count;
+                count.name = entries[e + 1].name;
+                count.kind = 2;
+                count.own = true;
+                INT4 host = 0;
+                if (!hostConstant(static_cast<double>(b.globals.size()), host))
+                    return false;
+                count.globals.push_back(host);
+                bindings.push_back(count);
+            }
+        }
+        if (next < arguments.size()) {
+            mMacroReportError(36, 0, 4, "");
+            return false;
+        }
+        return true;
+    };
+    // The arguments of a subcommand that was not given are variables of the routine; a block
+    // with a variable end has one element, and the end's name holds its first suffix.
+    auto absentSegment = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e) {
+            const MacroTemplateEntry& entry = entries[e];
+            if (entry.kind < 11 || entry.kind > 17)
+                continue;
+            MacroBinding b;
+            b.name = entry.name;
+            b.kind = entry.kind == 17 ? 3 : entry.kind - 10;
+            b.own = true;
+            b.from = entry.first;
+            b.to = entry.first == 0 ? 0 : entry.last == -99 ? entry.first : entry.last;
+            const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
+            for (INT4 i = 0; i < count; ++i) {
+                const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
+                if (host == 0) {
+                    mMacroReportError(47, 0, 4, entry.name);
+                    return false;
+                }
+                b.globals.push_back(host);
+            }
+            bindings.push_back(b);
+            if (entry.last == -99 && e + 1 < end && entries[e + 1].kind == 19) {
+                MacroBinding suffix{entries[e + 1].name, 2, 0, 0, {}, true, false};
+                INT4 host = 0;
+                if (!hostConstant(static_cast<double>(entry.first), host))
+                    return false;
+                suffix.globals.push_back(host);
+                bindings.push_back(suffix);
+            }
+        }
+        return true;
+    };
+    // A subcommand the template does not have is refused.
+    for (const auto& subcommand : call.subcommands) {
+        const std::string& name = subcommand.first;
+        const bool known = std::any_of(entries.begin(), entries.end(), [&](const MacroTemplateEntry& e) {
+            return e.kind == 99 && upper4(e.name) == upper4(name);
+        });
+        if (!known) {
+            mMacroReportError(22, 0, 4, name);
+            return false;
+        }
+    }
+    auto segmentEnd = [&](std::size_t from) {
+        std::size_t e = from;
+        while (e < entries.size() && entries[e].kind != 99)
+            ++e;
+        return e;
+    };
+    std::size_t begin = entries.empty() ? 0 : 1;
+    if (!bindSegment(begin, segmentEnd(begin), call.main))
+        return false;
+    for (std::size_t e = segmentEnd(begin); e < entries.size(); e = segmentEnd(e + 1)) {
+        const auto given = std::find_if(call.subcommands.begin(), call.subcommands.end(), [&](const auto& s) {
+            return upper4(s.first) == upper4(entries[e].name);
+        });
+        // The subcommand's own name holds 1 when it was given, 0 when not.
+        MacroBinding flag{entries[e].name, 2, 0, 0, {}, true, false};
+        INT4 host = 0;
+        if (!hostConstant(given != call.subcommands.end() ? 1.0 : 0.0, host))
+            return false;
+        flag.globals.push_back(host);
+        bindings.push_back(flag);
+        const bool ok = given != call.subcommands.end() ? bindSegment(e + 1, segmentEnd(e + 1), given->second)
+                                                        : absentSegment(e + 1, segmentEnd(e + 1));
+        if (!ok)
+            return false;
+    }
+    if (!applyDefaults(routine, bindings))
+        return false;
+    // The routine's own variables.
+    for (const MacroDeclaration& d : routine.declarations) {
+        if (d.code != 2 && d.code != 3 && d.code != 4 && d.code != 7)
+            continue;
+        MacroBinding b;
+        b.name = d.name;
+        b.kind = d.code == 7 ? 3 : d.code;
+        b.own = true;
+        b.from = d.first;
+        b.to = d.last < 0 ? d.first : d.last;
+        const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
+        for (INT4 i = 0; i < count; ++i) {
+            const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
+            if (host == 0) {
+                mMacroReportError(47, 0, 4, d.name);
+                return false;
+            }
+            b.globals.push_back(host);
+        }
+        bindings.push_back(b);
+    }
+    return true;
+}
+
+void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings) {
+    mResetMacroNames();
+    INT4 nextLocal[5] = {0, 0, 1, 1, 1};
+    for (const MacroBinding& b : bindings) {
+        if (b.kind < 2 || b.kind > 4)
+            continue;
+        const INT4 first = nextLocal[b.kind];
+        mMacroDeclareName(b.name, b.kind, first, b.from, b.to);
+        for (INT4 global : b.globals)
+            mMacroSetHostSlot(b.kind, nextLocal[b.kind]++, global);
+    }
+}
+
+void mMacroReleaseBindings(const std::vector<MacroBinding>& bindings) {
+    for (const MacroBinding& b : bindings) {
+        if (!b.own)
+            continue;
+        for (INT4 global : b.globals)
+            mDropVariable(b.kind, global);
+    }
+}

@@ -1,0 +1,55 @@
+// Activation of a local macro's routine: its declared variables get worksheet variables of
+// their own (the highest free numbers), its template arguments the caller's variables, and the
+// names of both go into the name table that the command scanners consult while a local macro
+// runs. On return the routine's own variables are erased and the caller's names come back.
+#pragma once
+#include "command/macro/macro_program.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// One name of an active routine and the worksheet variables it stands for (one per suffix).
+struct MacroBinding {
+    std::string name;
+    INT4 kind = 0;
+    INT4 from = 0, to = 0; // suffixes of a block; 0 and 0 for a plain name
+    std::vector<INT4> globals;
+    bool own = false;      // a variable of the routine itself, erased when it returns
+    bool argument = false; // bound to an argument of the invoking or calling line
+};
+
+// What an argument on the invoking or calling line names: a variable (kind 2, 3, 4 and its
+// number) or a number (kind 0).
+struct MacroArgument {
+    INT4 kind = 0;
+    INT4 number = 0;
+    double value = 0.0;
+    std::string text;
+};
+
+// The arguments after the first `skip` tokens of `line` (the keyword and the file or routine
+// name), resolved through the names in force (the caller's).
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line);
+
+// The arguments of a calling statement's lines: the main command (with its continuation lines)
+// and each subcommand by its name.
+struct MacroCallArguments {
+    std::vector<MacroArgument> main;
+    std::vector<std::pair<std::string, std::vector<MacroArgument>>> subcommands;
+};
+MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines);
+
+// Binds `routine`'s template to the call's arguments and gives its declared variables hosts:
+// false after an error (reported). `taken` holds the bindings of the active callers, whose
+// variables are not handed out again; `calling` is set for a CALL (its names are the caller's),
+// clear for the invoking line.
+bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
+                       const std::vector<std::vector<MacroBinding>>& taken,
+                       std::vector<MacroBinding>& bindings, bool calling);
+
+// Makes `bindings` the names in force.
+void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings);
+
+// Erases the routine's own variables.
+void mMacroReleaseBindings(const std::vector<MacroBinding>& bindings);

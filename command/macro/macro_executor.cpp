@@ -1,0 +1,825 @@
+#include "command/macro/macro_executor.h"
+
+#include "base/missing_value.h"
+#include "command/command_dictionary.h"
+#include "command/command_files.h"
+#include "command/dispatcher.h"
+#include "command/macro/macro_binding.h"
+#include "command/macro/macro_declarations.h"
+#include "command/macro/macro_do_list.h"
+#include "command/macro/macro_errors.h"
+#include "command/macro/macro_info.h"
+#include "command/macro/macro_names.h"
+#include "command/macro/macro_statement_reader.h"
+#include "command/macro/macro_text_statements.h"
+#include "command/macro/macro_tokenizer.h"
+#include "command/session_loop.h"
+#include "command/statement_reader.h"
+#include "messages/message_ids.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+MacroConditionEvaluator g_conditionEvaluator = nullptr;
+INT4 g_statementBudget = kMacroStatementBudget;
+
+// The statement whose lines the statement reader is being given, and how many it has had.
+struct LineSupply {
+    const MacroRecord* record = nullptr;
+    std::size_t next = 0;
+};
+LineSupply g_supply;
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void errorText(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+struct LoopLevel {
+    bool isDo = false;
+    MacroDoState state;
+};
+
+struct CallLevel {
+    INT4 file = 0;
+    INT4 routine = 0;
+    INT4 callPc = 0;                    // the CALL record that entered the next level
+    INT4 loopDepth = 0;                 // loop depth at that CALL
+    std::vector<MacroBinding> bindings; // a local macro's names
+};
+
+class Executor {
+public:
+    Executor(MacroProgram& program, INT4& resetFlag) : program_(program), reset_(resetFlag) {}
+    void run();
+
+private:
+    const MacroRoutine& routine() const {
+        const CallLevel& c = calls_.back();
+        return program_.files[static_cast<std::size_t>(c.file)].routines[static_cast<std::size_t>(c.routine)];
+    }
+    const MacroRecord& record() const { return routine().code[static_cast<std::size_t>(pc_)]; }
+    INT4 depth() const { return static_cast<INT4>(loops_.size()); }
+    bool plugging() const { return g_MacroSwitches.errorSwitch != 0; }
+    bool severe() const { return mGetErrorCount() > 0 || g_MacroErrors.currentSeverity > 2; }
+
+    bool step();
+    bool enterRoutine(INT4 target);
+    bool leaveRoutine();
+    void echo(const MacroRecord& r);
+    // Runs one session command of the macro (its lines from the record), or the line typed in
+    // PAUSE mode that is already in the reader's buffer (`typed`).
+    INT4 runSessionCommand(const MacroRecord& r, bool typed = false);
+    // PAUSE mode: lines typed at the terminal until RESUME; false when the run is to end.
+    bool pause();
+    // A declaration typed in PAUSE mode: new variables of the paused routine.
+    void declareWhilePaused(MacroLineInfo info);
+    bool paused_ = false;
+    void checkExtraLines(const MacroRecord& r);
+    bool evaluateCondition(const MacroRecord& r);
+    void storeLoopVariable(const MacroDoState& s) { mSetConstantByRef(s.variable, s.current); }
+    void internalError(std::string_view name, INT4 value);
+    // The input decimal and list separator of the running routine when it set them with
+    // DECIMAL, else those of the session.
+    void applyDecimal() {
+        const MacroRoutine& r = routine();
+        if (!r.hasDecimal) {
+            restoreSessionDecimal();
+            return;
+        }
+        mSetInputDecimalByRef(r.decimal[0] == 1 ? "," : ".");
+        mSetInputListSeparatorByRef(r.decimal[1] == 1 ? "." : r.decimal[1] == 2 ? ";" : ",");
+    }
+    void restoreSessionDecimal() {
+        mSetInputDecimalByRef(std::string(1, sessionDecimal_));
+        mSetInputListSeparatorByRef(std::string(1, sessionSeparator_));
+    }
+    char sessionDecimal_ = '.', sessionSeparator_ = ' ';
+    // Gives the routine just entered its variables and arguments and makes its names those in
+    // force; false after an error.
+    bool bind(const MacroCallArguments& arguments) {
+        std::vector<std::vector<MacroBinding>> taken;
+        for (std::size_t i = 0; i + 1 < calls_.size(); ++i)
+            taken.push_back(calls_[i].bindings);
+        if (!mMacroBindRoutine(routine(), arguments, taken, calls_.back().bindings, calls_.size() > 1))
+            return false;
+        mMacroDeclareBindings(calls_.back().bindings);
+        return true;
+    }
+
+    MacroProgram& program_;
+    INT4& reset_;
+    std::vector<CallLevel> calls_;
+    std::vector<LoopLevel> loops_;
+    INT4 base_ = 0; // loop depth when the current routine was entered
+    INT4 pc_ = 0;
+    bool condition_ = true;
+    bool ended_ = false;
+    bool routineNoteWritten_ = false;
+    INT4 lastKind_ = 0, lastCode_ = 0;
+};
+
+void Executor::internalError(std::string_view name, INT4 value) {
+    mMacroReportError(45, 0, 6, name);
+    char text[16];
+    std::snprintf(text, sizeof text, "%8d", static_cast<int>(value));
+    errorText(text);
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+    ended_ = true;
+}
+
+void Executor::echo(const MacroRecord& r) {
+    if (g_SessionControl.bEchoExecLines == 0)
+        return;
+    FreeReadState& reader = g_FreeReadState;
+    const std::size_t count =
+        r.kind == MCODE_IF || r.kind == MCODE_WHILE || r.kind == MCODE_ELSEIF ? 1 : r.lines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& line = r.lines[i];
+        std::memset(reader.lineBuffer, ' ', sizeof reader.lineBuffer);
+        const std::size_t n = std::min(line.size(), sizeof reader.lineBuffer);
+        std::memcpy(reader.lineBuffer, line.data(), n);
+        const std::size_t last = line.find_last_not_of(' ');
+        reader.lastNonBlank = last == std::string::npos ? 0 : static_cast<INT4>(last + 1);
+        mEchoInputLine();
+    }
+}
+
+bool Executor::enterRoutine(INT4 target) {
+    if (static_cast<INT4>(calls_.size()) >= kMacroCallLimit) {
+        mMacroReportError(40, 0, 4, "");
+        ended_ = true;
+        return false;
+    }
+    calls_.back().callPc = pc_;
+    calls_.back().loopDepth = depth();
+    const INT4 file = target / 100, index = target % 100;
+    // The arguments name the caller's variables; a global macro's calls take none.
+    const MacroCallArguments arguments = mMacroReadCallArguments(record().lines);
+    if (g_iMacroLevel == 2 && (!arguments.main.empty() || !arguments.subcommands.empty())) {
+        mMacroReportError(32, 0, 4, "");
+        return false;
+    }
+    if (target < 0) {
+        calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0, {}});
+        base_ = depth();
+        errorText("** NOTE ** Routine undefined.");
+        errorText("");
+        g_MacroErrors.currentSeverity = 3;
+        return false;
+    }
+    if (file >= static_cast<INT4>(program_.files.size()) ||
+        index >= static_cast<INT4>(program_.files[static_cast<std::size_t>(file)].routines.size())) {
+        internalError("MCEXEC,IVAL", target);
+        return false;
+    }
+    calls_.push_back({file, index, 0, 0, {}});
+    base_ = depth();
+    pc_ = 0;
+    routineNoteWritten_ = false;
+    if (!routine().compiled) {
+        errorText("** NOTE ** Routine " + routine().name + " has syntax error and will not be executed.");
+        errorText("");
+        routineNoteWritten_ = true;
+        g_MacroErrors.currentSeverity = 3;
+        return false;
+    }
+    if (g_iMacroLevel == 1 && !bind(arguments)) {
+        errorText("** NOTE ** Routine will not be called.");
+        errorText("");
+        routineNoteWritten_ = true;
+        g_MacroErrors.currentSeverity = std::max<INT4>(g_MacroErrors.currentSeverity, 3);
+        return false;
+    }
+    applyDecimal();
+    return true;
+}
+
+bool Executor::leaveRoutine() {
+    if (calls_.size() <= 1) {
+        ended_ = true;
+        return false;
+    }
+    mMacroReleaseBindings(calls_.back().bindings);
+    calls_.pop_back();
+    if (g_iMacroLevel == 1)
+        mMacroDeclareBindings(calls_.back().bindings);
+    applyDecimal();
+    pc_ = calls_.back().callPc;
+    loops_.resize(static_cast<std::size_t>(calls_.back().loopDepth));
+    base_ = calls_.size() >= 2 ? calls_[calls_.size() - 2].loopDepth : 0;
+    routineNoteWritten_ = false;
+    return true;
+}
+
+INT4 Executor::runSessionCommand(const MacroRecord& r, bool typed) {
+    OutputState& o = g_OutputState;
+    StatementState& s = g_StatementState;
+    const INT4 home = typed ? o.iTerminalInputUnit : kMacroInputUnit;
+    g_supply = {&r, 0};
+    g_FreeReadState.needNewLine = !typed;
+    INT4 result = 0;
+    for (bool first = true;; first = false) {
+        const bool keepLine = typed && first;
+        mResetForCommand(1);
+        s.iReaderMode = READ_COMMAND;
+        g_FreeReadState.needNewLine = !keepLine;
+        mReadStatement();
+        if (s.bEndOfInput <= 0) {
+            if (s.iStatementStatus == 0) {
+                mSetSeverityLevel(3);
+                mQueueMessage(MSG_UNKNOWN_COMMAND, ERROR_GRADE_MSG);
+                mFlushMessages();
+            } else if (s.iStatementStatus > 0) {
+                mPrepareCommandText();
+                INT4 dispatch = 0;
+                mDispatchCommand(dispatch);
+                if (dispatch == 1) {
+                    result = 3;
+                } else if (dispatch == 2) {
+                    result = 1;
+                } else if (dispatch == 3) {
+                    const std::string_view text = "Invocation of macro not allowed.";
+                    mPutErrorLine(static_cast<INT4>(text.size()), text);
+                    result = 4;
+                }
+            }
+        } else if (o.iInputUnit != kMacroInputUnit && o.iInputUnit != o.iTerminalInputUnit) {
+            // The end of an exec file that a command of the macro opened.
+            s.bEndOfInput = 0;
+            const INT4 errors = mGetErrorCount();
+            mSetErrorCount(0);
+            INT4 unit = o.iInputUnit;
+            mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
+            mSetErrorCount(errors);
+            if (o.iInputUnit == o.iTerminalInputUnit)
+                o.iInputUnit = home;
+        } else if (o.iInputUnit == o.iTerminalInputUnit) {
+            // The terminal's input ended while the macro waited for it.
+            mSetSeverityLevel(4);
+            mQueueMessage(MSG_MISSING_STOP, ERROR_MSG);
+            mFlushMessages();
+            result = 3;
+        } else {
+            s.bEndOfInput = 0;
+        }
+        if (result != 0 || o.iInputUnit == kMacroInputUnit || o.iInputUnit == o.iTerminalInputUnit)
+            break;
+    }
+    while (o.iInputUnit != kMacroInputUnit && o.iInputUnit != o.iTerminalInputUnit) {
+        INT4 unit = o.iInputUnit;
+        mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
+        if (unit == o.iInputUnit)
+            break;
+    }
+    o.iInputUnit = home;
+    if (!typed && g_MacroErrors.currentSeverity == 0 && mGetErrorCount() == 0)
+        checkExtraLines(r);
+    g_FreeReadState.needNewLine = true;
+    s.iReaderMode = READ_COMMAND;
+    return result;
+}
+
+void Executor::declareWhilePaused(MacroLineInfo info) {
+    MacroRoutine typed;
+    // One statement only: nothing follows it.
+    mMacroReadDeclarations(
+        info, [](MacroLineInfo&) { return false; }, typed);
+    if (g_MacroErrors.currentSeverity > 2)
+        return;
+    std::vector<MacroBinding>& own = calls_.back().bindings;
+    // A name the routine already has is refused, with the names typed after it.
+    for (std::size_t i = 0; i < typed.declarations.size(); ++i) {
+        const std::string& name = typed.declarations[i].name;
+        if (std::any_of(own.begin(), own.end(), [&](const MacroBinding& b) { return b.name == name; })) {
+            mMacroReportError(5, 0, 4, name);
+            typed.declarations.resize(i);
+            break;
+        }
+    }
+    std::vector<std::vector<MacroBinding>> taken;
+    for (const CallLevel& level : calls_)
+        taken.push_back(level.bindings);
+    std::vector<MacroBinding> added;
+    if (!mMacroBindRoutine(typed, {}, taken, added, false))
+        return;
+    own.insert(own.end(), added.begin(), added.end());
+    mMacroDeclareBindings(own);
+}
+
+bool Executor::pause() {
+    OutputState& o = g_OutputState;
+    FreeReadState& reader = g_FreeReadState;
+    if (paused_) {
+        const std::string_view text = "Nested PAUSE statements";
+        mPutErrorLine(static_cast<INT4>(text.size()), text);
+        internalError("MCEXEC,IPC", pc_);
+        return false;
+    }
+    paused_ = true;
+    restoreSessionDecimal();
+    o.iInputUnit = o.iTerminalInputUnit;
+    errorText("* Entering PAUSE mode. Type RESUME or R to leave PAUSE.");
+    INT4 outcome = -1; // 0 resume, 1 restart, 2 exit, 3 stop
+    const MacroRecord none;
+    while (outcome < 0) {
+        mLineReset();
+        g_StatementState.iReaderMode = READ_COMMAND;
+        mPromptForInput(READ_COMMAND);
+        g_StatementState.bEndOfInput = 0;
+        mGetInputLine(reader.lineBuffer, reader.lineLength, 0);
+        if (g_StatementState.bEndOfInput > 0) {
+            // Nothing more can be typed: the macro ends and the session sees the end.
+            outcome = 2;
+            break;
+        }
+        const std::string line(reader.lineBuffer,
+                               static_cast<std::size_t>(std::max<INT4>(reader.lineLength, 0)));
+        MacroLineInfo info;
+        mMacroClassifyLine(line, false, info);
+        const std::size_t last = line.find_last_not_of(' ');
+        reader.lastNonBlank = last == std::string::npos ? 0 : static_cast<INT4>(last + 1);
+        if (info.end == 0) {
+            mEchoInputLine();
+            continue;
+        }
+        std::string w = info.word;
+        const std::string word4 = (w + "    ").substr(0, 4);
+        std::copy_n(word4.begin(), 4, g_StatementState.szCommandWord);
+        INT4 attribute = 0;
+        mLookupCommandWord(attribute);
+        const bool known = g_StatementState.iStatementStatus > 0;
+        if (!known || w == "STOP" || w == "INFO" || w == "EXIT") {
+            mEchoInputLine();
+            mLineReset();
+        }
+        const bool declaration = info.kind == MSTMT_CONSTANT_DECL || info.kind == MSTMT_COLUMN_DECL ||
+                                 info.kind == MSTMT_MATRIX_DECL || info.kind == MSTMT_FREE_DECL;
+        if (declaration && g_iMacroLevel == 2) {
+            const std::string_view text = "Illegal command in GLOBAL mode.";
+            mPutErrorLine(static_cast<INT4>(text.size()), text);
+        } else if (declaration) {
+            declareWhilePaused(info);
+        } else if (w == "R" || w == "RESUME") {
+            mLinePutText("* Leaving PAUSE mode.");
+            mLineEnd();
+            outcome = 0;
+        } else if (w == "MC" || w == "%") {
+            errorText("* Note * Call to Macro not allowed in PAUSE.");
+        } else if (w == "RESTART" || w == "REST" || w == "STOP") {
+            INT4 answer = 0;
+            mConfirmNewWorksheet(w == "STOP" ? "STOP" : "RESTART", w == "STOP" ? 4 : 7, answer);
+            if (answer == 1) {
+                mMarkWorksheetUnmodified();
+                outcome = w == "STOP" ? 3 : 1;
+            }
+        } else if (w == "EXIT") {
+            errorText("   * Exiting Macro *  ");
+            outcome = 2;
+        } else if (g_iMacroLevel == 1 && (word4 == "SAVE" || word4 == "RETR" || word4 == "EXEC" ||
+                                          word4 == "NEW " || word4 == "SPLI" || word4 == "SUBS")) {
+            static constexpr std::pair<std::string_view, std::string_view> kRefused[] = {
+                {"SAVE", "SAVE"}, {"RETR", "RETRIEVE"}, {"EXEC", "EXEC"},
+                {"NEW ", "NEW"},  {"SPLI", "SPLIT"},    {"SUBS", "SUBSET"}};
+            for (const auto& [key, name] : kRefused) {
+                if (key == word4)
+                    errorText("** NOTE ** " + std::string(name) + " not supported in local mode");
+            }
+        } else if (w == "INFO") {
+            if (g_iMacroLevel == 1)
+                mMacroInfo(calls_.back().bindings);
+            else
+                runSessionCommand(none, true);
+        } else if (w == "KKSET" || w == "KKNAME" || w == "KKCAT" || w.starts_with("MTYP")) {
+            const std::string typed = info.text;
+            if (w == "KKSET")
+                mExecKkset(typed);
+            else if (w == "KKNAME")
+                mExecKkname(typed);
+            else if (w == "KKCAT")
+                mExecKkcat(typed);
+            else
+                mExecMtype(typed);
+        } else if (word4 == "SWAP" || word4 == "NOSW") {
+            errorText("** NOTE ** SWAP and NOSWAP not allowed inside macro.  Ignored.");
+        } else if (word4 == "STOR") {
+            const std::string_view text = "STORE command not supported in MACRO.";
+            mPutErrorLine(static_cast<INT4>(text.size()), text);
+        } else if (known) {
+            const INT4 result = runSessionCommand(none, true);
+            mFlushMessages();
+            if (result == 1 || result == 3) {
+                // The command asked to leave or restart the session: that happens now, with
+                // the typed line run again at the session level.
+                paused_ = false;
+                o.iInputUnit = kMacroInputUnit;
+                reader.needNewLine = false;
+                ended_ = true;
+                return false;
+            }
+        } else {
+            errorText("Command not recognized in PAUSE mode.");
+            errorText(" Type RESUME to leave PAUSE or EXIT to leave MACRO.");
+        }
+        mSetMessageContext(0);
+        mClearMessages();
+        mSetErrorCount(0);
+        g_MacroErrors.currentSeverity = 0;
+    }
+    paused_ = false;
+    o.iInputUnit = kMacroInputUnit;
+    if (outcome == 1 || outcome == 3) {
+        reader.needNewLine = false;
+        ended_ = true;
+        return false;
+    }
+    if (outcome == 2) {
+        ended_ = true;
+        return false;
+    }
+    applyDecimal();
+    return true;
+}
+
+void Executor::checkExtraLines(const MacroRecord& r) {
+    for (std::size_t i = g_supply.next; i < r.lines.size(); ++i) {
+        if (mMatchWordIgnoreBlanks(r.lines[i] + " ") == 1)
+            continue;
+        const std::string_view text = "Extra line encountered:";
+        mPutErrorLine(static_cast<INT4>(text.size()), text);
+        errorText(r.lines[i]);
+        return;
+    }
+}
+
+bool Executor::evaluateCondition(const MacroRecord& r) {
+    if (g_conditionEvaluator == nullptr) {
+        mPutInternalError("MRCNTL  ", "469600");
+        return false;
+    }
+    std::vector<double> values;
+    g_supply = {&r, 1};
+    const INT4 unit = g_OutputState.iInputUnit;
+    const bool ok = g_conditionEvaluator(r.lines.front(), values);
+    g_OutputState.iInputUnit = unit;
+    if (!ok || mGetErrorCount() > 0)
+        return false;
+    if (values.empty()) {
+        mPutInternalError("MRCNTL  ", "474800");
+        return false;
+    }
+    double largest = 0.0;
+    for (double v : values) {
+        if (v < kMissingValue)
+            largest = std::max(largest, std::fabs(v));
+    }
+    bool truth = false;
+    for (double v : values) {
+        if (v < kMissingValue && std::fabs(v) > (std::fabs(v) + 0.01 * largest) * 1e-12)
+            truth = true;
+    }
+    condition_ = truth;
+    return true;
+}
+
+bool Executor::step() {
+    const MacroRecord& r = record();
+    const bool command = r.kind == MCODE_COMMAND && r.link > MCTL_SESSION_COMMAND;
+    const bool selfEchoed =
+        g_iMacroLevel == 2 && r.kind == MCODE_COMMAND &&
+        (r.link == MCTL_INFO || r.link == MCTL_SAVE || r.link == MCTL_RETRIEVE || r.link == MCTL_EXEC);
+    if (r.kind != MCODE_HEADER && !r.lines.empty() && !command && !selfEchoed)
+        echo(r);
+    lastKind_ = r.kind;
+    lastCode_ = r.link;
+    bool advance = true;
+    switch (r.kind) {
+    case MCODE_CALL:
+        if (!enterRoutine(r.link))
+            return true;
+        return true; // the new routine starts at its header
+    case MCODE_GOTO:
+    case MCODE_JUMP:
+    case MCODE_NEXT:
+    case MCODE_DO_BACK:
+    case MCODE_WHILE_BACK:
+        pc_ = r.link;
+        advance = false;
+        break;
+    case MCODE_IF:
+    case MCODE_ELSEIF:
+        evaluateCondition(r);
+        break;
+    case MCODE_CONDITIONAL_JUMP:
+        if (!condition_) {
+            pc_ = r.link;
+            advance = false;
+        }
+        break;
+    case MCODE_ENDIF:
+    case MCODE_HEADER:
+        break;
+    case MCODE_ENDMACRO:
+        if (!leaveRoutine())
+            return false;
+        break;
+    case MCODE_WHILE:
+        if (r.link != depth() - base_) {
+            if (depth() >= kMacroLoopLimit) {
+                mMacroReportError(41, 0, 4, "");
+                ended_ = true;
+                return false;
+            }
+            loops_.push_back({false, {}});
+        }
+        evaluateCondition(r);
+        break;
+    case MCODE_ENDWHILE:
+    case MCODE_ENDDO:
+        if (loops_.empty() || depth() <= base_) {
+            mPutInternalError("MREXEC  ", "138600");
+            ended_ = true;
+            return false;
+        }
+        loops_.pop_back();
+        break;
+    case MCODE_DO:
+        condition_ = true;
+        if (r.link == depth() - base_) {
+            MacroDoState& s = loops_.back().state;
+            condition_ = mMacroAdvanceDo(r.lines, s);
+            if (condition_ && !severe())
+                storeLoopVariable(s);
+        } else if (r.link == depth() - base_ + 1) {
+            if (depth() >= kMacroLoopLimit) {
+                mMacroReportError(41, 0, 4, "");
+                ended_ = true;
+                return false;
+            }
+            MacroDoState s;
+            condition_ = mMacroStartDo(r.lines, s);
+            if (condition_ && !severe())
+                storeLoopVariable(s);
+            loops_.push_back({true, s});
+        } else {
+            mPutInternalError("MREXEC  ", "148400");
+            ended_ = true;
+            return false;
+        }
+        break;
+    case MCODE_BREAK:
+        if (r.link == 0) {
+            mMacroReportError(37, 0, 4, "");
+        } else {
+            pc_ = r.link;
+            advance = false;
+        }
+        break;
+    case MCODE_LABEL:
+        if (r.link > depth() - base_ || r.link < 0) {
+            internalError("MCEXEC,IVAL", r.link);
+            return false;
+        }
+        loops_.resize(static_cast<std::size_t>(base_ + r.link));
+        break;
+    case MCODE_COMMAND:
+        switch (r.link) {
+        case MCTL_ZERR:
+            break;
+        case MCTL_RETURN:
+            if (!leaveRoutine())
+                return false;
+            break;
+        case MCTL_EXIT:
+            ended_ = true;
+            return false;
+        case MCTL_RESTART:
+            errorText("** NOTE ** RESTART command not supported in MACRO.");
+            break;
+        case MCTL_MRESET:
+            reset_ = 1;
+            break;
+        case MCTL_SAVE:
+        case MCTL_RETRIEVE:
+        case MCTL_EXEC:
+        case MCTL_NEW:
+        case MCTL_SPLIT:
+        case MCTL_SUBSET:
+            if (g_iMacroLevel == 1) {
+                static constexpr const char* kNames[] = {"SAVE", "RETRIEVE", "EXEC"};
+                const char* name = r.link <= MCTL_EXEC    ? kNames[r.link - MCTL_SAVE]
+                                   : r.link == MCTL_NEW   ? "NEW"
+                                   : r.link == MCTL_SPLIT ? "SPLIT"
+                                                          : "SUBSET";
+                errorText(std::string("** NOTE ** ") + name +
+                          " command not supported in the local macro mode.");
+            } else {
+                runSessionCommand(r);
+            }
+            break;
+        case MCTL_WORK:
+            runSessionCommand(r);
+            break;
+        default:
+            if (r.link > MCTL_SESSION_COMMAND) {
+                const INT4 result = runSessionCommand(r);
+                if (result == 1 || result == 3) {
+                    g_FreeReadState.needNewLine = false;
+                    ended_ = true;
+                    return false;
+                }
+                if (result == 4) {
+                    const std::string_view text = "Invocation of macro not allowed.";
+                    mPutErrorLine(static_cast<INT4>(text.size()), text);
+                }
+            } else if (r.link == MCTL_PAUSE) {
+                if (!pause())
+                    return false;
+            } else if (r.link == MCTL_INFO && g_iMacroLevel == 2) {
+                runSessionCommand(r);
+            } else if (r.link == MCTL_INFO) {
+                mMacroInfo(calls_.back().bindings);
+            } else if (r.link == MCTL_STOP) {
+                INT4 answer = 0;
+                mConfirmNewWorksheet("STOP", 4, answer);
+                if (answer == 1) {
+                    // The session runs STOP itself once the macro has ended.
+                    mMarkWorksheetUnmodified();
+                    FreeReadState& reader = g_FreeReadState;
+                    std::memset(reader.lineBuffer, ' ', sizeof reader.lineBuffer);
+                    const std::string& line = r.lines.front();
+                    std::memcpy(reader.lineBuffer, line.data(),
+                                std::min(line.size(), sizeof reader.lineBuffer));
+                    reader.needNewLine = false;
+                    ended_ = true;
+                    return false;
+                }
+            } else if (r.link == MCTL_KKSET) {
+                mExecKkset(r.lines.front());
+            } else if (r.link == MCTL_KKNAME) {
+                mExecKkname(r.lines.front());
+            } else if (r.link == MCTL_KKCAT) {
+                mExecKkcat(r.lines.front());
+            } else if (r.link == MCTL_MTYPE) {
+                mExecMtype(r.lines.front());
+            } else if (r.link == MCTL_INFO || r.link == MCTL_KKSET || r.link == MCTL_MTYPE ||
+                       r.link == MCTL_KKNAME || r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
+                errorText("* NOTE * " + upper(mMacroCommandWord(r.lines.front())) +
+                          " is not available in macros yet.");
+            } else {
+                internalError("MCEXEC,IVAL", r.link);
+                return false;
+            }
+            break;
+        }
+        break;
+    default:
+        mPutInternalError("MREXEC  ", "154800");
+        ended_ = true;
+        return false;
+    }
+    // Common tail.
+    if (mHasQueuedMessages() != 0) {
+        const INT4 severeCount = mGetSevereErrorCount();
+        mFlushMessages();
+        mSetErrorCount(severeCount);
+        if (command && severeCount == 0) {
+            mClearMessages();
+            g_MacroErrors.currentSeverity = 0;
+        }
+    }
+    if (g_MacroErrors.currentSeverity >= 5 || g_MacroErrors.highestSeverity >= 5) {
+        ended_ = true;
+        return false;
+    }
+    if (advance)
+        ++pc_;
+    if (pc_ < 0 || pc_ >= static_cast<INT4>(routine().code.size())) {
+        internalError("MCEXEC,IPC", pc_);
+        return false;
+    }
+    return true;
+}
+
+void Executor::run() {
+    StatementState& s = g_StatementState;
+    s.iReaderMode = READ_COMMAND;
+    if (!plugging() && g_MacroErrors.highestSeverity > 0)
+        return;
+    const INT4 compileSeverity = g_MacroErrors.highestSeverity;
+    mClearMessages();
+    g_MacroErrors.currentSeverity = 0;
+    if (g_MacroSwitches.startNotice != 0)
+        errorText("* Starts execution ...");
+    OutputState& o = g_OutputState;
+    const INT4 savedUnit = o.iInputUnit;
+    o.iInputUnit = kMacroInputUnit;
+    mGetInputDecimalByRef(sessionDecimal_);
+    mGetInputListSeparatorByRef(sessionSeparator_);
+    calls_.assign(1, CallLevel{});
+    loops_.clear();
+    base_ = 0;
+    pc_ = 0;
+    if (!routine().compiled) {
+        errorText("** NOTE ** Main routine " + routine().name +
+                  " has syntax error and will not be executed.");
+    } else if (g_iMacroLevel == 2 && (!mMacroReadCallArguments(program_.invocation).main.empty() ||
+                                      !mMacroReadCallArguments(program_.invocation).subcommands.empty())) {
+        mMacroReportError(32, 0, 4, "");
+        errorText("* Main routine " + routine().name + " exiting...");
+    } else if (g_iMacroLevel == 1 && !bind(mMacroReadCallArguments(program_.invocation))) {
+        errorText("* Main routine " + routine().name + " exiting...");
+    } else {
+        applyDecimal();
+        if (compileSeverity > 0 && plugging()) {
+            errorText("** NOTE ** There were compiling errors in macro program(s).");
+            errorText("         Execution will be attempted for error-free routines.");
+        }
+        INT4 budget = g_statementBudget;
+        while (!ended_) {
+            if (severe()) {
+                const bool zerrFollows = lastKind_ == MCODE_COMMAND && lastCode_ > MCTL_SESSION_COMMAND &&
+                                         record().kind == MCODE_COMMAND && record().link == MCTL_ZERR;
+                if (!plugging()) {
+                    errorText("* Macro exiting...");
+                    reset_ = 1;
+                    break;
+                }
+                mSetMessageContext(0);
+                mClearMessages();
+                mSetErrorCount(0);
+                g_MacroErrors.currentSeverity = 0;
+                if (!zerrFollows) {
+                    if (!routineNoteWritten_) {
+                        errorText("* Routine " + routine().name + " exiting...");
+                        errorText("");
+                    }
+                    if (!leaveRoutine())
+                        break;
+                    ++pc_;
+                    continue;
+                }
+            }
+            if (!step())
+                break;
+            if (--budget <= 0) {
+                errorText("* Macro exiting: the limit of 2147000000 statements in one run was reached.");
+                reset_ = 1;
+                break;
+            }
+        }
+    }
+    // Every active level's own variables go.
+    for (auto level = calls_.rbegin(); level != calls_.rend(); ++level)
+        mMacroReleaseBindings(level->bindings);
+    mResetMacroNames();
+    o.iInputUnit = savedUnit;
+    g_supply = {};
+    g_MacroErrors.highestSeverity = std::max(g_MacroErrors.highestSeverity, compileSeverity);
+}
+
+} // namespace
+
+void mMacroExecute(MacroProgram& program, INT4& resetFlag) {
+    Executor executor(program, resetFlag);
+    executor.run();
+}
+
+void mMacroSupplyLine(char* buffer, INT4 length) {
+    std::memset(buffer, ' ', static_cast<std::size_t>(std::max<INT4>(length, 0)));
+    if (g_supply.record == nullptr || g_supply.next >= g_supply.record->lines.size()) {
+        mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+        return;
+    }
+    const std::string& line = g_supply.record->lines[g_supply.next++];
+    std::memcpy(buffer, line.data(),
+                std::min(line.size(), static_cast<std::size_t>(std::max<INT4>(length, 0))));
+}
+
+void mSetMacroConditionEvaluator(MacroConditionEvaluator evaluator) {
+    g_conditionEvaluator = evaluator;
+}
+
+void mSetMacroStatementBudget(INT4 budget) {
+    g_statementBudget = budget > 0 ? budget : kMacroStatementBudget;
+}

@@ -1,0 +1,11 @@
+// Macro invocation from the session: compiles the macro file that the statement names, with
+// every macro file its routines call, runs its main routine and puts the session back as the
+// macro's outcome asks. The switches of SWAP, PLUG and DEBUG and their opposites.
+#pragma once
+#include "base/types.h"
+
+// 5 swapping on, 6 plugging along on, 7 debugging on, 9, 10 and 11 the same off; any other code
+// is an internal error.
+void mSetMacroSwitch(const INT4& code);
+// 1 while swapping is on.
+INT4 mMacroSwapping();
