@@ -46,7 +46,7 @@ void mForgetPendingMoveOut(const CmWorksheet* worksheet) {
         s_pendingMoveOut = nullptr;
 }
 
-bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied) {
+bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied, bool forWriting) {
     const INT4 limit = kind == COLUMN_VARIABLE   ? kColumnLimit
                        : kind == MATRIX_VARIABLE ? kMatrixLimit
                                                  : kConstantLimit;
@@ -73,7 +73,14 @@ bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied) {
             allCopied = false;
             continue;
         }
-        if (!variable->cmVarData.mMoveOutOfStore(kind, n))
+        CmVariableData& data = variable->cmVarData;
+        if (forWriting && kind == COLUMN_VARIABLE && !data.mOwnsBuffers() &&
+            data.mGeteDataType() == NUMERIC_DATA) {
+            data.mSettleStoreCells();
+            allCopied = false; // keeps its mark
+            continue;
+        }
+        if (!data.mMoveOutOfStore(kind, n))
             return false; // the marks of the variables not yet copied stay set
         *mark = false;
     }
@@ -81,6 +88,14 @@ bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied) {
 }
 
 bool CmWorksheet::mMoveOutOfStore() {
+    return moveOut(false);
+}
+
+bool CmWorksheet::mMoveOutOfStoreForWriting() {
+    return moveOut(true);
+}
+
+bool CmWorksheet::moveOut(bool forWriting) {
     if (!bAnyMark || !mCanMoveData())
         return true;
     if (bLongestStale)
@@ -92,7 +107,7 @@ bool CmWorksheet::mMoveOutOfStore() {
     }
     bool allCopied = true;
     for (INT4 kind : {COLUMN_VARIABLE, CONSTANT_VARIABLE, MATRIX_VARIABLE}) {
-        if (!moveOutKind(kind, allCopied))
+        if (!moveOutKind(kind, allCopied, forWriting))
             return false;
     }
     if (allCopied && mCanMoveData())
