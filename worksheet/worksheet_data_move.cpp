@@ -3,8 +3,9 @@
 //
 // While a worksheet is current, the engine writes its variables' cells in the store and marks
 // each variable it changes. Moving out copies the marked variables into their objects; moving
-// in places every variable in the store again. No data moves while the yield loop runs: a
-// command is computing and the engine's offsets must stay valid.
+// in places every variable in the store again. Before the worksheet is written to a file, the
+// numeric columns that the writer reads in the store are left there, still marked. No data moves
+// while the yield loop runs: a command is computing and the engine's offsets must stay valid.
 #include "worksheet/worksheet.h"
 
 #include "services/yield_loop.h"
