@@ -4,6 +4,7 @@
 // bench/worksheet_file_rds.R, which times R's saveRDS (compressed) and readRDS of the data frame;
 // when Rscript is installed the benchmark runs it once and reports the counters
 // "rds_write_seconds", "rds_read_seconds" and "rds_read_uncompressed_seconds" (skipped otherwise).
+// BM_WriteCurrentWorksheetFile writes the worksheet while it is current, as SAVE does in a session.
 // "peak_mb" is the most memory the process held during one write or read beyond what it held
 // before (the high-water mark of the resident set, reset before the timed step), against
 // "data_mb", the size of the values.
@@ -125,6 +126,33 @@ void BM_WriteWorksheetFile(benchmark::State& state) {
     reportR(state, true);
 }
 
+// The same write of the current worksheet, as SAVE runs in a session: the columns' cells lie in
+// the cell store, written there since the worksheet last stopped being current. The cells are
+// written again before each write (untimed), so that each write finds them changed.
+void BM_WriteCurrentWorksheetFile(benchmark::State& state) {
+    mResetEngineState();
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    mSetCurrentWorksheet(1);
+    CmWorksheet* sheet = mFindWorksheet(1);
+    double peak = 0.0;
+    bench::PeakMemory memory;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (INT4 c = 0; c < kColumns; ++c)
+            sheet->mGetVariable(c + 1, COLUMN_VARIABLE)
+                ->cmVarData.mSetNumericValues(kRows, 1, data().data() + static_cast<size_t>(c) * kRows, true);
+        memory.start();
+        state.ResumeTiming();
+        if (mWriteWorksheetToFile(*sheet, filePath(), WORKSHEET_FILE_13) != 0)
+            state.SkipWithError("write failed");
+        peak = std::max(peak, memory.extraMegabytes());
+    }
+    state.counters["peak_mb"] = peak;
+    state.counters["data_mb"] = static_cast<double>(data().size() * sizeof(double)) / (1024.0 * 1024.0);
+    std::filesystem::remove(filePath());
+}
+
 void BM_ReadWorksheetFile(benchmark::State& state) {
     mWriteWorksheetToFile(sourceWorksheet(), filePath(), WORKSHEET_FILE_13);
     double peak = 0.0;
@@ -148,6 +176,9 @@ void BM_ReadWorksheetFile(benchmark::State& state) {
     std::filesystem::remove(filePath());
 }
 
+// The current worksheet's case runs first: memory that the other cases freed and the allocator
+// kept would otherwise take part of its peak unseen.
+BENCHMARK(BM_WriteCurrentWorksheetFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteWorksheetFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadWorksheetFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -888,6 +888,15 @@ bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
     return true;
 }
 
+void CmVariableData::mSettleStoreCells() {
+    if (mOwnsBuffers() || i4StoreTextWidth > 0 || i4StoreOffset == 0 || mGetMissingCt(true) != -1)
+        return;
+    for (INT4 cell = i4StoreOffset + 1; cell <= i4StoreOffset + i4StoreCellCt; ++cell) {
+        if (mIsTooLargeForData(g_CellStore.real(cell)))
+            g_CellStore.setReal(cell, kMissingValue);
+    }
+}
+
 bool CmVariableData::mMoveIntoStore(INT4 varKind, bool force) {
     const auto& calls = g_VariableStoreCalls;
     const bool due = i4CellCt > 0 && (bModified || force);

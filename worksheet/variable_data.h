@@ -60,6 +60,10 @@ public:
     bool mOwnsBuffers() const;
     // Copies the store cells into own buffers (the worksheet stops being current).
     bool mMoveOutOfStore(INT4 kind, INT4 number);
+    // What a copy-out does to a numeric column's store cells, without copying them: unless the
+    // missing count is known, cells too large for data become the missing value in the store.
+    // For a writer that reads the cells where they lie; the own buffers stay as they are.
+    void mSettleStoreCells();
     // Copies own cells into new store blocks (the worksheet becomes current).
     bool mMoveIntoStore(INT4 kind, bool force);
     // Memory the variable needs: cells × 8 (numeric) or × max(width, 8) (text), plus 500.

@@ -209,6 +209,11 @@ public:
     bool mCanMoveData();
     // Copies the marked variables out of the store into their objects; false when a copy failed.
     bool mMoveOutOfStore();
+    // As mMoveOutOfStore before the worksheet is written to a file: a numeric column whose cells
+    // the writer reads in the store is not copied (its cells too large for data still become
+    // missing) and stays marked for the next copy-out, so that writing the current worksheet
+    // holds no second copy of its columns.
+    bool mMoveOutOfStoreForWriting();
     // Places every variable's data in the store (forced, or when a reload is due); false when the
     // store could not take a variable.
     bool mMoveIntoStore(bool force);
@@ -292,7 +297,8 @@ private:
     static void append(CmString& field, const char* text);
     void publishLongest(INT4 length);
     bool* markOf(INT4 kind, INT4 number);
-    bool moveOutKind(INT4 kind, bool& allCopied);
+    bool moveOutKind(INT4 kind, bool& allCopied, bool forWriting);
+    bool moveOut(bool forWriting);
 
     CmRowSet cmRowSet;
     CmWorksheetView* pView = nullptr;

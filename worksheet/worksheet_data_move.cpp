@@ -3,8 +3,9 @@
 //
 // While a worksheet is current, the engine writes its variables' cells in the store and marks
 // each variable it changes. Moving out copies the marked variables into their objects; moving
-// in places every variable in the store again. No data moves while the yield loop runs: a
-// command is computing and the engine's offsets must stay valid.
+// in places every variable in the store again. Before the worksheet is written to a file, the
+// numeric columns that the writer reads in the store are left there, still marked. No data moves
+// while the yield loop runs: a command is computing and the engine's offsets must stay valid.
 #include "worksheet/worksheet.h"
 
 #include "services/yield_loop.h"
@@ -46,7 +47,7 @@ void mForgetPendingMoveOut(const CmWorksheet* worksheet) {
         s_pendingMoveOut = nullptr;
 }
 
-bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied) {
+bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied, bool forWriting) {
     const INT4 limit = kind == COLUMN_VARIABLE   ? kColumnLimit
                        : kind == MATRIX_VARIABLE ? kMatrixLimit
                                                  : kConstantLimit;
@@ -73,7 +74,14 @@ bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied) {
             allCopied = false;
             continue;
         }
-        if (!variable->cmVarData.mMoveOutOfStore(kind, n))
+        CmVariableData& data = variable->cmVarData;
+        if (forWriting && kind == COLUMN_VARIABLE && !data.mOwnsBuffers() &&
+            data.mGeteDataType() == NUMERIC_DATA) {
+            data.mSettleStoreCells();
+            allCopied = false; // keeps its mark
+            continue;
+        }
+        if (!data.mMoveOutOfStore(kind, n))
             return false; // the marks of the variables not yet copied stay set
         *mark = false;
     }
@@ -81,6 +89,14 @@ bool CmWorksheet::moveOutKind(INT4 kind, bool& allCopied) {
 }
 
 bool CmWorksheet::mMoveOutOfStore() {
+    return moveOut(false);
+}
+
+bool CmWorksheet::mMoveOutOfStoreForWriting() {
+    return moveOut(true);
+}
+
+bool CmWorksheet::moveOut(bool forWriting) {
     if (!bAnyMark || !mCanMoveData())
         return true;
     if (bLongestStale)
@@ -92,7 +108,7 @@ bool CmWorksheet::mMoveOutOfStore() {
     }
     bool allCopied = true;
     for (INT4 kind : {COLUMN_VARIABLE, CONSTANT_VARIABLE, MATRIX_VARIABLE}) {
-        if (!moveOutKind(kind, allCopied))
+        if (!moveOutKind(kind, allCopied, forWriting))
             return false;
     }
     if (allCopied && mCanMoveData())

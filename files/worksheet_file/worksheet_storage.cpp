@@ -258,7 +258,7 @@ public:
 
 host::HRESULT mWriteWorksheetStorage(CmWorksheet& worksheet, host::Storage* storage, INT4 argument,
                                      INT4 fileType) {
-    if (!worksheet.mMoveOutOfStore())
+    if (!worksheet.mMoveOutOfStoreForWriting())
         return host::STG_E_MEDIUMFULL;
     if (const host::HRESULT result = storage->setClass(host::ClassId::fromText(kWorksheetClassId));
         result != 0)

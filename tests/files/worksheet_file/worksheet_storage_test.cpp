@@ -108,6 +108,43 @@ TEST_F(WorksheetFileTest, RichWorksheetRoundTripsByteExact) {
     EXPECT_EQ(withoutTime(streamBytes(path("a.ksw"))), withoutTime(streamBytes(path("b.ksw"))));
 }
 
+// The current worksheet is written from the cells where the store holds them. Its file is the
+// one the same worksheet writes once it is no longer current, and the columns written keep their
+// cells, and a change made after writing, when the worksheet stops being current.
+TEST_F(WorksheetFileTest, CurrentWorksheetWritesWhatItsObjectsWriteLater) {
+    g_VariableStoreCalls = kCellStoreCalls; // the cells of the current worksheet in the real store
+    CmWorksheet* current = mFindWorksheet(1);
+    ASSERT_EQ(mGetCurrentWorksheet(), current);
+    const double c1[] = {1.5, kMissingValue, -2.25, 1e300, 7};
+    current->mGetVariable(1, COLUMN_VARIABLE)->cmVarData.mSetNumericValues(5, 1, c1, true);
+    const CmString texts[] = {"Low", "High", "Mid"};
+    current->mGetVariable(2, COLUMN_VARIABLE)->cmVarData.mSetTextValues(3, 1, texts, 4, true);
+    const double c4[] = {10, 20};
+    current->mGetVariable(4, COLUMN_VARIABLE)->cmVarData.mSetNumericValues(2, 1, c4, true);
+    current->mGetVariable(1, CONSTANT_VARIABLE)->cmVarData.mSetNumeric(1, 1, 0.5, true);
+    const double cells[] = {1, 2, 3, 4};
+    current->mGetVariable(1, MATRIX_VARIABLE)->cmVarData.mSetNumericValues(2, 2, cells, true);
+    current->mSetTitle("Current", false);
+    ASSERT_NE(current->mFindVariable(1, COLUMN_VARIABLE)->cmVarData.mGetStoreOffset(), 0);
+    ASSERT_EQ(mWriteWorksheetToFile(*current, path("current.ksw"), WORKSHEET_FILE_13), 0);
+    // A cell changed after writing is kept with the rest when the worksheet stops being current.
+    current->mGetVariable(4, COLUMN_VARIABLE)->cmVarData.mSetNumeric(2, 1, 25, true);
+    ASSERT_TRUE(mSetCurrentWorksheet(2));
+    ASSERT_EQ(mFindWorksheet(1)->mFindVariable(4, COLUMN_VARIABLE)->cmVarData.mGetNumeric(2, 1), 25);
+    current->mGetVariable(4, COLUMN_VARIABLE)->cmVarData.mSetNumeric(2, 1, 20, true);
+    ASSERT_EQ(mWriteWorksheetToFile(*current, path("later.ksw"), WORKSHEET_FILE_13), 0);
+    EXPECT_EQ(withoutTime(streamBytes(path("current.ksw"))), withoutTime(streamBytes(path("later.ksw"))));
+    const CmVariableData& first = current->mFindVariable(1, COLUMN_VARIABLE)->cmVarData;
+    ASSERT_EQ(first.mGetRowCt(), 5);
+    for (INT4 r : {1, 3, 5})
+        EXPECT_EQ(first.mGetNumeric(r, 1), c1[r - 1]);
+    // A cell too large for data reads as missing, as it was written.
+    EXPECT_EQ(first.mGetNumeric(4, 1), kMissingValue);
+    target = freshTarget();
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("current.ksw")), 0);
+    expectSameContent(*current, *target);
+}
+
 TEST_F(WorksheetFileTest, SameContentSurvivesEachForm) {
     fillSource();
     variable(3, CONSTANT_VARIABLE)->mErase(false); // the flat single form keeps no text constants
