@@ -27,27 +27,15 @@ bool CmMeanPower::mReadSubcommands(const CDLKSXCommand& family) {
     }
     for (const CDLKSXCommand* sub : power::children(family)) {
         const std::string name = power::name(*sub);
-        if (name == "ALPHA")
-            mSetAlpha(sub->mGetInputArgValue(0));
-        else if (name == "SIGMA")
-            mSetSigma(sub->mGetInputArgValue(0));
-        else if (name == "ALTERNATIVE")
+        if (readSharedSubcommand(name, *sub))
+            continue;
+        if (name == "ALTERNATIVE")
             mSetAlternative(sub->mGetInputArgInt(0));
         else if (name == "DIFFERENCE") {
             sub->mGetInputArgValuesFrom(0, effects);
             effectsGiven = true;
-        } else if (name == "SAMPLE") {
-            sub->mGetInputArgIntsFrom(0, samples);
-            samplesGiven = true;
-        } else if (name == "POWER") {
-            sub->mGetInputArgValuesFrom(0, powers);
-            powersGiven = true;
-        } else if (name == "SSAMPLE")
-            countColumn = sub->mGetOutputColumn(0);
-        else if (name == "SDIFFERENCE")
+        } else if (name == "SDIFFERENCE")
             effectColumn = sub->mGetOutputColumn(0);
-        else if (name == "SPOWER")
-            powerColumn = sub->mGetOutputColumn(0);
         else
             mAssert("false", "Power", __LINE__);
     }
@@ -67,12 +55,7 @@ void CmMeanPower::heading() const {
         mPutLine();
         mPutLine();
         power::text(STR_POWER_TESTING_MEAN);
-        if (alternative == -1)
-            mPutCString("< ");
-        else if (alternative == 0)
-            power::text(STR_POWER_NOT_EQUAL);
-        else if (alternative == 1)
-            mPutCString("> ");
+        power::putAlternative(alternative, false);
         power::text(STR_POWER_NULL_CLOSE);
         mPutLine();
         power::text(STR_POWER_FOR_MEAN);
@@ -81,12 +64,7 @@ void CmMeanPower::heading() const {
         mPutLine();
         mPutLine();
         power::text(STR_POWER_TESTING_TWO_MEANS);
-        if (alternative == -1)
-            mPutCString("<)");
-        else if (alternative == 0)
-            power::text(STR_POWER_NOT_EQUAL_CLOSE);
-        else if (alternative == 1)
-            mPutCString(">)");
+        power::putAlternative(alternative, true);
         mPutLine();
         power::text(STR_POWER_FOR_TWO_MEANS);
     }
@@ -153,10 +131,7 @@ bool CmMeanPower::mCompute() {
                 mPutSpace(2);
                 mFPutData(d, 8, decimals);
                 mPutSpace(2);
-                if (n == kMissingValue)
-                    mFPutData(n, 6, 0);
-                else
-                    mPutInteger(static_cast<INT4>(n), 6);
+                power::putCount(n);
                 mPutSpace(2);
                 mFPutData(target, 6, 4);
                 mPutSpace(2);

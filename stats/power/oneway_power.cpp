@@ -53,11 +53,9 @@ bool CmOneWayPower::mReadSubcommands(const CDLKSXCommand& family) {
     mSetLevels(family.mGetInputArgInt(0));
     for (const CDLKSXCommand* sub : power::children(family)) {
         const std::string name = power::name(*sub);
-        if (name == "ALPHA")
-            mSetAlpha(sub->mGetInputArgValue(0));
-        else if (name == "SIGMA")
-            mSetSigma(sub->mGetInputArgValue(0));
-        else if (name == "SSQMEANS") {
+        if (readSharedSubcommand(name, *sub))
+            continue;
+        if (name == "SSQMEANS") {
             sub->mGetInputArgValuesFrom(0, effects);
             effectsGiven = true;
             effectKind = Effect::SumsOfSquares;
@@ -73,18 +71,8 @@ bool CmOneWayPower::mReadSubcommands(const CDLKSXCommand& family) {
             sub->mGetInputArgValuesFrom(0, maxDifferences);
             mMaxDifferencesToSumsOfSquares();
             effectKind = Effect::MaxDifferences;
-        } else if (name == "SAMPLE") {
-            sub->mGetInputArgIntsFrom(0, samples);
-            samplesGiven = true;
-        } else if (name == "POWER") {
-            sub->mGetInputArgValuesFrom(0, powers);
-            powersGiven = true;
-        } else if (name == "SSAMPLE")
-            countColumn = sub->mGetOutputColumn(0);
-        else if (name == "SSSQMEANS")
+        } else if (name == "SSSQMEANS")
             effectColumn = sub->mGetOutputColumn(0);
-        else if (name == "SPOWER")
-            powerColumn = sub->mGetOutputColumn(0);
         else
             mAssert("false", "Power", __LINE__);
     }
@@ -229,10 +217,7 @@ bool CmOneWayPower::mCompute() {
                 const double actual = n == kMissingValue ? kMissingValue : powerAt(n, ss);
                 mFPutData(ss, 8, decimals);
                 mPutSpace(2);
-                if (n == kMissingValue)
-                    mFPutData(n, 6, 0);
-                else
-                    mPutInteger(static_cast<INT4>(n), 6);
+                power::putCount(n);
                 mPutSpace(2);
                 mFPutData(target, 6, 4);
                 mPutSpace(2);
