@@ -1,0 +1,27 @@
+// The stored fits and residuals and the residual graphs that ONEWAY and TWOWAY share: the
+// columns (temporary ones when a graph needs them and none was named), the graphs asked for, and
+// drawing them after the analysis.
+#pragma once
+#include "base/types.h"
+
+#include <vector>
+
+struct ResidualOptions {
+    INT4 i4ResidColumn = 0; // 0: none
+    INT4 i4FitsColumn = 0;  // 0: none
+    INT4 bGraphHist = 0, bGraphNormal = 0, bGraphFits = 0, bGraphOrder = 0, bGraphVars = 0;
+    std::vector<INT4> graphVars;
+    INT4 bFitsTemporary = 0, bResidTemporary = 0;
+
+    // A residual graph needs a residual column: a temporary one when none was given; false when
+    // none could be had.
+    bool mNeedResiduals();
+    // The same for the fits (the graph of residuals versus fits).
+    bool mNeedFits();
+    // Frees the temporary columns.
+    void mFreeTemporaryColumns();
+    // Draws the graphs asked for as graphs firstId.. firstId + 4 of the response; the normal plot
+    // is replaced by `noNormalNote` and an empty line when the error mean square is 0.
+    void mDrawResidualGraphs(INT4 response, double errorMeanSquare, INT4 fitsColumn, INT4 firstId,
+                             const char* noNormalNote) const;
+};
