@@ -184,21 +184,20 @@ INT4 parameterOf(const LogisticFit& fit, INT4 column) {
     return at == fit.map.end() ? -1 : static_cast<INT4>(at - fit.map.begin());
 }
 
-void putTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
-              const std::vector<double>& lr) {
-    const bool logit = s.link == LINK_LOGIT;
-    const bool lrte = !lr.empty();
-    putCasesUsed(s, model);
-    const INT4 n = static_cast<INT4>(fit.theta.size());
-    mLinePageControl(n + 2);
+// The width of the label column: the longest term name or indented coefficient label, at least 8.
+std::size_t labelWidth(const LogisticModel& model) {
     std::size_t g = 8;
     for (const std::string& name : model.termNames)
         g = std::max(g, name.size());
     for (const LogisticCoefficient& c : model.columns)
         if (!c.label.empty())
             g = std::max(g, c.label.size() + 1);
-    const INT4 d = static_cast<INT4>(g) - 8;
-    line("Logistic Regression Table");
+    return g;
+}
+
+// The two heading lines of the coefficient table, the label column d wider than 8: with the
+// likelihood-ratio chi-squares (lrte) or the Z values, and with the odds ratios for the logit.
+void putTableHeading(INT4 d, bool lrte, bool logit) {
     blank(d);
     if (lrte) {
         blank(36);
@@ -216,6 +215,19 @@ void putTable(const LogisticSettings& s, const LogisticModel& model, const Logis
     if (logit)
         mLinePutText("    Ratio    Lower    Upper");
     mLineEnd();
+}
+
+void putTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+              const std::vector<double>& lr) {
+    const bool logit = s.link == LINK_LOGIT;
+    const bool lrte = !lr.empty();
+    putCasesUsed(s, model);
+    const INT4 n = static_cast<INT4>(fit.theta.size());
+    mLinePageControl(n + 2);
+    const std::size_t g = labelWidth(model);
+    const INT4 d = static_cast<INT4>(g) - 8;
+    line("Logistic Regression Table");
+    putTableHeading(d, lrte, logit);
     auto numbers = [&](INT4 column, bool odds) {
         const INT4 i = parameterOf(fit, column);
         const double se = isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
@@ -803,16 +815,6 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
 
 namespace {
 
-std::size_t labelWidth(const LogisticModel& model) {
-    std::size_t g = 8;
-    for (const std::string& name : model.termNames)
-        g = std::max(g, name.size());
-    for (const LogisticCoefficient& c : model.columns)
-        if (!c.label.empty())
-            g = std::max(g, c.label.size() + 1);
-    return g;
-}
-
 // The term rows of one block of coefficients: design column c has parameter first + c - 1.
 // Likelihood-ratio chi-squares of the coefficients of the table being printed (LRTE), else empty.
 std::vector<double> g_tableLr;
@@ -870,24 +872,7 @@ void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, 
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
     if (s.kind == LOGISTIC_ORDINAL) {
-        const bool lrte = !g_tableLr.empty();
-        blank(d);
-        if (lrte) {
-            blank(36);
-            mLinePutText("LR");
-            blank(13);
-        } else {
-            blank(51);
-        }
-        if (logit)
-            mLinePutText("Odds        95% CI");
-        mLineEnd();
-        mLinePutText("Predictor ");
-        blank(d + 6);
-        mLinePutText(lrte ? "Coef    SE Coef   Chi-Sq     P" : "Coef    SE Coef        Z     P");
-        if (logit)
-            mLinePutText("    Ratio    Lower    Upper");
-        mLineEnd();
+        putTableHeading(d, !g_tableLr.empty(), logit);
         for (INT4 j = 1; j < k; ++j) {
             mLinePutText("Const(");
             mLinePutInteger(j, k <= 10 ? 1 : 2);
