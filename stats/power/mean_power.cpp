@@ -85,39 +85,23 @@ bool CmMeanPower::mCompute() {
         mPutSpace(12);
         power::text(STR_SAMPLE);
         mPutLine();
-        power::text(STR_DIFFERENCE);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_DIFFERENCE, 1);
         mPutLine();
         for (const double d : effects)
             for (const INT4 n : samples) {
                 const double p = powerAt(n, d);
                 mPutSpace(2);
                 mFPutData(d, 8, decimals);
-                mPutSpace(2);
-                mPutInteger(n, 6);
-                mPutSpace(2);
-                mFPutData(p, 6, 4);
+                power::putCountAndPower(n, p);
                 mPutLine();
                 mStoreRow(++row, n, d, p);
             }
     } else if (effectsGiven && powersGiven) {
         mPutSpace(12);
         power::text(STR_SAMPLE);
-        mPutSpace(2);
-        power::text(STR_POWER_TARGET);
-        mPutSpace(2);
-        power::text(STR_POWER_ACTUAL);
+        power::putTargetAndActual();
         mPutLine();
-        power::text(STR_DIFFERENCE);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_DIFFERENCE, 2);
         mPutLine();
         for (const double d : effects)
             for (const double target : powers) {
@@ -130,21 +114,14 @@ bool CmMeanPower::mCompute() {
                 const double actual = n == kMissingValue ? kMissingValue : powerAt(n, d);
                 mPutSpace(2);
                 mFPutData(d, 8, decimals);
-                mPutSpace(2);
-                power::putCount(n);
-                mPutSpace(2);
-                mFPutData(target, 6, 4);
-                mPutSpace(2);
-                mFPutData(actual, 6, 4);
+                power::putCountTargetActual(n, target, actual);
                 mPutLine();
                 mStoreRow(++row, n, d, actual);
             }
     } else {
         power::text(STR_POWER_SAMPLE);
         mPutLine();
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putSizeAndPower();
         mPutSpace(2);
         power::text(STR_DIFFERENCE);
         mPutLine();

@@ -167,21 +167,14 @@ bool CmOneWayPower::mCompute() {
             power::text(STR_POWER_MAXIMUM);
         }
         mPutLine();
-        power::text(STR_POWER_SS_MEANS);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_POWER_SS_MEANS, 1);
         extraHeading();
         mPutLine();
         for (std::size_t e = 0; e < effects.size(); ++e)
             for (const INT4 n : samples) {
                 const double p = powerAt(n, effects[e]);
                 mFPutData(effects[e], 8, decimals);
-                mPutSpace(2);
-                mPutInteger(n, 6);
-                mPutSpace(2);
-                mFPutData(p, 6, 4);
+                power::putCountAndPower(n, p);
                 putExtra(e, meanWidth, meanDecimals);
                 mPutLine();
                 mStoreRow(++row, n, effects[e], p);
@@ -189,22 +182,13 @@ bool CmOneWayPower::mCompute() {
     } else if (effectsGiven && powersGiven) {
         mPutSpace(10);
         power::text(STR_SAMPLE);
-        mPutSpace(2);
-        power::text(STR_POWER_TARGET);
-        mPutSpace(2);
-        power::text(STR_POWER_ACTUAL);
+        power::putTargetAndActual();
         if (maxColumn) {
             mPutSpace(2);
             power::text(STR_POWER_MAXIMUM);
         }
         mPutLine();
-        power::text(STR_POWER_SS_MEANS);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_POWER_SS_MEANS, 2);
         extraHeading();
         mPutLine();
         for (std::size_t e = 0; e < effects.size(); ++e)
@@ -216,12 +200,7 @@ bool CmOneWayPower::mCompute() {
                     power::solveCount([&](double x) { return powerAt(x, ss); }, 2.0, nMax, target);
                 const double actual = n == kMissingValue ? kMissingValue : powerAt(n, ss);
                 mFPutData(ss, 8, decimals);
-                mPutSpace(2);
-                power::putCount(n);
-                mPutSpace(2);
-                mFPutData(target, 6, 4);
-                mPutSpace(2);
-                mFPutData(actual, 6, 4);
+                power::putCountTargetActual(n, target, actual);
                 putExtra(e, meanWidth, meanDecimals);
                 mPutLine();
                 mStoreRow(++row, n, ss, actual);
@@ -231,9 +210,7 @@ bool CmOneWayPower::mCompute() {
         mPutSpace(23);
         power::text(STR_POWER_MAXIMUM);
         mPutLine();
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putSizeAndPower();
         mPutSpace(2);
         power::text(STR_POWER_SS_MEANS);
         mPutSpace(2);

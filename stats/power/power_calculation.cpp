@@ -62,6 +62,36 @@ void putCount(double n) {
         mPutInteger(static_cast<INT4>(n), 6);
 }
 
+void putSizeAndPower() {
+    text(STR_POWER_SIZE);
+    label(STR_POWER_POWER, 2);
+}
+
+void putEffectHeading(UINT4 effectLabel, INT4 powerColumns) {
+    text(effectLabel);
+    label(STR_POWER_SIZE, 2);
+    for (INT4 i = 0; i < powerColumns; ++i)
+        label(STR_POWER_POWER, 2);
+}
+
+void putTargetAndActual() {
+    label(STR_POWER_TARGET, 2);
+    label(STR_POWER_ACTUAL, 2);
+}
+
+void putCountAndPower(double n, double p) {
+    mPutSpace(2);
+    putCount(n);
+    mPutSpace(2);
+    mFPutData(p, 6, 4);
+}
+
+void putCountTargetActual(double n, double target, double actual) {
+    putCountAndPower(n, target);
+    mPutSpace(2);
+    mFPutData(actual, 6, 4);
+}
+
 void putAlternative(INT4 alternative, bool closing) {
     if (alternative == -1)
         mPutCString(closing ? "<)" : "< ");

@@ -77,6 +77,18 @@ void text(UINT4 id);
 void label(UINT4 id, INT4 before = 0);
 // A solved count in a field of 6: the missing value when none was found.
 void putCount(double n);
+// "Size  Power": the heading of the sample size and power columns.
+void putSizeAndPower();
+// The second heading line of a table that gives or solves powers: the effect's label, then
+// "  Size" and `powerColumns` times "  Power".
+void putEffectHeading(UINT4 effectLabel, INT4 powerColumns);
+// "  Target  Actual": the first heading line's words over the two power columns.
+void putTargetAndActual();
+// The end of a row that gives the power of a count: the count and the power after two spaces
+// each.
+void putCountAndPower(double n, double p);
+// The same for a solved count: the count, the target power and the power it reaches.
+void putCountTargetActual(double n, double target, double actual);
 // The sign of the alternative hypothesis: "< ", "not equal" or "> ", or with the closing
 // parenthesis when `closing` ("<)", "not equal)", ">)").
 void putAlternative(INT4 alternative, bool closing);

@@ -130,38 +130,22 @@ bool CmProportionPower::mCompute() {
     if (effectsGiven && samplesGiven) {
         headerOne();
         mPutLine();
-        power::text(l2);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(l2, 1);
         mPutLine();
         for (const double d : effects)
             for (const INT4 n : samples) {
                 const double p = powerAt(alternative, n, d, p0);
                 mPutSpace(4);
                 mFPutData(d + p0, 8, decimals);
-                mPutSpace(2);
-                mPutInteger(n, 6);
-                mPutSpace(2);
-                mFPutData(p, 6, 4);
+                power::putCountAndPower(n, p);
                 mPutLine();
                 mStoreRow(++row, n, d + p0, p);
             }
     } else if (effectsGiven && powersGiven) {
         headerOne();
-        mPutSpace(2);
-        power::text(STR_POWER_TARGET);
-        mPutSpace(2);
-        power::text(STR_POWER_ACTUAL);
+        power::putTargetAndActual();
         mPutLine();
-        power::text(l2);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(l2, 2);
         mPutLine();
         const double nMax = oneProportion ? kLargestCount : kTwoGroupCap;
         for (const double d : effects)
@@ -171,12 +155,7 @@ bool CmProportionPower::mCompute() {
                 const double actual = n == kMissingValue ? kMissingValue : powerAt(alternative, n, d, p0);
                 mPutSpace(4);
                 mFPutData(d + p0, 8, decimals);
-                mPutSpace(2);
-                power::putCount(n);
-                mPutSpace(2);
-                mFPutData(target, 6, 4);
-                mPutSpace(2);
-                mFPutData(actual, 6, 4);
+                power::putCountTargetActual(n, target, actual);
                 mPutLine();
                 mStoreRow(++row, n, d + p0, actual);
             }
@@ -192,9 +171,7 @@ bool CmProportionPower::mCompute() {
             }
         }
         mPutLine();
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putSizeAndPower();
         mPutSpace(2);
         power::text(l2);
         if (twoSolutions) {
