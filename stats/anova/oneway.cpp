@@ -815,11 +815,5 @@ void mReadOneWayCommand(INT4&) {
 void mRunOneWayAnova(INT4&) {
     if (St.bCommandAbort == 0 && mGetErrorCount() == 0)
         runOneWay();
-    // temporary columns go even after a failure; their release must not be refused by it
-    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
-    mSetErrorCount(0);
-    mSetSevereErrorCount(0);
-    St.mFreeTemporaryColumns();
-    mSetErrorCount(errors);
-    mSetSevereErrorCount(severe);
+    St.mFreeTemporaryColumnsAfterRun();
 }

@@ -2,6 +2,7 @@
 
 #include "command/output_section.h"
 #include "graph/residual_graphs.h"
+#include "services/ksx_message.h"
 #include "stats/anova/anova_text.h"
 #include "worksheet/temp_columns.h"
 
@@ -38,6 +39,15 @@ void ResidualOptions::mFreeTemporaryColumns() {
     if (bResidTemporary != 0 && i4ResidColumn > 0)
         mFreeTempColumn(i4ResidColumn);
     bFitsTemporary = bResidTemporary = 0;
+}
+
+void ResidualOptions::mFreeTemporaryColumnsAfterRun() {
+    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
+    mSetErrorCount(0);
+    mSetSevereErrorCount(0);
+    mFreeTemporaryColumns();
+    mSetErrorCount(errors);
+    mSetSevereErrorCount(severe);
 }
 
 void ResidualOptions::mDrawResidualGraphs(INT4 response, double errorMeanSquare, INT4 fitsColumn,

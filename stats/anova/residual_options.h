@@ -20,6 +20,9 @@ struct ResidualOptions {
     bool mNeedFits();
     // Frees the temporary columns.
     void mFreeTemporaryColumns();
+    // The same after the analysis: the columns go even after a failure, so the error counts
+    // (which would refuse their release) are set aside meanwhile.
+    void mFreeTemporaryColumnsAfterRun();
     // Draws the graphs asked for as graphs firstId.. firstId + 4 of the response; the normal plot
     // is replaced by `noNormalNote` and an empty line when the error mean square is 0.
     void mDrawResidualGraphs(INT4 response, double errorMeanSquare, INT4 fitsColumn, INT4 firstId,

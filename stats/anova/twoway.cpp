@@ -471,10 +471,5 @@ void mReadTwoWayCommand(INT4&) {
 void mRunTwoWayAnova(INT4&) {
     if (St.bCommandAbort == 0 && mGetErrorCount() == 0)
         runTwoWay();
-    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
-    mSetErrorCount(0);
-    mSetSevereErrorCount(0);
-    St.mFreeTemporaryColumns();
-    mSetErrorCount(errors);
-    mSetSevereErrorCount(severe);
+    St.mFreeTemporaryColumnsAfterRun();
 }
