@@ -27,6 +27,7 @@
 #include "stats/glm/model_storage.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
+#include "stats/regression/report_lines.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/reference_levels.h"
@@ -110,23 +111,13 @@ enum Keyword : INT4 {
 LogisticSettings S;
 LogisticModel L;
 
-bool isMissing(double v) {
-    return v >= M;
-}
+using regline::isMissing;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
+using regline::errorLine;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
-void line(std::string_view text) {
-    mLinePutText(text);
-    mLineEnd();
-}
+using regline::line;
 
 // Two forced lines and the error state.
 void twoLineError(std::string_view first, std::string_view second) {

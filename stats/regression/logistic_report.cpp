@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/regression/report_lines.h"
 #include "stats/reliability/life_services.h"
 #include "worksheet/engine_names.h"
 
@@ -19,24 +20,16 @@ namespace {
 
 constexpr double M = kMissingValue;
 
-bool isMissing(double v) {
-    return v >= M;
-}
+using regline::isMissing;
 
 void blank(INT4 n) {
     if (n > 0)
         mLineSkip(n);
 }
 
-void line(std::string_view text) {
-    mLinePutText(text);
-    mLineEnd();
-}
+using regline::line;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
 std::string padded(const std::string& text, std::size_t width, bool right = false) {
     if (text.size() >= width)
@@ -52,13 +45,7 @@ std::string nameOf(INT4 column) {
     return name;
 }
 
-INT4 decimalsFor(double x, INT4 digits) {
-    if (isMissing(x) || !std::isfinite(x))
-        return 0;
-    INT4 integerDigits = 0, decimals = 0;
-    mFormatNumberEngine(x, digits, integerDigits, decimals);
-    return std::max<INT4>(decimals, 0);
-}
+using regline::decimalsFor;
 
 double chiSqP(double statistic, INT4 df) {
     if (isMissing(statistic) || df <= 0)

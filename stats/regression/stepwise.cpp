@@ -2,6 +2,7 @@
 // command line, on later passes after " More? (Yes, No, Subcommand, or Help)"), the threshold
 // check that ends every reader pass, the executor with its row reader, and the loop of passes.
 #include "stats/regression/stepwise.h"
+#include "stats/regression/report_lines.h"
 
 #include "base/missing_value.h"
 #include "command/argument_values.h"
@@ -75,18 +76,11 @@ struct StepwiseCommand {
 
 StepwiseCommand C;
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
+using regline::errorLine;
 
 bool interactiveUse() {
     const OutputState& o = g_OutputState;
