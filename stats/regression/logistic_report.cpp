@@ -53,6 +53,22 @@ double chiSqP(double statistic, INT4 df) {
     return mChiSqUpperTail(df, statistic);
 }
 
+// The likelihood-ratio test of the fit against the constants-only model on df degrees of
+// freedom, and an empty line.
+void putSlopesTest(const LogisticFit& fit, INT4 df) {
+    const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
+    mLinePutText("Test that all slopes are zero: G = ");
+    mLinePutFixed(G, 0, 3);
+    mLinePutListSeparator();
+    mLinePutText(" DF = ");
+    mLinePutInteger(df, 0);
+    mLinePutListSeparator();
+    mLinePutText(" P-Value = ");
+    mLinePutFixed(chiSqP(G, df), 0, 3);
+    mLineEnd();
+    mLineEnd();
+}
+
 double expOrMissing(double x) {
     return isMissing(x) ? M : mExpOrMissing(x);
 }
@@ -742,18 +758,7 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
         } else {
             line(firstLine);
         }
-        const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
-        const INT4 df = n - 1;
-        mLinePutText("Test that all slopes are zero: G = ");
-        mLinePutFixed(G, 0, 3);
-        mLinePutListSeparator();
-        mLinePutText(" DF = ");
-        mLinePutInteger(df, 0);
-        mLinePutListSeparator();
-        mLinePutText(" P-Value = ");
-        mLinePutFixed(chiSqP(G, df), 0, 3);
-        mLineEnd();
-        mLineEnd();
+        putSlopesTest(fit, n - 1);
     }
     if (s.brief < 2)
         return;
@@ -925,18 +930,7 @@ void mPutMultinomialFitSummary(const LogisticSettings& s, const LogisticModel& m
         mLinePutText("Log-likelihood = ");
         mLinePutFixed(fit.ll, 0, 3);
         mLineEnd();
-        const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
-        const INT4 df = n - k + 1;
-        mLinePutText("Test that all slopes are zero: G = ");
-        mLinePutFixed(G, 0, 3);
-        mLinePutListSeparator();
-        mLinePutText(" DF = ");
-        mLinePutInteger(df, 0);
-        mLinePutListSeparator();
-        mLinePutText(" P-Value = ");
-        mLinePutFixed(chiSqP(G, df), 0, 3);
-        mLineEnd();
-        mLineEnd();
+        putSlopesTest(fit, n - k + 1);
     }
     if (s.brief < 2)
         return;
