@@ -225,20 +225,16 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
         St.bGraphBox = 1;
         break;
     case KW_GHIS:
-        if (St.mNeedResiduals())
-            St.bGraphHist = 1;
+        St.mAskGraph(ResidualGraphKind::Histogram);
         break;
     case KW_GNOR:
-        if (St.mNeedResiduals())
-            St.bGraphNormal = 1;
+        St.mAskGraph(ResidualGraphKind::Normal);
         break;
     case KW_GFIT:
-        if (St.mNeedResiduals() && St.mNeedFits())
-            St.bGraphFits = 1;
+        St.mAskGraph(ResidualGraphKind::VersusFits);
         break;
     case KW_GORD:
-        if (St.mNeedResiduals())
-            St.bGraphOrder = 1;
+        St.mAskGraph(ResidualGraphKind::VersusOrder);
         break;
     case KW_GVAR:
         if (St.mNeedResiduals())

@@ -33,6 +33,26 @@ bool ResidualOptions::mNeedFits() {
     return allocTemporary(i4FitsColumn, bFitsTemporary);
 }
 
+void ResidualOptions::mAskGraph(ResidualGraphKind graph) {
+    if (!mNeedResiduals())
+        return;
+    switch (graph) {
+    case ResidualGraphKind::Histogram:
+        bGraphHist = 1;
+        break;
+    case ResidualGraphKind::Normal:
+        bGraphNormal = 1;
+        break;
+    case ResidualGraphKind::VersusFits:
+        if (mNeedFits())
+            bGraphFits = 1;
+        break;
+    case ResidualGraphKind::VersusOrder:
+        bGraphOrder = 1;
+        break;
+    }
+}
+
 void ResidualOptions::mFreeTemporaryColumns() {
     if (bFitsTemporary != 0 && i4FitsColumn > 0)
         mFreeTempColumn(i4FitsColumn);

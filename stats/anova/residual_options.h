@@ -6,6 +6,9 @@
 
 #include <vector>
 
+// The residual graphs a subcommand can ask for besides the residuals-versus-variables graph.
+enum class ResidualGraphKind { Histogram, Normal, VersusFits, VersusOrder };
+
 struct ResidualOptions {
     INT4 i4ResidColumn = 0; // 0: none
     INT4 i4FitsColumn = 0;  // 0: none
@@ -18,6 +21,9 @@ struct ResidualOptions {
     bool mNeedResiduals();
     // The same for the fits (the graph of residuals versus fits).
     bool mNeedFits();
+    // Asks for the graph when the columns it needs (residuals; fits too for the graph versus
+    // fits) can be had.
+    void mAskGraph(ResidualGraphKind graph);
     // Frees the temporary columns.
     void mFreeTemporaryColumns();
     // The same after the analysis: the columns go even after a failure, so the error counts
