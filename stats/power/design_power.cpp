@@ -398,10 +398,7 @@ bool CmDesignPower::mCompute() {
                     mPutInteger(p, 6);
                     mPutSpace(2);
                     mFPutData(e, 8, decimals);
-                    mPutSpace(2);
-                    mPutInteger(r, 6);
-                    mPutSpace(2);
-                    mFPutData(value, 6, 4);
+                    power::putCountAndPower(r, value);
                     mPutLine();
                     storeRow(++row, r, e, value, p);
                 }
@@ -433,12 +430,7 @@ bool CmDesignPower::mCompute() {
                     mPutInteger(p, 6);
                     mPutSpace(2);
                     mFPutData(e, 8, decimals);
-                    mPutSpace(2);
-                    putCount(r);
-                    mPutSpace(2);
-                    mFPutData(target, 6, 4);
-                    mPutSpace(2);
-                    mFPutData(actual, 6, 4);
+                    power::putCountTargetActual(r, target, actual);
                     mPutLine();
                     storeRow(++row, r, e, actual, p);
                 }
@@ -469,12 +461,7 @@ bool CmDesignPower::mCompute() {
                     putCount(perBlock);
                     mPutSpace(2);
                     mFPutData(e, 8, decimals);
-                    mPutSpace(2);
-                    mPutInteger(r, 6);
-                    mPutSpace(2);
-                    mFPutData(target, 6, 4);
-                    mPutSpace(2);
-                    mFPutData(actual, 6, 4);
+                    power::putCountTargetActual(r, target, actual);
                     mPutLine();
                     storeRow(++row, r, e, actual, perBlock);
                 }
