@@ -290,36 +290,31 @@ void putObservedExpected(const LogisticSettings& s, const LogisticModel& model,
             blank(3);
         }
         line("Total");
-        line(first);
-        mLinePutText("  Obs    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutInteger(whole(h.observed), 3);
-            blank(3);
-        }
-        blank(1);
-        mLinePutInteger(whole(events), 4);
-        mLineEnd();
-        mLinePutText("  Exp    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutFixed(h.expected, 5, 1);
+        // a response value's label, its observed counts by group with their total, and its
+        // expected counts
+        auto valueRows = [&](const std::string& label, auto observed, auto expected, double total) {
+            line(label);
+            mLinePutText("  Obs    ");
+            for (const HosmerLemeshowGroup& h : groups) {
+                mLinePutInteger(whole(observed(h)), 3);
+                blank(3);
+            }
             blank(1);
-        }
-        mLineEnd();
-        line(second);
-        mLinePutText("  Obs    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutInteger(whole(h.trials - h.observed), 3);
-            blank(3);
-        }
-        blank(1);
-        mLinePutInteger(whole(N - events), 4);
-        mLineEnd();
-        mLinePutText("  Exp    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutFixed(h.trials - h.expected, 5, 1);
-            blank(1);
-        }
-        mLineEnd();
+            mLinePutInteger(whole(total), 4);
+            mLineEnd();
+            mLinePutText("  Exp    ");
+            for (const HosmerLemeshowGroup& h : groups) {
+                mLinePutFixed(expected(h), 5, 1);
+                blank(1);
+            }
+            mLineEnd();
+        };
+        valueRows(
+            first, [](const HosmerLemeshowGroup& h) { return h.observed; },
+            [](const HosmerLemeshowGroup& h) { return h.expected; }, events);
+        valueRows(
+            second, [](const HosmerLemeshowGroup& h) { return h.trials - h.observed; },
+            [](const HosmerLemeshowGroup& h) { return h.trials - h.expected; }, N - events);
         mLineEnd();
         mLinePutText("  Total ");
         for (const HosmerLemeshowGroup& h : groups) {
