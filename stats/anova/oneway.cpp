@@ -767,12 +767,7 @@ void mReadOneWayCommand(INT4&) {
         mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
         return;
     }
-    if (count >= 3) {
-        mSetSeverityLevel(4);
-        St.i4ResidColumn = mGetArgId(3);
-        if (count == 4)
-            St.i4FitsColumn = mGetArgId(4);
-    }
+    St.mTakeStorageArguments(count, 3);
     const INT4 rows = rowsOf(St.i4Response);
     const INT4 factorRows = rowsOf(St.i4Factor);
     INT4 present = 0;

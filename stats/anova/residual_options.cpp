@@ -2,6 +2,7 @@
 
 #include "command/output_section.h"
 #include "graph/residual_graphs.h"
+#include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "stats/anova/anova_text.h"
 #include "worksheet/temp_columns.h"
@@ -24,6 +25,15 @@ bool allocTemporary(INT4& column, INT4& temporary) {
 }
 
 } // namespace
+
+void ResidualOptions::mTakeStorageArguments(INT4 count, INT4 first) {
+    if (count < first)
+        return;
+    mSetSeverityLevel(4);
+    i4ResidColumn = mGetArgId(first);
+    if (count == first + 1)
+        i4FitsColumn = mGetArgId(first + 1);
+}
 
 bool ResidualOptions::mNeedResiduals() {
     return allocTemporary(i4ResidColumn, bResidTemporary);

@@ -16,6 +16,9 @@ struct ResidualOptions {
     std::vector<INT4> graphVars;
     INT4 bFitsTemporary = 0, bResidTemporary = 0;
 
+    // The optional storage columns that follow the command's other arguments: residuals at
+    // argument `first` and fits after them; naming them raises the severity level to 4.
+    void mTakeStorageArguments(INT4 count, INT4 first);
     // A residual graph needs a residual column: a temporary one when none was given; false when
     // none could be had.
     bool mNeedResiduals();

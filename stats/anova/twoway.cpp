@@ -438,12 +438,7 @@ void mReadTwoWayCommand(INT4&) {
         St.bCommandAbort = 1;
         return;
     }
-    if (count >= 4) {
-        mSetSeverityLevel(4);
-        St.i4ResidColumn = mGetArgId(4);
-        if (count == 5)
-            St.i4FitsColumn = mGetArgId(5);
-    }
+    St.mTakeStorageArguments(count, 4);
     if (mAreSubcommands() == 0)
         return;
     const SubcommandEnd end = mRunSubcommandLoop({
