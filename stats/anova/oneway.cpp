@@ -189,19 +189,6 @@ void mcbSubcommand() {
     St.bMcb = 1;
 }
 
-// A residual graph needs a residual column: a temporary one when none was given.
-bool needResiduals() {
-    if (St.i4ResidColumn != 0)
-        return true;
-    INT4 column = 0;
-    mAllocTempColumn(column);
-    if (column <= 0)
-        return false;
-    St.i4ResidColumn = column;
-    St.bResidTemporary = 1;
-    return true;
-}
-
 void graphVarsSubcommand() {
     const INT4 count = mGetArgCount();
     std::vector<INT4> columns;
@@ -238,33 +225,19 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
         St.bGraphBox = 1;
         break;
     case KW_GHIS:
-        if (needResiduals())
-            St.bGraphHist = 1;
+        St.mAskGraph(ResidualGraphKind::Histogram);
         break;
     case KW_GNOR:
-        if (needResiduals())
-            St.bGraphNormal = 1;
+        St.mAskGraph(ResidualGraphKind::Normal);
         break;
     case KW_GFIT:
-        if (needResiduals()) {
-            if (St.i4FitsColumn == 0) {
-                INT4 column = 0;
-                mAllocTempColumn(column);
-                if (column > 0) {
-                    St.i4FitsColumn = column;
-                    St.bFitsTemporary = 1;
-                }
-            }
-            if (St.i4FitsColumn != 0)
-                St.bGraphFits = 1;
-        }
+        St.mAskGraph(ResidualGraphKind::VersusFits);
         break;
     case KW_GORD:
-        if (needResiduals())
-            St.bGraphOrder = 1;
+        St.mAskGraph(ResidualGraphKind::VersusOrder);
         break;
     case KW_GVAR:
-        if (needResiduals())
+        if (St.mNeedResiduals())
             graphVarsSubcommand();
         break;
     default:
@@ -281,14 +254,6 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
         return SubcommandStep::Stop;
     }
     return SubcommandStep::Next;
-}
-
-void freeTemporaryColumns() {
-    if (St.bFitsTemporary != 0 && St.i4FitsColumn > 0)
-        mFreeTempColumn(St.i4FitsColumn);
-    if (St.bResidTemporary != 0 && St.i4ResidColumn > 0)
-        mFreeTempColumn(St.i4ResidColumn);
-    St.bFitsTemporary = St.bResidTemporary = 0;
 }
 
 // Inserts the codes of the used rows into the ascending list of distinct codes; false (with the
@@ -355,38 +320,6 @@ void storeFitsResiduals(const double* response, const std::vector<double>& codes
         }
         g_CellStore.setReal(fitsOffset + r, fit);
         g_CellStore.setReal(residOffset + r, resid);
-    }
-}
-
-void residualGraphs(double sse, INT4 fitsForGraph) {
-    const INT4 column = COLUMN;
-    const INT4 type = 1;
-    if (St.bGraphHist != 0) {
-        mSetLucidoraGraphId(3003);
-        mPlotResidualHistogram(column, St.i4ResidColumn, St.i4Response, type);
-    }
-    if (St.bGraphNormal != 0) {
-        if (sse == 0.0) {
-            writeLine("* NOTE * Cannot perform the Normal Score plot with MSE=0");
-            emptyLine();
-        } else {
-            mSetLucidoraGraphId(3004);
-            mPlotResidualNormal(column, St.i4ResidColumn, St.i4Response, type);
-        }
-    }
-    if (St.bGraphFits != 0) {
-        mSetLucidoraGraphId(3005);
-        mPlotResidualsVsFits(St.i4ResidColumn, fitsForGraph, St.i4Response, type);
-    }
-    if (St.bGraphOrder != 0) {
-        mSetLucidoraGraphId(3006);
-        const INT4 order = 0;
-        mPlotResidualsVsOrder(order, St.i4ResidColumn, St.i4Response, type);
-    }
-    if (St.bGraphVars != 0) {
-        mSetLucidoraGraphId(3007);
-        const INT4 count = static_cast<INT4>(St.graphVars.size());
-        mPlotResidualsVsVariable(type, St.i4ResidColumn, St.i4Response, count, St.graphVars.data());
     }
 }
 
@@ -594,7 +527,8 @@ void runOneWay() {
         mSetLucidoraGraphId(3002);
         mPlotGroupBoxplots(GROUP_PLOT_STACKED, 2, plotColumns, g_CellStore);
     }
-    residualGraphs(SSE, St.i4FitsColumn);
+    St.mDrawResidualGraphs(St.i4Response, SSE, St.i4FitsColumn, 3003,
+                           "* NOTE * Cannot perform the Normal Score plot with MSE=0");
 }
 
 } // namespace
@@ -833,12 +767,7 @@ void mReadOneWayCommand(INT4&) {
         mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
         return;
     }
-    if (count >= 3) {
-        mSetSeverityLevel(4);
-        St.i4ResidColumn = mGetArgId(3);
-        if (count == 4)
-            St.i4FitsColumn = mGetArgId(4);
-    }
+    St.mTakeStorageArguments(count, 3);
     const INT4 rows = rowsOf(St.i4Response);
     const INT4 factorRows = rowsOf(St.i4Factor);
     INT4 present = 0;
@@ -871,17 +800,11 @@ void mReadOneWayCommand(INT4&) {
     if (end == SubcommandEnd::Aborted)
         St.bCommandAbort = 1;
     if (St.bCommandAbort != 0 || mGetErrorCount() > 0)
-        freeTemporaryColumns();
+        St.mFreeTemporaryColumns();
 }
 
 void mRunOneWayAnova(INT4&) {
     if (St.bCommandAbort == 0 && mGetErrorCount() == 0)
         runOneWay();
-    // temporary columns go even after a failure; their release must not be refused by it
-    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
-    mSetErrorCount(0);
-    mSetSevereErrorCount(0);
-    freeTemporaryColumns();
-    mSetErrorCount(errors);
-    mSetSevereErrorCount(severe);
+    St.mFreeTemporaryColumnsAfterRun();
 }

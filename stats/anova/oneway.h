@@ -4,15 +4,14 @@
 // group and residual graphs.
 #pragma once
 #include "base/types.h"
+#include "stats/anova/residual_options.h"
 
 #include <vector>
 
 // What the ONEWAY reader leaves for its executor. Nothing survives from one command to the next.
-struct OneWayState {
+struct OneWayState : ResidualOptions {
     INT4 i4Response = 0;
     INT4 i4Factor = 0;
-    INT4 i4ResidColumn = 0; // 0: none
-    INT4 i4FitsColumn = 0;  // 0: none
     INT4 i4RowCt = 0;
     INT4 bTukey = 0, bFisher = 0, bDunnett = 0, bMcb = 0;
     double dTukeyRate = 0.05, dFisherRate = 0.05, dDunnettRate = 0.05, dMcbRate = 0.05;
@@ -21,9 +20,6 @@ struct OneWayState {
     INT4 i4ControlTextRef = 0;  // Dunnett control of a text factor
     std::vector<char> controlText;
     INT4 bGraphDot = 0, bGraphBox = 0;
-    INT4 bGraphHist = 0, bGraphNormal = 0, bGraphFits = 0, bGraphOrder = 0, bGraphVars = 0;
-    std::vector<INT4> graphVars;
-    INT4 bFitsTemporary = 0, bResidTemporary = 0;
     INT4 bCommandAbort = 0;
 };
 

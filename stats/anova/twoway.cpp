@@ -51,26 +51,6 @@ INT4 offsetOf(INT4 column) {
     return mGetVarOffsetByRef(COLUMN, column);
 }
 
-bool needResiduals() {
-    if (St.i4ResidColumn != 0)
-        return true;
-    INT4 column = 0;
-    mAllocTempColumn(column);
-    if (column <= 0)
-        return false;
-    St.i4ResidColumn = column;
-    St.bResidTemporary = 1;
-    return true;
-}
-
-void freeTemporaryColumns() {
-    if (St.bFitsTemporary != 0 && St.i4FitsColumn > 0)
-        mFreeTempColumn(St.i4FitsColumn);
-    if (St.bResidTemporary != 0 && St.i4ResidColumn > 0)
-        mFreeTempColumn(St.i4ResidColumn);
-    St.bFitsTemporary = St.bResidTemporary = 0;
-}
-
 // A line that failed: from a file the command cannot be completed; at the keyboard the next line
 // is read.
 SubcommandStep failedLine() {
@@ -106,33 +86,19 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
         break;
     }
     case KW_GHIS:
-        if (needResiduals())
-            St.bGraphHist = 1;
+        St.mAskGraph(ResidualGraphKind::Histogram);
         break;
     case KW_GNOR:
-        if (needResiduals())
-            St.bGraphNormal = 1;
+        St.mAskGraph(ResidualGraphKind::Normal);
         break;
     case KW_GFIT:
-        if (needResiduals()) {
-            if (St.i4FitsColumn == 0) {
-                INT4 column = 0;
-                mAllocTempColumn(column);
-                if (column > 0) {
-                    St.i4FitsColumn = column;
-                    St.bFitsTemporary = 1;
-                }
-            }
-            if (St.i4FitsColumn != 0)
-                St.bGraphFits = 1;
-        }
+        St.mAskGraph(ResidualGraphKind::VersusFits);
         break;
     case KW_GORD:
-        if (needResiduals())
-            St.bGraphOrder = 1;
+        St.mAskGraph(ResidualGraphKind::VersusOrder);
         break;
     case KW_GVAR: {
-        if (!needResiduals())
+        if (!St.mNeedResiduals())
             break;
         std::vector<INT4> columns;
         const INT4 rows = rowsOf(St.i4Response);
@@ -269,37 +235,6 @@ void printMeans(const std::vector<double>& sums, INT4 m, INT4 table, INT4 factor
     emptyLine();
 }
 
-void residualGraphs(double mse) {
-    const INT4 kind = COLUMN, type = 1;
-    if (St.bGraphHist != 0) {
-        mSetLucidoraGraphId(3101);
-        mPlotResidualHistogram(kind, St.i4ResidColumn, St.i4Response, type);
-    }
-    if (St.bGraphNormal != 0) {
-        if (mse == 0.0) {
-            writeLine("* Note * Cannot perform the Normal Score plot with MSE=0");
-            emptyLine();
-        } else {
-            mSetLucidoraGraphId(3102);
-            mPlotResidualNormal(kind, St.i4ResidColumn, St.i4Response, type);
-        }
-    }
-    if (St.bGraphFits != 0) {
-        mSetLucidoraGraphId(3103);
-        mPlotResidualsVsFits(St.i4ResidColumn, St.i4FitsColumn, St.i4Response, type);
-    }
-    if (St.bGraphOrder != 0) {
-        mSetLucidoraGraphId(3104);
-        const INT4 order = 0;
-        mPlotResidualsVsOrder(order, St.i4ResidColumn, St.i4Response, type);
-    }
-    if (St.bGraphVars != 0) {
-        mSetLucidoraGraphId(3105);
-        const INT4 count = static_cast<INT4>(St.graphVars.size());
-        mPlotResidualsVsVariable(type, St.i4ResidColumn, St.i4Response, count, St.graphVars.data());
-    }
-}
-
 void runTwoWay() {
     mImportantOutput();
     const INT4 rows = rowsOf(St.i4Response);
@@ -416,7 +351,8 @@ void runTwoWay() {
             g_CellStore.setReal(residAt + r, resid);
         }
     }
-    residualGraphs(L.mse);
+    St.mDrawResidualGraphs(St.i4Response, L.mse, St.i4FitsColumn, 3101,
+                           "* Note * Cannot perform the Normal Score plot with MSE=0");
 }
 
 } // namespace
@@ -502,12 +438,7 @@ void mReadTwoWayCommand(INT4&) {
         St.bCommandAbort = 1;
         return;
     }
-    if (count >= 4) {
-        mSetSeverityLevel(4);
-        St.i4ResidColumn = mGetArgId(4);
-        if (count == 5)
-            St.i4FitsColumn = mGetArgId(5);
-    }
+    St.mTakeStorageArguments(count, 4);
     if (mAreSubcommands() == 0)
         return;
     const SubcommandEnd end = mRunSubcommandLoop({
@@ -525,16 +456,11 @@ void mReadTwoWayCommand(INT4&) {
         St.bCommandAbort = 1;
     }
     if (St.bCommandAbort != 0 || mGetErrorCount() > 0)
-        freeTemporaryColumns();
+        St.mFreeTemporaryColumns();
 }
 
 void mRunTwoWayAnova(INT4&) {
     if (St.bCommandAbort == 0 && mGetErrorCount() == 0)
         runTwoWay();
-    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
-    mSetErrorCount(0);
-    mSetSevereErrorCount(0);
-    freeTemporaryColumns();
-    mSetErrorCount(errors);
-    mSetSevereErrorCount(severe);
+    St.mFreeTemporaryColumnsAfterRun();
 }

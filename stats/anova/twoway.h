@@ -2,19 +2,16 @@
 // factor with individual 95% intervals, stored fits and residuals and the residual graphs.
 #pragma once
 #include "base/types.h"
+#include "stats/anova/residual_options.h"
 
 #include <vector>
 
 // What the TWOWAY reader leaves for its executor.
-struct TwoWayState {
+struct TwoWayState : ResidualOptions {
     INT4 i4Response = 0;
     INT4 i4FactorA = 0, i4FactorB = 0;
-    INT4 i4ResidColumn = 0, i4FitsColumn = 0;
     INT4 bAdditive = 0;
     INT4 bMeansA = 0, bMeansB = 0;
-    INT4 bGraphHist = 0, bGraphNormal = 0, bGraphFits = 0, bGraphOrder = 0, bGraphVars = 0;
-    std::vector<INT4> graphVars;
-    INT4 bFitsTemporary = 0, bResidTemporary = 0;
     INT4 bCommandAbort = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "stats/basic/basic_support.h"
 
+#include "command/subcommand_loop.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "worksheet/engine_words.h"
@@ -14,6 +15,14 @@ bool mStoreColumn(INT4 column, const double* values, INT4 n) {
     for (INT4 i = 0; i < n; ++i)
         g_CellStore.setReal(offset + i + 1, values[i]);
     return true;
+}
+
+bool mRetypeAtKeyboard(const SubcommandLine& line) {
+    if (mInputAtInteractiveTerminal() && line.last == 0) {
+        mFlushMessagesKeepState(); // shown, then the line may be typed again
+        return true;
+    }
+    return false;
 }
 
 std::string mVariableName(INT4 kind, INT4 number) {

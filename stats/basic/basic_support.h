@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+struct SubcommandLine;
+
 inline bool mCommandFailed() {
     return mGetSevereErrorCount() > 0 || mGetErrorCount() > 0;
 }
@@ -24,6 +26,10 @@ inline double mColumnValue(INT4 column, INT4 r) {
 
 // Stores values(0..n-1) as the whole of the column (a new block); false when refused.
 bool mStoreColumn(INT4 column, const double* values, INT4 n);
+
+// A keyword line that failed: at the keyboard, unless it was the last line, its messages are
+// shown and true says the line may be typed again; otherwise false (reading stops).
+bool mRetypeAtKeyboard(const SubcommandLine& line);
 
 // The variable's name as output lines show it (C1, K2, or its name), without trailing blanks.
 std::string mVariableName(INT4 kind, INT4 number);

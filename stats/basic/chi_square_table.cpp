@@ -55,12 +55,7 @@ void readSubcommands() {
                     return SubcommandStep::Next;
                 }
                 mPutErrorText("The Yates correction is for 2 by 2 tables only.");
-                // at the keyboard the user may type the line again, unless it was the last
-                if (mInputAtInteractiveTerminal() && line.last == 0) {
-                    mFlushMessagesKeepState(); // shown, then the line may be typed again
-                    return SubcommandStep::ReadOn;
-                }
-                return SubcommandStep::Stop;
+                return mRetypeAtKeyboard(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
             },
     });
     if (end == SubcommandEnd::Aborted)

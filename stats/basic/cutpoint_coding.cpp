@@ -71,11 +71,7 @@ void readSubcommands() {
             [](SubcommandLine& line) {
                 if (takeKeyword(line))
                     return SubcommandStep::Next;
-                if (mInputAtInteractiveTerminal() && line.last == 0) {
-                    mFlushMessagesKeepState(); // shown, then the line may be typed again
-                    return SubcommandStep::ReadOn;
-                }
-                return SubcommandStep::Stop;
+                return mRetypeAtKeyboard(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
             },
     });
     if (end == SubcommandEnd::Aborted)

@@ -39,14 +39,6 @@ std::vector<double> presentValues(INT4 column) {
     return values;
 }
 
-bool refused(const SubcommandLine& line) {
-    if (mInputAtInteractiveTerminal() && line.last == 0) {
-        mFlushMessagesKeepState(); // shown, then the line may be typed again
-        return true;
-    }
-    return false;
-}
-
 void readSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = kWords,
@@ -68,7 +60,7 @@ void readSubcommands() {
                 }
                 if (mGetErrorCount() == 0)
                     mPutErrorText("Illegal alternative.");
-                return refused(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
+                return mRetypeAtKeyboard(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
             },
     });
     if (end == SubcommandEnd::Aborted)

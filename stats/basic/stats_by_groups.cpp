@@ -206,10 +206,8 @@ void readSubcommands() {
             [](SubcommandLine& line) {
                 if (takeKeyword(line.entry() - 1))
                     return SubcommandStep::Next;
-                if (mInputAtInteractiveTerminal() && line.last == 0) {
-                    mFlushMessagesKeepState(); // shown, then the line may be typed again
+                if (mRetypeAtKeyboard(line))
                     return SubcommandStep::ReadOn;
-                }
                 if (mGetErrorCount() == 0)
                     mQueueMessage(0, ERROR_MSG);
                 return SubcommandStep::Stop;

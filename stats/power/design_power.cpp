@@ -178,11 +178,9 @@ bool CmDesignPower::mReadSubcommands(const CDLKSXCommand& family) {
     bool replicatesGiven = false;
     for (const CDLKSXCommand* sub : power::children(family)) {
         const std::string name = power::name(*sub);
-        if (name == "ALPHA")
-            mSetAlpha(sub->mGetInputArgValue(0));
-        else if (name == "SIGMA")
-            mSetSigma(sub->mGetInputArgValue(0));
-        else if (name == "EFFECT") {
+        if (readSharedSubcommand(name, *sub))
+            continue;
+        if (name == "EFFECT") {
             sub->mGetInputArgValuesFrom(0, effects);
             effectsGiven = true;
         } else if (name == "CPBLOCK") {
@@ -201,15 +199,10 @@ bool CmDesignPower::mReadSubcommands(const CDLKSXCommand& family) {
         } else if (name == "REPLICATES") {
             sub->mGetInputArgIntsFrom(0, samples);
             samplesGiven = replicatesGiven = true;
-        } else if (name == "POWER") {
-            sub->mGetInputArgValuesFrom(0, powers);
-            powersGiven = true;
         } else if (name == "SREPLICATES")
             countColumn = sub->mGetOutputColumn(0);
         else if (name == "SEFFECT")
             effectColumn = sub->mGetOutputColumn(0);
-        else if (name == "SPOWER")
-            powerColumn = sub->mGetOutputColumn(0);
         else if (name == "SCPBLOCK")
             centreColumn = sub->mGetOutputColumn(0);
         else
@@ -355,16 +348,8 @@ bool CmDesignPower::mCompute() {
     beginOutput();
     heading();
     const INT4 decimals = power::listDecimals(effects);
-    auto label = [](UINT4 id, INT4 before) {
-        mPutSpace(before);
-        power::text(id);
-    };
-    auto putCount = [](double value) {
-        if (value == kMissingValue)
-            mFPutData(value, 6, 0);
-        else
-            mPutInteger(static_cast<INT4>(value), 6);
-    };
+    using power::label;
+    using power::putCount;
     INT4 row = 0;
     if (!effectsGiven) {
         label(STR_POWER_CENTER, 0);
@@ -413,10 +398,7 @@ bool CmDesignPower::mCompute() {
                     mPutInteger(p, 6);
                     mPutSpace(2);
                     mFPutData(e, 8, decimals);
-                    mPutSpace(2);
-                    mPutInteger(r, 6);
-                    mPutSpace(2);
-                    mFPutData(value, 6, 4);
+                    power::putCountAndPower(r, value);
                     mPutLine();
                     storeRow(++row, r, e, value, p);
                 }
@@ -448,12 +430,7 @@ bool CmDesignPower::mCompute() {
                     mPutInteger(p, 6);
                     mPutSpace(2);
                     mFPutData(e, 8, decimals);
-                    mPutSpace(2);
-                    putCount(r);
-                    mPutSpace(2);
-                    mFPutData(target, 6, 4);
-                    mPutSpace(2);
-                    mFPutData(actual, 6, 4);
+                    power::putCountTargetActual(r, target, actual);
                     mPutLine();
                     storeRow(++row, r, e, actual, p);
                 }
@@ -484,12 +461,7 @@ bool CmDesignPower::mCompute() {
                     putCount(perBlock);
                     mPutSpace(2);
                     mFPutData(e, 8, decimals);
-                    mPutSpace(2);
-                    mPutInteger(r, 6);
-                    mPutSpace(2);
-                    mFPutData(target, 6, 4);
-                    mPutSpace(2);
-                    mFPutData(actual, 6, 4);
+                    power::putCountTargetActual(r, target, actual);
                     mPutLine();
                     storeRow(++row, r, e, actual, perBlock);
                 }

@@ -27,27 +27,15 @@ bool CmMeanPower::mReadSubcommands(const CDLKSXCommand& family) {
     }
     for (const CDLKSXCommand* sub : power::children(family)) {
         const std::string name = power::name(*sub);
-        if (name == "ALPHA")
-            mSetAlpha(sub->mGetInputArgValue(0));
-        else if (name == "SIGMA")
-            mSetSigma(sub->mGetInputArgValue(0));
-        else if (name == "ALTERNATIVE")
+        if (readSharedSubcommand(name, *sub))
+            continue;
+        if (name == "ALTERNATIVE")
             mSetAlternative(sub->mGetInputArgInt(0));
         else if (name == "DIFFERENCE") {
             sub->mGetInputArgValuesFrom(0, effects);
             effectsGiven = true;
-        } else if (name == "SAMPLE") {
-            sub->mGetInputArgIntsFrom(0, samples);
-            samplesGiven = true;
-        } else if (name == "POWER") {
-            sub->mGetInputArgValuesFrom(0, powers);
-            powersGiven = true;
-        } else if (name == "SSAMPLE")
-            countColumn = sub->mGetOutputColumn(0);
-        else if (name == "SDIFFERENCE")
+        } else if (name == "SDIFFERENCE")
             effectColumn = sub->mGetOutputColumn(0);
-        else if (name == "SPOWER")
-            powerColumn = sub->mGetOutputColumn(0);
         else
             mAssert("false", "Power", __LINE__);
     }
@@ -67,12 +55,7 @@ void CmMeanPower::heading() const {
         mPutLine();
         mPutLine();
         power::text(STR_POWER_TESTING_MEAN);
-        if (alternative == -1)
-            mPutCString("< ");
-        else if (alternative == 0)
-            power::text(STR_POWER_NOT_EQUAL);
-        else if (alternative == 1)
-            mPutCString("> ");
+        power::putAlternative(alternative, false);
         power::text(STR_POWER_NULL_CLOSE);
         mPutLine();
         power::text(STR_POWER_FOR_MEAN);
@@ -81,12 +64,7 @@ void CmMeanPower::heading() const {
         mPutLine();
         mPutLine();
         power::text(STR_POWER_TESTING_TWO_MEANS);
-        if (alternative == -1)
-            mPutCString("<)");
-        else if (alternative == 0)
-            power::text(STR_POWER_NOT_EQUAL_CLOSE);
-        else if (alternative == 1)
-            mPutCString(">)");
+        power::putAlternative(alternative, true);
         mPutLine();
         power::text(STR_POWER_FOR_TWO_MEANS);
     }
@@ -107,39 +85,23 @@ bool CmMeanPower::mCompute() {
         mPutSpace(12);
         power::text(STR_SAMPLE);
         mPutLine();
-        power::text(STR_DIFFERENCE);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_DIFFERENCE, 1);
         mPutLine();
         for (const double d : effects)
             for (const INT4 n : samples) {
                 const double p = powerAt(n, d);
                 mPutSpace(2);
                 mFPutData(d, 8, decimals);
-                mPutSpace(2);
-                mPutInteger(n, 6);
-                mPutSpace(2);
-                mFPutData(p, 6, 4);
+                power::putCountAndPower(n, p);
                 mPutLine();
                 mStoreRow(++row, n, d, p);
             }
     } else if (effectsGiven && powersGiven) {
         mPutSpace(12);
         power::text(STR_SAMPLE);
-        mPutSpace(2);
-        power::text(STR_POWER_TARGET);
-        mPutSpace(2);
-        power::text(STR_POWER_ACTUAL);
+        power::putTargetAndActual();
         mPutLine();
-        power::text(STR_DIFFERENCE);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_DIFFERENCE, 2);
         mPutLine();
         for (const double d : effects)
             for (const double target : powers) {
@@ -152,24 +114,14 @@ bool CmMeanPower::mCompute() {
                 const double actual = n == kMissingValue ? kMissingValue : powerAt(n, d);
                 mPutSpace(2);
                 mFPutData(d, 8, decimals);
-                mPutSpace(2);
-                if (n == kMissingValue)
-                    mFPutData(n, 6, 0);
-                else
-                    mPutInteger(static_cast<INT4>(n), 6);
-                mPutSpace(2);
-                mFPutData(target, 6, 4);
-                mPutSpace(2);
-                mFPutData(actual, 6, 4);
+                power::putCountTargetActual(n, target, actual);
                 mPutLine();
                 mStoreRow(++row, n, d, actual);
             }
     } else {
         power::text(STR_POWER_SAMPLE);
         mPutLine();
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putSizeAndPower();
         mPutSpace(2);
         power::text(STR_DIFFERENCE);
         mPutLine();

@@ -53,11 +53,9 @@ bool CmOneWayPower::mReadSubcommands(const CDLKSXCommand& family) {
     mSetLevels(family.mGetInputArgInt(0));
     for (const CDLKSXCommand* sub : power::children(family)) {
         const std::string name = power::name(*sub);
-        if (name == "ALPHA")
-            mSetAlpha(sub->mGetInputArgValue(0));
-        else if (name == "SIGMA")
-            mSetSigma(sub->mGetInputArgValue(0));
-        else if (name == "SSQMEANS") {
+        if (readSharedSubcommand(name, *sub))
+            continue;
+        if (name == "SSQMEANS") {
             sub->mGetInputArgValuesFrom(0, effects);
             effectsGiven = true;
             effectKind = Effect::SumsOfSquares;
@@ -73,18 +71,8 @@ bool CmOneWayPower::mReadSubcommands(const CDLKSXCommand& family) {
             sub->mGetInputArgValuesFrom(0, maxDifferences);
             mMaxDifferencesToSumsOfSquares();
             effectKind = Effect::MaxDifferences;
-        } else if (name == "SAMPLE") {
-            sub->mGetInputArgIntsFrom(0, samples);
-            samplesGiven = true;
-        } else if (name == "POWER") {
-            sub->mGetInputArgValuesFrom(0, powers);
-            powersGiven = true;
-        } else if (name == "SSAMPLE")
-            countColumn = sub->mGetOutputColumn(0);
-        else if (name == "SSSQMEANS")
+        } else if (name == "SSSQMEANS")
             effectColumn = sub->mGetOutputColumn(0);
-        else if (name == "SPOWER")
-            powerColumn = sub->mGetOutputColumn(0);
         else
             mAssert("false", "Power", __LINE__);
     }
@@ -179,21 +167,14 @@ bool CmOneWayPower::mCompute() {
             power::text(STR_POWER_MAXIMUM);
         }
         mPutLine();
-        power::text(STR_POWER_SS_MEANS);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_POWER_SS_MEANS, 1);
         extraHeading();
         mPutLine();
         for (std::size_t e = 0; e < effects.size(); ++e)
             for (const INT4 n : samples) {
                 const double p = powerAt(n, effects[e]);
                 mFPutData(effects[e], 8, decimals);
-                mPutSpace(2);
-                mPutInteger(n, 6);
-                mPutSpace(2);
-                mFPutData(p, 6, 4);
+                power::putCountAndPower(n, p);
                 putExtra(e, meanWidth, meanDecimals);
                 mPutLine();
                 mStoreRow(++row, n, effects[e], p);
@@ -201,22 +182,13 @@ bool CmOneWayPower::mCompute() {
     } else if (effectsGiven && powersGiven) {
         mPutSpace(10);
         power::text(STR_SAMPLE);
-        mPutSpace(2);
-        power::text(STR_POWER_TARGET);
-        mPutSpace(2);
-        power::text(STR_POWER_ACTUAL);
+        power::putTargetAndActual();
         if (maxColumn) {
             mPutSpace(2);
             power::text(STR_POWER_MAXIMUM);
         }
         mPutLine();
-        power::text(STR_POWER_SS_MEANS);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(STR_POWER_SS_MEANS, 2);
         extraHeading();
         mPutLine();
         for (std::size_t e = 0; e < effects.size(); ++e)
@@ -228,15 +200,7 @@ bool CmOneWayPower::mCompute() {
                     power::solveCount([&](double x) { return powerAt(x, ss); }, 2.0, nMax, target);
                 const double actual = n == kMissingValue ? kMissingValue : powerAt(n, ss);
                 mFPutData(ss, 8, decimals);
-                mPutSpace(2);
-                if (n == kMissingValue)
-                    mFPutData(n, 6, 0);
-                else
-                    mPutInteger(static_cast<INT4>(n), 6);
-                mPutSpace(2);
-                mFPutData(target, 6, 4);
-                mPutSpace(2);
-                mFPutData(actual, 6, 4);
+                power::putCountTargetActual(n, target, actual);
                 putExtra(e, meanWidth, meanDecimals);
                 mPutLine();
                 mStoreRow(++row, n, ss, actual);
@@ -246,9 +210,7 @@ bool CmOneWayPower::mCompute() {
         mPutSpace(23);
         power::text(STR_POWER_MAXIMUM);
         mPutLine();
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putSizeAndPower();
         mPutSpace(2);
         power::text(STR_POWER_SS_MEANS);
         mPutSpace(2);

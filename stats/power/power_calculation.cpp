@@ -50,6 +50,57 @@ void text(UINT4 id) {
     mPutResourceString(id);
 }
 
+void label(UINT4 id, INT4 before) {
+    mPutSpace(before);
+    text(id);
+}
+
+void putCount(double n) {
+    if (n == kMissingValue)
+        mFPutData(n, 6, 0);
+    else
+        mPutInteger(static_cast<INT4>(n), 6);
+}
+
+void putSizeAndPower() {
+    text(STR_POWER_SIZE);
+    label(STR_POWER_POWER, 2);
+}
+
+void putEffectHeading(UINT4 effectLabel, INT4 powerColumns) {
+    text(effectLabel);
+    label(STR_POWER_SIZE, 2);
+    for (INT4 i = 0; i < powerColumns; ++i)
+        label(STR_POWER_POWER, 2);
+}
+
+void putTargetAndActual() {
+    label(STR_POWER_TARGET, 2);
+    label(STR_POWER_ACTUAL, 2);
+}
+
+void putCountAndPower(double n, double p) {
+    mPutSpace(2);
+    putCount(n);
+    mPutSpace(2);
+    mFPutData(p, 6, 4);
+}
+
+void putCountTargetActual(double n, double target, double actual) {
+    putCountAndPower(n, target);
+    mPutSpace(2);
+    mFPutData(actual, 6, 4);
+}
+
+void putAlternative(INT4 alternative, bool closing) {
+    if (alternative == -1)
+        mPutCString(closing ? "<)" : "< ");
+    else if (alternative == 0)
+        text(closing ? STR_POWER_NOT_EQUAL_CLOSE : STR_POWER_NOT_EQUAL);
+    else if (alternative == 1)
+        mPutCString(closing ? ">)" : "> ");
+}
+
 INT4 listDecimals(const std::vector<double>& values) {
     INT4 width = 0, decimals = 0;
     if (!values.empty())
@@ -71,6 +122,26 @@ void CmPowerCalculation::mSetSigma(double value) {
     if (!(value > 0))
         mAssert("dSigma > 0", kSource, __LINE__);
     sigma = value;
+}
+
+bool CmPowerCalculation::readSharedSubcommand(const std::string& name, const CDLKSXCommand& sub) {
+    if (name == "ALPHA")
+        mSetAlpha(sub.mGetInputArgValue(0));
+    else if (name == "SIGMA")
+        mSetSigma(sub.mGetInputArgValue(0));
+    else if (name == "SAMPLE") {
+        sub.mGetInputArgIntsFrom(0, samples);
+        samplesGiven = true;
+    } else if (name == "POWER") {
+        sub.mGetInputArgValuesFrom(0, powers);
+        powersGiven = true;
+    } else if (name == "SSAMPLE")
+        countColumn = sub.mGetOutputColumn(0);
+    else if (name == "SPOWER")
+        powerColumn = sub.mGetOutputColumn(0);
+    else
+        return false;
+    return true;
 }
 
 bool CmPowerCalculation::mCheckPowersAndEffects(INT4 alternative) const {

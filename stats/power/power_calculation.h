@@ -38,6 +38,9 @@ public:
     void mStoreRow(INT4 row, double count, double effect, double power) const;
 
 protected:
+    // Reads a subcommand every family of counts takes (ALPHA, SIGMA, SAMPLE, POWER, SSAMPLE,
+    // SPOWER); false when the subcommand is none of them.
+    bool readSharedSubcommand(const std::string& name, const CDLKSXCommand& sub);
     // Readies the output under the guide topic and marks it important.
     void beginOutput() const;
     // "Alpha = " and alpha, "Sigma = " and sigma, with at most 6 significant digits.
@@ -70,6 +73,25 @@ std::string name(const CDLKSXCommand& sub);
 std::vector<const CDLKSXCommand*> children(const CDLKSXCommand& sub);
 void error(UINT4 id);
 void text(UINT4 id);
+// The text after `before` spaces.
+void label(UINT4 id, INT4 before = 0);
+// A solved count in a field of 6: the missing value when none was found.
+void putCount(double n);
+// "Size  Power": the heading of the sample size and power columns.
+void putSizeAndPower();
+// The second heading line of a table that gives or solves powers: the effect's label, then
+// "  Size" and `powerColumns` times "  Power".
+void putEffectHeading(UINT4 effectLabel, INT4 powerColumns);
+// "  Target  Actual": the first heading line's words over the two power columns.
+void putTargetAndActual();
+// The end of a row that gives the power of a count: the count and the power after two spaces
+// each.
+void putCountAndPower(double n, double p);
+// The same for a solved count: the count, the target power and the power it reaches.
+void putCountTargetActual(double n, double target, double actual);
+// The sign of the alternative hypothesis: "< ", "not equal" or "> ", or with the closing
+// parenthesis when `closing` ("<)", "not equal)", ">)").
+void putAlternative(INT4 alternative, bool closing);
 // The decimals of a list printed in a field of 8 (6 significant digits, at most 7 decimals).
 INT4 listDecimals(const std::vector<double>& values);
 // A count solved in integer mode on [lo, hi]: lo when P(lo) >= target, the root when P(hi)

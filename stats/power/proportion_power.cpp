@@ -48,27 +48,17 @@ bool CmProportionPower::mReadSubcommands(const CDLKSXCommand& family) {
         mSetTwoProportions();
     for (const CDLKSXCommand* sub : power::children(family)) {
         const std::string name = power::name(*sub);
-        if (name == "ALPHA")
-            mSetAlpha(sub->mGetInputArgValue(0));
-        else if (name == "PNULL" || name == "PRTWO")
+        if (readSharedSubcommand(name, *sub))
+            continue;
+        if (name == "PNULL" || name == "PRTWO")
             mSetNullProportion(sub->mGetInputArgValue(0));
         else if (name == "ALTERNATIVE")
             mSetAlternative(sub->mGetInputArgInt(0));
         else if (name == "PALTERNATIVE" || name == "PRONE") {
             sub->mGetInputArgValuesFrom(0, effects);
             effectsGiven = true;
-        } else if (name == "SAMPLE") {
-            sub->mGetInputArgIntsFrom(0, samples);
-            samplesGiven = true;
-        } else if (name == "POWER") {
-            sub->mGetInputArgValuesFrom(0, powers);
-            powersGiven = true;
-        } else if (name == "SSAMPLE")
-            countColumn = sub->mGetOutputColumn(0);
-        else if (name == "SPALTERNATIVE" || name == "SPRONE")
+        } else if (name == "SPALTERNATIVE" || name == "SPRONE")
             effectColumn = sub->mGetOutputColumn(0);
-        else if (name == "SPOWER")
-            powerColumn = sub->mGetOutputColumn(0);
         else
             mAssert("false", "Power", __LINE__);
     }
@@ -92,12 +82,7 @@ void CmProportionPower::heading() const {
         power::text(STR_POWER_TESTING_PROPORTION);
         mPutDataUsingGranularity(p0, 0, 6);
         power::text(STR_POWER_VERSUS);
-        if (alternative == -1)
-            mPutCString("< ");
-        else if (alternative == 0)
-            power::text(STR_POWER_NOT_EQUAL);
-        else if (alternative == 1)
-            mPutCString("> ");
+        power::putAlternative(alternative, false);
         mPutDataUsingGranularity(p0, 0, 6);
         mPutCString(")");
         mPutLine();
@@ -106,12 +91,7 @@ void CmProportionPower::heading() const {
         mPutLine();
         mPutLine();
         power::text(STR_POWER_TESTING_TWO_PROPORTIONS);
-        if (alternative == -1)
-            mPutCString("<)");
-        else if (alternative == 0)
-            power::text(STR_POWER_NOT_EQUAL_CLOSE);
-        else if (alternative == 1)
-            mPutCString(">)");
+        power::putAlternative(alternative, true);
         mPutLine();
         power::text(STR_POWER_FOR_PROPORTION_2);
         mPutDataUsingGranularity(p0, 0, 6);
@@ -150,38 +130,22 @@ bool CmProportionPower::mCompute() {
     if (effectsGiven && samplesGiven) {
         headerOne();
         mPutLine();
-        power::text(l2);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(l2, 1);
         mPutLine();
         for (const double d : effects)
             for (const INT4 n : samples) {
                 const double p = powerAt(alternative, n, d, p0);
                 mPutSpace(4);
                 mFPutData(d + p0, 8, decimals);
-                mPutSpace(2);
-                mPutInteger(n, 6);
-                mPutSpace(2);
-                mFPutData(p, 6, 4);
+                power::putCountAndPower(n, p);
                 mPutLine();
                 mStoreRow(++row, n, d + p0, p);
             }
     } else if (effectsGiven && powersGiven) {
         headerOne();
-        mPutSpace(2);
-        power::text(STR_POWER_TARGET);
-        mPutSpace(2);
-        power::text(STR_POWER_ACTUAL);
+        power::putTargetAndActual();
         mPutLine();
-        power::text(l2);
-        mPutSpace(2);
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putEffectHeading(l2, 2);
         mPutLine();
         const double nMax = oneProportion ? kLargestCount : kTwoGroupCap;
         for (const double d : effects)
@@ -191,15 +155,7 @@ bool CmProportionPower::mCompute() {
                 const double actual = n == kMissingValue ? kMissingValue : powerAt(alternative, n, d, p0);
                 mPutSpace(4);
                 mFPutData(d + p0, 8, decimals);
-                mPutSpace(2);
-                if (n == kMissingValue)
-                    mFPutData(n, 6, 0);
-                else
-                    mPutInteger(static_cast<INT4>(n), 6);
-                mPutSpace(2);
-                mFPutData(target, 6, 4);
-                mPutSpace(2);
-                mFPutData(actual, 6, 4);
+                power::putCountTargetActual(n, target, actual);
                 mPutLine();
                 mStoreRow(++row, n, d + p0, actual);
             }
@@ -215,9 +171,7 @@ bool CmProportionPower::mCompute() {
             }
         }
         mPutLine();
-        power::text(STR_POWER_SIZE);
-        mPutSpace(2);
-        power::text(STR_POWER_POWER);
+        power::putSizeAndPower();
         mPutSpace(2);
         power::text(l2);
         if (twoSolutions) {

@@ -18,6 +18,8 @@
 #include "services/statement_state.h"
 #include "services/yield_loop.h"
 #include "session/output_titles.h"
+#include "stats/regression/predictor_count.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -65,18 +67,11 @@ struct BestSubsets {
 
 BestSubsets B;
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
+using regline::errorLine;
 
 // ---- reader ----
 
@@ -90,7 +85,7 @@ bool readMainLine() {
         mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_GRADE_MSG);
         return false;
     }
-    const bool given = mGetArgKind(2) == ARG_NUMBER || mGetArgKind(2) == ARG_CONSTANT;
+    const bool given = regargs::countGiven();
     const INT4 k = count - 1 - (given ? 1 : 0);
     if (k < 1) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_GRADE_MSG);
@@ -100,16 +95,8 @@ bool readMainLine() {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_GRADE_MSG);
         return false;
     }
-    if (given) {
-        const INT4 before = mGetErrorCount();
-        const INT4 stated = mGetArgInteger(2);
-        if (mGetErrorCount() > before)
-            return false;
-        if (stated != k) {
-            mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_GRADE_MSG);
-            return false;
-        }
-    }
+    if (!regargs::statedCountAgrees(k, ERROR_GRADE_MSG))
+        return false;
     B.response = mGetArgId(1);
     for (INT4 j = count - k + 1; j <= count; ++j) {
         if (mGetArgKind(j) != ARG_COLUMN) {

@@ -8,6 +8,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -26,9 +27,7 @@ constexpr double M = kMissingValue;
 const RegressSettings& St = g_RegressSettings;
 RegressFit& F = g_RegressFit;
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
 struct ListedRow {
     INT4 row;

@@ -8,6 +8,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/row_mask.h"
@@ -22,9 +23,7 @@ namespace {
 const RegressSettings& St = g_RegressSettings;
 const RegressFit& F = g_RegressFit;
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
 // The row's response, predictors (x[0..K-1]) and weight; false when the row takes no part.
 bool readRow(INT4 row, double& y, std::vector<double>& x, double& w) {

@@ -14,6 +14,7 @@
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/regression/regress_state.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/row_mask.h"
@@ -34,9 +35,7 @@ double& Rij(INT4 i, INT4 j) {
     return F.R[mPackedIndex(i, j)];
 }
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
 void putName(INT4 column) {
     mLinePutVarName(3, column, 0, 0, 0);

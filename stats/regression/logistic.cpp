@@ -27,6 +27,7 @@
 #include "stats/glm/model_storage.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
+#include "stats/regression/report_lines.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/reference_levels.h"
@@ -110,23 +111,13 @@ enum Keyword : INT4 {
 LogisticSettings S;
 LogisticModel L;
 
-bool isMissing(double v) {
-    return v >= M;
-}
+using regline::isMissing;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
+using regline::errorLine;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
-void line(std::string_view text) {
-    mLinePutText(text);
-    mLineEnd();
-}
+using regline::line;
 
 // Two forced lines and the error state.
 void twoLineError(std::string_view first, std::string_view second) {
@@ -1455,10 +1446,8 @@ std::vector<INT4> mapOfTerms(const std::vector<bool>& in) {
     return map;
 }
 
-void putStepFit(const LogisticFit& fit) {
-    if (S.brief <= 0 || S.maxIterations <= 0)
-        return;
-    mPutLogisticTable(S, L, fit, {});
+// The log-likelihood line after the table of a step.
+void putStepLikelihood(const LogisticFit& fit) {
     mLinePutText("Log-Likelihood= ");
     mLinePutFixed(fit.ll, 8, 3);
     mLineEnd();
@@ -1466,22 +1455,96 @@ void putStepFit(const LogisticFit& fit) {
     mLineEnd();
 }
 
+void putStepFit(const LogisticFit& fit) {
+    if (S.brief <= 0 || S.maxIterations <= 0)
+        return;
+    mPutLogisticTable(S, L, fit, {});
+    putStepLikelihood(fit);
+}
+
+// The status of a term during the selection.
+enum : INT4 { TERM_OUT = 0, TERM_ENTERED = 2, TERM_REMOVED = -1 };
+
+std::vector<bool> termsInModel(const std::vector<INT4>& status) {
+    std::vector<bool> in;
+    for (INT4 s : status)
+        in.push_back(s == TERM_ENTERED);
+    return in;
+}
+
+// The steps of a selection from the model of `status` fitted as `current`: each step tries every
+// candidate term with `trial(in, false, fit)`, takes the one with the best likelihood-ratio
+// p-value on `df(term)` degrees of freedom while it passes the alpha to enter or remove, refits
+// with `trial(in, true, fit)` and prints the step and `show(fit)`. False when a fit fails.
+template <typename Trial, typename Df, typename Show>
+bool stepThroughTerms(std::vector<INT4>& status, LogisticFit& current, Trial trial, Df df, Show show) {
+    const std::size_t terms = status.size();
+    bool forward = S.selection != SELECT_BACKWARD;
+    INT4 steps = 0;
+    for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
+        std::vector<double> p(terms, M);
+        bool any = false;
+        for (std::size_t t = 0; t < terms; ++t) {
+            const bool candidate = forward ? status[t] < TERM_ENTERED : status[t] == TERM_ENTERED;
+            if (!candidate)
+                continue;
+            std::vector<bool> in = termsInModel(status);
+            in[t] = forward;
+            LogisticFit tried;
+            if (!trial(in, false, tried))
+                return false;
+            const double G = std::max(2.0 * (forward ? tried.ll - current.ll : current.ll - tried.ll), 0.0);
+            p[t] = mChiSqUpperTail(df(t), G);
+            any = true;
+        }
+        if (!any)
+            break;
+        INT4 chosen = -1;
+        for (std::size_t t = 0; t < terms; ++t)
+            if (!isMissing(p[t]) && (chosen < 0 || (forward ? p[t] < p[chosen] : p[t] > p[chosen])))
+                chosen = static_cast<INT4>(t);
+        // no term with a p-value (every candidate's test missing) takes no step
+        const bool step = chosen >= 0 && (forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove);
+        if (!step) {
+            if (!forward && S.selection == SELECT_STEPWISE) {
+                forward = true;
+                continue;
+            }
+            break;
+        }
+        status[static_cast<std::size_t>(chosen)] = forward ? TERM_ENTERED : TERM_REMOVED;
+        ++steps;
+        mLinePutText("Step ");
+        mLinePutInteger(steps, 2);
+        mLinePutText(forward ? ": Include " : ": Remove ");
+        mLinePutText(L.termNames[static_cast<std::size_t>(chosen)]);
+        mLinePutText(forward ? " in model" : " from model");
+        mLineEnd();
+        mLineEnd();
+        LogisticFit next;
+        if (!trial(termsInModel(status), true, next))
+            return false;
+        current = std::move(next);
+        show(current);
+        if (S.selection == SELECT_STEPWISE) {
+            const auto entered = std::count(status.begin(), status.end(), TERM_ENTERED);
+            if (forward && entered > 1)
+                forward = false;
+            else if (!forward && entered < 2)
+                forward = true;
+        }
+    }
+    return true;
+}
+
 // Forward selection, backward elimination or stepwise selection of the terms by
 // likelihood-ratio tests; `fit` ends as the selected model.
 bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
-    const std::size_t terms = S.terms.size();
-    enum : INT4 { OUT = 0, ENTERED = 2, REMOVED = -1 };
     const bool backwardStart = S.selection == SELECT_BACKWARD;
-    std::vector<INT4> status(terms, backwardStart ? ENTERED : OUT);
-    auto inModel = [&status] {
-        std::vector<bool> in;
-        for (INT4 s : status)
-            in.push_back(s == ENTERED);
-        return in;
-    };
+    std::vector<INT4> status(S.terms.size(), backwardStart ? TERM_ENTERED : TERM_OUT);
     LogisticFit current;
-    if (!fitColumns(options, backwardStart ? mapOfTerms(inModel()) : std::vector<INT4>{0}, options.startGiven,
-                    true, current))
+    if (!fitColumns(options, backwardStart ? mapOfTerms(termsInModel(status)) : std::vector<INT4>{0},
+                    options.startGiven, true, current))
         return false;
     mPutLogisticHeader(S, L);
     if (backwardStart) {
@@ -1498,60 +1561,12 @@ bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
         mLineEnd();
         mLineEnd();
     }
-    bool forward = S.selection != SELECT_BACKWARD;
-    INT4 steps = 0;
-    for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
-        std::vector<double> p(terms, M);
-        bool any = false;
-        for (std::size_t t = 0; t < terms; ++t) {
-            const bool candidate = forward ? status[t] < ENTERED : status[t] == ENTERED;
-            if (!candidate)
-                continue;
-            std::vector<bool> in = inModel();
-            in[t] = forward;
-            LogisticFit trial;
-            if (!fitColumns(options, mapOfTerms(in), false, false, trial))
-                return false;
-            const double G = std::max(2.0 * (forward ? trial.ll - current.ll : current.ll - trial.ll), 0.0);
-            p[t] = mChiSqUpperTail(L.termDf[t], G);
-            any = true;
-        }
-        if (!any)
-            break;
-        INT4 chosen = -1;
-        for (std::size_t t = 0; t < terms; ++t)
-            if (!isMissing(p[t]) && (chosen < 0 || (forward ? p[t] < p[chosen] : p[t] > p[chosen])))
-                chosen = static_cast<INT4>(t);
-        const bool step = forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove;
-        if (!step) {
-            if (!forward && S.selection == SELECT_STEPWISE) {
-                forward = true;
-                continue;
-            }
-            break;
-        }
-        status[chosen] = forward ? ENTERED : REMOVED;
-        ++steps;
-        mLinePutText("Step ");
-        mLinePutInteger(steps, 2);
-        mLinePutText(forward ? ": Include " : ": Remove ");
-        mLinePutText(L.termNames[static_cast<std::size_t>(chosen)]);
-        mLinePutText(forward ? " in model" : " from model");
-        mLineEnd();
-        mLineEnd();
-        LogisticFit next;
-        if (!fitColumns(options, mapOfTerms(inModel()), false, true, next))
-            return false;
-        current = std::move(next);
-        putStepFit(current);
-        if (S.selection == SELECT_STEPWISE) {
-            const auto entered = std::count(status.begin(), status.end(), ENTERED);
-            if (forward && entered > 1)
-                forward = false;
-            else if (!forward && entered < 2)
-                forward = true;
-        }
-    }
+    auto trial = [&](const std::vector<bool>& in, bool full, LogisticFit& out) {
+        return fitColumns(options, mapOfTerms(in), false, full, out);
+    };
+    auto df = [](std::size_t t) { return L.termDf[t]; };
+    if (!stepThroughTerms(status, current, trial, df, putStepFit))
+        return false;
     fit = current;
     const char* last = S.selection == SELECT_FORWARD ? "No other Predictors were included in model."
                        : S.selection == SELECT_BACKWARD
@@ -1564,19 +1579,11 @@ bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
 // The selection of terms of an ordinal or nominal model: terms out of the model have their
 // parameters held at 0.
 bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit) {
-    const std::size_t terms = S.terms.size();
-    enum : INT4 { OUT = 0, ENTERED = 2, REMOVED = -1 };
     const bool backwardStart = S.selection == SELECT_BACKWARD;
-    std::vector<INT4> status(terms, backwardStart ? ENTERED : OUT);
-    auto inModel = [&status] {
-        std::vector<bool> in;
-        for (INT4 st : status)
-            in.push_back(st == ENTERED);
-        return in;
-    };
+    std::vector<INT4> status(S.terms.size(), backwardStart ? TERM_ENTERED : TERM_OUT);
     const INT4 k = static_cast<INT4>(L.values.size()), q = static_cast<INT4>(L.columns.size());
     LogisticFit current;
-    if (!fitMultinomial(options, fixedForTerms(inModel()), true, current))
+    if (!fitMultinomial(options, fixedForTerms(termsInModel(status)), true, current))
         return false;
     mPutLogisticHeader(S, L);
     if (backwardStart) {
@@ -1596,67 +1603,18 @@ bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit)
         mLineEnd();
         mLineEnd();
     }
-    bool forward = S.selection != SELECT_BACKWARD;
-    INT4 steps = 0;
-    for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
-        std::vector<double> p(terms, M);
-        bool any = false;
-        for (std::size_t t = 0; t < terms; ++t) {
-            const bool candidate = forward ? status[t] < ENTERED : status[t] == ENTERED;
-            if (!candidate)
-                continue;
-            std::vector<bool> in = inModel();
-            in[t] = forward;
-            LogisticFit trial;
-            if (!fitMultinomial(options, fixedForTerms(in), false, trial))
-                return false;
-            const double G = std::max(2.0 * (forward ? trial.ll - current.ll : current.ll - trial.ll), 0.0);
-            p[t] = mChiSqUpperTail(static_cast<INT4>(termParameters(t).size()), G);
-            any = true;
-        }
-        if (!any)
-            break;
-        INT4 chosen = -1;
-        for (std::size_t t = 0; t < terms; ++t)
-            if (!isMissing(p[t]) && (chosen < 0 || (forward ? p[t] < p[chosen] : p[t] > p[chosen])))
-                chosen = static_cast<INT4>(t);
-        const bool step = chosen >= 0 && (forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove);
-        if (!step) {
-            if (!forward && S.selection == SELECT_STEPWISE) {
-                forward = true;
-                continue;
-            }
-            break;
-        }
-        status[static_cast<std::size_t>(chosen)] = forward ? ENTERED : REMOVED;
-        ++steps;
-        mLinePutText("Step ");
-        mLinePutInteger(steps, 2);
-        mLinePutText(forward ? ": Include " : ": Remove ");
-        mLinePutText(L.termNames[static_cast<std::size_t>(chosen)]);
-        mLinePutText(forward ? " in model" : " from model");
-        mLineEnd();
-        mLineEnd();
-        LogisticFit next;
-        if (!fitMultinomial(options, fixedForTerms(inModel()), true, next))
-            return false;
-        current = std::move(next);
-        if (S.brief > 0 && S.maxIterations > 0) {
-            mPutMultinomialTable(S, L, current);
-            mLinePutText("Log-Likelihood= ");
-            mLinePutFixed(current.ll, 8, 3);
-            mLineEnd();
-            mLineEnd();
-            mLineEnd();
-        }
-        if (S.selection == SELECT_STEPWISE) {
-            const auto entered = std::count(status.begin(), status.end(), ENTERED);
-            if (forward && entered > 1)
-                forward = false;
-            else if (!forward && entered < 2)
-                forward = true;
-        }
-    }
+    auto trial = [&](const std::vector<bool>& in, bool full, LogisticFit& out) {
+        return fitMultinomial(options, fixedForTerms(in), full, out);
+    };
+    auto df = [](std::size_t t) { return static_cast<INT4>(termParameters(t).size()); };
+    auto show = [](const LogisticFit& step) {
+        if (S.brief <= 0 || S.maxIterations <= 0)
+            return;
+        mPutMultinomialTable(S, L, step);
+        putStepLikelihood(step);
+    };
+    if (!stepThroughTerms(status, current, trial, df, show))
+        return false;
     fit = current;
     mPutMultinomialFitSummary(S, L, fit);
     return true;

@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/regression/report_lines.h"
 #include "stats/reliability/life_services.h"
 #include "worksheet/engine_names.h"
 
@@ -19,24 +20,16 @@ namespace {
 
 constexpr double M = kMissingValue;
 
-bool isMissing(double v) {
-    return v >= M;
-}
+using regline::isMissing;
 
 void blank(INT4 n) {
     if (n > 0)
         mLineSkip(n);
 }
 
-void line(std::string_view text) {
-    mLinePutText(text);
-    mLineEnd();
-}
+using regline::line;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
 std::string padded(const std::string& text, std::size_t width, bool right = false) {
     if (text.size() >= width)
@@ -52,18 +45,28 @@ std::string nameOf(INT4 column) {
     return name;
 }
 
-INT4 decimalsFor(double x, INT4 digits) {
-    if (isMissing(x) || !std::isfinite(x))
-        return 0;
-    INT4 integerDigits = 0, decimals = 0;
-    mFormatNumberEngine(x, digits, integerDigits, decimals);
-    return std::max<INT4>(decimals, 0);
-}
+using regline::decimalsFor;
 
 double chiSqP(double statistic, INT4 df) {
     if (isMissing(statistic) || df <= 0)
         return M;
     return mChiSqUpperTail(df, statistic);
+}
+
+// The likelihood-ratio test of the fit against the constants-only model on df degrees of
+// freedom, and an empty line.
+void putSlopesTest(const LogisticFit& fit, INT4 df) {
+    const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
+    mLinePutText("Test that all slopes are zero: G = ");
+    mLinePutFixed(G, 0, 3);
+    mLinePutListSeparator();
+    mLinePutText(" DF = ");
+    mLinePutInteger(df, 0);
+    mLinePutListSeparator();
+    mLinePutText(" P-Value = ");
+    mLinePutFixed(chiSqP(G, df), 0, 3);
+    mLineEnd();
+    mLineEnd();
 }
 
 double expOrMissing(double x) {
@@ -184,21 +187,20 @@ INT4 parameterOf(const LogisticFit& fit, INT4 column) {
     return at == fit.map.end() ? -1 : static_cast<INT4>(at - fit.map.begin());
 }
 
-void putTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
-              const std::vector<double>& lr) {
-    const bool logit = s.link == LINK_LOGIT;
-    const bool lrte = !lr.empty();
-    putCasesUsed(s, model);
-    const INT4 n = static_cast<INT4>(fit.theta.size());
-    mLinePageControl(n + 2);
+// The width of the label column: the longest term name or indented coefficient label, at least 8.
+std::size_t labelWidth(const LogisticModel& model) {
     std::size_t g = 8;
     for (const std::string& name : model.termNames)
         g = std::max(g, name.size());
     for (const LogisticCoefficient& c : model.columns)
         if (!c.label.empty())
             g = std::max(g, c.label.size() + 1);
-    const INT4 d = static_cast<INT4>(g) - 8;
-    line("Logistic Regression Table");
+    return g;
+}
+
+// The two heading lines of the coefficient table, the label column d wider than 8: with the
+// likelihood-ratio chi-squares (lrte) or the Z values, and with the odds ratios for the logit.
+void putTableHeading(INT4 d, bool lrte, bool logit) {
     blank(d);
     if (lrte) {
         blank(36);
@@ -216,6 +218,19 @@ void putTable(const LogisticSettings& s, const LogisticModel& model, const Logis
     if (logit)
         mLinePutText("    Ratio    Lower    Upper");
     mLineEnd();
+}
+
+void putTable(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+              const std::vector<double>& lr) {
+    const bool logit = s.link == LINK_LOGIT;
+    const bool lrte = !lr.empty();
+    putCasesUsed(s, model);
+    const INT4 n = static_cast<INT4>(fit.theta.size());
+    mLinePageControl(n + 2);
+    const std::size_t g = labelWidth(model);
+    const INT4 d = static_cast<INT4>(g) - 8;
+    line("Logistic Regression Table");
+    putTableHeading(d, lrte, logit);
     auto numbers = [&](INT4 column, bool odds) {
         const INT4 i = parameterOf(fit, column);
         const double se = isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
@@ -275,36 +290,31 @@ void putObservedExpected(const LogisticSettings& s, const LogisticModel& model,
             blank(3);
         }
         line("Total");
-        line(first);
-        mLinePutText("  Obs    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutInteger(whole(h.observed), 3);
-            blank(3);
-        }
-        blank(1);
-        mLinePutInteger(whole(events), 4);
-        mLineEnd();
-        mLinePutText("  Exp    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutFixed(h.expected, 5, 1);
+        // a response value's label, its observed counts by group with their total, and its
+        // expected counts
+        auto valueRows = [&](const std::string& label, auto observed, auto expected, double total) {
+            line(label);
+            mLinePutText("  Obs    ");
+            for (const HosmerLemeshowGroup& h : groups) {
+                mLinePutInteger(whole(observed(h)), 3);
+                blank(3);
+            }
             blank(1);
-        }
-        mLineEnd();
-        line(second);
-        mLinePutText("  Obs    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutInteger(whole(h.trials - h.observed), 3);
-            blank(3);
-        }
-        blank(1);
-        mLinePutInteger(whole(N - events), 4);
-        mLineEnd();
-        mLinePutText("  Exp    ");
-        for (const HosmerLemeshowGroup& h : groups) {
-            mLinePutFixed(h.trials - h.expected, 5, 1);
-            blank(1);
-        }
-        mLineEnd();
+            mLinePutInteger(whole(total), 4);
+            mLineEnd();
+            mLinePutText("  Exp    ");
+            for (const HosmerLemeshowGroup& h : groups) {
+                mLinePutFixed(expected(h), 5, 1);
+                blank(1);
+            }
+            mLineEnd();
+        };
+        valueRows(
+            first, [](const HosmerLemeshowGroup& h) { return h.observed; },
+            [](const HosmerLemeshowGroup& h) { return h.expected; }, events);
+        valueRows(
+            second, [](const HosmerLemeshowGroup& h) { return h.trials - h.observed; },
+            [](const HosmerLemeshowGroup& h) { return h.trials - h.expected; }, N - events);
         mLineEnd();
         mLinePutText("  Total ");
         for (const HosmerLemeshowGroup& h : groups) {
@@ -743,18 +753,7 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
         } else {
             line(firstLine);
         }
-        const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
-        const INT4 df = n - 1;
-        mLinePutText("Test that all slopes are zero: G = ");
-        mLinePutFixed(G, 0, 3);
-        mLinePutListSeparator();
-        mLinePutText(" DF = ");
-        mLinePutInteger(df, 0);
-        mLinePutListSeparator();
-        mLinePutText(" P-Value = ");
-        mLinePutFixed(chiSqP(G, df), 0, 3);
-        mLineEnd();
-        mLineEnd();
+        putSlopesTest(fit, n - 1);
     }
     if (s.brief < 2)
         return;
@@ -802,16 +801,6 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
 }
 
 namespace {
-
-std::size_t labelWidth(const LogisticModel& model) {
-    std::size_t g = 8;
-    for (const std::string& name : model.termNames)
-        g = std::max(g, name.size());
-    for (const LogisticCoefficient& c : model.columns)
-        if (!c.label.empty())
-            g = std::max(g, c.label.size() + 1);
-    return g;
-}
 
 // The term rows of one block of coefficients: design column c has parameter first + c - 1.
 // Likelihood-ratio chi-squares of the coefficients of the table being printed (LRTE), else empty.
@@ -870,24 +859,7 @@ void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, 
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
     if (s.kind == LOGISTIC_ORDINAL) {
-        const bool lrte = !g_tableLr.empty();
-        blank(d);
-        if (lrte) {
-            blank(36);
-            mLinePutText("LR");
-            blank(13);
-        } else {
-            blank(51);
-        }
-        if (logit)
-            mLinePutText("Odds        95% CI");
-        mLineEnd();
-        mLinePutText("Predictor ");
-        blank(d + 6);
-        mLinePutText(lrte ? "Coef    SE Coef   Chi-Sq     P" : "Coef    SE Coef        Z     P");
-        if (logit)
-            mLinePutText("    Ratio    Lower    Upper");
-        mLineEnd();
+        putTableHeading(d, !g_tableLr.empty(), logit);
         for (INT4 j = 1; j < k; ++j) {
             mLinePutText("Const(");
             mLinePutInteger(j, k <= 10 ? 1 : 2);
@@ -953,18 +925,7 @@ void mPutMultinomialFitSummary(const LogisticSettings& s, const LogisticModel& m
         mLinePutText("Log-likelihood = ");
         mLinePutFixed(fit.ll, 0, 3);
         mLineEnd();
-        const double G = 2.0 * std::max(fit.ll - fit.ll0, 0.0);
-        const INT4 df = n - k + 1;
-        mLinePutText("Test that all slopes are zero: G = ");
-        mLinePutFixed(G, 0, 3);
-        mLinePutListSeparator();
-        mLinePutText(" DF = ");
-        mLinePutInteger(df, 0);
-        mLinePutListSeparator();
-        mLinePutText(" P-Value = ");
-        mLinePutFixed(chiSqP(G, df), 0, 3);
-        mLineEnd();
-        mLineEnd();
+        putSlopesTest(fit, n - k + 1);
     }
     if (s.brief < 2)
         return;

@@ -8,6 +8,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/regression/regress_state.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
@@ -23,9 +24,7 @@ constexpr INT4 kPredictorsPerBlock = 7;
 const RegressSettings& St = g_RegressSettings;
 const RegressFit& F = g_RegressFit;
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
 INT4 decimalsOf(double x, INT4 digits) {
     INT4 integer = 1, decimals = 0;

@@ -23,6 +23,7 @@
 #include "services/statement_state.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -120,18 +121,11 @@ RankFit F;
 std::vector<Hypothesis> g_tests;
 bool g_predictorsDropped = false;
 
-bool isMissing(double v) {
-    return v >= M;
-}
+using regline::isMissing;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
+using regline::errorLine;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
 std::string name8(INT4 column) {
     char field[9] = {};

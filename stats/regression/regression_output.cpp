@@ -9,6 +9,7 @@
 #include "services/output_line.h"
 #include "session/output_functions.h"
 #include "stats/regression/regress_state.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/row_mask.h"
@@ -22,9 +23,7 @@ namespace {
 const RegressSettings& St = g_RegressSettings;
 const RegressFit& F = g_RegressFit;
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
 void text(std::string_view t) {
     mLinePutText(t);

@@ -2,6 +2,8 @@
 // command line, on later passes after " More? (Yes, No, Subcommand, or Help)"), the threshold
 // check that ends every reader pass, the executor with its row reader, and the loop of passes.
 #include "stats/regression/stepwise.h"
+#include "stats/regression/predictor_count.h"
+#include "stats/regression/report_lines.h"
 
 #include "base/missing_value.h"
 #include "command/argument_values.h"
@@ -75,18 +77,11 @@ struct StepwiseCommand {
 
 StepwiseCommand C;
 
-bool isMissing(double v) {
-    return v >= kMissingValue;
-}
+using regline::isMissing;
 
-void forcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
+using regline::errorLine;
 
 bool interactiveUse() {
     const OutputState& o = g_OutputState;
@@ -105,22 +100,14 @@ bool readCommandLine() {
         mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
         return false;
     }
-    const bool given = mGetArgKind(2) == ARG_NUMBER || mGetArgKind(2) == ARG_CONSTANT;
+    const bool given = regargs::countGiven();
     const INT4 m = count - (given ? 2 : 1);
     if (m < 1) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
         return false;
     }
-    if (given) {
-        const INT4 before = mGetErrorCount();
-        const INT4 stated = mGetArgInteger(2);
-        if (mGetErrorCount() > before)
-            return false;
-        if (stated != m) {
-            mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
-            return false;
-        }
-    }
+    if (!regargs::statedCountAgrees(m, ERROR_MSG))
+        return false;
     C.response = mGetArgId(1);
     for (INT4 j = count - m + 1; j <= count; ++j) {
         if (mGetArgKind(j) != ARG_COLUMN) {

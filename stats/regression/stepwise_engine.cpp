@@ -2,6 +2,7 @@
 // after a sweep on the constant, the full-model mean square for C-p, and pages of steps that
 // first carry out the caller's requests and then remove or enter one predictor per step.
 #include "stats/regression/stepwise_engine.h"
+#include "stats/regression/report_lines.h"
 
 #include "base/missing_value.h"
 #include "numeric/prob_helpers.h"
@@ -24,9 +25,7 @@ constexpr double kUnreachableF = 1.001e18;
 
 enum : INT4 { ERR_NOT_ENOUGH_DATA = 18, ERR_IDENTICAL = 19, ERR_SINGULAR = 1406 };
 
-bool isMissing(double v) {
-    return v >= M;
-}
+using regline::isMissing;
 
 bool inModel(INT4 status) {
     return status != STEP_OUT && status != STEP_EXCLUDED;

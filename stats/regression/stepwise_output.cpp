@@ -9,6 +9,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "session/output_titles.h"
+#include "stats/regression/report_lines.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
@@ -20,9 +21,7 @@ namespace {
 constexpr double M = kMissingValue;
 constexpr INT4 kFirstStepColumn = 12;
 
-bool isMissing(double v) {
-    return v >= M;
-}
+using regline::isMissing;
 
 // The column's name in 8 characters, left- or right-aligned.
 std::string nameField(INT4 column, bool right) {
@@ -36,13 +35,7 @@ std::string nameField(INT4 column, bool right) {
     return name;
 }
 
-INT4 decimalsFor(double x, INT4 digits) {
-    if (isMissing(x) || !std::isfinite(x))
-        return 0;
-    INT4 integerDigits = 0, decimals = 0;
-    mFormatNumberEngine(x, digits, integerDigits, decimals);
-    return std::max<INT4>(decimals, 0);
-}
+using regline::decimalsFor;
 
 void label(std::string_view text) {
     mLinePutText(text);

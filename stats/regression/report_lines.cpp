@@ -1,0 +1,33 @@
+#include "stats/regression/report_lines.h"
+
+#include "services/number_format.h"
+#include "services/output_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace regline {
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+void forcedLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+void line(std::string_view text) {
+    mLinePutText(text);
+    mLineEnd();
+}
+
+INT4 decimalsFor(double x, INT4 digits) {
+    if (isMissing(x) || !std::isfinite(x))
+        return 0;
+    INT4 integerDigits = 0, decimals = 0;
+    mFormatNumberEngine(x, digits, integerDigits, decimals);
+    return std::max<INT4>(decimals, 0);
+}
+
+} // namespace regline
