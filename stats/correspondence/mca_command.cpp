@@ -13,6 +13,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/correspondence/ca_reading.h"
 #include "stats/correspondence/ca_tables.h"
 #include "worksheet/access.h"
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kMaxAxesValues = 30;
 constexpr double kSmall = 1e-6;
 constexpr char kWords[] = "INDICNAMITABBURTNCOMCOORCSUPAXESSUPPCPLOSCNA";
@@ -57,13 +57,6 @@ std::size_t at(INT4 i, INT4 j, INT4 rows) {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(i);
 }
 
-std::vector<INT4> argumentColumns() {
-    std::vector<INT4> list;
-    for (INT4 a = 1; a <= mGetArgCount(); ++a)
-        list.push_back(mGetArgId(a));
-    return list;
-}
-
 SubcommandStep takeKeyword(SubcommandLine& line) {
     MCASettings& S = g_MCASettings;
     switch (line.keyword) {
@@ -83,10 +76,10 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         S.components = static_cast<INT4>(std::floor(mGetArgReal(1) + 0.5));
         break;
     case KW_COOR:
-        S.coordinates = argumentColumns();
+        S.coordinates = mArgumentColumns();
         break;
     case KW_CSUP:
-        S.supplementary = argumentColumns();
+        S.supplementary = mArgumentColumns();
         break;
     case KW_AXES: {
         const INT4 count = mGetArgCount();
@@ -410,32 +403,7 @@ bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r,
 void mParseMCA() {
     g_MCASettings = MCASettings{};
     MCASettings& S = g_MCASettings;
-    mSetSeverityLevel(3);
-    if (mGetArgCount() < 1) {
-        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
-        S.failed = true;
-        return;
-    }
-    for (INT4 a = 1; a <= mGetArgCount(); ++a)
-        if (mGetArgKind(a) != ARG_COLUMN) {
-            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
-            S.failed = true;
-            return;
-        }
-    S.inputs = argumentColumns();
-    if (mAreSubcommands() == 0)
-        return;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 11,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
-        .refusedMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .outOfLinesMessage = MSG_COLUMN_EXPECTED,
-        .onKeyword = takeKeyword,
-    });
-    if (end != SubcommandEnd::Finished)
+    if (!mReadCorrespondenceCommand(1, S.inputs, kWords, kCodes, 11, takeKeyword))
         S.failed = true;
 }
 
