@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
-bool mReadClusterArguments(std::vector<INT4>& columns, INT4& matrix) {
+namespace {
+
+bool readClusterArguments(std::vector<INT4>& columns, INT4& matrix) {
     const INT4 count = mGetArgCount();
     if (count == 0) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
@@ -45,8 +47,8 @@ bool mReadClusterArguments(std::vector<INT4>& columns, INT4& matrix) {
     return true;
 }
 
-bool mReadClusterSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                             SubcommandStep (*take)(SubcommandLine&)) {
+bool readClusterSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
+                            SubcommandStep (*take)(SubcommandLine&)) {
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = words,
         .codes = codes,
@@ -58,6 +60,15 @@ bool mReadClusterSubcommands(const char* words, const INT4* codes, INT4 count, I
         .onKeyword = take,
     });
     return end == SubcommandEnd::Finished && mGetErrorCount() == 0;
+}
+
+} // namespace
+
+bool mReadClusterCommand(std::vector<INT4>& columns, INT4& matrix, const char* words, const INT4* codes,
+                         INT4 count, INT4 maxLines, SubcommandStep (*take)(SubcommandLine&)) {
+    if (!readClusterArguments(columns, matrix))
+        return false;
+    return mAreSubcommands() == 0 || readClusterSubcommands(words, codes, count, maxLines, take);
 }
 
 INT4 mClusterIntegerArgument() {

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-// Two or more columns, or one matrix: messages 8 and 11. False after queuing the message.
-bool mReadClusterArguments(std::vector<INT4>& columns, INT4& matrix);
-// Reads the subcommand lines; false when the command has failed.
-bool mReadClusterSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                             SubcommandStep (*take)(SubcommandLine&));
+// Reads a clustering command's arguments, two or more columns (into `columns`) or one matrix
+// (messages 8 and 11), then its subcommand lines when the line asks for them. False when the
+// command has failed (the error queued).
+bool mReadClusterCommand(std::vector<INT4>& columns, INT4& matrix, const char* words, const INT4* codes,
+                         INT4 count, INT4 maxLines, SubcommandStep (*take)(SubcommandLine&));
 // The first argument of a subcommand as an integer (its value rounded to the nearest).
 INT4 mClusterIntegerArgument();
 // A BRIE subcommand: the level, clamped to 0..6, made the command's level.

@@ -207,13 +207,7 @@ void mReadClusterVariables() {
     mSetSeverityLevel(3);
     S.brief = mGetBriefLevel();
     mResetDendrogramSettings();
-    if (!mReadClusterArguments(S.columns, S.matrix)) {
-        S.failed = true;
-        return;
-    }
-    if (mAreSubcommands() == 0)
-        return;
-    if (!mReadClusterSubcommands(kWords, kCodes, 14, kMaxSubcommandLines, takeKeyword))
+    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 14, kMaxSubcommandLines, takeKeyword))
         S.failed = true;
 }
 
