@@ -9,6 +9,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/cluster/dendrogram_subcommands.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
@@ -82,6 +83,39 @@ INT4 mTakeClusterBriefLevel() {
     INT4 level = std::clamp(mClusterIntegerArgument(), 0, 6);
     mSetBriefLevel(level);
     return level;
+}
+
+bool mTakeClusterTreeKeyword(const SubcommandLine& line, INT4 firstLinkage, INT4 firstCommon,
+                             ClusterTreeSettings& settings, SubcommandStep& step) {
+    const INT4 word = line.keyword;
+    step = SubcommandStep::Next;
+    if (word >= firstLinkage && word <= firstLinkage + LINK_WARD - 1) {
+        settings.linkage = word - firstLinkage + 1;
+        return true;
+    }
+    switch (word - firstCommon) {
+    case 0: // CUT
+        settings.level = mGetArgReal(1);
+        settings.finalCount = 1;
+        return true;
+    case 1: // NUMB
+        settings.finalCount = mClusterIntegerArgument();
+        settings.level = kNoSimilarityLevel;
+        return true;
+    case 2: // BRIE
+        settings.brief = mTakeClusterBriefLevel();
+        return true;
+    case 3: // DEND
+        mResetDendrogramSettings();
+        settings.dendrogram = mReadDendrogramSubcommands(line.last);
+        step = SubcommandStep::Finish;
+        return true;
+    case 4: // DMAT
+        settings.storeMatrix = mGetArgId(1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool mCheckFinalCount(INT4 finalCount, double level, INT4 m) {
