@@ -121,13 +121,8 @@ namespace {
 // The arguments of an option line: numbers, stored constants and quoted texts. False (with
 // "Constant is expected") for anything else.
 bool readLevelArguments(std::vector<LevelArgument>& args) {
-    const FreeReadState& r = g_FreeReadState;
-    std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
-    std::size_t p = line.find_first_not_of(' ');
-    while (p < line.size() && mIsCharAlpha(line[p]))
-        ++p;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '.' || line.back() == ';'))
-        line.pop_back();
+    const std::string line = mSubcommandArgumentText();
+    std::size_t p = 0;
     const char sep = mGetInputListSeparator();
     while (p < line.size()) {
         if (line[p] == ' ' || line[p] == sep) {

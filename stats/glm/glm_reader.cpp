@@ -321,16 +321,10 @@ void readResidType() {
 
 // XMAT: one matrix, Mn (or Kn) or its name; nothing may follow it.
 void readMatrix() {
-    const FreeReadState& r = g_FreeReadState;
-    std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
-    std::size_t p = line.find_first_not_of(' ');
-    while (p < line.size() && mIsCharAlpha(line[p]))
-        ++p;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '.' || line.back() == ';'))
-        line.pop_back();
+    const std::string line = mSubcommandArgumentText();
     std::vector<std::string> tokens;
     std::string token;
-    for (std::size_t i = p; i <= line.size(); ++i) {
+    for (std::size_t i = 0; i <= line.size(); ++i) {
         if (i == line.size() || line[i] == ' ') {
             if (!token.empty())
                 tokens.push_back(token);

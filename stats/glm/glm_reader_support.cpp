@@ -83,10 +83,7 @@ bool mParseInputNumber(std::string token, double& value) {
     return end != token.c_str() && *end == '\0' && std::isfinite(value);
 }
 
-// The numbers after the word: numbers or stored constants, separated by blanks or the list
-// separator. False (with "Constant expected.") when anything else stands there.
-bool mReadConstantArguments(std::vector<double>& values) {
-    values.clear();
+std::string mSubcommandArgumentText() {
     const std::string text(g_FreeReadState.lineBuffer,
                            static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
     std::size_t p = 0;
@@ -97,6 +94,14 @@ bool mReadConstantArguments(std::vector<double>& values) {
     std::string rest = text.substr(p);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '.' || rest.back() == ';'))
         rest.pop_back();
+    return rest;
+}
+
+// The numbers after the word: numbers or stored constants, separated by blanks or the list
+// separator. False (with "Constant expected.") when anything else stands there.
+bool mReadConstantArguments(std::vector<double>& values) {
+    values.clear();
+    const std::string rest = mSubcommandArgumentText();
     const char sep = mGetInputListSeparator();
     std::size_t i = 0;
     while (i < rest.size()) {

@@ -22,6 +22,9 @@ INT4 mStoreIntegerList(const std::vector<INT4>& values);
 // Gathers the text after the subcommand word of the line in the reader's buffer for the model
 // scanner (a subcommand's list, not the model statement).
 void mGatherSubcommandText();
+// The text after the subcommand word of the line in the reader's buffer, without the blanks, "."
+// and ";" that end it.
+std::string mSubcommandArgumentText();
 // A number written with the session's input decimal character; false for anything else.
 bool mParseInputNumber(std::string token, double& value);
 // The numbers after the subcommand word: numbers or stored constants, separated by blanks or the
