@@ -5,6 +5,7 @@
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/cdl/cdl_command.h"
 #include "data/manip/row_groups.h"
+#include "data/manip/standard_command_run.h"
 #include "data/manip/worksheet_columns.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
@@ -180,9 +181,5 @@ bool CmSplitCommand::execute() {
 } // namespace
 
 bool mExecSplit(CDLCommandBase* command) {
-    const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
-    if (standard == nullptr)
-        return false;
-    CmSplitCommand split;
-    return split.read(*standard) && split.execute();
+    return mReadAndExecute<CmSplitCommand>(command);
 }
