@@ -4,7 +4,6 @@
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
-#include "data/solvers/eigen_solver.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -345,34 +344,13 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
 
 bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r, const CAArray& c,
                    MCADecomposition& out) {
-    CAArray S(Z.size());
-    for (INT4 j = 0; j < K; ++j)
-        for (INT4 i = 0; i < N; ++i) {
-            const double rc = r[static_cast<std::size_t>(i)] * c[static_cast<std::size_t>(j)];
-            S[at(i, j, N)] = (Z[at(i, j, N)] / n - rc) / std::sqrt(rc);
-        }
-    CAArray A(static_cast<std::size_t>(K) * static_cast<std::size_t>(K), 0.0);
-    for (INT4 l = 0; l < K; ++l)
-        for (INT4 j = 0; j < K; ++j) {
-            double sum = 0.0;
-            for (INT4 i = 0; i < N; ++i)
-                sum += S[at(i, j, N)] * S[at(i, l, N)];
-            A[at(j, l, K)] = sum;
-        }
+    CAArray S, A, V;
+    mStandardizedResiduals(N, K, n, Z, r, c, S, A);
     CAArray diagonal(static_cast<std::size_t>(K));
     for (INT4 j = 0; j < K; ++j)
         diagonal[static_cast<std::size_t>(j)] = A[at(j, j, K)];
-    CAArray d(static_cast<std::size_t>(K)), e(static_cast<std::size_t>(K)), V(A.size());
-    INT4 error = 0;
-    mTridiagonalize(K, K, A.data(), d.data(), e.data(), V.data());
-    mTridiagonalQL(K, K, d.data(), e.data(), V.data(), error);
-    if (error != 0) {
-        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+    if (!mSymmetricEigen(K, A, out.lambda, V))
         return false;
-    }
-    out.lambda.assign(static_cast<std::size_t>(K), 0.0);
-    for (INT4 k = 0; k < K; ++k)
-        out.lambda[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(K - 1 - k)];
     out.ncomp = 0;
     out.totalInertia = 0.0;
     while (out.ncomp < K && out.lambda[static_cast<std::size_t>(out.ncomp)] >= kSmall)
