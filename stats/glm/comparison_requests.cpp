@@ -54,11 +54,9 @@ bool mReadComparisonTerms(bool control) {
         return false;
     std::vector<INT4> terms, masks, nests;
     for (const ModelTermRow& r : rows) {
-        const INT4 t = mFindModelTerm(r);
-        if (t == 0) {
-            mGlmErrorLine("All terms must be in model.");
+        const INT4 t = mSubcommandModelTerm(r);
+        if (t == 0)
             return false;
-        }
         terms.push_back(t);
         masks.push_back(r.crossed);
         nests.push_back(r.full);

@@ -32,6 +32,13 @@ bool mGlmReadingFailed() {
     return g_ModelText.i4Error != 0 || g_ModelTerms.parseError != 0;
 }
 
+INT4 mSubcommandModelTerm(const ModelTermRow& row) {
+    const INT4 t = mFindModelTerm(row);
+    if (t == 0)
+        mGlmErrorLine("All terms must be in model.");
+    return t;
+}
+
 std::vector<INT4> mLoadIntegerList(INT4 index, INT4 n) {
     std::vector<INT4> v;
     for (INT4 i = 1; i <= n; ++i)

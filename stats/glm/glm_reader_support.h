@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+struct ModelTermRow;
+
 // The most columns of a column list.
 inline constexpr INT4 kMaxListColumns = 50;
 
@@ -14,6 +16,9 @@ inline constexpr INT4 kMaxListColumns = 50;
 void mGlmErrorLine(std::string_view text);
 // A reader of the command or of the model text failed.
 bool mGlmReadingFailed();
+// The model term (from 1) that a subcommand's term row names; 0 after the error line "All terms
+// must be in model." when the model has no such term.
+INT4 mSubcommandModelTerm(const ModelTermRow& row);
 // The n integers of the integer work area at `index`.
 std::vector<INT4> mLoadIntegerList(INT4 index, INT4 n);
 // The values in a new integer work area (at least one slot); 0 (and the reading failed) when the

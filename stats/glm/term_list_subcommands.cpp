@@ -36,11 +36,9 @@ bool termsOf(const std::string& text, std::vector<INT4>& terms,
         return false;
     terms.clear();
     for (const ModelTermRow& r : rows) {
-        const INT4 t = mFindModelTerm(r);
-        if (t == 0) {
-            mGlmErrorLine("All terms must be in model.");
+        const INT4 t = mSubcommandModelTerm(r);
+        if (t == 0)
             return false;
-        }
         terms.push_back(t);
     }
     if (rowsOut != nullptr)
@@ -252,11 +250,9 @@ bool mReadModelTermList(std::vector<INT4>& terms, bool noCovariates) {
                 return false;
             }
         }
-        const INT4 t = mFindModelTerm(r);
-        if (t == 0) {
-            mGlmErrorLine("All terms must be in model.");
+        const INT4 t = mSubcommandModelTerm(r);
+        if (t == 0)
             return false;
-        }
         terms.push_back(t);
     }
     return true;
