@@ -90,6 +90,19 @@ bool mParseInputNumber(std::string token, double& value) {
     return end != token.c_str() && *end == '\0' && std::isfinite(value);
 }
 
+bool mStoredConstantValue(INT4 n, double& value) {
+    value = n >= 1 && n <= kMaxConstantNumber ? mScanConstantValue(n) : kEmptyMarker;
+    if (value == kEmptyMarker) {
+        mGlmErrorLine("Undefined stored constant.");
+        return false;
+    }
+    if (value == kMissingValue) {
+        mGlmErrorLine("Constant contains missing value.");
+        return false;
+    }
+    return true;
+}
+
 std::string mSubcommandArgumentText() {
     const std::string text(g_FreeReadState.lineBuffer,
                            static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
@@ -129,15 +142,8 @@ bool mReadConstantArguments(std::vector<double>& values) {
                 mGlmErrorLine("Illegal stored constant.");
                 return false;
             }
-            value = mScanConstantValue(n);
-            if (value == kEmptyMarker) {
-                mGlmErrorLine("Undefined stored constant.");
+            if (!mStoredConstantValue(n, value))
                 return false;
-            }
-            if (value == kMissingValue) {
-                mGlmErrorLine("Constant contains missing value.");
-                return false;
-            }
         } else if (!mParseInputNumber(token, value)) {
             mGlmErrorLine("Constant expected.");
             return false;

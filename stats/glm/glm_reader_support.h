@@ -32,6 +32,9 @@ void mGatherSubcommandText();
 std::string mSubcommandArgumentText();
 // A number written with the session's input decimal character; false for anything else.
 bool mParseInputNumber(std::string token, double& value);
+// The value of stored constant Kn; false after the error line "Undefined stored constant." (n out
+// of range or not defined) or "Constant contains missing value.".
+bool mStoredConstantValue(INT4 n, double& value);
 // The numbers after the subcommand word: numbers or stored constants, separated by blanks or the
 // input list separator. False (with its error line) when anything else stands there.
 bool mReadConstantArguments(std::vector<double>& values);

@@ -119,16 +119,8 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
                 ++p;
             double value = 0.0;
             if (constant) {
-                const INT4 k = std::atoi(upper.c_str() + 1);
-                value = k >= 1 && k <= kMaxConstantNumber ? mScanConstantValue(k) : kEmptyMarker;
-                if (value == kEmptyMarker) {
-                    mGlmErrorLine("Undefined stored constant.");
+                if (!mStoredConstantValue(std::atoi(upper.c_str() + 1), value))
                     return false;
-                }
-                if (value == kMissingValue) {
-                    mGlmErrorLine("Constant contains missing value.");
-                    return false;
-                }
             } else {
                 value = std::strtod(upper.substr(0, p).c_str(), nullptr);
             }
