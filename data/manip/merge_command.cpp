@@ -4,6 +4,7 @@
 #include "base/missing_value.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_command.h"
+#include "data/manip/standard_command_run.h"
 #include "data/manip/worksheet_columns.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -408,11 +409,7 @@ bool CmMergeCommand::execute() {
 } // namespace
 
 bool mExecMerge(CDLCommandBase* command) {
-    const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
-    if (standard == nullptr)
-        return false;
-    CmMergeCommand merge;
-    return merge.read(*standard) && merge.execute();
+    return mReadAndExecute<CmMergeCommand>(command);
 }
 
 bool mMergeWrkshtSwap(CDLCommandBase* subcommand, CDLCommandBase*) {

@@ -101,3 +101,19 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
     }
     return groups;
 }
+
+std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, INT4 n, bool withMissing) {
+    std::vector<INT4> rows;
+    rows.reserve(static_cast<std::size_t>(std::max<INT4>(n, 0)));
+    for (INT4 r = 1; r <= n; ++r) {
+        bool missing = false;
+        for (const ColumnValues& v : values) {
+            const auto at = static_cast<std::size_t>(r - 1);
+            missing = missing || r > v.rows() ||
+                      (v.isText() ? mTrimText(v.texts[at]).empty() : v.numbers[at] == kMissingValue);
+        }
+        if (withMissing || !missing)
+            rows.push_back(r);
+    }
+    return rows;
+}

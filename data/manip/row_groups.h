@@ -21,3 +21,6 @@ struct RowGroups {
 // Groups `rows` of the columns (their variables and values); `limit` > 0 stops at more groups.
 RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<ColumnValues>& values,
                      const std::vector<INT4>& rows, INT4 limit);
+// The rows 1 to n in order, without (unless `withMissing`) those where any column's value is
+// missing: a blank text, the missing number, or a row past the column's end.
+std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, INT4 n, bool withMissing);

@@ -5,6 +5,7 @@
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/cdl/cdl_command.h"
 #include "data/manip/row_groups.h"
+#include "data/manip/standard_command_run.h"
 #include "data/manip/worksheet_columns.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
@@ -88,18 +89,7 @@ bool CmSplitCommand::execute() {
     std::vector<ColumnValues> byValues;
     for (const CmVariable* by : byColumns)
         byValues.push_back(mReadColumnValues(by->cmVarId.mGetNumber()));
-    std::vector<INT4> rows;
-    rows.reserve(static_cast<std::size_t>(std::max<INT4>(n, 0)));
-    for (INT4 r = 1; r <= n; ++r) {
-        bool missing = false;
-        for (const ColumnValues& v : byValues) {
-            const auto at = static_cast<std::size_t>(r - 1);
-            missing = missing || r > v.rows() ||
-                      (v.isText() ? mTrimText(v.texts[at]).empty() : v.numbers[at] == kMissingValue);
-        }
-        if (missingsGroup || !missing)
-            rows.push_back(r);
-    }
+    const std::vector<INT4> rows = mRowsOfGroupValues(byValues, n, missingsGroup);
     if (rows.empty()) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_SPLIT_ALL_ROWS_EXCLUDED, MSG_TO_SESSION, ERROR_MSG,
                                 {});
@@ -180,9 +170,5 @@ bool CmSplitCommand::execute() {
 } // namespace
 
 bool mExecSplit(CDLCommandBase* command) {
-    const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
-    if (standard == nullptr)
-        return false;
-    CmSplitCommand split;
-    return split.read(*standard) && split.execute();
+    return mReadAndExecute<CmSplitCommand>(command);
 }

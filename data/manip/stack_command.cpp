@@ -322,19 +322,8 @@ RowGroups CmUnstackCommand::groupBySubscripts(bool withMissing) const {
     std::vector<ColumnValues> values;
     for (const CmVariable* c : subscriptsColumns)
         values.push_back(mVariableValues(*c));
-    const INT4 n = values.front().rows();
-    std::vector<INT4> rows;
-    for (INT4 r = 1; r <= n; ++r) {
-        bool missing = false;
-        for (const ColumnValues& v : values) {
-            const auto at = static_cast<std::size_t>(r - 1);
-            missing = missing || r > v.rows() ||
-                      (v.isText() ? mTrimText(v.texts[at]).empty() : v.numbers[at] == kMissingValue);
-        }
-        if (withMissing || !missing)
-            rows.push_back(r);
-    }
-    return mGroupRows(subscriptsColumns, values, rows, 0);
+    return mGroupRows(subscriptsColumns, values,
+                      mRowsOfGroupValues(values, values.front().rows(), withMissing), 0);
 }
 
 bool CmUnstackCommand::read(CDLStackUnstack& command) {

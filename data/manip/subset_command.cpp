@@ -4,6 +4,7 @@
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/cdl/cdl_command.h"
 #include "data/let/let_where.h"
+#include "data/manip/standard_command_run.h"
 #include "data/manip/worksheet_columns.h"
 #include "graph/brushed_row_flags.h"
 #include "messages/message_ids.h"
@@ -244,9 +245,5 @@ bool SubsetCmd::execute() {
 } // namespace
 
 bool mSubsetCommand(CDLCommandBase* command) {
-    const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
-    if (standard == nullptr)
-        return false;
-    SubsetCmd subset;
-    return subset.read(*standard) && subset.execute();
+    return mReadAndExecute<SubsetCmd>(command);
 }

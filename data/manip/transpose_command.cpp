@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
+#include "data/manip/standard_command_run.h"
 #include "data/manip/worksheet_columns.h"
 #include "host/resource/strings.h"
 #include "messages/message_ids.h"
@@ -268,9 +269,5 @@ bool CmTransposeColumns::execute() {
 } // namespace
 
 bool mExecTranspose(CDLCommandBase* command) {
-    const auto* standard = dynamic_cast<const CDLKSXCommand*>(command);
-    if (standard == nullptr)
-        return false;
-    CmTransposeColumns transpose;
-    return transpose.read(*standard) && transpose.execute();
+    return mReadAndExecute<CmTransposeColumns>(command);
 }

@@ -9,6 +9,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/cluster/dendrogram_subcommands.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
@@ -17,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 
-bool mReadClusterArguments(std::vector<INT4>& columns, INT4& matrix) {
+namespace {
+
+bool readClusterArguments(std::vector<INT4>& columns, INT4& matrix) {
     const INT4 count = mGetArgCount();
     if (count == 0) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
@@ -45,8 +48,8 @@ bool mReadClusterArguments(std::vector<INT4>& columns, INT4& matrix) {
     return true;
 }
 
-bool mReadClusterSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                             SubcommandStep (*take)(SubcommandLine&)) {
+bool readClusterSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
+                            SubcommandStep (*take)(SubcommandLine&)) {
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = words,
         .codes = codes,
@@ -60,6 +63,15 @@ bool mReadClusterSubcommands(const char* words, const INT4* codes, INT4 count, I
     return end == SubcommandEnd::Finished && mGetErrorCount() == 0;
 }
 
+} // namespace
+
+bool mReadClusterCommand(std::vector<INT4>& columns, INT4& matrix, const char* words, const INT4* codes,
+                         INT4 count, INT4 maxLines, SubcommandStep (*take)(SubcommandLine&)) {
+    if (!readClusterArguments(columns, matrix))
+        return false;
+    return mAreSubcommands() == 0 || readClusterSubcommands(words, codes, count, maxLines, take);
+}
+
 INT4 mClusterIntegerArgument() {
     const double x = mGetArgReal(1);
     if (!(x < 2.0E9))
@@ -71,6 +83,39 @@ INT4 mTakeClusterBriefLevel() {
     INT4 level = std::clamp(mClusterIntegerArgument(), 0, 6);
     mSetBriefLevel(level);
     return level;
+}
+
+bool mTakeClusterTreeKeyword(const SubcommandLine& line, INT4 firstLinkage, INT4 firstCommon,
+                             ClusterTreeSettings& settings, SubcommandStep& step) {
+    const INT4 word = line.keyword;
+    step = SubcommandStep::Next;
+    if (word >= firstLinkage && word <= firstLinkage + LINK_WARD - 1) {
+        settings.linkage = word - firstLinkage + 1;
+        return true;
+    }
+    switch (word - firstCommon) {
+    case 0: // CUT
+        settings.level = mGetArgReal(1);
+        settings.finalCount = 1;
+        return true;
+    case 1: // NUMB
+        settings.finalCount = mClusterIntegerArgument();
+        settings.level = kNoSimilarityLevel;
+        return true;
+    case 2: // BRIE
+        settings.brief = mTakeClusterBriefLevel();
+        return true;
+    case 3: // DEND
+        mResetDendrogramSettings();
+        settings.dendrogram = mReadDendrogramSubcommands(line.last);
+        step = SubcommandStep::Finish;
+        return true;
+    case 4: // DMAT
+        settings.storeMatrix = mGetArgId(1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool mCheckFinalCount(INT4 finalCount, double level, INT4 m) {

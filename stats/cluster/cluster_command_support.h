@@ -3,14 +3,30 @@
 #pragma once
 #include "base/types.h"
 #include "command/subcommand_loop.h"
+#include "stats/cluster/cluster_core.h"
 
 #include <vector>
 
-// Two or more columns, or one matrix: messages 8 and 11. False after queuing the message.
-bool mReadClusterArguments(std::vector<INT4>& columns, INT4& matrix);
-// Reads the subcommand lines; false when the command has failed.
-bool mReadClusterSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
-                             SubcommandStep (*take)(SubcommandLine&));
+// Reads a clustering command's arguments, two or more columns (into `columns`) or one matrix
+// (messages 8 and 11), then its subcommand lines when the line asks for them. False when the
+// command has failed (the error queued).
+bool mReadClusterCommand(std::vector<INT4>& columns, INT4& matrix, const char* words, const INT4* codes,
+                         INT4 count, INT4 maxLines, SubcommandStep (*take)(SubcommandLine&));
+// The settings that the subcommands common to both hierarchical clustering commands set.
+struct ClusterTreeSettings {
+    INT4 linkage = LINK_SINGLE;
+    INT4 finalCount = 1;
+    double level = kNoSimilarityLevel;
+    INT4 brief = 0;
+    bool dendrogram = false;
+    INT4 storeMatrix = 0;
+};
+// Takes a subcommand common to both hierarchical clustering commands: one of the seven linkage
+// words (in a row from `firstLinkage`) or CUT, NUMB, BRIE, DEND and DMAT (in a row from
+// `firstCommon`). False when the line's keyword is none of them; otherwise `step` is the step to
+// take.
+bool mTakeClusterTreeKeyword(const SubcommandLine& line, INT4 firstLinkage, INT4 firstCommon,
+                             ClusterTreeSettings& settings, SubcommandStep& step);
 // The first argument of a subcommand as an integer (its value rounded to the nearest).
 INT4 mClusterIntegerArgument();
 // A BRIE subcommand: the level, clamped to 0..6, made the command's level.

@@ -41,18 +41,12 @@ enum : INT4 {
     KW_DIST
 };
 
-struct ClusterObsSettings {
+struct ClusterObsSettings : ClusterTreeSettings {
     bool failed = false;
     std::vector<INT4> columns;
     INT4 matrix = 0;
-    INT4 linkage = LINK_SINGLE;
     INT4 distance = DIST_EUCLIDEAN;
-    INT4 finalCount = 1;
-    double level = kNoSimilarityLevel;
     bool standardise = false;
-    INT4 brief = 0;
-    bool dendrogram = false;
-    INT4 storeMatrix = 0;
     INT4 membership = 0;
     std::vector<INT4> distanceColumns;
 };
@@ -60,11 +54,10 @@ ClusterObsSettings g_clusterObs;
 
 SubcommandStep takeKeyword(SubcommandLine& line) {
     ClusterObsSettings& S = g_clusterObs;
+    SubcommandStep step = SubcommandStep::Next;
+    if (mTakeClusterTreeKeyword(line, KW_AVER, KW_CUT, S, step))
+        return step;
     const INT4 word = line.keyword;
-    if (word >= KW_AVER && word <= KW_WARD) {
-        S.linkage = word - KW_AVER + 1;
-        return SubcommandStep::Next;
-    }
     switch (word) {
     case KW_EUCL:
     case KW_MANH:
@@ -75,24 +68,6 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     case KW_STAN:
         S.standardise = true;
-        break;
-    case KW_CUT:
-        S.level = mGetArgReal(1);
-        S.finalCount = 1;
-        break;
-    case KW_NUMB:
-        S.finalCount = mClusterIntegerArgument();
-        S.level = kNoSimilarityLevel;
-        break;
-    case KW_BRIE:
-        S.brief = mTakeClusterBriefLevel();
-        break;
-    case KW_DEND:
-        mResetDendrogramSettings();
-        S.dendrogram = mReadDendrogramSubcommands(line.last);
-        return SubcommandStep::Finish;
-    case KW_DMAT:
-        S.storeMatrix = mGetArgId(1);
         break;
     case KW_MEMB:
         S.membership = mGetArgId(1);
@@ -136,13 +111,7 @@ void mReadClusterObservations() {
     mSetSeverityLevel(3);
     S.brief = mGetBriefLevel();
     mResetDendrogramSettings();
-    if (!mReadClusterArguments(S.columns, S.matrix)) {
-        S.failed = true;
-        return;
-    }
-    if (mAreSubcommands() == 0)
-        return;
-    if (!mReadClusterSubcommands(kWords, kCodes, 20, kMaxSubcommandLines, takeKeyword))
+    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 20, kMaxSubcommandLines, takeKeyword))
         S.failed = true;
 }
 

@@ -34,51 +34,26 @@ enum : INT4 {
     KW_DMAT
 };
 
-struct ClusterVarSettings {
+struct ClusterVarSettings : ClusterTreeSettings {
     bool failed = false;
     std::vector<INT4> columns;
     INT4 matrix = 0;
-    INT4 linkage = LINK_SINGLE;
     INT4 distance = DIST_CORRELATION;
-    INT4 finalCount = 1;
-    double level = kNoSimilarityLevel;
-    INT4 brief = 0;
-    bool dendrogram = false;
-    INT4 storeMatrix = 0;
 };
 ClusterVarSettings g_clusterVar;
 
 SubcommandStep takeKeyword(SubcommandLine& line) {
     ClusterVarSettings& S = g_clusterVar;
+    SubcommandStep step = SubcommandStep::Next;
+    if (mTakeClusterTreeKeyword(line, KW_AVER, KW_CUT, S, step))
+        return step;
     const INT4 word = line.keyword;
-    if (word >= KW_AVER && word <= KW_WARD) {
-        S.linkage = word - KW_AVER + 1;
-        return SubcommandStep::Next;
-    }
     switch (word) {
     case KW_ABSC:
         S.distance = DIST_ABS_CORRELATION;
         break;
     case KW_CORR:
         S.distance = DIST_CORRELATION;
-        break;
-    case KW_CUT:
-        S.level = mGetArgReal(1);
-        S.finalCount = 1;
-        break;
-    case KW_NUMB:
-        S.finalCount = mClusterIntegerArgument();
-        S.level = kNoSimilarityLevel;
-        break;
-    case KW_BRIE:
-        S.brief = mTakeClusterBriefLevel();
-        break;
-    case KW_DEND:
-        mResetDendrogramSettings();
-        S.dendrogram = mReadDendrogramSubcommands(line.last);
-        return SubcommandStep::Finish;
-    case KW_DMAT:
-        S.storeMatrix = mGetArgId(1);
         break;
     default:
         break;
@@ -207,13 +182,7 @@ void mReadClusterVariables() {
     mSetSeverityLevel(3);
     S.brief = mGetBriefLevel();
     mResetDendrogramSettings();
-    if (!mReadClusterArguments(S.columns, S.matrix)) {
-        S.failed = true;
-        return;
-    }
-    if (mAreSubcommands() == 0)
-        return;
-    if (!mReadClusterSubcommands(kWords, kCodes, 14, kMaxSubcommandLines, takeKeyword))
+    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 14, kMaxSubcommandLines, takeKeyword))
         S.failed = true;
 }
 

@@ -267,13 +267,7 @@ void mReadKMeans() {
         return;
     }
     INT4 matrix = 0;
-    if (!mReadClusterArguments(S.columns, matrix)) {
-        S.failed = true;
-        return;
-    }
-    if (mAreSubcommands() == 0)
-        return;
-    if (!mReadClusterSubcommands(kWords, kCodes, 6, kMaxSubcommandLines, takeKeyword))
+    if (!mReadClusterCommand(S.columns, matrix, kWords, kCodes, 6, kMaxSubcommandLines, takeKeyword))
         S.failed = true;
 }
 

@@ -11,6 +11,7 @@
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
 #include "stats/correspondence/ca_computation.h"
+#include "stats/correspondence/ca_reading.h"
 #include "stats/correspondence/ca_tables.h"
 #include "worksheet/access.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kMaxAxesValues = 30;
 constexpr char kWords[] =
     "CONTRNAMCNAMRCROCCRONCOMCTABRPROCPROEXPEDIFFCHISINERRPCORSCOCPCOCSCORSUPCSUPSRNASCNASVTB"
@@ -67,13 +67,6 @@ struct CASettings {
 };
 CASettings g_CASettings;
 
-std::vector<INT4> argumentColumns() {
-    std::vector<INT4> list;
-    for (INT4 a = 1; a <= mGetArgCount(); ++a)
-        list.push_back(mGetArgId(a));
-    return list;
-}
-
 // A names column must hold text: message 194 and the reading stops.
 bool takeNames(INT4& field) {
     field = mGetArgId(1);
@@ -90,7 +83,7 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
     if (word >= KW_CTAB && word <= KW_INER) {
         S.print[word - KW_CTAB] = true;
     } else if (word >= KW_RPCO && word <= KW_CSCO) {
-        S.store[word - KW_RPCO] = argumentColumns();
+        S.store[word - KW_RPCO] = mArgumentColumns();
     } else if (word >= KW_RPLO && word <= KW_ACPL) {
         S.plot[word - KW_RPLO] = true;
     } else {
@@ -120,13 +113,13 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
             S.components = static_cast<INT4>(std::floor(mGetArgReal(1) + 0.5));
             break;
         case KW_RSUP:
-            S.rowSupplementary = argumentColumns();
+            S.rowSupplementary = mArgumentColumns();
             break;
         case KW_CSUP:
-            S.columnSupplementary = argumentColumns();
+            S.columnSupplementary = mArgumentColumns();
             break;
         case KW_SVTB:
-            S.tableColumns = argumentColumns();
+            S.tableColumns = mArgumentColumns();
             break;
         case KW_SUPP:
             S.supplementaryPlot = true;
@@ -191,32 +184,7 @@ void note(const char* text) {
 void mParseCA() {
     g_CASettings = CASettings{};
     CASettings& S = g_CASettings;
-    mSetSeverityLevel(3);
-    if (mGetArgCount() < 2) {
-        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
-        S.failed = true;
-        return;
-    }
-    for (INT4 a = 1; a <= mGetArgCount(); ++a)
-        if (mGetArgKind(a) != ARG_COLUMN) {
-            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
-            S.failed = true;
-            return;
-        }
-    S.inputs = argumentColumns();
-    if (mAreSubcommands() == 0)
-        return;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 29,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
-        .refusedMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .outOfLinesMessage = MSG_COLUMN_EXPECTED,
-        .onKeyword = takeKeyword,
-    });
-    if (end != SubcommandEnd::Finished)
+    if (!mReadCorrespondenceCommand(2, S.inputs, kWords, kCodes, 29, takeKeyword))
         S.failed = true;
 }
 

@@ -249,33 +249,46 @@ bool mExpectedAndInertia(INT4 I, INT4 J, const CAArray& table, const CAArray& r,
     return true;
 }
 
-bool mCADecompose(INT4 I, INT4 J, double N, const CAArray& table, const CAArray& r, const CAArray& c,
-                  CADecomposition& out) {
-    CAArray s(table.size());
-    for (INT4 j = 0; j < J; ++j)
-        for (INT4 i = 0; i < I; ++i) {
+void mStandardizedResiduals(INT4 rows, INT4 cols, double total, const CAArray& table, const CAArray& r,
+                            const CAArray& c, CAArray& S, CAArray& A) {
+    S.assign(table.size(), 0.0);
+    for (INT4 j = 0; j < cols; ++j)
+        for (INT4 i = 0; i < rows; ++i) {
             const double rc = r[static_cast<std::size_t>(i)] * c[static_cast<std::size_t>(j)];
-            s[at(i, j, I)] = (table[at(i, j, I)] / N - rc) / std::sqrt(rc);
+            S[at(i, j, rows)] = (table[at(i, j, rows)] / total - rc) / std::sqrt(rc);
         }
-    CAArray A(static_cast<std::size_t>(J) * static_cast<std::size_t>(J), 0.0);
-    for (INT4 l = 0; l < J; ++l)
-        for (INT4 j = 0; j < J; ++j) {
+    A.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(cols), 0.0);
+    for (INT4 l = 0; l < cols; ++l)
+        for (INT4 j = 0; j < cols; ++j) {
             double sum = 0.0;
-            for (INT4 i = 0; i < I; ++i)
-                sum += s[at(i, j, I)] * s[at(i, l, I)];
-            A[at(j, l, J)] = sum;
+            for (INT4 i = 0; i < rows; ++i)
+                sum += S[at(i, j, rows)] * S[at(i, l, rows)];
+            A[at(j, l, cols)] = sum;
         }
-    CAArray d(static_cast<std::size_t>(J)), e(static_cast<std::size_t>(J)), z(A.size());
+}
+
+bool mSymmetricEigen(INT4 n, CAArray& A, CAArray& lambda, CAArray& z) {
+    CAArray d(static_cast<std::size_t>(n)), e(static_cast<std::size_t>(n));
+    z.assign(A.size(), 0.0);
     INT4 error = 0;
-    mTridiagonalize(J, J, A.data(), d.data(), e.data(), z.data());
-    mTridiagonalQL(J, J, d.data(), e.data(), z.data(), error);
+    mTridiagonalize(n, n, A.data(), d.data(), e.data(), z.data());
+    mTridiagonalQL(n, n, d.data(), e.data(), z.data(), error);
     if (error != 0) {
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
     }
-    out.lambda.assign(static_cast<std::size_t>(J), 0.0);
-    for (INT4 k = 0; k < J; ++k)
-        out.lambda[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(J - 1 - k)];
+    lambda.assign(static_cast<std::size_t>(n), 0.0);
+    for (INT4 k = 0; k < n; ++k)
+        lambda[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(n - 1 - k)];
+    return true;
+}
+
+bool mCADecompose(INT4 I, INT4 J, double N, const CAArray& table, const CAArray& r, const CAArray& c,
+                  CADecomposition& out) {
+    CAArray s, A, z;
+    mStandardizedResiduals(I, J, N, table, r, c, s, A);
+    if (!mSymmetricEigen(J, A, out.lambda, z))
+        return false;
     INT4 K = 0;
     while (K < J && out.lambda[static_cast<std::size_t>(K)] >= kSmall)
         ++K;

@@ -42,6 +42,15 @@ struct CADecomposition {
     CAArray rowStandard, rowPrincipal;       // I by K
     CAArray columnStandard, columnPrincipal; // J by K
 };
+// The standardized residuals S (rows by cols) of a table of total `total` with row masses r and
+// column masses c, (table / total - r c) / sqrt(r c), and their cross-product A = S'S (cols by
+// cols).
+void mStandardizedResiduals(INT4 rows, INT4 cols, double total, const CAArray& table, const CAArray& r,
+                            const CAArray& c, CAArray& S, CAArray& A);
+// The eigenvalues of the symmetric n by n matrix A (destroyed), the largest first, with the
+// eigenvectors in the columns of z in ascending order of their values; false with message 24 when
+// the QL step failed.
+bool mSymmetricEigen(INT4 n, CAArray& A, CAArray& lambda, CAArray& z);
 // The standardized residuals' eigen-analysis; false with message 24 when the QL step failed.
 bool mCADecompose(INT4 I, INT4 J, double N, const CAArray& table, const CAArray& r, const CAArray& c,
                   CADecomposition& out);

@@ -4,7 +4,6 @@
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
-#include "data/solvers/eigen_solver.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -13,6 +12,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/correspondence/ca_reading.h"
 #include "stats/correspondence/ca_tables.h"
 #include "worksheet/access.h"
 
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kMaxAxesValues = 30;
 constexpr double kSmall = 1e-6;
 constexpr char kWords[] = "INDICNAMITABBURTNCOMCOORCSUPAXESSUPPCPLOSCNA";
@@ -57,13 +56,6 @@ std::size_t at(INT4 i, INT4 j, INT4 rows) {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(i);
 }
 
-std::vector<INT4> argumentColumns() {
-    std::vector<INT4> list;
-    for (INT4 a = 1; a <= mGetArgCount(); ++a)
-        list.push_back(mGetArgId(a));
-    return list;
-}
-
 SubcommandStep takeKeyword(SubcommandLine& line) {
     MCASettings& S = g_MCASettings;
     switch (line.keyword) {
@@ -83,10 +75,10 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         S.components = static_cast<INT4>(std::floor(mGetArgReal(1) + 0.5));
         break;
     case KW_COOR:
-        S.coordinates = argumentColumns();
+        S.coordinates = mArgumentColumns();
         break;
     case KW_CSUP:
-        S.supplementary = argumentColumns();
+        S.supplementary = mArgumentColumns();
         break;
     case KW_AXES: {
         const INT4 count = mGetArgCount();
@@ -352,34 +344,13 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
 
 bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r, const CAArray& c,
                    MCADecomposition& out) {
-    CAArray S(Z.size());
-    for (INT4 j = 0; j < K; ++j)
-        for (INT4 i = 0; i < N; ++i) {
-            const double rc = r[static_cast<std::size_t>(i)] * c[static_cast<std::size_t>(j)];
-            S[at(i, j, N)] = (Z[at(i, j, N)] / n - rc) / std::sqrt(rc);
-        }
-    CAArray A(static_cast<std::size_t>(K) * static_cast<std::size_t>(K), 0.0);
-    for (INT4 l = 0; l < K; ++l)
-        for (INT4 j = 0; j < K; ++j) {
-            double sum = 0.0;
-            for (INT4 i = 0; i < N; ++i)
-                sum += S[at(i, j, N)] * S[at(i, l, N)];
-            A[at(j, l, K)] = sum;
-        }
+    CAArray S, A, V;
+    mStandardizedResiduals(N, K, n, Z, r, c, S, A);
     CAArray diagonal(static_cast<std::size_t>(K));
     for (INT4 j = 0; j < K; ++j)
         diagonal[static_cast<std::size_t>(j)] = A[at(j, j, K)];
-    CAArray d(static_cast<std::size_t>(K)), e(static_cast<std::size_t>(K)), V(A.size());
-    INT4 error = 0;
-    mTridiagonalize(K, K, A.data(), d.data(), e.data(), V.data());
-    mTridiagonalQL(K, K, d.data(), e.data(), V.data(), error);
-    if (error != 0) {
-        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+    if (!mSymmetricEigen(K, A, out.lambda, V))
         return false;
-    }
-    out.lambda.assign(static_cast<std::size_t>(K), 0.0);
-    for (INT4 k = 0; k < K; ++k)
-        out.lambda[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(K - 1 - k)];
     out.ncomp = 0;
     out.totalInertia = 0.0;
     while (out.ncomp < K && out.lambda[static_cast<std::size_t>(out.ncomp)] >= kSmall)
@@ -410,32 +381,7 @@ bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r,
 void mParseMCA() {
     g_MCASettings = MCASettings{};
     MCASettings& S = g_MCASettings;
-    mSetSeverityLevel(3);
-    if (mGetArgCount() < 1) {
-        mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
-        S.failed = true;
-        return;
-    }
-    for (INT4 a = 1; a <= mGetArgCount(); ++a)
-        if (mGetArgKind(a) != ARG_COLUMN) {
-            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
-            S.failed = true;
-            return;
-        }
-    S.inputs = argumentColumns();
-    if (mAreSubcommands() == 0)
-        return;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 11,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
-        .refusedMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .outOfLinesMessage = MSG_COLUMN_EXPECTED,
-        .onKeyword = takeKeyword,
-    });
-    if (end != SubcommandEnd::Finished)
+    if (!mReadCorrespondenceCommand(1, S.inputs, kWords, kCodes, 11, takeKeyword))
         S.failed = true;
 }
 

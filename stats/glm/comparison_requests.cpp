@@ -54,11 +54,9 @@ bool mReadComparisonTerms(bool control) {
         return false;
     std::vector<INT4> terms, masks, nests;
     for (const ModelTermRow& r : rows) {
-        const INT4 t = mFindModelTerm(r);
-        if (t == 0) {
-            mGlmErrorLine("All terms must be in model.");
+        const INT4 t = mSubcommandModelTerm(r);
+        if (t == 0)
             return false;
-        }
         terms.push_back(t);
         masks.push_back(r.crossed);
         nests.push_back(r.full);
@@ -121,13 +119,8 @@ namespace {
 // The arguments of an option line: numbers, stored constants and quoted texts. False (with
 // "Constant is expected") for anything else.
 bool readLevelArguments(std::vector<LevelArgument>& args) {
-    const FreeReadState& r = g_FreeReadState;
-    std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
-    std::size_t p = line.find_first_not_of(' ');
-    while (p < line.size() && mIsCharAlpha(line[p]))
-        ++p;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '.' || line.back() == ';'))
-        line.pop_back();
+    const std::string line = mSubcommandArgumentText();
+    std::size_t p = 0;
     const char sep = mGetInputListSeparator();
     while (p < line.size()) {
         if (line[p] == ' ' || line[p] == sep) {

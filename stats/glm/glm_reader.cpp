@@ -90,8 +90,9 @@ enum : INT4 {
     W_SSTD,
     W_INTE
 };
-constexpr const char* kPairOptions[] = {"TUKE", "BONF", "SIDA", "NOTE", "NOCI", "CONF"};
-constexpr const char* kControlOptions[] = {"BONF", "SIDA", "NOTE", "NOCI", "CONF", "DUNN", "ALTE", "LEVE"};
+// The options of PAIR (TUKE besides these) and CONT (these and the control-only ones).
+constexpr const char* kSharedOptions[] = {"BONF", "SIDA", "NOTE", "NOCI", "CONF"};
+constexpr const char* kControlOptions[] = {"DUNN", "ALTE", "LEVE"};
 
 INT4 g_bAborted = 0;
 
@@ -321,16 +322,10 @@ void readResidType() {
 
 // XMAT: one matrix, Mn (or Kn) or its name; nothing may follow it.
 void readMatrix() {
-    const FreeReadState& r = g_FreeReadState;
-    std::string line(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
-    std::size_t p = line.find_first_not_of(' ');
-    while (p < line.size() && mIsCharAlpha(line[p]))
-        ++p;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '.' || line.back() == ';'))
-        line.pop_back();
+    const std::string line = mSubcommandArgumentText();
     std::vector<std::string> tokens;
     std::string token;
-    for (std::size_t i = p; i <= line.size(); ++i) {
+    for (std::size_t i = 0; i <= line.size(); ++i) {
         if (i == line.size() || line[i] == ' ') {
             if (!token.empty())
                 tokens.push_back(token);
@@ -423,54 +418,50 @@ void readGraphVars() {
     s.bGraphVars = 1;
 }
 
+// An option that PAIR and CONT both know, setting the fields of the one being read; false when
+// the word is none of them.
+bool takeSharedOption(const std::string& word, INT4& bonferroni, INT4& sidak, INT4& tests, INT4& intervals,
+                      double& alpha) {
+    switch (lookUp(word, kSharedOptions, 5)) {
+    case 1:
+        bonferroni = 1;
+        return true;
+    case 2:
+        sidak = 1;
+        return true;
+    case 3:
+        tests = 0;
+        return true;
+    case 4:
+        intervals = 0;
+        return true;
+    case 5:
+        mReadConfidenceLevel(alpha);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // An option line of PAIR or CONT; false when the word is not an option (the line is then a
 // subcommand of the command).
 bool takeOption(Reading& reading, const std::string& word) {
     GlmComparisonRequests& c = g_GlmState.comparisons;
     if (reading.options == 1) {
-        switch (lookUp(word, kPairOptions, 6)) {
-        case 1:
+        if (word == "TUKE") {
             c.bPairTukey = 1;
             return true;
-        case 2:
-            c.bPairBonferroni = 1;
-            return true;
-        case 3:
-            c.bPairSidak = 1;
-            return true;
-        case 4:
-            c.bPairTests = 0;
-            return true;
-        case 5:
-            c.bPairIntervals = 0;
-            return true;
-        case 6:
-            mReadConfidenceLevel(c.dPairAlpha);
-            return true;
-        default:
-            return false;
         }
+        return takeSharedOption(word, c.bPairBonferroni, c.bPairSidak, c.bPairTests, c.bPairIntervals,
+                                c.dPairAlpha);
     }
-    switch (lookUp(word, kControlOptions, 8)) {
+    if (takeSharedOption(word, c.bCtrlBonferroni, c.bCtrlSidak, c.bCtrlTests, c.bCtrlIntervals, c.dCtrlAlpha))
+        return true;
+    switch (lookUp(word, kControlOptions, 3)) {
     case 1:
-        c.bCtrlBonferroni = 1;
-        return true;
-    case 2:
-        c.bCtrlSidak = 1;
-        return true;
-    case 3:
-        c.bCtrlTests = 0;
-        return true;
-    case 4:
-        c.bCtrlIntervals = 0;
-        return true;
-    case 5:
-        mReadConfidenceLevel(c.dCtrlAlpha);
-        return true;
-    case 6:
         c.bCtrlDunnett = 1;
         return true;
-    case 7: {
+    case 2: {
         std::vector<double> v;
         if (!mReadConstantArguments(v))
             return true;
@@ -483,7 +474,7 @@ bool takeOption(Reading& reading, const std::string& word) {
         c.i4CtrlAlternative = static_cast<INT4>(a);
         return true;
     }
-    case 8:
+    case 3:
         mReadControlLevels();
         return true;
     default:

@@ -32,6 +32,13 @@ bool mGlmReadingFailed() {
     return g_ModelText.i4Error != 0 || g_ModelTerms.parseError != 0;
 }
 
+INT4 mSubcommandModelTerm(const ModelTermRow& row) {
+    const INT4 t = mFindModelTerm(row);
+    if (t == 0)
+        mGlmErrorLine("All terms must be in model.");
+    return t;
+}
+
 std::vector<INT4> mLoadIntegerList(INT4 index, INT4 n) {
     std::vector<INT4> v;
     for (INT4 i = 1; i <= n; ++i)
@@ -83,10 +90,20 @@ bool mParseInputNumber(std::string token, double& value) {
     return end != token.c_str() && *end == '\0' && std::isfinite(value);
 }
 
-// The numbers after the word: numbers or stored constants, separated by blanks or the list
-// separator. False (with "Constant expected.") when anything else stands there.
-bool mReadConstantArguments(std::vector<double>& values) {
-    values.clear();
+bool mStoredConstantValue(INT4 n, double& value) {
+    value = n >= 1 && n <= kMaxConstantNumber ? mScanConstantValue(n) : kEmptyMarker;
+    if (value == kEmptyMarker) {
+        mGlmErrorLine("Undefined stored constant.");
+        return false;
+    }
+    if (value == kMissingValue) {
+        mGlmErrorLine("Constant contains missing value.");
+        return false;
+    }
+    return true;
+}
+
+std::string mSubcommandArgumentText() {
     const std::string text(g_FreeReadState.lineBuffer,
                            static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
     std::size_t p = 0;
@@ -97,6 +114,14 @@ bool mReadConstantArguments(std::vector<double>& values) {
     std::string rest = text.substr(p);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '.' || rest.back() == ';'))
         rest.pop_back();
+    return rest;
+}
+
+// The numbers after the word: numbers or stored constants, separated by blanks or the list
+// separator. False (with "Constant expected.") when anything else stands there.
+bool mReadConstantArguments(std::vector<double>& values) {
+    values.clear();
+    const std::string rest = mSubcommandArgumentText();
     const char sep = mGetInputListSeparator();
     std::size_t i = 0;
     while (i < rest.size()) {
@@ -117,15 +142,8 @@ bool mReadConstantArguments(std::vector<double>& values) {
                 mGlmErrorLine("Illegal stored constant.");
                 return false;
             }
-            value = mScanConstantValue(n);
-            if (value == kEmptyMarker) {
-                mGlmErrorLine("Undefined stored constant.");
+            if (!mStoredConstantValue(n, value))
                 return false;
-            }
-            if (value == kMissingValue) {
-                mGlmErrorLine("Constant contains missing value.");
-                return false;
-            }
         } else if (!mParseInputNumber(token, value)) {
             mGlmErrorLine("Constant expected.");
             return false;

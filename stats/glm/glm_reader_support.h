@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+struct ModelTermRow;
+
 // The most columns of a column list.
 inline constexpr INT4 kMaxListColumns = 50;
 
@@ -14,6 +16,9 @@ inline constexpr INT4 kMaxListColumns = 50;
 void mGlmErrorLine(std::string_view text);
 // A reader of the command or of the model text failed.
 bool mGlmReadingFailed();
+// The model term (from 1) that a subcommand's term row names; 0 after the error line "All terms
+// must be in model." when the model has no such term.
+INT4 mSubcommandModelTerm(const ModelTermRow& row);
 // The n integers of the integer work area at `index`.
 std::vector<INT4> mLoadIntegerList(INT4 index, INT4 n);
 // The values in a new integer work area (at least one slot); 0 (and the reading failed) when the
@@ -22,8 +27,14 @@ INT4 mStoreIntegerList(const std::vector<INT4>& values);
 // Gathers the text after the subcommand word of the line in the reader's buffer for the model
 // scanner (a subcommand's list, not the model statement).
 void mGatherSubcommandText();
+// The text after the subcommand word of the line in the reader's buffer, without the blanks, "."
+// and ";" that end it.
+std::string mSubcommandArgumentText();
 // A number written with the session's input decimal character; false for anything else.
 bool mParseInputNumber(std::string token, double& value);
+// The value of stored constant Kn; false after the error line "Undefined stored constant." (n out
+// of range or not defined) or "Constant contains missing value.".
+bool mStoredConstantValue(INT4 n, double& value);
 // The numbers after the subcommand word: numbers or stored constants, separated by blanks or the
 // input list separator. False (with its error line) when anything else stands there.
 bool mReadConstantArguments(std::vector<double>& values);

@@ -680,32 +680,35 @@ bool likelihoodRows(const std::vector<RawTerm>& terms, std::vector<INT4>& factor
             }
         }
         INT4 c = 0, a = 0;
+        // Adds the factor's bit to the term's factors `a`; false when the factor is unknown or
+        // already in the term (then illegal).
+        auto addFactor = [&](INT4 column, INT4& bit) {
+            bit = factorBit(column);
+            if (m.parseError != 0)
+                return false;
+            if ((a & bit) != 0) {
+                fail(illegal);
+                return false;
+            }
+            a |= bit;
+            return true;
+        };
         for (const Name& n : t.crossed) {
             if (covariatePosition(n.column) != 0) {
                 fail(illegal);
                 return false;
             }
-            const INT4 bit = factorBit(n.column);
-            if (m.parseError != 0)
+            INT4 bit = 0;
+            if (!addFactor(n.column, bit))
                 return false;
-            if ((a & bit) != 0) {
-                fail(illegal);
-                return false;
-            }
             c |= bit;
-            a |= bit;
             row.marker = n.position;
             ++row.degree;
         }
         for (const Name& n : t.nesting) {
-            const INT4 bit = factorBit(n.column);
-            if (m.parseError != 0)
+            INT4 bit = 0;
+            if (!addFactor(n.column, bit))
                 return false;
-            if ((a & bit) != 0) {
-                fail(illegal);
-                return false;
-            }
-            a |= bit;
         }
         if (std::popcount(static_cast<UINT4>(a)) > m.factorsPerTerm) {
             fail(illegal);

@@ -36,11 +36,9 @@ bool termsOf(const std::string& text, std::vector<INT4>& terms,
         return false;
     terms.clear();
     for (const ModelTermRow& r : rows) {
-        const INT4 t = mFindModelTerm(r);
-        if (t == 0) {
-            mGlmErrorLine("All terms must be in model.");
+        const INT4 t = mSubcommandModelTerm(r);
+        if (t == 0)
             return false;
-        }
         terms.push_back(t);
     }
     if (rowsOut != nullptr)
@@ -121,16 +119,8 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
                 ++p;
             double value = 0.0;
             if (constant) {
-                const INT4 k = std::atoi(upper.c_str() + 1);
-                value = k >= 1 && k <= kMaxConstantNumber ? mScanConstantValue(k) : kEmptyMarker;
-                if (value == kEmptyMarker) {
-                    mGlmErrorLine("Undefined stored constant.");
+                if (!mStoredConstantValue(std::atoi(upper.c_str() + 1), value))
                     return false;
-                }
-                if (value == kMissingValue) {
-                    mGlmErrorLine("Constant contains missing value.");
-                    return false;
-                }
             } else {
                 value = std::strtod(upper.substr(0, p).c_str(), nullptr);
             }
@@ -252,11 +242,9 @@ bool mReadModelTermList(std::vector<INT4>& terms, bool noCovariates) {
                 return false;
             }
         }
-        const INT4 t = mFindModelTerm(r);
-        if (t == 0) {
-            mGlmErrorLine("All terms must be in model.");
+        const INT4 t = mSubcommandModelTerm(r);
+        if (t == 0)
             return false;
-        }
         terms.push_back(t);
     }
     return true;

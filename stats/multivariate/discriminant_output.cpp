@@ -106,11 +106,7 @@ void groupTable(const DiscriminantFit& f, const DiscriminantSettings& s) {
     }
     if (f.m != 0) {
         mLineEnd();
-        mLinePutInteger(f.N, 5);
-        mLinePutText(" cases used");
-        mLinePutInteger(f.m, 4);
-        mLinePutText(" cases contain missing values");
-        mLineEnd();
+        mPutCasesUsedLine(f.N, f.m);
     }
 }
 

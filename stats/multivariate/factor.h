@@ -76,6 +76,9 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r);
 // the number of pivots changed.
 INT4 mModifiedCholesky(double* a, INT4 lda, INT4 n);
 void mInvertUpperTriangular(double* a, INT4 n);
+// The inverse of the p by p symmetric positive matrix R through its modified Cholesky factor, as
+// a full matrix.
+std::vector<double> mSymmetricInverse(const std::vector<double>& R, INT4 p);
 // Exchanges factors so that the variances d come in descending order.
 void mOrderFactors(std::vector<double>& d, std::vector<double>& L, std::vector<double>* T, INT4 p, INT4 m);
 

@@ -38,22 +38,6 @@ bool eigen(const Vec& A, INT4 p, Vec& values, Vec& vectors) {
     return true;
 }
 
-// The inverse of the symmetric positive matrix R through the modified Cholesky factor, full.
-Vec inverseOf(const Vec& R, INT4 p) {
-    const auto P = static_cast<std::size_t>(p);
-    Vec A = R;
-    mModifiedCholesky(A.data(), p, p);
-    for (std::size_t j = 0; j < P; ++j)
-        for (std::size_t i = j + 1; i < P; ++i)
-            A[i + j * P] = 0.0;
-    double det[2] = {0.0, 0.0};
-    mCholeskyDetInverse(A.data(), p, p, det, 1);
-    for (std::size_t j = 0; j < P; ++j)
-        for (std::size_t i = j + 1; i < P; ++i)
-            A[i + j * P] = A[j + i * P];
-    return A;
-}
-
 void blankLine() {
     mLineEnd();
 }
@@ -69,6 +53,21 @@ void mPutFactorRowName(const FactorSettings& s, INT4 i) {
     const INT4 digits = i < 10 ? 1 : i < 100 ? 2 : 3;
     mLinePutInteger(i, digits);
     mLineSkip(4 - digits);
+}
+
+std::vector<double> mSymmetricInverse(const std::vector<double>& R, INT4 p) {
+    const auto P = static_cast<std::size_t>(p);
+    std::vector<double> A = R;
+    mModifiedCholesky(A.data(), p, p);
+    for (std::size_t j = 0; j < P; ++j)
+        for (std::size_t i = j + 1; i < P; ++i)
+            A[i + j * P] = 0.0;
+    double det[2] = {0.0, 0.0};
+    mCholeskyDetInverse(A.data(), p, p, det, 1);
+    for (std::size_t j = 0; j < P; ++j)
+        for (std::size_t i = j + 1; i < P; ++i)
+            A[i + j * P] = A[j + i * P];
+    return A;
 }
 
 INT4 mModifiedCholesky(double* a, INT4 lda, INT4 n) {
@@ -427,7 +426,7 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
     r.total = 0.0;
     for (std::size_t i = 0; i < P; ++i)
         r.total += r.R[i + i * P];
-    f.A = inverseOf(r.R, p);
+    f.A = mSymmetricInverse(r.R, p);
     f.x.assign(P, 0.0);
     const INT4 priorOffset = s.priorColumn > 0 ? mGetVarOffsetByRef(COLUMN_VARIABLE, s.priorColumn) : 0;
     for (std::size_t i = 0; i < P; ++i) {

@@ -66,11 +66,7 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
     mLineEnd();
     mLineEnd();
     if (s.missingRows > 0 && (kind == 1 || (kind == 4 && s.level == 1))) {
-        mLinePutInteger(r.n - s.missingRows, 5);
-        mLinePutText(" cases used");
-        mLinePutInteger(s.missingRows, 4);
-        mLinePutText(" cases contain missing values");
-        mLineEnd();
+        mPutCasesUsedLine(r.n - s.missingRows, s.missingRows);
         mLineEnd();
     }
     INT4 integerDigits = 1, d = 0;

@@ -152,16 +152,7 @@ void mComputeFactorCoefficients(const FactorSettings& s, FactorResults& r) {
     const Vec& load = r.rotated ? r.Lr : r.L;
     r.haveB = false;
     if (r.haveR) {
-        Vec S = r.R;
-        mModifiedCholesky(S.data(), p, p);
-        for (std::size_t j = 0; j < P; ++j)
-            for (std::size_t i = j + 1; i < P; ++i)
-                S[i + j * P] = 0.0;
-        double det[2] = {0.0, 0.0};
-        mCholeskyDetInverse(S.data(), p, p, det, 1);
-        for (std::size_t j = 0; j < P; ++j)
-            for (std::size_t i = j + 1; i < P; ++i)
-                S[i + j * P] = S[j + i * P];
+        const Vec S = mSymmetricInverse(r.R, p);
         r.B.assign(P * M, 0.0);
         for (std::size_t f = 0; f < M; ++f)
             for (std::size_t i = 0; i < P; ++i) {

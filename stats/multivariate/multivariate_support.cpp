@@ -111,3 +111,11 @@ void mPutVariableNameField(INT4 column) {
     mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
     mLinePutString(8, std::string_view(field, 8));
 }
+
+void mPutCasesUsedLine(INT4 used, INT4 missing) {
+    mLinePutInteger(used, 5);
+    mLinePutText(" cases used");
+    mLinePutInteger(missing, 4);
+    mLinePutText(" cases contain missing values");
+    mLineEnd();
+}

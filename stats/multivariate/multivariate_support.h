@@ -37,3 +37,5 @@ INT4 mEigenvalueDecimals(double largest);
 void mPutComponentHeader(std::string_view prefix, INT4 number);
 // The column's name left-justified in 8 characters.
 void mPutVariableNameField(INT4 column);
+// The line "<used> cases used <missing> cases contain missing values".
+void mPutCasesUsedLine(INT4 used, INT4 missing);

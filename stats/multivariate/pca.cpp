@@ -139,11 +139,7 @@ void printPCA(const std::vector<double>& d, const std::vector<double>& Z) {
     mLineEnd();
     mLineEnd();
     if (S.incomplete > 0) {
-        mLinePutInteger(S.rows - S.incomplete, 5);
-        mLinePutText(" cases used");
-        mLinePutInteger(S.incomplete, 4);
-        mLinePutText(" cases contain missing values");
-        mLineEnd();
+        mPutCasesUsedLine(S.rows - S.incomplete, S.incomplete);
         mLineEnd();
     }
     const INT4 decimals = mEigenvalueDecimals(d[static_cast<std::size_t>(p - 1)]);

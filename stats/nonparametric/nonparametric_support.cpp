@@ -3,6 +3,8 @@
 #include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -12,6 +14,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/engine_words.h"
 #include "worksheet/row_mask.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/var_storage.h"
@@ -187,6 +190,59 @@ bool readAlternativeSubcommands(INT4& alternative, std::string_view badAlternati
         return false;
     }
     return end == SubcommandEnd::Finished;
+}
+
+namespace {
+
+void failMedianRequest(MedianRequest& request, INT4 message) {
+    mQueueMessage(message, ERROR_MSG);
+    request.abort = true;
+}
+
+} // namespace
+
+INT4 readMedianConstant(MedianRequest& request) {
+    const INT4 count = mGetArgCount();
+    if (count < 1) {
+        failMedianRequest(request, MSG_ILLEGAL_ARGUMENT_COUNT);
+        return 0;
+    }
+    if (mGetArgKind(1) > ARG_CONSTANT)
+        return 1;
+    const double value = mGetArgReal(1);
+    if (value >= kMissingValue) {
+        failMedianRequest(request, MSG_UNDEFINED_CONSTANT);
+        return 0;
+    }
+    if (request.isTest) {
+        request.hypMedian = value;
+    } else if (value >= 100.0) {
+        failMedianRequest(request, MSG_ARGUMENTS_TOO_LARGE);
+        return 0;
+    } else if (value <= 0.0) {
+        failMedianRequest(request, MSG_ARGUMENTS_TOO_SMALL);
+        return 0;
+    } else {
+        request.confidence = value >= 1.0 ? value / 100.0 : value;
+    }
+    return 2;
+}
+
+bool readMedianColumns(MedianRequest& request, INT4 first) {
+    const INT4 count = mGetArgCount();
+    for (INT4 i = first; i <= count; ++i) {
+        if (mGetArgKind(i) != ARG_COLUMN) {
+            failMedianRequest(request, MSG_COLUMN_EXPECTED);
+            return false;
+        }
+        const INT4 column = mGetArgId(i);
+        request.columns.push_back(column);
+        INT4 missing = 0;
+        sortedColumnValues(column, missing);
+        if (missing != 0)
+            request.anyMissing = true;
+    }
+    return true;
 }
 
 } // namespace nonparametric

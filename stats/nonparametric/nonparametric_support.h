@@ -54,4 +54,23 @@ bool mStoreTextColumn(INT4 column, const std::vector<std::string>& texts, INT4 w
 bool readAlternativeSubcommands(INT4& alternative, std::string_view badAlternative, INT4 maxLines,
                                 std::string_view outOfLinesLabel);
 
+// What the one-sample median commands (the sign and Wilcoxon tests and intervals) read from their
+// command line.
+struct MedianRequest {
+    bool abort = false;
+    bool isTest = true;
+    INT4 alternative = 0;
+    double hypMedian = 0.0;
+    double confidence = 0.95;
+    std::vector<INT4> columns;
+    bool anyMissing = false;
+};
+// Reads the optional constant before the columns: the hypothesised median of a test, or the
+// confidence level of an interval (from 1 on a percentage). Returns the argument that names the
+// first column, or 0 after an error (queued as an error, `abort` set).
+INT4 readMedianConstant(MedianRequest& request);
+// Reads the columns from argument `first` to the last, noting whether any holds missing values;
+// false after an error (queued as an error, `abort` set).
+bool readMedianColumns(MedianRequest& request, INT4 first);
+
 } // namespace nonparametric

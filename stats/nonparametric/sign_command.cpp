@@ -31,16 +31,7 @@ constexpr INT4 kMaxSubcommandLines = 30000;
 constexpr INT4 kExactLimit = 50;
 constexpr INT4 TITLE_SIGN_TEST = 29050, TITLE_SIGN_CI = 29045;
 
-struct SignState {
-    bool abort = false;
-    bool isTest = true;
-    INT4 alternative = 0;
-    double hypMedian = 0.0;
-    double confidence = 0.95;
-    std::vector<INT4> columns;
-    bool anyMissing = false;
-};
-SignState g_sign;
+MedianRequest g_sign;
 
 void fail(INT4 message) {
     mQueueMessage(message, ERROR_MSG);
@@ -251,52 +242,20 @@ double mSignTest(const double* values, INT4 n, double median, INT4 alternative, 
 }
 
 void mReadSignCommand() {
-    g_sign = SignState{};
+    g_sign = MedianRequest{};
     g_sign.isTest = std::memcmp(g_StatementState.szCommandWord, "SINT", 4) != 0;
     mSetSeverityLevel(3);
-    const INT4 count = mGetArgCount();
-    if (count < 1) {
-        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+    const INT4 first = readMedianConstant(g_sign);
+    if (first == 0)
         return;
-    }
-    INT4 first = 1;
-    if (mGetArgKind(1) <= ARG_CONSTANT) {
-        first = 2;
-        const double value = mGetArgReal(1);
-        if (value >= kMissingValue) {
-            fail(MSG_UNDEFINED_CONSTANT);
-            return;
-        }
-        if (g_sign.isTest) {
-            g_sign.hypMedian = value;
-        } else if (value >= 100.0) {
-            fail(MSG_ARGUMENTS_TOO_LARGE);
-            return;
-        } else if (value <= 0.0) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
-            return;
-        } else {
-            g_sign.confidence = value >= 1.0 ? value / 100.0 : value;
-        }
-    }
-    const INT4 columns = count - first + 1;
+    const INT4 columns = mGetArgCount() - first + 1;
     if (columns <= 0 || columns > kMaxColumns) {
         fail(MSG_ILLEGAL_ARGUMENT_COUNT);
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, PLAIN_MSG);
         return;
     }
-    for (INT4 i = first; i <= count; ++i) {
-        if (mGetArgKind(i) != ARG_COLUMN) {
-            fail(MSG_COLUMN_EXPECTED);
-            return;
-        }
-        const INT4 column = mGetArgId(i);
-        g_sign.columns.push_back(column);
-        INT4 missing = 0;
-        sortedColumnValues(column, missing);
-        if (missing != 0)
-            g_sign.anyMissing = true;
-    }
+    if (!readMedianColumns(g_sign, first))
+        return;
     mSetSeverityLevel(4);
     if (g_sign.isTest && mAreSubcommands() != 0 &&
         !readAlternativeSubcommands(g_sign.alternative,

@@ -29,16 +29,7 @@ constexpr INT4 kMaxSubcommandLines = 30000;
 constexpr INT4 kIntervalMinimum = 5;
 constexpr INT4 TITLE_WILCOXON_CI = 29061, TITLE_WILCOXON_TEST = 29062;
 
-struct WilcoxonState {
-    bool abort = false;
-    bool isTest = true;
-    INT4 alternative = 0;
-    double hypMedian = 0.0;
-    double confidence = 0.95;
-    std::vector<INT4> columns;
-    bool anyMissing = false;
-};
-WilcoxonState g_wilcoxon;
+MedianRequest g_wilcoxon;
 
 void fail(INT4 message) {
     mQueueMessage(message, ERROR_MSG);
@@ -231,35 +222,13 @@ WilcoxonResult mWilcoxonInterval(const double* x, INT4 n, double confidence, dou
 }
 
 void mReadWilcoxon() {
-    g_wilcoxon = WilcoxonState{};
+    g_wilcoxon = MedianRequest{};
     g_wilcoxon.isTest = std::memcmp(g_StatementState.szCommandWord, "WINT", 4) != 0;
     mSetSeverityLevel(3);
-    const INT4 count = mGetArgCount();
-    if (count < 1) {
-        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+    const INT4 first = readMedianConstant(g_wilcoxon);
+    if (first == 0)
         return;
-    }
-    INT4 first = 1;
-    if (mGetArgKind(1) <= ARG_CONSTANT) {
-        first = 2;
-        const double value = mGetArgReal(1);
-        if (value >= kMissingValue) {
-            fail(MSG_UNDEFINED_CONSTANT);
-            return;
-        }
-        if (g_wilcoxon.isTest) {
-            g_wilcoxon.hypMedian = value;
-        } else if (value >= 100.0) {
-            fail(MSG_ARGUMENTS_TOO_LARGE);
-            return;
-        } else if (value <= 0.0) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
-            return;
-        } else {
-            g_wilcoxon.confidence = value >= 1.0 ? value / 100.0 : value;
-        }
-    }
-    const INT4 columns = count - first + 1;
+    const INT4 columns = mGetArgCount() - first + 1;
     if (columns <= 0 || columns > kMaxColumns) {
         mLinePutText(" * ");
         mLinePutInteger(columns, 4);
@@ -268,18 +237,8 @@ void mReadWilcoxon() {
         fail(MSG_COMPUTATION_IMPOSSIBLE);
         return;
     }
-    for (INT4 i = first; i <= count; ++i) {
-        if (mGetArgKind(i) != ARG_COLUMN) {
-            fail(MSG_COLUMN_EXPECTED);
-            return;
-        }
-        const INT4 column = mGetArgId(i);
-        g_wilcoxon.columns.push_back(column);
-        INT4 missing = 0;
-        sortedColumnValues(column, missing);
-        if (missing != 0)
-            g_wilcoxon.anyMissing = true;
-    }
+    if (!readMedianColumns(g_wilcoxon, first))
+        return;
     mSetSeverityLevel(4);
     if (g_wilcoxon.isTest && mAreSubcommands() != 0 &&
         !readAlternativeSubcommands(g_wilcoxon.alternative,

@@ -603,13 +603,8 @@ std::vector<double> mPsiWeights(const std::vector<double>& phiStar, const std::v
 
 double mLjungBox(const std::vector<double>& residuals, INT4 lag) {
     const INT4 nw = static_cast<INT4>(residuals.size());
-    double mean = 0.0;
-    for (double a : residuals)
-        mean += a;
-    mean /= nw;
-    double s0 = 0.0;
-    for (double a : residuals)
-        s0 += (a - mean) * (a - mean);
+    double mean = 0.0, s0 = 0.0;
+    mMeanAndSquares(residuals, mean, s0);
     double q = 0.0;
     for (INT4 k = 1; k <= lag && k < nw; ++k) {
         double s = 0.0;

@@ -76,6 +76,16 @@ bool isPacf() {
 
 } // namespace
 
+void mMeanAndSquares(const std::vector<double>& x, double& mean, double& ss) {
+    mean = 0.0;
+    for (double v : x)
+        mean += v;
+    mean /= static_cast<double>(x.size());
+    ss = 0.0;
+    for (double v : x)
+        ss += (v - mean) * (v - mean);
+}
+
 void mAutocorrelations(const double* x, INT4 n, double* result, INT4 K, double mean, double ss) {
     std::vector<double> d(static_cast<std::size_t>(n));
     for (INT4 t = 0; t < n; ++t)
@@ -223,13 +233,8 @@ void mExecAcf() {
         mQueueMessage(MSG_MISSING_DATA, ERROR_GRADE_MSG);
         return;
     }
-    double mean = 0.0;
-    for (double v : x)
-        mean += v;
-    mean /= n;
-    double ss = 0.0;
-    for (double v : x)
-        ss += (v - mean) * (v - mean);
+    double mean = 0.0, ss = 0.0;
+    mMeanAndSquares(x, mean, ss);
     if (ss == 0.0) {
         mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
         return;

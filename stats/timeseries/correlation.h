@@ -3,11 +3,15 @@
 #pragma once
 #include "base/types.h"
 
+#include <vector>
+
 // ACF [K] series [storage] and PACF [K] series [storage]; tells them apart by the command word.
 void mExecAcf();
 // CCF [K] series1 series2.
 void mExecCcf();
 
+// The mean of the values and the sum of their squared deviations from it.
+void mMeanAndSquares(const std::vector<double>& x, double& mean, double& ss);
 // r(k) = sum over t = 1..n-k of (x(t) - mean)(x(t+k) - mean) / ss, k = 1..K, into result(0..K-1).
 void mAutocorrelations(const double* x, INT4 n, double* result, INT4 K, double mean, double ss);
 // The partial autocorrelations phi(k,k), k = 1..K, of the autocorrelations r(0..K-1) by the
