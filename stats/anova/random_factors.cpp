@@ -44,9 +44,26 @@ void mReadRandomFactors() {
         }
         terms.push_back(t);
     }
+    // The term table keeps the factor masks as written, one entry per model term; it is recorded
+    // with the list so that a failed RAND line leaves the earlier list and table together.
+    const INT4 termCount = std::max<INT4>(g_ModelTerms.termCount, 1);
+    std::vector<INT4> crossed(static_cast<std::size_t>(termCount), 0);
+    std::vector<INT4> full(static_cast<std::size_t>(termCount), 0);
+    for (std::size_t i = 0; i < rows.size() && i < crossed.size(); ++i) {
+        crossed[i] = rows[i].crossed;
+        full[i] = rows[i].full;
+    }
     const INT4 at = mStoreIntegerList(terms);
     if (at == 0)
         return;
+    const INT4 crossedAt = mStoreIntegerList(crossed);
+    if (crossedAt == 0)
+        return;
+    const INT4 fullAt = mStoreIntegerList(full);
+    if (fullAt == 0)
+        return;
     g_ModelTerms.randomCount = static_cast<INT4>(terms.size());
     g_ModelTerms.randomList = at;
+    g_ModelTerms.randomTermTable[0] = crossedAt;
+    g_ModelTerms.randomTermTable[1] = fullAt;
 }

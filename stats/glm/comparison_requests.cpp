@@ -16,7 +16,10 @@
 #include "stats/glm/model_storage.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_constants.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/text_cells.h"
+#include "worksheet/time_value.h"
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
@@ -213,9 +216,22 @@ void mReadControlLevels() {
     }
     for (INT4 i = 0; i < c.i4CtrlFactorCt; ++i) {
         const INT4 column = mModelInteger(c.i4CtrlFactorColumnAt, i + 1);
-        const LevelArgument& a = args[static_cast<std::size_t>(i)];
+        LevelArgument a = args[static_cast<std::size_t>(i)];
         const bool textColumn = mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
-        if (a.text != textColumn) {
+        const bool dateColumn = !textColumn && mIsVarDateTime(COLUMN_VARIABLE, column) != 0;
+        if (dateColumn && a.text) {
+            // A date/time level is written as text and found by the value it reads as; a number
+            // is not taken for a date.
+            double value = 0.0;
+            const LONG32 length = static_cast<LONG32>(a.value.size());
+            if (mParseTimeValueF(a.value.c_str(), length, value) == 0 || value == mGetConstsXMiss()) {
+                mGlmErrorLine("Invalid date/time value.");
+                resetLevels();
+                return;
+            }
+            a.text = false;
+            a.number = value;
+        } else if (dateColumn || a.text != textColumn) {
             mGlmErrorLine("Wrong level type for column.");
             resetLevels();
             return;

@@ -56,9 +56,13 @@ struct ModelTerms {
     INT4 termOrders = 0;
     INT4 covPowerWords = 0; // first word column; column w starts at covPowerWords + (w-1)*termCount
     INT4 covPowerWordCt = 0;
-    // Factors declared random: their columns.
+    // Factors declared random: the model terms that are those factors alone.
     INT4 randomCount = 0;
     INT4 randomList = 0;
+    // The random-factor term table, read by the multiple comparisons: two integer tables of
+    // termCount entries holding the crossed and the full masks of the RAND list as written (the
+    // first termCount entries; 0 past the list's end).
+    INT4 randomTermTable[2] = {};
     INT4 factorsPerTerm = kMaxFactorsPerTerm;
     INT4 parseError = 0;     // 1: a reader found an error in the command text
     INT4 repeatedColumn = 0; // 1: the response reader met a column twice

@@ -3,6 +3,7 @@
 #include "../anova/anova_session.h"
 
 #include "base/engine_text.h"
+#include "data/typechange/register_type_change_commands.h"
 #include "stats/glm/glm_reader.h"
 #include "stats/glm/glm_state.h"
 #include "stats/glm/model_reader.h"
@@ -164,6 +165,47 @@ TEST_F(GlmReaderTest, ControlLevelsAreLevelCodes) {
         EXPECT_EQ(list(c.i4CtrlLevelsAt, 2), k.codes);
         if (k.error != nullptr) {
             EXPECT_GE(findLine(out, k.error), 0) << joined(out);
+        }
+    }
+}
+
+// With DATE, which makes a column of date/time values.
+class GlmDateReaderTest : public GlmReaderTest {
+protected:
+    void registerCommands() override {
+        GlmReaderTest::registerCommands();
+        mRegisterTypeChangeCommands();
+    }
+};
+
+TEST_F(GlmDateReaderTest, ControlLevelsOfADateFactorAreReadAsDates) {
+    // Day numbers 36000 and 36001 are 7/24/1998 and 7/25/1998.
+    setColumn(10, {36000, 36001, 36000, 36001, 36000, 36001, 36000, 36001});
+    run({"DATE C10 C11"});
+    const GlmComparisonRequests& c = g_GlmState.comparisons;
+    struct Case {
+        const char* levels;
+        INT4 code;
+        const char* error; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"LEVE \"7/25/1998\".", 2, nullptr},
+        {"LEVE \"7/24/1998\".", 1, nullptr},
+        {"LEVE \"7/26/1998\".", 1, "* ERROR * Invalid level."},
+        {"LEVE \"no date\".", 1, "* ERROR * Invalid date/time value."},
+        {"LEVE \"*\".", 1, "* ERROR * Invalid date/time value."},
+        {"LEVE 36001.", 1, "* ERROR * Wrong level type for column."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.levels);
+        const std::vector<std::string> out = run({"GLM C1 = C11;", "CONT C11;", k.levels, "END"});
+        ASSERT_EQ(c.i4CtrlFactorCt, 1);
+        EXPECT_EQ(list(c.i4CtrlLevelsAt, 1), (std::vector<INT4>{k.code}));
+        if (k.error != nullptr) {
+            EXPECT_GE(findLine(out, k.error), 0) << joined(out);
+        } else {
+            EXPECT_LT(findLine(out, "* ERROR * Invalid"), 0) << joined(out);
+            EXPECT_LT(findLine(out, "* ERROR * Wrong"), 0) << joined(out);
         }
     }
 }
