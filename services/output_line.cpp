@@ -425,6 +425,10 @@ void mPutErrorLine(const INT4& count, std::string_view text) {
     mQueueMessage(0, ERROR_MSG);
 }
 
+void mPutErrorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
 void mPutInternalError(std::string_view module, std::string_view label) {
     mLinePutText("* ASSERTION FAILED IN MODULE ");
     putFixedText(module, 8);

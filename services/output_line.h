@@ -105,6 +105,8 @@ void mLinePageControl(const INT4& n);
 // Ends the current line, then writes "* ERROR * " and the first `count` characters of `text`
 // as a forced line, and raises the error state.
 void mPutErrorLine(const INT4& count, std::string_view text);
+// The same for the whole of `text`.
+void mPutErrorLine(std::string_view text);
 // Internal-error report of an engine module: appends "* ASSERTION FAILED IN MODULE <module> AT
 // LINE <label>" to the line in progress (module of 8 characters, label of 6), ends it as a
 // forced line and queues message 63. The caller goes on with a fallback.

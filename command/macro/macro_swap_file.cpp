@@ -8,13 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
-} // namespace
+namespace {} // namespace
 
 bool MacroSwapFile::open() {
     close();
@@ -25,7 +19,7 @@ bool MacroSwapFile::open() {
         if (!path_.empty())
             host::removeTemporaryFile(path_);
         path_.clear();
-        errorLine("Cannot open swap (Scratch) file.");
+        mPutErrorLine("Cannot open swap (Scratch) file.");
         mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
         return false;
     }
@@ -50,7 +44,7 @@ bool MacroSwapFile::transfer(char* data, INT4 bytes, INT4& record, bool write, s
         return false;
     }
     if (!file_.is_open()) {
-        errorLine(write ? "Cannot write swap (Scratch) file." : "Cannot read swap (Scratch) file.");
+        mPutErrorLine(write ? "Cannot write swap (Scratch) file." : "Cannot read swap (Scratch) file.");
         return false;
     }
     file_.clear();
@@ -76,7 +70,7 @@ bool MacroSwapFile::transfer(char* data, INT4 bytes, INT4& record, bool write, s
         }
         if (!ok) {
             file_.clear();
-            errorLine(write ? "Cannot write swap (Scratch) file." : "Cannot read swap (Scratch) file.");
+            mPutErrorLine(write ? "Cannot write swap (Scratch) file." : "Cannot read swap (Scratch) file.");
             return false;
         }
         ++record;

@@ -42,10 +42,6 @@ enum : INT4 {
 };
 enum : INT4 { FORM_CONSTANTS = 6, FORM_VALUES_TO_COLUMN = 7 };
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
 // Reads and drops the subcommand lines that follow a line ending in ";".
 void skipSubcommands() {
     g_StatementState.iReaderMode = READ_SUBCOMMAND;
@@ -177,7 +173,7 @@ void checkValuesToColumn(CopyState& s) {
     for (std::size_t i = 0; i + 1 < s.args.size(); ++i) {
         CopyArgument& a = s.args[i];
         if (a.text != text || !isValueKind(a.kind)) {
-            errorLine("Mixing text and numerical constants");
+            mPutErrorLine("Mixing text and numerical constants");
             s.skip = true;
             return;
         }
@@ -204,7 +200,7 @@ void failSubcommands(CopyState& s, bool withMessage) {
 
 void readSubcommands(CopyState& s) {
     if (s.form == FORM_CONSTANTS || s.form == FORM_VALUES_TO_COLUMN) {
-        errorLine("Subcommands not allowed for this form of command");
+        mPutErrorLine("Subcommands not allowed for this form of command");
         skipSubcommands();
         failSubcommands(s, true);
         return;
@@ -219,7 +215,7 @@ void readSubcommands(CopyState& s) {
                 const bool use = line.keyword == KEY_USE;
                 if ((use ? s.useRows.present || s.useCondition.present
                          : s.omitRows.present || s.omitCondition.present)) {
-                    errorLine(use ? "Only 1 USE subcommand allowed." : "Only 1 OMIT subcommand allowed.");
+                    mPutErrorLine(use ? "Only 1 USE subcommand allowed." : "Only 1 OMIT subcommand allowed.");
                     mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
                     s.skip = true;
                     return SubcommandStep::Stop;
@@ -233,16 +229,16 @@ void readSubcommands(CopyState& s) {
                 }
                 switch (status) {
                 case SELECTION_ERROR:
-                    errorLine("Error in subcommand.");
+                    mPutErrorLine("Error in subcommand.");
                     break;
                 case SELECTION_UNEQUAL:
-                    errorLine("Columns of unequal length.");
+                    mPutErrorLine("Columns of unequal length.");
                     break;
                 case SELECTION_EMPTY_COLUMN:
-                    errorLine("Empty column specified in subcommand.");
+                    mPutErrorLine("Empty column specified in subcommand.");
                     break;
                 case SELECTION_NO_VALUES:
-                    errorLine("Incorrect number of arguments.");
+                    mPutErrorLine("Incorrect number of arguments.");
                     break;
                 default:
                     break;
@@ -486,7 +482,7 @@ void mCopyExecute(INT4&) {
     if (s.form == FORM_TO_CONSTANTS) {
         const bool unequal = s.selection ? kept > 0 && kept != n - 1 : s.longest != n - 1;
         if (unequal) {
-            errorLine("Rows to copy not equal to output arguments");
+            mPutErrorLine("Rows to copy not equal to output arguments");
             if (!fromTerminal())
                 mManipFailed();
             return;

@@ -30,10 +30,6 @@ struct Item {
     bool rangeEnd = false;
 };
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
 // Scans the statement; false after "Syntax error." (or a queued message).
 bool scanItems(std::vector<Item>& items) {
     mScanAfterCommandWord();
@@ -58,8 +54,8 @@ bool scanItems(std::vector<Item>& items) {
                 colon = true;
                 continue;
             }
-            errorLine(c == ':' ? "Incorrect use of colon." : "Extra text is not allowed.");
-            errorLine("Syntax error.");
+            mPutErrorLine(c == ':' ? "Incorrect use of colon." : "Extra text is not allowed.");
+            mPutErrorLine("Syntax error.");
             return false;
         }
         const FreeReadState& r = g_FreeReadState;
@@ -69,7 +65,7 @@ bool scanItems(std::vector<Item>& items) {
         item.value = type == TOKEN_MISSING ? kMissingValue : r.tokenValue;
         if (item.kind == kTextTokenKind || item.kind < ARG_NUMBER || item.kind > ARG_MATRIX ||
             (colon && item.kind > ARG_CONSTANT)) {
-            errorLine("Syntax error.");
+            mPutErrorLine("Syntax error.");
             return false;
         }
         item.rangeEnd = colon;
@@ -77,8 +73,8 @@ bool scanItems(std::vector<Item>& items) {
         items.push_back(item);
     }
     if (colon) {
-        errorLine("Incorrect use of colon.");
-        errorLine("Syntax error.");
+        mPutErrorLine("Incorrect use of colon.");
+        mPutErrorLine("Syntax error.");
         return false;
     }
     return true;
@@ -136,12 +132,12 @@ void mDeleteRows(INT4&) {
         }
         row = std::trunc(row);
         if (item.kind == ARG_CONSTANT && row > static_cast<double>(g_CellStore.reservedCells())) {
-            errorLine("Specified row exceeds column length");
+            mPutErrorLine("Specified row exceeds column length");
             noRowsDeleted();
             return;
         }
         if (row <= lastRow) {
-            errorLine("Specified rows are not in increasing order");
+            mPutErrorLine("Specified rows are not in increasing order");
             noRowsDeleted();
             return;
         }
@@ -152,7 +148,7 @@ void mDeleteRows(INT4&) {
             omit.ranges.emplace_back(row, row);
     }
     if (rowItems == items.size()) {
-        errorLine("No columns specified");
+        mPutErrorLine("No columns specified");
         noRowsDeleted();
         return;
     }
@@ -161,8 +157,8 @@ void mDeleteRows(INT4&) {
     for (std::size_t i = rowItems; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.kind != ARG_COLUMN) {
-            errorLine(item.kind == ARG_MATRIX ? "Matrix specified, column was expected"
-                                              : "Row specified, column was expected");
+            mPutErrorLine(item.kind == ARG_MATRIX ? "Matrix specified, column was expected"
+                                                  : "Row specified, column was expected");
             noRowsDeleted();
             return;
         }

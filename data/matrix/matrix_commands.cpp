@@ -36,10 +36,6 @@ void refuse(INT4 id) {
 }
 
 // A forced "* ERROR * " line, written at once.
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
 bool tooLarge(INT4 rows, INT4 cols) {
     return cols > 0 && rows >= kElementLimit / cols;
 }
@@ -467,7 +463,7 @@ void eigen(CellStore& store) {
         return;
     }
     if (!isSymmetric(a)) {
-        errorLine(" Matrix not symmetric");
+        mPutErrorLine(" Matrix not symmetric");
         return refuse(MSG_COMPUTATION_IMPOSSIBLE);
     }
     std::vector<double> d(n), e(n);
@@ -475,8 +471,8 @@ void eigen(CellStore& store) {
     mTridiagonalize(n, n, a.v.data(), d.data(), e.data(), a.v.data());
     mTridiagonalQL(n, n, d.data(), e.data(), a.v.data(), error);
     if (error != 0) {
-        errorLine(" Ill-conditioned matrix.");
-        errorLine(" Routine cannot converge.");
+        mPutErrorLine(" Ill-conditioned matrix.");
+        mPutErrorLine(" Routine cannot converge.");
         return refuse(MSG_COMPUTATION_IMPOSSIBLE);
     }
     const std::vector<INT4> order = orderByMagnitude(d);

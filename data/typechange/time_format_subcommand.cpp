@@ -17,10 +17,6 @@ namespace {
 constexpr INT4 kMaxRecordWidth = 2048;
 constexpr INT4 kMaxFormatItems = 1000;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
 // Continuation lines of the FORMAT text.
 bool nextInputLine(std::string& line) {
     char buffer[sizeof g_FreeReadState.lineBuffer];
@@ -47,11 +43,11 @@ bool mReadTimeFormatSubcommand(bool interactiveTerminal, bool& last) {
         return false;
     last = result.terminator != 0;
     if (result.dataItems != 1) {
-        errorLine("Number of columns does not match format.");
+        mPutErrorLine("Number of columns does not match format.");
         return false;
     }
     if (result.recordWidth > kMaxRecordWidth) {
-        errorLine("Input line exceeds maximum length of " + std::to_string(kMaxRecordWidth) + ".");
+        mPutErrorLine("Input line exceeds maximum length of " + std::to_string(kMaxRecordWidth) + ".");
         mQueueMessage(0, ERROR_MSG);
         return false;
     }

@@ -27,10 +27,6 @@ void internalError(const char* label) {
     mPutInternalError("LINUTIL ", label);
 }
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
 // A set parse error stops the command.
 void raiseOnParseError() {
     if (g_ModelTerms.parseError != 0)
@@ -132,7 +128,7 @@ void mReadPredictorList(INT4& npred, INT4& listIndex, const INT4& capacity, cons
             continue;
         INT4& count = inside ? nnest : npred;
         if (count >= room) {
-            errorLine("Too many predictors.");
+            mPutErrorLine("Too many predictors.");
             m.parseError = 1;
             return;
         }
@@ -147,7 +143,7 @@ void mReadPredictorList(INT4& npred, INT4& listIndex, const INT4& capacity, cons
         if (found != 0)
             continue;
         if (npred >= room) {
-            errorLine("Too many predictors.");
+            mPutErrorLine("Too many predictors.");
             m.parseError = 1;
             return;
         }
@@ -177,12 +173,12 @@ void mReadModelEquation(const INT4& textOk, const INT4& unequalOk, INT4& respIds
         return;
     }
     if (m.repeatedColumn != 0) {
-        errorLine("Repeated column.");
+        mPutErrorLine("Repeated column.");
         return;
     }
     if (nresp == 0) {
         m.parseError = 1;
-        errorLine(m.scan.atEnd != 0 ? "= and arguments needed." : "Arguments needed after = .");
+        mPutErrorLine(m.scan.atEnd != 0 ? "= and arguments needed." : "Arguments needed after = .");
         raiseOnParseError();
         return;
     }
@@ -207,7 +203,7 @@ void mReadModelEquation(const INT4& textOk, const INT4& unequalOk, INT4& respIds
     respWidths = widths;
     for (INT4 i = 0; i < nresp; ++i)
         if (textOk == 0 && store.integer(widths + i) > 0) {
-            errorLine("Variable(s) cannot be a text column.");
+            mPutErrorLine("Variable(s) cannot be a text column.");
             return;
         }
     const INT4 first = store.integer(rows);
@@ -234,7 +230,7 @@ void mReadModelEquation(const INT4& textOk, const INT4& unequalOk, INT4& respIds
     m.scan = ModelScanState{};
     if (nothing) {
         m.parseError = 1;
-        errorLine(sawEquals ? "Arguments needed after = ." : "= and arguments needed.");
+        mPutErrorLine(sawEquals ? "Arguments needed after = ." : "= and arguments needed.");
         raiseOnParseError();
         return;
     }
@@ -509,7 +505,7 @@ bool mFindFactorLevels(const INT4& factor, const INT4& n, const double* values, 
         INT4 found = -1;
         mFindLevel(1, values[i], found, L, store);
         if (found < 1) {
-            errorLine("Factor value not in data.");
+            mPutErrorLine("Factor value not in data.");
             return false;
         }
         level[i] = found;

@@ -14,7 +14,7 @@
 #include <string>
 
 void mErrorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
+    mPutErrorLine(text);
 }
 
 bool mReadMultivariateSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,

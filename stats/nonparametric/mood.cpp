@@ -43,10 +43,6 @@ constexpr INT4 TITLE_MOOD = 29029;
 constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kLabelWidth = 8;
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
 // The smallest and largest value of a numeric column (0 and 0 when it has none).
 void columnRange(INT4 column, double& lo, double& hi) {
     lo = hi = 0.0;
@@ -115,7 +111,7 @@ bool readControlLevel(SubcommandLine& line) {
     if (M.bFactorIsText != 0) {
         const std::size_t open = rest.find_first_of("\"'");
         if (open == std::string::npos) {
-            errorLine("No closing quote or string too long");
+            mPutErrorLine("No closing quote or string too long");
             return false;
         }
         const char quote = rest[open];
@@ -134,7 +130,7 @@ bool readControlLevel(SubcommandLine& line) {
             level.push_back(rest[i++]);
         }
         if (!closed || level.size() > 80) {
-            errorLine("No closing quote or string too long");
+            mPutErrorLine("No closing quote or string too long");
             return false;
         }
         while (!level.empty() && level.back() == ' ')
@@ -170,7 +166,7 @@ bool readControlLevel(SubcommandLine& line) {
             rate = values[0];
             level = values[1];
             if (!(rate > 0.0 && rate <= 0.9)) {
-                errorLine("Illegal error rate");
+                mPutErrorLine("Illegal error rate");
                 return false;
             }
         }
@@ -185,7 +181,7 @@ bool readControlLevel(SubcommandLine& line) {
         }
     }
     if (controlRow == 0) {
-        errorLine("Control level not in subscript column");
+        mPutErrorLine("Control level not in subscript column");
         return false;
     }
     if (end != ';' && end != '.') {
@@ -211,7 +207,7 @@ SubcommandStep takeMoodKeyword(SubcommandLine& line) {
         if (g_StatementState.iArgCount >= 1)
             rate = mGetArgReal(1);
         if (!(rate > 0.0 && rate <= 0.9)) {
-            errorLine("Illegal error rate");
+            mPutErrorLine("Illegal error rate");
             mClearMessages();
             ok = false;
         } else if (entry == 1) {
@@ -226,7 +222,7 @@ SubcommandStep takeMoodKeyword(SubcommandLine& line) {
     } else {
         const INT4 count = g_StatementState.iArgCount;
         if (count != 5 && count != 7) {
-            errorLine("Illegal number of arguments");
+            mPutErrorLine("Illegal number of arguments");
             ok = false;
         } else {
             for (INT4& c : M.CellColumns)
@@ -355,11 +351,11 @@ bool levelsAndStatistics() {
     if (levels <= M.i4Below && M.i4Above < levels && M.i4Above < M.i4Below)
         M.bTiesHigh = 1;
     if (M.bTiesHigh == 0 && M.i4Above < levels) {
-        errorLine("Too few observations > median");
+        mPutErrorLine("Too few observations > median");
         return false;
     }
     if (M.bTiesHigh == 1 && M.i4Below < levels) {
-        errorLine("Too few observations < median");
+        mPutErrorLine("Too few observations < median");
         return false;
     }
     const std::size_t L = static_cast<std::size_t>(levels);
@@ -621,7 +617,7 @@ void mExecMood() {
         return;
     mImportantOutput();
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, M.i4ResponseColumn) > 0) {
-        errorLine("Illegal use of text data");
+        mPutErrorLine("Illegal use of text data");
         return;
     }
     const INT4 both[4] = {COLUMN_VARIABLE, M.i4ResponseColumn, COLUMN_VARIABLE, M.i4FactorColumn};
@@ -640,7 +636,7 @@ void mExecMood() {
     if (!levelsAndStatistics())
         return;
     if (M.i4Df < 1) {
-        errorLine("Too many cells with < 2 observations");
+        mPutErrorLine("Too many cells with < 2 observations");
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }

@@ -9,7 +9,7 @@
 namespace regline {
 
 void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
+    mPutErrorLine(text);
 }
 
 void forcedLine(std::string_view text) {

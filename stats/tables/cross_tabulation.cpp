@@ -81,10 +81,6 @@ bool isDataItem(const CmTableItem& item) {
     return item.i4Code == SORTED_DATA || item.i4Code == DATA;
 }
 
-void errorLine(std::string_view text) {
-    mPutErrorLine(static_cast<INT4>(text.size()), text);
-}
-
 // ---- the reader ----
 
 // A classification column coded by the indexes of its sorted distinct values.
@@ -129,7 +125,7 @@ INT4 classIndexOf(INT4 column) {
 }
 
 void refuse() {
-    errorLine("Error in subcommand - ignored");
+    mPutErrorLine("Error in subcommand - ignored");
     mClearMessages();
 }
 
