@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -237,6 +238,9 @@ void mRestartSession() {
     if (mGetSevereErrorCount() > 0)
         return;
     mResetSession();
+    // Back to the folder the program started in (CD may have left it).
+    std::error_code ec;
+    std::filesystem::current_path(mStartupDirectory(), ec);
 }
 
 INT4 mAfterRestart() {
