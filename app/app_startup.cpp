@@ -5,6 +5,7 @@
 #include "app/low_memory.h"
 #include "app/main_frame.h"
 #include "app/memory_error_handler.h"
+#include "app/pref_general.h"
 #include "app/preference_pages.h"
 #include "app/printer_defaults.h"
 #include "app/shell_links.h"
@@ -86,6 +87,7 @@ bool mInitEngine(const std::string& /*commandLine*/) {
         frame->OnUpdateFrameTitle();
     mBusyFlag(0);
     mLastDialogCommand() = -1;
+    mLoadWorksheetStoreSettings();
     if (!mSizeCellStore())
         return true;
     std::error_code error;

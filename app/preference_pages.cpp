@@ -1,5 +1,6 @@
 #include "app/preference_pages.h"
 
+#include "app/pref_general.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "base/preferences.h"
@@ -98,8 +99,11 @@ LRESULT dialogBoxPrefProc(const Message& m) {
 } // namespace
 
 PrefPage g_PrefPages[kPrefPageCount] = {
-    {5083, nullptr},  {5085, nullptr}, {5086, nullptr}, {5087, nullptr}, {5082, nullptr},
-    {5089, nullptr},  {5091, nullptr}, {5090, nullptr}, {5092, nullptr}, {5262, mDialogBoxPrefCallback},
+    {5083, nullptr},  {5085, nullptr},
+    {5086, nullptr},  {5087, mGeneralPrefCallback},
+    {5082, nullptr},  {5089, nullptr},
+    {5091, nullptr},  {5090, nullptr},
+    {5092, nullptr},  {5262, mDialogBoxPrefCallback},
     {65311, nullptr}, {0, nullptr},
 };
 
@@ -203,4 +207,5 @@ void mResetPreferencePages() {
     s_store = nullptr;
     s_inEffect = CmDialogBoxPref{};
     s_edit = CmDialogBoxPref{};
+    mResetGeneralPrefs();
 }

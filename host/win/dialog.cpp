@@ -2,6 +2,7 @@
 
 #include "host/win/message_queue.h"
 
+#include <algorithm>
 #include <map>
 
 namespace host {
@@ -12,6 +13,7 @@ struct Control {
     bool checked = false;
     std::vector<std::string> items;
     int selection = -1;
+    int minimum = 0, maximum = 100, position = 0;
 };
 
 struct DialogState {
@@ -53,7 +55,8 @@ WindowId createDialog(WindowId owner, const std::string& templateName, const std
 }
 
 WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::string& text) {
-    static const char* const classes[] = {"Button", "Button", "Button", "ListBox", "Edit", "Static"};
+    static const char* const classes[] = {"Button", "Button", "Button",           "ListBox",
+                                          "Edit",   "Static", "msctls_trackbar32"};
     WindowSpec spec;
     spec.kind = WindowKind::Control;
     spec.parent = dialog;
@@ -167,6 +170,24 @@ void doubleClickListItem(WindowId dialog, uint32_t id, int index) {
 
 void resetDialogs() {
     dialogs() = Dialogs{};
+}
+
+void setTrackBarRange(WindowId dialog, uint32_t id, int minimum, int maximum) {
+    if (Control* c = control(dialog, id)) {
+        c->minimum = minimum;
+        c->maximum = std::max(minimum, maximum);
+        c->position = std::clamp(c->position, c->minimum, c->maximum);
+    }
+}
+
+void setTrackBarPosition(WindowId dialog, uint32_t id, int position) {
+    if (Control* c = control(dialog, id))
+        c->position = std::clamp(position, c->minimum, c->maximum);
+}
+
+int trackBarPosition(WindowId dialog, uint32_t id) {
+    const Control* c = control(dialog, id);
+    return c != nullptr ? c->position : 0;
 }
 
 } // namespace host

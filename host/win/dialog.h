@@ -14,7 +14,7 @@ namespace host {
 enum : uint32_t { WM_INITDIALOG = 0x0110 };
 // Notification codes in the high word of WM_COMMAND's wParam.
 enum : uint32_t { BN_CLICKED = 0, LBN_DBLCLK = 2 };
-enum class ControlKind : uint8_t { Button, CheckBox, RadioButton, ListBox, Edit, Static };
+enum class ControlKind : uint8_t { Button, CheckBox, RadioButton, ListBox, Edit, Static, TrackBar };
 
 // A dialog window of `owner` from template `templateName`; its procedure gets WM_INITDIALOG when
 // it is run and WM_COMMAND from its controls.
@@ -43,6 +43,10 @@ void listAddString(WindowId dialog, uint32_t id, const std::string& text);
 std::vector<std::string> listItems(WindowId dialog, uint32_t id);
 void listSetSelection(WindowId dialog, uint32_t id, int index);
 int listSelection(WindowId dialog, uint32_t id); // -1: none
+// Track bars: a position kept inside the range (0 to 100 until a range is set).
+void setTrackBarRange(WindowId dialog, uint32_t id, int minimum, int maximum);
+void setTrackBarPosition(WindowId dialog, uint32_t id, int position);
+int trackBarPosition(WindowId dialog, uint32_t id); // 0 for no track bar
 
 // What a user does: a click on a button, a double click on a list item.
 void clickButton(WindowId dialog, uint32_t id);
