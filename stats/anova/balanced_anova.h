@@ -1,0 +1,18 @@
+// The balanced analysis of variance command ANOV: responses against a model of crossed and
+// nested factor terms in which every level combination holds the same number of rows; random
+// factors with expected mean squares and synthesized tests, user tests, tables of means, fits and
+// residuals.
+#pragma once
+#include "base/types.h"
+
+// The request state of the command that the reader leaves for the executor.
+struct AnovaState {
+    INT4 bCommandAbort = 0;
+    INT4 i4ResidOrder = 0, i4FitsOrder = 0; // 0 not kept; the kind asked for last is 2
+    INT4 bRestricted = 0;
+};
+
+extern AnovaState g_AnovaState;
+
+void mReadAnovaCommand(INT4& result);
+void mRunAnova(INT4& result);

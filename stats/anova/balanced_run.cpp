@@ -1,0 +1,251 @@
+// The executor of ANOV: the data of the model columns, the balanced sums of squares, the tests
+// (fixed, with random factors, and the user's), the tables, means, fits and residuals.
+#include "base/missing_value.h"
+#include "command/session_loop.h"
+#include "messages/message_ids.h"
+#include "numeric/levels.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "session/output_titles.h"
+#include "stats/anova/balanced_anova.h"
+#include "stats/anova/balanced_fits.h"
+#include "stats/anova/balanced_output.h"
+#include "stats/anova/balanced_sums.h"
+#include "stats/anova/expected_mean_squares.h"
+#include "stats/glm/glm_reader_support.h"
+#include "stats/glm/glm_state.h"
+#include "stats/glm/model_storage.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : INT4 { COLUMN = 3 };
+constexpr INT4 kAnovaTitle = 29003;
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+INT4 rowsOf(INT4 column) {
+    return mGetRCRowCtByRef(COLUMN, column);
+}
+
+bool isMissing(INT4 column, INT4 row) {
+    if (mGetRCCharCtByRef(COLUMN, column) > 0) {
+        INT4 blank = 0;
+        mCompareTextRowWithBlank(column, row, blank, g_CellStore);
+        return blank == 0;
+    }
+    return g_CellStore.real(mGetVarOffsetByRef(COLUMN, column) + row) == kMissingValue;
+}
+
+// The data of the model: the used rows, the level of each factor at each of them, the values of
+// the responses there.
+struct ModelData {
+    INT4 rows = 0;              // rows of the model columns
+    std::vector<INT4> used;     // used rows (from 1)
+    std::vector<INT4> levels;   // used rows x factors
+    std::vector<double> values; // used rows x responses
+    std::vector<INT4> levelTables;
+};
+
+bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& responses, ModelData& data,
+              BalancedDesign& design) {
+    std::vector<INT4> all = factors;
+    all.insert(all.end(), responses.begin(), responses.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const INT4 r = rowsOf(all[i]);
+        if (r <= 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (i == 0)
+            data.rows = r;
+        else if (r != data.rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+    }
+    for (INT4 r = 1; r <= data.rows; ++r) {
+        bool out = false;
+        for (INT4 c : all)
+            out = out || isMissing(c, r);
+        if (!out)
+            data.used.push_back(r);
+    }
+    const INT4 n = static_cast<INT4>(data.used.size());
+    const INT4 nf = static_cast<INT4>(factors.size());
+    data.levels.assign(at(n * nf), 0);
+    design.levels.assign(at(nf), 0);
+    data.levelTables.assign(at(nf), 0);
+    if (n == 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    for (INT4 f = 0; f < nf; ++f) {
+        std::vector<INT4> codes(at(n), 1); // the levels are added as (level - 1)
+        INT4 count = 0, table = 0;
+        const INT4 one = 1;
+        mGetLevels(mGetVarOffsetByRef(COLUMN, factors[at(f)]), n, factors[at(f)], one, data.used.data(), one,
+                   one, codes.data(), count, table, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return false;
+        if (count < 2) {
+            mPutErrorLine("Must have at least 2 factor levels");
+            return false;
+        }
+        design.levels[at(f)] = count;
+        data.levelTables[at(f)] = table;
+        for (INT4 r = 0; r < n; ++r)
+            data.levels[at(r * nf + f)] = codes[at(r)];
+    }
+    const INT4 p = static_cast<INT4>(responses.size());
+    data.values.assign(at(n * p), 0.0);
+    for (INT4 k = 0; k < p; ++k) {
+        const INT4 offset = mGetVarOffsetByRef(COLUMN, responses[at(k)]);
+        for (INT4 r = 0; r < n; ++r)
+            data.values[at(r * p + k)] = g_CellStore.real(offset + data.used[at(r)]);
+    }
+    return true;
+}
+
+void runAnova() {
+    const ModelTerms& m = g_ModelTerms;
+    GlmState& s = g_GlmState;
+    const std::vector<INT4> responses = mLoadIntegerList(m.responseTable, m.responseCount);
+    const std::vector<INT4> factors = mLoadIntegerList(m.factorTable, m.factorCount);
+    const INT4 nt = m.termCount, p = m.responseCount;
+    mSetTitleTwoLists(kAnovaTitle, responses.data(), p, factors.data(), m.factorCount);
+    mImportantOutput();
+    mEchoPendingCommand();
+
+    BalancedModelView view;
+    BalancedDesign& d = view.design;
+    for (INT4 t = 1; t <= nt; ++t) {
+        d.crossed.push_back(mTermCrossedMask(t));
+        d.full.push_back(mTermFullMask(t));
+    }
+    ModelData data;
+    if (!readData(factors, responses, data, d))
+        return;
+    view.factorColumns = factors;
+    view.levelTables = data.levelTables;
+    view.responseColumns = responses;
+    const INT4 n = static_cast<INT4>(data.used.size());
+    if (n <= nt + 1 || n <= d.levels[0]) {
+        mPutErrorLine("Not enough data for this model.");
+        return;
+    }
+    if (nt > 1 && !mIsBalanced(d, data.levels, n, false)) {
+        mQueueMessage(MSG_UNBALANCED_DESIGN, ERROR_MSG);
+        return;
+    }
+    const CellSums sums = mComputeCellSums(d, data.levels, data.values, n, p);
+    std::vector<INT4> df;
+    std::vector<std::vector<double>> sscp;
+    if (!mComputeTermDf(d, n, 0, df) || !mComputeTermSscp(d, sums, n, sscp))
+        return;
+    std::vector<double> ss(at((nt + 2) * p));
+    for (INT4 b = 0; b < nt + 2; ++b)
+        for (INT4 k = 0; k < p; ++k)
+            ss[at(b * p + k)] = sscp[at(b)][at(k * p + k)];
+    std::vector<double> ms, f;
+    mComputeFixedFTests(ss, df, p, ms, f);
+    std::vector<double> denominatorDf(at(nt * p), 0.0);
+    for (INT4 t = 0; t < nt; ++t)
+        for (INT4 k = 0; k < p; ++k)
+            denominatorDf[at(t * p + k)] = df[at(nt)];
+    std::vector<INT4> randomFactors;
+    for (INT4 i = 1; i <= m.randomCount; ++i) {
+        const INT4 mask = mTermCrossedMask(mModelInteger(m.randomList, i));
+        randomFactors.push_back(std::countr_zero(static_cast<UINT4>(mask)) + 1);
+    }
+    ExpectedMeanSquares ems;
+    const bool withEms = s.bEms != 0 || !randomFactors.empty();
+    if (withEms) {
+        if (!mComputeExpectedMeanSquares(d, randomFactors, g_AnovaState.bRestricted != 0, n, ms, df, p, ems))
+            return;
+        view.random = ems.random;
+        f = ems.f;
+        for (INT4 t = 0; t < nt; ++t) {
+            const INT4 e = ems.errorTerm[at(t)];
+            for (INT4 k = 0; k < p; ++k)
+                denominatorDf[at(t * p + k)] = f[at(t * p + k)] < 0.0 ? ems.denominatorDf[at(t * p + k)]
+                                               : e >= 1               ? df[at(e - 1)]
+                                                                      : 0.0;
+        }
+    }
+    struct UserTest {
+        std::vector<INT4> numerator, terms;
+        std::vector<double> coefs;
+        bool withError = false;
+        double errorCoef = 1.0;
+        TestDenominator result;
+    };
+    std::vector<UserTest> tests;
+    for (INT4 i = 0; i < s.i4TestCt; ++i) {
+        const GlmTermTest& r = s.tests[at(i)];
+        UserTest u;
+        u.numerator = mLoadIntegerList(r.i4TermsAt, r.i4TermCt);
+        u.terms = mLoadIntegerList(r.i4ErrorAt, r.i4ErrorCt);
+        for (INT4 j = 0; j < r.i4ErrorCt; ++j)
+            u.coefs.push_back(r.i4CoefAt != 0 ? g_CellStore.real(r.i4CoefAt + j) : 1.0);
+        u.withError = r.bWithError != 0;
+        if (u.withError && r.i4CoefAt != 0)
+            u.errorCoef = g_CellStore.real(r.i4CoefAt + r.i4ErrorCt);
+        u.result =
+            mComputeTestDenominator(u.numerator, u.terms, u.coefs, u.withError, u.errorCoef, ms, df, p);
+        tests.push_back(u);
+    }
+    for (INT4 k = 1; k <= p && s.bNoUnivariate == 0; ++k) {
+        BalancedTableRow row;
+        for (INT4 b = 0; b < nt + 2; ++b)
+            row.ss.push_back(ss[at(b * p + k - 1)]);
+        for (INT4 b = 0; b < nt + 1; ++b)
+            row.ms.push_back(ms[at(b * p + k - 1)]);
+        for (INT4 t = 0; t < nt; ++t) {
+            row.f.push_back(f[at(t * p + k - 1)]);
+            row.denominatorDf.push_back(denominatorDf[at(t * p + k - 1)]);
+        }
+        INT4 W = 8;
+        const INT4 D = mPutBalancedAnovaTable(view, df, k, row, W);
+        if (s.bEms != 0) {
+            mPutExpectedMeanSquares(view, ems, g_AnovaState.bRestricted != 0, k, W);
+            if (ems.synthesized)
+                mPutSynthesizedErrorTerms(view, ems, k, W, D);
+        }
+        for (const UserTest& u : tests)
+            mPutDenominatorTest(view, u.numerator, u.terms, u.coefs, u.withError, u.errorCoef, u.result, ms,
+                                df, k, W);
+    }
+    if (g_AnovaState.i4ResidOrder != 0 || g_AnovaState.i4FitsOrder != 0) {
+        const std::vector<INT4> resid =
+            g_AnovaState.i4ResidOrder != 0 ? mLoadIntegerList(s.i4ResidColsAt, p) : std::vector<INT4>{};
+        const std::vector<INT4> fits =
+            g_AnovaState.i4FitsOrder != 0 ? mLoadIntegerList(s.i4FitsColsAt, p) : std::vector<INT4>{};
+        std::vector<double> fitted;
+        mComputeBalancedFits(d, sums, data.levels, n, fitted);
+        mStoreBalancedFits(data.rows, data.used, data.values, fitted, p, resid, fits,
+                           g_AnovaState.i4FitsOrder == 1 && g_AnovaState.i4ResidOrder == 2);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    if (s.i4MeansTermCt > 0)
+        mPrintBalancedMeans(view, sums, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
+}
+
+} // namespace
+
+void mRunAnova(INT4&) {
+    if (g_AnovaState.bCommandAbort != 0 || mGetErrorCount() > 0)
+        return;
+    runAnova();
+}
