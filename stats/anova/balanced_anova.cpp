@@ -160,6 +160,53 @@ void readStorage(bool residuals) {
     }
 }
 
+// COVA: the covariates, none of them a response or a factor of the model.
+void readCovariates() {
+    mGatherSubcommandText();
+    std::vector<INT4> columns;
+    if (mGlmReadingFailed() || !mReadColumnList(columns, true) || mRefuseTextColumns(columns))
+        return;
+    if (columns.empty()) {
+        mGlmErrorLine("A column or list of columns expected.");
+        return;
+    }
+    const std::vector<INT4> responses =
+        mLoadIntegerList(g_ModelTerms.responseTable, g_ModelTerms.responseCount);
+    const std::vector<INT4> factors = mLoadIntegerList(g_ModelTerms.factorTable, g_ModelTerms.factorCount);
+    for (INT4 c : columns)
+        if (std::find(responses.begin(), responses.end(), c) != responses.end() ||
+            std::find(factors.begin(), factors.end(), c) != factors.end()) {
+            mGlmErrorLine("Columns must not be in model.");
+            return;
+        }
+    const INT4 at = mStoreIntegerList(columns);
+    if (at == 0)
+        return;
+    g_ModelTerms.covariateCount = static_cast<INT4>(columns.size());
+    g_ModelTerms.covariateTable = at;
+}
+
+// Whether the command allows subcommand n.
+bool allowed(INT4 n, bool ancova) {
+    if (!ancova)
+        return n != W_COVA;
+    switch (n) {
+    case W_RAND:
+    case W_EMS:
+    case W_REST:
+    case W_CONT:
+    case W_MODE:
+    case W_MANO:
+    case W_SSCP:
+    case W_EIGE:
+    case W_PART:
+    case W_NOUN:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Runs subcommand n; false ends the reading.
 bool runSubcommand(INT4 n) {
     GlmState& s = g_GlmState;
@@ -186,6 +233,9 @@ bool runSubcommand(INT4 n) {
         return true;
     case W_REST:
         g_AnovaState.bRestricted = 1;
+        return true;
+    case W_COVA:
+        readCovariates();
         return true;
     case W_MEAN:
         mReadMeansTerms();
@@ -222,13 +272,14 @@ void bypassLines() {
     }
 }
 
-void readAnova() {
+void readAnova(bool ancova) {
     g_AnovaState = AnovaState{};
+    g_AnovaState.bAncova = ancova ? 1 : 0;
     mSetErrorCount(0);
     mResetGlmState();
     mResetModelParseState();
     g_ModelText = ModelText{};
-    g_ModelText.i4ModelKind = MODEL_KIND_ANOVA;
+    g_ModelText.i4ModelKind = ancova ? MODEL_KIND_ANCOVA : MODEL_KIND_ANOVA;
     readModelLine();
     const INT4 end = g_ModelText.i4StatementEnd;
     const bool failed = mGlmReadingFailed() || mGetErrorCount() > 0;
@@ -260,7 +311,7 @@ void readAnova() {
             return;
         }
         INT4 n = wordNumber();
-        if (n == W_COVA)
+        if (!allowed(n, ancova))
             n = W_UNKNOWN;
         INT4 ending = -1;
         if (n == W_UNKNOWN) {
@@ -277,7 +328,8 @@ void readAnova() {
                 g_ModelText.i4Error = 1;
             if (!goOn)
                 return;
-            const bool termList = n == W_RAND || n == W_RESI || n == W_FITS || n == W_MEAN || n == W_TEST;
+            const bool termList =
+                n == W_RAND || n == W_COVA || n == W_RESI || n == W_FITS || n == W_MEAN || n == W_TEST;
             ending = termList && !g_ModelText.lines.empty() ? g_ModelText.i4StatementEnd : lineEnding();
             if (n == W_HELP)
                 ending = 0;
@@ -313,11 +365,15 @@ void readAnova() {
 } // namespace
 
 void mReadAnovaCommand(INT4&) {
-    // The subcommand lines replace the statement's word; the executor's messages name ANOV.
+    // The subcommand lines replace the statement's word; the executor's messages name the command.
     const StatementState statement = g_StatementState;
-    readAnova();
+    readAnova(std::string(statement.szCommandWord, 4) == "ANCO");
     std::memcpy(g_StatementState.szCommandWord, statement.szCommandWord, 4);
     g_StatementState.iCommandGroup = statement.iCommandGroup;
     g_StatementState.iCommandNumber = statement.iCommandNumber;
     g_StatementState.iReaderMode = READ_COMMAND;
+}
+
+void mReadAncovaCommand(INT4& result) {
+    mReadAnovaCommand(result);
 }

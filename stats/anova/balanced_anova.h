@@ -10,9 +10,13 @@ struct AnovaState {
     INT4 bCommandAbort = 0;
     INT4 i4ResidOrder = 0, i4FitsOrder = 0; // 0 not kept; the kind asked for last is 2
     INT4 bRestricted = 0;
+    INT4 bAncova = 0; // ANCO: covariates, adjusted sums of squares
 };
 
 extern AnovaState g_AnovaState;
 
 void mReadAnovaCommand(INT4& result);
 void mRunAnova(INT4& result);
+// ANCO, the analysis of covariance of a balanced design: the same reader with COVA.
+void mReadAncovaCommand(INT4& result);
+void mRunAncova(INT4& result);

@@ -77,9 +77,10 @@ void mComputeBalancedFits(const BalancedDesign& d, const CellSums& c, const std:
 }
 
 void mStoreBalancedFits(INT4 rows, const std::vector<INT4>& used, const std::vector<double>& values,
-                        const std::vector<double>& fitted, INT4 responses,
-                        const std::vector<INT4>& residColumns, const std::vector<INT4>& fitsColumns,
-                        bool fitsFirst) {
+                        const std::vector<double>& fitted, INT4 responses, INT4 variables,
+                        const std::vector<double>& coef, const std::vector<INT4>& residColumns,
+                        const std::vector<INT4>& fitsColumns, bool fitsFirst) {
+    const INT4 covariates = variables - responses;
     const std::vector<INT4>& first = fitsFirst ? fitsColumns : residColumns;
     const std::vector<INT4>& second = fitsFirst ? residColumns : fitsColumns;
     for (const std::vector<INT4>* list : {&first, &second})
@@ -98,18 +99,25 @@ void mStoreBalancedFits(INT4 rows, const std::vector<INT4>& used, const std::vec
                 g_CellStore.setReal(fitsAt + r, kMissingValue);
         }
         for (std::size_t i = 0; i < used.size(); ++i) {
-            const double fit = fitted[i * at(responses) + at(k)];
+            const std::size_t row = i * at(variables);
+            double fit = fitted[row + at(k)];
+            for (INT4 j = 0; j < covariates; ++j)
+                fit += coef[at(k * covariates + j)] *
+                       (values[row + at(responses + j)] - fitted[row + at(responses + j)]);
             if (residAt != 0)
-                g_CellStore.setReal(residAt + used[i], values[i * at(responses) + at(k)] - fit);
+                g_CellStore.setReal(residAt + used[i], values[row + at(k)] - fit);
             if (fitsAt != 0)
                 g_CellStore.setReal(fitsAt + used[i], fit);
         }
     }
 }
 
-void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const std::vector<INT4>& terms) {
+void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const std::vector<double>& coef,
+                         const std::vector<INT4>& terms) {
     const BalancedDesign& d = v.design;
     const INT4 p = static_cast<INT4>(v.responseColumns.size());
+    const INT4 covariates = c.variables - p;
+    const INT4 stride = c.variables;
     bool firstTable = true;
     for (INT4 term : terms) {
         const INT4 full = d.full[at(term - 1)];
@@ -117,7 +125,7 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
         mLinePageControl(firstTable ? cells + 4 : cells + 2);
         emptyLine();
         if (firstTable) {
-            writeLine("Means");
+            writeLine(covariates > 0 ? "Adjusted Means" : "Means");
             emptyLine();
         }
         firstTable = false;
@@ -131,9 +139,12 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
         for (INT4 cell = 0; cell < cells; ++cell)
             for (INT4 k = 0; k < p; ++k) {
                 const INT4 count = c.counts[at(term - 1)][at(cell)];
-                means[at(cell * p + k)] =
-                    count > 0 ? c.grand[at(k)] + c.sums[at(term - 1)][at(cell * p + k)] / count
-                              : kMissingValue;
+                const std::vector<double>& sums = c.sums[at(term - 1)];
+                double mean =
+                    count > 0 ? c.grand[at(k)] + sums[at(cell * stride + k)] / count : kMissingValue;
+                for (INT4 j = 0; j < covariates && count > 0; ++j)
+                    mean -= coef[at(k * covariates + j)] * sums[at(cell * stride + p + j)] / count;
+                means[at(cell * p + k)] = mean;
             }
         std::string head;
         std::vector<INT4> widths;

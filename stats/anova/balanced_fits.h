@@ -19,11 +19,15 @@ void mComputeBalancedFits(const BalancedDesign& d, const CellSums& c, const std:
 
 // Stores fits and residuals of the responses into the listed columns (either list may be empty)
 // of `rows` rows; rows left out get the missing value. With fitsFirst the fits columns are made
-// first.
+// first. values and fitted hold the responses, then the covariates (`variables` in all); with
+// covariates the fit moves by coef (per response and covariate) times the covariate's deviation
+// from its own fit.
 void mStoreBalancedFits(INT4 rows, const std::vector<INT4>& used, const std::vector<double>& values,
-                        const std::vector<double>& fitted, INT4 responses,
-                        const std::vector<INT4>& residColumns, const std::vector<INT4>& fitsColumns,
-                        bool fitsFirst);
+                        const std::vector<double>& fitted, INT4 responses, INT4 variables,
+                        const std::vector<double>& coef, const std::vector<INT4>& residColumns,
+                        const std::vector<INT4>& fitsColumns, bool fitsFirst);
 
-// The tables of cell means of the listed terms (from 1).
-void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const std::vector<INT4>& terms);
+// The tables of cell means of the listed terms (from 1). With covariates (coef per response and
+// covariate) the means are adjusted to the covariates' grand means.
+void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const std::vector<double>& coef,
+                         const std::vector<INT4>& terms);

@@ -120,8 +120,9 @@ void putFactorTable(const BalancedModelView& v) {
     emptyLine();
     std::string head = "Factor";
     padTo(head, Wf + 1);
-    writeLine(head + "   Type Levels Values");
-    const INT4 room = outputWidth() - Wf - 14;
+    writeLine(head + (v.ancova ? "" : "   Type") + " Levels Values");
+    const INT4 typeWidth = v.ancova ? 0 : 7;
+    const INT4 room = outputWidth() - Wf - 7 - typeWidth;
     for (INT4 t = 1; t <= nt; ++t) {
         if (ownFactorCount(d, t) != 1)
             continue;
@@ -130,7 +131,8 @@ void putFactorTable(const BalancedModelView& v) {
             ++f;
         std::string line = labelStart(v, t, Wf, Wf, "");
         line.resize(at(Wf));
-        line += isRandom(v, t) ? " random" : "  fixed";
+        if (!v.ancova)
+            line += isRandom(v, t) ? " random" : "  fixed";
         const INT4 levels = d.levels[at(f - 1)];
         line += integer(levels, 7);
         const INT4 column = v.factorColumns[at(f - 1)];
@@ -144,7 +146,7 @@ void putFactorTable(const BalancedModelView& v) {
             count += level == 1 ? width : width + 2;
             if (count > room && level > 1) {
                 writeLine(line);
-                line.assign(at(Wf + 14), ' ');
+                line.assign(at(Wf + 7 + typeWidth), ' ');
                 count = width;
             }
             if (static_cast<INT4>(text.size()) < width)
@@ -184,16 +186,33 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
     if (v.design.factorCount() > 0 && h == 1)
         putFactorTable(v);
     mLinePageControl(nt + 7);
-    writeLine("Analysis of Variance for " + name8(v.responseColumns[at(h - 1)]));
+    const bool covariates = v.covariateCount > 0;
+    writeLine((covariates ? "Analysis of Covariance for " : "Analysis of Variance for ") +
+              name8(v.responseColumns[at(h - 1)]));
     emptyLine();
     std::string head = "Source";
     padTo(head, W + 3);
-    writeLine(head + "  DF         SS         MS       F      P");
+    writeLine(head + (covariates ? "  DF     Adj SS" : "  DF         SS") + "         MS       F      P");
     const double E = row.ss[at(nt)], T = row.ss[at(nt + 1)];
     const INT4 modelDf = df[at(nt + 1)] - df[at(nt)];
     const double x = std::max({(T - E) / modelDf / 10.0, row.ms[at(nt)], (T - E) / 1000.0});
     const INT4 D = std::min(decimalsAt(x, 4), 9);
     bool notExact = false, zero = false, negative = false;
+    if (covariates) {
+        std::string line = "Covariates";
+        padTo(line, W + 1);
+        const INT4 width = W == 8 ? 4 : W == 9 ? 5 : 6;
+        const double mse = row.ms[at(nt)];
+        const double ms = row.covariateSs / v.covariateCount;
+        line +=
+            integer(v.covariateCount, width) + " " + fixed(row.covariateSs, 10, D) + " " + fixed(ms, 10, D);
+        if (mse > 1e-6 && mse != kMissingValue) {
+            const double f = ms / mse;
+            line += " " + fixed(f, 7, 2) + "  " + fixed(upperTail(f, v.covariateCount, df[at(nt)]), 5, 3);
+        }
+        negative = negative || row.covariateSs < 0.0;
+        writeLine(line);
+    }
     for (INT4 i = 1; i <= nt + 2; ++i) {
         std::string line;
         if (i <= nt)

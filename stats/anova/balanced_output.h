@@ -16,6 +16,8 @@ struct BalancedModelView {
     std::vector<INT4> factorColumns; // per factor
     std::vector<INT4> levelTables;   // per factor, its level table
     std::vector<INT4> responseColumns;
+    bool ancova = false; // analysis of covariance: no Type column, adjusted sums of squares
+    INT4 covariateCount = 0;
 };
 
 // The label of term t (from 1): its own factors joined by "*", then the factors it is nested in
@@ -31,6 +33,7 @@ struct BalancedTableRow {
     std::vector<double> ms;            // terms, error
     std::vector<double> f;             // terms: missing for a zero denominator, negative when not exact
     std::vector<double> denominatorDf; // terms: the degrees of freedom of the test's denominator
+    double covariateSs = 0.0;          // analysis of covariance: the covariates' sum of squares
 };
 
 // The factor table (before the first response's table), the title and the table of response h

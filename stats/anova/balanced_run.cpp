@@ -11,6 +11,7 @@
 #include "stats/anova/balanced_fits.h"
 #include "stats/anova/balanced_output.h"
 #include "stats/anova/balanced_sums.h"
+#include "stats/anova/covariate_adjustment.h"
 #include "stats/anova/expected_mean_squares.h"
 #include "stats/glm/glm_reader_support.h"
 #include "stats/glm/glm_state.h"
@@ -29,6 +30,7 @@ namespace {
 
 enum : INT4 { COLUMN = 3 };
 constexpr INT4 kAnovaTitle = 29003;
+constexpr INT4 kAncovaTitle = 29002;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
@@ -120,12 +122,21 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
 void runAnova() {
     const ModelTerms& m = g_ModelTerms;
     GlmState& s = g_GlmState;
+    const bool ancova = g_AnovaState.bAncova != 0;
     const std::vector<INT4> responses = mLoadIntegerList(m.responseTable, m.responseCount);
     const std::vector<INT4> factors = mLoadIntegerList(m.factorTable, m.factorCount);
-    const INT4 nt = m.termCount, p = m.responseCount;
-    mSetTitleTwoLists(kAnovaTitle, responses.data(), p, factors.data(), m.factorCount);
+    const std::vector<INT4> covariates =
+        ancova ? mLoadIntegerList(m.covariateTable, m.covariateCount) : std::vector<INT4>{};
+    const INT4 nt = m.termCount, p = m.responseCount, nc = static_cast<INT4>(covariates.size());
+    // The variables: the responses, then the covariates.
+    std::vector<INT4> variables = responses;
+    variables.insert(variables.end(), covariates.begin(), covariates.end());
+    const INT4 q = p + nc;
+    if (!ancova) {
+        mSetTitleTwoLists(kAnovaTitle, responses.data(), p, factors.data(), m.factorCount);
+        mEchoPendingCommand();
+    }
     mImportantOutput();
-    mEchoPendingCommand();
 
     BalancedModelView view;
     BalancedDesign& d = view.design;
@@ -134,29 +145,39 @@ void runAnova() {
         d.full.push_back(mTermFullMask(t));
     }
     ModelData data;
-    if (!readData(factors, responses, data, d))
+    if (!readData(factors, variables, data, d))
         return;
     view.factorColumns = factors;
     view.levelTables = data.levelTables;
     view.responseColumns = responses;
+    view.ancova = ancova;
+    view.covariateCount = nc;
     const INT4 n = static_cast<INT4>(data.used.size());
-    if (n <= nt + 1 || n <= d.levels[0]) {
+    if (n <= nc + nt + 1 || n <= d.levels[0]) {
         mPutErrorLine("Not enough data for this model.");
         return;
     }
-    if (nt > 1 && !mIsBalanced(d, data.levels, n, false)) {
+    // The method is exact only for balanced data: the analysis of covariance refuses unbalanced
+    // data too, as its adjusted sums of squares would be wrong.
+    if ((nt > 1 || ancova) && !mIsBalanced(d, data.levels, n, false)) {
         mQueueMessage(MSG_UNBALANCED_DESIGN, ERROR_MSG);
         return;
     }
-    const CellSums sums = mComputeCellSums(d, data.levels, data.values, n, p);
+    const CellSums sums = mComputeCellSums(d, data.levels, data.values, n, q);
     std::vector<INT4> df;
     std::vector<std::vector<double>> sscp;
-    if (!mComputeTermDf(d, n, 0, df) || !mComputeTermSscp(d, sums, n, sscp))
+    if (!mComputeTermDf(d, n, nc, df) || !mComputeTermSscp(d, sums, n, sscp))
         return;
     std::vector<double> ss(at((nt + 2) * p));
     for (INT4 b = 0; b < nt + 2; ++b)
         for (INT4 k = 0; k < p; ++k)
-            ss[at(b * p + k)] = sscp[at(b)][at(k * p + k)];
+            ss[at(b * p + k)] = sscp[at(b)][at(k * q + k)];
+    CovariateAdjustment adjustment;
+    if (nc > 0) {
+        if (!mAdjustForCovariates(sscp, df, p, covariates, adjustment))
+            return;
+        ss = adjustment.adjusted;
+    }
     std::vector<double> ms, f;
     mComputeFixedFTests(ss, df, p, ms, f);
     std::vector<double> denominatorDf(at(nt * p), 0.0);
@@ -205,8 +226,14 @@ void runAnova() {
             mComputeTestDenominator(u.numerator, u.terms, u.coefs, u.withError, u.errorCoef, ms, df, p);
         tests.push_back(u);
     }
+    if (ancova) {
+        mSetTitleTwoLists(kAncovaTitle, responses.data(), p, factors.data(), m.factorCount);
+        mEchoPendingCommand();
+    }
     for (INT4 k = 1; k <= p && s.bNoUnivariate == 0; ++k) {
         BalancedTableRow row;
+        if (nc > 0)
+            row.covariateSs = sscp[at(nt)][at((k - 1) * q + (k - 1))] - ss[at(nt * p + k - 1)];
         for (INT4 b = 0; b < nt + 2; ++b)
             row.ss.push_back(ss[at(b * p + k - 1)]);
         for (INT4 b = 0; b < nt + 1; ++b)
@@ -217,6 +244,8 @@ void runAnova() {
         }
         INT4 W = 8;
         const INT4 D = mPutBalancedAnovaTable(view, df, k, row, W);
+        if (nc > 0)
+            mPrintCovariateTable(adjustment, covariates, p, k, df[at(nt)]);
         if (s.bEms != 0) {
             mPutExpectedMeanSquares(view, ems, g_AnovaState.bRestricted != 0, k, W);
             if (ems.synthesized)
@@ -233,13 +262,13 @@ void runAnova() {
             g_AnovaState.i4FitsOrder != 0 ? mLoadIntegerList(s.i4FitsColsAt, p) : std::vector<INT4>{};
         std::vector<double> fitted;
         mComputeBalancedFits(d, sums, data.levels, n, fitted);
-        mStoreBalancedFits(data.rows, data.used, data.values, fitted, p, resid, fits,
+        mStoreBalancedFits(data.rows, data.used, data.values, fitted, p, q, adjustment.coef, resid, fits,
                            g_AnovaState.i4FitsOrder == 1 && g_AnovaState.i4ResidOrder == 2);
         if (mGetErrorCount() > 0)
             return;
     }
     if (s.i4MeansTermCt > 0)
-        mPrintBalancedMeans(view, sums, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
+        mPrintBalancedMeans(view, sums, adjustment.coef, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
 }
 
 } // namespace
@@ -248,4 +277,8 @@ void mRunAnova(INT4&) {
     if (g_AnovaState.bCommandAbort != 0 || mGetErrorCount() > 0)
         return;
     runAnova();
+}
+
+void mRunAncova(INT4& result) {
+    mRunAnova(result);
 }

@@ -9,11 +9,19 @@
 namespace {
 
 constexpr INT4 kSessionGroup = 2;
-enum : INT4 { CMD_ANOVA = 4, CMD_AOVONEWAY = 5, CMD_GLM = 44, CMD_ONEWAY = 80, CMD_TWOWAY = 124 };
+enum : INT4 {
+    CMD_ANCOVA = 3,
+    CMD_ANOVA = 4,
+    CMD_AOVONEWAY = 5,
+    CMD_GLM = 44,
+    CMD_ONEWAY = 80,
+    CMD_TWOWAY = 124
+};
 
 } // namespace
 
 void mRegisterAnovaCommands() {
+    mRegisterCommand(kSessionGroup, CMD_ANCOVA, {mReadAncovaCommand, mRunAncova});
     mRegisterCommand(kSessionGroup, CMD_ANOVA, {mReadAnovaCommand, mRunAnova});
     mRegisterCommand(kSessionGroup, CMD_AOVONEWAY, {mRunOneWayUnstacked, nullptr});
     mRegisterCommand(kSessionGroup, CMD_ONEWAY, {mReadOneWayCommand, mRunOneWayAnova});
