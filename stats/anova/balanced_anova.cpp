@@ -240,11 +240,26 @@ bool runSubcommand(INT4 n) {
     case W_MEAN:
         mReadMeansTerms();
         return true;
+    case W_MANO:
+        mReadTestTerms(true);
+        return true;
+    case W_SSCP:
+        s.bSscp = 1;
+        return true;
+    case W_EIGE:
+        s.bEigen = 1;
+        return true;
+    case W_PART:
+        s.bPartial = 1;
+        return true;
+    case W_NOUN:
+        s.bNoUnivariate = 1;
+        return true;
     case W_TEST:
         mReadTestTerms(false);
         return true;
     default:
-        // Multivariate tests and residual graphs are not part of this command yet.
+        // CONT and MODE, and the residual graphs, which this version does not draw yet.
         mGlmErrorLine("Subcommand not implemented in this version.");
         return true;
     }
@@ -328,8 +343,8 @@ void readAnova(bool ancova) {
                 g_ModelText.i4Error = 1;
             if (!goOn)
                 return;
-            const bool termList =
-                n == W_RAND || n == W_COVA || n == W_RESI || n == W_FITS || n == W_MEAN || n == W_TEST;
+            const bool termList = n == W_RAND || n == W_COVA || n == W_RESI || n == W_FITS || n == W_MEAN ||
+                                  n == W_TEST || n == W_MANO;
             ending = termList && !g_ModelText.lines.empty() ? g_ModelText.i4StatementEnd : lineEnding();
             if (n == W_HELP)
                 ending = 0;

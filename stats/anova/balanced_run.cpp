@@ -4,11 +4,13 @@
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
 #include "numeric/levels.h"
+#include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/anova/balanced_anova.h"
 #include "stats/anova/balanced_fits.h"
+#include "stats/anova/balanced_manova.h"
 #include "stats/anova/balanced_output.h"
 #include "stats/anova/balanced_sums.h"
 #include "stats/anova/covariate_adjustment.h"
@@ -219,9 +221,8 @@ void runAnova() {
         u.terms = mLoadIntegerList(r.i4ErrorAt, r.i4ErrorCt);
         for (INT4 j = 0; j < r.i4ErrorCt; ++j)
             u.coefs.push_back(r.i4CoefAt != 0 ? g_CellStore.real(r.i4CoefAt + j) : 1.0);
+        // The reader of the request keeps no coefficient of its own for the error: it is 1.
         u.withError = r.bWithError != 0;
-        if (u.withError && r.i4CoefAt != 0)
-            u.errorCoef = g_CellStore.real(r.i4CoefAt + r.i4ErrorCt);
         u.result =
             mComputeTestDenominator(u.numerator, u.terms, u.coefs, u.withError, u.errorCoef, ms, df, p);
         tests.push_back(u);
@@ -269,6 +270,16 @@ void runAnova() {
     }
     if (s.i4MeansTermCt > 0)
         mPrintBalancedMeans(view, sums, adjustment.coef, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
+    if (!ancova && (s.bPartial != 0 || s.bEigen != 0 || s.bSscp != 0 || s.i4ManovaCt > 0)) {
+        std::vector<double> error = sscp[at(nt)];
+        INT4 info = 0;
+        mCholeskyFactor(error.data(), p, p, info);
+        if (info != 0) {
+            mPutErrorLine("E matrix is singular and MANOVA cannot be done.");
+            return;
+        }
+        mRunBalancedManova(view, sscp, df, randomFactors.empty() ? std::vector<INT4>{} : ems.errorTerm);
+    }
 }
 
 } // namespace
