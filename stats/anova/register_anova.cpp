@@ -1,7 +1,9 @@
 #include "stats/anova/register_anova.h"
 
 #include "command/dispatcher.h"
+#include "host/exports/exports.h"
 #include "stats/anova/balanced_anova.h"
+#include "stats/anova/nested_anova.h"
 #include "stats/anova/oneway.h"
 #include "stats/anova/twoway.h"
 #include "stats/glm/glm_reader.h"
@@ -21,6 +23,8 @@ enum : INT4 {
 } // namespace
 
 void mRegisterAnovaCommands() {
+    // The name under which the command table finds the executor of NEST.
+    host::registerExport("mExecNestedAnova", reinterpret_cast<host::ExportedFunction>(&mExecNestedAnova));
     mRegisterCommand(kSessionGroup, CMD_ANCOVA, {mReadAncovaCommand, mRunAncova});
     mRegisterCommand(kSessionGroup, CMD_ANOVA, {mReadAnovaCommand, mRunAnova});
     mRegisterCommand(kSessionGroup, CMD_AOVONEWAY, {mRunOneWayUnstacked, nullptr});

@@ -5,6 +5,7 @@
 #include "stats/anova/balanced_fits.h"
 #include "stats/anova/balanced_sums.h"
 #include "stats/anova/expected_mean_squares.h"
+#include "stats/anova/nested_anova.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,44 @@ TEST(BalancedFits, FullAndAdditiveModels) {
     const std::vector<double> r = {39.277777778, 29.277777778, 24.555555556, 33.5, 23.5, 18.777777778};
     for (std::size_t cell = 0; cell < 6; ++cell)
         EXPECT_NEAR(fits[cell * 9], r[cell], 1e-8) << cell;
+}
+
+} // namespace
+
+namespace {
+
+// npk sorted by block and N: aov(yield ~ block/N) with 2 rows per cell.
+TEST(NestedAnova, MatchesR) {
+    const std::vector<double> yield = {46.8, 49.5, 57, 62.8, 55.5, 56,   59.8, 58.5, 55,   62.8, 55.8, 69.5,
+                                       45.5, 44.2, 62, 48.8, 51.5, 48.8, 52,   49.8, 53.2, 56,   57.2, 59};
+    std::vector<INT4> levels;
+    for (INT4 r = 0; r < 24; ++r) {
+        levels.push_back(r / 4 + 1);
+        levels.push_back((r % 4) / 2 + 1);
+    }
+    NestedAnova a;
+    ASSERT_TRUE(mComputeNestedAnova(levels, 2, yield, a));
+    EXPECT_TRUE(a.balanced);
+    EXPECT_TRUE(a.withError);
+    EXPECT_EQ(a.df, (std::vector<INT4>{5, 6, 12}));
+    const std::vector<double> ss = {343.295, 287.8, 245.27};
+    const std::vector<double> components = {5.173083, 13.76375, 20.439167};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(a.ss[k], ss[k], 1e-9 * 1000) << k;
+        EXPECT_NEAR(a.component[k], components[k], 1e-6) << k;
+    }
+    // E(MS block) = (3) + 2(2) + 4(1)
+    EXPECT_DOUBLE_EQ(a.coef[0], 4.0);
+    EXPECT_DOUBLE_EQ(a.coef[1], 2.0);
+    EXPECT_DOUBLE_EQ(a.coef[2], 1.0);
+
+    // One row less: not balanced; a factor with a single level has no degrees of freedom.
+    std::vector<double> shorter(yield.begin(), yield.end() - 1);
+    levels.resize(46);
+    ASSERT_TRUE(mComputeNestedAnova(levels, 2, shorter, a));
+    EXPECT_FALSE(a.balanced);
+    std::vector<INT4> one(24, 1);
+    EXPECT_FALSE(mComputeNestedAnova(one, 1, yield, a));
 }
 
 } // namespace
