@@ -27,6 +27,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/var_storage.h"
 
@@ -132,6 +133,82 @@ void readModelLine() {
         mGlmErrorLine("Illegal term in model.");
 }
 
+// The storage order: the kind asked for last is made second.
+void takeOrder(bool residuals) {
+    AnovaState& a = g_AnovaState;
+    INT4& mine = residuals ? a.i4ResidOrder : a.i4FitsOrder;
+    INT4& other = residuals ? a.i4FitsOrder : a.i4ResidOrder;
+    if (other == 0) {
+        mine = 1;
+    } else if (other == 1) {
+        mine = 2;
+    } else {
+        other = 1;
+        mine = 2;
+    }
+}
+
+void freeColumns(INT4 listAt) {
+    for (INT4 i = 1; listAt != 0 && i <= g_ModelTerms.responseCount; ++i)
+        mFreeTempColumn(mModelInteger(listAt, i));
+}
+
+// A residual graph needs residuals (and the graph versus fits the fits): one temporary column
+// per response when none were named. False when the worksheet has no room.
+bool needColumns(bool residuals) {
+    GlmState& s = g_GlmState;
+    AnovaState& a = g_AnovaState;
+    if ((residuals ? a.i4ResidOrder : a.i4FitsOrder) != 0)
+        return true;
+    std::vector<INT4> columns;
+    for (INT4 i = 0; i < g_ModelTerms.responseCount; ++i) {
+        INT4 c = 0;
+        mAllocTempColumn(c);
+        if (c <= 0) {
+            for (INT4 k : columns)
+                mFreeTempColumn(k);
+            mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+            g_ModelText.i4Error = 1;
+            return false;
+        }
+        columns.push_back(c);
+    }
+    const INT4 at = mStoreIntegerList(columns);
+    if (at == 0) {
+        for (INT4 k : columns)
+            mFreeTempColumn(k);
+        return false;
+    }
+    (residuals ? s.i4ResidColsAt : s.i4FitsColsAt) = at;
+    (residuals ? a.bResidTemporary : a.bFitsTemporary) = 1;
+    takeOrder(residuals);
+    return true;
+}
+
+// GVAR: every column as long as the first response.
+void readGraphVariables() {
+    GlmState& s = g_GlmState;
+    mGatherSubcommandText();
+    std::vector<INT4> columns;
+    if (mGlmReadingFailed() || !mReadColumnList(columns, false) || mRefuseTextColumns(columns))
+        return;
+    const INT4 rows = mGetRCRowCtByRef(COLUMN, mModelInteger(g_ModelTerms.responseTable, 1));
+    for (INT4 c : columns)
+        if (mGetRCRowCtByRef(COLUMN, c) != rows) {
+            // The reading goes on; the counted error keeps the command from running.
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            mFlushMessagesKeepState();
+            mSetErrorCount(std::max<INT4>(mGetErrorCount(), 1));
+            return;
+        }
+    const INT4 at = mStoreIntegerList(columns);
+    if (at == 0 || !needColumns(true))
+        return;
+    s.i4GraphVarsAt = at;
+    s.i4GraphVarCt = static_cast<INT4>(columns.size());
+    s.bGraphVars = 1;
+}
+
 // RESI and FITS: one column per response; the kind asked for last is stored second.
 void readStorage(bool residuals) {
     GlmState& s = g_GlmState;
@@ -147,17 +224,15 @@ void readStorage(bool residuals) {
     const INT4 at = mStoreIntegerList(columns);
     if (at == 0)
         return;
-    INT4& mine = residuals ? a.i4ResidOrder : a.i4FitsOrder;
-    INT4& other = residuals ? a.i4FitsOrder : a.i4ResidOrder;
-    (residuals ? s.i4ResidColsAt : s.i4FitsColsAt) = at;
-    if (other == 0) {
-        mine = 1;
-    } else if (other == 1) {
-        mine = 2;
-    } else {
-        other = 1;
-        mine = 2;
+    // Columns named now replace the temporary ones a graph subcommand made.
+    INT4& temporary = residuals ? a.bResidTemporary : a.bFitsTemporary;
+    INT4& listAt = residuals ? s.i4ResidColsAt : s.i4FitsColsAt;
+    if (temporary != 0) {
+        freeColumns(listAt);
+        temporary = 0;
     }
+    listAt = at;
+    takeOrder(residuals);
 }
 
 // COVA: the covariates, none of them a response or a factor of the model.
@@ -258,8 +333,27 @@ bool runSubcommand(INT4 n) {
     case W_TEST:
         mReadTestTerms(false);
         return true;
+    case W_GHIS:
+        if (needColumns(true))
+            s.bGraphHist = 1;
+        return true;
+    case W_GNOR:
+        if (needColumns(true))
+            s.bGraphNormal = 1;
+        return true;
+    case W_GFIT:
+        if (needColumns(true) && needColumns(false))
+            s.bGraphFits = 1;
+        return true;
+    case W_GORD:
+        if (needColumns(true))
+            s.bGraphOrder = 1;
+        return true;
+    case W_GVAR:
+        readGraphVariables();
+        return true;
     default:
-        // CONT and MODE, and the residual graphs, which this version does not draw yet.
+        // CONT and MODE.
         mGlmErrorLine("Subcommand not implemented in this version.");
         return true;
     }
@@ -344,7 +438,7 @@ void readAnova(bool ancova) {
             if (!goOn)
                 return;
             const bool termList = n == W_RAND || n == W_COVA || n == W_RESI || n == W_FITS || n == W_MEAN ||
-                                  n == W_TEST || n == W_MANO;
+                                  n == W_TEST || n == W_MANO || n == W_GVAR;
             ending = termList && !g_ModelText.lines.empty() ? g_ModelText.i4StatementEnd : lineEnding();
             if (n == W_HELP)
                 ending = 0;
@@ -379,6 +473,21 @@ void readAnova(bool ancova) {
 
 } // namespace
 
+void mFreeAnovaTemporaryColumns() {
+    AnovaState& a = g_AnovaState;
+    GlmState& s = g_GlmState;
+    const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
+    mSetErrorCount(0);
+    mSetSevereErrorCount(0);
+    if (a.bResidTemporary != 0)
+        freeColumns(s.i4ResidColsAt);
+    if (a.bFitsTemporary != 0)
+        freeColumns(s.i4FitsColsAt);
+    a.bResidTemporary = a.bFitsTemporary = 0;
+    mSetErrorCount(errors);
+    mSetSevereErrorCount(severe);
+}
+
 void mReadAnovaCommand(INT4&) {
     // The subcommand lines replace the statement's word; the executor's messages name the command.
     const StatementState statement = g_StatementState;
@@ -387,6 +496,9 @@ void mReadAnovaCommand(INT4&) {
     g_StatementState.iCommandGroup = statement.iCommandGroup;
     g_StatementState.iCommandNumber = statement.iCommandNumber;
     g_StatementState.iReaderMode = READ_COMMAND;
+    // A command that does not run leaves no temporary column behind.
+    if (g_AnovaState.bCommandAbort != 0 || mGetErrorCount() > 0)
+        mFreeAnovaTemporaryColumns();
 }
 
 void mReadAncovaCommand(INT4& result) {

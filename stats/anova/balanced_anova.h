@@ -11,7 +11,13 @@ struct AnovaState {
     INT4 i4ResidOrder = 0, i4FitsOrder = 0; // 0 not kept; the kind asked for last is 2
     INT4 bRestricted = 0;
     INT4 bAncova = 0; // ANCO: covariates, adjusted sums of squares
+    // The residual (fits) columns are temporary ones made for the residual graphs, erased when
+    // the command ends.
+    INT4 bResidTemporary = 0, bFitsTemporary = 0;
 };
+
+// Erases the temporary residual and fits columns of the command (also after a failure).
+void mFreeAnovaTemporaryColumns();
 
 extern AnovaState g_AnovaState;
 

@@ -1,13 +1,16 @@
 // The executor of ANOV: the data of the model columns, the balanced sums of squares, the tests
 // (fixed, with random factors, and the user's), the tables, means, fits and residuals.
 #include "base/missing_value.h"
+#include "command/output_section.h"
 #include "command/session_loop.h"
+#include "graph/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/levels.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "session/output_titles.h"
+#include "stats/anova/anova_text.h"
 #include "stats/anova/balanced_anova.h"
 #include "stats/anova/balanced_fits.h"
 #include "stats/anova/balanced_manova.h"
@@ -119,6 +122,51 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
             data.values[at(r * p + k)] = g_CellStore.real(offset + data.used[at(r)]);
     }
     return true;
+}
+
+// The residual graphs of every response; the normal plot needs a positive error mean square.
+void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<double>& ms, INT4 nt,
+                        bool ancova) {
+    const GlmState& s = g_GlmState;
+    const INT4 p = static_cast<INT4>(responses.size());
+    const INT4 kind = COLUMN, type = 1;
+    auto graphId = [&](INT4 id) {
+        if (!ancova)
+            mSetLucidoraGraphId(id);
+    };
+    for (INT4 k = 0; k < p; ++k) {
+        const INT4 response = responses[at(k)];
+        const INT4 resid = s.i4ResidColsAt != 0 ? mModelInteger(s.i4ResidColsAt, k + 1) : 0;
+        if (resid == 0)
+            return;
+        if (s.bGraphHist != 0) {
+            graphId(3201);
+            mPlotResidualHistogram(kind, resid, response, type);
+        }
+        if (s.bGraphNormal != 0) {
+            if (ms[at(nt * p + k)] >= 1e-6) {
+                graphId(3202);
+                mPlotResidualNormal(kind, resid, response, type);
+            } else {
+                aovtext::writeLine("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+                mLineEnd();
+            }
+        }
+        if (s.bGraphFits != 0) {
+            graphId(3203);
+            mPlotResidualsVsFits(resid, mModelInteger(s.i4FitsColsAt, k + 1), response, type);
+        }
+        if (s.bGraphOrder != 0) {
+            graphId(3204);
+            const INT4 order = 0;
+            mPlotResidualsVsOrder(order, resid, response, type);
+        }
+        if (s.bGraphVars != 0) {
+            graphId(3205);
+            const std::vector<INT4> columns = mLoadIntegerList(s.i4GraphVarsAt, s.i4GraphVarCt);
+            mPlotResidualsVsVariable(type, resid, response, s.i4GraphVarCt, columns.data());
+        }
+    }
 }
 
 void runAnova() {
@@ -279,15 +327,18 @@ void runAnova() {
             return;
         }
         mRunBalancedManova(view, sscp, df, randomFactors.empty() ? std::vector<INT4>{} : ems.errorTerm);
+        if (mGetErrorCount() > 0)
+            return;
     }
+    drawResidualGraphs(responses, ms, nt, ancova);
 }
 
 } // namespace
 
 void mRunAnova(INT4&) {
-    if (g_AnovaState.bCommandAbort != 0 || mGetErrorCount() > 0)
-        return;
-    runAnova();
+    if (g_AnovaState.bCommandAbort == 0 && mGetErrorCount() == 0)
+        runAnova();
+    mFreeAnovaTemporaryColumns();
 }
 
 void mRunAncova(INT4& result) {
