@@ -73,6 +73,22 @@ enum : INT4 {
     W_UNKNOWN
 };
 
+// The reading met COVA, RESI or FITS (performed or passed over): a failure then leaves the
+// severity level alone.
+bool g_StorageSeen = false;
+// GVAR named a column of another length: the reading goes on, but the command does not run.
+bool g_GraphColumnsRefused = false;
+
+bool isStorageWord(INT4 n) {
+    return n == W_COVA || n == W_RESI || n == W_FITS;
+}
+
+// The severity level of a reading that failed.
+void failedReading() {
+    if (!g_StorageSeen)
+        mSetSeverityLevel(3);
+}
+
 INT4 wordNumber() {
     const std::string word(g_StatementState.szCommandWord, 4);
     for (INT4 i = 0; i < W_UNKNOWN - 1; ++i)
@@ -198,7 +214,7 @@ void readGraphVariables() {
             // The reading goes on; the counted error keeps the command from running.
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             mFlushMessagesKeepState();
-            mSetErrorCount(std::max<INT4>(mGetErrorCount(), 1));
+            g_GraphColumnsRefused = true;
             return;
         }
     const INT4 at = mStoreIntegerList(columns);
@@ -368,6 +384,8 @@ void bypassLines() {
         if (g_StatementState.bEndOfInput > 0 || lineText().find_first_not_of(' ') == std::string::npos)
             break;
         ++skipped;
+        if (isStorageWord(wordNumber()))
+            g_StorageSeen = true;
         if (lineEnding() == 1)
             break;
     }
@@ -381,7 +399,17 @@ void bypassLines() {
     }
 }
 
+void readSubcommands(bool ancova);
+
 void readAnova(bool ancova) {
+    g_StorageSeen = false;
+    g_GraphColumnsRefused = false;
+    readSubcommands(ancova);
+    if (g_GraphColumnsRefused)
+        mSetErrorCount(std::max<INT4>(mGetErrorCount(), 1));
+}
+
+void readSubcommands(bool ancova) {
     g_AnovaState = AnovaState{};
     g_AnovaState.bAncova = ancova ? 1 : 0;
     mSetErrorCount(0);
@@ -395,7 +423,7 @@ void readAnova(bool ancova) {
     const bool interactive = mInputAtInteractiveTerminal();
     if (end != 0) {
         if (failed)
-            mSetSeverityLevel(3);
+            failedReading();
         return;
     }
     if (failed) {
@@ -403,7 +431,7 @@ void readAnova(bool ancova) {
             bypassLines();
         else
             g_AnovaState.bCommandAbort = 1;
-        mSetSeverityLevel(3);
+        failedReading();
         return;
     }
     for (INT4 lines = 0; lines < kMaxLines; ++lines) {
@@ -432,7 +460,13 @@ void readAnova(bool ancova) {
         } else {
             g_ModelText.bMainModel = 0;
             g_ModelText.lines.clear();
+            if (isStorageWord(n))
+                g_StorageSeen = true;
+            const INT4 errorsBefore = mGetErrorCount();
             const bool goOn = runSubcommand(n);
+            // A refused GVAR column list is counted but does not fail the line.
+            if (n == W_GVAR && g_GraphColumnsRefused && g_ModelText.i4Error == 0)
+                mSetErrorCount(errorsBefore);
             if (g_ModelTerms.parseError != 0)
                 g_ModelText.i4Error = 1;
             if (!goOn)
@@ -462,13 +496,13 @@ void readAnova(bool ancova) {
             if (lineEnding() != 1)
                 bypassLines();
             g_AnovaState.bCommandAbort = 1;
-            mSetSeverityLevel(3);
+            failedReading();
             return;
         }
         if (ending == 1)
             return;
     }
-    mSetSeverityLevel(3);
+    failedReading();
 }
 
 } // namespace

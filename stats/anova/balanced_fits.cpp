@@ -119,6 +119,7 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
     const INT4 covariates = c.variables - p;
     const INT4 stride = c.variables;
     bool firstTable = true;
+    bool narrow = false; // some column did not fit the output width
     for (INT4 term : terms) {
         const INT4 full = d.full[at(term - 1)];
         const INT4 cells = static_cast<INT4>(c.counts[at(term - 1)].size());
@@ -202,11 +203,11 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
                 line += fixed(means[at((cell - 1) * p + k)], responseWidths[at(k)], decimals[at(k)]);
             writeLine(line);
         }
-        if (shown < p) {
-            const std::string warning = "* WARNING * Output width too small. Some data not printed.";
-            mLinePutString(static_cast<INT4>(warning.size()), warning);
-            mLineEndAsError();
-            break;
-        }
+        narrow = narrow || shown < p;
+    }
+    if (narrow) {
+        const std::string warning = "* WARNING * Output width too small. Some data not printed.";
+        mLinePutString(static_cast<INT4>(warning.size()), warning);
+        mLineEndAsError();
     }
 }
