@@ -293,8 +293,8 @@ void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vecto
                               label(v, term);
             }
             if (request.bWithError != 0) {
-                // The reader of the request keeps no coefficient of its own for the error.
-                const double c = 1.0;
+                const double c =
+                    request.i4CoefAt != 0 ? g_CellStore.real(request.i4CoefAt + request.i4ErrorCt) : 1.0;
                 for (std::size_t e = 0; e < namedError.size(); ++e)
                     namedError[e] += c * sscp[at(nt)][e];
                 namedDf += df[at(nt)];

@@ -269,8 +269,9 @@ void runAnova() {
         u.terms = mLoadIntegerList(r.i4ErrorAt, r.i4ErrorCt);
         for (INT4 j = 0; j < r.i4ErrorCt; ++j)
             u.coefs.push_back(r.i4CoefAt != 0 ? g_CellStore.real(r.i4CoefAt + j) : 1.0);
-        // The reader of the request keeps no coefficient of its own for the error: it is 1.
         u.withError = r.bWithError != 0;
+        if (u.withError && r.i4CoefAt != 0)
+            u.errorCoef = g_CellStore.real(r.i4CoefAt + r.i4ErrorCt);
         u.result =
             mComputeTestDenominator(u.numerator, u.terms, u.coefs, u.withError, u.errorCoef, ms, df, p);
         tests.push_back(u);
