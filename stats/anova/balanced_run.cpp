@@ -5,6 +5,7 @@
 #include "command/session_loop.h"
 #include "graph/residual_graphs.h"
 #include "messages/message_ids.h"
+#include "numeric/givens.h"
 #include "numeric/levels.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
@@ -169,6 +170,45 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
     }
 }
 
+// The error matrix of the responses before MANOVA: it must factor, and no response may be
+// (nearly) a combination of the others or fitted exactly.
+bool errorMatrixUsable(const std::vector<double>& error, const std::vector<INT4>& responses) {
+    const INT4 p = static_cast<INT4>(responses.size());
+    std::vector<double> full = error;
+    INT4 info = 0;
+    mCholeskyFactor(full.data(), p, p, info);
+    if (info != 0) {
+        mPutErrorLine("E matrix is singular and MANOVA cannot be done.");
+        return false;
+    }
+    std::vector<double> packed;
+    for (INT4 j = 0; j < p; ++j)
+        for (INT4 i = 0; i <= j; ++i)
+            packed.push_back(full[at(j * p + i)]);
+    INT4 column = 0, stage = 0;
+    std::vector<INT4> flags(at(p), 0);
+    std::vector<double> dinv(at(p)), work(at(p)), css(at(p));
+    mFindDependentColumns(0, p, packed.data(), p, 1e-4, 0.01, 2e-7, 2e-6, column, stage, flags.data(),
+                          dinv.data(), work.data(), css.data());
+    if (stage == COLUMN_OK || column < 1 || column > p)
+        return true;
+    const std::string name = aovtext::name8(responses[at(column - 1)]);
+    mLineEnd();
+    if (stage == COLUMN_DEPENDENT) {
+        aovtext::writeLine("* ERROR * " + name +
+                           " is very highly correlated with other variables (responses,");
+        aovtext::writeLine("          factors, covariates). Therefore the E matrix is (essentially)");
+        aovtext::writeLine("          singular and MANOVA cannot be done.");
+    } else {
+        aovtext::writeLine("* ERROR * " + name +
+                           " is (essentially) a perfect fit.  Therefore the E matrix is");
+        aovtext::writeLine("          (essentially) singular and MANOVA cannot be done.");
+    }
+    mLineEnd();
+    mSetErrorCount(1);
+    return false;
+}
+
 void runAnova() {
     const ModelTerms& m = g_ModelTerms;
     GlmState& s = g_GlmState;
@@ -320,13 +360,8 @@ void runAnova() {
     if (s.i4MeansTermCt > 0)
         mPrintBalancedMeans(view, sums, adjustment.coef, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
     if (!ancova && (s.bPartial != 0 || s.bEigen != 0 || s.bSscp != 0 || s.i4ManovaCt > 0)) {
-        std::vector<double> error = sscp[at(nt)];
-        INT4 info = 0;
-        mCholeskyFactor(error.data(), p, p, info);
-        if (info != 0) {
-            mPutErrorLine("E matrix is singular and MANOVA cannot be done.");
+        if (!errorMatrixUsable(sscp[at(nt)], responses))
             return;
-        }
         mRunBalancedManova(view, sscp, df, randomFactors.empty() ? std::vector<INT4>{} : ems.errorTerm);
         if (mGetErrorCount() > 0)
             return;
