@@ -249,7 +249,12 @@ void runAnova() {
     }
     // The method is exact only for balanced data: the analysis of covariance refuses unbalanced
     // data too, as its adjusted sums of squares would be wrong.
-    if ((nt > 1 || ancova) && !mIsBalanced(d, data.levels, n, false)) {
+    // More level combinations than rows leave cells empty: the design cannot be balanced (and
+    // the cell tables would not fit in memory).
+    long double combinations = 1.0L;
+    for (INT4 l : d.levels)
+        combinations *= l;
+    if (combinations > n || ((nt > 1 || ancova) && !mIsBalanced(d, data.levels, n, false))) {
         mQueueMessage(MSG_UNBALANCED_DESIGN, ERROR_MSG);
         return;
     }
