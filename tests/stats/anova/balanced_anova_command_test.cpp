@@ -3,6 +3,8 @@
 #include "anova_session.h"
 
 #include "graph/residual_graphs.h"
+#include "stats/anova/balanced_output.h"
+#include "stats/anova/expected_mean_squares.h"
 
 using namespace ksxtest;
 
@@ -48,6 +50,35 @@ TEST_F(BalancedAnovaCommandTest, StoresFitsAndResidualsOfEveryResponse) {
     const auto out = run({"ANOVA C5 = C3 C4 C3*C4;", "GNORMAL."});
     EXPECT_NE(findLine(out, "* NOTE * Cannot perform the Normal Score plot with MSE=0"), -1);
     EXPECT_TRUE(mResidualGraphs().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The synthesis of an error mean square whose first component is subtracted starts with its
+// sign: "-(2)", not "(2)".
+TEST_F(BalancedAnovaCommandTest, SynthesisStartingWithANegativeComponentShowsItsSign) {
+    BalancedModelView v;
+    v.design = BalancedDesign{{2, 2}, {1, 2}, {1, 2}};
+    v.factorColumns = {3, 4};
+    v.responseColumns = {1};
+    ExpectedMeanSquares e;
+    e.order = 3;
+    e.errorTerm = {-1, 3};
+    // weights (j, k) column after column: term 1 = -MS(2) + 2 MS(Error)
+    e.weights = {0, 0, 0, -1, 0, 0, 2, 1, 0};
+    e.denominator = {3.5, 2.0};
+    e.denominatorDf = {4.25, 8.0};
+    const INT4 first = mSessionView().lineCount();
+    mPutSynthesizedErrorTerms(v, e, 1, 8, 2);
+    mSessionView().mFlushPendingOutput();
+    std::vector<std::string> out;
+    for (INT4 i = first; i < mSessionView().lineCount(); ++i)
+        out.push_back(mSessionView().line(i).text);
+    const int row = findLine(out, " 1 C3");
+    ASSERT_GE(row, 0) << joined(out);
+    EXPECT_EQ(out[static_cast<std::size_t>(row)], " 1 C3            4.25      3.50  -(2) + 2(3)");
 }
 
 } // namespace
