@@ -1,5 +1,6 @@
 #include "app/preference_pages.h"
 
+#include "app/pref_datetime.h"
 #include "app/pref_general.h"
 #include "app/pref_list_pages.h"
 #include "app/shell_links.h"
@@ -109,7 +110,7 @@ PrefPage g_PrefPages[kPrefPageCount] = {
     {5082, nullptr},
     {5089, nullptr},
     {5091, nullptr},
-    {5090, nullptr},
+    {5090, mDateTimePrefCallback},
     {5092, mValueOrderPrefCallback},
     {5262, mDialogBoxPrefCallback},
     {65311, mCustomListsPrefCallback},

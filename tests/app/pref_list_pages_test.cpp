@@ -4,6 +4,7 @@
 #include "pref_fixture.h"
 #include "services/recent_files.h"
 #include "worksheet/pref_lists.h"
+#include "worksheet/time_value.h"
 
 #include <cstring>
 
@@ -115,6 +116,30 @@ TEST_F(PrefListsTest, RecentFilesKeepTheLastFourOnce) {
     mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
     EXPECT_EQ(mRecentFilesInEffect(), written);
     EXPECT_NE(iniText().find("[RecentFileList]\nFileName1=/d/R&D.KSW\n"), std::string::npos) << iniText();
+}
+
+TEST_F(PrefListsTest, DateTimePatternsRoundTripByKind) {
+    writeIni(
+        "[Date/Time]\nDATE0=yyyy-mm-dd\nDATE1=\nDATE2=d/m/yy\nTIME0=hh:mm\nDATE-TIME0=yyyy-mm-dd hh:mm\n");
+    mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+    ASSERT_EQ(mPatternListCount(0), 3); // reading stops at the first empty key of a kind
+    EXPECT_EQ(mPatternListCount(1), 3);
+
+    // A pattern added while editing is gone after Cancel, and kept by Save.
+    ASSERT_TRUE(g_TimeCls.mAddToPatternList("mm/yyyy", 1));
+    mPrefRootCallback(PREF_CANCEL, mGetPrefStore(), nullptr);
+    EXPECT_EQ(mPatternListCount(1), 3);
+    ASSERT_TRUE(g_TimeCls.mAddToPatternList("mm/yyyy", 1));
+    mPrefRootCallback(PREF_APPLY, mGetPrefStore(), nullptr);
+    mPrefRootCallback(PREF_SAVE, mGetPrefStore(), nullptr);
+    EXPECT_EQ(mPatternListCount(0), 4);
+    const std::string ini = iniText();
+    EXPECT_NE(ini.find("DATE0=yyyy-mm-dd\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("DATE1=mm/yyyy\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("TIME0=hh:mm\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("DATE-TIME0=yyyy-mm-dd hh:mm\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("DATE2=\n"), std::string::npos) << ini;
+    mClearPatternLists();
 }
 
 } // namespace
