@@ -1,0 +1,162 @@
+#include "stats/glm/glm_exec.h"
+
+#include "base/cmstring.h"
+#include "base/missing_value.h"
+#include "command/session_loop.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "session/output_titles.h"
+#include "stats/glm/glm_coding.h"
+#include "stats/glm/glm_diagnostics.h"
+#include "stats/glm/glm_fit.h"
+#include "stats/glm/glm_state.h"
+#include "stats/glm/glm_tables.h"
+#include "stats/glm/model_storage.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/var_storage.h"
+
+#include <vector>
+
+namespace {
+
+// The design copy is kept up to this many cells; larger designs rebuild their rows.
+constexpr double kDesignCopyLimit = 16777216.0;
+
+void note(INT4 id) {
+    const CmString text(id);
+    mLineEnd();
+    mLinePutText(text.mGet());
+    mLineEnd();
+    mLineEnd();
+}
+
+INT4 listEntry(INT4 listAt, INT4 i) {
+    return listAt != 0 ? mModelInteger(listAt, i) : 0;
+}
+
+// Storage columns of response r (from 1), each given n rows.
+GlmRowStorage storageOf(INT4 r, INT4 n) {
+    const GlmState& s = g_GlmState;
+    GlmRowStorage st;
+    st.fits = listEntry(s.i4FitsColsAt, r);
+    st.residuals = listEntry(s.i4ResidColsAt, r);
+    st.standardized = listEntry(s.i4SresColsAt, r);
+    st.deleted = listEntry(s.i4TresColsAt, r);
+    st.cook = listEntry(s.i4CookColsAt, r);
+    st.dfits = listEntry(s.i4DfitColsAt, r);
+    st.leverages = r == 1 ? s.i4HiColumn : 0;
+    for (INT4 c : {st.fits, st.residuals, st.standardized, st.deleted, st.cook, st.dfits, st.leverages})
+        if (c != 0)
+            mAllocColumnStorage(n, c, 0, 0, g_CellStore);
+    return st;
+}
+
+void storeCoefficients(const GlmFit& fit) {
+    const GlmState& s = g_GlmState;
+    if (s.i4CoefColsAt == 0)
+        return;
+    for (INT4 r = 1; r <= fit.r; ++r) {
+        const INT4 column = listEntry(s.i4CoefColsAt, r);
+        if (column == 0)
+            continue;
+        mAllocColumnStorage(fit.p, column, 0, 0, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return;
+        const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+        for (INT4 j = 1; j <= fit.p; ++j)
+            g_CellStore.setReal(at + j, fit.coef[static_cast<std::size_t>((r - 1) * fit.p + j - 1)]);
+    }
+}
+
+} // namespace
+
+void mRunGlm() {
+    GlmState& s = g_GlmState;
+    if (mGetErrorCount() > 0)
+        return;
+    mImportantOutput();
+    const bool manova = s.bPartial != 0 || s.bEigen != 0 || s.bSscp != 0 || s.i4ManovaCt > 0;
+    if (g_ModelTerms.randomCount > 0) {
+        if (manova) {
+            mLineEnd();
+            mLinePutText("* NOTE * GLM cannot do MANOVA tests when there are random effects.");
+            mLineEnd();
+        }
+        s.i4ManovaCt = 0;
+        s.bSscp = 0;
+        s.bEigen = 0;
+        s.bPartial = 0;
+        s.bNoUnivariate = 0;
+    }
+    // Models with random terms need the expected mean squares to choose their error terms.
+    if (g_ModelTerms.randomCount > 0 || s.bEms != 0) {
+        const CmString text(STR_GLM_NO_RANDOM);
+        mPutErrorLine(text.mGet());
+        return;
+    }
+    GlmModel model;
+    if (!mCheckGlmColumns(model) || !mCheckGlmRows(model, 1))
+        return;
+    if (!mFindFactorNesting(model) || !mCodeFactorLevels(model))
+        return;
+    if (!mCountDesignColumns(model))
+        return;
+    const double p = model.p;
+    if ((p + 1.0) * p * 0.5 > 2147000000.0) {
+        mQueueMessage(MSG_WORKSHEET_TOO_LARGE, 4);
+        return;
+    }
+    const double cells = static_cast<double>(model.rows) * p;
+    const bool keepDesign = s.i4Brief != 7 && cells <= kDesignCopyLimit;
+    GlmFit fit;
+    if (!mFitGlm(model, fit, keepDesign))
+        return;
+    const INT4 r = static_cast<INT4>(model.responses.size());
+    const bool deficient = fit.aliased > 0;
+    const bool univariate = s.i4Brief > 0 && s.bNoUnivariate == 0;
+    std::vector<GlmRowStorage> storage(static_cast<std::size_t>(r));
+    if (!deficient) {
+        for (INT4 i = 1; i <= r; ++i)
+            storage[static_cast<std::size_t>(i - 1)] = storageOf(i, model.rows);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    mSetTitleTwoLists(29018, model.responses.data(), r, model.factors.data(),
+                      static_cast<INT4>(model.factors.size()));
+    mEchoPendingCommand();
+    if (model.patternsDiffer)
+        mWarnMissingPatterns();
+    if (univariate && !model.factors.empty())
+        mPutFactorTable(model, true);
+    if (manova)
+        note(STR_GLM_NO_MANOVA);
+    INT4 letters = 0;
+    for (INT4 i = 1; i <= r; ++i) {
+        if (deficient && (s.i4Brief == 0 || s.bNoUnivariate != 0))
+            continue;
+        if (univariate) {
+            INT4 width = 0;
+            mPutGlmAnovaTable(model, fit, i, s.i4SsType, width);
+            if (deficient)
+                continue;
+            const bool covariates = !model.covariates.empty();
+            if (s.i4Brief >= 3 || (s.i4Brief == 2 && covariates))
+                mPutGlmCoefficients(model, fit, i, s.i4Brief);
+        }
+        if (deficient)
+            continue;
+        mComputeRowDiagnostics(model, fit, i, storage[static_cast<std::size_t>(i - 1)], letters, true);
+        if (univariate && s.i4TestCt > 0)
+            note(STR_GLM_NO_TESTS);
+    }
+    if (deficient)
+        return;
+    if (univariate && s.i4MeansTermCt > 0)
+        note(STR_GLM_NO_MEANS);
+    if (s.comparisons.bPairwise != 0 || s.comparisons.bVsControl != 0)
+        note(STR_GLM_NO_COMPARISONS);
+    storeCoefficients(fit);
+}

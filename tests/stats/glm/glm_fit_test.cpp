@@ -1,0 +1,234 @@
+// The least-squares fit of the general linear model against R: sequential sums of squares of
+// anova(lm(...)), adjusted ones of car::Anova(type = 3) with contr.sum, and the coefficients and
+// standard errors of summary(lm(...)) under contr.sum (R's reference values kept here).
+#include "../anova/anova_session.h"
+
+#include "base/missing_value.h"
+#include "services/ksx_message.h"
+#include "stats/glm/glm_coding.h"
+#include "stats/glm/glm_fit.h"
+#include "stats/glm/glm_state.h"
+#include "stats/glm/model_storage.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace ksxtest;
+
+namespace {
+
+// warpbreaks without rows 1, 2, 3, 20 and 40: breaks, wool (1, 2), tension (1, 2, 3).
+const std::vector<double> kBreaks = {25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36, 36, 24,
+                                     18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44, 42, 26,
+                                     19, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+const std::vector<double> kWool = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                   2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+const std::vector<double> kTension = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
+                                      3, 3, 3, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                      2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+// mtcars: mpg, cyl, am, wt, hp.
+const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8,
+                                  16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9, 21.5, 15.5,
+                                  15.2, 13.3, 19.2, 27.3, 26,   30.4, 15.8, 19.7, 15,   21.4};
+const std::vector<double> kCyl = {6, 6, 4, 6, 8, 6, 8, 4, 4, 6, 6, 8, 8, 8, 8, 8,
+                                  8, 4, 4, 4, 4, 8, 8, 8, 8, 4, 4, 4, 8, 6, 8, 4};
+const std::vector<double> kAm = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+const std::vector<double> kWt = {2.62,  2.875, 2.32,  3.215, 3.44,  3.46,  3.57, 3.19,  3.15,  3.44,  3.44,
+                                 4.07,  3.73,  3.78,  5.25,  5.424, 5.345, 2.2,  1.615, 1.835, 2.465, 3.52,
+                                 3.435, 3.84,  3.845, 1.935, 2.14,  1.513, 3.17, 2.77,  3.57,  2.78};
+const std::vector<double> kHp = {110, 110, 93,  110, 175, 105, 245, 62,  95,  123, 123,
+                                 180, 180, 180, 205, 215, 230, 66,  52,  65,  97,  150,
+                                 150, 245, 175, 66,  91,  113, 264, 175, 335, 109};
+
+struct FitCase {
+    const char* name;
+    std::vector<std::string> command;
+    std::vector<double> seqSS; // terms, error
+    std::vector<double> adjSS; // terms
+    std::vector<double> coef;  // R's order: constant, then the terms' columns
+    std::vector<double> se;
+    INT4 errorDf;
+};
+
+class GlmFitTest : public AnovaSessionTest {
+protected:
+    void SetUp() override { AnovaSessionTest::SetUp(); }
+    void loadWarpbreaks() {
+        setColumn(1, kBreaks);
+        setColumn(2, kWool);
+        setColumn(3, kTension);
+    }
+    void loadMtcars() {
+        setColumn(1, kMpg);
+        setColumn(2, kCyl);
+        setColumn(3, kAm);
+        setColumn(4, kWt);
+        setColumn(5, kHp);
+    }
+    // Reads the command, then fits the model it left behind.
+    bool fitOf(const std::vector<std::string>& command, GlmModel& model, GlmFit& fit) {
+        run(command);
+        return mCheckGlmColumns(model) && mCheckGlmRows(model, 1) && mFindFactorNesting(model) &&
+               mCodeFactorLevels(model) && mCountDesignColumns(model) && mFitGlm(model, fit, true);
+    }
+};
+
+void expectNear(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-7 * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
+}
+
+TEST_F(GlmFitTest, SumsOfSquaresAndCoefficientsAgreeWithR) {
+    const std::vector<FitCase> cases = {
+        {"unbalanced two-way with interaction",
+         {"GLM C1 = C2 C3 C2*C3."},
+         {320.3910, 1845.4204, 1382.6821, 4808.4861},
+         {540.021, 2168.657, 1382.682},
+         {29.145833333, 3.354166667, 9.215277778, -1.958333333, 6.784722222, -6.541666667},
+         {1.526333150, 1.526333150, 2.217710651, 2.128369889, 2.217710651, 2.128369889},
+         43},
+        {"factors and a covariate",
+         {"GLM C1 = C2 C3 C4;", "COVARIATES C4."},
+         {824.78459, 36.76692, 81.52734, 182.96833},
+         {95.35136, 0.09031, 81.52734},
+         {30.38316442768, 3.44547913700, -0.81183940704, -0.07505155997, -3.14959778114},
+         {2.8409409119, 0.9273191427, 0.7435406982, 0.6501115686, 0.9080495173},
+         27},
+        {"a covariate crossed with a factor",
+         {"GLM C1 = C2 C4 C2*C4;", "COVARIATES C4."},
+         {824.78459, 118.20395, 27.16985, 155.88880},
+         {64.47632, 64.28998, 27.16985},
+         {30.6160232007, 8.9551728123, -2.2071786875, -3.5398563756, -2.1071688856, 0.7597504365},
+         {3.345671564, 3.820201113, 6.080071329, 1.081022593, 1.335922092, 1.947249261},
+         26},
+        {"weights",
+         {"GLM C1 = C2 C3 C2*C3;", "WEIGHTS C5."},
+         {89939.686, 2251.369, 2388.929, 29931.584},
+         {55017.28, 3553.74, 2388.93},
+         {19.9747563609, 5.0964893565, -0.2122972049, -1.1002553810, -1.2768958482, 0.4386639040},
+         {0.6262227846, 0.9572434839, 0.9182201760, 0.6262227846, 0.9572434839, 0.9182201760},
+         26},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name).rfind("unbalanced", 0) == 0)
+            loadWarpbreaks();
+        else
+            loadMtcars();
+        GlmModel model;
+        GlmFit fit;
+        ASSERT_TRUE(fitOf(c.command, model, fit));
+        ASSERT_EQ(fit.aliased, 0);
+        const INT4 T = fit.terms;
+        EXPECT_EQ(fit.df[static_cast<std::size_t>(T)], c.errorDf);
+        std::vector<double> seq(fit.seqSS.begin(), fit.seqSS.begin() + T + 1);
+        std::vector<double> adj(fit.adjSS.begin(), fit.adjSS.begin() + T);
+        for (std::size_t i = 0; i < c.seqSS.size(); ++i)
+            EXPECT_NEAR(seq[i], c.seqSS[i], 1e-4 * std::max(1.0, c.seqSS[i])) << i;
+        for (std::size_t i = 0; i < c.adjSS.size(); ++i)
+            EXPECT_NEAR(adj[i], c.adjSS[i], 1e-4 * std::max(1.0, c.adjSS[i])) << i;
+        // The first factor's levels are sorted: R's contr.sum codes its first level 1 and the
+        // last -1, as does the design here, so the coefficients come in the same order.
+        expectNear(fit.coef, c.coef, "coefficients");
+        expectNear(fit.se, c.se, "standard errors");
+        // The last term's sums of squares do not depend on the order of fitting.
+        EXPECT_NEAR(fit.seqSS[static_cast<std::size_t>(T - 1)], fit.adjSS[static_cast<std::size_t>(T - 1)],
+                    1e-9 * fit.seqSS[static_cast<std::size_t>(T - 1)]);
+    }
+}
+
+TEST_F(GlmFitTest, ExactMultipleCovariateIsAliased) {
+    loadMtcars();
+    run({"LET C6 = 2 * C4"});
+    GlmModel model;
+    GlmFit fit;
+    ASSERT_TRUE(fitOf({"GLM C1 = C2 C4 C6;", "COVARIATES C4 C6."}, model, fit));
+    EXPECT_EQ(fit.aliased, 1);
+    EXPECT_EQ(fit.reducedDf[2], 0);
+    EXPECT_EQ(fit.reducedDf[3], 28); // R: 28 residual degrees of freedom
+    // anova(lm(mpg ~ factor(cyl) + wt)): error SS.
+    EXPECT_NEAR(fit.seqSS[3], 183.058647668, 1e-6);
+}
+
+TEST_F(GlmFitTest, EffectsCodingOfRows) {
+    // Levels 1, 2, 3 of a 3-level factor: (1, 0), (0, 1), (-1, -1); A*B with 3 and 2 levels.
+    setColumn(1, {1, 2, 3, 4, 5, 6});
+    setColumn(2, {1, 2, 3, 1, 2, 3});
+    setColumn(3, {1, 1, 1, 2, 2, 2});
+    run({"GLM C1 = C2 C3 C2*C3."});
+    GlmModel model;
+    ASSERT_TRUE(mCheckGlmColumns(model) && mCheckGlmRows(model, 1) && mFindFactorNesting(model) &&
+                mCodeFactorLevels(model) && mCountDesignColumns(model));
+    ASSERT_EQ(model.p, 6);
+    const std::vector<std::vector<double>> want = {
+        {1, 1, 0, 1, 1, 0},
+        {1, 0, 1, 1, 0, 1},
+        {1, -1, -1, 1, -1, -1},
+        {1, 1, 0, -1, -1, 0},
+    };
+    std::vector<double> x(6);
+    for (std::size_t row = 0; row < want.size(); ++row) {
+        mBuildDataRow(model, static_cast<INT4>(row) + 1, 1, x.data(), nullptr);
+        EXPECT_EQ(x, want[row]) << row;
+    }
+}
+
+TEST_F(GlmFitTest, NestedFactorCountsLevelsWithinCells) {
+    // B within A: two levels under A = 1, three under A = 2; aov(y ~ A/B).
+    setColumn(1, {3.1, 4.2, 5.0, 6.3, 7.7, 6.1, 9.0, 8.4, 2.2, 3.9});
+    setColumn(2, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2});
+    setColumn(3, {1, 2, 1, 2, 1, 2, 3, 1, 2, 3});
+    GlmModel model;
+    GlmFit fit;
+    ASSERT_TRUE(fitOf({"GLM C1 = C2 C3(C2)."}, model, fit));
+    const GlmFactorLevels& B = model.levels[1];
+    EXPECT_EQ(B.cellLevels, (std::vector<INT4>{2, 3}));
+    EXPECT_EQ(fit.df[1], 3);
+    // anova(lm(y ~ A/B)) with A, B factors.
+    EXPECT_NEAR(fit.seqSS[0], 5.89066666667, 1e-9);
+    EXPECT_NEAR(fit.seqSS[1], 16.81333333333, 1e-9);
+    EXPECT_NEAR(fit.seqSS[2], 24.865, 1e-9);
+}
+
+TEST_F(GlmFitTest, RowChecks) {
+    struct Case {
+        const char* name;
+        std::vector<double> y, w;
+        bool ok;
+        INT4 leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"three rows pass", {1, 2, 3, kMissingValue}, {}, true, 1},
+        {"two rows fail", {1, 2, kMissingValue, kMissingValue}, {}, false, 2},
+        {"zero and missing weights leave rows out", {1, 2, 3, 4, 5}, {1, 0, kMissingValue, 2, 3}, true, 2},
+        {"a negative weight of a missing response is passed over",
+         {1, 2, kMissingValue, 4, 5},
+         {1, 1, -1, 2, 3},
+         true,
+         1},
+        {"a negative weight fails", {1, 2, 3, 4, 5}, {1, 1, -1, 2, 3}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setColumn(1, c.y);
+        setColumn(2, std::vector<double>(c.y.size(), 1.0));
+        if (!c.w.empty())
+            setColumn(3, c.w);
+        if (c.w.empty())
+            run({"GLM C1 = C2."});
+        else
+            run({"GLM C1 = C2;", "WEIGHTS C3."});
+        mSetErrorCount(0);
+        GlmModel model;
+        ASSERT_TRUE(mCheckGlmColumns(model));
+        EXPECT_EQ(mCheckGlmRows(model, 1), c.ok);
+        if (c.ok)
+            EXPECT_EQ(model.leftOut, c.leftOut);
+        mSetErrorCount(0);
+    }
+}
+
+} // namespace
