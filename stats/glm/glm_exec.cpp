@@ -11,13 +11,16 @@
 #include "stats/glm/glm_coding.h"
 #include "stats/glm/glm_diagnostics.h"
 #include "stats/glm/glm_fit.h"
+#include "stats/glm/glm_means.h"
 #include "stats/glm/glm_state.h"
 #include "stats/glm/glm_tables.h"
+#include "stats/glm/glm_user_tests.h"
 #include "stats/glm/model_storage.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -137,9 +140,9 @@ void mRunGlm() {
     for (INT4 i = 1; i <= r; ++i) {
         if (deficient && (s.i4Brief == 0 || s.bNoUnivariate != 0))
             continue;
+        INT4 width = 8, decimals = 0;
         if (univariate) {
-            INT4 width = 0;
-            mPutGlmAnovaTable(model, fit, i, s.i4SsType, width);
+            decimals = mPutGlmAnovaTable(model, fit, i, s.i4SsType, width);
             if (deficient)
                 continue;
             const bool covariates = !model.covariates.empty();
@@ -149,13 +152,23 @@ void mRunGlm() {
         if (deficient)
             continue;
         mComputeRowDiagnostics(model, fit, i, storage[static_cast<std::size_t>(i - 1)], letters, true);
-        if (univariate && s.i4TestCt > 0)
-            note(STR_GLM_NO_TESTS);
+        if (univariate)
+            for (INT4 k = 0; k < s.i4TestCt; ++k)
+                mPutGlmUserTests(model, fit, mSynthesizeErrorTerm(fit, k, s.i4SsType), i, s.i4SsType, width,
+                                 decimals);
     }
     if (deficient)
         return;
-    if (univariate && s.i4MeansTermCt > 0)
-        note(STR_GLM_NO_MEANS);
+    if (univariate && s.i4MeansTermCt > 0) {
+        std::vector<INT4> terms;
+        for (INT4 k = 1; k <= s.i4MeansTermCt; ++k)
+            terms.push_back(mModelInteger(s.i4MeansTermsAt, k) - 1);
+        std::sort(terms.begin(), terms.end());
+        terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+        GlmMeans means;
+        mGetLeastSquaresMeans(model, fit, terms, {}, means);
+        mPutGlmMeans(model, means, true);
+    }
     if (s.comparisons.bPairwise != 0 || s.comparisons.bVsControl != 0)
         note(STR_GLM_NO_COMPARISONS);
     storeCoefficients(fit);
