@@ -12,6 +12,7 @@
 #include "stats/glm/glm_diagnostics.h"
 #include "stats/glm/glm_fit.h"
 #include "stats/glm/glm_means.h"
+#include "stats/glm/glm_random.h"
 #include "stats/glm/glm_state.h"
 #include "stats/glm/glm_tables.h"
 #include "stats/glm/glm_user_tests.h"
@@ -94,12 +95,6 @@ void mRunGlm() {
         s.bPartial = 0;
         s.bNoUnivariate = 0;
     }
-    // Models with random terms need the expected mean squares to choose their error terms.
-    if (g_ModelTerms.randomCount > 0 || s.bEms != 0) {
-        const CmString text(STR_GLM_NO_RANDOM);
-        mPutErrorLine(text.mGet());
-        return;
-    }
     GlmModel model;
     if (!mCheckGlmColumns(model) || !mCheckGlmRows(model, 1))
         return;
@@ -119,6 +114,11 @@ void mRunGlm() {
         return;
     const INT4 r = static_cast<INT4>(model.responses.size());
     const bool deficient = fit.aliased > 0;
+    // Random terms are tested against the error terms their expected mean squares give.
+    const bool random = g_ModelTerms.randomCount > 0 || s.bEms != 0;
+    GlmRandomEffects effects;
+    if (random && !deficient && !mSynthesizeRandomEffects(model, fit, s.i4SsType, effects))
+        return;
     const bool univariate = s.i4Brief > 0 && s.bNoUnivariate == 0;
     std::vector<GlmRowStorage> storage(static_cast<std::size_t>(r));
     if (!deficient) {
@@ -152,6 +152,8 @@ void mRunGlm() {
         if (deficient)
             continue;
         mComputeRowDiagnostics(model, fit, i, storage[static_cast<std::size_t>(i - 1)], letters, true);
+        if (s.bEms != 0 && univariate)
+            mPutGlmRandomTables(model, fit, effects, i, s.i4SsType, width, decimals);
         if (univariate)
             for (INT4 k = 0; k < s.i4TestCt; ++k)
                 mPutGlmUserTests(model, fit, mSynthesizeErrorTerm(fit, k, s.i4SsType), i, s.i4SsType, width,
@@ -166,8 +168,12 @@ void mRunGlm() {
         std::sort(terms.begin(), terms.end());
         terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
         GlmMeans means;
-        mGetLeastSquaresMeans(model, fit, terms, {}, means);
-        mPutGlmMeans(model, means, true);
+        // With random terms each term's mean has its own error mean square.
+        std::vector<double> errorMS;
+        if (random)
+            errorMS = effects.errorMS;
+        mGetLeastSquaresMeans(model, fit, terms, errorMS, means);
+        mPutGlmMeans(model, means, g_ModelTerms.randomCount == 0);
     }
     if (s.comparisons.bPairwise != 0 || s.comparisons.bVsControl != 0)
         note(STR_GLM_NO_COMPARISONS);

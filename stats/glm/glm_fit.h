@@ -27,6 +27,9 @@ struct GlmFit {
     // F ratios T per response (the missing value when the error mean square is negligible).
     std::vector<double> seqSS, seqMS, seqF, adjSS, adjMS, adjF;
     std::vector<double> coef, se; // p per response
+    // Denominator degrees of freedom of each term's test (T per response) when the terms are
+    // not all tested against the error; empty otherwise.
+    std::vector<double> testDf;
     // The design matrix (used rows only meaningful), n rows of p values, when it is kept.
     std::vector<double> design;
     bool hasDesign = false;

@@ -124,7 +124,7 @@ void mGetLeastSquaresMeans(const GlmModel& model, const GlmFit& fit, const std::
                     mean += x[static_cast<std::size_t>(j)] * b[j];
                 double mse = 0.0;
                 if (!errorMS.empty()) {
-                    const double e = errorMS[static_cast<std::size_t>(term * r + i)];
+                    const double e = errorMS[static_cast<std::size_t>(i * T + term)];
                     mse = e == kMissingValue ? 0.0 : e;
                 } else if (dfe > 0) {
                     mse = fit.residualSS(i + 1) / dfe;

@@ -20,7 +20,7 @@ struct GlmMeans {
 // fastest; a nested factor runs over its levels within the current cell of its nesting factors.
 std::vector<std::vector<INT4>> mTermCells(const GlmModel& model, INT4 term);
 // The least squares means of the terms listed (from 0; terms with covariates get no cells).
-// errorMS, when not empty, holds the error mean square of each term and response (term-major)
+// errorMS, when not empty, holds the error mean square of each term and response (response-major)
 // to use in place of the model's.
 void mGetLeastSquaresMeans(const GlmModel& model, const GlmFit& fit, const std::vector<INT4>& terms,
                            const std::vector<double>& errorMS, GlmMeans& out);

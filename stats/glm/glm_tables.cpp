@@ -345,9 +345,12 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
                 skip(1);
                 mLinePutFixed(f, 7, 2);
                 const INT4 df1 = fit.df[static_cast<std::size_t>(row)];
-                if (df1 > 0 && dfe > 0) {
+                const double df2 = fit.testDf.empty()
+                                       ? static_cast<double>(dfe)
+                                       : fit.testDf[static_cast<std::size_t>((r - 1) * T + row)];
+                if (df1 > 0 && df2 > 0.0) {
                     skip(1);
-                    mLinePutFixed(1.0 - mFProbability(f, df1, dfe), 6, 3);
+                    mLinePutFixed(1.0 - mFProbability(f, df1, df2), 6, 3);
                 } else {
                     skip(1);
                     put("    **");

@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "stats/glm/glm_coding.h"
 #include "stats/glm/glm_fit.h"
+#include "stats/glm/glm_random.h"
 #include "stats/glm/glm_state.h"
 #include "stats/glm/model_storage.h"
 
@@ -228,6 +229,59 @@ TEST_F(GlmFitTest, RowChecks) {
         if (c.ok)
             EXPECT_EQ(model.leftOut, c.leftOut);
         mSetErrorCount(0);
+    }
+}
+
+// The whole of warpbreaks: balanced, 9 rows per cell.
+const std::vector<double> kAllBreaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12,
+                                        18, 35, 30, 36, 36, 21, 24, 18, 10, 43, 28, 15, 26, 27,
+                                        14, 29, 19, 29, 31, 41, 20, 44, 42, 26, 19, 16, 39, 28,
+                                        21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+
+TEST_F(GlmFitTest, RandomFactorGetsItsErrorTermsBySynthesis) {
+    std::vector<double> wool, tension;
+    for (INT4 i = 0; i < 54; ++i) {
+        wool.push_back(i < 27 ? 1 : 2);
+        tension.push_back(1 + (i % 27) / 9);
+    }
+    setColumn(1, kAllBreaks);
+    setColumn(2, wool);
+    setColumn(3, tension);
+    struct Case {
+        const char* name;
+        std::vector<std::string> command;
+        double n; // observations per cell as the weights count them
+    };
+    const std::vector<Case> cases = {
+        {"unweighted", {"GLM C1 = C2 C3 C2*C3;", "RANDOM C3."}, 9.0},
+        // Weights of 2 count every row twice: the coefficients double.
+        {"weights of 2", {"GLM C1 = C2 C3 C2*C3;", "RANDOM C3;", "WEIGHTS C4."}, 18.0},
+    };
+    setColumn(4, std::vector<double>(54, 2.0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlmModel model;
+        GlmFit fit;
+        ASSERT_TRUE(fitOf(c.command, model, fit));
+        GlmRandomEffects re;
+        ASSERT_TRUE(mSynthesizeRandomEffects(model, fit, 3, re));
+        // EMS: Wool (4) + n(3) + Q[1]; Tension (4) + n(3) + 2n(2); Wool*Tension (4) + n(3).
+        EXPECT_NEAR(re.ems[0 * 3 + 2], c.n, 1e-9);
+        EXPECT_EQ(re.ems[0 * 3 + 0], kMissingValue);
+        EXPECT_NEAR(re.ems[1 * 3 + 1], 2 * c.n, 1e-9);
+        EXPECT_NEAR(re.ems[2 * 3 + 2], c.n, 1e-9);
+        // Wool and Tension are tested against Wool*Tension, Wool*Tension against the error.
+        EXPECT_EQ(re.synthesis[0 * 4 + 2], 1.0);
+        EXPECT_EQ(re.synthesis[1 * 4 + 2], 1.0);
+        EXPECT_EQ(re.synthesis[2 * 4 + 3], 1.0);
+        // anova(lm(breaks ~ wool * tension)): F(wool) = MS(wool) / MS(wool:tension).
+        const double scale = c.n / 9.0;
+        EXPECT_NEAR(fit.adjF[0], 0.8988366, 1e-6);
+        EXPECT_NEAR(fit.adjF[1], 2.028624, 1e-6);
+        // (MS(AB) - MSE) / n and (MS(B) - MS(AB)) / (a n), a weighted row counting twice.
+        EXPECT_NEAR(re.variance[2], 42.41101, 1e-4);
+        EXPECT_NEAR(re.variance[1], 28.65226, 1e-4);
+        EXPECT_NEAR(re.variance[3], 119.6897 * scale, 1e-3);
     }
 }
 
