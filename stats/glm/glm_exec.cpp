@@ -9,6 +9,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/glm/glm_coding.h"
+#include "stats/glm/glm_comparisons.h"
 #include "stats/glm/glm_diagnostics.h"
 #include "stats/glm/glm_fit.h"
 #include "stats/glm/glm_means.h"
@@ -120,6 +121,30 @@ void mRunGlm() {
     if (random && !deficient && !mSynthesizeRandomEffects(model, fit, s.i4SsType, effects))
         return;
     const bool univariate = s.i4Brief > 0 && s.bNoUnivariate == 0;
+    // Comparisons come before any table: a request without a method ends the command.
+    GlmComparisons pairwise, vsControl;
+    bool havePairwise = false, haveControl = false;
+    GlmComparisonRequests& cr = s.comparisons;
+    if (!deficient && fit.df[static_cast<std::size_t>(fit.terms)] > 0) {
+        if (cr.bPairwise != 0) {
+            if (cr.bPairTukey == 0 && cr.bPairBonferroni == 0 && cr.bPairSidak == 0) {
+                mPutErrorLine("No method selected.");
+                return;
+            }
+            havePairwise = mComputeGlmComparisons(model, fit, false, pairwise);
+            if (mGetErrorCount() > 0)
+                return;
+        }
+        if (cr.bVsControl != 0) {
+            if (cr.bCtrlDunnett == 0 && cr.bCtrlBonferroni == 0 && cr.bCtrlSidak == 0) {
+                mPutErrorLine("No method selected.");
+                return;
+            }
+            haveControl = mComputeGlmComparisons(model, fit, true, vsControl);
+            if (mGetErrorCount() > 0)
+                return;
+        }
+    }
     std::vector<GlmRowStorage> storage(static_cast<std::size_t>(r));
     if (!deficient) {
         for (INT4 i = 1; i <= r; ++i)
@@ -175,7 +200,10 @@ void mRunGlm() {
         mGetLeastSquaresMeans(model, fit, terms, errorMS, means);
         mPutGlmMeans(model, means, g_ModelTerms.randomCount == 0);
     }
-    if (s.comparisons.bPairwise != 0 || s.comparisons.bVsControl != 0)
-        note(STR_GLM_NO_COMPARISONS);
+    // An F-test with a zero denominator cancels the comparisons.
+    if (havePairwise && cr.bPairwise != 0)
+        mPutGlmComparisons(model, pairwise);
+    if (haveControl && cr.bVsControl != 0)
+        mPutGlmComparisons(model, vsControl);
     storeCoefficients(fit);
 }

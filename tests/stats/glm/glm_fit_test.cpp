@@ -6,6 +6,7 @@
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "stats/glm/glm_coding.h"
+#include "stats/glm/glm_comparisons.h"
 #include "stats/glm/glm_fit.h"
 #include "stats/glm/glm_random.h"
 #include "stats/glm/glm_state.h"
@@ -282,6 +283,86 @@ TEST_F(GlmFitTest, RandomFactorGetsItsErrorTermsBySynthesis) {
         EXPECT_NEAR(re.variance[2], 42.41101, 1e-4);
         EXPECT_NEAR(re.variance[1], 28.65226, 1e-4);
         EXPECT_NEAR(re.variance[3], 119.6897 * scale, 1e-3);
+    }
+}
+
+// InsectSprays without rows 1, 2 and 15: count and spray (1 to 6).
+const std::vector<double> kCount = {20, 14, 14, 12, 10, 23, 17, 20, 14, 13, 11, 17, 11, 16, 14, 17, 17, 19,
+                                    21, 7,  13, 0,  1,  7,  2,  3,  1,  2,  1,  3,  0,  1,  4,  3,  5,  12,
+                                    6,  4,  3,  5,  5,  5,  5,  2,  4,  3,  5,  3,  5,  3,  6,  1,  1,  3,
+                                    2,  6,  4,  11, 9,  15, 22, 15, 16, 13, 10, 26, 26, 24, 13};
+
+TEST_F(GlmFitTest, ComparisonsAgreeWithR) {
+    struct Case {
+        const char* name;
+        bool insects;
+        std::vector<std::string> command;
+        bool control;
+        INT4 method;
+        std::vector<double> D, SE, P; // the comparisons in order
+    };
+    // R: differences of least squares means of tension (contr.sum fit) with ptukey, 3 x pt for
+    // Bonferroni and mvtnorm::pmvt for Dunnett (two-sided, the comparisons' correlations).
+    const std::vector<Case> cases = {
+        {"Tukey",
+         false,
+         {"GLM C1 = C2 C3 C2*C3;", "PAIRWISE C3;", "TUKEY."},
+         false,
+         2,
+         {-11.17361, -16.47222, -5.298611},
+         {3.790309, 3.790309, 3.6334},
+         {0.01398514, 0.0002418583, 0.3208405}},
+        {"Bonferroni",
+         false,
+         {"GLM C1 = C2 C3 C2*C3;", "PAIRWISE C3;", "BONFERRONI."},
+         false,
+         0,
+         {-11.17361, -16.47222, -5.298611},
+         {3.790309, 3.790309, 3.6334},
+         {0.0154587, 0.0002500125, 0.456066}},
+        {"Dunnett with two comparisons",
+         false,
+         {"GLM C1 = C2 C3 C2*C3;", "CONTROL C3;", "DUNNETT."},
+         true,
+         2,
+         {-11.17361, -16.47222},
+         {3.790309, 3.790309},
+         {0.009719481, 0.0001631214}},
+        // Five comparisons: the correlations go through the one-factor fit.
+        {"Dunnett with five comparisons",
+         true,
+         {"GLM C4 = C5;", "CONTROL C5;", "DUNNETT."},
+         true,
+         2,
+         {-0.8818182, -13.6166667, -10.7833333, -12.2, 0.9666667},
+         {},
+         {0.973676, 1.8e-12, 1.0e-08, 5.0e-10, 0.9583911}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.insects) {
+            setColumn(4, kCount);
+            std::vector<double> spray;
+            for (INT4 i = 0; i < 69; ++i)
+                spray.push_back(i < 10 ? 1 : i < 21 ? 2 : i < 33 ? 3 : i < 45 ? 4 : i < 57 ? 5 : 6);
+            setColumn(5, spray);
+        } else {
+            loadWarpbreaks();
+        }
+        GlmModel model;
+        GlmFit fit;
+        ASSERT_TRUE(fitOf(c.command, model, fit));
+        GlmComparisons comp;
+        ASSERT_TRUE(mComputeGlmComparisons(model, fit, c.control, comp));
+        ASSERT_EQ(comp.terms.size(), 1u);
+        const GlmComparedTerm& t = comp.terms[0];
+        ASSERT_EQ(t.D[0].size(), c.D.size());
+        for (std::size_t i = 0; i < c.D.size(); ++i) {
+            EXPECT_NEAR(t.D[0][i], c.D[i], 1e-5) << i;
+            if (!c.SE.empty())
+                EXPECT_NEAR(t.SE[0][i], c.SE[i], 1e-5) << i;
+            EXPECT_NEAR(t.P[c.method][0][i], c.P[i], 2e-4) << i;
+        }
     }
 }
 
