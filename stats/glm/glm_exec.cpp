@@ -2,7 +2,9 @@
 
 #include "base/cmstring.h"
 #include "base/missing_value.h"
+#include "command/output_section.h"
 #include "command/session_loop.h"
+#include "graph/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -23,6 +25,7 @@
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -73,6 +76,134 @@ void storeCoefficients(const GlmFit& fit) {
         const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
         for (INT4 j = 1; j <= fit.p; ++j)
             g_CellStore.setReal(at + j, fit.coef[static_cast<std::size_t>((r - 1) * fit.p + j - 1)]);
+    }
+}
+
+// SMEANS and SSTDEV: the least squares means of the cells of the INTERACT factors (the last
+// factor fastest) and their standard errors, one column per response.
+void storeInteractMeans(const GlmModel& model, const GlmFit& fit) {
+    GlmState& s = g_GlmState;
+    if (s.i4SmeansColsAt == 0 && s.i4SstdColsAt == 0)
+        return;
+    std::vector<INT4> factors;
+    for (INT4 i = 1; i <= s.i4InteractFactorCt; ++i) {
+        const GlmTerm& t = model.terms[static_cast<std::size_t>(mModelInteger(s.i4InteractTermsAt, i) - 1)];
+        if (t.own.size() != 1 || t.hasCovariate()) {
+            mLinePutText("* WARNING * Interaction term on INTERACT");
+            mLineEnd();
+            mLinePutText("            Means cannot be stored");
+            mLineEnd();
+            s.i4SmeansColsAt = 0;
+            s.i4SstdColsAt = 0;
+            return;
+        }
+        if (t.full != t.crossed && s.i4SmeansColsAt != 0) {
+            mLinePutText("* WARNING * Nested factor on INTERACT");
+            mLineEnd();
+            mLinePutText("            Means cannot be stored");
+            mLineEnd();
+            s.i4SmeansColsAt = 0;
+        }
+        factors.push_back(t.own[0]);
+    }
+    std::sort(factors.begin(), factors.end());
+    INT4 mask = 0;
+    INT4 cells = 1;
+    for (INT4 f : factors) {
+        mask |= 1 << f;
+        cells *= model.levels[static_cast<std::size_t>(f)].total();
+    }
+    const INT4 p = fit.p, T = fit.terms;
+    const INT4 dfe = fit.df[static_cast<std::size_t>(T)];
+    std::vector<double> x(static_cast<std::size_t>(p)), z(static_cast<std::size_t>(p));
+    std::vector<INT4> codes(model.levels.size(), 0);
+    for (INT4 r = 1; r <= fit.r; ++r) {
+        const INT4 meansColumn = listEntry(s.i4SmeansColsAt, r);
+        const INT4 sdColumn = listEntry(s.i4SstdColsAt, r);
+        for (INT4 c : {meansColumn, sdColumn})
+            if (c != 0)
+                mAllocColumnStorage(cells, c, 0, 0, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return;
+        const double mse = dfe > 0 ? fit.residualSS(r) / dfe : 0.0;
+        const double* b = fit.coef.data() + static_cast<std::size_t>((r - 1) * p);
+        for (INT4 cell = 0; cell < cells; ++cell) {
+            INT4 rest = cell;
+            for (std::size_t i = factors.size(); i-- > 0;) {
+                const INT4 total = model.levels[static_cast<std::size_t>(factors[i])].total();
+                codes[static_cast<std::size_t>(factors[i])] = rest % total + 1;
+                rest /= total;
+            }
+            mBuildDesignRow(model, codes.data(), model.covariateMeans.data(), 1, 1.0, x.data());
+            for (const GlmTerm& u : model.terms)
+                if ((u.full & ~mask) != 0)
+                    std::fill_n(x.begin() + u.first - 1, u.columns, 0.0);
+            double mean = 0.0;
+            for (INT4 j = 0; j < p; ++j)
+                mean += x[static_cast<std::size_t>(j)] * b[j];
+            mSolveTransposed(fit.R, p, x.data(), z.data());
+            double zz = 0.0;
+            for (double v : z)
+                zz += v * v;
+            if (meansColumn != 0)
+                g_CellStore.setReal(mGetVarOffsetByRef(COLUMN_VARIABLE, meansColumn) + cell + 1, mean);
+            if (sdColumn != 0)
+                g_CellStore.setReal(mGetVarOffsetByRef(COLUMN_VARIABLE, sdColumn) + cell + 1,
+                                    std::sqrt(zz * mse));
+        }
+    }
+}
+
+// The residual graphs of every response: all histograms first, then all normal plots, and so
+// on.
+void drawResidualGraphs(const GlmModel& model, const GlmFit& fit) {
+    const GlmState& s = g_GlmState;
+    const INT4 type = s.i4ResidType;
+    const INT4 listAt = type == 2 ? s.i4SresColsAt : type == 3 ? s.i4TresColsAt : s.i4ResidColsAt;
+    const INT4 kind = COLUMN_VARIABLE;
+    const INT4 n = static_cast<INT4>(model.responses.size());
+    auto each = [&](auto&& draw) {
+        for (INT4 r = 1; r <= n; ++r) {
+            const INT4 residuals = listEntry(listAt, r);
+            if (residuals != 0)
+                draw(r, residuals, model.responses[static_cast<std::size_t>(r - 1)]);
+        }
+    };
+    if (s.bGraphHist != 0)
+        each([&](INT4, INT4 residuals, INT4 response) {
+            mSetLucidoraGraphId(3251);
+            mPlotResidualHistogram(kind, residuals, response, type);
+        });
+    if (s.bGraphNormal != 0)
+        each([&](INT4 r, INT4 residuals, INT4 response) {
+            if (fit.errorMS(r) == 0.0) {
+                mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+                mLineEnd();
+                mLineEnd();
+                return;
+            }
+            mSetLucidoraGraphId(3252);
+            mPlotResidualNormal(kind, residuals, response, type);
+        });
+    if (s.bGraphFits != 0)
+        each([&](INT4 r, INT4 residuals, INT4 response) {
+            mSetLucidoraGraphId(3253);
+            mPlotResidualsVsFits(residuals, listEntry(s.i4FitsColsAt, r), response, type);
+        });
+    if (s.bGraphOrder != 0)
+        each([&](INT4, INT4 residuals, INT4 response) {
+            mSetLucidoraGraphId(3254);
+            mPlotResidualsVsOrder(s.i4GraphOrderColumn, residuals, response, type);
+        });
+    if (s.bGraphVars != 0) {
+        std::vector<INT4> columns;
+        for (INT4 i = 1; i <= s.i4GraphVarCt; ++i)
+            columns.push_back(mModelInteger(s.i4GraphVarsAt, i));
+        each([&](INT4, INT4 residuals, INT4 response) {
+            mSetLucidoraGraphId(3255);
+            mPlotResidualsVsVariable(type, residuals, response, static_cast<INT4>(columns.size()),
+                                     columns.data());
+        });
     }
 }
 
@@ -206,4 +337,8 @@ void mRunGlm() {
     if (haveControl && cr.bVsControl != 0)
         mPutGlmComparisons(model, vsControl);
     storeCoefficients(fit);
+    if (mGetErrorCount() == 0)
+        storeInteractMeans(model, fit);
+    if (mGetErrorCount() == 0)
+        drawResidualGraphs(model, fit);
 }

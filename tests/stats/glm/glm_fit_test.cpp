@@ -4,6 +4,7 @@
 #include "../anova/anova_session.h"
 
 #include "base/missing_value.h"
+#include "graph/residual_graphs.h"
 #include "services/ksx_message.h"
 #include "stats/glm/glm_coding.h"
 #include "stats/glm/glm_comparisons.h"
@@ -364,6 +365,28 @@ TEST_F(GlmFitTest, ComparisonsAgreeWithR) {
             EXPECT_NEAR(t.P[c.method][0][i], c.P[i], 2e-4) << i;
         }
     }
+}
+
+TEST_F(GlmFitTest, ResidualGraphsOfEveryResponseByKind) {
+    loadWarpbreaks();
+    run({"LET C4 = C1 * 2"});
+    mClearResidualGraphs();
+    run({"GLM C1 C4 = C2 C3;", "GHISTOGRAM;", "GFITS;", "RTYPE 2."});
+    const std::vector<ResidualGraph>& g = mResidualGraphs();
+    // All histograms first, then all plots against the fits.
+    ASSERT_EQ(g.size(), 4u);
+    const std::vector<INT4> kinds = {RESIDUAL_HISTOGRAM, RESIDUAL_HISTOGRAM, RESIDUAL_VS_FITS,
+                                     RESIDUAL_VS_FITS};
+    const std::vector<INT4> responses = {1, 4, 1, 4};
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        EXPECT_EQ(g[i].request.graph, kinds[i]) << i;
+        EXPECT_EQ(g[i].request.response, responses[i]) << i;
+        EXPECT_EQ(g[i].request.residualType, 2) << i;
+        ASSERT_EQ(g[i].residuals.size(), kBreaks.size());
+    }
+    // The standardized residuals of the second response equal those of the first.
+    for (std::size_t r = 0; r < kBreaks.size(); ++r)
+        EXPECT_NEAR(g[1].residuals[r], g[0].residuals[r], 1e-9);
 }
 
 } // namespace
