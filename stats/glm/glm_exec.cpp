@@ -79,6 +79,24 @@ void storeCoefficients(const GlmFit& fit) {
     }
 }
 
+// XMATRIX: the design matrix (n rows, p columns, the constant first; a weighted row multiplied
+// by the root of its weight; rows left out hold the missing value).
+void storeDesignMatrix(const GlmModel& model, const GlmFit& fit) {
+    const INT4 matrix = g_GlmState.i4XmatMatrix;
+    if (matrix == 0 || !fit.hasDesign)
+        return;
+    const INT4 reserved = 0, fresh = 0;
+    mAllocMatrixStorage(model.rows, fit.p, matrix, reserved, fresh, g_CellStore);
+    if (mGetErrorCount() > 0)
+        return;
+    for (INT4 row = 1; row <= model.rows; ++row)
+        for (INT4 j = 1; j <= fit.p; ++j)
+            mSetNumericMatrixCell(
+                matrix, row, j,
+                fit.design[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(fit.p) +
+                           static_cast<std::size_t>(j - 1)]);
+}
+
 // SMEANS and SSTDEV: the least squares means of the cells of the INTERACT factors (the last
 // factor fastest) and their standard errors, one column per response.
 void storeInteractMeans(const GlmModel& model, const GlmFit& fit) {
@@ -241,6 +259,10 @@ void mRunGlm() {
     }
     const double cells = static_cast<double>(model.rows) * p;
     const bool keepDesign = s.i4Brief != 7 && cells <= kDesignCopyLimit;
+    if (!keepDesign && s.i4XmatMatrix != 0) {
+        mLinePutText("* NOTE * There is not enough space to store the matrix for XMATRIX.");
+        mLineEndAsError();
+    }
     GlmFit fit;
     if (!mFitGlm(model, fit, keepDesign))
         return;
@@ -337,6 +359,8 @@ void mRunGlm() {
     if (haveControl && cr.bVsControl != 0)
         mPutGlmComparisons(model, vsControl);
     storeCoefficients(fit);
+    if (mGetErrorCount() == 0)
+        storeDesignMatrix(model, fit);
     if (mGetErrorCount() == 0)
         storeInteractMeans(model, fit);
     if (mGetErrorCount() == 0)

@@ -11,7 +11,9 @@
 #include "stats/glm/glm_fit.h"
 #include "stats/glm/glm_random.h"
 #include "stats/glm/glm_state.h"
+#include "stats/glm/model_reader.h"
 #include "stats/glm/model_storage.h"
+#include "stats/glm/term_matching.h"
 
 #include <cmath>
 #include <string>
@@ -387,6 +389,22 @@ TEST_F(GlmFitTest, ResidualGraphsOfEveryResponseByKind) {
     // The standardized residuals of the second response equal those of the first.
     for (std::size_t r = 0; r < kBreaks.size(); ++r)
         EXPECT_NEAR(g[1].residuals[r], g[0].residuals[r], 1e-9);
+}
+
+TEST_F(GlmFitTest, CovariateColumnsMustNotBeModelColumns) {
+    loadMtcars();
+    run({"GLM C1 = C2 C3."});
+    struct Case {
+        std::vector<INT4> columns;
+        bool ok;
+    };
+    const std::vector<Case> cases = {{{4, 5}, true}, {{4, 2}, false}, {{1}, false}, {{}, true}};
+    for (const Case& c : cases) {
+        g_ModelText.i4Error = 0;
+        EXPECT_EQ(mMatchTermsToModel(c.columns, 2), c.ok) << c.columns.size();
+        EXPECT_EQ(g_ModelText.i4Error != 0, !c.ok);
+        mSetErrorCount(0);
+    }
 }
 
 } // namespace
