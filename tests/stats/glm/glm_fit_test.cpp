@@ -407,4 +407,32 @@ TEST_F(GlmFitTest, CovariateColumnsMustNotBeModelColumns) {
     }
 }
 
+TEST_F(GlmFitTest, StoredDiagnosticsAgreeWithR) {
+    loadMtcars();
+    run({"GLM C1 = C2 C4;", "COVARIATES C4;", "TRESIDUALS C7;", "COOKD C8;", "DFITS C9;", "HI C10;",
+         "SRESIDUALS C11."});
+    // rstudent, cooks.distance, dffits, hatvalues and rstandard of lm(mpg ~ factor(cyl) + wt).
+    struct Row {
+        INT4 row;
+        double deleted, cook, dfits, leverage, standardized;
+    };
+    const std::vector<Row> rows = {
+        {1, -0.141424577, 0.001019026811, -0.06271717166, 0.16434299932, -0.1439664264},
+        {18, 2.429278811, 0.126527590471, 0.77117112248, 0.09154798413, 2.2410379869},
+        {20, 2.643016683, 0.175237558189, 0.92238375576, 0.10857019852, 2.3990088531},
+        {32, -1.566215812, 0.073641114117, -0.55664224062, 0.11214757707, -1.5270934534},
+    };
+    const std::vector<double> deleted = column(7), cook = column(8), dfits = column(9), hi = column(10),
+                              sres = column(11);
+    ASSERT_EQ(deleted.size(), 32u);
+    for (const Row& r : rows) {
+        const std::size_t i = static_cast<std::size_t>(r.row - 1);
+        EXPECT_NEAR(deleted[i], r.deleted, 1e-8) << r.row;
+        EXPECT_NEAR(cook[i], r.cook, 1e-8) << r.row;
+        EXPECT_NEAR(dfits[i], r.dfits, 1e-8) << r.row;
+        EXPECT_NEAR(hi[i], r.leverage, 1e-8) << r.row;
+        EXPECT_NEAR(sres[i], r.standardized, 1e-8) << r.row;
+    }
+}
+
 } // namespace
