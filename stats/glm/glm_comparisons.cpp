@@ -458,8 +458,9 @@ bool mComputeGlmComparisons(const GlmModel& model, const GlmFit& fit, bool contr
         GlmComparedTerm ct;
         ct.term = mModelInteger(listAt, i) - 1;
         const GlmTerm& term = model.terms[static_cast<std::size_t>(ct.term)];
-        ct.eligible = eligible(model, term) && !term.hasCovariate();
-        if (ct.eligible) {
+        ct.eligible = eligible(model, term);
+        // A term with a covariate has no cells and so nothing to compare.
+        if (ct.eligible && !term.hasCovariate()) {
             GlmMeans means;
             mGetLeastSquaresMeans(model, fit, {ct.term}, {}, means);
             ct.cells = means.cells.empty() ? std::vector<std::vector<INT4>>{} : means.cells[0];
