@@ -613,10 +613,14 @@ void flushContents(std::string_view path, std::string_view kinds) {
             }
             if (what == "user options")
                 s->attrs.erase("user options");
+            if (all || what == "includes")
+                s->includes.clear();
+            if (all || what == "styles")
+                s->styles.clear();
             std::vector<Key> gone;
             for (auto& it : s->items) {
                 std::string k = kindName(it->kind);
-                if (all || what == "geometry" || what == k || what == k + "s")
+                if (all || what == "geometry" || what == k || what == k + "s" || what == k + "es")
                     gone.push_back(it->key);
             }
             for (Key key : gone)
@@ -745,8 +749,8 @@ void beginContentsSearch(std::string_view pattern, std::string_view kinds) {
         want.push_back("everything");
     auto wanted = [&](const std::string& k) {
         for (const std::string& w : want)
-            if (w == "everything" || w == k || w == k + "s" || (w == "geometry" && k != "segment") ||
-                (w == "subsegments" && k == "segment"))
+            if (w == "everything" || w == k || w == k + "s" || w == k + "es" ||
+                (w == "geometry" && k != "segment") || (w == "subsegments" && k == "segment"))
                 return true;
         return false;
     };
