@@ -54,7 +54,10 @@ void BM_GraphOfPoints(benchmark::State& state) {
         if (line)
             benchmark::DoNotOptimize(host::gfx::metafileText("/driver/msw/kestrix0", "").size());
     }
-    state.counters["points"] = kPoints;
+    // What the last run drew: every point a marker of the figure's data segment.
+    host::gfx::beginContentsSearch("/driver/msw/kestrix0/Figure1/Object/Data", "markers");
+    state.counters["markers"] = host::gfx::showContentsCount();
+    host::gfx::endContentsSearch();
 }
 BENCHMARK(BM_GraphOfPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
