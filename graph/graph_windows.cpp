@@ -191,3 +191,31 @@ void mNoteGraphicsPause(const INT4& force) {
         return;
     W().sincePause = 0;
 }
+
+void hmCreateOptiplot(const double& width, const double& height, const OptiPlotCounts& counts, INT4& ok) {
+    hmCreateGraphWindow(width, height, ok, false, false);
+    if (ok != 1)
+        return;
+    gfx::openSegment("?Picture");
+    gfx::setUserOptions("OptiPlot = 1, OptiNumFactors = " + std::to_string(counts.factors) +
+                        ", OptiNumResps = " + std::to_string(counts.responses) +
+                        ", OptiVisFactors = " + std::to_string(counts.visibleFactors) +
+                        ", OptiVisResps = " + std::to_string(counts.visibleResponses));
+    gfx::closeSegment();
+}
+
+void hmDoneCreatingOptiplot() {
+    hmDoneCreatingGraph();
+}
+
+void hmInfoFromMetafile() {
+    WindowsState& w = W();
+    if (w.windows.empty())
+        return;
+    GraphWindowRecord& r = w.windows.back();
+    if (auto a = gfx::showNetAt(r.path, "user options", "KSX aspect ratio")) {
+        double v = 0;
+        if (std::sscanf(a->c_str(), "%lf", &v) == 1 && v > 0)
+            r.aspect = v;
+    }
+}

@@ -23,6 +23,14 @@ void hmNextNumberedSegment(std::string_view path, std::string_view prefix);
 // Leaves the open segment's nearest windowed ancestor (or itself) open instead of it.
 void hmOpenWindowedParent();
 void hmGetAspectRatio(INT4& x, INT4& y);
+// A response-optimizer plot's window: its factor and response counts, total and visible.
+struct OptiPlotCounts {
+    INT4 factors = 0, responses = 0, visibleFactors = 0, visibleResponses = 0;
+};
+void hmCreateOptiplot(const double& width, const double& height, const OptiPlotCounts& counts, INT4& ok);
+void hmDoneCreatingOptiplot();
+// Takes the window's settings (its aspect) from the graph file just read into the picture.
+void hmInfoFromMetafile();
 void hmSolidFillKludge();
 void mNoteGraphicsPause(const INT4& force);
 

@@ -79,33 +79,47 @@ void mInitGraphicsKit() {
     }
 }
 
-void mCreateGraphWindow() {
+namespace {
+// The window of a new graph or optimizer plot (sessionLine < 0: a graph).
+void createWindow(const OptiPlotCounts* counts, INT4 sessionLine) {
+    const bool opti = counts != nullptr;
     double w = 1, h = 1;
     mGetAspectScale(w, h);
     mBuildFontMap();
     if (mGetErrorCount() != 0)
         return;
     INT4 ok = 0;
-    hmCreateGraphWindow(w, h, ok, true, false);
+    if (opti)
+        hmCreateOptiplot(w, h, *counts, ok);
+    else
+        hmCreateGraphWindow(w, h, ok, true, false);
     if (ok != 1) {
         mQueueMessage(24, 4);
         return;
     }
     g_GraphWindowOpen = 1;
     mGrOpenSegment(GrText("?Picture"));
-    mGrOpenSegment(GrText("grid"));
-    mGrCloseSegment();
+    if (!opti) {
+        mGrOpenSegment(GrText("grid"));
+        mGrCloseSegment();
+    }
     mGrSetDriverOptions(GrText("subscreen stretching, no update interrupts"));
     mGrSetTextFont(GrText("no transforms"));
     mGrSetTextFont(GrText("rotation = follow path"));
-    mGrSetWindowFrame(GrText("off"));
+    mGrSetWindowFrame(GrText(opti ? "on" : "off"));
     mResetCachedLineAttrs();
     mResetCachedAttrs();
     mResetCachedMarkerAttrs();
     mResetCachedTextAttrs();
     mSetIntUserOption("TextFollowPath", 1);
-    for (const char* name : {"LDFill", "SolidFill", "3D", "UseBitmap", "CanBrush", "BrushRows"})
+    for (const char* name : {"LDFill", "SolidFill", "3D", "UseBitmap"})
         mSetIntUserOption(name, 0);
+    if (opti) {
+        mSetIntUserOption("SessionLine", sessionLine);
+    } else {
+        mSetIntUserOption("CanBrush", 0);
+        mSetIntUserOption("BrushRows", 0);
+    }
     mSetGeometryColor("faces, windows", 0);
     mSetGeometryColor("geometry, face contrast", 1);
     sendMarkerSet(K.marker);
@@ -116,12 +130,22 @@ void mCreateGraphWindow() {
     mSetLineStyle(K.line.type);
     mSetFillStyle(K.face.kind, K.face.hatch);
     mSetFaceColorIndex(K.face.color);
+    // The page shows -1..1 each way; the window's aspect stretches it.
     mGrSetCameraByVolume(GrText("stretched"), -1.0, 1.0, -1.0, 1.0);
     mResetCachedLineAttrs();
     mResetCachedAttrs();
     mResetCachedMarkerAttrs();
     mResetCachedTextAttrs();
     mGrUpdateDisplay();
+}
+} // namespace
+
+void mCreateGraphWindow() {
+    createWindow(nullptr, -1);
+}
+
+void mCreateOptiPlotWindow(const OptiPlotCounts& counts, const INT4& sessionLine) {
+    createWindow(&counts, sessionLine);
 }
 
 void mIsGraphWindowOpen(INT4& open) {
@@ -495,34 +519,6 @@ void mFindOpenSegment(INT4& found, INT4& number) {
 
 void mIsGraphicsKitStarted(INT4& started) {
     started = g_KitStarted;
-}
-
-void mArchiveGraph(std::string_view name, const INT4& format) {
-    if (mGetErrorCount() != 0)
-        return;
-    mGrOpenSegment(GrText("?Include Library/kestrix"));
-    bool handle = host::gfx::segmentKey("?Picture/handle") != 0;
-    bool ghost = host::gfx::segmentKey("?Picture/ghost") != 0;
-    if (handle)
-        mGrRenameSegment(GrText("?Picture/handle"), GrText("handle"));
-    if (ghost)
-        mGrRenameSegment(GrText("?Picture/ghost"), GrText("ghost"));
-    INT4 lights = 0;
-    mTempRenameLightSegment(true, lights);
-    mGrCloseSegment();
-    std::string file(name.substr(0, std::min<size_t>(name.size(), 260)));
-    while (!file.empty() && file.back() == ' ')
-        file.pop_back();
-    if (format == 1)
-        mGrWriteMetafile(GrText("?Picture"), GrText(file), GrText("overwrite, follow cross-references"));
-    if (handle)
-        mGrRenameSegment(GrText("?Include Library/kestrix/handle"), GrText("?Picture/handle"));
-    if (ghost)
-        mGrRenameSegment(GrText("?Include Library/kestrix/ghost"), GrText("?Picture/ghost"));
-    if (lights == 1)
-        mTempRenameLightSegment(false, lights);
-    if (mGetErrorCount() != 0)
-        mPutErrorLine("The disk may be full.");
 }
 
 void mResetKitTools() {
