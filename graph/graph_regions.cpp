@@ -4,6 +4,7 @@
 #include "command/command_dictionary.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"
+#include "command/subcommand_loop.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_state.h"
@@ -39,6 +40,11 @@ INT4 g_FigureCount = 0;
 INT4 g_FiguresShown = 0;
 GraphModeWords g_GraphModes;
 GraphLayoutSteps g_GraphLayoutSteps;
+
+namespace {
+// LAYOUT's skip flag: set by its reader when the executor must not run (ABORT, a refused line).
+bool g_LayoutSkip = false;
+} // namespace
 
 namespace {
 GraphModeWords& G = g_GraphModes;
@@ -440,6 +446,63 @@ void mCreateGraphSegments() {
     }
 }
 
+namespace {
+// Whether the command line ends with ";". LAYOUT takes no arguments, so the scanner may stand
+// past the terminator: the line's last character that is not blank decides.
+bool subcommandsFollow() {
+    if (mAreSubcommands() != 0)
+        return true;
+    const char* line = g_FreeReadState.lineBuffer;
+    for (size_t i = sizeof g_FreeReadState.lineBuffer; i > 0; --i)
+        if (line[i - 1] != ' ' && line[i - 1] != '\0')
+            return line[i - 1] == ';';
+    return false;
+}
+
+// LAYOUT's subcommands: GSAV (a file for the whole picture) and ASPECT (the page's aspect). True
+// when the command goes on.
+bool readLayoutSubcommandLines() {
+    static constexpr char kWords[] = "GSAVASPE";
+    static constexpr INT4 kCodes[] = {10119, 2213};
+    bool abort = false;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 2,
+        .maxLines = 30000,
+        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                INT4 ignored = 0, stop = 0;
+                if (line.entry() == 1) {
+                    if (g_GraphLayoutSteps.readGsave) {
+                        g_GraphLayoutSteps.readGsave(ignored, stop);
+                        if (ignored == 0 && stop == 0 && !errorsPending())
+                            G.layoutSaveRequested = 1;
+                    } else {
+                        mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
+                    }
+                } else if (line.entry() == 2) {
+                    if (g_GraphLayoutSteps.readAspect)
+                        g_GraphLayoutSteps.readAspect(ignored, stop);
+                    else
+                        mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
+                } else {
+                    mPutInternalError("GGENSUB ", "618000");
+                    stop = 1;
+                }
+                if (stop != 0) {
+                    abort = true;
+                    return SubcommandStep::Stop;
+                }
+                return SubcommandStep::Next;
+            },
+    });
+    return !abort && end != SubcommandEnd::Aborted && end != SubcommandEnd::Refused &&
+           end != SubcommandEnd::Stopped;
+}
+} // namespace
+
 void mReadLayout() {
     if (errorsPending())
         return;
@@ -447,10 +510,10 @@ void mReadLayout() {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
-    g_StatementState.iReaderVerdict = 1;
+    g_LayoutSkip = false;
     if (layoutMode() == 1) {
         mPutErrorLine("LAYOUT Already active. Use ENDLAYOUT.");
-        g_StatementState.iReaderVerdict = 0;
+        g_LayoutSkip = true;
         return;
     }
     G.graphDimension = 2;
@@ -461,13 +524,16 @@ void mReadLayout() {
         g_GraphLayoutSteps.resetPerGraphState();
     else
         mResetGraphRegions();
-    if (mAreSubcommands() != 0 && g_GraphLayoutSteps.readLayoutSubcommands &&
-        g_GraphLayoutSteps.readLayoutSubcommands() == 1)
-        g_StatementState.iReaderVerdict = 0;
+    if (!subcommandsFollow())
+        return;
+    bool goOn = g_GraphLayoutSteps.readLayoutSubcommands ? g_GraphLayoutSteps.readLayoutSubcommands() != 1
+                                                         : readLayoutSubcommandLines();
+    if (!goOn)
+        g_LayoutSkip = true;
 }
 
 void mExecLayout() {
-    if (g_StatementState.iReaderVerdict == 0 || layoutMode() == 1 || errorsPending())
+    if (g_LayoutSkip || layoutMode() == 1 || errorsPending())
         return;
     if (G.layoutSaveRequested)
         mKeepLayoutSaveName(1);

@@ -56,8 +56,11 @@ struct GraphLayoutSteps {
     void (*writeGraphFile)() = nullptr;    // GSAV after a graph
     void (*clearRequestState)() = nullptr; // the graph request's state words
     void (*resetPerGraphState)() = nullptr;
-    // LAYOUT's subcommands: reads them from the command's lines; 1 abort.
+    // LAYOUT's subcommands: in place of the loop below, reads them all; 1 abort.
     INT4 (*readLayoutSubcommands)() = nullptr;
+    // The GSAV and ASPECT subcommands of LAYOUT's own loop (the line just read); abort 1 stops.
+    void (*readGsave)(INT4& ignored, INT4& abort) = nullptr;
+    void (*readAspect)(INT4& ignored, INT4& abort) = nullptr;
 };
 extern GraphLayoutSteps g_GraphLayoutSteps;
 
