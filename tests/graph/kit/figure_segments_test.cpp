@@ -159,4 +159,35 @@ TEST_F(FigureSegmentsTest, LayoutGathersFiguresIntoOnePicture) {
                              "* NOTE  * Ending LAYOUT mode.");
 }
 
+// Two graphs of a layout, each placed by its FIGURE record: the left and right halves.
+double g_nextFigure[6];
+INT4 countFigureRecords(INT4 code) {
+    return code == 17 ? 1 : 0;
+}
+void loadFigureRecord(INT4 code) {
+    if (code == 17)
+        std::copy(g_nextFigure, g_nextFigure + 6, g_FigureRegion);
+}
+
+TEST_F(FigureSegmentsTest, LayoutOfTwoPlacedFigures) {
+    g_GraphLayoutSteps.countRecords = countFigureRecords;
+    g_GraphLayoutSteps.loadLastRecord = loadFigureRecord;
+    command("LAYO");
+    mReadLayout();
+    mExecLayout();
+    const double left[6] = {0, 0, 0, 0.5, 1, 1}, right[6] = {0.5, 0, 0, 1, 1, 1};
+    std::copy(left, left + 6, g_nextFigure);
+    drawGraph({0.5}, {0.5});
+    mResetGraphRegions(); // the next graph's defaults; the picture goes on
+    std::copy(right, right + 6, g_nextFigure);
+    drawGraph({0.5}, {0.5});
+    command("ENDL");
+    mExecEndLayout();
+    g_GraphLayoutSteps = GraphLayoutSteps{};
+    ASSERT_EQ(mGetErrorCount(), 0);
+    EXPECT_EQ(g_FigureCount, 2);
+    std::string dump = gfx::dumpTree("/driver/msw/kestrix0");
+    EXPECT_EQ(dump, golden("layout_two_figures.txt")) << dump;
+}
+
 } // namespace
