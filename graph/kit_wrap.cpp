@@ -9,7 +9,9 @@
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace gfx = host::gfx;
@@ -25,7 +27,11 @@ GrText::GrText(const FSTRING& field, const INT4& count) {
 }
 
 namespace {
+// An engine real as the kit's 4-byte real; one beyond its range becomes not-a-number, which the
+// kit refuses as a point.
 float f4(const double& v) {
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(v);
 }
 
