@@ -1,5 +1,6 @@
 #include "graph/kit_wrap.h"
 
+#include "base/assert.h"
 #include "command/session_loop.h"
 #include "host/exports/exports.h"
 #include "host/help/help_service.h"
@@ -389,6 +390,29 @@ void mDisplayLucidoraID(INT4 helpId) {
     request.command = host::HELP_CONTEXT;
     request.context = static_cast<uint32_t>(helpId);
     host::openHelp(request);
+}
+
+GeThunkData g_GeThunkData;
+
+void mGethWndFrame(const GraphHostParts& host) {
+    if (host.cursorStack == 0)
+        mAssert("mCursor", "GraphWrap", 2966);
+    if (host.mainWindow == 0)
+        mAssert("mGethWndFrame()", "GraphWrap", 2967);
+    if (host.instance == 0)
+        mAssert("hInst", "GraphWrap", 2968);
+    if (host.graphDocTemplate == 0)
+        mAssert("KSX->m_pGraphDocTemplate", "GraphWrap", 2969);
+    if (auto update = host::findExportAs<void (*)()>("mGraphUpdateRegistry"))
+        update();
+    g_GeThunkData.cursorStack = host.cursorStack;
+    g_GeThunkData.mainWindow = host.mainWindow;
+    g_GeThunkData.hostInstance = host.instance;
+    g_GeThunkData.preferenceStore = host.preferenceStore;
+    g_GeThunkData.accelTable = host.accelTable;
+    g_GeThunkData.graphDocTemplate = host.graphDocTemplate;
+    if (auto init = host::findExportAs<void (*)(GeThunkData*)>("mGEThunkInit"))
+        init(&g_GeThunkData);
 }
 
 void mRegisterKitExports() {
