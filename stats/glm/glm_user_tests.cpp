@@ -23,6 +23,9 @@ GlmUserTest mSynthesizeErrorTerm(const GlmFit& fit, INT4 k, INT4 ssType) {
         t.errorCoefs.push_back(req.i4CoefAt != 0 ? g_CellStore.real(req.i4CoefAt + i - 1) : 1.0);
     }
     t.withError = req.bWithError != 0;
+    // The reader keeps the signed coefficient of ERROR after the terms' coefficients.
+    if (t.withError && req.i4CoefAt != 0)
+        t.errorCoef = g_CellStore.real(req.i4CoefAt + req.i4ErrorCt);
     const INT4 T = fit.terms, W = T + 2;
     const std::vector<double>& ms = ssType == 3 && !fit.adjMS.empty() ? fit.adjMS : fit.seqMS;
     const INT4 dfe = fit.df[static_cast<std::size_t>(T)];
@@ -37,7 +40,7 @@ GlmUserTest mSynthesizeErrorTerm(const GlmFit& fit, INT4 k, INT4 ssType) {
                 H += v * v / df;
         }
         if (t.withError) {
-            const double v = ms[static_cast<std::size_t>(r * W + T)];
+            const double v = t.errorCoef * ms[static_cast<std::size_t>(r * W + T)];
             S += v;
             if (dfe != 0)
                 H += v * v / dfe;
@@ -132,8 +135,8 @@ void mPutGlmUserTests(const GlmModel& model, const GlmFit& fit, const GlmUserTes
         part(text);
         first = false;
     }
-    if (test.withError)
-        part(coefficient(1.0, first) + "Error");
+    if (test.withError && test.errorCoef != 0.0)
+        part(coefficient(test.errorCoef, first) + "Error");
     mLineEnd();
     mLineEnd();
 }

@@ -13,6 +13,7 @@ struct GlmUserTest {
     std::vector<INT4> errorTerms; // error components (from 0)
     std::vector<double> errorCoefs;
     bool withError = false; // the model's error mean square is one more component
+    double errorCoef = 1.0; // its signed coefficient
     // per response
     std::vector<double> errorMS, errorDf;
     std::vector<double> F; // per response and tested term (response-major); missing when no test
