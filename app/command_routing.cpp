@@ -1,5 +1,6 @@
 // The commands of the main frame: what each menu, toolbar and accelerator id does and when it is
 // enabled. The frame never computes: commands that need the engine queue command text.
+#include "app/about_box.h"
 #include "app/app_object.h"
 #include "app/bars.h"
 #include "app/main_frame.h"
@@ -286,6 +287,8 @@ void CMainFrame::mSetupCommands() {
         mShellLinks().resetPendingReadPosition();
     });
     onUpdate(40153, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mLastDialogCommand() > 0); });
+
+    onCommand(43035, [this](uint32_t) { mRunAboutBox(window()); });
 
     onCommand(44050, [this](uint32_t) {
         PrefShowRequest request{window(), 3, 2};
