@@ -6,9 +6,12 @@
 #include "command/macro/macro_executor.h"
 #include "services/macro_state.h"
 #include "services/session_link.h"
+#include "worksheet/access.h"
+#include "worksheet/workbook.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ protected:
     }
     void TearDown() override {
         mSetMacroConditionEvaluator(nullptr);
+        mDeleteWorkBook();
         mResetEngineState();
         mResetMacroErrors();
         g_iMacroLevel = -99;
@@ -54,6 +58,22 @@ std::string nestedIfs(int n) {
     return text + "ENDMACRO";
 }
 
+// An invoking line of `count` number arguments, continued over lines of 50.
+std::string manyArguments(int count) {
+    std::string text = "%M";
+    for (int i = 0; i < count; ++i)
+        text += i > 0 && i % 50 == 0 ? " &\n1" : " 1";
+    return text;
+}
+
+// A current worksheet whose constants are all in use.
+void fillConstants() {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    for (INT4 k = 1; k <= 1000; ++k)
+        mSetConstant(k, 1.0);
+}
+
 std::string selfCalls() {
     return "GMACRO\nM\nCALL M\nENDMACRO";
 }
@@ -62,8 +82,9 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
     struct Row {
         INT4 code;
         std::string text;
-        bool run;                    // the error belongs to the run
-        std::string invocation = ""; // the invoking line of a run
+        bool run;                              // the error belongs to the run
+        std::string invocation = "";           // the invoking line of a run
+        std::function<void()> setup = nullptr; // the worksheet the run needs
     };
     const std::vector<Row> rows{
         {1, "MACRO\nM\nMCONSTANT LONGNAME9\nENDMACRO", false},
@@ -109,6 +130,9 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
         {36, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1 C2"},
         {51, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1-K2"},
         {57, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 1:C2"},
+        {23, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 5", fillConstants},
+        {48, "MACRO\nM\nMFREE F\nENDMACRO", true, "%M"},
+        {58, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, manyArguments(300)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("macro error " + std::to_string(row.code));
@@ -132,7 +156,9 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
             ASSERT_FALSE(program.files[0].routines.empty());
             ASSERT_TRUE(program.files[0].routines[0].compiled);
             mMacroResolveCalls(program, 0);
-            program.invocation = {row.invocation};
+            program.invocation = lines(row.invocation);
+            if (row.setup)
+                row.setup();
             if (row.code == 22)
                 program.invocation.push_back("OTHER C2.");
             INT4 reset = 0;
