@@ -454,9 +454,14 @@ bool Executor::pause() {
                 mMacroInfo(calls_.back().bindings);
             else
                 runSessionCommand(none, true);
-        } else if (w == "KKSET" || w == "KKNAME" || w == "KKCAT" || w.starts_with("MTYP")) {
+        } else if (w == "KKSET" || w == "KKNAME" || w == "KKCAT" || w.starts_with("MTYP") || w == "MTITL" ||
+                   w == "TSTMNX") {
             const std::string typed = info.text;
-            if (w == "KKSET")
+            if (w == "MTITL")
+                mExecMtitl(typed);
+            else if (w == "TSTMNX")
+                mExecTstmnx(typed);
+            else if (w == "KKSET")
                 mExecKkset(typed);
             else if (w == "KKNAME")
                 mExecKkname(typed);
@@ -833,6 +838,8 @@ bool Executor::step() {
                 mExecKkcat(r.lines.front());
             } else if (r.link == MCTL_MTYPE) {
                 mExecMtype(r.lines.front());
+            } else if (r.link == MCTL_TSTMNX) {
+                mExecTstmnx(r.lines.front());
             } else if (r.link == MCTL_INFO || r.link == MCTL_KKSET || r.link == MCTL_MTYPE ||
                        r.link == MCTL_KKNAME || r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
                 errorText("* NOTE * " + upper(mMacroCommandWord(r.lines.front())) +
