@@ -9,8 +9,10 @@
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_info.h"
+#include "command/macro/macro_invocation.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_statement_reader.h"
+#include "command/macro/macro_swap_file.h"
 #include "command/macro/macro_text_statements.h"
 #include "command/macro/macro_tokenizer.h"
 #include "command/session_loop.h"
@@ -102,6 +104,9 @@ private:
     bool severe() const { return mGetErrorCount() > 0 || g_MacroErrors.currentSeverity > 2; }
 
     bool step();
+    // With swapping on: the statements of file `target` are read back from the scratch file and,
+    // when `leaving` is another file, those of `leaving` are given up; false when the read failed.
+    bool switchFiles(INT4 leaving, INT4 target);
     bool enterRoutine(INT4 target);
     bool leaveRoutine();
     void echo(const MacroRecord& r);
@@ -200,6 +205,20 @@ void Executor::echo(const MacroRecord& r) {
     }
 }
 
+bool Executor::switchFiles(INT4 leaving, INT4 target) {
+    if (mMacroSwapping() == 0)
+        return true;
+    if (leaving >= 0 && leaving != target) {
+        INT4 unused = 0;
+        mMacroSwapOutFile(program_.files[static_cast<std::size_t>(leaving)], unused);
+    }
+    if (mMacroSwapInFile(program_.files[static_cast<std::size_t>(target)]))
+        return true;
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+    ended_ = true;
+    return false;
+}
+
 bool Executor::enterRoutine(INT4 target) {
     ++generation_;
     light_ = false;
@@ -230,6 +249,8 @@ bool Executor::enterRoutine(INT4 target) {
         internalError("MCEXEC,IVAL", target);
         return false;
     }
+    if (!switchFiles(calls_.back().file, file))
+        return false;
     calls_.push_back({file, index, 0, 0, {}});
     base_ = depth();
     pc_ = 0;
@@ -260,7 +281,10 @@ bool Executor::leaveRoutine() {
         return false;
     }
     mMacroReleaseBindings(calls_.back().bindings);
+    const INT4 leaving = calls_.back().file;
     calls_.pop_back();
+    if (!switchFiles(leaving, calls_.back().file))
+        return false;
     if (g_iMacroLevel == 1)
         mMacroDeclareBindings(calls_.back().bindings);
     applyDecimal();
@@ -898,7 +922,9 @@ void Executor::run() {
     loops_.clear();
     base_ = 0;
     pc_ = 0;
-    if (!routine().compiled) {
+    if (!switchFiles(-1, 0)) {
+        // The scratch file failed: its error line is written.
+    } else if (!routine().compiled) {
         errorText("** NOTE ** Main routine " + routine().name +
                   " has syntax error and will not be executed.");
     } else if (g_iMacroLevel == 2 && (!mMacroReadCallArguments(program_.invocation).main.empty() ||
