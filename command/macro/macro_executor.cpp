@@ -331,15 +331,25 @@ INT4 Executor::runSessionCommand(const MacroRecord& r, bool typed) {
                 }
             }
         } else if (o.iInputUnit != kMacroInputUnit && o.iInputUnit != o.iTerminalInputUnit) {
-            // The end of an exec file that a command of the macro opened.
+            // The end of an exec file that a command of the macro opened: it runs again while
+            // its EXEC asked for more runs and nothing severe happened, else it is closed.
             s.bEndOfInput = 0;
-            const INT4 errors = mGetErrorCount();
-            mSetErrorCount(0);
-            INT4 unit = o.iInputUnit;
-            mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
-            mSetErrorCount(errors);
-            if (o.iInputUnit == o.iTerminalInputUnit)
-                o.iInputUnit = home;
+            SessionControl& c = g_SessionControl;
+            const INT4 level = std::clamp<INT4>(c.iExecDepth, 0, SessionControl::iExecDepthMax);
+            if (c.aiExecPass[level] > 0 && c.aiExecPass[level] < c.aiExecRepeat[level] &&
+                mGetSevereErrorCount() == 0) {
+                mRewindCommandFile(o.iInputUnit);
+                ++c.aiExecPass[level];
+            } else {
+                c.aiExecPass[level] = c.aiExecRepeat[level] = 0;
+                const INT4 errors = mGetErrorCount();
+                mSetErrorCount(0);
+                INT4 unit = o.iInputUnit;
+                mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
+                mSetErrorCount(errors);
+                if (o.iInputUnit == o.iTerminalInputUnit)
+                    o.iInputUnit = home;
+            }
         } else if (o.iInputUnit == o.iTerminalInputUnit) {
             // The terminal's input ended while the macro waited for it.
             mSetSeverityLevel(4);
