@@ -129,6 +129,22 @@ std::vector<std::string> invokingStatement(bool& abort) {
         const std::size_t p = text.find_last_not_of(' ');
         return p == std::string::npos ? ' ' : text[p];
     };
+    // A main line ending in "&" (or "++") goes on on the next line.
+    auto continued = [](const std::string& text) {
+        const std::size_t p = text.find_last_not_of(' ');
+        return p != std::string::npos && (text[p] == '&' || (p >= 1 && text[p] == '+' && text[p - 1] == '+'));
+    };
+    for (int n = 0; n < 1000 && continued(lines.back()); ++n) {
+        s.iReaderMode = READ_CONTINUATION;
+        mReadStatement();
+        s.iReaderMode = READ_COMMAND;
+        if (s.bEndOfInput > 0) {
+            mMacroReportError(6, 0, 6, "");
+            abort = true;
+            return lines;
+        }
+        lines.push_back(invokingLine());
+    }
     bool subcommands = last(lines.back()) == ';';
     for (int n = 0; n < 1000 && last(lines.back()) == ';'; ++n) {
         s.iReaderMode = READ_SUBCOMMAND;
