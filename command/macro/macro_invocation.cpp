@@ -1,4 +1,5 @@
 #include "command/macro/macro_invocation.h"
+#include "command/macro/macro_invocation_check.h"
 
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -249,6 +250,8 @@ void mInvokeMacro() {
             MacroProgram program;
             program.files.push_back(MacroFile{invokedFileName(), {}});
             program.invocation = invokingStatement(abort);
+            if (!abort && !mMacroCheckInvocation(program.invocation))
+                abort = true;
             bool compiled = !abort;
             g_swapRecord = 1;
             if (g_swapping != 0)
