@@ -19,6 +19,7 @@
 #include "session/line_store.h"
 #include "session/session_output.h"
 #include "worksheet/end_of_command.h"
+#include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
 
 #include <algorithm>
@@ -187,8 +188,12 @@ void mResetForCommand(const INT4& checkStore) {
     }
     // The store check also lets typed commands start clean, while in exec files and batch
     // sessions a severe error stays.
-    if (checkStore == 1)
+    if (checkStore == 1) {
         mCheckCellStoreAfterCommand(g_CellStore, 0);
+    } else if (checkStore == 2) {
+        mSetReaderMode(0);
+        mLineReset();
+    }
     S.iByCount = 0;
 }
 

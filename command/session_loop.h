@@ -15,6 +15,9 @@ bool mRunSessionRound(INT4& done);
 // Starts the session: units to the keyboard and session, engine state reset.
 void mStartSession();
 
+// Resets the engine for the next command. checkStore 1 also runs the end-of-command check of the
+// cell store; 2 only ends the reader's line state, for a command that follows one that changed
+// nothing but stored constants of ordinary size (a macro's compiled LET statement).
 void mResetForCommand(const INT4& checkStore);
 void mPrepareCommandText();
 void mLeaveSession(const INT4& forced, INT4& done);

@@ -272,7 +272,9 @@ void mWriteMacroPrompt(const INT4& mode) {
     } else if (mode == -1) {
         R.promptNumber = 0;
     }
-    R.promptNumber += 100;
+    // The index of the prompt plus 100, once: a macro reading line after line from its own
+    // unit keeps the index it had.
+    R.promptNumber = R.promptNumber % 100 + 100;
     showPromptLine();
 }
 

@@ -43,7 +43,9 @@ INT4 freeVariable(INT4 kind, const std::vector<std::vector<MacroBinding>>& taken
 
 // The arguments of one segment's text (the main command after its names, or a subcommand after
 // its name); a final "." or ";" ends it.
-std::vector<MacroArgument> readArgumentList(std::string rest) {
+// `budget` is what is left of the statement's token limit; it goes below 0 when a token is
+// met with nothing left.
+std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget) {
     std::vector<MacroArgument> out;
 
     const std::size_t last = rest.find_last_not_of(' ');
@@ -51,13 +53,15 @@ std::vector<MacroArgument> readArgumentList(std::string rest) {
         rest.erase(last);
     INT4 position = 1;
     const INT4 end = static_cast<INT4>(rest.size());
-    for (int n = 0; n < 256; ++n) {
+    for (;;) {
         INT4 type = 0, length = 0;
         char token[kMacroLineWidth + 1];
         double value = 0.0;
         const INT4 capacity = kMacroLineWidth;
         mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
         if (type == MACRO_TOKEN_END)
+            break;
+        if (--budget < 0)
             break;
         MacroArgument a;
         a.text.assign(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
@@ -181,7 +185,7 @@ bool applyDefaults(const MacroRoutine& routine, std::vector<MacroBinding>& bindi
 
 } // namespace
 
-std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line, INT4& budget) {
     std::size_t p = line.find_first_not_of(' ');
     if (p == std::string::npos)
         return {};
@@ -201,7 +205,7 @@ std::vector<MacroArgument> mMacroReadArguments(const std::string& line) {
     } else {
         p = std::min(line.find_first_of(" ;", p), line.size());
     }
-    return readArgumentList(line.substr(p));
+    return readArgumentList(line.substr(p), budget);
 }
 
 MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines) {
@@ -219,7 +223,8 @@ MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines
         main.erase(main.size() - (main.ends_with("&") ? 1 : 2));
         main += ' ' + lastOf(lines[i++]);
     }
-    out.main = mMacroReadArguments(main);
+    INT4 budget = kMacroArgumentTokenLimit;
+    out.main = mMacroReadArguments(main, budget);
     bool more = main.ends_with(";");
     for (; more && i < lines.size(); ++i) {
         const std::string line = lastOf(lines[i]);
@@ -235,9 +240,10 @@ MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines
         if (name == "END")
             break;
         if (!name.empty())
-            out.subcommands.push_back({name, readArgumentList(line.substr(end))});
+            out.subcommands.push_back({name, readArgumentList(line.substr(end), budget)});
         more = !line.ends_with(".");
     }
+    out.tooManyTokens = budget < 0;
     return out;
 }
 
@@ -245,6 +251,10 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
                        const std::vector<std::vector<MacroBinding>>& taken,
                        std::vector<MacroBinding>& bindings, bool calling) {
     bindings.clear();
+    if (call.tooManyTokens) {
+        mMacroReportError(58, 0, 6, "");
+        return false;
+    }
     // A number given for a constant argument lives in a constant of the routine.
     auto hostConstant = [&](double value, INT4& host) {
         host = freeVariable(2, taken, bindings);
@@ -411,6 +421,11 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
     for (const MacroDeclaration& d : routine.declarations) {
         if (d.code != 2 && d.code != 3 && d.code != 4 && d.code != 7)
             continue;
+        if (d.code == 7) {
+            // A free-type variable takes its kind from the argument it is bound to.
+            mMacroReportError(48, 0, 4, d.name);
+            return false;
+        }
         MacroBinding b;
         b.name = d.name;
         b.kind = d.code == 7 ? 3 : d.code;

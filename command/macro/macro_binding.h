@@ -29,15 +29,19 @@ struct MacroArgument {
 };
 
 // The arguments after the first `skip` tokens of `line` (the keyword and the file or routine
-// name), resolved through the names in force (the caller's).
-std::vector<MacroArgument> mMacroReadArguments(const std::string& line);
+// name), resolved through the names in force (the caller's). Each token read takes one from
+// `budget`, which goes below 0 when a token is met with none left (the rest is not read).
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line, INT4& budget);
 
 // The arguments of a calling statement's lines: the main command (with its continuation lines)
 // and each subcommand by its name.
 struct MacroCallArguments {
     std::vector<MacroArgument> main;
     std::vector<std::pair<std::string, std::vector<MacroArgument>>> subcommands;
+    bool tooManyTokens = false; // the statement held more arguments than can be read
 };
+// The most argument tokens one calling statement may hold.
+inline constexpr INT4 kMacroArgumentTokenLimit = 256;
 MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines);
 
 // Binds `routine`'s template to the call's arguments and gives its declared variables hosts:

@@ -9,8 +9,10 @@
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_info.h"
+#include "command/macro/macro_invocation.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_statement_reader.h"
+#include "command/macro/macro_swap_file.h"
 #include "command/macro/macro_text_statements.h"
 #include "command/macro/macro_tokenizer.h"
 #include "command/session_loop.h"
@@ -23,18 +25,22 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/yield_loop.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/var_storage.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
 MacroConditionEvaluator g_conditionEvaluator = nullptr;
+MacroQuickCompiler g_quickCompiler = nullptr;
 INT4 g_statementBudget = kMacroStatementBudget;
 
 // The statement whose lines the statement reader is being given, and how many it has had.
@@ -68,6 +74,20 @@ struct CallLevel {
     std::vector<MacroBinding> bindings; // a local macro's names
 };
 
+// A session command compiled for running without the command reader, with the reader's state
+// as the ordinary run of the same statement left it.
+struct QuickCommand {
+    INT4 generation = -1; // the names it was compiled against; -1 not compiled
+    std::unique_ptr<MacroQuickStatement> statement;
+    StatementState statementState;
+    INT4 lastNonBlank = 0;
+    INT4 scanPosition = 1;
+    char lastCommandWord[4] = {};
+    INT4 tokenKind = 0;
+    double tokenValue = 0.0;
+    CommandAttributes attributes;
+};
+
 class Executor {
 public:
     Executor(MacroProgram& program, INT4& resetFlag) : program_(program), reset_(resetFlag) {}
@@ -84,6 +104,9 @@ private:
     bool severe() const { return mGetErrorCount() > 0 || g_MacroErrors.currentSeverity > 2; }
 
     bool step();
+    // With swapping on: the statements of file `target` are read back from the scratch file and,
+    // when `leaving` is another file, those of `leaving` are given up; false when the read failed.
+    bool switchFiles(INT4 leaving, INT4 target);
     bool enterRoutine(INT4 target);
     bool leaveRoutine();
     void echo(const MacroRecord& r);
@@ -97,7 +120,16 @@ private:
     bool paused_ = false;
     void checkExtraLines(const MacroRecord& r);
     bool evaluateCondition(const MacroRecord& r);
-    void storeLoopVariable(const MacroDoState& s) { mSetConstantByRef(s.variable, s.current); }
+    void storeLoopVariable(const MacroDoState& s) {
+        mSetConstantByRef(s.variable, s.current);
+        // A value the end-of-command check converts must meet that check.
+        if (s.current >= kBigValue)
+            light_ = false;
+    }
+    // A session command of one line that may run compiled; false when it must be read.
+    bool runQuickCommand(const MacroRecord& r);
+    // After an ordinary run of `r`: compiles it for the next runs when it can be.
+    void compileQuickCommand(const MacroRecord& r);
     void internalError(std::string_view name, INT4 value);
     // The input decimal and list separator of the running routine when it set them with
     // DECIMAL, else those of the session.
@@ -137,6 +169,14 @@ private:
     bool ended_ = false;
     bool routineNoteWritten_ = false;
     INT4 lastKind_ = 0, lastCode_ = 0;
+    // Compiled session commands by record; valid while their generation is the current one,
+    // which every step that may change the names in force (an ordinary session command, a call,
+    // a return, PAUSE) raises.
+    std::unordered_map<const MacroRecord*, QuickCommand> quick_;
+    INT4 generation_ = 0;
+    // True while everything since the last end-of-command check of the cell store changed only
+    // stored constants of ordinary size, so that the next command needs no full check.
+    bool light_ = false;
 };
 
 void Executor::internalError(std::string_view name, INT4 value) {
@@ -165,7 +205,23 @@ void Executor::echo(const MacroRecord& r) {
     }
 }
 
+bool Executor::switchFiles(INT4 leaving, INT4 target) {
+    if (mMacroSwapping() == 0)
+        return true;
+    if (leaving >= 0 && leaving != target) {
+        INT4 unused = 0;
+        mMacroSwapOutFile(program_.files[static_cast<std::size_t>(leaving)], unused);
+    }
+    if (mMacroSwapInFile(program_.files[static_cast<std::size_t>(target)]))
+        return true;
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+    ended_ = true;
+    return false;
+}
+
 bool Executor::enterRoutine(INT4 target) {
+    ++generation_;
+    light_ = false;
     if (static_cast<INT4>(calls_.size()) >= kMacroCallLimit) {
         mMacroReportError(40, 0, 4, "");
         ended_ = true;
@@ -193,6 +249,8 @@ bool Executor::enterRoutine(INT4 target) {
         internalError("MCEXEC,IVAL", target);
         return false;
     }
+    if (!switchFiles(calls_.back().file, file))
+        return false;
     calls_.push_back({file, index, 0, 0, {}});
     base_ = depth();
     pc_ = 0;
@@ -216,12 +274,17 @@ bool Executor::enterRoutine(INT4 target) {
 }
 
 bool Executor::leaveRoutine() {
+    ++generation_;
+    light_ = false;
     if (calls_.size() <= 1) {
         ended_ = true;
         return false;
     }
     mMacroReleaseBindings(calls_.back().bindings);
+    const INT4 leaving = calls_.back().file;
     calls_.pop_back();
+    if (!switchFiles(leaving, calls_.back().file))
+        return false;
     if (g_iMacroLevel == 1)
         mMacroDeclareBindings(calls_.back().bindings);
     applyDecimal();
@@ -235,6 +298,9 @@ bool Executor::leaveRoutine() {
 INT4 Executor::runSessionCommand(const MacroRecord& r, bool typed) {
     OutputState& o = g_OutputState;
     StatementState& s = g_StatementState;
+    // Any command may rename variables or change the worksheet.
+    ++generation_;
+    light_ = false;
     const INT4 home = typed ? o.iTerminalInputUnit : kMacroInputUnit;
     g_supply = {&r, 0};
     g_FreeReadState.needNewLine = !typed;
@@ -265,15 +331,25 @@ INT4 Executor::runSessionCommand(const MacroRecord& r, bool typed) {
                 }
             }
         } else if (o.iInputUnit != kMacroInputUnit && o.iInputUnit != o.iTerminalInputUnit) {
-            // The end of an exec file that a command of the macro opened.
+            // The end of an exec file that a command of the macro opened: it runs again while
+            // its EXEC asked for more runs and nothing severe happened, else it is closed.
             s.bEndOfInput = 0;
-            const INT4 errors = mGetErrorCount();
-            mSetErrorCount(0);
-            INT4 unit = o.iInputUnit;
-            mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
-            mSetErrorCount(errors);
-            if (o.iInputUnit == o.iTerminalInputUnit)
-                o.iInputUnit = home;
+            SessionControl& c = g_SessionControl;
+            const INT4 level = std::clamp<INT4>(c.iExecDepth, 0, SessionControl::iExecDepthMax);
+            if (c.aiExecPass[level] > 0 && c.aiExecPass[level] < c.aiExecRepeat[level] &&
+                mGetSevereErrorCount() == 0) {
+                mRewindCommandFile(o.iInputUnit);
+                ++c.aiExecPass[level];
+            } else {
+                c.aiExecPass[level] = c.aiExecRepeat[level] = 0;
+                const INT4 errors = mGetErrorCount();
+                mSetErrorCount(0);
+                INT4 unit = o.iInputUnit;
+                mOpenCommandFile(CMDFILE_INPUT, CMDFILE_CLOSE_INPUT, unit);
+                mSetErrorCount(errors);
+                if (o.iInputUnit == o.iTerminalInputUnit)
+                    o.iInputUnit = home;
+            }
         } else if (o.iInputUnit == o.iTerminalInputUnit) {
             // The terminal's input ended while the macro waited for it.
             mSetSeverityLevel(4);
@@ -337,6 +413,8 @@ bool Executor::pause() {
         return false;
     }
     paused_ = true;
+    ++generation_;
+    light_ = false;
     restoreSessionDecimal();
     o.iInputUnit = o.iTerminalInputUnit;
     errorText("* Entering PAUSE mode. Type RESUME or R to leave PAUSE.");
@@ -410,9 +488,14 @@ bool Executor::pause() {
                 mMacroInfo(calls_.back().bindings);
             else
                 runSessionCommand(none, true);
-        } else if (w == "KKSET" || w == "KKNAME" || w == "KKCAT" || w.starts_with("MTYP")) {
+        } else if (w == "KKSET" || w == "KKNAME" || w == "KKCAT" || w.starts_with("MTYP") || w == "MTITL" ||
+                   w == "TSTMNX") {
             const std::string typed = info.text;
-            if (w == "KKSET")
+            if (w == "MTITL")
+                mExecMtitl(typed);
+            else if (w == "TSTMNX")
+                mExecTstmnx(typed);
+            else if (w == "KKSET")
                 mExecKkset(typed);
             else if (w == "KKNAME")
                 mExecKkname(typed);
@@ -472,6 +555,80 @@ void Executor::checkExtraLines(const MacroRecord& r) {
     }
 }
 
+bool Executor::runQuickCommand(const MacroRecord& r) {
+    const auto found = quick_.find(&r);
+    if (found == quick_.end() || found->second.generation != generation_ || !found->second.statement)
+        return false;
+    if (g_OutputState.iInputUnit != kMacroInputUnit)
+        return false;
+    QuickCommand& q = found->second;
+    StatementState& s = g_StatementState;
+    FreeReadState& reader = g_FreeReadState;
+    mResetForCommand(light_ ? 2 : 1);
+    // What reading the statement does: the prompt, the line in the reader's buffer, the reader's
+    // state as the line's command word left it, and the echo.
+    s.iReaderMode = READ_COMMAND;
+    mPromptForInput(READ_COMMAND);
+    std::copy_n(q.statementState.szCommandWord, 4, s.szCommandWord);
+    s.iCommandGroup = q.statementState.iCommandGroup;
+    s.iCommandNumber = q.statementState.iCommandNumber;
+    s.iStatementStatus = q.statementState.iStatementStatus;
+    s.iArgCount = q.statementState.iArgCount;
+    s.iCommandSubcode = q.statementState.iCommandSubcode;
+    s.iTextArgLength = q.statementState.iTextArgLength;
+    s.iReaderVerdict = q.statementState.iReaderVerdict;
+    const INT4 width = std::clamp<INT4>(reader.lineLength, 0, static_cast<INT4>(sizeof reader.lineBuffer));
+    std::memset(reader.lineBuffer, ' ', static_cast<std::size_t>(width));
+    const std::string& line = r.lines.front();
+    std::memcpy(reader.lineBuffer, line.data(), std::min(line.size(), static_cast<std::size_t>(width)));
+    reader.lastNonBlank = q.lastNonBlank;
+    reader.scanPosition = q.scanPosition;
+    std::copy_n(q.lastCommandWord, 4, reader.lastCommandWord);
+    reader.tokenKind = q.tokenKind;
+    reader.tokenValue = q.tokenValue;
+    g_CommandAttributes = q.attributes;
+    g_supply = {&r, r.lines.size()};
+    mEchoInputLine();
+    reader.suppressNextEcho = false;
+    mPrepareCommandText();
+    mSetCommandRunning();
+    light_ = q.statement->run();
+    mClearCommandRunning();
+    reader.needNewLine = true;
+    s.iReaderMode = READ_COMMAND;
+    return true;
+}
+
+void Executor::compileQuickCommand(const MacroRecord& r) {
+    if (g_quickCompiler == nullptr || r.lines.size() != 1 || g_MacroErrors.currentSeverity != 0 ||
+        mGetErrorCount() != 0 || mHasQueuedMessages() != 0 || g_OutputState.iInputUnit != kMacroInputUnit)
+        return;
+    QuickCommand& q = quick_[&r];
+    if (q.generation == -2)
+        return; // refused before: it stays with the reader
+    // The line must have reached the command as the record holds it (not cut to the reader's
+    // width, no tabs turned into blanks).
+    const FreeReadState& reader = g_FreeReadState;
+    const INT4 width = std::clamp<INT4>(reader.lineLength, 0, static_cast<INT4>(sizeof reader.lineBuffer));
+    std::string_view seen(reader.lineBuffer, static_cast<std::size_t>(width));
+    seen = seen.substr(0, seen.find_last_not_of(' ') + 1);
+    std::string_view own(r.lines.front());
+    own = own.substr(0, own.find_last_not_of(' ') + 1);
+    q.statement = seen == own ? g_quickCompiler(r.lines.front()) : nullptr;
+    if (!q.statement) {
+        q.generation = -2;
+        return;
+    }
+    q.generation = generation_;
+    q.statementState = g_StatementState;
+    q.lastNonBlank = reader.lastNonBlank;
+    q.scanPosition = reader.scanPosition;
+    std::copy_n(reader.lastCommandWord, 4, q.lastCommandWord);
+    q.tokenKind = reader.tokenKind;
+    q.tokenValue = reader.tokenValue;
+    q.attributes = g_CommandAttributes;
+}
+
 bool Executor::evaluateCondition(const MacroRecord& r) {
     if (g_conditionEvaluator == nullptr) {
         mPutInternalError("MRCNTL  ", "469600");
@@ -512,6 +669,35 @@ bool Executor::step() {
         echo(r);
     lastKind_ = r.kind;
     lastCode_ = r.link;
+    switch (r.kind) {
+    case MCODE_DO:
+    case MCODE_ENDDO:
+    case MCODE_ENDWHILE:
+    case MCODE_ENDIF:
+    case MCODE_HEADER:
+    case MCODE_GOTO:
+    case MCODE_JUMP:
+    case MCODE_NEXT:
+    case MCODE_DO_BACK:
+    case MCODE_WHILE_BACK:
+    case MCODE_CONDITIONAL_JUMP:
+    case MCODE_BREAK:
+    case MCODE_LABEL:
+        break; // names and worksheet stay as they are
+    case MCODE_IF:
+    case MCODE_ELSEIF:
+    case MCODE_WHILE:
+        light_ = false; // the condition is computed in a column of the cell store
+        break;
+    case MCODE_COMMAND:
+        if (r.link > MCTL_SESSION_COMMAND)
+            break; // the command itself says
+        [[fallthrough]];
+    default:
+        ++generation_;
+        light_ = false;
+        break;
+    }
     bool advance = true;
     switch (r.kind) {
     case MCODE_CALL:
@@ -642,7 +828,11 @@ bool Executor::step() {
             break;
         default:
             if (r.link > MCTL_SESSION_COMMAND) {
+                if (runQuickCommand(r))
+                    break;
                 const INT4 result = runSessionCommand(r);
+                if (result == 0)
+                    compileQuickCommand(r);
                 if (result == 1 || result == 3) {
                     g_FreeReadState.needNewLine = false;
                     ended_ = true;
@@ -682,6 +872,8 @@ bool Executor::step() {
                 mExecKkcat(r.lines.front());
             } else if (r.link == MCTL_MTYPE) {
                 mExecMtype(r.lines.front());
+            } else if (r.link == MCTL_TSTMNX) {
+                mExecTstmnx(r.lines.front());
             } else if (r.link == MCTL_INFO || r.link == MCTL_KKSET || r.link == MCTL_MTYPE ||
                        r.link == MCTL_KKNAME || r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
                 errorText("* NOTE * " + upper(mMacroCommandWord(r.lines.front())) +
@@ -740,7 +932,9 @@ void Executor::run() {
     loops_.clear();
     base_ = 0;
     pc_ = 0;
-    if (!routine().compiled) {
+    if (!switchFiles(-1, 0)) {
+        // The scratch file failed: its error line is written.
+    } else if (!routine().compiled) {
         errorText("** NOTE ** Main routine " + routine().name +
                   " has syntax error and will not be executed.");
     } else if (g_iMacroLevel == 2 && (!mMacroReadCallArguments(program_.invocation).main.empty() ||
@@ -818,6 +1012,10 @@ void mMacroSupplyLine(char* buffer, INT4 length) {
 
 void mSetMacroConditionEvaluator(MacroConditionEvaluator evaluator) {
     g_conditionEvaluator = evaluator;
+}
+
+void mSetMacroQuickCompiler(MacroQuickCompiler compiler) {
+    g_quickCompiler = compiler;
 }
 
 void mSetMacroStatementBudget(INT4 budget) {

@@ -4,6 +4,7 @@
 #pragma once
 #include "command/macro/macro_program.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,19 @@ void mSetMacroConditionEvaluator(MacroConditionEvaluator evaluator);
 
 // The statement budget of one run (tests lower it; the default is kMacroStatementBudget).
 void mSetMacroStatementBudget(INT4 budget);
+
+// A session command of a macro that, once compiled, runs again without the command reader: the
+// data layer compiles a one-line LET statement over stored constants and numbers into one. Such
+// a statement changes nothing but stored constants, so the commands around it need not check
+// the cell store after it.
+class MacroQuickStatement {
+public:
+    virtual ~MacroQuickStatement() = default;
+    // Runs the statement as the LET command would, its line being in the reader's line buffer;
+    // false when the constant it wrote holds a value that the end-of-command check must see.
+    virtual bool run() = 0;
+};
+// Compiles `line` against the names in force now; null when the statement is not one that can
+// run that way (it then runs through the command reader). The data layer installs it.
+using MacroQuickCompiler = std::unique_ptr<MacroQuickStatement> (*)(const std::string& line);
+void mSetMacroQuickCompiler(MacroQuickCompiler compiler);

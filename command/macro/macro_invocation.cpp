@@ -1,4 +1,5 @@
 #include "command/macro/macro_invocation.h"
+#include "command/macro/macro_invocation_check.h"
 
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -25,20 +26,14 @@ namespace {
 
 INT4 g_swapping = 0;
 
-// With swapping on, the text of every compiled file is kept in the scratch file from this
-// record on.
-MacroSwapFile g_swapFile;
+// With swapping on, the statements of every compiled file are kept in the scratch file from
+// this record on.
 INT4 g_swapRecord = 1;
 
-// Writes the statements of a compiled file to the scratch file; false when that failed (the
-// error was written and compilation stops).
-bool swapOut(const MacroFile& file) {
-    std::string text;
-    for (const MacroRoutine& routine : file.routines)
-        for (const MacroRecord& record : routine.code)
-            for (const std::string& line : record.lines)
-                text += line + '\n';
-    if (g_swapFile.writeBytes(text.data(), static_cast<INT4>(text.size()), g_swapRecord))
+// Writes the statements of a compiled file to the scratch file and gives them up until a routine
+// of the file runs; false when that failed (the error was written and compilation stops).
+bool swapOut(MacroFile& file) {
+    if (mMacroSwapOutFile(file, g_swapRecord))
         return true;
     mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
     return false;
@@ -135,6 +130,22 @@ std::vector<std::string> invokingStatement(bool& abort) {
         const std::size_t p = text.find_last_not_of(' ');
         return p == std::string::npos ? ' ' : text[p];
     };
+    // A main line ending in "&" (or "++") goes on on the next line.
+    auto continued = [](const std::string& text) {
+        const std::size_t p = text.find_last_not_of(' ');
+        return p != std::string::npos && (text[p] == '&' || (p >= 1 && text[p] == '+' && text[p - 1] == '+'));
+    };
+    for (int n = 0; n < 1000 && continued(lines.back()); ++n) {
+        s.iReaderMode = READ_CONTINUATION;
+        mReadStatement();
+        s.iReaderMode = READ_COMMAND;
+        if (s.bEndOfInput > 0) {
+            mMacroReportError(6, 0, 6, "");
+            abort = true;
+            return lines;
+        }
+        lines.push_back(invokingLine());
+    }
     bool subcommands = last(lines.back()) == ';';
     for (int n = 0; n < 1000 && last(lines.back()) == ';'; ++n) {
         s.iReaderMode = READ_SUBCOMMAND;
@@ -239,10 +250,12 @@ void mInvokeMacro() {
             MacroProgram program;
             program.files.push_back(MacroFile{invokedFileName(), {}});
             program.invocation = invokingStatement(abort);
+            if (!abort && !mMacroCheckInvocation(program.invocation))
+                abort = true;
             bool compiled = !abort;
             g_swapRecord = 1;
             if (g_swapping != 0)
-                compiled = g_swapFile.open();
+                compiled = mMacroScratchFile().open();
             for (std::size_t f = 0; f < program.files.size() && compiled; ++f)
                 compiled = compileFile(program, f);
             const bool runnable = compiled && g_MacroErrors.highestSeverity <= 5 && mGetErrorCount() == 0;
@@ -256,7 +269,7 @@ void mInvokeMacro() {
         }
     }
     if (ran) {
-        g_swapFile.close();
+        mMacroScratchFile().close();
         g_iMacroLevel = -99;
         if (g_MacroErrors.highestSeverity > 2)
             mQueueMessage(0, ERROR_MSG);

@@ -4,6 +4,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
+#include "services/output_line.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -122,4 +123,25 @@ INT4 mMacroFindLocalName(std::string_view name, INT4& number) {
 
 void mResetMacroNames() {
     names() = MacroNames{};
+}
+
+INT4 mMacroColumnOffset(INT4 column, INT4 offset) {
+    // Host slots of columns are numbered from 1 in the order the columns were declared.
+    std::vector<INT4> sequence;
+    for (const auto& [slot, global] : names().hosts) {
+        if (slot.first != 3)
+            continue;
+        if (std::find(sequence.begin(), sequence.end(), global) != sequence.end()) {
+            mPutInternalError("MREXEC  ", "444600");
+            return -1;
+        }
+        sequence.push_back(global);
+    }
+    const auto found = std::find(sequence.begin(), sequence.end(), column);
+    if (found == sequence.end())
+        return -1;
+    const std::ptrdiff_t at = (found - sequence.begin()) + offset;
+    if (at < 0 || at >= static_cast<std::ptrdiff_t>(sequence.size()))
+        return -1;
+    return sequence[static_cast<std::size_t>(at)];
 }

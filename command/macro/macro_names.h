@@ -30,5 +30,12 @@ void GTOMMGCNST(const INT4& kind, const INT4& local, INT4& global);
 // does not declare (the worksheet's own names then apply).
 INT4 mMacroFindLocalName(std::string_view name, INT4& number);
 
+// While a local macro runs: the worksheet column that lies `offset` elements after `column` in
+// the sequence of the running routine's columns (its declared columns and column arguments,
+// block by block in the order they were declared, then those declared in PAUSE mode); -1 when
+// the column is not in the sequence or the sequence ends first. A column met twice in the
+// sequence is an internal error of the macro layer (its line written), and -1.
+INT4 mMacroColumnOffset(INT4 column, INT4 offset);
+
 // Empties the name table and the host maps (session reset; tests).
 void mResetMacroNames();

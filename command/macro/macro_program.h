@@ -135,6 +135,11 @@ struct MacroRoutine {
 struct MacroFile {
     std::string name;
     std::vector<MacroRoutine> routines;
+    // With swapping on: where the statements' lines are kept in the scratch file (record 0: not
+    // written yet), how many bytes they take, and whether they are out of memory now.
+    INT4 swapRecord = 0;
+    INT4 swapBytes = 0;
+    bool swappedOut = false;
 };
 
 struct MacroProgram {

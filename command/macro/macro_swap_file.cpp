@@ -8,7 +8,78 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {} // namespace
+namespace {
+
+MacroSwapFile g_scratch;
+
+} // namespace
+
+MacroSwapFile& mMacroScratchFile() {
+    return g_scratch;
+}
+
+bool mMacroSwapOutFile(MacroFile& file, INT4& nextRecord) {
+    if (file.swappedOut)
+        return true;
+    if (file.swapRecord == 0) {
+        // Each statement: its number of lines on a line of its own, then its lines.
+        std::string text;
+        for (const MacroRoutine& routine : file.routines) {
+            for (const MacroRecord& record : routine.code) {
+                text += std::to_string(record.lines.size()) + '\n';
+                for (const std::string& line : record.lines)
+                    text += line + '\n';
+            }
+        }
+        const INT4 first = nextRecord;
+        if (!g_scratch.writeBytes(text.data(), static_cast<INT4>(text.size()), nextRecord))
+            return false;
+        file.swapRecord = first;
+        file.swapBytes = static_cast<INT4>(text.size());
+    }
+    for (MacroRoutine& routine : file.routines)
+        for (MacroRecord& record : routine.code)
+            std::vector<std::string>().swap(record.lines);
+    file.swappedOut = true;
+    return true;
+}
+
+bool mMacroSwapInFile(MacroFile& file) {
+    if (!file.swappedOut)
+        return true;
+    std::string text(static_cast<std::size_t>(file.swapBytes), '\0');
+    INT4 record = file.swapRecord;
+    if (!g_scratch.readBytes(text.data(), file.swapBytes, record))
+        return false;
+    std::size_t at = 0;
+    auto nextLine = [&](std::string& line) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        line.assign(text, at, end - at);
+        at = end + 1;
+        return true;
+    };
+    std::string count;
+    for (MacroRoutine& routine : file.routines) {
+        for (MacroRecord& r : routine.code) {
+            if (!nextLine(count) || count.empty() ||
+                count.find_first_not_of("0123456789") != std::string::npos) {
+                mPutInternalError("MREXEC  ", "197400");
+                return false;
+            }
+            r.lines.resize(std::stoul(count));
+            for (std::string& line : r.lines) {
+                if (!nextLine(line)) {
+                    mPutInternalError("MREXEC  ", "197400");
+                    return false;
+                }
+            }
+        }
+    }
+    file.swappedOut = false;
+    return true;
+}
 
 bool MacroSwapFile::open() {
     close();

@@ -3,6 +3,7 @@
 // caller keeps a record cursor that every transfer advances by the records it used.
 #pragma once
 #include "base/types.h"
+#include "command/macro/macro_program.h"
 
 #include <cstdint>
 #include <fstream>
@@ -39,3 +40,14 @@ private:
     std::fstream file_;
     std::string path_;
 };
+
+// The scratch file of the macro being run (open only while swapping is on).
+MacroSwapFile& mMacroScratchFile();
+
+// Gives up the lines of every statement of `file`: the first time they are written to the
+// scratch file from `nextRecord` on (which advances past them). False when the write failed (its
+// error line was written); the lines then stay.
+bool mMacroSwapOutFile(MacroFile& file, INT4& nextRecord);
+// Reads the lines of a file given up back into its statements; false when the read failed (its
+// error line was written).
+bool mMacroSwapInFile(MacroFile& file);

@@ -1,14 +1,20 @@
 #include "command/macro/macro_text_statements.h"
 
 #include "base/types.h"
+#include "command/command_files.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_program.h"
 #include "command/macro/macro_tokenizer.h"
+#include "services/output_line.h"
+#include "services/session_control.h"
+#include "session/session_output.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -18,6 +24,7 @@ constexpr int kPairLimit = 100;
 struct Token {
     INT4 type = MACRO_TOKEN_END;
     std::string text;
+    double value = 0.0;
 };
 
 // Reads statement operands token by token; the keyword is passed over at the start.
@@ -34,6 +41,7 @@ public:
         const INT4 capacity = kMacroLineWidth;
         mMacroNextToken(line_.data(), position_, end, t.type, buffer, length, capacity, value);
         t.text.assign(buffer, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+        t.value = value;
         return t;
     }
     // A quoted text after its opening quote (just read); false without the closing quote.
@@ -197,4 +205,51 @@ void mExecMtype(const std::string& line) {
     if (constant == 0)
         return;
     mSetConstantByRef(constant, static_cast<double>(kind - 1));
+}
+
+void mExecTstmnx(const std::string& line) {
+    Operands operands(line);
+    INT4 numbers[2] = {0, 0};
+    for (INT4& n : numbers) {
+        Token t = operands.next();
+        const bool negative = t.type == MACRO_TOKEN_CHAR && t.text == "-";
+        if (negative)
+            t = operands.next();
+        if (t.type != MACRO_TOKEN_NUMBER || std::fabs(t.value) > 2147000000.0) {
+            mMacroReportError(19, 0, 4, t.text);
+            return;
+        }
+        n = static_cast<INT4>(std::lround(negative ? -t.value : t.value));
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, " IDIN is %5d IOFF is %5d, and the result is %5d",
+                  static_cast<int>(numbers[0]), static_cast<int>(numbers[1]),
+                  static_cast<int>(mMacroColumnOffset(numbers[0], numbers[1])));
+    mLinePutText(text);
+    mLineEnd();
+}
+
+void mExecMtitl(const std::string& line) {
+    Operands operands(line);
+    const Token quote = operands.next();
+    if (quote.text != "'") {
+        mMacroReportError(19, 0, 4, quote.text);
+        return;
+    }
+    std::string title;
+    if (!operands.quoted(title)) {
+        mMacroReportError(14, 0, 4, line);
+        return;
+    }
+    if (title.size() > 80)
+        title.resize(80);
+    const Token attribute = operands.next();
+    const INT4 kind =
+        attribute.type == MACRO_TOKEN_NUMBER ? static_cast<INT4>(std::lround(attribute.value)) : 0;
+    mEchoLineToSession(title.c_str(), static_cast<INT4>(title.size()), kind);
+    if (const INT4 unit = g_SessionControl.iJournalUnit; unit > 0) {
+        title.resize(80, ' ');
+        for (const std::string& record : {std::string(), title, std::string()})
+            mWriteJournalLine(unit, record);
+    }
 }

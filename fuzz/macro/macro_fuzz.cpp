@@ -6,6 +6,7 @@
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"
+#include "command/macro/macro_invocation_check.h"
 #include "host/win/msgbox.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -86,6 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool more = mMacroStartDo({"DO K1 = " + line, "1 2", "3"}, state);
         for (int n = 0; more && n < 50; ++n)
             more = mMacroAdvanceDo({"DO K1 = " + line, "1 2", "3"}, state);
+    }
+    // The same lines as an invoking statement.
+    clearState();
+    if (!lines.empty()) {
+        std::vector<std::string> statement = lines;
+        statement.front() = "%FUZZ " + statement.front();
+        mMacroCheckInvocation(statement);
     }
     clearState();
     return 0;

@@ -225,3 +225,17 @@ TEST_F(ReaderTest, TheCharactersBeyondTheInputWidthAreCounted) {
 }
 
 } // namespace
+
+// A macro's prompt number is the prompt's index plus 100, however many lines the macro reads
+// while its input is not the terminal.
+TEST(MacroPromptTest, NumberStaysTheIndexPlusAHundred) {
+    const INT4 unit = g_OutputState.iInputUnit;
+    g_OutputState.iInputUnit = g_OutputState.iTerminalInputUnit + 26;
+    g_FreeReadState.promptNumber = 1;
+    for (int line = 0; line < 1000; ++line)
+        mWriteMacroPrompt(READ_COMMAND);
+    EXPECT_EQ(g_FreeReadState.promptNumber, 101);
+    mWriteMacroPrompt(-1);
+    EXPECT_EQ(g_FreeReadState.promptNumber, 100);
+    g_OutputState.iInputUnit = unit;
+}

@@ -1,9 +1,12 @@
 #include "stats/basic/worksheet/name_variables.h"
 
 #include "command/argument_scanner.h"
+#include "command/macro/macro_names.h"
+#include "command/macro/macro_tokenizer.h"
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
@@ -90,6 +93,35 @@ Variable readReference(Cursor& cursor) {
     return v;
 }
 
+// While a local macro runs: the variable that the macro name (or reference such as C3) starting
+// at the cursor stands for; kind 0 when it stands for none, -1 when its number is out of range.
+Variable readMacroVariable(Cursor& cursor) {
+    const INT4 start = cursor.position;
+    while (cursor.position <= cursor.end) {
+        const char c = at(cursor.position);
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '.' && c != '_')
+            break;
+        ++cursor.position;
+    }
+    const std::string name(&g_FreeReadState.lineBuffer[start - 1],
+                           static_cast<std::size_t>(cursor.position - start));
+    Variable v;
+    INT4 kind = -1, local = -1, global = -1;
+    mMacroParseVariableLiteral(name.data(), static_cast<INT4>(name.size()), kind, local, global);
+    if (kind >= CONSTANT_VARIABLE && kind <= MATRIX_VARIABLE) {
+        v.kind = kind;
+        v.number = global;
+    } else {
+        INT4 number = 0;
+        v.kind = mMacroFindLocalName(name, number);
+        v.number = number;
+    }
+    const INT4 limit = v.kind == CONSTANT_VARIABLE ? 1000 : v.kind == COLUMN_VARIABLE ? 4000 : 100;
+    if (v.kind != 0 && (v.number < 1 || v.number > limit))
+        v.kind = -1;
+    return v;
+}
+
 enum class Found { Variable, Done, Failed };
 
 // Step to the next variable of the list.
@@ -101,7 +133,14 @@ Found nextVariable(Cursor& cursor, Variable& variable) {
             continue;
         }
         const char c = at(cursor.position);
-        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+        if (g_iMacroLevel == 1 && std::isalpha(static_cast<unsigned char>(c)) != 0) {
+            // In a local macro a letter starts one of the macro's variables.
+            variable = readMacroVariable(cursor);
+            if (variable.kind == 0) {
+                mQueueMessage(MSG_IMPROPER_QUOTE, ERROR_MSG);
+                return Found::Failed;
+            }
+        } else if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
             variable = readReference(cursor);
         } else if (c == '\'') {
             INT4 result = 0;

@@ -4,11 +4,15 @@
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_executor.h"
+#include "command/macro/macro_invocation_check.h"
 #include "services/macro_state.h"
 #include "services/session_link.h"
+#include "worksheet/access.h"
+#include "worksheet/workbook.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@ protected:
     }
     void TearDown() override {
         mSetMacroConditionEvaluator(nullptr);
+        mDeleteWorkBook();
         mResetEngineState();
         mResetMacroErrors();
         g_iMacroLevel = -99;
@@ -54,16 +59,64 @@ std::string nestedIfs(int n) {
     return text + "ENDMACRO";
 }
 
+// An invoking line of `count` number arguments, continued over lines of 50.
+std::string manyArguments(int count) {
+    std::string text = "%M";
+    for (int i = 0; i < count; ++i)
+        text += i > 0 && i % 50 == 0 ? " &\n1" : " 1";
+    return text;
+}
+
+// A current worksheet whose constants are all in use.
+void fillConstants() {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    for (INT4 k = 1; k <= 1000; ++k)
+        mSetConstant(k, 1.0);
+}
+
 std::string selfCalls() {
     return "GMACRO\nM\nCALL M\nENDMACRO";
+}
+
+// The invoking line's own check: what it lets through and the first error it stops at.
+TEST_F(MacroErrorTable, InvokingLineCheck) {
+    struct Row {
+        std::string line;
+        INT4 code; // 0: accepted
+    };
+    const Row rows[] = {
+        {"%M C1-C3 K2 'A name' 1:3 -4 M1", 0},
+        {"%M C1 &\nC2-C4;\nSUB K1-K3.", 0},
+        {"%'my file' C1", 0},
+        {"%M C4001", 21},
+        {"%M C1-K2", 51},
+        {"%M C1-", 27},
+        {"%M C1-X", 21},
+        {"%M 'A'-C2", 11},
+        {"%M C1 = 2", 27},
+        {"%M \"C1", 50},
+        {"%M C1;\nSUB K1, K2.", 27},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        mResetMacroErrors();
+        EXPECT_EQ(mMacroCheckInvocation(lines(row.line)), row.code == 0);
+        for (INT4 code = 1; code <= 58; ++code)
+            EXPECT_EQ(g_MacroErrors.counts[code], code == row.code ? 1 : 0) << "code " << code;
+        if (row.code != 0) {
+            EXPECT_EQ(g_MacroErrors.highestSeverity, 6);
+        }
+    }
 }
 
 TEST_F(MacroErrorTable, EveryReachableCode) {
     struct Row {
         INT4 code;
         std::string text;
-        bool run;                    // the error belongs to the run
-        std::string invocation = ""; // the invoking line of a run
+        bool run;                              // the error belongs to the run
+        std::string invocation = "";           // the invoking line of a run
+        std::function<void()> setup = nullptr; // the worksheet the run needs
     };
     const std::vector<Row> rows{
         {1, "MACRO\nM\nMCONSTANT LONGNAME9\nENDMACRO", false},
@@ -109,6 +162,12 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
         {36, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1 C2"},
         {51, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1-K2"},
         {57, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 1:C2"},
+        {23, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 5", fillConstants},
+        {48, "MACRO\nM\nMFREE F\nENDMACRO", true, "%M"},
+        {58, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, manyArguments(300)},
+        {11, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M 'A'-C2"},
+        {27, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M (C2)"},
+        {50, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1;\nSUB 'C2.\nEND"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("macro error " + std::to_string(row.code));
@@ -132,11 +191,14 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
             ASSERT_FALSE(program.files[0].routines.empty());
             ASSERT_TRUE(program.files[0].routines[0].compiled);
             mMacroResolveCalls(program, 0);
-            program.invocation = {row.invocation};
+            program.invocation = lines(row.invocation);
+            if (row.setup)
+                row.setup();
             if (row.code == 22)
                 program.invocation.push_back("OTHER C2.");
             INT4 reset = 0;
-            mMacroExecute(program, reset);
+            if (mMacroCheckInvocation(program.invocation))
+                mMacroExecute(program, reset);
         }
         EXPECT_GE(g_MacroErrors.counts[row.code], 1);
     }

@@ -99,3 +99,67 @@ TEST_F(MacroSwapFileTest, AReadPastWhatWasWrittenFails) {
 }
 
 } // namespace
+
+namespace {
+
+MacroFile twoRoutines() {
+    MacroFile file;
+    file.name = "F";
+    MacroRoutine first;
+    first.name = "A";
+    first.code = {{MCODE_HEADER, 0, {"A X"}},
+                  {MCODE_COMMAND, 101, {"PRINT X;", "  FORMAT.", ""}},
+                  {MCODE_JUMP, 3, {}},
+                  {MCODE_ENDMACRO, 0, {"ENDMACRO"}}};
+    MacroRoutine second;
+    second.name = "B";
+    second.code = {{MCODE_HEADER, 0, {"B"}}, {MCODE_ENDMACRO, 0, {"ENDMACRO   "}}};
+    file.routines = {first, second};
+    return file;
+}
+
+std::vector<std::vector<std::string>> linesOf(const MacroFile& file) {
+    std::vector<std::vector<std::string>> out;
+    for (const MacroRoutine& routine : file.routines)
+        for (const MacroRecord& record : routine.code)
+            out.push_back(record.lines);
+    return out;
+}
+
+} // namespace
+
+TEST_F(MacroSwapFileTest, AFileGivenUpComesBackAsItWas) {
+    ASSERT_TRUE(mMacroScratchFile().open());
+    MacroFile other = twoRoutines();
+    other.routines[1].code[1].lines = {"ENDMACRO # other"};
+    MacroFile file = twoRoutines();
+    const auto before = linesOf(file);
+    INT4 next = 1;
+    ASSERT_TRUE(mMacroSwapOutFile(other, next));
+    const INT4 afterOther = next;
+    ASSERT_TRUE(mMacroSwapOutFile(file, next));
+    EXPECT_GT(next, afterOther);
+    for (const auto& lines : linesOf(file))
+        EXPECT_TRUE(lines.empty());
+    // Twice out, twice in: the text is written once and read back each time.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(mMacroSwapInFile(file));
+        EXPECT_EQ(linesOf(file), before);
+        INT4 unused = next;
+        ASSERT_TRUE(mMacroSwapOutFile(file, unused));
+        EXPECT_EQ(unused, next);
+    }
+    ASSERT_TRUE(mMacroSwapInFile(other));
+    EXPECT_EQ(other.routines[1].code[1].lines, std::vector<std::string>{"ENDMACRO # other"});
+    mMacroScratchFile().close();
+}
+
+TEST_F(MacroSwapFileTest, AFileCannotBeReadBackFromAClosedScratchFile) {
+    ASSERT_TRUE(mMacroScratchFile().open());
+    MacroFile file = twoRoutines();
+    INT4 next = 1;
+    ASSERT_TRUE(mMacroSwapOutFile(file, next));
+    mMacroScratchFile().close();
+    EXPECT_FALSE(mMacroSwapInFile(file));
+    EXPECT_TRUE(file.swappedOut);
+}
