@@ -1,4 +1,5 @@
 #include "files/file_manager.h"
+#include "files/conversion/conversion_state.h"
 
 #include "base/istream.h"
 #include "base/printf_format.h"
@@ -479,7 +480,7 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
 }
 
 void mRemoveStaleTemporaryCopies() {
-    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix});
+    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix, kPreviewStorePrefix});
 }
 
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
