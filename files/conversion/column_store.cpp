@@ -247,9 +247,10 @@ char* mCellToText(const _DATATYPE& cell, char* buffer) {
         std::snprintf(number, sizeof number, "%-16.9f", cell.u.dValue);
         text = number;
         const char d = mGetInputDecimal();
-        const size_t point = text.find(d);
-        if (point != std::string::npos) {
-            while (!text.empty() && (text.back() == '0' || text.back() == ' '))
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (text.find(d) != std::string::npos) {
+            while (!text.empty() && text.back() == '0')
                 text.pop_back();
             if (!text.empty() && text.back() == d)
                 text.pop_back();
