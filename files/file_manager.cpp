@@ -393,7 +393,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         if (!in) {
             code = 1;
         } else if (form == Form::Flat) {
-            code = mReadFlatForm(*target, in);
+            code = target->mReadFlat(in);
         } else {
             code = mReadPortableForm(*target, in);
             savedFormat = SAVED_PORTABLE;
@@ -734,7 +734,7 @@ bool mSavePortableWorksheet(std::string path) {
 bool mSaveFlatWorksheet(std::string path, INT4 formFlag) {
     return saveTextForm(
         std::move(path), formFlag == 1 ? SAVED_FLAT_DOUBLE : SAVED_FLAT_SINGLE,
-        [formFlag](CmWorksheet& w, std::ostream& out) { return mWriteFlatForm(w, out, formFlag); });
+        [formFlag](CmWorksheet& w, std::ostream& out) { return w.mWriteFlat(out, formFlag); });
 }
 
 INT4 mCheckProjectFile(const std::string& path) {
