@@ -19,6 +19,15 @@
 namespace {
 
 constexpr size_t kLine = 80;
+
+UINT4 le32(const unsigned char* p) {
+    return static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 | static_cast<UINT4>(p[2]) << 16 |
+           static_cast<UINT4>(p[3]) << 24;
+}
+
+UINT2 le16(const unsigned char* p) {
+    return static_cast<UINT2>(p[0] | p[1] << 8);
+}
 constexpr std::string_view kPortableMark = "Kestrix Portable Worksheet P1.1";
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
@@ -146,11 +155,213 @@ INT4 IsKestrixWks(const char* path) {
                : 0;
 }
 
-INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4, _EFILEOPTIONS*, _PREVIEWINFO*, bool) {
-    // The old flat form is read by the program itself (RETRIEVE); cell by cell it is not offered.
+INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, _PREVIEWINFO* state,
+                    bool firstPass) {
     if (!read)
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
-    return IsKestrixWks(path) == 3 ? EFERR_INVALID_RECORD : EFERR_INVALID_FILE_TYPE;
+    std::shared_ptr<const std::string> file;
+    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
+        return code;
+    const std::string& bytes = *file;
+    if (IsKestrixWks(path) != 3)
+        return EFERR_INVALID_FILE_TYPE;
+    const bool wide = bytes[64] == 'e' || bytes[64] == 'E';
+    const bool plainNames = bytes[65] == 'A' || bytes[64] == 'A';
+    const bool doubles = bytes[66] == 'D';
+    const size_t headSize = wide ? 24 : 16;
+    struct Head {
+        INT4 type = 0, number = 0, length = 0, shape = 0;
+        std::string name;
+        size_t data = 0; // offset of the record's data
+    };
+    const auto readWord = [&](size_t at, bool word32) -> INT4 {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return word32 ? static_cast<INT4>(le32(p)) : static_cast<INT4>(static_cast<INT2>(le16(p)));
+    };
+    const auto decodeName = [&](size_t at) {
+        std::string name;
+        if (plainNames) {
+            name.assign(bytes.data() + at, 8);
+        } else if (wide) {
+            for (int w = 0; w < 2; ++w) {
+                UINT4 v = static_cast<UINT4>(readWord(at + 4 * static_cast<size_t>(w), true));
+                char part[4];
+                for (int k = 3; k >= 0; --k) {
+                    part[k] = static_cast<char>(v % 100 + 32);
+                    v /= 100;
+                }
+                name.append(part, 4);
+            }
+        } else {
+            for (int w = 0; w < 4; ++w) {
+                const UINT4 v = static_cast<UINT2>(readWord(at + 2 * static_cast<size_t>(w), false));
+                name += static_cast<char>(v / 100 % 256 + 32);
+                name += static_cast<char>(v % 100 + 32);
+            }
+        }
+        name = name.substr(0, name.find('\0'));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        return name;
+    };
+    // The record heads, every length checked against the file.
+    std::vector<Head> heads;
+    for (size_t at = kLine; at < bytes.size();) {
+        if (bytes.size() - at < headSize)
+            return EFERR_INVALID_FILE_TYPE;
+        Head h;
+        h.type = readWord(at, wide);
+        h.number = readWord(at + (wide ? 4 : 2), wide);
+        h.length = readWord(at + (wide ? 8 : 4), wide);
+        h.shape = readWord(at + (wide ? 12 : 6), wide);
+        const bool namedRecord = h.type == 3 || h.type == 2 || h.type == 4 || h.type == 5;
+        if (namedRecord && readWord(at + (wide ? 16 : 8), wide) != 0)
+            h.name = decodeName(at + (wide ? 16 : 8));
+        h.data = at + headSize;
+        if (h.length < 0)
+            return EFERR_INVALID_FILE_TYPE;
+        size_t bytesOfData = 4 * static_cast<size_t>(h.length);
+        const bool known = wide ? (h.type >= 2 && h.type <= 5) || (h.type >= 12 && h.type <= 14) ||
+                                      (h.type >= 100 && h.type <= 102) || (h.type >= 126 && h.type <= 129)
+                                : (h.type >= 2 && h.type <= 4) || h.type == 127 || h.type == 128;
+        if (!known)
+            return EFERR_INVALID_FILE_TYPE;
+        if (!wide && (h.type == 127 || h.type == 128))
+            bytesOfData = h.number != 0 ? 12 : 48;
+        if (bytesOfData > bytes.size() - h.data)
+            return EFERR_INVALID_FILE_TYPE;
+        heads.push_back(h);
+        at = h.data + bytesOfData;
+    }
+    // Columns, their counts, names and the date/time columns of the data window settings.
+    INT4 columns = 0, rows = 0;
+    bool names = false, constants = false, matrices = false;
+    std::vector<INT4> counts;
+    std::vector<bool> dates;
+    std::vector<std::string> columnNames;
+    const auto slot = [&](INT4 number) -> size_t {
+        const size_t i = static_cast<size_t>(number - 1);
+        if (i >= counts.size()) {
+            counts.resize(i + 1, 0);
+            dates.resize(i + 1, false);
+            columnNames.resize(i + 1);
+        }
+        return i;
+    };
+    for (const Head& h : heads) {
+        if (h.type == 3 && h.number >= 1 && h.number <= 4000) {
+            const INT4 width = h.shape < 0 ? -h.shape : 0;
+            INT4 count = width > 0 ? h.length / ((width + 3) / 4) : h.length;
+            if (doubles)
+                count /= 2;
+            const size_t i = slot(h.number);
+            counts[i] = count;
+            columnNames[i] = h.name;
+            columns = std::max(columns, h.number);
+            rows = std::max(rows, count);
+            names = names || !h.name.empty();
+        } else if (h.type == 13 && wide && h.number >= 1 && h.number <= 4000) {
+            const size_t i = slot(h.number);
+            const size_t n = std::min(static_cast<size_t>(std::max(0, h.shape)), 4 * static_cast<size_t>(h.length));
+            columnNames[i].assign(bytes.data() + h.data, n);
+            names = true;
+        } else if (h.type == 128 && wide && h.number >= 1 && h.number <= 4000 && h.length >= 4) {
+            if (readWord(h.data + 12, true) == 3)
+                dates[slot(h.number)] = true;
+        } else if (h.type == 2 || h.type == 5) {
+            constants = true;
+        } else if (h.type == 4) {
+            matrices = true;
+        }
+    }
+    if (options) {
+        options->enFileType = FILE_KSW11;
+        options->bVarNames = names;
+        options->i4NamesRow = 0;
+        options->i4NamesUseRow = names ? 1 : 0;
+        options->i4FirstDataRow = names ? 1 : 0;
+        options->i4FirstDataUseRow = 1;
+    }
+    _DATATYPE cell;
+    std::memset(&cell, 0, sizeof cell);
+    cell.iType = DT_SIZE;
+    cell.i4Row = std::max(1, rows + (names ? 1 : 0));
+    cell.i4Col = std::max(1, columns);
+    if (read(&cell, user) == 0)
+        return EFERR_OUT_OF_MEMORY;
+    if (state && state->pCInfo)
+        for (size_t c = 0; c < counts.size() && c < state->u4Cols; ++c)
+            state->pCInfo[c].i4SourceRows = counts[c];
+    const INT4 offset = names ? 1 : 0;
+    for (const Head& h : heads) {
+        if (h.type != 3 || h.number < 1 || h.number > 4000)
+            continue;
+        const size_t i = static_cast<size_t>(h.number - 1);
+        const INT4 column = h.number - 1;
+        if (names && !columnNames[i].empty()) {
+            std::memset(&cell, 0, sizeof cell);
+            mSetCellText(cell, columnNames[i].data(), columnNames[i].size(), DT_TEXT);
+            cell.i4Col = column;
+            if (read(&cell, user) == 0)
+                return EFERR_OUT_OF_MEMORY;
+        }
+        const INT4 width = h.shape < 0 ? -h.shape : 0;
+        const size_t groups = static_cast<size_t>((width + 3) / 4);
+        size_t at = h.data;
+        for (INT4 r = 0; r < counts[i]; ++r) {
+            std::memset(&cell, 0, sizeof cell);
+            cell.i4Row = r + offset;
+            cell.i4Col = column;
+            if (width > 0) {
+                std::string text;
+                for (size_t g = 0; g < groups; ++g) {
+                    char part[4];
+                    if (doubles) {
+                        double d = 0;
+                        std::memcpy(&d, bytes.data() + at, 8);
+                        const float f = static_cast<float>(d);
+                        std::memcpy(part, &f, 4);
+                        at += 8;
+                    } else {
+                        std::memcpy(part, bytes.data() + at, 4);
+                        at += 4;
+                    }
+                    text.append(part, 4);
+                }
+                text.resize(std::min(text.size(), static_cast<size_t>(width)));
+                text = text.substr(0, text.find('\0'));
+                mSetCellText(cell, text.data(), text.size(), DT_TEXT);
+            } else {
+                double value = 0;
+                bool missing = false;
+                if (doubles) {
+                    std::memcpy(&value, bytes.data() + at, 8);
+                    UINT4 low = 0, high = 0;
+                    std::memcpy(&low, bytes.data() + at, 4);
+                    std::memcpy(&high, bytes.data() + at + 4, 4);
+                    missing = high == 0x462F2A28u && low == 0x31AE5ED5u;
+                    at += 8;
+                } else {
+                    float f = 0;
+                    UINT4 raw = 0;
+                    std::memcpy(&f, bytes.data() + at, 4);
+                    std::memcpy(&raw, bytes.data() + at, 4);
+                    missing = raw == 0x71795142u;
+                    value = f;
+                    at += 4;
+                }
+                if (missing)
+                    continue;
+                cell.iType = dates[i] ? DT_DATETIME : DT_REAL;
+                cell.u.dValue = value;
+            }
+            if (read(&cell, user) == 0)
+                return EFERR_OUT_OF_MEMORY;
+        }
+    }
+    if (firstPass && constants)
+        mMessageBox(matrices ? MSG_IO_CONSTANTS_MATRICES_IGNORED : MSG_IO_CONSTANTS_IGNORED, "KESTRIX", 0x40);
+    return EFERR_NONE;
 }
 
 INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo*) {
