@@ -364,8 +364,37 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
     return EFERR_NONE;
 }
 
-INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo*) {
-    return IsKestrixWks(path) == 3 ? EFERR_NO_DESCRIPTION : EFERR_INVALID_FILE_TYPE;
+INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo* description) {
+    std::shared_ptr<const std::string> file;
+    if (!path || mReadInputFile(path, file) != EFERR_NONE)
+        return EFERR_FILE_NOT_FOUND;
+    if (IsKestrixWks(path) != 3)
+        return EFERR_INVALID_FILE_TYPE;
+    const std::string& bytes = *file;
+    // Only the form with 24-byte record heads keeps description texts.
+    if (bytes[64] != 'e' && bytes[64] != 'E')
+        return EFERR_NO_DESCRIPTION;
+    INT2 code = EFERR_NO_DESCRIPTION;
+    for (size_t at = kLine; bytes.size() - at >= 24;) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const UINT4 type = le32(p);
+        const size_t length = 4 * static_cast<size_t>(le32(p + 8));
+        const size_t data = at + 24;
+        if (length > bytes.size() - data)
+            return EFERR_INVALID_FILE_TYPE;
+        if (type >= 100 && type <= 102) {
+            std::string text(bytes.data() + data, length);
+            text = text.substr(0, text.find('\0'));
+            if (description)
+                (type == 100 ? description->creator : type == 101 ? description->dates : description->comments) = text;
+            if (type == 102)
+                return EFERR_NONE;
+        } else {
+            code = EFERR_INVALID_FILE_TYPE;
+        }
+        at = data + length;
+    }
+    return code;
 }
 
 bool IsKestrixPortableWks(const char* path) {

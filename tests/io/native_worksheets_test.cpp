@@ -79,6 +79,52 @@ TEST(PortableReader, DescriptionsAndDamage) {
               EFERR_INVALID_FILE_TYPE);
 }
 
+std::string le4(UINT4 v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+TEST(NativeDetectors, FlatDescriptions) {
+    std::string header = "WORKSHEET STORED BY KESTRIX VERSION";
+    header.resize(80, ' ');
+    header[64] = 'E';
+    const auto record = [](UINT4 type, const std::string& text) {
+        const UINT4 words = static_cast<UINT4>((text.size() + 3) / 4);
+        std::string body = text;
+        body.resize(4 * words, '\0');
+        return le4(type) + le4(0) + le4(words) + le4(0) + le4(0) + le4(0) + body;
+    };
+    const std::string full =
+        header + record(3, "") + record(100, "Ann") + record(101, "2024") + record(102, "note");
+    CmDescriptionInfo info;
+    // Other records are passed over; the comments end the reading.
+    EXPECT_EQ(mIOGetWKSDescription(writeFile("desc.KSW", full).c_str(), &info), EFERR_NONE);
+    EXPECT_EQ(info.creator.str(), "Ann");
+    EXPECT_EQ(info.dates.str(), "2024");
+    EXPECT_EQ(info.comments.str(), "note");
+    // Without the comments record the texts found so far stay, and the code says what was met.
+    CmDescriptionInfo part;
+    EXPECT_EQ(mIOGetWKSDescription(
+                  writeFile("desc2.KSW", header + record(3, "") + record(100, "Ann")).c_str(), &part),
+              EFERR_INVALID_FILE_TYPE);
+    EXPECT_EQ(part.creator.str(), "Ann");
+    EXPECT_EQ(mIOGetWKSDescription(writeFile("desc3.KSW", header + record(100, "Ann")).c_str(), &part),
+              EFERR_NO_DESCRIPTION);
+    // A record longer than the file ends the reading.
+    EXPECT_EQ(mIOGetWKSDescription(writeFile("desc4.KSW", header + record(100, "Ann").substr(0, 26)).c_str(),
+                                   &part),
+              EFERR_INVALID_FILE_TYPE);
+    std::string narrow = header;
+    narrow[64] = ' ';
+    CmDescriptionInfo untouched;
+    untouched.creator = "kept";
+    EXPECT_EQ(mIOGetWKSDescription(writeFile("narrow.KSW", narrow).c_str(), &untouched),
+              EFERR_NO_DESCRIPTION);
+    EXPECT_EQ(untouched.creator.str(), "kept");
+}
+
 TEST(NativeDetectors, FlatHeaderAndOthers) {
     std::string flat = "WORKSHEET STORED BY KESTRIX RELEASE 13";
     flat.resize(80, ' ');

@@ -83,6 +83,33 @@ TEST(TextReader, FieldsByTheSettings) {
             << c.bytes;
 }
 
+TEST(TextReader, AgreesWithReadTableOfR) {
+    // The file R's write.csv(head(mtcars[, 1:4], 6)) makes, and what read.csv gives back.
+    const std::string csv =
+        "\"\",\"mpg\",\"cyl\",\"disp\",\"hp\"\n"
+        "\"Mazda RX4\",21,6,160,110\n\"Mazda RX4 Wag\",21,6,160,110\n\"Datsun 710\",22.8,4,108,93\n"
+        "\"Hornet 4 Drive\",21.4,6,258,110\n\"Hornet Sportabout\",18.7,8,360,175\n"
+        "\"Valiant\",18.1,6,225,105\n";
+    const struct {
+        const char* name;
+        double mpg, cyl, disp, hp;
+    } fromR[] = {{"Mazda RX4", 21.0, 6, 160, 110},         {"Mazda RX4 Wag", 21.0, 6, 160, 110},
+                 {"Datsun 710", 22.8, 4, 108, 93},         {"Hornet 4 Drive", 21.4, 6, 258, 110},
+                 {"Hornet Sportabout", 18.7, 8, 360, 175}, {"Valiant", 18.1, 6, 225, 105}};
+    const auto fields = readFields(csv, ',');
+    ASSERT_EQ(fields.size(), 5u + 6u * 5u);
+    EXPECT_EQ(fields[0].text, "");
+    EXPECT_EQ(fields[1].text, "mpg");
+    for (size_t r = 0; r < 6; ++r) {
+        const Field* row = &fields[5 + r * 5];
+        EXPECT_EQ(row[0].text, fromR[r].name);
+        EXPECT_EQ(row[1].value, fromR[r].mpg);
+        EXPECT_EQ(row[2].value, fromR[r].cyl);
+        EXPECT_EQ(row[3].value, fromR[r].disp);
+        EXPECT_EQ(row[4].value, fromR[r].hp);
+    }
+}
+
 TEST(TextReader, LongTextsAreCutAndDatesRecognised) {
     const std::string longText(600, 'a');
     const auto fields = readFields(longText + ",3/14/2000\n", ',');
