@@ -166,6 +166,10 @@ bool mFreeLibrary(void* module) {
     return host::closeSharedLibrary(module);
 }
 
+void* mGetProcAddress(void* module, const char* name) {
+    return host::findSharedLibrarySymbol(module, name);
+}
+
 int mIsWNetImplemented(char* message, int size) {
     if (!message)
         return mAssert("pszError", __FILE__, __LINE__), 0;

@@ -44,6 +44,8 @@ WVER mGetWindowsVersion(ULONG32* packedVersion, char* name);
 // appended, and gives null.
 void* mLoadLibrary(const char* name, const char* extra);
 bool mFreeLibrary(void* module);
+// The address a loaded library exports under `name`, or null.
+void* mGetProcAddress(void* module, const char* name);
 
 // Network paths: this host has no network drive mappings. mIsWNetImplemented gives 0 with the
 // "not implemented" message in the buffer; mUniversalPathToLocal finds no local name and gives 0.

@@ -1,5 +1,7 @@
 #include "files/file_commands.h"
 
+#include "files/conversion/worksheet_file_options.h"
+
 #include "command/command_files.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"
@@ -423,6 +425,7 @@ void mRegisterFileCommands() {
     for (const INT4 number : {CMD_OUTF, CMD_NOOU, CMD_PAPE, CMD_NOPA})
         mRegisterCommand(kSessionGroup, number, {outputFile, nullptr});
     mRegisterCommand(kSpecialGroup, CMD_NEW, {readNew, execNew});
+    mRegisterWorksheetFileCommands();
 }
 
 void mResetFileCommands() {

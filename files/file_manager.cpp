@@ -1,4 +1,5 @@
 #include "files/file_manager.h"
+#include "files/conversion/conversion_state.h"
 
 #include "base/istream.h"
 #include "base/printf_format.h"
@@ -404,7 +405,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         if (!in) {
             code = 1;
         } else if (form == Form::Flat) {
-            code = mReadFlatForm(*target, in);
+            code = target->mReadFlat(in);
         } else {
             code = mReadPortableForm(*target, in);
             savedFormat = SAVED_PORTABLE;
@@ -491,7 +492,7 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
 }
 
 void mRemoveStaleTemporaryCopies() {
-    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix});
+    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix, kPreviewStorePrefix});
 }
 
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
@@ -745,7 +746,7 @@ bool mSavePortableWorksheet(std::string path) {
 bool mSaveFlatWorksheet(std::string path, INT4 formFlag) {
     return saveTextForm(
         std::move(path), formFlag == 1 ? SAVED_FLAT_DOUBLE : SAVED_FLAT_SINGLE,
-        [formFlag](CmWorksheet& w, std::ostream& out) { return mWriteFlatForm(w, out, formFlag); });
+        [formFlag](CmWorksheet& w, std::ostream& out) { return w.mWriteFlat(out, formFlag); });
 }
 
 INT4 mCheckProjectFile(const std::string& path) {

@@ -755,3 +755,23 @@ void CmWorksheet::mNoteColumnDataChanged(INT4 column) {
 void CmWorksheet::mRaiseLastFormattedColumn(INT4 column) {
     i4LastFormattedColumn = std::max(i4LastFormattedColumn, column);
 }
+
+namespace {
+
+FlatFormWriter s_flatWriter = nullptr;
+FlatFormReader s_flatReader = nullptr;
+
+} // namespace
+
+void mSetFlatFormHooks(FlatFormWriter writer, FlatFormReader reader) {
+    s_flatWriter = writer;
+    s_flatReader = reader;
+}
+
+INT4 CmWorksheet::mWriteFlat(std::ostream& out, INT4 form) {
+    return s_flatWriter != nullptr ? s_flatWriter(*this, out, form) : -1;
+}
+
+INT4 CmWorksheet::mReadFlat(std::istream& in) {
+    return s_flatReader != nullptr ? s_flatReader(*this, in) : -1;
+}

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <ctime>
+#include <iosfwd>
 #include <list>
 #include <memory>
 #include <vector>
@@ -197,6 +198,11 @@ public:
     void mSetTitle(const char* title, bool tellGraphs);
     // Renames the current worksheet's window entry (caption with " ***").
     void mUpdateCurrentTitle();
+    // The old flat form of the worksheet (form 0 single, 1 double precision), written and read by
+    // the file layer through mSetFlatFormHooks: 0 done, otherwise the file layer's code (-1 while
+    // no file layer is installed).
+    INT4 mWriteFlat(std::ostream& out, INT4 form);
+    INT4 mReadFlat(std::istream& in);
 
     // ---- change marks and moves between the store and the objects ----
     void mSetChangeMark(INT4 kind, INT4 number);
@@ -351,3 +357,8 @@ private:
     std::list<std::unique_ptr<CmVariable>> lScratchConstants;
     std::list<std::unique_ptr<CmVariable>> lScratchMatrices;
 };
+
+// The writer and reader of the old flat form behind CmWorksheet::mWriteFlat and mReadFlat.
+using FlatFormWriter = INT4 (*)(CmWorksheet& worksheet, std::ostream& out, INT4 form);
+using FlatFormReader = INT4 (*)(CmWorksheet& worksheet, std::istream& in);
+void mSetFlatFormHooks(FlatFormWriter writer, FlatFormReader reader);

@@ -3,11 +3,15 @@
 #include "app/app_shell.h"
 #include "app/preference_pages.h"
 #include "command/session_loop.h"
+#include "files/worksheet_file/flat_form.h"
 #include "files/workspace/workspace.h"
 #include "services/run_state.h"
 #include "session/history.h"
+#include "worksheet/worksheet.h"
 
 void mInstallShellHooks() {
+    // A worksheet writes and reads its old flat form through the file layer.
+    mSetFlatFormHooks(mWriteFlatForm, mReadFlatForm);
     // The command feed waits for input in the application's message loop.
     mSetInputWaitLoop(mWaitInMessageLoop);
     // The session loop makes the preferences effective, and reads them again at RESTART.

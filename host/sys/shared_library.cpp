@@ -21,6 +21,12 @@ void* openSharedLibrary(const char* name, LibraryFailure& failure) {
     return nullptr;
 }
 
+void* findSharedLibrarySymbol(void* module, const char* name) {
+    if (module == nullptr || name == nullptr)
+        return nullptr;
+    return ::dlsym(module, name);
+}
+
 bool closeSharedLibrary(void* module) {
     return module != nullptr && ::dlclose(module) == 0;
 }

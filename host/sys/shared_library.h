@@ -10,6 +10,10 @@ enum class LibraryFailure { none, notFound, noMemory, other };
 // its handle; null on failure, with `failure` saying why.
 void* openSharedLibrary(const char* name, LibraryFailure& failure);
 
+// The address of the function or object a loaded library exports under `name`; null when it
+// exports none.
+void* findSharedLibrarySymbol(void* module, const char* name);
+
 // Unloads a library loaded by openSharedLibrary; false for null or when the system refuses.
 bool closeSharedLibrary(void* module);
 

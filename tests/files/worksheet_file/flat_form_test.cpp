@@ -70,6 +70,18 @@ TEST_F(FlatFormTest, DoublePrecisionRoundTrip) {
     EXPECT_EQ(target->mGetComments(), "two\nlines   ");
 }
 
+TEST_F(FlatFormTest, TheWorksheetsOwnEntryPointsUseTheFlatForm) {
+    std::ostringstream out;
+    ASSERT_EQ(sheet->mWriteFlat(out, 1), 0);
+    EXPECT_EQ(out.str().substr(0, 35), "WORKSHEET STORED BY KESTRIX VERSION");
+    mAddWorksheet(3);
+    mSetCurrentWorksheet(1);
+    CmWorksheet* copy = mFindWorksheet(3);
+    std::istringstream in(out.str());
+    ASSERT_EQ(copy->mReadFlat(in), 0);
+    EXPECT_EQ(copy->mFindVariable(1, COLUMN_VARIABLE)->mGetName(true), "Temperature");
+}
+
 TEST_F(FlatFormTest, SinglePrecisionRoundTrip) {
     const std::string bytes = write(0);
     EXPECT_EQ(bytes.substr(64, 3), "EA ");

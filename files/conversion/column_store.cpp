@@ -1,0 +1,459 @@
+#include "files/conversion/column_store.h"
+
+#include "base/assert.h"
+#include "base/engine_text.h"
+#include "base/missing_value.h"
+#include "base/printf_format.h"
+#include "command/runtime_error_stack.h"
+#include "files/conversion/conversion_state.h"
+#include "files/conversion/foreign_read.h"
+#include "files/conversion/io_binding.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "worksheet/access.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/time_value.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr size_t kNameChars = 31;
+constexpr size_t kStoredText = 80;
+constexpr double kLargest = 1.001E18;
+constexpr INT4 kColumnKind = 3;
+
+struct Tables {
+    std::unordered_map<std::string, UINT4> names, ids;
+};
+
+Tables& tables() {
+    static Tables t;
+    return t;
+}
+
+// Numbers of the loading pass waiting to be stored: per descriptor one run of consecutive rows,
+// stored at once when the run breaks, grows large or the pass ends.
+struct PendingRun {
+    INT4 column = 0;
+    INT4 firstRow = 0;
+    std::vector<double> values;
+};
+
+std::vector<PendingRun>& pendingRuns() {
+    static std::vector<PendingRun> runs;
+    return runs;
+}
+
+constexpr size_t kLongestRun = 1 << 16;
+
+bool flushRun(PendingRun& run) {
+    const bool ok =
+        run.values.empty() ||
+        mSetNumericCells(run.column, run.firstRow, static_cast<INT4>(run.values.size()), run.values.data());
+    run.values.clear();
+    return ok;
+}
+
+void queueNumber(UINT4 index, INT4 column, INT4 row, double value) {
+    auto& runs = pendingRuns();
+    if (index >= runs.size())
+        runs.resize(index + 1);
+    PendingRun& run = runs[index];
+    if (run.column != column || run.values.empty() ||
+        row != run.firstRow + static_cast<INT4>(run.values.size()) || run.values.size() >= kLongestRun) {
+        flushRun(run);
+        run.column = column;
+        run.firstRow = row;
+    }
+    run.values.push_back(value);
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void trim(std::string& name) {
+    const size_t start = name.find_first_not_of(' ');
+    name.erase(0, start == std::string::npos ? name.size() : start);
+    if (name.size() > kNameChars)
+        name.resize(kNameChars);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+}
+
+bool badNameCharacter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '#' || c == '\'' || u < 32 || u == 127;
+}
+
+_CINFO* descriptorAt(UINT4 index) {
+    _PREVIEWINFO& state = mPreviewInfo();
+    if (!state.pCInfo || index >= state.u4Cols || index >= mColumnInfoCount())
+        return nullptr;
+    return &state.pCInfo[index];
+}
+
+bool isMissingNumber(double v) {
+    return v == kMissingValue;
+}
+
+} // namespace
+
+void mSetColumnInfo(UINT4 index, TYPE type, const char* name) {
+    _CINFO* d = descriptorAt(index);
+    if (!d)
+        return;
+    const INT4 sourceRows = d->i4SourceRows;
+    std::memset(d, 0, sizeof *d);
+    d->i4SourceRows = sourceRows;
+    const INT4 number = mPreviewInfo().i4ColumnOffset + static_cast<INT4>(index) + 1;
+    std::snprintf(d->szColId, sizeof d->szColId, "C%d", number);
+    d->i4ColNumber = number;
+    d->iType = type;
+    if (name) {
+        std::strncpy(d->szName, name, kNameChars);
+        d->szName[kNameChars] = '\0';
+    }
+}
+
+bool mGetColumnInfo(UINT4 index, _CINFO** out) {
+    _CINFO* d = descriptorAt(index);
+    if (!d)
+        return false;
+    if (out)
+        *out = d;
+    return true;
+}
+
+bool mColumnInfoCallback(UINT4 index, _CINFO** out) {
+    return mGetColumnInfo(index, out);
+}
+
+bool mCheckColumnName(std::string& name) {
+    trim(name);
+    if (!name.empty() && name[0] == '*') {
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_INVALID_COLUMN_NAME).str(),
+                              {static_cast<int64_t>('"'), name, static_cast<int64_t>('"')});
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+        return false;
+    }
+    for (char c : name) {
+        if (badNameCharacter(c)) {
+            const std::string text = zul::formatPrintf(CmString(MSG_INVALID_NAME_CHARACTER).str(),
+                                                       {static_cast<int64_t>('"'),
+                                                        static_cast<int64_t>(static_cast<unsigned char>(c)),
+                                                        static_cast<int64_t>('"')});
+            mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    return true;
+}
+
+void mSanitiseColumnName(std::string& name) {
+    trim(name);
+    if (!name.empty() && name[0] == '*')
+        name[0] = '_';
+    for (char& c : name)
+        if (badNameCharacter(c))
+            c = '_';
+    if (name.empty())
+        name.assign(kNameChars, ' ');
+}
+
+bool mRenameConversionColumn(UINT4 index, const char* newName) {
+    _CINFO* d = descriptorAt(index);
+    if (!d || !newName)
+        return false;
+    std::string name(newName);
+    if (name.empty()) {
+        d->szName[0] = '\0';
+        return true;
+    }
+    if (!mCheckColumnName(name))
+        return false;
+    const auto quote = static_cast<int64_t>('"');
+    auto& names = tables().names;
+    const auto found = names.find(upper(name));
+    if (found != names.end() && found->second != index) {
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_NAME_USED_FOR_COLUMN).str(),
+                              {quote, name, quote, static_cast<int64_t>(found->second + 1)});
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (mPreviewInfo().bMerge) {
+        INT4 kind = 0, number = 0;
+        if (mIsLabelUsed(name.c_str(), &kind, &number)) {
+            const int id = kind == 2   ? MSG_NAME_USED_FOR_CONSTANT
+                           : kind == 4 ? MSG_NAME_USED_FOR_MATRIX
+                                       : MSG_NAME_USED_FOR_COLUMN;
+            const std::string text =
+                zul::formatPrintf(CmString(id).str(), {quote, name, quote, static_cast<int64_t>(number)});
+            mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    names[upper(name)] = index;
+    std::strncpy(d->szName, name.c_str(), kNameChars);
+    d->szName[kNameChars] = '\0';
+    return true;
+}
+
+bool mRegisterColumnId(const _CINFO& descriptor, UINT4 index) {
+    if (descriptor.szColId[0] == '\0')
+        return false;
+    return tables().ids.emplace(upper(descriptor.szColId), index).second;
+}
+
+bool mRegisterColumnName(const char* name, UINT4 index) {
+    std::string text(name ? name : "");
+    mSanitiseColumnName(text);
+    trim(text);
+    if (text.empty())
+        return true;
+    tables().names.emplace(upper(text), index);
+    return true;
+}
+
+bool mFlushConvertedCells() {
+    bool ok = true;
+    for (PendingRun& run : pendingRuns())
+        ok = flushRun(run) && ok;
+    pendingRuns().clear();
+    return ok;
+}
+
+void mClearColumnTables() {
+    tables().names.clear();
+    tables().ids.clear();
+}
+
+char* mCellToText(const _DATATYPE& cell, char* buffer) {
+    std::string text;
+    switch (cell.iType) {
+    case DT_REAL: {
+        char number[64];
+        std::snprintf(number, sizeof number, "%-16.9f", cell.u.dValue);
+        text = number;
+        const char d = mGetInputDecimal();
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (text.find(d) != std::string::npos) {
+            while (!text.empty() && text.back() == '0')
+                text.pop_back();
+            if (!text.empty() && text.back() == d)
+                text.pop_back();
+        }
+        break;
+    }
+    case DT_TEXT:
+    case DT_DATETIME_TEXT:
+        text.assign(cell.u.szValue, strnlen(cell.u.szValue, kNameChars));
+        break;
+    case DT_DATETIME: {
+        const double v = cell.u.dValue;
+        const double whole = static_cast<double>(static_cast<long long>(v));
+        if (v == whole)
+            g_TimeCls.mUseDatePattern();
+        else if (whole != 0)
+            g_TimeCls.mRebuildPattern();
+        else
+            g_TimeCls.mUseTimePattern();
+        g_TimeCls.mFormatValue(v, false, text);
+        break;
+    }
+    default:
+        return buffer;
+    }
+    if (text.size() > kNameChars)
+        text.resize(kNameChars);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return buffer;
+}
+
+void mApplyMissingConversion(const _CINFO& d, _DATATYPE& cell) {
+    const _EFILEOPTIONS& o = mWorkingOpenOptions();
+    if (d.iType == DT_REAL || d.iType == DT_DATETIME) {
+        if (cell.iType == DT_EMPTY) {
+            if (o.i4NumMissFromKind == 0 && o.i4NumMissToKind == 1) {
+                cell.iType = DT_REAL;
+                cell.u.dValue = o.dNumMissTo;
+            }
+        } else if (cell.iType == DT_REAL || cell.iType == DT_DATETIME) {
+            if (o.i4NumMissFromKind == 1 && cell.u.dValue == o.uNumMissFrom.dValue) {
+                if (o.i4NumMissToKind == 0) {
+                    cell.iType = DT_EMPTY;
+                } else {
+                    cell.iType = DT_REAL;
+                    cell.u.dValue = o.dNumMissTo;
+                }
+            }
+        } else if (cell.iType == DT_TEXT) {
+            if (o.i4NumMissFromKind == 2 && o.i4NumMissToKind == 1 &&
+                std::strcmp(cell.u.szValue, o.uNumMissFrom.szText) == 0) {
+                cell.iType = DT_REAL;
+                cell.u.dValue = o.dNumMissTo;
+            }
+        }
+        return;
+    }
+    if (cell.iType == DT_EMPTY || cell.iType == DT_BLANK) {
+        if (o.szTextMissFrom[0] == '\0' && o.szTextMissTo[0] != '\0')
+            mSetCellText(cell, o.szTextMissTo, std::strlen(o.szTextMissTo), DT_TEXT);
+    } else if (cell.iType == DT_TEXT) {
+        if (std::strcmp(cell.u.szValue, o.szTextMissFrom) == 0)
+            mSetCellText(cell, o.szTextMissTo, std::strlen(o.szTextMissTo), DT_TEXT);
+    }
+}
+
+bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
+    mApplyMissingConversion(d, cell);
+    const ConversionLibrary& lib = mIOLibrary();
+    if (d.iType == DT_REAL || d.iType == DT_DATETIME) {
+        double value = kMissingValue;
+        if (cell.iType != DT_EMPTY) {
+            if (cell.iType == d.iType && (d.iType == DT_REAL || d.iType == DT_DATETIME)) {
+                value = cell.u.dValue; // already the column's kind: no conversion to ask for
+            } else if (lib.CastToType && lib.CastToType(&mConversionTime(), d.iType, &cell, " ")) {
+                value = cell.u.dValue;
+            }
+        }
+        if (value >= kLargest || value <= -kLargest)
+            value = kMissingValue;
+        if (isMissingNumber(value))
+            ++d.i4Missing;
+        const _PREVIEWINFO& state = mPreviewInfo();
+        if (state.pCInfo && &d >= state.pCInfo && &d < state.pCInfo + mColumnInfoCount())
+            queueNumber(static_cast<UINT4>(&d - state.pCInfo), column, row, value);
+        else
+            mSetNumericCell(column, row, value);
+        return true;
+    }
+    const auto storeBlank = [&]() {
+        ++d.i4Missing;
+        mSetAlphaCell(column, row, "  ");
+        return true;
+    };
+    if (cell.iType == DT_EMPTY ||
+        ((cell.iType == DT_REAL || cell.iType == DT_DATETIME) && isMissingNumber(cell.u.dValue)))
+        return storeBlank();
+    if (!lib.CastToType || !lib.CastToType(&mConversionTime(), d.iType, &cell, " "))
+        return storeBlank();
+    cell.u.szValue[kStoredText] = '\0';
+    const INT4 length = static_cast<INT4>(std::strlen(cell.u.szValue));
+    if (length == 0)
+        return storeBlank();
+    if (length > d.i4Width) {
+        d.i4Width = length;
+        const _PREVIEWINFO& state = mPreviewInfo();
+        const INT4 first = mWorkingOpenOptions().i4FirstDataRow;
+        const INT4 rows = std::max<INT4>(static_cast<INT4>(state.u4Rows) - first, row);
+        if (!mResizeAlphaCol(column, rows, length))
+            return false;
+    }
+    mSetAlphaCell(column, row, cell.u.szValue);
+    return true;
+}
+
+bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
+    const INT4 tag = cell.iType;
+    if (tag != DT_REAL && tag != DT_TEXT && tag != DT_DATETIME_TEXT && tag != DT_DATETIME)
+        return true;
+    _CINFO* d = descriptorAt(index);
+    if (!d)
+        return true;
+    _PREVIEWINFO& state = mPreviewInfo();
+    const _EFILEOPTIONS& o = mWorkingOpenOptions();
+    const bool prepared = state.bPreviewOnly && state.bColumnsPrepared;
+    if (prepared) {
+        if (d->i4ColNumber == 0)
+            return true;
+        if (!d->bNamed) {
+            if (d->szName[0] != '\0')
+                mSetVarLabel(kColumnKind, d->i4ColNumber, d->szName, 0, 0);
+            d->bNamed = true;
+        }
+    } else if (o.bVarNames && cell.i4Row == o.i4NamesRow) {
+        char buffer[64] = "        ";
+        std::string name = mCellToText(cell, buffer);
+        if (d->bCreated) {
+            std::strncpy(d->szName, name.c_str(), kNameChars);
+            d->szName[kNameChars] = '\0';
+        } else {
+            mSetColumnInfo(index, DT_TEXT, name.c_str());
+        }
+        name = d->szName;
+        mSanitiseColumnName(name);
+        std::strncpy(d->szName, name.c_str(), kNameChars);
+        d->szName[kNameChars] = '\0';
+        std::string trimmed = name;
+        trim(trimmed);
+        if (!trimmed.empty())
+            mSetVarLabel(kColumnKind, d->i4ColNumber, trimmed.c_str(), 0, 0);
+        d->bNamed = true;
+    }
+    if (cell.i4Row < o.i4FirstDataRow)
+        return true;
+    if (!d->bCreated) {
+        if (!prepared) {
+            const bool named = d->bNamed;
+            if (!named)
+                mSetColumnInfo(index, tag, "        ");
+            else
+                d->iType = tag;
+        }
+        d->bCreated = true;
+        const INT4 rows = std::max<INT4>(static_cast<INT4>(state.u4Rows) - o.i4FirstDataRow, 1);
+        const bool numeric = d->iType == DT_REAL || d->iType == DT_DATETIME_TEXT || d->iType == DT_DATETIME;
+        const bool ok = numeric ? mAllocateColumn(d->i4ColNumber, rows, 2, 0)
+                                : mAllocateAlphaColumn(d->i4ColNumber, rows, 10);
+        if (!ok)
+            return false;
+        if (!numeric)
+            d->i4Width = 10;
+    }
+    const INT4 row = cell.i4Row + 1 - o.i4FirstDataRow;
+    if (d->iType == DT_DATETIME_TEXT)
+        d->iType = DT_DATETIME;
+    // Rows skipped since the last stored one become missing first.
+    for (INT4 r = d->i4Rows + 1; r < row; ++r) {
+        _DATATYPE empty;
+        std::memset(&empty, 0, sizeof empty);
+        if (!mStoreConvertedCell(*d, empty, d->i4ColNumber, r))
+            return false;
+    }
+    if (!mStoreConvertedCell(*d, cell, d->i4ColNumber, row))
+        return false;
+    if (d->iType == DT_DATETIME) {
+        mSetVarFormatClass(kColumnKind, d->i4ColNumber, 3);
+        UINT4 packed[3];
+        g_TimeCls.mPackFormat(packed);
+        mSetVarTimePattern(kColumnKind, d->i4ColNumber, packed);
+    }
+    if (row > d->i4Rows)
+        d->i4Rows = row;
+    return true;
+}
+
+bool mConvertPreviewCell(const _CINFO& d, _DATATYPE& cell) {
+    mApplyMissingConversion(d, cell);
+    if (cell.iType == DT_TEXT)
+        cell.u.szValue[kStoredText] = '\0';
+    if (cell.iType == DT_EMPTY || cell.iType == DT_SKIP_ROW || cell.iType == DT_BLANK)
+        return true;
+    const ConversionLibrary& lib = mIOLibrary();
+    if (!lib.CastToType || !lib.CastToType(&mConversionTime(), d.iType, &cell, d.szFormat))
+        cell.iType = DT_EMPTY;
+    return true;
+}

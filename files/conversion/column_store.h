@@ -1,0 +1,32 @@
+// The column descriptors of a conversion and the storing of converted cells into worksheet
+// columns: names checked and made valid, cells converted to their column's kind (with the
+// convert-missing options), texts widening their columns, skipped rows becoming missing.
+#pragma once
+#include "io/io_types.h"
+
+// Resets descriptor `index` (all but its source rows), numbers it offset + index + 1 and sets
+// its kind and name (none: unnamed). Nothing when index is past the columns.
+void mSetColumnInfo(UINT4 index, TYPE type, const char* name);
+bool mGetColumnInfo(UINT4 index, _CINFO** out);
+// The column-information callback handed to the library.
+bool mColumnInfoCallback(UINT4 index, _CINFO** out);
+// A name typed in the preview: true when accepted and copied into the descriptor.
+bool mRenameConversionColumn(UINT4 index, const char* name);
+// Trims and checks a typed name; false after its message.
+bool mCheckColumnName(std::string& name);
+// Makes a name read from a file valid.
+void mSanitiseColumnName(std::string& name);
+bool mRegisterColumnId(const _CINFO& descriptor, UINT4 index);
+bool mRegisterColumnName(const char* name, UINT4 index);
+// The text a cell gives as a column name (the buffer, at least 32 characters, keeps what the
+// caller put there for other kinds).
+char* mCellToText(const _DATATYPE& cell, char* buffer);
+// Stores a cell of the loading pass; false when a column could not be allocated or grown.
+bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index);
+bool mStoreConvertedCell(_CINFO& descriptor, _DATATYPE& cell, INT4 column, INT4 row);
+void mApplyMissingConversion(const _CINFO& descriptor, _DATATYPE& cell);
+bool mConvertPreviewCell(const _CINFO& descriptor, _DATATYPE& cell);
+// Stores the numbers of the loading pass still waiting; false when a column could not take them.
+bool mFlushConvertedCells();
+// Forgets the name and id tables (with the preview store).
+void mClearColumnTables();

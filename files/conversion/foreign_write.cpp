@@ -1,0 +1,162 @@
+#include "files/conversion/foreign_write.h"
+
+#include "base/assert.h"
+#include "base/missing_value.h"
+#include "base/printf_format.h"
+#include "command/runtime_error_stack.h"
+#include "files/conversion/column_store.h"
+#include "files/conversion/conversion_state.h"
+#include "files/conversion/foreign_read.h"
+#include "files/conversion/io_binding.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "worksheet/access.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/time_value.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr INT4 kColumnKind = 3;
+
+} // namespace
+
+INT4 mGetMaxRowCount() {
+    INT4 rows = 0;
+    const INT4 last = mGetLastVarNumber(kColumnKind);
+    for (INT4 c = std::max(mGetFirstVarNumber(kColumnKind), 1); c <= last; ++c)
+        if (mIsRCVarInUse(kColumnKind, c))
+            rows = std::max(rows, mGetRCRowCt(kColumnKind, c));
+    return rows;
+}
+
+bool mBuildExportColumns(const std::string& path) {
+    const _EFILEOPTIONS& o = mSaveOptions();
+    const INT4 n = mGetVarInUseCt(kColumnKind);
+    const INT4 r = mGetMaxRowCount();
+    if (n == 0 || (r == 0 && !o.bVarNames)) {
+        const std::string text = zul::formatPrintf(CmString(MSG_NO_DATA_TO_SAVE).str(), {path});
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+        return false;
+    }
+    _PREVIEWINFO& state = mPreviewInfo();
+    state.i4ColumnOffset = 0;
+    state.u4Rows = static_cast<UINT4>(r + (o.bVarNames ? 1 : 0));
+    state.u4Cols = static_cast<UINT4>(n);
+    if (!mAllocateColumnInfo(static_cast<UINT4>(n), state)) {
+        mPushRunTimeError(8);
+        return false;
+    }
+    UINT4 k = 0;
+    const INT4 last = mGetLastVarNumber(kColumnKind);
+    for (INT4 c = std::max(mGetFirstVarNumber(kColumnKind), 1); c <= last && k < static_cast<UINT4>(n); ++c) {
+        if (!mIsRCVarInUse(kColumnKind, c))
+            continue;
+        const bool text = mIsRCVarAlpha(kColumnKind, c) != 0;
+        const bool date = !text && mIsVarDateTime(kColumnKind, c) != 0;
+        const TYPE type = text ? DT_TEXT : date ? DT_DATETIME : DT_REAL;
+        char name[40] = "";
+        if (o.bVarNames && mIsVarNamed(kColumnKind, c))
+            mGetLongVarLabel(kColumnKind, c, 33, name, 0, 0);
+        if (name[0] == '\0')
+            std::snprintf(name, sizeof name, text ? "C%d-T" : date ? "C%d-D" : "C%d", c);
+        mSetColumnInfo(k, type, name);
+        _CINFO* d = nullptr;
+        mGetColumnInfo(k, &d);
+        d->i4Rows = mGetRCRowCt(kColumnKind, c);
+        d->i4ColNumber = c;
+        d->i4Width = mGetRCCharCt(kColumnKind, c);
+        if (date) {
+            UINT4 packed[3];
+            mGetVarTimePattern(kColumnKind, c, packed);
+            g_TimeCls.mUnpackFormat(packed);
+            std::string pattern;
+            LONG32 width = 0;
+            bool hasDate = false, hasTime = false;
+            g_TimeCls.mGetPatternWidth(pattern, width, hasDate, hasTime);
+            d->i4Width = static_cast<INT4>(pattern.size());
+        }
+        ++k;
+    }
+    return true;
+}
+
+void mGetExportCell(_DATATYPE& cell, UINT4 row, UINT4 index) {
+    const _EFILEOPTIONS& o = mSaveOptions();
+    _CINFO* d = nullptr;
+    std::memset(&cell, 0, sizeof cell);
+    cell.i4Row = static_cast<INT4>(row);
+    cell.i4Col = static_cast<INT4>(index);
+    if (!mGetColumnInfo(index, &d))
+        return;
+    INT4 sheetRow = static_cast<INT4>(row) + 1;
+    if (o.bVarNames) {
+        if (row == 0) {
+            mSetCellText(cell, d->szName, std::strlen(d->szName), DT_TEXT);
+            return;
+        }
+        sheetRow = static_cast<INT4>(row);
+    }
+    if (sheetRow > d->i4Rows) {
+        cell.iType = DT_EMPTY;
+        return;
+    }
+    if (d->iType == DT_TEXT) {
+        char text[kMaxCellText + 2] = "";
+        mGetAlphaCell(d->i4ColNumber, sheetRow, 0, text, sizeof text);
+        if (o.szTextMissFrom[0] != '\0' || o.szTextMissTo[0] != '\0') {
+            if (std::strcmp(text, o.szTextMissFrom) == 0)
+                std::strncpy(text, o.szTextMissTo, kMaxCellText);
+        }
+        mSetCellText(cell, text, std::strlen(text), DT_TEXT);
+        return;
+    }
+    cell.iType = d->iType;
+    cell.u.dValue = mGetNumericCell(d->i4ColNumber, sheetRow);
+    if (d->iType == DT_DATETIME) {
+        UINT4 packed[3];
+        mGetVarTimePattern(kColumnKind, d->i4ColNumber, packed);
+        g_TimeCls.mUnpackFormat(packed);
+    }
+    if (cell.u.dValue == kMissingValue) {
+        if (o.i4NumMissFromKind == 0) {
+            if (o.i4NumMissToKind == 0)
+                cell.iType = DT_EMPTY;
+            else
+                cell.u.dValue = o.dNumMissTo;
+        }
+    } else if (o.i4NumMissFromKind == 1 && cell.u.dValue == o.uNumMissFrom.dValue) {
+        if (o.i4NumMissToKind == 0)
+            cell.iType = DT_EMPTY;
+        else
+            cell.u.dValue = o.dNumMissTo;
+    }
+}
+
+INT2 mWriteCellCallback(_DATATYPE* cell, UINT4 row, UINT4 column, INT4) {
+    const _PREVIEWINFO& state = mPreviewInfo();
+    if (!cell || row >= state.u4Rows || column >= state.u4Cols)
+        return 0;
+    mGetExportCell(*cell, row, column);
+    return mGetRunTimeErrorCount() > 0 ? 0 : 1;
+}
+
+bool mConvertFileOut(const std::string& path, FILETYPES type) {
+    if (!mBindConversionLibrary())
+        return false;
+    const ConversionLibrary& lib = mIOLibrary();
+    _EFILEOPTIONS& options = mSaveOptions();
+    if (!lib.EFileGetSaveOptionSettings(mIOHandle(), path.c_str(), &options, &mPreviewInfo()))
+        return false;
+    if (!mBuildExportColumns(path))
+        return false;
+    const bool ok = lib.EFileConvertTo(&mConversionTime(), mIOHandle(), path.c_str(), type,
+                                       mWriteCellCallback, mColumnInfoCallback);
+    if (!ok)
+        mPushRunTimeError(mMapConversionError(lib.EFileGetLastError(mIOHandle())));
+    mFreePreviewStore();
+    return ok;
+}

@@ -1,0 +1,16 @@
+// Writing the current worksheet as a foreign file: one descriptor per column in use, and the
+// write and column-information callbacks that the conversion library calls, with the save
+// options' convert-missing settings applied on the way out.
+#pragma once
+#include "io/io_types.h"
+
+#include <string>
+
+// True when there is something to write and the descriptors exist (message 10068 otherwise).
+bool mBuildExportColumns(const std::string& path);
+INT4 mGetMaxRowCount();
+INT2 mWriteCellCallback(_DATATYPE* cell, UINT4 row, UINT4 column, INT4 user);
+void mGetExportCell(_DATATYPE& cell, UINT4 row, UINT4 index);
+// Writes the current worksheet to `path` as `type` with the save options; true when written.
+// A failure pushes the library's error as a run-time error.
+bool mConvertFileOut(const std::string& path, FILETYPES type);

@@ -1,0 +1,13 @@
+// Opening a worksheet file of any supported kind (or merging it into the current worksheet) and
+// saving the current worksheet under a new name and type: the routines behind the File menu and
+// the worksheet open and save commands. Without an options source they need the file dialogs,
+// which the console does not have.
+#pragma once
+
+class CmOpenFileOptions;
+class CmSaveFileOptions;
+
+// True when a file was opened or merged.
+bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source);
+// True when saved.
+bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct);

@@ -1,0 +1,54 @@
+// The readers, writers and detectors of the file formats. EFileConvertFrom tries the detectors in
+// a fixed order and EFileConvertTo chooses the writer by the file type. Each returns an error code
+// of io_types.h (0 on success). A reader sends the size record (kind 2) first and then the cells.
+#pragma once
+#include "io/io_types.h"
+
+extern "C" {
+
+// ---- Excel (BIFF2 to BIFF8) ----
+bool IsExcelWks(const char* path);
+INT2 ReadExcelWks(IoDateTime* time, const char* path, EFILE_READ_FN read, INT4 user);
+INT2 CreateExcelWks(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user);
+INT2 CreateExcel95Wks(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user);
+INT2 CreateExcel97Wks(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user);
+
+// ---- 1-2-3 ----
+bool IsLotusWks(const char* path);
+INT2 ReadLotusWks(const char* path, EFILE_READ_FN read, INT4 user);
+INT2 CreateLotusWks(const char* path, EFILE_WRITE_FN write, INT4 user);
+
+// ---- Quattro Pro ----
+bool IsQuattroProWks(const char* path);
+INT2 ReadQuattroProWks(const char* path, EFILE_READ_FN read, INT4 user);
+INT2 CreateQuattroProWks(const char* path, EFILE_WRITE_FN write, INT4 user);
+
+// ---- dBase ----
+bool IsDBaseFile(const char* path);
+INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, bool firstPass);
+INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user, _EFILEOPTIONS* options,
+                     _PREVIEWINFO* state, EFILE_COLINFO_FN columnInfo);
+
+// ---- text ----
+INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 separator, INT2 delimiter,
+                 INT2 decimal, FIELD_DEFINITION fieldDefinition, bool firstPass, _EFILEOPTIONS* options,
+                 _PREVIEWINFO* state);
+INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT2 separator, INT2 delimiter,
+                   INT2 decimal);
+
+// ---- the system's own portable and older worksheets ----
+bool IsKestrixPortableWks(const char* path);
+INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,
+                            _PREVIEWINFO* state, bool firstPass);
+INT2 mIOGetKSPDescription(const char* path, CmDescriptionInfo* description);
+// 0 not a worksheet, 1 compound worksheet of the current release, 2 of release 12, 3 old flat form.
+INT4 IsKestrixWks(const char* path);
+INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, _PREVIEWINFO* state,
+                    bool firstPass);
+INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo* description);
+}
+
+using IsKestrixPortableWksFn = decltype(&IsKestrixPortableWks);
+using IsKestrixWksFn = decltype(&IsKestrixWks);
+using mIOGetKSPDescriptionFn = decltype(&mIOGetKSPDescription);
+using mIOGetWKSDescriptionFn = decltype(&mIOGetWKSDescription);

@@ -1,0 +1,453 @@
+// Text data files: one row a line, fields separated by one character or by white space, texts
+// optionally enclosed in a delimiter. Every field is typed as a number, a date/time or a text.
+#include "base/assert.h"
+#include "base/engine_text.h"
+#include "base/is_number.h"
+#include "base/missing_value.h"
+#include "base/printf_format.h"
+#include "io/io_formats.h"
+#include "io/value_conversion.h"
+#include "io/writer_support.h"
+#include "messages/message_ids.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Most characters of a field that are looked at; the value record keeps 117 of them.
+constexpr size_t kFieldChars = 511;
+// Fields beyond this column are not offered to the date/time reader.
+constexpr INT4 kDateColumns = 4000;
+// Largest row number the reader counts to.
+constexpr INT4 kMaxRow = std::numeric_limits<INT4>::max() - 1;
+// Dates outside this range stay texts.
+constexpr double kLargestValue = 1.001E18;
+
+// Restores the input decimal character on every way out.
+class InputDecimalScope {
+public:
+    explicit InputDecimalScope(char decimal) : m_saved(mGetInputDecimal()) { mSetInputDecimal(decimal); }
+    ~InputDecimalScope() { mSetInputDecimal(m_saved); }
+
+private:
+    char m_saved;
+};
+
+class OutputDecimalScope {
+public:
+    explicit OutputDecimalScope(char decimal) : m_saved(mGetOutputDecimal()) { mSetOutputDecimal(decimal); }
+    ~OutputDecimalScope() { mSetOutputDecimal(m_saved); }
+
+private:
+    char m_saved;
+};
+
+// The field reader over the bytes of a file.
+class FieldReader {
+public:
+    FieldReader(const std::string& bytes, INT2 separator, INT2 delimiter, char decimal, bool freeFormat,
+                bool scanOnly = false)
+        : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_free(freeFormat), m_scanOnly(scanOnly),
+          m_decimal(decimal) {
+        m_separator = freeFormat || separator == kNoSeparator ? -1 : separator;
+        m_delimiter = delimiter == kNoSeparator ? m_separator : delimiter;
+    }
+
+    // The next field: false at the end of the data. `kind` is 4, 5 or 0, `text` the collected
+    // characters (texts) and `value` the number.
+    bool mNext(INT4& row, INT4& column, INT4& kind, double& value) {
+        for (;;) {
+            if (m_p == m_end || *m_p == 26)
+                return false;
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c == '\n') {
+                ++m_p;
+                newLine();
+            } else if (c == '\r') {
+                ++m_p;
+                if (m_p != m_end && *m_p == '\n')
+                    ++m_p;
+                else if (m_end - m_p >= 2 && m_p[0] == '\r' && m_p[1] == '\n')
+                    m_p += 2;
+                newLine();
+            } else if (static_cast<int>(c) == m_separator) {
+                ++m_p;
+                ++m_column;
+            } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
+                ++m_p;
+            } else {
+                break;
+            }
+            if (m_rowOverflow)
+                return false;
+        }
+        row = m_row;
+        column = m_free ? m_fieldsOnLine : m_column;
+        ++m_fieldsOnLine;
+        const char first = *m_p;
+        if (m_delimiter >= 0 && static_cast<unsigned char>(first) == m_delimiter) {
+            readDelimited();
+            kind = DT_TEXT;
+        } else if ((first >= '0' && first <= '9') || first == m_decimal || first == '*' || first == '+' ||
+                   first == '-') {
+            kind = readNumber(value);
+        } else {
+            readPlain();
+            kind = DT_TEXT;
+        }
+        return true;
+    }
+
+    const char* mText() const { return m_text; }
+    size_t mTextLength() const { return m_length; }
+    bool mRowOverflow() const { return m_rowOverflow; }
+
+private:
+    void newLine() {
+        if (m_row >= kMaxRow) {
+            m_rowOverflow = true;
+            return;
+        }
+        ++m_row;
+        m_column = 0;
+        m_fieldsOnLine = 0;
+    }
+
+    bool endsField(char c) const {
+        if (c == '\n' || c == '\r' || c == 26)
+            return true;
+        if (m_free)
+            return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+        return static_cast<int>(static_cast<unsigned char>(c)) == m_separator;
+    }
+
+    void keep(char c) {
+        if (static_cast<unsigned char>(c) >= 32 && m_length < kFieldChars)
+            m_text[m_length++] = c;
+    }
+
+    void readDelimited() {
+        m_length = 0;
+        ++m_p; // the opening delimiter
+        while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != '\n' && *m_p != '\r' &&
+               *m_p != 26)
+            keep(*m_p++);
+        if (m_p != m_end && static_cast<unsigned char>(*m_p) == m_delimiter)
+            ++m_p;
+        // Whatever follows the closing delimiter up to the end of the field is dropped.
+        while (m_p != m_end && !endsField(*m_p))
+            ++m_p;
+        m_text[m_length] = '\0';
+    }
+
+    void readPlain() {
+        m_length = 0;
+        while (m_p != m_end && !endsField(*m_p))
+            keep(*m_p++);
+        m_text[m_length] = '\0';
+    }
+
+    // A field that starts like a number: kind 4 with its value, 0 when it is empty or does not
+    // read, 5 when it breaks the number syntax.
+    INT4 readNumber(double& value) {
+        m_length = 0;
+        const char* start = m_p;
+        while (m_p != m_end && !endsField(*m_p))
+            keep(*m_p++);
+        m_text[m_length] = '\0';
+        (void)start;
+        if (m_length == 1 && m_text[0] == '*')
+            return DT_EMPTY;
+        bool exponent = false;
+        if (!numberSyntax(exponent))
+            return DT_TEXT;
+        // A scan needs only the kind: a number without an exponent and of ordinary length always
+        // reads, so its value is not worked out.
+        if (m_scanOnly && !exponent && m_length < 300)
+            return DT_REAL;
+        return parseNumber(value) ? DT_REAL : DT_EMPTY;
+    }
+
+    // The syntax of numeric text, with the decimal character of the file.
+    bool numberSyntax(bool& exponent) const {
+        const char* p = m_text;
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (*p == '+' || *p == '-')
+            ++p;
+        bool digits = false, point = false;
+        for (; *p; ++p) {
+            if (digit(*p))
+                digits = true;
+            else if (*p == m_decimal && !point)
+                point = true;
+            else
+                break;
+        }
+        if (!digits)
+            return false;
+        if (*p == 'D' || *p == 'E' || *p == 'd' || *p == 'e') {
+            exponent = true;
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            if (!*p)
+                return true;
+            if (!digit(*p))
+                return false;
+            while (digit(*p))
+                ++p;
+        }
+        while (*p == ' ')
+            ++p;
+        return *p == '\0';
+    }
+
+    bool parseNumber(double& value) const {
+        char buffer[kFieldChars + 1];
+        size_t n = 0;
+        bool exponentDigits = true;
+        for (size_t i = 0; i < m_length && m_text[i] != ' '; ++i) {
+            char c = m_text[i];
+            if (c == m_decimal)
+                c = '.';
+            else if (c == 'D' || c == 'd' || c == 'E')
+                c = 'e';
+            if (c == 'e')
+                exponentDigits = false;
+            else if (c >= '0' && c <= '9')
+                exponentDigits = true;
+            buffer[n++] = c;
+        }
+        // An exponent letter or sign with no digits after it: the mantissa alone.
+        if (!exponentDigits) {
+            while (n > 0 && (buffer[n - 1] == 'e' || buffer[n - 1] == '+' || buffer[n - 1] == '-'))
+                --n;
+        }
+        const char* from = buffer;
+        if (n > 0 && buffer[0] == '+')
+            ++from;
+        const auto [end, error] = std::from_chars(from, buffer + n, value);
+        if (error != std::errc() || end != buffer + n)
+            return false;
+        return true;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    bool m_free;
+    bool m_scanOnly;
+    char m_decimal;
+    int m_separator = -1;
+    int m_delimiter = -1;
+    INT4 m_row = 0;
+    INT4 m_column = 0;
+    INT4 m_fieldsOnLine = 0;
+    bool m_rowOverflow = false;
+    char m_text[kFieldChars + 1] = {};
+    size_t m_length = 0;
+};
+
+// A text field that is no number becomes a date/time when the date/time object reads it.
+bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value) {
+    if (!time || column >= kDateColumns || !*text || IsNumericString(text))
+        return false;
+    return time->mParse(text, value) && value >= -kLargestValue && value <= kLargestValue &&
+           value != kMissingValue;
+}
+
+// Sends every field of the file of kind 4, 5 or 9 before row `rowLimit`; false when the callback
+// refused one.
+bool sendFields(IoDateTime* time, const std::string& bytes, INT2 separator, INT2 delimiter, char decimal,
+                bool freeFormat, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit) {
+    FieldReader reader(bytes, separator, delimiter, decimal, freeFormat);
+    INT4 row = 0, column = 0, kind = 0;
+    double value = 0;
+    while (reader.mNext(row, column, kind, value)) {
+        if (row >= rowLimit)
+            break;
+        if (kind == DT_EMPTY)
+            continue;
+        cell.i4Row = row;
+        cell.i4Col = column;
+        if (kind == DT_REAL) {
+            cell.iType = DT_REAL;
+            cell.u.dValue = value;
+        } else if (readsAsDate(time, reader.mText(), column, value)) {
+            cell.iType = DT_DATETIME;
+            cell.u.dValue = value;
+        } else {
+            mSetCellText(cell, reader.mText(), reader.mTextLength(), DT_TEXT);
+        }
+        if (read(&cell, 0) == 0)
+            return false;
+    }
+    return true;
+}
+
+void showRowLimit() {
+    const std::string text =
+        zul::formatPrintf(CmString(MSG_IO_TOO_MANY_ROWS).str(), {static_cast<uint64_t>(kMaxRow) + 1});
+    mMessageBox(text.c_str(), "KESTRIX", 0x40);
+}
+
+// "%16.9e" with a three-digit exponent and the output decimal character.
+void appendNumber(std::string& out, double value, char decimal) {
+    char buffer[64];
+    int n = std::snprintf(buffer, sizeof buffer, "%.9e", value);
+    std::string text(buffer, static_cast<size_t>(n > 0 ? n : 0));
+    const size_t e = text.find('e');
+    if (e != std::string::npos && text.size() - e == 4) // e+dd: widen to e+0dd
+        text.insert(e + 2, 1, '0');
+    const size_t point = text.find_first_of(".,");
+    if (point != std::string::npos)
+        text[point] = decimal;
+    if (text.size() < 16)
+        text.insert(0, 16 - text.size(), ' ');
+    out += text;
+}
+
+} // namespace
+
+extern "C" {
+
+INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 separator, INT2 delimiter,
+                 INT2 decimal, FIELD_DEFINITION fieldDefinition, bool firstPass, _EFILEOPTIONS*,
+                 _PREVIEWINFO* state) {
+    if (!read)
+        return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
+    const char decimalChar = decimal == ',' ? ',' : '.';
+    InputDecimalScope decimalScope(decimalChar);
+    std::shared_ptr<const std::string> file;
+    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
+        return code;
+    const std::string& bytes = *file;
+    const bool freeFormat = fieldDefinition == FIELD_FREE_FORMAT;
+    _DATATYPE cell;
+    std::memset(&cell, 0, sizeof cell);
+    if (firstPass) {
+        FieldReader reader(bytes, separator, delimiter, decimalChar, freeFormat, true);
+        INT4 row = 0, column = 0, kind = 0;
+        double value = 0;
+        INT4 lowRow = -1, highRow = -1, lowColumn = -1, highColumn = -1;
+        while (reader.mNext(row, column, kind, value)) {
+            if (kind == DT_EMPTY)
+                continue;
+            if (lowRow < 0 || row < lowRow)
+                lowRow = row;
+            if (row > highRow)
+                highRow = row;
+            if (lowColumn < 0 || column < lowColumn)
+                lowColumn = column;
+            if (column > highColumn)
+                highColumn = column;
+        }
+        if (reader.mRowOverflow())
+            showRowLimit();
+        cell.iType = DT_SIZE;
+        cell.i4Row = highRow + 1;
+        cell.i4Col = highColumn + 1;
+        if (read(&cell, 0) == 0)
+            return EFERR_OUT_OF_MEMORY;
+        const INT4 announced = cell.i4Row;
+        std::memset(&cell, 0, sizeof cell);
+        if (state && state->bPreviewOnly) {
+            // The preview keeps the rows the size record made room for (the state's rows, which
+            // the callback sets); cells past them would be ignored, so they are not read.
+            const INT4 limit = state->u4Rows > 0 && state->u4Rows < static_cast<UINT4>(announced)
+                                   ? static_cast<INT4>(state->u4Rows)
+                                   : std::numeric_limits<INT4>::max();
+            if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell, limit))
+                return EFERR_OUT_OF_MEMORY;
+        } else {
+            cell.iType = DT_FIRST_DATA;
+            cell.i4Row = lowRow < 0 ? 0 : lowRow;
+            cell.i4Col = lowColumn < 0 ? 0 : lowColumn;
+            if (read(&cell, 0) != kFirstDataNoted)
+                return EFERR_OUT_OF_MEMORY;
+        }
+        return EFERR_NONE;
+    }
+    if (!state)
+        return EFERR_INVALID_PARAMETERS;
+    cell.iType = DT_SIZE;
+    cell.i4Row = static_cast<INT4>(state->u4Rows);
+    cell.i4Col = static_cast<INT4>(state->u4Cols);
+    if (read(&cell, 0) == 0)
+        return EFERR_OUT_OF_MEMORY;
+    std::memset(&cell, 0, sizeof cell);
+    if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell,
+                    std::numeric_limits<INT4>::max()))
+        return EFERR_OUT_OF_MEMORY;
+    return EFERR_NONE;
+}
+
+INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT2 separator, INT2 delimiter,
+                   INT2 decimal) {
+    const char decimalChar = decimal == ',' ? ',' : '.';
+    OutputDecimalScope decimalScope(decimalChar);
+    if (!write || !path)
+        return EFERR_INVALID_PARAMETERS;
+    const bool hasSeparator = separator != kNoSeparator;
+    const bool hasDelimiter = delimiter != kNoSeparator;
+    const char sep = static_cast<char>(separator);
+    const char delim = static_cast<char>(delimiter);
+    IoOutputFile out;
+    std::string& s = out.bytes;
+    const auto putText = [&](const char* text) {
+        if (hasDelimiter)
+            s += delim;
+        s += text;
+        if (hasDelimiter)
+            s += delim;
+    };
+    const INT4 user = static_cast<INT4>(static_cast<UINT4>(static_cast<UINT2>(separator)) +
+                                        65536u * static_cast<UINT4>(static_cast<UINT2>(delimiter)));
+    INT2 code = EFERR_NONE;
+    mRunWriterLoop(
+        write, user, 0,
+        [&](_DATATYPE& cell) -> INT2 {
+            switch (cell.iType) {
+            case DT_EMPTY:
+            case DT_BLANK:
+                break;
+            case DT_INTEGER:
+                s += std::to_string(cell.u.i4Value);
+                break;
+            case DT_REAL:
+                appendNumber(s, cell.u.dValue, decimalChar);
+                break;
+            case DT_DATETIME: {
+                std::string text;
+                if (time)
+                    time->mFormat(cell.u.dValue, text);
+                putText(text.c_str());
+                break;
+            }
+            case DT_TEXT:
+            case DT_DATETIME_TEXT:
+                cell.u.szValue[kMaxCellText] = '\0';
+                putText(cell.u.szValue);
+                break;
+            default:
+                return EFERR_NONE; // nothing written, not even the separator
+            }
+            if (hasSeparator)
+                s += sep;
+            return EFERR_NONE;
+        },
+        [&]() -> INT2 {
+            if (hasSeparator && !s.empty() && s.back() == sep)
+                s.pop_back();
+            s += "\r\n";
+            return EFERR_NONE;
+        },
+        code);
+    if (code != EFERR_NONE)
+        return code;
+    return out.mCommit(path);
+}
+}

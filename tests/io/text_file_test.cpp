@@ -1,0 +1,210 @@
+// Text data files: fields, separators, delimiters, line ends and kinds on reading; the written
+// layout, the decimal character and the old file kept when writing fails.
+#include "files/conversion/io_binding.h"
+#include "io/io_formats.h"
+#include "io_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace iotest;
+
+namespace {
+
+struct Field {
+    INT4 row, col, kind;
+    std::string text;
+    double value;
+};
+
+// Reads `bytes` in the loading pass (the state record gives the size) and gives the fields.
+std::vector<Field> readFields(const std::string& bytes, INT2 separator, INT2 delimiter = 34,
+                              INT2 decimal = '.', FIELD_DEFINITION definition = FIELD_SINGLE_CHARACTER) {
+    const std::string path = writeFile("fields.txt", bytes);
+    _PREVIEWINFO state{};
+    state.u4Rows = 100;
+    state.u4Cols = 100;
+    received() = Received{};
+    EXPECT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, separator, delimiter, decimal,
+                          definition, false, nullptr, &state),
+              EFERR_NONE);
+    std::vector<Field> out;
+    for (const _DATATYPE& c : received().cells) {
+        if (c.iType == DT_SIZE)
+            continue;
+        out.push_back({c.i4Row, c.i4Col, c.iType, c.iType == DT_TEXT ? std::string(c.u.szValue) : "",
+                       c.iType == DT_REAL || c.iType == DT_DATETIME ? c.u.dValue : 0});
+    }
+    return out;
+}
+
+std::string describe(const std::vector<Field>& fields) {
+    std::string s;
+    for (const Field& f : fields) {
+        s += std::to_string(f.row) + "," + std::to_string(f.col) + ":";
+        if (f.kind == DT_TEXT)
+            s += "'" + f.text + "'";
+        else if (f.kind == DT_REAL) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%g", f.value);
+            s += b;
+        } else
+            s += "k" + std::to_string(f.kind);
+        s += " ";
+    }
+    return s;
+}
+
+TEST(TextReader, FieldsByTheSettings) {
+    const struct {
+        const char* bytes;
+        INT2 separator, delimiter, decimal;
+        FIELD_DEFINITION definition;
+        const char* expected;
+    } cases[] = {
+        {"1,2,,4\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:1 0,1:2 0,3:4 "},
+        {"1   2 x\n", 10, 34, '.', FIELD_FREE_FORMAT, "0,0:1 0,1:2 0,2:'x' "},
+        {"\"a,b\",3\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'a,b' 0,1:3 "},
+        {"12abc,1e5,*\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'12abc' 0,1:100000 "},
+        {"3,5\t2\n", '\t', 34, ',', FIELD_SINGLE_CHARACTER, "0,0:3.5 0,1:2 "},
+        {"\n\n7\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "2,0:7 "},
+        {"1\x1a"
+         "2\n",
+         ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:1 "},
+        {"1\r\n2\r\r\n3\r4\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:1 1,0:2 2,0:3 3,0:4 "},
+        {"\"q\"tail,5\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'q' 0,1:5 "},
+        {"'x y';2\n", ';', '\'', '.', FIELD_SINGLE_CHARACTER, "0,0:'x y' 0,1:2 "},
+        {"a b,c\n", ',', 10, '.', FIELD_SINGLE_CHARACTER, "0,0:'a b' 0,1:'c' "},
+        {"-1.5e-3 +2 1D2\n", 10, 34, '.', FIELD_FREE_FORMAT, "0,0:-0.0015 0,1:2 0,2:100 "},
+        {"\xff\xfe,1\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'\xff\xfe' 0,1:1 "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(readFields(c.bytes, c.separator, c.delimiter, c.decimal, c.definition)),
+                  c.expected)
+            << c.bytes;
+}
+
+TEST(TextReader, AgreesWithReadTableOfR) {
+    // The file R's write.csv(head(mtcars[, 1:4], 6)) makes, and what read.csv gives back.
+    const std::string csv =
+        "\"\",\"mpg\",\"cyl\",\"disp\",\"hp\"\n"
+        "\"Mazda RX4\",21,6,160,110\n\"Mazda RX4 Wag\",21,6,160,110\n\"Datsun 710\",22.8,4,108,93\n"
+        "\"Hornet 4 Drive\",21.4,6,258,110\n\"Hornet Sportabout\",18.7,8,360,175\n"
+        "\"Valiant\",18.1,6,225,105\n";
+    const struct {
+        const char* name;
+        double mpg, cyl, disp, hp;
+    } fromR[] = {{"Mazda RX4", 21.0, 6, 160, 110},         {"Mazda RX4 Wag", 21.0, 6, 160, 110},
+                 {"Datsun 710", 22.8, 4, 108, 93},         {"Hornet 4 Drive", 21.4, 6, 258, 110},
+                 {"Hornet Sportabout", 18.7, 8, 360, 175}, {"Valiant", 18.1, 6, 225, 105}};
+    const auto fields = readFields(csv, ',');
+    ASSERT_EQ(fields.size(), 5u + 6u * 5u);
+    EXPECT_EQ(fields[0].text, "");
+    EXPECT_EQ(fields[1].text, "mpg");
+    for (size_t r = 0; r < 6; ++r) {
+        const Field* row = &fields[5 + r * 5];
+        EXPECT_EQ(row[0].text, fromR[r].name);
+        EXPECT_EQ(row[1].value, fromR[r].mpg);
+        EXPECT_EQ(row[2].value, fromR[r].cyl);
+        EXPECT_EQ(row[3].value, fromR[r].disp);
+        EXPECT_EQ(row[4].value, fromR[r].hp);
+    }
+}
+
+TEST(TextReader, LongTextsAreCutAndDatesRecognised) {
+    const std::string longText(600, 'a');
+    const auto fields = readFields(longText + ",3/14/2000\n", ',');
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].text.size(), 117u);
+    EXPECT_EQ(fields[1].kind, DT_DATETIME);
+    EXPECT_EQ(fields[1].value, 36599.0); // 14 March 2000
+}
+
+TEST(TextReader, FirstPassReportsSizeAndFirstData) {
+    const std::string path = writeFile("scan.txt", "\n\n x, 1\n2,3,4\n");
+    _PREVIEWINFO state{};
+    received() = Received{};
+    ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.', FIELD_SINGLE_CHARACTER,
+                          true, nullptr, &state),
+              EFERR_NONE);
+    const auto& cells = received().cells;
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].iType, DT_SIZE);
+    EXPECT_EQ(cells[0].i4Row, 4);
+    EXPECT_EQ(cells[0].i4Col, 3);
+    EXPECT_EQ(cells[1].iType, DT_FIRST_DATA);
+    EXPECT_EQ(cells[1].i4Row, 2);
+    EXPECT_EQ(cells[1].i4Col, 0);
+
+    // Any answer but 11 to the first-data record stops the read.
+    received() = Received{};
+    received().answerToFirstData = 1;
+    EXPECT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.', FIELD_SINGLE_CHARACTER,
+                          true, nullptr, &state),
+              EFERR_OUT_OF_MEMORY);
+
+    // Preview: the values come in the first pass.
+    state.bPreviewOnly = true;
+    received() = Received{};
+    ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.', FIELD_SINGLE_CHARACTER,
+                          true, nullptr, &state),
+              EFERR_NONE);
+    EXPECT_EQ(received().cells.size(), 6u);
+}
+
+TEST(TextReader, ErrorsEndTheRead) {
+    _PREVIEWINFO state{};
+    EXPECT_EQ(ReadAscFile(&mConversionTime(), scratchFile("absent.txt").c_str(), keepCell, ',', 34, '.',
+                          FIELD_SINGLE_CHARACTER, true, nullptr, &state),
+              EFERR_FILE_NOT_FOUND);
+    const std::string path = writeFile("refuse.txt", "1,2\n3,4\n");
+    state.u4Rows = 2;
+    state.u4Cols = 2;
+    received() = Received{};
+    received().refuseAfter = 2;
+    EXPECT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.', FIELD_SINGLE_CHARACTER,
+                          false, nullptr, &state),
+              EFERR_OUT_OF_MEMORY);
+    EXPECT_EQ(received().cells.size(), 3u);
+}
+
+TEST(TextWriter, LayoutOfTheWrittenFile) {
+    table().rows = {{text("name"), text("x")},
+                    {text("a"), number(0.5)},
+                    {ofKind(DT_SKIP_ROW)},
+                    {ofKind(DT_EMPTY), number(-2)}};
+    const std::string path = scratchFile("out.txt");
+    ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, ',', 34, '.'), EFERR_NONE);
+    EXPECT_EQ(readFile(path), "\"name\",\"x\"\r\n\"a\",5.000000000e-001\r\n,-2.000000000e+000\r\n");
+
+    ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, '\t', 10, ','), EFERR_NONE);
+    EXPECT_EQ(readFile(path), "name\tx\r\na\t5,000000000e-001\r\n\t-2,000000000e+000\r\n");
+}
+
+TEST(TextWriter, AFailedWriteKeepsTheOldFile) {
+    table().rows = {{number(1)}};
+    EXPECT_EQ(CreateAscFile(&mConversionTime(), scratchFile("no/such/folder/out.txt").c_str(), giveCell, ',',
+                            34, '.'),
+              EFERR_CANNOT_CREATE);
+    EXPECT_EQ(CreateAscFile(&mConversionTime(), nullptr, giveCell, ',', 34, '.'), EFERR_INVALID_PARAMETERS);
+}
+
+TEST(TextWriter, WrittenFileReadsBack) {
+    table().rows = {{text("a b"), number(1.25), number(-3e-7)}, {text("c"), number(1e300), number(0)}};
+    const std::string path = scratchFile("round.txt");
+    ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, ',', 34, '.'), EFERR_NONE);
+    _PREVIEWINFO state{};
+    state.u4Rows = 2;
+    state.u4Cols = 3;
+    received() = Received{};
+    ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.', FIELD_SINGLE_CHARACTER,
+                          false, nullptr, &state),
+              EFERR_NONE);
+    const auto& cells = received().cells;
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_STREQ(cells[1].u.szValue, "a b");
+    EXPECT_DOUBLE_EQ(cells[2].u.dValue, 1.25);
+    EXPECT_DOUBLE_EQ(cells[3].u.dValue, -3e-7);
+    EXPECT_DOUBLE_EQ(cells[5].u.dValue, 1e300);
+}
+
+} // namespace
