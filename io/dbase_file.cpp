@@ -1,16 +1,400 @@
-// dBase tables.
+// dBase tables: a 32-byte header, 32-byte field descriptors, a terminator byte and fixed-length
+// records of text fields. Reading makes a column of each character, date, numeric and logical
+// field; writing makes a field of each column.
+#include "base/assert.h"
+#include "base/is_number.h"
+#include "base/missing_value.h"
 #include "io/io_formats.h"
+#include "io/writer_support.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr size_t kHeaderSize = 32;
+constexpr size_t kDescriptorSize = 32;
+constexpr INT4 kNumberWidth = 19;
+constexpr INT4 kNumberDecimals = 5;
+
+UINT4 le32(const unsigned char* p) {
+    return static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 | static_cast<UINT4>(p[2]) << 16 |
+           static_cast<UINT4>(p[3]) << 24;
+}
+
+UINT2 le16(const unsigned char* p) {
+    return static_cast<UINT2>(p[0] | p[1] << 8);
+}
+
+struct FieldInfo {
+    std::string name;
+    char type = 0;
+    size_t length = 0; // bytes in the record
+    INT4 column = -1;  // column among the supported fields, -1 when skipped
+};
+
+struct Table {
+    UINT4 records = 0;
+    size_t headerLength = 0;
+    size_t recordLength = 0;
+    std::vector<FieldInfo> fields;
+    INT4 columns = 0;
+};
+
+bool supported(char type) {
+    return type == 'C' || type == 'D' || type == 'F' || type == 'L' || type == 'N';
+}
+
+// Checks the layout and fills `table`; every count is checked against the file's size.
+bool parseTable(const std::string& bytes, Table& table) {
+    if (bytes.size() < kHeaderSize)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char version = p[0];
+    if (version != 0xF5 && (version & 3) != 3)
+        return false;
+    table.records = le32(p + 4);
+    table.headerLength = le16(p + 8);
+    table.recordLength = le16(p + 10);
+    if (table.headerLength < kHeaderSize + kDescriptorSize + 1 || table.headerLength > bytes.size())
+        return false;
+    const size_t count = (table.headerLength - 1) / kDescriptorSize - 1;
+    size_t sum = 0;
+    table.fields.clear();
+    table.columns = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* d = p + kHeaderSize + i * kDescriptorSize;
+        if (d + kDescriptorSize > p + bytes.size())
+            return false;
+        FieldInfo f;
+        f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
+        f.type = static_cast<char>(d[11]);
+        f.length = d[16];
+        if (f.length == 0)
+            return false;
+        if (f.type == 'C')
+            f.length += static_cast<size_t>(d[17]) * 256;
+        sum += f.length;
+        if (supported(f.type))
+            f.column = table.columns++;
+        table.fields.push_back(f);
+    }
+    if (sum + 1 != table.recordLength)
+        return false;
+    const unsigned long long needed =
+        table.headerLength + static_cast<unsigned long long>(table.records) * table.recordLength;
+    return needed <= bytes.size();
+}
+
+// A numeric field's text as a number: as written, else with its first period as a comma (or its
+// first comma as a period).
+bool readNumber(std::string text, double& value) {
+    if (text.size() > 31)
+        text.resize(31);
+    if (mIsNumber(text.c_str(), &value, nullptr, false, false))
+        return true;
+    // Numbers written where the comma is the decimal character.
+    for (const auto& [from, to] : {std::pair{'.', ','}, std::pair{',', '.'}}) {
+        std::string other = text;
+        const size_t point = other.find(from);
+        if (point == std::string::npos)
+            continue;
+        other[point] = to;
+        if (mIsNumber(other.c_str(), &value, nullptr, false, false))
+            return true;
+    }
+    return false;
+}
+
+// The writer's field name: upper case, trimmed, starting with a letter, at most 10 letters,
+// digits or '_', and not yet given to another field.
+std::string fieldName(std::string name, std::unordered_set<std::string>& taken) {
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t start = name.find_first_not_of(' ');
+    name.erase(0, start == std::string::npos ? name.size() : start);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) {
+        if (name.size() > 8)
+            name.resize(8);
+        name = "C_" + name;
+    }
+    if (name.size() > 10)
+        name.resize(10);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            c = '_';
+    if (taken.count(name)) {
+        static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        if (name.size() < 10)
+            name += '_';
+        std::string found;
+        for (size_t width = 1; width <= 10 && found.empty(); ++width) {
+            const std::string prefix(width - 1, '1');
+            for (const char* d = digits; *d && found.empty(); ++d) {
+                std::string suffix = prefix + *d;
+                std::string candidate = name.substr(0, std::min(name.size(), 10 - suffix.size())) + suffix;
+                if (!taken.count(candidate))
+                    found = candidate;
+            }
+        }
+        if (found.empty())
+            return "";
+        name = found;
+    }
+    taken.insert(name);
+    return name;
+}
+
+void put16(std::string& s, size_t at, UINT4 v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(std::string& s, size_t at, UINT4 v) {
+    for (int i = 0; i < 4; ++i)
+        s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
 
 extern "C" {
 
-bool IsDBaseFile(const char*) {
-    return false;
+bool IsDBaseFile(const char* path) {
+    std::string bytes;
+    if (mReadInputFile(path, bytes) != EFERR_NONE)
+        return false;
+    Table table;
+    return parseTable(bytes, table);
 }
-INT2 ReadDBaseFile(const char*, EFILE_READ_FN, INT4, _EFILEOPTIONS*, bool) {
-    return EFERR_INVALID_FILE_TYPE;
+
+INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, bool) {
+    if (!read)
+        return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
+    std::string bytes;
+    if (const INT2 code = mReadInputFile(path, bytes); code != EFERR_NONE)
+        return code;
+    Table table;
+    if (!parseTable(bytes, table))
+        return EFERR_INVALID_FILE_TYPE;
+    const bool names = options && options->bVarNames;
+    const INT4 offset = names ? 1 : 0;
+    _DATATYPE cell;
+    std::memset(&cell, 0, sizeof cell);
+    cell.iType = DT_SIZE;
+    cell.i4Row = static_cast<INT4>(std::min<unsigned long long>(table.records + offset, 0x7FFFFFFE));
+    cell.i4Col = table.columns;
+    if (read(&cell, user) == 0)
+        return EFERR_OUT_OF_MEMORY;
+    if (names) {
+        for (const FieldInfo& f : table.fields) {
+            if (f.column < 0)
+                continue;
+            std::memset(&cell, 0, sizeof cell);
+            mSetCellText(cell, f.name.data(), f.name.size(), DT_TEXT);
+            cell.i4Col = f.column;
+            if (read(&cell, user) == 0)
+                return EFERR_OUT_OF_MEMORY;
+        }
+    }
+    const char* record = bytes.data() + table.headerLength;
+    for (UINT4 i = 0; i < table.records && static_cast<INT4>(i) + offset < 0x7FFFFFFF; ++i, record += table.recordLength) {
+        const char* field = record + 1; // the deletion flag: deleted records are read as well
+        for (const FieldInfo& f : table.fields) {
+            const char* here = field;
+            field += f.length;
+            if (f.column < 0)
+                continue;
+            std::memset(&cell, 0, sizeof cell);
+            cell.i4Row = static_cast<INT4>(i) + offset;
+            cell.i4Col = f.column;
+            switch (f.type) {
+            case 'C':
+                mSetCellText(cell, here, std::min<size_t>(f.length, 254), DT_TEXT);
+                break;
+            case 'D': {
+                // Blank months, and the zeros some writers put for a missing date, give no cell.
+                if (f.length < 8 || (here[4] == ' ' && here[5] == ' ') || std::string_view(here, 8) == "00000000")
+                    break;
+                char text[11];
+                std::snprintf(text, sizeof text, "%.2s/%.2s/%.4s", here + 4, here + 6, here);
+                mSetCellText(cell, text, std::strlen(text), DT_DATETIME_TEXT);
+                break;
+            }
+            case 'F':
+            case 'N': {
+                double value = 0;
+                if (!readNumber(std::string(here, f.length), value))
+                    value = kMissingValue; // a blank or unreadable number is missing
+                cell.iType = DT_REAL;
+                cell.u.dValue = value;
+                break;
+            }
+            case 'L':
+                cell.iType = DT_REAL;
+                cell.u.dValue = std::strchr("TtYy", here[0]) != nullptr && here[0] != '\0' ? 1.0 : 0.0;
+                break;
+            default:
+                break;
+            }
+            if (cell.iType != DT_EMPTY && read(&cell, user) == 0)
+                return EFERR_OUT_OF_MEMORY;
+        }
+    }
+    return EFERR_NONE;
 }
-INT2 CreateDBaseFile(IoDateTime*, const char*, EFILE_WRITE_FN, INT4, _EFILEOPTIONS*, _PREVIEWINFO*,
-                     EFILE_COLINFO_FN) {
-    return EFERR_CANNOT_CREATE;
+
+INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user, _EFILEOPTIONS* options,
+                     _PREVIEWINFO* state, EFILE_COLINFO_FN columnInfo) {
+    if (!write || !path || !state || !columnInfo)
+        return EFERR_INVALID_PARAMETERS;
+    const UINT4 columns = state->u4Cols;
+    if (columns > 2000) // the header length is a 16-bit count
+        return EFERR_INVALID_PARAMETERS;
+    IoOutputFile out;
+    std::string& s = out.bytes;
+    s.assign(kHeaderSize, '\0');
+    std::unordered_set<std::string> taken;
+    std::vector<INT4> lengths(columns, 0);
+    std::vector<TYPE> kinds(columns, 0);
+    size_t recordLength = 1;
+    for (UINT4 c = 0; c < columns; ++c) {
+        _CINFO* info = nullptr;
+        if (!columnInfo(c, &info) || !info)
+            return EFERR_INVALID_PARAMETERS;
+        std::string descriptor(kDescriptorSize, '\0');
+        char type = 'N';
+        INT4 length = kNumberWidth, decimals = kNumberDecimals;
+        switch (info->iType) {
+        case DT_REAL:
+            break;
+        case DT_TEXT:
+            type = 'C';
+            length = std::max<INT4>(1, std::min<INT4>(info->i4Width, 254));
+            decimals = 0;
+            break;
+        case DT_DATETIME:
+            type = 'D';
+            length = 8;
+            decimals = 0;
+            break;
+        default:
+            mAssert("false", __FILE__, __LINE__);
+            break;
+        }
+        const std::string name = fieldName(std::string(info->szName, strnlen(info->szName, sizeof info->szName)), taken);
+        if (name.empty())
+            return EFERR_OUT_OF_MEMORY;
+        std::snprintf(info->szName, sizeof info->szName, "%s", name.c_str());
+        std::memcpy(descriptor.data(), name.data(), name.size());
+        descriptor[11] = type;
+        descriptor[16] = static_cast<char>(length);
+        descriptor[17] = static_cast<char>(decimals);
+        s += descriptor;
+        lengths[c] = length;
+        kinds[c] = info->iType;
+        recordLength += static_cast<size_t>(length);
+    }
+    s += '\x0D';
+    const bool names = options && options->bVarNames;
+    INT2 code = EFERR_NONE;
+    UINT4 written = 0;
+    bool flagWritten = false;
+    size_t recordStart = s.size();
+    const IoWriterLoopResult loop = mRunWriterLoop(
+        write, user, names ? 1 : 0,
+        [&](_DATATYPE& cell) -> INT2 {
+            const UINT4 c = static_cast<UINT4>(cell.i4Col);
+            if (c >= columns)
+                return EFERR_NONE;
+            if (!flagWritten) {
+                recordStart = s.size();
+                s += ' ';
+                flagWritten = true;
+            }
+            const size_t length = static_cast<size_t>(lengths[c]);
+            const TYPE kind = kinds[c];
+            std::string field;
+            switch (cell.iType) {
+            case DT_EMPTY:
+            case DT_BLANK:
+                // A missing value is a blank field, not a zero.
+                field.assign(length, ' ');
+                break;
+            case DT_INTEGER:
+            case DT_REAL: {
+                const double v = cell.iType == DT_INTEGER ? cell.u.i4Value : cell.u.dValue;
+                if (kind == DT_DATETIME) {
+                    field.assign(length, ' ');
+                    break;
+                }
+                if (v == kMissingValue) {
+                    field.assign(length, ' ');
+                    break;
+                }
+                char number[64];
+                std::snprintf(number, sizeof number, "% *.*f", kNumberWidth, kNumberDecimals, v);
+                field = number;
+                if (field.size() > length) // too wide for the field: asterisks, as dBase shows it
+                    field.assign(length, '*');
+                break;
+            }
+            case DT_DATETIME: {
+                INT4 y = 0, m = 0, d = 0;
+                if (cell.u.dValue == kMissingValue || !time || !time->mDateParts(cell.u.dValue, y, m, d) || y < 0 ||
+                    y > 9999) {
+                    field.assign(8, ' ');
+                } else {
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
+                    field = text;
+                }
+                break;
+            }
+            case DT_TEXT:
+            case DT_DATETIME_TEXT:
+                field.assign(cell.u.szValue, strnlen(cell.u.szValue, kMaxCellText));
+                break;
+            default:
+                field.assign(length, ' ');
+                break;
+            }
+            field.resize(length, ' ');
+            s += field;
+            return EFERR_NONE;
+        },
+        [&]() -> INT2 {
+            // Every record has the full length, whatever the callback gave.
+            if (s.size() - recordStart < recordLength)
+                s.append(recordLength - (s.size() - recordStart), ' ');
+            ++written;
+            flagWritten = false;
+            return EFERR_NONE;
+        },
+        code);
+    (void)loop;
+    if (code != EFERR_NONE)
+        return code;
+    s += '\x1A';
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int year = utc.tm_year + 1900;
+    s[0] = 3;
+    s[1] = static_cast<char>(year < 2000 ? year - 1900 : year - 2000);
+    s[2] = static_cast<char>(utc.tm_mon + 1);
+    s[3] = static_cast<char>(utc.tm_mday);
+    put32(s, 4, written);
+    put16(s, 8, static_cast<UINT4>(kDescriptorSize * columns + 33));
+    put16(s, 10, static_cast<UINT4>(recordLength));
+    return out.mCommit(path);
 }
 }

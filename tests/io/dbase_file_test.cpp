@@ -1,0 +1,169 @@
+// dBase tables: reading a table that R's foreign::write.dbf made, recognition, damaged headers,
+// field names of the writer, and written tables that read back (and that R reads, see the
+// comments with the expected values).
+#include "base/missing_value.h"
+#include "files/conversion/io_binding.h"
+#include "io/io_formats.h"
+#include "io_test_support.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace iotest;
+
+namespace {
+
+// write.dbf(data.frame(Age = c(31, NA, 47.5), name = c("ann", "bob", NA),
+//   when = as.Date(c("2000-12-31", NA, "1999-01-02")), ok = c(TRUE, FALSE, NA)), "r.dbf")
+const std::string kFromR = std::string("\x03\x5f\x07\x1a\x03\x00\x00\x00\xa1\x00\x21\x00\x00\x00\x00\x00\x00"
+                                       "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                       "\x41\x67\x65\x00\x00\x00\x00\x00\x00\x00\x00\x4e\x00\x00\x00\x00\x13"
+                                       "\x0e\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                       "\x6e\x61\x6d\x65\x00\x00\x00\x00\x00\x00\x00\x43\x00\x00\x00\x00\x04"
+                                       "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                       "\x77\x68\x65\x6e\x00\x00\x00\x00\x00\x00\x00\x44\x00\x00\x00\x00\x08"
+                                       "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                       "\x6f\x6b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x4c\x00\x00\x00\x00\x01"
+                                       "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                       "\x0d\x20\x20\x20\x33\x31\x2e\x30\x30\x30\x30\x30\x30\x30\x30\x30\x30"
+                                       "\x30\x30\x30\x30\x61\x6e\x6e\x20\x32\x30\x30\x30\x31\x32\x33"
+                                       "\x31\x54\x20\x2a\x2a\x2a\x2a\x2a\x2a\x2a\x2a\x2a\x2a\x2a\x2a\x2a\x2a"
+                                       "\x2a\x2a\x2a\x2a\x2a\x62\x6f\x62\x20\x30\x30\x30\x30\x30\x30"
+                                       "\x30\x30\x46\x20\x20\x20\x34\x37\x2e\x35\x30\x30\x30\x30\x30\x30\x30"
+                                       "\x30\x30\x30\x30\x30\x30\x00\x00\x00\x00\x31\x39\x39\x39\x30"
+                                       "\x31\x30\x32\x3f",
+                                       260);
+
+std::string describeRead(const std::string& path, bool names) {
+    _EFILEOPTIONS options{};
+    options.bVarNames = names;
+    received() = Received{};
+    const INT2 code = ReadDBaseFile(path.c_str(), keepCell, 0, &options, true);
+    std::string s = "code " + std::to_string(code) + ":";
+    for (const _DATATYPE& c : received().cells) {
+        s += " " + std::to_string(c.i4Row) + "," + std::to_string(c.i4Col) + "=";
+        if (c.iType == DT_SIZE)
+            s += "size";
+        else if (c.iType == DT_REAL)
+            s += c.u.dValue == kMissingValue ? std::string("*") : std::to_string(c.u.dValue).substr(0, 4);
+        else
+            s += "'" + std::string(c.u.szValue) + "'";
+    }
+    return s;
+}
+
+TEST(DBaseReader, ReadsATableOfR) {
+    const std::string path = writeFile("r.dbf", kFromR);
+    ASSERT_TRUE(IsDBaseFile(path.c_str()));
+    EXPECT_EQ(
+        describeRead(path, true),
+        "code 0: 4,4=size 0,0='Age' 0,1='name' 0,2='when' 0,3='ok' 1,0=31.0 1,1='ann ' 1,2='12/31/2000' "
+        "1,3=1.00 2,0=* 2,1='bob ' 2,3=0.00 3,0=47.5 3,1='' 3,2='01/02/1999' 3,3=0.00");
+    EXPECT_EQ(describeRead(path, false).substr(0, 28), "code 0: 3,4=size 0,0=31.0 0,");
+}
+
+TEST(DBaseReader, DamagedTablesAreNotRecognised) {
+    const struct {
+        size_t at;
+        char byte;
+    } damages[] = {{0, '\x02'}, {10, '\x40'}, {8, '\x20'}, {8, '\xff'}, {48, '\0'}, {4, '\x7f'}};
+    for (const auto& d : damages) {
+        std::string bytes = kFromR;
+        bytes[d.at] = d.byte;
+        const std::string path = writeFile("damaged.dbf", bytes);
+        EXPECT_FALSE(IsDBaseFile(path.c_str())) << d.at;
+        _EFILEOPTIONS options{};
+        received() = Received{};
+        EXPECT_EQ(ReadDBaseFile(path.c_str(), keepCell, 0, &options, true), EFERR_INVALID_FILE_TYPE);
+    }
+    EXPECT_FALSE(IsDBaseFile(writeFile("short.dbf", kFromR.substr(0, 40)).c_str()));
+    EXPECT_FALSE(IsDBaseFile(writeFile("cut.dbf", kFromR.substr(0, 200)).c_str()));
+}
+
+TEST(DBaseReader, NumbersWithACommaAndDeletedRecords) {
+    std::string bytes = kFromR;
+    const size_t firstRecord = 0xa1;
+    bytes[firstRecord] = '*';                  // deleted: still read
+    bytes[bytes.find('.', firstRecord)] = ','; // "31,000" reads after the period form fails
+    const std::string path = writeFile("comma.dbf", bytes);
+    const std::string read = describeRead(path, false);
+    EXPECT_NE(read.find("0,0=31.0"), std::string::npos) << read;
+}
+
+_CINFO column(const char* name, TYPE type, INT4 width = 10) {
+    _CINFO c{};
+    std::snprintf(c.szName, sizeof c.szName, "%s", name);
+    c.iType = type;
+    c.i4Width = width;
+    return c;
+}
+
+std::vector<_CINFO>& columns() {
+    static std::vector<_CINFO> c;
+    return c;
+}
+
+bool giveColumn(UINT4 index, _CINFO** out) {
+    if (index >= columns().size())
+        return false;
+    *out = &columns()[index];
+    return true;
+}
+
+TEST(DBaseWriter, FieldNamesAreMadeValidAndUnique) {
+    columns() = {column("Age", DT_REAL),          column("age", DT_REAL),           column("1st", DT_REAL),
+                 column("TwelveLetter", DT_REAL), column("TwelveLetterX", DT_REAL), column(" a b ", DT_TEXT)};
+    table().rows = {{number(1), number(2), number(3), number(4), number(5), text("x")}};
+    _PREVIEWINFO state{};
+    state.u4Cols = static_cast<UINT4>(columns().size());
+    _EFILEOPTIONS options{};
+    const std::string path = scratchFile("names.dbf");
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), path.c_str(), giveCell, 0, &options, &state, giveColumn),
+              EFERR_NONE);
+    const char* expected[] = {"AGE", "AGE_0", "C_1ST", "TWELVELETT", "TWELVELET0", "A_B"};
+    for (size_t i = 0; i < columns().size(); ++i)
+        EXPECT_STREQ(columns()[i].szName, expected[i]);
+}
+
+TEST(DBaseWriter, WrittenTableReadsBack) {
+    columns() = {column("x", DT_REAL), column("label", DT_TEXT, 5), column("day", DT_DATETIME)};
+    table().rows = {{text("x"), text("label"), text("day")},
+                    {number(1.5), text("abcdefgh"), ofKind(DT_DATETIME)},
+                    {ofKind(DT_EMPTY), text("b"), ofKind(DT_EMPTY)},
+                    {ofKind(DT_SKIP_ROW)},
+                    {number(-2), ofKind(DT_EMPTY), ofKind(DT_EMPTY)}};
+    table().rows[1][2].u.dValue = 36891; // 31 December 2000
+    _PREVIEWINFO state{};
+    state.u4Cols = 3;
+    _EFILEOPTIONS options{};
+    options.bVarNames = true;
+    const std::string path = scratchFile("back.dbf");
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), path.c_str(), giveCell, 0, &options, &state, giveColumn),
+              EFERR_NONE);
+    const std::string bytes = readFile(path);
+    ASSERT_GE(bytes.size(), 32u);
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[4], 3); // three records: the left-out row does not count
+    EXPECT_EQ(bytes.back(), '\x1a');
+    // R: read.dbf("back.dbf") gives X = 1.5, NA, -2; LABEL = "abcde", "b", NA; DAY = 2000-12-31, NA, NA.
+    EXPECT_EQ(describeRead(path, true),
+              "code 0: 4,3=size 0,0='X' 0,1='LABEL' 0,2='DAY' 1,0=1.50 1,1='abcde' 1,2='12/31/2000' 2,0=* "
+              "2,1='b    ' 3,0=-2.0 3,1='     '");
+}
+
+TEST(DBaseWriter, FailuresLeaveNoFileAndKeepTheOldOne) {
+    columns() = {column("x", DT_REAL)};
+    table().rows = {{number(1)}};
+    _PREVIEWINFO state{};
+    state.u4Cols = 1;
+    _EFILEOPTIONS options{};
+    const std::string path = writeFile("kept.dbf", "old contents");
+    EXPECT_EQ(CreateDBaseFile(&mConversionTime(), path.c_str(), nullptr, 0, &options, &state, giveColumn),
+              EFERR_INVALID_PARAMETERS);
+    EXPECT_EQ(readFile(path), "old contents");
+    EXPECT_EQ(CreateDBaseFile(&mConversionTime(), scratchFile("none/x.dbf").c_str(), giveCell, 0, &options,
+                              &state, giveColumn),
+              EFERR_CANNOT_CREATE);
+}
+
+} // namespace
