@@ -2,9 +2,11 @@
 // workbooks built record by record for what that program does not write.
 #include "host/sys/temp_files.h"
 #include "io/excel/excel_records.h"
+#include "io/excel/ole_messages.h"
 #include "io/excel/shared_strings.h"
 #include "io/io_formats.h"
 #include "io/sheet_test_support.h"
+#include "messages/message_ids.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +293,26 @@ TEST_F(ExcelReadTest, TheWorkbookCopyIsRemovedAfterTheRead) {
     sink.stopAfter = 0;
     EXPECT_EQ(readExcel(fixture("xlwt_sheets.xls"), sink), EFERR_NONE);
     EXPECT_EQ(temporary.count("ksxxls"), 0);
+}
+
+TEST_F(ExcelReadTest, DamagedCompoundFileIsShownAsAnOleErrorAndIsNoExcelFile) {
+    const std::string path = folder.file("damaged.xls");
+    writeCompoundFile(path, "Workbook", std::string(5000, 'x'));
+    std::string bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 1024u);
+    bytes.resize(600); // the header stays, the sectors it names are gone
+    folder.write("damaged.xls", bytes);
+    EXPECT_FALSE(IsExcelWks(path.c_str()));
+    EXPECT_EQ(readExcel(path, sink), EFERR_INVALID_FILE_TYPE);
+    EXPECT_TRUE(sink.cells.empty());
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text.rfind("OLE error opening storage file.  ", 0), 0u) << boxes.boxes[0].text;
+}
+
+TEST(ExcelOleMessages, ReasonOfAResultCode) {
+    EXPECT_EQ(kio::oleReasonId(host::STG_E_FILENOTFOUND), STR_IO_OLE_FILE_NOT_FOUND);
+    EXPECT_EQ(kio::oleReasonId(static_cast<host::HRESULT>(0x8007000E)), STR_IO_OLE_OUT_OF_MEMORY);
+    EXPECT_EQ(kio::oleReasonId(static_cast<host::HRESULT>(0x80031234)), STR_IO_OLE_UNRECOGNIZED);
 }
 
 } // namespace
