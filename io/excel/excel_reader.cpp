@@ -350,13 +350,16 @@ INT2 ExcelReader::label(const uint8_t* p, std::size_t n) {
         if (n < 9)
             return EFERR_INVALID_FILE_TYPE;
         const std::size_t count = getU16(p + 6);
-        const bool wideChars = p[8] & 0x01;
-        if (count * (wideChars ? 2 : 1) > n - 9)
+        const uint8_t option = p[8];
+        // A count of formatting runs and the size of phonetic data may come before the characters.
+        const std::size_t at = 9 + ((option & 0x08) ? 2 : 0) + ((option & 0x04) ? 4 : 0);
+        const bool wideChars = option & 0x01;
+        if (at > n || count * (wideChars ? 2 : 1) > n - at)
             return EFERR_INVALID_FILE_TYPE;
         if (wideChars)
-            appendUtf16(text, p + 9, count);
+            appendUtf16(text, p + at, count);
         else
-            appendCompressedUtf16(text, p + 9, count);
+            appendCompressedUtf16(text, p + at, count);
     } else {
         if (n < 8 || getU16(p + 6) > n - 8)
             return EFERR_INVALID_FILE_TYPE;

@@ -217,6 +217,8 @@ TEST_F(ExcelReadTest, Biff8RecordsWrittenByHand) {
     sheet.add(0x04BC, "shared formula"); // passed over on the way to the text
     sheet.add(0x0207, u16(2) + u8(1) + std::string("\xE9\0\xAC\x20", 4));
     sheet.add(0x0205, cellHead8(2, 3, 0) + u8(7) + u8(1)); // #DIV/0!: nothing
+    // A LABEL with formatting runs: their count comes before the characters, the runs after.
+    sheet.add(0x0204, cellHead8(2, 3, 0) + u16(3) + u8(0x08) + u16(1) + "run" + u32(0));
     const std::string path = folder.file("hand.xls");
     writeCompoundFile(path, "Workbook", biff8(globals, sheet));
     ASSERT_TRUE(IsExcelWks(path.c_str()));
@@ -224,6 +226,7 @@ TEST_F(ExcelReadTest, Biff8RecordsWrittenByHand) {
     const std::vector<Cell> expected = {
         size(3, 4),        text(0, 0, "hello"),     text(0, 1, "abc"),       real(1, 1, 3),
         date(1, 2, 36526), {DT_EMPTY, 2, 0, 0, {}}, {DT_EMPTY, 2, 1, 0, {}}, text(2, 2, "\xE9\x80"),
+        text(2, 3, "run"),
     };
     EXPECT_EQ(sink.cells, expected);
 }
