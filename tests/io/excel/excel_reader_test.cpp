@@ -279,6 +279,7 @@ TEST_F(ExcelReadTest, FailuresEndWithTheirCode) {
             EXPECT_EQ(cell.kind, DT_SIZE) << c.path; // no cell of a file that fails
     }
     EXPECT_FALSE(IsExcelWks(plainText.c_str()));
+    EXPECT_TRUE(boxes.boxes.empty()); // none of these is a compound file that fails
     TestTime time;
     EXPECT_EQ(ReadExcelWks(&time, password.c_str(), nullptr, 0), EFERR_INVALID_PARAMETERS);
 }
