@@ -424,7 +424,7 @@ void ExcelReader::xf(const uint8_t* p, std::size_t n) {
 }
 
 INT2 ExcelReader::sst() {
-    std::vector<std::vector<uint8_t>> pieces{m_file.body()};
+    std::vector<std::vector<uint8_t>> segments{m_file.body()};
     while (true) {
         const long back = m_file.tell();
         if (m_file.next() != RecordFile::Step::Record || m_file.type() != 0x003C) {
@@ -432,10 +432,10 @@ INT2 ExcelReader::sst() {
                 return EFERR_READ_WRITE;
             break;
         }
-        pieces.push_back(m_file.body());
+        segments.push_back(m_file.body());
     }
     // A table cut short keeps the strings it holds whole; a cell naming a missing one is damage.
-    readSharedStrings(pieces, m_strings);
+    readSharedStrings(segments, m_strings);
     return EFERR_NONE;
 }
 

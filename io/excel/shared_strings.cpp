@@ -9,34 +9,34 @@ namespace kio {
 
 namespace {
 
-// A position in the pieces, moved over bytes that may cross from one piece into the next.
-class PieceCursor {
+// A position in the segments, moved over bytes that may cross from one segment into the next.
+class SegmentCursor {
 public:
-    explicit PieceCursor(const std::vector<std::vector<uint8_t>>& pieces) : m_pieces(pieces) {}
+    explicit SegmentCursor(const std::vector<std::vector<uint8_t>>& segments) : m_segments(segments) {}
 
-    std::size_t leftInPiece() const {
-        return m_piece < m_pieces.size() ? m_pieces[m_piece].size() - m_offset : 0;
+    std::size_t leftInSegment() const {
+        return m_segment < m_segments.size() ? m_segments[m_segment].size() - m_offset : 0;
     }
-    const uint8_t* here() const { return m_pieces[m_piece].data() + m_offset; }
-    bool nextPiece() {
-        if (m_piece + 1 >= m_pieces.size())
+    const uint8_t* here() const { return m_segments[m_segment].data() + m_offset; }
+    bool nextSegment() {
+        if (m_segment + 1 >= m_segments.size())
             return false;
-        ++m_piece;
+        ++m_segment;
         m_offset = 0;
         return true;
     }
-    // A string's header never starts at the end of a piece: it starts in the next one.
+    // A string's header never starts at the end of a segment: it starts in the next one.
     bool startString() {
-        while (leftInPiece() == 0)
-            if (!nextPiece())
+        while (leftInSegment() == 0)
+            if (!nextSegment())
                 return false;
         return true;
     }
     bool read(uint8_t* out, std::size_t count) {
         while (count > 0) {
-            if (leftInPiece() == 0 && !nextPiece())
+            if (leftInSegment() == 0 && !nextSegment())
                 return false;
-            const std::size_t n = std::min(count, leftInPiece());
+            const std::size_t n = std::min(count, leftInSegment());
             std::copy_n(here(), n, out);
             out += n;
             m_offset += n;
@@ -46,9 +46,9 @@ public:
     }
     bool skip(uint64_t count) {
         while (count > 0) {
-            if (leftInPiece() == 0 && !nextPiece())
+            if (leftInSegment() == 0 && !nextSegment())
                 return false;
-            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(count, leftInPiece()));
+            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(count, leftInSegment()));
             m_offset += n;
             count -= n;
         }
@@ -57,12 +57,12 @@ public:
     void advance(std::size_t n) { m_offset += n; }
 
 private:
-    const std::vector<std::vector<uint8_t>>& m_pieces;
-    std::size_t m_piece = 0;
+    const std::vector<std::vector<uint8_t>>& m_segments;
+    std::size_t m_segment = 0;
     std::size_t m_offset = 0;
 };
 
-bool readOneString(PieceCursor& cursor, std::string& text) {
+bool readOneString(SegmentCursor& cursor, std::string& text) {
     uint8_t header[3];
     if (!cursor.startString() || !cursor.read(header, 3))
         return false;
@@ -85,7 +85,7 @@ bool readOneString(PieceCursor& cursor, std::string& text) {
     bool wide = option & 0x01;
     while (left > 0) {
         const std::size_t width = wide ? 2 : 1;
-        const std::size_t fit = std::min(left, cursor.leftInPiece() / width);
+        const std::size_t fit = std::min(left, cursor.leftInSegment() / width);
         if (fit > 0) {
             if (wide)
                 appendUtf16(text, cursor.here(), fit);
@@ -96,7 +96,7 @@ bool readOneString(PieceCursor& cursor, std::string& text) {
             continue;
         }
         // The characters run on in the next CONTINUE record, after its own option byte.
-        if (!cursor.nextPiece() || cursor.leftInPiece() == 0)
+        if (!cursor.nextSegment() || cursor.leftInSegment() == 0)
             return false;
         wide = *cursor.here() & 0x01;
         cursor.advance(1);
@@ -106,12 +106,12 @@ bool readOneString(PieceCursor& cursor, std::string& text) {
 
 } // namespace
 
-bool readSharedStrings(const std::vector<std::vector<uint8_t>>& pieces, std::vector<std::string>& out) {
+bool readSharedStrings(const std::vector<std::vector<uint8_t>>& segments, std::vector<std::string>& out) {
     out.clear();
-    if (pieces.empty() || pieces[0].size() < 8)
+    if (segments.empty() || segments[0].size() < 8)
         return false;
-    const uint32_t unique = getU32(pieces[0].data() + 4);
-    PieceCursor cursor(pieces);
+    const uint32_t unique = getU32(segments[0].data() + 4);
+    SegmentCursor cursor(segments);
     cursor.advance(8);
     for (uint32_t i = 0; i < unique; ++i) {
         std::string text;

@@ -9,9 +9,9 @@
 
 namespace kio {
 
-// `pieces` holds the SST body and then the bodies of the CONTINUE records that follow it. The
+// `segments` holds the SST body and then the bodies of the CONTINUE records that follow it. The
 // texts read go to `out` (replacing what it held). False when the table ends inside a string or
 // gives fewer strings than it states; `out` then holds the strings read whole.
-bool readSharedStrings(const std::vector<std::vector<uint8_t>>& pieces, std::vector<std::string>& out);
+bool readSharedStrings(const std::vector<std::vector<uint8_t>>& segments, std::vector<std::string>& out);
 
 } // namespace kio

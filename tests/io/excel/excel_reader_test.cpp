@@ -178,23 +178,23 @@ TEST(SharedStrings, StringContinuingInANewRecordSwitchesTo16BitCharacters) {
     const std::string sst = u32(3) + u32(3) + u16(3) + u8(0) + "abc" + u16(5) + u8(0) + "he";
     const std::string next = u8(1) + std::string("l\0l\0o\0", 6);
     const std::string third = u16(2) + u8(1) + std::string("\xAC\x20z\0", 4); // euro sign, z
-    std::vector<std::vector<uint8_t>> pieces = {
+    std::vector<std::vector<uint8_t>> segments = {
         {sst.begin(), sst.end()}, {next.begin(), next.end()}, {third.begin(), third.end()}};
     std::vector<std::string> out;
-    ASSERT_TRUE(kio::readSharedStrings(pieces, out));
+    ASSERT_TRUE(kio::readSharedStrings(segments, out));
     EXPECT_EQ(out, (std::vector<std::string>{"abc", "hello", "\x80z"}));
 }
 
 TEST(SharedStrings, RunsAndPhoneticDataArePassedOverAndShortTablesFail) {
     const std::string sst =
         u32(2) + u32(2) + u16(2) + u8(0x0C) + u16(1) + u32(3) + "ab" + u32(0) + "PHO" + u16(1) + u8(0) + "c";
-    std::vector<std::vector<uint8_t>> pieces = {{sst.begin(), sst.end()}};
+    std::vector<std::vector<uint8_t>> segments = {{sst.begin(), sst.end()}};
     std::vector<std::string> out;
-    ASSERT_TRUE(kio::readSharedStrings(pieces, out));
+    ASSERT_TRUE(kio::readSharedStrings(segments, out));
     EXPECT_EQ(out, (std::vector<std::string>{"ab", "c"}));
     const std::string shortTable = u32(5) + u32(5) + u16(3) + u8(0) + "ab";
-    pieces = {{shortTable.begin(), shortTable.end()}};
-    EXPECT_FALSE(kio::readSharedStrings(pieces, out));
+    segments = {{shortTable.begin(), shortTable.end()}};
+    EXPECT_FALSE(kio::readSharedStrings(segments, out));
 }
 
 TEST_F(ExcelReadTest, Biff8RecordsWrittenByHand) {
