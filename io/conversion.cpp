@@ -6,6 +6,7 @@
 #include "host/win/msgbox.h"
 #include "io/io_formats.h"
 #include "io/value_conversion.h"
+#include "io/writer_support.h"
 #include "messages/message_ids.h"
 
 #include <cctype>
@@ -232,6 +233,7 @@ bool EFileTerminate(void* handle) {
         return false;
     info->i4HandleType = 0;
     delete info;
+    mForgetInputFile();
     return true;
 }
 

@@ -169,19 +169,20 @@ void put32(std::string& s, size_t at, UINT4 v) {
 extern "C" {
 
 bool IsDBaseFile(const char* path) {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     if (mReadInputFile(path, bytes) != EFERR_NONE)
         return false;
     Table table;
-    return parseTable(bytes, table);
+    return parseTable(*bytes, table);
 }
 
 INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, bool) {
     if (!read)
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
-    std::string bytes;
-    if (const INT2 code = mReadInputFile(path, bytes); code != EFERR_NONE)
+    std::shared_ptr<const std::string> file;
+    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
         return code;
+    const std::string& bytes = *file;
     Table table;
     if (!parseTable(bytes, table))
         return EFERR_INVALID_FILE_TYPE;

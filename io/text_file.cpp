@@ -49,8 +49,10 @@ private:
 // The field reader over the bytes of a file.
 class FieldReader {
 public:
-    FieldReader(const std::string& bytes, INT2 separator, INT2 delimiter, char decimal, bool freeFormat)
-        : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_free(freeFormat), m_decimal(decimal) {
+    FieldReader(const std::string& bytes, INT2 separator, INT2 delimiter, char decimal, bool freeFormat,
+                bool scanOnly = false)
+        : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_free(freeFormat), m_scanOnly(scanOnly),
+          m_decimal(decimal) {
         m_separator = freeFormat || separator == kNoSeparator ? -1 : separator;
         m_delimiter = delimiter == kNoSeparator ? m_separator : delimiter;
     }
@@ -160,13 +162,18 @@ private:
         (void)start;
         if (m_length == 1 && m_text[0] == '*')
             return DT_EMPTY;
-        if (!numberSyntax())
+        bool exponent = false;
+        if (!numberSyntax(exponent))
             return DT_TEXT;
+        // A scan needs only the kind: a number without an exponent and of ordinary length always
+        // reads, so its value is not worked out.
+        if (m_scanOnly && !exponent && m_length < 300)
+            return DT_REAL;
         return parseNumber(value) ? DT_REAL : DT_EMPTY;
     }
 
     // The syntax of numeric text, with the decimal character of the file.
-    bool numberSyntax() const {
+    bool numberSyntax(bool& exponent) const {
         const char* p = m_text;
         const auto digit = [](char c) { return c >= '0' && c <= '9'; };
         if (*p == '+' || *p == '-')
@@ -183,6 +190,7 @@ private:
         if (!digits)
             return false;
         if (*p == 'D' || *p == 'E' || *p == 'd' || *p == 'e') {
+            exponent = true;
             ++p;
             if (*p == '+' || *p == '-')
                 ++p;
@@ -231,6 +239,7 @@ private:
     const char* m_p;
     const char* m_end;
     bool m_free;
+    bool m_scanOnly;
     char m_decimal;
     int m_separator = -1;
     int m_delimiter = -1;
@@ -250,13 +259,16 @@ bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value)
            value != kMissingValue;
 }
 
-// Sends every field of the file of kind 4, 5 or 9; false when the callback refused one.
+// Sends every field of the file of kind 4, 5 or 9 before row `rowLimit`; false when the callback
+// refused one.
 bool sendFields(IoDateTime* time, const std::string& bytes, INT2 separator, INT2 delimiter, char decimal,
-                bool freeFormat, EFILE_READ_FN read, _DATATYPE& cell) {
+                bool freeFormat, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit) {
     FieldReader reader(bytes, separator, delimiter, decimal, freeFormat);
     INT4 row = 0, column = 0, kind = 0;
     double value = 0;
     while (reader.mNext(row, column, kind, value)) {
+        if (row >= rowLimit)
+            break;
         if (kind == DT_EMPTY)
             continue;
         cell.i4Row = row;
@@ -309,14 +321,15 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
     const char decimalChar = decimal == ',' ? ',' : '.';
     InputDecimalScope decimalScope(decimalChar);
-    std::string bytes;
-    if (const INT2 code = mReadInputFile(path, bytes); code != EFERR_NONE)
+    std::shared_ptr<const std::string> file;
+    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
         return code;
+    const std::string& bytes = *file;
     const bool freeFormat = fieldDefinition == FIELD_FREE_FORMAT;
     _DATATYPE cell;
     std::memset(&cell, 0, sizeof cell);
     if (firstPass) {
-        FieldReader reader(bytes, separator, delimiter, decimalChar, freeFormat);
+        FieldReader reader(bytes, separator, delimiter, decimalChar, freeFormat, true);
         INT4 row = 0, column = 0, kind = 0;
         double value = 0;
         INT4 lowRow = -1, highRow = -1, lowColumn = -1, highColumn = -1;
@@ -339,9 +352,15 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         cell.i4Col = highColumn + 1;
         if (read(&cell, 0) == 0)
             return EFERR_OUT_OF_MEMORY;
+        const INT4 announced = cell.i4Row;
         std::memset(&cell, 0, sizeof cell);
         if (state && state->bPreviewOnly) {
-            if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell))
+            // The preview keeps the rows the size record made room for (the state's rows, which
+            // the callback sets); cells past them would be ignored, so they are not read.
+            const INT4 limit = state->u4Rows > 0 && state->u4Rows < static_cast<UINT4>(announced)
+                                   ? static_cast<INT4>(state->u4Rows)
+                                   : std::numeric_limits<INT4>::max();
+            if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell, limit))
                 return EFERR_OUT_OF_MEMORY;
         } else {
             cell.iType = DT_FIRST_DATA;
@@ -360,7 +379,8 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     if (read(&cell, 0) == 0)
         return EFERR_OUT_OF_MEMORY;
     std::memset(&cell, 0, sizeof cell);
-    if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell))
+    if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell,
+                    std::numeric_limits<INT4>::max()))
         return EFERR_OUT_OF_MEMORY;
     return EFERR_NONE;
 }

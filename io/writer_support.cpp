@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 INT2 IoOutputFile::mCommit(const std::string& path) const {
+    mForgetInputFile();
     const int error = host::replaceFile(path, bytes);
     if (error == 0)
         return EFERR_NONE;
@@ -57,8 +60,47 @@ IoWriterLoopResult mRunWriterLoop(EFILE_WRITE_FN write, INT4 user, UINT4 firstRo
     return result;
 }
 
-INT2 mReadInputFile(const char* path, std::string& bytes) {
+namespace {
+
+struct KeptFile {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::shared_ptr<const std::string> bytes;
+};
+
+KeptFile& keptFile() {
+    static KeptFile kept;
+    return kept;
+}
+
+} // namespace
+
+INT2 mReadInputFile(const char* path, std::shared_ptr<const std::string>& bytes) {
     if (!path)
         return EFERR_INVALID_PARAMETERS;
-    return host::readWholeFile(path, bytes) == 0 ? EFERR_NONE : EFERR_FILE_NOT_FOUND;
+    std::error_code error;
+    const std::filesystem::path name(path);
+    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    const auto written = error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(name, error);
+    KeptFile& kept = keptFile();
+    if (!error && kept.bytes && kept.path == path && kept.size == size && kept.written == written) {
+        bytes = kept.bytes;
+        return EFERR_NONE;
+    }
+    auto read = std::make_shared<std::string>();
+    if (host::readWholeFile(path, *read) != 0)
+        return EFERR_FILE_NOT_FOUND;
+    bytes = read;
+    if (!error && read->size() == size) {
+        kept.path = path;
+        kept.size = size;
+        kept.written = written;
+        kept.bytes = read;
+    }
+    return EFERR_NONE;
+}
+
+void mForgetInputFile() {
+    keptFile() = KeptFile{};
 }

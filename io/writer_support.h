@@ -5,6 +5,7 @@
 #include "io/io_types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // The bytes of a file being written; mCommit puts them in place of `path` in one step.
@@ -29,5 +30,8 @@ IoWriterLoopResult mRunWriterLoop(EFILE_WRITE_FN write, INT4 user, UINT4 firstRo
                                   const std::function<INT2(_DATATYPE& cell)>& onCell,
                                   const std::function<INT2()>& onRowEnd, INT2& code);
 
-// The whole file, for the readers; 0, or 3 when it cannot be read.
-INT2 mReadInputFile(const char* path, std::string& bytes);
+// The whole file, for the readers; 0, or 3 when it cannot be read. The bytes of the file read
+// last are kept until mForgetInputFile (the end of the conversion handle), so that the passes of
+// one conversion read an unchanged file once.
+INT2 mReadInputFile(const char* path, std::shared_ptr<const std::string>& bytes);
+void mForgetInputFile();

@@ -225,6 +225,34 @@ bool mSetNumericCell(INT4 column, INT4 row, double value) {
     return true;
 }
 
+bool mSetNumericCells(INT4 column, INT4 firstRow, INT4 count, const double* values) {
+    checkWriter();
+    if (!validVar(COLUMN_VARIABLE, column) || firstRow < 1 || count < 0 || values == nullptr ||
+        g_pCurrentWorksheet == nullptr)
+        return false;
+    if (count == 0)
+        return true;
+    const INT4 last = firstRow + count - 1;
+    if (mustUseObjects()) {
+        CmVariable* variable = getVar(COLUMN_VARIABLE, column);
+        for (INT4 i = 0; i < count; ++i)
+            if (!variable->cmVarData.mSetNumeric(firstRow + i, 1, values[i], true))
+                return false;
+        return true;
+    }
+    VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
+    if (s.width > 0)
+        return false;
+    if (last > s.cells) {
+        if (!mResizeNumericCol(column, last))
+            return false;
+        s = mGetVarStorage(COLUMN_VARIABLE, column);
+    }
+    std::memcpy(g_CellStore.at(s.offset + firstRow), values, static_cast<size_t>(count) * sizeof(double));
+    noteColumnWritten(column);
+    return true;
+}
+
 bool mSetNumericMatrixCell(INT4 matrix, INT4 row, INT4 col, double value) {
     checkWriter();
     if (!validVar(MATRIX_VARIABLE, matrix) || row < 1 || col < 1 || g_pCurrentWorksheet == nullptr)

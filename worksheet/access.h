@@ -23,6 +23,9 @@ INT4 mGetAlphaCell(INT4 column, INT4 row, INT4 unused, char* buffer, INT4 size);
 bool mSetNumericCell(INT4 column, INT4 row, double value);
 bool mSetNumericMatrixCell(INT4 matrix, INT4 row, INT4 col, double value);
 bool mSetAlphaCell(INT4 column, INT4 row, const char* text);
+// Sets `count` rows from `firstRow` on at once (the column grows when they pass its end): the
+// same as that many mSetNumericCell calls, with one check and one change notice.
+bool mSetNumericCells(INT4 column, INT4 firstRow, INT4 count, const double* values);
 
 // ---- storage ----
 // Reuse flags bit 2 lets the present block be kept; notice flags as the column allocation flags.

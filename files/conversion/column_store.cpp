@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,43 @@ struct Tables {
 Tables& tables() {
     static Tables t;
     return t;
+}
+
+// Numbers of the loading pass waiting to be stored: per descriptor one run of consecutive rows,
+// stored at once when the run breaks, grows large or the pass ends.
+struct PendingRun {
+    INT4 column = 0;
+    INT4 firstRow = 0;
+    std::vector<double> values;
+};
+
+std::vector<PendingRun>& pendingRuns() {
+    static std::vector<PendingRun> runs;
+    return runs;
+}
+
+constexpr size_t kLongestRun = 1 << 16;
+
+bool flushRun(PendingRun& run) {
+    const bool ok =
+        run.values.empty() ||
+        mSetNumericCells(run.column, run.firstRow, static_cast<INT4>(run.values.size()), run.values.data());
+    run.values.clear();
+    return ok;
+}
+
+void queueNumber(UINT4 index, INT4 column, INT4 row, double value) {
+    auto& runs = pendingRuns();
+    if (index >= runs.size())
+        runs.resize(index + 1);
+    PendingRun& run = runs[index];
+    if (run.column != column || run.values.empty() ||
+        row != run.firstRow + static_cast<INT4>(run.values.size()) || run.values.size() >= kLongestRun) {
+        flushRun(run);
+        run.column = column;
+        run.firstRow = row;
+    }
+    run.values.push_back(value);
 }
 
 std::string upper(std::string s) {
@@ -188,6 +226,14 @@ bool mRegisterColumnName(const char* name, UINT4 index) {
     return true;
 }
 
+bool mFlushConvertedCells() {
+    bool ok = true;
+    for (PendingRun& run : pendingRuns())
+        ok = flushRun(run) && ok;
+    pendingRuns().clear();
+    return ok;
+}
+
 void mClearColumnTables() {
     tables().names.clear();
     tables().ids.clear();
@@ -201,9 +247,10 @@ char* mCellToText(const _DATATYPE& cell, char* buffer) {
         std::snprintf(number, sizeof number, "%-16.9f", cell.u.dValue);
         text = number;
         const char d = mGetInputDecimal();
-        const size_t point = text.find(d);
-        if (point != std::string::npos) {
-            while (!text.empty() && (text.back() == '0' || text.back() == ' '))
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (text.find(d) != std::string::npos) {
+            while (!text.empty() && text.back() == '0')
                 text.pop_back();
             if (!text.empty() && text.back() == d)
                 text.pop_back();
@@ -286,7 +333,11 @@ bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
             value = kMissingValue;
         if (isMissingNumber(value))
             ++d.i4Missing;
-        mSetNumericCell(column, row, value);
+        const _PREVIEWINFO& state = mPreviewInfo();
+        if (state.pCInfo && &d >= state.pCInfo && &d < state.pCInfo + mColumnInfoCount())
+            queueNumber(static_cast<UINT4>(&d - state.pCInfo), column, row, value);
+        else
+            mSetNumericCell(column, row, value);
         return true;
     }
     const auto storeBlank = [&]() {

@@ -26,5 +26,7 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index);
 bool mStoreConvertedCell(_CINFO& descriptor, _DATATYPE& cell, INT4 column, INT4 row);
 void mApplyMissingConversion(const _CINFO& descriptor, _DATATYPE& cell);
 bool mConvertPreviewCell(const _CINFO& descriptor, _DATATYPE& cell);
+// Stores the numbers of the loading pass still waiting; false when a column could not take them.
+bool mFlushConvertedCells();
 // Forgets the name and id tables (with the preview store).
 void mClearColumnTables();

@@ -24,6 +24,10 @@ struct StoreState {
     std::vector<_CINFO> descriptors;
     bool compact = false;
     bool stringsLost = false;
+    // The store's own rows and columns: the state record's counts change after the preview
+    // (the loading pass takes the announced rows) while the store keeps its size.
+    UINT4 rows = 0;
+    UINT4 cols = 0;
 };
 
 StoreState& store() {
@@ -109,6 +113,8 @@ INT2 mAllocatePreviewStore(UINT4 rows, UINT4 cols) {
     }
     if (ok) {
         info.ppMemoryTable = table;
+        store().rows = rows;
+        store().cols = cols;
         return 1;
     }
     if (table) {
@@ -154,6 +160,8 @@ bool mCreateDiskStore(UINT4 rows, UINT4 cols) {
         return false;
     }
     info.pDiskStore = file;
+    s.rows = rows;
+    s.cols = cols;
     std::strcpy(info.szDiskStoreName, path.c_str());
     info.u4Rows = rows;
     info.u4Cols = cols;
@@ -166,10 +174,10 @@ bool mFreePreviewStore() {
         return false;
     _PREVIEWINFO& info = *s.info;
     if (info.ppMemoryTable) {
-        for (UINT4 c = 0; c < info.u4Cols; ++c) {
+        for (UINT4 c = 0; c < s.cols; ++c) {
             if (!info.ppMemoryTable[c])
                 continue;
-            for (UINT4 r = 0; r <= info.u4Rows; ++r)
+            for (UINT4 r = 0; r <= s.rows; ++r)
                 freeText(info.ppMemoryTable[c][r]);
             delete[] info.ppMemoryTable[c];
         }
@@ -182,6 +190,8 @@ bool mFreePreviewStore() {
         host::removeTemporaryFile(info.szDiskStoreName);
         info.szDiskStoreName[0] = '\0';
     }
+    s.rows = 0;
+    s.cols = 0;
     s.descriptors.clear();
     s.descriptors.shrink_to_fit();
     info.pCInfo = nullptr;
@@ -199,7 +209,8 @@ bool mFreePreviewStore() {
 
 void mPutPreviewCell(const _DATATYPE& cell, UINT4 row, UINT4 col) {
     _PREVIEWINFO& info = mPreviewInfo();
-    if (row > info.u4Rows || col >= info.u4Cols)
+    const StoreState& dims = store();
+    if (row > dims.rows || col >= dims.cols || (info.pDiskStore && row >= dims.rows + 1))
         return;
     INT4 tag = cell.iType;
     const bool number = tag == DT_REAL || tag == DT_DATETIME;
@@ -267,7 +278,7 @@ void mPutPreviewCell(const _DATATYPE& cell, UINT4 row, UINT4 col) {
     else if (tag != DT_EMPTY && tag != DT_SKIP_ROW && tag != DT_BLANK)
         std::memcpy(record + 16, &cell.u.i4Value, 4);
     const long offset = static_cast<long>(
-        (static_cast<size_t>(row) + static_cast<size_t>(col) * (static_cast<size_t>(info.u4Rows) + 1)) *
+        (static_cast<size_t>(row) + static_cast<size_t>(col) * (static_cast<size_t>(store().rows) + 1)) *
         size);
     errno = 0;
     if (std::fseek(info.pDiskStore, offset, SEEK_SET) != 0 ||
@@ -280,7 +291,7 @@ void mGetPreviewCell(_DATATYPE& cell, UINT4 row, UINT4 col, bool allowMissing) {
     std::memset(&cell, 0, sizeof cell);
     cell.i4Row = static_cast<INT4>(row);
     cell.i4Col = static_cast<INT4>(col);
-    if (row > info.u4Rows || col >= info.u4Cols)
+    if (row > store().rows || col >= store().cols)
         return;
     const auto decode = [&](INT4 tag, const UINT4* packed, const unsigned char* value, const char* text) {
         if (tag < 0 || tag > DT_DATETIME) {
@@ -324,7 +335,7 @@ void mGetPreviewCell(_DATATYPE& cell, UINT4 row, UINT4 col, bool allowMissing) {
     const size_t size = store().compact ? kCompactDiskRecord : kFullDiskRecord;
     unsigned char record[kFullDiskRecord + 1] = {};
     const long offset = static_cast<long>(
-        (static_cast<size_t>(row) + static_cast<size_t>(col) * (static_cast<size_t>(info.u4Rows) + 1)) *
+        (static_cast<size_t>(row) + static_cast<size_t>(col) * (static_cast<size_t>(store().rows) + 1)) *
         size);
     errno = 0;
     if (std::fseek(info.pDiskStore, offset, SEEK_SET) != 0 ||

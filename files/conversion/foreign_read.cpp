@@ -89,8 +89,11 @@ void resolveAutomaticRows(_EFILEOPTIONS& o, _PREVIEWINFO& state) {
 bool convertPass(const char* path) {
     std::string name(path);
     name.push_back('\0');
-    return KsxEFileConvertFrom(&mConversionTime(), mIOHandle(), nullptr, name.data(), mReadCellCallback,
-                               mPreviewInfo().bFirstPass);
+    const bool ok = KsxEFileConvertFrom(&mConversionTime(), mIOHandle(), nullptr, name.data(),
+                                        mReadCellCallback, mPreviewInfo().bFirstPass);
+    // Whatever was read stays in the worksheet, also when the conversion stopped part-way.
+    const bool stored = mFlushConvertedCells();
+    return ok && stored;
 }
 
 void pushLibraryError() {

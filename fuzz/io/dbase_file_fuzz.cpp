@@ -2,6 +2,7 @@
 // cell inside the announced size; one it does not recognise must be refused as such.
 #include "fuzz_support.h"
 #include "io/io_formats.h"
+#include "io/writer_support.h"
 
 #include <cstdlib>
 
@@ -19,6 +20,7 @@ INT2 insideSize(_DATATYPE* cell, INT4 user) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
+    mForgetInputFile();
     const std::string path = fuzzio::inputFile(data + 1, size - 1);
     _EFILEOPTIONS options{};
     options.bVarNames = (data[0] & 1) != 0;

@@ -3,6 +3,7 @@
 // cell must lie within the size the first pass announced.
 #include "fuzz_support.h"
 #include "io/io_formats.h"
+#include "io/writer_support.h"
 
 #include <cstdlib>
 
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const INT2 separator = separators[(mode >> 1) & 7];
     const INT2 decimal = (mode & 16) ? ',' : '.';
     const INT2 delimiter = (mode & 32) ? kNoSeparator : '"';
+    mForgetInputFile();
     const std::string path = fuzzio::inputFile(data + 1, size - 1);
     fuzzio::FakeTime time;
     _PREVIEWINFO state{};

@@ -1,0 +1,301 @@
+// The system's own worksheet files as the conversion library sees them: the compound forms and
+// the old flat form recognised, and the portable (text) form read cell by cell. The program reads
+// the compound forms itself.
+#include "base/assert.h"
+#include "host/storage/storage.h"
+#include "io/io_formats.h"
+#include "io/writer_support.h"
+#include "messages/message_ids.h"
+
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr size_t kLine = 80;
+constexpr std::string_view kPortableMark = "Kestrix Portable Worksheet P1.1";
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// The lines of a portable worksheet: each exactly 80 characters; the terminator is that of the
+// first line (CR LF or LF).
+struct PortableLines {
+    std::vector<std::string_view> lines;
+};
+
+bool splitPortable(const std::string& bytes, PortableLines& out) {
+    if (bytes.size() < kLine)
+        return false;
+    const std::string_view first(bytes.data(), kLine);
+    if (!startsWithIgnoringCase(first, kPortableMark) || first[kLine - 1] != '.')
+        return false;
+    size_t terminator = 0;
+    while (kLine + terminator < bytes.size() && (bytes[kLine + terminator] == '\r' || bytes[kLine + terminator] == '\n'))
+        ++terminator;
+    if (terminator == 0 || terminator > 2)
+        return false;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = std::min(bytes.size(), at + kLine);
+        out.lines.emplace_back(bytes.data() + at, end - at);
+        at = end;
+        // Skip the terminator (tolerating a last line without one).
+        size_t skipped = 0;
+        while (at < bytes.size() && skipped < terminator && (bytes[at] == '\r' || bytes[at] == '\n')) {
+            ++at;
+            ++skipped;
+        }
+    }
+    return true;
+}
+
+bool headerLine(std::string_view line) {
+    return line.size() == kLine && line[0] == '%' && line[kLine - 1] == '.';
+}
+
+long field(std::string_view line, size_t from, size_t to) {
+    std::string text(line.substr(from - 1, to - from + 1));
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return value;
+}
+
+struct PortableRecord {
+    long type = 0, number = 0, count = 0, width = 0;
+    std::string_view name;
+    size_t dataLines = 0;
+};
+
+PortableRecord parseRecord(std::string_view line) {
+    PortableRecord r;
+    r.type = field(line, 2, 8);
+    r.number = field(line, 9, 15);
+    r.count = std::max(0L, field(line, 16, 22));
+    r.width = field(line, 23, 29);
+    r.name = line.substr(30, 31);
+    const auto ceilDiv = [](long a, long b) { return b <= 0 ? 0L : (a + b - 1) / b; };
+    if (r.type == 3 && r.width < 0) {
+        const long w = -r.width;
+        r.dataLines = static_cast<size_t>(ceilDiv(r.count, std::max(1L, 80 / (w + 1))));
+    } else if (r.type >= 100 && r.type <= 102) {
+        r.dataLines = static_cast<size_t>(std::max(0L, r.width));
+    } else {
+        r.dataLines = static_cast<size_t>(ceilDiv(r.count, 5));
+    }
+    return r;
+}
+
+// Numbers of the portable form are written in the English form whatever the user's locale.
+class EnglishNumbers {
+public:
+    EnglishNumbers() {
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        m_saved = current ? current : "C";
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~EnglishNumbers() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+
+private:
+    std::string m_saved;
+};
+
+} // namespace
+
+extern "C" {
+
+INT4 IsKestrixWks(const char* path) {
+    if (!path)
+        return 0;
+    if (host::isStorageFile(path) == 0) {
+        host::Storage* storage = nullptr;
+        if (host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &storage) != 0 || !storage)
+            return 0;
+        INT4 result = 0;
+        host::Stream* stream = nullptr;
+        if (storage->openStream("Worksheet", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &stream) == 0 && stream) {
+            char head[24] = {};
+            uint32_t done = 0;
+            if (stream->read(head, sizeof head, &done) == 0 && done == sizeof head) {
+                const std::string tag(head + 16, 8);
+                result = tag.find("KSX12") != std::string::npos ? 2 : tag.find("KSX") != std::string::npos ? 1 : 0;
+            }
+            stream->release();
+        }
+        storage->release();
+        return result;
+    }
+    std::shared_ptr<const std::string> bytes;
+    if (mReadInputFile(path, bytes) != EFERR_NONE || bytes->size() < kLine)
+        return 0;
+    const std::string_view header(bytes->data(), 35);
+    return startsWithIgnoringCase(header, "WORKSHEET STORED BY KESTRIX VERSION") ||
+                   startsWithIgnoringCase(header, "WORKSHEET STORED BY KESTRIX RELEASE")
+               ? 3
+               : 0;
+}
+
+INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4, _EFILEOPTIONS*, _PREVIEWINFO*, bool) {
+    // The old flat form is read by the program itself (RETRIEVE); cell by cell it is not offered.
+    if (!read)
+        return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
+    return IsKestrixWks(path) == 3 ? EFERR_INVALID_RECORD : EFERR_INVALID_FILE_TYPE;
+}
+
+INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo*) {
+    return IsKestrixWks(path) == 3 ? EFERR_NO_DESCRIPTION : EFERR_INVALID_FILE_TYPE;
+}
+
+bool IsKestrixPortableWks(const char* path) {
+    std::shared_ptr<const std::string> bytes;
+    if (!path || mReadInputFile(path, bytes) != EFERR_NONE)
+        return false;
+    PortableLines lines;
+    return splitPortable(*bytes, lines);
+}
+
+INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,
+                            _PREVIEWINFO* state, bool firstPass) {
+    if (!read)
+        return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
+    EnglishNumbers english;
+    std::shared_ptr<const std::string> file;
+    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
+        return code;
+    PortableLines split;
+    if (!splitPortable(*file, split))
+        return EFERR_INVALID_FILE_TYPE;
+    const auto& lines = split.lines;
+    // First scan: the columns, their counts and whether any has a name.
+    long columns = 0, columnRecords = 0, rows = 0;
+    bool names = false, constants = false, matrices = false;
+    std::vector<long> counts;
+    for (size_t i = 1; i < lines.size();) {
+        if (!headerLine(lines[i]))
+            return EFERR_INVALID_FILE_TYPE;
+        const PortableRecord r = parseRecord(lines[i]);
+        if (!(r.type >= 2 && r.type <= 5) && !(r.type >= 100 && r.type <= 102))
+            return EFERR_INVALID_FILE_TYPE;
+        if (r.type == 3) {
+            if (r.number < 1 || r.number > 4000)
+                return EFERR_INVALID_FILE_TYPE;
+            ++columnRecords;
+            columns = std::max(columns, r.number);
+            rows = std::max(rows, r.count);
+            if (static_cast<size_t>(r.number) > counts.size())
+                counts.resize(static_cast<size_t>(r.number), 0);
+            counts[static_cast<size_t>(r.number - 1)] = r.count;
+            if (r.name.size() > 0 && r.name[0] != ' ')
+                names = true;
+        } else if (r.type == 2 || r.type == 5) {
+            constants = true;
+        } else if (r.type == 4) {
+            matrices = true;
+        }
+        if (r.dataLines > lines.size() - i - 1)
+            return EFERR_INVALID_FILE_TYPE;
+        i += 1 + r.dataLines;
+    }
+    columns = std::max(columns, columnRecords);
+    if (options) {
+        options->enFileType = FILE_KSP;
+        options->bVarNames = names;
+        options->i4NamesRow = 0;
+        options->i4NamesUseRow = names ? 1 : 0;
+        options->i4FirstDataRow = names ? 1 : 0;
+        options->i4FirstDataUseRow = 1;
+    }
+    _DATATYPE cell;
+    std::memset(&cell, 0, sizeof cell);
+    cell.iType = DT_SIZE;
+    cell.i4Row = static_cast<INT4>(std::max(1L, rows + (names ? 1 : 0)));
+    cell.i4Col = static_cast<INT4>(std::max(1L, columns));
+    if (read(&cell, user) == 0)
+        return EFERR_OUT_OF_MEMORY;
+    if (state && state->pCInfo)
+        for (size_t c = 0; c < counts.size() && c < state->u4Cols; ++c)
+            state->pCInfo[c].i4SourceRows = static_cast<INT4>(counts[c]);
+    const INT4 offset = names ? 1 : 0;
+    for (size_t i = 1; i < lines.size();) {
+        const PortableRecord r = parseRecord(lines[i]);
+        const size_t first = i + 1;
+        i += 1 + r.dataLines;
+        if (r.type != 3)
+            continue;
+        const INT4 column = static_cast<INT4>(r.number - 1);
+        if (names && r.name[0] != ' ') {
+            std::string name(r.name);
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            std::memset(&cell, 0, sizeof cell);
+            mSetCellText(cell, name.data(), name.size(), DT_TEXT);
+            cell.i4Col = column;
+            if (read(&cell, user) == 0)
+                return EFERR_OUT_OF_MEMORY;
+        }
+        const long width = r.width < 0 ? -r.width : 0;
+        const long perLine = width > 0 ? std::max(1L, 80 / (width + 1)) : 5;
+        for (long k = 0; k < r.count; ++k) {
+            const std::string_view line = lines[first + static_cast<size_t>(k / perLine)];
+            const size_t at = static_cast<size_t>((k % perLine) * (width > 0 ? width + 1 : 16));
+            std::memset(&cell, 0, sizeof cell);
+            cell.i4Row = static_cast<INT4>(k) + offset;
+            cell.i4Col = column;
+            if (width > 0) {
+                const std::string_view text = at < line.size() ? line.substr(at, static_cast<size_t>(width)) : "";
+                mSetCellText(cell, text.data(), text.size(), DT_TEXT);
+            } else {
+                const std::string number(at < line.size() ? line.substr(at, 16) : std::string_view());
+                if (number.size() < 16 || number[15] == '*')
+                    continue;
+                cell.iType = DT_REAL;
+                cell.u.dValue = std::atof(number.c_str());
+            }
+            if (read(&cell, user) == 0)
+                return EFERR_OUT_OF_MEMORY;
+        }
+    }
+    if (firstPass && constants)
+        mMessageBox(matrices ? MSG_IO_CONSTANTS_MATRICES_IGNORED : MSG_IO_CONSTANTS_IGNORED, "KESTRIX", 0x40);
+    return EFERR_NONE;
+}
+
+INT2 mIOGetKSPDescription(const char* path, CmDescriptionInfo* description) {
+    std::shared_ptr<const std::string> file;
+    if (mReadInputFile(path, file) != EFERR_NONE)
+        return EFERR_FILE_NOT_FOUND;
+    PortableLines split;
+    if (!splitPortable(*file, split))
+        return EFERR_INVALID_FILE_TYPE;
+    const auto& lines = split.lines;
+    for (size_t i = 1; i < lines.size();) {
+        if (!headerLine(lines[i]))
+            return EFERR_INVALID_FILE_TYPE;
+        const PortableRecord r = parseRecord(lines[i]);
+        const size_t count = std::min(r.dataLines, lines.size() - i - 1);
+        if (r.type >= 100 && r.type <= 102 && description) {
+            std::string text;
+            for (size_t k = 0; k < static_cast<size_t>((r.count + 4) / 5) && k < count; ++k) {
+                std::string part(lines[i + 1 + k]);
+                while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back())))
+                    part.pop_back();
+                text += part;
+            }
+            (r.type == 100 ? description->creator : r.type == 101 ? description->dates : description->comments) = text;
+        }
+        i += 1 + count;
+    }
+    return EFERR_NONE;
+}
+}

@@ -1,0 +1,91 @@
+// The system's own worksheet files in the conversion library: the portable form read cell by
+// cell (either line end), its description texts, and the recognition of the flat form.
+#include "io/io_formats.h"
+#include "io_test_support.h"
+#include "support/box_recorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace iotest;
+
+namespace {
+
+std::string line80(std::string text) {
+    text.resize(79, ' ');
+    return text + ".";
+}
+
+std::string header(int type, int number, int count, int width, const std::string& name) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%%%7d%7d%7d%7d %-31s", type, number, count, width, name.c_str());
+    return line80(buffer);
+}
+
+std::string portable(const std::string& eol) {
+    std::string s = line80("Kestrix Portable Worksheet P1.1             20240109 Rel    13.2") + eol;
+    s += header(3, 1, 3, 0, "Height") + eol;
+    s += line80(" 1.500000000E+00 2.000000000E+00               *") + eol;
+    s += header(3, 2, 2, -3, "") + eol;
+    s += line80("abc xy") + eol;
+    s += header(2, 1, 1, 0, "") + eol;
+    s += line80(" 5.000000000E+00") + eol;
+    s += header(100, 0, 1, 1, "") + eol;
+    s += line80("Made by a test") + eol;
+    return s;
+}
+
+TEST(PortableReader, ReadsEitherLineEnd) {
+    for (const std::string eol : {"\r\n", "\n"}) {
+        const std::string path = writeFile("p.KSP", portable(eol));
+        ASSERT_TRUE(IsKestrixPortableWks(path.c_str()));
+        EXPECT_EQ(IsKestrixWks(path.c_str()), 0);
+        _EFILEOPTIONS options{};
+        received() = Received{};
+        ksxtest::BoxRecorder boxes;
+        ASSERT_EQ(ReadKestrixPortableWks(path.c_str(), keepCell, 0, &options, nullptr, true), EFERR_NONE);
+        std::string s;
+        for (const _DATATYPE& c : received().cells) {
+            s += std::to_string(c.i4Row) + "," + std::to_string(c.i4Col) + ":";
+            s += c.iType == DT_SIZE   ? "size"
+                 : c.iType == DT_TEXT ? std::string(c.u.szValue)
+                                      : std::to_string(c.u.dValue);
+            s += " ";
+        }
+        EXPECT_EQ(s, "4,2:size 0,0:Height 1,0:1.500000 2,0:2.000000 1,1:abc 2,1:xy  ");
+        EXPECT_TRUE(options.bVarNames);
+        EXPECT_EQ(options.i4FirstDataRow, 1);
+        EXPECT_EQ(options.enFileType, FILE_KSP);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, "Constants in worksheet ignored.");
+    }
+}
+
+TEST(PortableReader, DescriptionsAndDamage) {
+    const std::string path = writeFile("d.KSP", portable("\n"));
+    CmDescriptionInfo info;
+    EXPECT_EQ(mIOGetKSPDescription(path.c_str(), &info), EFERR_NONE);
+    EXPECT_EQ(info.creator.str(),
+              "Made by a test                                                                 .");
+    std::string damaged = portable("\n");
+    damaged[81] = '#'; // the first record is no header line
+    const std::string bad = writeFile("bad.KSP", damaged);
+    _EFILEOPTIONS options{};
+    received() = Received{};
+    EXPECT_EQ(ReadKestrixPortableWks(bad.c_str(), keepCell, 0, &options, nullptr, true),
+              EFERR_INVALID_FILE_TYPE);
+    // A count that runs past the end of the file.
+    std::string cut = line80("Kestrix Portable Worksheet P1.1") + "\n" + header(3, 1, 500, 0, "x") + "\n";
+    EXPECT_EQ(ReadKestrixPortableWks(writeFile("cut.KSP", cut).c_str(), keepCell, 0, &options, nullptr, true),
+              EFERR_INVALID_FILE_TYPE);
+}
+
+TEST(NativeDetectors, FlatHeaderAndOthers) {
+    std::string flat = "WORKSHEET STORED BY KESTRIX RELEASE 13";
+    flat.resize(80, ' ');
+    EXPECT_EQ(IsKestrixWks(writeFile("f.KSW", flat).c_str()), 3);
+    EXPECT_EQ(IsKestrixWks(writeFile("t.txt", "1,2\n").c_str()), 0);
+    EXPECT_EQ(IsKestrixWks(scratchFile("none.KSW").c_str()), 0);
+    EXPECT_FALSE(IsKestrixPortableWks(writeFile("t2.txt", std::string(200, 'x')).c_str()));
+}
+
+} // namespace
