@@ -115,9 +115,10 @@ bool ExcelReader::readDimensions(const uint8_t* p, std::size_t n, INT4& rows, in
         firstColumn = getU16(p + 4);
         columnEnd = getU16(p + 6);
     }
-    if (rowEnd > static_cast<uint32_t>(std::numeric_limits<INT4>::max()) || firstRow > 0xFFFF)
+    if (firstRow > 0xFFFF)
         return false;
-    rows = static_cast<INT4>(rowEnd);
+    // Cells name their row in 16 bits: a sheet holds at most 65536 rows, whatever it states.
+    rows = static_cast<INT4>(std::min<uint32_t>(rowEnd, 65536));
     columns = columnEnd;
     // An empty sheet of a workbook states 256 columns of no rows.
     if (wide() && firstRow == 0 && rowEnd == 0 && firstColumn == 0 && columnEnd == 256)

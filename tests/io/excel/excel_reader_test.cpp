@@ -231,6 +231,15 @@ TEST_F(ExcelReadTest, Biff8RecordsWrittenByHand) {
     EXPECT_EQ(sink.cells, expected);
 }
 
+TEST_F(ExcelReadTest, RowCountBeyondWhatCellsCanNameIsCut) {
+    Records sheet;
+    sheet.add(0x0200, dims8(0x7FFFFFFF, 2)).add(0x0203, cellHead8(65535, 1, 0) + f64(4));
+    const std::string path = folder.file("rows.xls");
+    writeCompoundFile(path, "Workbook", biff8(Records(), sheet));
+    ASSERT_EQ(readExcel(path, sink), EFERR_NONE);
+    EXPECT_EQ(sink.cells, (std::vector<Cell>{size(65536, 2), real(65535, 1, 4)}));
+}
+
 TEST_F(ExcelReadTest, EmptySheetOfAWorkbookCountsNoColumns) {
     Records sheet;
     sheet.add(0x0200, dims8(0, 256));
