@@ -88,6 +88,10 @@ bool copyList(int id, std::string* buffer, bool append) {
 
 } // namespace
 
+const char* mIoCaption() {
+    return caption().c_str();
+}
+
 extern "C" {
 
 void* EFileInitialize(const char* applicationName) {

@@ -26,6 +26,9 @@ bool EFileGetSupportedFileSaveTypeList(void* handle, std::string* buffer, bool a
 FILETYPES EFileGetFileType(void* handle);
 }
 
+// The caption of the library's message boxes: the application name given to EFileInitialize.
+const char* mIoCaption();
+
 using EFileInitializeFn = decltype(&EFileInitialize);
 using EFileGetOptionSettingsFn = decltype(&EFileGetOptionSettings);
 using EFileDoOptionsDialogFn = decltype(&EFileDoOptionsDialog);
