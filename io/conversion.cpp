@@ -72,7 +72,8 @@ bool askReadAsText(const char* path) {
     CmString typeName;
     GetFileTypeNameFromFileType(FileTypeFromName(path), &typeName);
     const std::string text = zul::formatPrintf(CmString(MSG_IO_READ_AS_TEXT).str(), {upper, typeName.str()});
-    return mMessageBox(text.c_str(), caption().c_str(), host::MB_YESNO | host::MB_ICONQUESTION) == host::IDYES;
+    return mMessageBox(text.c_str(), caption().c_str(), host::MB_YESNO | host::MB_ICONQUESTION) ==
+           host::IDYES;
 }
 
 bool copyList(int id, std::string* buffer, bool append) {
@@ -111,7 +112,8 @@ bool EFileGetSaveOptionSettings(void* handle, const char* path, _EFILEOPTIONS* o
     return optionSettings(handle, path, options, state, true);
 }
 
-INT2 EFileDoOptionsDialog(void* handle, void*, const char*, _EFILEOPTIONS*, EFILE_OPTIONS_DIALOG, FILETYPES type) {
+INT2 EFileDoOptionsDialog(void* handle, void*, const char*, _EFILEOPTIONS*, EFILE_OPTIONS_DIALOG,
+                          FILETYPES type) {
     // The options dialogs come with the windows; at the console the options stay as they are and
     // the dialog counts as cancelled.
     EFInfo* info = checked(handle);
@@ -223,7 +225,8 @@ INT2 EFileGetLastError(void* handle) {
     if (!info)
         return mAssert("pEFInfo", __FILE__, __LINE__), EFERR_OUT_OF_MEMORY;
     if (info->i4HandleType != EFINFO_HANDLE)
-        return mAssert("pEFInfo->i4HandleType == EFINFO_HANDLE", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
+        return mAssert("pEFInfo->i4HandleType == EFINFO_HANDLE", __FILE__, __LINE__),
+               EFERR_INVALID_PARAMETERS;
     return info->lastError;
 }
 

@@ -14,7 +14,8 @@ bool EFileGetSaveOptionSettings(void* handle, const char* path, _EFILEOPTIONS* o
 INT2 EFileDoOptionsDialog(void* handle, void* owner, const char* path, _EFILEOPTIONS* options,
                           EFILE_OPTIONS_DIALOG kind, FILETYPES type);
 // `path` is the caller's name; the library never changes it.
-bool EFileConvertFrom(IoDateTime* time, void* handle, void* owner, char* path, EFILE_READ_FN read, bool firstPass);
+bool EFileConvertFrom(IoDateTime* time, void* handle, void* owner, char* path, EFILE_READ_FN read,
+                      bool firstPass);
 bool EFileConvertTo(IoDateTime* time, void* handle, const char* path, FILETYPES type, EFILE_WRITE_FN write,
                     EFILE_COLINFO_FN columnInfo);
 INT2 EFileGetLastError(void* handle);

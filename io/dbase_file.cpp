@@ -12,9 +12,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,7 +207,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
         }
     }
     const char* record = bytes.data() + table.headerLength;
-    for (UINT4 i = 0; i < table.records && static_cast<INT4>(i) + offset < 0x7FFFFFFF; ++i, record += table.recordLength) {
+    for (UINT4 i = 0; i < table.records && static_cast<INT4>(i) + offset < 0x7FFFFFFF;
+         ++i, record += table.recordLength) {
         const char* field = record + 1; // the deletion flag: deleted records are read as well
         for (const FieldInfo& f : table.fields) {
             const char* here = field;
@@ -223,7 +224,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
                 break;
             case 'D': {
                 // Blank months, and the zeros some writers put for a missing date, give no cell.
-                if (f.length < 8 || (here[4] == ' ' && here[5] == ' ') || std::string_view(here, 8) == "00000000")
+                if (f.length < 8 || (here[4] == ' ' && here[5] == ' ') ||
+                    std::string_view(here, 8) == "00000000")
                     break;
                 char text[11];
                 std::snprintf(text, sizeof text, "%.2s/%.2s/%.4s", here + 4, here + 6, here);
@@ -253,8 +255,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
     return EFERR_NONE;
 }
 
-INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user, _EFILEOPTIONS* options,
-                     _PREVIEWINFO* state, EFILE_COLINFO_FN columnInfo) {
+INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user,
+                     _EFILEOPTIONS* options, _PREVIEWINFO* state, EFILE_COLINFO_FN columnInfo) {
     if (!write || !path || !state || !columnInfo)
         return EFERR_INVALID_PARAMETERS;
     const UINT4 columns = state->u4Cols;
@@ -291,7 +293,8 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
             mAssert("false", __FILE__, __LINE__);
             break;
         }
-        const std::string name = fieldName(std::string(info->szName, strnlen(info->szName, sizeof info->szName)), taken);
+        const std::string name =
+            fieldName(std::string(info->szName, strnlen(info->szName, sizeof info->szName)), taken);
         if (name.empty())
             return EFERR_OUT_OF_MEMORY;
         std::snprintf(info->szName, sizeof info->szName, "%s", name.c_str());
@@ -350,8 +353,8 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
             }
             case DT_DATETIME: {
                 INT4 y = 0, m = 0, d = 0;
-                if (cell.u.dValue == kMissingValue || !time || !time->mDateParts(cell.u.dValue, y, m, d) || y < 0 ||
-                    y > 9999) {
+                if (cell.u.dValue == kMissingValue || !time || !time->mDateParts(cell.u.dValue, y, m, d) ||
+                    y < 0 || y > 9999) {
                     field.assign(8, ' ');
                 } else {
                     char text[16];

@@ -26,8 +26,8 @@ INT2 CreateQuattroProWks(const char* path, EFILE_WRITE_FN write, INT4 user);
 // ---- dBase ----
 bool IsDBaseFile(const char* path);
 INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, bool firstPass);
-INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user, _EFILEOPTIONS* options,
-                     _PREVIEWINFO* state, EFILE_COLINFO_FN columnInfo);
+INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user,
+                     _EFILEOPTIONS* options, _PREVIEWINFO* state, EFILE_COLINFO_FN columnInfo);
 
 // ---- text ----
 INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 separator, INT2 delimiter,
@@ -43,8 +43,8 @@ INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EF
 INT2 mIOGetKSPDescription(const char* path, CmDescriptionInfo* description);
 // 0 not a worksheet, 1 compound worksheet of the current release, 2 of release 12, 3 old flat form.
 INT4 IsKestrixWks(const char* path);
-INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, _PREVIEWINFO* state,
-                    bool firstPass);
+INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,
+                    _PREVIEWINFO* state, bool firstPass);
 INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo* description);
 }
 

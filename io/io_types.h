@@ -212,5 +212,9 @@ using EFILE_WRITE_FN = INT2 (*)(_DATATYPE* cell, UINT4 row, UINT4 column, INT4 u
 using EFILE_COLINFO_FN = bool (*)(UINT4 column, _CINFO** out);
 
 // Kinds of the options dialogs.
-enum EFILE_OPTIONS_DIALOG : INT4 { EFILE_OPEN_OPTIONS = 0, EFILE_MERGE_OPTIONS = 1, EFILE_SAVE_OPTIONS = 2,
-                                   EFILE_PROJECT_OPTIONS = 3 };
+enum EFILE_OPTIONS_DIALOG : INT4 {
+    EFILE_OPEN_OPTIONS = 0,
+    EFILE_MERGE_OPTIONS = 1,
+    EFILE_SAVE_OPTIONS = 2,
+    EFILE_PROJECT_OPTIONS = 3
+};

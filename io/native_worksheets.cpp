@@ -34,7 +34,8 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+        if (std::toupper(static_cast<unsigned char>(text[i])) !=
+            std::toupper(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -52,7 +53,8 @@ bool splitPortable(const std::string& bytes, PortableLines& out) {
     if (!startsWithIgnoringCase(first, kPortableMark) || first[kLine - 1] != '.')
         return false;
     size_t terminator = 0;
-    while (kLine + terminator < bytes.size() && (bytes[kLine + terminator] == '\r' || bytes[kLine + terminator] == '\n'))
+    while (kLine + terminator < bytes.size() &&
+           (bytes[kLine + terminator] == '\r' || bytes[kLine + terminator] == '\n'))
         ++terminator;
     if (terminator == 0 || terminator > 2)
         return false;
@@ -129,16 +131,20 @@ INT4 IsKestrixWks(const char* path) {
         return 0;
     if (host::isStorageFile(path) == 0) {
         host::Storage* storage = nullptr;
-        if (host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &storage) != 0 || !storage)
+        if (host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &storage) != 0 ||
+            !storage)
             return 0;
         INT4 result = 0;
         host::Stream* stream = nullptr;
-        if (storage->openStream("Worksheet", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &stream) == 0 && stream) {
+        if (storage->openStream("Worksheet", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &stream) == 0 &&
+            stream) {
             char head[24] = {};
             uint32_t done = 0;
             if (stream->read(head, sizeof head, &done) == 0 && done == sizeof head) {
                 const std::string tag(head + 16, 8);
-                result = tag.find("KSX12") != std::string::npos ? 2 : tag.find("KSX") != std::string::npos ? 1 : 0;
+                result = tag.find("KSX12") != std::string::npos ? 2
+                         : tag.find("KSX") != std::string::npos ? 1
+                                                                : 0;
             }
             stream->release();
         }
@@ -155,8 +161,8 @@ INT4 IsKestrixWks(const char* path) {
                : 0;
 }
 
-INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, _PREVIEWINFO* state,
-                    bool firstPass) {
+INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,
+                    _PREVIEWINFO* state, bool firstPass) {
     if (!read)
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
     std::shared_ptr<const std::string> file;
@@ -262,7 +268,8 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
             names = names || !h.name.empty();
         } else if (h.type == 13 && wide && h.number >= 1 && h.number <= 4000) {
             const size_t i = slot(h.number);
-            const size_t n = std::min(static_cast<size_t>(std::max(0, h.shape)), 4 * static_cast<size_t>(h.length));
+            const size_t n =
+                std::min(static_cast<size_t>(std::max(0, h.shape)), 4 * static_cast<size_t>(h.length));
             columnNames[i].assign(bytes.data() + h.data, n);
             names = true;
         } else if (h.type == 128 && wide && h.number >= 1 && h.number <= 4000 && h.length >= 4) {
@@ -386,7 +393,9 @@ INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo* description) {
             std::string text(bytes.data() + data, length);
             text = text.substr(0, text.find('\0'));
             if (description)
-                (type == 100 ? description->creator : type == 101 ? description->dates : description->comments) = text;
+                (type == 100   ? description->creator
+                 : type == 101 ? description->dates
+                               : description->comments) = text;
             if (type == 102)
                 return EFERR_NONE;
         } else {
@@ -493,7 +502,8 @@ INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EF
             cell.i4Row = static_cast<INT4>(k) + offset;
             cell.i4Col = column;
             if (width > 0) {
-                const std::string_view text = at < line.size() ? line.substr(at, static_cast<size_t>(width)) : "";
+                const std::string_view text =
+                    at < line.size() ? line.substr(at, static_cast<size_t>(width)) : "";
                 mSetCellText(cell, text.data(), text.size(), DT_TEXT);
             } else {
                 const std::string number(at < line.size() ? line.substr(at, 16) : std::string_view());
@@ -532,7 +542,9 @@ INT2 mIOGetKSPDescription(const char* path, CmDescriptionInfo* description) {
                     part.pop_back();
                 text += part;
             }
-            (r.type == 100 ? description->creator : r.type == 101 ? description->dates : description->comments) = text;
+            (r.type == 100   ? description->creator
+             : r.type == 101 ? description->dates
+                             : description->comments) = text;
         }
         i += 1 + count;
     }

@@ -133,8 +133,8 @@ private:
     void readDelimited() {
         m_length = 0;
         ++m_p; // the opening delimiter
-        while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != '\n' && *m_p != '\r' &&
-               *m_p != 26)
+        while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != '\n' &&
+               *m_p != '\r' && *m_p != 26)
             keep(*m_p++);
         if (m_p != m_end && static_cast<unsigned char>(*m_p) == m_delimiter)
             ++m_p;

@@ -102,7 +102,8 @@ INT2 CastToType(IoDateTime* time, TYPE target, _DATATYPE* cell, const char* numb
             if (!mIsNumber(cell->u.szValue, &v, nullptr, false, false)) {
                 std::string mantissa(cell->u.szValue);
                 const size_t e = mantissa.find_first_of("DEde");
-                if (e == std::string::npos || !mIsNumber(mantissa.substr(0, e).c_str(), &v, nullptr, false, false))
+                if (e == std::string::npos ||
+                    !mIsNumber(mantissa.substr(0, e).c_str(), &v, nullptr, false, false))
                     v = kMissingValue;
             }
             cell->u.dValue = v;
@@ -187,7 +188,8 @@ bool ConvertDataToString(IoDateTime* time, const _DATATYPE* cell, TYPE columnKin
     switch (cell->iType) {
     case DT_INTEGER: {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%12lu", static_cast<unsigned long>(static_cast<UINT4>(cell->u.i4Value)));
+        std::snprintf(buffer, sizeof buffer, "%12lu",
+                      static_cast<unsigned long>(static_cast<UINT4>(cell->u.i4Value)));
         text = buffer;
         break;
     }
@@ -238,8 +240,9 @@ bool GetNameOfDataType(const _DATATYPE* cell, char* result, INT2 size) {
     if (!result)
         return mAssert("ptResultString", __FILE__, __LINE__);
     const INT4 k = cell->iType;
-    const CmString name(k == DT_INTEGER || k == DT_REAL || k == DT_BOOLEAN || k == DT_DATETIME ? STR_IO_NUMERIC
-                                                                                                : STR_IO_TEXT);
+    const CmString name(k == DT_INTEGER || k == DT_REAL || k == DT_BOOLEAN || k == DT_DATETIME
+                            ? STR_IO_NUMERIC
+                            : STR_IO_TEXT);
     if (size <= 0)
         return false;
     const size_t n = std::min<size_t>(name.str().size(), static_cast<size_t>(size) - 1);
@@ -275,8 +278,8 @@ FILETYPES FileTypeFromName(const char* path) {
     static const struct {
         const char* ext;
         FILETYPES type;
-    } table[] = {{".KSW", FILE_KSW},   {".KSP", FILE_KSP},   {".XLS", FILE_EXCEL},   {".WKS", FILE_LOTUS},
-                 {".WK1", FILE_LOTUS}, {".WK2", FILE_LOTUS}, {".WK3", FILE_LOTUS},   {".WRK", FILE_LOTUS},
+    } table[] = {{".KSW", FILE_KSW},   {".KSP", FILE_KSP},     {".XLS", FILE_EXCEL},   {".WKS", FILE_LOTUS},
+                 {".WK1", FILE_LOTUS}, {".WK2", FILE_LOTUS},   {".WK3", FILE_LOTUS},   {".WRK", FILE_LOTUS},
                  {".WR1", FILE_LOTUS}, {".WB1", FILE_QUATTRO}, {".WQ1", FILE_QUATTRO}, {".DBF", FILE_DBASE},
                  {".TXT", FILE_TEXT},  {".DAT", FILE_TEXT}};
     for (const auto& entry : table)
@@ -290,10 +293,10 @@ bool GetFileTypeNameFromFileType(FILETYPES type, CmString* name) {
         return mAssert("enType >= FILE_UNKNOWN && enType <= FILE_KSW", __FILE__, __LINE__);
     if (!name)
         return false;
-    static const int ids[] = {STR_IO_TYPE_SUPPORTED,  STR_IO_TYPE_SUPPORTED + 1, STR_IO_TYPE_SUPPORTED + 2,
+    static const int ids[] = {STR_IO_TYPE_SUPPORTED,     STR_IO_TYPE_SUPPORTED + 1, STR_IO_TYPE_SUPPORTED + 2,
                               STR_IO_TYPE_SUPPORTED + 3, STR_IO_TYPE_SUPPORTED + 4, STR_IO_TYPE_SUPPORTED + 5,
-                              STR_IO_TYPE_PORTABLE,   STR_IO_TYPE_KESTRIX10,     STR_IO_TYPE_KESTRIX11,
-                              STR_IO_TYPE_KESTRIX12,  STR_IO_TYPE_KESTRIX};
+                              STR_IO_TYPE_PORTABLE,      STR_IO_TYPE_KESTRIX10,     STR_IO_TYPE_KESTRIX11,
+                              STR_IO_TYPE_KESTRIX12,     STR_IO_TYPE_KESTRIX};
     *name = CmString(ids[type]);
     return true;
 }
@@ -318,13 +321,13 @@ char* FileExtFromFilterText(char* filterText, char* extension, FILETYPES* type) 
         int id;
         const char* ext;
         FILETYPES type;
-    } table[] = {{STR_IO_FILTER_PORTABLE, ".KSP", FILE_KSP},       {STR_IO_FILTER_EXCEL, ".XLS", FILE_EXCEL},
-                 {STR_IO_FILTER_EXCEL4, ".XLS", FILE_EXCEL},       {STR_IO_FILTER_EXCEL95, ".XLS", FILE_EXCEL95},
-                 {STR_IO_FILTER_EXCEL97, ".XLS", FILE_EXCEL97},    {STR_IO_FILTER_QUATTRO, ".WB1", FILE_QUATTRO},
-                 {STR_IO_FILTER_LOTUS, ".WK1", FILE_LOTUS},        {STR_IO_FILTER_DBASE, ".DBF", FILE_DBASE},
-                 {STR_IO_FILTER_TEXT, ".TXT", FILE_TEXT},          {STR_IO_FILTER_DATA, ".DAT", FILE_TEXT},
-                 {STR_IO_FILTER_KESTRIX10, ".KSW", FILE_KSW10},    {STR_IO_FILTER_KESTRIX11, ".KSW", FILE_KSW11},
-                 {STR_IO_FILTER_KESTRIX12, ".KSW", FILE_KSW12},    {STR_IO_FILTER_PROJECT, ".KPJ", FILE_KPJ}};
+    } table[] = {{STR_IO_FILTER_PORTABLE, ".KSP", FILE_KSP},    {STR_IO_FILTER_EXCEL, ".XLS", FILE_EXCEL},
+                 {STR_IO_FILTER_EXCEL4, ".XLS", FILE_EXCEL},    {STR_IO_FILTER_EXCEL95, ".XLS", FILE_EXCEL95},
+                 {STR_IO_FILTER_EXCEL97, ".XLS", FILE_EXCEL97}, {STR_IO_FILTER_QUATTRO, ".WB1", FILE_QUATTRO},
+                 {STR_IO_FILTER_LOTUS, ".WK1", FILE_LOTUS},     {STR_IO_FILTER_DBASE, ".DBF", FILE_DBASE},
+                 {STR_IO_FILTER_TEXT, ".TXT", FILE_TEXT},       {STR_IO_FILTER_DATA, ".DAT", FILE_TEXT},
+                 {STR_IO_FILTER_KESTRIX10, ".KSW", FILE_KSW10}, {STR_IO_FILTER_KESTRIX11, ".KSW", FILE_KSW11},
+                 {STR_IO_FILTER_KESTRIX12, ".KSW", FILE_KSW12}, {STR_IO_FILTER_PROJECT, ".KPJ", FILE_KPJ}};
     const char* ext = ".KSW";
     FILETYPES found = FILE_KSW;
     if (filterText) {

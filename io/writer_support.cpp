@@ -82,7 +82,8 @@ INT2 mReadInputFile(const char* path, std::shared_ptr<const std::string>& bytes)
     std::error_code error;
     const std::filesystem::path name(path);
     const std::uintmax_t size = std::filesystem::file_size(name, error);
-    const auto written = error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(name, error);
+    const auto written =
+        error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(name, error);
     KeptFile& kept = keptFile();
     if (!error && kept.bytes && kept.path == path && kept.size == size && kept.written == written) {
         bytes = kept.bytes;

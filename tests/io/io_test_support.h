@@ -8,12 +8,25 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace iotest {
 
+// Each test process has its own scratch folder (tests run in parallel, one process each, and
+// would otherwise write the same file names), removed when the process ends.
+struct ScratchFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ksx_io_tests-" + std::to_string(::getpid()));
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 inline std::string scratchFile(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / "ksx_io_tests";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
+    static ScratchFolder folder;
+    std::filesystem::create_directories(folder.path);
+    return (folder.path / name).string();
 }
 
 inline std::string writeFile(const std::string& name, const std::string& bytes) {
