@@ -3,15 +3,23 @@
 // text to the command feed, and trimming when the window is full.
 #pragma once
 #include "base/types.h"
+#include "session/session_fonts.h"
+#include "worksheet/owner_id.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
 class Stream;
-}
+namespace gdi {
+class Surface;
+class PrintDevice;
+} // namespace gdi
+} // namespace host
 
 // Line attribute bits.
 enum : unsigned char {
@@ -29,10 +37,23 @@ enum : UINT4 {
     OVERFLOW_APPEND = 0x20,
 };
 
-// What a title line of the session carries.
+// What a title line of the session carries: the worksheet that was current (0 until resolved
+// by name after being read back), the help topic of the command, the title text, the worksheet's
+// name as read from a stream, and for a graph whether it belongs to one.
 struct CmSessionSection {
+    OwnerId worksheet = 0;
     INT4 kind = 0;
     std::string title;
+    std::string worksheetName;
+    bool graph = false;
+
+    // The record in a stream: 0, kind, 16-bit name length and name, 16-bit worksheet name
+    // length and name, the graph flag, -1. Stream failures throw CmIStreamException.
+    void mWrite(host::Stream* stream) const;
+    void mRead(host::Stream* stream);
+    // Finds the worksheet by its stored name (ignoring case) when the identifier is 0; true when
+    // the worksheet is known afterwards.
+    bool mResolveWorksheet();
 };
 
 struct SessionLine {
@@ -118,11 +139,93 @@ public:
     INT4 mWriteRecord(host::Stream* stream, INT4 level);
     INT4 mReadRecord(host::Stream* stream);
 
+    // Sections.
+    CmSessionSection* mSectionAt(INT4 line) const;
+    void mSetSectionAt(INT4 line, const CmSessionSection& section);
+    // The line's section or that of the nearest line above it; a negative line: the last line.
+    CmSessionSection* mFindSectionAbove(INT4 line) const;
+    // The lines with a section, with a copy of each section, in line order.
+    std::vector<std::pair<INT4, CmSessionSection>> mListSections() const;
+    INT4 mLineOfSection(const CmSessionSection* section) const;
+    INT4 mSectionKind(INT4 line) const;
+
+    // Fonts, paragraph formats and margins.
+    static constexpr INT4 kFontSlots = 32;
+    // Makes the fonts of the table on `surface` (the window's, or none) and marks the editor started.
+    bool mStartEditor(host::gdi::Surface* surface);
+    bool mSetFont(INT4 id, const std::string& face, INT4 pointSize, unsigned char style);
+    const SessionFontEntry& mGetFont(INT4 id) const { return m_fonts[static_cast<std::size_t>(id)]; }
+    INT4 mFontCount() const { return m_fontCount; }
+    bool mCreateFont(host::gdi::Surface* surface, INT4 id);
+    void mCreateAllFonts(host::gdi::Surface* surface);
+    void mDeleteFont(INT4 id);
+    void mClearFontEntry(INT4 id);
+    unsigned char mFindFontCharset(const host::gdi::Surface* surface, const std::string& face,
+                                   unsigned char& pitchAndFamily) const;
+    // Gives the line a font id (a test's or rich text's); 1 makes it a title line.
+    void mSetLineFont(INT4 line, INT4 font);
+    void mSetLineParagraph(INT4 line, INT4 paragraph);
+    std::vector<ParagraphFormat>& paragraphFormats() { return m_paragraphs; }
+    const std::vector<ParagraphFormat>& paragraphFormats() const { return m_paragraphs; }
+    PageMargins& margins() { return m_margins; }
+    const PageMargins& margins() const { return m_margins; }
+    UINT4 backgroundColour() const { return m_background; }
+    host::gdi::Surface* surface() const { return m_surface; }
+
+    // Selection.
+    const SessionSelection& selection() const { return m_selection; }
+    void mSetSelection(const SessionSelection& selection);
+    void mClearSelection() { m_selection = SessionSelection{}; }
+    // Puts the selection's ends in order (first before last); false when nothing stays selected.
+    bool mNormaliseSelection();
+
+    // Rich text (mode 0 a file, 2 the clipboard). True when written.
+    bool mWriteRtf(INT4 mode, const std::string& fileName);
+    bool mWriteRtfRanges(INT4 mode, const std::vector<std::pair<INT4, INT4>>& ranges);
+    // The rich text of lines `first` to `last`, from `firstColumn` of the first line to before
+    // `lastColumn` of the last (-1: its end); false when a write failed (`out` holds what was made).
+    struct RtfRange {
+        INT4 firstLine, lastLine, firstColumn, lastColumn;
+    };
+    std::string mRtfText(const std::vector<RtfRange>& ranges) const;
+
+    // Text files.
+    INT4 mSaveAs();
+    // Writes the session (or its selection) to `path`: rich text when the extension begins with
+    // RTF, else plain text. 1 when written; on failure the message is queued and any old file of
+    // that name is left as it was.
+    INT4 mSaveTo(const std::string& path);
+    // The plain text that a save writes: the selection's pieces, or every line, each with "\r\n".
+    std::string mPlainText() const;
+
+    // Printing (the whole text, or the selection with `selectionOnly`). True when printed.
+    bool mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly);
+    bool mPrintRanges(host::gdi::PrintDevice* printer, const std::vector<std::pair<INT4, INT4>>& ranges);
+    // The part of the text one range prints: first and last line, the first line's start column
+    // and the last line's end column (exclusive), and whether every line takes those columns.
+    struct PrintRange {
+        INT4 firstLine, lastLine, firstColumn, lastColumn;
+        bool columns;
+    };
+
+    // Find and replace.
+    void mStartSearch();
+    INT4 mRestoreSearchSelection();
+    bool mFindNext(std::string findText, bool matchCase, char direction, bool newSearch);
+    bool mSearch(const std::string& findText, char direction, bool selectMatch, bool matchCase);
+    bool mReplaceMatch(std::string findText, const std::string& replacement, bool matchCase);
+    // Whether the caret position may be edited (not over the prompt, not in read-only output).
+    bool mCanEditAt(INT4 line, INT4 column) const;
+    INT4 caretColumn() const { return m_caretColumn; }
+    void mSetCaret(INT4 line, INT4 column);
+
     // Called with the text of each line that Enter has ended (the console prints them).
     std::function<void(const std::string&)> onLineEnded;
 
 private:
     INT4 setSwitch(bool& flag, INT4 code);
+    static void releaseFont(SessionFontEntry& entry);
+    bool printRanges(host::gdi::PrintDevice* printer, const std::vector<PrintRange>& ranges);
     void deleteLines(INT4 first, INT4 count);
     bool saveLines(INT4 first, INT4 last);
     bool saveWanted(bool all);
@@ -147,6 +250,23 @@ private:
     bool m_chosenFlag = true;
     std::string m_overflowPath = "Session.txt";
     std::string m_typeAhead;
+
+    std::array<SessionFontEntry, kFontSlots> m_fonts{};
+    INT4 m_fontCount = 0;
+    std::vector<ParagraphFormat> m_paragraphs = std::vector<ParagraphFormat>(1);
+    PageMargins m_margins;
+    UINT4 m_background = 0xFFFFFF;
+    UINT4 m_textColour = 0;
+    host::gdi::Surface* m_surface = nullptr;
+    SessionSelection m_selection;
+
+    struct SearchState {
+        INT4 startLine = 0, startColumn = 0;
+        SessionSelection startSelection;
+        INT4 rangeFirstLine = 0, rangeFirstColumn = 0, rangeLastLine = 0, rangeLastColumn = 0;
+        INT4 line = 0, column = 0;
+        bool wrapped = false;
+    } m_search;
 };
 
 // The one session view of the program (created on first use).
