@@ -219,6 +219,65 @@ public:
     INT4 caretColumn() const { return m_caretColumn; }
     void mSetCaret(INT4 line, INT4 column);
 
+    // Editing at the caret (keys). Refused edits beep and change nothing.
+    static constexpr INT4 kMaxLineWidth = 135; // the widest line a block insert makes
+    bool mSelectionTouchesPrompt() const;
+    bool mCanEditAtCaret() const;
+    // A character message: 3 break, 8 Backspace, 9 Tab, 13 Enter (`ctrl` inverts submitting),
+    // 27 Esc, anything else typed.
+    void mOnChar(unsigned char code, bool ctrl);
+    void mTypeChar(char c);
+    void mBackspace();
+    void mDeleteChar();
+    void mTab();
+    // Enter at the caret: breaks the line there (submitting first when asked and at the prompt).
+    bool mKeyEnter(bool submit);
+    void mSplitLine(INT4 indent);
+    void mJoinLine();
+    void mDeleteLine();
+    bool insertMode() const { return m_insertMode; }
+    // The cursor commands by id (46000 ... 46105); `shift` extends a stream selection.
+    void mCursorCommand(INT4 id, bool shift);
+    void mShiftSelect(bool shift);
+    INT4 firstShownLine() const { return m_firstShown; }
+
+    // Undo record: the kind ('D' deleted, 'I' inserted, 'R' replaced, 0 none), the deleted text
+    // with CR LF line breaks, the font id of each line, and the text positions of the edit.
+    struct UndoRecord {
+        char kind = 0;
+        std::string text;
+        std::string fonts;
+        INT4 start = 0, end = 0;
+    };
+    // Columns: the last is the one after the edit. `wholeLines`: the lines themselves went (a line
+    // break follows the saved text).
+    void mRecordUndo(INT4 firstLine, INT4 firstColumn, INT4 lastLine, INT4 lastColumn, char kind,
+                     bool wholeLines = false);
+    INT4 mPositionOf(INT4 line, INT4 column) const;
+    std::pair<INT4, INT4> mLineColumnOf(INT4 position) const;
+    const UndoRecord& undoRecord() const { return m_undo; }
+    void mFreeUndo() { m_undo = UndoRecord{}; }
+    bool mUndo();
+
+    // Mouse selection over the window's surface (positions in pixels of the client area).
+    void mLayout();
+    void mHitTest(INT4 x, INT4 y, INT4& line, INT4& column) const;
+    void mMouseDown(INT4 x, INT4 y, bool shift, bool alt);
+    void mMouseMove(INT4 x, INT4 y);
+    void mMouseUp();
+    void mDoubleClick(INT4 x, INT4 y);
+
+    // Blocks and the clipboard (57634 copy, 57635 cut, 48702 delete).
+    UINT4 mGetPrivateFormat();
+    void mCopySelection(INT4 command);
+    bool mDeleteSelection(bool recordUndo);
+    bool mPaste(bool plainTextOnly);
+    bool mInsertBlock(const std::string& text, const std::string* fonts, const std::string* attributes);
+    bool mPasteColumnBlock(const std::string& text, const std::string* fonts);
+    static std::size_t mStripPastedPrompts(std::string& text);
+    void mCopySections(const std::vector<std::pair<INT4, INT4>>& ranges);
+    void mSetLineText(INT4 line, const std::string& text);
+
     // Called with the text of each line that Enter has ended (the console prints them).
     std::function<void(const std::string&)> onLineEnded;
 
@@ -259,6 +318,23 @@ private:
     UINT4 m_textColour = 0;
     host::gdi::Surface* m_surface = nullptr;
     SessionSelection m_selection;
+    bool m_insertMode = true;
+    INT4 promptIndex() const; // the prompt line while commands are enabled, else -1
+    UndoRecord m_undo;
+    bool m_replaceMode = false;
+    INT4 m_firstShown = 0;
+    INT4 m_visibleRows = 1;
+    INT4 m_widthChars = 80;
+    INT4 m_textLeft = 0, m_textTop = 0, m_lineHeight = 1;
+    bool m_mouseCaptured = false;
+    bool m_anchor = false;
+    UINT4 m_privateFormat = 0;
+    void beep() const;
+    void deleteLinesBlock(INT4 first, INT4 last, bool recordUndo);
+    void deleteColumnBlock();
+    void deleteCharacters(INT4 firstLine, INT4 firstColumn, INT4 lastLine, INT4 lastColumn, bool recordUndo);
+    void clipboardBlock(INT4 kind, const std::vector<std::pair<INT4, INT4>>& lines, INT4 firstColumn,
+                        INT4 lastColumn, std::string& block, std::string& plain) const;
 
     struct SearchState {
         INT4 startLine = 0, startColumn = 0;

@@ -1,5 +1,8 @@
 // Finding and replacing text in the session: a search that walks forward or backward through a
 // range of the text (the selection, or everything), wraps once, and ends where it started.
+#include "base/assert.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "session/line_store.h"
 
 #include <algorithm>
@@ -55,12 +58,11 @@ INT4 CmSession::mRestoreSearchSelection() {
 }
 
 bool CmSession::mCanEditAt(INT4 line, INT4 column) const {
-    const INT4 prompt = m_commandsEnabled ? m_promptLine : -1;
-    if (prompt >= 0 && line == prompt && column < m_promptLength)
-        return false; // over the prompt
-    if (m_outputReadOnly && (prompt < 0 || line < prompt))
-        return false; // output that may not be edited
-    return true;
+    const INT4 prompt = promptIndex();
+    if (m_outputReadOnly)
+        return m_commandsEnabled && prompt >= 0 &&
+               (line > prompt || (line == prompt && column >= m_promptLength));
+    return !(m_commandsEnabled && line == prompt && column < m_promptLength);
 }
 
 bool CmSession::mSearch(const std::string& findText, char direction, bool selectMatch, bool matchCase) {
@@ -159,6 +161,8 @@ bool CmSession::mFindNext(std::string findText, bool matchCase, char direction, 
 bool CmSession::mReplaceMatch(std::string findText, const std::string& replacement, bool matchCase) {
     const INT4 maxWidth = kMaxTypingLength + 2; // the widest line typing and replacing make
     if (!mCanEditAt(m_currentLine, m_caretColumn)) {
+        beep();
+        mMessageBox(STR_SESSION_NOT_EDITABLE, "KESTRIX", host::MB_OK);
         return false;
     }
     if (!matchCase)

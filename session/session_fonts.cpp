@@ -151,24 +151,32 @@ bool CmSession::mNormaliseSelection() {
     if (s.mode == SELECT_NONE)
         return false;
     const INT4 last = lineCount() - 1;
+    s.extending = false;
     s.firstLine = std::clamp(s.firstLine, 0, last);
     s.lastLine = std::clamp(s.lastLine, 0, last);
     if (s.mode == SELECT_STREAM) {
+        if (s.firstLine == s.lastLine && s.firstColumn == s.lastColumn) {
+            m_selection = SessionSelection{};
+            return false;
+        }
         if (s.firstLine > s.lastLine || (s.firstLine == s.lastLine && s.firstColumn > s.lastColumn)) {
             std::swap(s.firstLine, s.lastLine);
             std::swap(s.firstColumn, s.lastColumn);
         }
-    } else {
-        if (s.firstLine > s.lastLine)
-            std::swap(s.firstLine, s.lastLine);
-        if (s.mode == SELECT_COLUMNS && s.firstColumn > s.lastColumn)
-            std::swap(s.firstColumn, s.lastColumn);
+        const auto length = [&](INT4 line) {
+            return static_cast<INT4>(m_lines[static_cast<std::size_t>(line)].text.size());
+        };
+        s.firstColumn = std::clamp(s.firstColumn, 0, std::max(length(s.firstLine) - 1, 0));
+        s.lastColumn = std::clamp(s.lastColumn, 0, length(s.lastLine));
+        return true;
     }
+    if (s.mode == SELECT_COLUMNS && s.firstLine == s.lastLine && s.firstColumn == s.lastColumn)
+        return false; // a block of one cell stays but selects nothing
+    if (s.firstLine > s.lastLine)
+        std::swap(s.firstLine, s.lastLine);
+    if (s.firstColumn > s.lastColumn)
+        std::swap(s.firstColumn, s.lastColumn);
     s.firstColumn = std::max(s.firstColumn, 0);
     s.lastColumn = std::max(s.lastColumn, 0);
-    if (s.mode == SELECT_STREAM && s.firstLine == s.lastLine && s.firstColumn == s.lastColumn) {
-        m_selection = SessionSelection{};
-        return false;
-    }
     return true;
 }

@@ -73,8 +73,9 @@ TEST_F(SessionFilesTest, ExtensionChoosesTheForm) {
         ASSERT_EQ(session.mSaveTo((folder / c.name).string()), 1) << c.name;
         const std::string bytes = read(c.name);
         EXPECT_EQ(bytes.rfind("{\\rtf1", 0) == 0, c.rich) << c.name;
-        if (!c.rich)
+        if (!c.rich) {
             EXPECT_EQ(bytes, "abcdef\r\nghijkl\r\nmnopqr\r\n");
+        }
     }
 }
 
