@@ -2,6 +2,7 @@
 // enabled. The frame never computes: commands that need the engine queue command text.
 #include "app/app_object.h"
 #include "app/bars.h"
+#include "app/command_line_editor.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -268,6 +269,7 @@ void CMainFrame::mSetupCommands() {
     onUpdate(41025, allowed);
 
     onCommand(40145, [](uint32_t) { queueExit(); });
+    onCommand(44045, [](uint32_t) { mOpenCommandLineEditor(); });
     onUpdate(40145, [](CommandUI& ui) {
         ui.enable(true);
         MenuHandle owner;
