@@ -278,6 +278,19 @@ public:
     void mCopySections(const std::vector<std::pair<INT4, INT4>>& ranges);
     void mSetLineText(INT4 line, const std::string& text);
 
+    // The view's commands (Edit and Editor menus, its popup menus): the state of a menu item and
+    // the action. An id the view does not handle gives false.
+    struct CommandState {
+        bool enabled = false;
+        bool checked = false;
+        std::string text; // empty: the item keeps its text
+    };
+    bool mUpdateCommand(UINT4 id, CommandState& state) const;
+    bool mDoCommand(UINT4 id);
+    // Gives the font to the lines of the selection (the current line when there is none); the
+    // Title font makes title lines, any other font plain lines.
+    void mApplyFont(INT4 font);
+
     // Called with the text of each line that Enter has ended (the console prints them).
     std::function<void(const std::string&)> onLineEnded;
 
