@@ -7,6 +7,7 @@
 #include "app/memory_error_handler.h"
 #include "app/preference_pages.h"
 #include "app/printer_defaults.h"
+#include "app/session_exports.h"
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/preferences.h"
@@ -114,6 +115,7 @@ bool mPrepareSession(const std::string& commandLine) {
     mInstallLayerHooks();
     // Functions that other modules and the definition files find by name.
     mRegisterOutputExports();
+    mRegisterSessionExports();
     mRegisterCDLCallbacks();
     if (mInitEngine(s_commandLine))
         return false;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+class CmGraphDoc;
+
 namespace host {
 class Stream;
 namespace gdi {
@@ -46,6 +48,7 @@ struct CmSessionSection {
     std::string title;
     std::string worksheetName;
     bool graph = false;
+    CmGraphDoc* graphDoc = nullptr; // the graph the section belongs to; null when none or closed
 
     // The record in a stream: 0, kind, 16-bit name length and name, 16-bit worksheet name
     // length and name, the graph flag, -1. Stream failures throw CmIStreamException.
@@ -148,6 +151,11 @@ public:
     std::vector<std::pair<INT4, CmSessionSection>> mListSections() const;
     INT4 mLineOfSection(const CmSessionSection* section) const;
     INT4 mSectionKind(INT4 line) const;
+    // Gives the current line a new section: a graph section when a graph document is given, else
+    // one of the current worksheet.
+    void mOpenSection(INT4 kind, const std::string& name, CmGraphDoc* graph);
+    // Shows `line` at the top of the window with the caret at its start and no selection.
+    void mShowLine(INT4 line);
 
     // Fonts, paragraph formats and margins.
     static constexpr INT4 kFontSlots = 32;
@@ -267,6 +275,18 @@ public:
     void mMouseUp();
     void mDoubleClick(INT4 x, INT4 y);
 
+    // Painting on the window's surface: the rows from the first shown line, the selection in
+    // highlight colours, the caret and the scroll bars. A piece drawn last time at the same place
+    // with the same text, colours and font is not drawn again until the cache is invalidated.
+    void OnDraw();
+    void mPaint();
+    INT4 mColumnX(INT4 column, INT4 line, INT4 mode) const;
+    INT4 mLineHeight(INT4 line, INT4& ascent) const;
+    void mUpdateCaret();
+    void mUpdateScrollBars();
+    void mInvalidatePaintCache() { m_paintCacheValid = false; }
+    INT4 visibleRows() const { return m_visibleRows; }
+
     // Blocks and the clipboard (57634 copy, 57635 cut, 48702 delete).
     UINT4 mGetPrivateFormat();
     void mCopySelection(INT4 command);
@@ -342,6 +362,18 @@ private:
     bool m_mouseCaptured = false;
     bool m_anchor = false;
     UINT4 m_privateFormat = 0;
+    struct PaintPiece {
+        std::string text;
+        INT4 x, y, right, bottom;
+        UINT4 ink, paper;
+        INT4 font;
+    };
+    std::vector<PaintPiece> m_paintCache;
+    bool m_paintCacheValid = false;
+    INT4 m_scrollV = -1, m_scrollH = -1;
+    INT4 m_caretRow = 0;
+    void drawPiece(const std::string& text, INT4 x, INT4 top, INT4 height, INT4 font, bool highlight,
+                   INT4& right);
     void beep() const;
     void deleteLinesBlock(INT4 first, INT4 last, bool recordUndo);
     void deleteColumnBlock();

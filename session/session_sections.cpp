@@ -138,3 +138,25 @@ INT4 CmSession::mSectionKind(INT4 line) const {
     const CmSessionSection* s = mSectionAt(line);
     return s ? s->kind : 0;
 }
+
+void CmSession::mOpenSection(INT4 kind, const std::string& name, CmGraphDoc* graph) {
+    auto section = std::make_unique<CmSessionSection>();
+    section->kind = kind;
+    section->title = name;
+    if (graph) {
+        section->graph = true;
+        section->graphDoc = graph;
+    } else {
+        section->worksheet = mCGetCurrentWorksheetHandle();
+    }
+    current().section = std::move(section);
+}
+
+void CmSession::mShowLine(INT4 line) {
+    mClearSelection();
+    line = std::clamp(line, 0, lineCount() - 1);
+    m_firstShown = line;
+    m_currentLine = line;
+    m_caretColumn = 0;
+    m_paintCacheValid = false;
+}
