@@ -222,6 +222,23 @@ public:
     bool mFindNext(std::string findText, bool matchCase, char direction, bool newSearch);
     bool mSearch(const std::string& findText, char direction, bool selectMatch, bool matchCase);
     bool mReplaceMatch(std::string findText, const std::string& replacement, bool matchCase);
+    // The find options kept between searches (the Find dialog's text, match case, direction).
+    struct FindOptions {
+        std::string text;
+        bool matchCase = false;
+        bool down = true;
+        bool newSearch = true;
+    };
+    FindOptions& findOptions() { return m_findOptions; }
+    // One search with the kept options, as the dialogs' Find Next does: when nothing more is
+    // found, a beep and the "finished searching" box, the selection of the search's start back,
+    // and the search starts again. True when a match was found.
+    bool mFindNextWithOptions();
+    // Find Next (46073): a selection ends with the caret at its end, then one search.
+    bool mFindNextCommand();
+    // Replace All: every match from the search's start replaced; the caret put back. The count
+    // of replacements; 0 (with the not-found box) when there was none.
+    INT4 mReplaceAll(const std::string& findText, const std::string& replacement, bool matchCase);
     // Whether the caret position may be edited (not over the prompt, not in read-only output).
     bool mCanEditAt(INT4 line, INT4 column) const;
     INT4 caretColumn() const { return m_caretColumn; }
@@ -388,6 +405,8 @@ private:
         INT4 line = 0, column = 0;
         bool wrapped = false;
     } m_search;
+    FindOptions m_findOptions;
+    void reportSearchFinished();
 };
 
 // The one session view of the program (created on first use).

@@ -67,6 +67,9 @@ bool CmSession::mUpdateCommand(UINT4 id, CommandState& state) const {
         state.enabled = true;
         state.checked = m_commandsEnabled;
         return true;
+    case 46073:
+        state.enabled = !m_findOptions.text.empty();
+        return true;
     case 46115:
         state.enabled = true;
         state.checked = !m_outputReadOnly;
@@ -128,6 +131,9 @@ bool CmSession::mDoCommand(UINT4 id) {
     }
     case 46110:
         mEnableCommands(m_commandsEnabled ? 0 : 1);
+        return true;
+    case 46073:
+        mFindNextCommand();
         return true;
     case 46115:
         mOutputReadOnly(3);

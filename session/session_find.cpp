@@ -184,3 +184,56 @@ bool CmSession::mReplaceMatch(std::string findText, const std::string& replaceme
     mClearSelection();
     return true;
 }
+
+void CmSession::reportSearchFinished() {
+    beep();
+    const bool inSelection = m_search.startSelection.mode != SELECT_NONE;
+    mMessageBox(inSelection ? STR_FINISHED_SEARCHING_SELECTION : STR_FINISHED_SEARCHING_SESSION, "KESTRIX",
+                host::MB_OK);
+    mRestoreSearchSelection();
+    mStartSearch();
+    m_findOptions.newSearch = true;
+}
+
+bool CmSession::mFindNextWithOptions() {
+    FindOptions& o = m_findOptions;
+    const bool found = mFindNext(o.text, o.matchCase, o.down ? 'F' : 'B', o.newSearch);
+    o.newSearch = false;
+    if (!found && !o.text.empty())
+        reportSearchFinished();
+    return found;
+}
+
+bool CmSession::mFindNextCommand() {
+    if (m_findOptions.text.empty())
+        return false;
+    if (m_selection.mode != SELECT_NONE) {
+        m_currentLine = std::max(m_selection.firstLine, m_selection.lastLine);
+        m_caretColumn =
+            m_selection.firstLine <= m_selection.lastLine ? m_selection.lastColumn : m_selection.firstColumn;
+        mClearSelection();
+        m_findOptions.newSearch = true;
+    }
+    return mFindNextWithOptions();
+}
+
+INT4 CmSession::mReplaceAll(const std::string& findText, const std::string& replacement, bool matchCase) {
+    const INT4 line = m_currentLine, column = m_caretColumn, first = m_firstShown;
+    INT4 count = 0;
+    if (!mFindNext(findText, matchCase, 'F', true)) {
+        reportSearchFinished();
+    } else {
+        do {
+            if (!mReplaceMatch(findText, replacement, matchCase))
+                break;
+            ++count;
+            mFreeUndo();
+        } while (mSearch(findText, 'F', true, matchCase));
+    }
+    m_currentLine = std::clamp(line, 0, lineCount() - 1);
+    m_caretColumn = column;
+    m_firstShown = first;
+    mClearSelection();
+    m_paintCacheValid = false;
+    return count;
+}

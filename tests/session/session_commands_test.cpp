@@ -55,6 +55,11 @@ TEST_F(SessionCommandsTest, ItemStatesFollowTheSession) {
     EXPECT_TRUE(state(s, 57635).enabled);
     s.mDoCommand(57634);
     EXPECT_TRUE(state(s, 57637).enabled);
+    EXPECT_FALSE(state(s, 46073).enabled);
+    s.findOptions().text = "def";
+    EXPECT_TRUE(state(s, 46073).enabled);
+    s.mDoCommand(46073);
+    EXPECT_EQ(s.mPlainText(), "def\r\n");
     CmSession::CommandState unknown;
     EXPECT_FALSE(s.mUpdateCommand(12345, unknown));
     EXPECT_FALSE(s.mDoCommand(12345));

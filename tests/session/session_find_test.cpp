@@ -2,6 +2,7 @@
 // their start, searches limited to the selection, letter case, and replacing with edit rights.
 #include "app/engine_reset.h"
 #include "session/line_store.h"
+#include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,47 @@ TEST_F(SessionFindTest, ReplaceIsRefusedWhereTheTextMayNotBeEdited) {
     EXPECT_TRUE(s.mReplaceMatch("old", "new", false));
     EXPECT_EQ(s.line(0).text, "new output");
     EXPECT_EQ(s.caretColumn(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The dialogs' flows: the "finished searching" box once the search is back at its start, and
+// Replace All putting the caret back.
+TEST(SessionFindFlows, FinishedSearchingAndReplaceAll) {
+    mResetEngineState();
+    ksxtest::BoxRecorder boxes;
+    CmSession s(1000);
+    s.mInsertOutput("one fish\ntwo fish\nred", true);
+    s.mSetCaret(0, 0);
+    s.findOptions().text = "FISH";
+    EXPECT_TRUE(s.mFindNextWithOptions());
+    EXPECT_TRUE(s.mFindNextWithOptions());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(s.mFindNextWithOptions());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Kestrix has finished searching the Session window.");
+    // The search starts again from the caret (at the last match).
+    EXPECT_TRUE(s.mFindNextWithOptions());
+    EXPECT_EQ(s.currentLine(), 1);
+
+    s.mSetSelection({SELECT_LINES, 1, 2, 0, 0, false});
+    s.findOptions().newSearch = true;
+    EXPECT_TRUE(s.mFindNextWithOptions());
+    EXPECT_FALSE(s.mFindNextWithOptions());
+    EXPECT_EQ(boxes.boxes.back().text, "Kestrix has finished searching the selection.");
+    EXPECT_EQ(s.selection().mode, SELECT_LINES); // the selection of the search's start is back
+
+    s.mClearSelection();
+    s.mSetCaret(2, 1);
+    EXPECT_EQ(s.mReplaceAll("fish", "fishes", false), 2);
+    EXPECT_EQ(s.line(0).text, "one fishes");
+    EXPECT_EQ(s.line(1).text, "two fishes");
+    EXPECT_EQ(s.currentLine(), 2);
+    EXPECT_EQ(s.caretColumn(), 1);
+    EXPECT_EQ(s.mReplaceAll("whale", "x", false), 0);
+    mResetEngineState();
 }
 
 } // namespace
