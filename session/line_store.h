@@ -166,6 +166,9 @@ public:
     INT4 mFontCount() const { return m_fontCount; }
     bool mCreateFont(host::gdi::Surface* surface, INT4 id);
     void mCreateAllFonts(host::gdi::Surface* surface);
+    // The font dialog for the I/O, Title or Comment font (commands 46130, 46135, 46140); true
+    // when a font was chosen.
+    bool mChooseFont(UINT4 command);
     void mDeleteFont(INT4 id);
     void mClearFontEntry(INT4 id);
     unsigned char mFindFontCharset(const host::gdi::Surface* surface, const std::string& face,

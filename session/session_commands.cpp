@@ -76,6 +76,9 @@ bool CmSession::mUpdateCommand(UINT4 id, CommandState& state) const {
         return true;
     case 46100:
     case 46105:
+    case 46130:
+    case 46135:
+    case 46140:
     case 46145:
     case 46150:
     case 46155:
@@ -141,6 +144,11 @@ bool CmSession::mDoCommand(UINT4 id) {
     case 46100:
     case 46105:
         mCursorCommand(static_cast<INT4>(id), false);
+        return true;
+    case 46130:
+    case 46135:
+    case 46140:
+        mChooseFont(id);
         return true;
     case 46145:
     case 46150:

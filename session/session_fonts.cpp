@@ -1,4 +1,5 @@
 // The session's font table and the per-line font and paragraph ids.
+#include "host/gdi/font_dialog.h"
 #include "host/gdi/surface.h"
 #include "session/line_store.h"
 
@@ -178,5 +179,34 @@ bool CmSession::mNormaliseSelection() {
         std::swap(s.firstColumn, s.lastColumn);
     s.firstColumn = std::max(s.firstColumn, 0);
     s.lastColumn = std::max(s.lastColumn, 0);
+    return true;
+}
+
+bool CmSession::mChooseFont(UINT4 command) {
+    if (command != 46130 && command != 46135 && command != 46140)
+        return false;
+    const INT4 id = static_cast<INT4>(command - 46130) / 5;
+    SessionFontEntry& e = m_fonts[static_cast<std::size_t>(id)];
+    host::gdi::FontDialogRequest request;
+    request.face = e.faceName();
+    request.pointTenths = e.pointSize * 10;
+    request.bold = (e.style & SESSION_FONT_BOLD) != 0;
+    request.italic = (e.style & SESSION_FONT_ITALIC) != 0;
+    request.underline = (e.style & SESSION_FONT_UNDERLINE) != 0;
+    request.fixedPitchOnly = id == 0; // the I/O font keeps columns aligned
+    const std::optional<host::gdi::FontDialogChoice> choice = host::gdi::showFontDialog(request);
+    if (!choice)
+        return false;
+    e.setFaceName(choice->face);
+    e.pointSize = choice->pointTenths / 10;
+    e.style = static_cast<unsigned char>(
+        (e.style & ~(SESSION_FONT_BOLD | SESSION_FONT_ITALIC | SESSION_FONT_UNDERLINE)) |
+        (choice->weight >= 700 ? SESSION_FONT_BOLD : 0) | (choice->italic ? SESSION_FONT_ITALIC : 0) |
+        (choice->underline ? SESSION_FONT_UNDERLINE : 0));
+    e.inUse = 1;
+    mCreateFont(m_surface, id);
+    if (id == 0 && m_surface)
+        mLayout();
+    m_paintCacheValid = false;
     return true;
 }

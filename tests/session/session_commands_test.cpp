@@ -2,8 +2,10 @@
 // (undo of a paste over a selection, select all, switches, fonts, printing through the dialog).
 #include "app/engine_reset.h"
 #include "host/clipboard/clipboard.h"
+#include "host/gdi/font_dialog.h"
 #include "host/gdi/pdf_printer.h"
 #include "host/gdi/print_dialog.h"
+#include "host/gdi/recording_surface.h"
 #include "host/win/msgbox.h"
 #include "session/line_store.h"
 
@@ -145,6 +147,51 @@ TEST_F(SessionCommandsTest, PrintWindowGoesToThePrinterTheDialogGives) {
     host::gdi::setPrintDialogProvider({});
     EXPECT_TRUE(s.mDoCommand(41020));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
+
+namespace {
+
+// The font dialog: an italic Title font is made italic; a face no family matches gets
+// character set 255; Cancel changes nothing; the I/O font asks for fixed pitch.
+TEST(SessionFontChoice, ChosenFontsAreMadeOnTheWindow) {
+    mResetEngineState();
+    host::gdi::RecordingSurface window;
+    CmSession s(1000);
+    s.mStartEditor(&window);
+    host::gdi::FontDialogRequest asked;
+    host::gdi::setFontDialogResponder([&](const host::gdi::FontDialogRequest& r) {
+        asked = r;
+        return std::optional<host::gdi::FontDialogChoice>({"Times New Roman", 120, 400, true, false});
+    });
+    ASSERT_TRUE(s.mDoCommand(46135));
+    EXPECT_EQ(asked.face, "Arial");
+    EXPECT_EQ(asked.pointTenths, 110);
+    EXPECT_TRUE(asked.bold);
+    EXPECT_FALSE(asked.fixedPitchOnly);
+    const SessionFontEntry& title = s.mGetFont(1);
+    EXPECT_EQ(title.faceName(), "Times New Roman");
+    EXPECT_EQ(title.pointSize, 12);
+    EXPECT_EQ(title.style, SESSION_FONT_ITALIC);
+    ASSERT_NE(window.font(title.font), nullptr);
+    EXPECT_EQ(window.font(title.font)->style, host::gdi::FONT_ITALIC);
+    EXPECT_EQ(window.font(title.font)->pixelHeight, 16);
+
+    host::gdi::setFontDialogResponder([&](const host::gdi::FontDialogRequest& r) {
+        asked = r;
+        return std::optional<host::gdi::FontDialogChoice>({"No Such Face", 100, 700, false, false});
+    });
+    ASSERT_TRUE(s.mChooseFont(46130));
+    EXPECT_TRUE(asked.fixedPitchOnly);
+    EXPECT_EQ(window.font(s.mGetFont(0).font)->charset, 255);
+    EXPECT_EQ(s.mGetFont(0).style, SESSION_FONT_BOLD);
+
+    host::gdi::setFontDialogResponder({});
+    EXPECT_FALSE(s.mChooseFont(46140));
+    EXPECT_EQ(s.mGetFont(2).faceName(), "Times New Roman");
+    EXPECT_EQ(window.liveFonts(), 3);
+    mResetEngineState();
 }
 
 } // namespace
