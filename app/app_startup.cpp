@@ -8,6 +8,7 @@
 #include "app/pref_general.h"
 #include "app/preference_pages.h"
 #include "app/printer_defaults.h"
+#include "app/session_exports.h"
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/preferences.h"
@@ -115,6 +116,7 @@ bool mPrepareSession(const std::string& commandLine) {
     mInstallLayerHooks();
     // Functions that other modules and the definition files find by name.
     mRegisterOutputExports();
+    mRegisterSessionExports();
     mRegisterCDLCallbacks();
     if (mInitEngine(s_commandLine))
         return false;

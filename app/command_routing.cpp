@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/app_object.h"
 #include "app/bars.h"
+#include "app/command_line_editor.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -269,6 +270,7 @@ void CMainFrame::mSetupCommands() {
     onUpdate(41025, allowed);
 
     onCommand(40145, [](uint32_t) { queueExit(); });
+    onCommand(44045, [](uint32_t) { mOpenCommandLineEditor(); });
     onUpdate(40145, [](CommandUI& ui) {
         ui.enable(true);
         MenuHandle owner;

@@ -1,5 +1,7 @@
 #include "app/engine_reset.h"
 
+#include "app/command_line_editor.h"
+
 #include "app/app_shell.h"
 #include "app/layer_hooks.h"
 #include "app/main_utilities.h"
@@ -91,6 +93,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetFileManager();
     mResetFileCommands();
     mResetHistory();
+    mCommandEditorEnterSubmits(0);
+    mEditorText().clear();
     mResetDialogMemory();
     mDDEResetLinks();
     mResetSortCommandState();

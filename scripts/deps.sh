@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsf-1-dev
+  unrtf  # the session rich-text tests read their files back with it
 )
 
 missing=()

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace host::gdi {
+class PrintDevice;
+}
+
 class CmHistory {
 public:
     // The most lines the list keeps; past it the oldest line goes for each new one.
@@ -38,8 +42,17 @@ public:
     // failed write, 1053 a failed close); false then.
     bool mSaveToFile(const std::vector<INT4>& selected, const std::string& path) const;
 
+    // Copies the selected lines, or all lines but the last when none is selected, to the
+    // clipboard as plain text, each followed by "\r\n".
+    void mCopyToClipboard(const std::vector<INT4>& selected) const;
+    // Prints the selected lines, or all lines but the last, on `printer`: lines broken to the
+    // printable width, pages filled from the top margin. False (message 1065 queued) when the
+    // job failed.
+    bool mPrint(const std::vector<INT4>& selected, host::gdi::PrintDevice* printer) const;
+
 private:
     void append(std::string line);
+    std::vector<std::string> chosenLines(const std::vector<INT4>& selected) const;
 
     std::deque<std::string> m_lines;
 };

@@ -26,6 +26,10 @@ CmSession::CmSession(INT4 lines)
     : m_capacity(std::clamp<INT4>(lines, 1000, 60000) + kHeadRoom), m_trimAt(m_capacity - kHeadRoom) {
     m_lines.reserve(static_cast<std::size_t>(m_capacity));
     m_lines.emplace_back();
+    for (INT4 id = 0; id < 3; ++id) {
+        const SessionFontChoice& f = kDefaultSessionFonts[id];
+        mSetFont(id, f.face, f.pointSize, f.style);
+    }
 }
 
 INT4 CmSession::setSwitch(bool& flag, INT4 code) {

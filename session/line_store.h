@@ -3,15 +3,25 @@
 // text to the command feed, and trimming when the window is full.
 #pragma once
 #include "base/types.h"
+#include "session/session_fonts.h"
+#include "worksheet/owner_id.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+class CmGraphDoc;
 
 namespace host {
 class Stream;
-}
+namespace gdi {
+class Surface;
+class PrintDevice;
+} // namespace gdi
+} // namespace host
 
 // Line attribute bits.
 enum : unsigned char {
@@ -29,10 +39,24 @@ enum : UINT4 {
     OVERFLOW_APPEND = 0x20,
 };
 
-// What a title line of the session carries.
+// What a title line of the session carries: the worksheet that was current (0 until resolved
+// by name after being read back), the help topic of the command, the title text, the worksheet's
+// name as read from a stream, and for a graph whether it belongs to one.
 struct CmSessionSection {
+    OwnerId worksheet = 0;
     INT4 kind = 0;
     std::string title;
+    std::string worksheetName;
+    bool graph = false;
+    CmGraphDoc* graphDoc = nullptr; // the graph the section belongs to; null when none or closed
+
+    // The record in a stream: 0, kind, 16-bit name length and name, 16-bit worksheet name
+    // length and name, the graph flag, -1. Stream failures throw CmIStreamException.
+    void mWrite(host::Stream* stream) const;
+    void mRead(host::Stream* stream);
+    // Finds the worksheet by its stored name (ignoring case) when the identifier is 0; true when
+    // the worksheet is known afterwards.
+    bool mResolveWorksheet();
 };
 
 struct SessionLine {
@@ -118,11 +142,202 @@ public:
     INT4 mWriteRecord(host::Stream* stream, INT4 level);
     INT4 mReadRecord(host::Stream* stream);
 
+    // Sections.
+    CmSessionSection* mSectionAt(INT4 line) const;
+    void mSetSectionAt(INT4 line, const CmSessionSection& section);
+    // The line's section or that of the nearest line above it; a negative line: the last line.
+    CmSessionSection* mFindSectionAbove(INT4 line) const;
+    // The lines with a section, with a copy of each section, in line order.
+    std::vector<std::pair<INT4, CmSessionSection>> mListSections() const;
+    INT4 mLineOfSection(const CmSessionSection* section) const;
+    INT4 mSectionKind(INT4 line) const;
+    // Gives the current line a new section: a graph section when a graph document is given, else
+    // one of the current worksheet.
+    void mOpenSection(INT4 kind, const std::string& name, CmGraphDoc* graph);
+    // Shows `line` at the top of the window with the caret at its start and no selection.
+    void mShowLine(INT4 line);
+
+    // Fonts, paragraph formats and margins.
+    static constexpr INT4 kFontSlots = 32;
+    // Makes the fonts of the table on `surface` (the window's, or none) and marks the editor started.
+    bool mStartEditor(host::gdi::Surface* surface);
+    bool mSetFont(INT4 id, const std::string& face, INT4 pointSize, unsigned char style);
+    const SessionFontEntry& mGetFont(INT4 id) const { return m_fonts[static_cast<std::size_t>(id)]; }
+    INT4 mFontCount() const { return m_fontCount; }
+    bool mCreateFont(host::gdi::Surface* surface, INT4 id);
+    void mCreateAllFonts(host::gdi::Surface* surface);
+    // The font dialog for the I/O, Title or Comment font (commands 46130, 46135, 46140); true
+    // when a font was chosen.
+    bool mChooseFont(UINT4 command);
+    void mDeleteFont(INT4 id);
+    void mClearFontEntry(INT4 id);
+    unsigned char mFindFontCharset(const host::gdi::Surface* surface, const std::string& face,
+                                   unsigned char& pitchAndFamily) const;
+    // Gives the line a font id (a test's or rich text's); 1 makes it a title line.
+    void mSetLineFont(INT4 line, INT4 font);
+    void mSetLineParagraph(INT4 line, INT4 paragraph);
+    std::vector<ParagraphFormat>& paragraphFormats() { return m_paragraphs; }
+    const std::vector<ParagraphFormat>& paragraphFormats() const { return m_paragraphs; }
+    PageMargins& margins() { return m_margins; }
+    const PageMargins& margins() const { return m_margins; }
+    UINT4 backgroundColour() const { return m_background; }
+    host::gdi::Surface* surface() const { return m_surface; }
+
+    // Selection.
+    const SessionSelection& selection() const { return m_selection; }
+    void mSetSelection(const SessionSelection& selection);
+    void mClearSelection() { m_selection = SessionSelection{}; }
+    // Puts the selection's ends in order (first before last); false when nothing stays selected.
+    bool mNormaliseSelection();
+
+    // Rich text (mode 0 a file, 2 the clipboard). True when written.
+    bool mWriteRtf(INT4 mode, const std::string& fileName);
+    bool mWriteRtfRanges(INT4 mode, const std::vector<std::pair<INT4, INT4>>& ranges);
+    // The rich text of lines `first` to `last`, from `firstColumn` of the first line to before
+    // `lastColumn` of the last (-1: its end); false when a write failed (`out` holds what was made).
+    struct RtfRange {
+        INT4 firstLine, lastLine, firstColumn, lastColumn;
+    };
+    std::string mRtfText(const std::vector<RtfRange>& ranges) const;
+
+    // Text files.
+    INT4 mSaveAs();
+    // Writes the session (or its selection) to `path`: rich text when the extension begins with
+    // RTF, else plain text. 1 when written; on failure the message is queued and any old file of
+    // that name is left as it was.
+    INT4 mSaveTo(const std::string& path);
+    // The plain text that a save writes: the selection's pieces, or every line, each with "\r\n".
+    std::string mPlainText() const;
+
+    // Printing (the whole text, or the selection with `selectionOnly`). True when printed.
+    bool mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly);
+    bool mPrintRanges(host::gdi::PrintDevice* printer, const std::vector<std::pair<INT4, INT4>>& ranges);
+    // The part of the text one range prints: first and last line, the first line's start column
+    // and the last line's end column (exclusive), and whether every line takes those columns.
+    struct PrintRange {
+        INT4 firstLine, lastLine, firstColumn, lastColumn;
+        bool columns;
+    };
+
+    // Find and replace.
+    void mStartSearch();
+    INT4 mRestoreSearchSelection();
+    bool mFindNext(std::string findText, bool matchCase, char direction, bool newSearch);
+    bool mSearch(const std::string& findText, char direction, bool selectMatch, bool matchCase);
+    bool mReplaceMatch(std::string findText, const std::string& replacement, bool matchCase);
+    // The find options kept between searches (the Find dialog's text, match case, direction).
+    struct FindOptions {
+        std::string text;
+        bool matchCase = false;
+        bool down = true;
+        bool newSearch = true;
+    };
+    FindOptions& findOptions() { return m_findOptions; }
+    // One search with the kept options, as the dialogs' Find Next does: when nothing more is
+    // found, a beep and the "finished searching" box, the selection of the search's start back,
+    // and the search starts again. True when a match was found.
+    bool mFindNextWithOptions();
+    // Find Next (46073): a selection ends with the caret at its end, then one search.
+    bool mFindNextCommand();
+    // Replace All: every match from the search's start replaced; the caret put back. The count
+    // of replacements; 0 (with the not-found box) when there was none.
+    INT4 mReplaceAll(const std::string& findText, const std::string& replacement, bool matchCase);
+    // Whether the caret position may be edited (not over the prompt, not in read-only output).
+    bool mCanEditAt(INT4 line, INT4 column) const;
+    INT4 caretColumn() const { return m_caretColumn; }
+    void mSetCaret(INT4 line, INT4 column);
+
+    // Editing at the caret (keys). Refused edits beep and change nothing.
+    static constexpr INT4 kMaxLineWidth = 135; // the widest line a block insert makes
+    bool mSelectionTouchesPrompt() const;
+    bool mCanEditAtCaret() const;
+    // A character message: 3 break, 8 Backspace, 9 Tab, 13 Enter (`ctrl` inverts submitting),
+    // 27 Esc, anything else typed.
+    void mOnChar(unsigned char code, bool ctrl);
+    void mTypeChar(char c);
+    void mBackspace();
+    void mDeleteChar();
+    void mTab();
+    // Enter at the caret: breaks the line there (submitting first when asked and at the prompt).
+    bool mKeyEnter(bool submit);
+    void mSplitLine(INT4 indent);
+    void mJoinLine();
+    void mDeleteLine();
+    bool insertMode() const { return m_insertMode; }
+    // The cursor commands by id (46000 ... 46105); `shift` extends a stream selection.
+    void mCursorCommand(INT4 id, bool shift);
+    void mShiftSelect(bool shift);
+    INT4 firstShownLine() const { return m_firstShown; }
+
+    // Undo record: the kind ('D' deleted, 'I' inserted, 'R' replaced, 0 none), the deleted text
+    // with CR LF line breaks, the font id of each line, and the text positions of the edit.
+    struct UndoRecord {
+        char kind = 0;
+        std::string text;
+        std::string fonts;
+        INT4 start = 0, end = 0;
+    };
+    // Columns: the last is the one after the edit. `wholeLines`: the lines themselves went (a line
+    // break follows the saved text).
+    void mRecordUndo(INT4 firstLine, INT4 firstColumn, INT4 lastLine, INT4 lastColumn, char kind,
+                     bool wholeLines = false);
+    INT4 mPositionOf(INT4 line, INT4 column) const;
+    std::pair<INT4, INT4> mLineColumnOf(INT4 position) const;
+    const UndoRecord& undoRecord() const { return m_undo; }
+    void mFreeUndo() { m_undo = UndoRecord{}; }
+    bool mUndo();
+
+    // Mouse selection over the window's surface (positions in pixels of the client area).
+    void mLayout();
+    void mHitTest(INT4 x, INT4 y, INT4& line, INT4& column) const;
+    void mMouseDown(INT4 x, INT4 y, bool shift, bool alt);
+    void mMouseMove(INT4 x, INT4 y);
+    void mMouseUp();
+    void mDoubleClick(INT4 x, INT4 y);
+
+    // Painting on the window's surface: the rows from the first shown line, the selection in
+    // highlight colours, the caret and the scroll bars. A piece drawn last time at the same place
+    // with the same text, colours and font is not drawn again until the cache is invalidated.
+    void OnDraw();
+    void mPaint();
+    INT4 mColumnX(INT4 column, INT4 line, INT4 mode) const;
+    INT4 mLineHeight(INT4 line, INT4& ascent) const;
+    void mUpdateCaret();
+    void mUpdateScrollBars();
+    void mInvalidatePaintCache() { m_paintCacheValid = false; }
+    INT4 visibleRows() const { return m_visibleRows; }
+
+    // Blocks and the clipboard (57634 copy, 57635 cut, 48702 delete).
+    UINT4 mGetPrivateFormat();
+    void mCopySelection(INT4 command);
+    bool mDeleteSelection(bool recordUndo);
+    bool mPaste(bool plainTextOnly);
+    bool mInsertBlock(const std::string& text, const std::string* fonts, const std::string* attributes);
+    bool mPasteColumnBlock(const std::string& text, const std::string* fonts);
+    static std::size_t mStripPastedPrompts(std::string& text);
+    void mCopySections(const std::vector<std::pair<INT4, INT4>>& ranges);
+    void mSetLineText(INT4 line, const std::string& text);
+
+    // The view's commands (Edit and Editor menus, its popup menus): the state of a menu item and
+    // the action. An id the view does not handle gives false.
+    struct CommandState {
+        bool enabled = false;
+        bool checked = false;
+        std::string text; // empty: the item keeps its text
+    };
+    bool mUpdateCommand(UINT4 id, CommandState& state) const;
+    bool mDoCommand(UINT4 id);
+    // Gives the font to the lines of the selection (the current line when there is none); the
+    // Title font makes title lines, any other font plain lines.
+    void mApplyFont(INT4 font);
+
     // Called with the text of each line that Enter has ended (the console prints them).
     std::function<void(const std::string&)> onLineEnded;
 
 private:
     INT4 setSwitch(bool& flag, INT4 code);
+    static void releaseFont(SessionFontEntry& entry);
+    bool printRanges(host::gdi::PrintDevice* printer, const std::vector<PrintRange>& ranges);
     void deleteLines(INT4 first, INT4 count);
     bool saveLines(INT4 first, INT4 last);
     bool saveWanted(bool all);
@@ -147,6 +362,54 @@ private:
     bool m_chosenFlag = true;
     std::string m_overflowPath = "Session.txt";
     std::string m_typeAhead;
+
+    std::array<SessionFontEntry, kFontSlots> m_fonts{};
+    INT4 m_fontCount = 0;
+    std::vector<ParagraphFormat> m_paragraphs = std::vector<ParagraphFormat>(1);
+    PageMargins m_margins;
+    UINT4 m_background = 0xFFFFFF;
+    UINT4 m_textColour = 0;
+    host::gdi::Surface* m_surface = nullptr;
+    SessionSelection m_selection;
+    bool m_insertMode = true;
+    INT4 promptIndex() const; // the prompt line while commands are enabled, else -1
+    UndoRecord m_undo;
+    bool m_replaceMode = false;
+    INT4 m_firstShown = 0;
+    INT4 m_visibleRows = 1;
+    INT4 m_widthChars = 80;
+    INT4 m_textLeft = 0, m_textTop = 0, m_lineHeight = 1;
+    bool m_mouseCaptured = false;
+    bool m_anchor = false;
+    UINT4 m_privateFormat = 0;
+    struct PaintPiece {
+        std::string text;
+        INT4 x, y, right, bottom;
+        UINT4 ink, paper;
+        INT4 font;
+    };
+    std::vector<PaintPiece> m_paintCache;
+    bool m_paintCacheValid = false;
+    INT4 m_scrollV = -1, m_scrollH = -1;
+    INT4 m_caretRow = 0;
+    void drawPiece(const std::string& text, INT4 x, INT4 top, INT4 height, INT4 font, bool highlight,
+                   INT4& right);
+    void beep() const;
+    void deleteLinesBlock(INT4 first, INT4 last, bool recordUndo);
+    void deleteColumnBlock();
+    void deleteCharacters(INT4 firstLine, INT4 firstColumn, INT4 lastLine, INT4 lastColumn, bool recordUndo);
+    void clipboardBlock(INT4 kind, const std::vector<std::pair<INT4, INT4>>& lines, INT4 firstColumn,
+                        INT4 lastColumn, std::string& block, std::string& plain) const;
+
+    struct SearchState {
+        INT4 startLine = 0, startColumn = 0;
+        SessionSelection startSelection;
+        INT4 rangeFirstLine = 0, rangeFirstColumn = 0, rangeLastLine = 0, rangeLastColumn = 0;
+        INT4 line = 0, column = 0;
+        bool wrapped = false;
+    } m_search;
+    FindOptions m_findOptions;
+    void reportSearchFinished();
 };
 
 // The one session view of the program (created on first use).

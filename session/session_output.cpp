@@ -8,6 +8,7 @@
 #include "services/session_clock.h"
 #include "session/line_store.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet_title.h"
 
 #include <algorithm>
@@ -136,6 +137,7 @@ void mStartSessionSection(const std::string& text, INT4 kind) {
     auto section = std::make_unique<CmSessionSection>();
     section->kind = kind;
     section->title = text;
+    section->worksheet = mCGetCurrentWorksheetHandle();
     session.mSetLineSection(std::move(section));
     session.mMarkLine(1);
     mAppendPendingOutput(text.data(), static_cast<INT4>(text.size()), 0);

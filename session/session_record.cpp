@@ -2,6 +2,7 @@
 #include "base/compress.h"
 #include "base/istream.h"
 #include "host/storage/storage.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/line_store.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr char kSectionMarker[] = "CmSessionSection2";
 constexpr UINT4 kMarkerLength = sizeof kSectionMarker - 1;
-constexpr INT4 kMsgTooManyLines = 568;
+
 constexpr unsigned char kTitleBit = 0x80;
 
 void putWord(std::string& out, INT4 value) {
@@ -89,8 +90,16 @@ INT4 CmSession::mWriteRecord(host::Stream* stream, INT4 level) {
         record += block;
     }
     record.append(kSectionMarker, kMarkerLength);
-    putWord(record, 0); // output sections are not kept in the record yet
+    const auto sections = mListSections();
+    putWord(record, static_cast<INT4>(sections.size()));
     out.Write(record.data(), static_cast<UINT4>(record.size()));
+    for (const auto& [lineIndex, section] : sections) {
+        std::string word;
+        putWord(word, lineIndex);
+        out.Write(word.data(), 4);
+        section.mWrite(stream);
+    }
+    mClearSelection();
     return 0;
 }
 
@@ -148,7 +157,7 @@ INT4 CmSession::mReadRecord(host::Stream* stream) {
         start = end + 2;
     }
     if (static_cast<INT4>(lines.size()) >= m_capacity + kHeadRoom) {
-        mQueueMessage(kMsgTooManyLines, ERROR_MSG);
+        mQueueMessage(MSG_SESSION_MAX_LINES, ERROR_MSG);
         return 1;
     }
     const char* attributes = block.data() + countAt + 4;
@@ -171,14 +180,29 @@ INT4 CmSession::mReadRecord(host::Stream* stream) {
     m_promptStale = true;
     mMarkLine(2);
 
-    // The section marker, when present; the sections themselves are not kept yet.
+    mClearSelection();
+
+    // The section marker and the sections, when present. A section naming a line past the end
+    // ends the list; the sections before it are kept.
     host::Stream* s = in.mGetStream();
     uint64_t position = 0;
     s->seek(0, host::STREAM_SEEK_CUR, &position);
     char marker[kMarkerLength];
     uint32_t done = 0;
     if (s->read(marker, kMarkerLength, &done) != host::S_OK || done != kMarkerLength ||
-        strncasecmp(marker, kSectionMarker, kMarkerLength) != 0)
+        strncasecmp(marker, kSectionMarker, kMarkerLength) != 0) {
         s->seek(static_cast<int64_t>(position), host::STREAM_SEEK_SET, nullptr);
+        return 0;
+    }
+    const INT4 sections = readWord(in);
+    for (INT4 i = 0; i < sections; ++i) {
+        const INT4 lineIndex = readWord(in);
+        if (lineIndex < 0 || lineIndex >= lineCount())
+            break;
+        CmSessionSection section;
+        section.mRead(s);
+        section.mResolveWorksheet();
+        mSetSectionAt(lineIndex, section);
+    }
     return 0;
 }

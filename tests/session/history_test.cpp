@@ -1,6 +1,9 @@
 // The history list: its lines, the project's saved state while lines are added, deleting and
 // saving lines, and the lines the reader adds as commands are typed.
+#include "app/engine_reset.h"
 #include "files/workspace/workspace.h"
+#include "host/clipboard/clipboard.h"
+#include "host/gdi/pdf_printer.h"
 #include "session/history.h"
 #include "support/session_fixture.h"
 #include "worksheet/workbook.h"
@@ -179,6 +182,38 @@ TEST_F(HistoryTest, TheReaderAddsTypedLinesAndTheNewWorksheetsHeader) {
     run("NOTE second");
     run("NOTE third");
     EXPECT_EQ(lines(), (Lines{"NOTE first", header, "NOTE second", "NOTE third"}));
+}
+
+} // namespace
+
+namespace {
+
+// Copy and print: no selection leaves out the last line (the command that is running).
+TEST(HistoryOutput, CopyAndPrintTakeTheSelectionOrAllButTheLastLine) {
+    mResetEngineState();
+    host::clipboard::reset();
+    CmHistory h;
+    for (const char* line : {"MEAN C1", "PRINT C1", "HISTORY"})
+        h.mAddLine(line);
+    h.mCopyToClipboard({});
+    std::string text;
+    ASSERT_TRUE(host::clipboard::getData(host::clipboard::CF_TEXT, text));
+    EXPECT_EQ(text, "MEAN C1\r\nPRINT C1\r\n");
+    h.mCopyToClipboard({2, 0});
+    ASSERT_TRUE(host::clipboard::getData(host::clipboard::CF_TEXT, text));
+    EXPECT_EQ(text, "HISTORY\r\nMEAN C1\r\n");
+
+    host::gdi::PdfPrinter printer(
+        (std::filesystem::temp_directory_path() / "ksx_history_print.pdf").string());
+    ASSERT_TRUE(h.mPrint({}, &printer));
+    ASSERT_EQ(printer.pageCount(), 1);
+    EXPECT_EQ(printer.pageTexts()[0], (std::vector<std::string>{"MEAN C1", "PRINT C1"}));
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "ksx_history_print.pdf");
+    CmHistory one;
+    one.mAddLine("ONLY");
+    EXPECT_FALSE(one.mPrint({}, &printer));
+    host::clipboard::reset();
+    mResetEngineState();
 }
 
 } // namespace

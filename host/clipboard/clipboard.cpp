@@ -1,0 +1,58 @@
+#include "host/clipboard/clipboard.h"
+
+#include <map>
+#include <strings.h>
+#include <vector>
+
+namespace host::clipboard {
+
+namespace {
+
+std::vector<std::string> g_names; // registered formats: id 0xC000 + index
+std::map<Format, std::string> g_data;
+constexpr Format kFirstRegistered = 0xC000;
+
+} // namespace
+
+Format registerFormat(const std::string& name) {
+    for (std::size_t i = 0; i < g_names.size(); ++i)
+        if (strcasecmp(g_names[i].c_str(), name.c_str()) == 0)
+            return kFirstRegistered + static_cast<Format>(i);
+    g_names.push_back(name);
+    return kFirstRegistered + static_cast<Format>(g_names.size() - 1);
+}
+
+std::string formatName(Format format) {
+    if (format == CF_TEXT)
+        return "CF_TEXT";
+    if (format >= kFirstRegistered && format - kFirstRegistered < g_names.size())
+        return g_names[format - kFirstRegistered];
+    return {};
+}
+
+void empty() {
+    g_data.clear();
+}
+
+void setData(Format format, std::string bytes) {
+    g_data[format] = std::move(bytes);
+}
+
+bool hasData(Format format) {
+    return g_data.count(format) != 0;
+}
+
+bool getData(Format format, std::string& out) {
+    const auto it = g_data.find(format);
+    if (it == g_data.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+void reset() {
+    g_data.clear();
+    g_names.clear();
+}
+
+} // namespace host::clipboard

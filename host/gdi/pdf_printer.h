@@ -1,0 +1,60 @@
+// A printer that writes its print job as a PDF file. Pages are US Letter at 300 device units per
+// inch with a printable area 0.25 inch inside the paper's edges. Every font prints in the
+// standard fixed-pitch face of PDF readers (with its bold and oblique forms), so the widths the
+// layout measures are the widths printed; text is Windows-1252, which is the encoding the file
+// declares. The file is written whole when the job ends, replacing any old file in one step.
+#pragma once
+#include "host/gdi/surface.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host::gdi {
+
+class PdfPrinter : public PrintDevice {
+public:
+    explicit PdfPrinter(std::string path);
+
+    int32_t pixelsPerInchX() const override { return kUnitsPerInch; }
+    int32_t pixelsPerInchY() const override { return kUnitsPerInch; }
+    int32_t pageWidth() const override { return kUnitsPerInch * 17 / 2; }
+    int32_t pageHeight() const override { return kUnitsPerInch * 11; }
+    int32_t offsetX() const override { return kUnitsPerInch / 4; }
+    int32_t offsetY() const override { return kUnitsPerInch / 4; }
+
+    FontFamily findFontFamily(const std::string& face) const override;
+    FontHandle createFont(const FontSpec& spec) override;
+    void deleteFont(FontHandle font) override;
+    bool textMetrics(FontHandle font, TextMetrics& out) const override;
+    int32_t charWidth(FontHandle font, unsigned char ch) const override;
+    void drawText(int32_t x, int32_t y, const std::string& text, FontHandle font, Colour ink,
+                  Colour background) override;
+    void fillRect(const Rect& r, Colour colour) override;
+
+    bool startDoc(const std::string& name) override;
+    bool startPage() override;
+    bool endPage() override;
+    bool endDoc() override;
+    void abortDoc() override;
+
+    int32_t pageCount() const { return static_cast<int32_t>(m_pages.size()); }
+    // The text drawn on each page, one entry per piece (tests read it back).
+    const std::vector<std::vector<std::string>>& pageTexts() const { return m_texts; }
+    // The bytes of the file as it is (or would be) written.
+    std::string document() const;
+
+    static constexpr int32_t kUnitsPerInch = 300;
+
+private:
+    std::string m_path;
+    std::string m_title;
+    std::map<FontHandle, FontSpec> m_fonts;
+    FontHandle m_nextFont = 1;
+    bool m_inDoc = false;
+    bool m_inPage = false;
+    std::vector<std::string> m_pages; // content streams
+    std::vector<std::vector<std::string>> m_texts;
+};
+
+} // namespace host::gdi

@@ -1,0 +1,162 @@
+// The sections of the session: what a title line carries, its record in streams, and finding
+// sections by line.
+#include "base/istream.h"
+#include "host/storage/storage.h"
+#include "session/line_store.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+void putBytes(CmIStream& out, const void* data, UINT4 size) {
+    if (size > 0)
+        out.Write(data, size);
+}
+
+void putWord(CmIStream& out, INT4 value) {
+    unsigned char b[4];
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<unsigned char>((static_cast<UINT4>(value) >> (8 * i)) & 0xFF);
+    putBytes(out, b, 4);
+}
+
+void putHalf(CmIStream& out, INT2 value) {
+    const unsigned char b[2] = {static_cast<unsigned char>(value & 0xFF),
+                                static_cast<unsigned char>((static_cast<UINT2>(value) >> 8) & 0xFF)};
+    putBytes(out, b, 2);
+}
+
+INT4 getWord(CmIStream& in) {
+    unsigned char b[4];
+    in.Read(b, 4);
+    return static_cast<INT4>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<UINT4>(b[3]) << 24);
+}
+
+INT2 getHalf(CmIStream& in) {
+    unsigned char b[2];
+    in.Read(b, 2);
+    return static_cast<INT2>(b[0] | b[1] << 8);
+}
+
+std::string getText(CmIStream& in, INT2 length) {
+    std::string text(static_cast<std::size_t>(std::max<INT2>(length, 0)), '\0');
+    if (!text.empty())
+        in.Read(text.data(), static_cast<UINT4>(text.size()));
+    return text;
+}
+
+std::string worksheetTitle(OwnerId owner) {
+    if (owner == 0 || !mIsWorksheetOpen(owner))
+        return {};
+    const CmWorksheet* sheet = mFindWorksheet(owner);
+    return sheet ? std::string(sheet->mGetTitle().c_str()) : std::string();
+}
+
+} // namespace
+
+void CmSessionSection::mWrite(host::Stream* stream) const {
+    stream->addRef();
+    CmIStream out(stream);
+    putWord(out, 0);
+    putWord(out, kind);
+    const std::string name = title.substr(0, 0x7FFF);
+    putHalf(out, static_cast<INT2>(name.size()));
+    putBytes(out, name.data(), static_cast<UINT4>(name.size()));
+    const std::string sheet = worksheetTitle(worksheet).substr(0, 0x7FFF);
+    putHalf(out, static_cast<INT2>(sheet.size()));
+    putBytes(out, sheet.data(), static_cast<UINT4>(sheet.size()));
+    const unsigned char flag = graph ? 1 : 0;
+    putBytes(out, &flag, 1);
+    putWord(out, -1);
+}
+
+void CmSessionSection::mRead(host::Stream* stream) {
+    stream->addRef();
+    CmIStream in(stream);
+    getWord(in); // reserved
+    kind = getWord(in);
+    title = getText(in, getHalf(in));
+    worksheetName = getText(in, getHalf(in));
+    unsigned char flag = 0;
+    in.Read(&flag, 1);
+    graph = flag != 0;
+    getWord(in); // reserved
+    worksheet = 0;
+}
+
+bool CmSessionSection::mResolveWorksheet() {
+    if (worksheet != 0 && mIsWorksheetOpen(worksheet))
+        return true;
+    worksheet = 0;
+    if (!worksheetName.empty())
+        worksheet = mFindWorksheetByTitle(worksheetName.c_str());
+    return worksheet != 0;
+}
+
+CmSessionSection* CmSession::mSectionAt(INT4 line) const {
+    if (line < 0 || line >= lineCount())
+        return nullptr;
+    return m_lines[static_cast<std::size_t>(line)].section.get();
+}
+
+void CmSession::mSetSectionAt(INT4 line, const CmSessionSection& section) {
+    if (line < 0 || line >= lineCount())
+        return;
+    m_lines[static_cast<std::size_t>(line)].section = std::make_unique<CmSessionSection>(section);
+}
+
+CmSessionSection* CmSession::mFindSectionAbove(INT4 line) const {
+    if (line < 0 || line >= lineCount())
+        line = lineCount() - 1;
+    for (; line >= 0; --line)
+        if (CmSessionSection* s = mSectionAt(line))
+            return s;
+    return nullptr;
+}
+
+std::vector<std::pair<INT4, CmSessionSection>> CmSession::mListSections() const {
+    std::vector<std::pair<INT4, CmSessionSection>> list;
+    for (INT4 i = 0; i < lineCount(); ++i)
+        if (const CmSessionSection* s = mSectionAt(i))
+            list.emplace_back(i, *s);
+    return list;
+}
+
+INT4 CmSession::mLineOfSection(const CmSessionSection* section) const {
+    if (!section)
+        return -1;
+    for (INT4 i = 0; i < lineCount(); ++i)
+        if (mSectionAt(i) == section)
+            return i;
+    return -1;
+}
+
+INT4 CmSession::mSectionKind(INT4 line) const {
+    const CmSessionSection* s = mSectionAt(line);
+    return s ? s->kind : 0;
+}
+
+void CmSession::mOpenSection(INT4 kind, const std::string& name, CmGraphDoc* graph) {
+    auto section = std::make_unique<CmSessionSection>();
+    section->kind = kind;
+    section->title = name;
+    if (graph) {
+        section->graph = true;
+        section->graphDoc = graph;
+    } else {
+        section->worksheet = mCGetCurrentWorksheetHandle();
+    }
+    current().section = std::move(section);
+}
+
+void CmSession::mShowLine(INT4 line) {
+    mClearSelection();
+    line = std::clamp(line, 0, lineCount() - 1);
+    m_firstShown = line;
+    m_currentLine = line;
+    m_caretColumn = 0;
+    m_paintCacheValid = false;
+}

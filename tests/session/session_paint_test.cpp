@@ -1,0 +1,83 @@
+// Painting the session on a recording surface: rows placed by their fonts' heights, the
+// selection drawn as its own pieces, unchanged pieces skipped, the caret and scroll bars placed.
+#include "app/engine_reset.h"
+#include "host/gdi/recording_surface.h"
+#include "session/line_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SessionPaintTest : public ::testing::Test {
+protected:
+    void SetUp() override { mResetEngineState(); }
+    void TearDown() override { mResetEngineState(); }
+    // The texts drawn, without fills and scroll bars.
+    static std::vector<std::string> texts(const host::gdi::RecordingSurface& surface) {
+        std::vector<std::string> out;
+        for (const std::string& entry : surface.log())
+            if (entry.rfind("text ", 0) == 0)
+                out.push_back(entry);
+        return out;
+    }
+};
+
+TEST_F(SessionPaintTest, RowsSelectionAndTheCache) {
+    host::gdi::RecordingSurface window(200, 100);
+    CmSession s(1000);
+    s.mStartEditor(&window); // the I/O font is 12 pixels high and 6 wide; fonts 1 to 3 are handles 1 to 3
+    s.mInsertOutput("abc\ndefg\nTitle", true);
+    s.mSetLineFont(2, 1);
+    s.mSetSelection({SELECT_STREAM, 0, 1, 1, 2, false});
+    s.OnDraw();
+    EXPECT_EQ(s.visibleRows(), 7);
+    EXPECT_EQ(texts(window),
+              (std::vector<std::string>{"text 6,6 f1 'a'", "text 12,6 f1 'bc'", "text 6,18 f1 'de'",
+                                        "text 18,18 f1 'fg'", "text 6,30 f2 'Title'"}));
+    // The caret is at the end of the last line: 5 characters of the 14-pixel Title font (7 wide).
+    EXPECT_EQ(window.caret().x, 6 + 5 * 7);
+    EXPECT_EQ(window.caret().y, 30);
+    EXPECT_EQ(window.caret().height, 14);
+    // Nothing changed: nothing drawn again. A changed line: only its pieces.
+    window.clearLog();
+    s.mPaint();
+    EXPECT_TRUE(texts(window).empty());
+    s.mClearSelection();
+    s.mPaint();
+    EXPECT_EQ(texts(window), (std::vector<std::string>{"text 6,6 f1 'abc'", "text 6,18 f1 'defg'"}));
+}
+
+TEST_F(SessionPaintTest, CaretLineIsScrolledIntoViewAndScrollBarsFollow) {
+    host::gdi::RecordingSurface window(200, 100);
+    CmSession s(1000);
+    s.mStartEditor(&window);
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    s.mInsertOutput(text, true);
+    s.OnDraw();
+    EXPECT_EQ(s.firstShownLine(), 20 - 7 + 1);
+    const auto& log = window.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "scroll V 95 0..100"), log.end());
+    window.clearLog();
+    s.mSetCaret(0, 0);
+    s.mPaint();
+    EXPECT_EQ(s.firstShownLine(), 0);
+    EXPECT_EQ(texts(window).front(), "text 6,6 f1 'line 0'");
+}
+
+TEST_F(SessionPaintTest, WindowShorterThanTwoLinesStillShowsOneRow) {
+    host::gdi::RecordingSurface window(200, 15);
+    CmSession s(1000);
+    s.mStartEditor(&window);
+    s.mInsertOutput("a\nb", true);
+    s.OnDraw();
+    EXPECT_EQ(s.visibleRows(), 1);
+    EXPECT_EQ(texts(window), (std::vector<std::string>{"text 6,6 f1 'b'"}));
+}
+
+} // namespace
