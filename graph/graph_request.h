@@ -135,6 +135,9 @@ struct GraphRequestState {
     INT4 lastRecord = 0;   // index of the record added last (the header before any)
     INT4 openLength = -1;  // parse path: running length of the open record, -1 for none
     INT4 openItems = 0;    // parse path: item count of the open record
+    INT4 currentArea = 0;  // parse path: header of the block being filled
+    INT4 nextFree = 0;     // parse path: the next word goes to cell nextFree + 1
+    INT4 openRecord = 0;   // parse path: index of the open record
     INT4 firstGraph = 0;   // index of the first graph record
     INT4 lastGraph = 0;    // index of the graph record added last
     GraphDimensionResult dimension[3];

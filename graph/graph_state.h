@@ -161,6 +161,7 @@ struct GraphDrawState {
     double margins[4] = {0.01, 0.01, 0.01, 0.01};
     bool legendGiven = false;
     INT4 overlayMode = 0;
+    INT4 elementSeen = 0; // a subcommand other than TITLE, FOOTNOTE, TRANSPOSE and WTIT was read
     INT4 stepSetting = -99, orderSetting = -99; // STEP and ORDE of connect lines while read
     INT4 histogram[15] = {};
     INT4 boxplotGraph[3] = {};
