@@ -7,6 +7,7 @@
 #include "data/sort/sort_command.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
+#include "graph/graph_regions.h"
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
@@ -36,4 +37,5 @@ void mRegisterAllCommands() {
     mRegisterMultivariateCommands();
     mRegisterClusterCommands();
     mRegisterCorrespondenceCommands();
+    mRegisterLayoutCommands();
 }

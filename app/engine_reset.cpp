@@ -15,6 +15,7 @@
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/residual_graphs.h"
 #include "graph/sample_graph_requests.h"
@@ -100,6 +101,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetRegressState();
     mClearResidualGraphs();
     mClearSampleGraphs();
+    mResetGraphKit();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

@@ -1,0 +1,600 @@
+#include "graph/graph_regions.h"
+
+#include "base/missing_value.h"
+#include "command/command_dictionary.h"
+#include "command/dispatcher.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "graph/clip_regions.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/statement_state.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+double g_FigureRegion[6] = {0, 0, 0, 1, 1, 1};
+double g_DataRegion[6] = {0.2, 0.2, 0.2, 0.8, 0.8, 0.8};
+double g_DataMargins[4] = {0.01, 0.01, 0.01, 0.01};
+double g_DataArea[4] = {0.21, 0.21, 0.79, 0.79};
+double g_LegendRegion[4] = {kMissingValue, kMissingValue, kMissingValue, kMissingValue};
+double g_LegendAnchor[2] = {kMissingValue, kMissingValue};
+double g_LegendExtent[5] = {0, 0, 0, 0, 0};
+double g_LegendPad = 0.005;
+INT4 g_LegendBoxState = -9;
+INT4 g_ViewInFigure = 1;
+INT4 g_FigureClipRegion = 1;
+INT4 g_GraphFigureNumber = 0;
+INT4 g_ClipOn = 1;
+double g_PageAspect[2] = {kMissingValue, kMissingValue};
+INT4 g_FigureCount = 0;
+INT4 g_FiguresShown = 0;
+GraphModeWords g_GraphModes;
+GraphLayoutSteps g_GraphLayoutSteps;
+
+namespace {
+// LAYOUT's skip flag: set by its reader when the executor must not run (ABORT, a refused line).
+bool g_LayoutSkip = false;
+} // namespace
+
+namespace {
+GraphModeWords& G = g_GraphModes;
+INT4& layoutMode() {
+    return g_EngineWords.layoutMode;
+}
+
+bool errorsPending() {
+    return mGetErrorCount() != 0;
+}
+
+bool commandIs(const char* word, size_t letters) {
+    return std::strncmp(g_StatementState.szCommandWord, word, letters) == 0;
+}
+
+bool laterOverlaid() {
+    return G.overlayMode == 1 && G.graphNumber > 1;
+}
+
+bool mixtureContour() {
+    return G.mixContourMode != 0 || G.overlaidContourMode != 0;
+}
+
+INT4 countRecords(INT4 code) {
+    return g_GraphLayoutSteps.countRecords ? g_GraphLayoutSteps.countRecords(code) : 0;
+}
+
+void loadLast(INT4 code) {
+    if (g_GraphLayoutSteps.loadLastRecord)
+        g_GraphLayoutSteps.loadLastRecord(code);
+}
+
+void resetFillAndLine() {
+    if (g_GraphLayoutSteps.resetFillAndLine)
+        g_GraphLayoutSteps.resetFillAndLine();
+}
+
+void selectFill(INT4 group) {
+    if (g_GraphLayoutSteps.selectFillAttributes)
+        g_GraphLayoutSteps.selectFillAttributes(group);
+}
+
+void plainLine(const std::string& text) {
+    mLinePutText(text);
+    mLineEnd();
+}
+
+// A 5-point filled box through the corners in the order given.
+void drawBox(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
+    double x[5] = {x1, x2, x3, x4, x1}, y[5] = {y1, y2, y3, y4, y1};
+    mDrawArea(5, x, y);
+}
+
+void windowClear(const char* path) {
+    mGrOpenSegment(GrText(path));
+    mGrSetWindow(-1.0, 1.0, -1.0, 1.0);
+    mGrSetWindowPattern(GrText("clear"));
+}
+
+void createAndFront(const char* path) {
+    mGrOpenSegment(GrText(path));
+    mGrCloseSegment();
+    mGrBringToFront(GrText(path));
+}
+
+// Cancels the graph for a user break and raises the error state.
+bool breakPending() {
+    mYieldAndCheckBreak();
+    if (g_bUserBreak == 0)
+        return false;
+    mCancelCurrentGraph();
+    mQueueMessage(0, 3);
+    return true;
+}
+} // namespace
+
+void mResetGraphRegions() {
+    static const double figure[6] = {0, 0, 0, 1, 1, 1};
+    static const double data[6] = {0.2, 0.2, 0.2, 0.8, 0.8, 0.8};
+    std::copy(figure, figure + 6, g_FigureRegion);
+    std::copy(data, data + 6, g_DataRegion);
+    double m = G.graphDimension == 3 ? 0.03 : 0.01;
+    std::fill(g_DataMargins, g_DataMargins + 4, m);
+    g_DataArea[0] = g_DataRegion[0] + m;
+    g_DataArea[1] = g_DataRegion[1] + m;
+    g_DataArea[2] = g_DataRegion[3] - m;
+    g_DataArea[3] = g_DataRegion[4] - m;
+    std::fill(g_LegendRegion, g_LegendRegion + 4, kMissingValue);
+    g_LegendAnchor[0] = g_LegendAnchor[1] = kMissingValue;
+    std::fill(g_LegendExtent, g_LegendExtent + 5, 0.0);
+    g_LegendPad = 0.005;
+    g_LegendBoxState = -9;
+    g_ViewInFigure = 1;
+    g_GraphFigureNumber = 0;
+    g_ClipOn = 1;
+    g_PageAspect[0] = g_PageAspect[1] = kMissingValue;
+    if (layoutMode() == 0 && !laterOverlaid()) {
+        g_FigureCount = 0;
+        g_FiguresShown = 0;
+        mResetClipRegions();
+    }
+    mResetClipLimitNote();
+}
+
+void mResetGraphLayoutState() {
+    layoutMode() = 0;
+    G = GraphModeWords{};
+    g_FigureClipRegion = 1;
+    mResetGraphRegions();
+    g_FigureCount = g_FiguresShown = 0;
+    mResetClipRegions();
+}
+
+void mCancelCurrentGraph() {
+    layoutMode() = 0;
+    G.layoutSaveRequested = 0;
+    if (g_GraphWindowOpen == 1) {
+        hmCancelGraph();
+        mCloseAllSegments();
+        g_GraphWindowOpen = 0;
+    }
+}
+
+void mKeepLayoutSaveName(const INT4& mode) {
+    if (mode == 1)
+        G.layoutSaveName = G.graphSaveName.substr(0, 260);
+    else if (mode == 2 && !G.layoutSaveName.empty())
+        G.graphSaveName = G.layoutSaveName;
+}
+
+void mSetupGraphLayout() {
+    if (errorsPending())
+        return;
+    if (G.graphSaveMode > 0) {
+        if (!commandIs("LA", 2) && G.graphCount > 1 && G.overlayMode == 0)
+            G.graphSaveMode = 2;
+        if (layoutMode() == 1)
+            G.graphSaveMode = 1;
+    }
+    if (layoutMode() == 0) {
+        if (g_KitStarted == 0) {
+            mInitGraphicsKit();
+            if (errorsPending())
+                return;
+        }
+        if (g_GraphWindowOpen == 0) {
+            mCreateGraphWindow();
+            if (errorsPending())
+                return;
+        }
+    }
+    if (errorsPending())
+        return;
+    if (g_ClipRegions.region1Defined != 1) {
+        INT4 n = 1;
+        const double page[4] = {0, 1, 0, 1};
+        mRegisterClipRegion(page, 0, n);
+        g_FigureClipRegion = n;
+    }
+    if (!commandIs("LA", 2)) {
+        mSetupFigureSegment();
+        mDrawDataRegionBox();
+        mSetupLegendPosition();
+        if (G.skipAxisScales == 0 && g_GraphLayoutSteps.axisScales)
+            g_GraphLayoutSteps.axisScales();
+    }
+    if (G.graphDimension == 3) {
+        mGrOpenSegment(GrText("Object"));
+        mSetIntUserOption("3D", 1);
+        mGrCloseSegment();
+    }
+}
+
+void mSetupFigureSegment() {
+    if (errorsPending() || laterOverlaid())
+        return;
+    mOpenNumberedSegment(".", "Figure");
+    if (G.mixContourMode != 0 || G.mixSurfaceMode != 0 || G.overlaidContourMode != 0)
+        mGrSetVisibility(GrText("cutting planes = off"));
+    mGrSetWindow(-1.0, 1.0, -1.0, 1.0);
+    mGrSetWindowPattern(GrText("clear"));
+    mSetIntUserOption("ViewInFigureCoord", 0);
+    INT4 v = g_ViewInFigure != 0 ? 1 : 0;
+    windowClear("region/legend");
+    mSetIntUserOption("ViewInFigureCoord", v);
+    mGrCloseSegment();
+    if (G.graphDimension != 3) {
+        windowClear("object/data");
+        mSetIntUserOption("ViewInFigureCoord", v);
+        mGrCloseSegment();
+    } else {
+        mGrOpenSegment(GrText("Object"));
+        mGrSetTextFont(GrText("no transforms"));
+        mGrSetTextFont(GrText("no rotation"));
+        mGrSetTextPath(1.0, 0.0, 0.0);
+        mGrCloseSegment();
+    }
+    INT4 records = countRecords(17);
+    resetFillAndLine();
+    if (records > 0)
+        loadLast(17);
+    mOpenDrawingSegment("Region/Figure Box");
+    if (errorsPending())
+        return;
+    if (g_ViewInFigure == 0) {
+        g_FigureClipRegion = 1;
+    } else {
+        double rect[4] = {g_FigureRegion[0], g_FigureRegion[3], g_FigureRegion[1], g_FigureRegion[4]};
+        mRegisterClipRegion(rect, 1, g_FigureClipRegion);
+    }
+    mApplyClipping(g_FigureClipRegion);
+    mSetLineColorIndex(g_KitState.line.color + 3);
+    mSetFaceColorIndex(g_KitState.face.color);
+    if (records > 0)
+        selectFill(1);
+    drawBox(0, 0, 1, 0, 1, 1, 0, 1);
+    mCloseDrawingSegment();
+}
+
+void mDrawDataRegionBox() {
+    if (errorsPending() || laterOverlaid())
+        return;
+    INT4 records = countRecords(18);
+    mOpenDrawingSegment("Region/Data Box");
+    if (errorsPending())
+        return;
+    mApplyClipping(g_FigureClipRegion);
+    resetFillAndLine();
+    mSetLineColorIndex(g_KitState.line.color);
+    mSetFaceColorIndex(g_KitState.face.color);
+    if (records > 0) {
+        loadLast(18);
+        selectFill(1);
+    }
+    if (!mixtureContour() && G.graphDimension != 3 && G.matrixPlotMode == 0) {
+        const double* d = g_DataRegion;
+        drawBox(d[0], d[1], d[3], d[1], d[3], d[4], d[0], d[4]);
+    }
+    mCloseDrawingSegment();
+}
+
+void mSetupLegendPosition() {
+    if (errorsPending() || laterOverlaid())
+        return;
+    if (countRecords(19) > 0)
+        loadLast(19);
+    if (g_LegendRegion[0] == kMissingValue) {
+        g_LegendAnchor[0] = g_DataRegion[3] + 0.02;
+        g_LegendAnchor[1] = g_DataRegion[4];
+    }
+    g_LegendExtent[3] = g_LegendExtent[4] = g_LegendAnchor[0];
+    g_LegendExtent[0] = g_LegendExtent[1] = g_LegendExtent[2] = g_LegendAnchor[1];
+    g_GraphFigureNumber = ++g_FigureCount;
+}
+
+void mDrawLegendBox() {
+    if (errorsPending() || laterOverlaid() || g_GraphFigureNumber == 0)
+        return;
+    INT4 records = countRecords(19);
+    mOpenDrawingSegment("Region/Legend Box");
+    if (!mixtureContour()) {
+        INT4 dim = G.graphDimension;
+        G.graphDimension = 2;
+        mApplyClipping(g_FigureClipRegion);
+        G.graphDimension = dim;
+    }
+    if (g_LegendBoxState == 0) {
+        double left, right, top, bottom;
+        const double* e = g_LegendExtent;
+        if (records > 0) {
+            for (INT4 i = 0; i < records; ++i) {
+                resetFillAndLine();
+                loadLast(19);
+                mSetLineColorIndex(g_KitState.line.color);
+                mSetFaceColorIndex(g_KitState.face.color);
+                selectFill(1);
+            }
+            if (g_LegendRegion[0] == kMissingValue) {
+                left = e[4];
+                right = std::min(1.0, e[3] + g_LegendPad);
+                top = e[1];
+                bottom = e[2] - g_LegendPad;
+            } else {
+                left = g_LegendRegion[0];
+                right = g_LegendRegion[2];
+                top = g_LegendRegion[3];
+                bottom = g_LegendRegion[1];
+            }
+        } else {
+            resetFillAndLine();
+            mSetLineColorIndex(g_KitState.line.color);
+            mSetFaceColorIndex(g_KitState.face.color);
+            left = g_LegendAnchor[0];
+            right = std::min(1.0, e[3] + g_LegendPad);
+            top = g_LegendAnchor[1];
+            bottom = e[0] - g_LegendPad;
+        }
+        if (left <= 1)
+            drawBox(left, top, right, top, right, bottom, left, bottom);
+    }
+    mCloseDrawingSegment();
+}
+
+void mCreateGraphSegments() {
+    bool isEndLayout = commandIs("ENDL", 4), isLayout = commandIs("LAYO", 4);
+    if (!errorsPending()) {
+        if (breakPending())
+            return;
+        if (!isEndLayout && !(G.matrixPlotMode != 0 && G.matrixPlotPhase > 0))
+            mDrawLegendBox();
+        bool show = true;
+        if (G.overlayMode == 1)
+            show = G.graphNumber >= G.graphCount;
+        if (G.matrixPlotMode != 0)
+            show = G.matrixPlotPhase == 2;
+        mGrOpenSegment(GrText("?Picture"));
+        mGrKitCallB();
+        mGrCloseSegment();
+        bool build = !isEndLayout && !isLayout && !(G.matrixPlotMode != 0 && G.matrixPlotPhase != 2) &&
+                     !(G.overlayMode == 1 && G.graphNumber < G.graphCount);
+        if (build) {
+            for (const char* p :
+                 {"Region/Figure Box", "Region/Data Box", "Region/Legend Box", "Region/Legend"})
+                createAndFront(p);
+            if (G.graphDimension != 3) {
+                windowClear("Object/Frame");
+                for (const char* p : {"Tick", "Grid", "Reference", "Axis"})
+                    createAndFront(p);
+                if (G.mixContourMode != 0)
+                    createAndFront("Xvert");
+                mGrCloseSegment();
+                mGrBringToFront(GrText("Object/Frame"));
+                createAndFront("Object/Data");
+            }
+            mGrOpenSegment(GrText("Object"));
+            if (G.graphDimension == 3)
+                mSetIntUserOption("3D", 1);
+            mGrOpenSegment(GrText("Data"));
+            mSetIntUserOption("IsData", 1);
+            mGrCloseSegment();
+            mGrCloseSegment();
+            mGrBringToFront(GrText("Object"));
+            for (const char* p : {"Labels", "Annotation"}) {
+                windowClear(p);
+                mGrCloseSegment();
+                mGrBringToFront(GrText(p));
+            }
+            mGrCloseSegment(); // the figure segment
+        }
+        if (layoutMode() == 0) {
+            INT4 from = g_FiguresShown + 1;
+            if (G.matrixPlotMode == 0) {
+                for (INT4 n = from; n <= g_FigureCount; ++n) {
+                    if (breakPending())
+                        return;
+                    mShowLayoutPicture(n);
+                }
+                for (INT4 n = 1; n <= g_FiguresShown; ++n) {
+                    if (breakPending())
+                        return;
+                    mShowLayoutPicture(n);
+                }
+            } else {
+                for (INT4 n = from; n <= g_FigureCount; ++n) {
+                    if (breakPending())
+                        return;
+                    mShowLayoutPicture(n);
+                }
+                if (g_LegendBoxState == 0 && G.matrixPlotPhase == 0 && g_GraphFigureNumber < g_FiguresShown)
+                    mShowLayoutPicture(g_GraphFigureNumber);
+                g_FiguresShown = g_FigureCount;
+            }
+            if (show) {
+                windowClear("?Picture/Annotation");
+                mGrCloseSegment();
+                mGrBringToFront(GrText("?Picture/Annotation"));
+                mCloseDrawingSegment();
+                hmDoneCreatingGraph();
+                hmShowGraphWindow();
+                if (g_GraphLayoutSteps.graphPause)
+                    g_GraphLayoutSteps.graphPause();
+                if (G.graphSaveMode > 0 && G.layoutSaveRequested == 0 && g_GraphLayoutSteps.writeGraphFile)
+                    g_GraphLayoutSteps.writeGraphFile();
+            }
+        }
+        if (G.matrixPlotMode != 0 && G.matrixPlotPhase != 2)
+            return;
+    }
+    if (errorsPending() && g_GraphWindowOpen == 1)
+        hmCancelGraph();
+    if (G.overlayMode == 1 && G.graphNumber == G.graphCount)
+        G.overlayMode = 0;
+    if (layoutMode() == 0 && G.overlayMode == 0) {
+        mCloseAllSegments();
+        g_GraphWindowOpen = 0;
+        if (G.graphFileWritten == 1 && !errorsPending() && !G.graphSaveName.empty())
+            plainLine("Saving graphics file: " + G.graphSaveName);
+        G.graphFileWritten = 0;
+    }
+}
+
+namespace {
+// Whether the command line ends with ";". LAYOUT takes no arguments, so the scanner may stand
+// past the terminator: the line's last character that is not blank decides.
+bool subcommandsFollow() {
+    if (mAreSubcommands() != 0)
+        return true;
+    const char* line = g_FreeReadState.lineBuffer;
+    for (size_t i = sizeof g_FreeReadState.lineBuffer; i > 0; --i)
+        if (line[i - 1] != ' ' && line[i - 1] != '\0')
+            return line[i - 1] == ';';
+    return false;
+}
+
+// LAYOUT's subcommands: GSAV (a file for the whole picture) and ASPECT (the page's aspect). True
+// when the command goes on.
+bool readLayoutSubcommandLines() {
+    static constexpr char kWords[] = "GSAVASPE";
+    static constexpr INT4 kCodes[] = {10119, 2213};
+    bool abort = false;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 2,
+        .maxLines = 30000,
+        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                INT4 ignored = 0, stop = 0;
+                if (line.entry() == 1) {
+                    if (g_GraphLayoutSteps.readGsave) {
+                        g_GraphLayoutSteps.readGsave(ignored, stop);
+                        if (ignored == 0 && stop == 0 && !errorsPending())
+                            G.layoutSaveRequested = 1;
+                    } else {
+                        mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
+                    }
+                } else if (line.entry() == 2) {
+                    if (g_GraphLayoutSteps.readAspect)
+                        g_GraphLayoutSteps.readAspect(ignored, stop);
+                    else
+                        mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
+                } else {
+                    mPutInternalError("GGENSUB ", "618000");
+                    stop = 1;
+                }
+                if (stop != 0) {
+                    abort = true;
+                    return SubcommandStep::Stop;
+                }
+                return SubcommandStep::Next;
+            },
+    });
+    return !abort && end != SubcommandEnd::Aborted && end != SubcommandEnd::Refused &&
+           end != SubcommandEnd::Stopped;
+}
+} // namespace
+
+void mReadLayout() {
+    if (errorsPending())
+        return;
+    if (g_StatementState.iArgCount > 0) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        return;
+    }
+    g_LayoutSkip = false;
+    if (layoutMode() == 1) {
+        mPutErrorLine("LAYOUT Already active. Use ENDLAYOUT.");
+        g_LayoutSkip = true;
+        return;
+    }
+    G.graphDimension = 2;
+    G.graphNumber = 0;
+    if (g_GraphLayoutSteps.clearRequestState)
+        g_GraphLayoutSteps.clearRequestState();
+    if (g_GraphLayoutSteps.resetPerGraphState)
+        g_GraphLayoutSteps.resetPerGraphState();
+    else
+        mResetGraphRegions();
+    if (!subcommandsFollow())
+        return;
+    bool goOn = g_GraphLayoutSteps.readLayoutSubcommands ? g_GraphLayoutSteps.readLayoutSubcommands() != 1
+                                                         : readLayoutSubcommandLines();
+    if (!goOn)
+        g_LayoutSkip = true;
+}
+
+void mExecLayout() {
+    if (g_LayoutSkip || layoutMode() == 1 || errorsPending())
+        return;
+    if (G.layoutSaveRequested)
+        mKeepLayoutSaveName(1);
+    mSetupGraphLayout();
+    if (errorsPending()) {
+        mCreateGraphSegments();
+        return;
+    }
+    if (g_GraphLayoutSteps.pageAnnotation)
+        g_GraphLayoutSteps.pageAnnotation();
+    layoutMode() = 1;
+    g_FiguresShown = g_FigureCount;
+    mCreateGraphSegments();
+    if (!errorsPending()) {
+        plainLine("* NOTE  * Beginning LAYOUT mode. ");
+        plainLine("          Type ENDLAYOUT to end mode.");
+    }
+}
+
+void mExecEndLayout() {
+    if (layoutMode() == 0)
+        return;
+    if (errorsPending()) {
+        mCancelCurrentGraph();
+        return;
+    }
+    if (g_StatementState.iArgCount > 0) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        return;
+    }
+    if (G.layoutSaveRequested)
+        mKeepLayoutSaveName(2);
+    layoutMode() = 0;
+    G.layoutSaveRequested = 0;
+    mCreateGraphSegments();
+    if (!errorsPending())
+        plainLine("* NOTE  * Ending LAYOUT mode.");
+}
+
+namespace {
+void runReadLayout(INT4&) {
+    mReadLayout();
+}
+void runExecLayout(INT4&) {
+    mExecLayout();
+}
+void runEndLayout(INT4&) {
+    mExecEndLayout();
+}
+} // namespace
+
+void mRegisterLayoutCommands() {
+    constexpr INT4 kEndLayout = 4, kLayout = 15;
+    mRegisterCommand(GROUP_PRO_GRAPH, kLayout, {runReadLayout, runExecLayout});
+    mRegisterCommand(GROUP_PRO_GRAPH, kEndLayout, {runEndLayout, nullptr});
+    mRegisterKitExports();
+}
+
+void mResetGraphKit() {
+    mResetGraphWindows();
+    mResetKitState();
+    mResetKitTools();
+    mResetGraphLayoutState();
+}

@@ -1,0 +1,221 @@
+#include "graph/graph_windows.h"
+
+#include "graph/kit_wrap.h"
+#include "host/gfx/gfx.h"
+
+#include <cstdio>
+
+namespace gfx = host::gfx;
+
+namespace {
+struct WindowsState {
+    std::vector<GraphWindowRecord> windows;
+    INT4 running = 0;
+    INT4 underConstruction = -1; // index into windows, -1 none
+    bool creating = false;
+    bool started = false;
+    INT4 sincePause = 0;
+};
+
+WindowsState& W() {
+    static WindowsState w;
+    return w;
+}
+
+// The initial size of a graph window in pixels (its frame's client area).
+constexpr INT4 kSizeX = 682, kSizeY = 468;
+} // namespace
+
+const std::vector<GraphWindowRecord>& mGraphWindows() {
+    return W().windows;
+}
+
+void mResetGraphWindows() {
+    W() = WindowsState{};
+    gfx::resetKit();
+}
+
+INT4 hmInitializeHoops() {
+    if (!W().started) {
+        gfx::takeSettingsFromRegistry();
+        // Kit reports reach the session as counted errors.
+        gfx::setErrorHandler([](int, int, int, const std::vector<std::string>&) {
+            INT4 id = 0, severity = 4;
+            mKsxError(&id, &severity);
+        });
+        W().started = true;
+    }
+    return 1;
+}
+
+void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bool, bool builtIn) {
+    WindowsState& w = W();
+    ok = 0;
+    if (!(width > 0) || !(height > 0))
+        return;
+    GraphWindowRecord r;
+    r.number = w.running++;
+    r.aspect = height / width;
+    char title[81] = {};
+    INT4 last = mGetLstCmd(title, 80);
+    r.title.assign(title, static_cast<size_t>(last));
+    char path[64];
+    std::snprintf(path, sizeof path, "/driver/msw/kestrix%d", r.number);
+    r.path = path;
+    gfx::createSegment(r.path);
+    gfx::setDriverWindowSize(r.path, {kSizeX, static_cast<int>(kSizeX * r.aspect + 0.5)});
+    gfx::defineAlias("?Picture", r.path);
+    gfx::defineAlias("?Current", r.path);
+    gfx::openSegment("?Picture");
+    gfx::setDriverOptions("disable input, no update interrupts");
+    gfx::setColorByIndex("geometry", 1);
+    gfx::setColorByIndex("faces", 0);
+    gfx::setColorByIndex("face contrast", 1);
+    gfx::setWindow(-1, 1, -1, 1);
+    char aspect[64];
+    std::snprintf(aspect, sizeof aspect, "KSX aspect ratio = %.6g", r.aspect);
+    gfx::setUserOptions(aspect);
+    gfx::setUserOptions("GraphicsVersion = 6");
+    gfx::setUserOptions(std::string("OptiPlot = 0, BuiltIn = ") + (builtIn ? "1" : "0") +
+                        ", LucidoraID = " + std::to_string(mGetLucidoraGraphID()) + ", TopLayer = 0");
+    gfx::openSegment("annotation");
+    gfx::setUserOptions("TopLayer = 1");
+    gfx::closeSegment();
+    gfx::closeSegment();
+    w.windows.push_back(r);
+    w.underConstruction = static_cast<INT4>(w.windows.size()) - 1;
+    w.creating = true;
+    ++w.sincePause;
+    ok = 1;
+}
+
+void hmShowGraphWindow() {
+    WindowsState& w = W();
+    if (w.windows.empty())
+        return;
+    GraphWindowRecord& r =
+        w.underConstruction >= 0 ? w.windows[static_cast<size_t>(w.underConstruction)] : w.windows.back();
+    w.underConstruction = -1;
+    if (!r.shown) {
+        r.shown = true;
+        gfx::setAttributeAt(r.path, "visibility", "on");
+    }
+}
+
+void hmDoneCreatingGraph() {
+    WindowsState& w = W();
+    w.creating = false;
+    if (!w.windows.empty())
+        w.windows.back().done = true;
+}
+
+void hmCancelGraph() {
+    WindowsState& w = W();
+    w.creating = false;
+    while (gfx::openSegmentCount() > 0)
+        gfx::closeSegment();
+    if (w.underConstruction >= 0) {
+        const std::string path = w.windows[static_cast<size_t>(w.underConstruction)].path;
+        gfx::deleteSegment(path);
+        w.windows.erase(w.windows.begin() + w.underConstruction);
+        w.underConstruction = -1;
+        if (!w.windows.empty()) {
+            gfx::defineAlias("?Picture", w.windows.back().path);
+            gfx::defineAlias("?Current", w.windows.back().path);
+        }
+    }
+}
+
+void hmFindOpenSegment(INT4& found, INT4& number) {
+    found = 0;
+    gfx::defineSystemOptions("C string length = 256");
+    gfx::beginOpenSegmentSearch();
+    std::string path;
+    while (gfx::findOpenSegment(path)) {
+        std::string last = path.substr(path.rfind('/') + 1);
+        if (last.size() >= 3 && (last[0] == 's' || last[0] == 'S') && (last[1] == 'e' || last[1] == 'E') &&
+            (last[2] == 'g' || last[2] == 'G')) {
+            int n = 0;
+            if (std::sscanf(last.c_str() + 3, "%d", &n) == 1)
+                number = n;
+            found = 1;
+            break;
+        }
+    }
+    gfx::endOpenSegmentSearch();
+}
+
+void hmNextNumberedSegment(std::string_view path, std::string_view prefix) {
+    std::string p(path), n(prefix);
+    while (!p.empty() && p.back() == ' ')
+        p.pop_back();
+    while (!n.empty() && n.back() == ' ')
+        n.pop_back();
+    gfx::openSegment(p);
+    gfx::beginSegmentSearch(n + "*");
+    int k = gfx::showSegmentCount() + 1;
+    gfx::endSegmentSearch();
+    gfx::closeSegment();
+    std::string child = n + std::to_string(k);
+    gfx::openSegment(p + "/" + child);
+    gfx::openSegment("..");
+    gfx::bringToFront(child);
+    gfx::closeSegment();
+}
+
+void hmOpenWindowedParent() {
+    auto open = gfx::openSegments();
+    if (open.empty())
+        return;
+    gfx::Key key = open.back();
+    gfx::openSegmentByKey(key);
+    while (!gfx::showLocal("window")) {
+        gfx::Key owner = gfx::showOwnerByKey(key);
+        if (owner == 0)
+            break; // the root: no windowed ancestor; the root stays open
+        gfx::closeSegment();
+        gfx::openSegmentByKey(owner);
+        key = owner;
+    }
+}
+
+void hmGetAspectRatio(INT4& x, INT4& y) {
+    x = kSizeX;
+    y = kSizeY;
+}
+
+void hmSolidFillKludge() {}
+
+void mNoteGraphicsPause(const INT4& force) {
+    if (force != 1 && mUnitsInTTY() != mUnitsInUnit())
+        return;
+    W().sincePause = 0;
+}
+
+void hmCreateOptiplot(const double& width, const double& height, const OptiPlotCounts& counts, INT4& ok) {
+    hmCreateGraphWindow(width, height, ok, false, false);
+    if (ok != 1)
+        return;
+    gfx::openSegment("?Picture");
+    gfx::setUserOptions("OptiPlot = 1, OptiNumFactors = " + std::to_string(counts.factors) +
+                        ", OptiNumResps = " + std::to_string(counts.responses) +
+                        ", OptiVisFactors = " + std::to_string(counts.visibleFactors) +
+                        ", OptiVisResps = " + std::to_string(counts.visibleResponses));
+    gfx::closeSegment();
+}
+
+void hmDoneCreatingOptiplot() {
+    hmDoneCreatingGraph();
+}
+
+void hmInfoFromMetafile() {
+    WindowsState& w = W();
+    if (w.windows.empty())
+        return;
+    GraphWindowRecord& r = w.windows.back();
+    if (auto a = gfx::showNetAt(r.path, "user options", "KSX aspect ratio")) {
+        double v = 0;
+        if (std::sscanf(a->c_str(), "%lf", &v) == 1 && v > 0)
+            r.aspect = v;
+    }
+}

@@ -1,0 +1,48 @@
+// The graph windows as the engine sees them while a graph command runs: starting the kit, the
+// window of a new graph (its picture segment under "/driver/msw/kestrix<n>" with the aliases
+// "?Picture" and "?Current"), finishing, showing and cancelling it, numbered segments, and the
+// nearest windowed segment. The graph document library will carry these with its windows,
+// documents and views; until then they keep the least state a graph command needs.
+#pragma once
+#include "base/types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Starts the kit (its error reports go to the message collector); 1 on success.
+INT4 hmInitializeHoops();
+void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bool insertTitle, bool builtIn);
+void hmShowGraphWindow();
+void hmDoneCreatingGraph();
+void hmCancelGraph();
+void hmFindOpenSegment(INT4& found, INT4& number);
+// Opens path/prefix<k>, k one more than the children of path named prefix..., in front of its
+// siblings; it stays open for the caller.
+void hmNextNumberedSegment(std::string_view path, std::string_view prefix);
+// Leaves the open segment's nearest windowed ancestor (or itself) open instead of it.
+void hmOpenWindowedParent();
+void hmGetAspectRatio(INT4& x, INT4& y);
+// A response-optimizer plot's window: its factor and response counts, total and visible.
+struct OptiPlotCounts {
+    INT4 factors = 0, responses = 0, visibleFactors = 0, visibleResponses = 0;
+};
+void hmCreateOptiplot(const double& width, const double& height, const OptiPlotCounts& counts, INT4& ok);
+void hmDoneCreatingOptiplot();
+// Takes the window's settings (its aspect) from the graph file just read into the picture.
+void hmInfoFromMetafile();
+void hmSolidFillKludge();
+void mNoteGraphicsPause(const INT4& force);
+
+// A graph window as the stand-in keeps it.
+struct GraphWindowRecord {
+    INT4 number = 0;
+    std::string path;  // its picture segment
+    std::string title; // the command that made it
+    double aspect = 1; // height over width
+    bool done = false, shown = false;
+};
+// The open graph windows, oldest first (cancelled ones are gone).
+const std::vector<GraphWindowRecord>& mGraphWindows();
+// No windows, the running number back to 0, the kit reset. For tests and the engine reset.
+void mResetGraphWindows();

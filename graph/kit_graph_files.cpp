@@ -1,0 +1,107 @@
+// The graph files of the graph-file commands: writing the picture, finding out whether a file
+// holds an optimizer plot, and reading one into a new window.
+#include "graph/clip_regions.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
+#include "host/gfx/gfx.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+
+#include <algorithm>
+#include <cstdio>
+
+void mArchiveGraph(std::string_view name, const INT4& format) {
+    if (mGetErrorCount() != 0)
+        return;
+    mGrOpenSegment(GrText("?Include Library/kestrix"));
+    bool handle = host::gfx::segmentKey("?Picture/handle") != 0;
+    bool ghost = host::gfx::segmentKey("?Picture/ghost") != 0;
+    if (handle)
+        mGrRenameSegment(GrText("?Picture/handle"), GrText("handle"));
+    if (ghost)
+        mGrRenameSegment(GrText("?Picture/ghost"), GrText("ghost"));
+    INT4 lights = 0;
+    mTempRenameLightSegment(true, lights);
+    mGrCloseSegment();
+    std::string file(name.substr(0, std::min<size_t>(name.size(), 260)));
+    while (!file.empty() && file.back() == ' ')
+        file.pop_back();
+    if (format == 1)
+        mGrWriteMetafile(GrText("?Picture"), GrText(file), GrText("overwrite, follow cross-references"));
+    if (handle)
+        mGrRenameSegment(GrText("?Include Library/kestrix/handle"), GrText("?Picture/handle"));
+    if (ghost)
+        mGrRenameSegment(GrText("?Include Library/kestrix/ghost"), GrText("?Picture/ghost"));
+    if (lights == 1)
+        mTempRenameLightSegment(false, lights);
+    if (mGetErrorCount() != 0)
+        mPutErrorLine("The disk may be full.");
+}
+
+INT4 mReadOptiPlotInfo(std::string_view file, OptiPlotCounts& counts) {
+    mGrReadMetafile(GrText(file), GrText("/Temp"), GrText(""));
+    mGrOpenSegment(GrText("/Temp"));
+    INT4 opti = 0;
+    mGetIntUserOption("OptiPlot", opti);
+    INT4 answer = 0;
+    if (opti == 1) {
+        mGetIntUserOption("OptiNumFactors", counts.factors);
+        mGetIntUserOption("OptiNumResps", counts.responses);
+        mGetIntUserOption("OptiVisFactors", counts.visibleFactors);
+        mGetIntUserOption("OptiVisResps", counts.visibleResponses);
+        answer = 1;
+    }
+    mGrCloseSegment();
+    mGrDeleteSegment(GrText("/Temp"));
+    mGrOpenSegment(GrText("/include library/kestrix/lights"));
+    mGrCloseSegment();
+    mGrDeleteSegment(GrText("/include library/kestrix/lights"));
+    return answer;
+}
+
+void mFinishGraphFromFile(std::string_view file, const INT4& optimizer) {
+    mGrPathTextOpC(GrText("?Picture"), GrText("GraphicsVersion"));
+    mGrReadGraphFile(GrText(file), GrText("?Picture"), GrText(""));
+    if (mGetErrorCount() == 0) {
+        hmInfoFromMetafile();
+        if (optimizer == 1)
+            hmDoneCreatingOptiplot();
+        else
+            hmDoneCreatingGraph();
+        hmShowGraphWindow();
+        return;
+    }
+    const std::string_view a = "* ERROR * The file may be corrupted or ";
+    const std::string_view b = "may not be a Kestrix graphics file.";
+    mLinePutString(static_cast<INT4>(a.size()), a);
+    mLinePutString(static_cast<INT4>(b.size()), b);
+    mLineEndAsError();
+    hmCancelGraph();
+}
+
+void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine) {
+    if (mGetErrorCount() != 0)
+        return;
+    if (g_KitStarted == 0)
+        mInitGraphicsKit();
+    if (mGetErrorCount() != 0)
+        return;
+    if (g_GraphWindowOpen == 0) {
+        mResetGraphRegions();
+        mCreateOptiPlotWindow(counts, sessionLine);
+        mSetupGraphLayout();
+    }
+}
+
+void mEndOptiPlot() {
+    mGrCloseSegment();
+    hmDoneCreatingOptiplot();
+    hmShowGraphWindow();
+    if (g_GraphLayoutSteps.graphPause)
+        g_GraphLayoutSteps.graphPause();
+    g_GraphWindowOpen = 0;
+    mCloseAllSegments();
+}

@@ -1,0 +1,530 @@
+#include "graph/kit_tools.h"
+
+#include "graph/clip_regions.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_state.h"
+#include "graph/kit_wrap.h"
+#include "host/gfx/gfx.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "worksheet/truetype_fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+DrawSwitches g_DrawSwitches;
+INT4 g_KitStarted = 0;
+INT4 g_GraphWindowOpen = 0;
+double g_TextScale = 1.0;
+INT4 g_SymbolOrder = 1;
+
+namespace {
+constexpr const char* kSymbols[30] = {".",    "+",   "*",   "()",  "X",  "(*)", "(.)", "(+)", "(X)",  "(O)",
+                                      "[]",   "[*]", "[.]", "[x]", "<>", "<*>", "<.>", "<+>", "/\\",  "/*\\",
+                                      "/.\\", "|>",  "|*>", "|.>", "<|", "<*|", "<.|", "\\/", "\\*/", "\\./"};
+constexpr const char* kLinePatterns[8] = {"----", "----", "- -", "....", "-.-.", "-..-..", "-...", "-- --"};
+constexpr const char* kHatches[8] = {"==", "||", "##", "//", "\\\\\\\\", "<><>", "::", "[][]"};
+
+KitState& K = g_KitState;
+
+void mapPoint(double x, double y, double& ox, double& oy) {
+    double oz = 0;
+    mMapPointToWindow(x, y, 0.0, ox, oy, oz);
+}
+
+void sendMarkerSet(const MarkerAttrSet& m) {
+    mSetMarkerColorIndex(m.color);
+    mSetMarkerSize(m.size);
+    mSetMarkerSymbol(m.symbol);
+}
+} // namespace
+
+std::string_view mMarkerSymbolText(INT4 n) {
+    return n >= 1 && n <= 30 ? kSymbols[n - 1] : kSymbols[0];
+}
+
+std::string_view mLinePatternText(INT4 type) {
+    return type >= 0 && type <= 7 ? kLinePatterns[type] : kLinePatterns[1];
+}
+
+std::string_view mHatchPatternText(INT4 hatch) {
+    return hatch >= 1 && hatch <= 8 ? kHatches[hatch - 1] : "";
+}
+
+std::string mFontOptionName(INT4 n) {
+    std::string name;
+    if (n >= 1 && n <= 5) {
+        INT4 mapped = K.fontMap[n - 1];
+        name = std::string(mStandardFontName(mapped >= 1 && mapped <= 5 ? mapped : 2));
+    } else {
+        const char* face = mGetTrueTypeName(n - 6);
+        name = face ? face : "Arial";
+    }
+    return "name = " + name + "-GDI-VECTOR";
+}
+
+AttributeLimits mGetAttributeLimits() {
+    return {};
+}
+
+void mInitGraphicsKit() {
+    if (hmInitializeHoops() == 1) {
+        g_KitStarted = 1;
+        g_GraphWindowOpen = 0;
+    } else {
+        mQueueMessage(0, 4);
+    }
+}
+
+namespace {
+// The window of a new graph or optimizer plot (sessionLine < 0: a graph).
+void createWindow(const OptiPlotCounts* counts, INT4 sessionLine) {
+    const bool opti = counts != nullptr;
+    double w = 1, h = 1;
+    mGetAspectScale(w, h);
+    mBuildFontMap();
+    if (mGetErrorCount() != 0)
+        return;
+    INT4 ok = 0;
+    if (opti)
+        hmCreateOptiplot(w, h, *counts, ok);
+    else
+        hmCreateGraphWindow(w, h, ok, true, false);
+    if (ok != 1) {
+        mQueueMessage(24, 4);
+        return;
+    }
+    g_GraphWindowOpen = 1;
+    mGrOpenSegment(GrText("?Picture"));
+    if (!opti) {
+        mGrOpenSegment(GrText("grid"));
+        mGrCloseSegment();
+    }
+    mGrSetDriverOptions(GrText("subscreen stretching, no update interrupts"));
+    mGrSetTextFont(GrText("no transforms"));
+    mGrSetTextFont(GrText("rotation = follow path"));
+    mGrSetWindowFrame(GrText(opti ? "on" : "off"));
+    mResetCachedLineAttrs();
+    mResetCachedAttrs();
+    mResetCachedMarkerAttrs();
+    mResetCachedTextAttrs();
+    mSetIntUserOption("TextFollowPath", 1);
+    for (const char* name : {"LDFill", "SolidFill", "3D", "UseBitmap"})
+        mSetIntUserOption(name, 0);
+    if (opti) {
+        mSetIntUserOption("SessionLine", sessionLine);
+    } else {
+        mSetIntUserOption("CanBrush", 0);
+        mSetIntUserOption("BrushRows", 0);
+    }
+    mSetGeometryColor("faces, windows", 0);
+    mSetGeometryColor("geometry, face contrast", 1);
+    sendMarkerSet(K.marker);
+    mSetTextColorIndex(K.text.color);
+    mSetTextFont(K.text.font);
+    mSetLineColorIndex(K.line.color);
+    mSetLineWidth(K.line.width);
+    mSetLineStyle(K.line.type);
+    mSetFillStyle(K.face.kind, K.face.hatch);
+    mSetFaceColorIndex(K.face.color);
+    // The page shows -1..1 each way; the window's aspect stretches it.
+    mGrSetCameraByVolume(GrText("stretched"), -1.0, 1.0, -1.0, 1.0);
+    mResetCachedLineAttrs();
+    mResetCachedAttrs();
+    mResetCachedMarkerAttrs();
+    mResetCachedTextAttrs();
+    mGrUpdateDisplay();
+}
+} // namespace
+
+void mCreateGraphWindow() {
+    createWindow(nullptr, -1);
+}
+
+void mCreateOptiPlotWindow(const OptiPlotCounts& counts, const INT4& sessionLine) {
+    createWindow(&counts, sessionLine);
+}
+
+void mIsGraphWindowOpen(INT4& open) {
+    open = g_GraphWindowOpen;
+}
+
+void mCloseAllSegments() {
+    g_GraphWindowOpen = 0;
+    INT4 count = 0;
+    mGrCountOpenSegments(count);
+    for (INT4 i = 0; i < count; ++i)
+        mGrCloseSegment();
+}
+
+void mGetAspectRatio(INT4& flag, double& width, double& height) {
+    INT4 x = 0, y = 0;
+    hmGetAspectRatio(x, y);
+    width = x;
+    height = y;
+    flag = 1;
+}
+
+void mOpenDrawingSegment(std::string_view name) {
+    std::string n(name);
+    while (!n.empty() && n.back() == ' ')
+        n.pop_back();
+    mGrOpenSegment(GrText(n));
+    K.sent.textAngle = -1000.0;
+    mResetCachedLineAttrs();
+    mResetCachedAttrs();
+    mResetCachedMarkerAttrs();
+    mResetCachedTextAttrs();
+}
+
+void mCloseDrawingSegment() {
+    mGrCloseSegment();
+}
+
+void mShowLayoutPicture(const INT4& n) {
+    mGrPathTextOpA(GrText("?Picture"), GrText("on"));
+    char name[32];
+    std::snprintf(name, sizeof name, "?Picture/Seg%5d", n);
+    if (mGrPathTextOpB(GrText(name), GrText("self")) == 1) {
+        mGrBringToFront(GrText(name));
+        mGrPathTextOpA(GrText(name), GrText("on"));
+    }
+}
+
+void mPauseForInput() {
+    mGrUpdateDisplay();
+    mPauseByRef(0);
+    mNoteGraphicsPause(1);
+}
+
+void mPauseGraph(const INT4& seconds) {
+    mGrUpdateDisplay();
+    if (seconds == 0)
+        return;
+    mPauseByRef(seconds > 0 ? seconds : 0);
+    mNoteGraphicsPause(1);
+}
+
+void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
+    if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2 || !x || !y)
+        return;
+    constexpr INT4 kPiece = 2000; // segments of one piece
+    for (INT4 start = 0; start < n - 1;) {
+        INT4 end = std::min(n - 1, start + kPiece);
+        mGrOpenSegment(GrText(""));
+        for (INT4 i = start; i <= end; ++i) {
+            double ox, oy;
+            mapPoint(x[i], y[i], ox, oy);
+            mGrInsertInkPoint(ox, oy, 0.0);
+        }
+        mGrRestartInk();
+        mGrCloseSegment();
+        start = end; // the next piece starts at this one's end point
+    }
+}
+
+void mDrawMarker(const INT4& n, const double* x, const double* y) {
+    if (g_DrawSwitches.markers == 0 || !x || !y)
+        return;
+    for (INT4 i = 0; i < n; ++i) {
+        double ox, oy;
+        mapPoint(x[i], y[i], ox, oy);
+        mGrInsertMarker(ox, oy, 0.0);
+    }
+}
+
+void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length) {
+    if (g_DrawSwitches.texts == 0)
+        return;
+    mFlushTextAlignment();
+    double ox, oy;
+    mapPoint(x, y, ox, oy);
+    size_t n = static_cast<size_t>(std::clamp<INT4>(length, 0, static_cast<INT4>(text.size())));
+    mGrOpenSegment(GrText(""));
+    mGrInsertText(ox, oy, 0.0, GrText(text.substr(0, n)));
+    mGrCloseSegment();
+}
+
+void mDrawPolygonPoints(const INT4& n, const double* x, const double* y) {
+    if (n < 1 || !x || !y)
+        return;
+    mGrOpenSegment(GrText(""));
+    double p[3] = {0, 0, 0};
+    mapPoint(x[0], y[0], p[0], p[1]);
+    GrKey key = host::gfx::insertPolygon({{static_cast<float>(p[0]), static_cast<float>(p[1]), 0}});
+    for (INT4 i = 1; i < n; ++i) {
+        mapPoint(x[i], y[i], p[0], p[1]);
+        mGrEditPolyline(key, -1, 0, 1, p);
+    }
+    mGrCloseSegment();
+    auto pattern = host::gfx::showNet("face pattern");
+    if (pattern && pattern->rfind("solid", 0) == 0) {
+        mSetIntUserOption("SolidFill", 1);
+        INT4 ldFill = 0;
+        mGetIntUserOption("LDFill", ldFill);
+        if (ldFill == 1)
+            mSetGeometryColor("faces", 1);
+        hmSolidFillKludge();
+    }
+}
+
+void mDrawArea(const INT4& n, const double* x, const double* y) {
+    if (g_DrawSwitches.faces != 0)
+        mDrawPolygonPoints(n, x, y);
+}
+
+void mSetLineColorIndex(const INT4& index) {
+    K.line.color = index;
+    if (K.sent.lineColor == index)
+        return;
+    K.sent.lineColor = index;
+    mSetGeometryColor("lines, edges, face contrast", index);
+}
+
+void mSetMarkerColorIndex(const INT4& index) {
+    K.marker.color = index;
+    if (K.sent.markerColor == index)
+        return;
+    K.sent.markerColor = index;
+    mSetGeometryColor("markers", index);
+}
+
+void mSetTextColorIndex(const INT4& index) {
+    K.text.color = index;
+    if (K.sent.textColor == index)
+        return;
+    K.sent.textColor = index;
+    mSetGeometryColor("text", index);
+}
+
+void mSetFaceColorIndex(const INT4& index) {
+    K.face.color = index;
+    if (K.sent.faceColor == index)
+        return;
+    K.sent.faceColor = index;
+    mSetGeometryColor("faces", index);
+}
+
+void mSetLineWidth(const double& w) {
+    double width = std::max(w, 1.0);
+    K.line.width = width;
+    if (K.sent.lineWidth == width)
+        return;
+    K.sent.lineWidth = width;
+    mGrSetLineWeight(width);
+    mGrSetEdgeWeight(width);
+}
+
+void mSetLineStyle(const INT4& type) {
+    INT4 previous = K.sent.lineType;
+    K.line.type = type;
+    g_DrawSwitches.lines = type != 0 ? 1 : 0;
+    if (previous == type)
+        return;
+    K.sent.lineType = type;
+    if (type == 0) {
+        mGrSetVisibility(GrText("lines=off,edges=off"));
+    } else if (previous == 0) {
+        mGrSetVisibility(GrText("lines=on ,edges=on"));
+    }
+    std::string_view pattern = mLinePatternText(type);
+    mGrSetLinePattern(GrText(pattern));
+    mGrSetEdgePattern(GrText(pattern));
+}
+
+void mSetMarkerSize(const double& s) {
+    K.marker.size = s;
+    if (K.sent.markerSize == s)
+        return;
+    K.sent.markerSize = s;
+    mGrSetMarkerSize(s * 0.421875);
+}
+
+void mSetMarkerSymbol(const INT4& n) {
+    INT4 symbol = n;
+    if (g_SymbolOrder < 0)
+        symbol = 30 - n;
+    K.marker.symbol = n;
+    if (K.sent.markerSymbol == symbol)
+        return;
+    K.sent.markerSymbol = symbol;
+    mGrSetMarkerSymbol(GrText(mMarkerSymbolText(symbol)));
+}
+
+void mSetTextFont(const INT4& n) {
+    K.text.font = n;
+    if (K.sent.textFont == n)
+        return;
+    K.sent.textFont = n;
+    mGrSetTextFont(GrText(mFontOptionName(n)));
+}
+
+void mSetTextSize(const double& s) {
+    double size = std::max(s, 0.01) * g_TextScale;
+    if (K.sent.textSize == size)
+        return;
+    K.sent.textSize = size;
+    char text[40];
+    std::snprintf(text, sizeof text, "size = %10.5f sru", size);
+    mGrSetTextFont(GrText(text));
+}
+
+void mSetTextAngle(const double& u, const double& v) {
+    // The text runs in the direction (v, -u).
+    double degrees = std::atan2(-u, v) * 180.0 / 3.14159265358979323846;
+    double rounded = degrees < 0 ? -std::floor(-degrees + 0.5) : std::floor(degrees + 0.5);
+    K.textAngle = rounded;
+    if (K.sent.textAngle == rounded)
+        return;
+    K.sent.textAngle = rounded;
+    double r = rounded * 3.14159265358979323846 / 180.0;
+    double c = std::cos(r), sn = std::sin(r);
+    if (std::fabs(c) < 1e-12)
+        c = 0;
+    if (std::fabs(sn) < 1e-12)
+        sn = 0;
+    mGrSetTextPath(c, sn, 0.0);
+    g_TextSettingsFlag = 1;
+}
+
+void mSetPendingTextMode(const INT4& a, const INT4& b) {
+    INT4 h = a == -9 ? K.textModeH : a, v = b == -9 ? K.textModeV : b;
+    if (h == K.textModeH && v == K.textModeV)
+        return;
+    K.textModeH = h;
+    K.textModeV = v;
+    g_TextSettingsFlag = 1;
+}
+
+void mSetFillStyle(const INT4& kind, const INT4& pattern) {
+    K.face.kind = kind;
+    K.face.hatch = pattern;
+    g_DrawSwitches.faces = kind == 0 || kind == 4 ? 0 : 1;
+    if (K.sent.fillKind == kind && K.sent.hatch == pattern)
+        return;
+    if (kind == 2 || kind == 3) {
+        std::string_view hatch = mHatchPatternText(pattern);
+        if (hatch.empty()) {
+            mPutInternalError("GTOOLS", "330400");
+            return;
+        }
+        K.sent.fillKind = kind;
+        K.sent.hatch = pattern;
+        mGrSetVisibility(GrText("faces = on"));
+        mGrSetFacePattern(GrText(hatch));
+        return;
+    }
+    K.sent.fillKind = kind;
+    K.sent.hatch = pattern;
+    if (kind == 1) {
+        mGrSetVisibility(GrText("faces = on"));
+        mGrSetFacePattern(GrText("solid"));
+    } else {
+        mGrSetVisibility(GrText("faces = off"));
+    }
+}
+
+namespace {
+bool setNumber(INT4 set, const char* label) {
+    if (set >= 1 && set <= 5)
+        return true;
+    mPutInternalError("GTOOLS", label);
+    return false;
+}
+} // namespace
+
+void mSetLineColor(const INT4& set) {
+    if (set < 1 || set > 5)
+        return;
+    mResetCachedLineAttrs();
+    const LineAttrSet& s = K.lineSets[set - 1];
+    mSetLineColorIndex(s.color);
+    mSetLineWidth(s.width);
+    mSetLineStyle(s.type);
+}
+
+void mSelectMarkerSet(const INT4& set) {
+    if (set < 1 || set > 5)
+        return;
+    mResetCachedMarkerAttrs();
+    sendMarkerSet(K.markerSets[set - 1]);
+}
+
+void mSetTextColor(const INT4& set) {
+    if (set < 1 || set > 5)
+        return;
+    mResetCachedTextAttrs();
+    const TextAttrSet& s = K.textSets[set - 1];
+    mSetTextColorIndex(s.color);
+    mSetTextFont(s.font);
+}
+
+void mSetFaceColor(const INT4& set) {
+    if (set < 1 || set > 5)
+        return;
+    mResetCachedAttrs();
+    const FaceAttrSet& s = K.faceSets[set - 1];
+    mSetFillStyle(s.kind, s.hatch);
+    mSetFaceColorIndex(s.color);
+}
+
+void mDefineLineSet(const INT4& set, const INT4& color, const double& width, const INT4& type) {
+    if (setNumber(set, "342400"))
+        K.lineSets[set - 1] = {color, width, type};
+}
+
+void mDefineMarkerSet(const INT4& set, const INT4& color, const INT4& symbol, const double& size) {
+    if (setNumber(set, "349200"))
+        K.markerSets[set - 1] = {color, symbol, size};
+}
+
+void mDefineTextSet(const INT4& set, const INT4& font, const INT4& color, const double& size,
+                    const double& real2, const INT4& setting) {
+    if (setNumber(set, "358200"))
+        K.textSets[set - 1] = {font, color, size, real2, setting};
+}
+
+void mDefineFaceSet(const INT4& set, const INT4& color, const INT4& kind, const INT4& hatch) {
+    if (setNumber(set, "365400"))
+        K.faceSets[set - 1] = {color, kind, hatch};
+}
+
+void mGraphNoOp() {}
+
+void mComputeTextExtent(std::string_view text, const INT4& length, double extents[3]) {
+    mFlushTextAlignment();
+    size_t n = static_cast<size_t>(std::clamp<INT4>(length, 0, static_cast<INT4>(text.size())));
+    double tw = 0, th = 0, xw = 0, xh = 0;
+    mGrComputeTextExtent(GrText("."), GrText(text.substr(0, n)), tw, th);
+    mGrComputeTextExtent(GrText("."), GrText("X"), xw, xh);
+    double xRange = 2, yRange = 2;
+    if (auto w = host::gfx::showNet("window")) {
+        float l, r, b, t;
+        if (std::sscanf(w->c_str(), "%f %f %f %f", &l, &r, &b, &t) == 4) {
+            xRange = r - l;
+            yRange = t - b;
+        }
+    }
+    extents[0] = (tw - 0.5 * xw) * xRange;
+    extents[1] = (th - 0.25 * xh) * yRange;
+    extents[2] = -extents[1];
+}
+
+void mFindOpenSegment(INT4& found, INT4& number) {
+    hmFindOpenSegment(found, number);
+}
+
+void mIsGraphicsKitStarted(INT4& started) {
+    started = g_KitStarted;
+}
+
+void mResetKitTools() {
+    g_DrawSwitches = DrawSwitches{};
+    g_KitStarted = 0;
+    g_GraphWindowOpen = 0;
+    g_TextScale = 1.0;
+    g_SymbolOrder = 1;
+}

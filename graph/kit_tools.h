@@ -1,0 +1,91 @@
+// The attribute tools through which engine graph routines talk to the kit: starting the kit and
+// creating a new graph's window, opening and closing drawing segments, drawing lines, markers,
+// texts and areas in figure units, and setting line, marker, text and fill attributes with a
+// cache so that repeated settings cost nothing. Also the graph pause and the writing of graph
+// files for the graph-file commands.
+#pragma once
+#include "base/types.h"
+#include "graph/graph_windows.h"
+
+#include <string>
+#include <string_view>
+
+// Drawing switches (1 on).
+struct DrawSwitches {
+    INT4 lines = 1, markers = 1, texts = 1, faces = 1;
+};
+extern DrawSwitches g_DrawSwitches;
+extern INT4 g_KitStarted;
+extern INT4 g_GraphWindowOpen;
+// The figure's text scale (sizes of texts are multiplied by it) and the symbol order setting
+// (negative: symbol n is drawn as the symbol count minus n).
+extern double g_TextScale;
+extern INT4 g_SymbolOrder;
+
+void mInitGraphicsKit();
+void mCreateGraphWindow();
+void mCreateOptiPlotWindow(const OptiPlotCounts& counts, const INT4& sessionLine);
+void mIsGraphWindowOpen(INT4& open);
+void mCloseAllSegments();
+void mGetAspectRatio(INT4& flag, double& width, double& height);
+void mOpenDrawingSegment(std::string_view name);
+void mCloseDrawingSegment();
+void mShowLayoutPicture(const INT4& n);
+void mPauseForInput();
+void mPauseGraph(const INT4& seconds);
+void mDrawConnectLine(const INT4& n, const double* x, const double* y);
+void mDrawMarker(const INT4& n, const double* x, const double* y);
+void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length);
+void mDrawPolygonPoints(const INT4& n, const double* x, const double* y);
+void mDrawArea(const INT4& n, const double* x, const double* y);
+void mSetLineColorIndex(const INT4& index);
+void mSetMarkerColorIndex(const INT4& index);
+void mSetTextColorIndex(const INT4& index);
+void mSetFaceColorIndex(const INT4& index);
+void mSetLineWidth(const double& w);
+void mSetLineStyle(const INT4& type);
+void mSetMarkerSize(const double& s);
+void mSetMarkerSymbol(const INT4& n);
+void mSetTextFont(const INT4& n);
+void mSetTextSize(const double& s);
+void mSetTextAngle(const double& u, const double& v);
+void mSetPendingTextMode(const INT4& a, const INT4& b);
+void mSetFillStyle(const INT4& kind, const INT4& pattern);
+void mSetLineColor(const INT4& set);
+void mSelectMarkerSet(const INT4& set);
+void mSetTextColor(const INT4& set);
+void mSetFaceColor(const INT4& set);
+void mDefineLineSet(const INT4& set, const INT4& color, const double& width, const INT4& type);
+void mDefineMarkerSet(const INT4& set, const INT4& color, const INT4& symbol, const double& size);
+void mDefineTextSet(const INT4& set, const INT4& font, const INT4& color, const double& size,
+                    const double& real2, const INT4& setting);
+void mDefineFaceSet(const INT4& set, const INT4& color, const INT4& kind, const INT4& hatch);
+void mGraphNoOp();
+// extents: width, height and minus the height, in window units.
+void mComputeTextExtent(std::string_view text, const INT4& length, double extents[3]);
+void mFindOpenSegment(INT4& found, INT4& number);
+void mIsGraphicsKitStarted(INT4& started);
+// The kit texts of the engine's attribute numbers.
+std::string_view mMarkerSymbolText(INT4 n);
+std::string_view mLinePatternText(INT4 type);
+std::string_view mHatchPatternText(INT4 hatch); // "" for an invalid number
+std::string mFontOptionName(INT4 n);
+// Attribute limits the per-graph initialisation keeps.
+struct AttributeLimits {
+    INT4 symbolMin = 1, symbolMax = 30, lineTypeMin = 1, lineTypeMax = 7, fillKindMin = 1, fillKindMax = 4,
+         fillPatternMin = 2, fillPatternMax = 9, fontMax = 100000, standardFonts = 5, colorMin = 0,
+         colorMax = 15;
+};
+AttributeLimits mGetAttributeLimits();
+// Writes the picture as a graph file (format 1) under name; other formats go to image export.
+void mArchiveGraph(std::string_view name, const INT4& format);
+// 1 when the graph file is an optimizer plot (its counts in `counts`), else 0.
+INT4 mReadOptiPlotInfo(std::string_view file, OptiPlotCounts& counts);
+// Reads a graph file into the picture of the window just created and finishes the graph; a file
+// that cannot be read cancels it with an error line.
+void mFinishGraphFromFile(std::string_view file, const INT4& optimizer);
+// The window of a response-optimizer plot, opened and finished.
+void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine);
+void mEndOptiPlot();
+// Back to the start: kit not started, no window, switches on. For tests and the engine reset.
+void mResetKitTools();

@@ -1,0 +1,240 @@
+// Geometry of segments: inserting, editing and reading back items, ink, and point transforms.
+#include "host/gfx/gfx_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::gfx {
+
+using namespace detail;
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Line:
+        return "line";
+    case Kind::Marker:
+        return "marker";
+    case Kind::Polyline:
+        return "polyline";
+    case Kind::Polygon:
+        return "polygon";
+    case Kind::Text:
+        return "text";
+    case Kind::Ellipse:
+        return "ellipse";
+    case Kind::Mesh:
+        return "mesh";
+    case Kind::Light:
+        return "distant light";
+    case Kind::CuttingPlane:
+        return "cutting plane";
+    }
+    return "?";
+}
+
+namespace {
+bool finite(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+Key add(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 0, int columns = 0) {
+    Seg* s = openSeg();
+    if (!s) {
+        report(301, 2, std::string("No segment is open to insert a ") + kindName(kind));
+        return 0;
+    }
+    if (!std::all_of(points.begin(), points.end(), finite)) {
+        report(302, 2, std::string("A ") + kindName(kind) + " point is not a finite number");
+        return 0;
+    }
+    auto item = std::make_unique<Item>();
+    item->kind = kind;
+    item->key = newKey();
+    item->points = std::move(points);
+    item->text = std::move(text);
+    item->rows = rows;
+    item->columns = columns;
+    Item* raw = item.get();
+    s->items.push_back(std::move(item));
+    kit().itemByKey[raw->key] = {s, raw};
+    return raw->key;
+}
+} // namespace
+
+Key insertLine(Point a, Point b) {
+    return add(Kind::Line, {a, b});
+}
+Key insertMarker(Point p) {
+    return add(Kind::Marker, {p});
+}
+
+Key insertPolyline(const std::vector<Point>& points) {
+    if (points.size() < 2) {
+        report(303, 2, "A polyline needs two points");
+        return 0;
+    }
+    return add(Kind::Polyline, points);
+}
+
+Key insertPolygon(const std::vector<Point>& points) {
+    if (points.empty()) {
+        report(304, 2, "A polygon needs a point");
+        return 0;
+    }
+    return add(Kind::Polygon, points);
+}
+
+Key insertText(Point at, std::string_view text) {
+    return add(Kind::Text, {at}, std::string(text));
+}
+
+Key insertEllipse(Point centre, Point major, Point minor) {
+    return add(Kind::Ellipse, {centre, major, minor});
+}
+
+Key insertMesh(int rows, int columns, const std::vector<Point>& points) {
+    if (rows < 2 || columns < 2 || points.size() != static_cast<size_t>(rows) * columns) {
+        report(305, 2, "A mesh needs rows x columns points, two at least each way");
+        return 0;
+    }
+    return add(Kind::Mesh, points, {}, rows, columns);
+}
+
+Key insertDistantLight(float x, float y, float z) {
+    if (x == 0 && y == 0 && z == 0) {
+        report(306, 2, "A distant light needs a direction");
+        return 0;
+    }
+    return add(Kind::Light, {{x, y, z}});
+}
+
+Key insertCuttingPlane(float a, float b, float c, float d) {
+    return add(Kind::CuttingPlane, {{a, b, c}, {d, 0, 0}});
+}
+
+void insertInk(Point p) {
+    Seg* s = openSeg();
+    if (!s) {
+        report(307, 2, "No segment is open for ink");
+        return;
+    }
+    if (s->ink) {
+        Item* item = nullptr;
+        ownerOfKey(s->ink, &item);
+        if (item && finite(p)) {
+            item->points.push_back(p);
+            return;
+        }
+    }
+    // The first point of a line: a one-point polyline that the next points extend.
+    Key k = add(Kind::Polyline, {p});
+    s->ink = k;
+}
+
+void restartInk() {
+    if (Seg* s = openSeg())
+        s->ink = 0;
+}
+
+bool editPoints(Key key, int offset, int deleteCount, const std::vector<Point>& points) {
+    Item* item = nullptr;
+    ownerOfKey(key, &item);
+    if (!item || (item->kind != Kind::Polyline && item->kind != Kind::Polygon)) {
+        report(308, 2, "Key " + std::to_string(key) + " is not a polyline or polygon");
+        return false;
+    }
+    auto& pts = item->points;
+    size_t at = offset < 0 ? pts.size() : static_cast<size_t>(offset);
+    if (at > pts.size() || deleteCount < 0 || at + static_cast<size_t>(deleteCount) > pts.size() ||
+        !std::all_of(points.begin(), points.end(), finite)) {
+        report(309, 2, "Points to edit lie outside the item");
+        return false;
+    }
+    pts.erase(pts.begin() + static_cast<long>(at), pts.begin() + static_cast<long>(at + deleteCount));
+    pts.insert(pts.begin() + static_cast<long>(at), points.begin(), points.end());
+    return true;
+}
+
+std::optional<Item> showGeometry(Key key) {
+    Item* item = nullptr;
+    ownerOfKey(key, &item);
+    if (!item) {
+        report(310, 2, "No geometry has the key " + std::to_string(key));
+        return std::nullopt;
+    }
+    return *item;
+}
+
+bool moveText(Key key, Point to) {
+    Item* item = nullptr;
+    ownerOfKey(key, &item);
+    if (!item || item->kind != Kind::Text || !finite(to)) {
+        report(311, 2, "Key " + std::to_string(key) + " is not a text");
+        return false;
+    }
+    item->points[0] = to;
+    return true;
+}
+
+std::vector<Point> transformPoints(const std::vector<Point>& points, const Matrix& m) {
+    std::vector<Point> out;
+    out.reserve(points.size());
+    for (const Point& p : points) {
+        float x = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
+        float y = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
+        float z = p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14];
+        float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+        if (w != 0 && w != 1) {
+            x /= w;
+            y /= w;
+            z /= w;
+        }
+        out.push_back({x, y, z});
+    }
+    return out;
+}
+
+namespace {
+Matrix multiply(const Matrix& a, const Matrix& b) {
+    Matrix r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[i * 4 + k] * b[k * 4 + j];
+            r[i * 4 + j] = sum;
+        }
+    return r;
+}
+
+Matrix identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+} // namespace
+
+Matrix offCentreRotation(float alpha, float beta, float theta, Point c) {
+    const double rad = 3.14159265358979323846 / 180.0;
+    auto rot = [&](int axis, float deg) {
+        Matrix m = identity();
+        float co = static_cast<float>(std::cos(deg * rad)), si = static_cast<float>(std::sin(deg * rad));
+        int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        m[a * 4 + a] = co;
+        m[a * 4 + b] = si;
+        m[b * 4 + a] = -si;
+        m[b * 4 + b] = co;
+        return m;
+    };
+    Matrix to = identity(), back = identity();
+    to[12] = -c.x;
+    to[13] = -c.y;
+    to[14] = -c.z;
+    back[12] = c.x;
+    back[13] = c.y;
+    back[14] = c.z;
+    Matrix m = multiply(to, rot(0, alpha));
+    m = multiply(m, rot(1, beta));
+    m = multiply(m, rot(2, theta));
+    return multiply(m, back);
+}
+
+} // namespace host::gfx

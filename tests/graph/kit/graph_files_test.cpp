@@ -1,0 +1,90 @@
+// Graph files: a picture written by the graph-file command reads back into a new window as the
+// same tree; an optimizer plot is recognised; a file that cannot be read cancels the graph.
+#include "graph/clip_regions.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_tools.h"
+#include "host/gfx/gfx.h"
+#include "support/session_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace gfx = host::gfx;
+
+namespace {
+
+class GraphFilesTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        file = ::testing::TempDir() + "ksx_graph_files_test.kgf";
+        std::remove(file.c_str());
+    }
+    void TearDown() override {
+        std::remove(file.c_str());
+        SessionFixture::TearDown();
+    }
+    std::string file;
+};
+
+TEST_F(GraphFilesTest, APictureReadsBackAsTheSameTree) {
+    std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+    mSetupGraphLayout();
+    mOpenDrawingSegment("Object/Data");
+    mSetClipRegion();
+    const double x[2] = {0.3, 0.7}, y[2] = {0.4, 0.6};
+    mDrawMarker(2, x, y);
+    mDrawTextAt(0.5, 0.5, "Label", 5);
+    mCloseDrawingSegment();
+    mCreateGraphSegments();
+    // The lights of the picture travel in the file and come back into the graph read.
+    gfx::openSegment("/driver/msw/kestrix0/Include/Lights");
+    gfx::insertDistantLight(1, 1, -1);
+    gfx::closeSegment();
+    const std::string written = gfx::dumpTree("/driver/msw/kestrix0");
+    mArchiveGraph(file, 1);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    EXPECT_EQ(gfx::dumpTree("/driver/msw/kestrix0"), written); // the picture is left as it was
+
+    OptiPlotCounts counts;
+    EXPECT_EQ(mReadOptiPlotInfo(file, counts), 0);
+    EXPECT_EQ(gfx::segmentKey("/Temp"), 0);
+    mCreateGraphWindow();
+    mFinishGraphFromFile(file, 0);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    EXPECT_TRUE(mGraphWindows()[1].done);
+    // The new window has its own settings; the figure comes back as written.
+    EXPECT_EQ(gfx::dumpTree("/driver/msw/kestrix1/Figure1"), gfx::dumpTree("/driver/msw/kestrix0/Figure1"));
+    EXPECT_NE(gfx::segmentKey("/driver/msw/kestrix1/Include/Lights"), 0);
+}
+
+TEST_F(GraphFilesTest, OptimizerPlotsAreRecognised) {
+    mInitGraphicsKit();
+    mCreateOptiPlotWindow({3, 2, 2, 1}, 17);
+    mArchiveGraph(file, 1);
+    mCloseAllSegments();
+    OptiPlotCounts counts;
+    EXPECT_EQ(mReadOptiPlotInfo(file, counts), 1);
+    EXPECT_EQ(counts.factors, 3);
+    EXPECT_EQ(counts.responses, 2);
+    EXPECT_EQ(counts.visibleFactors, 2);
+    EXPECT_EQ(counts.visibleResponses, 1);
+    EXPECT_EQ(gfx::showNetAt("/driver/msw/kestrix0", "user options", "SessionLine"), "17");
+}
+
+TEST_F(GraphFilesTest, AnUnreadableFileCancelsTheGraph) {
+    std::ofstream(file) << "(segment \"x\" (marker 1 2))";
+    mInitGraphicsKit();
+    mCreateGraphWindow();
+    mFinishGraphFromFile(file, 0);
+    EXPECT_TRUE(mGraphWindows().empty());
+    EXPECT_NE(sessionText().find("* ERROR * The file may be corrupted or may not be a Kestrix "
+                                 "graphics file."),
+              std::string::npos)
+        << sessionText();
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The attribute tools: what reaches the kit for line types, markers, fills and fonts, and how
+// long lines are cut.
+#include "app/engine_reset.h"
+#include "graph/clip_regions.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "host/gfx/gfx.h"
+#include "services/ksx_message.h"
+#include "worksheet/truetype_fonts.h"
+
+#include <gtest/gtest.h>
+
+namespace gfx = host::gfx;
+
+namespace {
+
+class KitToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mResetEngineState();
+        gfx::openSegment("/driver/null/t");
+    }
+    void TearDown() override {
+        mBuildTrueTypeTable();
+        mResetEngineState();
+    }
+    static std::string local(const char* family, const char* option = "") {
+        return gfx::showLocal(family, option).value_or("-");
+    }
+};
+
+TEST_F(KitToolsTest, LineTypeZeroHidesLinesUntilAnotherTypeShowsThem) {
+    mSetLineStyle(0);
+    EXPECT_EQ(local("visibility", "lines"), "off");
+    EXPECT_EQ(local("line pattern"), "----");
+    mSetLineStyle(2);
+    EXPECT_EQ(local("visibility", "lines"), "on");
+    EXPECT_EQ(local("visibility", "edges"), "on");
+    EXPECT_EQ(local("edge pattern"), "- -");
+    // A setting equal to the cached one does not reach the kit again.
+    gfx::unsetAttribute("line pattern");
+    mSetLineStyle(2);
+    EXPECT_EQ(local("line pattern"), "-");
+    mSetLineColor(1); // selecting a default set sends it again
+    EXPECT_EQ(local("line pattern"), "----");
+}
+
+TEST_F(KitToolsTest, AttributeNumbersBecomeKitTexts) {
+    struct Case {
+        INT4 symbol;
+        const char* text;
+    } symbols[] = {{1, "."}, {0, "."}, {31, "."}, {19, "/\\"}, {30, "\\./"}, {14, "[x]"}};
+    for (const Case& c : symbols) {
+        mSetMarkerSymbol(c.symbol);
+        EXPECT_EQ(local("marker symbol"), c.text) << c.symbol;
+    }
+    mSetMarkerSize(2);
+    EXPECT_EQ(local("marker size"), "0.84375");
+    mSetFillStyle(2, 5);
+    EXPECT_EQ(local("face pattern"), "\\\\\\\\");
+    EXPECT_EQ(local("visibility", "faces"), "on");
+    mSetFillStyle(0, 1);
+    EXPECT_EQ(local("visibility", "faces"), "off");
+    EXPECT_EQ(mGetErrorCount(), 0);
+    mSetFillStyle(3, 9);
+    EXPECT_EQ(mGetErrorCount(), 1); // internal error 330400
+    EXPECT_EQ(local("face pattern"), "\\\\\\\\");
+    mSetTextSize(0.005);
+    EXPECT_EQ(local("text font", "size"), "0.01000 sru");
+}
+
+TEST_F(KitToolsTest, FontsAfterTheStandardOnesNameInstalledFaces) {
+    mBuildTrueTypeTable({"Verdana", "Arial"});
+    mBuildFontMap();
+    mSetTextFont(6);
+    EXPECT_EQ(local("text font", "name"), "Arial-GDI-VECTOR"); // position 0 of the sorted table
+    mSetTextFont(7);
+    EXPECT_EQ(local("text font", "name"), "Verdana-GDI-VECTOR");
+    mSetTextFont(8);
+    EXPECT_EQ(local("text font", "name"), "Arial-GDI-VECTOR"); // none there
+    mSetTextFont(1); // Times New Roman is missing: Arial stands for it
+    EXPECT_EQ(local("text font", "name"), "Arial-GDI-VECTOR");
+}
+
+TEST_F(KitToolsTest, LongLinesAreDrawnInPiecesThatShareTheirEnds) {
+    const double f[4] = {0, 1, 0, 1};
+    std::copy(f, f + 4, g_ClipFractions);
+    std::vector<double> x(4500), y(4500, 0.5);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = i / 4499.0;
+    mSetLineStyle(1);
+    mDrawConnectLine(4500, x.data(), y.data());
+    gfx::beginContentsSearch("*", "polylines");
+    std::vector<size_t> counts;
+    std::vector<float> firstX;
+    gfx::ContentsItem item;
+    while (gfx::findContents(item)) {
+        auto g = gfx::showGeometry(item.key);
+        counts.push_back(g->points.size());
+        firstX.push_back(g->points.front().x);
+    }
+    gfx::endContentsSearch();
+    EXPECT_EQ(counts, (std::vector<size_t>{2001, 2001, 500}));
+    EXPECT_FLOAT_EQ(firstX[1], static_cast<float>((2000 / 4499.0 * 2 - 1) * 0.99995));
+}
+
+} // namespace
