@@ -1,6 +1,7 @@
 #include "graph/graph_request.h"
 
 #include "command/token_scanner.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/request_words.h"
 #include "services/ksx_message.h"
@@ -17,9 +18,10 @@
 #include <cmath>
 
 GraphRequestState g_GraphRequest;
-INT4 g_GraphCount = 0;
-INT4 g_GraphNumber = 0;
-INT4 g_GraphDimension = 2;
+INT4& g_GraphCount = g_GraphModes.graphCount;
+INT4& g_GraphNumber = g_GraphModes.graphNumber;
+INT4& g_GraphDimension = g_GraphModes.graphDimension;
+INT4& g_OverlayMode = g_GraphModes.overlayMode;
 GraphState g_GraphState;
 
 namespace {

@@ -147,9 +147,11 @@ struct GraphRequestState {
 };
 
 extern GraphRequestState g_GraphRequest;
-extern INT4 g_GraphCount;     // graph records of the request
-extern INT4 g_GraphNumber;    // graph being read or drawn (1-based; 0 outside a run)
-extern INT4 g_GraphDimension; // 2 or 3
+// The graph mode words the layout reads (g_GraphModes) under the names the readers use.
+extern INT4& g_GraphCount;     // graph records of the request
+extern INT4& g_GraphNumber;    // graph being read or drawn (1-based; 0 outside a run)
+extern INT4& g_GraphDimension; // 2 or 3
+extern INT4& g_OverlayMode;    // 1 while the graphs of one request are overlaid in one frame
 extern GraphState g_GraphState;
 
 // The kinds of drawer a run routine hands a graph to.

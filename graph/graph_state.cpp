@@ -1,5 +1,7 @@
 #include "graph/graph_state.h"
 
+#include "graph/graph_regions.h"
+#include "graph/kit_tools.h"
 #include "graph/request_records.h"
 #include "graph/request_words.h"
 #include "services/ksx_message.h"
@@ -58,7 +60,7 @@ void mResetScaleLimits() {
 }
 
 void mResetAxisState() {
-    if (g_GraphDraw.overlayMode == 1 && g_GraphNumber > 1)
+    if (g_OverlayMode == 1 && g_GraphNumber > 1)
         return;
     g_GraphDraw.tick = TickElementState{};
     g_GraphDraw.tick.majorLength = g_GraphDraw.tick.minorLength = kMissing;
@@ -188,21 +190,16 @@ void mResetSubcmdFlags() {
 
 void mInitGraphState() {
     GraphDrawState& s = g_GraphDraw;
-    if (g_EngineWords.layoutMode == 0)
-        s.figureCount = s.figuresShown = 0;
     const bool first = g_GraphNumber <= 1;
+    if (g_EngineWords.layoutMode == 0 && (first || g_OverlayMode == 0))
+        g_FigureCount = g_FiguresShown = 0;
     s.defaults = GraphDefaultAttrs{};
     s.current = GraphCurrentAttrs{};
     if (first) {
-        s.figure[0] = 0, s.figure[1] = 1, s.figure[2] = 0, s.figure[3] = 1;
-        s.data[0] = 0.2, s.data[1] = 0.8, s.data[2] = 0.2, s.data[3] = 0.8;
-        const double margin = g_GraphDimension == 3 ? 0.03 : 0.01;
-        for (double& m : s.margins)
-            m = margin;
-        for (double& l : s.legend)
-            l = kMissing;
+        // the regions, margins and legend of the first graph; later graphs keep them
+        mResetGraphRegions();
         s.legendGiven = false;
-        s.overlayMode = 0;
+        g_OverlayMode = 0;
     }
     mResetLineLists();
     mResetTextAttrs();
@@ -306,17 +303,20 @@ void mSelectLineAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
         if (type < 1 || type > lim.lineType)
             type = s.defaults.lineType;
         s.current.lineType = type;
+        mSetLineStyle(type);
         changed = ATTR_LINE_TYPE;
     }
     if (s.attrs.lineColor.count > 0) {
         const double v = mChooseListValue(s.attrs.lineColor, group, flag, found, store);
         const INT4 color = static_cast<INT4>(v);
         s.current.lineColor = !found || v < 0 || color > lim.color ? s.defaults.lineColor : color;
+        mSetLineColorIndex(s.current.lineColor);
         changed += ATTR_LINE_COLOR;
     }
     if (s.attrs.lineSize.count > 0) {
         const double v = mChooseListValue(s.attrs.lineSize, group, flag, found, store);
         s.current.lineWidth = !found || v <= 0 ? s.defaults.lineWidth : v;
+        mSetLineWidth(s.current.lineWidth);
         changed += ATTR_LINE_WIDTH;
     }
 }
@@ -339,17 +339,20 @@ void mSelectSymbolAttrs(const INT4& group, const INT4& flag, INT4& changed, cons
         else
             type = s.defaults.markerType;
         s.current.markerType = type;
+        mSetMarkerSymbol(type);
         changed = ATTR_MARKER_TYPE;
     }
     if (s.attrs.markerColor.count > 0) {
         const double v = mChooseListValue(s.attrs.markerColor, group, flag, found, store);
         const INT4 color = static_cast<INT4>(v);
         s.current.markerColor = !found || v < 0 || color > lim.color ? s.defaults.markerColor : color;
+        mSetMarkerColorIndex(s.current.markerColor);
         changed += ATTR_MARKER_COLOR;
     }
     if (s.attrs.markerSize.count > 0) {
         const double v = mChooseListValue(s.attrs.markerSize, group, flag, found, store);
         s.current.markerSize = !found || v <= 0 ? s.defaults.markerSize : v;
+        mSetMarkerSize(s.current.markerSize);
         changed += ATTR_MARKER_SIZE;
     }
 }
@@ -379,12 +382,14 @@ void mSelectFillAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
         } else {
             s.current.fillStyle = s.defaults.fillStyle, s.current.fillPattern = s.defaults.fillPattern;
         }
+        mSetFillStyle(s.current.fillStyle, s.current.fillPattern);
         changed += ATTR_FILL_STYLE;
     }
     if (s.attrs.fillColor.count > 0) {
         const double v = mChooseListValue(s.attrs.fillColor, group, flag, found, store);
         const INT4 color = static_cast<INT4>(v);
         s.current.fillColor = !found || v < 0 || color > lim.color ? s.defaults.fillColor : color;
+        mSetFaceColorIndex(s.current.fillColor);
         changed += ATTR_FILL_COLOR;
     }
     INT4 edges = 0;
@@ -410,6 +415,7 @@ void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
     }
     s.current.textFont = font;
     s.current.textPrecision = s.attrs.precision;
+    mSetTextFont(font);
     if (font != s.defaults.textFont)
         changed = ATTR_TEXT_FONT;
     if (s.attrs.precision != s.defaults.textPrecision)
@@ -418,6 +424,7 @@ void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
         const double v = mChooseListValue(s.attrs.textColor, group, flag, found, store);
         const INT4 color = static_cast<INT4>(v);
         s.current.textColor = !found || v < 0 || color > lim.color ? s.defaults.textColor : color;
+        mSetTextColorIndex(s.current.textColor);
         changed += ATTR_TEXT_COLOR;
     }
     double size = 1.0;
@@ -426,8 +433,11 @@ void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
         size = !found || v <= 0 ? s.defaults.textSize : v;
     }
     s.current.textHeight = size * s.defaults.textHeight;
-    if (s.attrs.direction[0] != kMissing)
+    mSetTextSize(s.current.textHeight);
+    if (s.attrs.direction[0] != kMissing) {
         s.current.textAngle = std::atan2(s.attrs.direction[1], s.attrs.direction[0]);
+        mSetTextAngle(s.attrs.direction[0], s.attrs.direction[1]);
+    }
     if (s.attrs.alignment[0] == -9) {
         s.current.textAlignment[0] = -1;
         s.current.textAlignment[1] = 0;
@@ -435,6 +445,7 @@ void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
         s.current.textAlignment[0] = s.attrs.alignment[0];
         s.current.textAlignment[1] = s.attrs.alignment[1];
     }
+    mSetPendingTextMode(s.current.textAlignment[0], s.current.textAlignment[1]);
 }
 
 // ---- record lookup
@@ -527,7 +538,7 @@ void mSetGraphDimLink(const INT4& graph, const INT4& dimension, const INT4& valu
 }
 
 void mNextLayoutFigure(INT4& number) {
-    number = g_GraphDraw.figureCount + 1;
+    number = g_FigureCount + 1;
 }
 
 void mClearLayoutReopen() {

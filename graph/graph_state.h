@@ -155,19 +155,14 @@ struct GraphDrawState {
     SymbolElementState symbol;
     PlotElementState connect, project, area;
     WordBlockState bar, box, lowess, chart, timeScale, intervals, setting75, dendrogram, surface, light;
-    double figure[4] = {0, 1, 0, 1}; // the regions the region records give: x low, x high, y low, y high
-    double data[4] = {0.2, 0.8, 0.2, 0.8};
-    double legend[4] = {0, 0, 0, 0};
-    double margins[4] = {0.01, 0.01, 0.01, 0.01};
     bool legendGiven = false;
-    INT4 overlayMode = 0;
     INT4 elementSeen = 0; // a subcommand other than TITLE, FOOTNOTE, TRANSPOSE and WTIT was read
     INT4 stepSetting = -99, orderSetting = -99; // STEP and ORDE of connect lines while read
     INT4 histogram[15] = {};
     INT4 boxplotGraph[3] = {};
     INT4 boxOptions[2] = {-1, 0};
     INT4 chartSettings[11] = {};
-    INT4 figureCount = 0, figuresShown = 0, layoutReopen = 0, layoutSaveRequested = 0;
+    INT4 layoutReopen = 0;
 };
 extern GraphDrawState g_GraphDraw;
 

@@ -1,5 +1,6 @@
 #include "graph/record_loader.h"
 
+#include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/request_records.h"
 #include "graph/request_words.h"
@@ -256,14 +257,29 @@ void loadRegion(const Reader& r, INT4 code) {
         mResetTextAttrs();
         mResetTextPlacement();
     }
-    double* target = code == 17   ? g_GraphDraw.figure
-                     : code == 18 ? g_GraphDraw.data
-                     : code == 19 ? g_GraphDraw.legend
-                                  : g_GraphDraw.margins;
-    for (INT4 k = 0; k < 4; ++k)
-        target[k] = r.real(4 + k);
-    if (code == 19)
+    // the record's order: x low, x high, y low, y high (margins: left, right, bottom, top)
+    const double xl = r.real(4), xh = r.real(5), yl = r.real(6), yh = r.real(7);
+    switch (code) {
+    case 17:
+        g_FigureRegion[0] = xl, g_FigureRegion[3] = xh, g_FigureRegion[1] = yl, g_FigureRegion[4] = yh;
+        break;
+    case 18:
+        g_DataRegion[0] = xl, g_DataRegion[3] = xh, g_DataRegion[1] = yl, g_DataRegion[4] = yh;
+        break;
+    case 19:
+        g_LegendRegion[0] = xl, g_LegendRegion[2] = xh, g_LegendRegion[1] = yl, g_LegendRegion[3] = yh;
         g_GraphDraw.legendGiven = true;
+        break;
+    default:
+        g_DataMargins[0] = xl, g_DataMargins[2] = xh, g_DataMargins[1] = yl, g_DataMargins[3] = yh;
+    }
+    if ((code == 18 || code == 20) && g_GraphModes.matrixPlotMode == 0) {
+        // the data area: the data region less the margins
+        g_DataArea[0] = g_DataRegion[0] + g_DataMargins[0];
+        g_DataArea[1] = g_DataRegion[1] + g_DataMargins[1];
+        g_DataArea[2] = g_DataRegion[3] - g_DataMargins[2];
+        g_DataArea[3] = g_DataRegion[4] - g_DataMargins[3];
+    }
     applyItems(r, 8, "", [&](INT4 item, INT4& p) {
         if (code == 19 && isTextItem(item))
             mReadTextAttrItems(r.record, p, r.store);

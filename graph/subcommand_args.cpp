@@ -112,7 +112,7 @@ void mBeginSubcmdRecords(CellStore& store) {
     mAppendRecordWords(header, 4, store);
     r.openLength = -1;
     r.lastRecord = area;
-    g_GraphDraw.overlayMode = 0;
+    g_OverlayMode = 0;
     g_GraphDraw.elementSeen = 0;
 }
 
