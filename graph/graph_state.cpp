@@ -1,5 +1,6 @@
 #include "graph/graph_state.h"
 
+#include "graph/frame_subcommands.h"
 #include "graph/graph_regions.h"
 #include "graph/kit_tools.h"
 #include "graph/request_records.h"
@@ -198,6 +199,7 @@ void mInitGraphState() {
     if (first) {
         // the regions, margins and legend of the first graph; later graphs keep them
         mResetGraphRegions();
+        mResetFrameSettings();
         s.legendGiven = false;
         g_OverlayMode = 0;
     }

@@ -1,5 +1,6 @@
 #include "graph/graph_steps.h"
 
+#include "graph/frame_subcommands.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
@@ -24,9 +25,14 @@ void selectFillAttributes(INT4 group) {
     mSelectFillAttrs(group, 1, changed, g_CellStore);
 }
 
+void readAspect(INT4& ignored, INT4& abort) {
+    mReadAspectSubcmd(ignored, abort, g_CellStore);
+}
+
 } // namespace
 
 void mInstallGraphRecordSteps() {
+    g_GraphLayoutSteps.readAspect = readAspect;
     g_GraphLayoutSteps.countRecords = countRecords;
     g_GraphLayoutSteps.loadLastRecord = loadLastRecord;
     g_GraphLayoutSteps.resetFillAndLine = mResetFillAndLineState;
