@@ -107,7 +107,7 @@ void mReadAxisMaximum(INT4& ignored, INT4& abort, CellStore&) {
 void mReadAspectSubcmd(INT4& ignored, INT4& abort, CellStore&) {
     ignored = abort = 0;
     if (g_EngineWords.layoutMode == 1) {
-        mPutErrorLine("* ERROR * Cannot set individual aspect ratios while in LAYOUT mode.");
+        mPutErrorLine("Cannot set individual aspect ratios while in LAYOUT mode.");
         ignore(0, ignored, abort);
         return;
     }

@@ -511,8 +511,7 @@ void mCheckGroupColumn(const INT4& column, INT4& ignored, INT4& abort, CellStore
         GraphDimensionResult d[3];
         mGetRequestGraph(g, d, store);
         if (d[0].variable != column) {
-            mPutErrorLine("* ERROR * Invalid grouping column. ");
-            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+            mPutErrorLine("Invalid grouping column. ");
             ignore(0, ignored, abort);
             return;
         }

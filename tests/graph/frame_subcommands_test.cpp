@@ -45,6 +45,7 @@ protected:
         std::string text;
         for (INT4 i = first; i < mSessionView().lineCount(); ++i)
             text += mSessionView().line(i).text + "\n";
+        EXPECT_EQ(text.find("* ERROR * *"), std::string::npos) << text; // one error mark a line
         return text;
     }
 };
