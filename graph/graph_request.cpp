@@ -3,9 +3,11 @@
 #include "command/token_scanner.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
+#include "graph/request_drawers.h"
 #include "graph/request_words.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 GraphRequestState g_GraphRequest;
 INT4& g_GraphCount = g_GraphModes.graphCount;
@@ -56,12 +59,18 @@ std::vector<double> dimensionData(const GraphDimensionResult& d, INT4 count) {
     return out;
 }
 
-void run(INT4 drawer) {
+void run(INT4 drawer, const char* type) {
     const INT4 header = g_GraphRequest.areaStart;
     const std::vector<GraphRecord> records =
         header > 0 && g_GraphRequest.recordCount > 0
             ? mDecodeRequestRecords(header, g_GraphRequest.recordCount, g_CellStore)
             : std::vector<GraphRecord>{};
+    if (g_GraphCount <= 0)
+        return;
+    // the graph type word of the drawers and the layout, for the run
+    char saved[4];
+    std::memcpy(saved, g_StatementState.szCommandWord, 4);
+    std::memcpy(g_StatementState.szCommandWord, type, 4);
     g_GraphRequest.option = 1;
     g_GraphNumber = 1;
     for (INT4 g = 1; g <= g_GraphCount; ++g) {
@@ -78,8 +87,10 @@ void run(INT4 drawer) {
         d.records = records;
         d.state = g_GraphState;
         g_drawn.push_back(std::move(d));
+        mDrawRequestGraph(drawer, dims);
         ++g_GraphNumber;
     }
+    std::memcpy(g_StatementState.szCommandWord, saved, 4);
 }
 
 // 1, 2 or 5 times a power of ten, the first not below x.
@@ -326,19 +337,19 @@ INT4 mStoreTempColumn(const double* values, const INT4& n) {
 }
 
 void mRunHistogramRequest() {
-    run(DRAWER_HISTOGRAM);
+    run(DRAWER_HISTOGRAM, "HIST");
 }
 
 void mRunPlotRequest() {
-    run(DRAWER_PLOT);
+    run(DRAWER_PLOT, "PLOT");
 }
 
 void mRunBoxplotRequest() {
-    run(DRAWER_BOXPLOT);
+    run(DRAWER_BOXPLOT, "BOXP");
 }
 
 void mRunChartRequest() {
-    run(DRAWER_CHART);
+    run(DRAWER_CHART, "CHAR");
 }
 
 void mSetRequestOption(const INT4& option) {

@@ -1,0 +1,80 @@
+// Graph requests of the statistical commands run through the drawers into the graphics kit: the
+// segment tree of a histogram, a dotplot and a time series plot with forecasts, against golden
+// dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "graph/sample_graphs.h"
+#include "host/gfx/gfx.h"
+#include "stats/basic/histogram_requests.h"
+#include "stats/timeseries/register.h"
+#include "support/command_session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+std::string goldenPath(const std::string& name) {
+    return std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
+}
+
+void expectGolden(const std::string& name, const std::string& dump) {
+    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(goldenPath(name)) << dump;
+        return;
+    }
+    std::ifstream in(goldenPath(name));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(dump, ss.str()) << name;
+}
+
+class RequestGraphsTest : public CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterTimeSeriesCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+    }
+    static std::string tree(INT4 window) {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window));
+    }
+};
+
+TEST_F(RequestGraphsTest, HistogramOfDescribe) {
+    setColumn(1, {1, 2, 2, 3, 3, 3, 4, 4, 5, 7});
+    const INT4 columns[] = {1};
+    mRequestHistograms(1, columns, 0, 0, HISTOGRAM_PLAIN, 0, 0, 0, 0, g_CellStore);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_TRUE(mGraphWindows()[0].done);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    expectGolden("request_histogram.txt", tree(0));
+}
+
+TEST_F(RequestGraphsTest, DotplotsOfTwoColumnsAreTwoGraphs) {
+    setColumn(1, {1, 7, 2, 8});
+    setColumn(2, {3, kMissingValue, 5, 4});
+    const INT4 columns[] = {1, 2};
+    mPlotSampleDotBox(2, columns, 0, SAMPLE_DOTPLOT, g_CellStore);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    expectGolden("request_dotplot.txt", tree(1));
+}
+
+TEST_F(RequestGraphsTest, TimeSeriesPlotWithForecasts) {
+    setColumn(1, {2.4, 2.4, 2.4, 2.2, 2.1, 1.5, 2.3, 2.3, 2.5, 2, 1.9, 1.7, 2.2, 1.8, 3.2, 3.2,
+                  2.7, 2.2, 2.2, 1.9, 1.9, 1.8, 2.7, 3,   2.3, 2, 2,   2.9, 2.9, 2.7, 2.7, 2.3});
+    run({"ARIMA 0 1 1 C1;", "FORECAST 3;", "GSERIES."});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    const std::string dump = tree(0);
+    EXPECT_NE(dump.find("polyline"), std::string::npos); // the forecasts and their limits
+    expectGolden("request_series.txt", dump);
+}
+
+} // namespace
+} // namespace ksxtest
