@@ -7,6 +7,7 @@
 #include "data/sort/sort_command.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
+#include "graph/graph_commands.h"
 #include "graph/graph_regions.h"
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
@@ -38,4 +39,5 @@ void mRegisterAllCommands() {
     mRegisterClusterCommands();
     mRegisterCorrespondenceCommands();
     mRegisterLayoutCommands();
+    mRegisterGraphCommands();
 }

@@ -1,6 +1,7 @@
 // Graph requests of the statistical commands run through the drawers into the graphics kit: the
 // segment tree of a histogram, a dotplot and a time series plot with forecasts, against golden
 // dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
+#include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "graph/sample_graphs.h"
@@ -35,7 +36,10 @@ void expectGolden(const std::string& name, const std::string& dump) {
 
 class RequestGraphsTest : public CommandSessionTest {
 protected:
-    void registerCommands() override { mRegisterTimeSeriesCommands(); }
+    void registerCommands() override {
+        mRegisterTimeSeriesCommands();
+        mRegisterGraphCommands();
+    }
     void SetUp() override {
         CommandSessionTest::SetUp();
         mResetGraphRequests();
@@ -74,6 +78,27 @@ TEST_F(RequestGraphsTest, TimeSeriesPlotWithForecasts) {
     const std::string dump = tree(0);
     EXPECT_NE(dump.find("polyline"), std::string::npos); // the forecasts and their limits
     expectGolden("request_series.txt", dump);
+}
+
+TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
+    setColumn(1, {1, 2, 3, 4});
+    setColumn(2, {2, 4, 3, 5});
+    setColumn(3, {kMissingValue, 1, 1, 2});
+    const std::string text = joined(run({"PLOT (C2 C3)*C1;", "GRID 2;", "MINIMUM 2 0."}));
+    ASSERT_EQ(mGraphWindows().size(), 2u) << text;
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    for (INT4 w = 0; w < 2; ++w) {
+        gfx::beginContentsSearch("/driver/msw/kestrix" + std::to_string(w) + "/Figure1/Object/Data",
+                                 "markers");
+        EXPECT_EQ(gfx::showContentsCount(), w == 0 ? 4 : 3) << w; // the missing value is not drawn
+        gfx::endContentsSearch();
+    }
+    // at the terminal an ignored subcommand is left out and the graph is drawn; a graph list
+    // with an error draws nothing
+    run({"PLOT C2*C1;", "SAME 3."});
+    EXPECT_EQ(mGraphWindows().size(), 3u);
+    run({"PLOT C2*C1 C3"});
+    EXPECT_EQ(mGraphWindows().size(), 3u);
 }
 
 } // namespace
