@@ -336,6 +336,68 @@ INT4 mStoreTempColumn(const double* values, const INT4& n) {
     return column;
 }
 
+INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset) {
+    offset = 0;
+    const INT4 list = g_GraphRequest.tempList;
+    if (!g_GraphRequest.open || list <= 0)
+        return 0;
+    const INT4 listed = g_CellStore.integer(list);
+    if (listed >= g_GraphRequest.tempCapacity) {
+        internalError("124200");
+        return 0;
+    }
+    INT4 column = 0;
+    mCreateTempTextColumn(rows, width, column, offset);
+    if (column <= 0) {
+        internalError("128000");
+        return 0;
+    }
+    g_CellStore.setInteger(list + listed + 1, column);
+    g_CellStore.setInteger(list, listed + 1);
+    return column;
+}
+
+// The layout's steps read the command word: LAYOUT's and ENDLAYOUT's while they run here.
+class CommandWordAs {
+public:
+    explicit CommandWordAs(const char* word) {
+        std::memcpy(saved_, g_StatementState.szCommandWord, 4);
+        std::memcpy(g_StatementState.szCommandWord, word, 4);
+    }
+    ~CommandWordAs() { std::memcpy(g_StatementState.szCommandWord, saved_, 4); }
+    CommandWordAs(const CommandWordAs&) = delete;
+    CommandWordAs& operator=(const CommandWordAs&) = delete;
+
+private:
+    char saved_[4];
+};
+
+void mBeginRequestLayout() {
+    const CommandWordAs word("LAYO");
+    g_GraphRequest.option = 1;
+    mSetupGraphLayout();
+    if (mGetErrorCount() == 0) {
+        g_EngineWords.layoutMode = 1;
+        g_FiguresShown = g_FigureCount;
+    }
+    mCreateGraphSegments();
+}
+
+void mEndRequestLayout() {
+    if (g_EngineWords.layoutMode == 0)
+        return;
+    const CommandWordAs word("ENDL");
+    if (mGetErrorCount() > 0) {
+        mCancelCurrentGraph();
+        return;
+    }
+    g_EngineWords.layoutMode = 0;
+    g_GraphModes.layoutSaveRequested = 0;
+    if (g_FigureCount > 0)
+        mClearLayoutReopen();
+    mCreateGraphSegments();
+}
+
 void mRunHistogramRequest() {
     run(DRAWER_HISTOGRAM, "HIST");
 }

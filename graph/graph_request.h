@@ -275,12 +275,19 @@ INT4 mStoreRequestValues(const INT4& n, const double* values);
 // its close; 0 when refused.
 INT4 mStoreTempColumn(const double* values, const INT4& n);
 
+// A temporary text column of `rows` rows of `width` characters listed in the request (searched
+// down from the last column in use); 0 when refused. `offset` is the storage offset of its cells.
+INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset);
+
 // ---- running
 void mRunPlotRequest();
 void mRunBoxplotRequest();
 void mRunChartRequest();
 void mRunHistogramRequest();
 void mSetRequestOption(const INT4& option);
+// Several runs between these two share one page, as between LAYOUT and ENDLAYOUT.
+void mBeginRequestLayout();
+void mEndRequestLayout();
 
 // ---- histogram helpers of the statistical commands
 void mResetHistogramOptions();

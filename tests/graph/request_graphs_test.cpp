@@ -1,6 +1,7 @@
 // Graph requests of the statistical commands run through the drawers into the graphics kit: the
 // segment tree of a histogram, a dotplot and a time series plot with forecasts, against golden
 // dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
+#include "data/register_data_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
@@ -9,6 +10,11 @@
 #include "stats/basic/histogram_requests.h"
 #include "stats/timeseries/register.h"
 #include "support/command_session.h"
+#include "worksheet/access.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/temp_columns.h"
+#include "worksheet/variable_id.h"
+#include "worksheet/worksheet.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +45,7 @@ protected:
     void registerCommands() override {
         mRegisterTimeSeriesCommands();
         mRegisterGraphCommands();
+        mRegisterDataCommands();
     }
     void SetUp() override {
         CommandSessionTest::SetUp();
@@ -99,6 +106,47 @@ TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
     EXPECT_EQ(mGraphWindows().size(), 3u);
     run({"PLOT C2*C1 C3"});
     EXPECT_EQ(mGraphWindows().size(), 3u);
+}
+
+TEST_F(RequestGraphsTest, RunsBetweenBeginAndEndOfALayoutShareOnePage) {
+    setColumn(1, {1, 2, 3});
+    mOpenGraphRequest(0);
+    const double values[] = {3, 1, 2};
+    const INT4 temp = mStoreTempColumn(values, 3);
+    mBeginRequestLayout();
+    EXPECT_EQ(g_EngineWords.layoutMode, 1);
+    for (const double left : {0.0, 0.5}) {
+        mResetGraphRequest();
+        mAddGraphToRequest(1, temp, 3, DRAWER_PLOT);
+        mBeginRequestRecords();
+        mAddRegionRecord(GREC_PAGE_REGION, left, left + 0.5, 0.0, 1.0);
+        mRunPlotRequest();
+    }
+    mEndRequestLayout();
+    mCloseGraphRequest();
+    ASSERT_EQ(mGetErrorCount(), 0) << joined(run({}));
+    EXPECT_EQ(g_EngineWords.layoutMode, 0);
+    EXPECT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_NE(gfx::segmentKey("/driver/msw/kestrix0/Figure2"), 0);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+}
+
+TEST_F(RequestGraphsTest, TemporaryTextColumnsAndMatrices) {
+    run({"SET C1", "1 2", "END", "SET C3", "1 2", "END"});
+    mOpenGraphRequest(0);
+    INT4 offset = 0;
+    const INT4 text = mAllocTempTextColumn(2, 8, offset);
+    EXPECT_EQ(text, 2); // searched down from the last column in use
+    EXPECT_GT(offset, 0);
+    INT4 matrix = 0;
+    mAllocTempMatrix(matrix);
+    EXPECT_EQ(matrix, 50);
+    mCloseGraphRequest();
+    EXPECT_EQ(mGetRCRowCtByRef(COLUMN_VARIABLE, 2), 0); // listed: erased with the request
+    EXPECT_NE(mGetCurrentWorksheet()->mFindVariable(50, MATRIX_VARIABLE), nullptr);
+    mFreeTempMatrix(matrix);
+    EXPECT_EQ(mGetCurrentWorksheet()->mFindVariable(50, MATRIX_VARIABLE), nullptr);
+    EXPECT_EQ(mGetErrorCount(), 0);
 }
 
 } // namespace
