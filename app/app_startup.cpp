@@ -5,6 +5,7 @@
 #include "app/low_memory.h"
 #include "app/main_frame.h"
 #include "app/memory_error_handler.h"
+#include "app/pref_general.h"
 #include "app/preference_pages.h"
 #include "app/printer_defaults.h"
 #include "app/shell_links.h"
@@ -86,6 +87,7 @@ bool mInitEngine(const std::string& /*commandLine*/) {
         frame->OnUpdateFrameTitle();
     mBusyFlag(0);
     mLastDialogCommand() = -1;
+    mLoadWorksheetStoreSettings();
     if (!mSizeCellStore())
         return true;
     std::error_code error;
@@ -108,9 +110,8 @@ bool mInitInstance(const std::string& commandLine) {
 }
 
 bool mPrepareSession(const std::string& commandLine) {
+    // The command line is kept as given: file names on this system are case-sensitive.
     s_commandLine = commandLine;
-    std::transform(s_commandLine.begin(), s_commandLine.end(), s_commandLine.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     mInstallLayerHooks();
     // Functions that other modules and the definition files find by name.
     mRegisterOutputExports();
@@ -133,7 +134,7 @@ bool mPrepareSession(const std::string& commandLine) {
     mRemoveStaleTemporaryCopies();
     // A file named on the command line (other than a print request) is opened by the command
     // that opens it, which the session then runs first.
-    if (!s_commandLine.empty() && s_commandLine.rfind("/P", 0) != 0)
+    if (!s_commandLine.empty() && !mIsPrintMode())
         mOpenFileByName(commandLine);
     mFillAddInCallbackTable(s_addInTable);
     s_startupComplete = true;
@@ -192,4 +193,21 @@ bool mIsStartupComplete() {
 
 const std::string& mGetCommandLineText() {
     return s_commandLine;
+}
+
+bool mIsPrintMode() {
+    return s_commandLine.size() >= 2 && s_commandLine[0] == '/' &&
+           (s_commandLine[1] == 'P' || s_commandLine[1] == 'p');
+}
+
+INT4 mParsePrintCommandLine(std::string& text) {
+    if (text.size() < 2 || text[0] != '/' || (text[1] != 'P' && text[1] != 'p'))
+        return 0;
+    std::size_t start = 2;
+    if (start < text.size() && text[start] == ' ')
+        ++start;
+    std::string name = text.substr(start);
+    name.erase(name.find_last_not_of(' ') + 1);
+    text = name;
+    return 2136;
 }

@@ -52,3 +52,9 @@ const AddInFunction* mGetAddInCallbackTable();
 bool mIsStartupComplete();
 // The command line as given, upper-cased.
 const std::string& mGetCommandLineText();
+// Whether the command line asked for print mode ("/P" or "/p" first).
+bool mIsPrintMode();
+// For a print request ("/P", then at most one blank, then the file) puts the file name as given
+// (its case, blanks and dots kept; trailing blanks removed) into `text` and returns 2136, the
+// message that prints it; any other text is left as it is and 0 returned.
+INT4 mParsePrintCommandLine(std::string& text);

@@ -1,5 +1,6 @@
 #include "app/command_registry.h"
 
+#include "app/directory_commands.h"
 #include "command/cdl/cdl_command_control.h"
 #include "data/manip/register_manip_commands.h"
 #include "data/matrix/register_matrix_commands.h"
@@ -38,6 +39,7 @@ void mRegisterAllCommands() {
     mRegisterMultivariateCommands();
     mRegisterClusterCommands();
     mRegisterCorrespondenceCommands();
+    mRegisterDirectoryCommands();
     mRegisterLayoutCommands();
     mRegisterGraphCommands();
 }

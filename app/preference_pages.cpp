@@ -1,5 +1,8 @@
 #include "app/preference_pages.h"
 
+#include "app/pref_datetime.h"
+#include "app/pref_general.h"
+#include "app/pref_list_pages.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "base/preferences.h"
@@ -7,6 +10,8 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "messages/message_ids.h"
+#include "services/recent_files.h"
+#include "worksheet/pref_lists.h"
 
 #include <strings.h>
 
@@ -98,9 +103,18 @@ LRESULT dialogBoxPrefProc(const Message& m) {
 } // namespace
 
 PrefPage g_PrefPages[kPrefPageCount] = {
-    {5083, nullptr},  {5085, nullptr}, {5086, nullptr}, {5087, nullptr}, {5082, nullptr},
-    {5089, nullptr},  {5091, nullptr}, {5090, nullptr}, {5092, nullptr}, {5262, mDialogBoxPrefCallback},
-    {65311, nullptr}, {0, nullptr},
+    {5083, nullptr},
+    {5085, nullptr},
+    {5086, nullptr},
+    {5087, mGeneralPrefCallback},
+    {5082, nullptr},
+    {5089, nullptr},
+    {5091, nullptr},
+    {5090, mDateTimePrefCallback},
+    {5092, mValueOrderPrefCallback},
+    {5262, mDialogBoxPrefCallback},
+    {65311, mCustomListsPrefCallback},
+    {0, mRecentFilesPrefCallback},
 };
 
 bool mBroadcastPrefMessage(PrefPage* table, INT4 count, PREFMSG message, ZHANDLE store, void* request) {
@@ -203,4 +217,7 @@ void mResetPreferencePages() {
     s_store = nullptr;
     s_inEffect = CmDialogBoxPref{};
     s_edit = CmDialogBoxPref{};
+    mResetGeneralPrefs();
+    mResetRecentFiles();
+    mResetPrefLists();
 }

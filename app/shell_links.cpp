@@ -1,8 +1,10 @@
 #include "app/shell_links.h"
 
+#include "app/pref_general.h"
 #include "app/preference_pages.h"
 #include "command/dialog_commands.h"
 #include "services/engine_support.h"
+#include "services/recent_files.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "worksheet/workbook.h"
@@ -19,6 +21,11 @@ void mResetShellLinks() {
 
 void mInstallShellLinks() {
     ShellLinks& l = mShellLinks();
+    l.recentFiles = [] {
+        const RecentFileSlots& slots = mRecentFilesInEffect();
+        return std::vector<std::string>(slots.begin(), slots.end());
+    };
+    l.showRecentFiles = [] { return mGetShowRecentFiles(); };
     l.hasCurrentWorksheet = [] { return mGetCurrentWorksheet() != nullptr; };
     l.currentWorksheetName = [] {
         const CmWorksheet* current = mGetCurrentWorksheet();

@@ -131,3 +131,7 @@ PREFERROR mPREF_SetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, const 
         host::writeProfileString(resourceText(sectionId), resourceText(keyId), text, fileOf(store));
     return written ? PREF_DONE : PREF_WRITE_FAILED;
 }
+
+std::string mPREF_GetFileName(ZHANDLE store) {
+    return store != nullptr ? fileOf(store) : std::string();
+}

@@ -6,6 +6,7 @@
 #include "base/types.h"
 
 #include <cstddef>
+#include <string>
 
 // Kinds of a value record.
 enum : INT4 { PREF_TEXT = 0, PREF_LONG = 1, PREF_BOOL = 2, PREF_DOUBLE = 3 };
@@ -37,3 +38,5 @@ PREFERROR mPREF_GetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, _PREFD
 // A null record only flushes the file. PREF_WRITE_FAILED when the value (or the flush) could not
 // be written.
 PREFERROR mPREF_SetItemValue(ZHANDLE store, UINT4 sectionId, UINT4 keyId, const _PREFDATA* data);
+// The initialisation file of a store ("" for none), for values longer than a value record holds.
+std::string mPREF_GetFileName(ZHANDLE store);

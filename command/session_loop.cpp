@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -233,10 +234,31 @@ void mLeaveSession(const INT4& /*forced*/, INT4& done) {
     mPostCloseRequest();
 }
 
+namespace {
+PreferenceMessageHook g_preferenceHook = nullptr;
+bool g_firstPreferenceApply = true;
+} // namespace
+
+void mSetPreferenceMessageHook(PreferenceMessageHook hook) {
+    g_preferenceHook = hook;
+}
+
 void mRestartSession() {
     if (mGetSevereErrorCount() > 0)
         return;
     mResetSession();
+    if (g_preferenceHook != nullptr) {
+        // A restart reads the preferences again; pages that write when they end do so first.
+        if (!g_firstPreferenceApply) {
+            g_preferenceHook(6);
+            g_preferenceHook(0);
+        }
+        g_preferenceHook(2);
+        g_firstPreferenceApply = false;
+    }
+    // Back to the folder the program started in (CD may have left it).
+    std::error_code ec;
+    std::filesystem::current_path(mStartupDirectory(), ec);
 }
 
 INT4 mAfterRestart() {

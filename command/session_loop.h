@@ -19,6 +19,10 @@ void mResetForCommand(const INT4& checkStore);
 void mPrepareCommandText();
 void mLeaveSession(const INT4& forced, INT4& done);
 void mRestartSession();
+// The preference pages, told PREF_APPLY (2) when the session loop first starts and PREF_END (6),
+// PREF_LOAD (0), PREF_APPLY at each RESTART; installed by the application shell.
+using PreferenceMessageHook = void (*)(INT4 message);
+void mSetPreferenceMessageHook(PreferenceMessageHook hook);
 INT4 mAfterRestart();
 // Writes the command's title line into the session (every executor that opens an output
 // section calls it before its first line).

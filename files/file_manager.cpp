@@ -17,6 +17,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/recent_files.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
@@ -349,6 +350,17 @@ CmWorksheet* retrieveTarget(bool reopened) {
 
 enum class Form { Compound, Flat, Portable };
 
+// A file opened or saved goes to the top of the recent-file list; gives back `result`.
+INT4 noteRecentFile(const std::string& path, INT4 result) {
+    if (result == 0 && !path.empty()) {
+        std::error_code ec;
+        const std::string full = fs::absolute(path, ec).lexically_normal().string();
+        const std::string& name = ec ? path : full;
+        mAddRecentFile(name.c_str(), static_cast<INT4>(name.size()));
+    }
+    return result;
+}
+
 INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     const std::string path = buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false);
     if (path.empty())
@@ -420,7 +432,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     finishWorksheetRetrieve(*target, path, code, savedFormat, saved);
     if (code == 0 && reopen && !reopenAsked)
         printLines(text(10153));
-    return code == 0 ? 0 : 1;
+    return code == 0 ? noteRecentFile(path, 0) : 1;
 }
 
 } // namespace
@@ -797,7 +809,7 @@ INT4 mEngineRetrieveProject(const char* name, const INT4& length) {
     const std::string path = buildEngineFileName(name, length, "KPJ", true);
     if (path.empty())
         return 0;
-    return mOpenProject(path, true);
+    return noteRecentFile(path, mOpenProject(path, true));
 }
 
 INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, const INT4& worksheetsOnly) {
@@ -812,7 +824,7 @@ INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, 
         if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10154))
             return 1;
     }
-    return mSaveProject(path, worksheetsOnly == 1) == 0 ? 0 : 1;
+    return noteRecentFile(path, mSaveProject(path, worksheetsOnly == 1) == 0 ? 0 : 1);
 }
 
 INT4 mEngineIsProject(const char* name, const INT4& length) {
@@ -841,7 +853,7 @@ INT4 mEngineSaveWorksheet(const char* name, const INT4& length, const INT4& mode
     const std::string path = worksheetSavePreamble(name, length, mode, "KSW");
     if (path.empty())
         return 1;
-    return mSaveWorksheetFile(path, form) == 0 ? 0 : 1;
+    return noteRecentFile(path, mSaveWorksheetFile(path, form) == 0 ? 0 : 1);
 }
 
 INT4 mEngineSaveFlatWorksheet(const char* name, const INT4& length, const INT4& mode) {

@@ -68,11 +68,10 @@ const std::vector<INT4>& disabledKeywords() {
         GKEY_FRAME,   GKEY_NOFRAME, GKEY_AXIS,      GKEY_REFERENCE, GKEY_MARKER, GKEY_LINE,
         GKEY_POLYGON, GKEY_OVERLAY, GKEY_NOOVERLAY, GKEY_SAME,      GKEY_ASPECT, GKEY_FIGURE,
         GKEY_MARGIN,  GKEY_GSAVE,   GKEY_TRANSPOSE, GKEY_WTITLE,    GKEY_SCAN,   GKEY_SCFR};
-    const GraphModeWords& m = g_GraphModes;
-    const bool mixture = m.mixContourMode != 0 || m.mixSurfaceMode != 0 || m.overlaidContourMode != 0;
+    const bool mixture = g_MixContourMode != 0 || g_MixSurfaceMode != 0 || g_OverlaidContourMode != 0;
     if (g_NoVariableDirections != 0)
         return controlChart;
-    if (m.matrixPlotMode != 0)
+    if (g_MatrixPlotMode != 0)
         return matrix;
     if (g_GraphDimension == 3)
         return mixture ? mixture3d : other3d;

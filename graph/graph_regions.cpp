@@ -38,7 +38,18 @@ INT4 g_ClipOn = 1;
 double g_PageAspect[2] = {kMissingValue, kMissingValue};
 INT4 g_FigureCount = 0;
 INT4 g_FiguresShown = 0;
-GraphModeWords g_GraphModes;
+INT4 g_OverlayMode = 0;
+INT4 g_GraphNumber = 0;
+INT4 g_GraphCount = 0;
+INT4 g_GraphDimension = 2;
+INT4 g_MixContourMode = 0, g_MixSurfaceMode = 0, g_OverlaidContourMode = 0;
+INT4 g_MatrixPlotMode = 0, g_MatrixPlotPhase = 0;
+INT4 g_GraphSaveMode = 0;
+INT4 g_LayoutSaveRequested = 0;
+std::string g_LayoutSaveName;
+std::string g_GsaveFileName;
+INT4 g_GraphFileWritten = 0;
+INT4 g_SkipAxisScales = 0;
 GraphLayoutSteps g_GraphLayoutSteps;
 
 namespace {
@@ -47,7 +58,6 @@ bool g_LayoutSkip = false;
 } // namespace
 
 namespace {
-GraphModeWords& G = g_GraphModes;
 INT4& layoutMode() {
     return g_EngineWords.layoutMode;
 }
@@ -61,11 +71,11 @@ bool commandIs(const char* word, size_t letters) {
 }
 
 bool laterOverlaid() {
-    return G.overlayMode == 1 && G.graphNumber > 1;
+    return g_OverlayMode == 1 && g_GraphNumber > 1;
 }
 
 bool mixtureContour() {
-    return G.mixContourMode != 0 || G.overlaidContourMode != 0;
+    return g_MixContourMode != 0 || g_OverlaidContourMode != 0;
 }
 
 INT4 countRecords(INT4 code) {
@@ -126,7 +136,7 @@ void mResetGraphRegions() {
     static const double data[6] = {0.2, 0.2, 0.2, 0.8, 0.8, 0.8};
     std::copy(figure, figure + 6, g_FigureRegion);
     std::copy(data, data + 6, g_DataRegion);
-    double m = G.graphDimension == 3 ? 0.03 : 0.01;
+    double m = g_GraphDimension == 3 ? 0.03 : 0.01;
     std::fill(g_DataMargins, g_DataMargins + 4, m);
     g_DataArea[0] = g_DataRegion[0] + m;
     g_DataArea[1] = g_DataRegion[1] + m;
@@ -151,7 +161,13 @@ void mResetGraphRegions() {
 
 void mResetGraphLayoutState() {
     layoutMode() = 0;
-    G = GraphModeWords{};
+    g_OverlayMode = g_GraphNumber = g_GraphCount = 0;
+    g_GraphDimension = 2;
+    g_MixContourMode = g_MixSurfaceMode = g_OverlaidContourMode = 0;
+    g_MatrixPlotMode = g_MatrixPlotPhase = 0;
+    g_GraphSaveMode = g_LayoutSaveRequested = g_GraphFileWritten = g_SkipAxisScales = 0;
+    g_LayoutSaveName.clear();
+    g_GsaveFileName.clear();
     g_FigureClipRegion = 1;
     mResetGraphRegions();
     g_FigureCount = g_FiguresShown = 0;
@@ -160,7 +176,7 @@ void mResetGraphLayoutState() {
 
 void mCancelCurrentGraph() {
     layoutMode() = 0;
-    G.layoutSaveRequested = 0;
+    g_LayoutSaveRequested = 0;
     if (g_GraphWindowOpen == 1) {
         hmCancelGraph();
         mCloseAllSegments();
@@ -170,19 +186,19 @@ void mCancelCurrentGraph() {
 
 void mKeepLayoutSaveName(const INT4& mode) {
     if (mode == 1)
-        G.layoutSaveName = G.graphSaveName.substr(0, 260);
-    else if (mode == 2 && !G.layoutSaveName.empty())
-        G.graphSaveName = G.layoutSaveName;
+        g_LayoutSaveName = g_GsaveFileName.substr(0, 260);
+    else if (mode == 2 && !g_LayoutSaveName.empty())
+        g_GsaveFileName = g_LayoutSaveName;
 }
 
 void mSetupGraphLayout() {
     if (errorsPending())
         return;
-    if (G.graphSaveMode > 0) {
-        if (!commandIs("LA", 2) && G.graphCount > 1 && G.overlayMode == 0)
-            G.graphSaveMode = 2;
+    if (g_GraphSaveMode > 0) {
+        if (!commandIs("LA", 2) && g_GraphCount > 1 && g_OverlayMode == 0)
+            g_GraphSaveMode = 2;
         if (layoutMode() == 1)
-            G.graphSaveMode = 1;
+            g_GraphSaveMode = 1;
     }
     if (layoutMode() == 0) {
         if (g_KitStarted == 0) {
@@ -208,10 +224,10 @@ void mSetupGraphLayout() {
         mSetupFigureSegment();
         mDrawDataRegionBox();
         mSetupLegendPosition();
-        if (G.skipAxisScales == 0 && g_GraphLayoutSteps.axisScales)
+        if (g_SkipAxisScales == 0 && g_GraphLayoutSteps.axisScales)
             g_GraphLayoutSteps.axisScales();
     }
-    if (G.graphDimension == 3) {
+    if (g_GraphDimension == 3) {
         mGrOpenSegment(GrText("Object"));
         mSetIntUserOption("3D", 1);
         mGrCloseSegment();
@@ -222,7 +238,7 @@ void mSetupFigureSegment() {
     if (errorsPending() || laterOverlaid())
         return;
     mOpenNumberedSegment(".", "Figure");
-    if (G.mixContourMode != 0 || G.mixSurfaceMode != 0 || G.overlaidContourMode != 0)
+    if (g_MixContourMode != 0 || g_MixSurfaceMode != 0 || g_OverlaidContourMode != 0)
         mGrSetVisibility(GrText("cutting planes = off"));
     mGrSetWindow(-1.0, 1.0, -1.0, 1.0);
     mGrSetWindowPattern(GrText("clear"));
@@ -231,7 +247,7 @@ void mSetupFigureSegment() {
     windowClear("region/legend");
     mSetIntUserOption("ViewInFigureCoord", v);
     mGrCloseSegment();
-    if (G.graphDimension != 3) {
+    if (g_GraphDimension != 3) {
         windowClear("object/data");
         mSetIntUserOption("ViewInFigureCoord", v);
         mGrCloseSegment();
@@ -279,7 +295,7 @@ void mDrawDataRegionBox() {
         loadLast(18);
         selectFill(1);
     }
-    if (!mixtureContour() && G.graphDimension != 3 && G.matrixPlotMode == 0) {
+    if (!mixtureContour() && g_GraphDimension != 3 && g_MatrixPlotMode == 0) {
         const double* d = g_DataRegion;
         drawBox(d[0], d[1], d[3], d[1], d[3], d[4], d[0], d[4]);
     }
@@ -306,10 +322,10 @@ void mDrawLegendBox() {
     INT4 records = countRecords(19);
     mOpenDrawingSegment("Region/Legend Box");
     if (!mixtureContour()) {
-        INT4 dim = G.graphDimension;
-        G.graphDimension = 2;
+        INT4 dim = g_GraphDimension;
+        g_GraphDimension = 2;
         mApplyClipping(g_FigureClipRegion);
-        G.graphDimension = dim;
+        g_GraphDimension = dim;
     }
     if (g_LegendBoxState == 0) {
         double left, right, top, bottom;
@@ -353,34 +369,34 @@ void mCreateGraphSegments() {
     if (!errorsPending()) {
         if (breakPending())
             return;
-        if (!isEndLayout && !(G.matrixPlotMode != 0 && G.matrixPlotPhase > 0))
+        if (!isEndLayout && !(g_MatrixPlotMode != 0 && g_MatrixPlotPhase > 0))
             mDrawLegendBox();
         bool show = true;
-        if (G.overlayMode == 1)
-            show = G.graphNumber >= G.graphCount;
-        if (G.matrixPlotMode != 0)
-            show = G.matrixPlotPhase == 2;
+        if (g_OverlayMode == 1)
+            show = g_GraphNumber >= g_GraphCount;
+        if (g_MatrixPlotMode != 0)
+            show = g_MatrixPlotPhase == 2;
         mGrOpenSegment(GrText("?Picture"));
         mGrKitCallB();
         mGrCloseSegment();
-        bool build = !isEndLayout && !isLayout && !(G.matrixPlotMode != 0 && G.matrixPlotPhase != 2) &&
-                     !(G.overlayMode == 1 && G.graphNumber < G.graphCount);
+        bool build = !isEndLayout && !isLayout && !(g_MatrixPlotMode != 0 && g_MatrixPlotPhase != 2) &&
+                     !(g_OverlayMode == 1 && g_GraphNumber < g_GraphCount);
         if (build) {
             for (const char* p :
                  {"Region/Figure Box", "Region/Data Box", "Region/Legend Box", "Region/Legend"})
                 createAndFront(p);
-            if (G.graphDimension != 3) {
+            if (g_GraphDimension != 3) {
                 windowClear("Object/Frame");
                 for (const char* p : {"Tick", "Grid", "Reference", "Axis"})
                     createAndFront(p);
-                if (G.mixContourMode != 0)
+                if (g_MixContourMode != 0)
                     createAndFront("Xvert");
                 mGrCloseSegment();
                 mGrBringToFront(GrText("Object/Frame"));
                 createAndFront("Object/Data");
             }
             mGrOpenSegment(GrText("Object"));
-            if (G.graphDimension == 3)
+            if (g_GraphDimension == 3)
                 mSetIntUserOption("3D", 1);
             mGrOpenSegment(GrText("Data"));
             mSetIntUserOption("IsData", 1);
@@ -396,7 +412,7 @@ void mCreateGraphSegments() {
         }
         if (layoutMode() == 0) {
             INT4 from = g_FiguresShown + 1;
-            if (G.matrixPlotMode == 0) {
+            if (g_MatrixPlotMode == 0) {
                 for (INT4 n = from; n <= g_FigureCount; ++n) {
                     if (breakPending())
                         return;
@@ -413,7 +429,7 @@ void mCreateGraphSegments() {
                         return;
                     mShowLayoutPicture(n);
                 }
-                if (g_LegendBoxState == 0 && G.matrixPlotPhase == 0 && g_GraphFigureNumber < g_FiguresShown)
+                if (g_LegendBoxState == 0 && g_MatrixPlotPhase == 0 && g_GraphFigureNumber < g_FiguresShown)
                     mShowLayoutPicture(g_GraphFigureNumber);
                 g_FiguresShown = g_FigureCount;
             }
@@ -426,23 +442,23 @@ void mCreateGraphSegments() {
                 hmShowGraphWindow();
                 if (g_GraphLayoutSteps.graphPause)
                     g_GraphLayoutSteps.graphPause();
-                if (G.graphSaveMode > 0 && G.layoutSaveRequested == 0 && g_GraphLayoutSteps.writeGraphFile)
+                if (g_GraphSaveMode > 0 && g_LayoutSaveRequested == 0 && g_GraphLayoutSteps.writeGraphFile)
                     g_GraphLayoutSteps.writeGraphFile();
             }
         }
-        if (G.matrixPlotMode != 0 && G.matrixPlotPhase != 2)
+        if (g_MatrixPlotMode != 0 && g_MatrixPlotPhase != 2)
             return;
     }
     if (errorsPending() && g_GraphWindowOpen == 1)
         hmCancelGraph();
-    if (G.overlayMode == 1 && G.graphNumber == G.graphCount)
-        G.overlayMode = 0;
-    if (layoutMode() == 0 && G.overlayMode == 0) {
+    if (g_OverlayMode == 1 && g_GraphNumber == g_GraphCount)
+        g_OverlayMode = 0;
+    if (layoutMode() == 0 && g_OverlayMode == 0) {
         mCloseAllSegments();
         g_GraphWindowOpen = 0;
-        if (G.graphFileWritten == 1 && !errorsPending() && !G.graphSaveName.empty())
-            plainLine("Saving graphics file: " + G.graphSaveName);
-        G.graphFileWritten = 0;
+        if (g_GraphFileWritten == 1 && !errorsPending() && !g_GsaveFileName.empty())
+            plainLine("Saving graphics file: " + g_GsaveFileName);
+        g_GraphFileWritten = 0;
     }
 }
 
@@ -478,7 +494,7 @@ bool readLayoutSubcommandLines() {
                     if (g_GraphLayoutSteps.readGsave) {
                         g_GraphLayoutSteps.readGsave(ignored, stop);
                         if (ignored == 0 && stop == 0 && !errorsPending())
-                            G.layoutSaveRequested = 1;
+                            g_LayoutSaveRequested = 1;
                     } else {
                         mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
                     }
@@ -516,8 +532,8 @@ void mReadLayout() {
         g_LayoutSkip = true;
         return;
     }
-    G.graphDimension = 2;
-    G.graphNumber = 0;
+    g_GraphDimension = 2;
+    g_GraphNumber = 0;
     if (g_GraphLayoutSteps.clearRequestState)
         g_GraphLayoutSteps.clearRequestState();
     if (g_GraphLayoutSteps.resetPerGraphState)
@@ -535,7 +551,7 @@ void mReadLayout() {
 void mExecLayout() {
     if (g_LayoutSkip || layoutMode() == 1 || errorsPending())
         return;
-    if (G.layoutSaveRequested)
+    if (g_LayoutSaveRequested)
         mKeepLayoutSaveName(1);
     mSetupGraphLayout();
     if (errorsPending()) {
@@ -564,10 +580,10 @@ void mExecEndLayout() {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
-    if (G.layoutSaveRequested)
+    if (g_LayoutSaveRequested)
         mKeepLayoutSaveName(2);
     layoutMode() = 0;
-    G.layoutSaveRequested = 0;
+    g_LayoutSaveRequested = 0;
     mCreateGraphSegments();
     if (!errorsPending())
         plainLine("* NOTE  * Ending LAYOUT mode.");

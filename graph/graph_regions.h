@@ -26,22 +26,19 @@ extern double g_PageAspect[2]; // width, height; width missing: the window's asp
 extern INT4 g_FigureCount;
 extern INT4 g_FiguresShown;
 
-// The graph modes these routines read.
-struct GraphModeWords {
-    INT4 overlayMode = 0;
-    INT4 graphNumber = 0; // 1-based number of the graph being drawn
-    INT4 graphCount = 0;
-    INT4 graphDimension = 2;
-    INT4 mixContourMode = 0, mixSurfaceMode = 0, overlaidContourMode = 0;
-    INT4 matrixPlotMode = 0, matrixPlotPhase = 0;
-    INT4 graphSaveMode = 0; // 0 none, 1 one graph file, 2 one numbered file per graph
-    INT4 layoutSaveRequested = 0;
-    std::string layoutSaveName;
-    std::string graphSaveName; // the current graph's GSAV file name
-    INT4 skipAxisScales = 0;
-    INT4 graphFileWritten = 0;
-};
-extern GraphModeWords g_GraphModes;
+// The graph modes these routines read (the layout switch is g_EngineWords.layoutMode).
+extern INT4 g_OverlayMode;    // 1 while the graphs of one request are overlaid in one frame
+extern INT4 g_GraphNumber;    // 1-based number of the graph being drawn
+extern INT4 g_GraphCount;     // graphs in the request
+extern INT4 g_GraphDimension; // 2 or 3
+extern INT4 g_MixContourMode, g_MixSurfaceMode, g_OverlaidContourMode;
+extern INT4 g_MatrixPlotMode, g_MatrixPlotPhase; // phase 0 first panel, 1 later, 2 finishing
+extern INT4 g_GraphSaveMode;         // 0 no graph file, 1 one graph file, 2 one numbered file per graph
+extern INT4 g_LayoutSaveRequested;   // the LAYOUT command had GSAV
+extern std::string g_LayoutSaveName; // its file name (up to 260 characters)
+extern std::string g_GsaveFileName;  // the current graph's GSAV file name
+extern INT4 g_GraphFileWritten;      // 1 when the graph file was written for this graph
+extern INT4 g_SkipAxisScales;
 
 // Steps that other parts of the graph engine carry out inside the layout; each does nothing
 // until its part installs it.

@@ -21,10 +21,6 @@
 #include <cstring>
 
 GraphRequestState g_GraphRequest;
-INT4& g_GraphCount = g_GraphModes.graphCount;
-INT4& g_GraphNumber = g_GraphModes.graphNumber;
-INT4& g_GraphDimension = g_GraphModes.graphDimension;
-INT4& g_OverlayMode = g_GraphModes.overlayMode;
 GraphState g_GraphState;
 
 namespace {
@@ -392,7 +388,7 @@ void mEndRequestLayout() {
         return;
     }
     g_EngineWords.layoutMode = 0;
-    g_GraphModes.layoutSaveRequested = 0;
+    g_LayoutSaveRequested = 0;
     if (g_FigureCount > 0)
         mClearLayoutReopen();
     mCreateGraphSegments();

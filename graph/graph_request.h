@@ -19,6 +19,7 @@
 // callers and tests can read what was drawn.
 #pragma once
 #include "base/types.h"
+#include "graph/graph_regions.h" // g_GraphCount, g_GraphNumber, g_GraphDimension, g_OverlayMode
 
 #include <initializer_list>
 #include <string>
@@ -147,11 +148,6 @@ struct GraphRequestState {
 };
 
 extern GraphRequestState g_GraphRequest;
-// The graph mode words the layout reads (g_GraphModes) under the names the readers use.
-extern INT4& g_GraphCount;     // graph records of the request
-extern INT4& g_GraphNumber;    // graph being read or drawn (1-based; 0 outside a run)
-extern INT4& g_GraphDimension; // 2 or 3
-extern INT4& g_OverlayMode;    // 1 while the graphs of one request are overlaid in one frame
 extern GraphState g_GraphState;
 
 // The kinds of drawer a run routine hands a graph to.

@@ -175,7 +175,7 @@ void mBuildFontMap() {
         std::string padded(kStandardFonts[i - 1]);
         padded.resize(100, ' ');
         INT4 position = -1;
-        mGetTrueTypePositionByRef(padded.c_str(), 100, position);
+        mGetTrueTypePositionE(padded.c_str(), 100, position);
         map[i - 1] = position >= 0 ? i : -1;
     }
     if (map[1] == -1)

@@ -1,5 +1,6 @@
 #include "graph/kit_wrap.h"
 
+#include "base/assert.h"
 #include "command/session_loop.h"
 #include "host/exports/exports.h"
 #include "host/help/help_service.h"
@@ -9,7 +10,9 @@
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace gfx = host::gfx;
@@ -25,7 +28,11 @@ GrText::GrText(const FSTRING& field, const INT4& count) {
 }
 
 namespace {
+// An engine real as the kit's 4-byte real; one beyond its range becomes not-a-number, which the
+// kit refuses as a point.
 float f4(const double& v) {
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(v);
 }
 
@@ -383,6 +390,29 @@ void mDisplayLucidoraID(INT4 helpId) {
     request.command = host::HELP_CONTEXT;
     request.context = static_cast<uint32_t>(helpId);
     host::openHelp(request);
+}
+
+GeThunkData g_GeThunkData;
+
+void mGethWndFrame(const GraphHostParts& host) {
+    if (host.cursorStack == 0)
+        mAssert("mCursor", "GraphWrap", 2966);
+    if (host.mainWindow == 0)
+        mAssert("mGethWndFrame()", "GraphWrap", 2967);
+    if (host.instance == 0)
+        mAssert("hInst", "GraphWrap", 2968);
+    if (host.graphDocTemplate == 0)
+        mAssert("KSX->m_pGraphDocTemplate", "GraphWrap", 2969);
+    if (auto update = host::findExportAs<void (*)()>("mGraphUpdateRegistry"))
+        update();
+    g_GeThunkData.cursorStack = host.cursorStack;
+    g_GeThunkData.mainWindow = host.mainWindow;
+    g_GeThunkData.hostInstance = host.instance;
+    g_GeThunkData.preferenceStore = host.preferenceStore;
+    g_GeThunkData.accelTable = host.accelTable;
+    g_GeThunkData.graphDocTemplate = host.graphDocTemplate;
+    if (auto init = host::findExportAs<void (*)(GeThunkData*)>("mGEThunkInit"))
+        init(&g_GeThunkData);
 }
 
 void mRegisterKitExports() {

@@ -120,6 +120,28 @@ MeshTiles mComputeMeshTiles(INT4 points);
 // Where the light segment lives while a graph file is written, and its own place.
 void mTempRenameLightSegment(bool aside, INT4& moved);
 
+// The host context handed to the graph library once: seven 32-bit words.
+struct GeThunkData {
+    UINT4 cursorStack = 0;
+    UINT4 mainWindow = 0;
+    UINT4 hostInstance = 0;
+    UINT4 reserved = 0; // left untouched
+    UINT4 preferenceStore = 0;
+    UINT4 accelTable = 0; // null in the graph editor program
+    UINT4 graphDocTemplate = 0;
+};
+static_assert(sizeof(GeThunkData) == 28);
+extern GeThunkData g_GeThunkData;
+// What the application's start-up knows of itself (0: missing).
+struct GraphHostParts {
+    UINT4 cursorStack = 0, mainWindow = 0, instance = 0, preferenceStore = 0, accelTable = 0,
+          graphDocTemplate = 0;
+};
+// Start-up hand-over: checks the parts (a missing one is reported, start-up goes on), has the
+// graph library update its registration and hands it the context. The graph library's entries
+// are found by name ("mGraphUpdateRegistry", "mGEThunkInit"); one that is missing is skipped.
+void mGethWndFrame(const GraphHostParts& host);
+
 // The host services the graph library finds by name.
 INT4 mUnitsInTTY();
 INT4 mUnitsInUnit();

@@ -273,7 +273,7 @@ void loadRegion(const Reader& r, INT4 code) {
     default:
         g_DataMargins[0] = xl, g_DataMargins[2] = xh, g_DataMargins[1] = yl, g_DataMargins[3] = yh;
     }
-    if ((code == 18 || code == 20) && g_GraphModes.matrixPlotMode == 0) {
+    if ((code == 18 || code == 20) && g_MatrixPlotMode == 0) {
         // the data area: the data region less the margins
         g_DataArea[0] = g_DataRegion[0] + g_DataMargins[0];
         g_DataArea[1] = g_DataRegion[1] + g_DataMargins[1];

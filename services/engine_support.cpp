@@ -148,6 +148,18 @@ void mGetMonthNameByRef(const INT4& n, char* text, INT4 length) {
     std::memcpy(text, name.data(), count);
 }
 
+namespace {
+INT4 g_separatorWarning = 1;
+}
+
+INT4 mSeparatorWarningSwitch(INT4 mode) {
+    if (mode == 0 || mode == 1)
+        g_separatorWarning = mode;
+    else if (mode == 3)
+        g_separatorWarning = g_separatorWarning != 0 ? 0 : 1;
+    return g_separatorWarning;
+}
+
 void mLoadLocaleSeparators() {
     locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
     if (user == static_cast<locale_t>(0))

@@ -107,11 +107,18 @@ INT4 mDecommitAboveTop(const CellStoreState& state) {
     return 0;
 }
 
+namespace {
+INT4 g_freeMemoryPercent = 50;
+}
+
 double mGetFreeMemoryFraction() {
-    // "MaxPercentOfFreeMemory" of the general preferences, default 50, halved.
-    const double percent = 50.0;
-    const double p = percent / 100.0;
-    return (p >= 0.1 && p <= 1.0 ? p : percent) / 2.0;
+    // A percentage outside 10..100 (which the preferences dialog cannot produce) is taken at the
+    // nearest end, so the store never claims more than half of the available memory.
+    return std::clamp<INT4>(g_freeMemoryPercent, 10, 100) / 200.0;
+}
+
+void mSetFreeMemoryPercent(INT4 percent) {
+    g_freeMemoryPercent = percent;
 }
 
 void mResetCommitBudget(double assumedAvailableBytes) {

@@ -12,8 +12,10 @@ bool mCheckCommitCells(CellIndex position, CellIndex count);
 // Gives back the pages that follow the page holding cell top+1; returns 0.
 INT4 mDecommitAboveTop(const CellStoreState& state);
 
-// The share of available memory that worksheets may use (the general preference, halved).
+// The share of available memory that worksheets may use: the general preference
+// "MaxPercentOfFreeMemory" (10 to 100, default 50), halved.
 double mGetFreeMemoryFraction();
+void mSetFreeMemoryPercent(INT4 percent);
 
 // Forgets the budget so that the next request measures it again. Tests pass the available
 // memory to assume (in bytes) instead of measuring it; a negative value measures.

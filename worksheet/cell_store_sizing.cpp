@@ -41,6 +41,14 @@ void mReleaseCellStore() {
     mSetCellStoreSize(0);
 }
 
+namespace {
+CellIndex g_minWorksheetCells = 100000;
+}
+
 CellIndex mGetMinWorksheetCells() {
-    return 100000;
+    return g_minWorksheetCells;
+}
+
+void mSetMinWorksheetCells(CellIndex cells) {
+    g_minWorksheetCells = cells;
 }

@@ -18,3 +18,5 @@ void mReleaseCellStore();
 
 // The minimum cell count of the store (preference "GetMinWorksheetCells", default 100,000).
 CellIndex mGetMinWorksheetCells();
+// Set from the preferences at start-up, before the store is sized.
+void mSetMinWorksheetCells(CellIndex cells);

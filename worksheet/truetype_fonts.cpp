@@ -27,8 +27,6 @@ void mBuildTrueTypeTable(const std::vector<std::string>& faces) {
     t = faces.empty()
             ? std::vector<std::string>{"Arial", "Courier New", "Symbol", "Times New Roman", "Wingdings"}
             : faces;
-    if (faces.size() == 1 && faces[0].empty())
-        t.clear(); // an explicitly empty table
     for (auto& f : t)
         f = f.substr(0, 63);
     std::sort(t.begin(), t.end());
@@ -49,7 +47,7 @@ INT4 mGetTrueTypePosition(std::string_view face) {
     return -1;
 }
 
-void mGetTrueTypePositionByRef(const char* name, const INT4& length, INT4& position) {
+void mGetTrueTypePositionE(const char* name, const INT4& length, INT4& position) {
     if (table().empty() || !name) {
         position = -1;
         return;
@@ -58,4 +56,8 @@ void mGetTrueTypePositionByRef(const char* name, const INT4& length, INT4& posit
     while (!n.empty() && n.back() == ' ')
         n.remove_suffix(1);
     position = mGetTrueTypePosition(n);
+}
+
+void mFreeTrueTypeTable() {
+    table().clear();
 }

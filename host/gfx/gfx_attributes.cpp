@@ -103,7 +103,8 @@ void setOn(Seg* s, const std::string& family, std::string_view options) {
     }
     for (auto& [name, value] : parsed) {
         if (name == "everything" || (name == "geometry" && family != "user options")) {
-            std::erase_if(fam, [&](auto& kv) { return kv.first != name && coveredBy(kv.first, name); });
+            const std::string group = name;
+            std::erase_if(fam, [&](auto& kv) { return kv.first != group && coveredBy(kv.first, group); });
         }
         // A bare "on" or "off" (no option named) speaks for everything.
         if ((name == "on" || name == "off") && value == "on" && family == "visibility") {

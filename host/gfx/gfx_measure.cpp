@@ -329,10 +329,16 @@ bool areaKind(Kind k) {
     return k == Kind::Polygon || k == Kind::Text || k == Kind::Ellipse || k == Kind::Mesh;
 }
 
-void collect(const Seg* s, Placement pl, int depth,
-             const std::function<void(const Seg*, const Item&, const std::vector<Point>&)>& fn) {
-    if (depth > 64)
+using ItemVisitor = std::function<void(const Seg*, const Item&, const std::vector<Point>&)>;
+
+// Walks the tree below s and the segments it includes. An include of a segment that is being
+// walked already (itself or one above it) is skipped, and the walk visits at most `budget`
+// segments, so that includes that form a cycle or multiply cannot run away.
+void collect(const Seg* s, Placement pl, std::vector<const Seg*>& walking, long& budget,
+             const ItemVisitor& fn) {
+    if (--budget < 0 || walking.size() > 256)
         return;
+    walking.push_back(s);
     if (s->parent && s->attrs.count("window")) {
         Placement own = placementOf(s);
         pl.left = own.left;
@@ -349,10 +355,18 @@ void collect(const Seg* s, Placement pl, int depth,
         fn(s, *it, outline(*it, s, pl, cam));
     }
     for (const auto& c : s->children)
-        collect(c.get(), pl, depth + 1, fn);
+        collect(c.get(), pl, walking, budget, fn);
     for (const std::string& inc : s->includes)
         if (Seg* i = resolve(inc, false))
-            collect(i, pl, depth + 1, fn);
+            if (std::find(walking.begin(), walking.end(), i) == walking.end())
+                collect(i, pl, walking, budget, fn);
+    walking.pop_back();
+}
+
+void collect(const Seg* s, Placement pl, const ItemVisitor& fn) {
+    std::vector<const Seg*> walking;
+    long budget = 100000;
+    collect(s, pl, walking, budget, fn);
 }
 
 void finish(std::vector<Hit>& hits) {
@@ -379,7 +393,7 @@ int computeSelectionByPoint(std::string_view path, float x, float y, float proxi
     }
     Point at{x, y, 0};
     int order = 0;
-    collect(s, placementOf(s->parent ? s->parent : s), 0,
+    collect(s, placementOf(s->parent ? s->parent : s),
             [&](const Seg* owner, const Item& it, const std::vector<Point>& pts) {
                 ++order;
                 float d = std::numeric_limits<float>::max();
@@ -408,7 +422,7 @@ int computeSelectionByArea(std::string_view path, float left, float right, float
         return 0;
     }
     int order = 0;
-    collect(s, placementOf(s->parent ? s->parent : s), 0,
+    collect(s, placementOf(s->parent ? s->parent : s),
             [&](const Seg* owner, const Item& it, const std::vector<Point>& pts) {
                 ++order;
                 bool any = std::any_of(pts.begin(), pts.end(), [&](const Point& p) {

@@ -4,7 +4,9 @@
 // when cross-references are followed. Includes inside the written tree are kept relative to it.
 #include "host/gfx/gfx_state.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -72,10 +74,15 @@ struct Writer {
     std::string out;
 
     std::string refText(const std::string& path) {
+        // Only a path from the root or an alias names a segment the same way wherever it is read.
+        if (path.empty() || (path[0] != '/' && path[0] != '?'))
+            return path;
         Seg* target = resolve(path, false);
         if (target && isWithin(target, top))
             return relPath(target, top);
-        if (target && follow && std::find(libraries.begin(), libraries.end(), target) == libraries.end())
+        // A segment above the written one (the root among them) would hold the tree itself.
+        if (target && follow && !isWithin(top, target) &&
+            std::find(libraries.begin(), libraries.end(), target) == libraries.end())
             libraries.push_back(target);
         return path;
     }
@@ -197,8 +204,8 @@ bool reals(const Node& n, size_t from, std::vector<float>& out) {
         if (n.items[k].list || n.items[k].string)
             return false;
         auto v = readReal(n.items[k].atom);
-        if (!v || !std::isfinite(*v))
-            return false;
+        if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max()))
+            return false; // the kit keeps 4-byte reals
         out.push_back(static_cast<float>(*v));
     }
     return true;
@@ -239,6 +246,9 @@ std::optional<Item> itemOf(const Node& n) {
         head.items.resize(3);
         if (!reals(head, 1, rc))
             return std::nullopt;
+        for (float v : rc)
+            if (!(v >= 2 && v <= 1e6f) || v != std::floor(v))
+                return std::nullopt;
         it.rows = static_cast<int>(rc[0]);
         it.columns = static_cast<int>(rc[1]);
         from = 3;
@@ -276,9 +286,23 @@ std::optional<Item> itemOf(const Node& n) {
 }
 
 // Checks a whole block before anything is changed, so that a bad file changes nothing.
+// A name that a path can reach: no "/" or "*", not "." or "..", not led by "?" or "@".
+bool pathName(const std::string& raw) {
+    const std::string name = trim(raw);
+    if (name.empty())
+        return raw.empty(); // unnamed
+    return name.find('/') == std::string::npos && name.find('*') == std::string::npos &&
+           name.find("...") == std::string::npos && name != "." && name != ".." && name[0] != '?' &&
+           name[0] != '@' && name.find('\0') == std::string::npos;
+}
+
 bool checkSeg(const Node& n, std::string& error, int depth) {
     if (!n.list || n.items.size() < 2 || n.items[0].atom != "segment" || !n.items[1].string) {
         error = "a segment block is malformed";
+        return false;
+    }
+    if (depth > 0 && !pathName(n.items[1].atom)) {
+        error = "a segment name holds \"/\", \"*\" or \"...\"";
         return false;
     }
     for (size_t k = 2; k < n.items.size(); ++k) {
@@ -404,7 +428,8 @@ bool readMetafileText(std::string_view text, std::string_view segment) {
     for (size_t k = 1; k < blocks.size(); ++k) {
         const Node& b = blocks[k];
         if (!b.list || b.items.size() != 3 || b.items[0].atom != "library" || !b.items[1].string ||
-            b.items[1].atom.empty() || b.items[1].atom[0] != '/' || !checkSeg(b.items[2], error, 0)) {
+            b.items[1].atom.empty() || b.items[1].atom[0] != '/' || hasWildcard(b.items[1].atom) ||
+            !checkSeg(b.items[2], error, 0)) {
             report(604, 2, "The metafile cannot be read: a library block is malformed");
             return false;
         }
@@ -415,9 +440,15 @@ bool readMetafileText(std::string_view text, std::string_view segment) {
         return false;
     }
     applySeg(blocks[0], target, target);
+    // A library segment is what the file says it is: what it held before is replaced.
     for (size_t k = 1; k < blocks.size(); ++k)
-        if (Seg* lib = resolve(blocks[k].items[1].atom, true))
+        if (Seg* lib = resolve(blocks[k].items[1].atom, true)) {
+            if (isWithin(target, lib))
+                continue; // never replaces what it reads into
+
+            flushContents(pathOf(lib), "everything");
             applySeg(blocks[k].items[2], lib, lib);
+        }
     return true;
 }
 

@@ -568,10 +568,14 @@ void renameSegment(std::string_view oldPath, std::string_view newPath) {
     newParent->children.push_back(std::move(owned));
 }
 
+namespace {
+bool isWithin(const Seg* s, const Seg* ancestor);
+} // namespace
+
 void includeSegment(std::string_view path) {
     Seg* o = openSeg();
     Seg* s = resolve(path, false);
-    if (!o || !s) {
+    if (!o || !s || isWithin(o, s)) { // a segment cannot show itself or one above it
         report(112, 2, "Cannot include \"" + std::string(path) + "\"");
         return;
     }

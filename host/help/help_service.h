@@ -15,7 +15,7 @@ namespace host {
 inline constexpr std::string_view kHelpIndexFile = "KSX13HLP.IDX";
 
 // Help requests, by the values the system uses.
-enum : unsigned { HELP_CONTEXT = 0x1, HELP_CONTENTS = 0x3 };
+enum : unsigned { HELP_CONTEXT = 0x1, HELP_QUIT = 0x2, HELP_CONTENTS = 0x3 };
 
 struct HelpRequest {
     std::string file;     // the help file

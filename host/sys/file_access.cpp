@@ -1,6 +1,7 @@
 #include "host/sys/file_access.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -11,6 +12,22 @@ bool fileExists(const std::string& path) {
 
 int writeAccessError(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+FileStatus fileStatus(const std::string& path) {
+    FileStatus status;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        status.statusError = errno;
+        return status;
+    }
+    status.readable = ::access(path.c_str(), R_OK) == 0;
+    status.writable = ::access(path.c_str(), W_OK) == 0;
+    status.modified = st.st_mtime;
+    status.changed = st.st_ctime;
+    status.accessed = st.st_atime;
+    status.size = st.st_size;
+    return status;
 }
 
 } // namespace host

@@ -2,6 +2,7 @@
 
 #include "host/win/message_queue.h"
 
+#include <algorithm>
 #include <map>
 
 namespace host {
@@ -11,7 +12,9 @@ struct Control {
     ControlKind kind = ControlKind::Static;
     bool checked = false;
     std::vector<std::string> items;
+    std::vector<char> selected; // multiple-selection lists: one flag per item
     int selection = -1;
+    int minimum = 0, maximum = 100, position = 0;
 };
 
 struct DialogState {
@@ -53,7 +56,8 @@ WindowId createDialog(WindowId owner, const std::string& templateName, const std
 }
 
 WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::string& text) {
-    static const char* const classes[] = {"Button", "Button", "Button", "ListBox", "Edit", "Static"};
+    static const char* const classes[] = {"Button", "Button", "Button",           "ListBox",
+                                          "Edit",   "Static", "msctls_trackbar32"};
     WindowSpec spec;
     spec.kind = WindowKind::Control;
     spec.parent = dialog;
@@ -132,8 +136,70 @@ bool isChecked(WindowId dialog, uint32_t id) {
 }
 
 void listAddString(WindowId dialog, uint32_t id, const std::string& text) {
-    if (Control* c = control(dialog, id))
-        c->items.push_back(text);
+    listInsertString(dialog, id, -1, text);
+}
+
+bool listIsMultiSelect(WindowId dialog, uint32_t id) {
+    return (windowStyle(childById(dialog, id)) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+
+int listCount(WindowId dialog, uint32_t id) {
+    const Control* c = control(dialog, id);
+    return c != nullptr ? static_cast<int>(c->items.size()) : -1;
+}
+
+int listInsertString(WindowId dialog, uint32_t id, int index, const std::string& text) {
+    Control* c = control(dialog, id);
+    if (c == nullptr || index > static_cast<int>(c->items.size()))
+        return -1;
+    const std::size_t at = index < 0 ? c->items.size() : static_cast<std::size_t>(index);
+    c->items.insert(c->items.begin() + static_cast<std::ptrdiff_t>(at), text);
+    c->selected.resize(c->items.size() - 1);
+    c->selected.insert(c->selected.begin() + static_cast<std::ptrdiff_t>(at), 0);
+    if (c->selection >= static_cast<int>(at))
+        ++c->selection;
+    return static_cast<int>(at);
+}
+
+int listDeleteString(WindowId dialog, uint32_t id, int index) {
+    Control* c = control(dialog, id);
+    if (c == nullptr || index < 0 || index >= static_cast<int>(c->items.size()))
+        return -1;
+    c->items.erase(c->items.begin() + index);
+    c->selected.resize(c->items.size() + 1);
+    c->selected.erase(c->selected.begin() + index);
+    if (c->selection == index)
+        c->selection = -1;
+    else if (c->selection > index)
+        --c->selection;
+    return static_cast<int>(c->items.size());
+}
+
+std::vector<int> listSelectedItems(WindowId dialog, uint32_t id) {
+    std::vector<int> out;
+    const Control* c = control(dialog, id);
+    if (c == nullptr)
+        return out;
+    if (!listIsMultiSelect(dialog, id)) {
+        if (c->selection >= 0)
+            out.push_back(c->selection);
+        return out;
+    }
+    for (std::size_t i = 0; i < c->selected.size() && i < c->items.size(); ++i)
+        if (c->selected[i] != 0)
+            out.push_back(static_cast<int>(i));
+    return out;
+}
+
+bool listSelectItemRange(WindowId dialog, uint32_t id, int first, int last, bool select) {
+    Control* c = control(dialog, id);
+    if (c == nullptr || !listIsMultiSelect(dialog, id) || first < 0 || last < first ||
+        last >= static_cast<int>(c->items.size()))
+        return false;
+    c->selected.resize(c->items.size());
+    for (int i = first; i <= last; ++i)
+        c->selected[static_cast<std::size_t>(i)] = select ? 1 : 0;
+    return true;
 }
 
 std::vector<std::string> listItems(WindowId dialog, uint32_t id) {
@@ -167,6 +233,24 @@ void doubleClickListItem(WindowId dialog, uint32_t id, int index) {
 
 void resetDialogs() {
     dialogs() = Dialogs{};
+}
+
+void setTrackBarRange(WindowId dialog, uint32_t id, int minimum, int maximum) {
+    if (Control* c = control(dialog, id)) {
+        c->minimum = minimum;
+        c->maximum = std::max(minimum, maximum);
+        c->position = std::clamp(c->position, c->minimum, c->maximum);
+    }
+}
+
+void setTrackBarPosition(WindowId dialog, uint32_t id, int position) {
+    if (Control* c = control(dialog, id))
+        c->position = std::clamp(position, c->minimum, c->maximum);
+}
+
+int trackBarPosition(WindowId dialog, uint32_t id) {
+    const Control* c = control(dialog, id);
+    return c != nullptr ? c->position : 0;
 }
 
 } // namespace host

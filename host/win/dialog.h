@@ -14,7 +14,7 @@ namespace host {
 enum : uint32_t { WM_INITDIALOG = 0x0110 };
 // Notification codes in the high word of WM_COMMAND's wParam.
 enum : uint32_t { BN_CLICKED = 0, LBN_DBLCLK = 2 };
-enum class ControlKind : uint8_t { Button, CheckBox, RadioButton, ListBox, Edit, Static };
+enum class ControlKind : uint8_t { Button, CheckBox, RadioButton, ListBox, Edit, Static, TrackBar };
 
 // A dialog window of `owner` from template `templateName`; its procedure gets WM_INITDIALOG when
 // it is run and WM_COMMAND from its controls.
@@ -43,6 +43,24 @@ void listAddString(WindowId dialog, uint32_t id, const std::string& text);
 std::vector<std::string> listItems(WindowId dialog, uint32_t id);
 void listSetSelection(WindowId dialog, uint32_t id, int index);
 int listSelection(WindowId dialog, uint32_t id); // -1: none
+// List boxes by index. A list whose style has LBS_MULTIPLESEL (8) or LBS_EXTENDEDSEL (0x800)
+// keeps a set of selected items; any other keeps one current item (listSetSelection).
+inline constexpr uint32_t LBS_MULTIPLESEL = 0x0008, LBS_EXTENDEDSEL = 0x0800;
+bool listIsMultiSelect(WindowId dialog, uint32_t id);
+int listCount(WindowId dialog, uint32_t id); // -1 for no list
+// Inserts before `index` (-1: at the end); returns the index used, or -1.
+int listInsertString(WindowId dialog, uint32_t id, int index, const std::string& text);
+// Deletes the item; returns the items left, or -1 for an index outside the list.
+int listDeleteString(WindowId dialog, uint32_t id, int index);
+// The selected items in ascending order (a single-selection list: its current item, if any).
+std::vector<int> listSelectedItems(WindowId dialog, uint32_t id);
+// Selects or deselects items first..last of a multiple-selection list; false for a
+// single-selection list or indices outside the list.
+bool listSelectItemRange(WindowId dialog, uint32_t id, int first, int last, bool select);
+// Track bars: a position kept inside the range (0 to 100 until a range is set).
+void setTrackBarRange(WindowId dialog, uint32_t id, int minimum, int maximum);
+void setTrackBarPosition(WindowId dialog, uint32_t id, int position);
+int trackBarPosition(WindowId dialog, uint32_t id); // 0 for no track bar
 
 // What a user does: a click on a button, a double click on a list item.
 void clickButton(WindowId dialog, uint32_t id);

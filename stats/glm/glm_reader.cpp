@@ -1,5 +1,7 @@
 #include "stats/glm/glm_reader.h"
 
+#include "stats/glm/glm_exec.h"
+
 #include "base/engine_text.h"
 #include "command/command_help.h"
 #include "command/statement_reader.h"
@@ -870,9 +872,8 @@ void readGlm() {
 } // namespace
 
 void mExecGlm(INT4&) {
+    if (g_bAborted == 0)
+        mRunGlm();
+    // The temporary fits and residuals served the residual graphs only.
     freeTemporaryColumns();
-    if (g_bAborted != 0)
-        return;
-    // The fit of the general linear model is not part of this version yet.
-    mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
 }

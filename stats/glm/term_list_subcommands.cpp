@@ -55,12 +55,14 @@ void manovaSingleTermError() {
 
 // The error part of TEST or MANO: components joined by "+" or "-", each a term with an optional
 // coefficient written "2*B" or "K1*B", or the word ERROR for the model's error mean square.
-// Components naming one term are merged, their coefficients added.
+// Components naming one term are merged, their coefficients added; errorCoef receives the sign
+// of the word ERROR.
 bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& terms, std::vector<double>& coefs,
-                   bool& withError) {
+                   bool& withError, double& errorCoef) {
     terms.clear();
     coefs.clear();
     withError = false;
+    errorCoef = 0.0;
     std::vector<std::pair<double, std::string>> parts;
     std::string current;
     double sign = 1.0;
@@ -106,6 +108,7 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
             upper.pop_back();
         if (upper == "ERROR") {
             withError = true;
+            errorCoef += partSign;
             continue;
         }
         double coef = partSign;
@@ -170,6 +173,10 @@ bool sameErrorPart(const GlmTermTest& kept, const GlmTermTest& request) {
         if (mModelInteger(kept.i4ErrorAt, i + 1) != mModelInteger(request.i4ErrorAt, i + 1) ||
             g_CellStore.real(kept.i4CoefAt + i) != g_CellStore.real(request.i4CoefAt + i))
             return false;
+    // The error mean square's coefficient follows the terms' coefficients.
+    if (kept.bWithError != 0 && g_CellStore.real(kept.i4CoefAt + kept.i4ErrorCt) !=
+                                    g_CellStore.real(request.i4CoefAt + request.i4ErrorCt))
+        return false;
     return true;
 }
 
@@ -283,6 +290,7 @@ void mReadTestTerms(bool manova) {
     std::vector<INT4> tested, errors;
     std::vector<double> coefs;
     bool withError = false;
+    double errorCoef = 1.0;
     // The slash is kept as a blank so that the positions of the marker line stay those of the line.
     if (!termsOf(slash == std::string::npos ? body : body.substr(0, slash), tested))
         return;
@@ -292,7 +300,7 @@ void mReadTestTerms(bool manova) {
             mGlmErrorLine("Argument(s) expected after /.");
             return;
         }
-        if (!readErrorPart(std::string(slash + 1, ' ') + after, manova, errors, coefs, withError))
+        if (!readErrorPart(std::string(slash + 1, ' ') + after, manova, errors, coefs, withError, errorCoef))
             return;
         for (INT4 e : errors)
             if (std::find(tested.begin(), tested.end(), e) != tested.end()) {
@@ -306,6 +314,9 @@ void mReadTestTerms(bool manova) {
     request.i4ErrorCt = static_cast<INT4>(errors.size());
     request.i4ErrorAt = errors.empty() ? 0 : mStoreIntegerList(errors);
     request.bWithError = withError ? 1 : 0;
+    // The error mean square's coefficient is kept after the terms' coefficients.
+    if (withError)
+        coefs.push_back(errorCoef);
     if (!coefs.empty()) {
         INT4 at = 0;
         mAllocWorkArea(static_cast<INT4>(coefs.size()), WORK_REAL, at);

@@ -135,6 +135,24 @@ TEST_F(StartupTest, FolderInPlaceOfSupportFileIsMissing) {
     EXPECT_EQ(boxes.boxes[0].caption, (dir / "bin" / "KSX13.INX").string());
 }
 
+// The file of a print request is taken as given: its case, dots and blanks are kept.
+TEST(PrintCommandLine, TheFileIsTakenAsGiven) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/P My Data.v2.ksw", "My Data.v2.ksw"},
+        {"/pgraph.kgf extra", "graph.kgf extra"},
+        {"/P  two.ksw  ", " two.ksw"},
+        {"/P", ""},
+    };
+    for (const auto& [line, file] : cases) {
+        std::string text = line;
+        EXPECT_EQ(mParsePrintCommandLine(text), 2136) << line;
+        EXPECT_EQ(text, file) << line;
+    }
+    std::string plain = "work.ksw";
+    EXPECT_EQ(mParsePrintCommandLine(plain), 0);
+    EXPECT_EQ(plain, "work.ksw");
+}
+
 TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     CmApplication& app = mCreateApplication();
     mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
@@ -143,7 +161,8 @@ TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     // A new process has no project object until start-up makes it.
     mDeleteWorkSpace();
     ASSERT_TRUE(mPrepareSession("/p  work.ksw"));
-    EXPECT_EQ(mGetCommandLineText(), "/P  WORK.KSW");
+    EXPECT_EQ(mGetCommandLineText(), "/p  work.ksw");
+    EXPECT_TRUE(mIsPrintMode());
     EXPECT_TRUE(mIsStartupComplete());
     EXPECT_FALSE(host::isWindowShown(mGetMainFrame()->window()));
 

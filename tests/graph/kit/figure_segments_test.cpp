@@ -102,16 +102,16 @@ TEST_F(FigureSegmentsTest, LegendStartsRightOfTheDataRegionAndItsBoxStaysOnThePa
 }
 
 TEST_F(FigureSegmentsTest, OverlaidGraphsShareOneFigureAndFinishOnce) {
-    g_GraphModes.overlayMode = 1;
-    g_GraphModes.graphCount = 2;
-    g_GraphModes.graphNumber = 1;
+    g_OverlayMode = 1;
+    g_GraphCount = 2;
+    g_GraphNumber = 1;
     drawGraph({0.3}, {0.3});
     EXPECT_FALSE(mGraphWindows()[0].done);
-    g_GraphModes.graphNumber = 2;
+    g_GraphNumber = 2;
     drawGraph({0.6}, {0.6});
     ASSERT_EQ(mGraphWindows().size(), 1u);
     EXPECT_TRUE(mGraphWindows()[0].done);
-    EXPECT_EQ(g_GraphModes.overlayMode, 0);
+    EXPECT_EQ(g_OverlayMode, 0);
     EXPECT_EQ(gfx::segmentKey("/driver/msw/kestrix0/Figure2"), 0);
     gfx::beginContentsSearch("/driver/msw/kestrix0/Figure1/Object/Data/*", "markers");
     EXPECT_EQ(gfx::showContentsCount(), 0); // markers lie in the data segment itself

@@ -80,6 +80,9 @@ TEST_F(KitToolsTest, FontsAfterTheStandardOnesNameInstalledFaces) {
     EXPECT_EQ(local("text font", "name"), "Arial-GDI-VECTOR"); // none there
     mSetTextFont(1); // Times New Roman is missing: Arial stands for it
     EXPECT_EQ(local("text font", "name"), "Arial-GDI-VECTOR");
+    mFreeTrueTypeTable();
+    mSetTextFont(7); // no TrueType fonts at all
+    EXPECT_EQ(local("text font", "name"), "Arial-GDI-VECTOR");
 }
 
 TEST_F(KitToolsTest, LongLinesAreDrawnInPiecesThatShareTheirEnds) {

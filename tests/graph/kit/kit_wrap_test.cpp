@@ -105,4 +105,26 @@ TEST_F(KitWrap, GraphFileBringsItsLightsIntoTheCurrentGraph) {
     EXPECT_EQ(gfx::segmentKey("/include library/kestrix/lights"), 0);
 }
 
+GeThunkData* g_handed = nullptr;
+int g_registryUpdates = 0;
+
+TEST_F(KitWrap, StartUpHandsTheHostContextToTheGraphLibrary) {
+    host::registerExport("mGraphUpdateRegistry",
+                         reinterpret_cast<host::ExportedFunction>(+[] { ++g_registryUpdates; }));
+    host::registerExport("mGEThunkInit",
+                         reinterpret_cast<host::ExportedFunction>(+[](GeThunkData* d) { g_handed = d; }));
+    g_GeThunkData.reserved = 77;
+    mGethWndFrame({1, 2, 3, 4, 0, 5});
+    EXPECT_EQ(g_registryUpdates, 1);
+    ASSERT_EQ(g_handed, &g_GeThunkData);
+    EXPECT_EQ(g_handed->mainWindow, 2u);
+    EXPECT_EQ(g_handed->reserved, 77u); // left untouched
+    EXPECT_EQ(g_handed->accelTable, 0u);
+    EXPECT_EQ(g_handed->graphDocTemplate, 5u);
+    host::registerExport("mGraphUpdateRegistry", nullptr);
+    host::registerExport("mGEThunkInit", nullptr);
+    mGethWndFrame({}); // nothing to call: the missing parts are reported, nothing fails
+    EXPECT_EQ(g_registryUpdates, 1);
+}
+
 } // namespace

@@ -291,15 +291,41 @@ TEST_F(Kit, MetafileRoundTripWithLibrariesAndBadFiles) {
         return t.replace(t.find("\"pic\""), 5, "\"third\"");
     }());
 
+    // Read twice, a file's library segments are replaced, not doubled.
+    ASSERT_TRUE(gfx::readMetafileText(text, "/fourth"));
+    EXPECT_EQ(gfx::dumpTree("/include library/kestrix/lights"), lights);
+    // A library block never replaces the segment read into, nor one above it.
+    EXPECT_TRUE(
+        gfx::readMetafileText("(segment \"x\") (library \"/fifth\" (segment \"y\"))", "/fifth/inner"));
+    EXPECT_NE(gfx::segmentKey("/fifth/inner"), 0);
+
     // A bad or cut-off file changes nothing.
     codes.clear();
     for (const char* bad :
          {"", "(segment \"a\"", "(segment \"a\" (marker 1 2))", "(segment \"a\" (text 0 0 0 7))",
-          "(library \"x\")", "(segment \"a\") (library \"rel\" (segment \"b\"))"}) {
+          "(library \"x\")", "(segment \"a\") (library \"rel\" (segment \"b\"))",
+          // names a path cannot reach, wildcard libraries, reals and meshes beyond the kit's range
+          "(segment \"a\" (segment \"b/c\"))", "(segment \"a\" (segment \"x*\"))",
+          "(segment \"a\") (library \"/*\" (segment \"b\"))", "(segment \"a\" (marker 1e39 0 0))",
+          "(segment \"a\" (mesh 1e12 2 0 0 0 1 0 0 0 1 0 1 1 1))"}) {
         EXPECT_FALSE(gfx::readMetafileText(bad, "/bad")) << bad;
         EXPECT_EQ(gfx::segmentKey("/bad"), 0) << bad;
     }
-    EXPECT_EQ(codes.size(), 6u);
+    EXPECT_EQ(codes.size(), 11u);
+}
+
+TEST_F(Kit, IncludesThatFormACycleCannotRunAway) {
+    gfx::openSegment("/driver/null/cyc/a");
+    gfx::insertMarker({0, 0, 0});
+    gfx::includeSegment("/driver/null/cyc"); // one above it: refused
+    gfx::closeSegment();
+    EXPECT_EQ(codes.size(), 1u);
+    // A file can still make two segments include each other.
+    ASSERT_TRUE(gfx::readMetafileText("(segment \"x\" (segment \"p\" (include \"%/q\") (marker 0 0 0))"
+                                      " (segment \"q\" (include \"%/p\") (include \"%/p\")))",
+                                      "/driver/null/cyc"));
+    // The markers of a and p, and p twice more through q; never q in p in q.
+    EXPECT_EQ(gfx::computeSelectionByPoint("/driver/null/cyc", 0, 0), 4);
 }
 
 TEST_F(Kit, RecordingDriverKeepsOneDumpPerUpdate) {

@@ -252,6 +252,12 @@ TEST_F(GlmReaderTest, TestErrorPartsKeepTheirCoefficients) {
     // -0.5 and 1 for the same term are added.
     EXPECT_DOUBLE_EQ(g_CellStore.real(t.i4CoefAt + 1), 0.5);
     EXPECT_EQ(t.bWithError, 1);
+    // The error mean square's coefficient, with its sign, follows the terms' coefficients.
+    EXPECT_DOUBLE_EQ(g_CellStore.real(t.i4CoefAt + 2), 1.0);
+    run({"GLM C1 = C2 C3 C2*C3;", "TEST C2 / C2*C3 - ERROR."});
+    const GlmTermTest& u = g_GlmState.tests[0];
+    EXPECT_EQ(u.bWithError, 1);
+    EXPECT_DOUBLE_EQ(g_CellStore.real(u.i4CoefAt + u.i4ErrorCt), -1.0);
 }
 
 TEST_F(GlmReaderTest, ModelTextOfFiftyLinesAtMost) {

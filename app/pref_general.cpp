@@ -1,0 +1,303 @@
+#include "app/pref_general.h"
+
+#include "app/printer_defaults.h"
+#include "base/preferences.h"
+#include "host/profile/profile.h"
+#include "host/win/dialog.h"
+#include "messages/message_ids.h"
+#include "services/engine_support.h"
+#include "services/ini_values.h"
+#include "worksheet/cell_commit.h"
+#include "worksheet/cell_store_sizing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <strings.h>
+
+using namespace host;
+
+namespace {
+
+constexpr std::size_t kMaxIndicatorSwitch = 65;
+constexpr INT4 kDefaultPercentOfFreeMemory = 50;
+constexpr UINT4 kTrapKeys[10] = {
+    STR_PREF_TRAP_INVALID_KEY,         STR_PREF_TRAP_DENORMAL_KEY,  STR_PREF_TRAP_ZERO_DIVIDE_KEY,
+    STR_PREF_TRAP_OVERFLOW_KEY,        STR_PREF_TRAP_UNDERFLOW_KEY, STR_PREF_TRAP_INEXACT_KEY,
+    STR_PREF_TRAP_UNEMULATED_KEY,      STR_PREF_TRAP_SQRT_NEG_KEY,  STR_PREF_TRAP_STACK_OVERFLOW_KEY,
+    STR_PREF_TRAP_STACK_UNDERFLOW_KEY,
+};
+constexpr INT4 kTrapCodes[10] = {129, 130, 131, 132, 133, 134, 135, 136, 138, 139};
+
+struct GeneralPage {
+    GeneralPrefs inEffect, edit;
+    INT4 maxPercentOfFreeMemory = kDefaultPercentOfFreeMemory;
+    bool accepted = false;
+    bool loaded = false;
+    std::optional<INT4> nonWorksheetSpace;
+    INT4 cellCount = 0;
+};
+GeneralPage s_page;
+
+bool readBool(ZHANDLE store, UINT4 key, bool fallback) {
+    _PREFDATA data{};
+    data.iType = PREF_BOOL;
+    data.value.bValue = fallback;
+    mPREF_GetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data);
+    return data.value.bValue;
+}
+
+INT4 readLong(ZHANDLE store, UINT4 key, INT4 fallback) {
+    _PREFDATA data{};
+    data.iType = PREF_LONG;
+    data.value.lValue = fallback;
+    mPREF_GetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data);
+    return data.value.lValue;
+}
+
+std::string readText(ZHANDLE store, UINT4 key, const std::string& fallback) {
+    _PREFDATA data{};
+    data.iType = PREF_TEXT;
+    std::strncpy(data.value.szText, fallback.c_str(), sizeof data.value.szText - 1);
+    mPREF_GetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data);
+    return data.value.szText;
+}
+
+bool writeBool(ZHANDLE store, UINT4 key, bool value) {
+    _PREFDATA data{};
+    data.iType = PREF_BOOL;
+    data.value.bValue = value;
+    return mPREF_SetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data) == PREF_DONE;
+}
+
+bool writeLong(ZHANDLE store, UINT4 key, INT4 value) {
+    _PREFDATA data{};
+    data.iType = PREF_LONG;
+    data.value.lValue = value;
+    return mPREF_SetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data) == PREF_DONE;
+}
+
+void setMaxPercent(INT4 percent) {
+    s_page.maxPercentOfFreeMemory = percent;
+    mSetFreeMemoryPercent(percent);
+}
+
+void load(ZHANDLE store) {
+    GeneralPrefs& p = s_page.inEffect;
+    p.separatorWarnings = readBool(store, STR_PREF_SEPARATOR_WARNINGS_KEY, mSeparatorWarningSwitch(2) != 0);
+    mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
+    p.moreNumericalErrorInfo = readBool(store, STR_PREF_MORE_NUMERICAL_ERROR_INFO_KEY, false);
+    p.memoryMgmt = readLong(store, STR_PREF_MEMORY_MGMT_KEY, 0);
+    const GeneralPrefs defaults;
+    for (int i = 0; i < 10; ++i)
+        p.traps[i] = readBool(store, kTrapKeys[i], defaults.traps[i]);
+    p.criticalErrorOption = readLong(store, STR_PREF_CRITICAL_ERROR_OPTION_KEY, 1);
+    p.showRecentFiles = readBool(store, STR_PREF_SHOW_RECENT_FILES_KEY, true);
+    p.indicatorSwitch = readText(store, STR_PREF_INDICATOR_SWITCH_KEY, "");
+    p.activeWindow = readText(store, STR_PREF_ACTIVE_WINDOW_KEY, "Data");
+    p.poolPageSize = readLong(store, STR_PREF_POOL_PAGE_SIZE_KEY, 65535);
+    p.fileMemoryMax = readLong(store, STR_PREF_FILE_MEMORY_MAX_KEY, 65535);
+    // Undo of session commands is off whatever the file says.
+    readBool(store, STR_PREF_UNDO_ENABLED_KEY, false);
+    p.undoEnabled = false;
+    setMaxPercent(readLong(store, STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory));
+    s_page.edit = p;
+    s_page.loaded = true;
+}
+
+bool save(ZHANDLE store) {
+    const GeneralPrefs& p = s_page.inEffect;
+    bool ok = writeBool(store, STR_PREF_SEPARATOR_WARNINGS_KEY, p.separatorWarnings);
+    mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
+    if (p.savePrintSetup)
+        ok = mSavePrinterDefaults() && ok;
+    ok = writeBool(store, STR_PREF_UNDO_ENABLED_KEY, p.undoEnabled) && ok;
+    ok = writeLong(store, STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory) && ok;
+    return ok;
+}
+
+constexpr uint32_t kSliderId = 12158, kSeparatorBoxId = 12024, kPrintSetupBoxId = 12023, kUndoBoxId = 12019;
+
+LRESULT generalDialogProc(const Message& m) {
+    const WindowId dlg = m.window;
+    if (m.message == WM_INITDIALOG) {
+        setTrackBarRange(dlg, kSliderId, 1, 10);
+        setTrackBarPosition(dlg, kSliderId, s_page.maxPercentOfFreeMemory / 10);
+        setCheck(dlg, kSeparatorBoxId, mSeparatorWarningSwitch(2) != 0);
+        setCheck(dlg, kPrintSetupBoxId, s_page.accepted && s_page.edit.savePrintSetup);
+        showWindow(childById(dlg, kUndoBoxId), false);
+        enableWindow(childById(dlg, kUndoBoxId), false);
+        return 1;
+    }
+    if (m.message != WM_COMMAND)
+        return 0;
+    const uint32_t id = m.wParam & 0xFFFF;
+    if (id == IDOK) {
+        setMaxPercent(trackBarPosition(dlg, kSliderId) * 10);
+        s_page.edit.savePrintSetup = isChecked(dlg, kPrintSetupBoxId);
+        s_page.edit.separatorWarnings = isChecked(dlg, kSeparatorBoxId);
+        s_page.accepted = true;
+        endDialog(dlg, IDOK);
+    } else if (id == IDCANCEL) {
+        endDialog(dlg, IDCANCEL);
+    }
+    return 0;
+}
+
+bool showDialog(void* request) {
+    const auto* r = static_cast<PrefShowRequest*>(request);
+    const WindowId dlg =
+        createDialog(r != nullptr ? r->owner : 0, "GENERALPREFDLG", "General Preferences", generalDialogProc);
+    addControl(dlg, ControlKind::TrackBar, kSliderId, "");
+    addControl(dlg, ControlKind::CheckBox, kSeparatorBoxId, "&Display warnings about separators on startup");
+    addControl(dlg, ControlKind::CheckBox, kPrintSetupBoxId, "&Save current print setup");
+    addControl(dlg, ControlKind::CheckBox, kUndoBoxId, "");
+    addControl(dlg, ControlKind::Button, IDOK, "OK");
+    addControl(dlg, ControlKind::Button, IDCANCEL, "Cancel");
+    addControl(dlg, ControlKind::Button, 12000, "Help");
+    return runModalDialog(dlg) == IDOK;
+}
+
+} // namespace
+
+bool mGeneralPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
+    switch (message) {
+    case PREF_LOAD:
+        load(store);
+        return true;
+    case PREF_SAVE:
+        return save(store);
+    case PREF_APPLY:
+        s_page.inEffect = s_page.edit;
+        s_page.accepted = false;
+        return true;
+    case PREF_CANCEL:
+    case PREF_RESET:
+    case PREF_END:
+        s_page.edit = s_page.inEffect;
+        s_page.accepted = false;
+        return true;
+    case PREF_SHOW:
+        return showDialog(request);
+    }
+    return false;
+}
+
+const GeneralPrefs& mGeneralPrefsInEffect() {
+    return s_page.inEffect;
+}
+GeneralPrefs& mGeneralPrefsEdit() {
+    return s_page.edit;
+}
+INT4 mGetMaxPercentOfFreeMemory() {
+    return s_page.maxPercentOfFreeMemory;
+}
+
+bool mGetIndicatorSwitch(INT4 position) {
+    const std::string& text = s_page.inEffect.indicatorSwitch;
+    if (text.size() > kMaxIndicatorSwitch || position < 0 ||
+        static_cast<std::size_t>(position) >= text.size())
+        return false;
+    return text[static_cast<std::size_t>(position)] != '0';
+}
+
+bool mGetMoreNumericalErrorInfo() {
+    return s_page.inEffect.moreNumericalErrorInfo;
+}
+
+bool mIsFloatTrapOn(INT4 subCode) {
+    for (int i = 0; i < 10; ++i)
+        if (kTrapCodes[i] == subCode)
+            return s_page.inEffect.traps[i];
+    return true;
+}
+
+INT4 mGetCriticalErrorOption() {
+    return s_page.inEffect.criticalErrorOption;
+}
+INT4 mGetPoolPageSize() {
+    return s_page.inEffect.poolPageSize;
+}
+bool mGetShowRecentFiles() {
+    return s_page.inEffect.showRecentFiles;
+}
+std::string mGetActiveWindowName() {
+    return s_page.inEffect.activeWindow;
+}
+bool mGetUndoEnabled() {
+    return s_page.inEffect.undoEnabled;
+}
+
+double mGetFileMemoryFraction() {
+    const INT4 percent = s_page.inEffect.fileMemoryMax;
+    return (percent >= 1 && percent <= 100 ? percent : 80) / 100.0;
+}
+
+bool mIsPreloadAlways() {
+    return s_page.inEffect.memoryMgmt == 1;
+}
+bool mIsPreloadNever() {
+    return s_page.inEffect.memoryMgmt == 2;
+}
+bool mIsVirtualWorksheetStore() {
+    return true;
+}
+
+bool mShouldPreloadModules(double physicalBytes) {
+    return mIsPreloadAlways() || (!mIsPreloadNever() && physicalBytes >= 11000000.0);
+}
+
+INT4 mGetNonWorksheetSpace() {
+    if (!s_page.nonWorksheetSpace) {
+        INT4 value = 4000000;
+        mReadLong(STR_PREF_GENERAL_SECTION, "NonWorksheetSpaceRequired", value);
+        s_page.nonWorksheetSpace = value;
+    }
+    return *s_page.nonWorksheetSpace;
+}
+
+void mLoadWorksheetStoreSettings() {
+    INT4 cells = 100000;
+    mReadLong(STR_PREF_GENERAL_SECTION, "GetMinWorksheetCells", cells);
+    mSetMinWorksheetCells(std::max<INT4>(cells, 0));
+}
+
+void mSetWorksheetCellCount(INT4 count) {
+    s_page.cellCount = count;
+    mSetCellStoreSize(count);
+}
+INT4 mGetWorksheetCellCount() {
+    return s_page.cellCount;
+}
+INT4 mGetWorksheetSizeLimit(INT4 value) {
+    return value;
+}
+
+WorkingSetLimits mAdjustWorkingSet(double currentMinimum, double currentMaximum) {
+    WorkingSetLimits limits;
+    const std::string enabled =
+        host::readProfileString(mIniSectionName(STR_PREF_GENERAL_SECTION), "AdjustWorkingSetSizeEnabled",
+                                "True", mIniFileName(), 256);
+    if (::strcasecmp(enabled.c_str(), "False") == 0) {
+        limits.enabled = false;
+        return limits;
+    }
+    auto read = [](const char* key, double current) {
+        const std::string text =
+            host::readProfileString(mIniSectionName(STR_PREF_GENERAL_SECTION), key, "", mIniFileName(), 256);
+        double value = current;
+        if (!text.empty())
+            std::from_chars(text.data(), text.data() + text.size(), value);
+        return std::max(value, 500000.0);
+    };
+    limits.minimum = read("MinWorkingSetSize", currentMinimum);
+    limits.maximum = read("MaxWorkingSetSize", currentMaximum);
+    return limits;
+}
+
+void mResetGeneralPrefs() {
+    s_page = GeneralPage{};
+    mSetFreeMemoryPercent(kDefaultPercentOfFreeMemory);
+    mSeparatorWarningSwitch(1);
+}

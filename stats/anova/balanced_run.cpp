@@ -1,0 +1,387 @@
+// The executor of ANOV: the data of the model columns, the balanced sums of squares, the tests
+// (fixed, with random factors, and the user's), the tables, means, fits and residuals.
+#include "base/missing_value.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
+#include "graph/residual_graphs.h"
+#include "messages/message_ids.h"
+#include "numeric/givens.h"
+#include "numeric/levels.h"
+#include "numeric/vecmat.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "session/output_titles.h"
+#include "stats/anova/anova_text.h"
+#include "stats/anova/balanced_anova.h"
+#include "stats/anova/balanced_fits.h"
+#include "stats/anova/balanced_manova.h"
+#include "stats/anova/balanced_output.h"
+#include "stats/anova/balanced_sums.h"
+#include "stats/anova/covariate_adjustment.h"
+#include "stats/anova/expected_mean_squares.h"
+#include "stats/glm/glm_reader_support.h"
+#include "stats/glm/glm_state.h"
+#include "stats/glm/model_storage.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/text_cells.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : INT4 { COLUMN = 3 };
+constexpr INT4 kAnovaTitle = 29003;
+constexpr INT4 kAncovaTitle = 29002;
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+INT4 rowsOf(INT4 column) {
+    return mGetRCRowCtByRef(COLUMN, column);
+}
+
+bool isMissing(INT4 column, INT4 row) {
+    if (mGetRCCharCtByRef(COLUMN, column) > 0) {
+        INT4 blank = 0;
+        mCompareTextRowWithBlank(column, row, blank, g_CellStore);
+        return blank == 0;
+    }
+    return g_CellStore.real(mGetVarOffsetByRef(COLUMN, column) + row) == kMissingValue;
+}
+
+// The data of the model: the used rows, the level of each factor at each of them, the values of
+// the responses there.
+struct ModelData {
+    INT4 rows = 0;              // rows of the model columns
+    std::vector<INT4> used;     // used rows (from 1)
+    std::vector<INT4> levels;   // used rows x factors
+    std::vector<double> values; // used rows x responses
+    std::vector<INT4> levelTables;
+};
+
+bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& responses, ModelData& data,
+              BalancedDesign& design) {
+    std::vector<INT4> all = factors;
+    all.insert(all.end(), responses.begin(), responses.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const INT4 r = rowsOf(all[i]);
+        if (r <= 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (i == 0)
+            data.rows = r;
+        else if (r != data.rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+    }
+    for (INT4 r = 1; r <= data.rows; ++r) {
+        bool out = false;
+        for (INT4 c : all)
+            out = out || isMissing(c, r);
+        if (!out)
+            data.used.push_back(r);
+    }
+    const INT4 n = static_cast<INT4>(data.used.size());
+    const INT4 nf = static_cast<INT4>(factors.size());
+    data.levels.assign(at(n * nf), 0);
+    design.levels.assign(at(nf), 0);
+    data.levelTables.assign(at(nf), 0);
+    if (n == 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    for (INT4 f = 0; f < nf; ++f) {
+        std::vector<INT4> codes(at(n), 1); // the levels are added as (level - 1)
+        INT4 count = 0, table = 0;
+        const INT4 one = 1;
+        mGetLevels(mGetVarOffsetByRef(COLUMN, factors[at(f)]), n, factors[at(f)], one, data.used.data(), one,
+                   one, codes.data(), count, table, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return false;
+        if (count < 2) {
+            mPutErrorLine("Must have at least 2 factor levels");
+            return false;
+        }
+        design.levels[at(f)] = count;
+        data.levelTables[at(f)] = table;
+        for (INT4 r = 0; r < n; ++r)
+            data.levels[at(r * nf + f)] = codes[at(r)];
+    }
+    const INT4 p = static_cast<INT4>(responses.size());
+    data.values.assign(at(n * p), 0.0);
+    for (INT4 k = 0; k < p; ++k) {
+        const INT4 offset = mGetVarOffsetByRef(COLUMN, responses[at(k)]);
+        for (INT4 r = 0; r < n; ++r)
+            data.values[at(r * p + k)] = g_CellStore.real(offset + data.used[at(r)]);
+    }
+    return true;
+}
+
+// The residual graphs of every response; the normal plot needs a positive error mean square.
+void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<double>& ms, INT4 nt,
+                        bool ancova) {
+    const GlmState& s = g_GlmState;
+    const INT4 p = static_cast<INT4>(responses.size());
+    const INT4 kind = COLUMN, type = 1;
+    auto graphId = [&](INT4 id) {
+        if (!ancova)
+            mSetLucidoraGraphId(id);
+    };
+    for (INT4 k = 0; k < p; ++k) {
+        const INT4 response = responses[at(k)];
+        const INT4 resid = s.i4ResidColsAt != 0 ? mModelInteger(s.i4ResidColsAt, k + 1) : 0;
+        if (resid == 0)
+            return;
+        if (s.bGraphHist != 0) {
+            graphId(3201);
+            mPlotResidualHistogram(kind, resid, response, type);
+        }
+        if (s.bGraphNormal != 0) {
+            if (ms[at(nt * p + k)] >= 1e-6) {
+                graphId(3202);
+                mPlotResidualNormal(kind, resid, response, type);
+            } else {
+                aovtext::writeLine("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+                mLineEnd();
+            }
+        }
+        if (s.bGraphFits != 0) {
+            graphId(3203);
+            mPlotResidualsVsFits(resid, mModelInteger(s.i4FitsColsAt, k + 1), response, type);
+        }
+        if (s.bGraphOrder != 0) {
+            graphId(3204);
+            const INT4 order = 0;
+            mPlotResidualsVsOrder(order, resid, response, type);
+        }
+        if (s.bGraphVars != 0) {
+            graphId(3205);
+            const std::vector<INT4> columns = mLoadIntegerList(s.i4GraphVarsAt, s.i4GraphVarCt);
+            mPlotResidualsVsVariable(type, resid, response, s.i4GraphVarCt, columns.data());
+        }
+    }
+}
+
+// The error matrix of the responses before MANOVA: it must factor, and no response may be
+// (nearly) a combination of the others or fitted exactly.
+bool errorMatrixUsable(const std::vector<double>& error, const std::vector<INT4>& responses) {
+    const INT4 p = static_cast<INT4>(responses.size());
+    std::vector<double> full = error;
+    INT4 info = 0;
+    mCholeskyFactor(full.data(), p, p, info);
+    if (info != 0) {
+        mPutErrorLine("E matrix is singular and MANOVA cannot be done.");
+        return false;
+    }
+    std::vector<double> packed;
+    for (INT4 j = 0; j < p; ++j)
+        for (INT4 i = 0; i <= j; ++i)
+            packed.push_back(full[at(j * p + i)]);
+    INT4 column = 0, stage = 0;
+    std::vector<INT4> flags(at(p), 0);
+    std::vector<double> dinv(at(p)), work(at(p)), css(at(p));
+    mFindDependentColumns(0, p, packed.data(), p, 1e-4, 0.01, 2e-7, 2e-6, column, stage, flags.data(),
+                          dinv.data(), work.data(), css.data());
+    if (stage == COLUMN_OK || column < 1 || column > p)
+        return true;
+    const std::string name = aovtext::name8(responses[at(column - 1)]);
+    mLineEnd();
+    if (stage == COLUMN_DEPENDENT) {
+        aovtext::writeLine("* ERROR * " + name +
+                           " is very highly correlated with other variables (responses,");
+        aovtext::writeLine("          factors, covariates). Therefore the E matrix is (essentially)");
+        aovtext::writeLine("          singular and MANOVA cannot be done.");
+    } else {
+        aovtext::writeLine("* ERROR * " + name +
+                           " is (essentially) a perfect fit.  Therefore the E matrix is");
+        aovtext::writeLine("          (essentially) singular and MANOVA cannot be done.");
+    }
+    mLineEnd();
+    mSetErrorCount(1);
+    return false;
+}
+
+void runAnova() {
+    const ModelTerms& m = g_ModelTerms;
+    GlmState& s = g_GlmState;
+    const bool ancova = g_AnovaState.bAncova != 0;
+    const std::vector<INT4> responses = mLoadIntegerList(m.responseTable, m.responseCount);
+    const std::vector<INT4> factors = mLoadIntegerList(m.factorTable, m.factorCount);
+    const std::vector<INT4> covariates =
+        ancova ? mLoadIntegerList(m.covariateTable, m.covariateCount) : std::vector<INT4>{};
+    const INT4 nt = m.termCount, p = m.responseCount, nc = static_cast<INT4>(covariates.size());
+    // The variables: the responses, then the covariates.
+    std::vector<INT4> variables = responses;
+    variables.insert(variables.end(), covariates.begin(), covariates.end());
+    const INT4 q = p + nc;
+    if (!ancova) {
+        mSetTitleTwoLists(kAnovaTitle, responses.data(), p, factors.data(), m.factorCount);
+        mEchoPendingCommand();
+    }
+    mImportantOutput();
+
+    BalancedModelView view;
+    BalancedDesign& d = view.design;
+    for (INT4 t = 1; t <= nt; ++t) {
+        d.crossed.push_back(mTermCrossedMask(t));
+        d.full.push_back(mTermFullMask(t));
+    }
+    ModelData data;
+    if (!readData(factors, variables, data, d))
+        return;
+    view.factorColumns = factors;
+    view.levelTables = data.levelTables;
+    view.responseColumns = responses;
+    view.ancova = ancova;
+    view.covariateCount = nc;
+    const INT4 n = static_cast<INT4>(data.used.size());
+    if (n <= nc + nt + 1 || n <= d.levels[0]) {
+        mPutErrorLine("Not enough data for this model.");
+        return;
+    }
+    // The method is exact only for balanced data: the analysis of covariance refuses unbalanced
+    // data too, as its adjusted sums of squares would be wrong.
+    // More level combinations than rows leave cells empty: the design cannot be balanced (and
+    // the cell tables would not fit in memory).
+    long double combinations = 1.0L;
+    for (INT4 l : d.levels)
+        combinations *= l;
+    if (combinations > n || ((nt > 1 || ancova) && !mIsBalanced(d, data.levels, n, false))) {
+        mQueueMessage(MSG_UNBALANCED_DESIGN, ERROR_MSG);
+        return;
+    }
+    const CellSums sums = mComputeCellSums(d, data.levels, data.values, n, q);
+    std::vector<INT4> df;
+    std::vector<std::vector<double>> sscp;
+    if (!mComputeTermDf(d, n, nc, df) || !mComputeTermSscp(d, sums, n, sscp))
+        return;
+    std::vector<double> ss(at((nt + 2) * p));
+    for (INT4 b = 0; b < nt + 2; ++b)
+        for (INT4 k = 0; k < p; ++k)
+            ss[at(b * p + k)] = sscp[at(b)][at(k * q + k)];
+    CovariateAdjustment adjustment;
+    if (nc > 0) {
+        if (!mAdjustForCovariates(sscp, df, p, covariates, adjustment))
+            return;
+        ss = adjustment.adjusted;
+    }
+    std::vector<double> ms, f;
+    mComputeFixedFTests(ss, df, p, ms, f);
+    std::vector<double> denominatorDf(at(nt * p), 0.0);
+    for (INT4 t = 0; t < nt; ++t)
+        for (INT4 k = 0; k < p; ++k)
+            denominatorDf[at(t * p + k)] = df[at(nt)];
+    std::vector<INT4> randomFactors;
+    for (INT4 i = 1; i <= m.randomCount; ++i) {
+        const INT4 mask = mTermCrossedMask(mModelInteger(m.randomList, i));
+        randomFactors.push_back(std::countr_zero(static_cast<UINT4>(mask)) + 1);
+    }
+    ExpectedMeanSquares ems;
+    const bool withEms = s.bEms != 0 || !randomFactors.empty();
+    if (withEms) {
+        if (!mComputeExpectedMeanSquares(d, randomFactors, g_AnovaState.bRestricted != 0, n, ms, df, p, ems))
+            return;
+        view.random = ems.random;
+        f = ems.f;
+        for (INT4 t = 0; t < nt; ++t) {
+            const INT4 e = ems.errorTerm[at(t)];
+            for (INT4 k = 0; k < p; ++k)
+                denominatorDf[at(t * p + k)] = f[at(t * p + k)] < 0.0 ? ems.denominatorDf[at(t * p + k)]
+                                               : e >= 1               ? df[at(e - 1)]
+                                                                      : 0.0;
+        }
+    }
+    struct UserTest {
+        std::vector<INT4> numerator, terms;
+        std::vector<double> coefs;
+        bool withError = false;
+        double errorCoef = 1.0;
+        TestDenominator result;
+    };
+    std::vector<UserTest> tests;
+    for (INT4 i = 0; i < s.i4TestCt; ++i) {
+        const GlmTermTest& r = s.tests[at(i)];
+        UserTest u;
+        u.numerator = mLoadIntegerList(r.i4TermsAt, r.i4TermCt);
+        u.terms = mLoadIntegerList(r.i4ErrorAt, r.i4ErrorCt);
+        for (INT4 j = 0; j < r.i4ErrorCt; ++j)
+            u.coefs.push_back(r.i4CoefAt != 0 ? g_CellStore.real(r.i4CoefAt + j) : 1.0);
+        u.withError = r.bWithError != 0;
+        if (u.withError && r.i4CoefAt != 0)
+            u.errorCoef = g_CellStore.real(r.i4CoefAt + r.i4ErrorCt);
+        u.result =
+            mComputeTestDenominator(u.numerator, u.terms, u.coefs, u.withError, u.errorCoef, ms, df, p);
+        tests.push_back(u);
+    }
+    if (ancova) {
+        mSetTitleTwoLists(kAncovaTitle, responses.data(), p, factors.data(), m.factorCount);
+        mEchoPendingCommand();
+    }
+    for (INT4 k = 1; k <= p && s.bNoUnivariate == 0; ++k) {
+        BalancedTableRow row;
+        if (nc > 0)
+            row.covariateSs = sscp[at(nt)][at((k - 1) * q + (k - 1))] - ss[at(nt * p + k - 1)];
+        for (INT4 b = 0; b < nt + 2; ++b)
+            row.ss.push_back(ss[at(b * p + k - 1)]);
+        for (INT4 b = 0; b < nt + 1; ++b)
+            row.ms.push_back(ms[at(b * p + k - 1)]);
+        for (INT4 t = 0; t < nt; ++t) {
+            row.f.push_back(f[at(t * p + k - 1)]);
+            row.denominatorDf.push_back(denominatorDf[at(t * p + k - 1)]);
+        }
+        INT4 W = 8;
+        const INT4 D = mPutBalancedAnovaTable(view, df, k, row, W);
+        if (nc > 0)
+            mPrintCovariateTable(adjustment, covariates, p, k, df[at(nt)]);
+        if (s.bEms != 0) {
+            mPutExpectedMeanSquares(view, ems, g_AnovaState.bRestricted != 0, k, W);
+            if (ems.synthesized)
+                mPutSynthesizedErrorTerms(view, ems, k, W, D);
+        }
+        for (const UserTest& u : tests)
+            mPutDenominatorTest(view, u.numerator, u.terms, u.coefs, u.withError, u.errorCoef, u.result, ms,
+                                df, k, W);
+    }
+    if (g_AnovaState.i4ResidOrder != 0 || g_AnovaState.i4FitsOrder != 0) {
+        const std::vector<INT4> resid =
+            g_AnovaState.i4ResidOrder != 0 ? mLoadIntegerList(s.i4ResidColsAt, p) : std::vector<INT4>{};
+        const std::vector<INT4> fits =
+            g_AnovaState.i4FitsOrder != 0 ? mLoadIntegerList(s.i4FitsColsAt, p) : std::vector<INT4>{};
+        std::vector<double> fitted;
+        mComputeBalancedFits(d, sums, data.levels, n, fitted);
+        mStoreBalancedFits(data.rows, data.used, data.values, fitted, p, q, adjustment.coef, resid, fits,
+                           g_AnovaState.i4FitsOrder == 1 && g_AnovaState.i4ResidOrder == 2);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    if (s.i4MeansTermCt > 0)
+        mPrintBalancedMeans(view, sums, adjustment.coef, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
+    if (!ancova && (s.bPartial != 0 || s.bEigen != 0 || s.bSscp != 0 || s.i4ManovaCt > 0)) {
+        if (!errorMatrixUsable(sscp[at(nt)], responses))
+            return;
+        mRunBalancedManova(view, sscp, df, randomFactors.empty() ? std::vector<INT4>{} : ems.errorTerm);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    drawResidualGraphs(responses, ms, nt, ancova);
+}
+
+} // namespace
+
+void mRunAnova(INT4&) {
+    if (g_AnovaState.bCommandAbort == 0 && mGetErrorCount() == 0)
+        runAnova();
+    mFreeAnovaTemporaryColumns();
+}
+
+void mRunAncova(INT4& result) {
+    mRunAnova(result);
+}

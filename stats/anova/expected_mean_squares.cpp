@@ -1,0 +1,193 @@
+#include "stats/anova/expected_mean_squares.h"
+
+#include "base/missing_value.h"
+#include "services/output_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+// Element (i, j), from 1, of an n x n matrix kept column after column.
+std::size_t el(INT4 i, INT4 j, INT4 n) {
+    return at((j - 1) * n + (i - 1));
+}
+
+} // namespace
+
+bool mInvertTriangular(std::vector<double>& a, INT4 n) {
+    for (INT4 k = 1; k <= n; ++k) {
+        if (a[el(k, k, n)] == 0.0) {
+            mPutErrorLine("Calculation is impossible");
+            return false;
+        }
+        a[el(k, k, n)] = 1.0 / a[el(k, k, n)];
+        const double scale = -a[el(k, k, n)];
+        for (INT4 i = 1; i < k; ++i)
+            a[el(i, k, n)] *= scale;
+        for (INT4 j = k + 1; j <= n; ++j) {
+            const double t = a[el(k, j, n)];
+            a[el(k, j, n)] = 0.0;
+            for (INT4 i = 1; i <= k; ++i)
+                a[el(i, j, n)] += t * a[el(i, k, n)];
+        }
+    }
+    return true;
+}
+
+bool mComputeExpectedMeanSquares(const BalancedDesign& d, const std::vector<INT4>& randomFactors,
+                                 bool restricted, INT4 rows, const std::vector<double>& ms,
+                                 const std::vector<INT4>& df, INT4 responses, ExpectedMeanSquares& e) {
+    const INT4 nt = d.termCount(), nf = d.factorCount(), n = nt + 1;
+    e = ExpectedMeanSquares{};
+    e.order = n;
+    e.random.assign(at(nt), false);
+    for (INT4 f : randomFactors)
+        for (INT4 t = 0; t < nt; ++t)
+            if (mMaskHasFactor(d.full[at(t)], f))
+                e.random[at(t)] = true;
+    // A factor is fixed unless its main effect is random; a factor without a main effect of its
+    // own counts as fixed.
+    auto factorFixed = [&](INT4 f) {
+        for (INT4 t = 0; t < nt; ++t)
+            if (d.crossed[at(t)] == (1 << (f - 1)))
+                return !e.random[at(t)];
+        return true;
+    };
+    INT4 replicates = rows;
+    for (INT4 f = 1; f <= nf; ++f)
+        replicates /= d.levels[at(f - 1)];
+    e.coef.assign(at(n * n), 0);
+    for (INT4 i = 1; i <= nt; ++i) {
+        const INT4 fi = d.full[at(i - 1)], ci = d.crossed[at(i - 1)];
+        for (INT4 j = 1; j <= i; ++j) {
+            const INT4 fj = d.full[at(j - 1)], cj = d.crossed[at(j - 1)];
+            if (!mMaskWithin(fj, fi))
+                continue;
+            INT4 k = replicates;
+            bool absent = false;
+            for (INT4 f = 1; f <= nf; ++f) {
+                if (restricted && factorFixed(f) && !mMaskHasFactor(cj, f) && mMaskHasFactor(ci, f) &&
+                    mMaskHasFactor(fi, f)) {
+                    absent = true;
+                    break;
+                }
+                if (!mMaskHasFactor(fi, f))
+                    k *= d.levels[at(f - 1)];
+            }
+            if (!absent)
+                e.coef[el(i, j, n)] = e.random[at(i - 1)] ? -k : k;
+        }
+    }
+    for (INT4 j = 1; j <= n; ++j)
+        e.coef[el(n, j, n)] = -1;
+    // M(j, i): the coefficient of component i in E(MS j); a fixed term's component is its own
+    // quadratic form, with coefficient 1.
+    std::vector<double> m(at(n * n), 0.0);
+    for (INT4 i = 1; i <= n; ++i)
+        for (INT4 j = 1; j <= n; ++j) {
+            const INT4 c = e.coef[el(i, j, n)];
+            if (c < 0)
+                m[el(j, i, n)] = -c;
+            else if (i == j)
+                m[el(j, i, n)] = 1.0;
+        }
+    if (!mInvertTriangular(m, n))
+        return false;
+    e.inverse = m;
+    auto meanSquare = [&](INT4 i, INT4 k) { return ms[at((i - 1) * responses + k)]; };
+    e.component.assign(at(n * responses), 0.0);
+    for (INT4 k = 0; k < responses; ++k)
+        for (INT4 j = 1; j <= n; ++j) {
+            double s = 0.0;
+            for (INT4 i = 1; i <= n; ++i)
+                s += m[el(j, i, n)] * meanSquare(i, k);
+            e.component[at((j - 1) * responses + k)] = s;
+        }
+    e.weights.assign(at(n * n), 0.0);
+    for (INT4 j = 1; j <= n; ++j)
+        for (INT4 i = 1; i <= n; ++i) {
+            double s = 0.0;
+            for (INT4 l = 1; l <= n; ++l)
+                if (l != j && e.coef[el(l, j, n)] < 0)
+                    s += -e.coef[el(l, j, n)] * m[el(l, i, n)];
+            e.weights[el(j, i, n)] = s;
+        }
+    e.denominator.assign(at(nt * responses), kMissingValue);
+    e.denominatorDf.assign(at(nt * responses), kMissingValue);
+    e.f.assign(at(nt * responses), kMissingValue);
+    e.errorTerm.assign(at(nt), -1);
+    for (INT4 k = 0; k < responses; ++k)
+        for (INT4 j = 1; j <= nt; ++j) {
+            std::vector<double> u(at(n), 0.0);
+            double largest = 0.0;
+            for (INT4 i = 1; i <= n; ++i) {
+                u[at(i - 1)] = e.weights[el(j, i, n)] * meanSquare(i, k);
+                largest = std::max(largest, std::fabs(u[at(i - 1)]));
+            }
+            const double tolerance = 1e-12 * largest;
+            INT4 counted = 0, last = 0;
+            double sum = 0.0, spread = 0.0;
+            for (INT4 i = 1; i <= n; ++i) {
+                const double v = u[at(i - 1)];
+                if (std::fabs(v) > tolerance) {
+                    ++counted;
+                    last = i;
+                }
+                sum += v;
+                if (v != 0.0)
+                    spread += v * v / df[at(i - 1)];
+            }
+            const std::size_t cell = at((j - 1) * responses + k);
+            if (sum > 1e-6) {
+                e.denominator[cell] = sum;
+                e.f[cell] = meanSquare(j, k) / sum;
+                if (counted == 1) {
+                    e.errorTerm[at(j - 1)] = last;
+                } else {
+                    e.f[cell] = -e.f[cell];
+                    e.errorTerm[at(j - 1)] = -1;
+                    e.synthesized = true;
+                }
+            } else {
+                e.errorTerm[at(j - 1)] = -1;
+            }
+            e.denominatorDf[cell] = spread > 0.0 ? sum * sum / spread : kMissingValue;
+        }
+    return true;
+}
+
+TestDenominator mComputeTestDenominator(const std::vector<INT4>& numerator, const std::vector<INT4>& terms,
+                                        const std::vector<double>& coefs, bool withError, double errorCoef,
+                                        const std::vector<double>& ms, const std::vector<INT4>& df,
+                                        INT4 responses) {
+    TestDenominator t;
+    const INT4 errorBlock = static_cast<INT4>(df.size()) - 1; // from 1: terms, then the error
+    t.denominator.assign(at(responses), 0.0);
+    t.df.assign(at(responses), 0);
+    t.f.assign(numerator.size() * at(responses), kMissingValue);
+    for (INT4 k = 0; k < responses; ++k) {
+        double sum = 0.0, spread = 0.0;
+        auto add = [&](INT4 block, double c) {
+            const double v = c * ms[at((block - 1) * responses + k)];
+            sum += v;
+            spread += v * v / df[at(block - 1)];
+        };
+        for (std::size_t i = 0; i < terms.size(); ++i)
+            add(terms[i], coefs[i]);
+        if (withError)
+            add(errorBlock, errorCoef);
+        t.denominator[at(k)] = sum;
+        if (spread >= 1e-12 && std::fabs(sum) >= 1e-6) {
+            t.df[at(k)] = static_cast<INT4>(std::lround(sum * sum / spread));
+            for (std::size_t i = 0; i < numerator.size(); ++i)
+                t.f[i * at(responses) + at(k)] = ms[at((numerator[i] - 1) * responses + k)] / sum;
+        }
+    }
+    return t;
+}

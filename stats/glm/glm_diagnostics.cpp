@@ -1,0 +1,203 @@
+#include "stats/glm/glm_diagnostics.h"
+
+#include "base/missing_value.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/variable_kind.h"
+#include "stats/glm/glm_state.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kTiny = 1E-12;
+
+std::string nameField(INT4 column, INT4 justification) {
+    char field[40];
+    std::fill(std::begin(field), std::end(field), ' ');
+    INT4 length = 0;
+    mGetVarNameField(3, column, field, 8, 1, justification, length);
+    return std::string(field, 8);
+}
+
+void store(INT4 column, INT4 row, double v) {
+    if (column != 0)
+        g_CellStore.setReal(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row, v);
+}
+
+} // namespace
+
+void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, const GlmRowStorage& st,
+                            INT4& letters, bool legend) {
+    const GlmState& g = g_GlmState;
+    const bool table = g.i4Brief > 1 && g.bNoUnivariate == 0;
+    if (!st.any() && g.i4Brief < 2)
+        return;
+    const INT4 p = fit.p, T = fit.terms, n = model.rows;
+    const INT4 m = model.usedRows();
+    const INT4 dfe = fit.df[static_cast<std::size_t>(T)];
+    const double s = dfe != 0 ? std::sqrt(fit.residualSS(r) / dfe) : 0.0;
+    const bool needDiagnostics = st.diagnostics() || g.i4Brief > 1;
+    const INT4 column = model.responses[static_cast<std::size_t>(r - 1)];
+    const INT4 yAt = model.responseOffsets[static_cast<std::size_t>(r - 1)];
+    INT4 w = 3, d = 0;
+    if (g.i4Brief > 1) {
+        INT4 digits = 0, decimals = 0;
+        mFormatNumberEngine(static_cast<double>(n), 1, digits, decimals);
+        w = std::max(digits, 3);
+        double largest = 0.0;
+        for (INT4 row = 1; row <= n; ++row) {
+            const double v = g_CellStore.real(yAt + row);
+            if (v != kMissingValue)
+                largest = std::max(largest, std::fabs(v));
+        }
+        mFormatNumberEngine(largest, 6, digits, decimals);
+        d = std::min<INT4>(decimals, 6);
+    }
+    const double limit = p < m ? std::min(3.0 * p / m, 0.99) : 0.0;
+    const double df = static_cast<double>(m - p);
+    const double* b = fit.coef.data() + static_cast<std::size_t>((r - 1) * p);
+    std::vector<double> x(static_cast<std::size_t>(p)), z(static_cast<std::size_t>(p));
+    // Rows that share their design row share their fit and leverage.
+    const bool cacheable = model.covariates.empty();
+    std::map<std::vector<INT4>, std::pair<double, double>> cache;
+    std::vector<INT4> key(model.levels.size());
+    bool header = false;
+    for (INT4 row = 1; row <= n; ++row) {
+        if (!model.used[static_cast<std::size_t>(row - 1)]) {
+            for (INT4 c : {st.fits, st.residuals, st.standardized, st.deleted, st.cook, st.dfits})
+                store(c, row, kMissingValue);
+            if (r == 1)
+                store(st.leverages, row, kMissingValue);
+            continue;
+        }
+        const double v = model.weighted() ? mRowWeight(model, row) : 1.0;
+        const double y = g_CellStore.real(yAt + row);
+        double fitted = 0.0, h0 = 0.0;
+        bool known = false;
+        if (cacheable) {
+            for (std::size_t f = 0; f < key.size(); ++f)
+                key[f] = model.levels[f].codes[static_cast<std::size_t>(row - 1)];
+            const auto it = cache.find(key);
+            if (it != cache.end()) {
+                fitted = it->second.first;
+                h0 = it->second.second;
+                known = true;
+            }
+        }
+        if (!known) {
+            if (fit.hasDesign)
+                std::copy_n(fit.design.begin() + static_cast<std::ptrdiff_t>(row - 1) * p, p, x.begin());
+            else
+                mBuildDataRow(model, row, 1, x.data(), nullptr);
+            const double root = std::sqrt(v);
+            if (model.weighted())
+                for (double& e : x)
+                    e /= root;
+            for (INT4 j = 0; j < p; ++j)
+                fitted += x[static_cast<std::size_t>(j)] * b[j];
+            if (needDiagnostics) {
+                mSolveTransposed(fit.R, p, x.data(), z.data());
+                for (double e : z)
+                    h0 += e * e;
+                h0 = std::max(h0, 0.0);
+            }
+            if (cacheable)
+                cache.emplace(key, std::make_pair(fitted, h0));
+        }
+        const double e = y - fitted;
+        double ts = kMissingValue, seFit = 0.0;
+        if (needDiagnostics) {
+            if (s <= kTiny)
+                h0 = kMissingValue;
+            seFit = h0 != kMissingValue ? s * std::sqrt(h0) : kMissingValue;
+            double q = 0.0;
+            if (seFit != kMissingValue) {
+                q = model.weighted() ? (v != 0.0 ? s * s / v - seFit * seFit : 0.0) : s * s - seFit * seFit;
+                if (q <= kTiny * s * s)
+                    q = 0.0;
+            }
+            double se = std::sqrt(q);
+            if (se < kTiny)
+                se = kMissingValue;
+            if (v > 0.0 && se != kMissingValue)
+                ts = e / se;
+        }
+        if (table) {
+            const bool R = ts != kMissingValue && std::fabs(ts) > 2.0;
+            const bool X = h0 != kMissingValue && h0 * v > limit;
+            if (R || X) {
+                if (R)
+                    letters |= 1;
+                if (X)
+                    letters |= 2;
+                if (!header) {
+                    mLinePageControl(5);
+                    mLinePutText("Unusual Observations for ");
+                    mLinePutText(nameField(column, -1));
+                    mLineEnd();
+                    mLineEnd();
+                    mLineSkip(w - 3);
+                    mLinePutText("Obs  ");
+                    mLinePutText(nameField(column, 1));
+                    mLinePutText("       Fit      SE Fit  Residual   St Resid");
+                    mLineEnd();
+                    header = true;
+                }
+                mLinePutInteger(row, w);
+                mLinePutFixed(y, 10, d);
+                mLinePutFixed(fitted, 10, d);
+                mLinePutFixed(seFit, 12, d);
+                mLinePutFixed(e, 10, d);
+                mLinePutFixed(ts, 10, 2);
+                mLinePutChar(R ? 'R' : ' ');
+                mLinePutChar(X ? 'X' : ' ');
+                mLineEnd();
+            }
+        }
+        store(st.fits, row, fitted);
+        store(st.standardized, row, ts);
+        store(st.residuals, row, e);
+        if (st.deleted || st.leverages || st.cook || st.dfits) {
+            const double h = h0 != kMissingValue ? h0 * v : kMissingValue;
+            double td = kMissingValue, cook = kMissingValue, dfits = kMissingValue;
+            if (ts != kMissingValue) {
+                const double sign = e < 0.0 ? -1.0 : 1.0;
+                if (h < 0.999 && ts * ts < df - 100.0 * kTiny * df) {
+                    td = ts * std::sqrt((df - 1.0) / (df - ts * ts));
+                    cook = ts * ts * (h / (1.0 - h)) / p;
+                    dfits = td * std::sqrt(h / (1.0 - h));
+                } else {
+                    td = 10000.0 * sign;
+                    dfits = 10000.0 * sign;
+                    cook = h < 0.999 ? ts * ts * (h / (1.0 - h)) / p : 10000.0;
+                }
+            }
+            store(st.deleted, row, td);
+            store(st.cook, row, cook);
+            store(st.dfits, row, dfits);
+            if (r == 1)
+                store(st.leverages, row, h);
+        }
+    }
+    if (table && legend && letters != 0) {
+        mLineEnd();
+        if (letters & 1) {
+            mLinePutText("R denotes an observation with a large standardized residual.");
+            mLineEnd();
+        }
+        if (letters & 2) {
+            mLinePutText("X denotes an observation whose X value gives it large influence.");
+            mLineEnd();
+        }
+        mLineEnd();
+    }
+}
