@@ -96,11 +96,7 @@ void runGraphCommand(INT4 drawer) {
     g_GraphCount = 0;
     g_GraphNumber = 0;
     g_GraphRequest = GraphRequestState{};
-    INT4 now = 0;
-    mGetCellStoreTop(now);
-    const INT4 back = std::max(top, g_CellStoreState.mark);
-    if (back < now)
-        mSetCellStoreTop(back);
+    mReleaseWorkStackTo(top);
 }
 
 void runPlot(INT4&) {

@@ -15,6 +15,7 @@
 #include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
+#include "worksheet/workbook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,23 @@ double niceWidth(double x) {
         if (m * p >= x * (1.0 - 1e-12))
             return m * p;
     return 10.0 * p;
+}
+
+// The cell after the highest cell that a column or matrix of the current worksheet holds: the
+// work stack never goes back below it, so data placed while a request was open stays.
+INT4 variableDataEnd() {
+    INT4 end = 0;
+    if (g_pCurrentWorksheet == nullptr)
+        return end;
+    for (const INT4 kind : {COLUMN_VARIABLE, MATRIX_VARIABLE}) {
+        const INT4 last = kind == COLUMN_VARIABLE ? kMaxColumns : kMaxMatrices;
+        for (INT4 n = 1; n <= last; ++n) {
+            const VarStorage s = mGetVarStorage(kind, n);
+            if (s.offset > 0)
+                end = std::max(end, s.offset + s.cells);
+        }
+    }
+    return end;
 }
 
 void openRequest(INT4 n, INT4 areaWords, std::string_view label) {
@@ -180,13 +198,7 @@ void mCloseGraphRequest() {
             g_CellStore.setInteger(list + k, 0);
         }
         g_CellStore.setInteger(list, 0);
-        // The work stack goes back to its mark; blocks that have settled below the store's own
-        // mark since (column data placed meanwhile) are never cut off.
-        INT4 top = 0;
-        mGetCellStoreTop(top);
-        const INT4 back = std::max(g_GraphRequest.stackMark, g_CellStoreState.mark);
-        if (back < top)
-            mSetCellStoreTop(back);
+        mReleaseWorkStackTo(g_GraphRequest.stackMark);
     }
     const std::string text = g_GraphRequest.text;
     const bool flag = g_GraphRequest.textFlag;
@@ -195,6 +207,14 @@ void mCloseGraphRequest() {
     g_GraphRequest.textFlag = flag;
     g_entries.clear();
     g_GraphCount = 0;
+}
+
+void mReleaseWorkStackTo(const INT4& mark) {
+    INT4 top = 0;
+    mGetCellStoreTop(top);
+    const INT4 back = std::max({mark, g_CellStoreState.mark, variableDataEnd()});
+    if (back < top)
+        mSetCellStoreTop(back);
 }
 
 void mResetGraphRequest() {

@@ -182,6 +182,9 @@ void mOpenGraphRequest(const INT4& n);
 void mOpenGraphRequestSized(const INT4& n, const INT4& graphs);
 // Erases the listed temporary columns and gives the work stack back to the mark of opening.
 void mCloseGraphRequest();
+// The work stack back to `mark` (the top taken earlier), never below the store's settled blocks
+// nor below the data of a column or matrix placed meanwhile.
+void mReleaseWorkStackTo(const INT4& mark);
 // Graph number 1, no graphs (the graphs' records stay on the work stack until the close).
 void mResetGraphRequest();
 void mClearGraphRequestState();

@@ -199,15 +199,36 @@ TEST_F(GraphRequestTest, CloseErasesTheListedColumnsAndFreesTheWorkStack) {
     INT4 header = 0;
     mBeginRequestRecords(header, g_CellStore);
     mAddTextRecord("Title<");
+    const INT4 keptEnd = mGetVarOffsetByRef(COLUMN_VARIABLE, kept) + 1;
     mCloseGraphRequest();
     EXPECT_EQ(mGetRCRowCtByRef(COLUMN_VARIABLE, a), 0);
     EXPECT_EQ(mGetRCRowCtByRef(COLUMN_VARIABLE, b), 0);
     EXPECT_EQ(mGetRCRowCtByRef(COLUMN_VARIABLE, kept), 1);
-    mFreeTempColumn(kept);
+    // the work stack goes back, but never below the cell of the column that stays
     INT4 after = 0;
     mGetCellStoreTop(after);
-    EXPECT_LE(after, std::max(before, g_CellStoreState.mark));
+    EXPECT_GE(after, keptEnd);
+    EXPECT_LE(after, std::max({before, g_CellStoreState.mark, keptEnd}));
+    mFreeTempColumn(kept);
     EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(GraphRequestTest, CloseKeepsColumnDataPlacedWhileTheRequestWasOpen) {
+    setColumn(1, {1, 2, 3});
+    mOpenGraphRequest(0);
+    INT4 header = 0;
+    mBeginRequestRecords(header, g_CellStore);
+    mAddTextRecord("Title<");
+    setColumn(2, {7, 8, 9}); // a command stores a result column meanwhile
+    mCloseGraphRequest();
+    INT4 top = 0;
+    mGetCellStoreTop(top);
+    EXPECT_GE(top, mGetVarOffsetByRef(COLUMN_VARIABLE, 2) + 3);
+    mOpenGraphRequest(0); // the next request's storage goes above it
+    mBeginRequestRecords(header, g_CellStore);
+    mAddTextRecord("Another title that fills cells<");
+    mCloseGraphRequest();
+    EXPECT_EQ(column(2), (std::vector<double>{7, 8, 9}));
 }
 
 TEST_F(GraphRequestTest, AFullRecordAreaRefusesInsteadOfOverwriting) {
