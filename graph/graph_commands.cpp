@@ -79,7 +79,8 @@ void runGraphCommand(INT4 drawer) {
     if (mGetErrorCount() == 0) {
         mBeginSubcmdRecords(g_CellStore);
         const bool goOn = !subcommands || readSubcommands();
-        // the axis limits of MINIMUM and MAXIMUM
+        // the axis limits of MINIMUM and MAXIMUM, for this command only
+        const GraphState saved = g_GraphState;
         g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
         g_GraphState.xMaximum = g_FrameSettings.axisMaximum[0];
         g_GraphState.yMinimum = g_FrameSettings.axisMinimum[1];
@@ -91,6 +92,7 @@ void runGraphCommand(INT4 drawer) {
             std::copy(dims, dims + 3, g_GraphRequest.dimension);
             mDrawRequestGraph(drawer, dims);
         }
+        g_GraphState = saved;
     }
     // the command's graph records and subcommand records go with it
     g_GraphCount = 0;

@@ -106,6 +106,10 @@ TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
     EXPECT_EQ(mGraphWindows().size(), 3u);
     run({"PLOT C2*C1 C3"});
     EXPECT_EQ(mGraphWindows().size(), 3u);
+    // the limits of MINIMUM and MAXIMUM stay with their command
+    run({"PLOT C2*C1;", "MINIMUM 1 -5;", "MAXIMUM 2 50."});
+    EXPECT_EQ(g_GraphState.xMinimum, kMissingValue);
+    EXPECT_EQ(g_GraphState.yMaximum, kMissingValue);
 }
 
 TEST_F(RequestGraphsTest, RunsBetweenBeginAndEndOfALayoutShareOnePage) {
