@@ -8,6 +8,7 @@
 #include "data/sort/sort_command.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
+#include "graph/graph_commands.h"
 #include "graph/graph_regions.h"
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
@@ -40,4 +41,5 @@ void mRegisterAllCommands() {
     mRegisterCorrespondenceCommands();
     mRegisterDirectoryCommands();
     mRegisterLayoutCommands();
+    mRegisterGraphCommands();
 }

@@ -8,4 +8,5 @@ void mInstallLayerHooks() {
     mInstallShellHooks();
     mInstallDefinitionCheckHooks();
     mInstallMacroHooks();
+    mInstallGraphHooks();
 }

@@ -1,32 +1,38 @@
 #include "graph/graph_request.h"
 
+#include "command/token_scanner.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_state.h"
+#include "graph/request_drawers.h"
+#include "graph/request_words.h"
 #include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
 #include "worksheet/row_mask.h"
 #include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
+#include "worksheet/workbook.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+GraphRequestState g_GraphRequest;
 GraphState g_GraphState;
 
 namespace {
 
 constexpr INT4 kMaxIntervals = 100;
+constexpr INT4 kRecordArea = 600;
+constexpr INT4 kRequestTextLength = 80;
+constexpr INT4 kShortGraphRecord = 14;
 
-struct OpenRequest {
-    bool open = false;
-    std::string text;
-    std::vector<GraphEntry> graphs;
-    std::vector<GraphRecord> records;
-    std::vector<INT4> tempColumns;
-};
-
-OpenRequest g_request;
 std::vector<DrawnGraph> g_drawn;
+std::vector<GraphEntry> g_entries; // the simple form's description of each graph, by graph number
 bool g_interrupt = false;
 
 GraphState defaultState() {
@@ -35,30 +41,53 @@ GraphState defaultState() {
     return s;
 }
 
-GraphRecord& lastRecord() {
-    if (g_request.records.empty())
-        g_request.records.push_back(GraphRecord{});
-    return g_request.records.back();
+void internalError(std::string_view label) {
+    mPutInternalError("CAUTL", label);
 }
 
-void addRecord(INT4 code, std::vector<double> values, std::string text = {}) {
-    g_request.records.push_back(GraphRecord{code, std::move(values), std::move(text), {}});
+// The data of a graph's dimension: `rows` values from cell offset + 1.
+std::vector<double> dimensionData(const GraphDimensionResult& d, INT4 count) {
+    std::vector<double> out;
+    if (d.offset <= 0)
+        return out;
+    const INT4 n = count > 0 ? std::min(count, d.rows) : d.rows;
+    for (INT4 r = 1; r <= n; ++r)
+        out.push_back(g_CellStore.real(d.offset + r));
+    return out;
 }
 
-void run(INT4 drawer) {
-    for (const GraphEntry& graph : g_request.graphs) {
+void run(INT4 drawer, const char* type) {
+    const INT4 header = g_GraphRequest.areaStart;
+    const std::vector<GraphRecord> records =
+        header > 0 && g_GraphRequest.recordCount > 0
+            ? mDecodeRequestRecords(header, g_GraphRequest.recordCount, g_CellStore)
+            : std::vector<GraphRecord>{};
+    if (g_GraphCount <= 0)
+        return;
+    // the graph type word of the drawers and the layout, for the run
+    char saved[4];
+    std::memcpy(saved, g_StatementState.szCommandWord, 4);
+    std::memcpy(g_StatementState.szCommandWord, type, 4);
+    g_GraphRequest.option = 1;
+    g_GraphNumber = 1;
+    for (INT4 g = 1; g <= g_GraphCount; ++g) {
+        GraphDimensionResult dims[3];
+        mGetRequestGraph(g_GraphNumber, dims, g_CellStore);
+        std::copy(dims, dims + 3, g_GraphRequest.dimension);
         DrawnGraph d;
         d.drawer = drawer;
-        d.requestText = g_request.text;
-        d.graph = graph;
-        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, graph.tempColumn);
-        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, graph.tempColumn);
-        for (INT4 r = 1; r <= rows && r <= graph.count; ++r)
-            d.data.push_back(g_CellStore.real(offset + r));
-        d.records = g_request.records;
+        d.requestText = g_GraphRequest.text;
+        if (static_cast<std::size_t>(g) <= g_entries.size())
+            d.graph = g_entries[static_cast<std::size_t>(g - 1)];
+        std::copy(dims, dims + 3, d.dimension);
+        d.data = dimensionData(dims[1], d.graph.count);
+        d.records = records;
         d.state = g_GraphState;
         g_drawn.push_back(std::move(d));
+        mDrawRequestGraph(drawer, dims);
+        ++g_GraphNumber;
     }
+    std::memcpy(g_StatementState.szCommandWord, saved, 4);
 }
 
 // 1, 2 or 5 times a power of ten, the first not below x.
@@ -70,6 +99,55 @@ double niceWidth(double x) {
     return 10.0 * p;
 }
 
+// The cell after the highest cell that a column or matrix of the current worksheet holds: the
+// work stack never goes back below it, so data placed while a request was open stays.
+INT4 variableDataEnd() {
+    INT4 end = 0;
+    if (g_pCurrentWorksheet == nullptr)
+        return end;
+    for (const INT4 kind : {COLUMN_VARIABLE, MATRIX_VARIABLE}) {
+        const INT4 last = kind == COLUMN_VARIABLE ? kMaxColumns : kMaxMatrices;
+        for (INT4 n = 1; n <= last; ++n) {
+            const VarStorage s = mGetVarStorage(kind, n);
+            if (s.offset > 0)
+                end = std::max(end, s.offset + s.cells);
+        }
+    }
+    return end;
+}
+
+void openRequest(INT4 n, INT4 areaWords, std::string_view label) {
+    if (g_GraphRequest.open)
+        mCloseGraphRequest();
+    g_GraphRequest = GraphRequestState{};
+    g_entries.clear();
+    mGetCellStoreTop(g_GraphRequest.stackMark);
+    const RequestStoragePause pause;
+    const INT4 capacity = n <= 0 ? 250 : n + 50;
+    INT4 list = 0;
+    mAllocWorkArea(capacity, WORK_INTEGER, list);
+    if (list <= 0) {
+        internalError(label);
+        return;
+    }
+    for (INT4 k = 0; k <= capacity; ++k)
+        g_CellStore.setInteger(list + k, 0);
+    INT4 area = 0;
+    mAllocWorkArea(areaWords, WORK_REAL, area);
+    if (area <= 0)
+        return;
+    g_GraphRequest.open = true;
+    g_GraphRequest.tempList = list;
+    g_GraphRequest.tempCapacity = capacity;
+    g_GraphRequest.areaStart = area;
+    g_GraphRequest.areaEnd = area + areaWords;
+    g_GraphRequest.recordCount = 0;
+    g_GraphCount = 0;
+    g_GraphNumber = 1;
+    mInitGraphState();
+    g_GraphDimension = 2;
+}
+
 } // namespace
 
 const std::vector<DrawnGraph>& mDrawnGraphs() {
@@ -77,111 +155,189 @@ const std::vector<DrawnGraph>& mDrawnGraphs() {
 }
 
 void mResetGraphRequests() {
-    g_request = OpenRequest{};
+    g_GraphRequest = GraphRequestState{};
+    g_entries.clear();
+    g_GraphCount = 0;
+    g_GraphNumber = 0;
+    g_GraphDimension = 2;
+    g_EngineWords.layoutMode = 0;
     g_drawn.clear();
     g_interrupt = false;
     g_GraphState = defaultState();
+    mInitGraphState();
 }
 
 void mSetGraphInterrupt(bool on) {
     g_interrupt = on;
 }
 
-void mOpenGraphRequest(const INT4&) {
-    g_request = OpenRequest{};
-    g_request.open = true;
-}
-
-void mCloseGraphRequest() {
-    for (const INT4 column : g_request.tempColumns)
-        mFreeTempColumn(column);
-    g_request = OpenRequest{};
-}
-
-void mResetGraphRequest() {
-    g_request.graphs.clear();
-    g_request.records.clear();
-}
-
-void mAddGraphToRequest(const INT4& column, const INT4& tempColumn, const INT4& count, const INT4& type) {
-    g_request.graphs.push_back(GraphEntry{column, tempColumn, count, type});
-}
-
-void mMarkRequestText(std::string_view text) {
-    g_request.text = std::string(text);
-    if (g_request.text.empty() || g_request.text.back() != '<')
-        g_request.text += '<';
-}
-
-void mBeginRequestRecords() {
-    addRecord(GREC_HEADER, {});
-}
-
-void mAddRegionRecord(const INT4& code, double a, double b, double c, double d) {
-    addRecord(code, {a, b, c, d});
-}
-
-void mAddTextRecord(std::string_view text) {
-    addRecord(GREC_TEXT, {}, std::string(text));
-}
-
-void mAddLabelRecord(std::string_view text, const double& x, const double& y) {
-    addRecord(GREC_LABEL, {x, y}, std::string(text));
-}
-
-void mAddCode26Record(const INT4& axis, const double& lo, const double& hi) {
-    addRecord(GREC_AXIS, {static_cast<double>(axis), lo, hi});
-}
-
-void mAddCode28Record(const INT4& axis, const INT4& a, const INT4& b) {
-    addRecord(GREC_TICKS, {static_cast<double>(axis), static_cast<double>(a), static_cast<double>(b)});
-}
-
-void mAddRecord(const INT4& code, std::initializer_list<double> values) {
-    addRecord(code, std::vector<double>(values));
-}
-
-void mAddRecord(const INT4& code, const std::vector<double>& values) {
-    addRecord(code, values);
-}
-
-void mAddCode91Record(const INT4& count, const double* values) {
-    std::vector<double> v(values, values + std::max(0, count));
-    v.insert(v.begin(), static_cast<double>(count));
-    addRecord(GREC_INTERVALS, std::move(v));
-}
-
-void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, const double* ys) {
-    std::vector<double> v(xs, xs + std::max(0, n));
-    v.insert(v.end(), ys, ys + std::max(0, n));
-    addRecord(code, std::move(v));
-}
-
-void mAddCodedItem(const INT4& code, const double& value) {
-    lastRecord().items.push_back(GraphItem{code, {value}, {}});
-}
-
-void mAddValueListItem(const INT4& code, std::initializer_list<double> values) {
-    lastRecord().items.push_back(GraphItem{code, values, {}});
-}
-
-void mAddPairItem(const INT4& a, const INT4& b) {
-    lastRecord().items.push_back(GraphItem{GITEM_PAIR, {static_cast<double>(a), static_cast<double>(b)}, {}});
-}
-
-void mAddTextItem(std::string_view text) {
-    lastRecord().items.push_back(GraphItem{GITEM_TEXT, {}, std::string(text)});
+INT4 mCheckGraphInterrupt() {
+    return g_interrupt ? 1 : 0;
 }
 
 INT4 mCheckWorkSpace(const INT4& n) {
-    return n >= 0 && n / 2 + 1 < mGetFreeCellCount() ? 1 : -1;
+    return n < mGetFreeCellCount() ? 1 : -1;
+}
+
+void mOpenGraphRequest(const INT4& n) {
+    openRequest(n, kRecordArea, "073000");
+}
+
+void mOpenGraphRequestSized(const INT4& n, const INT4& graphs) {
+    openRequest(n, std::min(1200 + 40 * std::max(0, graphs), 3200), "086200");
+}
+
+void mCloseGraphRequest() {
+    if (g_GraphRequest.open && g_GraphRequest.tempList > 0) {
+        const INT4 list = g_GraphRequest.tempList;
+        const INT4 count = g_CellStore.integer(list);
+        for (INT4 k = 1; k <= count && k <= g_GraphRequest.tempCapacity; ++k) {
+            const INT4 column = g_CellStore.integer(list + k);
+            if (column > 0)
+                mFreeTempColumn(column);
+            g_CellStore.setInteger(list + k, 0);
+        }
+        g_CellStore.setInteger(list, 0);
+        mReleaseWorkStackTo(g_GraphRequest.stackMark);
+    }
+    const std::string text = g_GraphRequest.text;
+    const bool flag = g_GraphRequest.textFlag;
+    g_GraphRequest = GraphRequestState{};
+    g_GraphRequest.text = text;
+    g_GraphRequest.textFlag = flag;
+    g_entries.clear();
+    g_GraphCount = 0;
+}
+
+void mReleaseWorkStackTo(const INT4& mark) {
+    INT4 top = 0;
+    mGetCellStoreTop(top);
+    const INT4 back = std::max({mark, g_CellStoreState.mark, variableDataEnd()});
+    if (back < top)
+        mSetCellStoreTop(back);
+}
+
+void mResetGraphRequest() {
+    g_GraphNumber = 1;
+    g_GraphCount = 0;
+    g_GraphRequest.firstGraph = 0;
+    g_GraphRequest.lastGraph = 0;
+    g_entries.clear();
+    mInitGraphState();
+}
+
+void mClearGraphRequestState() {
+    g_GraphNumber = 0;
+    mInitGraphState();
+    for (GraphDimensionResult& d : g_GraphRequest.dimension)
+        d = GraphDimensionResult{};
+}
+
+INT4 mRequestAreaRoom() {
+    const INT4 last = g_GraphRequest.lastRecord;
+    if (!g_GraphRequest.open || last <= 0)
+        return 0;
+    return g_GraphRequest.areaEnd - last - mRequestWord(last, 3, g_CellStore);
+}
+
+void mAddGraphToRequest(INT4& previous, const INT4& xVariable, const INT4& yVariable, const INT4& xOffset,
+                        const INT4& yOffset, const INT4& rows, const INT4& xIndexFlag, const INT4& yIndexFlag,
+                        CellStore& store) {
+    INT4 g = 0;
+    const RequestStoragePause pause;
+    mAllocWorkArea(kShortGraphRecord - 1, WORK_REAL, g);
+    if (g <= 0)
+        return;
+    ++g_GraphCount;
+    store.setReal(g, g_GraphCount);
+    const double words[] = {kShortGraphRecord,
+                            0,
+                            2,
+                            static_cast<double>(xVariable),
+                            static_cast<double>(xIndexFlag),
+                            0,
+                            static_cast<double>(rows),
+                            static_cast<double>(xOffset),
+                            static_cast<double>(yVariable),
+                            static_cast<double>(yIndexFlag),
+                            0,
+                            static_cast<double>(rows),
+                            static_cast<double>(yOffset)};
+    for (INT4 k = 0; k < 13; ++k)
+        mSetRequestWord(g, k, words[k], store);
+    if (previous > 0 && g_GraphCount > 1)
+        mSetRequestWord(previous, 1, g, store);
+    else
+        g_GraphRequest.firstGraph = g;
+    previous = g;
+    g_GraphRequest.lastGraph = g;
+}
+
+void mAddGraphToRequest(const INT4& column, const INT4& tempColumn, const INT4& count, const INT4& type) {
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, tempColumn);
+    const INT4 rows = std::min(count, mGetRCRowCtByRef(COLUMN_VARIABLE, tempColumn));
+    const INT4 before = g_GraphCount;
+    mAddGraphToRequest(g_GraphRequest.lastGraph, 0, tempColumn, 0, offset, rows, 1, 0, g_CellStore);
+    if (g_GraphCount > before)
+        g_entries.push_back(GraphEntry{column, tempColumn, count, type});
+}
+
+INT4 mExtractRequestText(std::string& text, std::string& out) {
+    std::size_t trimmed = text.find_last_not_of(' ');
+    trimmed = trimmed == std::string::npos ? 0 : trimmed + 1;
+    if (trimmed > static_cast<std::size_t>(kRequestTextLength))
+        text[kRequestTextLength] = '<';
+    const std::size_t scan = std::min<std::size_t>(kRequestTextLength + 1, trimmed);
+    const std::size_t end = text.substr(0, scan).rfind('<');
+    if (end == std::string::npos) {
+        internalError("454100");
+        out = text.substr(0, std::min<std::size_t>(scan, kRequestTextLength));
+    } else {
+        out = text.substr(0, end);
+    }
+    return static_cast<INT4>(out.size());
+}
+
+void mMarkRequestText(std::string_view text) {
+    std::string copy(text);
+    mExtractRequestText(copy, g_GraphRequest.text);
+    g_GraphRequest.textFlag = true;
+}
+
+void mScanRequestText(std::string_view text) {
+    mMarkRequestText(text);
+    g_GraphRequest.textFlag = false;
+}
+
+void mStoreRequestText(std::string_view text, INT4& index, INT4& length) {
+    std::string copy(text), out;
+    length = mExtractRequestText(copy, out);
+    index = 0;
+    const RequestStoragePause pause;
+    mStoreTextAsWords(out, true, '"', index);
+    if (index > 0)
+        length = static_cast<INT4>(g_CellStore.real(index));
+}
+
+INT4 mStoreRequestValues(const INT4& n, const double* values) {
+    return mStoreValueList(std::max(0, n), values, g_CellStore);
 }
 
 INT4 mStoreTempColumn(const double* values, const INT4& n) {
+    const INT4 list = g_GraphRequest.tempList;
+    if (!g_GraphRequest.open || list <= 0)
+        return 0;
+    const INT4 listed = g_CellStore.integer(list);
+    if (listed >= g_GraphRequest.tempCapacity) {
+        internalError("109400");
+        return 0;
+    }
     INT4 column = 0;
     mAllocTempColumn(column);
-    if (column <= 0)
+    if (column <= 0) {
+        internalError("114000");
         return 0;
+    }
     const INT4 severe = mGetSevereErrorCount();
     mAllocColumnStorage(n, column, 0, 0, g_CellStore);
     if (mGetSevereErrorCount() != severe) {
@@ -191,20 +347,91 @@ INT4 mStoreTempColumn(const double* values, const INT4& n) {
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 i = 0; i < n; ++i)
         g_CellStore.setReal(offset + i + 1, values[i]);
-    g_request.tempColumns.push_back(column);
+    g_CellStore.setInteger(list + listed + 1, column);
+    g_CellStore.setInteger(list, listed + 1);
     return column;
 }
 
+INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset) {
+    offset = 0;
+    const INT4 list = g_GraphRequest.tempList;
+    if (!g_GraphRequest.open || list <= 0)
+        return 0;
+    const INT4 listed = g_CellStore.integer(list);
+    if (listed >= g_GraphRequest.tempCapacity) {
+        internalError("124200");
+        return 0;
+    }
+    INT4 column = 0;
+    mCreateTempTextColumn(rows, width, column, offset);
+    if (column <= 0) {
+        internalError("128000");
+        return 0;
+    }
+    g_CellStore.setInteger(list + listed + 1, column);
+    g_CellStore.setInteger(list, listed + 1);
+    return column;
+}
+
+// The layout's steps read the command word: LAYOUT's and ENDLAYOUT's while they run here.
+class CommandWordAs {
+public:
+    explicit CommandWordAs(const char* word) {
+        std::memcpy(saved_, g_StatementState.szCommandWord, 4);
+        std::memcpy(g_StatementState.szCommandWord, word, 4);
+    }
+    ~CommandWordAs() { std::memcpy(g_StatementState.szCommandWord, saved_, 4); }
+    CommandWordAs(const CommandWordAs&) = delete;
+    CommandWordAs& operator=(const CommandWordAs&) = delete;
+
+private:
+    char saved_[4];
+};
+
+void mBeginRequestLayout() {
+    const CommandWordAs word("LAYO");
+    g_GraphRequest.option = 1;
+    mSetupGraphLayout();
+    if (mGetErrorCount() == 0) {
+        g_EngineWords.layoutMode = 1;
+        g_FiguresShown = g_FigureCount;
+    }
+    mCreateGraphSegments();
+}
+
+void mEndRequestLayout() {
+    if (g_EngineWords.layoutMode == 0)
+        return;
+    const CommandWordAs word("ENDL");
+    if (mGetErrorCount() > 0) {
+        mCancelCurrentGraph();
+        return;
+    }
+    g_EngineWords.layoutMode = 0;
+    g_LayoutSaveRequested = 0;
+    if (g_FigureCount > 0)
+        mClearLayoutReopen();
+    mCreateGraphSegments();
+}
+
 void mRunHistogramRequest() {
-    run(DRAWER_HISTOGRAM);
+    run(DRAWER_HISTOGRAM, "HIST");
 }
 
 void mRunPlotRequest() {
-    run(DRAWER_PLOT);
+    run(DRAWER_PLOT, "PLOT");
 }
 
-INT4 mCheckGraphInterrupt() {
-    return g_interrupt ? 1 : 0;
+void mRunBoxplotRequest() {
+    run(DRAWER_BOXPLOT, "BOXP");
+}
+
+void mRunChartRequest() {
+    run(DRAWER_CHART, "CHAR");
+}
+
+void mSetRequestOption(const INT4& option) {
+    g_GraphRequest.option = option;
 }
 
 void mResetHistogramOptions() {

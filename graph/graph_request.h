@@ -1,16 +1,35 @@
-// Graph requests: the record sequence that a command builds for one or more professional
-// graphs (regions, titles, axes, ticks, lines, symbols, labels and their attribute items),
-// the graphs' data as temporary columns, and the drawers that run them. Runs are kept as
-// finished graphs in run order, so that callers and tests can read what was drawn.
+// Graph requests: the in-memory description of what one command draws, kept in work areas of the
+// cell store. A request holds one graph record per graph (which variables feed each axis
+// dimension) and a chain of subcommand records (frame elements, annotation, regions and data
+// display elements), each followed by its items. Statistical commands build a request with the
+// builders below and draw it with a run routine; a graph command's subcommand readers write the
+// same records. Closing the request erases its temporary columns and gives the work stack back
+// to the mark taken at opening, which frees every record, list and text at once.
+//
+// Layout in the cell store (an index x names the cell before the thing; word k is cell x + 1 + k):
+//   record:  code, next record (0 for the last), item count, length in words, body, items
+//   item:    code, then one to three value words
+//   header:  a record of code 0: first record, next block, words used
+//   graph:   cell g the graph number; words: length (14 or 19), next graph, dimensions, and five
+//            words per dimension (variable, index flag, link, rows, storage offset)
+//   list:    cell x the count n, values in cells x + 1 .. x + n
+//   text:    cell x the length, the characters 8 a cell after it
+//
+// Runs are kept as finished graphs in run order, decoded back from the cell store, so that
+// callers and tests can read what was drawn.
 #pragma once
 #include "base/types.h"
+#include "graph/graph_regions.h" // g_GraphCount, g_GraphNumber, g_GraphDimension, g_OverlayMode
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// An attribute item after a record: a code with values, or a text.
+class CellStore;
+
+// An item after a record as a run decodes it: its code with its values (a list item's list),
+// or a text item's text.
 struct GraphItem {
     INT4 code = 0;
     std::vector<double> values;
@@ -18,10 +37,12 @@ struct GraphItem {
     bool operator==(const GraphItem&) const = default;
 };
 
-// One record of a request with the items that follow it.
+// A record of a request as a run decodes it: its code, its body words (lists that the body
+// names are expanded in their place; the two lists of a marker or line record one after the
+// other), its text, and its items.
 struct GraphRecord {
     INT4 code = 0;
-    std::vector<double> values; // the record's numbers (for array pairs: x values, then y values)
+    std::vector<double> values;
     std::string text;
     std::vector<GraphItem> items;
     bool operator==(const GraphRecord&) const = default;
@@ -29,22 +50,47 @@ struct GraphRecord {
 
 // Record codes.
 enum : INT4 {
-    GREC_HEADER = 1,
-    GREC_PAGE_REGION = 17,
-    GREC_DATA_REGION = 18,
+    GREC_HEADER = 0,
+    GREC_PAGE_REGION = 17, // FIGURE
+    GREC_DATA_REGION = 18, // DATA
+    GREC_LEGEND_REGION = 19,
+    GREC_MARGIN = 20,
     GREC_AXIS = 26,
     GREC_TICKS = 28,
-    GREC_TEXT = 34,
-    GREC_SYMBOLS = 42,
-    GREC_LINES = 43,
-    GREC_LABEL = 45,
-    GREC_FRAME = 70,
-    GREC_INTERVALS = 91
+    GREC_GRID = 30,
+    GREC_REFERENCE = 32,
+    GREC_TEXT = 34, // TITLE
+    GREC_FOOTNOTE = 36,
+    GREC_SYMBOLS = 42, // MARKER
+    GREC_LINES = 43,   // LINE
+    GREC_POLYGON = 44,
+    GREC_LABEL = 45, // TEXT at a position
+    GREC_SYMBOL_ELEMENT = 50,
+    GREC_CONNECT_ELEMENT = 52,
+    GREC_CONNECT = 53,
+    GREC_PROJECT = 55,
+    GREC_AREA = 57,
+    GREC_FRAME = 70, // BAR
+    GREC_BOX = 72,
+    GREC_CUTPOINTS = 90,
+    GREC_INTERVALS = 91, // MIDPOINT
+    GREC_NINT = 92
 };
-// Item codes of texts and pairs.
-enum : INT4 { GITEM_TEXT = 0, GITEM_PAIR = -1 };
+// Item codes that the builders write themselves.
+enum : INT4 {
+    GITEM_TEXT = 107,
+    GITEM_TICK_LENGTH = 281,
+    GITEM_SYMBOL_TYPE = 505,
+    GITEM_TEXT_DIRECTION = 1073,
+    GITEM_PAIR = 1075, // text alignment
+    GITEM_STEP = 521,
+    GITEM_ORDER = 522,
+    GITEM_INDIVIDUAL = 500,
+    GITEM_OUTLIERS = 504
+};
 
-// One graph of a request: its column, the temporary column with its data, value count, type.
+// A graph of a request as the builder of the simple form describes it: the column the graph
+// shows, the column that holds its data, the value count and the drawer's kind word.
 struct GraphEntry {
     INT4 column = 0;
     INT4 tempColumn = 0;
@@ -52,7 +98,8 @@ struct GraphEntry {
     INT4 type = 0;
 };
 
-// The graph state that drawers and request builders share.
+// Settings that statistical commands hand to the drawers besides the records: the histogram's
+// column and options and the axis limits they fix.
 struct GraphState {
     INT4 column = 0;
     INT4 dataOffset = 0;
@@ -68,57 +115,185 @@ struct GraphState {
     bool userIntervals = false;
 };
 
+// The results of one dimension of the current graph (mGetRequestGraph).
+struct GraphDimensionResult {
+    INT4 variable = 0;
+    INT4 indexFlag = 0;
+    INT4 rows = 0;
+    INT4 link = 0;
+    INT4 offset = 0;
+};
+
+// The shared state of the one request that is open.
+struct GraphRequestState {
+    bool open = false;
+    INT4 stackMark = 0;    // cell-store top at opening
+    INT4 tempList = 0;     // integer slot of the temporary-column list (count in the slot)
+    INT4 tempCapacity = 0; // its entries
+    INT4 areaStart = 0;    // index of the first block's header record
+    INT4 areaEnd = 0;      // start + size of the area
+    INT4 recordCount = 0;  // records added since the area was begun
+    INT4 lastRecord = 0;   // index of the record added last (the header before any)
+    INT4 openLength = -1;  // parse path: running length of the open record, -1 for none
+    INT4 openItems = 0;    // parse path: item count of the open record
+    INT4 currentArea = 0;  // parse path: header of the block being filled
+    INT4 nextFree = 0;     // parse path: the next word goes to cell nextFree + 1
+    INT4 openRecord = 0;   // parse path: index of the open record
+    INT4 firstGraph = 0;   // index of the first graph record
+    INT4 lastGraph = 0;    // index of the graph record added last
+    GraphDimensionResult dimension[3];
+    INT4 option = 0;       // read by the kit tools when they open the graph window
+    std::string text;      // request text (at most 80 characters)
+    bool textFlag = false; // the request's title replaces the commands' own titles
+};
+
+extern GraphRequestState g_GraphRequest;
+extern GraphState g_GraphState;
+
+// The kinds of drawer a run routine hands a graph to.
+enum : INT4 { DRAWER_HISTOGRAM = 1, DRAWER_PLOT = 2, DRAWER_BOXPLOT = 3, DRAWER_CHART = 4 };
+
 // A graph as a drawer ran it.
 struct DrawnGraph {
-    INT4 drawer = 0; // 1 histogram, 2 plot
+    INT4 drawer = 0;
     std::string requestText;
     GraphEntry graph;
-    std::vector<double> data;
+    GraphDimensionResult dimension[3];
+    std::vector<double> data; // the values of the graph's variable (dimension 2)
     std::vector<GraphRecord> records;
     GraphState state;
 };
-enum : INT4 { DRAWER_HISTOGRAM = 1, DRAWER_PLOT = 2 };
 
-extern GraphState g_GraphState;
 // Every graph run since the last reset, in order.
 const std::vector<DrawnGraph>& mDrawnGraphs();
 // No open request, no drawn graphs, the state at its defaults, no interrupt (program start; tests).
 void mResetGraphRequests();
 // Makes the next mCheckGraphInterrupt report a user interrupt (tests).
 void mSetGraphInterrupt(bool on);
-
-void mOpenGraphRequest(const INT4& size);
-void mCloseGraphRequest();
-void mResetGraphRequest();
-void mAddGraphToRequest(const INT4& column, const INT4& tempColumn, const INT4& count, const INT4& type);
-void mMarkRequestText(std::string_view text);
-void mBeginRequestRecords();
-void mAddRegionRecord(const INT4& code, double a, double b, double c, double d);
-void mAddTextRecord(std::string_view text);
-void mAddLabelRecord(std::string_view text, const double& x, const double& y);
-// Axis 1 or 2 with its two limits (the missing value: not given).
-void mAddCode26Record(const INT4& axis, const double& lo, const double& hi);
-void mAddCode28Record(const INT4& axis, const INT4& a, const INT4& b);
-// A record of any code with its numbers.
-void mAddRecord(const INT4& code, std::initializer_list<double> values);
-void mAddRecord(const INT4& code, const std::vector<double>& values);
-void mAddCode91Record(const INT4& count, const double* values);
-// Code 42 or 43 with n points.
-void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, const double* ys);
-void mAddCodedItem(const INT4& code, const double& value);
-void mAddValueListItem(const INT4& code, std::initializer_list<double> values);
-void mAddPairItem(const INT4& a, const INT4& b);
-void mAddTextItem(std::string_view text);
-// 1 when n words of work space fit, else -1.
-INT4 mCheckWorkSpace(const INT4& n);
-// The values(0..n-1) as a new temporary column of the request (C2000 on); 0 when refused.
-INT4 mStoreTempColumn(const double* values, const INT4& n);
-void mRunHistogramRequest();
-void mRunPlotRequest();
 // 1 when the user interrupted, else 0.
 INT4 mCheckGraphInterrupt();
+
+// ---- opening, sizing and closing
+// 1 when n is less than the free cells of the store, else -1.
+INT4 mCheckWorkSpace(const INT4& n);
+// Opens a request: a temporary-column list of n + 50 entries (250 when n <= 0) and a record area
+// of 600 words (the sized form: min(1200 + 40 m, 3200) words for m graphs).
+void mOpenGraphRequest(const INT4& n);
+void mOpenGraphRequestSized(const INT4& n, const INT4& graphs);
+// Erases the listed temporary columns and gives the work stack back to the mark of opening.
+void mCloseGraphRequest();
+// The work stack back to `mark` (the top taken earlier), never below the store's settled blocks
+// nor below the data of a column or matrix placed meanwhile.
+void mReleaseWorkStackTo(const INT4& mark);
+// Graph number 1, no graphs (the graphs' records stay on the work stack until the close).
+void mResetGraphRequest();
+void mClearGraphRequestState();
+// The words of the record area that the builders may still write.
+INT4 mRequestAreaRoom();
+
+// ---- graph records
+// Adds a two-dimensional graph after the graph record at `previous` (0: the first) and returns
+// its index there.
+void mAddGraphToRequest(INT4& previous, const INT4& xVariable, const INT4& yVariable, const INT4& xOffset,
+                        const INT4& yOffset, const INT4& rows, const INT4& xIndexFlag, const INT4& yIndexFlag,
+                        CellStore& store);
+// The simple form: a graph of the values in `tempColumn` (its first `count` rows) against the row
+// index; `column` is the column the graph shows and `type` the drawer's kind word.
+void mAddGraphToRequest(const INT4& column, const INT4& tempColumn, const INT4& count, const INT4& type);
+
+// ---- records (each links after the record at `last`, which then names the new record)
+void mBeginRequestRecords(INT4& index, CellStore& store);
+void mBeginRequestRecords();
+void mAddRegionRecord(INT4& last, const INT4& code, const double& xLow, const double& xHigh,
+                      const double& yLow, const double& yHigh, CellStore& store);
+void mAddCode26Record(INT4& last, const INT4& axis, const double& low, const double& high, CellStore& store);
+void mAddCode28Record(INT4& last, const INT4& axis, const INT4& count, const INT4& list, CellStore& store);
+void mAddCode30Record(INT4& last, const INT4& axis, CellStore& store);
+void mAddValueListRecord(INT4& last, const INT4& word, const INT4& n, const double* values, CellStore& store);
+void mAddTextRecord(INT4& last, std::string_view text, CellStore& store);
+void mAddLabelRecord(INT4& last, const double& x, const double& y, std::string_view text, CellStore& store);
+void mAddArrayPairRecord(INT4& last, const INT4& code, const INT4& n, const double* xs, const double* ys,
+                         CellStore& store);
+// Codes 50, 52, 55, 70 and 72: two integers.
+void mAddTwoWordRecord(INT4& last, const INT4& code, const INT4& a, const INT4& b, CellStore& store);
+void mAddCode91Record(INT4& last, const INT4& a, const INT4& b, CellStore& store);
+// A record of `code` whose body is the count and index of a copy of the n values (histogram
+// interval positions of codes 90 and 91).
+void mAddPositionListRecord(INT4& last, const INT4& code, const INT4& n, const double* values,
+                            CellStore& store);
+
+// ---- items (each extends the record at `record`)
+void mAddCode281Item(const INT4& record, const double& major, const double& minor, CellStore& store);
+void mAddCodedItem(const INT4& record, const INT4& code, const double& a, const double& b, CellStore& store);
+void mAddValueListItem(const INT4& record, const INT4& code, const INT4& n, const double* values,
+                       CellStore& store);
+void mAddCode505ListItem(const INT4& record, const INT4& n, const double* values, CellStore& store);
+void mAddTextItem(const INT4& record, std::string_view text, CellStore& store);
+void mAddTextColumnItem(const INT4& record, const INT4& column, CellStore& store);
+// Alignment pair (h, v) as a placement: h 1 left, -1 right; v 1 above, -1 below.
+void mAddPairItem(const INT4& record, const INT4& h, const INT4& v, CellStore& store);
+void mAddTextAngleItem(const INT4& record, const double& degrees, CellStore& store);
+// Codes 521 and 522: one integer.
+void mAddOneWordItem(const INT4& record, const INT4& code, const INT4& value, CellStore& store);
+// Codes 500 and 504: the code alone.
+void mAddFlagItem(const INT4& record, const INT4& code, CellStore& store);
+
+// The same builders on the open request's last record, for callers that build one chain.
+void mAddRegionRecord(const INT4& code, double xLow, double xHigh, double yLow, double yHigh);
+void mAddCode26Record(const INT4& axis, const double& low, const double& high);
+// Tick record of an axis with the given positions (none: let the scale choose).
+void mAddCode28Record(const INT4& axis, std::initializer_list<double> positions = {});
+void mAddCode28Record(const INT4& axis, const std::vector<double>& positions);
+void mAddValueListRecord(const INT4& word, std::initializer_list<double> values);
+void mAddTextRecord(std::string_view text);
+void mAddLabelRecord(std::string_view text, const double& x, const double& y);
+void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, const double* ys);
+void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b);
+void mAddPositionListRecord(const INT4& code, const INT4& n, const double* values);
+void mAddCodedItem(const INT4& code, const double& a, const double& b);
+void mAddValueListItem(const INT4& code, std::initializer_list<double> values);
+void mAddCode505ListItem(std::initializer_list<double> values);
+void mAddTextItem(std::string_view text);
+void mAddPairItem(const INT4& h, const INT4& v);
+
+// ---- request texts (texts end with "<")
+// Copies the text before its last "<" within the first 81 characters into `out` (at most 80
+// characters); a text longer than 80 without one is cut at 80. Returns the length; no "<" at all
+// is an internal error.
+INT4 mExtractRequestText(std::string& text, std::string& out);
+// The request's title: the graph drivers and output use it instead of their own titles.
+void mMarkRequestText(std::string_view text);
+void mScanRequestText(std::string_view text);
+// Stores the text (before its "<") as words; returns the index of the stored text and its length.
+void mStoreRequestText(std::string_view text, INT4& index, INT4& length);
+// A copy of the n values as a value list of the request; 0 when the store refuses.
+INT4 mStoreRequestValues(const INT4& n, const double* values);
+
+// ---- temporary columns and matrices
+// A temporary column (C2000 up) holding values(0..n-1), listed in the request to be erased at
+// its close; 0 when refused.
+INT4 mStoreTempColumn(const double* values, const INT4& n);
+
+// A temporary text column of `rows` rows of `width` characters listed in the request (searched
+// down from the last column in use); 0 when refused. `offset` is the storage offset of its cells.
+INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset);
+
+// ---- running
+void mRunPlotRequest();
+void mRunBoxplotRequest();
+void mRunChartRequest();
+void mRunHistogramRequest();
+void mSetRequestOption(const INT4& option);
+// Several runs between these two share one page, as between LAYOUT and ENDLAYOUT.
+void mBeginRequestLayout();
+void mEndRequestLayout();
+
+// ---- histogram helpers of the statistical commands
 void mResetHistogramOptions();
 // The intervals of a histogram of the values at the graph state's column (its rows that the row
 // mask admits): n and the n + 1 cut points, equal widths of 1, 2 or 5 times a power of ten, centred on
 // multiples of the width.
 void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts);
+
+// Decodes the record chain that follows the header at `header` (at most `count` records).
+std::vector<GraphRecord> mDecodeRequestRecords(const INT4& header, const INT4& count, const CellStore& store);

@@ -38,7 +38,7 @@ void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byCol
         text += (i > 0 ? ", " : "") + mColumnNameText(columns[i]);
     if (byColumn > 0)
         text += " by " + mColumnNameText(byColumn).substr(0, 8);
-    mMarkRequestText(text);
+    mMarkRequestText(text + "<");
     for (INT4 i = 0; i < count; ++i) {
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, columns[i]);
         const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, columns[i]);

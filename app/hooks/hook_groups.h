@@ -13,3 +13,5 @@ void mInstallShellHooks();
 void mInstallDefinitionCheckHooks();
 // What the macro executor needs of the calculation language (its IF, ELSEIF and WHILE conditions).
 void mInstallMacroHooks();
+// The graph layout's steps that the graph request records provide.
+void mInstallGraphHooks();

@@ -297,27 +297,27 @@ void mAddHistogramRecords(const HistogramRecordValues& v, CellStore&) {
     g_GraphState.regionSwitch2 = 1;
     mAddRegionRecord(GREC_DATA_REGION, 0.16, 0.9, interval ? 0.17 : 0.2, 0.8);
     mAddTextRecord(v.title1);
-    mAddCodedItem(1072, 1.3);
+    mAddValueListItem(1072, {1.3});
     if (!v.title2.empty() && v.title2 != "<") {
         mAddTextRecord(v.title2);
-        mAddCodedItem(1072, 0.9);
+        mAddValueListItem(1072, {0.9});
     }
     mAddCode26Record(1, kMissingValue, kMissingValue);
-    mAddTextItem(v.xLabel);
-    mAddCodedItem(1072, 1.1);
+    mAddTextItem(v.xLabel + "<");
+    mAddValueListItem(1072, {1.1});
     mAddCode26Record(2, kMissingValue, kMissingValue);
-    mAddTextItem(v.yLabel);
-    mAddCodedItem(1072, 1.1);
-    mAddCode28Record(1, 0, 0);
-    mAddCodedItem(1072, 0.85);
-    mAddValueListItem(1076, {0.0, -0.027});
-    mAddCode28Record(2, 0, 0);
-    mAddCodedItem(1072, 0.85);
-    mAddValueListItem(281, {0.015, 0.0075});
-    mAddValueListItem(1076, {-0.02, 0.0});
-    mAddRecord(GREC_FRAME, {0.0, 0.0});
-    mAddCodedItem(110, 1.0);
-    mAddCodedItem(111, 15.0);
+    mAddTextItem(v.yLabel + "<");
+    mAddValueListItem(1072, {1.1});
+    mAddCode28Record(1);
+    mAddValueListItem(1072, {0.85});
+    mAddCodedItem(1076, 0.0, -0.027);
+    mAddCode28Record(2);
+    mAddValueListItem(1072, {0.85});
+    mAddCodedItem(281, 0.015, 0.0075);
+    mAddCodedItem(1076, -0.02, 0.0);
+    mAddTwoWordRecord(GREC_FRAME, 0, 0);
+    mAddValueListItem(110, {1.0});
+    mAddValueListItem(111, {15.0});
     const double lo = v.intervalCount > 0 ? v.midpoints[0] - v.width / 2 : 0.0;
     const double hi = v.intervalCount > 0 ? v.midpoints[v.intervalCount - 1] + v.width / 2 : 0.0;
     double curvePeak = 0.0;
@@ -329,11 +329,11 @@ void mAddHistogramRecords(const HistogramRecordValues& v, CellStore&) {
             curvePeak = std::max(curvePeak, ys[j]);
         }
         mAddArrayPairRecord(GREC_LINES, kCurvePoints, xs, ys);
-        mAddCodedItem(104, 2.0);
-        mAddCodedItem(105, 2.0);
+        mAddValueListItem(104, {2.0});
+        mAddValueListItem(105, {2.0});
     }
     if (v.byColumn > 0)
-        mAddCode91Record(v.intervalCount, v.midpoints);
+        mAddPositionListRecord(GREC_INTERVALS, v.intervalCount, v.midpoints);
     if (interval && v.intervalMean != kMissingValue) {
         GraphState& s = g_GraphState;
         s.yMaximum = 1.05 * d;
@@ -348,45 +348,45 @@ void mAddHistogramRecords(const HistogramRecordValues& v, CellStore&) {
             v.alternative >= 0 ? v.lower : (s.xMinimum != kMissingValue ? s.xMinimum : lo),
             v.alternative <= 0 ? v.upper : (s.xMaximum != kMissingValue ? s.xMaximum : hi)};
         mAddArrayPairRecord(GREC_LINES, 2, barX, barY);
-        mAddCodedItem(104, 2.0);
-        mAddCodedItem(105, 2.0);
+        mAddValueListItem(104, {2.0});
+        mAddValueListItem(105, {2.0});
         if (v.alternative >= 0) {
-            mAddLabelRecord("[", v.lower, -0.1 * d);
-            mAddCodedItem(1071, 2.0);
+            mAddLabelRecord("[<", v.lower, -0.1 * d);
+            mAddValueListItem(1071, {2.0});
             mAddPairItem(1, 0);
-            mAddValueListItem(1076, {-0.005, 0.0});
-            mAddCodedItem(1072, 0.9);
+            mAddCodedItem(1076, -0.005, 0.0);
+            mAddValueListItem(1072, {0.9});
         }
         if (v.alternative <= 0) {
-            mAddLabelRecord("]", v.upper, -0.1 * d);
-            mAddCodedItem(1071, 2.0);
+            mAddLabelRecord("]<", v.upper, -0.1 * d);
+            mAddValueListItem(1071, {2.0});
             mAddPairItem(0, 0);
-            mAddCodedItem(1072, 0.9);
+            mAddValueListItem(1072, {0.9});
         }
         const double meanY = -0.11 * d;
         mAddArrayPairRecord(GREC_SYMBOLS, 1, &v.intervalMean, &meanY);
-        mAddCodedItem(100, 6.0);
-        mAddCodedItem(101, 2.0);
-        mAddCodedItem(102, 0.8);
-        mAddLabelRecord("X", v.intervalMean, -0.08 * d);
-        mAddCodedItem(1071, 2.0);
+        mAddValueListItem(100, {6.0});
+        mAddValueListItem(101, {2.0});
+        mAddValueListItem(102, {0.8});
+        mAddLabelRecord("X<", v.intervalMean, -0.08 * d);
+        mAddValueListItem(1071, {2.0});
         mAddPairItem(0, 1);
-        mAddCodedItem(1072, 0.9);
-        mAddLabelRecord("_", v.intervalMean, -0.0235 * d);
-        mAddValueListItem(1076, {0.002, 0.0});
-        mAddCodedItem(1071, 2.0);
+        mAddValueListItem(1072, {0.9});
+        mAddLabelRecord("_<", v.intervalMean, -0.0235 * d);
+        mAddCodedItem(1076, 0.002, 0.0);
+        mAddValueListItem(1071, {2.0});
         mAddPairItem(0, 1);
-        mAddCodedItem(1072, 0.9);
+        mAddValueListItem(1072, {0.9});
         if (v.kind == HISTOGRAM_Z_TEST || v.kind == HISTOGRAM_T_TEST) {
             const double hoY = -0.11 * d;
             mAddArrayPairRecord(GREC_SYMBOLS, 1, &v.ho, &hoY);
-            mAddCodedItem(100, 6.0);
-            mAddCodedItem(101, 4.0);
-            mAddCodedItem(102, 0.8);
-            mAddLabelRecord("Ho", v.ho, -0.08 * d);
-            mAddCodedItem(1071, 4.0);
+            mAddValueListItem(100, {6.0});
+            mAddValueListItem(101, {4.0});
+            mAddValueListItem(102, {0.8});
+            mAddLabelRecord("Ho<", v.ho, -0.08 * d);
+            mAddValueListItem(1071, {4.0});
             mAddPairItem(0, 1);
-            mAddCodedItem(1072, 0.9);
+            mAddValueListItem(1072, {0.9});
         }
     }
     if (v.normalCurve == 1 && curvePeak > d) {

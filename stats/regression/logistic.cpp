@@ -1068,7 +1068,7 @@ void plotDiagnostic(INT4 xColumn, INT4 yColumn, const std::vector<double>& x, co
                     std::string_view yLabel) {
     mResetGraphRequest();
     mAddGraphToRequest(yColumn, yColumn, static_cast<INT4>(y.size()), DRAWER_PLOT);
-    mMarkRequestText(shortName);
+    mMarkRequestText(std::string(shortName) + "<");
     mBeginRequestRecords();
     mAddTextRecord(std::string(title) + "<");
     auto range = [](const std::vector<double>& v, INT4 axis) {

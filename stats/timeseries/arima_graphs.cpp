@@ -136,39 +136,39 @@ void mDrawArimaGraph(INT4 kind, INT4 series, const std::vector<double>& y,
     mAddCode26Record(1, kMissingValue, kMissingValue);
     mAddTextItem(requestText(kind == ARIMA_GRAPH_SERIES ? "Time" : "Lag", 40));
     mAddValueListItem(1072, {1.1});
-    mAddValueListItem(1076, {0, -0.07});
+    mAddCodedItem(1076, 0, -0.07);
     mAddCode26Record(2, kMissingValue, kMissingValue);
     mAddTextItem(requestText(kind == ARIMA_GRAPH_SERIES ? name : kY[kind], 40));
     mAddValueListItem(1072, {1.1});
     const INT4 step = mTimeTickStep(N, period);
-    std::vector<double> ticks = {1.0, static_cast<double>(N / step)};
+    std::vector<double> ticks;
     for (INT4 t = step; t <= N; t += step)
         ticks.push_back(t);
-    mAddRecord(GREC_TICKS, ticks);
+    mAddCode28Record(1, ticks);
     mAddValueListItem(1072, {0.85});
-    mAddValueListItem(1076, {0, -0.027});
+    mAddCodedItem(1076, 0, -0.027);
     if (kind == ARIMA_GRAPH_SERIES) {
-        mAddRecord(GREC_TICKS, {2.0, 0.0});
+        mAddCode28Record(2);
     } else {
-        std::vector<double> yTicks = {2.0, 11.0};
+        std::vector<double> yTicks;
         for (INT4 i = 0; i <= 10; ++i)
             yTicks.push_back(1.0 - 0.2 * i);
-        mAddRecord(GREC_TICKS, yTicks);
+        mAddCode28Record(2, yTicks);
     }
     mAddValueListItem(1072, {0.85});
-    mAddValueListItem(1076, {-0.02, 0});
-    mAddValueListItem(281, {0.015, 0.0075});
+    mAddCodedItem(1076, -0.02, 0);
+    mAddCodedItem(281, 0.015, 0.0075);
     if (kind != ARIMA_GRAPH_SERIES)
-        mAddRecord(32, {2.0, 1.0, 0.0});
+        mAddValueListRecord(2, {0.0});
     if (kind == ARIMA_GRAPH_SERIES) {
-        mAddRecord(52, {0.0, 0.0});
+        mAddTwoWordRecord(GREC_CONNECT_ELEMENT, 0, 0);
     } else {
-        mAddRecord(55, {0.0, 0.0});
+        mAddTwoWordRecord(GREC_PROJECT, 0, 0);
         mAddValueListItem(105, {2});
         mAddValueListItem(551, {0});
     }
-    mAddRecord(50, {0.0, 0.0});
-    mAddValueListItem(505, {kind == ARIMA_GRAPH_SERIES ? 6.0 : 0.0});
+    mAddTwoWordRecord(GREC_SYMBOL_ELEMENT, 0, 0);
+    mAddCode505ListItem({kind == ARIMA_GRAPH_SERIES ? 6.0 : 0.0});
     if (kind == ARIMA_GRAPH_SERIES) {
         mAddValueListItem(506, {1});
         mAddValueListItem(507, {0.7});

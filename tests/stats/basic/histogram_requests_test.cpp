@@ -45,15 +45,15 @@ TEST_F(HistogramTest, PlainAndNormalCurveTitles) {
     request(0, 0, HISTOGRAM_PLAIN);
     ASSERT_EQ(mDrawnGraphs().size(), 1u);
     const DrawnGraph& plain = mDrawnGraphs()[0];
-    EXPECT_EQ(plain.requestText, "Histogram of C1<");
-    EXPECT_EQ(texts(plain), std::vector<std::string>{"Histogram of C1<"});
+    EXPECT_EQ(plain.requestText, "Histogram of C1");
+    EXPECT_EQ(texts(plain), std::vector<std::string>{"Histogram of C1"});
     EXPECT_EQ(codes(plain), (std::vector<INT4>{GREC_HEADER, GREC_PAGE_REGION, GREC_DATA_REGION, GREC_TEXT,
                                                GREC_AXIS, GREC_AXIS, GREC_TICKS, GREC_TICKS, GREC_FRAME}));
     EXPECT_EQ(find(plain, GREC_AXIS, 1)->items[0].text, "Frequency");
     request(0, 1, HISTOGRAM_PLAIN);
     const DrawnGraph& curve = mDrawnGraphs()[0];
-    EXPECT_EQ(curve.requestText, "Histogram (with Normal Curve) of C1<");
-    EXPECT_EQ(texts(curve)[0], "Histogram of C1, with Normal Curve<");
+    EXPECT_EQ(curve.requestText, "Histogram (with Normal Curve) of C1");
+    EXPECT_EQ(texts(curve)[0], "Histogram of C1, with Normal Curve");
     const GraphRecord* line = find(curve, GREC_LINES);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->values.size(), 200u);
@@ -67,9 +67,9 @@ TEST_F(HistogramTest, ByGroupsShareIntervalsAndHonourTheRowSubset) {
     ASSERT_EQ(mDrawnGraphs().size(), 2u);
     const DrawnGraph& first = mDrawnGraphs()[0];
     const DrawnGraph& second = mDrawnGraphs()[1];
-    EXPECT_EQ(first.requestText, "Histogram of C1 by C2<");
-    EXPECT_EQ(texts(first)[1], "(C2 = 1)<");
-    EXPECT_EQ(texts(second)[1], "(C2 = 2)<");
+    EXPECT_EQ(first.requestText, "Histogram of C1 by C2");
+    EXPECT_EQ(texts(first)[1], "(C2 = 1)");
+    EXPECT_EQ(texts(second)[1], "(C2 = 2)");
     EXPECT_EQ(first.data, (std::vector<double>{1, 2, 3})); // row 7 (100) is outside the subset
     EXPECT_EQ(second.data, (std::vector<double>{7, 8, 9}));
     ASSERT_NE(find(first, GREC_INTERVALS), nullptr);
@@ -95,14 +95,14 @@ TEST_F(HistogramTest, IntervalKinds) {
     setColumn(1, {4.1, 5.2, 4.8, 5.9, 5.0, 4.4, 5.5, 4.9});
     request(0, 0, HISTOGRAM_T_INTERVAL, 95, 0, 0, 0);
     const DrawnGraph& t = mDrawnGraphs()[0];
-    EXPECT_EQ(t.requestText, "t Histogram of C1<");
-    EXPECT_EQ(texts(t)[1], "(with 95% t-confidence interval for the mean)<");
+    EXPECT_EQ(t.requestText, "t Histogram of C1");
+    EXPECT_EQ(texts(t)[1], "(with 95% t-confidence interval for the mean)");
     EXPECT_EQ(find(t, GREC_DATA_REGION)->values[2], 0.17);
     EXPECT_NE(find(t, GREC_LABEL), nullptr);
     request(0, 0, HISTOGRAM_Z_TEST, 97.5, 5, 2, -1);
     const DrawnGraph& z = mDrawnGraphs()[0];
-    EXPECT_EQ(z.requestText, "Z Histogram of C1<");
-    EXPECT_EQ(texts(z)[1], "(with Ho and 97.5% Z-confidence bound for the mean, and sigma = 2.0000)<");
+    EXPECT_EQ(z.requestText, "Z Histogram of C1");
+    EXPECT_EQ(texts(z)[1], "(with Ho and 97.5% Z-confidence bound for the mean, and sigma = 2.0000)");
     std::vector<std::string> labels;
     for (const GraphRecord& r : z.records)
         if (r.code == GREC_LABEL)

@@ -26,8 +26,8 @@ TEST_F(LogisticPlotsTest, OneScatterPlotPerRequestInTableOrder) {
     run({"BLOG C1 = C2;", "GHDB;", "GPDC.", "BLOG C1 = C3;", "FACTORS C3;", "GPDC."});
     const std::vector<DrawnGraph>& graphs = mDrawnGraphs();
     ASSERT_EQ(graphs.size(), 2u);
-    EXPECT_EQ(graphs[0].requestText, "Delta Chi-Square versus P<");
-    EXPECT_EQ(graphs[1].requestText, "Delta Beta versus Hi<");
+    EXPECT_EQ(graphs[0].requestText, "Delta Chi-Square versus P");
+    EXPECT_EQ(graphs[1].requestText, "Delta Beta versus Hi");
     for (const DrawnGraph& g : graphs) {
         EXPECT_EQ(g.drawer, DRAWER_PLOT);
         // 10 patterns: two cars share mpg 21 and two 22.8
@@ -36,7 +36,7 @@ TEST_F(LogisticPlotsTest, OneScatterPlotPerRequestInTableOrder) {
         ASSERT_NE(points, g.records.end());
         EXPECT_EQ(points->values.size(), 2u * 10u);
     }
-    EXPECT_EQ(graphs[0].records[1].text, "Delta Chi-Square versus Probability<");
+    EXPECT_EQ(graphs[0].records[1].text, "Delta Chi-Square versus Probability");
 }
 
 } // namespace

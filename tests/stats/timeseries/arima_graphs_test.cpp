@@ -58,7 +58,7 @@ TEST_F(ArimaGraphsTest, ResidualAutocorrelationLimitsStartAtTwoOverRootN) {
     EXPECT_EQ(pacfLines[0].values, (std::vector<double>{1, 12, 2 / std::sqrt(48.0), 2 / std::sqrt(48.0)}));
     const std::vector<GraphRecord> titles = records(drawn[1], GREC_TEXT);
     ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(titles[0].text, "PACF of Residuals for C1<");
+    EXPECT_EQ(titles[0].text, "PACF of Residuals for C1");
 }
 
 TEST_F(ArimaGraphsTest, SeriesPlotCarriesTheForecastsAndTheirLimits) {
@@ -66,7 +66,7 @@ TEST_F(ArimaGraphsTest, SeriesPlotCarriesTheForecastsAndTheirLimits) {
     const auto& drawn = mDrawnGraphs();
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].data, kLh);
-    EXPECT_EQ(records(drawn[0], GREC_TEXT)[1].text, "(with forecasts and their 95% confidence limits)<");
+    EXPECT_EQ(records(drawn[0], GREC_TEXT)[1].text, "(with forecasts and their 95% confidence limits)");
     const std::vector<GraphRecord> lines = records(drawn[0], GREC_LINES);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(std::vector<double>(lines[0].values.begin(), lines[0].values.begin() + 3),

@@ -1,0 +1,117 @@
+#include "graph/graph_commands.h"
+
+#include "command/command_dictionary.h"
+#include "command/dispatcher.h"
+#include "command/subcommand_loop.h"
+#include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
+#include "graph/graph_list.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/request_drawers.h"
+#include "graph/subcommand_args.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
+#include "worksheet/cell_store.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kHistogramCommand = 13, kPlotCommand = 20;
+
+// Whether the command line ends with ";": the graph list's scan stands past the terminator, so
+// the line's last character that is not blank decides.
+bool subcommandsFollow() {
+    const char* line = g_FreeReadState.lineBuffer;
+    for (std::size_t i = sizeof g_FreeReadState.lineBuffer; i > 0; --i)
+        if (line[i - 1] != ' ' && line[i - 1] != '\0')
+            return line[i - 1] == ';';
+    return false;
+}
+
+// The graph-level subcommands: those whose readers are here; the element readers of annotation,
+// regions and graph files are not offered yet. False when ABORT or a refusal stopped the command.
+bool readSubcommands() {
+    std::vector<std::string> words;
+    std::vector<INT4> codes;
+    mGraphKeywordTable(words, codes);
+    for (const INT4 k : {GKEY_TEXT, GKEY_TITLE, GKEY_FOOTNOTE, GKEY_MARKER, GKEY_LINE, GKEY_POLYGON,
+                         GKEY_FIGURE, GKEY_DATA, GKEY_LEGEND, GKEY_GSAVE}) {
+        words[static_cast<std::size_t>(k - 1)] = "@@@@";
+        codes[static_cast<std::size_t>(k - 1)] = -1;
+    }
+    std::string packed;
+    for (const std::string& w : words)
+        packed += w;
+    bool stopped = false;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = packed.data(),
+        .codes = codes.data(),
+        .count = kGraphKeywordCount,
+        .maxLines = 30000,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                INT4 ignored = 0, abort = 0;
+                mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
+                if (abort != 0) {
+                    stopped = true;
+                    return SubcommandStep::Stop;
+                }
+                return SubcommandStep::Next;
+            },
+    });
+    return !stopped && end != SubcommandEnd::Aborted && end != SubcommandEnd::Refused &&
+           end != SubcommandEnd::Stopped;
+}
+
+void runGraphCommand(INT4 drawer) {
+    INT4 top = 0;
+    mGetCellStoreTop(top);
+    g_GraphDimension = 2;
+    g_GraphNumber = 0;
+    mInitGraphState();
+    mParseGraphList();
+    const bool subcommands = subcommandsFollow();
+    if (mGetErrorCount() == 0) {
+        mBeginSubcmdRecords(g_CellStore);
+        const bool goOn = !subcommands || readSubcommands();
+        // the axis limits of MINIMUM and MAXIMUM, for this command only
+        const GraphState saved = g_GraphState;
+        g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
+        g_GraphState.xMaximum = g_FrameSettings.axisMaximum[0];
+        g_GraphState.yMinimum = g_FrameSettings.axisMinimum[1];
+        g_GraphState.yMaximum = g_FrameSettings.axisMaximum[1];
+        for (INT4 g = 1; goOn && g <= g_GraphCount; ++g) {
+            g_GraphNumber = g;
+            GraphDimensionResult dims[3];
+            mGetRequestGraph(g, dims, g_CellStore);
+            std::copy(dims, dims + 3, g_GraphRequest.dimension);
+            mDrawRequestGraph(drawer, dims);
+        }
+        g_GraphState = saved;
+    }
+    // the command's graph records and subcommand records go with it
+    g_GraphCount = 0;
+    g_GraphNumber = 0;
+    g_GraphRequest = GraphRequestState{};
+    mReleaseWorkStackTo(top);
+}
+
+void runPlot(INT4&) {
+    runGraphCommand(DRAWER_PLOT);
+}
+
+void runHistogram(INT4&) {
+    runGraphCommand(DRAWER_HISTOGRAM);
+}
+
+} // namespace
+
+void mRegisterGraphCommands() {
+    mRegisterCommand(GROUP_PRO_GRAPH, kPlotCommand, {runPlot, nullptr});
+    mRegisterCommand(GROUP_PRO_GRAPH, kHistogramCommand, {runHistogram, nullptr});
+}

@@ -1,0 +1,6 @@
+// The graph commands PLOT and HISTOGRAM while the readers and drawers of their graph types are
+// not there: the graph list is parsed into graph records, the graph-level subcommands are read
+// into settings and frame records, and each graph is drawn as a request's graph is.
+#pragma once
+
+void mRegisterGraphCommands();

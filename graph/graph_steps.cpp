@@ -1,0 +1,42 @@
+#include "graph/graph_steps.h"
+
+#include "graph/frame_subcommands.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/record_loader.h"
+#include "worksheet/cell_store.h"
+
+namespace {
+
+INT4 countRecords(INT4 code) {
+    return static_cast<INT4>(mFindRecordsByCode(&code, 1, g_CellStore).size());
+}
+
+// The record of the code given last is the one that counts.
+void loadLastRecord(INT4 code) {
+    const std::vector<FoundRecord> found = mFindRecordsByCode(&code, 1, g_CellStore);
+    if (!found.empty())
+        mLoadRecordAttributes(code, found.back().record, g_CellStore);
+}
+
+void selectFillAttributes(INT4 group) {
+    INT4 changed = 0;
+    mSelectFillAttrs(group, 1, changed, g_CellStore);
+}
+
+void readAspect(INT4& ignored, INT4& abort) {
+    mReadAspectSubcmd(ignored, abort, g_CellStore);
+}
+
+} // namespace
+
+void mInstallGraphRecordSteps() {
+    g_GraphLayoutSteps.readAspect = readAspect;
+    g_GraphLayoutSteps.countRecords = countRecords;
+    g_GraphLayoutSteps.loadLastRecord = loadLastRecord;
+    g_GraphLayoutSteps.resetFillAndLine = mResetFillAndLineState;
+    g_GraphLayoutSteps.selectFillAttributes = selectFillAttributes;
+    g_GraphLayoutSteps.clearRequestState = mClearGraphRequestState;
+    g_GraphLayoutSteps.resetPerGraphState = mInitGraphState;
+}

@@ -1,0 +1,53 @@
+#include "graph/request_words.h"
+
+#include "services/ksx_message.h"
+#include "worksheet/cell_store.h"
+
+#include <cmath>
+
+double mRequestReal(const INT4& index, const INT4& word, const CellStore& store) {
+    return store.real(index + 1 + word);
+}
+
+INT4 mRequestWord(const INT4& index, const INT4& word, const CellStore& store) {
+    const double v = store.real(index + 1 + word);
+    if (!(std::fabs(v) < 2147483647.0))
+        return 0;
+    return static_cast<INT4>(v);
+}
+
+void mSetRequestWord(const INT4& index, const INT4& word, const double& value, CellStore& store) {
+    store.setReal(index + 1 + word, value);
+}
+
+RequestStoragePause::RequestStoragePause() : errors_(mGetErrorCount()) {
+    mSetErrorCount(0);
+}
+
+RequestStoragePause::~RequestStoragePause() {
+    mSetErrorCount(errors_ + mGetErrorCount());
+}
+
+INT4 mStoreValueList(const INT4& n, const double* values, CellStore& store) {
+    INT4 list = 0;
+    const RequestStoragePause pause;
+    mAllocWorkArea(n, WORK_REAL, list);
+    if (list <= 0)
+        return 0;
+    store.setReal(list, n);
+    for (INT4 k = 0; k < n; ++k)
+        store.setReal(list + 1 + k, values[k]);
+    return list;
+}
+
+INT4 mStoreIntegerList(const INT4& n, const INT4* values, CellStore& store) {
+    INT4 list = 0;
+    const RequestStoragePause pause;
+    mAllocWorkArea(n, WORK_INTEGER, list);
+    if (list <= 0)
+        return 0;
+    store.setInteger(list, n);
+    for (INT4 k = 0; k < n; ++k)
+        store.setInteger(list + 1 + k, values[k]);
+    return list;
+}

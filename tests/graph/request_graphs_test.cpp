@@ -1,0 +1,157 @@
+// Graph requests of the statistical commands run through the drawers into the graphics kit: the
+// segment tree of a histogram, a dotplot and a time series plot with forecasts, against golden
+// dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
+#include "data/register_data_commands.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "graph/sample_graphs.h"
+#include "host/gfx/gfx.h"
+#include "stats/basic/histogram_requests.h"
+#include "stats/timeseries/register.h"
+#include "support/command_session.h"
+#include "worksheet/access.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/temp_columns.h"
+#include "worksheet/variable_id.h"
+#include "worksheet/worksheet.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+std::string goldenPath(const std::string& name) {
+    return std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
+}
+
+void expectGolden(const std::string& name, const std::string& dump) {
+    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(goldenPath(name)) << dump;
+        return;
+    }
+    std::ifstream in(goldenPath(name));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(dump, ss.str()) << name;
+}
+
+class RequestGraphsTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterTimeSeriesCommands();
+        mRegisterGraphCommands();
+        mRegisterDataCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+    }
+    static std::string tree(INT4 window) {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window));
+    }
+};
+
+TEST_F(RequestGraphsTest, HistogramOfDescribe) {
+    setColumn(1, {1, 2, 2, 3, 3, 3, 4, 4, 5, 7});
+    const INT4 columns[] = {1};
+    mRequestHistograms(1, columns, 0, 0, HISTOGRAM_PLAIN, 0, 0, 0, 0, g_CellStore);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_TRUE(mGraphWindows()[0].done);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    expectGolden("request_histogram.txt", tree(0));
+}
+
+TEST_F(RequestGraphsTest, DotplotsOfTwoColumnsAreTwoGraphs) {
+    setColumn(1, {1, 7, 2, 8});
+    setColumn(2, {3, kMissingValue, 5, 4});
+    const INT4 columns[] = {1, 2};
+    mPlotSampleDotBox(2, columns, 0, SAMPLE_DOTPLOT, g_CellStore);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    expectGolden("request_dotplot.txt", tree(1));
+}
+
+TEST_F(RequestGraphsTest, TimeSeriesPlotWithForecasts) {
+    setColumn(1, {2.4, 2.4, 2.4, 2.2, 2.1, 1.5, 2.3, 2.3, 2.5, 2, 1.9, 1.7, 2.2, 1.8, 3.2, 3.2,
+                  2.7, 2.2, 2.2, 1.9, 1.9, 1.8, 2.7, 3,   2.3, 2, 2,   2.9, 2.9, 2.7, 2.7, 2.3});
+    run({"ARIMA 0 1 1 C1;", "FORECAST 3;", "GSERIES."});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    const std::string dump = tree(0);
+    EXPECT_NE(dump.find("polyline"), std::string::npos); // the forecasts and their limits
+    expectGolden("request_series.txt", dump);
+}
+
+TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
+    setColumn(1, {1, 2, 3, 4});
+    setColumn(2, {2, 4, 3, 5});
+    setColumn(3, {kMissingValue, 1, 1, 2});
+    const std::string text = joined(run({"PLOT (C2 C3)*C1;", "GRID 2;", "MINIMUM 2 0."}));
+    ASSERT_EQ(mGraphWindows().size(), 2u) << text;
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    for (INT4 w = 0; w < 2; ++w) {
+        gfx::beginContentsSearch("/driver/msw/kestrix" + std::to_string(w) + "/Figure1/Object/Data",
+                                 "markers");
+        EXPECT_EQ(gfx::showContentsCount(), w == 0 ? 4 : 3) << w; // the missing value is not drawn
+        gfx::endContentsSearch();
+    }
+    // at the terminal an ignored subcommand is left out and the graph is drawn; a graph list
+    // with an error draws nothing
+    run({"PLOT C2*C1;", "SAME 3."});
+    EXPECT_EQ(mGraphWindows().size(), 3u);
+    run({"PLOT C2*C1 C3"});
+    EXPECT_EQ(mGraphWindows().size(), 3u);
+    // the limits of MINIMUM and MAXIMUM stay with their command
+    run({"PLOT C2*C1;", "MINIMUM 1 -5;", "MAXIMUM 2 50."});
+    EXPECT_EQ(g_GraphState.xMinimum, kMissingValue);
+    EXPECT_EQ(g_GraphState.yMaximum, kMissingValue);
+}
+
+TEST_F(RequestGraphsTest, RunsBetweenBeginAndEndOfALayoutShareOnePage) {
+    setColumn(1, {1, 2, 3});
+    mOpenGraphRequest(0);
+    const double values[] = {3, 1, 2};
+    const INT4 temp = mStoreTempColumn(values, 3);
+    mBeginRequestLayout();
+    EXPECT_EQ(g_EngineWords.layoutMode, 1);
+    for (const double left : {0.0, 0.5}) {
+        mResetGraphRequest();
+        mAddGraphToRequest(1, temp, 3, DRAWER_PLOT);
+        mBeginRequestRecords();
+        mAddRegionRecord(GREC_PAGE_REGION, left, left + 0.5, 0.0, 1.0);
+        mRunPlotRequest();
+    }
+    mEndRequestLayout();
+    mCloseGraphRequest();
+    ASSERT_EQ(mGetErrorCount(), 0) << joined(run({}));
+    EXPECT_EQ(g_EngineWords.layoutMode, 0);
+    EXPECT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_NE(gfx::segmentKey("/driver/msw/kestrix0/Figure2"), 0);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+}
+
+TEST_F(RequestGraphsTest, TemporaryTextColumnsAndMatrices) {
+    run({"SET C1", "1 2", "END", "SET C3", "1 2", "END"});
+    mOpenGraphRequest(0);
+    INT4 offset = 0;
+    const INT4 text = mAllocTempTextColumn(2, 8, offset);
+    EXPECT_EQ(text, 2); // searched down from the last column in use
+    EXPECT_GT(offset, 0);
+    INT4 matrix = 0;
+    mAllocTempMatrix(matrix);
+    EXPECT_EQ(matrix, 50);
+    mCloseGraphRequest();
+    EXPECT_EQ(mGetRCRowCtByRef(COLUMN_VARIABLE, 2), 0); // listed: erased with the request
+    EXPECT_NE(mGetCurrentWorksheet()->mFindVariable(50, MATRIX_VARIABLE), nullptr);
+    mFreeTempMatrix(matrix);
+    EXPECT_EQ(mGetCurrentWorksheet()->mFindVariable(50, MATRIX_VARIABLE), nullptr);
+    EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+} // namespace
+} // namespace ksxtest
