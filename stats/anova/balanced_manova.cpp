@@ -35,10 +35,6 @@ bool solve(const std::vector<double>& r, INT4 p, std::vector<double>& b, bool tr
     return info == 0;
 }
 
-std::string label(const BalancedModelView& v, INT4 term) {
-    return mBalancedTermLabel(v, term);
-}
-
 void putTests(const ManovaTests& t, const std::string& term) {
     char separator = ',';
     mGetOutputListSeparatorByRef(separator);
@@ -81,7 +77,7 @@ INT4 columnDecimals(const std::vector<double>& values) {
     return std::min(decimalsAt(largest, 6), std::min(decimalsAt(smallest, 4), 6));
 }
 
-void putMatrix(const BalancedModelView& v, const std::vector<double>& a, INT4 p, bool correlations) {
+void putMatrix(const ManovaModel& v, const std::vector<double>& a, INT4 p, bool correlations) {
     for (INT4 first = 0; first < p; first += 6) {
         const INT4 last = std::min(p, first + 6);
         std::string head(8, ' ');
@@ -108,7 +104,7 @@ void putMatrix(const BalancedModelView& v, const std::vector<double>& a, INT4 p,
     emptyLine();
 }
 
-void putEigenAnalysis(const BalancedModelView& v, const ManovaTests& t, INT4 p, const std::string& term) {
+void putEigenAnalysis(const ManovaModel& v, const ManovaTests& t, INT4 p, const std::string& term) {
     mLinePageControl(p + 13);
     writeLine("EIGEN Analysis for " + term);
     emptyLine();
@@ -256,11 +252,14 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
     return true;
 }
 
-void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vector<double>>& sscp,
-                        const std::vector<INT4>& df, const std::vector<INT4>& errorTerms) {
+void mRunManova(const ManovaModel& v) {
     const GlmState& g = g_GlmState;
     const INT4 p = static_cast<INT4>(v.responseColumns.size());
-    const INT4 nt = v.design.termCount();
+    const INT4 nt = v.terms;
+    const std::vector<INT4>& df = v.df;
+    const std::vector<INT4>& errorTerms = v.errorTerms;
+    auto label = [&](const ManovaModel& m, INT4 term) { return m.label(term); };
+    const std::vector<std::vector<double>>& sscp = v.sscp;
     if (g.bNoUnivariate != 0)
         mLineEnd();
     const INT4 requests = std::max<INT4>(1, g.i4ManovaCt);
@@ -271,6 +270,9 @@ void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vecto
             request = g.manovas[at(k)];
         std::vector<INT4> listed = mLoadIntegerList(request.i4TermsAt, request.i4TermCt);
         const bool named = request.i4ErrorCt > 0 || request.bWithError != 0;
+        // The general model tests against a named error with the terms entered in model order.
+        const std::vector<std::vector<double>>& hypothesis = v.general && named ? v.sequential : sscp;
+        const std::string kind = !v.general ? std::string() : named ? "(sequential) " : "(adjusted) ";
         std::vector<INT4> hypotheses = listed;
         if (hypotheses.empty())
             for (INT4 t = 1; t <= nt; ++t)
@@ -286,7 +288,7 @@ void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vecto
                 const INT4 term = mLoadIntegerList(request.i4ErrorAt, 1)[0];
                 const double c = request.i4CoefAt != 0 ? g_CellStore.real(request.i4CoefAt) : 1.0;
                 for (std::size_t e = 0; e < namedError.size(); ++e)
-                    namedError[e] += c * sscp[at(term - 1)][e];
+                    namedError[e] += c * hypothesis[at(term - 1)][e];
                 namedDf += df[at(term - 1)];
                 expression += (c < 0.0 ? " - " : "") +
                               (std::fabs(c) != 1.0 ? std::string(fixed(std::fabs(c), 6, 2)) + "*" : "") +
@@ -350,7 +352,7 @@ void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vecto
             lastError = E;
             ManovaTests tests;
             if (usable && (g.bEigen != 0 || g.i4ManovaCt > 0)) {
-                if (!mComputeManovaTests(sscp[at(term - 1)], E, p, df[at(term - 1)], ve, tests))
+                if (!mComputeManovaTests(hypothesis[at(term - 1)], E, p, df[at(term - 1)], ve, tests))
                     return;
                 if (g.i4ManovaCt > 0) {
                     putTests(tests, label(v, term));
@@ -363,12 +365,12 @@ void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vecto
             }
             if (g.bSscp != 0) {
                 mLinePageControl(p + 9);
-                writeLine("SSCP Matrix for " + label(v, term));
+                writeLine("SSCP Matrix " + kind + "for " + label(v, term));
                 emptyLine();
-                putMatrix(v, sscp[at(term - 1)], p, false);
+                putMatrix(v, hypothesis[at(term - 1)], p, false);
                 if (newError) {
-                    writeLine(errorLabel.empty() ? std::string("SSCP Matrix for Error")
-                                                 : "SSCP Matrix for Error = " + errorLabel);
+                    writeLine(errorLabel.empty() ? "SSCP Matrix " + kind + "for Error"
+                                                 : "SSCP Matrix " + kind + "for Error = " + errorLabel);
                     emptyLine();
                     putMatrix(v, E, p, false);
                     printedError = true;
@@ -400,4 +402,16 @@ void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vecto
         }
     }
     (void)printedError;
+}
+
+void mRunBalancedManova(const BalancedModelView& v, const std::vector<std::vector<double>>& sscp,
+                        const std::vector<INT4>& df, const std::vector<INT4>& errorTerms) {
+    ManovaModel m;
+    m.responseColumns = v.responseColumns;
+    m.terms = v.design.termCount();
+    m.label = [&v](INT4 term) { return mBalancedTermLabel(v, term); };
+    m.sscp = sscp;
+    m.df = df;
+    m.errorTerms = errorTerms;
+    mRunManova(m);
 }

@@ -6,6 +6,8 @@
 #include "base/types.h"
 #include "stats/anova/balanced_output.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 // The tests of one hypothesis: eigenvalues in descending order with their eigenvectors (column
@@ -24,6 +26,26 @@ struct ManovaTests {
 // error line) when E cannot be factored or an eigenvalue is negative.
 bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>& E, INT4 p, INT4 q, INT4 ve,
                          ManovaTests& t);
+
+// What the MANOVA needs of a fitted model. Matrices are full p x p over the responses, column
+// after column.
+struct ManovaModel {
+    std::vector<INT4> responseColumns;
+    INT4 terms = 0;
+    std::function<std::string(INT4)> label; // of term t (from 1)
+    // terms + 2 matrices (terms, error, total): each term's matrix with every other term in the
+    // model first (adjusted); in a balanced design sequential and adjusted coincide.
+    std::vector<std::vector<double>> sscp;
+    // The general model only: each term's sequential matrix, used when a request names its error.
+    std::vector<std::vector<double>> sequential;
+    std::vector<INT4> df;         // terms, error, total
+    std::vector<INT4> errorTerms; // per term its error term when factors are random; else empty
+    bool general = false;         // the general linear model: titles say adjusted or sequential
+};
+
+// Runs every MANOVA request of g_GlmState on the model; failures are left in the message
+// collector.
+void mRunManova(const ManovaModel& m);
 
 // The MANOVA requests of the command (ANOV): sscp holds the terms + 2 full matrices over the
 // responses, df their degrees of freedom; errorTerms the error term of every term when random

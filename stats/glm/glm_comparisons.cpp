@@ -13,6 +13,7 @@
 #include "stats/glm/glm_means.h"
 #include "stats/glm/glm_state.h"
 #include "stats/glm/glm_tables.h"
+#include "stats/glm/interval_plot.h"
 #include "stats/glm/model_storage.h"
 #include "stats/multivariate/factor.h"
 #include "worksheet/cell_store.h"
@@ -167,17 +168,18 @@ INT4 decimalsFor(double x, INT4 k) {
     return decimals;
 }
 
-// Decimals of a column of values: the smallest of 6, those of the largest with 6 significant
-// digits and those of the smallest with 4.
+// Decimals of a column of values (missing values, the bounds a one-sided table does not show, are
+// passed over).
 INT4 columnDecimals(const std::vector<double>& values) {
-    double largest = 0.0, smallest = 1.0E20;
-    for (double v : values) {
-        if (v == kMissingValue)
-            continue;
-        largest = std::max(largest, v);
-        smallest = std::min(smallest, v);
-    }
-    return std::min({6, decimalsFor(largest, 6), decimalsFor(smallest, 4)});
+    std::vector<double> shown;
+    for (double v : values)
+        if (v != kMissingValue)
+            shown.push_back(v);
+    double largest = 0.0, smallest = 0.0;
+    INT4 decimals = 0;
+    const INT4 n = static_cast<INT4>(shown.size()), start = 1;
+    mGetColumnDecimals(start, n, largest, smallest, decimals, shown.data());
+    return decimals;
 }
 
 void line(const std::string& s) {
@@ -327,102 +329,109 @@ void testsTable(const GlmModel& model, const LabelFactors& lf, const GlmCompared
     mLineEnd();
 }
 
+// Writes the factor header of a term into the current line: each piece goes to a new line when it
+// would pass column 79. Returns the columns it used on its last line.
+INT4 putHeader(const GlmModel& model, const LabelFactors& lf) {
+    std::vector<std::string> pieces;
+    auto name = [&](INT4 f) {
+        return padRight(nameOf(model.factors[static_cast<std::size_t>(f)]),
+                        static_cast<std::size_t>(lf.widths[static_cast<std::size_t>(f)]));
+    };
+    for (std::size_t i = 0; i < lf.nesting.size(); ++i)
+        pieces.push_back((i == 0 ? "(" : " ") + name(lf.nesting[i]) +
+                         (i + 1 == lf.nesting.size() ? ")" : ""));
+    for (std::size_t i = 0; i < lf.own.size(); ++i)
+        pieces.push_back((i == 0 ? "" : "*") + name(lf.own[i]));
+    INT4 used = 0;
+    for (const std::string& piece : pieces) {
+        const INT4 n = static_cast<INT4>(piece.size());
+        if (used > 0 && used + n > 79) {
+            mLineEnd();
+            used = 0;
+        }
+        mLinePutText(piece);
+        used += n;
+    }
+    return used;
+}
+
+// Writes a row label padded to W; a label longer than W ends its line and the row continues on the
+// next line after W blanks.
+void putRowLabel(const std::string& label, std::size_t W) {
+    mLinePutText(label);
+    if (label.size() > W) {
+        mLineEnd();
+        mLineSkip(static_cast<INT4>(W));
+    } else {
+        mLineSkip(static_cast<INT4>(W - label.size()));
+    }
+}
+
 void intervalsTable(const GlmModel& model, const LabelFactors& lf, const GlmComparedTerm& ct, INT4 method,
                     INT4 r, const std::vector<std::size_t>& rows, bool control, INT4 alternative, double lo,
                     double hi) {
     const std::string h = header(model, lf);
-    const std::size_t W = h.size();
+    const INT4 W = static_cast<INT4>(h.size());
+    const INT4 kind = control ? 1 : 2;
     const INT4 a = control ? alternative : 0;
     std::vector<double> lower, center, upper;
     for (std::size_t c : rows) {
-        lower.push_back(a >= 0 ? ct.lower[method][static_cast<std::size_t>(r)][c] : kMissingValue);
+        lower.push_back(ct.lower[method][static_cast<std::size_t>(r)][c]);
         center.push_back(ct.D[static_cast<std::size_t>(r)][c]);
-        upper.push_back(a <= 0 ? ct.upper[method][static_cast<std::size_t>(r)][c] : kMissingValue);
+        upper.push_back(ct.upper[method][static_cast<std::size_t>(r)][c]);
     }
-    const INT4 dl = columnDecimals(lower), dc = columnDecimals(center), du = columnDecimals(upper);
+    const INT4 dl = a >= 0 ? columnDecimals(lower) : 0, dc = columnDecimals(center),
+               du = a <= 0 ? columnDecimals(upper) : 0;
     const INT4 width = g_OutputState.iOutputWidth;
-    const INT4 pw = std::clamp(width - 35, 25, 37);
-    // Limits of the plot; a one-sided table widens its open side.
+    const INT4 w = std::clamp(width - 35, 25, 37);
     double minCenter = 1.0E20, maxCenter = -1.0E20;
     for (double v : center) {
         minCenter = std::min(minCenter, v);
         maxCenter = std::max(maxCenter, v);
     }
-    if (a == -1)
-        lo = minCenter - 0.3 * (hi - minCenter);
-    if (a == 1)
-        hi = maxCenter + 0.3 * (maxCenter - lo);
-    const ChartScale scale = ChartScale::choose(lo, hi, pw);
-    std::string titles;
-    if (a == 0)
-        titles = "     Lower    Center     Upper";
-    else if (a == 1)
-        titles = "     Lower   of Means";
-    else
-        titles = "   of Means       Upper";
-    if (control && a == 1)
-        line(std::string(W, ' ') + "             Difference");
-    else if (control && a == -1)
-        line(std::string(W, ' ') + "   Difference");
-    const INT4 T = static_cast<INT4>(W + titles.size()) + 2;
-    const bool fits = T + pw <= width;
-    line(h + titles + "  " + (fits ? scale.axis() : std::string()));
-    std::vector<std::string> labels, bars;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::string s = padRight(rowLabel(model, lf, ct.cells[static_cast<std::size_t>(ct.to[rows[i]])]), W);
-        labels.push_back(s);
-        if (a >= 0)
-            s += " " + fixed(lower[i], 9, dl);
-        s += " " + fixed(center[i], 9, dc);
-        if (a <= 0)
-            s += (a == -1 ? "    " : " ") + fixed(upper[i], 9, du);
-        // the bar
-        std::string bar;
-        const INT4 pl = a == -1 ? 0 : scale.position(lower[i]);
-        const INT4 pc = scale.position(center[i]);
-        const INT4 pu = a == 1 ? pw + 1 : scale.position(upper[i]);
-        auto putAt = [&](INT4 col, char ch) {
-            if (col < 1)
-                return;
-            if (static_cast<INT4>(bar.size()) < col)
-                bar.resize(static_cast<std::size_t>(col), ' ');
-            bar[static_cast<std::size_t>(col - 1)] = ch;
-        };
-        if (pu == pl) {
-            putAt(pl, '*');
-        } else {
-            if (a != -1)
-                putAt(pl, '(');
-            if (a != 1)
-                putAt(pu, ')');
-            for (INT4 col = pl + 1; col < pu && col <= pw; ++col)
-                putAt(col, '-');
-            putAt(pc, '*');
-        }
-        bars.push_back(bar);
-        if (fits) {
-            s = padRight(s, static_cast<std::size_t>(T - 1));
-            s += bar;
-        }
-        line(s);
-    }
-    auto axis = [&](INT4 start) {
-        line(std::string(static_cast<std::size_t>(start), ' ') + scale.axis());
-        std::string ticks;
-        const INT4 d = decimalsFor(10.0 * scale.step, 2);
-        mPutChartLabels(ticks, scale, start + scale.offset + (d == 0 ? -5 : d - 6), d);
-        line(ticks);
-        mLineEnd();
+    if (control)
+        mPutIntervalDifferenceTitle(kind, W);
+    INT4 T = putHeader(model, lf);
+    mPutIntervalColumnTitles(kind, T);
+    const bool fits = T + w <= width;
+    double t0 = 0.0, step = 1.0, x0 = 0.0;
+    INT4 groups = 0, lead = 0;
+    // The scale is chosen even when the plot goes below the table; only a fitting one is written here.
+    auto scale = [&] {
+        mPutIntervalScale(kind, hi, lo, maxCenter, minCenter, lo, w, hi, t0, groups, lead, step, x0);
     };
+    if (fits)
+        scale();
+    mLineEnd();
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        labels.push_back(rowLabel(model, lf, ct.cells[static_cast<std::size_t>(ct.to[rows[i]])]));
+        putRowLabel(labels.back(), static_cast<std::size_t>(W));
+        if (a >= 0)
+            mLinePutText(" " + fixed(lower[i], 9, dl));
+        mLinePutText(" " + fixed(center[i], 9, dc));
+        if (a <= 0)
+            mLinePutText((a == -1 ? "    " : " ") + fixed(upper[i], 9, du));
+        if (fits)
+            mPutIntervalBar(kind, lower[i], center[i], upper[i], T, step, x0, w);
+        mLineEnd();
+    }
     if (fits) {
-        axis(T - 1);
+        mPutIntervalAxis(T, lead, groups, w, step, T, t0);
         return;
     }
     mLineEnd();
-    line(h + "  " + scale.axis());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        line(padRight(labels[i], W + 2) + bars[i]);
-    axis(static_cast<INT4>(W) + 2);
+    INT4 start = putHeader(model, lf);
+    mLineSkip(2);
+    start += 2;
+    scale();
+    mLineEnd();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        putRowLabel(labels[i], static_cast<std::size_t>(W));
+        mPutIntervalBar(kind, lower[i], center[i], upper[i], start, step, x0, w);
+        mLineEnd();
+    }
+    mPutIntervalAxis(start, lead, groups, w, step, start, t0);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
+#include "stats/anova/balanced_manova.h"
 #include "stats/glm/glm_coding.h"
 #include "stats/glm/glm_comparisons.h"
 #include "stats/glm/glm_diagnostics.h"
@@ -225,6 +227,19 @@ void drawResidualGraphs(const GlmModel& model, const GlmFit& fit) {
     }
 }
 
+// The multivariate tests of the responses on the fitted model's matrices.
+void runManova(const GlmModel& model, const GlmFit& fit) {
+    ManovaModel m;
+    m.responseColumns = model.responses;
+    m.terms = fit.terms;
+    m.label = [&model](INT4 term) { return mGlmTermName(model, term - 1); };
+    m.sscp = fit.adjSSCP.empty() ? fit.seqSSCP : fit.adjSSCP;
+    m.sequential = fit.seqSSCP;
+    m.df = fit.df;
+    m.general = true;
+    mRunManova(m);
+}
+
 } // namespace
 
 void mRunGlm() {
@@ -312,8 +327,6 @@ void mRunGlm() {
         mWarnMissingPatterns();
     if (univariate && !model.factors.empty())
         mPutFactorTable(model, true);
-    if (manova)
-        note(STR_GLM_NO_MANOVA);
     INT4 letters = 0;
     for (INT4 i = 1; i <= r; ++i) {
         if (deficient && (s.i4Brief == 0 || s.bNoUnivariate != 0))
@@ -353,16 +366,25 @@ void mRunGlm() {
         mGetLeastSquaresMeans(model, fit, terms, errorMS, means);
         mPutGlmMeans(model, means, g_ModelTerms.randomCount == 0);
     }
-    // An F-test with a zero denominator cancels the comparisons.
-    if (havePairwise && cr.bPairwise != 0)
-        mPutGlmComparisons(model, pairwise);
-    if (haveControl && cr.bVsControl != 0)
-        mPutGlmComparisons(model, vsControl);
+    // An F-test with a zero denominator cancels the comparisons. Requested comparisons are shown
+    // whatever the BRIEF level, which for level 0 silenced the session's output.
+    {
+        const INT4 detail = g_OutputState.iDetailLevel;
+        if (detail == 0 && ((havePairwise && cr.bPairwise != 0) || (haveControl && cr.bVsControl != 0)))
+            g_OutputState.iDetailLevel = 1;
+        if (havePairwise && cr.bPairwise != 0)
+            mPutGlmComparisons(model, pairwise);
+        if (haveControl && cr.bVsControl != 0)
+            mPutGlmComparisons(model, vsControl);
+        g_OutputState.iDetailLevel = detail;
+    }
     storeCoefficients(fit);
     if (mGetErrorCount() == 0)
         storeDesignMatrix(model, fit);
     if (mGetErrorCount() == 0)
         storeInteractMeans(model, fit);
+    if (manova && mGetErrorCount() == 0)
+        runManova(model, fit);
     if (mGetErrorCount() == 0)
         drawResidualGraphs(model, fit);
 }

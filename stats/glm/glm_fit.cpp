@@ -139,7 +139,58 @@ void mDropAliasedColumns(GlmFit& fit, const std::vector<INT4>& termColumns, INT4
     }
 }
 
+namespace {
+
+// The cross products of the rotated responses over rows [from, to) of the factor.
+std::vector<double> crossProducts(const GlmFit& fit, INT4 from, INT4 to) {
+    const INT4 r = fit.r, p = fit.p;
+    std::vector<double> m(static_cast<std::size_t>(r * r), 0.0);
+    for (INT4 a = 0; a < r; ++a)
+        for (INT4 b = 0; b <= a; ++b) {
+            const double* qa = fit.qty.data() + static_cast<std::ptrdiff_t>(a) * p;
+            const double* qb = fit.qty.data() + static_cast<std::ptrdiff_t>(b) * p;
+            double s = 0.0;
+            for (INT4 k = from; k < to; ++k)
+                s += qa[k] * qb[k];
+            m[static_cast<std::size_t>(a * r + b)] = s;
+            m[static_cast<std::size_t>(b * r + a)] = s;
+        }
+    return m;
+}
+
+// The sequential matrices of every term, the error (the residual factor's U'U and the rows of
+// dependent columns) and the total of the model's terms and the error.
+void getSequentialSSCP(GlmFit& fit) {
+    fit.seqSSCP.clear();
+    const INT4 r = fit.r, T = fit.terms;
+    std::vector<double> total(static_cast<std::size_t>(r * r), 0.0);
+    INT4 k = 1;
+    for (INT4 t = 0; t < T; ++t) {
+        const INT4 e = fit.reducedDf[static_cast<std::size_t>(t)];
+        fit.seqSSCP.push_back(crossProducts(fit, k, k + e));
+        k += e;
+        for (std::size_t i = 0; i < total.size(); ++i)
+            total[i] += fit.seqSSCP.back()[i];
+    }
+    std::vector<double> error = crossProducts(fit, fit.p - fit.aliased, fit.p);
+    for (INT4 a = 1; a <= r; ++a)
+        for (INT4 b = 1; b <= r; ++b) {
+            double s = 0.0;
+            for (INT4 i = 1; i <= std::min(a, b); ++i)
+                s += fit.S[static_cast<std::size_t>((a - 1) * a / 2 + i - 1)] *
+                     fit.S[static_cast<std::size_t>((b - 1) * b / 2 + i - 1)];
+            error[static_cast<std::size_t>((b - 1) * r + a - 1)] += s;
+        }
+    for (std::size_t i = 0; i < total.size(); ++i)
+        total[i] += error[i];
+    fit.seqSSCP.push_back(error);
+    fit.seqSSCP.push_back(total);
+}
+
+} // namespace
+
 void mGetSequentialSS(GlmFit& fit) {
+    getSequentialSSCP(fit);
     const INT4 T = fit.terms, W = T + 2;
     fit.seqSS.assign(static_cast<std::size_t>(W * fit.r), 0.0);
     fit.seqMS.assign(static_cast<std::size_t>(W * fit.r), 0.0);
@@ -178,6 +229,7 @@ void mGetAdjustedSS(GlmFit& fit) {
     fit.adjSS = fit.seqSS;
     fit.adjMS = fit.seqMS;
     fit.adjF = fit.seqF;
+    fit.adjSSCP = fit.seqSSCP;
     std::vector<double> c(static_cast<std::size_t>(p)), s(static_cast<std::size_t>(p));
     for (INT4 t = 0; t + 1 < T; ++t) {
         const INT4 e = fit.df[static_cast<std::size_t>(t)];
@@ -197,6 +249,8 @@ void mGetAdjustedSS(GlmFit& fit) {
             fit.adjF[static_cast<std::size_t>(i * T + t)] =
                 ratio(fit.adjMS[k], fit.adjMS[static_cast<std::size_t>(i * W + T)]);
         }
+        if (!fit.adjSSCP.empty())
+            fit.adjSSCP[static_cast<std::size_t>(t)] = crossProducts(fit, p - e, p);
     }
 }
 

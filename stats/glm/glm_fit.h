@@ -26,6 +26,9 @@ struct GlmFit {
     // Per response, T + 2 entries (terms, error, total): sums of squares and mean squares;
     // F ratios T per response (the missing value when the error mean square is negligible).
     std::vector<double> seqSS, seqMS, seqF, adjSS, adjMS, adjF;
+    // Per term, then error and total, the r x r matrix of sums of
+    // squares and cross products of the responses (column by column), sequential and adjusted.
+    std::vector<std::vector<double>> seqSSCP, adjSSCP;
     std::vector<double> coef, se; // p per response
     // Denominator degrees of freedom of each term's test (T per response) when the terms are
     // not all tested against the error; empty otherwise.
