@@ -50,7 +50,8 @@ protected:
         std::string error;
         // The one box holds every element.
         int elements = 0;
-        for (std::size_t at = body.find("element "); at != std::string::npos; at = body.find("element ", at + 1))
+        for (std::size_t at = body.find("element "); at != std::string::npos;
+             at = body.find("element ", at + 1))
             ++elements;
         const std::string source = "dialog 1\nflags " + std::to_string(flags) + "\nbox \"B\" 10 10 0 " +
                                    std::to_string(elements - 1) + "\n" + body + "end\n";
