@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -546,8 +547,10 @@ INT2 mGetElementValue(INT4 index) {
     if (kind == kElemTextBox) {
         const std::string text = mGetElementText(index);
         const bool keepBlanks = elementWord(index, 22) != 0;
-        value = static_cast<INT2>(
-            text.find_first_not_of(' ') == std::string::npos && !keepBlanks ? 0 : text.size());
+        // The length, held to 16 bits: a text of 32,768 characters or more is still a value.
+        const std::size_t length = std::min<std::size_t>(text.size(), 32767);
+        value =
+            static_cast<INT2>(text.find_first_not_of(' ') == std::string::npos && !keepBlanks ? 0 : length);
     } else if (kind == kElemCheckBox && sub == 4) {
         for (int i = 0; i < data(index, 0) && value == 0; ++i)
             if (mIsElementActive(data(index, 1 + i)) && mGetElementValue(data(index, 1 + i)) > 0)

@@ -64,6 +64,10 @@ protected:
 
 // Each authored dialog, filled in as a user would, leaves the command a user would type.
 TEST_F(DialogGeneratorTest, AuthoredDialogsWriteTheTypedCommand) {
+    std::string manyNames;
+    for (int i = 1; i <= 6000; ++i)
+        manyNames += "N" + std::to_string(i) + " ";
+    ASSERT_GT(manyNames.size(), 32767u);
     struct Case {
         int dialog;
         std::map<int, std::string> texts;
@@ -81,6 +85,7 @@ TEST_F(DialogGeneratorTest, AuthoredDialogsWriteTheTypedCommand) {
         {2, {{3, "C1"}, {5, "C2"}}, {}, "ONEWAY C1 C2.\n"},
         {2, {{3, "C1"}, {5, "C2"}}, {{6, 1}}, "ONEWAY C1 C2;\n  TUKEY.\n"},
         {3, {{3, "C1"}, {5, "C2 C3"}}, {}, "REGRESS C1 2 C2 C3.\n"},
+        {1, {{3, manyNames}}, {}, "DESCRIBE 'N1'"}, // a text longer than 32,767 characters
         {3, {{3, "Y"}, {5, "C2-C4 'x 1'"}}, {{6, 1}}, "REGRESS 'Y' 4 C2-C4 'x 1';\n  NOCONSTANT.\n"},
     };
     for (const Case& c : cases) {
@@ -93,7 +98,10 @@ TEST_F(DialogGeneratorTest, AuthoredDialogsWriteTheTypedCommand) {
         EXPECT_EQ(cancelled, 0);
         EXPECT_EQ(slot(0), "") << c.command;
         EXPECT_EQ(slot(1), "") << c.command;
-        EXPECT_EQ(slot(2), c.command);
+        if (std::string(c.command).back() == '\n')
+            EXPECT_EQ(slot(2), c.command);
+        else
+            EXPECT_EQ(slot(2).substr(0, 13), c.command);
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
