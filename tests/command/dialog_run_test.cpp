@@ -4,6 +4,8 @@
 
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
+#include "command/dialog_source.h"
+#include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
@@ -11,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +123,41 @@ TEST_F(DialogRunTest, RefusedNumbers) {
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "Dialog not available.");
     EXPECT_EQ(slot(2), "");
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A dialog whose record says so is never shown: its command comes from the defaults at once,
+// and no last entry is kept for it.
+TEST_F(DialogRunTest, HiddenDialogsGenerateFromTheirDefaults) {
+    char pattern[] = "/tmp/ksx_dlgrun_XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const std::string before = host::runtimeFilesDir();
+    fs::copy_file(fs::path(before) / "KSX13.STR", dir / "KSX13.STR");
+    CmDialogFiles files;
+    std::string error;
+    ASSERT_TRUE(mAssembleDialogSource("dialog 5\nflags 2\nbox \"Hidden\" 10 10 0 2\n"
+                                      "element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n"
+                                      "element text 0 0 0 1 1 -1 27=\"ERASE \"\ndefault 2 \"C1-C3\"\n"
+                                      "template 2\nend\n",
+                                      files, error))
+        << error;
+    std::ofstream(dir / "KSX13.INX", std::ios::binary) << files.index;
+    std::ofstream(dir / "KSX13.DLG", std::ios::binary) << files.definitions;
+    setenv("KSX13_RESOURCES", dir.string().c_str(), 1);
+    bool shownAtAll = false;
+    host::setDialogResponder([&](host::WindowId) { shownAtAll = true; });
+    const INT4 result = mRunDialogCommand(5);
+    setenv("KSX13_RESOURCES", before.c_str(), 1);
+    fs::remove_all(dir);
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(shownAtAll);
+    EXPECT_EQ(slot(2), "ERASE C1-C3.\n");
+    EXPECT_EQ(fs::file_size(g_DialogMemoryFile), 2000u);
 }
 
 } // namespace
