@@ -161,3 +161,20 @@ TEST_F(DialogRunTest, HiddenDialogsGenerateFromTheirDefaults) {
 }
 
 } // namespace
+
+namespace {
+
+// The last-entry file lost while the dialog is open: the command still runs (the run reports the
+// waiting text) and only the entries are lost.
+TEST_F(DialogRunTest, LostEntryFileDoesNotStrandTheCommand) {
+    host::setDialogResponder([](host::WindowId dialog) {
+        std::filesystem::remove(g_DialogMemoryFile);
+        host::setWindowText(host::childById(dialog, 3), "C1");
+        host::clickButton(dialog, 1);
+    });
+    EXPECT_EQ(mRunDialogCommand(1), 1);
+    EXPECT_EQ(slot(2), "DESCRIBE C1.\n");
+    EXPECT_TRUE(g_DialogMemoryFile.empty());
+}
+
+} // namespace
