@@ -3,6 +3,7 @@
 #include "app/pref_general.h"
 #include "app/preference_pages.h"
 #include "command/dialog_commands.h"
+#include "command/dialog_run.h"
 #include "services/engine_support.h"
 #include "services/recent_files.h"
 #include "services/run_state.h"
@@ -41,5 +42,6 @@ void mInstallShellLinks() {
     l.setCurrentDialogBoxPref = [](bool on) { mDialogBoxPrefInEffect().mSetUseAllColumns(on); };
     l.queueCommandText = [](INT4 slot, const std::string& text) { mQueueCommandText(slot, text); };
     l.busyFlag = [](INT4 request) { return mBusyFlag(request); };
+    l.runDialogCommand = [](INT4 number) { return mRunDialogCommand(number) != 0; };
     l.setUserBreak = [] { g_bUserBreak = 1; };
 }

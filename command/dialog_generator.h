@@ -1,0 +1,40 @@
+// The command-line generator of the generated dialogs: turns a dialog's definition record and its
+// current values into session command text in the three pending command slots (0: an input-width
+// command, 1: Name commands, 2: the command itself), wrapping long lines with continuations.
+// Quoted names and strings are written whole, every inner quote doubled; a line that cannot fit
+// even the widest input width is refused with a message instead of being written.
+#pragma once
+#include "base/types.h"
+#include "command/dialog_record.h"
+
+#include <string>
+#include <vector>
+
+// Starts a generation for `record` with the value entry `values` (same form as the defaults):
+// clears the column counters and switches. Both must outlive the generation.
+void mBeginCommandText(const CmDialogRecord& record, const std::vector<uint8_t>& values);
+// Appends `text` to slot 0, 1 or 2 with line wrapping; 0 on success, 1 when the generation was
+// abandoned (nothing is written then).
+INT2 mEmitCommandText(INT4 slot, const std::string& text);
+// Writes `text` as one quoted string into slot 2: `quote` around it, every `quote` inside doubled
+// (a text already enclosed in `quote` drops those two first). A continuation, when one is needed,
+// comes before the string, never inside it.
+INT2 mEmitQuotedText(const std::string& text, char quote);
+// Ends the command: line ends of slots 0 and 1, the final "." (unless the record says not) and
+// the line end of slot 2, and the graphics-mode restoring lines.
+INT2 mEndCommandText();
+
+// Element state as the generator sees it.
+bool mIsElementActive(INT4 index);
+INT2 mGetElementValue(INT4 index);
+// The text of a text box in the value entry.
+std::string mGetElementText(INT4 index);
+
+// Checks nothing yet beyond the record; walks the command template and writes the command.
+// 0 when the text was generated; otherwise nonzero, and `cancelled` 1 when the generation was
+// abandoned (command too long).
+INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled);
+
+// The value of a storing check box's count formula (16-bit, left to right; a division by zero
+// leaves the running value unchanged).
+INT2 mCountFormula(INT4 element);
