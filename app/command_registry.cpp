@@ -9,6 +9,7 @@
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
 #include "graph/graph_regions.h"
+#include "graph/scale_command.h"
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
@@ -40,4 +41,5 @@ void mRegisterAllCommands() {
     mRegisterCorrespondenceCommands();
     mRegisterDirectoryCommands();
     mRegisterLayoutCommands();
+    mRegisterScaleCommands();
 }
