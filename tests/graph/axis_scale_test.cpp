@@ -4,6 +4,8 @@
 #include "graph/axis_scale.h"
 #include "services/ksx_message.h"
 #include "support/session_fixture.h"
+#include "worksheet/time_pattern.h"
+#include "worksheet/time_value.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,27 @@ TEST_F(LogScaleTest, FrontEndPicksLogOrLinear) {
     EXPECT_DOUBLE_EQ(smin, 1);
     EXPECT_DOUBLE_EQ(smax, 2);
     EXPECT_NE(tinc, kMissingValue);
+}
+
+TEST_F(LogScaleTest, TimeAxisOfAHistogramInWholeDays) {
+    // 0..30 days: at least 5 ticks on a histogram, whole-day increments, the ends as dates
+    mResetScaleGraphFields();
+    g_ScaleGraphFields.histogram = true;
+    g_ScaleGraphFields.timeUnit[0] = TIME_DAY;
+    g_ScaleGraphFields.timeOrigin[0] = mJoinTimeValue(1000, 0);
+    ScaleSettings s;
+    INT4 nmin = 3, nmax = 4, ntic = 0;
+    double smin = 0, smax = 0, tmin = 0, tmax = 0, tinc = 0;
+    mComputeTimeAxisScale(nmin, nmax, 0, 30, s.MNLS, s.MXLS, s.MNUS, s.MXUS, s.TOLL, s.TOLU, 1e-12, ntic,
+                          smin, smax, tmin, tmax, tinc, 1);
+    EXPECT_EQ(nmin, 5);
+    EXPECT_EQ(nmax, 5);
+    EXPECT_EQ(ntic, 5);
+    EXPECT_EQ(tinc, 8);
+    EXPECT_EQ(tmin, 0);
+    EXPECT_EQ(tmax, 32);
+    EXPECT_EQ(smin, mJoinTimeValue(998, 0));
+    EXPECT_EQ(smax, mJoinTimeValue(1033, 0));
 }
 
 } // namespace
