@@ -24,6 +24,7 @@ constexpr std::array<INT4, 10> kStepPenalty = {1, 7, 6, 3, 4, 6, 5, 2, 5, 5};
 constexpr std::array<INT4, 10> kDigitPenalty = {1, 4, 3, 4, 3, 2, 3, 4, 3, 4};
 constexpr int kMaxCandidates = 100;
 constexpr int kExponentLimit = 31;
+constexpr INT4 kMaxTicks = 1000;
 
 // 10^k, exact for the powers a double holds exactly.
 double power10(int k) {
@@ -190,7 +191,13 @@ bool searchScale(const INT4 nmin, const INT4 nmax, const double lo, const double
             if (low < l1 - eps || first > low + s.TOLL * step + eps)
                 continue;
             const double q = std::fabs(first) <= eps ? 0.0 : ticks[static_cast<std::size_t>(j)].penalty;
-            for (INT4 k = nmax; k >= nmin; --k) {
+            // Only tick counts whose last tick can lie between U1 - TOLU S and U2 are tried (one more
+            // either way against rounding), so that a huge NMAX costs nothing.
+            const double highest = std::floor((u2 + eps - first) / step) + 2;
+            const double lowest = std::ceil((u1 - s.TOLU * step - eps - first) / step);
+            const INT4 kFrom = highest < nmax ? static_cast<INT4>(std::max<double>(highest, nmin - 1)) : nmax;
+            const INT4 kTo = lowest > nmin ? static_cast<INT4>(std::min<double>(lowest, nmax + 1.0)) : nmin;
+            for (INT4 k = kFrom; k >= kTo; --k) {
                 const double last = first + (k - 1) * step;
                 const double high = std::max(u1, last);
                 if (high > u2 + eps || last < high - s.TOLU * step - eps)
@@ -255,8 +262,9 @@ double mRoundToStepTable(double x, bool up, double closeness) {
 
 ScaleResult mComputeAxisScale(const ScaleSettings& settings, double dataMin, double dataMax) {
     ScaleSettings s = settings;
-    const INT4 nmin = std::max<INT4>(2, s.NMIN);
-    INT4 nmax = std::max(nmin, s.NMAX);
+    // At least two ticks (one increment); at most kMaxTicks, which keeps the search bounded.
+    const INT4 nmin = std::clamp<INT4>(s.NMIN, 2, kMaxTicks);
+    INT4 nmax = std::clamp<INT4>(s.NMAX, nmin, kMaxTicks);
     const double eps = s.closeness;
     double lo = dataMin, hi = dataMax;
 

@@ -24,7 +24,8 @@ struct ScaleResult {
     double SMIN = 0.0, SMAX = 0.0, TMIN = 0.0, TMAX = 0.0, TINC = 0.0;
 };
 
-// The linear form. `NMIN` below 2 counts as 2 (it would leave the largest increment undefined).
+// The linear form. `NMIN` below 2 counts as 2 (it would leave the largest increment undefined);
+// tick counts above 1000 count as 1000.
 void mComputeAxisScale(const INT4& nmin, const INT4& nmax, const double& dataMin, const double& dataMax,
                        const double& mnls, const double& mxls, const double& mnus, const double& mxus,
                        const double& toll, const double& tolu, const double& closeness, INT4& ntic,

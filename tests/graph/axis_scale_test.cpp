@@ -80,6 +80,14 @@ TEST(AxisScale, NminBelowTwoDoesNotDivideByZero) {
     }
 }
 
+TEST(AxisScale, HugeTickCountLimitsStillFinish) {
+    // the search must not walk two billion tick counts for every increment and first tick
+    const ScaleSettings s{3, 2000000000, 0.15, 0.02, 0.02, 0.15, 0.99, 0.99, 1e-12};
+    const ScaleResult r = mComputeAxisScale(s, 0, 100);
+    EXPECT_GE(r.NTIC, 3);
+    EXPECT_NEAR(r.TMIN + (r.NTIC - 1) * r.TINC, r.TMAX, 1e-9 * (1 + std::fabs(r.TMAX)));
+}
+
 TEST(AxisScale, MarginsWithoutInnerSpanFallBack) {
     // MNUS + MXLS below -1 makes the smallest increment negative: no candidate, the fallback
     const ScaleSettings s{3, 11, 0.15, -0.9, -0.9, 0.15, 0.99, 0.99, 1e-12};
