@@ -10,6 +10,7 @@
 #include "files/file_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"
+#include "graph/scale_command.h"
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
@@ -42,4 +43,5 @@ void mRegisterAllCommands() {
     mRegisterDirectoryCommands();
     mRegisterLayoutCommands();
     mRegisterGraphCommands();
+    mRegisterScaleCommands();
 }
