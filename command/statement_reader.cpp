@@ -455,6 +455,9 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
                     S.szCommandWord[n++] = mToUpper(line()[position - 1]);
                     ++position;
                 }
+                // The rest of a long command word ("HISTOGRAM") is no argument.
+                while (position <= width && mIsCharAlpha(line()[position - 1]))
+                    ++position;
             }
             if (mode == READ_COMMAND)
                 std::memcpy(R.lastCommandWord, S.szCommandWord, 4);

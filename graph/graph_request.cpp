@@ -3,6 +3,7 @@
 #include "command/token_scanner.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
+#include "graph/histogram_bins.h"
 #include "graph/request_drawers.h"
 #include "graph/request_words.h"
 #include "services/ksx_message.h"
@@ -88,15 +89,6 @@ void run(INT4 drawer, const char* type) {
         ++g_GraphNumber;
     }
     std::memcpy(g_StatementState.szCommandWord, saved, 4);
-}
-
-// 1, 2 or 5 times a power of ten, the first not below x.
-double niceWidth(double x) {
-    const double p = std::pow(10.0, std::floor(std::log10(x)));
-    for (const double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * p >= x * (1.0 - 1e-12))
-            return m * p;
-    return 10.0 * p;
 }
 
 // The cell after the highest cell that a column or matrix of the current worksheet holds: the
@@ -443,22 +435,14 @@ void mResetHistogramOptions() {
 }
 
 void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts) {
-    double lo = 0.0, hi = 0.0;
-    INT4 count = 0;
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(std::max(0, g_GraphState.rowCount)));
     for (INT4 r = 1; r <= g_GraphState.rowCount; ++r) {
         const double x = g_CellStore.real(g_GraphState.dataOffset + r);
-        if (x == kMissingValue || mIsRowInMask(r) == 0)
-            continue;
-        lo = count == 0 ? x : std::min(lo, x);
-        hi = count == 0 ? x : std::max(hi, x);
-        ++count;
+        if (x != kMissingValue && mIsRowInMask(r) != 0)
+            values.push_back(x);
     }
-    const INT4 wanted =
-        std::clamp(static_cast<INT4>(std::ceil(std::sqrt(static_cast<double>(std::max(1, count))))), 5, 20);
-    double w = hi > lo ? niceWidth((hi - lo) / wanted) : niceWidth(std::max(std::fabs(lo), 1.0) * 0.1);
-    double first = (std::floor(lo / w + 0.5) - 0.5) * w;
-    n = std::clamp(static_cast<INT4>(std::floor((hi - first) / w)) + 1, 1, kMaxIntervals);
-    cuts.resize(static_cast<std::size_t>(n) + 1);
-    for (INT4 i = 0; i <= n; ++i)
-        cuts[static_cast<std::size_t>(i)] = first + i * w;
+    const HistogramIntervals chosen = mChooseHistogramIntervals({values}, 0, 0);
+    n = std::clamp(chosen.n, 1, kMaxIntervals);
+    cuts.assign(chosen.cuts.begin(), chosen.cuts.begin() + std::min<std::size_t>(chosen.cuts.size(), n + 1));
 }
