@@ -20,10 +20,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -41,41 +43,48 @@ std::string scratchConfig() {
     return ::mkdtemp(pattern) ? pattern : "/tmp";
 }
 
-void BM_ConsoleStartToStop(benchmark::State& state) {
+// Runs `argv` with "STOP" on its standard input and its output thrown away; false when it cannot
+// be run or does not end with status 0.
+bool runToStop(const std::string& program, std::vector<std::string> args) {
+    int input[2];
+    if (::pipe(input) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    if (failed == 0) {
+        const char stop[] = "STOP\n";
+        [[maybe_unused]] const ssize_t written = ::write(input[1], stop, sizeof stop - 1);
+    }
+    ::close(input[1]);
+    int status = 0;
+    return failed == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void consoleStartToStop(benchmark::State& state, const std::string& config) {
     const std::string program = programPath();
-    const std::string config = scratchConfig();
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    for (auto _ : state) {
-        int input[2];
-        if (::pipe(input) != 0) {
-            state.SkipWithError("pipe failed");
-            break;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, input[1]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        char arg0[] = "ksx13", arg1[] = "--console";
-        char* argv[] = {arg0, arg1, nullptr};
-        pid_t pid = 0;
-        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        if (failed == 0) {
-            const char stop[] = "STOP\n";
-            [[maybe_unused]] const ssize_t written = ::write(input[1], stop, sizeof stop - 1);
-        }
-        ::close(input[1]);
-        int status = 0;
-        if (failed != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
+    for (auto _ : state)
+        if (!runToStop(program, {"ksx13", "--console"})) {
             state.SkipWithError(("cannot run " + program).c_str());
             break;
         }
-    }
     std::filesystem::remove_all(config);
+}
+
+void BM_ConsoleStartToStop(benchmark::State& state) {
+    consoleStartToStop(state, scratchConfig());
 }
 BENCHMARK(BM_ConsoleStartToStop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -99,6 +108,48 @@ void BM_StartupInProcess(benchmark::State& state) {
     std::filesystem::remove_all(config);
 }
 BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond);
+
+// The same with an INI file that holds every key: the general page, 50 custom lists, 50 value
+// orders, 150 date/time patterns and four recent files.
+void BM_ConsoleStartToStopFullIni(benchmark::State& state) {
+    const std::string config = scratchConfig();
+    std::filesystem::create_directories(config + "/kestrix");
+    std::ofstream ini(config + "/kestrix/KSX13.INI");
+    ini << "[General]\nDisplay Separator Warnings=True\nMoreNumericalErrorInfo=False\nMemoryMgmt=0\n"
+           "TrapFloatInvalidNumber=True\nTrapFloatDenormal=False\nTrapFloatZeroDivide=True\n"
+           "TrapFloatOverflow=True\nTrapFloatUnderflow=False\nTrapFloatInexact=False\n"
+           "TrapFloatUnemulated=True\nTrapFloatSqrtNeg=True\nTrapFloatStackOverflow=True\n"
+           "TrapFloatStackUnderflow=True\nCriticalErrorOption=1\nShowRecentFiles=True\nIndicatorSwitch=0010\n"
+           "ActiveWindow=Data\nDefMemoryPoolPageSize=65535\nEFileMemoryMax=80\nUndoEnabled=False\n"
+           "MaxPercentOfFreeMemory=50\n[DialogBox]\nUseAllColumns=True\n[Custom Lists]\n";
+    for (int i = 0; i < 50; ++i)
+        ini << "CUSTOMLIST" << i << "=#first" << i << ",second" << i << ",third" << i << ",fourth" << i
+            << "\n";
+    ini << "[Value Order]\n";
+    for (int i = 0; i < 50; ++i)
+        ini << "VORDER" << i << "=#low" << i << ",middle" << i << ",high" << i << "\n";
+    ini << "[Date/Time]\n";
+    const char* dates[] = {"yyyy-mm-dd", "dd/mm/yyyy", "mm/dd/yy", "d-mmm-yyyy", "mmm d, yyyy"};
+    for (int i = 0; i < 50; ++i)
+        ini << "DATE" << i << "=" << dates[i % 5] << "\nTIME" << i << "=hh:mm" << (i % 2 ? ":ss" : "")
+            << "\nDATE-TIME" << i << "=" << dates[i % 5] << " hh:mm\n";
+    ini << "[RecentFileList]\n";
+    for (int i = 1; i <= 4; ++i)
+        ini << "FileName" << i << "=/tmp/file" << i << ".KSW\n";
+    ini.close();
+    consoleStartToStop(state, config);
+}
+BENCHMARK(BM_ConsoleStartToStopFullIni)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: R started and ended with nothing to do.
+void BM_RscriptNothing(benchmark::State& state) {
+    for (auto _ : state)
+        if (!runToStop("Rscript", {"Rscript", "-e", "invisible(0)"})) {
+            state.SkipWithError("Rscript cannot be run");
+            break;
+        }
+}
+BENCHMARK(BM_RscriptNothing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

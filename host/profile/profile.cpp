@@ -36,10 +36,26 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The last file read with its lines: start-up reads hundreds of keys from one file, and decoding
+// its lines again for each would cost more than reading its bytes, which decide whether the
+// lines kept still hold.
+struct CachedFile {
+    std::string path, bytes;
+    std::vector<std::string> lines;
+};
+
+CachedFile& cachedFile() {
+    static CachedFile cache;
+    return cache;
+}
+
 // The file's lines, each converted to Windows-1252.
 std::vector<std::string> readLines(const std::string& path, int& error) {
     std::string bytes;
     error = readWholeFile(path, bytes);
+    CachedFile& cache = cachedFile();
+    if (error == 0 && cache.path == path && cache.bytes == bytes)
+        return cache.lines;
     std::vector<std::string> lines;
     if (error != 0)
         return lines;
@@ -56,6 +72,9 @@ std::vector<std::string> readLines(const std::string& path, int& error) {
         lines.push_back(decoder.decodeLine(line));
         start = end + 1;
     }
+    cache.path = path;
+    cache.bytes = std::move(bytes);
+    cache.lines = lines;
     return lines;
 }
 
