@@ -123,10 +123,26 @@ void setCheck(WindowId dialog, uint32_t id, bool checked) {
     Control* c = control(dialog, id);
     if (!c)
         return;
-    if (checked && c->kind == ControlKind::RadioButton)
-        for (auto& [w, other] : dialogs().controls)
-            if (other.kind == ControlKind::RadioButton && parentWindow(w) == dialog)
-                other.checked = false;
+    if (checked && c->kind == ControlKind::RadioButton) {
+        // A group is a run of radio buttons added one after another; any other control ends it.
+        const WindowId target = childById(dialog, id);
+        std::vector<Control*> run;
+        bool inTargetRun = false;
+        for (auto& [w, other] : dialogs().controls) {
+            if (parentWindow(w) != dialog)
+                continue;
+            if (other.kind != ControlKind::RadioButton) {
+                if (inTargetRun)
+                    break;
+                run.clear();
+                continue;
+            }
+            run.push_back(&other);
+            inTargetRun = inTargetRun || w == target;
+        }
+        for (Control* other : run)
+            other->checked = false;
+    }
     c->checked = checked;
 }
 

@@ -233,3 +233,32 @@ TEST_F(WindowModelTest, CommandsRouteFromTheActiveViewToTheApplication) {
 }
 
 } // namespace
+
+namespace {
+
+// Radio buttons added one after another form a group; another control starts a new one.
+TEST(DialogRadioGroups, CheckingOneClearsOnlyItsGroup) {
+    host::resetWindowModel();
+    const host::WindowId dlg =
+        host::createDialog(0, "T", "T", [](const host::Message&) -> host::LRESULT { return 0; });
+    for (const uint32_t id : {1u, 2u})
+        host::addControl(dlg, host::ControlKind::RadioButton, id, "");
+    host::addControl(dlg, host::ControlKind::CheckBox, 3, "");
+    for (const uint32_t id : {4u, 5u})
+        host::addControl(dlg, host::ControlKind::RadioButton, id, "");
+    host::setCheck(dlg, 1, true);
+    host::setCheck(dlg, 3, true);
+    host::setCheck(dlg, 5, true);
+    EXPECT_TRUE(host::isChecked(dlg, 1));
+    EXPECT_TRUE(host::isChecked(dlg, 3));
+    host::setCheck(dlg, 2, true);
+    EXPECT_FALSE(host::isChecked(dlg, 1));
+    EXPECT_TRUE(host::isChecked(dlg, 5));
+    host::setCheck(dlg, 4, true);
+    EXPECT_FALSE(host::isChecked(dlg, 5));
+    EXPECT_TRUE(host::isChecked(dlg, 2));
+    host::resetDialogs();
+    host::resetWindowModel();
+}
+
+} // namespace
