@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace ksxtest {
 
 // One delivered cell in a comparable form.
@@ -194,9 +196,11 @@ inline std::string f64(double v) {
 class TempFolder {
 public:
     TempFolder() {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("ksx-sheet-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // The process id keeps apart the folders of tests that run in parallel processes, where
+        // the same object may well lie at the same address.
+        m_path =
+            std::filesystem::temp_directory_path() / ("ksx-sheet-test-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder() {

@@ -7,7 +7,9 @@
 #include "support/records_fixture.h"
 
 #include <filesystem>
+
 #include <string>
+#include <unistd.h>
 
 namespace ksxtest {
 
@@ -28,9 +30,9 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         mResetMessageCollector();
-        folder =
-            std::filesystem::path(::testing::TempDir()) /
-            ("ksx_storage_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("ksx_storage_" + std::to_string(::getpid()) + "_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
