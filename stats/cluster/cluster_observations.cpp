@@ -12,6 +12,7 @@
 #include "stats/basic/basic_support.h"
 #include "stats/cluster/cluster_command_support.h"
 #include "stats/cluster/cluster_core.h"
+#include "stats/cluster/dendrogram_layout.h"
 #include "stats/cluster/dendrogram_subcommands.h"
 #include "stats/cluster/final_partition.h"
 #include "worksheet/engine_words.h"
@@ -156,6 +157,8 @@ void mRunClusterObservations() {
     mSetClusterTitle(STR_TITLE_CLUSTER_OBSERVATIONS, S.columns, S.matrix);
     if (S.brief > 0)
         mPrintAmalgamationSteps(S.standardise, S.distance, S.linkage, n, dmax, a);
+    if (S.dendrogram)
+        mRequestDendrogram(1, n, S.linkage, a);
     PartitionStats stats;
     if (!S.columns.empty()) {
         mComputePartitionStats(data, a.k, a.membership, stats);

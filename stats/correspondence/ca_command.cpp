@@ -11,6 +11,7 @@
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
 #include "stats/correspondence/ca_computation.h"
+#include "stats/correspondence/ca_plots.h"
 #include "stats/correspondence/ca_reading.h"
 #include "stats/correspondence/ca_tables.h"
 #include "worksheet/access.h"
@@ -316,5 +317,30 @@ void mExecCA() {
         mLineEnd();
         mLinePutText("* NOTE * There are no supplementary points to plot");
         mLineEnd();
+        S.supplementaryPlot = false;
     }
+    CAPlotInput in;
+    in.rows = I;
+    in.columns = J;
+    in.supplementaryRows = rows.count;
+    in.supplementaryColumns = columns.count;
+    in.axes = S.axes;
+    in.plotSupplementary = S.supplementaryPlot;
+    in.rowNames = S.rowNames;
+    in.columnNames = S.columnNames;
+    in.supplementaryRowNames = S.supplementaryRowNames;
+    in.supplementaryColumnNames = S.supplementaryColumnNames;
+    in.rowPrincipal = &d.rowPrincipal;
+    in.columnPrincipal = &d.columnPrincipal;
+    in.rowStandard = &d.rowStandard;
+    in.columnStandard = &d.columnStandard;
+    in.supplementaryRowPrincipal = &rows.principal;
+    in.supplementaryRowStandard = &rows.standard;
+    in.supplementaryColumnPrincipal = &columns.principal;
+    in.supplementaryColumnStandard = &columns.standard;
+    void (*const plots[5])(const CAPlotInput&) = {mPlotCARows, mPlotCAColumns, mPlotCASymmetric,
+                                                  mPlotCAAsymmetricRows, mPlotCAAsymmetricColumns};
+    for (INT4 k = 0; k < 5; ++k)
+        if (S.plot[k])
+            plots[k](in);
 }

@@ -12,6 +12,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/correspondence/ca_plots.h"
 #include "stats/correspondence/ca_reading.h"
 #include "stats/correspondence/ca_tables.h"
 #include "worksheet/access.h"
@@ -461,5 +462,17 @@ void mExecMCA() {
         mLineEnd();
         mLinePutText("* NOTE * There are no supplementary points to plot");
         mLineEnd();
+        S.supplementaryPlot = false;
     }
+    // the categories take the place of the columns
+    CAPlotInput in;
+    in.columns = K;
+    in.supplementaryColumns = Ks;
+    in.axes = S.axes;
+    in.plotSupplementary = S.supplementaryPlot;
+    in.columnNames = S.names;
+    in.supplementaryColumnNames = S.supplementaryNames;
+    in.columnPrincipal = &d.columnPrincipal;
+    in.supplementaryColumnPrincipal = &Gs;
+    mPlotCAColumns(in);
 }

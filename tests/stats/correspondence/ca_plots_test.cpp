@@ -1,0 +1,147 @@
+// The maps of correspondence analysis as graph requests: which graphs each plot subcommand runs,
+// their point layers in drawing order and the records of each layer, dumped as text against a
+// golden file; the shared square range of both axes; numbers as labels when no names are given.
+#include "graph/graph_request.h"
+#include "stats/correspondence/ca_plots.h"
+#include "stats/correspondence/register.h"
+#include "support/dist_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace ksxtest {
+namespace {
+
+std::string goldenPath(const std::string& name) {
+    return std::string(KSX_TEST_SOURCE_DIR) + "/stats/correspondence/golden/" + name;
+}
+
+void expectGolden(const std::string& name, const std::string& dump) {
+    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(goldenPath(name)) << dump;
+        return;
+    }
+    std::ifstream in(goldenPath(name));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(dump, ss.str()) << name;
+}
+
+std::string number(double v) {
+    std::ostringstream os;
+    os.precision(6);
+    os << (v == kMissingValue ? 0.0 : v);
+    return v == kMissingValue ? "*" : os.str();
+}
+
+// Every drawn graph: its request text, point count, scale and records with their items.
+std::string dump(const std::vector<DrawnGraph>& graphs) {
+    std::ostringstream os;
+    for (const DrawnGraph& g : graphs) {
+        os << "graph \"" << g.requestText << "\" points " << g.dimension[0].rows << " scale "
+           << number(g.state.xMinimum) << " " << number(g.state.xMaximum) << " " << number(g.state.yMinimum)
+           << " " << number(g.state.yMaximum) << "\n";
+        for (const GraphRecord& r : g.records) {
+            os << "  record " << r.code;
+            for (double v : r.values)
+                os << " " << number(v);
+            if (!r.text.empty())
+                os << " \"" << r.text << "\"";
+            os << "\n";
+            for (const GraphItem& i : r.items) {
+                os << "    item " << i.code;
+                for (double v : i.values)
+                    os << " " << number(v);
+                if (!i.text.empty())
+                    os << " \"" << i.text << "\"";
+                os << "\n";
+            }
+        }
+    }
+    return os.str();
+}
+
+class CAPlotsTest : public DistSessionTest {
+protected:
+    void SetUp() override {
+        DistSessionTest::SetUp();
+        mRegisterCorrespondenceCommands();
+        mResetGraphRequests();
+    }
+    // a 4 by 3 table of counts in C1-C3 with a supplementary column in C4
+    void table() {
+        setColumn(1, {20, 10, 5, 2});
+        setColumn(2, {8, 15, 10, 6});
+        setColumn(3, {2, 5, 12, 20});
+        setColumn(4, {3, 4, 6, 9});
+    }
+};
+
+TEST_F(CAPlotsTest, SymmetricPlotLayersAndRecords) {
+    table();
+    const std::string out = joined(run({"CA C1-C3;", "CONT;", "CSUP C4;", "SUPP;", "SPLO."}));
+    const std::vector<DrawnGraph>& g = mDrawnGraphs();
+    // columns, rows and the supplementary column, each a layer of one page
+    ASSERT_EQ(g.size(), 3u) << out;
+    EXPECT_EQ(g[0].dimension[0].rows, 3);
+    EXPECT_EQ(g[1].dimension[0].rows, 4);
+    EXPECT_EQ(g[2].dimension[0].rows, 1);
+    for (const DrawnGraph& d : g) {
+        EXPECT_EQ(d.state.xMinimum, d.state.yMinimum);
+        EXPECT_EQ(d.state.xMaximum, d.state.yMaximum);
+        EXPECT_EQ(d.state.xMinimum, g[0].state.xMinimum);
+    }
+    expectGolden("ca_symmetric_plot.txt", dump(g));
+}
+
+TEST_F(CAPlotsTest, EachPlotDrawsItsSetsInOrder) {
+    struct Case {
+        const char* subcommand;
+        std::vector<INT4> counts; // points of each layer in drawing order (one supplementary column)
+    };
+    const Case cases[] = {{"RPLO", {4}}, {"CPLO", {3, 1}}, {"ARPL", {4, 3, 1}}, {"ACPL", {3, 4, 1}}};
+    for (const Case& c : cases) {
+        mResetGraphRequests();
+        table();
+        run({"CA C1-C3;", "CONT;", "CSUP C4;", "SUPP;", std::string(c.subcommand) + "."});
+        std::vector<INT4> got;
+        for (const DrawnGraph& d : mDrawnGraphs())
+            got.push_back(d.dimension[0].rows);
+        EXPECT_EQ(got, c.counts) << c.subcommand; // no supplementary rows: none drawn
+    }
+}
+
+TEST_F(CAPlotsTest, TwoPairsWidenTheRangeAndLabelByComponent) {
+    table();
+    run({"CA C1-C3;", "CONT;", "CPLO;", "AXES 2 1 1 2."});
+    const std::vector<DrawnGraph>& g = mDrawnGraphs();
+    ASSERT_EQ(g.size(), 2u);
+    // the second pair covers the points of both pairs, here the same points
+    EXPECT_LE(g[1].state.xMinimum, g[0].state.xMinimum);
+    EXPECT_GE(g[1].state.xMaximum, g[0].state.xMaximum);
+    auto label = [](const DrawnGraph& d, INT4 axis) {
+        for (const GraphRecord& r : d.records)
+            if (r.code == GREC_AXIS && !r.values.empty() && r.values[0] == axis)
+                for (const GraphItem& i : r.items)
+                    if (!i.text.empty())
+                        return i.text;
+        return std::string();
+    };
+    EXPECT_EQ(label(g[0], 1), "Component  1");
+    EXPECT_EQ(label(g[0], 2), "Component  2");
+    EXPECT_EQ(label(g[1], 1), "Component  2");
+    EXPECT_EQ(label(g[1], 2), "Component  1");
+}
+
+TEST(CAComponentLabels, SecondValueGoesToTheFirstBuffer) {
+    std::string first, second;
+    mMakeComponentLabels(12, 3, first, second);
+    EXPECT_EQ(first, std::string("Component  3<") + std::string(7, ' '));
+    EXPECT_EQ(second, std::string("Component  12<") + std::string(6, ' '));
+}
+
+} // namespace
+} // namespace ksxtest
