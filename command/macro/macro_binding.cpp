@@ -424,7 +424,9 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
         return false;
     };
     // The template entries of one segment take the segment's arguments in order.
-    auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments) {
+    // where: 0 for the main command, 1 for a subcommand (named `segment`).
+    auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments,
+                           INT4 where, const std::string& segment) {
         std::size_t next = 0;
         for (std::size_t e = begin; e < end; ++e) {
             const MacroTemplateEntry& entry = entries[e];
@@ -446,13 +448,17 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
                 if (!number && a.kind != kind) {
                     if (wanted < 0 && !b.globals.empty())
                         break;
-                    mMacroReportError(21, 0, 4, a.text);
+                    mMacroReportError(21, where, 4, a.text);
                     if (a.kind < 0) {
                         mLinePutText(
                             calling ? "          Perhaps a variable is not declared or there is extra text."
                                     : "          Perhaps a variable name is not in quotes or there is extra "
                                       "text.");
                     } else {
+                        if (where == 1) {
+                            mLinePutText("          Text string cannot match column name.");
+                            mLineEnd();
+                        }
                         static constexpr const char* kExpected[] = {"          A constant was expected.",
                                                                     "          A column was expected. ",
                                                                     "          A matrix was expected."};
@@ -474,7 +480,7 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
                     --wanted;
             }
             if (wanted > 0 || b.globals.empty()) {
-                mMacroReportError(36, 0, 4, "");
+                mMacroReportError(36, where, 4, segment);
                 return keep(b);
             }
             b.kind = kind;
@@ -494,7 +500,7 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
             }
         }
         if (next < arguments.size()) {
-            mMacroReportError(36, 0, 4, "");
+            mMacroReportError(36, where, 4, segment);
             return false;
         }
         return true;
@@ -551,7 +557,7 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
         return e;
     };
     std::size_t begin = entries.empty() ? 0 : 1;
-    if (!bindSegment(begin, segmentEnd(begin), call.main))
+    if (!bindSegment(begin, segmentEnd(begin), call.main, 0, ""))
         return false;
     for (std::size_t e = segmentEnd(begin); e < entries.size(); e = segmentEnd(e + 1)) {
         const auto given = std::find_if(call.subcommands.begin(), call.subcommands.end(), [&](const auto& s) {
@@ -564,8 +570,9 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
             return false;
         flag.globals.push_back(host);
         bindings.push_back(flag);
-        const bool ok = given != call.subcommands.end() ? bindSegment(e + 1, segmentEnd(e + 1), given->second)
-                                                        : absentSegment(e + 1, segmentEnd(e + 1));
+        const bool ok = given != call.subcommands.end()
+                            ? bindSegment(e + 1, segmentEnd(e + 1), given->second, 1, given->first)
+                            : absentSegment(e + 1, segmentEnd(e + 1));
         if (!ok)
             return false;
     }
