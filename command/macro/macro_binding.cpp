@@ -50,6 +50,37 @@ INT4 freeVariable(INT4 kind, const std::vector<std::vector<MacroBinding>>& taken
 // its name); a final "." or ";" ends it.
 // `budget` is what is left of the statement's token limit; it goes below 0 when a token is
 // met with nothing left.
+// The suffix of an element name such as X.12 (0 when it has none).
+INT4 suffixOf(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot + 1 >= name.size() || name.size() - dot > 7)
+        return 0;
+    INT4 value = 0;
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        value = value * 10 + (name[i] - '0');
+    }
+    return value;
+}
+
+// Whether `from` and `to` are suffixed elements of one name of the running routine (its stem in
+// upper case is given back).
+bool sameBlock(const std::string& from, const std::string& to, std::string& stem) {
+    if (suffixOf(from) <= 0 || suffixOf(to) <= 0)
+        return false;
+    std::string a = from.substr(0, from.find('.')), b = to.substr(0, to.find('.'));
+    for (char& c : a)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : b)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    INT4 number = 0;
+    if (a != b || mMacroFindLocalName(from, number) == 0)
+        return false;
+    stem = a;
+    return true;
+}
+
 // A quoted argument starting at `open` (1-based, the quote): the worksheet variable it names, or
 // else a text constant holding the text between the quotes. On a calling line the name must be
 // one of the caller's variables (at most 8 characters); on the invoking line any worksheet name
@@ -138,7 +169,7 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool
             }
         } else if (type == MACRO_TOKEN_CHAR && (a.text == "'" || a.text == "\"")) {
             if (!readQuotedArgument(rest, position - 1, position, calling, a)) {
-                out.push_back({-1, 0, 0.0, a.text});
+                out.push_back({-1, 0, 0.0, a.text, false, {}, true});
                 break;
             }
         } else if (a.text == "-" && !out.empty() && out.back().kind >= 2 && out.back().kind <= 4 &&
@@ -146,11 +177,28 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool
             // A through construct: every variable of the kind between the two ends.
             mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
             const std::string to(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+            // Two elements of one block of the caller's (X.2-X.5): each element between them.
+            if (std::string stem; sameBlock(out.back().text, to, stem)) {
+                const INT4 first = suffixOf(out.back().text), last = suffixOf(to);
+                const INT4 step = last >= first ? 1 : -1;
+                for (INT4 sfx = first + step; sfx != last + step; sfx += step) {
+                    const std::string element = stem + "." + std::to_string(sfx);
+                    INT4 number = 0;
+                    const INT4 kind = mMacroFindLocalName(element, number);
+                    if (kind != out.back().kind) {
+                        mMacroReportError(3, 0, 4, element);
+                        out.push_back({-1, 0, 0.0, element, false, {}, true});
+                        break;
+                    }
+                    out.push_back({kind, number, 0.0, element});
+                }
+                continue;
+            }
             INT4 kind = -1, local = -1, global = -1;
             mMacroParseVariableLiteral(to.data(), static_cast<INT4>(to.size()), kind, local, global);
             if (kind != out.back().kind) {
                 mMacroReportError(51, 0, 4, "");
-                out.push_back({-1, 0, 0.0, to});
+                out.push_back({-1, 0, 0.0, to, false, {}, true});
                 continue;
             }
             const MacroArgument from = out.back();
@@ -163,7 +211,7 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool
             mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
             if (type != MACRO_TOKEN_NUMBER) {
                 mMacroReportError(57, 0, 4, "");
-                out.push_back({-1, 0, 0.0, ":"});
+                out.push_back({-1, 0, 0.0, ":", false, {}, true});
                 continue;
             }
             const double a0 = out.back().value;
@@ -387,6 +435,13 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
         mMacroReportError(58, 0, 6, "");
         return false;
     }
+    // An error already reported while reading the arguments ends the binding.
+    auto reported = [](const std::vector<MacroArgument>& list) {
+        return std::any_of(list.begin(), list.end(), [](const MacroArgument& a) { return a.reported; });
+    };
+    if (reported(call.main) || std::any_of(call.subcommands.begin(), call.subcommands.end(),
+                                           [&](const auto& s) { return reported(s.second); }))
+        return false;
     // A number given for a constant argument lives in a constant of the routine.
     auto hostConstant = [&](double value, INT4& host) {
         host = freeVariable(2, taken, bindings);

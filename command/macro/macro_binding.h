@@ -32,6 +32,7 @@ struct MacroArgument {
     std::string text;
     bool isText = false;
     std::string quoted;
+    bool reported = false; // an error in the argument's text was reported while reading it
 };
 
 // The most text constants (quoted texts given as arguments) that the routines of one macro run
