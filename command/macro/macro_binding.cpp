@@ -3,6 +3,8 @@
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_tokenizer.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
@@ -13,6 +15,9 @@
 #include <cmath>
 
 namespace {
+
+// The longest text a text constant holds.
+constexpr INT4 kMacroTextCapacity = 260;
 
 INT4 highestNumber(INT4 kind) {
     // 998 to 1000 hold the missing value, e and pi.
@@ -45,7 +50,87 @@ INT4 freeVariable(INT4 kind, const std::vector<std::vector<MacroBinding>>& taken
 // its name); a final "." or ";" ends it.
 // `budget` is what is left of the statement's token limit; it goes below 0 when a token is
 // met with nothing left.
-std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget) {
+// The suffix of an element name such as X.12 (0 when it has none).
+INT4 suffixOf(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot + 1 >= name.size() || name.size() - dot > 7)
+        return 0;
+    INT4 value = 0;
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        value = value * 10 + (name[i] - '0');
+    }
+    return value;
+}
+
+// Whether `from` and `to` are suffixed elements of one name of the running routine (its stem in
+// upper case is given back).
+bool sameBlock(const std::string& from, const std::string& to, std::string& stem) {
+    if (suffixOf(from) <= 0 || suffixOf(to) <= 0)
+        return false;
+    std::string a = from.substr(0, from.find('.')), b = to.substr(0, to.find('.'));
+    for (char& c : a)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : b)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    INT4 number = 0;
+    if (a != b || mMacroFindLocalName(from, number) == 0)
+        return false;
+    stem = a;
+    return true;
+}
+
+// A quoted argument starting at `open` (1-based, the quote): the worksheet variable it names, or
+// else a text constant holding the text between the quotes. On a calling line the name must be
+// one of the caller's variables (at most 8 characters); on the invoking line any worksheet name
+// (at most 31). `position` moves past the closing quote; false after an error (reported).
+bool readQuotedArgument(const std::string& rest, INT4 open, INT4& position, bool calling, MacroArgument& a) {
+    const INT4 end = static_cast<INT4>(rest.size());
+    INT4 close = -1;
+    mFindClosingQuote(rest.data(), end, end, open, close);
+    if (close < 0) {
+        mMacroReportError(35, 0, 4, rest);
+        return false;
+    }
+    position = close + 1;
+    a.text = rest.substr(static_cast<std::size_t>(open - 1), static_cast<std::size_t>(close - open + 1));
+    const std::string inner = a.text.substr(1, a.text.size() - 2);
+    const std::size_t limit = calling ? 8 : 31;
+    if (rest[static_cast<std::size_t>(open - 1)] == '\'' && inner.size() <= limit) {
+        if (inner.empty()) {
+            mQueueMessage(MSG_IMPROPER_QUOTE, ERROR_MSG);
+            mMacroReportError(0, 0, 4, "");
+            return false;
+        }
+        INT4 kind = -1, found = 0;
+        mFindVarByName(inner.data(), static_cast<INT4>(inner.size()), kind, found);
+        if (found > 0 && (!calling || mMacroHoldsVariable(kind, found))) {
+            if (inner.front() == ' ' || inner.back() == ' ') {
+                mQueueMessage(MSG_BLANKS_IN_QUOTES, ERROR_MSG);
+                mMacroReportError(0, 0, 4, "");
+                return false;
+            }
+            a.kind = kind;
+            a.number = found;
+            return true;
+        }
+    }
+    // No variable of that name: a text constant.
+    char collapsed[kMacroTextCapacity];
+    INT4 length = 0;
+    const INT4 capacity = kMacroTextCapacity;
+    mMacroCollapseQuotes(inner.data(), static_cast<INT4>(inner.size()), static_cast<INT4>(inner.size()),
+                         collapsed, capacity, length, capacity);
+    if (g_MacroErrors.currentSeverity > 2)
+        return false;
+    a.kind = 0;
+    a.isText = true;
+    a.quoted.assign(collapsed, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+    return true;
+}
+
+std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool calling) {
     std::vector<MacroArgument> out;
 
     const std::size_t last = rest.find_last_not_of(' ');
@@ -82,15 +167,38 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget) {
                 a.kind = found > 0 ? kind : -1;
                 a.number = found;
             }
-        } else if (a.text == "-" && !out.empty() && out.back().kind >= 2 && out.back().kind <= 4) {
+        } else if (type == MACRO_TOKEN_CHAR && (a.text == "'" || a.text == "\"")) {
+            if (!readQuotedArgument(rest, position - 1, position, calling, a)) {
+                out.push_back({-1, 0, 0.0, a.text, false, {}, true});
+                break;
+            }
+        } else if (a.text == "-" && !out.empty() && out.back().kind >= 2 && out.back().kind <= 4 &&
+                   !out.back().isText) {
             // A through construct: every variable of the kind between the two ends.
             mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
             const std::string to(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+            // Two elements of one block of the caller's (X.2-X.5): each element between them.
+            if (std::string stem; sameBlock(out.back().text, to, stem)) {
+                const INT4 first = suffixOf(out.back().text), last = suffixOf(to);
+                const INT4 step = last >= first ? 1 : -1;
+                for (INT4 sfx = first + step; sfx != last + step; sfx += step) {
+                    const std::string element = stem + "." + std::to_string(sfx);
+                    INT4 number = 0;
+                    const INT4 kind = mMacroFindLocalName(element, number);
+                    if (kind != out.back().kind) {
+                        mMacroReportError(3, 0, 4, element);
+                        out.push_back({-1, 0, 0.0, element, false, {}, true});
+                        break;
+                    }
+                    out.push_back({kind, number, 0.0, element});
+                }
+                continue;
+            }
             INT4 kind = -1, local = -1, global = -1;
             mMacroParseVariableLiteral(to.data(), static_cast<INT4>(to.size()), kind, local, global);
             if (kind != out.back().kind) {
                 mMacroReportError(51, 0, 4, "");
-                out.push_back({-1, 0, 0.0, to});
+                out.push_back({-1, 0, 0.0, to, false, {}, true});
                 continue;
             }
             const MacroArgument from = out.back();
@@ -98,12 +206,12 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget) {
             for (INT4 n = from.number + step; n != global + step; n += step)
                 out.push_back({kind, n, 0.0, to});
             continue;
-        } else if (a.text == ":" && !out.empty() && out.back().kind == 0) {
+        } else if (a.text == ":" && !out.empty() && out.back().kind == 0 && !out.back().isText) {
             // a:b after a number: the whole steps from a towards b.
             mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
             if (type != MACRO_TOKEN_NUMBER) {
                 mMacroReportError(57, 0, 4, "");
-                out.push_back({-1, 0, 0.0, ":"});
+                out.push_back({-1, 0, 0.0, ":", false, {}, true});
                 continue;
             }
             const double a0 = out.back().value;
@@ -118,6 +226,28 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget) {
         out.push_back(a);
     }
     return out;
+}
+
+// Whether a quoted text names one of the routine's variables: by its macro name (X or X.3) or
+// by the worksheet name of a variable that stands for one.
+bool namesMacroVariable(const std::string& text, const MacroRoutine& routine,
+                        const std::vector<MacroBinding>& bindings) {
+    std::string key = text;
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t dot = key.find('.');
+    const std::string stem = key.substr(0, dot);
+    INT4 kind = -1, found = 0;
+    mFindVarByName(text.data(), static_cast<INT4>(text.size()), kind, found);
+    if (std::any_of(routine.declarations.begin(), routine.declarations.end(),
+                    [&](const MacroDeclaration& d) { return d.name == stem; }))
+        return true;
+    return std::any_of(bindings.begin(), bindings.end(), [&](const MacroBinding& b) {
+        if (b.name == stem && (dot == std::string::npos) == (b.from == 0))
+            return true;
+        return found > 0 && b.kind == kind &&
+               std::find(b.globals.begin(), b.globals.end(), found) != b.globals.end();
+    });
 }
 
 // DEFAULT statements: each item "name = values" fills a constant argument that the call did not
@@ -159,11 +289,41 @@ bool applyDefaults(const MacroRoutine& routine, std::vector<MacroBinding>& bindi
                 mMacroReportError(19, 0, 4, text);
                 return false;
             }
-            // The values, up to the next "name =".
-            std::vector<double> values;
+            // The values, up to the next "name =": numbers and quoted texts.
+            std::vector<std::pair<double, std::string>> values;
+            std::vector<bool> isText;
             name = next();
-            while (type == MACRO_TOKEN_NUMBER) {
-                values.push_back(value);
+            while (type == MACRO_TOKEN_NUMBER ||
+                   (type == MACRO_TOKEN_CHAR && (name == "'" || name == "\""))) {
+                if (type == MACRO_TOKEN_NUMBER) {
+                    values.push_back({value, {}});
+                    isText.push_back(false);
+                } else {
+                    INT4 close = -1;
+                    mFindClosingQuote(text.data(), end, end, position - 1, close);
+                    if (close < 0) {
+                        mMacroReportError(14, 0, 4, text.substr(static_cast<std::size_t>(position - 2)));
+                        return false;
+                    }
+                    const std::string quoted = text.substr(static_cast<std::size_t>(position - 2),
+                                                           static_cast<std::size_t>(close - position + 2));
+                    position = close + 1;
+                    if (namesMacroVariable(quoted.substr(1, quoted.size() - 2), routine, bindings)) {
+                        mMacroReportError(49, 0, 4, quoted);
+                        return false;
+                    }
+                    char collapsed[kMacroTextCapacity];
+                    INT4 length = 0;
+                    const INT4 capacity = kMacroTextCapacity;
+                    mMacroCollapseQuotes(quoted.data() + 1, static_cast<INT4>(quoted.size() - 2),
+                                         static_cast<INT4>(quoted.size() - 2), collapsed, capacity, length,
+                                         capacity);
+                    if (g_MacroErrors.currentSeverity > 2)
+                        return false;
+                    values.push_back(
+                        {0.0, std::string(collapsed, static_cast<std::size_t>(std::max<INT4>(length, 0)))});
+                    isText.push_back(true);
+                }
                 name = next();
             }
             const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const MacroBinding& b) {
@@ -172,8 +332,13 @@ bool applyDefaults(const MacroRoutine& routine, std::vector<MacroBinding>& bindi
             // Given by the call: the call's values stay.
             if (bound == bindings.end() || bound->argument)
                 continue;
-            for (std::size_t i = 0; i < values.size() && i < bound->globals.size(); ++i)
-                mSetConstantByRef(bound->globals[i], values[i]);
+            for (std::size_t i = 0; i < values.size() && i < bound->globals.size(); ++i) {
+                if (isText[i])
+                    mSetAlphaConstantByRef(bound->globals[i], values[i].second.data(),
+                                           static_cast<INT4>(values[i].second.size()));
+                else
+                    mSetConstantByRef(bound->globals[i], values[i].first);
+            }
         }
         if (type != MACRO_TOKEN_END) {
             mMacroReportError(19, 0, 4, text);
@@ -185,7 +350,7 @@ bool applyDefaults(const MacroRoutine& routine, std::vector<MacroBinding>& bindi
 
 } // namespace
 
-std::vector<MacroArgument> mMacroReadArguments(const std::string& line, INT4& budget) {
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line, INT4& budget, bool calling) {
     std::size_t p = line.find_first_not_of(' ');
     if (p == std::string::npos)
         return {};
@@ -205,10 +370,10 @@ std::vector<MacroArgument> mMacroReadArguments(const std::string& line, INT4& bu
     } else {
         p = std::min(line.find_first_of(" ;", p), line.size());
     }
-    return readArgumentList(line.substr(p), budget);
+    return readArgumentList(line.substr(p), budget, calling);
 }
 
-MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines) {
+MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines, bool calling) {
     MacroCallArguments out;
     if (lines.empty())
         return out;
@@ -224,7 +389,7 @@ MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines
         main += ' ' + lastOf(lines[i++]);
     }
     INT4 budget = kMacroArgumentTokenLimit;
-    out.main = mMacroReadArguments(main, budget);
+    out.main = mMacroReadArguments(main, budget, calling);
     bool more = main.ends_with(";");
     for (; more && i < lines.size(); ++i) {
         const std::string line = lastOf(lines[i]);
@@ -240,21 +405,43 @@ MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines
         if (name == "END")
             break;
         if (!name.empty())
-            out.subcommands.push_back({name, readArgumentList(line.substr(end), budget)});
+            out.subcommands.push_back({name, readArgumentList(line.substr(end), budget, calling)});
         more = !line.ends_with(".");
     }
     out.tooManyTokens = budget < 0;
     return out;
 }
 
-bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
-                       const std::vector<std::vector<MacroBinding>>& taken,
-                       std::vector<MacroBinding>& bindings, bool calling) {
-    bindings.clear();
+INT4 mMacroTextConstantsInUse(const std::vector<std::vector<MacroBinding>>& taken,
+                              const std::vector<MacroBinding>& bindings) {
+    auto count = [](const std::vector<MacroBinding>& list) {
+        INT4 n = 0;
+        for (const MacroBinding& b : list)
+            n += b.texts;
+        return n;
+    };
+    INT4 n = count(bindings);
+    for (const std::vector<MacroBinding>& list : taken)
+        n += count(list);
+    return n;
+}
+
+namespace {
+
+bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
+                 const std::vector<std::vector<MacroBinding>>& taken, std::vector<MacroBinding>& bindings,
+                 bool calling) {
     if (call.tooManyTokens) {
         mMacroReportError(58, 0, 6, "");
         return false;
     }
+    // An error already reported while reading the arguments ends the binding.
+    auto reported = [](const std::vector<MacroArgument>& list) {
+        return std::any_of(list.begin(), list.end(), [](const MacroArgument& a) { return a.reported; });
+    };
+    if (reported(call.main) || std::any_of(call.subcommands.begin(), call.subcommands.end(),
+                                           [&](const auto& s) { return reported(s.second); }))
+        return false;
     // A number given for a constant argument lives in a constant of the routine.
     auto hostConstant = [&](double value, INT4& host) {
         host = freeVariable(2, taken, bindings);
@@ -265,14 +452,36 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
         mSetConstantByRef(host, value);
         return true;
     };
+    // A text given for a constant argument, likewise; the run holds a limited number of them.
+    auto textConstant = [&](const std::string& text, INT4& host, INT4 pending) {
+        if (mMacroTextConstantsInUse(taken, bindings) + pending >= kMacroTextConstantLimit) {
+            mMacroReportError(56, 0, 4, "");
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+            return false;
+        }
+        host = freeVariable(2, taken, bindings);
+        if (host == 0) {
+            mMacroReportError(23, 0, 6, "");
+            return false;
+        }
+        mSetAlphaConstantByRef(host, text.data(), static_cast<INT4>(text.size()));
+        return true;
+    };
     const std::vector<MacroTemplateEntry>& entries = routine.arguments;
     auto upper4 = [](std::string text) {
         for (char& c : text)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return text.substr(0, 4);
     };
+    // A binding left half made by an error: kept so that the variables it took are erased.
+    auto keep = [&](const MacroBinding& b) {
+        bindings.push_back(b);
+        return false;
+    };
     // The template entries of one segment take the segment's arguments in order.
-    auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments) {
+    // where: 0 for the main command, 1 for a subcommand (named `segment`).
+    auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments,
+                           INT4 where, const std::string& segment) {
         std::size_t next = 0;
         for (std::size_t e = begin; e < end; ++e) {
             const MacroTemplateEntry& entry = entries[e];
@@ -287,41 +496,47 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
             INT4 wanted = entry.first == 0 ? 1 : entry.last == -99 ? -1 : entry.last - entry.first + 1;
             if (kind == 7)
                 kind = next < arguments.size() && arguments[next].kind > 0 ? arguments[next].kind : 2;
+            b.kind = kind;
             while (wanted != 0 && next < arguments.size()) {
                 const MacroArgument& a = arguments[next];
                 const bool number = a.kind == 0 && kind == 2;
                 if (!number && a.kind != kind) {
                     if (wanted < 0 && !b.globals.empty())
                         break;
-                    mMacroReportError(21, 0, 4, a.text);
+                    mMacroReportError(21, where, 4, a.text);
                     if (a.kind < 0) {
                         mLinePutText(
                             calling ? "          Perhaps a variable is not declared or there is extra text."
                                     : "          Perhaps a variable name is not in quotes or there is extra "
                                       "text.");
                     } else {
+                        if (where == 1) {
+                            mLinePutText("          Text string cannot match column name.");
+                            mLineEnd();
+                        }
                         static constexpr const char* kExpected[] = {"          A constant was expected.",
                                                                     "          A column was expected. ",
                                                                     "          A matrix was expected."};
                         mLinePutText(kExpected[std::clamp<INT4>(kind, 2, 4) - 2]);
                     }
                     mLineEnd();
-                    return false;
+                    return keep(b);
                 }
                 ++next;
                 INT4 global = a.number;
-                if (number) {
-                    if (!hostConstant(a.value, global))
-                        return false;
-                    b.own = true;
+                if (a.isText || number) {
+                    if (!(a.isText ? textConstant(a.quoted, global, b.texts) : hostConstant(a.value, global)))
+                        return keep(b);
+                    b.hosts.push_back(global);
+                    b.texts += a.isText ? 1 : 0;
                 }
                 b.globals.push_back(global);
                 if (wanted > 0)
                     --wanted;
             }
             if (wanted > 0 || b.globals.empty()) {
-                mMacroReportError(36, 0, 4, "");
-                return false;
+                mMacroReportError(36, where, 4, segment);
+                return keep(b);
             }
             b.kind = kind;
             b.from = entry.first;
@@ -340,7 +555,7 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
             }
         }
         if (next < arguments.size()) {
-            mMacroReportError(36, 0, 4, "");
+            mMacroReportError(36, where, 4, segment);
             return false;
         }
         return true;
@@ -363,7 +578,7 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
                 const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
                 if (host == 0) {
                     mMacroReportError(47, 0, 4, entry.name);
-                    return false;
+                    return keep(b);
                 }
                 b.globals.push_back(host);
             }
@@ -397,7 +612,7 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
         return e;
     };
     std::size_t begin = entries.empty() ? 0 : 1;
-    if (!bindSegment(begin, segmentEnd(begin), call.main))
+    if (!bindSegment(begin, segmentEnd(begin), call.main, 0, ""))
         return false;
     for (std::size_t e = segmentEnd(begin); e < entries.size(); e = segmentEnd(e + 1)) {
         const auto given = std::find_if(call.subcommands.begin(), call.subcommands.end(), [&](const auto& s) {
@@ -410,8 +625,9 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
             return false;
         flag.globals.push_back(host);
         bindings.push_back(flag);
-        const bool ok = given != call.subcommands.end() ? bindSegment(e + 1, segmentEnd(e + 1), given->second)
-                                                        : absentSegment(e + 1, segmentEnd(e + 1));
+        const bool ok = given != call.subcommands.end()
+                            ? bindSegment(e + 1, segmentEnd(e + 1), given->second, 1, given->first)
+                            : absentSegment(e + 1, segmentEnd(e + 1));
         if (!ok)
             return false;
     }
@@ -437,13 +653,27 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
             const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
             if (host == 0) {
                 mMacroReportError(47, 0, 4, d.name);
-                return false;
+                return keep(b);
             }
             b.globals.push_back(host);
         }
         bindings.push_back(b);
     }
     return true;
+}
+
+} // namespace
+
+bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
+                       const std::vector<std::vector<MacroBinding>>& taken,
+                       std::vector<MacroBinding>& bindings, bool calling) {
+    bindings.clear();
+    if (bindRoutine(routine, call, taken, bindings, calling))
+        return true;
+    // Nothing of a routine that will not run stays in the worksheet.
+    mMacroReleaseBindings(bindings);
+    bindings.clear();
+    return false;
 }
 
 void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings) {
@@ -461,9 +691,7 @@ void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings) {
 
 void mMacroReleaseBindings(const std::vector<MacroBinding>& bindings) {
     for (const MacroBinding& b : bindings) {
-        if (!b.own)
-            continue;
-        for (INT4 global : b.globals)
+        for (INT4 global : b.own ? b.globals : b.hosts)
             mDropVariable(b.kind, global);
     }
 }

@@ -17,21 +17,34 @@ struct MacroBinding {
     std::vector<INT4> globals;
     bool own = false;      // a variable of the routine itself, erased when it returns
     bool argument = false; // bound to an argument of the invoking or calling line
+    INT4 texts = 0;        // how many of its constants were made for text constants
+    // Of an argument: the constants made for the numbers and texts given to it, erased when the
+    // routine returns (the caller's own variables among `globals` stay).
+    std::vector<INT4> hosts;
 };
 
 // What an argument on the invoking or calling line names: a variable (kind 2, 3, 4 and its
-// number) or a number (kind 0).
+// number), a number (kind 0) or a text constant (kind 0, `isText`, its text in `quoted`).
 struct MacroArgument {
     INT4 kind = 0;
     INT4 number = 0;
     double value = 0.0;
     std::string text;
+    bool isText = false;
+    std::string quoted;
+    bool reported = false; // an error in the argument's text was reported while reading it
 };
+
+// The most text constants (quoted texts given as arguments) that the routines of one macro run
+// hold at a time.
+inline constexpr INT4 kMacroTextConstantLimit = 25;
 
 // The arguments after the first `skip` tokens of `line` (the keyword and the file or routine
 // name), resolved through the names in force (the caller's). Each token read takes one from
 // `budget`, which goes below 0 when a token is met with none left (the rest is not read).
-std::vector<MacroArgument> mMacroReadArguments(const std::string& line, INT4& budget);
+// A quoted argument names a worksheet variable by its name (on a `calling` line only one of the
+// caller's variables); any other quoted text is a text constant.
+std::vector<MacroArgument> mMacroReadArguments(const std::string& line, INT4& budget, bool calling = false);
 
 // The arguments of a calling statement's lines: the main command (with its continuation lines)
 // and each subcommand by its name.
@@ -42,7 +55,7 @@ struct MacroCallArguments {
 };
 // The most argument tokens one calling statement may hold.
 inline constexpr INT4 kMacroArgumentTokenLimit = 256;
-MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines);
+MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines, bool calling = false);
 
 // Binds `routine`'s template to the call's arguments and gives its declared variables hosts:
 // false after an error (reported). `taken` holds the bindings of the active callers, whose
@@ -51,6 +64,10 @@ MacroCallArguments mMacroReadCallArguments(const std::vector<std::string>& lines
 bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
                        const std::vector<std::vector<MacroBinding>>& taken,
                        std::vector<MacroBinding>& bindings, bool calling);
+
+// How many text constants the active routines (`taken`) and `bindings` hold.
+INT4 mMacroTextConstantsInUse(const std::vector<std::vector<MacroBinding>>& taken,
+                              const std::vector<MacroBinding>& bindings);
 
 // Makes `bindings` the names in force.
 void mMacroDeclareBindings(const std::vector<MacroBinding>& bindings);

@@ -231,7 +231,7 @@ bool Executor::enterRoutine(INT4 target) {
     calls_.back().loopDepth = depth();
     const INT4 file = target / 100, index = target % 100;
     // The arguments name the caller's variables; a global macro's calls take none.
-    const MacroCallArguments arguments = mMacroReadCallArguments(record().lines);
+    const MacroCallArguments arguments = mMacroReadCallArguments(record().lines, true);
     if (g_iMacroLevel == 2 && (!arguments.main.empty() || !arguments.subcommands.empty())) {
         mMacroReportError(32, 0, 4, "");
         return false;

@@ -121,6 +121,13 @@ INT4 mMacroFindLocalName(std::string_view name, INT4& number) {
     return kind;
 }
 
+bool mMacroHoldsVariable(INT4 kind, INT4 global) {
+    if (!mIsLocalMacroRunning())
+        return false;
+    return std::any_of(names().hosts.begin(), names().hosts.end(),
+                       [&](const auto& host) { return host.first.first == kind && host.second == global; });
+}
+
 void mResetMacroNames() {
     names() = MacroNames{};
 }

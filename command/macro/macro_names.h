@@ -37,5 +37,9 @@ INT4 mMacroFindLocalName(std::string_view name, INT4& number);
 // sequence is an internal error of the macro layer (its line written), and -1.
 INT4 mMacroColumnOffset(INT4 column, INT4 offset);
 
+// While a local macro runs: whether worksheet variable `global` of `kind` stands for one of the
+// names in force (a host of the running routine or a variable bound to one of its arguments).
+bool mMacroHoldsVariable(INT4 kind, INT4 global);
+
 // Empties the name table and the host maps (session reset; tests).
 void mResetMacroNames();

@@ -67,12 +67,25 @@ std::string manyArguments(int count) {
     return text;
 }
 
+// An invoking line of `count` text constants.
+std::string textArguments(int count) {
+    std::string text = "%M";
+    for (int i = 0; i < count; ++i)
+        text += " 'text'";
+    return text;
+}
+
 // A current worksheet whose constants are all in use.
 void fillConstants() {
     mDeleteWorkBook();
     mAddWorksheet(1);
     for (INT4 k = 1; k <= 1000; ++k)
         mSetConstant(k, 1.0);
+}
+
+void freshWorksheet() {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
 }
 
 std::string selfCalls() {
@@ -162,12 +175,15 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
         {36, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1 C2"},
         {51, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1-K2"},
         {57, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 1:C2"},
+        {49, "MACRO\nM X;\nS F.\nMCOLUMN X\nMCONSTANT F S\nDEFAULT F = 'x'\nENDMACRO", true, "%M C1"},
         {23, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 5", fillConstants},
         {48, "MACRO\nM\nMFREE F\nENDMACRO", true, "%M"},
         {58, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, manyArguments(300)},
         {11, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M 'A'-C2"},
         {27, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M (C2)"},
         {50, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1;\nSUB 'C2.\nEND"},
+        // Last: its closing message stays queued.
+        {56, "MACRO\nM X.1-X.N\nMCONSTANT X.1-X.N N\nENDMACRO", true, textArguments(26), freshWorksheet},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("macro error " + std::to_string(row.code));
@@ -200,7 +216,12 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
             if (mMacroCheckInvocation(program.invocation))
                 mMacroExecute(program, reset);
         }
-        EXPECT_GE(g_MacroErrors.counts[row.code], 1);
+        EXPECT_GE(g_MacroErrors.counts[row.code], 1) << [] {
+            std::string s;
+            for (const auto& l : mGetPendingOutput())
+                s += l.text + "\n";
+            return s;
+        }();
     }
 }
 
