@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/main_frame.h"
+#include "app/pref_data_window.h"
 #include "app/pref_session.h"
 #include "host/win/message_queue.h"
 #include "services/run_state.h"
@@ -61,6 +62,7 @@ void mWaitInMessageLoop() {
 void mResetAppShell() {
     mResetSessionPrefs();
     mResetSessionPrefPage();
+    mResetDataWindowPrefs();
     mResetRunState();
     g_idleWanted = true;
     g_idleCount = 0;

@@ -265,9 +265,11 @@ bool mSaveSessionPrefs(ZHANDLE store, const SessionPrefs& p) {
     return ok;
 }
 
-void mPushSessionPrefs(const SessionPrefs& p) {
+void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
     CmSession& session = mSessionView();
-    if ((session.mEnableCommands(2) != 0) != p.commandsEnabled)
+    // The command language is switched only on the user's word in the dialog: a console session
+    // (or a scripted one) runs commands whatever the file says, and has no other way in.
+    if (chosenInDialog && (session.mEnableCommands(2) != 0) != p.commandsEnabled)
         session.mEnableCommands(p.commandsEnabled ? 1 : 0);
     session.mEnterSubmits(p.enterSubmits ? 1 : 0);
     mCommandEditorEnterSubmits(p.editorEnterSubmits ? 1 : 0);
@@ -288,7 +290,7 @@ bool mSessionPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
         return mSaveSessionPrefs(store, mGetSessionPrefs());
     case PREF_APPLY:
         mGetSessionPrefs() = s_page.edit;
-        mPushSessionPrefs(s_page.edit);
+        mPushSessionPrefs(s_page.edit, s_page.accepted);
         s_page.accepted = false;
         return false;
     case PREF_CANCEL:

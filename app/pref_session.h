@@ -15,7 +15,8 @@ void mCaptureSessionFonts();
 // Writes the record: the session window's current fonts and prompt colour stand for the
 // record's own.
 bool mSaveSessionPrefs(ZHANDLE store, const SessionPrefs& prefs);
-// Makes the record the session window's settings.
-void mPushSessionPrefs(const SessionPrefs& prefs);
+// Makes the record the session window's settings; the command-language switch only when the
+// record was chosen in the page's dialog.
+void mPushSessionPrefs(const SessionPrefs& prefs, bool chosenInDialog);
 
 void mResetSessionPrefPage(); // tests

@@ -1,5 +1,6 @@
 #include "app/preference_pages.h"
 
+#include "app/pref_data_window.h"
 #include "app/pref_datetime.h"
 #include "app/pref_general.h"
 #include "app/pref_list_pages.h"
@@ -109,7 +110,7 @@ PrefPage g_PrefPages[kPrefPageCount] = {
     {5085, mSessionPrefCallback},
     {5086, nullptr},
     {5087, mGeneralPrefCallback},
-    {5082, nullptr},
+    {5082, mDataWindowPrefCallback},
     {5089, nullptr},
     {5091, nullptr},
     {5090, mDateTimePrefCallback},

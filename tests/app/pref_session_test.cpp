@@ -100,10 +100,12 @@ TEST_F(SessionPrefsTest, ApplyPushesToTheSessionAndSaveRoundTrips) {
     e.outputReadOnly = true;
     e.fonts[2] = {"Georgia", 12, 1};
     const SessionPrefs chosen = e;
+    CmSession& session = mSessionView();
+    const INT4 commandsBefore = session.mEnableCommands(2);
     mPrefRootCallback(PREF_APPLY, mGetPrefStore(), nullptr);
     EXPECT_EQ(mGetSessionPrefs(), chosen);
-    CmSession& session = mSessionView();
-    EXPECT_EQ(session.mEnableCommands(2), 1);
+    // Not chosen in the dialog: the command language stays as the session has it.
+    EXPECT_EQ(session.mEnableCommands(2), commandsBefore);
     EXPECT_EQ(session.mEnterSubmits(2), 0);
     EXPECT_EQ(session.mOutputReadOnly(2), 1);
     EXPECT_EQ(mCommandEditorEnterSubmits(2), 1);
