@@ -2,6 +2,8 @@
 
 #include "app/app_object.h"
 #include "app/main_frame.h"
+#include "app/pref_data_window.h"
+#include "app/pref_session.h"
 #include "host/win/message_queue.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
@@ -59,6 +61,8 @@ void mWaitInMessageLoop() {
 
 void mResetAppShell() {
     mResetSessionPrefs();
+    mResetSessionPrefPage();
+    mResetDataWindowPrefs();
     mResetRunState();
     g_idleWanted = true;
     g_idleCount = 0;

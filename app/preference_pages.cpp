@@ -1,8 +1,10 @@
 #include "app/preference_pages.h"
 
+#include "app/pref_data_window.h"
 #include "app/pref_datetime.h"
 #include "app/pref_general.h"
 #include "app/pref_list_pages.h"
+#include "app/pref_session.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "base/preferences.h"
@@ -74,6 +76,7 @@ LRESULT preferencesProc(const Message& m) {
             }
     } else if (id == IDOK) {
         CursorHandle before = setCursor(loadSystemCursor(SYSTEM_CURSOR_WAIT));
+        mCaptureSessionFonts();
         mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_APPLY, s_store, nullptr);
         mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_SAVE, s_store, nullptr);
         setCursor(before);
@@ -104,10 +107,10 @@ LRESULT dialogBoxPrefProc(const Message& m) {
 
 PrefPage g_PrefPages[kPrefPageCount] = {
     {5083, nullptr},
-    {5085, nullptr},
+    {5085, mSessionPrefCallback},
     {5086, nullptr},
     {5087, mGeneralPrefCallback},
-    {5082, nullptr},
+    {5082, mDataWindowPrefCallback},
     {5089, nullptr},
     {5091, nullptr},
     {5090, mDateTimePrefCallback},

@@ -1,0 +1,326 @@
+#include "app/pref_session.h"
+
+#include "app/command_line_editor.h"
+#include "base/preferences.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "session/line_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
+#include <optional>
+
+using namespace host;
+
+namespace {
+
+constexpr UINT4 kFaceKeys[3] = {STR_PREF_SESSION_FACE_IO_KEY, STR_PREF_SESSION_FACE_TITLE_KEY,
+                                STR_PREF_SESSION_FACE_COMMENT_KEY};
+constexpr UINT4 kSizeKeys[3] = {STR_PREF_SESSION_SIZE_IO_KEY, STR_PREF_SESSION_SIZE_TITLE_KEY,
+                                STR_PREF_SESSION_SIZE_COMMENT_KEY};
+constexpr UINT4 kStyleKeys[3] = {STR_PREF_SESSION_STYLE_IO_KEY, STR_PREF_SESSION_STYLE_TITLE_KEY,
+                                 STR_PREF_SESSION_STYLE_COMMENT_KEY};
+constexpr std::size_t kMaxFace = 31;
+constexpr INT4 kMinLines = 1000, kMaxLines = 60000;
+
+struct SessionPage {
+    SessionPrefs edit;
+    bool accepted = false;
+    UINT4 dialogPromptColour = 0; // the colour chosen while the dialog is open
+};
+SessionPage s_page;
+
+_PREFDATA prefValue(INT4 type) {
+    _PREFDATA data{};
+    data.iType = type;
+    return data;
+}
+
+bool readBool(ZHANDLE store, UINT4 key, bool fallback) {
+    _PREFDATA data = prefValue(PREF_BOOL);
+    data.value.bValue = fallback;
+    mPREF_GetItemValue(store, STR_PREF_SESSION_SECTION, key, &data);
+    return data.value.bValue;
+}
+
+INT4 readLong(ZHANDLE store, UINT4 key, INT4 fallback) {
+    _PREFDATA data = prefValue(PREF_LONG);
+    data.value.lValue = fallback;
+    mPREF_GetItemValue(store, STR_PREF_SESSION_SECTION, key, &data);
+    return data.value.lValue;
+}
+
+std::string readText(ZHANDLE store, UINT4 key, const std::string& fallback) {
+    _PREFDATA data = prefValue(PREF_TEXT);
+    std::strncpy(data.value.szText, fallback.c_str(), sizeof data.value.szText - 1);
+    mPREF_GetItemValue(store, STR_PREF_SESSION_SECTION, key, &data);
+    std::string text = data.value.szText;
+    if (text.size() > kMaxFace)
+        text.resize(kMaxFace);
+    return text;
+}
+
+bool writeBool(ZHANDLE store, UINT4 key, bool value) {
+    _PREFDATA data = prefValue(PREF_BOOL);
+    data.value.bValue = value;
+    return mPREF_SetItemValue(store, STR_PREF_SESSION_SECTION, key, &data) == PREF_DONE;
+}
+
+bool writeLong(ZHANDLE store, UINT4 key, INT4 value) {
+    _PREFDATA data = prefValue(PREF_LONG);
+    data.value.lValue = value;
+    return mPREF_SetItemValue(store, STR_PREF_SESSION_SECTION, key, &data) == PREF_DONE;
+}
+
+bool writeText(ZHANDLE store, UINT4 key, const std::string& value) {
+    _PREFDATA data = prefValue(PREF_TEXT);
+    std::strncpy(data.value.szText, value.c_str(), sizeof data.value.szText - 1);
+    return mPREF_SetItemValue(store, STR_PREF_SESSION_SECTION, key, &data) == PREF_DONE;
+}
+
+// The session window's current font of a class; the record's own while the window has made none.
+SessionFontPref currentFont(INT4 id, const SessionFontPref& fallback) {
+    const SessionFontEntry& entry = mSessionView().mGetFont(id);
+    if (entry.faceName().empty() || entry.pointSize <= 0)
+        return fallback;
+    return {entry.faceName(), entry.pointSize, entry.style};
+}
+
+void load(ZHANDLE store) {
+    SessionPrefs p;
+    p.lines = readLong(store, STR_PREF_SESSION_LINES_KEY, p.lines);
+    const INT4 action = readLong(store, STR_PREF_SESSION_OVERFLOW_KEY, 4);
+    const bool append = readBool(store, STR_PREF_SESSION_APPEND_KEY, true);
+    p.overflowAction = static_cast<UINT4>(action) | (append ? 0x20u : 0u);
+    p.promptColour = static_cast<UINT4>(readLong(store, STR_PREF_SESSION_PROMPT_COLOUR_KEY, 0));
+    for (int i = 0; i < 3; ++i) {
+        SessionFontPref& f = p.fonts[i];
+        f.pointSize = readLong(store, kSizeKeys[i], f.pointSize);
+        f.style = readLong(store, kStyleKeys[i], f.style);
+        f.face = readText(store, kFaceKeys[i], f.face);
+    }
+    p.commandsEnabled = readBool(store, STR_PREF_SESSION_SHOW_COMMANDS_KEY, false);
+    p.enterSubmits = !readBool(store, STR_PREF_SESSION_CTRL_ENTER_KEY, false);
+    p.editorEnterSubmits = !readBool(store, STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, true);
+    p.outputReadOnly = readBool(store, STR_PREF_SESSION_READ_ONLY_KEY, false);
+    p.saveFonts = readBool(store, STR_PREF_SESSION_SAVE_FONTS_KEY, true);
+    mGetSessionPrefs() = p;
+    s_page.edit = p;
+}
+
+constexpr uint32_t kSaveToFile = 12047, kAskForName = 12048, kDiscard = 12049, kOverwrite = 12050,
+                   kAppend = 12051, kCommandsOff = 12052, kCommandsOn = 12053, kReadOnly = 12054,
+                   kCtrlEnter = 12055, kEnter = 12056, kLinesBox = 12057, kSaveFonts = 12058,
+                   kEditorCtrlEnter = 12059, kEditorEnter = 12060, kPromptColour = 12046;
+
+// The dialog's groups of mutually exclusive choices. The host's dialog model keeps one radio group
+// per dialog, so the choices are boxes and the dialog keeps each group exclusive itself.
+constexpr uint32_t kGroups[5][3] = {{kSaveToFile, kAskForName, kDiscard},
+                                    {kOverwrite, kAppend, 0},
+                                    {kCommandsOff, kCommandsOn, 0},
+                                    {kCtrlEnter, kEnter, 0},
+                                    {kEditorCtrlEnter, kEditorEnter, 0}};
+
+void chooseInGroup(WindowId dlg, uint32_t id) {
+    for (const auto& group : kGroups)
+        if (std::find(std::begin(group), std::end(group), id) != std::end(group))
+            for (uint32_t member : group)
+                if (member != 0)
+                    setCheck(dlg, member, member == id);
+}
+
+void showRecord(WindowId dlg, const SessionPrefs& p) {
+    const UINT4 action = p.overflowAction & 0x1F;
+    setCheck(dlg, kSaveToFile, action == 2);
+    setCheck(dlg, kAskForName, action == 4);
+    setCheck(dlg, kDiscard, action != 2 && action != 4);
+    const bool append = (p.overflowAction & 0x20) != 0;
+    setCheck(dlg, kOverwrite, !append);
+    setCheck(dlg, kAppend, append);
+    setCheck(dlg, kCommandsOff, !p.commandsEnabled);
+    setCheck(dlg, kCommandsOn, p.commandsEnabled);
+    setCheck(dlg, kCtrlEnter, !p.enterSubmits);
+    setCheck(dlg, kEnter, p.enterSubmits);
+    setCheck(dlg, kEditorCtrlEnter, !p.editorEnterSubmits);
+    setCheck(dlg, kEditorEnter, p.editorEnterSubmits);
+    setCheck(dlg, kSaveFonts, p.saveFonts);
+    setCheck(dlg, kReadOnly, p.outputReadOnly);
+    setWindowText(childById(dlg, kLinesBox), std::to_string(p.lines));
+}
+
+// The number of lines typed in the box; none when the text is not an unsigned integer.
+std::optional<UINT4> typedLines(WindowId dlg) {
+    const std::string text = windowTitle(childById(dlg, kLinesBox));
+    const char* first = text.c_str();
+    const char* last = first + text.size();
+    while (first < last && *first == ' ')
+        ++first;
+    while (last > first && last[-1] == ' ')
+        --last;
+    UINT4 value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+bool accept(WindowId dlg) {
+    s_page.accepted = true;
+    SessionPrefs& e = s_page.edit;
+    UINT4 action = 1;
+    if (isChecked(dlg, kSaveToFile))
+        action = 2;
+    else if (isChecked(dlg, kAskForName))
+        action = 4;
+    e.overflowAction = action | (isChecked(dlg, kAppend) ? 0x20u : 0u);
+    e.commandsEnabled = isChecked(dlg, kCommandsOn);
+    e.enterSubmits = !isChecked(dlg, kCtrlEnter);
+    e.editorEnterSubmits = !isChecked(dlg, kEditorCtrlEnter);
+    e.saveFonts = isChecked(dlg, kSaveFonts);
+    e.outputReadOnly = isChecked(dlg, kReadOnly);
+    e.promptColour = s_page.dialogPromptColour;
+    const std::optional<UINT4> lines = typedLines(dlg);
+    if (!lines || *lines < static_cast<UINT4>(kMinLines) || *lines > static_cast<UINT4>(kMaxLines)) {
+        mQueueMessage(MSG_PREF_SESSION_LINES_RANGE, ERROR_MSG);
+        setFocus(childById(dlg, kLinesBox));
+        return false;
+    }
+    e.lines = static_cast<INT4>(*lines);
+    mSaveSessionPrefs(mGetPrefStore(), e);
+    return true;
+}
+
+LRESULT sessionDialogProc(const Message& m) {
+    const WindowId dlg = m.window;
+    if (m.message == WM_INITDIALOG) {
+        s_page.dialogPromptColour = mGetSessionPrefs().promptColour;
+        showRecord(dlg, s_page.accepted ? s_page.edit : mGetSessionPrefs());
+        return 1;
+    }
+    if (m.message != WM_COMMAND)
+        return 0;
+    const uint32_t id = m.wParam & 0xFFFF;
+    chooseInGroup(dlg, id);
+    if (id == IDOK) {
+        if (accept(dlg))
+            endDialog(dlg, IDOK);
+    } else if (id == IDCANCEL) {
+        endDialog(dlg, IDCANCEL);
+    }
+    return 0;
+}
+
+bool showDialog(void* request) {
+    const auto* r = static_cast<PrefShowRequest*>(request);
+    const WindowId dlg = createDialog(r != nullptr ? r->owner : 0, "SESSIONPREFDIALOG",
+                                      "Session Window Preferences", sessionDialogProc);
+    addControl(dlg, ControlKind::CheckBox, kSaveToFile, "&Save to file: session.txt");
+    addControl(dlg, ControlKind::CheckBox, kAskForName, "&Prompt for file name");
+    addControl(dlg, ControlKind::CheckBox, kDiscard, "&Discard contents");
+    addControl(dlg, ControlKind::CheckBox, kOverwrite, "Over&write file contents");
+    addControl(dlg, ControlKind::CheckBox, kAppend, "&Append to file contents");
+    addControl(dlg, ControlKind::CheckBox, kCommandsOff, "D&isable");
+    addControl(dlg, ControlKind::CheckBox, kCommandsOn, "&Enable");
+    addControl(dlg, ControlKind::CheckBox, kCtrlEnter, "Ctrl+Enter");
+    addControl(dlg, ControlKind::CheckBox, kEnter, "Enter");
+    addControl(dlg, ControlKind::CheckBox, kEditorCtrlEnter, "Ctrl+Enter");
+    addControl(dlg, ControlKind::CheckBox, kEditorEnter, "Enter");
+    addControl(dlg, ControlKind::CheckBox, kSaveFonts, "Save Current &Fonts");
+    addControl(dlg, ControlKind::CheckBox, kReadOnly, "Output should be &Read-Only");
+    addControl(dlg, ControlKind::Static, 0, "Number of &Lines:");
+    addControl(dlg, ControlKind::Edit, kLinesBox, "");
+    addControl(dlg, ControlKind::Static, 0, "(1000 to 60000)");
+    addControl(dlg, ControlKind::Button, kPromptColour, "Prompt &Color...");
+    addControl(dlg, ControlKind::Button, IDOK, "OK");
+    addControl(dlg, ControlKind::Button, IDCANCEL, "Cancel");
+    addControl(dlg, ControlKind::Button, 12000, "Help");
+    return runModalDialog(dlg) == IDOK;
+}
+
+} // namespace
+
+bool mSaveSessionPrefs(ZHANDLE store, const SessionPrefs& p) {
+    bool ok = writeLong(store, STR_PREF_SESSION_OVERFLOW_KEY, static_cast<INT4>(p.overflowAction & 0x1F));
+    ok = writeBool(store, STR_PREF_SESSION_APPEND_KEY, (p.overflowAction & 0x20) != 0) && ok;
+    ok = writeBool(store, STR_PREF_SESSION_SHOW_COMMANDS_KEY, p.commandsEnabled) && ok;
+    ok = writeLong(store, STR_PREF_SESSION_LINES_KEY, p.lines) && ok;
+    ok = writeBool(store, STR_PREF_SESSION_CTRL_ENTER_KEY, !p.enterSubmits) && ok;
+    ok = writeBool(store, STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, !p.editorEnterSubmits) && ok;
+    ok = writeBool(store, STR_PREF_SESSION_SAVE_FONTS_KEY, p.saveFonts) && ok;
+    if (p.saveFonts)
+        for (int i = 0; i < 3; ++i) {
+            const SessionFontPref f = currentFont(i, p.fonts[i]);
+            ok = writeText(store, kFaceKeys[i], f.face) && ok;
+            ok = writeLong(store, kSizeKeys[i], f.pointSize) && ok;
+            ok = writeLong(store, kStyleKeys[i], f.style) && ok;
+        }
+    ok = writeLong(store, STR_PREF_SESSION_PROMPT_COLOUR_KEY,
+                   static_cast<INT4>(mGetSessionPrefs().promptColour)) &&
+         ok;
+    ok = writeBool(store, STR_PREF_SESSION_READ_ONLY_KEY, p.outputReadOnly) && ok;
+    return ok;
+}
+
+void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
+    CmSession& session = mSessionView();
+    // The command language is switched only on the user's word in the dialog: a console session
+    // (or a scripted one) runs commands whatever the file says, and has no other way in.
+    if (chosenInDialog && (session.mEnableCommands(2) != 0) != p.commandsEnabled)
+        session.mEnableCommands(p.commandsEnabled ? 1 : 0);
+    session.mEnterSubmits(p.enterSubmits ? 1 : 0);
+    mCommandEditorEnterSubmits(p.editorEnterSubmits ? 1 : 0);
+    for (int i = 0; i < 3; ++i)
+        if (!p.fonts[i].face.empty() && p.fonts[i].pointSize > 0)
+            session.mSetFont(i, p.fonts[i].face, p.fonts[i].pointSize,
+                             static_cast<unsigned char>(p.fonts[i].style));
+    session.mOutputReadOnly(p.outputReadOnly ? 1 : 0);
+    session.mSetOverflowFlags(p.overflowAction);
+}
+
+bool mSessionPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
+    switch (message) {
+    case PREF_LOAD:
+        load(store);
+        return true;
+    case PREF_SAVE:
+        return mSaveSessionPrefs(store, mGetSessionPrefs());
+    case PREF_APPLY:
+        mGetSessionPrefs() = s_page.edit;
+        mPushSessionPrefs(s_page.edit, s_page.accepted);
+        s_page.accepted = false;
+        return false;
+    case PREF_CANCEL:
+    case PREF_RESET:
+        s_page.accepted = false;
+        s_page.edit = mGetSessionPrefs();
+        return false;
+    case PREF_SHOW:
+        return showDialog(request);
+    case PREF_END:
+        return true;
+    }
+    return false;
+}
+
+SessionPrefs& mSessionPrefsEdit() {
+    return s_page.edit;
+}
+
+void mGetSessionPrefs(SessionPrefs& out) {
+    out = mGetSessionPrefs();
+}
+
+void mCaptureSessionFonts() {
+    if (!s_page.edit.saveFonts)
+        return;
+    for (int i = 0; i < 3; ++i)
+        s_page.edit.fonts[i] = currentFont(i, s_page.edit.fonts[i]);
+}
+
+void mResetSessionPrefPage() {
+    s_page = SessionPage{};
+}
