@@ -1,4 +1,5 @@
 #include "app/pref_data_window.h"
+#include "app/pref_values.h"
 
 #include "base/cmstring.h"
 #include "base/preferences.h"
@@ -33,92 +34,46 @@ std::string text(UINT4 id) {
     return s.str();
 }
 
-_PREFDATA prefValue(INT4 type) {
-    _PREFDATA data{};
-    data.iType = type;
-    return data;
-}
-
-bool readBool(ZHANDLE store, UINT4 key, bool fallback) {
-    _PREFDATA data = prefValue(PREF_BOOL);
-    data.value.bValue = fallback;
-    mPREF_GetItemValue(store, STR_PREF_DATA_SECTION, key, &data);
-    return data.value.bValue;
-}
-
-INT4 readLong(ZHANDLE store, UINT4 key, INT4 fallback) {
-    _PREFDATA data = prefValue(PREF_LONG);
-    data.value.lValue = fallback;
-    mPREF_GetItemValue(store, STR_PREF_DATA_SECTION, key, &data);
-    return data.value.lValue;
-}
-
-double readDouble(ZHANDLE store, UINT4 key, double fallback) {
-    _PREFDATA data = prefValue(PREF_DOUBLE);
-    data.value.dValue = fallback;
-    mPREF_GetItemValue(store, STR_PREF_DATA_SECTION, key, &data);
-    return data.value.dValue;
-}
-
-std::string readText(ZHANDLE store, UINT4 key, const std::string& fallback, std::size_t maxChars) {
-    _PREFDATA data = prefValue(PREF_TEXT);
-    std::strncpy(data.value.szText, fallback.c_str(), sizeof data.value.szText - 1);
-    mPREF_GetItemValue(store, STR_PREF_DATA_SECTION, key, &data);
-    std::string value = data.value.szText;
-    if (value.size() > maxChars)
-        value.resize(maxChars);
-    return value;
-}
-
-bool write(ZHANDLE store, UINT4 key, _PREFDATA data) {
-    return mPREF_SetItemValue(store, STR_PREF_DATA_SECTION, key, &data) == PREF_DONE;
-}
-bool writeBool(ZHANDLE store, UINT4 key, bool value) {
-    _PREFDATA data = prefValue(PREF_BOOL);
-    data.value.bValue = value;
-    return write(store, key, data);
-}
-bool writeLong(ZHANDLE store, UINT4 key, INT4 value) {
-    _PREFDATA data = prefValue(PREF_LONG);
-    data.value.lValue = value;
-    return write(store, key, data);
-}
-bool writeDouble(ZHANDLE store, UINT4 key, double value) {
-    _PREFDATA data = prefValue(PREF_DOUBLE);
-    data.value.dValue = value;
-    return write(store, key, data);
-}
-bool writeText(ZHANDLE store, UINT4 key, const std::string& value) {
-    _PREFDATA data = prefValue(PREF_TEXT);
-    std::strncpy(data.value.szText, value.c_str(), sizeof data.value.szText - 1);
-    return write(store, key, data);
-}
-
 void load(ZHANDLE store) {
     DataWindowPrefs p;
     const std::string vertical = text(STR_PREF_ENTRY_VERTICAL);
-    const std::string direction = readText(store, STR_PREF_DATA_ENTRY_DIRECTION_KEY, vertical, 255);
+    const std::string direction =
+        PrefSection(store, STR_PREF_DATA_SECTION).readText(STR_PREF_DATA_ENTRY_DIRECTION_KEY, vertical, 255);
     p.entryDirection = ::strcasecmp(direction.c_str(), vertical.c_str()) == 0 ? 0 : 1;
-    p.columnWidth = readDouble(store, STR_PREF_DATA_COLUMN_WIDTH_KEY, p.columnWidth);
-    p.missingText = readText(store, STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText, 255);
-    p.printRowLabels = readBool(store, STR_PREF_DATA_PRINT_ROW_LABELS_KEY, true);
-    p.printColumnLabels = readBool(store, STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, true);
-    p.printColumnNames = readBool(store, STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, true);
-    p.printGridLines = readBool(store, STR_PREF_DATA_PRINT_GRID_LINES_KEY, true);
-    const std::string justify =
-        readText(store, STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[0]), 255);
+    p.columnWidth =
+        PrefSection(store, STR_PREF_DATA_SECTION).readDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, p.columnWidth);
+    p.missingText = PrefSection(store, STR_PREF_DATA_SECTION)
+                        .readText(STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText, 255);
+    p.printRowLabels =
+        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_ROW_LABELS_KEY, true);
+    p.printColumnLabels =
+        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, true);
+    p.printColumnNames =
+        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, true);
+    p.printGridLines =
+        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, true);
+    const std::string justify = PrefSection(store, STR_PREF_DATA_SECTION)
+                                    .readText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[0]), 255);
     p.justification = 0;
     for (INT4 i = 0; i < 4; ++i)
         if (::strcasecmp(justify.c_str(), text(kJustifications[i]).c_str()) == 0)
             p.justification = i;
-    p.dataFontStyle = readLong(store, STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle);
-    p.labelFontStyle = readLong(store, STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle);
-    p.dataFontSize = readLong(store, STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize);
-    p.labelFontSize = readLong(store, STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize);
-    p.dataFontFace = readText(store, STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace, 31);
-    p.labelFontFace = readText(store, STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace, 31);
-    p.giveWorksheetFocus = readBool(store, STR_PREF_DATA_WORKSHEET_FOCUS_KEY, true);
-    p.fastBestFormat = readBool(store, STR_PREF_DATA_FAST_BEST_FORMAT_KEY, false);
+    p.dataFontStyle =
+        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle);
+    p.labelFontStyle =
+        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle);
+    p.dataFontSize =
+        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize);
+    p.labelFontSize =
+        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize);
+    p.dataFontFace =
+        PrefSection(store, STR_PREF_DATA_SECTION).readText(STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace, 31);
+    p.labelFontFace =
+        PrefSection(store, STR_PREF_DATA_SECTION).readText(STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace, 31);
+    p.giveWorksheetFocus =
+        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_WORKSHEET_FOCUS_KEY, true);
+    p.fastBestFormat =
+        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_FAST_BEST_FORMAT_KEY, false);
     s_page.inEffect = p;
     s_page.edit = p;
     s_page.loaded = true;
@@ -132,29 +87,59 @@ bool save(ZHANDLE store) {
     DataWindowPrefs& p = s_page.inEffect;
     bool ok = true;
     if (p.saveEntryDirection)
-        ok = writeText(store, STR_PREF_DATA_ENTRY_DIRECTION_KEY,
-                       text(p.entryDirection == 0 ? STR_PREF_ENTRY_VERTICAL : STR_PREF_ENTRY_HORIZONTAL)) &&
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeText(
+                     STR_PREF_DATA_ENTRY_DIRECTION_KEY,
+                     text(p.entryDirection == 0 ? STR_PREF_ENTRY_VERTICAL : STR_PREF_ENTRY_HORIZONTAL)) &&
              ok;
-    ok = writeDouble(store, STR_PREF_DATA_COLUMN_WIDTH_KEY, mGetDefaultColumnWidth()) && ok;
+    ok = PrefSection(store, STR_PREF_DATA_SECTION)
+             .writeDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, mGetDefaultColumnWidth()) &&
+         ok;
     if (p.saveMissingText)
-        ok = writeText(store, STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText) && ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeText(STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText) &&
+             ok;
     if (p.savePrintOptions) {
-        ok = writeBool(store, STR_PREF_DATA_PRINT_ROW_LABELS_KEY, p.printRowLabels) && ok;
-        ok = writeBool(store, STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, p.printColumnLabels) && ok;
-        ok = writeBool(store, STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, p.printColumnNames) && ok;
-        ok = writeBool(store, STR_PREF_DATA_PRINT_GRID_LINES_KEY, p.printGridLines) && ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeBool(STR_PREF_DATA_PRINT_ROW_LABELS_KEY, p.printRowLabels) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeBool(STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, p.printColumnLabels) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, p.printColumnNames) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, p.printGridLines) &&
+             ok;
         const INT4 j = p.justification >= 0 && p.justification < 4 ? p.justification : 0;
-        ok = writeText(store, STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[j])) && ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[j])) &&
+             ok;
     }
     if (p.saveFonts) {
-        ok = writeText(store, STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace) && ok;
-        ok = writeText(store, STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace) && ok;
-        ok = writeLong(store, STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle) && ok;
-        ok = writeLong(store, STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle) && ok;
-        ok = writeLong(store, STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize) && ok;
-        ok = writeLong(store, STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize) && ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeText(STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeText(STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeLong(STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeLong(STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeLong(STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize) &&
+             ok;
+        ok = PrefSection(store, STR_PREF_DATA_SECTION)
+                 .writeLong(STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize) &&
+             ok;
     }
-    ok = writeBool(store, STR_PREF_DATA_WORKSHEET_FOCUS_KEY, p.giveWorksheetFocus) && ok;
+    ok = PrefSection(store, STR_PREF_DATA_SECTION)
+             .writeBool(STR_PREF_DATA_WORKSHEET_FOCUS_KEY, p.giveWorksheetFocus) &&
+         ok;
     return ok;
 }
 

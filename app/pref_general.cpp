@@ -1,4 +1,5 @@
 #include "app/pref_general.h"
+#include "app/pref_values.h"
 
 #include "app/printer_defaults.h"
 #include "base/preferences.h"
@@ -40,44 +41,6 @@ struct GeneralPage {
 };
 GeneralPage s_page;
 
-bool readBool(ZHANDLE store, UINT4 key, bool fallback) {
-    _PREFDATA data{};
-    data.iType = PREF_BOOL;
-    data.value.bValue = fallback;
-    mPREF_GetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data);
-    return data.value.bValue;
-}
-
-INT4 readLong(ZHANDLE store, UINT4 key, INT4 fallback) {
-    _PREFDATA data{};
-    data.iType = PREF_LONG;
-    data.value.lValue = fallback;
-    mPREF_GetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data);
-    return data.value.lValue;
-}
-
-std::string readText(ZHANDLE store, UINT4 key, const std::string& fallback) {
-    _PREFDATA data{};
-    data.iType = PREF_TEXT;
-    std::strncpy(data.value.szText, fallback.c_str(), sizeof data.value.szText - 1);
-    mPREF_GetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data);
-    return data.value.szText;
-}
-
-bool writeBool(ZHANDLE store, UINT4 key, bool value) {
-    _PREFDATA data{};
-    data.iType = PREF_BOOL;
-    data.value.bValue = value;
-    return mPREF_SetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data) == PREF_DONE;
-}
-
-bool writeLong(ZHANDLE store, UINT4 key, INT4 value) {
-    _PREFDATA data{};
-    data.iType = PREF_LONG;
-    data.value.lValue = value;
-    return mPREF_SetItemValue(store, STR_PREF_GENERAL_SECTION, key, &data) == PREF_DONE;
-}
-
 void setMaxPercent(INT4 percent) {
     s_page.maxPercentOfFreeMemory = percent;
     mSetFreeMemoryPercent(percent);
@@ -85,35 +48,48 @@ void setMaxPercent(INT4 percent) {
 
 void load(ZHANDLE store) {
     GeneralPrefs& p = s_page.inEffect;
-    p.separatorWarnings = readBool(store, STR_PREF_SEPARATOR_WARNINGS_KEY, mSeparatorWarningSwitch(2) != 0);
+    p.separatorWarnings = PrefSection(store, STR_PREF_GENERAL_SECTION)
+                              .readBool(STR_PREF_SEPARATOR_WARNINGS_KEY, mSeparatorWarningSwitch(2) != 0);
     mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
-    p.moreNumericalErrorInfo = readBool(store, STR_PREF_MORE_NUMERICAL_ERROR_INFO_KEY, false);
-    p.memoryMgmt = readLong(store, STR_PREF_MEMORY_MGMT_KEY, 0);
+    p.moreNumericalErrorInfo =
+        PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(STR_PREF_MORE_NUMERICAL_ERROR_INFO_KEY, false);
+    p.memoryMgmt = PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_MEMORY_MGMT_KEY, 0);
     const GeneralPrefs defaults;
     for (int i = 0; i < 10; ++i)
-        p.traps[i] = readBool(store, kTrapKeys[i], defaults.traps[i]);
-    p.criticalErrorOption = readLong(store, STR_PREF_CRITICAL_ERROR_OPTION_KEY, 1);
-    p.showRecentFiles = readBool(store, STR_PREF_SHOW_RECENT_FILES_KEY, true);
-    p.indicatorSwitch = readText(store, STR_PREF_INDICATOR_SWITCH_KEY, "");
-    p.activeWindow = readText(store, STR_PREF_ACTIVE_WINDOW_KEY, "Data");
-    p.poolPageSize = readLong(store, STR_PREF_POOL_PAGE_SIZE_KEY, 65535);
-    p.fileMemoryMax = readLong(store, STR_PREF_FILE_MEMORY_MAX_KEY, 65535);
+        p.traps[i] = PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(kTrapKeys[i], defaults.traps[i]);
+    p.criticalErrorOption =
+        PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_CRITICAL_ERROR_OPTION_KEY, 1);
+    p.showRecentFiles =
+        PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(STR_PREF_SHOW_RECENT_FILES_KEY, true);
+    p.indicatorSwitch =
+        PrefSection(store, STR_PREF_GENERAL_SECTION).readText(STR_PREF_INDICATOR_SWITCH_KEY, "");
+    p.activeWindow =
+        PrefSection(store, STR_PREF_GENERAL_SECTION).readText(STR_PREF_ACTIVE_WINDOW_KEY, "Data");
+    p.poolPageSize =
+        PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_POOL_PAGE_SIZE_KEY, 65535);
+    p.fileMemoryMax =
+        PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_FILE_MEMORY_MAX_KEY, 65535);
     // Undo of session commands is off whatever the file says.
-    readBool(store, STR_PREF_UNDO_ENABLED_KEY, false);
+    PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(STR_PREF_UNDO_ENABLED_KEY, false);
     p.undoEnabled = false;
-    setMaxPercent(readLong(store, STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory));
+    setMaxPercent(PrefSection(store, STR_PREF_GENERAL_SECTION)
+                      .readLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory));
     s_page.edit = p;
     s_page.loaded = true;
 }
 
 bool save(ZHANDLE store) {
     const GeneralPrefs& p = s_page.inEffect;
-    bool ok = writeBool(store, STR_PREF_SEPARATOR_WARNINGS_KEY, p.separatorWarnings);
+    bool ok = PrefSection(store, STR_PREF_GENERAL_SECTION)
+                  .writeBool(STR_PREF_SEPARATOR_WARNINGS_KEY, p.separatorWarnings);
     mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
     if (p.savePrintSetup)
         ok = mSavePrinterDefaults() && ok;
-    ok = writeBool(store, STR_PREF_UNDO_ENABLED_KEY, p.undoEnabled) && ok;
-    ok = writeLong(store, STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory) && ok;
+    ok = PrefSection(store, STR_PREF_GENERAL_SECTION).writeBool(STR_PREF_UNDO_ENABLED_KEY, p.undoEnabled) &&
+         ok;
+    ok = PrefSection(store, STR_PREF_GENERAL_SECTION)
+             .writeLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory) &&
+         ok;
     return ok;
 }
 

@@ -1,4 +1,5 @@
 #include "app/pref_session.h"
+#include "app/pref_values.h"
 
 #include "app/command_line_editor.h"
 #include "base/preferences.h"
@@ -34,54 +35,6 @@ struct SessionPage {
 };
 SessionPage s_page;
 
-_PREFDATA prefValue(INT4 type) {
-    _PREFDATA data{};
-    data.iType = type;
-    return data;
-}
-
-bool readBool(ZHANDLE store, UINT4 key, bool fallback) {
-    _PREFDATA data = prefValue(PREF_BOOL);
-    data.value.bValue = fallback;
-    mPREF_GetItemValue(store, STR_PREF_SESSION_SECTION, key, &data);
-    return data.value.bValue;
-}
-
-INT4 readLong(ZHANDLE store, UINT4 key, INT4 fallback) {
-    _PREFDATA data = prefValue(PREF_LONG);
-    data.value.lValue = fallback;
-    mPREF_GetItemValue(store, STR_PREF_SESSION_SECTION, key, &data);
-    return data.value.lValue;
-}
-
-std::string readText(ZHANDLE store, UINT4 key, const std::string& fallback) {
-    _PREFDATA data = prefValue(PREF_TEXT);
-    std::strncpy(data.value.szText, fallback.c_str(), sizeof data.value.szText - 1);
-    mPREF_GetItemValue(store, STR_PREF_SESSION_SECTION, key, &data);
-    std::string text = data.value.szText;
-    if (text.size() > kMaxFace)
-        text.resize(kMaxFace);
-    return text;
-}
-
-bool writeBool(ZHANDLE store, UINT4 key, bool value) {
-    _PREFDATA data = prefValue(PREF_BOOL);
-    data.value.bValue = value;
-    return mPREF_SetItemValue(store, STR_PREF_SESSION_SECTION, key, &data) == PREF_DONE;
-}
-
-bool writeLong(ZHANDLE store, UINT4 key, INT4 value) {
-    _PREFDATA data = prefValue(PREF_LONG);
-    data.value.lValue = value;
-    return mPREF_SetItemValue(store, STR_PREF_SESSION_SECTION, key, &data) == PREF_DONE;
-}
-
-bool writeText(ZHANDLE store, UINT4 key, const std::string& value) {
-    _PREFDATA data = prefValue(PREF_TEXT);
-    std::strncpy(data.value.szText, value.c_str(), sizeof data.value.szText - 1);
-    return mPREF_SetItemValue(store, STR_PREF_SESSION_SECTION, key, &data) == PREF_DONE;
-}
-
 // The session window's current font of a class; the record's own while the window has made none.
 SessionFontPref currentFont(INT4 id, const SessionFontPref& fallback) {
     const SessionFontEntry& entry = mSessionView().mGetFont(id);
@@ -92,22 +45,30 @@ SessionFontPref currentFont(INT4 id, const SessionFontPref& fallback) {
 
 void load(ZHANDLE store) {
     SessionPrefs p;
-    p.lines = readLong(store, STR_PREF_SESSION_LINES_KEY, p.lines);
-    const INT4 action = readLong(store, STR_PREF_SESSION_OVERFLOW_KEY, 4);
-    const bool append = readBool(store, STR_PREF_SESSION_APPEND_KEY, true);
+    p.lines = PrefSection(store, STR_PREF_SESSION_SECTION).readLong(STR_PREF_SESSION_LINES_KEY, p.lines);
+    const INT4 action =
+        PrefSection(store, STR_PREF_SESSION_SECTION).readLong(STR_PREF_SESSION_OVERFLOW_KEY, 4);
+    const bool append =
+        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_APPEND_KEY, true);
     p.overflowAction = static_cast<UINT4>(action) | (append ? 0x20u : 0u);
-    p.promptColour = static_cast<UINT4>(readLong(store, STR_PREF_SESSION_PROMPT_COLOUR_KEY, 0));
+    p.promptColour = static_cast<UINT4>(
+        PrefSection(store, STR_PREF_SESSION_SECTION).readLong(STR_PREF_SESSION_PROMPT_COLOUR_KEY, 0));
     for (int i = 0; i < 3; ++i) {
         SessionFontPref& f = p.fonts[i];
-        f.pointSize = readLong(store, kSizeKeys[i], f.pointSize);
-        f.style = readLong(store, kStyleKeys[i], f.style);
-        f.face = readText(store, kFaceKeys[i], f.face);
+        f.pointSize = PrefSection(store, STR_PREF_SESSION_SECTION).readLong(kSizeKeys[i], f.pointSize);
+        f.style = PrefSection(store, STR_PREF_SESSION_SECTION).readLong(kStyleKeys[i], f.style);
+        f.face = PrefSection(store, STR_PREF_SESSION_SECTION).readText(kFaceKeys[i], f.face);
     }
-    p.commandsEnabled = readBool(store, STR_PREF_SESSION_SHOW_COMMANDS_KEY, false);
-    p.enterSubmits = !readBool(store, STR_PREF_SESSION_CTRL_ENTER_KEY, false);
-    p.editorEnterSubmits = !readBool(store, STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, true);
-    p.outputReadOnly = readBool(store, STR_PREF_SESSION_READ_ONLY_KEY, false);
-    p.saveFonts = readBool(store, STR_PREF_SESSION_SAVE_FONTS_KEY, true);
+    p.commandsEnabled =
+        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_SHOW_COMMANDS_KEY, false);
+    p.enterSubmits =
+        !PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_CTRL_ENTER_KEY, false);
+    p.editorEnterSubmits =
+        !PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, true);
+    p.outputReadOnly =
+        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_READ_ONLY_KEY, false);
+    p.saveFonts =
+        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_SAVE_FONTS_KEY, true);
     mGetSessionPrefs() = p;
     s_page.edit = p;
 }
@@ -244,24 +205,38 @@ bool showDialog(void* request) {
 } // namespace
 
 bool mSaveSessionPrefs(ZHANDLE store, const SessionPrefs& p) {
-    bool ok = writeLong(store, STR_PREF_SESSION_OVERFLOW_KEY, static_cast<INT4>(p.overflowAction & 0x1F));
-    ok = writeBool(store, STR_PREF_SESSION_APPEND_KEY, (p.overflowAction & 0x20) != 0) && ok;
-    ok = writeBool(store, STR_PREF_SESSION_SHOW_COMMANDS_KEY, p.commandsEnabled) && ok;
-    ok = writeLong(store, STR_PREF_SESSION_LINES_KEY, p.lines) && ok;
-    ok = writeBool(store, STR_PREF_SESSION_CTRL_ENTER_KEY, !p.enterSubmits) && ok;
-    ok = writeBool(store, STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, !p.editorEnterSubmits) && ok;
-    ok = writeBool(store, STR_PREF_SESSION_SAVE_FONTS_KEY, p.saveFonts) && ok;
+    bool ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+                  .writeLong(STR_PREF_SESSION_OVERFLOW_KEY, static_cast<INT4>(p.overflowAction & 0x1F));
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+             .writeBool(STR_PREF_SESSION_APPEND_KEY, (p.overflowAction & 0x20) != 0) &&
+         ok;
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+             .writeBool(STR_PREF_SESSION_SHOW_COMMANDS_KEY, p.commandsEnabled) &&
+         ok;
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeLong(STR_PREF_SESSION_LINES_KEY, p.lines) && ok;
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+             .writeBool(STR_PREF_SESSION_CTRL_ENTER_KEY, !p.enterSubmits) &&
+         ok;
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+             .writeBool(STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, !p.editorEnterSubmits) &&
+         ok;
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+             .writeBool(STR_PREF_SESSION_SAVE_FONTS_KEY, p.saveFonts) &&
+         ok;
     if (p.saveFonts)
         for (int i = 0; i < 3; ++i) {
             const SessionFontPref f = currentFont(i, p.fonts[i]);
-            ok = writeText(store, kFaceKeys[i], f.face) && ok;
-            ok = writeLong(store, kSizeKeys[i], f.pointSize) && ok;
-            ok = writeLong(store, kStyleKeys[i], f.style) && ok;
+            ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeText(kFaceKeys[i], f.face) && ok;
+            ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeLong(kSizeKeys[i], f.pointSize) && ok;
+            ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeLong(kStyleKeys[i], f.style) && ok;
         }
-    ok = writeLong(store, STR_PREF_SESSION_PROMPT_COLOUR_KEY,
-                   static_cast<INT4>(mGetSessionPrefs().promptColour)) &&
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+             .writeLong(STR_PREF_SESSION_PROMPT_COLOUR_KEY,
+                        static_cast<INT4>(mGetSessionPrefs().promptColour)) &&
          ok;
-    ok = writeBool(store, STR_PREF_SESSION_READ_ONLY_KEY, p.outputReadOnly) && ok;
+    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
+             .writeBool(STR_PREF_SESSION_READ_ONLY_KEY, p.outputReadOnly) &&
+         ok;
     return ok;
 }
 
