@@ -135,15 +135,8 @@ void readModelLine() {
         mGlmErrorLine(nresp < 2 ? "= and arguments needed." : "Missing = .");
         return;
     }
-    if (nresp == 0) {
-        mGlmErrorLine("Missing responses.");
+    if (!mFinishModelStatement(list, nresp))
         return;
-    }
-    if (mRefuseTextColumns(mLoadIntegerList(list, nresp)))
-        return;
-    mBuildModelTerms(g_CellStore);
-    if (g_ModelText.bEchoPending != 0)
-        mEchoModelStatement(g_CellStore);
     if (!mGlmReadingFailed() &&
         (g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0))
         mGlmErrorLine("Illegal term in model.");

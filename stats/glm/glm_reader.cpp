@@ -664,15 +664,8 @@ void readModelLine(Reading& reading) {
             mGlmErrorLine("Missing = .");
         return;
     }
-    if (nresp == 0) {
-        mGlmErrorLine("Missing responses.");
+    if (!mFinishModelStatement(list, nresp))
         return;
-    }
-    if (mRefuseTextColumns(mLoadIntegerList(list, nresp)))
-        return;
-    mBuildModelTerms(g_CellStore);
-    if (g_ModelText.bEchoPending != 0)
-        mEchoModelStatement(g_CellStore);
     reading.model = g_ModelText;
     const bool held = g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
     if (!mGlmReadingFailed() && held && g_ModelText.i4StatementEnd != 0)

@@ -9,6 +9,7 @@
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
 #include "stats/glm/glm_state.h"
+#include "stats/glm/model_columns.h"
 #include "stats/glm/model_reader.h"
 #include "stats/glm/model_storage.h"
 #include "worksheet/access.h"
@@ -160,4 +161,17 @@ bool mReadConstantArguments(std::vector<double>& values) {
 void mWriteNoteLine(const std::string& text) {
     mLinePutString(static_cast<INT4>(text.size()), text);
     mLineEnd();
+}
+
+bool mFinishModelStatement(INT4 list, INT4 nresp) {
+    if (nresp == 0) {
+        mGlmErrorLine("Missing responses.");
+        return false;
+    }
+    if (mRefuseTextColumns(mLoadIntegerList(list, nresp)))
+        return false;
+    mBuildModelTerms(g_CellStore);
+    if (g_ModelText.bEchoPending != 0)
+        mEchoModelStatement(g_CellStore);
+    return true;
 }

@@ -21,6 +21,10 @@ bool mGlmReadingFailed();
 INT4 mSubcommandModelTerm(const ModelTermRow& row);
 // The n integers of the integer work area at `index`.
 std::vector<INT4> mLoadIntegerList(INT4 index, INT4 n);
+// The end of reading a model statement, once its responses are read into the integer work area
+// `list`: refuses a statement without responses or with a text response, builds the model's
+// terms and echoes the statement with its markers. False when the statement is refused.
+bool mFinishModelStatement(INT4 list, INT4 nresp);
 // The values in a new integer work area (at least one slot); 0 (and the reading failed) when the
 // store refuses it.
 INT4 mStoreIntegerList(const std::vector<INT4>& values);
