@@ -9,7 +9,6 @@
 #include "services/ksx_message.h"
 #include "session/line_store.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -77,22 +76,6 @@ constexpr uint32_t kSaveToFile = 12047, kAskForName = 12048, kDiscard = 12049, k
                    kAppend = 12051, kCommandsOff = 12052, kCommandsOn = 12053, kReadOnly = 12054,
                    kCtrlEnter = 12055, kEnter = 12056, kLinesBox = 12057, kSaveFonts = 12058,
                    kEditorCtrlEnter = 12059, kEditorEnter = 12060, kPromptColour = 12046;
-
-// The dialog's groups of mutually exclusive choices. The host's dialog model keeps one radio group
-// per dialog, so the choices are boxes and the dialog keeps each group exclusive itself.
-constexpr uint32_t kGroups[5][3] = {{kSaveToFile, kAskForName, kDiscard},
-                                    {kOverwrite, kAppend, 0},
-                                    {kCommandsOff, kCommandsOn, 0},
-                                    {kCtrlEnter, kEnter, 0},
-                                    {kEditorCtrlEnter, kEditorEnter, 0}};
-
-void chooseInGroup(WindowId dlg, uint32_t id) {
-    for (const auto& group : kGroups)
-        if (std::find(std::begin(group), std::end(group), id) != std::end(group))
-            for (uint32_t member : group)
-                if (member != 0)
-                    setCheck(dlg, member, member == id);
-}
 
 void showRecord(WindowId dlg, const SessionPrefs& p) {
     const UINT4 action = p.overflowAction & 0x1F;
@@ -165,7 +148,6 @@ LRESULT sessionDialogProc(const Message& m) {
     if (m.message != WM_COMMAND)
         return 0;
     const uint32_t id = m.wParam & 0xFFFF;
-    chooseInGroup(dlg, id);
     if (id == IDOK) {
         if (accept(dlg))
             endDialog(dlg, IDOK);
@@ -179,19 +161,22 @@ bool showDialog(void* request) {
     const auto* r = static_cast<PrefShowRequest*>(request);
     const WindowId dlg = createDialog(r != nullptr ? r->owner : 0, "SESSIONPREFDIALOG",
                                       "Session Window Preferences", sessionDialogProc);
-    addControl(dlg, ControlKind::CheckBox, kSaveToFile, "&Save to file: session.txt");
-    addControl(dlg, ControlKind::CheckBox, kAskForName, "&Prompt for file name");
-    addControl(dlg, ControlKind::CheckBox, kDiscard, "&Discard contents");
-    addControl(dlg, ControlKind::CheckBox, kOverwrite, "Over&write file contents");
-    addControl(dlg, ControlKind::CheckBox, kAppend, "&Append to file contents");
-    addControl(dlg, ControlKind::CheckBox, kCommandsOff, "D&isable");
-    addControl(dlg, ControlKind::CheckBox, kCommandsOn, "&Enable");
-    addControl(dlg, ControlKind::CheckBox, kCtrlEnter, "Ctrl+Enter");
-    addControl(dlg, ControlKind::CheckBox, kEnter, "Enter");
-    addControl(dlg, ControlKind::CheckBox, kEditorCtrlEnter, "Ctrl+Enter");
-    addControl(dlg, ControlKind::CheckBox, kEditorEnter, "Enter");
+    addControl(dlg, ControlKind::RadioButton, kSaveToFile, "&Save to file: session.txt");
+    addControl(dlg, ControlKind::RadioButton, kAskForName, "&Prompt for file name");
+    addControl(dlg, ControlKind::RadioButton, kDiscard, "&Discard contents");
+    addControl(dlg, ControlKind::RadioButton, kOverwrite, "Over&write file contents");
+    addControl(dlg, ControlKind::RadioButton, kAppend, "&Append to file contents");
+    addControl(dlg, ControlKind::RadioButton, kCommandsOff, "D&isable");
+    addControl(dlg, ControlKind::RadioButton, kCommandsOn, "&Enable");
+    addControl(dlg, ControlKind::RadioButton, kCtrlEnter, "Ctrl+Enter");
+    addControl(dlg, ControlKind::RadioButton, kEnter, "Enter");
+    addControl(dlg, ControlKind::RadioButton, kEditorCtrlEnter, "Ctrl+Enter");
+    addControl(dlg, ControlKind::RadioButton, kEditorEnter, "Enter");
     addControl(dlg, ControlKind::CheckBox, kSaveFonts, "Save Current &Fonts");
     addControl(dlg, ControlKind::CheckBox, kReadOnly, "Output should be &Read-Only");
+    // Each pair (the overflow actions a triple) is a group of its own.
+    for (const uint32_t first : {kSaveToFile, kOverwrite, kCommandsOff, kCtrlEnter, kEditorCtrlEnter})
+        setWindowStyle(childById(dlg, first), WS_GROUP);
     addControl(dlg, ControlKind::Static, 0, "Number of &Lines:");
     addControl(dlg, ControlKind::Edit, kLinesBox, "");
     addControl(dlg, ControlKind::Static, 0, "(1000 to 60000)");

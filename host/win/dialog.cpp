@@ -124,18 +124,21 @@ void setCheck(WindowId dialog, uint32_t id, bool checked) {
     if (!c)
         return;
     if (checked && c->kind == ControlKind::RadioButton) {
-        // A group is a run of radio buttons added one after another; any other control ends it.
+        // A group is a run of radio buttons added one after another; any other control, or a radio
+        // button with WS_GROUP, ends it.
         const WindowId target = childById(dialog, id);
         std::vector<Control*> run;
         bool inTargetRun = false;
         for (auto& [w, other] : dialogs().controls) {
             if (parentWindow(w) != dialog)
                 continue;
-            if (other.kind != ControlKind::RadioButton) {
+            if (other.kind != ControlKind::RadioButton ||
+                (!run.empty() && (windowStyle(w) & WS_GROUP) != 0)) {
                 if (inTargetRun)
                     break;
                 run.clear();
-                continue;
+                if (other.kind != ControlKind::RadioButton)
+                    continue;
             }
             run.push_back(&other);
             inTargetRun = inTargetRun || w == target;

@@ -37,6 +37,9 @@ void setDialogResponder(DialogResponder responder);
 bool hasDialogResponder();
 
 // Control state.
+// A radio button whose style has WS_GROUP starts a new group of radio buttons; so does any other
+// control between them. Checking a radio button clears the others of its group.
+inline constexpr uint32_t WS_GROUP = 0x00020000;
 void setCheck(WindowId dialog, uint32_t id, bool checked);
 bool isChecked(WindowId dialog, uint32_t id);
 void listAddString(WindowId dialog, uint32_t id, const std::string& text);

@@ -145,8 +145,9 @@ TEST_F(DataWindowPrefsTest, TheDialogChecksTheWidth) {
         EXPECT_EQ(warnings, c.warned ? 1 : 0);
         EXPECT_DOUBLE_EQ(mDataWindowPrefsEdit().columnWidth, c.stored);
         EXPECT_EQ(mDataWindowPrefsEdit().saveFonts, c.accepted);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(shownAfter, "8.00"); // the width is put back
+        }
     }
 }
 

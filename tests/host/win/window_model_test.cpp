@@ -262,3 +262,28 @@ TEST(DialogRadioGroups, CheckingOneClearsOnlyItsGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// WS_GROUP starts a new group among radio buttons added one after another.
+TEST(DialogRadioGroups, GroupStyleStartsANewGroup) {
+    host::resetWindowModel();
+    const host::WindowId dlg =
+        host::createDialog(0, "T", "T", [](const host::Message&) -> host::LRESULT { return 0; });
+    for (const uint32_t id : {1u, 2u, 3u, 4u})
+        host::addControl(dlg, host::ControlKind::RadioButton, id, "");
+    host::setWindowStyle(host::childById(dlg, 3), host::WS_GROUP);
+    host::setCheck(dlg, 1, true);
+    host::setCheck(dlg, 4, true);
+    EXPECT_TRUE(host::isChecked(dlg, 1));
+    host::setCheck(dlg, 2, true);
+    EXPECT_FALSE(host::isChecked(dlg, 1));
+    EXPECT_TRUE(host::isChecked(dlg, 4));
+    host::setCheck(dlg, 3, true);
+    EXPECT_FALSE(host::isChecked(dlg, 4));
+    EXPECT_TRUE(host::isChecked(dlg, 2));
+    host::resetDialogs();
+    host::resetWindowModel();
+}
+
+} // namespace
