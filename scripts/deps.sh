@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsf-1-dev
   unrtf  # the session rich-text tests read their files back with it
+  ccache  # rebuilds (and the three builds of the test command on one machine) reuse objects
 )
 
 missing=()

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(EngineSupportTest, Questions) {
 }
 
 TEST_F(EngineSupportTest, TextReaderReadsPaddedLines) {
-    const std::string path = ::testing::TempDir() + "/reader_test.txt";
+    const std::string path = ::testing::TempDir() + "/reader_test_" + std::to_string(::getpid()) + ".txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("\xEF\xBB\xBF"

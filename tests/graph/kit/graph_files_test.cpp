@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 
 namespace gfx = host::gfx;
 
@@ -19,7 +20,7 @@ class GraphFilesTest : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        file = ::testing::TempDir() + "ksx_graph_files_test.kgf";
+        file = ::testing::TempDir() + "ksx_graph_files_" + std::to_string(::getpid()) + ".kgf";
         std::remove(file.c_str());
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(KitWrap, GraphFileBringsItsLightsIntoTheCurrentGraph) {
     gfx::openSegment("/src");
     gfx::includeSegment("/include library/kestrix/lights");
     gfx::closeSegment();
-    auto file = ::testing::TempDir() + "ksx_lights.kgf";
+    auto file = ::testing::TempDir() + "ksx_lights_" + std::to_string(::getpid()) + ".kgf";
     ASSERT_TRUE(gfx::writeMetafile("/src", file, "overwrite, follow cross-references"));
     gfx::deleteSegment("/include library/kestrix");
     gfx::defineAlias("?Current", "/driver/msw/kestrix0");

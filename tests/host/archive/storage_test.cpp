@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 using namespace host::archive;
 
@@ -48,7 +49,7 @@ TEST(ArchiveStorage, MemoryGrowsAndHandsOverAnExactBlock) {
 }
 
 TEST(ArchiveStorage, FileWritesAndReadsBack) {
-    std::string path = ::testing::TempDir() + "ksx_archive_storage_file";
+    std::string path = ::testing::TempDir() + "ksx_archive_storage_" + std::to_string(::getpid());
     {
         FileStorage out;
         ASSERT_EQ(out.open(path.c_str(), FileStorage::Mode::Write), STORAGE_OK);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
         std::ofstream out(path, std::ios::binary);
         out << bytes;
     }
-    std::string path = ::testing::TempDir() + "/strtable_test.str";
+    std::string path = ::testing::TempDir() + "/strtable_test_" + std::to_string(::getpid()) + ".str";
 };
 
 TEST_F(StringTableTest, BuiltTableHoldsBaseTexts) {
