@@ -87,8 +87,7 @@ double lmFitSeconds() {
         std::fwrite(d.values.data(), sizeof(double), d.values.size(), f); // little-endian host
         std::fclose(f);
         // the script lies beside this source file
-        std::string script = __FILE__;
-        script = script.substr(0, script.find_last_of('/') + 1) + "least_squares_lmfit.R";
+        const std::string script = std::string(KSX_BENCH_SOURCE_DIR) + "/least_squares_lmfit.R";
         const std::string command = "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " +
                                     std::to_string(kPredictors);
         FILE* pipe = popen(command.c_str(), "r");

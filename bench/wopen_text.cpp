@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "ksx_bench_wopen";
     const fs::path self = fs::canonical("/proc/self/exe").parent_path();
     const std::string ksx13 = argc > 2 ? argv[2] : (self.parent_path() / "bin" / "ksx13").string();
-    const std::string peer =
-        argc > 3 ? argv[3] : (fs::path(__FILE__).parent_path() / "wopen_text_pandas.py").string();
+    const std::string peer = argc > 3 ? argv[3] : std::string(KSX_BENCH_SOURCE_DIR) + "/wopen_text_pandas.py";
     const fs::path data = folder / "numbers.csv";
     makeFile(data);
     const fs::path script = folder / "wopen.ksx";

@@ -80,8 +80,7 @@ RdsSeconds rdsSeconds() {
             return none;
         std::fwrite(data().data(), sizeof(double), data().size(), f); // little-endian host
         std::fclose(f);
-        std::string script = __FILE__;
-        script = script.substr(0, script.find_last_of('/') + 1) + "worksheet_file_rds.R";
+        const std::string script = std::string(KSX_BENCH_SOURCE_DIR) + "/worksheet_file_rds.R";
         const std::string command =
             "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " + std::to_string(kColumns);
         FILE* pipe = popen(command.c_str(), "r");

@@ -24,6 +24,9 @@ function(ksx_add_test_folder name)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Tests find their data files (golden files, fixtures, certified sets) under this folder, never
+  # through __FILE__, which a compiler cache may make relative to the build folder.
+  target_compile_definitions(test_${name} PRIVATE KSX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}/tests")
   add_dependencies(test_${name} ksx_runtime_files)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

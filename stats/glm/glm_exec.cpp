@@ -47,10 +47,13 @@ INT4 listEntry(INT4 listAt, INT4 i) {
     return listAt != 0 ? mModelInteger(listAt, i) : 0;
 }
 
-// Storage columns of response r (from 1), each given n rows.
+// Storage columns of response r (from 1), each given n rows. After a severe error of an earlier
+// command of a file the worksheet refuses new storage: the fit still prints, nothing is stored.
 GlmRowStorage storageOf(INT4 r, INT4 n) {
     const GlmState& s = g_GlmState;
     GlmRowStorage st;
+    if (mGetSevereErrorCount() > 0)
+        return st;
     st.fits = listEntry(s.i4FitsColsAt, r);
     st.residuals = listEntry(s.i4ResidColsAt, r);
     st.standardized = listEntry(s.i4SresColsAt, r);
@@ -73,7 +76,7 @@ void storeCoefficients(const GlmFit& fit) {
         if (column == 0)
             continue;
         mAllocColumnStorage(fit.p, column, 0, 0, g_CellStore);
-        if (mGetErrorCount() > 0)
+        if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
             return;
         const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
         for (INT4 j = 1; j <= fit.p; ++j)
@@ -143,7 +146,7 @@ void storeInteractMeans(const GlmModel& model, const GlmFit& fit) {
         for (INT4 c : {meansColumn, sdColumn})
             if (c != 0)
                 mAllocColumnStorage(cells, c, 0, 0, g_CellStore);
-        if (mGetErrorCount() > 0)
+        if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
             return;
         const double mse = dfe > 0 ? fit.residualSS(r) / dfe : 0.0;
         const double* b = fit.coef.data() + static_cast<std::size_t>((r - 1) * p);

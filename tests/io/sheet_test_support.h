@@ -289,7 +289,7 @@ inline std::string compoundStream(const std::string& path, const std::string& st
 
 // The fixture folder tests/io/data.
 inline std::string fixture(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+    return (std::filesystem::path(KSX_TEST_SOURCE_DIR) / "io/data" / name).string();
 }
 
 } // namespace ksxtest

@@ -14,7 +14,8 @@ using namespace ksxtest;
 namespace {
 
 std::string golden(const char* name) {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "golden" / name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(KSX_TEST_SOURCE_DIR) / "files/worksheet_file/golden" / name,
+                     std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -58,9 +58,7 @@ const AccuracySet kSets[] = {
 };
 
 std::filesystem::path dataFolder() {
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-    const std::filesystem::path p = root / "tests/stats/strd";
+    const std::filesystem::path p = std::filesystem::path(KSX_TEST_SOURCE_DIR) / "stats/strd";
     return std::filesystem::exists(p / "SmLs01.dat") ? p : std::filesystem::path{};
 }
 

@@ -39,11 +39,10 @@ Certified readSet(const std::string& path) {
     return c;
 }
 
-// The folder of this source file; the reference sets lie in tests/stats/strd, shared with the
+// The folder of these tests; the reference sets lie in tests/stats/strd, shared with the
 // regression tests.
 std::string sourceFolder() {
-    const std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/'));
+    return std::string(KSX_TEST_SOURCE_DIR) + "/stats/basic";
 }
 
 double digits(double actual, double certified) {

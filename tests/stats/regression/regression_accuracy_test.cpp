@@ -30,9 +30,8 @@ const CertifiedSet kSets[] = {
 std::filesystem::path dataFolder() {
     if (const char* folder = std::getenv("KSX13_STRD"))
         return folder;
-    // the repository root is four folders above this file (tests/stats/regression/)
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    // the repository root is the folder above the tests' folder
+    const std::filesystem::path root = std::filesystem::path(KSX_TEST_SOURCE_DIR).parent_path();
     // The copies kept beside the tests, so that every run checks them.
     for (const char* candidate : {"tests/stats/strd", "../shared/data/strd", "../../shared/data/strd"}) {
         const std::filesystem::path p = root / candidate;
