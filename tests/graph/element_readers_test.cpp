@@ -12,6 +12,7 @@
 #include "graph/ts_plot_checks.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
+#include "services/output_state.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"
 
@@ -135,6 +136,17 @@ TEST_F(ElementReadersTest, RefusedLinesLeaveNoItemAndNamedMessages) {
         for (const GraphRecord& record : r)
             EXPECT_TRUE(record.items.empty()) << c.lines.back();
     }
+}
+
+TEST_F(ElementReadersTest, RefusalOutsideTheKeyboardSkipsTheRemainingLines) {
+    g_OutputState.bInteractive = 0;
+    std::string text;
+    const std::vector<GraphRecord> r = plot({"AXIS 1;", "TSIZE 1 2;", "GRID 2."}, &text);
+    g_OutputState.bInteractive = 1;
+    EXPECT_NE(text.find("* Remaining subcommands ignored."), std::string::npos) << text;
+    // the line after the refused one is skipped, not read as a graph-level subcommand
+    for (const GraphRecord& record : r)
+        EXPECT_NE(record.code, GREC_GRID);
 }
 
 TEST_F(ElementReadersTest, ValueAtTheLowerBoundIsKeptWithANote) {
