@@ -37,6 +37,8 @@ bool isRefused(const SubcommandLoop& loop, const SubcommandLine& line) {
 SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
     for (INT4 n = 0; n < loop.maxLines; ++n) {
         SubcommandLine line;
+        if (loop.beforeLine)
+            loop.beforeLine();
         mReadSubcommand(loop.words, loop.codes, loop.count, line.keyword, line.ended, line.last);
         if (loop.stopRequested && loop.stopRequested())
             return SubcommandEnd::Aborted;
@@ -52,8 +54,9 @@ SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
             return SubcommandEnd::Aborted;
         case SUBC_IGNORED: // only inside a keyword list, where the line is never the last
             continue;
-        case SUBC_HELP: // never the last line
-            mShowCommandHelp(SUBC_HELP);
+        case SUBC_HELP: // never the last line; inside a keyword list the reader has shown it
+            if (mKeywordListDepth() == 0)
+                mShowCommandHelp(SUBC_HELP);
             if (loop.helpEndsAtListEnd && mIsSubcommandListEnded() != 0)
                 return SubcommandEnd::HelpAtEnd;
             continue;

@@ -74,6 +74,8 @@ struct SubcommandLoop {
     std::function<bool(const SubcommandLine&)> onRefused{};
     // Checked after every line: true ends the reading as Aborted.
     std::function<bool()> stopRequested{};
+    // Runs before every line is read (a reader inside a keyword list rewinds the list here).
+    std::function<void()> beforeLine{};
     // Takes a keyword line; it may change the line's `ended` and `last`.
     std::function<SubcommandStep(SubcommandLine&)> onKeyword{};
 };

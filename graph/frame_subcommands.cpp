@@ -3,6 +3,8 @@
 #include "command/argument_values.h"
 #include "command/output_section.h"
 #include "command/subcommand_reader.h"
+#include "graph/attribute_readers.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -43,6 +45,8 @@ INT4 limitDirection(double& value) {
 
 void mResetFrameSettings() {
     g_FrameSettings = FrameSettings{};
+    g_GraphKeywordSettings = GraphKeywordSettings{};
+    g_XYLimits = XYLimits{};
 }
 
 void mReadMarginSubcmd(INT4& ignored, INT4& abort, CellStore&) {

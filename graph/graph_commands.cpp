@@ -3,11 +3,13 @@
 #include "command/command_dictionary.h"
 #include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_list.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/keyword_levels.h"
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "services/command_args.h"
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+std::vector<GraphRecord> g_lastRecords;
 
 constexpr INT4 kHistogramCommand = 13, kPlotCommand = 20;
 
@@ -32,20 +36,21 @@ bool subcommandsFollow() {
     return false;
 }
 
-// The graph-level subcommands: those whose readers are here; the element readers of annotation,
-// regions and graph files are not offered yet. False when ABORT or a refusal stopped the command.
+// The graph-level subcommands, read in a keyword list of their own so that the sub-subcommand
+// levels of element subcommands can hand a graph-level word back. False when ABORT or a refusal
+// stopped the command.
 bool readSubcommands() {
     std::vector<std::string> words;
     std::vector<INT4> codes;
     mGraphKeywordTable(words, codes);
-    for (const INT4 k : {GKEY_TEXT, GKEY_TITLE, GKEY_FOOTNOTE, GKEY_MARKER, GKEY_LINE, GKEY_POLYGON,
-                         GKEY_FIGURE, GKEY_DATA, GKEY_LEGEND, GKEY_GSAVE}) {
-        words[static_cast<std::size_t>(k - 1)] = "@@@@";
-        codes[static_cast<std::size_t>(k - 1)] = -1;
+    if (g_GraphLayoutSteps.readGsave == nullptr) { // no graph files yet
+        words[static_cast<std::size_t>(GKEY_GSAVE - 1)] = "@@@@";
+        codes[static_cast<std::size_t>(GKEY_GSAVE - 1)] = -1;
     }
     std::string packed;
     for (const std::string& w : words)
         packed += w;
+    mBeginKeywordList(1, packed.data(), kGraphKeywordCount);
     bool stopped = false;
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = packed.data(),
@@ -53,10 +58,23 @@ bool readSubcommands() {
         .count = kGraphKeywordCount,
         .maxLines = 30000,
         .refused = RefusedLineRule::ReadOnAtTerminal,
+        .beforeLine = [] { mResetKeywordList(); },
         .onKeyword =
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
+                mTakeLevelEnd();
                 mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
+                switch (mTakeLevelEnd()) {
+                case LevelEnd::Outer: // the level read a graph-level word: take it next
+                    return SubcommandStep::ReadOn;
+                case LevelEnd::Finished:
+                    return SubcommandStep::Finish;
+                case LevelEnd::Aborted:
+                    stopped = true;
+                    return SubcommandStep::Stop;
+                case LevelEnd::None:
+                    break;
+                }
                 if (abort != 0) {
                     stopped = true;
                     return SubcommandStep::Stop;
@@ -64,6 +82,7 @@ bool readSubcommands() {
                 return SubcommandStep::Next;
             },
     });
+    mEndKeywordList();
     return !stopped && end != SubcommandEnd::Aborted && end != SubcommandEnd::Refused &&
            end != SubcommandEnd::Stopped;
 }
@@ -71,6 +90,7 @@ bool readSubcommands() {
 void runGraphCommand(INT4 drawer) {
     INT4 top = 0;
     mGetCellStoreTop(top);
+    g_lastRecords.clear();
     g_GraphDimension = 2;
     g_GraphNumber = 0;
     mInitGraphState();
@@ -79,6 +99,8 @@ void runGraphCommand(INT4 drawer) {
     if (mGetErrorCount() == 0) {
         mBeginSubcmdRecords(g_CellStore);
         const bool goOn = !subcommands || readSubcommands();
+        g_lastRecords =
+            mDecodeRequestRecords(g_GraphRequest.areaStart, g_GraphRequest.recordCount, g_CellStore);
         // the axis limits of MINIMUM and MAXIMUM, for this command only
         const GraphState saved = g_GraphState;
         g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
@@ -110,6 +132,10 @@ void runHistogram(INT4&) {
 }
 
 } // namespace
+
+const std::vector<GraphRecord>& mGraphCommandRecords() {
+    return g_lastRecords;
+}
 
 void mRegisterGraphCommands() {
     mRegisterCommand(GROUP_PRO_GRAPH, kPlotCommand, {runPlot, nullptr});

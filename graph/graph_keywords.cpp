@@ -2,6 +2,8 @@
 
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
+#include "graph/element_readers.h"
+#include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
@@ -104,54 +106,47 @@ void same(INT4& ignored, INT4& abort) {
     }
 }
 
-// The direction of a frame element from argument 1: 1 and 2 exchanged in a transposed graph
-// when given as a number.
-bool frameDirection(INT4& direction, INT4& ignored, INT4& abort, CellStore& store) {
-    mReadDirectionArg(1, direction, ignored, abort, store);
-    if (ignored != 0)
-        return false;
-    if (g_FrameSettings.transposed != 0 && (direction == 1 || direction == 2))
-        direction = 3 - direction;
-    return true;
-}
-
-// A frame element's record with its body and no items.
-void frameRecord(INT4 code, const std::vector<double>& body, CellStore& store) {
-    mOpenSubcmdRecord(code, body.data(), static_cast<INT4>(body.size()), store);
-    mCloseSubcmdRecord(store);
-}
-
-bool frameElement(INT4 position, INT4& ignored, INT4& abort, CellStore& store) {
-    INT4 direction = 0;
+// The element subcommands: their readers write records with the items of their sub-subcommands.
+bool readElement(INT4 position, INT4& ignored, INT4& abort, CellStore& store) {
     switch (position) {
-    case GKEY_AXIS: {
-        mCheckAxisEnds(ignored, abort);
-        if (ignored != 0 || !frameDirection(direction, ignored, abort, store))
-            return true;
-        const bool ends = mGetNumberOfArgs() == 3;
-        frameRecord(GREC_AXIS,
-                    {static_cast<double>(direction), ends ? mGetArgReal(2) : kMissingValue,
-                     ends ? mGetArgReal(3) : kMissingValue},
-                    store);
-        return true;
-    }
-    case GKEY_GRID:
-        if (frameDirection(direction, ignored, abort, store))
-            frameRecord(GREC_GRID, {static_cast<double>(direction)}, store);
+    case GKEY_AXIS:
+        mReadAxisSubcmd(ignored, abort, store);
         return true;
     case GKEY_TICK:
-    case GKEY_REFERENCE: {
-        if (!frameDirection(direction, ignored, abort, store))
-            return true;
-        double out[3] = {0, 0, 0};
-        mReadSubcmdArgs(1, 1, SUBC_VALUES_REAL, -1.001e18, 1, -1, 3, out, ignored, abort, store);
-        if (ignored != 0 || mGetErrorCount() > 0)
-            return true;
-        const double count = position == GKEY_TICK && out[0] == 0 ? -1 : out[0];
-        frameRecord(position == GKEY_TICK ? GREC_TICKS : GREC_REFERENCE,
-                    {static_cast<double>(direction), count, out[1]}, store);
+        mReadTickSubcmd(ignored, abort, store);
         return true;
-    }
+    case GKEY_GRID:
+        mReadGridSubcmd(ignored, abort, store);
+        return true;
+    case GKEY_REFERENCE:
+        mReadReferenceSubcmd(ignored, abort, store);
+        return true;
+    case GKEY_TEXT:
+        mReadTextElement(ignored, abort, store);
+        return true;
+    case GKEY_TITLE:
+    case GKEY_FOOTNOTE:
+        mReadTitleFootnote(position == GKEY_TITLE ? GREC_TEXT : GREC_FOOTNOTE, ignored, abort, store);
+        return true;
+    case GKEY_MARKER:
+        mReadMarkerElement(ignored, abort, store);
+        return true;
+    case GKEY_LINE:
+        mReadLineElement(ignored, abort, store);
+        return true;
+    case GKEY_POLYGON:
+        mReadPolygonElement(ignored, abort, store);
+        return true;
+    case GKEY_FIGURE:
+    case GKEY_DATA:
+    case GKEY_LEGEND:
+        mReadRegionElement(GREC_PAGE_REGION + (position - GKEY_FIGURE), ignored, abort, store);
+        return true;
+    case GKEY_GSAVE:
+        if (g_GraphLayoutSteps.readGsave == nullptr)
+            return false;
+        g_GraphLayoutSteps.readGsave(ignored, abort);
+        return true;
     default:
         return false;
     }
@@ -205,6 +200,8 @@ INT4 mApplyGraphKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
         if (position == GKEY_SAME) {
             same(ignored, abort);
         } else {
+            if (position == GKEY_OVERLAY)
+                mReadOverlayLevel(ignored, abort);
             g_OverlayMode = position == GKEY_OVERLAY ? 1 : 0;
             s.sharedAxes = position == GKEY_OVERLAY ? 3 : 0;
         }
@@ -249,7 +246,7 @@ INT4 mApplyGraphKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
             s.frameDefaultsOff = s.frameOff = 0;
             return 1;
         }
-        return frameElement(position, ignored, abort, store) ? 1 : 0;
+        return readElement(position, ignored, abort, store) ? 1 : 0;
     }
 }
 

@@ -52,10 +52,16 @@ void mClearArgs() {
 }
 
 INT4 mAreSubcommands() {
-    const INT4 pos = g_FreeReadState.scanPosition;
-    if (pos < 1 || pos > static_cast<INT4>(sizeof g_FreeReadState.lineBuffer))
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 pos = r.scanPosition;
+    if (pos < 1 || pos > static_cast<INT4>(sizeof r.lineBuffer))
         return 0;
-    return g_FreeReadState.lineBuffer[pos - 1] == ';' ? 1 : 0;
+    if (r.lineBuffer[pos - 1] == ';')
+        return 1;
+    // A command without arguments ("LAYOUT;") leaves the scanner past its terminator: the line's
+    // last character, when the scanner has reached it, decides.
+    const INT4 last = r.lastNonBlank;
+    return last >= 1 && last < pos && r.lineBuffer[last - 1] == ';' ? 1 : 0;
 }
 
 INT4 mGetCommandName(FSTRING name) {

@@ -31,7 +31,8 @@ void mClearArgs();
 
 // The current command as add-in libraries see it.
 struct FSTRING;
-// 1 when the character at the reader's position is ';' (subcommand lines follow), else 0.
+// 1 when the character at the reader's position is ';', or the scanner has passed the line's
+// last character and that is ';' (subcommand lines follow); else 0.
 INT4 mAreSubcommands();
 // Copies the command word into `name` up to and including its first blank, at most 4
 // characters; returns the count copied. `name` must hold at least 4 characters.

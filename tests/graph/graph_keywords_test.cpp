@@ -56,6 +56,9 @@ protected:
         }
         g_StatementState.iArgCount = static_cast<INT4>(args.size());
         mSetErrorCount(0);
+        // the line ended the subcommands: element readers read no sub-subcommand line
+        g_FreeReadState.lineBuffer[0] = '.';
+        g_FreeReadState.lastNonBlank = 1;
     }
     static std::string output(INT4 first) {
         mFlushMessages();
@@ -126,10 +129,10 @@ TEST_F(GraphKeywordsTest, SameOverlayAndTranspose) {
     // TRANSPOSE after TITLE is accepted, after AXIS refused
     g_FrameSettings.transposed = 0;
     g_GraphDraw.elementSeen = 0;
-    // TITLE belongs to its element reader, and is not an element seen
+    // TITLE is not an element seen
     setArgs({});
     INT4 ignored = 0, abort = 0;
-    EXPECT_EQ(mApplyGraphKeyword(GKEY_TITLE, ignored, abort, g_CellStore), 0);
+    EXPECT_EQ(mApplyGraphKeyword(GKEY_TITLE, ignored, abort, g_CellStore), 1);
     EXPECT_EQ(g_GraphDraw.elementSeen, 0);
     key(GKEY_TRANSPOSE, {}, &ignored);
     EXPECT_EQ(ignored, 0);

@@ -64,6 +64,16 @@ TEST_F(CommandArgsTest, AddInAccessorsReadTheCurrentCommand) {
     EXPECT_EQ(mAreSubcommands(), 1);
     g_FreeReadState.scanPosition = 9;
     EXPECT_EQ(mAreSubcommands(), 0);
+    // the scanner past the terminator of a command without arguments
+    g_FreeReadState.lastNonBlank = 10;
+    g_FreeReadState.scanPosition = 11;
+    EXPECT_EQ(mAreSubcommands(), 1);
+    g_FreeReadState.lineBuffer[9] = 'X';
+    EXPECT_EQ(mAreSubcommands(), 0);
+    g_FreeReadState.lineBuffer[9] = ';';
+    g_FreeReadState.scanPosition = 5; // not reached yet: the position decides
+    EXPECT_EQ(mAreSubcommands(), 0);
+    g_FreeReadState.lastNonBlank = 0;
 }
 
 } // namespace
