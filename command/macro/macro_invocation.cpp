@@ -114,6 +114,7 @@ struct InvocationObjects {
     INT4 records = -1;    // the invoking statement's record
     INT4 textBufferSize = 0;
     INT4 fileTableSize = 0;
+    INT4 recordsSize = 0;
     // Per compiled file its program area and text area; -1 once given up (swapping).
     std::vector<std::pair<INT4, INT4>> fileAreas;
 };
@@ -143,10 +144,11 @@ bool takeInvocationObjects() {
     const INT4 w = mMacroWorkWords();
     o.textBufferSize = mMacroTextChars() / 10;
     o.fileTableSize = w / 5;
+    o.recordsSize = w / 10;
     return takeObject(MOBJ_INTEGERS, 2000 + 500 + 50, o.hostPools) &&
            takeObject(MOBJ_TEXT, o.textBufferSize, o.textBuffer) &&
            takeObject(MOBJ_INTEGERS, o.fileTableSize, o.fileTable) &&
-           takeObject(MOBJ_INTEGERS, w / 10, o.records);
+           takeObject(MOBJ_INTEGERS, o.recordsSize, o.records);
 }
 
 // Everything granted, newest first.
@@ -282,6 +284,16 @@ std::string invokingLine() {
     return line;
 }
 
+// The invocation's record holds 5 words and 2 per further line: once the lines appended reach
+// (capacity - 3) / 2 no further line is read.
+bool recordFull(const std::vector<std::string>& lines) {
+    if (static_cast<INT4>(lines.size()) - 1 < (g_objects.recordsSize - 3) / 2)
+        return false;
+    const std::string_view text = "Too many subcommand/continuation lines.";
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+    return true;
+}
+
 // The invoking statement: its line and, after a line ending in ";", its subcommand lines up to
 // one ending in "." or END. ABORT abandons the invocation.
 std::vector<std::string> invokingStatement(bool& abort) {
@@ -306,6 +318,8 @@ std::vector<std::string> invokingStatement(bool& abort) {
             return lines;
         }
         lines.push_back(invokingLine());
+        if (recordFull(lines))
+            return lines;
     }
     bool subcommands = last(lines.back()) == ';';
     for (int n = 0; n < 1000 && last(lines.back()) == ';'; ++n) {
@@ -327,6 +341,8 @@ std::vector<std::string> invokingStatement(bool& abort) {
         if (word == "HELP")
             continue;
         lines.push_back(line);
+        if (recordFull(lines))
+            return lines;
         if (word == "END ")
             break;
     }

@@ -122,6 +122,42 @@ TEST_F(MacroWorkSpace, FramesGivenBack) {
     EXPECT_LE(after, top);
 }
 
+// The smallest work space (W = 1536 words) holds an invoking statement of 75 further lines;
+// the 75th line appended stops the reading with its error line, and nothing runs.
+TEST_F(MacroWorkSpace, InvokingStatementRecordFull) {
+    struct Case {
+        int subcommands;
+        bool full;
+    };
+    for (const Case c : {Case{70, false}, Case{80, true}}) {
+        SCOPED_TRACE(c.subcommands);
+        mResetMacroErrors();
+        mSessionView().mClearAll();
+        mSetCellStoreSize(8000);
+        ASSERT_EQ(mMacroWorkWords(), 1536);
+        const std::filesystem::path path = folder_ / "subs.MAC";
+        std::ofstream(path) << "MACRO\nM;\nS K.\nMCONSTANT K\nNOTE ran\nENDMACRO\n";
+        std::string lines = "%'" + path.string() + "';";
+        for (int i = 0; i < c.subcommands; ++i)
+            lines += "\nS 1;";
+        lines += "\nS 1.";
+        type(lines);
+        read();
+        INT4 result = -1;
+        mPrepareCommandText();
+        mDispatchCommand(result);
+        ASSERT_EQ(result, COMMAND_MACRO);
+        mInvokeMacro();
+        const std::string text = sessionText();
+        EXPECT_EQ(text.find("* ERROR * Too many subcommand/continuation lines.") != std::string::npos, c.full)
+            << text.substr(0, 300);
+        mResetEngineState();
+        mSessionView().mEnableCommands(1);
+        mAttachSessionToEngine();
+        mSetInputWaitPump([] { mPostCloseRequest(); });
+    }
+}
+
 // A macro that fails gives back the session settings it changed; one that ends normally leaves
 // them as it set them.
 TEST_F(MacroWorkSpace, SettingsAfterTheRun) {
