@@ -84,6 +84,14 @@ void fillConstants() {
         mSetConstant(k, 1.0);
 }
 
+// A current worksheet with one free constant.
+void oneFreeConstant() {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    for (INT4 k = 1; k <= 999; ++k)
+        mSetConstant(k, 1.0);
+}
+
 void freshWorksheet() {
     mDeleteWorkBook();
     mAddWorksheet(1);
@@ -186,6 +194,7 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
         {49, "MACRO\nM X;\nS F.\nMCOLUMN X\nMCONSTANT F S\nDEFAULT F = 'x'\nENDMACRO", true, "%M C1"},
         {23, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 5", fillConstants},
         {48, "MACRO\nM\nMFREE F\nENDMACRO", true, "%M"},
+        {47, "MACRO\nM\nMCONSTANT A B\nENDMACRO", true, "%M", oneFreeConstant},
         {58, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, manyArguments(300)},
         {11, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M 'A'-C2"},
         {27, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M (C2)"},
