@@ -10,6 +10,7 @@
 #include "command/command_files.h"
 #include "command/dialog_memory.h"
 #include "command/macro/macro_names.h"
+#include "command/macro/macro_work_objects.h"
 #include "data/manip/copy_command.h"
 #include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
@@ -112,6 +113,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetCommitBudget();
     mResetCDLCheckState();
     mResetMacroNames();
+    mResetMacroObjects();
     if (g_CellStore.base() == nullptr)
         mSizeCellStore();
     const CellIndex usable = g_CellStore.reservedCells() - 8;

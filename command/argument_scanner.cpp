@@ -1,6 +1,7 @@
 #include "command/argument_scanner.h"
 
 #include "base/engine_text.h"
+#include "command/macro/macro_names.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -11,9 +12,12 @@
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,38 @@ void takeFileName(const std::string& text) {
     R.tokenKind = 0;
 }
 
+// The name that ends before position `end` of the line (letters, digits, "." and "_").
+std::string nameBefore(INT4 end) {
+    INT4 last = std::min<INT4>(end - 1, static_cast<INT4>(sizeof R.lineBuffer));
+    while (last >= 1 && R.lineBuffer[last - 1] == ' ')
+        --last;
+    INT4 begin = last;
+    while (begin >= 1) {
+        const unsigned char c = static_cast<unsigned char>(R.lineBuffer[begin - 1]);
+        if (!std::isalnum(c) && c != '.' && c != '_')
+            break;
+        --begin;
+    }
+    return last > begin ? std::string(R.lineBuffer + begin, static_cast<std::size_t>(last - begin))
+                        : std::string();
+}
+
+// The text of positions from..to-1 of the line without blanks around it.
+std::string textBetween(INT4 from, INT4 to) {
+    from = std::max<INT4>(from, 1);
+    to = std::min<INT4>(to, static_cast<INT4>(sizeof R.lineBuffer) + 1);
+    std::string text =
+        to > from ? std::string(R.lineBuffer + from - 1, static_cast<std::size_t>(to - from)) : "";
+    const std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    text.erase(text.find_last_not_of(' ') + 1);
+    // The period or semicolon that ends a subcommand line is not part of the name.
+    while (!text.empty() && (text.back() == '.' || text.back() == ';'))
+        text.pop_back();
+    return text.substr(b);
+}
+
 } // namespace
 
 INT4 mGetArgGroup(const INT4& n) {
@@ -236,14 +272,34 @@ void mScanDashRange(INT4& consumed) {
     mPeekArgument(cls, type, ch, kind, value);
     if (cls != TOKEN_CHARACTER || ch != '-')
         return;
+    const std::string firstText = nameBefore(R.scanPosition);
     mScanArgument(cls, type, ch);
     consumed = 1;
     const INT4 first = mGetArgId(S.iArgCount);
     const INT4 argKind = mGetArgKind(S.iArgCount);
     const INT4 group = mGetArgAux(S.iArgCount);
+    const INT4 secondStart = R.scanPosition;
     mScanArgument(cls, type, ch);
     if (cls == TOKEN_VALUE && R.tokenKind < 0 && type != TOKEN_END)
         return; // the token's own error was reported
+    // Two names of a running local macro: the elements between them in the macro's own order.
+    INT4 macroKind = 0;
+    std::vector<INT4> elements;
+    const INT4 expanded =
+        mMacroExpandThrough(firstText, textBetween(secondStart, R.scanPosition), macroKind, elements);
+    if (expanded < 0) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    if (expanded > 0 && macroKind == argKind) {
+        if (static_cast<int64_t>(S.iArgCount) + static_cast<int64_t>(elements.size()) > kArgumentLimit) {
+            mQueueMessage(MSG_ARGUMENT_LIMIT, ERROR_MSG);
+            return;
+        }
+        for (const INT4 number : elements)
+            addArgument(argKind, number, number, group);
+        return;
+    }
     if (cls != TOKEN_VALUE || type != TOKEN_VARIABLE || R.tokenKind != argKind) {
         mQueueMessage(MSG_INVALID_THRU, ERROR_MSG);
         return;

@@ -9,6 +9,7 @@
 #include "command/session_loop.h"
 #include "command/skip_after_error.h"
 #include "messages/message_ids.h"
+#include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -474,9 +475,15 @@ void mDispatchStatCommand(INT4& result) {
     case SPC_MCEX:
         result = COMMAND_MACRO;
         break;
+    case SPC_DEBU:
+        mSetMacroSwitch(S.iCommandNumber + 2);
+        // DEBUG n: the level of the macro compiler's listings; above 7 it lists the records of
+        // every routine it compiles.
+        if (S.iArgCount >= 1 && mGetArgKind(1) == ARG_NUMBER)
+            mSetMacroDebugLevel(static_cast<INT4>(std::clamp(mGetArgNumber(1), -1.0, 99.0)));
+        break;
     case SPC_SWAP:
     case SPC_PLUG:
-    case SPC_DEBU:
     case SPC_NOSW:
     case SPC_NOPL:
     case SPC_NODE:

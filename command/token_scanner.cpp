@@ -6,6 +6,7 @@
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
 #include "worksheet/cell_store.h"
@@ -421,6 +422,12 @@ void mParseVariableWord(INT4& tokenType) {
     INT4 p = start;
     while (p <= last && (mIsCharAlpha(at(p)) || isDigit(at(p))))
         ++p;
+    // While a local macro runs, an element of one of its blocks is named with its suffix (X.3).
+    if (mIsLocalMacroRunning() && p > start && p < last && at(p) == '.' && isDigit(at(p + 1))) {
+        ++p;
+        while (p <= last && isDigit(at(p)))
+            ++p;
+    }
     if (p <= last) {
         const char c = at(p);
         const INT4 context = g_iScanContext;

@@ -16,6 +16,7 @@ struct MacroSwitches {
     INT4 errorSwitch = 0; // 1: run the error-free routines after compile errors, go on after errors
     INT4 startNotice = 0; // 1: write "* Starts execution ..." when a macro starts
     INT4 lineTrace = 0;   // 1: hand every new statement line to the trace routine
+    INT4 debugLevel = 0;  // above 7: the compiler lists every routine's records
 };
 
 extern MacroSwitches g_MacroSwitches;

@@ -7,6 +7,7 @@
 #include "services/engine_support.h"
 #include "services/io_error.h"
 #include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/number_format.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
@@ -31,6 +32,7 @@ constexpr size_t kShortName = 8; // characters of a variable name on the line
 constexpr size_t kLongName = 31; // the same with PUTVAR_LONG
 
 VarNameFormatter g_varNameFormatter = nullptr;
+MacroVarNameSource g_macroVarNameSource = nullptr;
 
 // The variable name without a worksheet to name it: the number form, blank when unnamed
 // variables are to stay blank.
@@ -230,12 +232,24 @@ void mLinePutListSeparator() {
 std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request) {
     if (kind != CONSTANT_VARIABLE && kind != COLUMN_VARIABLE && kind != MATRIX_VARIABLE)
         return {};
+    if (g_macroVarNameSource != nullptr && mIsLocalMacroRunning() && (request & PUTVAR_NUMBER_FORM) == 0) {
+        std::string name;
+        if (g_macroVarNameSource(kind, number, name) && !name.empty()) {
+            name.resize(std::min<std::size_t>(name.size(), 8));
+            name.erase(name.find_last_not_of(' ') + 1);
+            return name;
+        }
+    }
     const VarNameFormatter formatter = g_varNameFormatter != nullptr ? g_varNameFormatter : &unnamedVarName;
     return formatter(kind, number, request);
 }
 
 void mSetVarNameFormatter(VarNameFormatter formatter) {
     g_varNameFormatter = formatter;
+}
+
+void mSetMacroVarNameSource(MacroVarNameSource source) {
+    g_macroVarNameSource = source;
 }
 
 void mLinePutVarName(const INT4& kind, const INT4& number, const INT4& /*reserved*/, const INT4& width,

@@ -71,6 +71,12 @@ std::string mFormatVarNameText(INT4 kind, INT4 number, INT4 request);
 // PUTVAR_LONG), or blank for PUTVAR_BLANK_UNNAMED without PUTVAR_NUMBER_FORM.
 using VarNameFormatter = std::string (*)(INT4 kind, INT4 number, INT4 request);
 void mSetVarNameFormatter(VarNameFormatter formatter);
+// While a local macro runs, a worksheet variable without a name of its own is shown by the
+// macro's name for it (X, or X.3 for an element of a block), cut to 8 characters, unless the
+// number form is asked for. The macro layer installs where that name comes from: false when
+// the variable has a name or the macro has none for it.
+using MacroVarNameSource = bool (*)(INT4 kind, INT4 number, std::string& name);
+void mSetMacroVarNameSource(MacroVarNameSource source);
 // Appends a variable's name in a field of `width` columns (0: the name's own length; a longer
 // name is cut), left-justified unless the flags centre or right-justify it. `reserved` is not
 // used.

@@ -1,10 +1,38 @@
 #include "app/hooks/hook_groups.h"
 
 #include "command/macro/macro_executor.h"
+#include "command/macro/macro_invocation.h"
+#include "command/macro/macro_names.h"
 #include "data/let/let_macro_quick.h"
 #include "data/let/let_where.h"
+#include "graph/graph_regions.h"
+#include "graph/kit_tools.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "worksheet/access.h"
+
+#include <string>
+
+namespace {
+
+// A worksheet variable without a name of its own shows the running macro's name for it.
+bool macroVariableName(INT4 kind, INT4 number, std::string& name) {
+    return mIsVarNamed(kind, number) == 0 && mMacroGetVariableName(kind, number, name);
+}
+
+// A graph layout left open by a failed macro ends as ENDLAYOUT ends it; when that leaves an
+// error, every open graphics segment is closed.
+void endMacroLayout() {
+    mExecEndLayout();
+    if (mGetErrorCount() > 0)
+        mCloseAllSegments();
+}
+
+} // namespace
 
 void mInstallMacroHooks() {
     mSetMacroConditionEvaluator(&mEvaluateMacroCondition);
     mSetMacroQuickCompiler(&mCompileMacroQuickLet);
+    mSetMacroVarNameSource(&macroVariableName);
+    mSetMacroLayoutEnder(&endMacroLayout);
 }

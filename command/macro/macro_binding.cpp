@@ -668,8 +668,18 @@ bool mMacroBindRoutine(const MacroRoutine& routine, const MacroCallArguments& ca
                        const std::vector<std::vector<MacroBinding>>& taken,
                        std::vector<MacroBinding>& bindings, bool calling) {
     bindings.clear();
-    if (bindRoutine(routine, call, taken, bindings, calling))
+    if (bindRoutine(routine, call, taken, bindings, calling)) {
+        // The names in the order the routine declares them (through constructs and the column
+        // sequence walk them so); names it does not declare (subcommand flags) come last.
+        auto order = [&](const MacroBinding& b) {
+            const auto d = std::find_if(routine.declarations.begin(), routine.declarations.end(),
+                                        [&](const MacroDeclaration& x) { return x.name == b.name; });
+            return d - routine.declarations.begin();
+        };
+        std::stable_sort(bindings.begin(), bindings.end(),
+                         [&](const MacroBinding& x, const MacroBinding& y) { return order(x) < order(y); });
         return true;
+    }
     // Nothing of a routine that will not run stays in the worksheet.
     mMacroReleaseBindings(bindings);
     bindings.clear();

@@ -3,6 +3,7 @@
 #include "command/command_dictionary.h"
 #include "command/macro/macro_declarations.h"
 #include "command/macro/macro_errors.h"
+#include "command/macro/macro_record_dump.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_tokenizer.h"
 #include "services/ksx_message.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -130,6 +132,8 @@ bool RoutineCompiler::compile(const MacroLineInfo& templateLine, bool& endOfFile
         abandon();
         return headerPending;
     }
+    if (g_MacroSwitches.debugLevel > kMacroDumpLevel)
+        mMacroDumpStatements(statements_);
     mMacroCompileBlocks(statements_, routine_.code);
     if (mGetErrorCount() == 0 && g_MacroErrors.highestSeverity < 3)
         mMacroLinkLabels(routine_.code);
@@ -137,6 +141,8 @@ bool RoutineCompiler::compile(const MacroLineInfo& templateLine, bool& endOfFile
     if (routine_.code.empty() || routine_.code.front().kind != MCODE_HEADER)
         routine_.code.insert(routine_.code.begin(), MacroRecord{MCODE_HEADER, -1, {templateText}});
     routine_.code.front().link = routine_.compiled ? 1 : -1;
+    if (g_MacroSwitches.debugLevel > kMacroDumpLevel)
+        mMacroDumpCode(routine_.code);
     return headerPending;
 }
 
@@ -451,4 +457,23 @@ void mMacroResolveCalls(MacroProgram& program, INT4 index) {
             }
         }
     }
+}
+
+void mMacroFileAreaUse(const MacroFile& file, INT4& programWords, INT4& textChars) {
+    int64_t words = 10, chars = 0;
+    for (const MacroRoutine& r : file.routines) {
+        words += 1 + 9 + 6 * static_cast<int64_t>(r.arguments.size() + r.declarations.size()) +
+                 3 * static_cast<int64_t>(r.defaults.size()) + 1;
+        chars += static_cast<int64_t>(r.name.size()) + 1;
+        for (const std::string& d : r.defaults)
+            chars += static_cast<int64_t>(d.size()) + 1;
+        for (const MacroRecord& record : r.code) {
+            // A jump is 3 words; a statement 5, and 2 for each line after its first.
+            words += record.lines.empty() ? 3 : 5 + 2 * (static_cast<int64_t>(record.lines.size()) - 1);
+            for (const std::string& line : record.lines)
+                chars += static_cast<int64_t>(line.size()) + 1;
+        }
+    }
+    programWords = static_cast<INT4>(std::min<int64_t>(words, 2147000000));
+    textChars = static_cast<INT4>(std::min<int64_t>(chars, 2147000000));
 }

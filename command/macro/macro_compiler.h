@@ -31,3 +31,9 @@ void mMacroResolveCalls(MacroProgram& program, INT4 index);
 // The file name of a call or invocation line after its keyword: quoted or up to a blank, a
 // final "." or ";" ignored.
 std::string mMacroReadFileName(const std::string& text);
+
+// What a compiled file takes of its work areas: program words (a 10-word prefix, per routine its
+// name word, 9 words of counts, 6 words per template entry and declaration, 3 per default entry
+// and its code records, and a directory word) and text characters (the routine's name and every
+// stored line, each followed by a separator).
+void mMacroFileAreaUse(const MacroFile& file, INT4& programWords, INT4& textChars);

@@ -265,6 +265,12 @@ bool mMacroAdvanceDo(const std::vector<std::string>& lines, MacroDoState& s) {
     const double tolerance = std::fabs(s.end) * 1e-12;
     const bool single = s.current == s.end && s.step == s.end;
     if (!single && ((s.step > 0 && next <= s.end + tolerance) || (s.step < 0 && next >= s.end - tolerance))) {
+        // At magnitudes where adding the step no longer changes the value the loop would never
+        // end: the range is refused as one whose increment cannot be used.
+        if (next == s.current) {
+            mMacroReportError(24, 0, 4, lines.front());
+            return false;
+        }
         s.current = next;
         return true;
     }

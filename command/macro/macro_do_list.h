@@ -20,5 +20,6 @@ struct MacroDoState {
 // False when the list is empty or an error was reported (macro errors 14, 24, 42, 43, 44).
 bool mMacroStartDo(const std::vector<std::string>& lines, MacroDoState& state);
 // Moves to the next value: the next step of a range (an end passed by at most |end| x 1E-12 still
-// counts), else the next element. False when the list is used up or an error was reported.
+// counts), else the next element. False when the list is used up or an error was reported; a
+// step too small to change the current value (1E17:1E19) is macro error 24.
 bool mMacroAdvanceDo(const std::vector<std::string>& lines, MacroDoState& state);

@@ -1,5 +1,6 @@
 #include "command/macro/macro_errors.h"
 
+#include "services/macro_state.h"
 #include "services/output_line.h"
 
 #include <array>
@@ -167,6 +168,13 @@ void mMacroReportError(const INT4& code, const INT4& where, const INT4& severity
         newLine();
         mLineSkip(9);
         put("** Increase worksheet size or erase unnecessary variables.");
+        if (g_MacroSwitches.startNotice != 0) {
+            newLine();
+            put("** NOTE ** Macro writers: you may need to split the macro into multiple");
+            newLine();
+            mLineSkip(8);
+            put("** files and use SWAP.");
+        }
     } else if (code == 53) {
         put(" Illegal labels: ");
         put(text);

@@ -15,6 +15,7 @@
 #include "command/macro/macro_swap_file.h"
 #include "command/macro/macro_text_statements.h"
 #include "command/macro/macro_tokenizer.h"
+#include "command/macro/macro_work_objects.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
@@ -72,7 +73,77 @@ struct CallLevel {
     INT4 callPc = 0;                    // the CALL record that entered the next level
     INT4 loopDepth = 0;                 // loop depth at that CALL
     std::vector<MacroBinding> bindings; // a local macro's names
+    // The routine's frame in the work space: integer blocks (frame, pause declarations, pause
+    // symbols, argument records) and the pause text object.
+    std::vector<INT4> blocks;
+    INT4 pauseText = -1;
 };
+
+// Rows of a symbol table for n declarations: n + 1 when n is 3 or less, then 1.25 n made odd.
+INT4 hashSize(std::size_t count) {
+    INT4 n = static_cast<INT4>(std::min<std::size_t>(count, 1000000));
+    if (n <= 0)
+        return 1;
+    if (n <= 3)
+        ++n;
+    INT4 size = n + n / 4;
+    if (size % 2 == 0)
+        ++size;
+    return size;
+}
+
+// The declarations that PAUSE mode makes room for at once.
+constexpr INT4 kPauseDeclarations = 41;
+
+void releaseFrame(CallLevel& level) {
+    if (level.pauseText > 0)
+        MROBJ(MOBJ_TEXT, level.pauseText);
+    level.pauseText = -1;
+    for (auto slot = level.blocks.rbegin(); slot != level.blocks.rend(); ++slot)
+        MROBJ(MOBJ_INTEGERS, *slot);
+    level.blocks.clear();
+}
+
+// Takes the frame of the routine `r` entered at `level`: a scratch area of W words for the
+// call's arguments must fit (else macro error 46 "MCEXEC"), then the frame, its argument
+// records and pause tables with 200 words to spare (else macro error 46 "MKDYIF"). False after
+// an error; whatever was taken is given back.
+bool takeFrame(const MacroRoutine& r, CallLevel& level) {
+    const INT4 scratch = mMacroWorkWords();
+    if (mGetFreeCellCount() < (scratch + 1) / 2) {
+        mMacroReportError(46, 0, 6, "MCEXEC");
+        return false;
+    }
+    INT4 segments = 1;
+    for (const MacroTemplateEntry& e : r.arguments)
+        segments += e.kind == 99 ? 1 : 0;
+    const INT4 frame = 8 * hashSize(r.declarations.size()) + 3 * segments + 10;
+    const INT4 arguments = 6 * static_cast<INT4>(std::clamp<std::size_t>(r.arguments.size(), 1, 100000));
+    const INT4 pauseDeclarations = 6 * kPauseDeclarations;
+    const INT4 pauseSymbols = 8 * hashSize(kPauseDeclarations);
+    const INT4 need = frame + arguments + pauseDeclarations + pauseSymbols + 200;
+    if (mMacroObjectCapacity(MOBJ_INTEGERS, need) < need) {
+        mMacroReportError(46, 0, 6, "MKDYIF");
+        return false;
+    }
+    for (const INT4 words : {frame, pauseDeclarations, pauseSymbols, arguments}) {
+        INT4 granted = 0, slot = -1, position = 0;
+        MGOBJ(MOBJ_INTEGERS, words, granted, slot, position);
+        if (slot <= 0) {
+            releaseFrame(level);
+            return false;
+        }
+        level.blocks.push_back(slot);
+    }
+    INT4 granted = 0, position = 0;
+    MGOBJ(MOBJ_TEXT, 10 * kPauseDeclarations, granted, level.pauseText, position);
+    if (level.pauseText <= 0) {
+        level.pauseText = -1;
+        releaseFrame(level);
+        return false;
+    }
+    return true;
+}
 
 // A session command compiled for running without the command reader, with the reader's state
 // as the ordinary run of the same statement left it.
@@ -262,6 +333,9 @@ bool Executor::enterRoutine(INT4 target) {
         g_MacroErrors.currentSeverity = 3;
         return false;
     }
+    // The frame is taken once the call's arguments were read without an error.
+    if (!severe() && !takeFrame(routine(), calls_.back()))
+        return false;
     if (g_iMacroLevel == 1 && !bind(arguments)) {
         errorText("** NOTE ** Routine will not be called.");
         errorText("");
@@ -281,6 +355,7 @@ bool Executor::leaveRoutine() {
         return false;
     }
     mMacroReleaseBindings(calls_.back().bindings);
+    releaseFrame(calls_.back());
     const INT4 leaving = calls_.back().file;
     calls_.pop_back();
     if (!switchFiles(leaving, calls_.back().file))
@@ -941,6 +1016,8 @@ void Executor::run() {
                                       !mMacroReadCallArguments(program_.invocation).subcommands.empty())) {
         mMacroReportError(32, 0, 4, "");
         errorText("* Main routine " + routine().name + " exiting...");
+    } else if (!severe() && !takeFrame(routine(), calls_.back())) {
+        // The error lines are written; the run ends.
     } else if (g_iMacroLevel == 1 && !bind(mMacroReadCallArguments(program_.invocation))) {
         errorText("* Main routine " + routine().name + " exiting...");
     } else {
@@ -984,8 +1061,10 @@ void Executor::run() {
         }
     }
     // Every active level's own variables go.
-    for (auto level = calls_.rbegin(); level != calls_.rend(); ++level)
+    for (auto level = calls_.rbegin(); level != calls_.rend(); ++level) {
         mMacroReleaseBindings(level->bindings);
+        releaseFrame(*level);
+    }
     mResetMacroNames();
     o.iInputUnit = savedUnit;
     g_supply = {};

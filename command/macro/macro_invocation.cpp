@@ -8,6 +8,7 @@
 #include "command/macro/macro_executor.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_swap_file.h"
+#include "command/macro/macro_work_objects.h"
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
@@ -17,10 +18,15 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/end_of_command.h"
+#include "worksheet/engine_words.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,35 +45,172 @@ bool swapOut(MacroFile& file) {
     return false;
 }
 
-// The session settings that a failed macro, or one that asked for it, gives back.
+// The session settings that a failed macro, or one that asked for it, gives back: the reader
+// state, the brief level, the output width, the command echo, the input line length, the
+// debugging and plugging-along switches, the further words of the settings that a project
+// saves (titles, batch and screen heights, the constant switch, the interactive switch, the
+// character-graph size, the graphics mode) and the page length.
 struct SessionSettings {
+    INT4 readerMode = 0;
     INT4 detailLevel = 0;
     INT4 savedDetailLevel = 0;
     INT4 outputWidth = 0;
     INT4 echo = 0;
     INT4 lineLength = 0;
     MacroSwitches switches;
+    INT4 titles = 0, batchHeight = 0, screenHeight = 0, fitConstant = 0, interactive = 0;
+    INT4 graphWidth = 0, graphHeight = 0, professional = 0;
+    INT4 pageLength = 0;
 
     void keep() {
+        readerMode = g_StatementState.iReaderMode;
         detailLevel = g_OutputState.iDetailLevel;
         savedDetailLevel = g_SessionControl.iSavedDetailLevel;
         outputWidth = g_OutputState.iOutputWidth;
         echo = g_SessionControl.bEchoExecLines;
         lineLength = g_FreeReadState.lineLength;
         switches = g_MacroSwitches;
+        titles = g_SessionControl.bShowTitles;
+        batchHeight = g_OutputState.iBatchHeight;
+        screenHeight = g_OutputState.iScreenHeight;
+        fitConstant = g_SessionControl.bFitConstant;
+        interactive = g_OutputState.bInteractive;
+        graphWidth = g_SessionControl.iGraphWidth;
+        graphHeight = g_SessionControl.iGraphHeight;
+        professional = g_SessionControl.bProfessionalGraphics;
+        pageLength = g_OutputState.iPageLength;
     }
     void restore() const {
+        g_StatementState.iReaderMode = readerMode;
         g_OutputState.iDetailLevel = detailLevel;
         g_SessionControl.iSavedDetailLevel = savedDetailLevel;
         g_OutputState.iOutputWidth = outputWidth;
         g_SessionControl.bEchoExecLines = echo;
         g_MacroSwitches = switches;
+        g_SessionControl.bShowTitles = titles;
+        g_OutputState.iBatchHeight = batchHeight;
+        g_OutputState.iScreenHeight = screenHeight;
+        g_SessionControl.bFitConstant = fitConstant;
+        g_OutputState.bInteractive = interactive;
+        g_SessionControl.iGraphWidth = graphWidth;
+        g_SessionControl.iGraphHeight = graphHeight;
+        g_SessionControl.bProfessionalGraphics = professional;
+        g_OutputState.iPageLength = pageLength;
     }
 };
+
+MacroLayoutEnder g_layoutEnder = nullptr;
 
 void errorText(std::string_view text) {
     mLinePutText(text);
     mLineEndAsError();
+}
+
+// The work objects of one invocation; -1 until granted.
+struct InvocationObjects {
+    INT4 hostPools = -1;  // the host maps of columns, constants and matrices
+    INT4 textBuffer = -1; // the invoking statement's text and the macro files' names
+    INT4 fileTable = -1;  // 7 words per macro file
+    INT4 records = -1;    // the invoking statement's record
+    INT4 textBufferSize = 0;
+    INT4 fileTableSize = 0;
+    INT4 recordsSize = 0;
+    // Per compiled file its program area and text area; -1 once given up (swapping).
+    std::vector<std::pair<INT4, INT4>> fileAreas;
+};
+
+InvocationObjects g_objects;
+
+// Takes an object of `size`; false (the error reported) when it was not granted in full.
+bool takeObject(INT4 kind, INT4 size, INT4& slot) {
+    INT4 granted = 0, position = 0;
+    MGOBJ(kind, size, granted, slot, position);
+    if (slot > 0 && granted >= size)
+        return true;
+    slot = -1;
+    return false;
+}
+
+void releaseObject(INT4 kind, INT4& slot) {
+    if (slot > 0)
+        MROBJ(kind, slot);
+    slot = -1;
+}
+
+// The invocation's own objects, in this order: host pools, text buffer, file table, record
+// area. False when one was not granted.
+bool takeInvocationObjects() {
+    InvocationObjects& o = g_objects;
+    const INT4 w = mMacroWorkWords();
+    o.textBufferSize = mMacroTextChars() / 10;
+    o.fileTableSize = w / 5;
+    o.recordsSize = w / 10;
+    return takeObject(MOBJ_INTEGERS, 2000 + 500 + 50, o.hostPools) &&
+           takeObject(MOBJ_TEXT, o.textBufferSize, o.textBuffer) &&
+           takeObject(MOBJ_INTEGERS, o.fileTableSize, o.fileTable) &&
+           takeObject(MOBJ_INTEGERS, o.recordsSize, o.records);
+}
+
+// Everything granted, newest first.
+void releaseInvocationObjects() {
+    InvocationObjects& o = g_objects;
+    for (auto area = o.fileAreas.rbegin(); area != o.fileAreas.rend(); ++area) {
+        releaseObject(MOBJ_TEXT, area->second);
+        releaseObject(MOBJ_INTEGERS, area->first);
+    }
+    releaseObject(MOBJ_INTEGERS, o.records);
+    releaseObject(MOBJ_INTEGERS, o.fileTable);
+    releaseObject(MOBJ_TEXT, o.textBuffer);
+    releaseObject(MOBJ_INTEGERS, o.hostPools);
+    o = InvocationObjects{};
+    mResetMacroObjects();
+}
+
+// The characters of the invocation's text buffer: the invoking statement's lines and the macro
+// files' names, each followed by a separator.
+INT4 invocationTextUse(const MacroProgram& program) {
+    std::size_t used = 0;
+    for (const std::string& line : program.invocation)
+        used += line.size() + 1;
+    for (const MacroFile& file : program.files)
+        used += file.name.size() + 1;
+    return static_cast<INT4>(std::min<std::size_t>(used, 2147000000));
+}
+
+// The file's program and text areas: taken before it is compiled, checked against what the
+// compiled file holds and shrunk to it afterwards (given up at once with swapping on). False
+// (the error reported) when they are too small.
+bool takeFileAreas(std::pair<INT4, INT4>& areas, INT4& words, INT4& chars) {
+    words = mMacroWorkWords();
+    const INT4 t = mMacroTextChars();
+    // The text area takes what the pool still holds when that is less than T.
+    chars = mMacroObjectCapacity(MOBJ_TEXT, t);
+    if (chars < 1)
+        chars = t;
+    if (!takeObject(MOBJ_INTEGERS, words, areas.first))
+        return false;
+    if (takeObject(MOBJ_TEXT, chars, areas.second))
+        return true;
+    releaseObject(MOBJ_INTEGERS, areas.first);
+    return false;
+}
+
+bool fitFileAreas(const MacroFile& file, std::pair<INT4, INT4>& areas, INT4 words, INT4 chars) {
+    INT4 usedWords = 0, usedChars = 0;
+    mMacroFileAreaUse(file, usedWords, usedChars);
+    if (usedWords > words || usedChars > chars) {
+        mMacroReportError(46, 0, 6, "MCGTMC");
+        return false;
+    }
+    mMacroShrinkIntegerObject(areas.first, usedWords);
+    mMacroShrinkTextObject(areas.second, std::max<INT4>(usedChars, 1));
+    if (g_swapping != 0) {
+        releaseObject(MOBJ_TEXT, areas.second);
+        releaseObject(MOBJ_INTEGERS, areas.first);
+    }
+    mMacroCompactTextPool();
+    mCompactCellStore(g_CellStore);
+    return true;
 }
 
 // Reads and compiles file `index` of the program; false when compilation must stop.
@@ -100,13 +243,33 @@ bool compileFile(MacroProgram& program, std::size_t index) {
         }
         return result == 0;
     };
-    mMacroCompileFile(source, program.files[index]);
+    std::pair<INT4, INT4> areas{-1, -1};
+    INT4 words = 0, chars = 0;
+    bool compiled = takeFileAreas(areas, words, chars);
+    if (compiled)
+        mMacroCompileFile(source, program.files[index]);
     INT4 closing = unit;
     mOpenCommandFile(CMDFILE_MACRO, CMDFILE_CLOSE_INPUT, closing);
     o.iInputUnit = previous;
+    if (!compiled)
+        return false;
+    g_objects.fileAreas.push_back(areas);
     if (failed || g_MacroErrors.currentSeverity > 5 || mGetErrorCount() > 0)
         return false;
+    if (!fitFileAreas(program.files[index], g_objects.fileAreas.back(), words, chars))
+        return false;
     mMacroResolveCalls(program, static_cast<INT4>(index));
+    // The names of the files that the calls add go to the invocation's text buffer, and each
+    // file takes an entry of 7 words of the file table.
+    if (invocationTextUse(program) > g_objects.textBufferSize) {
+        mMacroReportError(46, 0, 6, "MCREFR");
+        return false;
+    }
+    if (static_cast<INT4>(std::min<std::size_t>(program.files.size(), 1000000)) * 7 >
+        g_objects.fileTableSize) {
+        mMacroReportError(46, 0, 6, "MCMODU");
+        return false;
+    }
     return g_swapping == 0 || swapOut(program.files[index]);
 }
 
@@ -119,6 +282,16 @@ std::string invokingLine() {
     if (hash != std::string::npos)
         line.erase(hash);
     return line;
+}
+
+// The invocation's record holds 5 words and 2 per further line: once the lines appended reach
+// (capacity - 3) / 2 no further line is read.
+bool recordFull(const std::vector<std::string>& lines) {
+    if (static_cast<INT4>(lines.size()) - 1 < (g_objects.recordsSize - 3) / 2)
+        return false;
+    const std::string_view text = "Too many subcommand/continuation lines.";
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+    return true;
 }
 
 // The invoking statement: its line and, after a line ending in ";", its subcommand lines up to
@@ -145,6 +318,8 @@ std::vector<std::string> invokingStatement(bool& abort) {
             return lines;
         }
         lines.push_back(invokingLine());
+        if (recordFull(lines))
+            return lines;
     }
     bool subcommands = last(lines.back()) == ';';
     for (int n = 0; n < 1000 && last(lines.back()) == ';'; ++n) {
@@ -166,6 +341,8 @@ std::vector<std::string> invokingStatement(bool& abort) {
         if (word == "HELP")
             continue;
         lines.push_back(line);
+        if (recordFull(lines))
+            return lines;
         if (word == "END ")
             break;
     }
@@ -212,11 +389,16 @@ void mSetMacroSwitch(const INT4& code) {
         break;
     case 11:
         g_MacroSwitches.startNotice = 0;
+        g_MacroSwitches.debugLevel = 0;
         break;
     default:
         mPutInternalError("MRCNTL  ", "052600");
         break;
     }
+}
+
+void mSetMacroDebugLevel(INT4 level) {
+    g_MacroSwitches.debugLevel = level;
 }
 
 INT4 mMacroSwapping() {
@@ -226,6 +408,7 @@ INT4 mMacroSwapping() {
 void mInvokeMacro() {
     SessionSettings settings;
     settings.keep();
+    const INT4 layoutAtEntry = mIsLayoutMode();
     char decimal = '.', separator = ',';
     mGetInputDecimalByRef(decimal);
     mGetInputListSeparatorByRef(separator);
@@ -249,7 +432,20 @@ void mInvokeMacro() {
             bool abort = false;
             MacroProgram program;
             program.files.push_back(MacroFile{invokedFileName(), {}});
-            program.invocation = invokingStatement(abort);
+            // The work space of the run; the cell store is compacted first so that the objects
+            // find every free cell.
+            mResetMacroObjects();
+            mCompactCellStore(g_CellStore);
+            g_objects = InvocationObjects{};
+            if (!takeInvocationObjects()) {
+                abort = true;
+            } else {
+                program.invocation = invokingStatement(abort);
+                if (!abort && invocationTextUse(program) > g_objects.textBufferSize) {
+                    mMacroReportError(46, 0, 6, "MRTOKN");
+                    abort = true;
+                }
+            }
             if (!abort && !mMacroCheckInvocation(program.invocation))
                 abort = true;
             bool compiled = !abort;
@@ -261,11 +457,14 @@ void mInvokeMacro() {
             const bool runnable = compiled && g_MacroErrors.highestSeverity <= 5 && mGetErrorCount() == 0;
             if (runnable) {
                 g_MacroErrors.currentSeverity = 0;
+                mMacroShrinkTextObject(g_objects.textBuffer, std::max<INT4>(invocationTextUse(program), 1));
+                mMacroCompactTextPool();
                 if (program.files.back().routines.empty())
                     mMacroReportError(17, 0, 4, "");
                 else
                     mMacroExecute(program, resetFlag);
             }
+            releaseInvocationObjects();
         }
     }
     if (ran) {
@@ -282,5 +481,13 @@ void mInvokeMacro() {
     if (ran && (g_MacroErrors.highestSeverity > 2 || resetFlag == 1)) {
         settings.restore();
         g_StatementState.iArgCount = 0;
+        // A graph layout that the macro started and left open is ended as ENDLAYOUT would.
+        if (mIsLayoutMode() != 0 && layoutAtEntry == 0 && g_layoutEnder != nullptr)
+            g_layoutEnder();
+        g_EngineWords.layoutMode = layoutAtEntry;
     }
+}
+
+void mSetMacroLayoutEnder(MacroLayoutEnder ender) {
+    g_layoutEnder = ender;
 }

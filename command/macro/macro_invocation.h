@@ -7,5 +7,13 @@
 // 5 swapping on, 6 plugging along on, 7 debugging on, 9, 10 and 11 the same off; any other code
 // is an internal error.
 void mSetMacroSwitch(const INT4& code);
+// The level of the compiler's listings (DEBUG n): above 7 the records of every routine compiled
+// are listed. NODEBUG sets it back to 0.
+void mSetMacroDebugLevel(INT4 level);
 // 1 while swapping is on.
 INT4 mMacroSwapping();
+
+// How a graph layout that a failed macro left open is ended (as ENDLAYOUT does, closing every
+// open graphics segment when that leaves an error); the graph layer installs it.
+using MacroLayoutEnder = void (*)();
+void mSetMacroLayoutEnder(MacroLayoutEnder ender);

@@ -128,6 +128,106 @@ bool mMacroHoldsVariable(INT4 kind, INT4 global) {
                        [&](const auto& host) { return host.first.first == kind && host.second == global; });
 }
 
+namespace {
+
+// The declaration (index in the table) and suffix that a macro name stands for; false when the
+// name is not one of the macro's or its suffix lies outside the block.
+bool findElement(std::string_view name, std::size_t& index, INT4& suffix) {
+    std::string_view stem = name;
+    suffix = 0;
+    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        stem = name.substr(0, dot);
+        const std::string_view digits = name.substr(dot + 1);
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        for (char c : digits)
+            suffix = suffix * 10 + (c - '0');
+    }
+    const std::string key = upper(stem);
+    const std::vector<Declaration>& table = names().declarations;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Declaration& d = table[i];
+        if (d.name != key)
+            continue;
+        if (d.from == 0 ? suffix != 0 : suffix < d.from || suffix > d.to)
+            return false;
+        index = i;
+        return true;
+    }
+    return false;
+}
+
+// The global number of element `suffix` of declaration `d`; -1 without a host.
+INT4 elementGlobal(const Declaration& d, INT4 suffix) {
+    const INT4 local = d.from == 0 ? d.first : d.first + suffix - d.from;
+    const auto host = names().hosts.find({d.kind, local});
+    return host == names().hosts.end() ? -1 : host->second;
+}
+
+} // namespace
+
+INT4 mMacroExpandThrough(std::string_view first, std::string_view second, INT4& kind,
+                         std::vector<INT4>& globals) {
+    globals.clear();
+    kind = 0;
+    std::size_t a = 0, b = 0;
+    INT4 sa = 0, sb = 0;
+    if (!mIsLocalMacroRunning() || !findElement(first, a, sa) || !findElement(second, b, sb))
+        return 0;
+    const std::vector<Declaration>& table = names().declarations;
+    kind = table[a].kind;
+    if (table[b].kind != kind) {
+        mMacroReportError(30, 0, 4, second);
+        return -1;
+    }
+    auto add = [&](const Declaration& d, INT4 from, INT4 to, bool skipFirst) {
+        const INT4 step = to >= from ? 1 : -1;
+        for (INT4 s = from;; s += step) {
+            if (!(skipFirst && s == from))
+                globals.push_back(elementGlobal(d, s));
+            if (s == to)
+                break;
+        }
+    };
+    // The block's ends in the direction of the walk.
+    auto start = [](const Declaration& d, INT4 step) { return d.from == 0 ? 0 : step > 0 ? d.from : d.to; };
+    auto end = [](const Declaration& d, INT4 step) { return d.from == 0 ? 0 : step > 0 ? d.to : d.from; };
+    if (a == b) {
+        add(table[a], sa, sb, true);
+    } else {
+        const INT4 step = b > a ? 1 : -1;
+        add(table[a], sa, end(table[a], step), true);
+        for (std::size_t i = a + static_cast<std::size_t>(step); i != b;
+             i += static_cast<std::size_t>(step)) {
+            if (table[i].kind == kind)
+                add(table[i], start(table[i], step), end(table[i], step), false);
+        }
+        add(table[b], start(table[b], step), sb, false);
+    }
+    globals.erase(std::remove(globals.begin(), globals.end(), -1), globals.end());
+    return 1;
+}
+
+bool mMacroGetVariableName(INT4 kind, INT4 global, std::string& name) {
+    name.clear();
+    for (const Declaration& d : names().declarations) {
+        if (d.kind != kind)
+            continue;
+        const INT4 count = d.from == 0 ? 1 : d.to - d.from + 1;
+        for (INT4 i = 0; i < count; ++i) {
+            const auto host = names().hosts.find({kind, d.first + i});
+            if (host == names().hosts.end() || host->second != global)
+                continue;
+            name = d.name;
+            if (d.from != 0)
+                name += "." + std::to_string(d.from + i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void mResetMacroNames() {
     names() = MacroNames{};
 }

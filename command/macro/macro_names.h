@@ -6,7 +6,9 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Declares `name` (compared in upper case) as a block of variables of kind 2, 3 or 4: element s
 // of the suffixes from..to has local number first + s - from; from 0 declares a plain name,
@@ -40,6 +42,22 @@ INT4 mMacroColumnOffset(INT4 column, INT4 offset);
 // While a local macro runs: whether worksheet variable `global` of `kind` stands for one of the
 // names in force (a host of the running routine or a variable bound to one of its arguments).
 bool mMacroHoldsVariable(INT4 kind, INT4 global);
+
+// While a local macro runs: the elements of the through construct `first`-`second` when both
+// ends are names of the macro (X.2-X.5, X-Y.2), after the first end: within one declaration every
+// element from the first suffix to the second (either direction); across declarations the
+// first one's elements to its end, every element of the declarations of the same kind in
+// between, and the last one's elements up to the second end, walking the declarations in the
+// routine's order (backwards when the second end is declared before the first). Returns 0 when
+// either end is not a macro name (the ends are worksheet variables), 1 with the elements'
+// global numbers in `globals`, -1 after macro error 30 (the ends are of different kinds).
+INT4 mMacroExpandThrough(std::string_view first, std::string_view second, INT4& kind,
+                         std::vector<INT4>& globals);
+
+// The macro name of worksheet variable `global` of `kind` in the names in force: the name of
+// the declaration whose host (or bound variable) it is, followed by "." and the suffix for an
+// element of a block (X.3); false when no name of the macro stands for it.
+bool mMacroGetVariableName(INT4 kind, INT4 global, std::string& name);
 
 // Empties the name table and the host maps (session reset; tests).
 void mResetMacroNames();

@@ -254,9 +254,8 @@ void mDisplayVariables(INT4 brief) {
         const INT4 k = mGetArgId(i);
         INT4 undefinedCount = 0;
         if (mGetArgKind(i) == ARG_CONSTANT && mIsVariableDefined(ARG_CONSTANT, i, undefinedCount) > 0) {
-            char name[kLongestName + 1];
-            INT4 length = 0;
-            mFormatVarName(CONSTANT_VARIABLE, k, VARNAME_LONG, name, sizeof name, length);
+            const INT4 length =
+                static_cast<INT4>(mFormatVarNameText(CONSTANT_VARIABLE, k, PUTVAR_LONG).size());
             nameWidth = std::max(nameWidth, std::min(length, kLongestName));
         }
     }
@@ -279,10 +278,8 @@ void mDisplayVariables(INT4 brief) {
                 block.clear();
             }
         } else if (kind == ARG_CONSTANT) {
-            char name[kLongestName + 1];
-            INT4 length = 0;
-            mFormatVarName(CONSTANT_VARIABLE, id, VARNAME_LONG, name, sizeof name, length);
-            const std::string shownName(name, static_cast<std::size_t>(std::clamp(length, 0, kLongestName)));
+            std::string shownName = mFormatVarNameText(CONSTANT_VARIABLE, id, PUTVAR_LONG);
+            shownName.resize(std::min<std::size_t>(shownName.size(), kLongestName));
             double value = 0.0;
             if (mIsConstantTextByRef(id) != 0) {
                 char text[kLongestConstantText];

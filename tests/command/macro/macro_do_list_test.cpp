@@ -108,4 +108,29 @@ TEST_F(MacroDoList, Errors) {
     }
 }
 
+// A range whose step no longer changes the value (beyond 2^53 for step 1) would never end: it is
+// refused with macro error 24 at the first step that is lost, after the values that were exact.
+TEST_F(MacroDoList, StepLostAtLargeMagnitude) {
+    struct Case {
+        std::string line;
+        std::vector<double> before;
+    };
+    const std::vector<Case> cases{
+        {"DO K1 = 1E17:1E19", {1e17}},
+        {"DO K1 = 9007199254740990:9007199254740999",
+         {9007199254740990.0, 9007199254740991.0, 9007199254740992.0}},
+        {"DO K1 = -1E17:-1E19", {-1e17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        mResetMacroErrors();
+        mClearPendingOutput();
+        EXPECT_EQ(values({c.line}), c.before);
+        EXPECT_EQ(g_MacroErrors.counts[24], 1);
+        ASSERT_FALSE(mGetPendingOutput().empty());
+        EXPECT_EQ(mGetPendingOutput().back().text,
+                  "** ERROR ** Illegal starting, ending or increment of a DO construct at " + c.line);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "services/macro_state.h"
 #include "services/session_link.h"
 #include "worksheet/access.h"
+#include "worksheet/cell_store.h"
 #include "worksheet/workbook.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,24 @@ void fillConstants() {
         mSetConstant(k, 1.0);
 }
 
+// A current worksheet with one free constant.
+void oneFreeConstant() {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    for (INT4 k = 1; k <= 999; ++k)
+        mSetConstant(k, 1.0);
+}
+
 void freshWorksheet() {
     mDeleteWorkBook();
     mAddWorksheet(1);
+}
+
+// A cell store with a few hundred free cells: no room for a routine's frame.
+void smallStore() {
+    INT4 top = 0;
+    mGetCellStoreTop(top);
+    mSetCellStoreSize(top + 300);
 }
 
 std::string selfCalls() {
@@ -178,10 +194,12 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
         {49, "MACRO\nM X;\nS F.\nMCOLUMN X\nMCONSTANT F S\nDEFAULT F = 'x'\nENDMACRO", true, "%M C1"},
         {23, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, "%M 5", fillConstants},
         {48, "MACRO\nM\nMFREE F\nENDMACRO", true, "%M"},
+        {47, "MACRO\nM\nMCONSTANT A B\nENDMACRO", true, "%M", oneFreeConstant},
         {58, "MACRO\nM X\nMCONSTANT X\nENDMACRO", true, manyArguments(300)},
         {11, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M 'A'-C2"},
         {27, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M (C2)"},
         {50, "MACRO\nM X\nMCOLUMN X\nENDMACRO", true, "%M C1;\nSUB 'C2.\nEND"},
+        {46, "GMACRO\nM\nNOTE x\nENDMACRO", true, "%M", smallStore},
         // Last: its closing message stays queued.
         {56, "MACRO\nM X.1-X.N\nMCONSTANT X.1-X.N N\nENDMACRO", true, textArguments(26), freshWorksheet},
     };
@@ -190,6 +208,7 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
         mResetMacroErrors();
         mClearPendingOutput();
         g_iMacroLevel = -99;
+        const INT4 storeSize = mGetCellStoreSize();
         const std::vector<std::string> text = lines(row.text);
         std::size_t next = 0;
         const MacroLineSource source = [&](std::string& line) {
@@ -216,6 +235,7 @@ TEST_F(MacroErrorTable, EveryReachableCode) {
             if (mMacroCheckInvocation(program.invocation))
                 mMacroExecute(program, reset);
         }
+        mSetCellStoreSize(storeSize);
         EXPECT_GE(g_MacroErrors.counts[row.code], 1) << [] {
             std::string s;
             for (const auto& l : mGetPendingOutput())
