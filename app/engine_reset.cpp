@@ -16,6 +16,9 @@
 #include "dde/dde_links.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/projman/projman_tree.h"
+#include "files/projman/related_docs.h"
+#include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
@@ -90,6 +93,9 @@ void mResetEngineState(CellIndex storeSize) {
     // A fresh project object, as the program has one from its start.
     mDeleteWorkSpace();
     mGetWorkSpace();
+    mResetProjManTree();
+    mResetReportDoc();
+    mResetRelatedDocs();
     mResetFileManager();
     mResetFileCommands();
     mResetHistory();

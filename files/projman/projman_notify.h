@@ -22,6 +22,11 @@ void mProjManNotifyWorksheetRenamed(const CmWorksheet& worksheet);
 void mProjManNotifyWorksheetEdited(const CmWorksheet& worksheet);
 // Another worksheet became current (hint 8).
 void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current);
+// The graphs (hint 12), the history (13), the session (14) or the related documents (18) changed.
+void mProjManNotifyGraphsChanged();
+void mProjManNotifyHistoryChanged();
+void mProjManNotifySessionChanged();
+void mProjManNotifyRelatedDocsChanged();
 // Update hints sent since the last reset, by hint number.
 INT4 mProjManHintCount(INT4 hint);
 void mProjManResetHintCounts();

@@ -2,6 +2,9 @@
 
 #include "base/istream.h"
 #include "command/dialog_memory.h"
+#include "files/projman/projman_browser.h"
+#include "files/projman/related_docs.h"
+#include "files/projman/report_doc.h"
 #include "files/workspace/workspace_parts.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
@@ -268,8 +271,14 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
             m_parts.push_back(mMakeWorksheetPart(*this, w->mGetOwner(), ordinal++));
     if (m_switches.saveSession)
         m_parts.push_back(mMakeSessionPart(*this, ordinal++));
-    if (m_switches.saveProjMan)
+    if (m_switches.saveProjMan) {
+        m_parts.push_back(mMakeProjManSettingsPart(*this));
         m_parts.push_back(mMakeHistoryPart(*this, 0));
+        if (mGetReportDoc().mHasText())
+            m_parts.push_back(mMakeReportPart(*this, 0));
+        if (mGetRelatedDocs().mGetCount() > 0)
+            m_parts.push_back(mMakeDocumentsPart(*this, 0));
+    }
     if (m_switches.saveDialogs && !g_DialogMemoryFile.empty())
         m_parts.push_back(mMakeDialogsPart(*this));
     if (!worksheetsOnly) {
@@ -384,6 +393,7 @@ int CmWorkSpace::mRead(host::Storage* storage) {
         mReportError(WSERR_READ_PROJECT);
     }
     m_parts.clear();
+    mProjManFindBrowsedWindow();
     return result;
 }
 
