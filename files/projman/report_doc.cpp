@@ -125,8 +125,18 @@ bool CmReportDoc::mOnSaveDocument(const std::string& path) {
 }
 
 bool CmReportDoc::mOnOpenDocument(const std::string& path) {
-    std::string text;
-    if (host::readWholeFile(path, text) != 0)
+    // Read in one piece of the file's size, so that a large report is not copied as it grows.
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0)
+        return false;
+    const long size = std::ftell(f.get());
+    if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0)
+        return false;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && std::fread(text.data(), 1, text.size(), f.get()) != text.size())
+        return false;
+    // Nothing may follow what the size said.
+    if (std::fgetc(f.get()) != EOF)
         return false;
     return mSetRtf(std::move(text));
 }
