@@ -16,6 +16,7 @@
 #include "dde/dde_links.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/projman_tree.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
@@ -93,6 +94,7 @@ void mResetEngineState(CellIndex storeSize) {
     // A fresh project object, as the program has one from its start.
     mDeleteWorkSpace();
     mGetWorkSpace();
+    mProjManSetExists(false);
     mResetProjManTree();
     mResetReportDoc();
     mResetRelatedDocs();

@@ -118,6 +118,20 @@ void mProjManNotifySessionChanged() {
     sendHint(14);
 }
 
+void mProjManNotifyProjectNameChanged(const CmWorkSpace& project) {
+    CmProjManHint h;
+    h.m_i4Hint = 9;
+    h.m_pcmProject = &project;
+    mProjManBroadcast(h);
+}
+
+void mProjManNotifyProjectDescriptionChanged(const CmWorkSpace& project) {
+    CmProjManHint h;
+    h.m_i4Hint = 10;
+    h.m_pcmProject = &project;
+    mProjManBroadcast(h);
+}
+
 void mProjManNotifyRelatedDocsChanged() {
     sendHint(18);
 }

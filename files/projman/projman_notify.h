@@ -5,6 +5,7 @@
 #include "base/types.h"
 
 class CmWorksheet;
+class CmWorkSpace;
 struct CmChangeNotice;
 
 // The project manager's listener of the worksheet change notices: passes each notice it has a
@@ -27,6 +28,9 @@ void mProjManNotifyGraphsChanged();
 void mProjManNotifyHistoryChanged();
 void mProjManNotifySessionChanged();
 void mProjManNotifyRelatedDocsChanged();
+// The project's name (hint 9) or its folder or description texts (hint 10) changed.
+void mProjManNotifyProjectNameChanged(const CmWorkSpace& project);
+void mProjManNotifyProjectDescriptionChanged(const CmWorkSpace& project);
 // Update hints sent since the last reset, by hint number.
 INT4 mProjManHintCount(INT4 hint);
 void mProjManResetHintCounts();

@@ -3,6 +3,7 @@
 #include "base/istream.h"
 #include "command/dialog_memory.h"
 #include "files/projman/projman_browser.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace_parts.h"
@@ -180,6 +181,7 @@ void CmWorkSpace::mReset() {
     m_comments.clear();
     m_chosenItem.clear();
     m_saved = true;
+    mProjManNotifyProjectNameChanged(*this);
     mReadSaveSettings();
     mReadOpenSettings();
     bListWorksheets = bListGraphs = false;
@@ -206,7 +208,10 @@ void CmWorkSpace::mReadOpenSettings() {
 }
 
 INT4 CmWorkSpace::mSetFileName(const char* text) {
-    return setText(m_fileName, text);
+    const INT4 length = setText(m_fileName, text);
+    if (text != nullptr)
+        mProjManNotifyProjectNameChanged(*this);
+    return length;
 }
 
 INT4 CmWorkSpace::mSetDirectory(const char* text) {
@@ -215,20 +220,31 @@ INT4 CmWorkSpace::mSetDirectory(const char* text) {
     m_directory = text;
     if (m_directory.back() != '/')
         m_directory += '/';
+    mProjManNotifyProjectDescriptionChanged(*this);
     return static_cast<INT4>(m_directory.size());
 }
 
 INT4 CmWorkSpace::mSetCreator(const char* text) {
-    return setText(m_creator, text);
+    return setDescription(m_creator, text);
 }
 INT4 CmWorkSpace::mSetDates(const char* text) {
-    return setText(m_dates, text);
+    return setDescription(m_dates, text);
 }
 INT4 CmWorkSpace::mSetComments(const char* text) {
-    return setText(m_comments, text);
+    return setDescription(m_comments, text);
 }
 INT4 CmWorkSpace::mSetChosenItem(const char* text) {
-    return setText(m_chosenItem, text);
+    const INT4 length = setText(m_chosenItem, text);
+    if (text != nullptr)
+        mProjManNotifyProjectNameChanged(*this);
+    return length;
+}
+
+INT4 CmWorkSpace::setDescription(std::string& field, const char* text) {
+    const INT4 length = setText(field, text);
+    if (text != nullptr)
+        mProjManNotifyProjectDescriptionChanged(*this);
+    return length;
 }
 
 void CmWorkSpace::mSetSavedState(bool saved) {
