@@ -106,6 +106,10 @@ void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorkshe
     sendSheetHint(8, current, previous);
 }
 
+void mProjManCommitEdits() {
+    sendHint(11);
+}
+
 void mProjManNotifyGraphsChanged() {
     sendHint(12);
 }

@@ -28,6 +28,8 @@ void mProjManNotifyGraphsChanged();
 void mProjManNotifyHistoryChanged();
 void mProjManNotifySessionChanged();
 void mProjManNotifyRelatedDocsChanged();
+// Open label and text editors of the project manager end before anything is saved (hint 11).
+void mProjManCommitEdits();
 // The project's name (hint 9) or its folder or description texts (hint 10) changed.
 void mProjManNotifyProjectNameChanged(const CmWorkSpace& project);
 void mProjManNotifyProjectDescriptionChanged(const CmWorkSpace& project);

@@ -340,6 +340,7 @@ int CmWorkSpace::mWrite(host::Storage* storage, INT4 level, bool worksheetsOnly)
         m_switches.saveSession = m_switches.saveGraphs = m_switches.saveDialogs = m_switches.saveProjMan =
             m_switches.saveUndo = false;
     storage->setClass(host::ClassId::fromText(kProjectClassId));
+    mProjManCommitEdits();
     buildSaveParts(worksheetsOnly);
     const int result = writeParts(storage, level);
     m_parts.clear();

@@ -78,6 +78,7 @@ TEST_F(ProjManHintsTest, EachNotificationIsItsHint) {
         {"project name", [&] { ws.mSetFileName("study.KPJ"); }, {9}, nullptr, nullptr, true},
         {"project folder", [&] { ws.mSetDirectory("/data/projects"); }, {10}, nullptr, nullptr, true},
         {"project creator", [&] { ws.mSetCreator("A. Smith"); }, {10}, nullptr, nullptr, true},
+        {"commit edits", [] { mProjManCommitEdits(); }, {11}, nullptr, nullptr, false},
         {"graphs", [] { mProjManNotifyGraphsChanged(); }, {12}, nullptr, nullptr, false},
         {"history", [] { mProjManNotifyHistoryChanged(); }, {13}, nullptr, nullptr, false},
         {"session", [] { mProjManNotifySessionChanged(); }, {14}, nullptr, nullptr, false},
