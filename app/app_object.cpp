@@ -5,6 +5,8 @@
 #include "app/menu_resources.h"
 #include "app/menus.h"
 #include "app/shell_links.h"
+#include "files/projman/projman_notify.h"
+#include "files/projman/projman_tree.h"
 #include "host/win/window.h"
 
 namespace {
@@ -63,8 +65,12 @@ bool CmApplication::mCreateWindows() {
     host::WindowId client = frame->mdiClient();
     if (auto* doc = m_pSessionTemplate->openDocumentFile(nullptr, true, client))
         m_pSessionView = doc->firstView();
-    if (auto* doc = m_pProjManTemplate->openDocumentFile(nullptr, true, client))
+    if (auto* doc = m_pProjManTemplate->openDocumentFile(nullptr, true, client)) {
         m_pProjManView = doc->firstView();
+        // The project manager's tree and its items exist from here on; hints reach them.
+        mProjManTree();
+        mProjManSetExists(true);
+    }
     if (auto* doc = m_pReportTemplate->openDocumentFile(nullptr, false, 0))
         m_pReportView = doc->firstView();
     if (auto* doc = m_pWorksheetTemplate->openDocumentFile(nullptr, false, client))

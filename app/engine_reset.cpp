@@ -17,6 +17,10 @@
 #include "dde/dde_links.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/projman/projman_notify.h"
+#include "files/projman/projman_tree.h"
+#include "files/projman/related_docs.h"
+#include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
@@ -91,6 +95,10 @@ void mResetEngineState(CellIndex storeSize) {
     // A fresh project object, as the program has one from its start.
     mDeleteWorkSpace();
     mGetWorkSpace();
+    mProjManSetExists(false);
+    mResetProjManTree();
+    mResetReportDoc();
+    mResetRelatedDocs();
     mResetFileManager();
     mResetFileCommands();
     mResetHistory();

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "command/output_section.h"
+#include "files/projman/projman_notify.h"
 #include "host/exports/exports.h"
 #include "session/line_store.h"
 #include "session/session_output.h"
@@ -55,4 +56,6 @@ void mRegisterSessionExports() {
     host::registerExport("mSessionRemoveLinkToGraph", exported(&removeLinkToGraph));
     host::registerExport("mSessionGetLineFromSection", exported(&lineFromSection));
     host::registerExport("mSessionGoToSection", exported(&goToSection));
+    // The graph document library tells the project manager that its graphs changed (hint 12).
+    host::registerExport("mProjManUpdateGraphInfo", exported(&mProjManNotifyGraphsChanged));
 }

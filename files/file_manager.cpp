@@ -1,5 +1,9 @@
 #include "files/file_manager.h"
+
 #include "files/conversion/conversion_state.h"
+#include "files/projman/projman_root.h"
+#include "files/projman/related_docs.h"
+#include "files/projman/report_doc.h"
 
 #include "base/istream.h"
 #include "base/printf_format.h"
@@ -492,7 +496,8 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
 }
 
 void mRemoveStaleTemporaryCopies() {
-    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix, kPreviewStorePrefix});
+    host::removeTemporaryLeftovers(
+        {kRetrieveCopyPrefix, kDialogMemoryPrefix, kPreviewStorePrefix, kReportTempPrefix});
 }
 
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
@@ -885,6 +890,11 @@ void mCloseCurrentProject() {
     CmWorkSpace& ws = mGetWorkSpace();
     ws.mSetRestarting(true);
     ws.mReset();
+    // The new project's report holds its title only; it has no related documents; the project
+    // manager takes its settings from the INI file.
+    mGetRelatedDocs().mClear();
+    mGetReportDoc().mStartNewReport();
+    mProjManLoadSettings();
     ws.mSetRestarting(false);
 }
 

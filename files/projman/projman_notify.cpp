@@ -1,19 +1,58 @@
 #include "files/projman/projman_notify.h"
 
+#include "files/projman/projman_hint.h"
+#include "files/projman/projman_tree.h"
 #include "worksheet/change_notices.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace {
 bool s_exists = false;
-std::array<INT4, 16> s_hints{};
+std::array<INT4, 20> s_hints{};
+std::vector<CmProjManPane*> s_panes;
+
+// The worksheet notices go out only while the project manager runs.
+void sendSheetHint(INT4 hint, const CmWorksheet* sheet, const CmWorksheet* other = nullptr) {
+    if (!s_exists)
+        return;
+    CmProjManHint h;
+    h.m_i4Hint = hint;
+    h.m_pcmSheet = sheet;
+    h.m_pcmOtherSheet = other;
+    mProjManBroadcast(h);
+}
 
 void sendHint(INT4 hint) {
-    if (s_exists)
-        ++s_hints[static_cast<std::size_t>(hint)];
+    CmProjManHint h;
+    h.m_i4Hint = hint;
+    mProjManBroadcast(h);
 }
 } // namespace
+
+void mProjManAddPane(CmProjManPane* pane) {
+    if (std::find(s_panes.begin(), s_panes.end(), pane) == s_panes.end())
+        s_panes.push_back(pane);
+}
+
+void mProjManRemovePane(CmProjManPane* pane) {
+    s_panes.erase(std::remove(s_panes.begin(), s_panes.end(), pane), s_panes.end());
+}
+
+void mProjManBroadcast(const CmProjManHint& hint) {
+    if (!s_exists && hint.m_i4Hint != 0)
+        return;
+    if (hint.m_i4Hint >= 0 && hint.m_i4Hint < static_cast<INT4>(s_hints.size()))
+        ++s_hints[static_cast<std::size_t>(hint.m_i4Hint)];
+    if (mProjManTreeExists())
+        mProjManTree().mOnUpdate(hint);
+    // A pane may leave the list while it handles the hint.
+    const std::vector<CmProjManPane*> panes = s_panes;
+    for (CmProjManPane* pane : panes)
+        pane->mOnUpdate(hint);
+}
 
 void mProjManOnChangeNotice(const CmChangeNotice& notice, void*) {
     switch (notice.kind) {
@@ -46,25 +85,59 @@ void mProjManRefreshFolders() {
     sendHint(15);
 }
 
-void mProjManNotifyWorksheetAdded(const CmWorksheet&) {
-    sendHint(4);
+void mProjManNotifyWorksheetAdded(const CmWorksheet& worksheet) {
+    sendSheetHint(4, &worksheet);
 }
 
-void mProjManNotifyWorksheetRemoved(const CmWorksheet&) {
-    sendHint(5);
+void mProjManNotifyWorksheetRemoved(const CmWorksheet& worksheet) {
+    sendSheetHint(5, &worksheet);
 }
 
-void mProjManNotifyWorksheetRenamed(const CmWorksheet&) {
-    sendHint(6);
-    sendHint(7);
+void mProjManNotifyWorksheetRenamed(const CmWorksheet& worksheet) {
+    sendSheetHint(6, &worksheet);
+    sendSheetHint(7, &worksheet);
 }
 
-void mProjManNotifyWorksheetEdited(const CmWorksheet&) {
-    sendHint(7);
+void mProjManNotifyWorksheetEdited(const CmWorksheet& worksheet) {
+    sendSheetHint(7, &worksheet);
 }
 
-void mProjManNotifyCurrentWorksheet(const CmWorksheet*, const CmWorksheet*) {
-    sendHint(8);
+void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current) {
+    sendSheetHint(8, current, previous);
+}
+
+void mProjManCommitEdits() {
+    sendHint(11);
+}
+
+void mProjManNotifyGraphsChanged() {
+    sendHint(12);
+}
+
+void mProjManNotifyHistoryChanged() {
+    sendHint(13);
+}
+
+void mProjManNotifySessionChanged() {
+    sendHint(14);
+}
+
+void mProjManNotifyProjectNameChanged(const CmWorkSpace& project) {
+    CmProjManHint h;
+    h.m_i4Hint = 9;
+    h.m_pcmProject = &project;
+    mProjManBroadcast(h);
+}
+
+void mProjManNotifyProjectDescriptionChanged(const CmWorkSpace& project) {
+    CmProjManHint h;
+    h.m_i4Hint = 10;
+    h.m_pcmProject = &project;
+    mProjManBroadcast(h);
+}
+
+void mProjManNotifyRelatedDocsChanged() {
+    sendHint(18);
 }
 
 INT4 mProjManHintCount(INT4 hint) {

@@ -5,6 +5,7 @@
 #include "base/types.h"
 
 class CmWorksheet;
+class CmWorkSpace;
 struct CmChangeNotice;
 
 // The project manager's listener of the worksheet change notices: passes each notice it has a
@@ -22,6 +23,16 @@ void mProjManNotifyWorksheetRenamed(const CmWorksheet& worksheet);
 void mProjManNotifyWorksheetEdited(const CmWorksheet& worksheet);
 // Another worksheet became current (hint 8).
 void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current);
+// The graphs (hint 12), the history (13), the session (14) or the related documents (18) changed.
+void mProjManNotifyGraphsChanged();
+void mProjManNotifyHistoryChanged();
+void mProjManNotifySessionChanged();
+void mProjManNotifyRelatedDocsChanged();
+// Open label and text editors of the project manager end before anything is saved (hint 11).
+void mProjManCommitEdits();
+// The project's name (hint 9) or its folder or description texts (hint 10) changed.
+void mProjManNotifyProjectNameChanged(const CmWorkSpace& project);
+void mProjManNotifyProjectDescriptionChanged(const CmWorkSpace& project);
 // Update hints sent since the last reset, by hint number.
 INT4 mProjManHintCount(INT4 hint);
 void mProjManResetHintCounts();

@@ -2,6 +2,10 @@
 
 #include "base/istream.h"
 #include "command/dialog_memory.h"
+#include "files/projman/projman_browser.h"
+#include "files/projman/projman_notify.h"
+#include "files/projman/related_docs.h"
+#include "files/projman/report_doc.h"
 #include "files/workspace/workspace_parts.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
@@ -177,6 +181,7 @@ void CmWorkSpace::mReset() {
     m_comments.clear();
     m_chosenItem.clear();
     m_saved = true;
+    mProjManNotifyProjectNameChanged(*this);
     mReadSaveSettings();
     mReadOpenSettings();
     bListWorksheets = bListGraphs = false;
@@ -203,7 +208,10 @@ void CmWorkSpace::mReadOpenSettings() {
 }
 
 INT4 CmWorkSpace::mSetFileName(const char* text) {
-    return setText(m_fileName, text);
+    const INT4 length = setText(m_fileName, text);
+    if (text != nullptr)
+        mProjManNotifyProjectNameChanged(*this);
+    return length;
 }
 
 INT4 CmWorkSpace::mSetDirectory(const char* text) {
@@ -212,20 +220,31 @@ INT4 CmWorkSpace::mSetDirectory(const char* text) {
     m_directory = text;
     if (m_directory.back() != '/')
         m_directory += '/';
+    mProjManNotifyProjectDescriptionChanged(*this);
     return static_cast<INT4>(m_directory.size());
 }
 
 INT4 CmWorkSpace::mSetCreator(const char* text) {
-    return setText(m_creator, text);
+    return setDescription(m_creator, text);
 }
 INT4 CmWorkSpace::mSetDates(const char* text) {
-    return setText(m_dates, text);
+    return setDescription(m_dates, text);
 }
 INT4 CmWorkSpace::mSetComments(const char* text) {
-    return setText(m_comments, text);
+    return setDescription(m_comments, text);
 }
 INT4 CmWorkSpace::mSetChosenItem(const char* text) {
-    return setText(m_chosenItem, text);
+    const INT4 length = setText(m_chosenItem, text);
+    if (text != nullptr)
+        mProjManNotifyProjectNameChanged(*this);
+    return length;
+}
+
+INT4 CmWorkSpace::setDescription(std::string& field, const char* text) {
+    const INT4 length = setText(field, text);
+    if (text != nullptr)
+        mProjManNotifyProjectDescriptionChanged(*this);
+    return length;
 }
 
 void CmWorkSpace::mSetSavedState(bool saved) {
@@ -268,8 +287,14 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
             m_parts.push_back(mMakeWorksheetPart(*this, w->mGetOwner(), ordinal++));
     if (m_switches.saveSession)
         m_parts.push_back(mMakeSessionPart(*this, ordinal++));
-    if (m_switches.saveProjMan)
+    if (m_switches.saveProjMan) {
+        m_parts.push_back(mMakeProjManSettingsPart(*this));
         m_parts.push_back(mMakeHistoryPart(*this, 0));
+        if (mGetReportDoc().mHasText())
+            m_parts.push_back(mMakeReportPart(*this, 0));
+        if (mGetRelatedDocs().mGetCount() > 0)
+            m_parts.push_back(mMakeDocumentsPart(*this, 0));
+    }
     if (m_switches.saveDialogs && !g_DialogMemoryFile.empty())
         m_parts.push_back(mMakeDialogsPart(*this));
     if (!worksheetsOnly) {
@@ -315,6 +340,7 @@ int CmWorkSpace::mWrite(host::Storage* storage, INT4 level, bool worksheetsOnly)
         m_switches.saveSession = m_switches.saveGraphs = m_switches.saveDialogs = m_switches.saveProjMan =
             m_switches.saveUndo = false;
     storage->setClass(host::ClassId::fromText(kProjectClassId));
+    mProjManCommitEdits();
     buildSaveParts(worksheetsOnly);
     const int result = writeParts(storage, level);
     m_parts.clear();
@@ -384,6 +410,7 @@ int CmWorkSpace::mRead(host::Storage* storage) {
         mReportError(WSERR_READ_PROJECT);
     }
     m_parts.clear();
+    mProjManFindBrowsedWindow();
     return result;
 }
 

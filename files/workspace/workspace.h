@@ -103,6 +103,8 @@ public:
     bool bListGraphs = false;
 
 private:
+    // Stores a description text and tells the project manager (hint 10).
+    INT4 setDescription(std::string& field, const char* text);
     int writeParts(host::Storage* storage, INT4 level);
     void buildSaveParts(bool worksheetsOnly);
     int readParts(host::Storage* storage);

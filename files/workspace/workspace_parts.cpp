@@ -563,8 +563,13 @@ std::unique_ptr<CmWorkSpacePart> mMakePartFromEntry(CmWorkSpace& ws, const CmWor
         return sw.openVariables ? std::make_unique<CmGlobalAttributesPart>(ws, e) : nullptr;
     case WSPART_DIALOGS:
         return sw.openDialogs ? std::make_unique<CmDialogsPart>(ws, e) : nullptr;
+    case WSPART_PROJMAN_SETTINGS:
+    case WSPART_REPORT:
+    case WSPART_REPORT_RTF:
+    case WSPART_DOCUMENTS:
+        return sw.openProjMan ? mMakeProjManPartFromEntry(ws, e) : nullptr;
     default:
-        // Graphs, plots, the project manager and the report come with their own subsystems.
+        // Graphs, plots and the project manager's window come with their own subsystems.
         return nullptr;
     }
 }

@@ -55,6 +55,14 @@ std::unique_ptr<CmWorkSpacePart> mMakeStateVariablesPart(CmWorkSpace& ws);
 std::unique_ptr<CmWorkSpacePart> mMakeGlobalAttributesPart(CmWorkSpace& ws);
 std::unique_ptr<CmWorkSpacePart> mMakeMainWindowPart(CmWorkSpace& ws);
 
+// The project manager's parts: its settings, the report (type 21 or 27 by the report's
+// "SaveReportInOldFormat" flag) and the related documents.
+std::unique_ptr<CmWorkSpacePart> mMakeProjManSettingsPart(CmWorkSpace& ws);
+std::unique_ptr<CmWorkSpacePart> mMakeReportPart(CmWorkSpace& ws, INT4 ordinal);
+std::unique_ptr<CmWorkSpacePart> mMakeDocumentsPart(CmWorkSpace& ws, INT4 ordinal);
+// The project manager's part of an entry of type 21, 22, 25 or 27; null for other types.
+std::unique_ptr<CmWorkSpacePart> mMakeProjManPartFromEntry(CmWorkSpace& ws, const CmWorkSpaceEntry& e);
+
 // A part to read from an index entry; null for types this program does not read.
 // `firstWorksheet` is true for the first worksheet part, which reuses the current worksheet.
 std::unique_ptr<CmWorkSpacePart> mMakePartFromEntry(CmWorkSpace& ws, const CmWorkSpaceEntry& entry,

@@ -1,0 +1,101 @@
+#include "files/projman/projman_browser.h"
+
+#include "base/istream.h"
+#include "files/projman/projman_item.h"
+
+CmProjManBrowser g_cmProjManBrowser;
+
+namespace {
+
+INT4 readI4(CmIStream* stream) {
+    unsigned char b[4];
+    stream->Read(b, 4);
+    return static_cast<INT4>(static_cast<UINT4>(b[0]) | static_cast<UINT4>(b[1]) << 8 |
+                             static_cast<UINT4>(b[2]) << 16 | static_cast<UINT4>(b[3]) << 24);
+}
+
+void writeI4(CmIStream* stream, INT4 value) {
+    const auto u = static_cast<UINT4>(value);
+    const unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                                static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+    stream->Write(b, 4);
+}
+
+// The ten stored fields of a placement (its own length field is not stored).
+void writePlacement(CmIStream* stream, const IniPlacement& p) {
+    for (const INT4 v : {p.flags, p.showCmd, p.minPos.x, p.minPos.y, p.maxPos.x, p.maxPos.y, p.normalPos.left,
+                         p.normalPos.top, p.normalPos.right, p.normalPos.bottom})
+        writeI4(stream, v);
+}
+
+} // namespace
+
+void CmProjManBrowser::mWrite(CmIStream* stream) {
+    mBeginWrite(stream);
+    mNewVersion(2);
+    writeI4(stream, m_i4TreeWidth);
+    writePlacement(stream, m_wpProjMan);
+    writePlacement(stream, m_wpBrowsed);
+    writeI4(stream, m_i4BrowsedWindowZOrder);
+    mEndWrite(stream);
+}
+
+// The fields are read as far as the record holds them: a record of version 1 is 88 bytes long,
+// shorter than its two placements, and what it lacks stays cleared.
+void CmProjManBrowser::mRead(CmIStream* stream) {
+    const uint64_t start = mProjManStreamPosition(stream);
+    mBeginRead(stream);
+    uint64_t end = 0;
+    stream->Seek(0, ZSTREAM_SEEK_END, &end);
+    stream->Seek(static_cast<int64_t>(start + kHeaderSize), ZSTREAM_SEEK_SET);
+    if (m_streamPosEnd < start + kHeaderSize || m_streamPosEnd > end)
+        mProjManRecordDamaged();
+    const auto next = [&](INT4& field) {
+        if (mProjManStreamPosition(stream) + 4 <= m_streamPosEnd)
+            field = readI4(stream);
+    };
+    next(m_i4TreeWidth);
+    for (IniPlacement* p : {&m_wpProjMan, &m_wpBrowsed}) {
+        *p = IniPlacement{};
+        for (INT4* v : {&p->flags, &p->showCmd, &p->minPos.x, &p->minPos.y, &p->maxPos.x, &p->maxPos.y,
+                        &p->normalPos.left, &p->normalPos.top, &p->normalPos.right, &p->normalPos.bottom})
+            next(*v);
+    }
+    if (m_version > 1)
+        next(m_i4BrowsedZOrder);
+    mEndRead(stream);
+}
+
+INT4 CmProjManBrowser::mFindWindow() {
+    const INT4 position = m_i4BrowsedZOrder;
+    if (m_i4BrowsedZOrder >= 0)
+        m_i4BrowsedZOrder = 0;
+    m_i4BrowsedWindowZOrder = position < 0 ? -1 : position;
+    return m_i4BrowsedWindowZOrder;
+}
+
+void CmProjManBrowser::mLoadSettings() {
+    m_i4TreeWidth = 150;
+    mReadLong(12160, "LeftPaneWidth", m_i4TreeWidth);
+    mReadPlacement(12160, "WPProjMan", m_wpProjMan);
+    mReadPlacement(12160, "WPBrowsed", m_wpBrowsed);
+}
+
+void CmProjManBrowser::mSaveSettings() {
+    mWriteLong(12160, "LeftPaneWidth", m_i4TreeWidth);
+    mWritePlacement(12160, "WPProjMan", m_wpProjMan);
+    mWritePlacement(12160, "WPBrowsed", m_wpBrowsed);
+}
+
+void CmProjManBrowser::mReset() {
+    m_wpBrowsed = IniPlacement{};
+    m_wpProjMan = IniPlacement{};
+    m_i4TreeWidth = 0;
+    m_i4BrowsedZOrder = -1;
+    m_i4BrowsedWindowZOrder = -1;
+    m_pcmProjManItemBrowsed = nullptr;
+}
+
+void mProjManFindBrowsedWindow() {
+    g_cmProjManBrowser.mFindWindow();
+}

@@ -1,0 +1,131 @@
+// The concrete project items: the six under the root (Session, History, Graphs, the report pad,
+// Related Documents, Worksheets), one item per open worksheet and the Columns, Constants and
+// Matrices folders under each worksheet.
+#pragma once
+#include "files/projman/projman_item.h"
+#include "worksheet/owner_id.h"
+
+#include <memory>
+#include <vector>
+
+// The state that every item of a kind shares for the whole run: list columns, sort flags.
+struct CmProjManKinds {
+    CmProjManColumns session{{360, 430}};
+    CmProjManColumns history{{1150}};
+    CmProjManColumns graphs{{360, 430}};
+    CmProjManColumns relatedDocs{{360, 430}};
+    CmProjManColumns columns{{150, 65, 70, 70, 55, 570}};
+    CmProjManColumns constants{{150, 65, 200, 570}};
+    CmProjManColumns matrices{{150, 55, 70, 75, 570}};
+    bool columnsSortByName = false;
+    bool columnsShowHidden = true;
+    bool constantsSortByName = false;
+    bool matricesSortByName = false;
+};
+CmProjManKinds& mProjManKinds();
+void mResetProjManKinds();
+
+// Session: its list's two columns and the order of its rows (0 by worksheet, 1 by order in the
+// session, 2 by title).
+class CmProjManSession : public CmProjManItem {
+public:
+    std::string mGetName() const override { return "Session"; }
+    void mRead(CmIStream* stream) override;
+    void mWrite(CmIStream* stream) override;
+    void mLoadSettings() override;
+    void mSaveSettings() override;
+    INT4 m_i4SortKey = 1;
+};
+
+class CmProjManHistory : public CmProjManItem {
+public:
+    std::string mGetName() const override { return "History"; }
+};
+
+// Graphs: as the Session item, sorted 0 by worksheet, 1 by order of creation, 2 by name.
+class CmProjManGraphs : public CmProjManItem {
+public:
+    std::string mGetName() const override { return "Graphs"; }
+    void mRead(CmIStream* stream) override;
+    void mWrite(CmIStream* stream) override;
+    void mLoadSettings() override;
+    void mSaveSettings() override;
+    INT4 m_i4SortKey = 0;
+};
+
+// The report pad: selecting it shows the report in the right-hand pane.
+class CmProjManBriefolio : public CmProjManItem {
+public:
+    std::string mGetName() const override { return "Report"; }
+    void mOnSelected() override;
+};
+
+class CmProjManRelatedDocs : public CmProjManItem {
+public:
+    std::string mGetName() const override { return "RelatedDocs"; }
+    void mRead(CmIStream* stream) override;
+    void mWrite(CmIStream* stream) override;
+    void mLoadSettings() override;
+    void mSaveSettings() override;
+};
+
+// The three folders under a worksheet. Their own record is the item header alone; the kind's
+// shared list settings travel in a separate record (mReadKindRecord / mWriteKindRecord).
+class CmProjManVariableFolder : public CmProjManItem {
+public:
+    enum Kind { COLUMNS, CONSTANTS, MATRICES };
+    explicit CmProjManVariableFolder(Kind kind) : m_kind(kind) {}
+    std::string mGetName() const override;
+    Kind mGetKind() const { return m_kind; }
+    void mLoadSettings() override;
+    void mSaveSettings() override;
+    // The kind's settings record: widths block, sort-by-name byte and (Columns) show-hidden byte.
+    void mReadKindRecord(CmIStream* stream);
+    void mWriteKindRecord(CmIStream* stream);
+    CmProjManColumns& mColumns() const;
+
+private:
+    Kind m_kind;
+};
+
+class CmProjManWorksheet : public CmProjManItem {
+public:
+    explicit CmProjManWorksheet(OwnerId owner) : m_owner(owner) {}
+    ~CmProjManWorksheet() override;
+    std::string mGetName() const override { return "Worksheet"; }
+    bool mIsForWorksheet(OwnerId owner) const override { return owner == m_owner; }
+    OwnerId mGetOwner() const { return m_owner; }
+    // Inserts the node (labelled with the worksheet's title) and the three folders under it.
+    ProjManNode mInsert(CmProjManTreeView* tree, ProjManNode parent, const std::string& title);
+    void mRead(CmIStream* stream) override;
+    void mWrite(CmIStream* stream) override;
+    CmProjManVariableFolder* mGetColumns() const { return m_columns.get(); }
+
+private:
+    OwnerId m_owner;
+    std::unique_ptr<CmProjManVariableFolder> m_columns, m_constants, m_matrices;
+};
+
+// Worksheets: one worksheet item per open worksheet, in the worksheet set's order.
+class CmProjManWorksheets : public CmProjManItem {
+public:
+    ~CmProjManWorksheets() override;
+    std::string mGetName() const override { return "Worksheets"; }
+    void mRead(CmIStream* stream) override;
+    void mWrite(CmIStream* stream) override;
+    void mLoadSettings() override;
+    void mSaveSettings() override;
+
+    // Hints 4, 5, 6 and 8.
+    void mAddWorksheet(OwnerId owner);
+    void mRemoveWorksheet(OwnerId owner);
+    void mRenameWorksheet(OwnerId owner);
+    // Brings the items in line with the open worksheets: items for worksheets opened while the
+    // hints did not run are added, those of closed worksheets removed.
+    void mSynchronize();
+    CmProjManWorksheet* mFindItem(OwnerId owner) const;
+    std::vector<CmProjManWorksheet*> mItems() const;
+
+private:
+    std::vector<std::unique_ptr<CmProjManWorksheet>> m_items;
+};

@@ -1,0 +1,158 @@
+#include "files/projman/projman_tree.h"
+
+#include "files/projman/projman_browser.h"
+#include "files/projman/projman_hint.h"
+#include "files/projman/projman_items.h"
+#include "files/projman/projman_root.h"
+
+#include <algorithm>
+
+CmProjManTreeView::CmProjManTreeView() = default;
+
+CmProjManTreeView::~CmProjManTreeView() {
+    // The items delete their nodes as they go; the root goes last.
+    m_root.reset();
+}
+
+void CmProjManTreeView::mInitialUpdate() {
+    if (m_updated)
+        return;
+    m_updated = true;
+    m_root = std::make_unique<CmProjManRoot>();
+    m_root->mInsert(this);
+    if (m_root->mGetWorksheets() != nullptr)
+        m_root->mGetWorksheets()->mSynchronize();
+    CmProjManHint hint;
+    hint.m_i4Hint = 0;
+    hint.m_pcmItem = m_root->mGetSession();
+    mProjManBroadcast(hint);
+}
+
+void CmProjManTreeView::mOnUpdate(const CmProjManHint& hint) {
+    if (m_root)
+        m_root->mForward(hint);
+}
+
+CmProjManTreeView::Node* CmProjManTreeView::node(ProjManNode handle) {
+    if (handle <= 0 || handle >= static_cast<ProjManNode>(m_nodes.size()))
+        return nullptr;
+    Node& n = m_nodes[static_cast<std::size_t>(handle)];
+    return n.live ? &n : nullptr;
+}
+
+const CmProjManTreeView::Node* CmProjManTreeView::node(ProjManNode handle) const {
+    return const_cast<CmProjManTreeView*>(this)->node(handle);
+}
+
+ProjManNode CmProjManTreeView::mInsertNode(ProjManNode parent, const std::string& label, CmProjManItem* item,
+                                           bool expanded) {
+    Node n;
+    n.parent = node(parent) != nullptr ? parent : 0;
+    n.label = label;
+    n.item = item;
+    n.expanded = expanded;
+    n.live = true;
+    m_nodes.push_back(std::move(n));
+    return static_cast<ProjManNode>(m_nodes.size() - 1);
+}
+
+void CmProjManTreeView::mDeleteNode(ProjManNode handle) {
+    Node* n = node(handle);
+    if (n == nullptr)
+        return;
+    for (const ProjManNode child : mGetChildren(handle))
+        mDeleteNode(child);
+    n = node(handle);
+    n->live = false;
+    n->item = nullptr;
+    if (m_caret == handle)
+        m_caret = 0;
+}
+
+bool CmProjManTreeView::mIsNode(ProjManNode handle) const {
+    return node(handle) != nullptr;
+}
+
+std::string CmProjManTreeView::mGetNodeText(ProjManNode handle) const {
+    const Node* n = node(handle);
+    return n != nullptr ? n->label : std::string();
+}
+
+void CmProjManTreeView::mSetNodeText(ProjManNode handle, const std::string& text) {
+    if (Node* n = node(handle))
+        n->label = text;
+}
+
+void CmProjManTreeView::mExpand(ProjManNode handle, bool expand) {
+    if (Node* n = node(handle))
+        n->expanded = expand;
+}
+
+bool CmProjManTreeView::mIsExpanded(ProjManNode handle) const {
+    const Node* n = node(handle);
+    return n != nullptr && n->expanded;
+}
+
+std::vector<ProjManNode> CmProjManTreeView::mGetChildren(ProjManNode handle) const {
+    std::vector<ProjManNode> out;
+    for (std::size_t i = 1; i < m_nodes.size(); ++i)
+        if (m_nodes[i].live && m_nodes[i].parent == handle && handle != 0)
+            out.push_back(static_cast<ProjManNode>(i));
+    return out;
+}
+
+ProjManNode CmProjManTreeView::mGetParent(ProjManNode handle) const {
+    const Node* n = node(handle);
+    return n != nullptr ? n->parent : 0;
+}
+
+CmProjManItem* CmProjManTreeView::mGetItem(ProjManNode handle) const {
+    const Node* n = node(handle);
+    return n != nullptr ? n->item : nullptr;
+}
+
+void CmProjManTreeView::mSelectNode(ProjManNode handle) {
+    if (node(handle) == nullptr)
+        return;
+    CmProjManItem* previous = mGetItem(m_caret);
+    m_caret = handle;
+    CmProjManItem* item = mGetItem(handle);
+    CmProjManHint leave;
+    leave.m_i4Hint = 1;
+    leave.m_pcmPrevItem = previous;
+    leave.m_pcmItem = item;
+    mProjManBroadcast(leave);
+    if (item != nullptr)
+        item->mOnSelected();
+    CmProjManHint enter;
+    enter.m_i4Hint = 2;
+    enter.m_pcmItem = item;
+    mProjManBroadcast(enter);
+}
+
+void CmProjManTreeView::mForgetItem(CmProjManItem* item) {
+    if (mGetItem(m_caret) == item)
+        m_caret = 0;
+}
+
+namespace {
+std::unique_ptr<CmProjManTreeView> s_tree;
+}
+
+CmProjManTreeView& mProjManTree() {
+    if (!s_tree) {
+        s_tree = std::make_unique<CmProjManTreeView>();
+        s_tree->mInitialUpdate();
+    }
+    return *s_tree;
+}
+
+bool mProjManTreeExists() {
+    return s_tree != nullptr;
+}
+
+void mResetProjManTree() {
+    s_tree.reset();
+    g_cmProjManBrowser.mReset();
+    mResetProjManKinds();
+}

@@ -1,0 +1,49 @@
+// The related documents of a project: files of any kind and internet addresses kept with the
+// analysis, with a description each. One list for the whole run, saved as the project part
+// "Documents" when it is not empty.
+#pragma once
+#include "base/persist.h"
+#include "base/types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+enum : INT4 { RELATED_DOC_FILE = 1, RELATED_DOC_ADDRESS = 2 };
+
+struct CmRelatedDoc {
+    INT4 kind = 0;
+    std::string path;
+    std::string description;
+};
+
+class CmRelatedDocList : public CmPersist {
+public:
+    // The list record: entry count, then one record per entry (kind, path, description).
+    // Reading replaces the whole list once every entry has been read; counts and lengths that
+    // do not fit their records are damage (a read exception) and leave the list as it was.
+    void mRead(CmIStream* stream) override;
+    void mWrite(CmIStream* stream) override;
+
+    INT4 mGetCount() const { return static_cast<INT4>(m_entries.size()); }
+    std::string mGetPath(INT4 index) const;
+    std::string mGetDescription(INT4 index) const;
+    // Stores a different path and marks the project changed.
+    void mSetPath(INT4 index, const std::string& path);
+    void mSetDescription(INT4 index, const std::string& description);
+    // Appends an entry whose add dialog ended with OK; broadcasts hint 18.
+    void mAppend(INT4 kind, const std::string& path, const std::string& description);
+    // Removes an entry and marks the project changed; an index outside the list is refused.
+    void mRemove(INT4 index);
+    // Removes the entries of an ascending list of indexes, the last first.
+    void mRemoveSelection(const std::vector<INT4>& indexes);
+    // Empties the list (a new project) and broadcasts hint 18.
+    void mClear();
+
+private:
+    std::vector<CmRelatedDoc> m_entries;
+};
+
+// The program's list.
+CmRelatedDocList& mGetRelatedDocs();
+void mResetRelatedDocs();
