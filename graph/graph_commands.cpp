@@ -4,6 +4,7 @@
 #include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
 #include "graph/frame_subcommands.h"
+#include "graph/graph_file_commands.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_list.h"
 #include "graph/graph_request.h"
@@ -39,7 +40,7 @@ bool readSubcommands() {
     std::vector<INT4> codes;
     mGraphKeywordTable(words, codes);
     for (const INT4 k : {GKEY_TEXT, GKEY_TITLE, GKEY_FOOTNOTE, GKEY_MARKER, GKEY_LINE, GKEY_POLYGON,
-                         GKEY_FIGURE, GKEY_DATA, GKEY_LEGEND, GKEY_GSAVE}) {
+                         GKEY_FIGURE, GKEY_DATA, GKEY_LEGEND}) {
         words[static_cast<std::size_t>(k - 1)] = "@@@@";
         codes[static_cast<std::size_t>(k - 1)] = -1;
     }
@@ -57,6 +58,9 @@ bool readSubcommands() {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
+                // GSAV's own lines may have ended the subcommands.
+                if (line.entry() == GKEY_GSAVE && mGsaveEndedSubcommands() >= 0)
+                    line.last = mGsaveEndedSubcommands();
                 if (abort != 0) {
                     stopped = true;
                     return SubcommandStep::Stop;
