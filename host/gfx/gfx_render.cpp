@@ -233,7 +233,7 @@ private:
             m_raster.line({at.x - h, at.y + h}, {at.x + h, at.y - h}, c);
         };
         if (symbol == "." || symbol.empty()) {
-            m_raster.fillCircle(at, std::max(1.0, r * 0.3), c);
+            m_raster.fillCircle(at, std::max(1.5, r * 0.4), c);
             return;
         }
         if (symbol == "o") {
