@@ -73,10 +73,10 @@ public:
         if (s->parent && s->attrs.count("window")) {
             frame.placement = placementOf(s);
             const Placement& p = frame.placement;
-            const int left = static_cast<int>(std::lround(px(p.left))),
-                      right = static_cast<int>(std::lround(px(p.right)));
-            const int top = static_cast<int>(std::lround(py(p.top))),
-                      bottom = static_cast<int>(std::lround(py(p.bottom)));
+            // (A window far outside the driver's is held to a range that fits an int.)
+            auto pixel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
+            const int left = pixel(px(p.left)), right = pixel(px(p.right));
+            const int top = pixel(py(p.top)), bottom = pixel(py(p.bottom));
             restrictClip(left, top, right, bottom);
             auto pattern = localValue(s, "window pattern", "");
             if (pattern && normName(*pattern) != "clear")

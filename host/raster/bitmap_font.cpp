@@ -133,10 +133,12 @@ void Raster::text(PointF anchor, std::string_view text, double height, Rgb colou
         xs[i] = anchor.x + cu[i] * ux + cv[i] * vx;
         ys[i] = anchor.y + cu[i] * uy + cv[i] * vy;
     }
-    const int x0 = std::max(m_clipLeft, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
-    const int x1 = std::min(m_clipRight - 1, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
-    const int y0 = std::max(m_clipTop, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
-    const int y1 = std::min(m_clipBottom - 1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+    // (Held to a range that fits an int: the box may lie far outside the raster.)
+    auto toPixel = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+    const int x0 = std::max(m_clipLeft, toPixel(std::floor(*std::min_element(xs, xs + 4))));
+    const int x1 = std::min(m_clipRight - 1, toPixel(std::ceil(*std::max_element(xs, xs + 4))));
+    const int y0 = std::max(m_clipTop, toPixel(std::floor(*std::min_element(ys, ys + 4))));
+    const int y1 = std::min(m_clipBottom - 1, toPixel(std::ceil(*std::max_element(ys, ys + 4))));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const double dx = x + 0.5 - anchor.x, dy = y + 0.5 - anchor.y;

@@ -34,6 +34,12 @@ bool hatchHits(Hatch hatch, int x, int y) {
 bool finite(PointF p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
+
+// A pixel coordinate as an int; far-away values (which would not fit) are held at a distance no
+// raster reaches.
+int toPixel(double v) {
+    return static_cast<int>(std::clamp(v, -1e9, 1e9));
+}
 } // namespace
 
 Raster::Raster(int width, int height, Rgb background)
@@ -85,7 +91,7 @@ void Raster::span(int y, double x0, double x1, Rgb colour, Hatch hatch) {
     // Pixels whose centres lie in [x0, x1).
     const double from = std::max(std::ceil(x0 - 0.5), static_cast<double>(m_clipLeft));
     const double to = std::min(std::ceil(x1 - 0.5), static_cast<double>(m_clipRight));
-    for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x)
+    for (int x = toPixel(from); x < toPixel(to); ++x)
         if (hatchHits(hatch, x, y))
             setPixel(x, y, colour);
 }
@@ -100,8 +106,8 @@ void Raster::fillPolygon(const std::vector<PointF>& points, Rgb colour, Hatch ha
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    const int y0 = std::max(m_clipTop, static_cast<int>(std::floor(top)));
-    const int y1 = std::min(m_clipBottom - 1, static_cast<int>(std::ceil(bottom)));
+    const int y0 = std::max(m_clipTop, toPixel(std::floor(top)));
+    const int y1 = std::min(m_clipBottom - 1, toPixel(std::ceil(bottom)));
     std::vector<double> cuts;
     for (int y = y0; y <= y1; ++y) {
         const double yc = y + 0.5;
@@ -122,8 +128,8 @@ void Raster::fillCircle(PointF centre, double radius, Rgb colour) {
     if (!finite(centre) || !(radius > 0))
         return;
     radius = std::min(radius, 2.0 * (m_width + m_height));
-    const int y0 = std::max(m_clipTop, static_cast<int>(std::floor(centre.y - radius)));
-    const int y1 = std::min(m_clipBottom - 1, static_cast<int>(std::ceil(centre.y + radius)));
+    const int y0 = std::max(m_clipTop, toPixel(std::floor(centre.y - radius)));
+    const int y1 = std::min(m_clipBottom - 1, toPixel(std::ceil(centre.y + radius)));
     for (int y = y0; y <= y1; ++y) {
         const double dy = y + 0.5 - centre.y;
         if (std::fabs(dy) > radius)
@@ -139,10 +145,10 @@ void Raster::circle(PointF centre, double radius, Rgb colour, double width) {
     radius = std::min(radius, 2.0 * (m_width + m_height));
     const double half = std::max(width, 1.0) / 2;
     const double inner = std::max(radius - half, 0.0), outer = radius + half;
-    const int y0 = std::max(m_clipTop, static_cast<int>(std::floor(centre.y - outer)));
-    const int y1 = std::min(m_clipBottom - 1, static_cast<int>(std::ceil(centre.y + outer)));
-    const int x0 = std::max(m_clipLeft, static_cast<int>(std::floor(centre.x - outer)));
-    const int x1 = std::min(m_clipRight - 1, static_cast<int>(std::ceil(centre.x + outer)));
+    const int y0 = std::max(m_clipTop, toPixel(std::floor(centre.y - outer)));
+    const int y1 = std::min(m_clipBottom - 1, toPixel(std::ceil(centre.y + outer)));
+    const int x0 = std::max(m_clipLeft, toPixel(std::floor(centre.x - outer)));
+    const int x1 = std::min(m_clipRight - 1, toPixel(std::ceil(centre.x + outer)));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const double d = std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y);
@@ -209,8 +215,8 @@ double Raster::line(PointF a, PointF b, Rgb colour, double width, const Dashes& 
             const int lastStep = e < length ? steps - 1 : steps;
             for (int k = 0; k <= lastStep; ++k) {
                 const double t = static_cast<double>(k) / steps;
-                setPixel(static_cast<int>(std::floor(p.x + (q.x - p.x) * t)),
-                         static_cast<int>(std::floor(p.y + (q.y - p.y) * t)), colour);
+                setPixel(toPixel(std::floor(p.x + (q.x - p.x) * t)),
+                         toPixel(std::floor(p.y + (q.y - p.y) * t)), colour);
             }
         } else {
             // Wide: the band around the line, with round ends so that the pieces of a polyline

@@ -82,6 +82,14 @@ TEST(Raster, ShapesSetExactlyTheirPixels) {
              r.fillPolygon({{0, 0}, {0.0 / 0.0, 3}, {5, 5}}, kBlack);
          },
          {"......", "......", "......", "......", "......"}},
+        {"far-away points are cut, not overflowed",
+         [](Raster& r) {
+             r.fillPolygon({{0, 0}, {1e30, 0}, {0, 5}}, kBlack);
+             r.fillCircle({1e30, -1e30}, 1e20, kRed);
+             r.circle({-1e30, 1e30}, 2, kRed);
+             r.text({1e30, 1e30}, "far", 1e25, kRed);
+         },
+         {"######", "######", "######", "######", "######"}},
     };
     for (const Case& c : cases) {
         Raster r(6, 5);
