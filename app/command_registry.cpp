@@ -9,6 +9,7 @@
 #include "data/typechange/register_type_change_commands.h"
 #include "files/file_commands.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_file_commands.h"
 #include "graph/graph_regions.h"
 #include "graph/scale_command.h"
 #include "stats/anova/register_anova.h"
@@ -43,5 +44,6 @@ void mRegisterAllCommands() {
     mRegisterDirectoryCommands();
     mRegisterLayoutCommands();
     mRegisterGraphCommands();
+    mRegisterGraphFileCommands();
     mRegisterScaleCommands();
 }

@@ -5,6 +5,7 @@
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/frame_subcommands.h"
+#include "graph/graph_file_commands.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_list.h"
 #include "graph/graph_request.h"
@@ -64,6 +65,9 @@ bool readSubcommands() {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
                 mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
+                // GSAV's own lines may have ended the subcommands.
+                if (line.entry() == GKEY_GSAVE && mGsaveEndedSubcommands() >= 0)
+                    line.last = mGsaveEndedSubcommands();
                 switch (mTakeLevelEnd()) {
                 case LevelEnd::Outer: // the level read a graph-level word: take it next
                     return SubcommandStep::ReadOn;

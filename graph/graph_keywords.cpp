@@ -234,6 +234,11 @@ INT4 mApplyGraphKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
     case GKEY_WTITLE:
         mReadWindowTitle(ignored, abort, store);
         return 1;
+    case GKEY_GSAVE:
+        if (!g_GraphLayoutSteps.readGsave)
+            return 0;
+        g_GraphLayoutSteps.readGsave(ignored, abort);
+        return 1;
     case GKEY_SCAN:
         s.scan = 1;
         return 1;

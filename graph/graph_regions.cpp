@@ -6,6 +6,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "graph/clip_regions.h"
+#include "graph/graph_file_commands.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
@@ -493,6 +494,9 @@ bool readLayoutSubcommandLines() {
                 if (line.entry() == 1) {
                     if (g_GraphLayoutSteps.readGsave) {
                         g_GraphLayoutSteps.readGsave(ignored, stop);
+                        // GSAV's own lines may have ended the subcommands.
+                        if (mGsaveEndedSubcommands() >= 0)
+                            line.last = mGsaveEndedSubcommands();
                         if (ignored == 0 && stop == 0 && !errorsPending())
                             g_LayoutSaveRequested = 1;
                     } else {
@@ -610,6 +614,7 @@ void mRegisterLayoutCommands() {
 
 void mResetGraphKit() {
     mResetGraphWindows();
+    mResetGraphFileCommands();
     mResetKitState();
     mResetKitTools();
     mResetGraphLayoutState();

@@ -202,6 +202,9 @@ void mInitGraphState() {
         mResetFrameSettings();
         s.legendGiven = false;
         g_OverlayMode = 0;
+        // A graph file is saved only when this command asks for it (or LAYOUT did).
+        if (g_LayoutSaveRequested == 0)
+            g_GraphSaveMode = 0;
     }
     mResetLineLists();
     mResetTextAttrs();

@@ -1,16 +1,20 @@
 // The graph files of the graph-file commands: writing the picture, finding out whether a file
 // holds an optimizer plot, and reading one into a new window.
 #include "graph/clip_regions.h"
+#include "graph/graph_export.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
 #include "host/gfx/gfx.h"
+#include "host/sys/safe_file.h"
+#include "host/text/cp1252.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 void mArchiveGraph(std::string_view name, const INT4& format) {
@@ -29,16 +33,25 @@ void mArchiveGraph(std::string_view name, const INT4& format) {
     std::string file(name.substr(0, std::min<size_t>(name.size(), 260)));
     while (!file.empty() && file.back() == ' ')
         file.pop_back();
-    if (format == 1)
-        mGrWriteMetafile(GrText("?Picture"), GrText(file), GrText("overwrite, follow cross-references"));
+    // The graph file replaces an old one whole, or leaves it as it was.
+    int writeError = 0;
+    if (format == 1) {
+        const std::string text = host::gfx::metafileText("?Picture", "overwrite, follow cross-references");
+        writeError = text.empty() ? EIO : host::replaceFile(host::cp1252ToUtf8(file), text);
+    } else {
+        hmSaveGraphWindow(format, file);
+    }
     if (handle)
         mGrRenameSegment(GrText("?Include Library/kestrix/handle"), GrText("?Picture/handle"));
     if (ghost)
         mGrRenameSegment(GrText("?Include Library/kestrix/ghost"), GrText("?Picture/ghost"));
     if (lights == 1)
         mTempRenameLightSegment(false, lights);
-    if (mGetErrorCount() != 0)
+    // Only a full disk is reported as one.
+    if (writeError == ENOSPC || writeError == EDQUOT)
         mPutErrorLine("The disk may be full.");
+    else if (writeError != 0)
+        mPutErrorLine("Error in archiving graphics file ");
 }
 
 INT4 mReadOptiPlotInfo(std::string_view file, OptiPlotCounts& counts) {

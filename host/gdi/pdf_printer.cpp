@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <zlib.h>
 
 namespace host::gdi {
 
@@ -116,6 +117,22 @@ void PdfPrinter::fillRect(const Rect& r, Colour colour) {
                       points(r.height()) + " re f\n";
 }
 
+void PdfPrinter::drawImage(const Rect& r, int32_t width, int32_t height, const std::string& rgb) {
+    if (!m_inPage || width <= 0 || height <= 0 ||
+        rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        return;
+    uLongf size = compressBound(static_cast<uLong>(rgb.size()));
+    std::string deflated(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+                  reinterpret_cast<const Bytef*>(rgb.data()), static_cast<uLong>(rgb.size()), 6) != Z_OK)
+        return;
+    deflated.resize(size);
+    const std::size_t index = m_images.size();
+    m_images.push_back({m_pages.size() - 1, width, height, std::move(deflated)});
+    m_pages.back() += "q " + points(r.width()) + " 0 0 " + points(r.height()) + " " + points(r.left) + " " +
+                      points(pageHeight() - r.bottom) + " cm /Im" + std::to_string(index + 1) + " Do Q\n";
+}
+
 bool PdfPrinter::startDoc(const std::string& name) {
     if (m_inDoc)
         return false;
@@ -123,6 +140,7 @@ bool PdfPrinter::startDoc(const std::string& name) {
     m_title = name;
     m_pages.clear();
     m_texts.clear();
+    m_images.clear();
     return true;
 }
 
@@ -150,8 +168,10 @@ std::string PdfPrinter::document() const {
         out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
     };
     const std::size_t pages = std::max<std::size_t>(m_pages.size(), 1);
-    // Objects: 1 catalog, 2 page tree, 3-6 fonts, 7 information, then a page and its content each.
+    // Objects: 1 catalog, 2 page tree, 3-6 fonts, 7 information, then a page and its content each,
+    // then the images.
     const std::size_t firstPage = 8;
+    const std::size_t firstImage = firstPage + 2 * pages;
     object("<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (std::size_t i = 0; i < pages; ++i)
@@ -163,12 +183,22 @@ std::string PdfPrinter::document() const {
     object("<< /Title " + pdfString(m_title) + " /Producer (Kestrix) >>");
     const std::string box = "[0 0 " + points(pageWidth()) + " " + points(pageHeight()) + "]";
     for (std::size_t i = 0; i < pages; ++i) {
+        std::string images;
+        for (std::size_t k = 0; k < m_images.size(); ++k)
+            if (m_images[k].page == i)
+                images += "/Im" + std::to_string(k + 1) + " " + std::to_string(firstImage + k) + " 0 R ";
         object("<< /Type /Page /Parent 2 0 R /MediaBox " + box +
-               " /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >> >> /Contents " +
+               " /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >>" +
+               (images.empty() ? std::string() : " /XObject << " + images + ">>") + " >> /Contents " +
                std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
         const std::string content = i < m_pages.size() ? m_pages[i] : std::string();
         object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     }
+    for (const Image& image : m_images)
+        object("<< /Type /XObject /Subtype /Image /Width " + std::to_string(image.width) + " /Height " +
+               std::to_string(image.height) +
+               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+               std::to_string(image.deflated.size()) + " >>\nstream\n" + image.deflated + "\nendstream");
     const std::size_t xref = out.size();
     out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (const std::size_t at : offsets) {
@@ -195,6 +225,7 @@ void PdfPrinter::abortDoc() {
     m_inPage = false;
     m_pages.clear();
     m_texts.clear();
+    m_images.clear();
 }
 
 } // namespace host::gdi

@@ -2,8 +2,10 @@
 // inch with a printable area 0.25 inch inside the paper's edges. Every font prints in the
 // standard fixed-pitch face of PDF readers (with its bold and oblique forms), so the widths the
 // layout measures are the widths printed; text is Windows-1252, which is the encoding the file
-// declares. The file is written whole when the job ends, replacing any old file in one step.
+// declares. Images (graph pictures) are stored compressed. The file is written whole when the job ends,
+// replacing any old file in one step.
 #pragma once
+#include "host/gdi/picture_sink.h"
 #include "host/gdi/surface.h"
 
 #include <map>
@@ -12,7 +14,7 @@
 
 namespace host::gdi {
 
-class PdfPrinter : public PrintDevice {
+class PdfPrinter : public PrintDevice, public PictureSink {
 public:
     explicit PdfPrinter(std::string path);
 
@@ -31,6 +33,8 @@ public:
     void drawText(int32_t x, int32_t y, const std::string& text, FontHandle font, Colour ink,
                   Colour background) override;
     void fillRect(const Rect& r, Colour colour) override;
+    // The image goes into the file compressed, as an image object of the page.
+    void drawImage(const Rect& r, int32_t width, int32_t height, const std::string& rgb) override;
 
     bool startDoc(const std::string& name) override;
     bool startPage() override;
@@ -55,6 +59,12 @@ private:
     bool m_inPage = false;
     std::vector<std::string> m_pages; // content streams
     std::vector<std::vector<std::string>> m_texts;
+    struct Image {
+        std::size_t page;
+        int32_t width, height;
+        std::string deflated; // the pixels, zlib-compressed
+    };
+    std::vector<Image> m_images;
 };
 
 } // namespace host::gdi

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace host::gdi {
 
@@ -18,5 +19,12 @@ struct PrintChoice {
 using PrintDialogProvider = std::function<PrintChoice(bool selectionAllowed)>;
 void setPrintDialogProvider(PrintDialogProvider provider);
 PrintChoice showPrintDialog(bool selectionAllowed);
+
+// The printer used without asking (the user's earlier choice, else the default printer), for a
+// job named `documentName`. Answered by the installed provider; with none installed (a session
+// without a display) it is a PDF printer writing "<documentName>.pdf" in the current folder.
+using DefaultPrinterProvider = std::function<std::unique_ptr<PrintDevice>(const std::string& documentName)>;
+void setDefaultPrinterProvider(DefaultPrinterProvider provider);
+std::unique_ptr<PrintDevice> defaultPrinter(const std::string& documentName);
 
 } // namespace host::gdi

@@ -1,4 +1,5 @@
-// Metafiles: a segment tree written as text and read back. The form is a list of blocks,
+// Metafiles: a segment tree written as text and read back. The first line is a comment that
+// begins ";; HMF" (what tells a graph file from other files); the form is a list of blocks,
 //   (segment "name" (attr "family" "option" "value") (marker x y z) ... (segment ...))
 // followed by (library "/path" (segment ...)) blocks for the segments it includes from elsewhere
 // when cross-references are followed. Includes inside the written tree are kept relative to it.
@@ -392,7 +393,7 @@ std::string metafileText(std::string_view segment, std::string_view options) {
     for (auto& [name, value] : parseOptions(options))
         if (name == "follow cross-references" || name == "follow cross references")
             follow = normName(value) != "off";
-    Writer w{s, follow, {}, ";; Kestrix graphics metafile 1\n"};
+    Writer w{s, follow, {}, ";; HMF Kestrix graphics metafile 1\n"};
     w.seg(s, 0);
     for (size_t k = 0; k < w.libraries.size(); ++k) {
         const Seg* lib = w.libraries[k];

@@ -1,0 +1,306 @@
+#include "graph/graph_export.h"
+
+#include "base/assert.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_wrap.h"
+#include "host/gdi/picture_sink.h"
+#include "host/gdi/print_dialog.h"
+#include "host/gdi/surface.h"
+#include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
+#include "host/raster/image_files.h"
+#include "host/sys/safe_file.h"
+#include "host/text/cp1252.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+namespace gfx = host::gfx;
+
+namespace {
+constexpr const char* kCaption = "KESTRIX";
+constexpr long kTrueColour = 16777216;
+
+void tell(const char* text) {
+    mMessageBox(text, kCaption, 0);
+}
+
+// Names are held in the system's text; files on disk are named in UTF-8.
+std::string onDisk(const std::string& path) {
+    return host::cp1252ToUtf8(path);
+}
+
+// Makes a graph the current one (its picture behind "?Picture" and "?Current") while it lives,
+// and gives the previous one back after.
+class CurrentGraph {
+public:
+    explicit CurrentGraph(const std::string& picture)
+        : m_picture(gfx::showAlias("?Picture")), m_current(gfx::showAlias("?Current")) {
+        gfx::defineAlias("?Picture", picture);
+        gfx::defineAlias("?Current", picture);
+    }
+    ~CurrentGraph() {
+        restore("?Picture", m_picture);
+        restore("?Current", m_current);
+    }
+    CurrentGraph(const CurrentGraph&) = delete;
+    CurrentGraph& operator=(const CurrentGraph&) = delete;
+
+private:
+    static void restore(const char* alias, const std::string& was) {
+        if (was.empty())
+            gfx::undefineAlias(alias);
+        else
+            gfx::defineAlias(alias, was);
+    }
+    std::string m_picture, m_current;
+};
+
+const GraphWindowRecord* windowAt(size_t window) {
+    const std::vector<GraphWindowRecord>& windows = mGraphWindows();
+    return window < windows.size() ? &windows[window] : nullptr;
+}
+
+host::raster::Raster pictureOf(const GraphWindowRecord& r, int width, int height) {
+    return gfx::renderToRaster(r.path, width, height);
+}
+} // namespace
+
+INT4 mGraphFormatBits(INT4 format, long colours) {
+    switch (format) {
+    case FORMAT_JPEG:
+    case FORMAT_TIFF_COLOR:
+        return 24;
+    case FORMAT_PNG_BW:
+    case FORMAT_TIFF_BW:
+    case FORMAT_BMP_BW:
+        return 1;
+    case FORMAT_PNG_COLOR:
+    case FORMAT_BMP_COLOR:
+        return 4;
+    case FORMAT_PNG_HIGH:
+        return colours <= 16 ? 4 : colours <= 256 ? 8 : 24;
+    case FORMAT_BMP_HIGH:
+        return colours <= 16 ? 4 : colours <= 256 ? 8 : colours <= 65536 ? 16 : colours <= 16777216 ? 24 : 32;
+    default:
+        return 0;
+    }
+}
+
+long mDisplayColours(const std::string& picture) {
+    if (auto v = gfx::showNetAt(picture, "driver options", "colors")) {
+        long n = 0;
+        if (std::sscanf(v->c_str(), "%ld", &n) == 1 && n > 0)
+            return n;
+    }
+    return kTrueColour;
+}
+
+bool IsKestrixGraph(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::ifstream in(onDisk(path), std::ios::binary);
+    if (!in)
+        return false;
+    char head[7] = {};
+    in.read(head, sizeof head);
+    const std::string first(head, static_cast<size_t>(in.gcount()));
+    return first.substr(0, first.find('\n')).find(";; HMF") != std::string::npos;
+}
+
+void hmGetGraphFileExtension(INT4 format, std::string& extension) {
+    switch (format) {
+    case FORMAT_KGF:
+        extension = ".KGF";
+        break;
+    case FORMAT_JPEG:
+        extension = ".JPG";
+        break;
+    case FORMAT_PNG_BW:
+    case FORMAT_PNG_COLOR:
+    case FORMAT_PNG_HIGH:
+        extension = ".PNG";
+        break;
+    case FORMAT_TIFF_BW:
+    case FORMAT_TIFF_COLOR:
+        extension = ".TIF";
+        break;
+    case FORMAT_BMP_BW:
+    case FORMAT_BMP_COLOR:
+    case FORMAT_BMP_HIGH:
+        extension = ".BMP";
+        break;
+    default:
+        extension.clear();
+        break;
+    }
+}
+
+bool mSaveGraphFile(size_t window, const std::string& path) {
+    const GraphWindowRecord* r = windowAt(window);
+    if (!r)
+        return false;
+    std::string text;
+    {
+        CurrentGraph current(r->path);
+        // Graphs of a session without a display have no session section of their own.
+        gfx::setAttributeAt("?Current", "user options", "SessionLine = -1");
+        INT4 lights = 0;
+        mTempRenameLightSegment(true, lights);
+        text = gfx::metafileText("?Current", "overwrite, follow cross-references");
+        if (lights == 1)
+            mTempRenameLightSegment(false, lights);
+    }
+    const int error = text.empty() ? EIO : host::replaceFile(onDisk(path), text);
+    if (error == 0)
+        return true;
+    // Only a full disk (or quota) is reported as one.
+    tell(error == ENOSPC || error == EDQUOT ? "Unable to finish saving graph. The disk may be full."
+                                            : "Unable to finish saving graph.");
+    return false;
+}
+
+bool mSaveGraphWindow(size_t window, INT4 format, const std::string& path) {
+    const GraphWindowRecord* r = windowAt(window);
+    if (!r)
+        return false;
+    if (!KSX_CHECK(format != FORMAT_KGF))
+        return false;
+    const INT4 bits = mGraphFormatBits(format, mDisplayColours(r->path));
+    std::string bytes;
+    if (bits > 0) {
+        const gfx::PixelSize size = gfx::driverWindowSize(r->path);
+        const host::raster::Raster image = pictureOf(*r, size.width, size.height);
+        if (format == FORMAT_JPEG)
+            bytes = host::raster::encodeJpeg(image, 75);
+        else if (format <= FORMAT_PNG_HIGH)
+            bytes = host::raster::encodePng(image, bits);
+        else if (format <= FORMAT_TIFF_COLOR)
+            bytes = host::raster::encodeTiff(image, bits);
+        else
+            bytes = host::raster::encodeBmp(image, bits);
+    }
+    if (bytes.empty() || host::replaceFile(onDisk(path), bytes) != 0) {
+        tell("Unable to Create New File Format.");
+        return false;
+    }
+    return true;
+}
+
+void hmSaveGraphWindow(INT4 format, const std::string& path) {
+    if (!mGraphWindows().empty())
+        mSaveGraphWindow(mGraphWindows().size() - 1, format, path);
+}
+
+bool mOpenGraphFile(const std::string& path, bool insertTitle) {
+    if (hmInitializeHoops() != 1)
+        return false;
+    const size_t before = mGraphWindows().size();
+    bool created = false;
+    bool ok = gfx::readMetafile(onDisk(path), "/Temp", "");
+    if (ok) {
+        gfx::openSegment("/Temp");
+        OptiPlotCounts counts{6, 4, 6, 4};
+        bool opti = false;
+        auto integer = [](const char* name, INT4& out) {
+            if (auto v = gfx::showOneUserOption(name)) {
+                int n = 0;
+                if (std::sscanf(v->c_str(), "%d", &n) == 1) {
+                    out = n;
+                    return true;
+                }
+            }
+            return false;
+        };
+        INT4 optiPlot = 0;
+        if (integer("OptiPlot", optiPlot) && optiPlot != 0) {
+            opti = true;
+            integer("OptiNumFactors", counts.factors);
+            integer("OptiNumResps", counts.responses);
+            integer("OptiVisFactors", counts.visibleFactors);
+            integer("OptiVisResps", counts.visibleResponses);
+        }
+        gfx::closeSegment();
+        gfx::deleteSegment("/Temp");
+        gfx::openSegment("/include library/kestrix/lights");
+        gfx::closeSegment();
+        gfx::deleteSegment("/include library/kestrix/lights");
+        INT4 made = 0;
+        if (opti)
+            hmCreateOptiplot(1.0, 1.0, counts, made);
+        else
+            hmCreateGraphWindow(1.0, 1.0, made, insertTitle, false);
+        created = made == 1 && mGraphWindows().size() > before;
+        if (!created)
+            return false;
+        ok = gfx::readMetafile(onDisk(path), "?Picture", "");
+        if (ok && gfx::segmentKey("?Include Library/kestrix/lights") != 0)
+            gfx::renameSegment("?Include Library/kestrix/lights", "?Current/Include/Lights");
+        if (ok) {
+            hmInfoFromMetafile();
+            if (opti)
+                hmDoneCreatingOptiplot();
+            else
+                hmDoneCreatingGraph();
+            hmShowGraphWindow();
+            return true;
+        }
+    }
+    tell("Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
+    while (gfx::openSegmentCount() > 0)
+        gfx::closeSegment();
+    // The window made for the file goes again.
+    if (created)
+        hmCancelGraph();
+    return false;
+}
+
+bool mPrintGraphOn(size_t window, host::gdi::PrintDevice& printer, INT4 copies) {
+    const GraphWindowRecord* r = windowAt(window);
+    if (!r)
+        return false;
+    // The printable width, 0.684 of it in height, centred on the page (device units, from the
+    // paper's corner).
+    const int32_t pw = printer.pageWidth(), ph = printer.pageHeight();
+    const int32_t ox = printer.offsetX(), oy = printer.offsetY();
+    int32_t width = pw - 2 * ox;
+    const int32_t height = static_cast<int32_t>(static_cast<float>(width) * 0.684f);
+    int32_t left = 0, right = width, top = (ph - height - 2 * ox) / 2, bottom = top + height;
+    if (pw > ph && top < oy) {
+        top = oy;
+        bottom = ph - 2 * oy;
+        width = static_cast<int32_t>((ph - 3 * oy) * 1.4619882714792827);
+        left = (pw - 2 * ox - width) / 2;
+        right = left + width;
+    }
+    const host::gdi::Rect target{left + ox, top + oy, right + ox, bottom + oy};
+    if (target.width() <= 0 || target.height() <= 0)
+        return false;
+    // The picture at about 150 pixels an inch.
+    const int32_t scale = std::max<int32_t>(1, printer.pixelsPerInchX() / 150);
+    const host::raster::Raster image = pictureOf(*r, target.width() / scale, target.height() / scale);
+    const std::string pixels(image.data().begin(), image.data().end());
+    if (!printer.startDoc(kCaption))
+        return false;
+    for (INT4 copy = 0; copy < copies; ++copy) {
+        if (!printer.startPage()) {
+            printer.abortDoc();
+            return false;
+        }
+        // A printer that cannot place pictures prints empty pages.
+        if (auto* pictures = dynamic_cast<host::gdi::PictureSink*>(&printer))
+            pictures->drawImage(target, image.width(), image.height(), pixels);
+        printer.endPage();
+    }
+    return printer.endDoc();
+}
+
+bool hmPrintGraphWindow() {
+    if (mGraphWindows().empty())
+        return true;
+    std::unique_ptr<host::gdi::PrintDevice> printer = host::gdi::defaultPrinter(kCaption);
+    if (!printer)
+        return false;
+    return mPrintGraphOn(mGraphWindows().size() - 1, *printer);
+}

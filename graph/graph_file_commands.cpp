@@ -1,0 +1,466 @@
+#include "graph/graph_file_commands.h"
+
+#include "command/argument_values.h"
+#include "command/command_dictionary.h"
+#include "command/command_files.h"
+#include "command/dispatcher.h"
+#include "command/subcommand_reader.h"
+#include "graph/graph_export.h"
+#include "graph/graph_keywords.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_state.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_tools.h"
+#include "host/gfx/gfx.h"
+#include "host/text/cp1252.h"
+#include "messages/message_ids.h"
+#include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/statement_state.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/text_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+GraphSaveSettings g_GraphSaveSettings;
+INT4 g_GraphicsPause = 0;
+
+namespace {
+constexpr size_t kNameLimit = 260;
+
+// The file argument of GVIEW and GPRINT.
+struct ViewFile {
+    INT4 given = 0;
+    std::string name;
+};
+ViewFile g_viewFile;
+
+bool errorsPending() {
+    return mGetErrorCount() != 0;
+}
+
+bool layoutOn() {
+    return g_EngineWords.layoutMode == 1;
+}
+
+// Argument n as text (at most 260 characters); false when it is not text.
+bool textArgument(INT4 n, std::string& text) {
+    if (mIsTextArgument(n) != 1)
+        return false;
+    const INT4 ref = mGetTextArgumentRef(n);
+    const INT4 length = std::clamp<INT4>(mGetTextRefLength(ref), 0, static_cast<INT4>(kNameLimit));
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, ' ');
+    INT4 used = 0;
+    mCopyTextRef(ref, length, buffer.data(), used);
+    text.assign(buffer.data(), static_cast<size_t>(std::clamp<INT4>(used, 0, length)));
+    return true;
+}
+
+// The checks of a file name that a command gives: false after the error line.
+bool nameUsable(const std::string& name) {
+    if (name.empty()) {
+        mPutErrorLine("No characters in filename.");
+        return false;
+    }
+    if (name.front() == ' ' || name.back() == ' ') {
+        mPutErrorLine("Leading or trailing blanks in filename.");
+        return false;
+    }
+    if (mIsReservedDeviceName(name)) {
+        mPutErrorLine("Reserved Device Name");
+        return false;
+    }
+    return true;
+}
+
+bool existsOnDisk(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(host::cp1252ToUtf8(name), error);
+}
+
+void twoPartErrorLine(std::string_view a, std::string_view b) {
+    mLinePutString(static_cast<INT4>(a.size()), a);
+    mLinePutString(static_cast<INT4>(b.size()), b);
+    mLineEndAsError();
+}
+
+// The name a graph file or picture of the current graph is written under: the GSAV name or the
+// default, numbered when the command saves several graphs; a name without an extension takes
+// the format's.
+std::string saveName() {
+    const GraphSaveSettings& s = g_GraphSaveSettings;
+    const INT4 number = g_GraphSaveMode == 2 ? g_GraphNumber : 0;
+    std::string name = mBuildCommandFileName(CMDFILE_GRAPH_SAVE, s.name, s.nameGiven != 0, number).name;
+    if (s.format != FORMAT_KGF) {
+        std::string extension;
+        hmGetGraphFileExtension(s.format, extension);
+        const size_t start = name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1;
+        const bool givenExtension =
+            s.nameGiven != 0 && s.name.find('.', s.name.find_last_of("/\\") == std::string::npos
+                                                     ? 0
+                                                     : s.name.find_last_of("/\\") + 1) != std::string::npos;
+        if (!givenExtension) {
+            const size_t dot = name.find('.', start);
+            name = name.substr(0, dot) + extension;
+        }
+    }
+    return name;
+}
+
+// Opens the graph file slot for writing: checks the name and whether an existing file may be
+// replaced. False (with the error given) when the file is not to be written.
+bool openGraphFileSlot(std::string& name) {
+    const GraphSaveSettings& s = g_GraphSaveSettings;
+    if (s.nameGiven != 0 && !nameUsable(s.name))
+        return false;
+    name = saveName();
+    if (!existsOnDisk(name))
+        return true;
+    const INT4 policy =
+        mReplacePolicy(CMDFILE_GRAPH_SAVE, s.nameGiven != 0, mSessionIsInteractive(), s.replace);
+    if (policy == REPLACE_POLICY_REFUSE || (policy == REPLACE_POLICY_ASK && !mInputAtInteractiveTerminal())) {
+        mQueueMessage(MSG_FILE_EXISTS, ERROR_MSG);
+        return false;
+    }
+    if (policy == REPLACE_POLICY_ASK && mConfirmReplaceFile(name) == 0)
+        return false;
+    return true;
+}
+
+// Reads GSAV's sub-subcommands: each line is offered to GSAV's own table, then to the dummy
+// table of the level, which hands a keyword of the enclosing list back to it.
+void readGsaveLevel() {
+    static constexpr char kWords[] = "NOREREPLJPEGPNGBPNGCPNGHTIFBTIFCBMPBBMPCBMPH";
+    static constexpr INT4 kCodes[11] = {};
+    static constexpr char kDummy[] = "@@@@";
+    static constexpr INT4 kDummyCode[1] = {0};
+    GraphSaveSettings& s = g_GraphSaveSettings;
+    const bool ownOuter = mKeywordListDepth() == 0;
+    if (ownOuter) {
+        // The graph-level keywords are the enclosing list.
+        std::vector<std::string> words;
+        std::vector<INT4> codes;
+        mGraphKeywordTable(words, codes);
+        mBeginKeywordList(static_cast<INT4>(words.size()), words[0].c_str(), 1);
+        for (size_t i = 1; i < words.size(); ++i)
+            mAddKeywordGroup(words[i].c_str(), 1);
+    }
+    mBeginKeywordList(2, kDummy, 1);
+    mAddKeywordGroup(kWords, 11);
+    s.subcommandsOver = 0;
+    for (INT4 n = 0; n < 30000; ++n) {
+        mResetKeywordList();
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, 11, keyword, ended, last);
+        if (keyword >= SUBC_FIRST_KEYWORD) {
+            const INT4 position = keyword - SUBC_FIRST_KEYWORD + 1;
+            if (position == 1)
+                s.replace = 3;
+            else if (position == 2)
+                s.replace = 2;
+            else if (position >= 3 && position <= 11)
+                s.format = position - 1;
+            else {
+                mPutInternalError("GIO     ", "273000");
+                s.replace = 3;
+            }
+            if (last != 0) {
+                s.subcommandsOver = 1;
+                break;
+            }
+            continue;
+        }
+        if (keyword == SUBC_IGNORED && ended == 0 && last == 0 && mKeywordListDepth() == 2) {
+            // Not GSAV's word: the dummy table decides.
+            mReadSubcommand(kDummy, kDummyCode, 1, keyword, ended, last);
+        }
+        if (keyword == SUBC_ABORT) {
+            s.subcommandsOver = 1;
+            break;
+        }
+        if (keyword == SUBC_END) {
+            // A keyword of the enclosing list is read again there; END or a lone period ends
+            // the command's subcommands.
+            s.subcommandsOver = mPendingKeyword() != 0 ? 0 : 1;
+            break;
+        }
+        if (keyword == SUBC_HELP)
+            continue;
+        // An unknown word was ignored: the lines after it still belong to GSAV when it ended
+        // with ";".
+        if (keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';')
+            continue;
+        if (ended != 0 || last != 0) {
+            s.subcommandsOver = 1;
+            break;
+        }
+    }
+    mEndKeywordList();
+    if (ownOuter)
+        mEndKeywordList();
+}
+} // namespace
+
+void mReadGsaveSubcmd(INT4& ignored, INT4& abort) {
+    ignored = abort = 0;
+    GraphSaveSettings& s = g_GraphSaveSettings;
+    s.subcommandsOver = -1;
+    if (errorsPending())
+        return;
+    s.format = FORMAT_KGF;
+    s.replace = 0;
+    if (layoutOn()) {
+        twoPartErrorLine("* ERROR * Cannot save individual graphs ", "while in LAYOUT mode.");
+        ignored = 1;
+        return;
+    }
+    g_GraphSaveMode = 1;
+    s.nameGiven = textArgument(1, s.name) ? 1 : 0;
+    if (s.nameGiven == 0)
+        s.name.clear();
+    g_GsaveFileName = s.name;
+    if (mIsSubcommandListEnded() == 0)
+        readGsaveLevel();
+}
+
+INT4 mGsaveEndedSubcommands() {
+    return g_GraphSaveSettings.subcommandsOver;
+}
+
+void mArchiveGraphFile() {
+    GraphSaveSettings& s = g_GraphSaveSettings;
+    if (errorsPending())
+        return;
+    s.archiving = 1;
+    std::string name;
+    const bool opened = openGraphFileSlot(name);
+    s.replace = 0;
+    if (!opened) {
+        s.archiving = 0;
+        if (!errorsPending())
+            return;
+        mPutErrorLine("Error in archiving graphics file ");
+        return;
+    }
+    mArchiveGraph(name, s.format);
+    s.archiving = 0;
+    if (!errorsPending()) {
+        g_GsaveFileName = name;
+        g_GraphFileWritten = 1;
+    }
+}
+
+void mPauseAfterGraph() {
+    if (errorsPending() || !mSessionIsInteractive())
+        return;
+    if (g_GraphicsPause == -1)
+        mPauseForInput();
+    else
+        mPauseGraph(g_GraphicsPause);
+}
+
+namespace {
+void readViewCommand(const char* word) {
+    if (layoutOn()) {
+        mPutErrorLine(std::string(word) + " not allowed while in LAYOUT mode.");
+        return;
+    }
+    if (errorsPending())
+        return;
+    g_GraphNumber = 0;
+    g_GraphDimension = 0;
+    mInitGraphState();
+    g_viewFile = ViewFile{};
+    const INT4 count = g_StatementState.iArgCount;
+    if (count >= 1) {
+        if (!textArgument(1, g_viewFile.name)) {
+            mQueueMessage(MSG_TEXT_EXPECTED, ERROR_MSG);
+            return;
+        }
+        g_viewFile.given = 1;
+    }
+    if (count > 1)
+        mQueueMessage(MSG_UNNECESSARY_ARGUMENTS, NOTE_MSG);
+}
+
+// The graph file GVIEW or GPRINT reads: the name given (or the default), which must exist.
+bool openViewFile(std::string& name) {
+    if (g_viewFile.given != 0 && !nameUsable(g_viewFile.name))
+        return false;
+    name = mBuildCommandFileName(CMDFILE_GRAPH_VIEW, g_viewFile.name, g_viewFile.given != 0).name;
+    if (!existsOnDisk(name)) {
+        mPutErrorLine("File not found: " + name);
+        return false;
+    }
+    return true;
+}
+
+// Reads the graph file into a new window; false when it cannot be read (the window is gone).
+bool viewFile(const std::string& name) {
+    const std::string disk = host::cp1252ToUtf8(name);
+    OptiPlotCounts counts;
+    const INT4 opti = mReadOptiPlotInfo(disk, counts);
+    if (errorsPending()) {
+        twoPartErrorLine("* ERROR * The file may be corrupted or ", "may not be a Kestrix graphics file.");
+        return false;
+    }
+    if (opti == 1)
+        mCreateOptiPlotWindow(counts, -1);
+    else
+        mCreateGraphWindow();
+    if (errorsPending())
+        return false;
+    mFinishGraphFromFile(disk, opti);
+    return !errorsPending();
+}
+
+void echoGraphFileName(const std::string& name) {
+    mLinePutText("Entering data from file: " + name);
+    mLineEnd();
+}
+} // namespace
+
+void mReadGviewCommand() {
+    readViewCommand("GVIEW");
+}
+
+void mReadGprintCommand() {
+    readViewCommand("GPRINT");
+}
+
+void mExecGviewCommand() {
+    if (errorsPending() || layoutOn())
+        return;
+    mInitGraphicsKit();
+    std::string name;
+    if (!errorsPending() && openViewFile(name) && viewFile(name))
+        mPauseAfterGraph();
+    mCloseAllSegments();
+    g_GraphWindowOpen = 0;
+    if (!errorsPending())
+        echoGraphFileName(name);
+    else
+        mPutErrorLine("Error in viewing graphics archive file");
+}
+
+void mExecGprintCommand() {
+    if (errorsPending() || layoutOn())
+        return;
+    std::string name;
+    bool ok = true;
+    if (g_viewFile.given != 0) {
+        ok = openViewFile(name);
+        if (ok) {
+            mInitGraphicsKit();
+            ok = !errorsPending() && viewFile(name);
+            if (ok)
+                mNoteGraphicsPause(1);
+        }
+    }
+    if (ok && !hmPrintGraphWindow())
+        ok = false;
+    if (g_viewFile.given != 0) {
+        mCloseAllSegments();
+        g_GraphWindowOpen = 0;
+        if (ok && !errorsPending())
+            echoGraphFileName(name);
+    }
+    if (!ok || errorsPending())
+        mPutErrorLine("Error in printing graphics archive file");
+}
+
+void mExecGpauseCommand() {
+    if (errorsPending())
+        return;
+    const INT4 count = g_StatementState.iArgCount;
+    if (count == 0) {
+        g_GraphicsPause = -1;
+        return;
+    }
+    if (count > 1) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        return;
+    }
+    const double value = mGetArgReal(1);
+    if (errorsPending())
+        return;
+    const double rounded = std::floor(value + 0.5);
+    if (!(rounded >= 0 && rounded <= 1800)) {
+        mPutErrorLine("The range for GPAUSE is 0 to 1800 seconds.");
+        return;
+    }
+    g_GraphicsPause = static_cast<INT4>(rounded);
+}
+
+namespace {
+void notSupported(std::initializer_list<std::string_view> instead) {
+    twoPartErrorLine("* NOTE * Command not supported in ", "this version of Kestrix.");
+    for (std::string_view line : instead) {
+        mLinePutString(static_cast<INT4>(line.size()), line);
+        mLineEndAsError();
+    }
+    mQueueMessage(0, ERROR_GRADE_MSG);
+}
+} // namespace
+
+void mExecGexportCommand() {
+    notSupported(
+        {"       * Use File > Other Files > Open Graph ", "       * and File > Print Window instead."});
+}
+
+void mExecHardcopyCommand() {
+    notSupported({"       * Use File > Print Setup instead."});
+}
+
+namespace {
+enum : INT4 { kGexp = 6, kGpause = 7, kGprint = 8, kGview = 11, kHardcopy = 12 };
+
+void runReadGview(INT4&) {
+    mReadGviewCommand();
+}
+void runExecGview(INT4&) {
+    mExecGviewCommand();
+}
+void runReadGprint(INT4&) {
+    mReadGprintCommand();
+}
+void runExecGprint(INT4&) {
+    mExecGprintCommand();
+}
+void runGpause(INT4&) {
+    mExecGpauseCommand();
+}
+void runGexp(INT4&) {
+    mExecGexportCommand();
+}
+void runHardcopy(INT4&) {
+    mExecHardcopyCommand();
+}
+// Their second steps find the error of the first and do nothing.
+void nothing(INT4&) {}
+} // namespace
+
+void mRegisterGraphFileCommands() {
+    mRegisterCommand(GROUP_PRO_GRAPH, kGexp, {runGexp, nothing});
+    mRegisterCommand(GROUP_PRO_GRAPH, kGpause, {runGpause, nullptr});
+    mRegisterCommand(GROUP_PRO_GRAPH, kGprint, {runReadGprint, runExecGprint});
+    mRegisterCommand(GROUP_PRO_GRAPH, kGview, {runReadGview, runExecGview});
+    mRegisterCommand(GROUP_PRO_GRAPH, kHardcopy, {runHardcopy, nothing});
+}
+
+void mInstallGraphFileSteps() {
+    g_GraphLayoutSteps.readGsave = mReadGsaveSubcmd;
+    g_GraphLayoutSteps.writeGraphFile = mArchiveGraphFile;
+    g_GraphLayoutSteps.graphPause = mPauseAfterGraph;
+}
+
+void mResetGraphFileCommands() {
+    g_GraphSaveSettings = GraphSaveSettings{};
+    g_GraphicsPause = 0;
+    g_viewFile = ViewFile{};
+}

@@ -1,0 +1,225 @@
+// Graph files and pictures of an open graph: the graph-file test, the depth of each picture
+// format, a graph file that reads back into a new window, pictures whose headers give the
+// window's size and the format's depth, a file that cannot be read, and printing to PDF.
+#include "graph/graph_export.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_tools.h"
+#include "host/gdi/pdf_printer.h"
+#include "host/gfx/gfx.h"
+#include "host/sys/safe_file.h"
+#include "support/box_recorder.h"
+#include "support/session_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace gfx = host::gfx;
+
+namespace {
+
+uint32_t be32(const std::string& s, size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8) | static_cast<uint8_t>(s[at + 3]);
+}
+uint32_t le32(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+TEST(GraphFormats, BitsPerPixelOfEachFormatAndDisplay) {
+    struct Case {
+        INT4 format;
+        long colours;
+        INT4 bits;
+    };
+    const Case cases[] = {
+        {FORMAT_KGF, 16777216, 0},
+        {FORMAT_JPEG, 16, 24},
+        {FORMAT_PNG_BW, 16777216, 1},
+        {FORMAT_PNG_COLOR, 16777216, 4},
+        {FORMAT_PNG_HIGH, 16, 4},
+        {FORMAT_PNG_HIGH, 256, 8},
+        {FORMAT_PNG_HIGH, 65536, 24},
+        {FORMAT_TIFF_BW, 256, 1},
+        {FORMAT_TIFF_COLOR, 256, 24},
+        {FORMAT_BMP_BW, 256, 1},
+        {FORMAT_BMP_COLOR, 256, 4},
+        {FORMAT_BMP_HIGH, 16, 4},
+        {FORMAT_BMP_HIGH, 256, 8},
+        {FORMAT_BMP_HIGH, 65536, 16},
+        {FORMAT_BMP_HIGH, 16777216, 24},
+        {FORMAT_BMP_HIGH, 16777217, 32},
+        {11, 256, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mGraphFormatBits(c.format, c.colours), c.bits) << c.format << " " << c.colours;
+    std::string extension;
+    for (const auto& [format, expected] :
+         {std::pair{1, ".KGF"}, {2, ".JPG"}, {5, ".PNG"}, {6, ".TIF"}, {10, ".BMP"}, {0, ""}}) {
+        hmGetGraphFileExtension(format, extension);
+        EXPECT_EQ(extension, expected) << format;
+    }
+}
+
+class GraphExportTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        folder =
+            std::filesystem::path(::testing::TempDir()) / ("ksx_graph_export_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        SessionFixture::TearDown();
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    static std::string contents(const std::string& file) {
+        std::string out;
+        host::readWholeFile(file, out);
+        return out;
+    }
+    // A finished graph: two markers and a label in the data region.
+    static void drawGraph() {
+        std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+        mSetupGraphLayout();
+        mOpenDrawingSegment("Object/Data");
+        const double x[2] = {0.3, 0.7}, y[2] = {0.4, 0.6};
+        mDrawMarker(2, x, y);
+        mDrawTextAt(0.5, 0.5, "Label", 5);
+        mCloseDrawingSegment();
+        mCreateGraphSegments();
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(GraphExportTest, TheGraphFileTestLooksAtTheFirstSevenCharacters) {
+    struct Case {
+        const char* text;
+        bool graph;
+    };
+    const Case cases[] = {
+        {";; HMF\n(segment)", true}, {"x;; HMF", true}, {"xx;; HMF", false},
+        {"abcdefg;; HMF", false},    {"", false},       {";; HM\n; HMF", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = path("t" + std::to_string(n++));
+        std::ofstream(file) << c.text;
+        EXPECT_EQ(IsKestrixGraph(file), c.graph) << c.text;
+    }
+    EXPECT_FALSE(IsKestrixGraph(""));
+    EXPECT_FALSE(IsKestrixGraph(path("missing")));
+}
+
+TEST_F(GraphExportTest, AGraphFileReadsBackIntoANewWindow) {
+    drawGraph();
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    const std::string file = path("g.kgf");
+    ASSERT_TRUE(mSaveGraphFile(0, file));
+    EXPECT_TRUE(IsKestrixGraph(file));
+    EXPECT_EQ(contents(file).rfind(";; HMF", 0), 0u);
+    EXPECT_EQ(gfx::showNetAt("/driver/msw/kestrix0", "user options", "SessionLine"), "-1");
+    ASSERT_TRUE(mOpenGraphFile(file, false));
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    EXPECT_TRUE(mGraphWindows()[1].done);
+    EXPECT_EQ(gfx::dumpTree("/driver/msw/kestrix1/Figure1"), gfx::dumpTree("/driver/msw/kestrix0/Figure1"));
+    EXPECT_NEAR(mGraphWindows()[1].aspect, mGraphWindows()[0].aspect, 1e-5);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+}
+
+TEST_F(GraphExportTest, AFileThatCannotBeReadLeavesNoWindow) {
+    ksxtest::BoxRecorder boxes;
+    drawGraph();
+    const std::string file = path("bad.kgf");
+    std::ofstream(file) << ";; HMF\n(segment \"x\" (marker 1 2";
+    EXPECT_FALSE(mOpenGraphFile(file, false));
+    EXPECT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
+    EXPECT_FALSE(mOpenGraphFile(path("none.kgf"), false));
+    EXPECT_EQ(mGraphWindows().size(), 1u);
+}
+
+TEST_F(GraphExportTest, PicturesHaveTheWindowsSizeAndTheFormatsDepth) {
+    drawGraph();
+    const GraphWindowRecord& w = mGraphWindows()[0];
+    const gfx::PixelSize size = gfx::driverWindowSize(w.path);
+    ASSERT_GT(size.width, 0);
+    struct Case {
+        INT4 format;
+        const char* name;
+        int bits;
+    };
+    const Case cases[] = {
+        {FORMAT_JPEG, "p.jpg", 24},       {FORMAT_PNG_BW, "p1.png", 1},    {FORMAT_PNG_COLOR, "p4.png", 4},
+        {FORMAT_PNG_HIGH, "p24.png", 24}, {FORMAT_TIFF_BW, "p1.tif", 1},   {FORMAT_TIFF_COLOR, "p24.tif", 24},
+        {FORMAT_BMP_BW, "p1.bmp", 1},     {FORMAT_BMP_COLOR, "p4.bmp", 4}, {FORMAT_BMP_HIGH, "p24.bmp", 24},
+    };
+    for (const Case& c : cases) {
+        const std::string file = path(c.name);
+        ASSERT_TRUE(mSaveGraphWindow(0, c.format, file)) << c.name;
+        const std::string bytes = contents(file);
+        ASSERT_GT(bytes.size(), 30u) << c.name;
+        if (c.format == FORMAT_JPEG) {
+            EXPECT_EQ(bytes.substr(0, 2), "\xff\xd8");
+            const size_t frame = bytes.find("\xff\xc0");
+            ASSERT_NE(frame, std::string::npos);
+            EXPECT_EQ((static_cast<uint8_t>(bytes[frame + 5]) << 8) | static_cast<uint8_t>(bytes[frame + 6]),
+                      size.height);
+            EXPECT_EQ((static_cast<uint8_t>(bytes[frame + 7]) << 8) | static_cast<uint8_t>(bytes[frame + 8]),
+                      size.width);
+        } else if (c.format <= FORMAT_PNG_HIGH) {
+            EXPECT_EQ(bytes.substr(1, 3), "PNG");
+            EXPECT_EQ(be32(bytes, 16), static_cast<uint32_t>(size.width));
+            EXPECT_EQ(be32(bytes, 20), static_cast<uint32_t>(size.height));
+            EXPECT_EQ(static_cast<uint8_t>(bytes[24]) * (static_cast<uint8_t>(bytes[25]) == 2 ? 3 : 1),
+                      c.bits);
+        } else if (c.format <= FORMAT_TIFF_COLOR) {
+            EXPECT_EQ(bytes.substr(0, 4), std::string("II*\0", 4));
+        } else {
+            EXPECT_EQ(bytes.substr(0, 2), "BM");
+            EXPECT_EQ(le32(bytes, 18), static_cast<uint32_t>(size.width));
+            EXPECT_EQ(le32(bytes, 22), static_cast<uint32_t>(size.height));
+            EXPECT_EQ(static_cast<uint8_t>(bytes[28]), c.bits);
+        }
+    }
+    // The high-colour kinds follow the display's colours.
+    gfx::setAttributeAt(w.path, "driver options", "colors = 256");
+    ASSERT_TRUE(mSaveGraphWindow(0, FORMAT_PNG_HIGH, path("p8.png")));
+    EXPECT_EQ(static_cast<uint8_t>(contents(path("p8.png"))[24]), 8);
+    gfx::setAttributeAt(w.path, "driver options", "colors = 65536");
+    ASSERT_TRUE(mSaveGraphWindow(0, FORMAT_BMP_HIGH, path("p16.bmp")));
+    EXPECT_EQ(static_cast<uint8_t>(contents(path("p16.bmp"))[28]), 16);
+    // A picture that cannot be written is reported, and no file is left.
+    ksxtest::BoxRecorder boxes;
+    EXPECT_FALSE(mSaveGraphWindow(0, FORMAT_PNG_COLOR, path("no/such/folder.png")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Unable to Create New File Format.");
+}
+
+TEST_F(GraphExportTest, PrintingPlacesThePictureOnThePage) {
+    drawGraph();
+    const std::string file = path("g.pdf");
+    host::gdi::PdfPrinter printer(file);
+    ASSERT_TRUE(mPrintGraphOn(0, printer, 2));
+    EXPECT_EQ(printer.pageCount(), 2);
+    const std::string pdf = contents(file);
+    EXPECT_EQ(pdf, printer.document());
+    // Letter at 300 units an inch with 0.25 inch offsets: the printable width 2400 units and
+    // 0.684 of it (1641) high, its top at (3300 - 1641 - 150) / 2 = 754 below the offset.
+    EXPECT_NE(pdf.find("q 576.00 0 0 393.84 18.00 199.20 cm /Im1 Do Q"), std::string::npos);
+    EXPECT_NE(pdf.find("/Subtype /Image /Width 1200 /Height 820"), std::string::npos);
+    EXPECT_NE(pdf.find("/XObject << /Im2 "), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The kit's image renderer on a tiny picture: windows place and clip their contents, cameras map
+// object coordinates, invisible segments are skipped, and colours, markers, line patterns and
+// fills come from the net attributes. Checked at single pixels.
+#include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
+
+#include <gtest/gtest.h>
+
+namespace gfx = host::gfx;
+using host::raster::Rgb;
+
+namespace {
+
+constexpr Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+
+class GfxRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gfx::resetKit();
+        // 40 by 20 pixels; x -1..1 is pixels 0..40, y 1..-1 is rows 0..20.
+        gfx::setDriverWindowSize("/driver/msw/t", {40, 20});
+        gfx::openSegment("/driver/msw/t");
+        gfx::setWindow(-1, 1, -1, 1);
+    }
+    void TearDown() override { gfx::resetKit(); }
+};
+
+TEST_F(GfxRender, WindowsPlaceAndClipCamerasMapAndHiddenPartsStayOut) {
+    // The upper right quarter, filled red by a polygon larger than it.
+    gfx::openSegment("box");
+    gfx::setWindow(0, 1, 0, 1);
+    gfx::setColor("faces = index 2, edges = index 2");
+    gfx::insertPolygon({{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}});
+    gfx::closeSegment();
+    // Hidden: a black polygon over everything.
+    gfx::openSegment("hidden");
+    gfx::setVisibility("off");
+    gfx::setColor("faces = index 1");
+    gfx::insertPolygon({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    gfx::closeSegment();
+    // The lower left quarter with a camera over 0..10: object (5, 5) is its centre (10, 15).
+    gfx::openSegment("camera");
+    gfx::setWindow(-1, 0, -1, 0);
+    gfx::setCameraByVolume("stretched", 0, 10, 0, 10);
+    gfx::setColor("markers = blue");
+    gfx::setMarkerSymbol("@");
+    gfx::setMarkerSize(5);
+    gfx::insertMarker({5, 5, 0});
+    gfx::closeSegment();
+    // A green line along row 2 of the left half.
+    gfx::openSegment("line");
+    gfx::setColor("lines = r=0 g=1 b=0");
+    gfx::insertLine({-1, 0.75, 0}, {0, 0.75, 0});
+    gfx::closeSegment();
+    gfx::closeSegment();
+
+    const host::raster::Raster r = gfx::renderToRaster("/driver/msw/t", 40, 20);
+    ASSERT_EQ(r.width(), 40);
+    ASSERT_EQ(r.height(), 20);
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
+    const Probe probes[] = {
+        {20, 0, kRed},   {39, 9, kRed},    {19, 0, kWhite},  {20, 10, kWhite}, // the box and its clip
+        {10, 15, kBlue}, {9, 15, kBlue},   {11, 15, kWhite}, {10, 19, kWhite}, // the marker
+        {0, 2, kGreen},  {19, 2, kGreen},  {0, 3, kWhite},   {25, 2, kRed},    // the line
+        {5, 10, kWhite}, {30, 15, kWhite},                                     // nothing hidden shows
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(r.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    // The same picture at twice the size lands on the same places.
+    const host::raster::Raster big = gfx::renderToRaster("/driver/msw/t", 80, 40);
+    EXPECT_EQ(big.pixel(41, 1), kRed);
+    EXPECT_EQ(big.pixel(20, 30), kBlue);
+}
+
+TEST_F(GfxRender, PatternsMarkersAndText) {
+    gfx::setColor("geometry = index 1");
+    // A dashed line across row 10 and an outlined square marker.
+    gfx::setLinePattern("- -");
+    gfx::insertLine({-1, 0.05, 0}, {1, 0.05, 0});
+    gfx::openSegment("marker");
+    gfx::setMarkerSymbol("[]");
+    gfx::setMarkerSize(20);
+    gfx::insertMarker({0.5, -0.5, 0});
+    gfx::closeSegment();
+    gfx::openSegment("text");
+    gfx::setTextFont("size = 0.35 sru");
+    gfx::setTextAlignment("<v");
+    gfx::insertText({-1, -1, 0}, "I");
+    gfx::closeSegment();
+    gfx::closeSegment();
+    const host::raster::Raster r = gfx::renderToRaster("/driver/msw/t", 40, 20);
+    // Dashes of 6 on, 4 off from the left edge.
+    EXPECT_EQ(r.pixel(0, 9), kBlack);
+    EXPECT_EQ(r.pixel(5, 9), kBlack);
+    EXPECT_EQ(r.pixel(7, 9), kWhite);
+    EXPECT_EQ(r.pixel(10, 9), kBlack);
+    // The square's outline (12 pixels across about (30, 15)) and its empty inside.
+    EXPECT_EQ(r.pixel(24, 15), kBlack);
+    EXPECT_EQ(r.pixel(36, 15), kBlack);
+    EXPECT_EQ(r.pixel(30, 15), kWhite);
+    // "I" at 3.5 pixels high from the lower left corner: its stem stands at column 1.
+    bool stem = false;
+    for (int y = 16; y < 20; ++y)
+        stem = stem || r.pixel(1, y) == kBlack;
+    EXPECT_TRUE(stem);
+}
+
+TEST(GfxColour, KitColourValues) {
+    struct Case {
+        const char* value;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {"index 0", kWhite},
+        {"index 2", kRed},
+        {"index 14", {128, 128, 128}},
+        {"index 15", {192, 192, 192}},
+        {"index 20", {128, 128, 128}},
+        {"Blue", kBlue},
+        {"r=1 g=0.5 b=0", {255, 128, 0}},
+        {"(r=0 g=0 b=1)", kBlue},
+        {"nonsense", kBlack},
+        {"index", kBlack},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gfx::colourOf(c.value), c.colour) << c.value;
+}
+
+TEST(GfxRenderMissing, AMissingSegmentGivesAWhitePictureAndAReport) {
+    gfx::resetKit();
+    const int before = gfx::errorCount();
+    const host::raster::Raster r = gfx::renderToRaster("/driver/msw/none", 4, 3);
+    EXPECT_EQ(r.pixel(1, 1), kWhite);
+    EXPECT_EQ(gfx::errorCount(), before + 1);
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The picture files: each format's header fields for every depth, the pixels read back from
+// the file bytes (PNG inflated with zlib, BMP bottom-up and padded, TIFF by its strip), and the
+// structure of a baseline JPEG.
+#include "host/raster/image_files.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <zlib.h>
+
+namespace {
+
+using host::raster::Raster;
+using host::raster::Rgb;
+
+uint32_t be32(const std::string& s, size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8) | static_cast<uint8_t>(s[at + 3]);
+}
+uint32_t le16(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]) | (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8);
+}
+uint32_t le32(const std::string& s, size_t at) {
+    return le16(s, at) | (le16(s, at + 2) << 16);
+}
+uint8_t byte(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]);
+}
+
+// 5 by 3: white background, a black pixel at (0, 0), red at (4, 0), pale yellow at (2, 1) and
+// green (0, 128, 0) at (1, 2).
+Raster fixture() {
+    Raster r(5, 3);
+    r.setPixel(0, 0, {0, 0, 0});
+    r.setPixel(4, 0, {255, 0, 0});
+    r.setPixel(2, 1, {255, 255, 200});
+    r.setPixel(1, 2, {0, 128, 0});
+    return r;
+}
+
+struct PngImage {
+    uint32_t width = 0, height = 0;
+    int depth = 0, colourType = 0;
+    std::string palette, rows;
+};
+
+PngImage readPng(const std::string& file) {
+    PngImage png;
+    EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    std::string idat;
+    size_t at = 8;
+    bool ended = false;
+    while (at + 12 <= file.size()) {
+        const uint32_t length = be32(file, at);
+        const std::string type = file.substr(at + 4, 4);
+        const std::string body = file.substr(at + 8, length);
+        const uint32_t crc = be32(file, at + 8 + length);
+        const std::string typed = file.substr(at + 4, 4 + length);
+        EXPECT_EQ(crc,
+                  crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())))
+            << type;
+        if (type == "IHDR") {
+            png.width = be32(body, 0);
+            png.height = be32(body, 4);
+            png.depth = byte(body, 8);
+            png.colourType = byte(body, 9);
+        } else if (type == "PLTE") {
+            png.palette = body;
+        } else if (type == "IDAT") {
+            idat += body;
+        } else if (type == "IEND") {
+            ended = true;
+        }
+        at += 12 + length;
+    }
+    EXPECT_TRUE(ended);
+    std::string rows(1 << 16, '\0');
+    uLongf size = rows.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &size,
+                         reinterpret_cast<const Bytef*>(idat.data()), static_cast<uLong>(idat.size())),
+              Z_OK);
+    rows.resize(size);
+    png.rows = rows;
+    return png;
+}
+
+// The value of pixel x of a packed row (after its filter byte) at `depth` bits.
+int packed(const std::string& row, int x, int depth) {
+    const int bit = x * depth;
+    return (byte(row, static_cast<size_t>(bit / 8)) >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
+}
+
+TEST(PngFile, HeaderAndPixelsAtEveryDepth) {
+    struct Case {
+        int bits, depth, colourType;
+        size_t paletteEntries;
+        int black, red, paleYellow, green; // index (or grey level) of those pixels
+        int white;
+    };
+    // 1 bit: only near-white stays white. 4 bits: the standard colours (pale yellow is nearest
+    // to white). 8 bits: the pale yellow finds the cube's (255, 255, 204).
+    const Case cases[] = {
+        {1, 1, 0, 0, 0, 0, 0, 0, 1},
+        {4, 4, 3, 16, 1, 2, 0, 9, 0},
+        {8, 8, 3, 232, 1, 2, 16 + 5 * 36 + 5 * 6 + 4, 9, 0},
+    };
+    for (const Case& c : cases) {
+        const PngImage png = readPng(host::raster::encodePng(fixture(), c.bits));
+        EXPECT_EQ(png.width, 5u);
+        EXPECT_EQ(png.height, 3u);
+        EXPECT_EQ(png.depth, c.depth);
+        EXPECT_EQ(png.colourType, c.colourType);
+        EXPECT_EQ(png.palette.size(), c.paletteEntries * 3);
+        const size_t rowBytes = 1 + (5 * static_cast<size_t>(c.depth) + 7) / 8;
+        ASSERT_EQ(png.rows.size(), rowBytes * 3) << c.bits;
+        const std::string row0 = png.rows.substr(1, rowBytes - 1),
+                          row1 = png.rows.substr(rowBytes + 1, rowBytes - 1),
+                          row2 = png.rows.substr(2 * rowBytes + 1, rowBytes - 1);
+        EXPECT_EQ(byte(png.rows, 0), 0);
+        EXPECT_EQ(packed(row0, 0, c.depth), c.black) << c.bits;
+        EXPECT_EQ(packed(row0, 4, c.depth), c.red) << c.bits;
+        EXPECT_EQ(packed(row1, 2, c.depth), c.paleYellow) << c.bits;
+        EXPECT_EQ(packed(row2, 1, c.depth), c.green) << c.bits;
+        EXPECT_EQ(packed(row0, 1, c.depth), c.white) << c.bits;
+    }
+    // 24 bits: the colours themselves.
+    const PngImage rgb = readPng(host::raster::encodePng(fixture(), 24));
+    EXPECT_EQ(rgb.depth, 8);
+    EXPECT_EQ(rgb.colourType, 2);
+    ASSERT_EQ(rgb.rows.size(), 3u * 16);
+    EXPECT_EQ(rgb.rows.substr(1 + 4 * 3, 3), std::string("\xff\x00\x00", 3));
+    EXPECT_EQ(rgb.rows.substr(16 + 1 + 2 * 3, 3), std::string("\xff\xff\xc8", 3));
+}
+
+TEST(BmpFile, HeaderRowsFromTheBottomAndPadding) {
+    struct Case {
+        int bits;
+        uint32_t colours;
+        size_t rowBytes;
+    };
+    const Case cases[] = {{1, 2, 4}, {4, 16, 4}, {8, 232, 8}, {16, 0, 12}, {24, 0, 16}, {32, 0, 20}};
+    for (const Case& c : cases) {
+        const std::string bmp = host::raster::encodeBmp(fixture(), c.bits);
+        ASSERT_GE(bmp.size(), 54u);
+        EXPECT_EQ(bmp.substr(0, 2), "BM");
+        const uint32_t offset = le32(bmp, 10);
+        EXPECT_EQ(offset, 54 + c.colours * 4) << c.bits;
+        EXPECT_EQ(le32(bmp, 2), bmp.size());
+        EXPECT_EQ(le32(bmp, 18), 5u);
+        EXPECT_EQ(le32(bmp, 22), 3u);
+        EXPECT_EQ(le16(bmp, 28), static_cast<uint32_t>(c.bits));
+        EXPECT_EQ(le32(bmp, 46), c.colours);
+        EXPECT_EQ(bmp.size(), offset + 3 * c.rowBytes) << c.bits;
+        // The top row (black at x 0, red at x 4) is stored last.
+        const size_t top = offset + 2 * c.rowBytes;
+        switch (c.bits) {
+        case 1:
+            EXPECT_EQ(byte(bmp, top), 0x70) << "black, white, white, white, black (red)";
+            break;
+        case 4:
+            EXPECT_EQ(byte(bmp, top), 0x10);
+            EXPECT_EQ(byte(bmp, top + 2), 0x20);
+            break;
+        case 8:
+            EXPECT_EQ(byte(bmp, top + 4), 2);
+            break;
+        case 16:
+            EXPECT_EQ(le16(bmp, top + 8), 0x7c00u);
+            break;
+        default: {
+            const size_t step = c.bits / 8;
+            EXPECT_EQ(bmp.substr(top + 4 * step, 3), std::string("\x00\x00\xff", 3)) << c.bits;
+            // green of the bottom row, stored first
+            EXPECT_EQ(bmp.substr(offset + step, 3), std::string("\x00\x80\x00", 3)) << c.bits;
+        }
+        }
+    }
+}
+
+TEST(TiffFile, DirectoryAndStrip) {
+    struct Case {
+        int bits;
+        uint32_t photometric, samples;
+        size_t stripBytes;
+    };
+    const Case cases[] = {{1, 1, 1, 3}, {4, 3, 1, 9}, {8, 3, 1, 15}, {24, 2, 3, 45}};
+    for (const Case& c : cases) {
+        const std::string tif = host::raster::encodeTiff(fixture(), c.bits);
+        ASSERT_EQ(tif.substr(0, 4), std::string("II*\0", 4));
+        const uint32_t directory = le32(tif, 4);
+        ASSERT_EQ(directory % 2, 0u);
+        const uint32_t entries = le16(tif, directory);
+        std::map<uint32_t, uint32_t> values;
+        for (uint32_t e = 0; e < entries; ++e) {
+            const size_t at = directory + 2 + e * 12;
+            const uint32_t type = le16(tif, at + 2);
+            values[le16(tif, at)] =
+                type == 3 && le32(tif, at + 4) == 1 ? le16(tif, at + 8) : le32(tif, at + 8);
+        }
+        EXPECT_EQ(values[256], 5u);
+        EXPECT_EQ(values[257], 3u);
+        EXPECT_EQ(values[259], 1u) << "uncompressed";
+        EXPECT_EQ(values[262], c.photometric) << c.bits;
+        EXPECT_EQ(values[277], c.samples);
+        EXPECT_EQ(values[279], c.stripBytes);
+        EXPECT_EQ(values.count(320), c.bits == 4 || c.bits == 8 ? 1u : 0u);
+        const uint32_t strip = values[273];
+        ASSERT_LE(strip + c.stripBytes, tif.size());
+        if (c.bits == 1) {
+            EXPECT_EQ(byte(tif, strip), 0x70); // 0 is black
+        }
+        if (c.bits == 24) {
+            EXPECT_EQ(tif.substr(strip + 12, 3), std::string("\xff\x00\x00", 3));
+        }
+    }
+}
+
+TEST(JpegFile, BaselineStructure) {
+    Raster image(21, 10);
+    image.fillRect(0, 0, 10, 10, {200, 30, 30});
+    const std::string jpg = host::raster::encodeJpeg(image, 75);
+    ASSERT_GE(jpg.size(), 4u);
+    EXPECT_EQ(jpg.substr(0, 2), "\xff\xd8");
+    EXPECT_EQ(jpg.substr(jpg.size() - 2), "\xff\xd9");
+    // Walk the segments up to the scan: two quantisation tables, the frame, four code tables.
+    size_t at = 2;
+    int tables = 0, codes = 0;
+    bool frame = false;
+    while (at + 4 <= jpg.size() && byte(jpg, at) == 0xff && byte(jpg, at + 1) != 0xda) {
+        const int marker = byte(jpg, at + 1);
+        const uint32_t length = (static_cast<uint32_t>(byte(jpg, at + 2)) << 8) | byte(jpg, at + 3);
+        if (marker == 0xdb)
+            ++tables;
+        if (marker == 0xc0) {
+            frame = true;
+            EXPECT_EQ(byte(jpg, at + 4), 8);
+            EXPECT_EQ((byte(jpg, at + 5) << 8) | byte(jpg, at + 6), 10);
+            EXPECT_EQ((byte(jpg, at + 7) << 8) | byte(jpg, at + 8), 21);
+            EXPECT_EQ(byte(jpg, at + 9), 3);
+        }
+        if (marker == 0xc4) {
+            ++codes;
+            // The counts of code lengths match the symbols listed.
+            uint32_t symbols = 0;
+            for (int i = 0; i < 16; ++i)
+                symbols += byte(jpg, at + 5 + static_cast<size_t>(i));
+            EXPECT_EQ(length, 2 + 1 + 16 + symbols);
+        }
+        at += 2 + length;
+    }
+    EXPECT_TRUE(frame);
+    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(codes, 4);
+    EXPECT_EQ(byte(jpg, at + 1), 0xda);
+    // Lower quality, smaller file.
+    Raster busy(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            busy.setPixel(x, y,
+                          {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
+                           static_cast<uint8_t>((x ^ y) * 4)});
+    EXPECT_LT(host::raster::encodeJpeg(busy, 10).size(), host::raster::encodeJpeg(busy, 90).size());
+}
+
+} // namespace
