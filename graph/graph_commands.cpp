@@ -8,8 +8,11 @@
 #include "graph/graph_list.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/histogram.h"
+#include "graph/legends.h"
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
+#include "graph/symbols.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -34,10 +37,16 @@ bool subcommandsFollow() {
 
 // The graph-level subcommands: those whose readers are here; the element readers of annotation,
 // regions and graph files are not offered yet. False when ABORT or a refusal stopped the command.
-bool readSubcommands() {
+bool readSubcommands(INT4 drawer) {
     std::vector<std::string> words;
     std::vector<INT4> codes;
     mGraphKeywordTable(words, codes);
+    // a histogram's own keywords follow the graph-level ones
+    if (drawer == DRAWER_HISTOGRAM)
+        for (INT4 k = 0; k < kHistogramKeywordCount; ++k) {
+            words.emplace_back(kHistogramKeywordWords[k]);
+            codes.push_back(kHistogramKeywordCodes[k]);
+        }
     for (const INT4 k : {GKEY_TEXT, GKEY_TITLE, GKEY_FOOTNOTE, GKEY_MARKER, GKEY_LINE, GKEY_POLYGON,
                          GKEY_FIGURE, GKEY_DATA, GKEY_LEGEND, GKEY_GSAVE}) {
         words[static_cast<std::size_t>(k - 1)] = "@@@@";
@@ -50,13 +59,16 @@ bool readSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = packed.data(),
         .codes = codes.data(),
-        .count = kGraphKeywordCount,
+        .count = static_cast<INT4>(words.size()),
         .maxLines = 30000,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword =
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
-                mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
+                if (line.entry() > kGraphKeywordCount)
+                    mApplyHistogramKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
+                else
+                    mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
                 if (abort != 0) {
                     stopped = true;
                     return SubcommandStep::Stop;
@@ -74,11 +86,14 @@ void runGraphCommand(INT4 drawer) {
     g_GraphDimension = 2;
     g_GraphNumber = 0;
     mInitGraphState();
+    mResetHistogramSettings();
+    mResetLegendSettings();
+    mResetSymbolSettings();
     mParseGraphList();
     const bool subcommands = subcommandsFollow();
     if (mGetErrorCount() == 0) {
         mBeginSubcmdRecords(g_CellStore);
-        const bool goOn = !subcommands || readSubcommands();
+        const bool goOn = !subcommands || readSubcommands(drawer);
         // the axis limits of MINIMUM and MAXIMUM, for this command only
         const GraphState saved = g_GraphState;
         g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
@@ -90,7 +105,10 @@ void runGraphCommand(INT4 drawer) {
             GraphDimensionResult dims[3];
             mGetRequestGraph(g, dims, g_CellStore);
             std::copy(dims, dims + 3, g_GraphRequest.dimension);
-            mDrawRequestGraph(drawer, dims);
+            if (drawer == DRAWER_HISTOGRAM)
+                mDrawHistogram(0, dims);
+            else
+                mDrawRequestGraph(drawer, dims);
         }
         g_GraphState = saved;
     }
