@@ -246,6 +246,7 @@ void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
 
 void mResetHistogramSettings() {
     g_HistogramSettings = HistogramSettings{};
+    g_lastBars.clear();
 }
 
 void mReadNintSubcommand(INT4& ignored, INT4& abort, CellStore& store) {

@@ -22,6 +22,7 @@ struct HistogramSettings {
     INT4 nintMin = 0, nintMax = 0; // 0: no number of intervals requested
 };
 extern HistogramSettings g_HistogramSettings;
+// The defaults of a new command; the bars drawn last are forgotten.
 void mResetHistogramSettings();
 
 // The histogram's keywords, offered after the graph-level ones.

@@ -138,7 +138,7 @@ void mSwapLegendTextAttrs(const INT4& mode) {
         a.textFont = a.textColor = a.textSize = GraphAttrList{};
         mSetTextFont(l.font);
         mSetTextColorIndex(l.color);
-        mSetTextSize(l.size);
+        mSetTextSize(mLegendTextHeight());
         return;
     }
     mSetTextColor(1);

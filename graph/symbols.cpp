@@ -235,11 +235,15 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
             if (legend) {
                 mGrOpenSegmentByKey(legendKey);
                 mOpenNumberedSegment(".", "Group");
+                // the key looks like the group's points: the same set and the same lists
                 INT4 changed = 0;
-                if (g_SymbolSettings.textSymbols != 0)
+                if (g_SymbolSettings.textSymbols != 0) {
+                    mSetTextColor(1);
                     mSelectTextAttrs(g, 1, changed, g_CellStore);
-                else
+                } else {
+                    mSelectMarkerSet(mDefaultMarkerSet());
                     mSelectSymbolAttrs(g, 1, changed, g_CellStore);
+                }
                 mPlaceTextBlock(LEGEND_MARKER, g, groupCount,
                                 g_SymbolSettings.textSymbols != 0 ? g_SymbolSettings.symbolText : "", values,
                                 table);
