@@ -164,6 +164,36 @@ TEST_F(HistogramCommandTest, IntervalsFromTheSubcommands) {
     EXPECT_EQ(b.counts, (std::vector<INT4>{0, 3, 8}));
 }
 
+TEST_F(HistogramCommandTest, RepeatedCutpointMakesAnEmptyIntervalNotAnUndefinedBar) {
+    // the interval 1..1 has no width: its density is 0, and the running sum goes on from it
+    setColumn(1, {0.5, 1, 1.5, 2});
+    histogram("C1", {"CUTP 0 1 1 2", "DENSITY", "CUMULATIVE"});
+    const HistogramGraphBars b = mLastHistogramBars().at(0);
+    EXPECT_EQ(b.counts, (std::vector<INT4>{1, 0, 3}));
+    EXPECT_EQ(b.heights, (std::vector<double>{0.25, 0.25, 1.0}));
+    EXPECT_EQ(b.tallest, 1.0);
+}
+
+TEST_F(HistogramCommandTest, TransposedBarsLieAlongTheCountAxis) {
+    setColumn(1, {0.5, 1.5, 1.5});
+    histogram("C1", {"TRANSPOSE", "CUTP 0 1 2"});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    const std::string dump = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data");
+    // the taller bar (2 values) reaches the right edge of the data region; its width runs up
+    const std::size_t at = dump.find("polygon 5", dump.find("polygon 5") + 1);
+    ASSERT_NE(at, std::string::npos) << dump;
+    double x[5], y[5];
+    ASSERT_EQ(std::sscanf(dump.c_str() + at,
+                          "polygon 5: (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0)", &x[0],
+                          &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3], &x[4], &y[4]),
+              10)
+        << dump;
+    EXPECT_NEAR(x[0], -0.99995, 1e-5);
+    EXPECT_NEAR(x[2], 0.99995, 1e-5);
+    EXPECT_NEAR(y[0], 0.0, 1e-5);
+    EXPECT_NEAR(y[2], 0.99995, 1e-5);
+}
+
 TEST_F(HistogramCommandTest, RefusedNintLeavesTheOtherSettings) {
     setColumn(1, {1, 2, 2, 3, 3, 3, 4, 4, 5, 6, 20});
     const struct {
