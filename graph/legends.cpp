@@ -64,6 +64,33 @@ double measuredWidth(std::string_view text) {
     return extents[0] / 2.0;
 }
 
+// The mapping state of the drawing that the legend interrupts: the placement routines map their
+// points through the legend's clip region and give the caller its own back.
+class ClipMappingKept {
+public:
+    ClipMappingKept() {
+        std::copy(g_ClipFractions, g_ClipFractions + 4, fractions_);
+        std::copy(g_ClipAspectSize, g_ClipAspectSize + 2, aspect_);
+        clipOn_ = g_ClipOn;
+        g_ClipOn = 0;
+    }
+    ~ClipMappingKept() {
+        std::copy(fractions_, fractions_ + 4, g_ClipFractions);
+        std::copy(aspect_, aspect_ + 2, g_ClipAspectSize);
+        g_ClipOn = clipOn_;
+        mResetCachedLineAttrs();
+        mResetCachedAttrs();
+        mResetCachedTextAttrs();
+    }
+    ClipMappingKept(const ClipMappingKept&) = delete;
+    ClipMappingKept& operator=(const ClipMappingKept&) = delete;
+
+private:
+    double fractions_[4];
+    double aspect_[2];
+    INT4 clipOn_;
+};
+
 // What mode 1 of the swap keeps aside.
 struct SavedTextState {
     bool held = false;
@@ -181,8 +208,7 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
     table = LegendPositions{};
     if (mGetErrorCount() > 0)
         return;
-    const INT4 savedClip = g_ClipOn;
-    g_ClipOn = 0;
+    const ClipMappingKept kept;
     mApplyClipping(legendClipRegion());
     mSwapLegendTextAttrs(1);
     double r = 0.5 * mLegendTextHeight();
@@ -238,7 +264,6 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
     }
     mSwapLegendTextAttrs(2);
     e[0] -= oy;
-    g_ClipOn = savedClip;
 }
 
 void mPlaceTextBlock(const INT4& kind, const INT4& group, const INT4& last, std::string_view symbolText,
@@ -248,8 +273,7 @@ void mPlaceTextBlock(const INT4& kind, const INT4& group, const INT4& last, std:
     const std::size_t g = static_cast<std::size_t>(group - 1);
     if (g >= table.rowY.size())
         return;
-    const INT4 savedClip = g_ClipOn;
-    g_ClipOn = 0;
+    const ClipMappingKept kept;
     g_LegendBoxState = 0;
     mApplyClipping(legendClipRegion());
     const double pad = g_LegendPad, key = g_LegendKeyLength;
@@ -275,10 +299,8 @@ void mPlaceTextBlock(const INT4& kind, const INT4& group, const INT4& last, std:
         const double x[5] = {x1, x2, x2, x1, x1}, yy[5] = {lo, lo, hi, hi, lo};
         mDrawArea(5, x, yy);
     }
-    if (mGetErrorCount() > 0) {
-        g_ClipOn = savedClip;
+    if (mGetErrorCount() > 0)
         return;
-    }
     if (!(contour && group == last)) {
         mOpenNumberedSegment(".", "Text.");
         mSwapLegendTextAttrs(1);
@@ -290,5 +312,4 @@ void mPlaceTextBlock(const INT4& kind, const INT4& group, const INT4& last, std:
         mCloseDrawingSegment();
         mSwapLegendTextAttrs(2);
     }
-    g_ClipOn = savedClip;
 }

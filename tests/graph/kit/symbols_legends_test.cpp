@@ -266,6 +266,27 @@ TEST_F(SymbolsLegendsTest, GroupedElementWithItsLegend) {
     expectGolden("symbols_grouped_legend.txt", figure("Region/Legend"));
 }
 
+TEST_F(SymbolsLegendsTest, GroupedPointsMapLikeUngroupedOnesUnderDataClipping) {
+    // the legend is placed through its own clip region; the points after it keep the data's
+    g_ClipOn = 1;
+    g_SymbolSettings.xRange[1] = g_SymbolSettings.yRange[1] = 4;
+    SymbolPoints plain;
+    plain.x = {2};
+    plain.y = {3};
+    mDrawSymbolsAndLegend(1, plain);
+    SymbolPoints grouped = plain;
+    GroupingColumn g;
+    g.numbers = {7};
+    grouped.groups = {g};
+    mDrawSymbolsAndLegend(1, grouped);
+    const auto a = pointsOf(figure("Object/Data/Symbol1"), "marker:");
+    const auto b = pointsOf(figure("Object/Data/Symbol2"), "marker:");
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(g_ClipOn, 1);
+}
+
 TEST_F(SymbolsLegendsTest, SmallRules) {
     const struct {
         const char* word;
