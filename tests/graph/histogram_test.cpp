@@ -234,6 +234,11 @@ TEST_F(HistogramCommandTest, SameSharesIntervalsOrTheCountAxis) {
     EXPECT_NE(bars[0].intervals.cuts, bars[1].intervals.cuts);
     EXPECT_EQ(bars[0].tallest, std::max(tallest1, tallest2));
     EXPECT_EQ(bars[1].tallest, bars[0].tallest);
+    // SAME 1 2: both
+    histogram("C1 C2", {"SAME 1 2"});
+    bars = mLastHistogramBars();
+    EXPECT_EQ(bars[0].intervals.cuts, bars[1].intervals.cuts);
+    EXPECT_EQ(bars[1].tallest, bars[0].tallest);
 }
 
 TEST_F(HistogramCommandTest, BarsAreDrawnForIntervalsWithValues) {
