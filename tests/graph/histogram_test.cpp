@@ -11,7 +11,10 @@
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <numeric>
+#include <sstream>
 
 namespace gfx = host::gfx;
 
@@ -31,6 +34,18 @@ struct RCase {
     std::vector<INT4> counts;
     std::vector<double> heights;
 };
+
+void expectGolden(const std::string& name, const std::string& dump) {
+    const std::string path = std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
+    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path) << dump;
+        return;
+    }
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(dump, ss.str()) << name;
+}
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -172,6 +187,15 @@ TEST_F(HistogramCommandTest, RepeatedCutpointMakesAnEmptyIntervalNotAnUndefinedB
     EXPECT_EQ(b.counts, (std::vector<INT4>{1, 0, 3}));
     EXPECT_EQ(b.heights, (std::vector<double>{0.25, 0.25, 1.0}));
     EXPECT_EQ(b.tallest, 1.0);
+}
+
+TEST_F(HistogramCommandTest, CumulativePercentBarsGolden) {
+    // bars of 3, 5, 3 and 3 of 14 values: 21.4, 57.1, 78.6 and 100 percent of the data region
+    setColumn(1, kX);
+    histogram("C1", {"CUTP 0 2 4 6 8", "PERCENT", "CUMULATIVE"});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    expectGolden("histogram_cumulative_percent.txt",
+                 gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data"));
 }
 
 TEST_F(HistogramCommandTest, TransposedBarsLieAlongTheCountAxis) {
