@@ -24,8 +24,11 @@
 #include "files/workspace/workspace.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/histogram.h"
+#include "graph/legends.h"
 #include "graph/residual_graphs.h"
 #include "graph/sample_graph_requests.h"
+#include "graph/symbols.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -115,6 +118,9 @@ void mResetEngineState(CellIndex storeSize) {
     mClearResidualGraphs();
     mClearSampleGraphs();
     mResetGraphKit();
+    mResetHistogramSettings();
+    mResetLegendSettings();
+    mResetSymbolSettings();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

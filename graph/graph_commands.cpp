@@ -11,8 +11,11 @@
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
 #include "graph/keyword_levels.h"
+#include "graph/histogram.h"
+#include "graph/legends.h"
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
+#include "graph/symbols.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -38,12 +41,17 @@ bool subcommandsFollow() {
 }
 
 // The graph-level subcommands, read in a keyword list of their own so that the sub-subcommand
-// levels of element subcommands can hand a graph-level word back. False when ABORT or a refusal
-// stopped the command.
-bool readSubcommands() {
+// levels of element subcommands can hand a graph-level word back; a histogram's own keywords follow
+// the graph-level ones. False when ABORT or a refusal stopped the command.
+bool readSubcommands(INT4 drawer) {
     std::vector<std::string> words;
     std::vector<INT4> codes;
     mGraphKeywordTable(words, codes);
+    if (drawer == DRAWER_HISTOGRAM)
+        for (INT4 k = 0; k < kHistogramKeywordCount; ++k) {
+            words.emplace_back(kHistogramKeywordWords[k]);
+            codes.push_back(kHistogramKeywordCodes[k]);
+        }
     if (g_GraphLayoutSteps.readGsave == nullptr) { // no graph files yet
         words[static_cast<std::size_t>(GKEY_GSAVE - 1)] = "@@@@";
         codes[static_cast<std::size_t>(GKEY_GSAVE - 1)] = -1;
@@ -51,12 +59,12 @@ bool readSubcommands() {
     std::string packed;
     for (const std::string& w : words)
         packed += w;
-    mBeginKeywordList(1, packed.data(), kGraphKeywordCount);
+    mBeginKeywordList(1, packed.data(), static_cast<INT4>(words.size()));
     bool stopped = false;
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = packed.data(),
         .codes = codes.data(),
-        .count = kGraphKeywordCount,
+        .count = static_cast<INT4>(words.size()),
         .maxLines = 30000,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .beforeLine = [] { mResetKeywordList(); },
@@ -64,7 +72,10 @@ bool readSubcommands() {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
+                if (line.entry() > kGraphKeywordCount)
+                    mApplyHistogramKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
+                else
+                    mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
                 // GSAV's own lines may have ended the subcommands.
                 if (line.entry() == GKEY_GSAVE && mGsaveEndedSubcommands() >= 0)
                     line.last = mGsaveEndedSubcommands();
@@ -98,11 +109,14 @@ void runGraphCommand(INT4 drawer) {
     g_GraphDimension = 2;
     g_GraphNumber = 0;
     mInitGraphState();
+    mResetHistogramSettings();
+    mResetLegendSettings();
+    mResetSymbolSettings();
     mParseGraphList();
     const bool subcommands = subcommandsFollow();
     if (mGetErrorCount() == 0) {
         mBeginSubcmdRecords(g_CellStore);
-        const bool goOn = !subcommands || readSubcommands();
+        const bool goOn = !subcommands || readSubcommands(drawer);
         g_lastRecords =
             mDecodeRequestRecords(g_GraphRequest.areaStart, g_GraphRequest.recordCount, g_CellStore);
         // the axis limits of MINIMUM and MAXIMUM, for this command only
@@ -116,7 +130,10 @@ void runGraphCommand(INT4 drawer) {
             GraphDimensionResult dims[3];
             mGetRequestGraph(g, dims, g_CellStore);
             std::copy(dims, dims + 3, g_GraphRequest.dimension);
-            mDrawRequestGraph(drawer, dims);
+            if (drawer == DRAWER_HISTOGRAM)
+                mDrawHistogram(0, dims);
+            else
+                mDrawRequestGraph(drawer, dims);
         }
         g_GraphState = saved;
     }

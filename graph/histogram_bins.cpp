@@ -179,7 +179,7 @@ std::vector<double> mHistogramBarHeights(const std::vector<double>& cuts, const 
         if (scale == HistogramScale::Percent)
             h = 100.0 * c / total;
         else if (scale == HistogramScale::Density)
-            h = c / (total * (cuts[i + 1] - cuts[i]));
+            h = c > 0 ? c / (total * (cuts[i + 1] - cuts[i])) : 0.0; // an empty interval may have no width
         running += h;
         heights[i] = cumulative ? running : h;
     }

@@ -3,6 +3,7 @@
 #include "graph/clip_regions.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
+#include "graph/histogram.h"
 #include "graph/kit_tools.h"
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
@@ -76,36 +77,42 @@ void recordPoints(INT4 code, std::vector<std::vector<double>>& xs, std::vector<s
     }
 }
 
-// Equal-width intervals of 1, 2 or 5 times a power of ten over the values, and their counts.
-void intervals(const std::vector<double>& v, std::vector<double>& cuts, std::vector<double>& counts) {
-    double lo = v.front(), hi = v.front();
-    range(v, lo, hi);
-    const double wanted = std::clamp(std::ceil(std::sqrt(static_cast<double>(v.size()))), 5.0, 20.0);
-    const double raw = hi > lo ? (hi - lo) / wanted : std::max(std::fabs(lo), 1.0) * 0.1;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    double w = 10.0 * p;
-    for (const double m : {1.0, 2.0, 5.0})
-        if (m * p >= raw * (1.0 - 1e-12)) {
-            w = m * p;
-            break;
-        }
-    const double first = (std::floor(lo / w + 0.5) - 0.5) * w;
-    const INT4 n = std::clamp(static_cast<INT4>(std::floor((hi - first) / w)) + 1, 1, 100);
-    cuts.clear();
-    for (INT4 i = 0; i <= n; ++i)
-        cuts.push_back(first + i * w);
-    counts.assign(static_cast<std::size_t>(n), 0.0);
-    for (const double a : v) {
-        const INT4 k = std::clamp(static_cast<INT4>(std::floor((a - first) / w)), 0, n - 1);
-        counts[static_cast<std::size_t>(k)] += 1.0;
-    }
-}
-
 } // namespace
+
+void mDrawRequestPointRecords(const double xRange[2], const double yRange[2]) {
+    std::vector<std::vector<double>> markX, markY, lineX, lineY;
+    recordPoints(GREC_SYMBOLS, markX, markY);
+    recordPoints(GREC_LINES, lineX, lineY);
+    const double* a = g_DataArea; // x1, y1, x2, y2 in figure units
+    auto draw = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool line) {
+        std::vector<double> fx, fy;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            fx.push_back(a[0] + (xs[i] - xRange[0]) / (xRange[1] - xRange[0]) * (a[2] - a[0]));
+            fy.push_back(a[1] + (ys[i] - yRange[0]) / (yRange[1] - yRange[0]) * (a[3] - a[1]));
+        }
+        if (fx.empty())
+            return;
+        if (line)
+            mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
+        else
+            mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
+    };
+    for (std::size_t k = 0; k < markX.size(); ++k)
+        draw(markX[k], markY[k], false);
+    for (std::size_t k = 0; k < lineX.size(); ++k)
+        draw(lineX[k], lineY[k], true);
+}
 
 void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3]) {
     if (mGetErrorCount() > 0)
         return;
+    if (drawer == DRAWER_HISTOGRAM) {
+        // a statistical command's histogram: its settings are the defaults and its records
+        if (g_GraphNumber <= 1)
+            mResetHistogramSettings();
+        mDrawHistogram(1, dimensions);
+        return;
+    }
     mSetupGraphLayout();
     if (mGetErrorCount() > 0)
         return;
@@ -116,56 +123,31 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     const double* a = g_DataArea; // x1, y1, x2, y2 in figure units
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
-    if (drawer == DRAWER_HISTOGRAM && !data.y.empty()) {
-        std::vector<double> cuts, counts;
-        intervals(data.y, cuts, counts);
-        Scale sx, sy;
-        sx.lo = cuts.front(), sx.hi = cuts.back();
-        sy.lo = 0.0, sy.hi = *std::max_element(counts.begin(), counts.end());
-        sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
-        sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
-        for (std::size_t k = 0; k < counts.size(); ++k) {
-            const double x1 = sx.map(cuts[k], a[0], a[2]), x2 = sx.map(cuts[k + 1], a[0], a[2]);
-            const double y1 = sy.map(0.0, a[1], a[3]), y2 = sy.map(counts[k], a[1], a[3]);
-            const double bx[5] = {x1, x2, x2, x1, x1}, by[5] = {y1, y1, y2, y2, y1};
-            mDrawArea(5, bx, by);
-        }
-    } else {
-        double xlo = HUGE_VAL, xhi = -HUGE_VAL, ylo = HUGE_VAL, yhi = -HUGE_VAL;
-        range(data.x, xlo, xhi);
-        range(data.y, ylo, yhi);
-        for (std::size_t k = 0; k < markX.size(); ++k) {
-            range(markX[k], xlo, xhi);
-            range(markY[k], ylo, yhi);
-        }
-        for (std::size_t k = 0; k < lineX.size(); ++k) {
-            range(lineX[k], xlo, xhi);
-            range(lineY[k], ylo, yhi);
-        }
-        Scale sx, sy;
-        if (xlo <= xhi)
-            sx.lo = xlo, sx.hi = xhi, sy.lo = ylo, sy.hi = yhi;
-        sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
-        sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
-        auto draw = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool line) {
-            std::vector<double> fx, fy;
-            for (std::size_t i = 0; i < xs.size(); ++i) {
-                fx.push_back(sx.map(xs[i], a[0], a[2]));
-                fy.push_back(sy.map(ys[i], a[1], a[3]));
-            }
-            if (fx.empty())
-                return;
-            if (line)
-                mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-            else
-                mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-        };
-        draw(data.x, data.y, false);
-        for (std::size_t k = 0; k < markX.size(); ++k)
-            draw(markX[k], markY[k], false);
-        for (std::size_t k = 0; k < lineX.size(); ++k)
-            draw(lineX[k], lineY[k], true);
+    double xlo = HUGE_VAL, xhi = -HUGE_VAL, ylo = HUGE_VAL, yhi = -HUGE_VAL;
+    range(data.x, xlo, xhi);
+    range(data.y, ylo, yhi);
+    for (std::size_t k = 0; k < markX.size(); ++k) {
+        range(markX[k], xlo, xhi);
+        range(markY[k], ylo, yhi);
     }
+    for (std::size_t k = 0; k < lineX.size(); ++k) {
+        range(lineX[k], xlo, xhi);
+        range(lineY[k], ylo, yhi);
+    }
+    Scale sx, sy;
+    if (xlo <= xhi)
+        sx.lo = xlo, sx.hi = xhi, sy.lo = ylo, sy.hi = yhi;
+    sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
+    sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
+    std::vector<double> fx, fy;
+    for (std::size_t i = 0; i < data.x.size(); ++i) {
+        fx.push_back(sx.map(data.x[i], a[0], a[2]));
+        fy.push_back(sy.map(data.y[i], a[1], a[3]));
+    }
+    if (!fx.empty())
+        mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
+    const double xr[2] = {sx.lo, sx.hi}, yr[2] = {sy.lo, sy.hi};
+    mDrawRequestPointRecords(xr, yr);
     mCloseDrawingSegment();
     mCreateGraphSegments();
 }

@@ -1,0 +1,452 @@
+#include "graph/histogram.h"
+
+#include "command/argument_values.h"
+#include "command/subcommand_reader.h"
+#include "graph/clip_regions.h"
+#include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_state.h"
+#include "graph/kit_tools.h"
+#include "graph/record_loader.h"
+#include "graph/request_drawers.h"
+#include "graph/request_words.h"
+#include "graph/subcommand_args.h"
+#include "graph/symbols.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+HistogramSettings g_HistogramSettings;
+
+const char kHistogramKeywordWords[kHistogramKeywordCount][5] = {
+    "FREQ", "PERC", "DENS", "CUMU", "CUTP", "MIDP", "SYMB", "PROJ", "CONN", "AREA", "BAR ", "LOWE", "NINT"};
+// No arguments for the switches and elements; up to nine numbers (or columns) for the cutpoints
+// and midpoints; one or two integers for NINT.
+const INT4 kHistogramKeywordCodes[kHistogramKeywordCount] = {0, 0, 0, 0, 961, 961, 0, 0, 0, 0, 0, 0, 1214};
+
+namespace {
+
+std::vector<HistogramGraphBars> g_lastBars;
+
+void ignoreWithLine(std::string_view text, INT4& ignored, INT4& abort) {
+    mPutErrorLine(text);
+    mIgnoreSubcommand(0, ignored, abort);
+}
+
+// CUTP or MIDP: the values (none: the automatic intervals with the ticks at the cutpoints or
+// midpoints) as record 90 or 91 of count and list.
+void readPositions(INT4 code, INT4& ignored, INT4& abort, CellStore& store) {
+    double out[3] = {0, 0, 0};
+    mReadSubcmdArgs(0, 1, SUBC_VALUES_REAL, -1.001e18, 1, -1, 3, out, ignored, abort, store);
+    if (ignored != 0 || mGetErrorCount() > 0)
+        return;
+    HistogramSettings& s = g_HistogramSettings;
+    s.cutpointFlag = code == GREC_CUTPOINTS ? 1 : 0;
+    s.midpointFlag = 1 - s.cutpointFlag;
+    s.nintMin = s.nintMax = 0;
+    const double body[] = {out[0], out[1]};
+    mOpenSubcmdRecord(code, body, 2, store);
+    mCloseSubcmdRecord(store);
+}
+
+void elementRecord(INT4 code, CellStore& store) {
+    const double body[] = {0, 0};
+    mOpenSubcmdRecord(code, body, 2, store);
+    mCloseSubcmdRecord(store);
+}
+
+std::vector<double> listValues(INT4 count, INT4 list, const CellStore& store) {
+    std::vector<double> v;
+    for (INT4 k = 1; k <= count && list > 0; ++k)
+        v.push_back(store.real(list + k));
+    return v;
+}
+
+std::vector<double> columnValues(const GraphDimensionResult& d) {
+    std::vector<double> v;
+    for (INT4 r = 1; r <= d.rows && d.offset > 0; ++r)
+        v.push_back(g_CellStore.real(d.offset + r));
+    return v;
+}
+
+INT4 missingCount(const std::vector<double>& v) {
+    return static_cast<INT4>(std::count_if(v.begin(), v.end(), [](double x) { return x >= kMissingValue; }));
+}
+
+// The intervals of a graph from the settings: explicit cutpoints, explicit midpoints, else the
+// automatic choice over `columns`.
+HistogramGraphBars defineIntervals(const HistogramSettings& s,
+                                   const std::vector<std::vector<double>>& columns) {
+    HistogramGraphBars b;
+    if (s.cutpointFlag != 0 && !s.cutpoints.empty()) {
+        b.intervals = mIntervalsFromCutpoints(s.cutpoints);
+        b.intervals.cuts = s.cutpoints;
+        for (INT4 i = 0; i < b.intervals.n; ++i)
+            b.widths.push_back(s.cutpoints[static_cast<std::size_t>(i) + 1] -
+                               s.cutpoints[static_cast<std::size_t>(i)]);
+        b.ticks = s.cutpoints;
+        return b;
+    }
+    if (s.cutpointFlag == 0 && s.midpointFlag != 0 && !s.midpoints.empty()) {
+        b.intervals = mIntervalsFromMidpoints(s.midpoints);
+        b.widths = {b.intervals.width};
+        b.ticks = s.midpoints;
+        return b;
+    }
+    b.automatic = true;
+    b.intervals = mChooseHistogramIntervals(columns, s.nintMin, s.nintMax);
+    b.widths = {b.intervals.width};
+    if (s.cutpointFlag != 0) {
+        b.ticks = b.intervals.cuts;
+    } else {
+        for (INT4 j = 0; j < b.intervals.n; ++j)
+            b.ticks.push_back(b.intervals.firstMidpoint + j * b.intervals.width);
+    }
+    return b;
+}
+
+HistogramScale scaleOf(const HistogramSettings& s) {
+    if (s.percent != 0)
+        return HistogramScale::Percent;
+    if (s.density != 0)
+        return HistogramScale::Density;
+    return HistogramScale::Frequency;
+}
+
+// A linear map of [lo, hi] onto [a, b]; a degenerate range is widened.
+struct Axis {
+    double lo = 0.0, hi = 1.0;
+    Axis(double low, double high, double givenLow, double givenHigh) : lo(low), hi(high) {
+        if (givenLow != kMissingValue)
+            lo = givenLow;
+        if (givenHigh != kMissingValue)
+            hi = givenHigh;
+        if (!(hi > lo)) {
+            const double pad = std::max(std::fabs(lo) * 0.1, 1.0);
+            lo -= pad;
+            hi += pad;
+        }
+    }
+    double map(double v, double a, double b) const { return a + (v - lo) / (hi - lo) * (b - a); }
+};
+
+// The points of one element in figure units: value-axis position u and count-axis height v,
+// exchanged when the graph is transposed.
+struct Plane {
+    Axis value, count;
+    bool transposed;
+    void point(double u, double v, double& x, double& y) const {
+        const double* a = g_DataArea; // x1, y1, x2, y2
+        if (transposed) {
+            x = count.map(v, a[0], a[2]);
+            y = value.map(u, a[1], a[3]);
+        } else {
+            x = value.map(u, a[0], a[2]);
+            y = count.map(v, a[1], a[3]);
+        }
+    }
+};
+
+void drawBars(const Plane& p, const HistogramGraphBars& b) {
+    for (std::size_t i = 0; i < b.counts.size(); ++i) {
+        if (b.counts[i] == 0)
+            continue;
+        const double lo = b.intervals.cuts[i], hi = b.intervals.cuts[i + 1], h = b.heights[i];
+        const double u[5] = {lo, hi, hi, lo, lo}, v[5] = {0, 0, h, h, 0};
+        double x[5], y[5];
+        for (INT4 k = 0; k < 5; ++k)
+            p.point(u[k], v[k], x[k], y[k]);
+        mDrawArea(5, x, y);
+    }
+}
+
+// The bars with values as (midpoint, height) pairs in figure units.
+void barPoints(const Plane& p, const HistogramGraphBars& b, std::vector<double>& x, std::vector<double>& y,
+               std::vector<double>& x0, std::vector<double>& y0) {
+    for (std::size_t i = 0; i < b.counts.size(); ++i) {
+        if (b.counts[i] == 0)
+            continue;
+        const double mid = b.intervals.cuts[i] + 0.5 * (b.intervals.cuts[i + 1] - b.intervals.cuts[i]);
+        double px, py, qx, qy;
+        p.point(mid, b.heights[i], px, py);
+        p.point(mid, 0.0, qx, qy);
+        x.push_back(px);
+        y.push_back(py);
+        x0.push_back(qx);
+        y0.push_back(qy);
+    }
+}
+
+void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
+    std::vector<double> x, y, x0, y0;
+    barPoints(p, b, x, y, x0, y0);
+    INT4 changed = 0;
+    switch (code) {
+    case GREC_FRAME:
+        mSelectFillAttrs(1, 1, changed, g_CellStore);
+        drawBars(p, b);
+        return;
+    case GREC_AREA: {
+        if (x.empty())
+            return;
+        std::vector<double> ax{x0.front()}, ay{y0.front()};
+        ax.insert(ax.end(), x.begin(), x.end());
+        ay.insert(ay.end(), y.begin(), y.end());
+        ax.push_back(x0.back());
+        ay.push_back(y0.back());
+        ax.push_back(x0.front());
+        ay.push_back(y0.front());
+        mSelectFillAttrs(1, 1, changed, g_CellStore);
+        mDrawArea(static_cast<INT4>(ax.size()), ax.data(), ay.data());
+        return;
+    }
+    case GREC_PROJECT:
+        mSelectLineAttrs(1, 1, changed, g_CellStore);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double lx[2] = {x0[i], x[i]}, ly[2] = {y0[i], y[i]};
+            mDrawConnectLine(2, lx, ly);
+        }
+        return;
+    case GREC_CONNECT_ELEMENT:
+        mSelectLineAttrs(1, 1, changed, g_CellStore);
+        if (!x.empty())
+            mDrawConnectLine(static_cast<INT4>(x.size()), x.data(), y.data());
+        return;
+    case GREC_SYMBOL_ELEMENT: {
+        // the symbols drawer maps data values itself: the bars' midpoints and heights
+        SymbolPoints points;
+        for (std::size_t i = 0; i < b.counts.size(); ++i) {
+            if (b.counts[i] == 0)
+                continue;
+            const double mid = b.intervals.cuts[i] + 0.5 * (b.intervals.cuts[i + 1] - b.intervals.cuts[i]);
+            points.x.push_back(p.transposed ? b.heights[i] : mid);
+            points.y.push_back(p.transposed ? mid : b.heights[i]);
+        }
+        const Axis& across = p.transposed ? p.count : p.value;
+        const Axis& up = p.transposed ? p.value : p.count;
+        g_SymbolSettings.xRange[0] = across.lo;
+        g_SymbolSettings.xRange[1] = across.hi;
+        g_SymbolSettings.yRange[0] = up.lo;
+        g_SymbolSettings.yRange[1] = up.hi;
+        mDrawSymbolsAndLegend(0, points);
+        return;
+    }
+    default: // LOWESS smooths raw points; a histogram's bars are not drawn with it here
+        return;
+    }
+}
+
+} // namespace
+
+void mResetHistogramSettings() {
+    g_HistogramSettings = HistogramSettings{};
+    g_lastBars.clear();
+}
+
+void mReadNintSubcommand(INT4& ignored, INT4& abort, CellStore& store) {
+    ignored = abort = 0;
+    HistogramSettings& s = g_HistogramSettings;
+    const INT4 args = mGetNumberOfArgs();
+    const INT4 k = mGetArgInteger(1);
+    const INT4 m = args >= 2 ? mGetArgInteger(2) : k;
+    if (k < 2 || k > 100 || m < 2 || m > 100) {
+        s.nintMin = s.nintMax = 0;
+        ignoreWithLine("Number of intervals must be >= 2 and <= 100.", ignored, abort);
+        return;
+    }
+    if (m < k) {
+        s.nintMin = s.nintMax = 0;
+        ignoreWithLine("Maximum must be >= minimum.", ignored, abort);
+        return;
+    }
+    s.nintMin = k;
+    s.nintMax = m;
+    s.cutpoints.clear();
+    s.midpoints.clear();
+    const double body[] = {static_cast<double>(k), static_cast<double>(m)};
+    mOpenSubcmdRecord(GREC_NINT, body, 2, store);
+    mCloseSubcmdRecord(store);
+}
+
+void mApplyHistogramKeyword(const INT4& position, INT4& ignored, INT4& abort, CellStore& store) {
+    ignored = abort = 0;
+    HistogramSettings& s = g_HistogramSettings;
+    g_GraphDraw.elementSeen = 1;
+    switch (position) {
+    case HKEY_FREQUENCY:
+    case HKEY_PERCENT:
+    case HKEY_DENSITY:
+        s.frequency = position == HKEY_FREQUENCY ? 1 : 0;
+        s.percent = position == HKEY_PERCENT ? 1 : 0;
+        s.density = position == HKEY_DENSITY ? 1 : 0;
+        return;
+    case HKEY_CUMULATIVE:
+        s.cumulative = 1;
+        return;
+    case HKEY_CUTPOINT:
+        readPositions(GREC_CUTPOINTS, ignored, abort, store);
+        return;
+    case HKEY_MIDPOINT:
+        readPositions(GREC_INTERVALS, ignored, abort, store);
+        return;
+    case HKEY_NINT:
+        mReadNintSubcommand(ignored, abort, store);
+        return;
+    case HKEY_SYMBOL:
+        elementRecord(GREC_SYMBOL_ELEMENT, store);
+        return;
+    case HKEY_PROJECT:
+        elementRecord(GREC_PROJECT, store);
+        return;
+    case HKEY_CONNECT:
+        elementRecord(GREC_CONNECT_ELEMENT, store);
+        return;
+    case HKEY_AREA:
+        elementRecord(GREC_AREA, store);
+        return;
+    case HKEY_BAR:
+        elementRecord(GREC_FRAME, store);
+        return;
+    case HKEY_LOWESS:
+        elementRecord(39, store);
+        return;
+    default:
+        return;
+    }
+}
+
+void mLoadHistogramRecords(HistogramSettings& s, const CellStore& store) {
+    const INT4 codes[] = {GREC_CUTPOINTS, GREC_INTERVALS, GREC_NINT};
+    for (const FoundRecord& f : mFindRecordsByCode(codes, 3, store)) {
+        const INT4 a = mRequestWord(f.record, 4, store), b = mRequestWord(f.record, 5, store);
+        switch (f.which) {
+        case 1:
+            s.cutpointFlag = 1;
+            s.midpointFlag = 0;
+            s.cutpoints = listValues(a, b, store);
+            s.nintMin = s.nintMax = 0;
+            break;
+        case 2:
+            s.cutpointFlag = 0;
+            s.midpointFlag = 1;
+            s.midpoints = listValues(a, b, store);
+            s.nintMin = s.nintMax = 0;
+            break;
+        default:
+            s.nintMin = a;
+            s.nintMax = b;
+            s.cutpoints.clear();
+            s.midpoints.clear();
+            break;
+        }
+    }
+}
+
+std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
+                                                      const std::vector<std::vector<double>>& values) {
+    std::vector<HistogramGraphBars> out;
+    const bool sharedIntervals = (same & 1) != 0, sharedCounts = (same & 2) != 0;
+    const HistogramGraphBars shared = defineIntervals(settings, values);
+    for (const std::vector<double>& v : values) {
+        HistogramGraphBars b = sharedIntervals || !shared.automatic ? shared : defineIntervals(settings, {v});
+        b.counts = mCountHistogramValues(b.intervals.cuts, v, b.placed);
+        b.missing = missingCount(v);
+        b.heights =
+            mHistogramBarHeights(b.intervals.cuts, b.counts, scaleOf(settings), settings.cumulative != 0);
+        b.tallest = 0.0;
+        for (std::size_t i = 0; i < b.counts.size(); ++i)
+            if (b.counts[i] > 0)
+                b.tallest = std::max(b.tallest, b.heights[i]);
+        out.push_back(std::move(b));
+    }
+    if (sharedCounts) {
+        double tallest = 0.0;
+        for (const HistogramGraphBars& b : out)
+            tallest = std::max(tallest, b.tallest);
+        for (HistogramGraphBars& b : out)
+            b.tallest = tallest;
+    }
+    return out;
+}
+
+const std::vector<HistogramGraphBars>& mLastHistogramBars() {
+    return g_lastBars;
+}
+
+void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3]) {
+    if (mGetErrorCount() > 0)
+        return;
+    const std::vector<double> own = columnValues(dimensions[1]);
+    const INT4 missing = missingCount(own);
+    if (missing > 0 && quiet == 0) {
+        mLinePutText("* NOTE * N missing = " + std::to_string(missing));
+        mLineEnd();
+    }
+    const bool transposed = g_FrameSettings.transposed != 0;
+    if (g_GraphNumber <= 1 || g_lastBars.size() != static_cast<std::size_t>(g_GraphCount)) {
+        mLoadHistogramRecords(g_HistogramSettings, g_CellStore);
+        std::vector<std::vector<double>> all;
+        for (INT4 g = 1; g <= g_GraphCount; ++g) {
+            GraphDimensionResult d[3];
+            mGetRequestGraph(g, d, g_CellStore);
+            all.push_back(columnValues(d[1]));
+        }
+        // SAME names the drawn axes: under transposition the value axis is direction 2
+        INT4 same = g_GraphKeywordSettings.sharedAxes;
+        if (transposed)
+            same = ((same & 1) << 1) | ((same & 2) >> 1);
+        g_lastBars = mComputeHistogramBars(g_HistogramSettings, same, all);
+    }
+    const std::size_t index = static_cast<std::size_t>(std::max(1, g_GraphNumber) - 1);
+    if (index >= g_lastBars.size() || mGetErrorCount() > 0)
+        return;
+    const HistogramGraphBars& bars = g_lastBars[index];
+    mSetupGraphLayout();
+    if (mGetErrorCount() > 0)
+        return;
+    const GraphState& limits = g_GraphState;
+    const double valueLow = transposed ? limits.yMinimum : limits.xMinimum;
+    const double valueHigh = transposed ? limits.yMaximum : limits.xMaximum;
+    const double countLow = transposed ? limits.xMinimum : limits.yMinimum;
+    const double countHigh = transposed ? limits.xMaximum : limits.yMaximum;
+    const Plane plane{Axis(bars.intervals.lower, bars.intervals.upper, valueLow, valueHigh),
+                      Axis(0.0, bars.tallest, countLow, countHigh), transposed};
+    const INT4 codes[] = {GREC_FRAME, GREC_AREA, GREC_PROJECT, GREC_CONNECT_ELEMENT, GREC_SYMBOL_ELEMENT, 39};
+    const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 6, g_CellStore);
+    // the data segment first: its window is the data clip region, which symbol segments share
+    mOpenDrawingSegment("Object/Data");
+    mSetClipRegion();
+    if (elements.empty())
+        drawBars(plane, bars);
+    mCloseDrawingSegment();
+    for (const FoundRecord& f : elements) {
+        const INT4 code = codes[f.which - 1];
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        if (code == GREC_SYMBOL_ELEMENT) {
+            drawElement(code, plane, bars);
+        } else {
+            mOpenDrawingSegment("Object/Data");
+            mSetClipRegion();
+            drawElement(code, plane, bars);
+            mCloseDrawingSegment();
+        }
+        if (mGetErrorCount() > 0)
+            break;
+    }
+    const double valueRange[2] = {plane.value.lo, plane.value.hi},
+                 countRange[2] = {plane.count.lo, plane.count.hi};
+    mOpenDrawingSegment("Object/Data");
+    mSetClipRegion();
+    if (transposed)
+        mDrawRequestPointRecords(countRange, valueRange);
+    else
+        mDrawRequestPointRecords(valueRange, countRange);
+    mCloseDrawingSegment();
+    mCreateGraphSegments();
+}

@@ -1,0 +1,260 @@
+#include "graph/symbols.h"
+
+#include "base/missing_value.h"
+#include "graph/clip_regions.h"
+#include "graph/graph_list.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
+#include "services/ksx_message.h"
+#include "services/statement_state.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+SymbolSettings g_SymbolSettings;
+
+namespace {
+
+bool commandIs(const char* word) {
+    return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
+}
+
+double mapValue(double v, const double range[2], double a, double b) {
+    const double span = range[1] - range[0];
+    return span != 0.0 ? a + (v - range[0]) / span * (b - a) : (a + b) / 2;
+}
+
+// The group key of a point: its values in every grouping column; false when one is missing.
+struct GroupKey {
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    bool operator<(const GroupKey& o) const {
+        return numbers != o.numbers ? numbers < o.numbers : texts < o.texts;
+    }
+};
+
+bool keyOf(const std::vector<GroupingColumn>& columns, std::size_t point, GroupKey& key) {
+    for (const GroupingColumn& c : columns) {
+        if (c.text) {
+            key.texts.push_back(point < c.texts.size() ? c.texts[point] : std::string());
+            key.numbers.push_back(0.0);
+        } else {
+            const double v = point < c.numbers.size() ? c.numbers[point] : kMissingValue;
+            if (v == kMissingValue)
+                return false;
+            key.numbers.push_back(v);
+            key.texts.emplace_back();
+        }
+    }
+    return true;
+}
+
+// The point segments of the points `which`: each is drawn when it is present and inside the data
+// region. Returns the number drawn with a marker.
+INT4 drawPoints(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex) {
+    INT4 marked = 0;
+    const double* area = g_DataArea; // x1, y1, x2, y2
+    const SymbolSettings& s = g_SymbolSettings;
+    for (const std::size_t i : which) {
+        if (mCheckGraphInterrupt() != 0)
+            break;
+        mOpenDrawingSegment("");
+        INT4 changed = 0;
+        const INT4 index = attributeIndex > 0 ? attributeIndex : static_cast<INT4>(i) + 1;
+        if (s.textSymbols != 0)
+            mSelectTextAttrs(index, 1, changed, g_CellStore);
+        else
+            mSelectSymbolAttrs(index, 1, changed, g_CellStore);
+        const double x = p.x[i], y = p.y[i];
+        if (x != kMissingValue && y != kMissingValue && mIsInsideDataRegion(x, y)) {
+            const double fx = mapValue(x, s.xRange, area[0], area[2]);
+            const double fy = mapValue(y, s.yRange, area[1], area[3]);
+            mSetPointRow(i < p.rows.size() ? p.rows[i] : static_cast<INT4>(i) + 1);
+            if (s.textSymbols != 0) {
+                mDrawTextAt(fx, fy, s.symbolText, 1);
+            } else {
+                mDrawMarker(1, &fx, &fy);
+                if (g_GraphDraw.current.markerType != 0)
+                    ++marked;
+            }
+        }
+        mCloseDrawingSegment();
+    }
+    return marked;
+}
+
+GrKey openSegmentKey() {
+    return mGrSegmentKey(GrText("."));
+}
+
+} // namespace
+
+void mResetSymbolSettings() {
+    g_SymbolSettings = SymbolSettings{};
+}
+
+INT4 mDefaultMarkerSet() {
+    if (commandIs("TSPL"))
+        return 2;
+    if (commandIs("MATR"))
+        return g_MatrixPlotRows > 10 || g_MatrixPlotColumns > 10 ? 4 : 3;
+    return 1;
+}
+
+bool mIsInsideDataRegion(const double& x, const double& y) {
+    if (g_ClipOn == 0)
+        return true;
+    const SymbolSettings& s = g_SymbolSettings;
+    const auto inside = [](double v, const double r[2]) {
+        return v >= std::min(r[0], r[1]) && v <= std::max(r[0], r[1]);
+    };
+    return inside(x, s.xRange) && inside(y, s.yRange);
+}
+
+INT4 mGroupPosition(const double& value, const std::vector<double>& list) {
+    if (list.empty())
+        return 1;
+    const auto at = std::find(list.begin(), list.end(), value);
+    return static_cast<INT4>(at - list.begin()) + 1;
+}
+
+void mFormGroups(const std::vector<GroupingColumn>& columns, std::vector<INT4>& pointGroup,
+                 std::vector<LegendColumn>& groupValues) {
+    std::size_t points = 0;
+    for (const GroupingColumn& c : columns)
+        points = std::max(points, c.text ? c.texts.size() : c.numbers.size());
+    std::map<GroupKey, INT4> groups;
+    std::vector<GroupKey> keys(points);
+    std::vector<bool> complete(points, false);
+    for (std::size_t i = 0; i < points; ++i) {
+        complete[i] = keyOf(columns, i, keys[i]);
+        if (complete[i])
+            groups.emplace(keys[i], 0);
+    }
+    INT4 number = 0;
+    groupValues.assign(columns.size(), LegendColumn{});
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        groupValues[c].text = columns[c].text;
+    for (auto& [key, n] : groups) {
+        n = ++number;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].text)
+                groupValues[c].texts.push_back(key.texts[c]);
+            else
+                groupValues[c].numbers.push_back(key.numbers[c]);
+        }
+    }
+    pointGroup.assign(points, 0);
+    for (std::size_t i = 0; i < points; ++i)
+        if (complete[i])
+            pointGroup[i] = groups[keys[i]];
+}
+
+void mSetPointRow(const INT4& row) {
+    if (g_GraphDraw.current.markerType != 0)
+        mGrSetUserValue(row);
+}
+
+void mRaiseBrushRows(const INT4& rows) {
+    mGrOpenSegment(GrText("?Picture"));
+    INT4 held = 0;
+    mGetIntUserOption("BrushRows", held);
+    mSetIntUserOption("BrushRows", std::max(held, rows));
+    mGrCloseSegment();
+}
+
+void mMarkBrushable(const INT4& rows, const INT4& groups) {
+    mSetIntUserOption("CanBrush", 1);
+    mRaiseBrushRows(rows);
+    mSetIntUserOption("BrushSetup", 0);
+    mSetIntUserOption("Grouping", groups > 0 ? 1 : 0);
+}
+
+void mTakeGroupSymbolLists() {
+    GraphAttrState& a = g_GraphDraw.attrs;
+    const SymbolElementState& s = g_GraphDraw.symbol;
+    if (s.typeKind == 0)
+        a.markerType = s.type;
+    a.markerColor = s.color;
+    a.markerSize = s.size;
+}
+
+void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
+    if (mGetErrorCount() > 0)
+        return;
+    const bool legend = mShouldDrawText() != 0 && !points.groups.empty();
+    GrKey legendKey = 0;
+    if (legend) {
+        mOpenNumberedSegment("Region/Legend", "Symbol");
+        legendKey = openSegmentKey();
+        mCloseDrawingSegment();
+    }
+    mOpenNumberedSegment("Object/Data", "Symbol");
+    mSetClipRegion();
+    mOpenDrawingSegment("Points");
+    if (g_SymbolSettings.textSymbols != 0)
+        mSetTextColor(1);
+    else
+        mSelectMarkerSet(mDefaultMarkerSet());
+    mTakeGroupSymbolLists();
+    INT4 marked = 0;
+    const INT4 rows = static_cast<INT4>(std::min(points.x.size(), points.y.size()));
+    if (points.groups.empty()) {
+        std::vector<std::size_t> all;
+        for (INT4 i = 0; i < rows; ++i)
+            all.push_back(static_cast<std::size_t>(i));
+        marked = drawPoints(points, all, 0);
+    } else {
+        std::vector<INT4> pointGroup;
+        std::vector<LegendColumn> values;
+        mFormGroups(points.groups, pointGroup, values);
+        INT4 groupCount = 0;
+        for (const INT4 g : pointGroup)
+            groupCount = std::max(groupCount, g);
+        LegendPositions table;
+        if (legend) {
+            mGrOpenSegmentByKey(legendKey);
+            mPlaceTextLines(LEGEND_MARKER, values, table);
+            mCloseDrawingSegment();
+        }
+        for (INT4 g = 1; g <= groupCount && mGetErrorCount() == 0; ++g) {
+            if (mCheckGraphInterrupt() != 0)
+                break;
+            std::vector<std::size_t> which;
+            for (std::size_t i = 0; i < pointGroup.size() && i < static_cast<std::size_t>(rows); ++i)
+                if (pointGroup[i] == g)
+                    which.push_back(i);
+            mOpenNumberedSegment(".", "Group");
+            marked += drawPoints(points, which, g);
+            if (legend) {
+                mGrOpenSegmentByKey(legendKey);
+                mOpenNumberedSegment(".", "Group");
+                // the key looks like the group's points: the same set and the same lists
+                INT4 changed = 0;
+                if (g_SymbolSettings.textSymbols != 0) {
+                    mSetTextColor(1);
+                    mSelectTextAttrs(g, 1, changed, g_CellStore);
+                } else {
+                    mSelectMarkerSet(mDefaultMarkerSet());
+                    mSelectSymbolAttrs(g, 1, changed, g_CellStore);
+                }
+                mPlaceTextBlock(LEGEND_MARKER, g, groupCount,
+                                g_SymbolSettings.textSymbols != 0 ? g_SymbolSettings.symbolText : "", values,
+                                table);
+                mCloseDrawingSegment();
+                mCloseDrawingSegment();
+            }
+            mCloseDrawingSegment();
+        }
+    }
+    if (marked > 0 && brushable != 0)
+        mMarkBrushable(rows, static_cast<INT4>(points.groups.size()));
+    mCloseDrawingSegment(); // Points
+    mCloseDrawingSegment(); // SymbolN
+}

@@ -1,0 +1,284 @@
+// The HISTOGRAM command from its subcommands to its bars: scales, cumulative bars, explicit
+// cutpoints and midpoints, NINT, shared intervals and count axes, and the bars drawn into the
+// kit. Reference bars are R's hist(x, breaks = b, right = FALSE, plot = FALSE) (h$counts,
+// h$density, 100 * h$counts / sum(h$counts) and their cumsum), whose last interval also takes
+// its upper end.
+#include "graph/graph_commands.h"
+#include "graph/graph_keywords.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "graph/histogram.h"
+#include "host/gfx/gfx.h"
+#include "support/command_session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+// x: 0 1 1.5 2 2 2.5 3 3.999 4 4 5.5 6 7.25 8 (the values on 2, 4 and 6 go up, 8 to the last)
+const std::vector<double> kX = {0, 1, 1.5, 2, 2, 2.5, 3, 3.999, 4, 4, 5.5, 6, 7.25, 8};
+// y: 15 values with 10, 15 and 20 on inner cutpoints and 30 on the last one
+const std::vector<double> kY = {12.1, 15.3, 9.8,  22.4, 18.0, 13.3, 16.7, 25.0,
+                                10.0, 14.2, 19.9, 20.0, 11.5, 17.6, 30.0};
+
+struct RCase {
+    const char* name;
+    const std::vector<double>* data;
+    std::vector<std::string> subcommands;
+    std::vector<INT4> counts;
+    std::vector<double> heights;
+};
+
+void expectGolden(const std::string& name, const std::string& dump) {
+    const std::string path = std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
+    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path) << dump;
+        return;
+    }
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(dump, ss.str()) << name;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+std::size_t polygons(const std::string& segment) {
+    return occurrences(gfx::dumpTree(segment), "polygon ");
+}
+
+class HistogramCommandTest : public CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterGraphCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+    }
+    // HISTOGRAM of the columns with the subcommands; the session lines.
+    std::string histogram(const std::string& columns, const std::vector<std::string>& subcommands) {
+        std::vector<std::string> lines{"HISTOGRAM " + columns + (subcommands.empty() ? "" : ";")};
+        for (std::size_t i = 0; i < subcommands.size(); ++i)
+            lines.push_back(subcommands[i] + (i + 1 < subcommands.size() ? ";" : "."));
+        return joined(run(lines));
+    }
+};
+
+TEST_F(HistogramCommandTest, CutpointBarsAgreeWithR) {
+    const RCase cases[] = {
+        {"frequency", &kX, {"CUTP 0 2 4 6 8"}, {3, 5, 3, 3}, {3, 5, 3, 3}},
+        {"percent",
+         &kX,
+         {"CUTP 0 2 4 6 8", "PERCENT"},
+         {3, 5, 3, 3},
+         {21.428571428571427, 35.714285714285715, 21.428571428571427, 21.428571428571427}},
+        {"cumulative percent",
+         &kX,
+         {"CUTP 0 2 4 6 8", "PERCENT", "CUMULATIVE"},
+         {3, 5, 3, 3},
+         {21.428571428571427, 57.142857142857139, 78.571428571428569, 100}},
+        {"density",
+         &kX,
+         {"CUTP 0 2 4 6 8", "DENSITY"},
+         {3, 5, 3, 3},
+         {0.10714285714285714, 0.17857142857142858, 0.10714285714285714, 0.10714285714285714}},
+        {"unequal widths, density",
+         &kY,
+         {"CUTP 5 10 15 20 30", "DENSITY"},
+         {1, 5, 5, 4},
+         {0.013333333333333334, 0.066666666666666666, 0.066666666666666666, 0.026666666666666668}},
+        {"unequal widths, cumulative density",
+         &kY,
+         {"DENSITY", "CUMULATIVE", "CUTP 5 10 15 20 30"},
+         {1, 5, 5, 4},
+         {0.013333333333333334, 0.080000000000000002, 0.146666666666666667, 0.173333333333333339}},
+        {"the last scale keyword counts",
+         &kY,
+         {"PERCENT", "DENSITY", "FREQUENCY", "CUTP 5 10 15 20 30"},
+         {1, 5, 5, 4},
+         {1, 5, 5, 4}},
+    };
+    for (const RCase& c : cases) {
+        setColumn(1, *c.data);
+        const std::string text = histogram("C1", c.subcommands);
+        ASSERT_EQ(mLastHistogramBars().size(), 1u) << c.name << "\n" << text;
+        const HistogramGraphBars& b = mLastHistogramBars()[0];
+        EXPECT_EQ(b.counts, c.counts) << c.name;
+        ASSERT_EQ(b.heights.size(), c.heights.size()) << c.name;
+        for (std::size_t i = 0; i < c.heights.size(); ++i)
+            EXPECT_NEAR(b.heights[i], c.heights[i], 1e-13 * std::max(1.0, c.heights[i]))
+                << c.name << " " << i;
+        EXPECT_DOUBLE_EQ(b.tallest, *std::max_element(c.heights.begin(), c.heights.end())) << c.name;
+    }
+}
+
+TEST_F(HistogramCommandTest, SumsOfTheScales) {
+    setColumn(1, kY);
+    histogram("C1", {"PERCENT"});
+    const HistogramGraphBars p = mLastHistogramBars().at(0);
+    EXPECT_NEAR(std::accumulate(p.heights.begin(), p.heights.end(), 0.0), 100.0, 1e-12);
+    histogram("C1", {"DENSITY"});
+    const HistogramGraphBars d = mLastHistogramBars().at(0);
+    double area = 0.0;
+    for (std::size_t i = 0; i < d.heights.size(); ++i)
+        area += d.heights[i] * (d.intervals.cuts[i + 1] - d.intervals.cuts[i]);
+    EXPECT_NEAR(area, 1.0, 1e-12);
+    histogram("C1", {"PERCENT", "CUMULATIVE"});
+    EXPECT_NEAR(mLastHistogramBars().at(0).heights.back(), 100.0, 1e-12);
+    EXPECT_NEAR(mLastHistogramBars().at(0).tallest, 100.0, 1e-12);
+}
+
+TEST_F(HistogramCommandTest, IntervalsFromTheSubcommands) {
+    setColumn(1, {1, 2, 2, 3, 3, 3, 4, 4, 5, 6, 20});
+    // the automatic choice: whole numbers of at most ten steps would get one bar each; 1..20 is
+    // more, so the scale chooses; the ticks are at the midpoints
+    histogram("C1", {});
+    HistogramGraphBars b = mLastHistogramBars().at(0);
+    EXPECT_TRUE(b.automatic);
+    EXPECT_EQ(b.ticks.size(), static_cast<std::size_t>(b.intervals.n));
+    EXPECT_EQ(b.placed, 11);
+    // CUTP without values: the automatic intervals, the ticks on the n + 1 cutpoints
+    histogram("C1", {"CUTP"});
+    b = mLastHistogramBars().at(0);
+    EXPECT_TRUE(b.automatic);
+    EXPECT_EQ(b.ticks, b.intervals.cuts);
+    // explicit midpoints: their shared width, the value 20 outside is left out
+    histogram("C1", {"MIDP 1 3 5"});
+    b = mLastHistogramBars().at(0);
+    EXPECT_EQ(b.intervals.cuts, (std::vector<double>{0, 2, 4, 6}));
+    EXPECT_EQ(b.counts, (std::vector<INT4>{1, 5, 4}));
+    EXPECT_EQ(b.placed, 10);
+    EXPECT_EQ(b.ticks, (std::vector<double>{1, 3, 5}));
+    EXPECT_EQ(b.widths, (std::vector<double>{2}));
+    // NINT: the scale gets between k and m intervals over the data
+    histogram("C1", {"NINT 4"});
+    b = mLastHistogramBars().at(0);
+    EXPECT_FALSE(b.intervals.cuts.empty());
+    EXPECT_EQ(b.placed, 11);
+    EXPECT_GE(b.intervals.n, 3);
+    EXPECT_LE(b.intervals.n, 5);
+    // the later of CUTP and MIDP counts; NINT clears the values of both
+    histogram("C1", {"CUTP 0 10 20", "MIDP 2 4"});
+    EXPECT_EQ(mLastHistogramBars().at(0).intervals.cuts, (std::vector<double>{1, 3, 5}));
+    histogram("C1", {"MIDP 2 4", "NINT 3"});
+    EXPECT_TRUE(mLastHistogramBars().at(0).automatic);
+    // explicit cutpoints: one width per interval
+    histogram("C1", {"CUTP 0 1 3 20"});
+    b = mLastHistogramBars().at(0);
+    EXPECT_EQ(b.widths, (std::vector<double>{1, 2, 17}));
+    EXPECT_EQ(b.counts, (std::vector<INT4>{0, 3, 8}));
+}
+
+TEST_F(HistogramCommandTest, RepeatedCutpointMakesAnEmptyIntervalNotAnUndefinedBar) {
+    // the interval 1..1 has no width: its density is 0, and the running sum goes on from it
+    setColumn(1, {0.5, 1, 1.5, 2});
+    histogram("C1", {"CUTP 0 1 1 2", "DENSITY", "CUMULATIVE"});
+    const HistogramGraphBars b = mLastHistogramBars().at(0);
+    EXPECT_EQ(b.counts, (std::vector<INT4>{1, 0, 3}));
+    EXPECT_EQ(b.heights, (std::vector<double>{0.25, 0.25, 1.0}));
+    EXPECT_EQ(b.tallest, 1.0);
+}
+
+TEST_F(HistogramCommandTest, CumulativePercentBarsGolden) {
+    // bars of 3, 5, 3 and 3 of 14 values: 21.4, 57.1, 78.6 and 100 percent of the data region
+    setColumn(1, kX);
+    histogram("C1", {"CUTP 0 2 4 6 8", "PERCENT", "CUMULATIVE"});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    expectGolden("histogram_cumulative_percent.txt",
+                 gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data"));
+}
+
+TEST_F(HistogramCommandTest, TransposedBarsLieAlongTheCountAxis) {
+    setColumn(1, {0.5, 1.5, 1.5});
+    histogram("C1", {"TRANSPOSE", "CUTP 0 1 2"});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    const std::string dump = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data");
+    // the taller bar (2 values) reaches the right edge of the data region; its width runs up
+    const std::size_t at = dump.find("polygon 5", dump.find("polygon 5") + 1);
+    ASSERT_NE(at, std::string::npos) << dump;
+    double x[5], y[5];
+    ASSERT_EQ(std::sscanf(dump.c_str() + at,
+                          "polygon 5: (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0)", &x[0],
+                          &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3], &x[4], &y[4]),
+              10)
+        << dump;
+    EXPECT_NEAR(x[0], -0.99995, 1e-5);
+    EXPECT_NEAR(x[2], 0.99995, 1e-5);
+    EXPECT_NEAR(y[0], 0.0, 1e-5);
+    EXPECT_NEAR(y[2], 0.99995, 1e-5);
+}
+
+TEST_F(HistogramCommandTest, RefusedNintLeavesTheOtherSettings) {
+    setColumn(1, {1, 2, 2, 3, 3, 3, 4, 4, 5, 6, 20});
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {{"NINT 1", "Number of intervals must be >= 2 and <= 100."},
+                 {"NINT 101", "Number of intervals must be >= 2 and <= 100."},
+                 {"NINT 5 101", "Number of intervals must be >= 2 and <= 100."},
+                 {"NINT 8 5", "Maximum must be >= minimum."}};
+    for (const auto& c : cases) {
+        const std::string text = histogram("C1", {"CUTP 0 10 20", c.line});
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.line << "\n" << text;
+        EXPECT_NE(text.find("* Subcommand ignored."), std::string::npos) << c.line;
+        // the cutpoints given before stay in force
+        EXPECT_EQ(mLastHistogramBars().at(0).intervals.cuts, (std::vector<double>{0, 10, 20})) << c.line;
+    }
+}
+
+TEST_F(HistogramCommandTest, SameSharesIntervalsOrTheCountAxis) {
+    setColumn(1, {1, 2, 2, 3, 3, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    setColumn(2, {40, 41, 41, 42, 43, 50, 55, 60, 61, 62, 63, 64});
+    // apart: each its own intervals and its own tallest bar
+    histogram("C1 C2", {});
+    auto bars = mLastHistogramBars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_NE(bars[0].intervals.cuts, bars[1].intervals.cuts);
+    const double tallest1 = bars[0].tallest, tallest2 = bars[1].tallest;
+    EXPECT_NE(tallest1, tallest2);
+    // SAME 1: one set of intervals over both columns
+    histogram("C1 C2", {"SAME 1"});
+    bars = mLastHistogramBars();
+    EXPECT_EQ(bars[0].intervals.cuts, bars[1].intervals.cuts);
+    EXPECT_LE(bars[0].intervals.cuts.front(), 1.0);
+    EXPECT_GE(bars[0].intervals.cuts.back(), 64.0);
+    // SAME 2: own intervals, one count axis
+    histogram("C1 C2", {"SAME 2"});
+    bars = mLastHistogramBars();
+    EXPECT_NE(bars[0].intervals.cuts, bars[1].intervals.cuts);
+    EXPECT_EQ(bars[0].tallest, std::max(tallest1, tallest2));
+    EXPECT_EQ(bars[1].tallest, bars[0].tallest);
+    // SAME 1 2: both
+    histogram("C1 C2", {"SAME 1 2"});
+    bars = mLastHistogramBars();
+    EXPECT_EQ(bars[0].intervals.cuts, bars[1].intervals.cuts);
+    EXPECT_EQ(bars[1].tallest, bars[0].tallest);
+}
+
+TEST_F(HistogramCommandTest, BarsAreDrawnForIntervalsWithValues) {
+    setColumn(1, {0.5, 1.5, 1.5, 3.5, kMissingValue});
+    const std::string text = histogram("C1", {"CUTP 0 1 2 3 4"});
+    EXPECT_NE(text.find("* NOTE * N missing = 1"), std::string::npos) << text;
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_EQ(polygons("/driver/msw/kestrix0/Figure1/Object/Data"), 3); // the interval 2..3 is empty
+    // elements in place of the bars: symbols at the bars' tops, connected
+    histogram("C1", {"CUTP 0 1 2 3 4", "SYMBOL", "CONNECT"});
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    EXPECT_EQ(polygons("/driver/msw/kestrix1/Figure1/Object/Data"), 0);
+    const std::string dump = gfx::dumpTree("/driver/msw/kestrix1/Figure1/Object/Data");
+    EXPECT_NE(dump.find("Symbol1"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("polyline 3"), std::string::npos) << dump;
+}
+
+} // namespace
+} // namespace ksxtest
