@@ -903,6 +903,10 @@ INT2 mGetSavedFormat(OwnerId worksheet) {
     return it == s_savedFormats.end() ? 0 : it->second;
 }
 
+void mSetSavedFormat(OwnerId worksheet, INT2 savedFormat) {
+    s_savedFormats[worksheet] = savedFormat;
+}
+
 void mResetFileManager() {
     s_savedFormats.clear();
     s_emergencyGuard = true;

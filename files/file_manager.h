@@ -71,5 +71,7 @@ bool mSaveEmergencyProject();
 
 // The saved-format code of an open worksheet (0 when it has none yet).
 INT2 mGetSavedFormat(OwnerId worksheet);
+// Stores the saved-format code of an open worksheet (0 for a worksheet read from a foreign file).
+void mSetSavedFormat(OwnerId worksheet, INT2 savedFormat);
 // Forgets the saved formats and the emergency guard (engine reset).
 void mResetFileManager();

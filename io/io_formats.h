@@ -4,9 +4,20 @@
 #pragma once
 #include "io/io_types.h"
 
+#include <cstddef>
+#include <cstdio>
+
+// What a buffer of the record reads and writes below holds. It names the data only: the bytes
+// are moved as they are, little-endian as the files store them.
+enum XLS_BUF_TYPE : INT4 { XLS_BUF_UINT1 = 0, XLS_BUF_UINT2 = 1, XLS_BUF_UINT4 = 2, XLS_BUF_DOUBLE = 3 };
+
 extern "C" {
 
 // ---- Excel (BIFF2 to BIFF8) ----
+// Reads or writes `count` elements of `size` bytes; the number of whole elements moved (0 for a
+// missing buffer or file, or a size times count beyond what memory can hold).
+size_t XLSfread(void* buffer, size_t size, size_t count, std::FILE* file, XLS_BUF_TYPE kind);
+size_t XLSfwrite(const void* buffer, size_t size, size_t count, std::FILE* file, XLS_BUF_TYPE kind);
 bool IsExcelWks(const char* path);
 INT2 ReadExcelWks(IoDateTime* time, const char* path, EFILE_READ_FN read, INT4 user);
 INT2 CreateExcelWks(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT4 user);

@@ -14,6 +14,13 @@ std::time_t mSessionClock() {
     return std::time(nullptr);
 }
 
+std::time_t mSessionFileTime(std::time_t modified) {
+    if (modified <= 0)
+        return 0;
+    const std::time_t now = mSessionClock();
+    return modified < now ? modified : now;
+}
+
 double mClockSeed() {
     const std::time_t now = mSessionClock();
     std::tm parts{};

@@ -227,14 +227,20 @@ void CmVariableRecord::mRewind(CmIStream* stream) {
     wsrec::seekTo(stream, mGetStart());
 }
 
-host::HRESULT CmVariableRecord::mReadBody(CmIStream* stream, INT4 argument) {
+host::HRESULT CmVariableRecord::mReadHead(CmIStream* stream) {
     if (i4Number > mGetNumberLimit())
         return kRecordDamaged;
     CmRecordReader reader(stream, i4BytesRead, i4HeaderSize);
     if (!mReadFixedPart(reader) || !mReadFormat(reader) || !reader.mSkip(reader.mGetRemaining()))
         return kRecordDamaged;
     i4BytesRead = reader.mGetConsumed();
-    reader.mSetLimit(i4ObjectSize);
+    return 0;
+}
+
+host::HRESULT CmVariableRecord::mReadBody(CmIStream* stream, INT4 argument) {
+    if (const host::HRESULT head = mReadHead(stream); head != 0)
+        return head;
+    CmRecordReader reader(stream, i4BytesRead, i4ObjectSize);
     if (pcmVariable != nullptr && i4CellCt != 0) {
         const INT4 cells = mReadCells(reader, argument);
         if (cells == -1)

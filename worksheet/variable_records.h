@@ -39,6 +39,9 @@ public:
     virtual host::HRESULT mReadNumber(CmIStream* stream);
     // Fixed part, format, cells and lists, then on to the record's end.
     virtual host::HRESULT mReadBody(CmIStream* stream, INT4 argument);
+    // After mReadNumber: the fixed part and the format, which leaves the stream at the first cell
+    // (the cells are known to fit the record). 1 when the record is damaged.
+    host::HRESULT mReadHead(CmIStream* stream);
 
     virtual void mWriteFixedPart(CmIStream* stream);
     virtual void mWriteExtension(CmIStream* stream) = 0;
@@ -66,6 +69,9 @@ public:
     INT4 mGetDataType() const { return eDataType; }
     INT4 mGetCellSize() const { return i4CellSize; }
     INT4 mGetCellCount() const { return i4CellCt; }
+    INT4 mGetFormatKind() const { return eFormatKind; }
+    // Bytes of the record read so far (its frame included).
+    INT4 mGetBytesRead() const { return i4BytesRead; }
     const CmString& mGetName() const { return sName; }
     const CmString& mGetDescription() const { return sDescription; }
 

@@ -244,7 +244,14 @@ extern "C" bool KsxEFileConvertFrom(IoDateTime* time, void* handle, void* owner,
             return mAssert("pEFInfo", __FILE__, __LINE__);
         if (!read)
             return mAssert("UserFn", __FILE__, __LINE__);
-        return mConvertWorksheetFile(path, read, 0, mWorkingOpenOptions(), flag);
+        // The program reads its own compound worksheets, cell by cell from the open storage.
+        host::Storage* raw = nullptr;
+        if (host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw) != host::S_OK ||
+            raw == nullptr)
+            return false;
+        const bool converted = mConvertWorksheetFile(raw, read, 0, mWorkingOpenOptions(), flag);
+        raw->release();
+        return converted;
     }
     return lib.EFileConvertFrom(time, handle, owner, path, read, mPreviewInfo().bFirstPass);
 }

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
+#include "command/statement_reader.h"
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/converted_columns.h"
@@ -17,6 +18,7 @@
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +69,14 @@ bool duplicateTitle(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string part = slash == std::string::npos ? path : path.substr(slash + 1);
     return mGetWorkBook().mFindByTitle(part.c_str()) != 0 || mGetWorkBook().mFindByTitle(path.c_str()) != 0;
+}
+
+// The engine's current file name (the statement reader's file-name text). An empty name is the
+// user's mistake, which the command reports itself, not an internal error of the reader.
+void mSetCurrentFileName(const std::string& name) {
+    if (name.empty())
+        return;
+    mSetFileNameText(name.data(), static_cast<INT4>(std::min<size_t>(name.size(), INT32_MAX)));
 }
 
 bool canOpenForReading(const std::string& path) {
@@ -272,6 +282,7 @@ bool CmOpenFileOptions::mParse(const CDLKSXCommand& command) {
                                 {});
         return false;
     }
+    mSetCurrentFileName(sFileName);
     const FILETYPES type = enFileType;
     for (const auto& child : command.mGetSubcommands()) {
         const std::string n = child->mGetName().str();
@@ -332,7 +343,9 @@ bool CmOpenFileOptions::mParse(const CDLKSXCommand& command) {
             }
         }
     }
-    if (!bMerge && duplicateTitle(sFileName)) {
+    // The name as given: a worksheet titled with the file part of a name that has a folder is
+    // asked about when the file is opened.
+    if (!bMerge && mGetWorkBook().mFindByTitle(sFileName.c_str()) != 0) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_DUPLICATE_WORKSHEET_NAME, MSG_TO_SESSION, ERROR_MSG,
                                 {});
         return false;
@@ -414,6 +427,9 @@ bool CmSaveFileOptions::mParse(const CDLKSXCommand& command) {
     CmString name;
     command.mGetInputArgText(0, name);
     sFileName = name.str();
+    // The name as given becomes the engine's current file name, before the type may change its
+    // extension.
+    mSetCurrentFileName(sFileName);
     mParseFileType(command, sFileName);
     mParseCommonOptions(command, sFileName);
     for (const auto& child : command.mGetSubcommands()) {

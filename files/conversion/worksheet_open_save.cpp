@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/printf_format.h"
+#include "command/dialog_commands.h"
 #include "command/runtime_error_stack.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/converted_columns.h"
@@ -12,15 +13,20 @@
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
+#include "host/sys/file_access.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/output_line.h"
+#include "services/run_state.h"
+#include "services/session_clock.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <ctime>
 #include <string>
 
 namespace {
@@ -44,6 +50,40 @@ void printLines(const std::string& text) {
             return;
         start = end + 1;
     }
+}
+
+// The file's modification time for the session's time lines; 0 when it is not known.
+std::time_t modifiedTime(const std::string& path) {
+    const host::FileStatus status = host::fileStatus(path);
+    return status.statusError != 0 ? 0 : mSessionFileTime(static_cast<std::time_t>(status.modified));
+}
+
+// A comment line for the session, run after the command like a typed line.
+void queueComment(const std::string& text) {
+    if (text.empty())
+        return;
+    mQueueCommandText(2, text.back() == '\n' ? text : text + '\n');
+    mBusyFlag(1);
+}
+
+// An open worksheet whose title is the file's name is reopened only when the user says so (No
+// is the default): it becomes current and loses its variables and changed marks. False for No.
+bool askToReopen(const std::string& path, bool& reopened) {
+    const std::string title = filePart(path);
+    const OwnerId same = mFindWorksheetByTitle(title.c_str());
+    if (same == 0)
+        return true;
+    const std::string question = zul::formatPrintf(CmString(10086).str(), {title});
+    if (mMessageBox(question.c_str(), "KESTRIX",
+                    host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) != host::IDYES)
+        return false;
+    mSetCurrentWorksheet(same);
+    if (CmWorksheet* worksheet = mGetCurrentWorksheet()) {
+        worksheet->mDeleteAllVariables();
+        worksheet->mClearChanged();
+    }
+    reopened = true;
+    return true;
 }
 
 // Frees what a conversion command held and shows its run-time errors.
@@ -121,12 +161,24 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
     bool ok = false;
     if (state.bMerge) {
         ok = convertInto(path);
-        if (ok)
-            printLines(zul::formatPrintf(CmString(MSG_MERGING_WORKSHEET_WITH_FILE).str(), {path}));
+        if (ok) {
+            const std::time_t modified = modifiedTime(path);
+            if (modified != 0) {
+                queueComment(zul::formatPrintf(CmString(MSG_MERGING_WORKSHEET_WITH_FILE).str(), {path}));
+                std::string line;
+                mFormatFileTimeLine(static_cast<uint32_t>(modified), line, 10041);
+                queueComment(line);
+            } else {
+                mPushRunTimeError(2);
+            }
+        }
     } else {
-        CmWorksheet* current = mGetCurrentWorksheet();
-        const bool reuse =
-            current && mIsCurrentUntouched() && mGetVarInUseCt(3) == 0 && mGetVarInUseCt(4) == 0;
+        bool reopened = false;
+        if (!askToReopen(path, reopened)) {
+            endCommand();
+            return false;
+        }
+        const bool reuse = reopened || mShouldOpenNewWorksheet() == 0;
         if (!reuse && !mOpenNewWorksheet()) {
             endCommand();
             return false;
@@ -139,12 +191,23 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
             target->mSetFileName(path.c_str());
             mRenameWorksheet(path, title, 0, 0);
             mSetFrameCaption(target->mGetOwner(), title);
-            printLines(zul::formatPrintf(CmString(10078).str(), {path}));
-            target->mClearChanged();
-            mGetWorkSpace().mSetSavedState(false);
-        } else if (target && !reuse) {
-            mCloseWorksheetWindowNoPrompt(*target);
+            const std::time_t modified = modifiedTime(path);
+            if (modified == 0) {
+                mPushRunTimeError(2);
+                ok = false;
+            } else {
+                printLines(zul::formatPrintf(CmString(10078).str(), {path}));
+                std::string line;
+                mFormatFileTimeLine(static_cast<uint32_t>(modified), line, 10079);
+                queueComment(line);
+                mSetSavedFormat(target->mGetOwner(), 0);
+                target->mClearChanged();
+                target->mSetSavedToFile(true);
+                mGetWorkSpace().mSetSavedState(false);
+            }
         }
+        if (!ok && target && !reuse)
+            mCloseWorksheetWindowNoPrompt(*target);
     }
     endCommand();
     return ok;

@@ -43,7 +43,7 @@ std::vector<Choice> choicesFor(unsigned type) {
 
 // The console form: the box goes to standard error; a question is asked on the controlling
 // terminal when there is one (standard input carries the session's commands), else the box
-// takes its first button.
+// takes its default button.
 int terminalBox(const MessageBoxRequest& box) {
     std::string caption = cp1252ToUtf8(box.caption);
     std::fprintf(stderr, "\n[%s]\n%s\n", caption.c_str(), cp1252ToUtf8(box.text).c_str());
@@ -52,7 +52,7 @@ int terminalBox(const MessageBoxRequest& box) {
         return choices[0].answer;
     FILE* tty = std::fopen("/dev/tty", "r+");
     if (!tty)
-        return choices[0].answer;
+        return defaultAnswer(box.type);
     int answer = 0;
     while (answer == 0) {
         for (auto& c : choices)
@@ -61,7 +61,7 @@ int terminalBox(const MessageBoxRequest& box) {
         std::fflush(tty);
         char line[64];
         if (!std::fgets(line, sizeof line, tty)) {
-            answer = choices[0].answer;
+            answer = defaultAnswer(box.type);
             break;
         }
         for (auto& c : choices)
@@ -82,7 +82,8 @@ void setBeepResponder(BeepResponder responder) {
 }
 
 int defaultAnswer(unsigned type) {
-    return choicesFor(type).front().answer;
+    const auto choices = choicesFor(type);
+    return (type & MB_DEFBUTTON2) != 0 && choices.size() > 1 ? choices[1].answer : choices.front().answer;
 }
 
 int showMessageBox(WindowId owner, const std::string& text, const std::string& caption, unsigned type) {

@@ -22,6 +22,8 @@ enum : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,
     MB_ICONINFORMATION = 0x40,
+    // The second button is the default: the answer of a box that nobody can be asked.
+    MB_DEFBUTTON2 = 0x100,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
@@ -45,7 +47,8 @@ void setBeepResponder(BeepResponder responder);
 int showMessageBox(WindowId owner, const std::string& text, const std::string& caption, unsigned type);
 void messageBeep(uint32_t type);
 
-// The answer a box gets when nobody can be asked: its first button.
+// The answer a box gets when nobody can be asked: its default button (the first, or the second
+// with MB_DEFBUTTON2).
 int defaultAnswer(unsigned type);
 
 // The window that has the user's attention, the main window, and a window's title, as the window

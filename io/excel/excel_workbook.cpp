@@ -1,13 +1,18 @@
 #include "io/excel/excel_workbook.h"
 
+#include "base/assert.h"
 #include "host/storage/storage.h"
 #include "host/sys/temp_files.h"
+#include "host/win/msgbox.h"
 #include "io/excel/le_bytes.h"
 #include "io/excel/ole_messages.h"
 #include "io/excel/record_file.h"
+#include "io/io_formats.h"
 #include "messages/message_ids.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace kio {
@@ -93,6 +98,11 @@ bool streamVersion(host::Stream* stream, BiffVersion& found) {
     return true;
 }
 
+// A failure while the workbook stream is copied is shown before the read ends.
+void showCopyFailure(int id) {
+    mMessageBox(id, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
 INT2 copyStream(host::Stream* stream, std::string& copy) {
     copy = host::createTemporaryFile("ksxxls");
     if (copy.empty())
@@ -104,23 +114,31 @@ INT2 copyStream(host::Stream* stream, std::string& copy) {
         return EFERR_UNKNOWN;
     }
     INT2 code = EFERR_NONE;
-    if (stream->seek(0, host::STREAM_SEEK_SET, nullptr) != host::S_OK)
+    const std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kCopyChunk]);
+    if (!chunk) {
+        showCopyFailure(STR_IO_ERROR_OUT_OF_MEMORY);
         code = EFERR_CANNOT_CREATE;
-    std::vector<uint8_t> chunk(kCopyChunk);
+    } else if (stream->seek(0, host::STREAM_SEEK_SET, nullptr) != host::S_OK) {
+        code = EFERR_CANNOT_CREATE;
+    }
     while (code == EFERR_NONE) {
         uint32_t done = 0;
-        const host::HRESULT hr = stream->read(chunk.data(), static_cast<uint32_t>(chunk.size()), &done);
+        const host::HRESULT hr = stream->read(chunk.get(), static_cast<uint32_t>(kCopyChunk), &done);
         if (hr != host::S_OK && hr != host::S_FALSE) {
             code = EFERR_CANNOT_CREATE;
             break;
         }
-        if (done > 0 && std::fwrite(chunk.data(), 1, done, out) != done)
+        if (done > 0 && XLSfwrite(chunk.get(), 1, done, out, XLS_BUF_UINT1) != done) {
+            showCopyFailure(STR_IO_ERROR_READ_WRITE);
             code = EFERR_CANNOT_CREATE;
-        if (done < chunk.size())
+        }
+        if (done < kCopyChunk)
             break;
     }
-    if (std::fclose(out) != 0 && code == EFERR_NONE)
+    if (std::fclose(out) != 0 && code == EFERR_NONE) {
+        showCopyFailure(STR_IO_ERROR_READ_WRITE);
         code = EFERR_CANNOT_CREATE;
+    }
     if (code != EFERR_NONE) {
         host::removeTemporaryFile(copy);
         copy.clear();

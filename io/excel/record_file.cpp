@@ -1,6 +1,7 @@
 #include "io/excel/record_file.h"
 
 #include "io/excel/le_bytes.h"
+#include "io/io_formats.h"
 
 namespace kio {
 
@@ -18,7 +19,7 @@ RecordFile::Step RecordFile::next() {
     if (!m_file)
         return Step::Failed;
     uint8_t header[4];
-    const std::size_t got = std::fread(header, 1, sizeof header, m_file);
+    const std::size_t got = XLSfread(header, 1, sizeof header, m_file, XLS_BUF_UINT1);
     if (got == 0)
         return std::ferror(m_file) ? Step::Failed : Step::End;
     if (got < sizeof header) {
@@ -33,7 +34,7 @@ RecordFile::Step RecordFile::next() {
     m_type = getU16(header);
     const uint16_t length = getU16(header + 2);
     m_body.resize(length);
-    if (length > 0 && std::fread(m_body.data(), 1, length, m_file) != length)
+    if (length > 0 && XLSfread(m_body.data(), 1, length, m_file, XLS_BUF_UINT1) != length)
         return std::ferror(m_file) ? Step::Failed : Step::Damaged;
     return Step::Record;
 }

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ksxtest;
 
@@ -306,6 +311,53 @@ TEST_F(ExcelReadTest, TheWorkbookCopyIsRemovedAfterTheRead) {
     sink.stopAfter = 0;
     EXPECT_EQ(readExcel(fixture("xlwt_sheets.xls"), sink), EFERR_NONE);
     EXPECT_EQ(temporary.count("ksxxls"), 0);
+}
+
+TEST_F(ExcelReadTest, AFailedWriteOfTheWorkbookCopyIsShownAndEndsTheRead) {
+    Records globals;
+    for (int i = 0; i < 4; ++i)
+        globals.add(0x00EF, std::string(8000, 'x'));
+    Records sheet;
+    sheet.add(0x0200, dims8(1, 1));
+    sheet.add(0x0203, cellHead8(0, 0, 0) + f64(1.5));
+    const std::string path = folder.file("big.xls");
+    writeCompoundFile(path, "Workbook", biff8(globals, sheet));
+    ASSERT_EQ(readExcel(path, sink), EFERR_NONE);
+    ASSERT_TRUE(boxes.boxes.empty());
+    // A child process whose files may not grow past 4096 bytes cannot write the copy.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const INT2 code = readExcel(path, sink);
+        const bool shown = boxes.boxes.size() == 1 && boxes.boxes[0].text == "File read/write error" &&
+                           boxes.boxes[0].caption == "KESTRIX";
+        ::_exit(code == EFERR_CANNOT_CREATE && shown ? 0 : 10 + code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(ExcelReadTest, RecordReadsAndWritesMoveWholeElements) {
+    const std::string path = folder.file("elements.bin");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const uint16_t words[3] = {1, 2, 3};
+    EXPECT_EQ(XLSfwrite(words, 2, 3, out, XLS_BUF_UINT2), 3u);
+    EXPECT_EQ(XLSfwrite(nullptr, 2, 3, out, XLS_BUF_UINT2), 0u);
+    EXPECT_EQ(XLSfwrite(words, SIZE_MAX / 2, 3, out, XLS_BUF_UINT1), 0u);
+    std::fclose(out);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    uint32_t four[2] = {};
+    EXPECT_EQ(XLSfread(four, 4, 2, in, XLS_BUF_UINT4), 1u); // six bytes hold one whole element
+    EXPECT_EQ(four[0], 0x00020001u);
+    EXPECT_EQ(XLSfread(four, 4, 1, nullptr, XLS_BUF_UINT4), 0u);
+    std::fclose(in);
 }
 
 TEST_F(ExcelReadTest, DamagedCompoundFileIsShownAsAnOleErrorAndIsNoExcelFile) {
