@@ -17,6 +17,9 @@
 #include "services/output_line.h"
 #include "services/statement_state.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/display_format.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/variable_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,17 +149,35 @@ void commonRange(INT4 axis, double& lo, double& hi, INT4& count) {
     }
 }
 
-// The TICK records' settings for the tick counts of one axis and side (step 7).
-void tickCounts(INT4 axis, INT4 side, INT4& nmin, INT4& nmax) {
+// Whether column `variable` holds date/time values.
+bool dateTimeColumn(INT4 variable) {
+    return variable > 0 && mGetVarFormatClass(COLUMN_VARIABLE, variable) == CLASS_DATETIME;
+}
+
+// The TICK records' settings for the tick counts of one axis and side (step 7); false when
+// explicit positions were given for a date/time first axis (an error).
+bool tickCounts(INT4 axis, INT4 side, INT4& nmin, INT4& nmax) {
     nmin = 3;
     nmax = 11;
     GraphDimensionResult dims[3];
     currentDimensions(dims);
     const INT4 variable = axis <= 3 ? dims[axis - 1].variable : 0;
+    const bool dateTimeAxis = axis == 1 && dateTimeColumn(dims[0].variable);
     const INT4 code = GREC_TICKS;
     for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
         mLoadRecordAttributes(code, f.record, g_CellStore);
         const TickElementState& t = g_GraphDraw.tick;
+        // positions meant for the date/time axis itself (those of the second axis are numbers)
+        const bool forFirstAxis =
+            t.axis == 0 || t.axis == 1 || (dims[0].variable != 0 && t.axis == -dims[0].variable);
+        if (dateTimeAxis && forFirstAxis && t.positionCount > 0) {
+            mPutErrorLine("Cannot specify major tick");
+            for (const char* line : {"        * positions for the date/time", "        * axis."}) {
+                mLinePutString(static_cast<INT4>(std::strlen(line)), line);
+                mLineEndAsError();
+            }
+            return false;
+        }
         if (t.side != side || !(t.axis == axis || (variable != 0 && t.axis == -variable)))
             continue;
         if (t.majorCount > 0) {
@@ -166,6 +187,7 @@ void tickCounts(INT4 axis, INT4 side, INT4& nmin, INT4& nmax) {
             nmax = 11;
         }
     }
+    return true;
 }
 
 // Steps 4 to 11 for one axis and one side; false when an error ended the setup.
@@ -226,7 +248,8 @@ bool scaleOneSide(INT4 axis, INT4 side) {
     }
     // settings
     ScaleSettings set;
-    tickCounts(axis, side, set.NMIN, set.NMAX);
+    if (!tickCounts(axis, side, set.NMIN, set.NMAX))
+        return false;
     set.MNLS = 0.15;
     set.MNUS = 0.03;
     set.MXLS = 0.03;
