@@ -198,7 +198,10 @@ void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4
             mSetTextAngle(-1.0, 0.0);
             angle = 90.0;
         }
-        mSetPendingTextMode(g_LabelLowSide == 1 ? 1 : -1, 0);
+        INT4* pair = g_GraphDraw.attrs.alignment;
+        pair[0] = g_LabelLowSide == 1 ? 1 : -1;
+        pair[1] = 0;
+        mSetPendingTextMode(pair[0], pair[1]);
         sizeRule(31);
         return;
     }

@@ -26,6 +26,7 @@ double g_TickTextHeight = 0.0;
 namespace {
 
 constexpr double kInside = 1e-12;
+constexpr INT4 kBeyondEnds = 1000;
 
 bool errorsPending() {
     return mGetErrorCount() > 0;
@@ -374,17 +375,17 @@ std::vector<double> mDrawNumericMinorTicks(const INT4& axis, const INT4& side,
         }
         return drawn;
     }
+    // beyond the end majors the marks go on to the area's edge; user positions very close
+    // together would make that step tiny, so the marks there stop after kBeyondEnds
     const double firstStep = (majors[1] - majors[0]) / (count + 1);
-    if (firstStep > 0)
-        for (double p = majors[0] - firstStep; p >= areaLow(axis); p -= firstStep)
-            mark(p);
+    for (INT4 k = 1; firstStep > 0 && k <= kBeyondEnds && majors[0] - k * firstStep >= areaLow(axis); ++k)
+        mark(majors[0] - k * firstStep);
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (INT4 k = 1; k <= count; ++k)
             mark(majors[i] + k * (majors[i + 1] - majors[i]) / (count + 1));
     const double lastStep = (majors[n - 1] - majors[n - 2]) / (count + 1);
-    if (lastStep > 0)
-        for (double p = majors[n - 1] + lastStep; p <= areaHigh(axis); p += lastStep)
-            mark(p);
+    for (INT4 k = 1; lastStep > 0 && k <= kBeyondEnds && majors[n - 1] + k * lastStep <= areaHigh(axis); ++k)
+        mark(majors[n - 1] + k * lastStep);
     return drawn;
 }
 

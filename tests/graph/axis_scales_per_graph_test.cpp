@@ -231,6 +231,31 @@ TEST_F(AxisScalesTest, XYSameGivesBothAxesOneScale) {
     EXPECT_EQ(g_AxisUserMin[0], g_AxisUserMin[1]);
 }
 
+TEST_F(AxisScalesTest, XYSameEndsOfOneGraphDoNotCarryToTheNext) {
+    setColumn(1, {0, 10});
+    setColumn(2, {50, 90});
+    setColumn(3, {100, 110});
+    setColumn(4, {120, 130});
+    addGraph(1, 2, 2);
+    addGraph(3, 4, 2);
+    g_AxisScaleState.xySame = 1;
+    setup(1);
+    EXPECT_LT(g_AxisScaleMin[0], 1);
+    setup(2);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    EXPECT_GT(g_AxisScaleMin[0], 90); // its own data, not the first graph's common ends
+    EXPECT_EQ(g_AxisScaleMin[0], g_AxisScaleMin[1]);
+    EXPECT_EQ(g_AxisScaleMax[0], g_AxisScaleMax[1]);
+    EXPECT_GE(g_AxisScaleMax[0], 130);
+    // given XYSAME ends stay for every graph
+    g_XYLimits.minimum = 0;
+    g_XYLimits.minimumSet = 1;
+    setup(1);
+    setup(2);
+    EXPECT_EQ(g_AxisScaleMin[0], 0);
+    EXPECT_EQ(g_AxisScaleMin[1], 0);
+}
+
 TEST_F(AxisScalesTest, XYSameRefusesMinAndMaxOfTheAxes) {
     setColumn(1, {0, 10});
     setColumn(2, {50, 90});

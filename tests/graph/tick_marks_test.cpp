@@ -193,6 +193,8 @@ TEST_F(TickMarksTest, NumericMinorTicksFillTheIntervalsAndTheEnds) {
     for (std::size_t i = 0; i < p.size(); ++i)
         EXPECT_NEAR(p[i], want[i], 1e-12) << i;
     EXPECT_TRUE(mDrawNumericMinorTicks(1, 1, {0.5}, 3, 0, 0.01).empty()); // no interval to divide
+    // majors almost on top of each other: the marks beyond them stop after a thousand each way
+    EXPECT_EQ(mDrawNumericMinorTicks(1, 1, {0.5, 0.5 + 1e-9}, 1, 0, 0.01).size(), 2001u);
 }
 
 TEST_F(TickMarksTest, LogMinorTicksStandAtTheMultiplesOfEachDecade) {
