@@ -1,6 +1,8 @@
 #include "graph/graph_state.h"
 
+#include "graph/axis_scales_per_graph.h"
 #include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/kit_tools.h"
 #include "graph/request_records.h"
@@ -200,6 +202,8 @@ void mInitGraphState() {
         // the regions, margins and legend of the first graph; later graphs keep them
         mResetGraphRegions();
         mResetFrameSettings();
+        mResetAxisScaleState();
+        g_GraphKeywordSettings = GraphKeywordSettings{}; // FRAME, NOFRAME, SAME, SCAN of the last command
         s.legendGiven = false;
         g_OverlayMode = 0;
     }

@@ -1,5 +1,6 @@
 #include "graph/graph_steps.h"
 
+#include "graph/axis_scales_per_graph.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
@@ -39,4 +40,5 @@ void mInstallGraphRecordSteps() {
     g_GraphLayoutSteps.selectFillAttributes = selectFillAttributes;
     g_GraphLayoutSteps.clearRequestState = mClearGraphRequestState;
     g_GraphLayoutSteps.resetPerGraphState = mInitGraphState;
+    g_GraphLayoutSteps.axisScales = mSetupGraphScales;
 }

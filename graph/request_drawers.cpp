@@ -1,36 +1,23 @@
 #include "graph/request_drawers.h"
 
+#include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
+#include "graph/frame_ticks.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
+#include "graph/tick_marks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
-
-struct Scale {
-    double lo = 0.0, hi = 1.0;
-    // The limit when it is given, else the data's end.
-    void take(double low, double high) {
-        if (low != kMissingValue)
-            lo = low;
-        if (high != kMissingValue)
-            hi = high;
-        if (!(hi > lo)) {
-            const double pad = std::max(std::fabs(lo) * 0.1, 1.0);
-            lo -= pad;
-            hi += pad;
-        }
-    }
-    double map(double v, double a, double b) const { return a + (v - lo) / (hi - lo) * (b - a); }
-};
 
 struct Data {
     std::vector<double> x, y;
@@ -101,57 +88,77 @@ void intervals(const std::vector<double>& v, std::vector<double>& cuts, std::vec
     }
 }
 
+// The position of value v on axis 1 or 2 in figure units; false for a value a log axis cannot show.
+bool position(INT4 axis, double v, double& p) {
+    if (mIsLogAxis(axis) != 0) {
+        if (!(v > 0))
+            return false;
+        v = std::log10(v);
+    }
+    p = mTickPosition(axis, v);
+    return true;
+}
+
+const char* graphType(INT4 drawer) {
+    switch (drawer) {
+    case DRAWER_HISTOGRAM:
+        return "HIST";
+    case DRAWER_BOXPLOT:
+        return "BOXP";
+    case DRAWER_CHART:
+        return "CHAR";
+    default:
+        return "PLOT";
+    }
+}
+
 } // namespace
 
 void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3]) {
     if (mGetErrorCount() > 0)
         return;
+    mResetTickResults();
+    std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", graphType(drawer));
+    const Data data = graphData(dimensions);
+    const bool histogram = drawer == DRAWER_HISTOGRAM && !data.y.empty();
+    std::vector<double> cuts, counts;
+    if (histogram) {
+        // the bar range and the tallest bar scale the axes; the cut points are the value axis's ticks
+        intervals(data.y, cuts, counts);
+        g_AxisScaleState.histogramLower = cuts.front();
+        g_AxisScaleState.histogramUpper = cuts.back();
+        g_AxisScaleState.histogramTallest = *std::max_element(counts.begin(), counts.end());
+        g_TickResults[0][0].presetValues = g_TickResults[0][1].presetValues = cuts;
+    }
     mSetupGraphLayout();
     if (mGetErrorCount() > 0)
         return;
-    const Data data = graphData(dimensions);
+    mDrawGraphFrame();
+    if (mGetErrorCount() > 0)
+        return;
     std::vector<std::vector<double>> markX, markY, lineX, lineY;
     recordPoints(GREC_SYMBOLS, markX, markY);
     recordPoints(GREC_LINES, lineX, lineY);
-    const double* a = g_DataArea; // x1, y1, x2, y2 in figure units
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
-    if (drawer == DRAWER_HISTOGRAM && !data.y.empty()) {
-        std::vector<double> cuts, counts;
-        intervals(data.y, cuts, counts);
-        Scale sx, sy;
-        sx.lo = cuts.front(), sx.hi = cuts.back();
-        sy.lo = 0.0, sy.hi = *std::max_element(counts.begin(), counts.end());
-        sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
-        sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
+    if (histogram) {
         for (std::size_t k = 0; k < counts.size(); ++k) {
-            const double x1 = sx.map(cuts[k], a[0], a[2]), x2 = sx.map(cuts[k + 1], a[0], a[2]);
-            const double y1 = sy.map(0.0, a[1], a[3]), y2 = sy.map(counts[k], a[1], a[3]);
+            double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+            if (!position(1, cuts[k], x1) || !position(1, cuts[k + 1], x2) || !position(2, 0.0, y1) ||
+                !position(2, counts[k], y2))
+                continue;
             const double bx[5] = {x1, x2, x2, x1, x1}, by[5] = {y1, y1, y2, y2, y1};
             mDrawArea(5, bx, by);
         }
-    } else {
-        double xlo = HUGE_VAL, xhi = -HUGE_VAL, ylo = HUGE_VAL, yhi = -HUGE_VAL;
-        range(data.x, xlo, xhi);
-        range(data.y, ylo, yhi);
-        for (std::size_t k = 0; k < markX.size(); ++k) {
-            range(markX[k], xlo, xhi);
-            range(markY[k], ylo, yhi);
-        }
-        for (std::size_t k = 0; k < lineX.size(); ++k) {
-            range(lineX[k], xlo, xhi);
-            range(lineY[k], ylo, yhi);
-        }
-        Scale sx, sy;
-        if (xlo <= xhi)
-            sx.lo = xlo, sx.hi = xhi, sy.lo = ylo, sy.hi = yhi;
-        sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
-        sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
+    } else if (drawer != DRAWER_HISTOGRAM) {
         auto draw = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool line) {
             std::vector<double> fx, fy;
             for (std::size_t i = 0; i < xs.size(); ++i) {
-                fx.push_back(sx.map(xs[i], a[0], a[2]));
-                fy.push_back(sy.map(ys[i], a[1], a[3]));
+                double px = 0, py = 0;
+                if (!position(1, xs[i], px) || !position(2, ys[i], py))
+                    continue;
+                fx.push_back(px);
+                fy.push_back(py);
             }
             if (fx.empty())
                 return;
