@@ -1,6 +1,9 @@
 #include "graph/request_drawers.h"
 
+#include "graph/annotation.h"
 #include "graph/clip_regions.h"
+#include "graph/frame_inputs.h"
+#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
@@ -76,6 +79,18 @@ void recordPoints(INT4 code, std::vector<std::vector<double>>& xs, std::vector<s
     }
 }
 
+// The scales the frame and the annotation are drawn in: the values at the data area's edges and,
+// extended by the margins, at the data region's edges.
+void keepScale(INT4 axis, const Scale& s) {
+    const double a1 = axis == 1 ? g_DataArea[0] : g_DataArea[1],
+                 a2 = axis == 1 ? g_DataArea[2] : g_DataArea[3];
+    const double r1 = axis == 1 ? g_DataRegion[0] : g_DataRegion[1];
+    const double r2 = axis == 1 ? g_DataRegion[3] : g_DataRegion[4];
+    const double per = (s.hi - s.lo) / (a2 - a1);
+    FrameAxisScale& f = g_FrameAxisScales[axis - 1];
+    f = FrameAxisScale{s.lo - (a1 - r1) * per, s.hi + (r2 - a2) * per, s.lo, s.hi, 0};
+}
+
 // Equal-width intervals of 1, 2 or 5 times a power of ten over the values, and their counts.
 void intervals(const std::vector<double>& v, std::vector<double>& cuts, std::vector<double>& counts) {
     double lo = v.front(), hi = v.front();
@@ -114,8 +129,15 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     recordPoints(GREC_SYMBOLS, markX, markY);
     recordPoints(GREC_LINES, lineX, lineY);
     const double* a = g_DataArea; // x1, y1, x2, y2 in figure units
-    mOpenDrawingSegment("Object/Data");
-    mSetClipRegion();
+    g_FrameGraph.histogram = drawer == DRAWER_HISTOGRAM ? 1 : 0;
+    // the frame goes in before the data
+    auto frame = [](const Scale& sx, const Scale& sy) {
+        keepScale(1, sx);
+        keepScale(2, sy);
+        mDrawGraphFrame();
+        mOpenDrawingSegment("Object/Data");
+        mSetClipRegion();
+    };
     if (drawer == DRAWER_HISTOGRAM && !data.y.empty()) {
         std::vector<double> cuts, counts;
         intervals(data.y, cuts, counts);
@@ -124,6 +146,7 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
         sy.lo = 0.0, sy.hi = *std::max_element(counts.begin(), counts.end());
         sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
         sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
+        frame(sx, sy);
         for (std::size_t k = 0; k < counts.size(); ++k) {
             const double x1 = sx.map(cuts[k], a[0], a[2]), x2 = sx.map(cuts[k + 1], a[0], a[2]);
             const double y1 = sy.map(0.0, a[1], a[3]), y2 = sy.map(counts[k], a[1], a[3]);
@@ -147,25 +170,16 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
             sx.lo = xlo, sx.hi = xhi, sy.lo = ylo, sy.hi = yhi;
         sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
         sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
-        auto draw = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool line) {
-            std::vector<double> fx, fy;
-            for (std::size_t i = 0; i < xs.size(); ++i) {
-                fx.push_back(sx.map(xs[i], a[0], a[2]));
-                fy.push_back(sy.map(ys[i], a[1], a[3]));
-            }
-            if (fx.empty())
-                return;
-            if (line)
-                mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-            else
-                mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-        };
-        draw(data.x, data.y, false);
-        for (std::size_t k = 0; k < markX.size(); ++k)
-            draw(markX[k], markY[k], false);
-        for (std::size_t k = 0; k < lineX.size(); ++k)
-            draw(lineX[k], lineY[k], true);
+        frame(sx, sy);
+        std::vector<double> fx, fy;
+        for (std::size_t i = 0; i < data.x.size(); ++i) {
+            fx.push_back(sx.map(data.x[i], a[0], a[2]));
+            fy.push_back(sy.map(data.y[i], a[1], a[3]));
+        }
+        if (!fx.empty())
+            mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
     }
     mCloseDrawingSegment();
+    mDrawAnnotations();
     mCreateGraphSegments();
 }
