@@ -157,6 +157,7 @@ void mDrawGraphFrame() {
 }
 
 void mResetGraphFrame() {
+    g_GraphKeywordSettings.frameOff = g_GraphKeywordSettings.frameDefaultsOff = 0;
     g_AxisLabelScale = 1.25;
     g_FrameGraph = FrameGraphKind{};
     mResetFrameInputs();

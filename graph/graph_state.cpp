@@ -1,6 +1,7 @@
 #include "graph/graph_state.h"
 
 #include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/kit_tools.h"
 #include "graph/request_records.h"
@@ -200,6 +201,8 @@ void mInitGraphState() {
         // the regions, margins and legend of the first graph; later graphs keep them
         mResetGraphRegions();
         mResetFrameSettings();
+        // NOFR and FRAME of an earlier command do not carry over
+        g_GraphKeywordSettings.frameOff = g_GraphKeywordSettings.frameDefaultsOff = 0;
         s.legendGiven = false;
         g_OverlayMode = 0;
     }

@@ -87,6 +87,11 @@ protected:
     void TearDown() override {
         g_FrameSteps = FrameSteps{};
         mCloseAllSegments();
+        // the per-graph switches the cases set
+        g_GraphKeywordSettings = GraphKeywordSettings{};
+        mResetFrameSettings();
+        g_OverlayMode = g_MatrixPlotMode = 0;
+        g_GraphNumber = g_GraphCount = 0;
         mCloseGraphRequest();
         mResetGraphRequests();
         SessionFixture::TearDown();
@@ -140,6 +145,12 @@ TEST_F(GraphFrameTest, NoFrameSwitches) {
     }
     // the AXIS record drew the second axis, so the defaults drew only the first: three sets
     EXPECT_EQ(sets("Axis"), (std::vector<std::string>{"Set1", "Set2", "Set3"}));
+    // the next command's first graph starts without the switches
+    g_GraphKeywordSettings.frameOff = g_GraphKeywordSettings.frameDefaultsOff = 1;
+    g_GraphNumber = 1;
+    mInitGraphState();
+    EXPECT_EQ(g_GraphKeywordSettings.frameOff, 0);
+    EXPECT_EQ(g_GraphKeywordSettings.frameDefaultsOff, 0);
 }
 
 TEST_F(GraphFrameTest, OverlaidGraphsAfterTheFirstDrawNoFrame) {
