@@ -1,5 +1,6 @@
 #include "graph/graph_steps.h"
 
+#include "graph/annotation.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
@@ -33,6 +34,7 @@ void readAspect(INT4& ignored, INT4& abort) {
 
 void mInstallGraphRecordSteps() {
     g_GraphLayoutSteps.readAspect = readAspect;
+    g_GraphLayoutSteps.pageAnnotation = mDrawAnnotations;
     g_GraphLayoutSteps.countRecords = countRecords;
     g_GraphLayoutSteps.loadLastRecord = loadLastRecord;
     g_GraphLayoutSteps.resetFillAndLine = mResetFillAndLineState;

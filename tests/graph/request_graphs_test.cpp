@@ -165,6 +165,18 @@ TEST_F(RequestGraphsTest, RunsBetweenBeginAndEndOfALayoutShareOnePage) {
     EXPECT_EQ(gfx::openSegmentCount(), 0);
 }
 
+TEST_F(RequestGraphsTest, ALayoutPageGetsItsAnnotation) {
+    mOpenGraphRequest(0);
+    mBeginRequestRecords();
+    mAddTextRecord("Page title<");
+    mBeginRequestLayout();
+    mEndRequestLayout();
+    mCloseGraphRequest();
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_NE(tree(0).find("text: (0 0.881726 0) \"Page title\""), std::string::npos) << tree(0);
+}
+
 TEST_F(RequestGraphsTest, TemporaryTextColumnsAndMatrices) {
     run({"SET C1", "1 2", "END", "SET C3", "1 2", "END"});
     mOpenGraphRequest(0);
