@@ -101,11 +101,14 @@ void defaultTicks(INT4 a) {
         drawTicks();
         return;
     }
+    // line type none while they are drawn; nothing goes to the figure's own attributes
     t.noLabels = 1;
-    const INT4 previous = g_KitState.line.type;
-    mSetLineStyle(0);
+    const INT4 type = g_KitState.line.type, lines = g_DrawSwitches.lines;
+    g_KitState.line.type = 0;
+    g_DrawSwitches.lines = 0;
     drawTicks();
-    mSetLineStyle(previous);
+    g_KitState.line.type = type;
+    g_DrawSwitches.lines = lines;
 }
 
 } // namespace

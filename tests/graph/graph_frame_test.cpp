@@ -175,6 +175,8 @@ TEST_F(GraphFrameTest, TickElementsComeFirstAndDefaultTicksFillTheLowSides) {
     EXPECT_EQ(g_tickCalls[1], (TickCall{1, 1, 1, 0}));
     EXPECT_EQ(g_tickCalls[2], (TickCall{2, 1, 0, g_tickCalls[2].lineType}));
     EXPECT_NE(g_tickCalls[2].lineType, 0);
+    // the figure itself keeps its lines visible
+    EXPECT_EQ(gfx::dumpTree("?Picture/Figure1").find("lines=off"), std::string::npos);
 }
 
 TEST_F(GraphFrameTest, AxisLineLimits) {
