@@ -17,6 +17,8 @@
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
+#include "graph/annotation.h"
+#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/residual_graphs.h"
@@ -106,6 +108,8 @@ void mResetEngineState(CellIndex storeSize) {
     mClearResidualGraphs();
     mClearSampleGraphs();
     mResetGraphKit();
+    mResetGraphFrame();
+    mResetAnnotationState();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

@@ -442,7 +442,8 @@ void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
     mSetTextSize(s.current.textHeight);
     if (s.attrs.direction[0] != kMissing) {
         s.current.textAngle = std::atan2(s.attrs.direction[1], s.attrs.direction[0]);
-        mSetTextAngle(s.attrs.direction[0], s.attrs.direction[1]);
+        // the kit takes the up vector (-y, x) of a direction (x, y)
+        mSetTextAngle(-s.attrs.direction[1], s.attrs.direction[0]);
     }
     if (s.attrs.alignment[0] == -9) {
         s.current.textAlignment[0] = -1;

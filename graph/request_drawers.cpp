@@ -1,13 +1,12 @@
 #include "graph/request_drawers.h"
 
+#include "graph/annotation.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
-#include "graph/frame_ticks.h"
+#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
-#include "graph/record_loader.h"
-#include "graph/request_words.h"
 #include "graph/tick_marks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
@@ -42,24 +41,6 @@ void range(const std::vector<double>& v, double& lo, double& hi) {
     for (const double a : v) {
         lo = std::min(lo, a);
         hi = std::max(hi, a);
-    }
-}
-
-// The points of the request's marker (42) and line (43) records.
-void recordPoints(INT4 code, std::vector<std::vector<double>>& xs, std::vector<std::vector<double>>& ys) {
-    for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
-        const INT4 n = mRequestWord(f.record, 4, g_CellStore);
-        const INT4 xl = mRequestWord(f.record, 5, g_CellStore), yl = mRequestWord(f.record, 6, g_CellStore);
-        std::vector<double> x, y;
-        for (INT4 k = 1; k <= n && xl > 0 && yl > 0; ++k) {
-            const double a = g_CellStore.real(xl + k), b = g_CellStore.real(yl + k);
-            if (a != kMissingValue && b != kMissingValue) {
-                x.push_back(a);
-                y.push_back(b);
-            }
-        }
-        xs.push_back(std::move(x));
-        ys.push_back(std::move(y));
     }
 }
 
@@ -119,6 +100,7 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
         return;
     mResetTickResults();
     std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", graphType(drawer));
+    g_FrameGraph.histogram = drawer == DRAWER_HISTOGRAM ? 1 : 0;
     const Data data = graphData(dimensions);
     const bool histogram = drawer == DRAWER_HISTOGRAM && !data.y.empty();
     std::vector<double> cuts, counts;
@@ -136,9 +118,6 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mDrawGraphFrame();
     if (mGetErrorCount() > 0)
         return;
-    std::vector<std::vector<double>> markX, markY, lineX, lineY;
-    recordPoints(GREC_SYMBOLS, markX, markY);
-    recordPoints(GREC_LINES, lineX, lineY);
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
     if (histogram) {
@@ -151,28 +130,19 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
             mDrawArea(5, bx, by);
         }
     } else if (drawer != DRAWER_HISTOGRAM) {
-        auto draw = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool line) {
-            std::vector<double> fx, fy;
-            for (std::size_t i = 0; i < xs.size(); ++i) {
-                double px = 0, py = 0;
-                if (!position(1, xs[i], px) || !position(2, ys[i], py))
-                    continue;
-                fx.push_back(px);
-                fy.push_back(py);
-            }
-            if (fx.empty())
-                return;
-            if (line)
-                mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-            else
-                mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-        };
-        draw(data.x, data.y, false);
-        for (std::size_t k = 0; k < markX.size(); ++k)
-            draw(markX[k], markY[k], false);
-        for (std::size_t k = 0; k < lineX.size(); ++k)
-            draw(lineX[k], lineY[k], true);
+        std::vector<double> fx, fy;
+        for (std::size_t i = 0; i < data.x.size(); ++i) {
+            double px = 0, py = 0;
+            if (!position(1, data.x[i], px) || !position(2, data.y[i], py))
+                continue;
+            fx.push_back(px);
+            fy.push_back(py);
+        }
+        if (!fx.empty())
+            mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
     }
     mCloseDrawingSegment();
+    // the request's marker, line, polygon and text records, in the same scales
+    mDrawAnnotations();
     mCreateGraphSegments();
 }

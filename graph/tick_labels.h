@@ -28,5 +28,6 @@ void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4
 // The numeric labels of a list of values: one width and number of decimals for all (6 significant
 // digits, at most 7 decimals and 8 characters), each text left-aligned and trimmed.
 std::vector<std::string> mFormatTickValues(const std::vector<double>& values);
-// Height in figure units of the test text "#()[]gy" in the current text settings.
+// Height in figure units of the test text "#()[]gy" in the current text settings: its extent
+// upper minus lower, turned from window units through the current clip region's fractions.
 double mMeasureTextHeight();
