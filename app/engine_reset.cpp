@@ -22,6 +22,8 @@
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
+#include "graph/annotation.h"
+#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/histogram.h"
@@ -121,6 +123,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();
+    mResetGraphFrame();
+    mResetAnnotationState();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};
     g_RandomState = RandomState{};

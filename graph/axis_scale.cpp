@@ -345,18 +345,9 @@ void mComputeAxisScale(const INT4& nmin, const INT4& nmax, const double& dataMin
     tinc = r.TINC;
 }
 
-void mComputeLogAxisScale(const INT4& keepMinimum, const INT4& keepMaximum, const double& dataMin,
-                          const double& dataMax, double& logMin, double& logMax, INT4& decades,
-                          INT4& firstDecade, INT4& lastDecade) {
-    const INT4 errors = mGetErrorCount();
-    const double a = mCheckedLog10(dataMin);
-    const double b = mCheckedLog10(dataMax);
-    if (mGetErrorCount() > errors || a >= kMissingValue || b >= kMissingValue)
-        return;
-    const INT4 first = static_cast<INT4>(std::floor(a));
-    const INT4 last = static_cast<INT4>(std::ceil(b));
-    const INT4 n = last - first;
-    double smin = a - 0.015 * n, smax = b + 0.015 * n;
+void mSnapLogScaleEnds(const INT4& decades, const double& logMin, const double& logMax, double& scaleMin,
+                       double& scaleMax) {
+    double smin = logMin - 0.015 * decades, smax = logMax + 0.015 * decades;
     double c = std::ceil(smin), f = std::floor(smax);
     if (smin - (c - 1) <= 1.0 / 3) {
         c -= 1;
@@ -375,6 +366,22 @@ void mComputeLogAxisScale(const INT4& keepMinimum, const INT4& keepMaximum, cons
         else
             smin = c - 1;
     }
+    scaleMin = smin;
+    scaleMax = smax;
+}
+
+void mComputeLogAxisScale(const INT4& keepMinimum, const INT4& keepMaximum, const double& dataMin,
+                          const double& dataMax, double& logMin, double& logMax, INT4& decades,
+                          INT4& firstDecade, INT4& lastDecade) {
+    const INT4 errors = mGetErrorCount();
+    const double a = mCheckedLog10(dataMin);
+    const double b = mCheckedLog10(dataMax);
+    if (mGetErrorCount() > errors || a >= kMissingValue || b >= kMissingValue)
+        return;
+    const INT4 first = static_cast<INT4>(std::floor(a));
+    const INT4 last = static_cast<INT4>(std::ceil(b));
+    double smin = 0, smax = 0;
+    mSnapLogScaleEnds(last - first, a, b, smin, smax);
     if (keepMinimum == 1)
         smin = a;
     if (keepMaximum == 1)

@@ -50,6 +50,12 @@ void mComputeLogAxisScale(const INT4& keepMinimum, const INT4& keepMaximum, cons
                           const double& dataMax, double& logMin, double& logMax, INT4& decades,
                           INT4& firstDecade, INT4& lastDecade);
 
+// The scale ends (log units) of data from 10^logMin to 10^logMax spread over `decades` decades:
+// widened by 1.5 percent of a decade per decade, and snapped to a whole decade when that is within
+// a third of one, so that at least one whole decade lies inside.
+void mSnapLogScaleEnds(const INT4& decades, const double& logMin, const double& logMax, double& scaleMin,
+                       double& scaleMax);
+
 // The date/time form: the data are counts of time units from the origin of axis 1 (`axis` 1) or
 // axis 2; SMIN and SMAX come back as date/time values.
 void mComputeTimeAxisScale(INT4& nmin, INT4& nmax, const double& dataMin, const double& dataMax,

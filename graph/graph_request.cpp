@@ -1,6 +1,7 @@
 #include "graph/graph_request.h"
 
 #include "command/token_scanner.h"
+#include "graph/annotation.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/histogram_bins.h"
@@ -385,6 +386,7 @@ void mBeginRequestLayout() {
     g_GraphRequest.option = 1;
     mSetupGraphLayout();
     if (mGetErrorCount() == 0) {
+        mDrawAnnotations();
         g_EngineWords.layoutMode = 1;
         g_FiguresShown = g_FigureCount;
     }

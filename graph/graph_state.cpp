@@ -1,6 +1,8 @@
 #include "graph/graph_state.h"
 
+#include "graph/axis_scales_per_graph.h"
 #include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/kit_tools.h"
 #include "graph/request_records.h"
@@ -200,6 +202,8 @@ void mInitGraphState() {
         // the regions, margins and legend of the first graph; later graphs keep them
         mResetGraphRegions();
         mResetFrameSettings();
+        mResetAxisScaleState();
+        g_GraphKeywordSettings = GraphKeywordSettings{}; // FRAME, NOFRAME, SAME, SCAN of the last command
         s.legendGiven = false;
         g_OverlayMode = 0;
         // A graph file is saved only when this command asks for it (or LAYOUT did).
@@ -441,7 +445,8 @@ void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
     mSetTextSize(s.current.textHeight);
     if (s.attrs.direction[0] != kMissing) {
         s.current.textAngle = std::atan2(s.attrs.direction[1], s.attrs.direction[0]);
-        mSetTextAngle(s.attrs.direction[0], s.attrs.direction[1]);
+        // the kit takes the up vector (-y, x) of a direction (x, y)
+        mSetTextAngle(-s.attrs.direction[1], s.attrs.direction[0]);
     }
     if (s.attrs.alignment[0] == -9) {
         s.current.textAlignment[0] = -1;

@@ -1,10 +1,14 @@
 #include "graph/graph_steps.h"
 
+#include "graph/annotation.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
 #include "graph/record_loader.h"
+#include "graph/tick_marks.h"
 #include "worksheet/cell_store.h"
 
 namespace {
@@ -33,10 +37,13 @@ void readAspect(INT4& ignored, INT4& abort) {
 
 void mInstallGraphRecordSteps() {
     g_GraphLayoutSteps.readAspect = readAspect;
+    g_GraphLayoutSteps.pageAnnotation = mDrawAnnotations;
     g_GraphLayoutSteps.countRecords = countRecords;
     g_GraphLayoutSteps.loadLastRecord = loadLastRecord;
     g_GraphLayoutSteps.resetFillAndLine = mResetFillAndLineState;
     g_GraphLayoutSteps.selectFillAttributes = selectFillAttributes;
     g_GraphLayoutSteps.clearRequestState = mClearGraphRequestState;
     g_GraphLayoutSteps.resetPerGraphState = mInitGraphState;
+    g_GraphLayoutSteps.axisScales = mSetupGraphScales;
+    g_FrameSteps.drawTicks = mDrawTicks;
 }

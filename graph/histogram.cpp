@@ -2,8 +2,11 @@
 
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
+#include "graph/annotation.h"
+#include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
 #include "graph/frame_subcommands.h"
+#include "graph/graph_frame.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
@@ -13,6 +16,7 @@
 #include "graph/request_words.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
+#include "graph/tick_marks.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -20,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 HistogramSettings g_HistogramSettings;
@@ -407,7 +412,19 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     if (index >= g_lastBars.size() || mGetErrorCount() > 0)
         return;
     const HistogramGraphBars& bars = g_lastBars[index];
+    // the bar range and the tallest bar scale the axes; the interval ticks are the value axis's
+    mResetTickResults();
+    std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", "HIST");
+    g_FrameGraph.histogram = 1;
+    g_AxisScaleState.histogramLower = bars.intervals.lower;
+    g_AxisScaleState.histogramUpper = bars.intervals.upper;
+    g_AxisScaleState.histogramTallest = bars.tallest;
+    TickSideResult* valueAxis = g_TickResults[transposed ? 1 : 0];
+    valueAxis[0].presetValues = valueAxis[1].presetValues = bars.ticks;
     mSetupGraphLayout();
+    if (mGetErrorCount() > 0)
+        return;
+    mDrawGraphFrame();
     if (mGetErrorCount() > 0)
         return;
     const GraphState& limits = g_GraphState;
@@ -439,14 +456,7 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
         if (mGetErrorCount() > 0)
             break;
     }
-    const double valueRange[2] = {plane.value.lo, plane.value.hi},
-                 countRange[2] = {plane.count.lo, plane.count.hi};
-    mOpenDrawingSegment("Object/Data");
-    mSetClipRegion();
-    if (transposed)
-        mDrawRequestPointRecords(countRange, valueRange);
-    else
-        mDrawRequestPointRecords(valueRange, countRange);
-    mCloseDrawingSegment();
+    // the request's marker, line, polygon and text records, in the same scales
+    mDrawAnnotations();
     mCreateGraphSegments();
 }

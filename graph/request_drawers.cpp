@@ -1,37 +1,23 @@
 #include "graph/request_drawers.h"
 
+#include "graph/annotation.h"
+#include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
+#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/histogram.h"
 #include "graph/kit_tools.h"
-#include "graph/record_loader.h"
-#include "graph/request_words.h"
+#include "graph/tick_marks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
-
-struct Scale {
-    double lo = 0.0, hi = 1.0;
-    // The limit when it is given, else the data's end.
-    void take(double low, double high) {
-        if (low != kMissingValue)
-            lo = low;
-        if (high != kMissingValue)
-            hi = high;
-        if (!(hi > lo)) {
-            const double pad = std::max(std::fabs(lo) * 0.1, 1.0);
-            lo -= pad;
-            hi += pad;
-        }
-    }
-    double map(double v, double a, double b) const { return a + (v - lo) / (hi - lo) * (b - a); }
-};
 
 struct Data {
     std::vector<double> x, y;
@@ -52,56 +38,33 @@ Data graphData(const GraphDimensionResult dims[3]) {
     return d;
 }
 
-void range(const std::vector<double>& v, double& lo, double& hi) {
-    for (const double a : v) {
-        lo = std::min(lo, a);
-        hi = std::max(hi, a);
-    }
 }
 
-// The points of the request's marker (42) and line (43) records.
-void recordPoints(INT4 code, std::vector<std::vector<double>>& xs, std::vector<std::vector<double>>& ys) {
-    for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
-        const INT4 n = mRequestWord(f.record, 4, g_CellStore);
-        const INT4 xl = mRequestWord(f.record, 5, g_CellStore), yl = mRequestWord(f.record, 6, g_CellStore);
-        std::vector<double> x, y;
-        for (INT4 k = 1; k <= n && xl > 0 && yl > 0; ++k) {
-            const double a = g_CellStore.real(xl + k), b = g_CellStore.real(yl + k);
-            if (a != kMissingValue && b != kMissingValue) {
-                x.push_back(a);
-                y.push_back(b);
-            }
-        }
-        xs.push_back(std::move(x));
-        ys.push_back(std::move(y));
+// The position of value v on axis 1 or 2 in figure units; false for a value a log axis cannot show.
+bool position(INT4 axis, double v, double& p) {
+    if (mIsLogAxis(axis) != 0) {
+        if (!(v > 0))
+            return false;
+        v = std::log10(v);
+    }
+    p = mTickPosition(axis, v);
+    return true;
+}
+
+const char* graphType(INT4 drawer) {
+    switch (drawer) {
+    case DRAWER_HISTOGRAM:
+        return "HIST";
+    case DRAWER_BOXPLOT:
+        return "BOXP";
+    case DRAWER_CHART:
+        return "CHAR";
+    default:
+        return "PLOT";
     }
 }
 
 } // namespace
-
-void mDrawRequestPointRecords(const double xRange[2], const double yRange[2]) {
-    std::vector<std::vector<double>> markX, markY, lineX, lineY;
-    recordPoints(GREC_SYMBOLS, markX, markY);
-    recordPoints(GREC_LINES, lineX, lineY);
-    const double* a = g_DataArea; // x1, y1, x2, y2 in figure units
-    auto draw = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool line) {
-        std::vector<double> fx, fy;
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            fx.push_back(a[0] + (xs[i] - xRange[0]) / (xRange[1] - xRange[0]) * (a[2] - a[0]));
-            fy.push_back(a[1] + (ys[i] - yRange[0]) / (yRange[1] - yRange[0]) * (a[3] - a[1]));
-        }
-        if (fx.empty())
-            return;
-        if (line)
-            mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-        else
-            mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-    };
-    for (std::size_t k = 0; k < markX.size(); ++k)
-        draw(markX[k], markY[k], false);
-    for (std::size_t k = 0; k < lineX.size(); ++k)
-        draw(lineX[k], lineY[k], true);
-}
 
 void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3]) {
     if (mGetErrorCount() > 0)
@@ -113,41 +76,30 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
         mDrawHistogram(1, dimensions);
         return;
     }
+    mResetTickResults();
+    std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", graphType(drawer));
+    g_FrameGraph.histogram = 0;
+    const Data data = graphData(dimensions);
     mSetupGraphLayout();
     if (mGetErrorCount() > 0)
         return;
-    const Data data = graphData(dimensions);
-    std::vector<std::vector<double>> markX, markY, lineX, lineY;
-    recordPoints(GREC_SYMBOLS, markX, markY);
-    recordPoints(GREC_LINES, lineX, lineY);
-    const double* a = g_DataArea; // x1, y1, x2, y2 in figure units
+    mDrawGraphFrame();
+    if (mGetErrorCount() > 0)
+        return;
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
-    double xlo = HUGE_VAL, xhi = -HUGE_VAL, ylo = HUGE_VAL, yhi = -HUGE_VAL;
-    range(data.x, xlo, xhi);
-    range(data.y, ylo, yhi);
-    for (std::size_t k = 0; k < markX.size(); ++k) {
-        range(markX[k], xlo, xhi);
-        range(markY[k], ylo, yhi);
-    }
-    for (std::size_t k = 0; k < lineX.size(); ++k) {
-        range(lineX[k], xlo, xhi);
-        range(lineY[k], ylo, yhi);
-    }
-    Scale sx, sy;
-    if (xlo <= xhi)
-        sx.lo = xlo, sx.hi = xhi, sy.lo = ylo, sy.hi = yhi;
-    sx.take(g_GraphState.xMinimum, g_GraphState.xMaximum);
-    sy.take(g_GraphState.yMinimum, g_GraphState.yMaximum);
     std::vector<double> fx, fy;
     for (std::size_t i = 0; i < data.x.size(); ++i) {
-        fx.push_back(sx.map(data.x[i], a[0], a[2]));
-        fy.push_back(sy.map(data.y[i], a[1], a[3]));
+        double px = 0, py = 0;
+        if (!position(1, data.x[i], px) || !position(2, data.y[i], py))
+            continue;
+        fx.push_back(px);
+        fy.push_back(py);
     }
     if (!fx.empty())
         mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
-    const double xr[2] = {sx.lo, sx.hi}, yr[2] = {sy.lo, sy.hi};
-    mDrawRequestPointRecords(xr, yr);
     mCloseDrawingSegment();
+    // the request's marker, line, polygon and text records, in the same scales
+    mDrawAnnotations();
     mCreateGraphSegments();
 }

@@ -16,6 +16,7 @@
 #include "worksheet/variable_id.h"
 #include "worksheet/worksheet.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -112,6 +113,70 @@ TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
     EXPECT_EQ(g_GraphState.yMaximum, kMissingValue);
 }
 
+TEST_F(RequestGraphsTest, PlotCommandDrawsItsFrameElements) {
+    setColumn(1, {1, 2, 3, 4});
+    setColumn(2, {2, 4, 3, 5});
+    // the number of "Set" segments under each frame folder of window w's figure
+    auto sets = [](INT4 w, const char* folder) {
+        const std::string dump =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(w) + "/Figure1/Object/Frame/" + folder);
+        std::size_t n = 0;
+        for (std::size_t at = dump.find("\n  Set"); at != std::string::npos;
+             at = dump.find("\n  Set", at + 1))
+            ++n;
+        return n;
+    };
+    const std::string text = joined(run({"PLOT C2*C1;", "REFERENCE 2 3 4.5;", "AXIS 1;", "NOFRAME."}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    EXPECT_EQ(sets(0, "Reference"), 1u);
+    EXPECT_EQ(sets(0, "Axis"), 1u); // only the AXIS element: NOFRAME leaves out the defaults
+    const std::string reference = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Frame/Reference/Set1");
+    std::size_t lines = 0;
+    for (std::size_t at = reference.find("polyline"); at != std::string::npos;
+         at = reference.find("polyline", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << reference;
+    run({"PLOT C2*C1;", "NOFRAME 1."});
+    EXPECT_EQ(sets(1, "Axis"), 0u);
+    // the switches stay with their command: the next graph has both default axes
+    run({"PLOT C2*C1"});
+    EXPECT_EQ(sets(2, "Axis"), 2u);
+}
+
+TEST_F(RequestGraphsTest, GridLinesAndAxisLabelsLineUpWithTheDrawnTicks) {
+    setColumn(1, {1, 2, 3, 4});
+    setColumn(2, {2, 4, 3, 5});
+    const std::string text = joined(run({"PLOT C2*C1;", "GRID 1."}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    const std::string frame = "/driver/msw/kestrix0/Figure1/Object/Frame/";
+    // the first coordinate of each polyline's first point, or the second for texts
+    auto numbers = [](const std::string& dump, const std::string& what, bool second) {
+        std::vector<double> out;
+        for (std::size_t at = dump.find(what); at != std::string::npos; at = dump.find(what, at + 1)) {
+            double x = 0, y = 0;
+            if (std::sscanf(dump.c_str() + dump.find('(', at), "(%lf %lf", &x, &y) == 2)
+                out.push_back(second ? y : x);
+        }
+        return out;
+    };
+    const std::vector<double> ticks = numbers(gfx::dumpTree(frame + "Tick/Set1/Major"), "polyline", false);
+    const std::vector<double> grid = numbers(gfx::dumpTree(frame + "Grid/Set1/Major"), "polyline", false);
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(grid, ticks); // the grid of the first axis runs through its tick marks
+    // the first axis's label sits below its tick labels, the tick labels below the axis line
+    const std::vector<double> tickLabels = numbers(gfx::dumpTree(frame + "Tick/Set1"), "text:", true);
+    const std::vector<double> axisLabel = numbers(gfx::dumpTree(frame + "Axis/Set1"), "text:", true);
+    ASSERT_EQ(tickLabels.size(), ticks.size());
+    ASSERT_EQ(axisLabel.size(), 1u);
+    // the axis line runs along the bottom of the data region
+    const std::vector<double> line = numbers(gfx::dumpTree(frame + "Axis/Set1"), "polyline", true);
+    ASSERT_EQ(line.size(), 1u);
+    for (const double y : tickLabels) {
+        EXPECT_LT(y, line[0]);
+        EXPECT_LT(axisLabel[0], y - 0.03); // beyond the height of the tick labels
+    }
+}
+
 TEST_F(RequestGraphsTest, RunsBetweenBeginAndEndOfALayoutShareOnePage) {
     setColumn(1, {1, 2, 3});
     mOpenGraphRequest(0);
@@ -133,6 +198,18 @@ TEST_F(RequestGraphsTest, RunsBetweenBeginAndEndOfALayoutShareOnePage) {
     EXPECT_EQ(mGraphWindows().size(), 1u);
     EXPECT_NE(gfx::segmentKey("/driver/msw/kestrix0/Figure2"), 0);
     EXPECT_EQ(gfx::openSegmentCount(), 0);
+}
+
+TEST_F(RequestGraphsTest, ALayoutPageGetsItsAnnotation) {
+    mOpenGraphRequest(0);
+    mBeginRequestRecords();
+    mAddTextRecord("Page title<");
+    mBeginRequestLayout();
+    mEndRequestLayout();
+    mCloseGraphRequest();
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_NE(tree(0).find("text: (0 0.881726 0) \"Page title\""), std::string::npos) << tree(0);
 }
 
 TEST_F(RequestGraphsTest, TemporaryTextColumnsAndMatrices) {

@@ -1,0 +1,330 @@
+#include "graph/annotation.h"
+
+#include "graph/axis_utilities.h"
+#include "graph/clip_regions.h"
+#include "graph/frame_geometry.h"
+#include "graph/frame_inputs.h"
+#include "graph/frame_subcommands.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_state.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
+#include "graph/record_loader.h"
+#include "graph/subcommand_args.h"
+#include "graph/tick_labels.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/statement_state.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/variable_id.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+AnnotationState g_Annotation;
+
+namespace {
+
+// The attribute sets of annotations among the kit tools' default sets.
+constexpr INT4 kAnnotationSet = 1;
+constexpr INT4 kTextWidth = 80;
+
+bool commandIs(std::string_view word) {
+    return std::string_view(g_StatementState.szCommandWord, word.size()) == word;
+}
+
+bool mixturePlot() {
+    return g_MixContourMode != 0 || g_MixSurfaceMode != 0;
+}
+
+bool contourOrSurface() {
+    return commandIs("CONT") || commandIs("RSCO") || commandIs("RSSU");
+}
+
+// A point of a primitive in data units taken to figure units: logarithms on log axes, then the
+// axis ranges onto the data area (not in matrix plots, whose points stay as given).
+void toFrame(double& x, double& y) {
+    const FrameAxisScale sx = mFrameAxisScale(1), sy = mFrameAxisScale(2);
+    const INT4 log[2] = {sx.log, sy.log};
+    mLogCoordPair(x, y, log);
+    if (g_MatrixPlotMode != 0)
+        return;
+    x = mLinearInterpolate(x, sx.scaleMin, sx.scaleMax, g_DataArea[0], g_DataArea[2]);
+    y = mLinearInterpolate(y, sy.scaleMin, sy.scaleMax, g_DataArea[1], g_DataArea[3]);
+}
+
+// The points of the loaded MARKER, LINE or POLYGON record with both coordinates present.
+void collectPoints(std::vector<double>& xs, std::vector<double>& ys) {
+    const PointListState& p = g_GraphDraw.points;
+    for (INT4 k = 1; k <= p.count && p.xList > 0 && p.yList > 0; ++k) {
+        double x = g_CellStore.real(p.xList + k), y = g_CellStore.real(p.yList + k);
+        if (x == kMissingValue || y == kMissingValue)
+            continue;
+        toFrame(x, y);
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+}
+
+void openPrimitive(std::string_view prefix) {
+    mOpenNumberedSegment("Annotation", prefix);
+    mApplyClipping(g_FigureClipRegion);
+}
+
+std::string recordText(INT4 reference) {
+    std::string text(kTextWidth, ' ');
+    INT4 length = 0;
+    if (reference != 0)
+        mGetLabelText(reference, 1, 0, text.data(), kTextWidth, length, g_CellStore);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// The title that contour, response-surface and mixture plots get when they have none.
+std::string defaultTitle() {
+    if (g_Annotation.simplexDesign != 0) {
+        const INT4 units = g_Annotation.designUnits;
+        return units == 3   ? "Simplex Design Plot in Pseudocomponents"
+               : units == 2 ? "Simplex Design Plot in Proportions"
+                            : "Simplex Design Plot in Amounts";
+    }
+    if (!contourOrSurface() && !mixturePlot())
+        return "";
+    std::string title = g_MixContourMode != 0                    ? "Mixture Contour Plot of "
+                        : g_MixSurfaceMode != 0                  ? "Mixture Surface Plot of "
+                        : commandIs("CONT") || commandIs("RSCO") ? "Contour Plot of "
+                                                                 : "Surface Plot of ";
+    char field[9] = {};
+    INT4 used = 0;
+    const INT4 response = g_GraphRequest.dimension[2].variable;
+    if (response > 0)
+        mGetVarNameField(COLUMN_VARIABLE, response, field, 8, 1, 0, used);
+    std::string name(field, 8);
+    const std::size_t last = name.find_last_not_of(std::string(" \0", 2));
+    name.resize(last == std::string::npos ? 0 : last + 1);
+    return title + name;
+}
+
+// Whether a block with no records still takes one default line.
+bool defaultLine(INT4 kind) {
+    const bool mixtureUnits =
+        mixturePlot() && (g_Annotation.designUnits == 2 || g_Annotation.designUnits == 3);
+    if (kind == ANNOT_TITLE)
+        return contourOrSurface() || mixturePlot() || mixtureUnits;
+    return commandIs("RSCO") || commandIs("RSSU") || mixtureUnits;
+}
+
+double horizontalPosition(INT4 placement, double margin) {
+    return placement == -1 ? margin : placement == 1 ? 1.0 - margin : 0.5;
+}
+
+} // namespace
+
+double mMeasureTextBlock(const INT4& kind) {
+    const INT4 code = kind == ANNOT_TITLE ? 34 : 36;
+    const std::vector<FoundRecord> found = mFindRecordsByCode(&code, 1, g_CellStore);
+    if (found.empty()) {
+        if (!defaultLine(kind))
+            return 0.0;
+        return g_GraphDraw.defaults.textHeight * g_Annotation.annotationScale + g_Annotation.lineGap;
+    }
+    double height = static_cast<double>(found.size() - 1) * g_Annotation.lineGap;
+    for (const FoundRecord& f : found) {
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        INT4 changed = 0;
+        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        height += mMeasureTextHeight();
+    }
+    return height;
+}
+
+void mMeasureFootnotes() {
+    g_Annotation.footnoteLine = mMeasureTextBlock(ANNOT_FOOTNOTE) + 2 * g_GraphDraw.footnote.offset;
+}
+
+void mMeasureTitles() {
+    const double room = 1.0 - g_DataRegion[4];
+    const double need = mMeasureTextBlock(ANNOT_TITLE) + 2 * g_GraphDraw.title.offset;
+    g_Annotation.titleLine = room > need ? 1.0 - (room - need) * 0.5 : 1.0;
+}
+
+void mDrawAnnotationMarkers() {
+    if (mGetErrorCount() > 0)
+        return;
+    openPrimitive("Marker");
+    mSelectMarkerSet(kAnnotationSet);
+    INT4 changed = 0;
+    mSelectSymbolAttrs(1, 1, changed, g_CellStore);
+    std::vector<double> xs, ys;
+    collectPoints(xs, ys);
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        mOpenDrawingSegment("");
+        mDrawMarker(1, &xs[k], &ys[k]);
+        mCloseDrawingSegment();
+    }
+    mCloseDrawingSegment();
+}
+
+void mDrawAnnotationLine() {
+    if (mGetErrorCount() > 0)
+        return;
+    openPrimitive("Line");
+    mSetLineColor(kAnnotationSet);
+    INT4 changed = 0;
+    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    std::vector<double> xs, ys;
+    collectPoints(xs, ys);
+    if (!xs.empty())
+        mDrawConnectLine(static_cast<INT4>(xs.size()), xs.data(), ys.data());
+    mCloseDrawingSegment();
+}
+
+void mDrawAnnotationPolygon() {
+    if (mGetErrorCount() > 0)
+        return;
+    openPrimitive("Polygon");
+    mSetLineColor(kAnnotationSet);
+    mSetFaceColor(kAnnotationSet);
+    INT4 changed = 0;
+    mSelectFillAttrs(1, 1, changed, g_CellStore);
+    std::vector<double> xs, ys;
+    collectPoints(xs, ys);
+    if (xs.size() > 1)
+        mDrawArea(static_cast<INT4>(xs.size()), xs.data(), ys.data());
+    mCloseDrawingSegment();
+}
+
+void mDrawPlotTitles(const INT4& kind) {
+    if (mGetErrorCount() > 0)
+        return;
+    const bool footnote = kind == ANNOT_FOOTNOTE || kind == ANNOT_DEFAULT_FOOTNOTE;
+    if (footnote && g_Annotation.footnoteLine == kMissingValue) {
+        mPutInternalError("GPRIMDR ", kind == ANNOT_FOOTNOTE ? "364000" : "370500");
+        return;
+    }
+    openPrimitive("Text");
+    mSetTextColor(kAnnotationSet);
+    GraphAttrState& attrs = g_GraphDraw.attrs;
+    if (attrs.alignment[0] == -9) {
+        attrs.alignment[0] = kind == ANNOT_TEXT    ? -1
+                             : kind == ANNOT_TITLE ? g_GraphDraw.titlePlacement
+                                                   : g_GraphDraw.footnotePlacement;
+        attrs.alignment[1] = kind == ANNOT_TEXT || footnote ? -2 : 2;
+    }
+    INT4 changed = 0;
+    mSelectTextAttrs(1, 1, changed, g_CellStore);
+    double dx = g_Annotation.defaultOffset[0], dy = g_Annotation.defaultOffset[1];
+    mTextOffset(dx, dy);
+    if (kind == ANNOT_TEXT) {
+        double x = g_GraphDraw.text.x, y = g_GraphDraw.text.y;
+        toFrame(x, y);
+        const std::string text = recordText(g_GraphDraw.text.reference);
+        if (!text.empty())
+            mDrawTextAt(x + dx, y + dy, text, static_cast<INT4>(text.size()));
+        mCloseDrawingSegment();
+        return;
+    }
+    const TitleElementState& t = footnote ? g_GraphDraw.footnote : g_GraphDraw.title;
+    const INT4 placement = footnote ? g_GraphDraw.footnotePlacement : g_GraphDraw.titlePlacement;
+    const double x = horizontalPosition(placement, t.offset) + dx;
+    const double height = mMeasureTextHeight();
+    if (kind == ANNOT_TITLE) {
+        std::string text = recordText(t.reference);
+        std::string second;
+        if (text.empty()) {
+            text = defaultTitle();
+            if (mixturePlot() && g_Annotation.designUnits == 3)
+                second = "(pseudocomponents)";
+            else if (mixturePlot() && g_Annotation.designUnits == 2)
+                second = "(component proportions)";
+        }
+        for (const std::string& line : {text, second}) {
+            if (line.empty())
+                continue;
+            mDrawTextAt(x, g_Annotation.titleLine + dy, line, static_cast<INT4>(line.size()));
+            g_Annotation.titleLine -= height;
+        }
+    } else if (kind == ANNOT_FOOTNOTE) {
+        // footnotes stack downwards from the top of the footnote block
+        g_Annotation.footnoteLine -= height;
+        const std::string text = recordText(t.reference);
+        if (!text.empty())
+            mDrawTextAt(x, g_Annotation.footnoteLine + dy, text, static_cast<INT4>(text.size()));
+    } else {
+        // the held factor settings of a response-surface plot come from its design routines
+        g_Annotation.footnoteLine -= height;
+    }
+    mCloseDrawingSegment();
+}
+
+void mDrawAnnotations() {
+    if (mGetErrorCount() > 0 || mOverlaidAfterFirst())
+        return;
+    // measure in a scratch segment with the figure's window
+    mOpenDrawingSegment("?Picture/angedr");
+    mGrSetWindow(-1.0, 1.0, -1.0, 1.0);
+    mApplyClipping(g_FigureClipRegion);
+    mMeasureFootnotes();
+    mMeasureTitles();
+    mCloseDrawingSegment();
+    mGrDeleteSegment(GrText("?Picture/angedr"));
+    static constexpr INT4 kCodes[6] = {42, 43, 44, 34, 36, 45};
+    bool titleSeen = false, footnoteSeen = false;
+    const bool horizontal = g_FrameSettings.transposed != 0 && !commandIs("LA");
+    for (const FoundRecord& f : mFindRecordsByCode(kCodes, 6, g_CellStore)) {
+        if (mGetErrorCount() > 0)
+            return;
+        const INT4 code = kCodes[f.which - 1];
+        if (code == 34 || code == 36 || code == 45) {
+            mResetTextPlacement();
+            if (code == 34)
+                mResetTitleState(), titleSeen = true;
+            if (code == 36)
+                mResetFootnoteState(), footnoteSeen = true;
+        }
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        if (horizontal && code == 45)
+            std::swap(g_GraphDraw.text.x, g_GraphDraw.text.y);
+        if (horizontal && (code == 42 || code == 43 || code == 44))
+            std::swap(g_GraphDraw.points.xList, g_GraphDraw.points.yList);
+        switch (code) {
+        case 43:
+            mDrawAnnotationLine();
+            break;
+        case 44:
+            mDrawAnnotationPolygon();
+            break;
+        case 34:
+            mDrawPlotTitles(ANNOT_TITLE);
+            break;
+        case 36:
+            mDrawPlotTitles(ANNOT_FOOTNOTE);
+            break;
+        case 45:
+            mDrawPlotTitles(ANNOT_TEXT);
+            break;
+        default:
+            mDrawAnnotationMarkers();
+        }
+    }
+    g_Annotation.titleSeen = titleSeen ? 1 : 0;
+    g_Annotation.footnoteSeen = footnoteSeen ? 1 : 0;
+    if (!titleSeen && (contourOrSurface() || mixturePlot()) && mGetErrorCount() == 0) {
+        mResetTextAttrs();
+        mResetTitleState();
+        mDrawPlotTitles(ANNOT_TITLE);
+    }
+    if (!footnoteSeen && (commandIs("RSCO") || commandIs("RSSU")) && mGetErrorCount() == 0) {
+        mResetTextAttrs();
+        mResetFootnoteState();
+        mDrawPlotTitles(ANNOT_DEFAULT_FOOTNOTE);
+    }
+}
+
+void mResetAnnotationState() {
+    g_Annotation = AnnotationState{};
+    g_Annotation.footnoteLine = kMissingValue;
+}

@@ -1,0 +1,72 @@
+// The scales of a graph's axes, fixed once per graph before anything is drawn: the range of the
+// data shown on each axis (from this graph alone or from all graphs of the request), the user's
+// MIN and MAX, the widening by MARK points and explicit TICK positions, and the choice of an index,
+// histogram, logarithmic or linear scale. The result is stretched over the data region so that
+// every later drawing step can turn data values into positions: a value v of axis a lies at
+// DataArea.lo + (v - g_AxisScaleMin)·(DataArea.hi - DataArea.lo)/(g_AxisScaleMax - g_AxisScaleMin).
+#pragma once
+#include "base/types.h"
+
+#include <string>
+#include <vector>
+
+// Axes 1 (horizontal), 2 (vertical) and 3 (3-D only) at index 0, 1, 2.
+// The scale values at the data area's edges (log10 units on a logarithmic axis).
+extern double g_AxisScaleMin[3], g_AxisScaleMax[3];
+// The scale values at the data region's edges.
+extern double g_AxisRegionMin[3], g_AxisRegionMax[3];
+// MIN and MAX of each axis, the missing value when not given. Taken from the command's limits
+// when the graph's scales are set up; XYSAME replaces those of axes 1 and 2.
+extern double g_AxisUserMin[3], g_AxisUserMax[3];
+
+struct AxisScaleState {
+    // Set by the graph's reader or drawer before the scales are set up.
+    char graphType[5] = "";    // "PLOT", "HIST", "CHAR", "BOXP", "CONT", "RSCO" ...
+    INT4 log[3] = {0, 0, 0};   // 1 = logarithmic axis
+    INT4 index[3] = {0, 0, 0}; // 1 = the axis shows category positions 1..categoryCount
+    INT4 categoryCount[3] = {0, 0, 0};
+    std::vector<double> categoryValues[3];     // numeric categories of an index axis
+    std::vector<std::string> categoryTexts[3]; // text categories of an index axis
+    INT4 xySame = 0;                           // both axes get one scale (ends in g_XYLimits)
+    double histogramLower = 0.0;               // the histogram's bar range and tallest bar
+    double histogramUpper = 0.0;
+    double histogramTallest = 0.0;
+    // Results.
+    double dataFraction[3][2] = {};   // data area's edges in figure units (lower, upper)
+    double scalePerMargin[3][2] = {}; // scale units covered by the lower and upper inner margin
+    INT4 markFlag = 0;                // the request holds MARK records
+    INT4 tickPositionsFlag = 0;       // the request holds TICK records with explicit positions
+    INT4 noIndexColumn = 0;           // 1 while a data range is taken
+};
+extern AxisScaleState g_AxisScaleState;
+
+// Everything above back to its start (before each command's graphs; tests).
+void mResetAxisScaleState();
+// Whether the current graph's type code is `code` (four letters); without a type code set, the
+// command's word decides.
+bool mGraphTypeIs(const char* code);
+
+// Computes every axis of the current graph (g_GraphNumber of the request). Nothing happens when an
+// error has been counted; an error counted on the way ends it at once.
+void mSetupGraphScales();
+// The range of the data shown on `axis` and the number of data values behind it.
+void mGetAxisDataRange(const INT4& axis, double& minimum, double& maximum, INT4& count);
+// The user's MIN and MAX of `axis` applied to a range in place.
+void mApplyUserMinMax(const INT4& axis, double& minimum, double& maximum);
+// The range widened by the MARK points and the explicit TICK positions of `axis`, on each side
+// only where the user gave no MIN (or MAX) for the axis.
+void mExtendRangeByAnnotations(const INT4& axis, double& minimum, double& maximum);
+// The extent of the points of the MARK records (both coordinates present); false without any.
+bool mMarkRecordRanges(double& xMin, double& xMax, double& yMin, double& yMax);
+// The extent of the explicit TICK positions given for `axis` (only positive ones on a log axis);
+// false without any.
+bool mTickRecordRanges(const INT4& axis, double& minimum, double& maximum);
+// Minimum and maximum, ignoring missing values, over columns given by their storage offsets and
+// row counts (an offset of 0 or less stands for the index 1..rows). Without any value the missing
+// value and its negative.
+void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4>& rows, double& minimum,
+                        double& maximum);
+INT4 mIsLogAxis(const INT4& axis);
+// An element's axis argument resolved over the graphs of the request (mResolveAxisNumber): 0 both
+// axes, n axis n, -v the axes on which variable v is plotted.
+void mResolveRequestAxis(const INT4& argument, INT4& bothAxes, INT4& axis);

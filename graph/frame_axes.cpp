@@ -1,0 +1,234 @@
+// The AXIS element: the axis line on the low and/or high side of the data region, clamped to the
+// data area, and the axis label beyond the tick labels; and the label text of an axis.
+#include "graph/axis_log.h"
+#include "graph/clip_regions.h"
+#include "graph/frame_geometry.h"
+#include "graph/frame_inputs.h"
+#include "graph/frame_subcommands.h"
+#include "graph/graph_frame.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_state.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/subcommand_args.h"
+#include "services/ksx_message.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/variable_id.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr INT4 kLabelWidth = 80;
+
+bool given(double v) {
+    return v != kMissingValue;
+}
+
+// An axis-line limit in placement units: log10 on a log axis, where a limit of 0 or less writes
+// the error line and counts as missing.
+double limitInUnits(double v, INT4 log) {
+    if (!given(v) || log == 0)
+        return v;
+    return mCheckedLog10(v);
+}
+
+// The axis line of one side: from s to e along the axis (missing: the data area's edges), at
+// `across` on the other axis.
+void drawAxisLine(INT4 axis, double across) {
+    const AxisElementState& a = g_GraphDraw.axis;
+    const FrameAxisScale scale = mFrameAxisScale(axis);
+    const double s = limitInUnits(a.start, scale.log);
+    const double e = limitInUnits(a.end, scale.log);
+    if (scale.log == 0 && ((given(s) && s >= scale.scaleMax) || (given(e) && e <= scale.scaleMin)))
+        return;
+    double low = 0, high = 1;
+    mAxisPlacementRange(axis, low, high);
+    const FrameEdges r = mDataRegionEdges(), area = mDataAreaEdges();
+    const double r1 = axis == 1 ? r.x1 : r.y1, r2 = axis == 1 ? r.x2 : r.y2;
+    const double a1 = axis == 1 ? area.x1 : area.y1, a2 = axis == 1 ? area.x2 : area.y2;
+    const double k = (r2 - r1) / (high - low);
+    const double from = given(s) ? std::max(a1, r1 + (s - low) * k) : a1;
+    const double to = given(e) ? std::min(a2, r1 + (e - low) * k) : a2;
+    INT4 changed = 0;
+    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    const double xs[2] = {axis == 1 ? from : across, axis == 1 ? to : across};
+    const double ys[2] = {axis == 1 ? across : from, axis == 1 ? across : to};
+    mDrawConnectLine(2, xs, ys);
+}
+
+// Selects the label's text attributes with the placement pair (h, v) when the element left it
+// unset, scaled by the axis label factor; the element's own pair is kept for the next side.
+// Returns the pair in force.
+std::pair<INT4, INT4> selectLabelText(INT4 h, INT4 v) {
+    GraphAttrState& attrs = g_GraphDraw.attrs;
+    const INT4 saved[2] = {attrs.alignment[0], attrs.alignment[1]};
+    mSetTextColor(1);
+    mPlacementOrDefault(h, v);
+    const std::pair<INT4, INT4> used{attrs.alignment[0], attrs.alignment[1]};
+    INT4 changed = 0;
+    mSelectTextAttrs(1, 1, changed, g_CellStore);
+    mSetTextSize(g_GraphDraw.current.textHeight * g_AxisLabelScale);
+    attrs.alignment[0] = saved[0];
+    attrs.alignment[1] = saved[1];
+    return used;
+}
+
+void writeLabel(double x, double y, const std::string& text, INT4 length) {
+    mDrawTextAt(x, y, text, length);
+}
+
+void firstAxis(const FrameEdges& r) {
+    const AxisElementState& a = g_GraphDraw.axis;
+    const FrameGraphKind& kind = g_FrameGraph;
+    const bool transposed = g_FrameSettings.transposed != 0;
+    const double g = g_GraphDraw.tick.labelGap, G = a.labelGap;
+    for (INT4 side = 1; side <= 2; ++side) {
+        if (a.side != 0 && a.side != side)
+            continue;
+        const double across = side == 1 ? r.y1 : r.y2;
+        if (a.noLine != 1)
+            drawAxisLine(1, across);
+        if (a.noLabel != 1) {
+            selectLabelText(kind.timeSeries != 0 && side == 1 ? 1 : 0, side == 1 ? 2 : -2);
+            std::string text;
+            INT4 length = 0;
+            mGetAxisLabelText(1, length, text);
+            if (length > 0) {
+                const double o = mTickOutward(1, side), e1 = mTickLabelExtent(1, side);
+                double dx = 0, dy = 0;
+                double x = r.x1 + (r.x2 - r.x1) / 2, y = across;
+                if (mTextOffset(dx, dy)) {
+                    x += dx, y += dy;
+                } else if (side == 2) {
+                    y += o + e1 + g + G;
+                } else if (kind.timeSeries != 0 && transposed) {
+                    y -= e1 + o + g + G;
+                } else if (kind.timeSeries != 0) {
+                    x = r.x1 - (g + mTickOutward(2, 1));
+                    y = r.y1 - (g + o + kind.timeLabelOffset);
+                } else {
+                    y -= o + e1 + g + 0.005;
+                }
+                writeLabel(x, y, text, length);
+            }
+        }
+        g_FrameGraph.axisDrawn[0][side - 1] = 1;
+    }
+}
+
+void secondAxis(const FrameEdges& r, double figureWidth) {
+    AxisElementState& a = g_GraphDraw.axis;
+    GraphAttrState& attrs = g_GraphDraw.attrs;
+    const FrameGraphKind& kind = g_FrameGraph;
+    const bool tsTransposed = kind.timeSeries != 0 && g_FrameSettings.transposed != 0;
+    const double g = g_GraphDraw.tick.labelGap, G = a.labelGap;
+    if (attrs.direction[0] == kMissingValue) {
+        attrs.direction[0] = 0.0;
+        attrs.direction[1] = 1.0;
+    }
+    for (INT4 side = 1; side <= 2; ++side) {
+        if (a.side != 0 && a.side != side)
+            continue;
+        const double across = side == 1 ? r.x1 : r.x2;
+        if (a.noLine != 1)
+            drawAxisLine(2, across);
+        if (a.noLabel != 1) {
+            const std::pair<INT4, INT4> pair = side == 2      ? selectLabelText(0, 2)
+                                               : tsTransposed ? selectLabelText(1, -1)
+                                                              : selectLabelText(0, -2);
+            std::string text;
+            INT4 length = 0;
+            mGetAxisLabelText(2, length, text);
+            if (length > 0) {
+                const double o = mTickOutward(2, side), e1 = mTickLabelExtent(2, side);
+                double dx = 0, dy = 0;
+                const bool offset = mTextOffset(dx, dy);
+                double x = across, y = r.y1 + (r.y2 - r.y1) / 2;
+                if (offset) {
+                    x += dx, y += dy;
+                } else if (side == 1 && tsTransposed) {
+                    x = r.x1 - (0.4 * g + o + kind.timeLabelOffset);
+                    y = r.y1;
+                } else {
+                    x += side == 1 ? -(e1 + o + g + G) : e1 + o + g + G;
+                }
+                // the low side's label moves further left by the gap's share of the figure
+                const bool plain = pair == std::pair<INT4, INT4>{0, -2};
+                const bool centredAtOffset =
+                    pair == std::pair<INT4, INT4>{0, 0} && offset && dx == 0.0 && dy == 0.0;
+                if (side == 1 && !plain && !centredAtOffset)
+                    x -= G * figureWidth;
+                writeLabel(x, y, text, length);
+            }
+        }
+        g_FrameGraph.axisDrawn[1][side - 1] = 1;
+    }
+}
+
+std::string_view timeScaleText(INT4 kind) {
+    static constexpr std::string_view kTexts[] = {"Index", "Second",  "Minute", "Hour",     "Day",
+                                                  "Month", "Quarter", "Year",   "Date/Time"};
+    return kind >= 1 && kind <= 9 ? kTexts[kind - 1] : kTexts[0];
+}
+
+std::string_view histogramText() {
+    const INT4* h = g_GraphDraw.histogram; // frequency, percent, density, cumulative flags
+    if (h[3] != 0)
+        return h[1] != 0 ? "Cumulative Percent" : h[2] != 0 ? "Cumulative Density" : "Cumulative Frequency";
+    return h[1] != 0 ? "Percent" : h[2] != 0 ? "Density" : "Frequency";
+}
+
+} // namespace
+
+void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
+    text.assign(kLabelWidth, ' ');
+    length = 0;
+    const INT4 categoryAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
+    const INT4* source = g_GraphDraw.attrs.source;
+    std::string_view fixed;
+    if (source[0] != 0) {
+        INT4 trimmed = 0;
+        mGetLabelText(source[0], 1, 0, text.data(), kLabelWidth, trimmed, g_CellStore);
+    } else if (g_FrameGraph.timeSeries != 0 && axis == categoryAxis) {
+        fixed = timeScaleText(g_FrameGraph.timeScaleKind);
+    } else if (g_FrameGraph.histogram != 0 && axis == 3 - categoryAxis) {
+        fixed = histogramText();
+    } else if (axis >= 1 && axis <= 3) {
+        const INT4 variable = g_GraphRequest.dimension[axis - 1].variable;
+        if (variable > 0) {
+            INT4 used = 0;
+            mGetVarNameField(COLUMN_VARIABLE, variable, text.data(), kLabelWidth, 1, 0, used);
+        }
+    }
+    std::copy(fixed.begin(), fixed.end(), text.begin());
+    const std::size_t last = text.find_last_not_of(' ');
+    length = last == std::string::npos ? 0 : static_cast<INT4>(last + 1);
+}
+
+void mDrawAxis() {
+    const double savedScale = g_AxisLabelScale;
+    g_AxisLabelScale = g_FrameGraph.timeSeries != 0 || g_MatrixPlotMode != 0 ? 1.0 : 1.25;
+    const FrameAxes axes = mFrameAxesOf(g_GraphDraw.axis.axis);
+    if (mGetErrorCount() > 0 || (!axes.first && !axes.second) || mOverlaidAfterFirst()) {
+        g_AxisLabelScale = savedScale;
+        return;
+    }
+    const FrameEdges r = mDataRegionEdges();
+    for (INT4 axis = 1; axis <= 2; ++axis) {
+        if ((axis == 1 && !axes.first) || (axis == 2 && !axes.second) || mGetErrorCount() > 0)
+            continue;
+        mOpenNumberedSegment("Object/Frame/Axis", "Set");
+        mApplyClipping(g_FigureClipRegion);
+        mSetLineColorIndex(g_GraphDraw.defaults.lineColor);
+        if (mGetErrorCount() == 0)
+            axis == 1 ? firstAxis(r) : secondAxis(r, g_FigureRegion[3] - g_FigureRegion[0]);
+        mCloseDrawingSegment();
+        // a vertical label's direction belongs to its segment; later texts start horizontal
+        g_KitState.textAngle = 0.0;
+    }
+    g_AxisLabelScale = savedScale;
+}

@@ -1,0 +1,209 @@
+#include "graph/tick_labels.h"
+
+#include "base/missing_value.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/axis_utilities.h"
+#include "graph/clip_regions.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_state.h"
+#include "graph/kit_tools.h"
+#include "graph/subcommand_args.h"
+#include "graph/tick_marks.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr INT4 kLabelLength = 80;
+
+// 1 while the side being labelled is the low one.
+INT4 g_LabelLowSide = 1;
+
+bool given(double v) {
+    return v != kMissingValue;
+}
+
+// Window units of the current clip region to figure units, across (x) and up (y).
+double figureWidth(double w) {
+    return w * (g_ClipFractions[1] - g_ClipFractions[0]) / 2;
+}
+double figureHeight(double h) {
+    return h * (g_ClipFractions[3] - g_ClipFractions[2]) / 2;
+}
+
+// Width and height of a text in figure units.
+void textSize(const std::string& text, double& width, double& height) {
+    double ext[3] = {0, 0, 0};
+    mComputeTextExtent(text, static_cast<INT4>(text.size()), ext);
+    width = figureWidth(ext[0]);
+    height = figureHeight(ext[1]);
+}
+
+// Places, draws and measures the label of the k-th tick that counts.
+void drawLabel(INT4 axis, INT4 side, INT4 k, const std::string& text) {
+    double x = 0, y = 0;
+    mPlaceTickLabel(axis, side, k, x, y);
+    if ((axis == 1 ? x : y) < 1e-12)
+        return;
+    mDrawTextAt(x, y, text, static_cast<INT4>(text.size()));
+    double width = 0, height = 0;
+    textSize(text, width, height);
+    double& extent = g_TickResults[axis - 1][side - 1].labelExtent;
+    extent = std::max(extent, axis == 1 ? height : width);
+}
+
+// The label values of the ticks that count when no label source is given.
+std::vector<double> labelValues(INT4 axis, const std::vector<CountedTick>& ticks,
+                                const std::vector<double>& values) {
+    const AxisScaleState& s = g_AxisScaleState;
+    const INT4 a = axis - 1;
+    std::vector<double> out;
+    const bool userPositions = g_GraphDraw.tick.positionCount > 0;
+    for (const CountedTick& t : ticks) {
+        const double v = values[static_cast<std::size_t>(t.place - 1)];
+        if (s.index[a] != 0 && !s.categoryValues[a].empty()) {
+            const std::vector<double>& c = s.categoryValues[a];
+            const INT4 n = static_cast<INT4>(c.size());
+            INT4 k = userPositions ? static_cast<INT4>(std::lround(v)) : t.place;
+            out.push_back(k >= 1 && k <= n ? c[static_cast<std::size_t>(k - 1)] : k);
+        } else {
+            out.push_back(mIsLogAxis(axis) != 0 ? std::pow(10.0, v) : v);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> mFormatTickValues(const std::vector<double>& values) {
+    std::vector<std::string> texts;
+    if (values.empty())
+        return texts;
+    double largest = 0.0;
+    for (const double v : values)
+        largest = std::max(largest, std::fabs(v));
+    INT4 width = 0, decimals = 0;
+    const INT4 n = static_cast<INT4>(values.size());
+    mArrayFormat(values.data(), n, largest, 6, 7, 8, width, decimals);
+    width = std::clamp<INT4>(width, 1, kLabelLength);
+    for (const double v : values) {
+        std::string field(static_cast<std::size_t>(width), ' ');
+        mLinePutFormatted(v, width, decimals, field.data());
+        INT4 length = 0;
+        std::string aligned;
+        mAlignText(1, field, width, length, aligned);
+        texts.push_back(length > 0 ? aligned.substr(0, static_cast<std::size_t>(length)) : " ");
+    }
+    return texts;
+}
+
+double mMeasureTextHeight() {
+    double ext[3] = {0, 0, 0};
+    mComputeTextExtent("#()[]gy", 7, ext);
+    return figureHeight(ext[1] - ext[2]);
+}
+
+void mPlaceTickLabel(const INT4& axis, const INT4& side, const INT4& k, double& x, double& y) {
+    const TickSideResult& res = g_TickResults[std::clamp<INT4>(axis, 1, 2) - 1][side == 2 ? 1 : 0];
+    const double p = k >= 1 && k <= static_cast<INT4>(res.majorPositions.size())
+                         ? res.majorPositions[static_cast<std::size_t>(k - 1)]
+                         : 0.0;
+    const double o = res.outward, g = g_GraphDraw.tick.labelGap;
+    const double* offset = g_GraphDraw.attrs.offset;
+    const double away = side == 2 ? g + o : -(g + o);
+    if (axis == 1) {
+        x = p + (given(offset[0]) ? offset[0] : 0.0);
+        y = (side == 2 ? g_DataRegion[4] : g_DataRegion[1]) + (given(offset[1]) ? offset[1] : away);
+    } else {
+        x = (side == 2 ? g_DataRegion[3] : g_DataRegion[0]) + (given(offset[0]) ? offset[0] : away);
+        y = p + (given(offset[1]) ? offset[1] : 0.0);
+    }
+}
+
+void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<CountedTick>& ticks,
+                     const std::vector<double>& values, const INT4& /*firstCounted*/) {
+    if (mGetErrorCount() > 0 || axis < 1 || axis > 2)
+        return;
+    g_LabelLowSide = side == 2 ? 0 : 1;
+    const GraphAttrState& attrs = g_GraphDraw.attrs;
+    if (attrs.source[0] != 0) {
+        const INT4 n = std::min<INT4>(attrs.source[1], static_cast<INT4>(ticks.size()));
+        for (INT4 k = 1; k <= n; ++k) {
+            char field[kLabelLength];
+            INT4 trimmed = 0;
+            mGetLabelText(attrs.source[0], ticks[static_cast<std::size_t>(k - 1)].place, 0, field,
+                          kLabelLength, trimmed, g_CellStore);
+            if (mGetErrorCount() > 0)
+                return;
+            if (trimmed > 0)
+                drawLabel(axis, side, k, std::string(field, static_cast<std::size_t>(trimmed)));
+        }
+        return;
+    }
+    const AxisScaleState& s = g_AxisScaleState;
+    const INT4 a = axis - 1;
+    std::vector<std::string> texts;
+    if (s.index[a] != 0 && !s.categoryTexts[a].empty()) {
+        const std::vector<std::string>& c = s.categoryTexts[a];
+        const bool userPositions = g_GraphDraw.tick.positionCount > 0;
+        for (const CountedTick& t : ticks) {
+            const double v = values[static_cast<std::size_t>(t.place - 1)];
+            const INT4 k = userPositions ? static_cast<INT4>(std::lround(v)) : t.place;
+            std::string text =
+                k >= 1 && k <= static_cast<INT4>(c.size()) ? c[static_cast<std::size_t>(k - 1)] : "";
+            text = text.substr(0, kLabelLength);
+            if (text.find_first_not_of(' ') == std::string::npos)
+                text = " ";
+            texts.push_back(text);
+        }
+    } else {
+        texts = mFormatTickValues(labelValues(axis, ticks, values));
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        drawLabel(axis, side, static_cast<INT4>(k) + 1, texts[k]);
+}
+
+void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4& n, const INT4& rowFlag,
+                       double& sizeFactor, double& angle, double& rowPosition, const INT4& mode) {
+    (void)rowFlag;
+    (void)rowPosition;
+    sizeFactor = 1.0;
+    angle = 0.0;
+    const std::string text = sample.substr(0, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+    double width = 0, height = 0;
+    textSize(text, width, height);
+    const double spacing = n > 0 ? (g_DataRegion[3] - g_DataRegion[0]) / n : 0.0;
+    auto sizeRule = [&](INT4 limit) {
+        if (length < 11 && n < limit) {
+            if (length > 6 || n > 15) {
+                mSetTextSize(0.025);
+                sizeFactor = 0.7;
+            }
+        } else {
+            mSetTextSize(0.017);
+            sizeFactor = 0.5;
+        }
+    };
+    if (mode == 1) {
+        if (!(width > spacing))
+            return;
+        if (n < 26) {
+            mSetTextAngle(-1.0, 1.0);
+            angle = 45.0;
+        } else {
+            mSetTextAngle(-1.0, 0.0);
+            angle = 90.0;
+        }
+        INT4* pair = g_GraphDraw.attrs.alignment;
+        pair[0] = g_LabelLowSide == 1 ? 1 : -1;
+        pair[1] = 0;
+        mSetPendingTextMode(pair[0], pair[1]);
+        sizeRule(31);
+        return;
+    }
+    sizeRule(21);
+}

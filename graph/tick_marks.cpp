@@ -1,0 +1,430 @@
+#include "graph/tick_marks.h"
+
+#include "base/missing_value.h"
+#include "graph/axis_log.h"
+#include "graph/axis_scale.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/clip_regions.h"
+#include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/tick_labels.h"
+#include "services/ksx_message.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+TickSideResult g_TickResults[2][2];
+double g_TickTextHeight = 0.0;
+
+namespace {
+
+constexpr double kInside = 1e-12;
+constexpr INT4 kBeyondEnds = 1000;
+
+bool errorsPending() {
+    return mGetErrorCount() > 0;
+}
+
+bool given(double v) {
+    return v != kMissingValue;
+}
+
+double roundAway(double x) {
+    return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
+}
+
+// Data area and data region edges of an axis: lower, upper.
+double areaLow(INT4 axis) {
+    return g_DataArea[axis == 1 ? 0 : 1];
+}
+double areaHigh(INT4 axis) {
+    return g_DataArea[axis == 1 ? 2 : 3];
+}
+bool insideArea(INT4 axis, double p, double tolerance) {
+    return p >= areaLow(axis) - tolerance && p <= areaHigh(axis) + tolerance;
+}
+
+// A 2-point mark at position p on one side of the data region, `in` inside and `out` outside.
+void drawMark(INT4 axis, INT4 side, double p, double in, double out) {
+    const double x1 = g_DataRegion[0], x2 = g_DataRegion[3], y1 = g_DataRegion[1], y2 = g_DataRegion[4];
+    double xs[2], ys[2];
+    if (axis == 1) {
+        xs[0] = xs[1] = p;
+        ys[0] = side == 2 ? y2 - in : y1 + in;
+        ys[1] = side == 2 ? y2 + out : y1 - out;
+    } else {
+        ys[0] = ys[1] = p;
+        xs[0] = side == 2 ? x2 - in : x1 + in;
+        xs[1] = side == 2 ? x2 + out : x1 - out;
+    }
+    mDrawConnectLine(2, xs, ys);
+}
+
+// Inward and outward parts of a mark of `length` by its direction.
+void markParts(INT4 direction, double length, double& in, double& out) {
+    in = direction == 2 || direction == 3 ? length : 0.0;
+    out = direction == 2 ? 0.0 : length;
+}
+
+// The explicit positions of the element.
+std::vector<double> userPositions() {
+    const TickElementState& t = g_GraphDraw.tick;
+    std::vector<double> v;
+    for (INT4 k = 1; k <= t.positionCount && t.positionList > 0; ++k)
+        v.push_back(g_CellStore.real(t.positionList + k));
+    return v;
+}
+
+double spreadIncrement(const std::vector<double>& v) {
+    if (v.empty())
+        return 0.0;
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return (*hi - *lo) / static_cast<double>(v.size());
+}
+
+// The categories 1..count, or the user positions among them: a leading run outside is dropped
+// and the list ends at the first value outside after it.
+std::vector<double> categoryValues(INT4 count, const std::vector<double>& user, bool hasUser) {
+    std::vector<double> v;
+    if (!hasUser) {
+        for (INT4 c = 1; c <= count; ++c)
+            v.push_back(c);
+        return v;
+    }
+    bool started = false;
+    for (const double x : user) {
+        const bool inside = x >= 1 && x <= count;
+        if (inside) {
+            started = true;
+            v.push_back(x);
+        } else if (started) {
+            break;
+        }
+    }
+    return v;
+}
+
+// The automatic tick values of a numeric axis; the axis's scale ends are set from them.
+std::vector<double> automaticValues(INT4 axis, double& increment) {
+    const TickElementState& t = g_GraphDraw.tick;
+    const INT4 a = axis - 1;
+    double lo = 0, hi = 0;
+    INT4 count = 0;
+    mGetAxisDataRange(axis, lo, hi, count);
+    const bool userMin = given(g_AxisUserMin[a]), userMax = given(g_AxisUserMax[a]);
+    if (userMin || userMax)
+        mApplyUserMinMax(axis, lo, hi);
+    std::vector<double> values;
+    const bool logAxis = mIsLogAxis(axis) != 0;
+    if (logAxis && t.majorCount <= 0 && lo > 0 && hi > 0 && std::log10(hi) - std::log10(lo) >= 0.5) {
+        double smin = 0, smax = 0;
+        INT4 decades = 0, first = 0, last = 0;
+        mComputeLogAxisScale(userMin ? 1 : 0, userMax ? 1 : 0, lo, hi, smin, smax, decades, first, last);
+        if (errorsPending())
+            return values;
+        for (INT4 d = first; d <= last; ++d)
+            values.push_back(d);
+        g_AxisScaleMin[a] = smin;
+        g_AxisScaleMax[a] = smax;
+        increment = 1.0;
+        return values;
+    }
+    ScaleSettings s;
+    s.NMIN = s.NMAX = t.majorCount;
+    if (t.majorCount <= 0) {
+        s.NMIN = 3;
+        s.NMAX = 11;
+    }
+    s.MNLS = 0.15;
+    s.MXLS = 0.03;
+    s.MNUS = 0.03;
+    s.MXUS = 0.15;
+    if (mGraphTypeIs("CONT") || mGraphTypeIs("RSCO"))
+        s.MNLS = s.MXLS = s.MNUS = s.MXUS = 0.01;
+    if (userMin)
+        s.MNLS = s.MNUS = 0.0;
+    if (userMax)
+        s.MXLS = s.MXUS = 0.0;
+    const ScaleResult r = mComputeAxisScale(s, lo, hi);
+    for (INT4 k = 0; k < r.NTIC; ++k) {
+        double v = r.TMIN + k * r.TINC;
+        if (std::fabs(v) < 1e-12 * r.TINC)
+            v = 0.0;
+        values.push_back(v);
+    }
+    double smin = r.SMIN, smax = r.SMAX;
+    if (logAxis)
+        mConvertTicksToLog(lo, hi, smin, smax, values);
+    g_AxisScaleMin[a] = smin;
+    g_AxisScaleMax[a] = smax;
+    increment = r.TINC;
+    return values;
+}
+
+// The tick values of the element on `axis` and their increment.
+std::vector<double> chooseValues(INT4 axis, INT4 side, double& increment) {
+    const TickElementState& t = g_GraphDraw.tick;
+    const AxisScaleState& s = g_AxisScaleState;
+    const INT4 a = axis - 1;
+    const std::vector<double> user = userPositions();
+    const bool hasUser = !user.empty();
+    const std::vector<double>& preset = g_TickResults[a][side - 1].presetValues;
+    std::vector<double> values;
+    if (mGraphTypeIs("HIST") && t.majorCount <= 0 && !hasUser && !preset.empty() && preset.size() <= 11) {
+        values = preset;
+    } else if (s.index[a] != 0) {
+        values = categoryValues(s.categoryCount[a], user, hasUser);
+    } else if (!hasUser) {
+        return automaticValues(axis, increment);
+    } else {
+        values = user;
+        if (mIsLogAxis(axis) != 0) {
+            double lo = 0, hi = 0;
+            INT4 count = 0;
+            mGetAxisDataRange(axis, lo, hi, count);
+            mConvertTicksToLog(lo, hi, g_AxisScaleMin[a], g_AxisScaleMax[a], values);
+        }
+    }
+    increment = spreadIncrement(values);
+    return values;
+}
+
+// Whether the element skips the axis: overlaid graphs after the first that share it, and a boxplot
+// without a variable on its category axis (unless positions are given).
+bool skipAxis(INT4 axis) {
+    const INT4 shared = g_GraphKeywordSettings.sharedAxes;
+    if (g_OverlayMode == 1 && g_GraphNumber > 1 && (shared == 3 || shared == axis))
+        return true;
+    if (mGraphTypeIs("BOXP") && g_OverlayMode == 0 && userPositions().empty()) {
+        const INT4 categoryAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
+        GraphDimensionResult dims[3];
+        mGetRequestGraph(g_GraphNumber, dims, g_CellStore);
+        if (axis == categoryAxis && dims[0].variable == 0)
+            return true;
+    }
+    return false;
+}
+
+// The default text placement of the labels when the element sets none.
+void defaultPlacement(INT4 axis, INT4 side) {
+    INT4* pair = g_GraphDraw.attrs.alignment;
+    if (axis == 1) {
+        pair[0] = 0;
+        pair[1] = side == 2 ? -2 : 2;
+    } else {
+        pair[0] = side == 2 ? -1 : 1;
+        pair[1] = 0;
+    }
+}
+
+void drawOnAxis(INT4 axis) {
+    TickElementState& t = g_GraphDraw.tick;
+    const INT4 side = t.side == 2 ? 2 : 1;
+    const INT4 a = axis - 1;
+    TickSideResult& res = g_TickResults[a][side - 1];
+    mOpenNumberedSegment("Object/Frame/Tick", "Set");
+    mApplyClipping(g_FigureClipRegion);
+    mSetLineColorIndex(g_KitState.line.color);
+    mOpenDrawingSegment("Major");
+    INT4 changed = 0;
+    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    double increment = 0.0;
+    std::vector<double> values = chooseValues(axis, side, increment);
+    if (errorsPending()) {
+        mCloseDrawingSegment();
+        mCloseDrawingSegment();
+        return;
+    }
+    t.majorCount = static_cast<INT4>(values.size());
+    const double majorLength = given(t.majorLength) ? t.majorLength : 0.02;
+    double in = 0, out = 0;
+    markParts(t.majorDirection, majorLength, in, out);
+    res.outward = out;
+    // ascending, each value with its place in the list as chosen
+    std::vector<INT4> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](INT4 i, INT4 j) { return values[i] < values[j]; });
+    std::vector<CountedTick> counted;
+    INT4 firstCounted = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const double p = mTickPosition(axis, values[static_cast<std::size_t>(order[k])]);
+        if (!insideArea(axis, p, kInside))
+            continue;
+        if (counted.empty())
+            firstCounted = static_cast<INT4>(k) + 1;
+        counted.push_back({p, order[k] + 1});
+        drawMark(axis, side, p, in, out);
+    }
+    res.majorPositions.clear();
+    for (const CountedTick& c : counted)
+        res.majorPositions.push_back(c.position);
+    res.increment = increment;
+    mCloseDrawingSegment();
+    // minor marks
+    const bool category = g_AxisScaleState.index[a] != 0;
+    if (t.minorCount > 0 || category) {
+        mOpenDrawingSegment("Minor");
+        mSelectLineAttrs(2, 1, changed, g_CellStore);
+        const double minorLength = given(t.minorLength) ? t.minorLength : majorLength / 2;
+        double minorIn = 0, minorOut = 0;
+        markParts(t.minorDirection, minorLength, minorIn, minorOut);
+        res.outward = std::max(res.outward, minorOut);
+        res.minorPositions =
+            category
+                ? mDrawCategoryMinorTicks(axis, side, values, static_cast<INT4>(counted.size()), t.minorCount,
+                                          kMissingValue, minorIn, minorOut)
+                : mDrawNumericMinorTicks(axis, side, res.majorPositions, t.minorCount, minorIn, minorOut);
+        mCloseDrawingSegment();
+    }
+    // labels
+    if (t.noLabels != 1) {
+        mSetTextColorIndex(g_KitState.text.color);
+        mSetTextFont(g_KitState.text.font);
+        if (g_GraphDraw.attrs.alignment[0] == -9 && g_GraphDraw.attrs.alignment[1] == -9)
+            defaultPlacement(axis, side);
+        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        mDrawTickLabels(axis, side, counted, values, firstCounted);
+        g_TickTextHeight = mMeasureTextHeight();
+    }
+    mCloseDrawingSegment();
+    res.ticksDrawn = 1;
+    res.labelsDrawn = t.noLabels == 0 ? 1 : 0;
+}
+
+} // namespace
+
+void mResetTickResults() {
+    for (auto& axis : g_TickResults)
+        for (TickSideResult& side : axis)
+            side = TickSideResult{};
+    g_TickTextHeight = 0.0;
+}
+
+double mTickPosition(const INT4& axis, const double& value) {
+    const INT4 a = std::clamp<INT4>(axis, 1, 2) - 1;
+    const double span = g_AxisScaleMax[a] - g_AxisScaleMin[a];
+    const double lo = areaLow(a + 1), hi = areaHigh(a + 1);
+    if (span == 0)
+        return lo;
+    return lo + (value - g_AxisScaleMin[a]) * (hi - lo) / span;
+}
+
+void mDrawTicks() {
+    if (errorsPending())
+        return;
+    INT4 both = 0, axis = 0;
+    mResolveRequestAxis(g_GraphDraw.tick.axis, both, axis);
+    if (axis < 1 || axis > 2)
+        return;
+    INT4* pair = g_GraphDraw.attrs.alignment;
+    const INT4 saved[2] = {pair[0], pair[1]};
+    // the count the element asks for, for the second axis of "both" as for the first
+    const INT4 asked = g_GraphDraw.tick.majorCount;
+    for (;;) {
+        if (!skipAxis(axis))
+            drawOnAxis(axis);
+        if (errorsPending() || both == 0 || axis == 2)
+            break;
+        pair[0] = saved[0];
+        pair[1] = saved[1];
+        g_GraphDraw.tick.majorCount = asked;
+        axis = 2;
+    }
+    pair[0] = saved[0];
+    pair[1] = saved[1];
+}
+
+std::vector<double> mDrawNumericMinorTicks(const INT4& axis, const INT4& side,
+                                           const std::vector<double>& majors, const INT4& count,
+                                           const double& inward, const double& outward) {
+    std::vector<double> drawn;
+    const std::size_t n = majors.size();
+    if (count <= 0 || n < 2)
+        return drawn;
+    auto mark = [&](double p) {
+        if (p < areaLow(axis) || p > areaHigh(axis))
+            return;
+        drawMark(axis, side, p, inward, outward);
+        drawn.push_back(p);
+    };
+    if (mIsLogAxis(axis) != 0) {
+        std::vector<double> multiples;
+        if (count == 8)
+            multiples = {2, 3, 4, 5, 6, 7, 8, 9};
+        else if (count == 3)
+            multiples = {2.5, 5, 7.5};
+        else if (count == 1)
+            multiples = {5};
+        else
+            for (INT4 k = 1; k <= count; ++k)
+                multiples.push_back(10.0 * k / (count + 1));
+        const double firstSpacing = majors[1] - majors[0];
+        for (const double m : multiples)
+            mark(majors[0] - (1 - std::log10(m)) * firstSpacing);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double spacing = i + 1 < n ? majors[i + 1] - majors[i] : majors[n - 1] - majors[n - 2];
+            for (const double m : multiples)
+                mark(majors[i] + std::log10(m) * spacing);
+        }
+        return drawn;
+    }
+    // beyond the end majors the marks go on to the area's edge; user positions very close
+    // together would make that step tiny, so the marks there stop after kBeyondEnds
+    const double firstStep = (majors[1] - majors[0]) / (count + 1);
+    for (INT4 k = 1; firstStep > 0 && k <= kBeyondEnds && majors[0] - k * firstStep >= areaLow(axis); ++k)
+        mark(majors[0] - k * firstStep);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (INT4 k = 1; k <= count; ++k)
+            mark(majors[i] + k * (majors[i + 1] - majors[i]) / (count + 1));
+    const double lastStep = (majors[n - 1] - majors[n - 2]) / (count + 1);
+    for (INT4 k = 1; lastStep > 0 && k <= kBeyondEnds && majors[n - 1] + k * lastStep <= areaHigh(axis); ++k)
+        mark(majors[n - 1] + k * lastStep);
+    return drawn;
+}
+
+std::vector<double> mDrawCategoryMinorTicks(const INT4& axis, const INT4& side,
+                                            const std::vector<double>& values, const INT4& n,
+                                            const INT4& count, const double& spacing, const double& inward,
+                                            const double& outward) {
+    std::vector<double> drawn;
+    const double s = given(spacing) ? spacing : 1.0 / (count + 1);
+    const double upper = axis == 1 ? g_DataRegion[3] : g_DataRegion[4];
+    for (INT4 i = 0; i < n && i < static_cast<INT4>(values.size()); ++i)
+        for (INT4 k = 1; k <= count; ++k) {
+            const double p =
+                mTickPosition(axis, values[static_cast<std::size_t>(i)] + (k - (count + 1) / 2.0) * s);
+            if (p > upper)
+                continue;
+            drawMark(axis, side, p, inward, outward);
+            drawn.push_back(p);
+        }
+    return drawn;
+}
+
+void mConvertTicksToLog(const double& dataMin, const double& dataMax, double& scaleMin, double& scaleMax,
+                        std::vector<double>& values) {
+    std::vector<double> kept;
+    for (const double v : values)
+        if (v > 0 && v != kMissingValue)
+            kept.push_back(std::log10(v));
+    values = kept;
+    const double a = mCheckedLog10(dataMin), b = mCheckedLog10(dataMax);
+    if (a == kMissingValue || b == kMissingValue)
+        return;
+    if (b - a < 0.5) {
+        // without a kept value the data maximum stands in for the last one
+        const double last = kept.empty() ? b : kept.back();
+        scaleMin = scaleMin > 0 ? std::log10(scaleMin) : a;
+        scaleMax = scaleMax > 0 ? std::max(std::log10(scaleMax), last) : last;
+        return;
+    }
+    const double lo = roundAway(a - 0.5), hi = roundAway(b + 0.5);
+    mSnapLogScaleEnds(static_cast<INT4>(hi - lo), a, b, scaleMin, scaleMax);
+}

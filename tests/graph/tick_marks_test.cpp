@@ -1,0 +1,292 @@
+// Tick marks of plots: default and user ticks on both axes and sides, what counts as inside the
+// data area, minor marks on linear, log and category axes, the conversion of ticks to log units,
+// and the record of positions and extents that grids and axis labels line up with.
+#include "data/register_data_commands.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_tools.h"
+#include "graph/tick_marks.h"
+#include "host/gfx/gfx.h"
+#include "support/command_session.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+constexpr double M = kMissingValue;
+
+std::string goldenPath(const std::string& name) {
+    return std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
+}
+
+void expectGolden(const std::string& name, const std::string& dump) {
+    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(goldenPath(name)) << dump;
+        return;
+    }
+    std::ifstream in(goldenPath(name));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(dump, ss.str()) << name;
+}
+
+class TickMarksTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterDataCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+    }
+    void TearDown() override {
+        g_DrawSwitches = DrawSwitches{};
+        mResetGraphRequests();
+        mResetAxisScaleState();
+        mResetTickResults();
+        CommandSessionTest::TearDown();
+    }
+    static std::string tickTree(INT4 window) {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window) + "/Figure1/object/Frame/Tick");
+    }
+    // A plot request of column 2 against column 1 with the records that `build` adds; `before`
+    // sets what the graph's reader would set.
+    static void plotRequest(const std::function<void()>& build, const std::function<void()>& before = {}) {
+        mOpenGraphRequest(0);
+        mBeginRequestRecords();
+        INT4 previous = 0;
+        const INT4 rows = mGetRCRowCtByRef(3, 1);
+        mAddGraphToRequest(previous, 1, 2, mGetVarOffsetByRef(3, 1), mGetVarOffsetByRef(3, 2), rows, 0, 0,
+                           g_CellStore);
+        if (build)
+            build();
+        if (before)
+            before();
+        mRunPlotRequest();
+        mCloseGraphRequest();
+    }
+    static const TickSideResult& result(INT4 axis, INT4 side) { return g_TickResults[axis - 1][side - 1]; }
+    static bool ascendingInsideTheArea(const std::vector<double>& p, INT4 axis) {
+        const double lo = g_DataArea[axis == 1 ? 0 : 1], hi = g_DataArea[axis == 1 ? 2 : 3];
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (p[i] < lo - 1e-12 || p[i] > hi + 1e-12 || (i > 0 && p[i] <= p[i - 1]))
+                return false;
+        return true;
+    }
+};
+
+TEST_F(TickMarksTest, PlotGetsDefaultTicksWithLabelsOnTheLowSideOfBothAxes) {
+    setColumn(1, {0, 4, 10});
+    setColumn(2, {-0.3, 0, 0.3});
+    run({"PLOT C2*C1"});
+    ASSERT_EQ(mGetErrorCount(), 0);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    for (INT4 axis = 1; axis <= 2; ++axis) {
+        const TickSideResult& low = result(axis, 1);
+        EXPECT_EQ(low.ticksDrawn, 1) << axis;
+        EXPECT_EQ(low.labelsDrawn, 1) << axis;
+        EXPECT_GE(low.majorPositions.size(), 3u) << axis;
+        EXPECT_TRUE(ascendingInsideTheArea(low.majorPositions, axis)) << axis;
+        EXPECT_DOUBLE_EQ(low.outward, 0.02);
+        EXPECT_GT(low.labelExtent, 0.0);
+        EXPECT_EQ(result(axis, 2).ticksDrawn, 0);
+    }
+    expectGolden("ticks_default.txt", tickTree(0));
+    // the tick at zero of -1 .. 1 is written as 0, never as a tiny number
+    const std::string tree = tickTree(0);
+    EXPECT_NE(tree.find("\"0.0\""), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("e-"), std::string::npos) << tree;
+}
+
+TEST_F(TickMarksTest, UserPositionsOutsideTheScaleAreNotDrawn) {
+    setColumn(1, {2, 8});
+    setColumn(2, {2, 8});
+    // the positions widen the first axis to -5 .. 30 unless MAX is given: then 30 is outside
+    plotRequest([] { mAddCode28Record(1, {30, -5, 5}); }, [] { g_GraphState.xMaximum = 10; });
+    ASSERT_EQ(mGetErrorCount(), 0);
+    EXPECT_EQ(result(1, 1).majorPositions.size(), 2u);
+    EXPECT_LT(g_AxisScaleMin[0], -5);
+    EXPECT_GE(g_AxisScaleMin[0], -5 - 0.15 * 15);
+    EXPECT_EQ(g_AxisScaleMax[0], 10);
+    // the increment of user positions is their spread over their number
+    EXPECT_DOUBLE_EQ(result(1, 1).increment, 35.0 / 3);
+}
+
+TEST_F(TickMarksTest, EachSideOfAnAxisKeepsItsOwnTicks) {
+    setColumn(1, {0, 10});
+    setColumn(2, {0, 10});
+    plotRequest([] {
+        mAddCode28Record(1, {2, 4});
+        mAddOneWordItem(g_GraphRequest.lastRecord, 260, 2, g_CellStore); // the high side
+    });
+    ASSERT_EQ(mGetErrorCount(), 0);
+    EXPECT_EQ(result(1, 2).majorPositions.size(), 2u);
+    EXPECT_EQ(result(1, 2).labelsDrawn, 1);
+    // the default low side is still computed, but neither marked nor labelled
+    EXPECT_EQ(result(1, 1).ticksDrawn, 1);
+    EXPECT_EQ(result(1, 1).labelsDrawn, 0);
+    EXPECT_GT(result(1, 1).majorPositions.size(), 2u);
+    const std::string tree = tickTree(0);
+    EXPECT_NE(tree.find("Set1"), std::string::npos);
+    // a TICK element on both sides of the first axis: no default there
+    plotRequest([] {
+        mAddCode28Record(1, {2, 4});
+        mAddCode28Record(1, {6});
+        mAddOneWordItem(g_GraphRequest.lastRecord, 260, 2, g_CellStore);
+    });
+    EXPECT_EQ(result(1, 1).majorPositions.size(), 2u);
+    EXPECT_EQ(result(1, 2).majorPositions.size(), 1u);
+}
+
+TEST_F(TickMarksTest, BothAxesOfOneElementChooseTheirOwnCounts) {
+    setColumn(1, {0, 10});
+    setColumn(2, {0, 1000});
+    plotRequest([] { mAddCode28Record(0, std::vector<double>{}); });
+    const std::size_t first = result(1, 1).majorPositions.size(), second = result(2, 1).majorPositions.size();
+    ASSERT_EQ(mGetErrorCount(), 0);
+    // the same counts as the default ticks of each axis
+    plotRequest({});
+    EXPECT_EQ(result(1, 1).majorPositions.size(), first);
+    EXPECT_EQ(result(2, 1).majorPositions.size(), second);
+}
+
+TEST_F(TickMarksTest, NoFrameDefaultsLeaveOnlyTheElementsTicks) {
+    setColumn(1, {0, 10});
+    setColumn(2, {0, 10});
+    run({"PLOT C2*C1;", "NOFRAME."});
+    EXPECT_EQ(result(1, 1).ticksDrawn, 0);
+    EXPECT_EQ(result(2, 1).ticksDrawn, 0);
+    run({"PLOT C2*C1;", "NOFRAME;", "TICK 2 3 6."});
+    EXPECT_EQ(result(1, 1).ticksDrawn, 0);
+    EXPECT_EQ(result(2, 1).majorPositions.size(), 2u);
+    run({"PLOT C2*C1;", "NOFRAME 1;", "TICK 2 3 6."});
+    EXPECT_EQ(result(2, 1).ticksDrawn, 0);
+    // the switches stay with their command
+    run({"PLOT C2*C1"});
+    EXPECT_EQ(result(1, 1).ticksDrawn, 1);
+    EXPECT_EQ(result(2, 1).ticksDrawn, 1);
+}
+
+TEST_F(TickMarksTest, NumericMinorTicksFillTheIntervalsAndTheEnds) {
+    g_DrawSwitches.lines = 0; // positions only
+    g_DataArea[0] = 0.15;
+    g_DataArea[2] = 0.85;
+    g_AxisScaleState.log[0] = 0;
+    // majors at 0.3, 0.5, 0.7: one minor in each interval and one beyond each end
+    std::vector<double> p = mDrawNumericMinorTicks(1, 1, {0.3, 0.5, 0.7}, 1, 0, 0.01);
+    ASSERT_EQ(p.size(), 4u);
+    const double want[] = {0.2, 0.4, 0.6, 0.8};
+    for (std::size_t i = 0; i < p.size(); ++i)
+        EXPECT_NEAR(p[i], want[i], 1e-12) << i;
+    EXPECT_TRUE(mDrawNumericMinorTicks(1, 1, {0.5}, 3, 0, 0.01).empty()); // no interval to divide
+    // majors almost on top of each other: the marks beyond them stop after a thousand each way
+    EXPECT_EQ(mDrawNumericMinorTicks(1, 1, {0.5, 0.5 + 1e-9}, 1, 0, 0.01).size(), 2001u);
+}
+
+TEST_F(TickMarksTest, LogMinorTicksStandAtTheMultiplesOfEachDecade) {
+    g_DrawSwitches.lines = 0;
+    g_AxisScaleState.log[0] = 1;
+    g_DataArea[0] = 0.0;
+    g_DataArea[2] = 1.0;
+    struct Case {
+        INT4 minor;
+        std::vector<double> multiples;
+    };
+    for (const Case& c :
+         {Case{4, {2, 4, 6, 8}}, Case{8, {2, 3, 4, 5, 6, 7, 8, 9}}, Case{3, {2.5, 5, 7.5}}, Case{1, {5}}}) {
+        // decades at 0.25 and 0.75 of the area: minors within the first decade, the one above it
+        // and the one below the first major
+        const std::vector<double> p = mDrawNumericMinorTicks(1, 1, {0.25, 0.75}, c.minor, 0, 0.01);
+        std::vector<double> want;
+        for (const double m : c.multiples)
+            if (0.25 - (1 - std::log10(m)) * 0.5 >= 0)
+                want.push_back(0.25 - (1 - std::log10(m)) * 0.5);
+        for (const double major : {0.25, 0.75})
+            for (const double m : c.multiples)
+                if (major + std::log10(m) * 0.5 <= 1.0)
+                    want.push_back(major + std::log10(m) * 0.5);
+        ASSERT_EQ(p.size(), want.size()) << c.minor << " " << ::testing::PrintToString(p);
+        for (std::size_t i = 0; i < p.size(); ++i)
+            EXPECT_NEAR(p[i], want[i], 1e-12) << c.minor << " " << i;
+    }
+}
+
+TEST_F(TickMarksTest, CategoryMinorTicksSurroundEachCategory) {
+    g_DrawSwitches.lines = 0;
+    g_DataArea[0] = 0.0;
+    g_DataArea[2] = 1.0;
+    g_DataRegion[3] = 1.0;
+    g_AxisScaleMin[0] = 0.5;
+    g_AxisScaleMax[0] = 3.5; // three categories, one third of the area each
+    const std::vector<double> cats = {1, 2, 3};
+    std::vector<double> p = mDrawCategoryMinorTicks(1, 1, cats, 3, 2, M, 0, 0.01);
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_NEAR(p[0], (1 - 1.0 / 6 - 0.5) / 3, 1e-12);
+    EXPECT_NEAR(p[1], (1 + 1.0 / 6 - 0.5) / 3, 1e-12);
+    // one minor tick falls on the category itself; only the first n categories get marks
+    p = mDrawCategoryMinorTicks(1, 1, cats, 2, 1, M, 0, 0.01);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_NEAR(p[1], 0.5, 1e-12);
+    // a mark beyond the region's upper edge is left out (only that edge is checked)
+    p = mDrawCategoryMinorTicks(1, 1, cats, 3, 2, 1.2, 0, 0.01);
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_LT(p[0], 0.0);
+}
+
+TEST_F(TickMarksTest, TicksGoToLogUnits) {
+    struct Case {
+        double a, b, smin, smax;
+        std::vector<double> values;
+        std::vector<double> kept;
+        double wantMin, wantMax;
+    };
+    const Case cases[] = {
+        // under half a decade: the linear ends in log units, the maximum at least the last tick
+        {1, 2, 0.9, 2.1, {-1, 0, 1, 2}, {0, std::log10(2.0)}, std::log10(0.9), std::log10(2.1)},
+        {1, 2, -0.5, 0, {1, 2}, {0, std::log10(2.0)}, 0, std::log10(2.0)},
+        // a wider span: the decade rule over the rounded ends
+        // (ends -1 and 4 over 5 decades)
+        {1, 1000, 0, 1000, {10, 100, 1000}, {1, 2, 3}, -0.075, 3.075},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> v = c.values;
+        double smin = c.smin, smax = c.smax;
+        mConvertTicksToLog(c.a, c.b, smin, smax, v);
+        ASSERT_EQ(v.size(), c.kept.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            EXPECT_NEAR(v[i], c.kept[i], 1e-12);
+        EXPECT_NEAR(smin, c.wantMin, 1e-12) << c.a << " " << c.b;
+        EXPECT_NEAR(smax, c.wantMax, 1e-12) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(TickMarksTest, LogAxisOfAPlotTicksEveryDecade) {
+    setColumn(1, {1, 1000});
+    setColumn(2, {1, 2});
+    plotRequest({}, [] { g_AxisScaleState.log[0] = 1; });
+    ASSERT_EQ(mGetErrorCount(), 0) << joined(run({}));
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    // decades 0 .. 3 over a scale of whole decades
+    EXPECT_EQ(result(1, 1).majorPositions.size(), 4u);
+    EXPECT_NEAR(g_AxisScaleMin[0], -0.045, 1e-12);
+    EXPECT_NEAR(g_AxisScaleMax[0], 3.045, 1e-12);
+    const std::string tree = tickTree(0);
+    EXPECT_NE(tree.find("\"1000\""), std::string::npos) << tree; // labels show 10 to the tick
+}
+
+} // namespace
+} // namespace ksxtest
