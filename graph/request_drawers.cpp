@@ -38,8 +38,6 @@ Data graphData(const GraphDimensionResult dims[3]) {
     return d;
 }
 
-}
-
 // The position of value v on axis 1 or 2 in figure units; false for a value a log axis cannot show.
 bool position(INT4 axis, double v, double& p) {
     if (mIsLogAxis(axis) != 0) {
