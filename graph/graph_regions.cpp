@@ -7,6 +7,7 @@
 #include "command/subcommand_loop.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_file_commands.h"
+#include "graph/graph_state.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
@@ -274,7 +275,7 @@ void mSetupFigureSegment() {
     }
     mApplyClipping(g_FigureClipRegion);
     mSetLineColorIndex(g_KitState.line.color + 3);
-    mSetFaceColorIndex(g_KitState.face.color);
+    mSetFaceColorIndex(g_GraphDraw.current.fillColor);
     if (records > 0)
         selectFill(1);
     drawBox(0, 0, 1, 0, 1, 1, 0, 1);
@@ -291,7 +292,7 @@ void mDrawDataRegionBox() {
     mApplyClipping(g_FigureClipRegion);
     resetFillAndLine();
     mSetLineColorIndex(g_KitState.line.color);
-    mSetFaceColorIndex(g_KitState.face.color);
+    mSetFaceColorIndex(g_GraphDraw.current.fillColor);
     if (records > 0) {
         loadLast(18);
         selectFill(1);
@@ -336,7 +337,7 @@ void mDrawLegendBox() {
                 resetFillAndLine();
                 loadLast(19);
                 mSetLineColorIndex(g_KitState.line.color);
-                mSetFaceColorIndex(g_KitState.face.color);
+                mSetFaceColorIndex(g_GraphDraw.current.fillColor);
                 selectFill(1);
             }
             if (g_LegendRegion[0] == kMissingValue) {
@@ -353,7 +354,7 @@ void mDrawLegendBox() {
         } else {
             resetFillAndLine();
             mSetLineColorIndex(g_KitState.line.color);
-            mSetFaceColorIndex(g_KitState.face.color);
+            mSetFaceColorIndex(g_GraphDraw.current.fillColor);
             left = g_LegendAnchor[0];
             right = std::min(1.0, e[3] + g_LegendPad);
             top = g_LegendAnchor[1];
