@@ -2,6 +2,7 @@
 // Related Documents.
 #include "base/istream.h"
 #include "files/projman/projman_items.h"
+#include "files/projman/projman_stream.h"
 #include "files/projman/projman_tree.h"
 #include "services/ini_values.h"
 
@@ -9,19 +10,8 @@ namespace {
 
 CmProjManKinds s_kinds;
 
-INT4 readI4(CmIStream* stream) {
-    unsigned char b[4];
-    stream->Read(b, 4);
-    return static_cast<INT4>(static_cast<UINT4>(b[0]) | static_cast<UINT4>(b[1]) << 8 |
-                             static_cast<UINT4>(b[2]) << 16 | static_cast<UINT4>(b[3]) << 24);
-}
-
-void writeI4(CmIStream* stream, INT4 value) {
-    const auto u = static_cast<UINT4>(value);
-    const unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                                static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
-    stream->Write(b, 4);
-}
+using projman::readI4;
+using projman::writeI4;
 
 // A sort key outside 0 to 2 read from a file leaves the key as it was.
 void takeSortKey(INT4 value, INT4& key) {

@@ -4,6 +4,7 @@
 #include "base/istream.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_items.h"
+#include "files/projman/projman_stream.h"
 #include "files/projman/projman_tree.h"
 #include "services/ini_values.h"
 #include "worksheet/workbook.h"
@@ -24,12 +25,7 @@ void writeByte(CmIStream* stream, bool value) {
     stream->Write(&b, 1);
 }
 
-INT4 readI4(CmIStream* stream) {
-    unsigned char b[4];
-    stream->Read(b, 4);
-    return static_cast<INT4>(static_cast<UINT4>(b[0]) | static_cast<UINT4>(b[1]) << 8 |
-                             static_cast<UINT4>(b[2]) << 16 | static_cast<UINT4>(b[3]) << 24);
-}
+using projman::readI4;
 
 // Passes over one record (its 8-byte length counts itself) that has `left` bytes of room; a
 // length shorter than a record header or longer than the room is damage.
