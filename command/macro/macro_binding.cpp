@@ -190,7 +190,7 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool
                         out.push_back({-1, 0, 0.0, element, false, {}, true});
                         break;
                     }
-                    out.push_back({kind, number, 0.0, element});
+                    out.push_back({kind, number, 0.0, element, false, {}, false});
                 }
                 continue;
             }
@@ -204,7 +204,7 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool
             const MacroArgument from = out.back();
             const INT4 step = global >= from.number ? 1 : -1;
             for (INT4 n = from.number + step; n != global + step; n += step)
-                out.push_back({kind, n, 0.0, to});
+                out.push_back({kind, n, 0.0, to, false, {}, false});
             continue;
         } else if (a.text == ":" && !out.empty() && out.back().kind == 0 && !out.back().isText) {
             // a:b after a number: the whole steps from a towards b.
@@ -218,7 +218,7 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool
             const double step = value >= a0 ? 1.0 : -1.0;
             const INT4 count = static_cast<INT4>(std::fabs(value - a0));
             for (INT4 i = 1; i <= count; ++i)
-                out.push_back({0, 0, a0 + step * i, ""});
+                out.push_back({0, 0, a0 + step * i, "", false, {}, false});
             continue;
         } else {
             a.kind = -1;
@@ -584,7 +584,7 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
             }
             bindings.push_back(b);
             if (entry.last == -99 && e + 1 < end && entries[e + 1].kind == 19) {
-                MacroBinding suffix{entries[e + 1].name, 2, 0, 0, {}, true, false};
+                MacroBinding suffix{entries[e + 1].name, 2, 0, 0, {}, true, false, 0, {}};
                 INT4 host = 0;
                 if (!hostConstant(static_cast<double>(entry.first), host))
                     return false;
@@ -619,7 +619,7 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
             return upper4(s.first) == upper4(entries[e].name);
         });
         // The subcommand's own name holds 1 when it was given, 0 when not.
-        MacroBinding flag{entries[e].name, 2, 0, 0, {}, true, false};
+        MacroBinding flag{entries[e].name, 2, 0, 0, {}, true, false, 0, {}};
         INT4 host = 0;
         if (!hostConstant(given != call.subcommands.end() ? 1.0 : 0.0, host))
             return false;

@@ -308,7 +308,7 @@ bool Executor::enterRoutine(INT4 target) {
         return false;
     }
     if (target < 0) {
-        calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0, {}});
+        calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0, {}, {}, -1});
         base_ = depth();
         errorText("** NOTE ** Routine undefined.");
         errorText("");
@@ -322,7 +322,7 @@ bool Executor::enterRoutine(INT4 target) {
     }
     if (!switchFiles(calls_.back().file, file))
         return false;
-    calls_.push_back({file, index, 0, 0, {}});
+    calls_.push_back({file, index, 0, 0, {}, {}, -1});
     base_ = depth();
     pc_ = 0;
     routineNoteWritten_ = false;

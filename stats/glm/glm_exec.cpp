@@ -35,14 +35,6 @@ namespace {
 // The design copy is kept up to this many cells; larger designs rebuild their rows.
 constexpr double kDesignCopyLimit = 16777216.0;
 
-void note(INT4 id) {
-    const CmString text(id);
-    mLineEnd();
-    mLinePutText(text.mGet());
-    mLineEnd();
-    mLineEnd();
-}
-
 INT4 listEntry(INT4 listAt, INT4 i) {
     return listAt != 0 ? mModelInteger(listAt, i) : 0;
 }
