@@ -24,7 +24,6 @@ constexpr UINT4 kSizeKeys[3] = {STR_PREF_SESSION_SIZE_IO_KEY, STR_PREF_SESSION_S
                                 STR_PREF_SESSION_SIZE_COMMENT_KEY};
 constexpr UINT4 kStyleKeys[3] = {STR_PREF_SESSION_STYLE_IO_KEY, STR_PREF_SESSION_STYLE_TITLE_KEY,
                                  STR_PREF_SESSION_STYLE_COMMENT_KEY};
-constexpr std::size_t kMaxFace = 31;
 constexpr INT4 kMinLines = 1000, kMaxLines = 60000;
 
 struct SessionPage {
