@@ -136,12 +136,15 @@ void CmProjManTreeView::mForgetItem(CmProjManItem* item) {
 }
 
 namespace {
-std::unique_ptr<CmProjManTreeView> s_tree;
-}
+// The tree lives for the run: made at first use, dropped only by a reset. The exit handlers never
+// destroy it, since their order across files would let its items reach the browser (and other
+// objects of the project manager) after those are gone; it stays reachable to the end.
+CmProjManTreeView* s_tree = nullptr;
+} // namespace
 
 CmProjManTreeView& mProjManTree() {
-    if (!s_tree) {
-        s_tree = std::make_unique<CmProjManTreeView>();
+    if (s_tree == nullptr) {
+        s_tree = new CmProjManTreeView();
         s_tree->mInitialUpdate();
     }
     return *s_tree;
@@ -152,7 +155,8 @@ bool mProjManTreeExists() {
 }
 
 void mResetProjManTree() {
-    s_tree.reset();
+    delete s_tree;
+    s_tree = nullptr;
     g_cmProjManBrowser.mReset();
     mResetProjManKinds();
 }
