@@ -35,51 +35,38 @@ std::string text(UINT4 id) {
 }
 
 void load(ZHANDLE store) {
+    const PrefSection section(store, STR_PREF_DATA_SECTION);
     DataWindowPrefs p;
     const std::string vertical = text(STR_PREF_ENTRY_VERTICAL);
-    const std::string direction =
-        PrefSection(store, STR_PREF_DATA_SECTION).readText(STR_PREF_DATA_ENTRY_DIRECTION_KEY, vertical, 255);
+    const std::string direction = section.readText(STR_PREF_DATA_ENTRY_DIRECTION_KEY, vertical, 255);
     p.entryDirection = ::strcasecmp(direction.c_str(), vertical.c_str()) == 0 ? 0 : 1;
-    p.columnWidth =
-        PrefSection(store, STR_PREF_DATA_SECTION).readDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, p.columnWidth);
-    p.missingText = PrefSection(store, STR_PREF_DATA_SECTION)
-                        .readText(STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText, 255);
-    p.printRowLabels =
-        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_ROW_LABELS_KEY, true);
-    p.printColumnLabels =
-        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, true);
-    p.printColumnNames =
-        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, true);
-    p.printGridLines =
-        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, true);
-    const std::string justify = PrefSection(store, STR_PREF_DATA_SECTION)
-                                    .readText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[0]), 255);
+    p.columnWidth = section.readDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, p.columnWidth);
+    p.missingText = section.readText(STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText, 255);
+    p.printRowLabels = section.readBool(STR_PREF_DATA_PRINT_ROW_LABELS_KEY, true);
+    p.printColumnLabels = section.readBool(STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, true);
+    p.printColumnNames = section.readBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, true);
+    p.printGridLines = section.readBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, true);
+    const std::string justify =
+        section.readText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[0]), 255);
     p.justification = 0;
     for (INT4 i = 0; i < 4; ++i)
         if (::strcasecmp(justify.c_str(), text(kJustifications[i]).c_str()) == 0)
             p.justification = i;
-    p.dataFontStyle =
-        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle);
-    p.labelFontStyle =
-        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle);
-    p.dataFontSize =
-        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize);
-    p.labelFontSize =
-        PrefSection(store, STR_PREF_DATA_SECTION).readLong(STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize);
-    p.dataFontFace =
-        PrefSection(store, STR_PREF_DATA_SECTION).readText(STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace, 31);
-    p.labelFontFace =
-        PrefSection(store, STR_PREF_DATA_SECTION).readText(STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace, 31);
-    p.giveWorksheetFocus =
-        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_WORKSHEET_FOCUS_KEY, true);
-    p.fastBestFormat =
-        PrefSection(store, STR_PREF_DATA_SECTION).readBool(STR_PREF_DATA_FAST_BEST_FORMAT_KEY, false);
+    p.dataFontStyle = section.readLong(STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle);
+    p.labelFontStyle = section.readLong(STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle);
+    p.dataFontSize = section.readLong(STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize);
+    p.labelFontSize = section.readLong(STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize);
+    p.dataFontFace = section.readText(STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace, 31);
+    p.labelFontFace = section.readText(STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace, 31);
+    p.giveWorksheetFocus = section.readBool(STR_PREF_DATA_WORKSHEET_FOCUS_KEY, true);
+    p.fastBestFormat = section.readBool(STR_PREF_DATA_FAST_BEST_FORMAT_KEY, false);
     s_page.inEffect = p;
     s_page.edit = p;
     s_page.loaded = true;
 }
 
 bool save(ZHANDLE store) {
+    const PrefSection section(store, STR_PREF_DATA_SECTION);
     // The edit copy becomes the defaults of new worksheet windows; no worksheet window exists to
     // take them at once.
     s_page.inEffect = s_page.edit;
@@ -87,59 +74,30 @@ bool save(ZHANDLE store) {
     DataWindowPrefs& p = s_page.inEffect;
     bool ok = true;
     if (p.saveEntryDirection)
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeText(
-                     STR_PREF_DATA_ENTRY_DIRECTION_KEY,
-                     text(p.entryDirection == 0 ? STR_PREF_ENTRY_VERTICAL : STR_PREF_ENTRY_HORIZONTAL)) &&
+        ok = section.writeText(
+                 STR_PREF_DATA_ENTRY_DIRECTION_KEY,
+                 text(p.entryDirection == 0 ? STR_PREF_ENTRY_VERTICAL : STR_PREF_ENTRY_HORIZONTAL)) &&
              ok;
-    ok = PrefSection(store, STR_PREF_DATA_SECTION)
-             .writeDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, mGetDefaultColumnWidth()) &&
-         ok;
+    ok = section.writeDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, mGetDefaultColumnWidth()) && ok;
     if (p.saveMissingText)
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeText(STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText) &&
-             ok;
+        ok = section.writeText(STR_PREF_DATA_MISSING_TEXT_KEY, p.missingText) && ok;
     if (p.savePrintOptions) {
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeBool(STR_PREF_DATA_PRINT_ROW_LABELS_KEY, p.printRowLabels) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeBool(STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, p.printColumnLabels) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, p.printColumnNames) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, p.printGridLines) &&
-             ok;
+        ok = section.writeBool(STR_PREF_DATA_PRINT_ROW_LABELS_KEY, p.printRowLabels) && ok;
+        ok = section.writeBool(STR_PREF_DATA_PRINT_COLUMN_LABELS_KEY, p.printColumnLabels) && ok;
+        ok = section.writeBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, p.printColumnNames) && ok;
+        ok = section.writeBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, p.printGridLines) && ok;
         const INT4 j = p.justification >= 0 && p.justification < 4 ? p.justification : 0;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[j])) &&
-             ok;
+        ok = section.writeText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[j])) && ok;
     }
     if (p.saveFonts) {
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeText(STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeText(STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeLong(STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeLong(STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeLong(STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize) &&
-             ok;
-        ok = PrefSection(store, STR_PREF_DATA_SECTION)
-                 .writeLong(STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize) &&
-             ok;
+        ok = section.writeText(STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace) && ok;
+        ok = section.writeText(STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace) && ok;
+        ok = section.writeLong(STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle) && ok;
+        ok = section.writeLong(STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle) && ok;
+        ok = section.writeLong(STR_PREF_DATA_FONT_SIZE_KEY, p.dataFontSize) && ok;
+        ok = section.writeLong(STR_PREF_LABEL_FONT_SIZE_KEY, p.labelFontSize) && ok;
     }
-    ok = PrefSection(store, STR_PREF_DATA_SECTION)
-             .writeBool(STR_PREF_DATA_WORKSHEET_FOCUS_KEY, p.giveWorksheetFocus) &&
-         ok;
+    ok = section.writeBool(STR_PREF_DATA_WORKSHEET_FOCUS_KEY, p.giveWorksheetFocus) && ok;
     return ok;
 }
 

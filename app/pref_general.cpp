@@ -47,49 +47,38 @@ void setMaxPercent(INT4 percent) {
 }
 
 void load(ZHANDLE store) {
+    const PrefSection section(store, STR_PREF_GENERAL_SECTION);
     GeneralPrefs& p = s_page.inEffect;
-    p.separatorWarnings = PrefSection(store, STR_PREF_GENERAL_SECTION)
-                              .readBool(STR_PREF_SEPARATOR_WARNINGS_KEY, mSeparatorWarningSwitch(2) != 0);
+    p.separatorWarnings = section.readBool(STR_PREF_SEPARATOR_WARNINGS_KEY, mSeparatorWarningSwitch(2) != 0);
     mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
-    p.moreNumericalErrorInfo =
-        PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(STR_PREF_MORE_NUMERICAL_ERROR_INFO_KEY, false);
-    p.memoryMgmt = PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_MEMORY_MGMT_KEY, 0);
+    p.moreNumericalErrorInfo = section.readBool(STR_PREF_MORE_NUMERICAL_ERROR_INFO_KEY, false);
+    p.memoryMgmt = section.readLong(STR_PREF_MEMORY_MGMT_KEY, 0);
     const GeneralPrefs defaults;
     for (int i = 0; i < 10; ++i)
-        p.traps[i] = PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(kTrapKeys[i], defaults.traps[i]);
-    p.criticalErrorOption =
-        PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_CRITICAL_ERROR_OPTION_KEY, 1);
-    p.showRecentFiles =
-        PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(STR_PREF_SHOW_RECENT_FILES_KEY, true);
-    p.indicatorSwitch =
-        PrefSection(store, STR_PREF_GENERAL_SECTION).readText(STR_PREF_INDICATOR_SWITCH_KEY, "");
-    p.activeWindow =
-        PrefSection(store, STR_PREF_GENERAL_SECTION).readText(STR_PREF_ACTIVE_WINDOW_KEY, "Data");
-    p.poolPageSize =
-        PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_POOL_PAGE_SIZE_KEY, 65535);
-    p.fileMemoryMax =
-        PrefSection(store, STR_PREF_GENERAL_SECTION).readLong(STR_PREF_FILE_MEMORY_MAX_KEY, 65535);
+        p.traps[i] = section.readBool(kTrapKeys[i], defaults.traps[i]);
+    p.criticalErrorOption = section.readLong(STR_PREF_CRITICAL_ERROR_OPTION_KEY, 1);
+    p.showRecentFiles = section.readBool(STR_PREF_SHOW_RECENT_FILES_KEY, true);
+    p.indicatorSwitch = section.readText(STR_PREF_INDICATOR_SWITCH_KEY, "");
+    p.activeWindow = section.readText(STR_PREF_ACTIVE_WINDOW_KEY, "Data");
+    p.poolPageSize = section.readLong(STR_PREF_POOL_PAGE_SIZE_KEY, 65535);
+    p.fileMemoryMax = section.readLong(STR_PREF_FILE_MEMORY_MAX_KEY, 65535);
     // Undo of session commands is off whatever the file says.
-    PrefSection(store, STR_PREF_GENERAL_SECTION).readBool(STR_PREF_UNDO_ENABLED_KEY, false);
+    section.readBool(STR_PREF_UNDO_ENABLED_KEY, false);
     p.undoEnabled = false;
-    setMaxPercent(PrefSection(store, STR_PREF_GENERAL_SECTION)
-                      .readLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory));
+    setMaxPercent(section.readLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory));
     s_page.edit = p;
     s_page.loaded = true;
 }
 
 bool save(ZHANDLE store) {
+    const PrefSection section(store, STR_PREF_GENERAL_SECTION);
     const GeneralPrefs& p = s_page.inEffect;
-    bool ok = PrefSection(store, STR_PREF_GENERAL_SECTION)
-                  .writeBool(STR_PREF_SEPARATOR_WARNINGS_KEY, p.separatorWarnings);
+    bool ok = section.writeBool(STR_PREF_SEPARATOR_WARNINGS_KEY, p.separatorWarnings);
     mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
     if (p.savePrintSetup)
         ok = mSavePrinterDefaults() && ok;
-    ok = PrefSection(store, STR_PREF_GENERAL_SECTION).writeBool(STR_PREF_UNDO_ENABLED_KEY, p.undoEnabled) &&
-         ok;
-    ok = PrefSection(store, STR_PREF_GENERAL_SECTION)
-             .writeLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory) &&
-         ok;
+    ok = section.writeBool(STR_PREF_UNDO_ENABLED_KEY, p.undoEnabled) && ok;
+    ok = section.writeLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory) && ok;
     return ok;
 }
 

@@ -42,31 +42,24 @@ SessionFontPref currentFont(INT4 id, const SessionFontPref& fallback) {
 }
 
 void load(ZHANDLE store) {
+    const PrefSection section(store, STR_PREF_SESSION_SECTION);
     SessionPrefs p;
-    p.lines = PrefSection(store, STR_PREF_SESSION_SECTION).readLong(STR_PREF_SESSION_LINES_KEY, p.lines);
-    const INT4 action =
-        PrefSection(store, STR_PREF_SESSION_SECTION).readLong(STR_PREF_SESSION_OVERFLOW_KEY, 4);
-    const bool append =
-        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_APPEND_KEY, true);
+    p.lines = section.readLong(STR_PREF_SESSION_LINES_KEY, p.lines);
+    const INT4 action = section.readLong(STR_PREF_SESSION_OVERFLOW_KEY, 4);
+    const bool append = section.readBool(STR_PREF_SESSION_APPEND_KEY, true);
     p.overflowAction = static_cast<UINT4>(action) | (append ? 0x20u : 0u);
-    p.promptColour = static_cast<UINT4>(
-        PrefSection(store, STR_PREF_SESSION_SECTION).readLong(STR_PREF_SESSION_PROMPT_COLOUR_KEY, 0));
+    p.promptColour = static_cast<UINT4>(section.readLong(STR_PREF_SESSION_PROMPT_COLOUR_KEY, 0));
     for (int i = 0; i < 3; ++i) {
         SessionFontPref& f = p.fonts[i];
-        f.pointSize = PrefSection(store, STR_PREF_SESSION_SECTION).readLong(kSizeKeys[i], f.pointSize);
-        f.style = PrefSection(store, STR_PREF_SESSION_SECTION).readLong(kStyleKeys[i], f.style);
-        f.face = PrefSection(store, STR_PREF_SESSION_SECTION).readText(kFaceKeys[i], f.face);
+        f.pointSize = section.readLong(kSizeKeys[i], f.pointSize);
+        f.style = section.readLong(kStyleKeys[i], f.style);
+        f.face = section.readText(kFaceKeys[i], f.face);
     }
-    p.commandsEnabled =
-        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_SHOW_COMMANDS_KEY, false);
-    p.enterSubmits =
-        !PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_CTRL_ENTER_KEY, false);
-    p.editorEnterSubmits =
-        !PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, true);
-    p.outputReadOnly =
-        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_READ_ONLY_KEY, false);
-    p.saveFonts =
-        PrefSection(store, STR_PREF_SESSION_SECTION).readBool(STR_PREF_SESSION_SAVE_FONTS_KEY, true);
+    p.commandsEnabled = section.readBool(STR_PREF_SESSION_SHOW_COMMANDS_KEY, false);
+    p.enterSubmits = !section.readBool(STR_PREF_SESSION_CTRL_ENTER_KEY, false);
+    p.editorEnterSubmits = !section.readBool(STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, true);
+    p.outputReadOnly = section.readBool(STR_PREF_SESSION_READ_ONLY_KEY, false);
+    p.saveFonts = section.readBool(STR_PREF_SESSION_SAVE_FONTS_KEY, true);
     mGetSessionPrefs() = p;
     s_page.edit = p;
 }
@@ -189,38 +182,25 @@ bool showDialog(void* request) {
 } // namespace
 
 bool mSaveSessionPrefs(ZHANDLE store, const SessionPrefs& p) {
-    bool ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-                  .writeLong(STR_PREF_SESSION_OVERFLOW_KEY, static_cast<INT4>(p.overflowAction & 0x1F));
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-             .writeBool(STR_PREF_SESSION_APPEND_KEY, (p.overflowAction & 0x20) != 0) &&
-         ok;
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-             .writeBool(STR_PREF_SESSION_SHOW_COMMANDS_KEY, p.commandsEnabled) &&
-         ok;
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeLong(STR_PREF_SESSION_LINES_KEY, p.lines) && ok;
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-             .writeBool(STR_PREF_SESSION_CTRL_ENTER_KEY, !p.enterSubmits) &&
-         ok;
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-             .writeBool(STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, !p.editorEnterSubmits) &&
-         ok;
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-             .writeBool(STR_PREF_SESSION_SAVE_FONTS_KEY, p.saveFonts) &&
-         ok;
+    const PrefSection section(store, STR_PREF_SESSION_SECTION);
+    bool ok = section.writeLong(STR_PREF_SESSION_OVERFLOW_KEY, static_cast<INT4>(p.overflowAction & 0x1F));
+    ok = section.writeBool(STR_PREF_SESSION_APPEND_KEY, (p.overflowAction & 0x20) != 0) && ok;
+    ok = section.writeBool(STR_PREF_SESSION_SHOW_COMMANDS_KEY, p.commandsEnabled) && ok;
+    ok = section.writeLong(STR_PREF_SESSION_LINES_KEY, p.lines) && ok;
+    ok = section.writeBool(STR_PREF_SESSION_CTRL_ENTER_KEY, !p.enterSubmits) && ok;
+    ok = section.writeBool(STR_PREF_SESSION_CLE_CTRL_ENTER_KEY, !p.editorEnterSubmits) && ok;
+    ok = section.writeBool(STR_PREF_SESSION_SAVE_FONTS_KEY, p.saveFonts) && ok;
     if (p.saveFonts)
         for (int i = 0; i < 3; ++i) {
             const SessionFontPref f = currentFont(i, p.fonts[i]);
-            ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeText(kFaceKeys[i], f.face) && ok;
-            ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeLong(kSizeKeys[i], f.pointSize) && ok;
-            ok = PrefSection(store, STR_PREF_SESSION_SECTION).writeLong(kStyleKeys[i], f.style) && ok;
+            ok = section.writeText(kFaceKeys[i], f.face) && ok;
+            ok = section.writeLong(kSizeKeys[i], f.pointSize) && ok;
+            ok = section.writeLong(kStyleKeys[i], f.style) && ok;
         }
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-             .writeLong(STR_PREF_SESSION_PROMPT_COLOUR_KEY,
-                        static_cast<INT4>(mGetSessionPrefs().promptColour)) &&
+    ok = section.writeLong(STR_PREF_SESSION_PROMPT_COLOUR_KEY,
+                           static_cast<INT4>(mGetSessionPrefs().promptColour)) &&
          ok;
-    ok = PrefSection(store, STR_PREF_SESSION_SECTION)
-             .writeBool(STR_PREF_SESSION_READ_ONLY_KEY, p.outputReadOnly) &&
-         ok;
+    ok = section.writeBool(STR_PREF_SESSION_READ_ONLY_KEY, p.outputReadOnly) && ok;
     return ok;
 }
 
