@@ -27,14 +27,33 @@ void mResetProjManKinds();
 
 // Session: its list's two columns and the order of its rows (0 by worksheet, 1 by order in the
 // session, 2 by title).
-class CmProjManSession : public CmProjManItem {
+// An item whose list is sorted by a key (0 to 2) kept in its record after its column widths and
+// in the INI file under `sortKeyName`.
+class CmProjManSortedItem : public CmProjManItem {
 public:
-    std::string mGetName() const override { return "Session"; }
     void mRead(CmIStream* stream) override;
     void mWrite(CmIStream* stream) override;
     void mLoadSettings() override;
     void mSaveSettings() override;
-    INT4 m_i4SortKey = 1;
+    INT4 m_i4SortKey;
+
+protected:
+    CmProjManSortedItem(INT4 defaultKey, const char* sortKeyName)
+        : m_i4SortKey(defaultKey), m_sortKeyName(sortKeyName) {}
+    // The column widths shared by every item of this kind.
+    virtual CmProjManColumns& mKindColumns() const = 0;
+
+private:
+    const char* m_sortKeyName;
+};
+
+class CmProjManSession : public CmProjManSortedItem {
+public:
+    CmProjManSession() : CmProjManSortedItem(1, "SessionSortKey") {}
+    std::string mGetName() const override { return "Session"; }
+
+protected:
+    CmProjManColumns& mKindColumns() const override;
 };
 
 class CmProjManHistory : public CmProjManItem {
@@ -43,14 +62,13 @@ public:
 };
 
 // Graphs: as the Session item, sorted 0 by worksheet, 1 by order of creation, 2 by name.
-class CmProjManGraphs : public CmProjManItem {
+class CmProjManGraphs : public CmProjManSortedItem {
 public:
+    CmProjManGraphs() : CmProjManSortedItem(0, "GraphsSortKey") {}
     std::string mGetName() const override { return "Graphs"; }
-    void mRead(CmIStream* stream) override;
-    void mWrite(CmIStream* stream) override;
-    void mLoadSettings() override;
-    void mSaveSettings() override;
-    INT4 m_i4SortKey = 0;
+
+protected:
+    CmProjManColumns& mKindColumns() const override;
 };
 
 // The report pad: selecting it shows the report in the right-hand pane.

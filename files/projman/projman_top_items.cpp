@@ -29,66 +29,43 @@ void mResetProjManKinds() {
     s_kinds = CmProjManKinds{};
 }
 
-// ---- Session ----
+// ---- Session and Graphs ----
 
-void CmProjManSession::mWrite(CmIStream* stream) {
+void CmProjManSortedItem::mWrite(CmIStream* stream) {
     mBeginWrite(stream);
     mWriteHeader(stream);
-    mWriteWidths(stream, s_kinds.session);
+    mWriteWidths(stream, mKindColumns());
     writeI4(stream, m_i4SortKey);
     mEndWrite(stream);
 }
 
-void CmProjManSession::mRead(CmIStream* stream) {
+void CmProjManSortedItem::mRead(CmIStream* stream) {
     mBeginItemRecord(stream);
     mReadHeader(stream);
-    mReadWidths(stream, s_kinds.session);
+    mReadWidths(stream, mKindColumns());
     if (mBytesLeft(stream) >= 4)
         takeSortKey(readI4(stream), m_i4SortKey);
     mEndRead(stream);
 }
 
-void CmProjManSession::mLoadSettings() {
-    mReadSettings(&s_kinds.session);
+void CmProjManSortedItem::mLoadSettings() {
+    mReadSettings(&mKindColumns());
     INT4 key = m_i4SortKey;
-    mReadLong(kProjManSection, "SessionSortKey", key);
+    mReadLong(kProjManSection, m_sortKeyName, key);
     takeSortKey(key, m_i4SortKey);
 }
 
-void CmProjManSession::mSaveSettings() {
-    mWriteSettings(&s_kinds.session);
-    mWriteLong(kProjManSection, "SessionSortKey", m_i4SortKey);
+void CmProjManSortedItem::mSaveSettings() {
+    mWriteSettings(&mKindColumns());
+    mWriteLong(kProjManSection, m_sortKeyName, m_i4SortKey);
 }
 
-// ---- Graphs ----
-
-void CmProjManGraphs::mWrite(CmIStream* stream) {
-    mBeginWrite(stream);
-    mWriteHeader(stream);
-    mWriteWidths(stream, s_kinds.graphs);
-    writeI4(stream, m_i4SortKey);
-    mEndWrite(stream);
+CmProjManColumns& CmProjManSession::mKindColumns() const {
+    return s_kinds.session;
 }
 
-void CmProjManGraphs::mRead(CmIStream* stream) {
-    mBeginItemRecord(stream);
-    mReadHeader(stream);
-    mReadWidths(stream, s_kinds.graphs);
-    if (mBytesLeft(stream) >= 4)
-        takeSortKey(readI4(stream), m_i4SortKey);
-    mEndRead(stream);
-}
-
-void CmProjManGraphs::mLoadSettings() {
-    mReadSettings(&s_kinds.graphs);
-    INT4 key = m_i4SortKey;
-    mReadLong(kProjManSection, "GraphsSortKey", key);
-    takeSortKey(key, m_i4SortKey);
-}
-
-void CmProjManGraphs::mSaveSettings() {
-    mWriteSettings(&s_kinds.graphs);
-    mWriteLong(kProjManSection, "GraphsSortKey", m_i4SortKey);
+CmProjManColumns& CmProjManGraphs::mKindColumns() const {
+    return s_kinds.graphs;
 }
 
 // ---- report pad ----
