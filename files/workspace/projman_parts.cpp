@@ -30,22 +30,19 @@ template <class Fn> int guarded(Fn fn) {
     }
 }
 
-class CmProjManSettingsPart : public CmWorkSpacePart {
+// A part kept in one stream of the project: the stream is created under the part's storage name
+// for writing and opened under the name the directory gave for reading.
+class CmOneStreamPart : public CmWorkSpacePart {
 public:
-    explicit CmProjManSettingsPart(CmWorkSpace& ws) : CmWorkSpacePart(ws) {
-        m_entry.type = WSPART_PROJMAN_SETTINGS;
-        m_entry.storageName = "ProjmanSettings";
-    }
-    CmProjManSettingsPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmWorkSpacePart(ws, e) {}
+    using CmWorkSpacePart::CmWorkSpacePart;
 
-    int mWrite(host::Storage* root, INT4) override {
+    int mWrite(host::Storage* root, INT4 level) override {
         UiStorage ui;
         CmIStream stream;
-        if (const int r = mCreateStream(root, &ui.p, stream.mGetStreamPointer(), "ProjmanSettings"))
+        m_entry.storageName = mNewStorageName();
+        if (const int r = mCreateStream(root, &ui.p, stream.mGetStreamPointer(), m_entry.storageName))
             return r;
-        m_entry.level = 0;
-        mProjManWriteState(stream);
-        return 0;
+        return mWriteStream(stream, level);
     }
 
     int mRead(host::Storage* root) override {
@@ -53,28 +50,49 @@ public:
         CmIStream stream;
         if (const int r = mOpenStream(root, &ui.p, stream.mGetStreamPointer(), m_entry.storageName))
             return r;
-        return guarded([&] {
-            mProjManReadState(stream);
-            return 0;
-        });
+        return guarded([&] { return mReadStream(stream); });
+    }
+
+protected:
+    virtual std::string mNewStorageName() const = 0;
+    // Both set the entry's level and answer 0 or the failure.
+    virtual int mWriteStream(CmIStream& stream, INT4 level) = 0;
+    virtual int mReadStream(CmIStream& stream) = 0;
+};
+
+class CmProjManSettingsPart : public CmOneStreamPart {
+public:
+    explicit CmProjManSettingsPart(CmWorkSpace& ws) : CmOneStreamPart(ws) {
+        m_entry.type = WSPART_PROJMAN_SETTINGS;
+        m_entry.storageName = "ProjmanSettings";
+    }
+    CmProjManSettingsPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmOneStreamPart(ws, e) {}
+
+protected:
+    std::string mNewStorageName() const override { return "ProjmanSettings"; }
+    int mWriteStream(CmIStream& stream, INT4) override {
+        m_entry.level = 0;
+        mProjManWriteState(stream);
+        return 0;
+    }
+    int mReadStream(CmIStream& stream) override {
+        mProjManReadState(stream);
+        return 0;
     }
 };
 
-class CmReportPart : public CmWorkSpacePart {
+class CmReportPart : public CmOneStreamPart {
 public:
-    CmReportPart(CmWorkSpace& ws, INT4 ordinal) : CmWorkSpacePart(ws) {
+    CmReportPart(CmWorkSpace& ws, INT4 ordinal) : CmOneStreamPart(ws) {
         m_entry.type = mGetReportDoc().mSaveReportInOldFormat() ? WSPART_REPORT_RTF : WSPART_REPORT;
         m_entry.ordinal = ordinal;
         m_entry.title = "Report";
     }
-    CmReportPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmWorkSpacePart(ws, e) {}
+    CmReportPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmOneStreamPart(ws, e) {}
 
-    int mWrite(host::Storage* root, INT4 level) override {
-        UiStorage ui;
-        CmIStream stream;
-        m_entry.storageName = mMakeStorageName("Report", m_entry.ordinal + 1);
-        if (const int r = mCreateStream(root, &ui.p, stream.mGetStreamPointer(), m_entry.storageName))
-            return r;
+protected:
+    std::string mNewStorageName() const override { return mMakeStorageName("Report", m_entry.ordinal + 1); }
+    int mWriteStream(CmIStream& stream, INT4 level) override {
         if (m_entry.type == WSPART_REPORT_RTF) {
             m_entry.level = 0;
             return mGetReportDoc().mWriteRtfStream(stream);
@@ -82,48 +100,33 @@ public:
         m_entry.level = level;
         return mGetReportDoc().mWriteRecord(stream);
     }
-
-    int mRead(host::Storage* root) override {
-        UiStorage ui;
-        CmIStream stream;
-        if (const int r = mOpenStream(root, &ui.p, stream.mGetStreamPointer(), m_entry.storageName))
-            return r;
-        return guarded([&] {
-            return m_entry.type == WSPART_REPORT_RTF ? mGetReportDoc().mReadRtfStream(stream)
-                                                     : mGetReportDoc().mReadRecord(stream);
-        });
+    int mReadStream(CmIStream& stream) override {
+        return m_entry.type == WSPART_REPORT_RTF ? mGetReportDoc().mReadRtfStream(stream)
+                                                 : mGetReportDoc().mReadRecord(stream);
     }
 };
 
-class CmDocumentsPart : public CmWorkSpacePart {
+class CmDocumentsPart : public CmOneStreamPart {
 public:
-    CmDocumentsPart(CmWorkSpace& ws, INT4 ordinal) : CmWorkSpacePart(ws) {
+    CmDocumentsPart(CmWorkSpace& ws, INT4 ordinal) : CmOneStreamPart(ws) {
         m_entry.type = WSPART_DOCUMENTS;
         m_entry.ordinal = ordinal;
         m_entry.title = "Documents";
     }
-    CmDocumentsPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmWorkSpacePart(ws, e) {}
+    CmDocumentsPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmOneStreamPart(ws, e) {}
 
-    int mWrite(host::Storage* root, INT4) override {
-        UiStorage ui;
-        CmIStream stream;
-        m_entry.storageName = mMakeStorageName("Documents", m_entry.ordinal + 1);
-        if (const int r = mCreateStream(root, &ui.p, stream.mGetStreamPointer(), m_entry.storageName))
-            return r;
+protected:
+    std::string mNewStorageName() const override {
+        return mMakeStorageName("Documents", m_entry.ordinal + 1);
+    }
+    int mWriteStream(CmIStream& stream, INT4) override {
         m_entry.level = 0;
         mGetRelatedDocs().mWrite(&stream);
         return 0;
     }
-
-    int mRead(host::Storage* root) override {
-        UiStorage ui;
-        CmIStream stream;
-        if (const int r = mOpenStream(root, &ui.p, stream.mGetStreamPointer(), m_entry.storageName))
-            return r;
-        return guarded([&] {
-            mGetRelatedDocs().mRead(&stream);
-            return 0;
-        });
+    int mReadStream(CmIStream& stream) override {
+        mGetRelatedDocs().mRead(&stream);
+        return 0;
     }
 };
 
