@@ -325,7 +325,10 @@ private:
                     fraction = *v;
             }
         }
-        const double height = fraction * windowPixels;
+        // The size is the font's em: characters advance by 0.6 of it, as the kit measures texts, and
+        // a capital letter stands 0.75 of it high, within the height the kit's extent gives.
+        const double em = fraction * windowPixels;
+        const double height = 0.75 * em;
         double angle = 0;
         if (auto path = netValue(s, "text path", "")) {
             float x = 1, y = 0, z = 0;
@@ -335,15 +338,23 @@ private:
         std::string align = "**";
         if (auto a = netValue(s, "text alignment", ""))
             align = trim(*a) + "**";
-        const double width = 0.6 * height * static_cast<double>(it.text.size());
-        const double du = align[0] == '<' ? 0 : align[0] == '>' ? -width : -width / 2;
-        const double dv = align[1] == 'v' ? 0 : align[1] == '^' ? -height : -height / 2;
+        const double width = 0.6 * em * static_cast<double>(it.text.size());
         const double a = angle * 3.14159265358979323846 / 180;
+        // Along the text (cos a, -sin a) and up from it (-sin a, -cos a), y running down. The
+        // alignment places the box the turned text covers on the screen: "<" its left edge at the
+        // point, ">" its right edge, "v" its bottom, "^" its top, "*" its middle (the graph turns
+        // its alignment with the text's angle for that reason).
+        const double cornersX[4] = {0, width * std::cos(a), width * std::cos(a) - height * std::sin(a),
+                                    -height * std::sin(a)};
+        const double cornersY[4] = {0, -width * std::sin(a), -width * std::sin(a) - height * std::cos(a),
+                                    -height * std::cos(a)};
+        const auto [minX, maxX] = std::minmax_element(cornersX, cornersX + 4);
+        const auto [minY, maxY] = std::minmax_element(cornersY, cornersY + 4);
+        const double dx = align[0] == '<' ? *minX : align[0] == '>' ? *maxX : (*minX + *maxX) / 2;
+        const double dy = align[1] == 'v' ? *maxY : align[1] == '^' ? *minY : (*minY + *maxY) / 2;
         const PointF o = map(it.points[0]);
-        // Along the text (cos a, -sin a) and up from it (-sin a, -cos a), y running down.
-        const PointF start{o.x + du * std::cos(a) - dv * std::sin(a),
-                           o.y - du * std::sin(a) - dv * std::cos(a)};
-        m_raster.text(start, it.text, height, colour(s, "text"), angle);
+        const PointF start{o.x - dx, o.y - dy};
+        m_raster.text(start, it.text, height, colour(s, "text"), angle, 0.6 * em);
     }
 
     void drawItem(const Seg* s, const Item& it) {

@@ -115,11 +115,12 @@ const uint8_t* glyphRows(unsigned char ch) {
     return kGlyphs[ch - 32];
 }
 
-void Raster::text(PointF anchor, std::string_view text, double height, Rgb colour, double angle) {
+void Raster::text(PointF anchor, std::string_view text, double height, Rgb colour, double angle,
+                  double advance) {
     if (text.empty() || !(height > 0) || !std::isfinite(anchor.x) || !std::isfinite(anchor.y))
         return;
     height = std::min(height, 4.0 * (m_width + m_height));
-    const double advance = 0.6 * height;
+    advance = advance > 0 ? std::min(advance, 4.0 * (m_width + m_height)) : 0.6 * height;
     const double cellW = advance / 6, cellH = height / 7;
     const double a = angle * 3.14159265358979323846 / 180;
     // Along the text and up from the baseline, in raster coordinates (y down).

@@ -57,9 +57,10 @@ public:
     void circle(PointF centre, double radius, Rgb colour, double width = 1);
 
     // Text in the built-in font: `height` is the height of a capital letter in pixels, characters
-    // advance by 0.6 of it (as the kit's text extents assume); `angle` in degrees turns the text
+    // advance by `advance` pixels (0: 0.6 of the height); `angle` in degrees turns the text
     // anticlockwise about its anchor. The anchor is the start of the text's baseline.
-    void text(PointF anchor, std::string_view text, double height, Rgb colour, double angle = 0);
+    void text(PointF anchor, std::string_view text, double height, Rgb colour, double angle = 0,
+              double advance = 0);
 
 private:
     void span(int y, double x0, double x1, Rgb colour, Hatch hatch);

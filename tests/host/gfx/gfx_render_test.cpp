@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace gfx = host::gfx;
 using host::raster::Rgb;
 
@@ -101,11 +103,63 @@ TEST_F(GfxRender, PatternsMarkersAndText) {
     EXPECT_EQ(r.pixel(24, 15), kBlack);
     EXPECT_EQ(r.pixel(36, 15), kBlack);
     EXPECT_EQ(r.pixel(30, 15), kWhite);
-    // "I" at 3.5 pixels high from the lower left corner: its stem stands at column 1.
+    // "I" at the lower left corner: its stem stands at column 1.
     bool stem = false;
     for (int y = 16; y < 20; ++y)
         stem = stem || r.pixel(1, y) == kBlack;
     EXPECT_TRUE(stem);
+}
+
+// The alignment places the box a text covers on the screen, turned or not, and the letters stay
+// inside the extent the kit measures (what graphs place their labels by).
+TEST(GfxRenderText, AlignmentPlacesTheTurnedBoxAndLettersStayInsideTheExtent) {
+    struct Case {
+        float pathX, pathY; // text path
+        const char* align;  // alignment at the centre of the picture
+    };
+    const Case cases[] = {{1, 0, "<v"}, {1, 0, ">^"}, {1, 0, "**"},
+                          {0, 1, ">*"}, {0, 1, "<*"}, {0, -1, "*v"}};
+    for (const Case& c : cases) {
+        gfx::resetKit();
+        gfx::setDriverWindowSize("/driver/msw/t", {200, 200});
+        gfx::openSegment("/driver/msw/t");
+        gfx::setWindow(-1, 1, -1, 1);
+        gfx::setColor("text = index 1");
+        gfx::setTextFont("size = 0.1 sru");
+        gfx::setTextPath(c.pathX, c.pathY, 0);
+        gfx::setTextAlignment(c.align);
+        gfx::insertText({0, 0, 0}, "mpgX");
+        float w = 0, h = 0;
+        gfx::computeTextExtent(".", "mpgX", w, h);
+        gfx::closeSegment();
+        const host::raster::Raster r = gfx::renderToRaster("/driver/msw/t", 200, 200);
+        int x0 = 200, x1 = -1, y0 = 200, y1 = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (r.pixel(x, y) == kBlack) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        ASSERT_GE(x1, 0) << c.pathY << c.align;
+        const bool turned = c.pathY != 0;
+        // The extent in pixels: across and up the text (window fractions of 200 pixels).
+        const double along = w * 200, across = h * 200;
+        EXPECT_LE((turned ? y1 - y0 : x1 - x0) + 1, along + 1) << c.pathY << c.align;
+        EXPECT_LE((turned ? x1 - x0 : y1 - y0) + 1, across) << c.pathY << c.align;
+        const char ha = c.align[0], va = c.align[1];
+        if (ha == '<')
+            EXPECT_GE(x0, 100) << c.pathY << c.align;
+        if (ha == '>')
+            EXPECT_LT(x1, 100) << c.pathY << c.align;
+        if (ha == '*')
+            EXPECT_NEAR((x0 + x1) / 2.0, 100, 2) << c.pathY << c.align;
+        if (va == 'v')
+            EXPECT_LT(y1, 100) << c.pathY << c.align;
+        if (va == '^')
+            EXPECT_GE(y0, 100) << c.pathY << c.align;
+        if (va == '*')
+            EXPECT_NEAR((y0 + y1) / 2.0, 100, 2) << c.pathY << c.align;
+    }
+    gfx::resetKit();
 }
 
 TEST(GfxColour, KitColourValues) {
