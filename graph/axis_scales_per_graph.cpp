@@ -506,6 +506,8 @@ void mSetupGraphScales() {
     g_AxisUserMin[2] = g_FrameSettings.axisMinimum[2];
     g_AxisUserMax[2] = g_FrameSettings.axisMaximum[2];
     findAnnotationFlags();
+    if (g_FrameSettings.xySame != 0) // the command's XYSAME subcommand
+        s.xySame = 1;
     XYLimits& xy = g_XYLimits;
     if (s.xySame != 0) {
         if (g_GraphNumber <= 1) {

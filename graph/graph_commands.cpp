@@ -4,6 +4,7 @@
 #include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
+#include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_file_commands.h"
 #include "graph/graph_keywords.h"
@@ -52,6 +53,10 @@ bool readSubcommands(INT4 drawer) {
             words.emplace_back(kHistogramKeywordWords[k]);
             codes.push_back(kHistogramKeywordCodes[k]);
         }
+    if (drawer == DRAWER_PLOT) { // XYSAME: both axes get one scale
+        words.emplace_back("XYSA");
+        codes.push_back(0);
+    }
     if (g_GraphLayoutSteps.readGsave == nullptr) { // no graph files yet
         words[static_cast<std::size_t>(GKEY_GSAVE - 1)] = "@@@@";
         codes[static_cast<std::size_t>(GKEY_GSAVE - 1)] = -1;
@@ -72,7 +77,9 @@ bool readSubcommands(INT4 drawer) {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                if (line.entry() > kGraphKeywordCount)
+                if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
+                    mReadXYSameLevel(ignored, abort);
+                else if (line.entry() > kGraphKeywordCount)
                     mApplyHistogramKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else
                     mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);

@@ -5,6 +5,7 @@
 #include "command/dispatcher.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
+#include "graph/attribute_defaults.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_file_commands.h"
 #include "graph/graph_state.h"
@@ -12,6 +13,8 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
+#include "graph/layout_subcommands.h"
+#include "graph/three_d_state.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
@@ -212,6 +215,8 @@ void mSetupGraphLayout() {
             mCreateGraphWindow();
             if (errorsPending())
                 return;
+            mDefineDefaultAttrSets();
+            mLoadAttributeLimits();
         }
     }
     if (errorsPending())
@@ -222,14 +227,22 @@ void mSetupGraphLayout() {
         mRegisterClipRegion(page, 0, n);
         g_FigureClipRegion = n;
     }
+    // texts shrink with the figure's size on the page (the FIGURE record is loaded with the
+    // figure segment)
+    g_TextScale = mFigureTextScale();
     if (!commandIs("LA", 2)) {
         mSetupFigureSegment();
+        g_TextScale = mFigureTextScale();
         mDrawDataRegionBox();
         mSetupLegendPosition();
         if (g_SkipAxisScales == 0 && g_GraphLayoutSteps.axisScales)
             g_GraphLayoutSteps.axisScales();
+        if (mixtureContour())
+            mDrawSimplexDataBox();
     }
     if (g_GraphDimension == 3) {
+        mSetup3DBox();
+        mSetup3DViewStep();
         mGrOpenSegment(GrText("Object"));
         mSetIntUserOption("3D", 1);
         mGrCloseSegment();
@@ -239,6 +252,7 @@ void mSetupGraphLayout() {
 void mSetupFigureSegment() {
     if (errorsPending() || laterOverlaid())
         return;
+    mSetupPictureLights();
     mOpenNumberedSegment(".", "Figure");
     if (g_MixContourMode != 0 || g_MixSurfaceMode != 0 || g_OverlaidContourMode != 0)
         mGrSetVisibility(GrText("cutting planes = off"));
@@ -255,6 +269,11 @@ void mSetupFigureSegment() {
         mGrCloseSegment();
     } else {
         mGrOpenSegment(GrText("Object"));
+        mSet3DView();
+        mSetHiddenSurfaces();
+        mGrOpenSegment(GrText("Data"));
+        mSetLightingInterpolation();
+        mGrCloseSegment();
         mGrSetTextFont(GrText("no transforms"));
         mGrSetTextFont(GrText("no rotation"));
         mGrSetTextPath(1.0, 0.0, 0.0);
@@ -619,4 +638,5 @@ void mResetGraphKit() {
     mResetKitState();
     mResetKitTools();
     mResetGraphLayoutState();
+    mResetLayoutSubcommands();
 }

@@ -7,6 +7,7 @@
 #include "graph/kit_tools.h"
 #include "graph/request_records.h"
 #include "graph/request_words.h"
+#include "graph/three_d_state.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
@@ -214,6 +215,8 @@ void mInitGraphState() {
     mResetTextAttrs();
     mResetSymbolLists();
     mResetFillAndLineState();
+    mResetSurfaceState();
+    mResetThreeDViewState();
 }
 
 // ---- item readers

@@ -44,7 +44,7 @@ enum : INT4 {
 };
 // The largest valid attribute numbers (the kit tools' ranges).
 struct GraphAttrLimits {
-    INT4 markerType = 30, lineType = 7, fillPattern = 8, color = 15, font = 5;
+    INT4 markerType = 30, lineType = 7, fillPattern = 9, color = 15, font = 100000;
 };
 
 // The attribute lists and text settings of the element being drawn.

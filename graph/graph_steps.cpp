@@ -7,6 +7,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/layout_subcommands.h"
 #include "graph/record_loader.h"
 #include "graph/tick_marks.h"
 #include "worksheet/cell_store.h"
@@ -37,7 +38,8 @@ void readAspect(INT4& ignored, INT4& abort) {
 
 void mInstallGraphRecordSteps() {
     g_GraphLayoutSteps.readAspect = readAspect;
-    g_GraphLayoutSteps.pageAnnotation = mDrawAnnotations;
+    g_GraphLayoutSteps.pageAnnotation = mDrawLayoutAnnotation;
+    g_GraphLayoutSteps.readLayoutSubcommands = mReadLayoutSubcommands;
     g_GraphLayoutSteps.countRecords = countRecords;
     g_GraphLayoutSteps.loadLastRecord = loadLastRecord;
     g_GraphLayoutSteps.resetFillAndLine = mResetFillAndLineState;

@@ -392,8 +392,9 @@ TEST_F(AttributeChoiceTest, FillTypesGiveStyleAndPattern) {
         double type;
         INT4 flag, style, pattern;
     };
-    for (const Case c : {Case{0, 1, 4, 0}, Case{1, 1, 1, 0}, Case{2, 1, 3, 4}, Case{4, 1, 3, 6},
-                         Case{5, 1, 3, 1}, Case{8, 1, 3, 7}, Case{9, 1, 1, 4}, Case{2, 0, 1, 0}}) {
+    for (const Case c :
+         {Case{0, 1, 4, 0}, Case{1, 1, 1, 0}, Case{2, 1, 3, 4}, Case{4, 1, 3, 6}, Case{5, 1, 3, 1},
+          Case{8, 1, 3, 7}, Case{9, 1, 3, 8}, Case{10, 1, 1, 4}, Case{2, 0, 1, 0}}) {
         load(GREC_POLYGON, 110, {c.type});
         INT4 changed = 0;
         mSelectFillAttrs(1, c.flag, changed, g_CellStore);

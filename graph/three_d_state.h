@@ -1,0 +1,66 @@
+// The settings that the 3-D, contour and surface graph types read and that the graph engine puts
+// back to their defaults before every graph: the contour and surface settings (levels, meshes,
+// the regular-grid switch) and the three-dimensional view block. Also the steps of the 3-D and
+// simplex graph types that the region set-up calls while a graph is prepared; until those graph
+// types are built they leave the picture as it is.
+#pragma once
+#include "base/missing_value.h"
+#include "base/types.h"
+
+// The contour and surface settings of the level and mesh subcommands.
+struct ContourSettings {
+    INT4 regular = 1;                      // take the data as a regular grid when they form one
+    INT4 levelCount = 0;                   // NLEV, or the number of explicit levels
+    INT4 levelRecord = 0;                  // record of the explicit levels
+    INT4 meshCountX = 0, meshCountY = 0;   // mesh values per axis (0: the drawer's default)
+    INT4 meshRecordX = 0, meshRecordY = 0; // records of explicit mesh values
+    double fillValue = kMissingValue;      // IRRE value for nodes that cannot be interpolated
+};
+extern ContourSettings g_ContourSettings;
+
+// The three-dimensional view block, in its order.
+struct ThreeDView {
+    INT4 flags[6] = {0, 0, 0, 0, 0, 0};
+    INT4 projection = 2;
+    INT4 shown[6] = {1, 1, 1, 1, 1, 1};
+    double boxLow[3] = {-1.0, -1.0, -1.0};
+    double boxHigh[3] = {1.0, 1.0, 1.0};
+    double viewPoint[3] = {3.0, 3.0, 2.0};
+    double distance = -3.5;
+    double field = 1.75;
+    double zoom = 1.0;
+    double target[3] = {0.0, 0.0, 0.0};
+    double up[3] = {0.0, 0.0, 1.0};
+    double size[2] = {4.0, 4.0};
+    INT4 word = 0;
+    double shift[2] = {0.0, 0.0};
+    INT4 modes[4] = {2, 0, 1, 0};
+    double scale = 1.0;
+};
+extern ThreeDView g_ThreeDView;
+
+// A flag 1, six words 0 and the fill value missing.
+void mResetSurfaceState();
+// The view block's defaults above.
+void mResetThreeDViewState();
+
+// Steps of the 3-D and simplex graph types called by the region set-up. Each is a hook that the
+// graph type installs; without one the step does nothing.
+struct ThreeDSteps {
+    void (*pictureLights)() = nullptr;         // lights of the picture from the graph's records
+    void (*view)() = nullptr;                  // camera of the open segment
+    void (*hiddenSurfaces)() = nullptr;        // hidden-surface mode of the open segment
+    void (*lightingInterpolation)() = nullptr; // lighting interpolation of the open segment
+    void (*box)() = nullptr;                   // the 3-D box before drawing
+    void (*viewStep)() = nullptr;              // the view before drawing
+    void (*simplexDataBox)() = nullptr;        // data box of mixture and overlaid contour plots
+};
+extern ThreeDSteps g_ThreeDSteps;
+
+void mSetupPictureLights();
+void mSet3DView();
+void mSetHiddenSurfaces();
+void mSetLightingInterpolation();
+void mSetup3DBox();
+void mSetup3DViewStep();
+void mDrawSimplexDataBox();
