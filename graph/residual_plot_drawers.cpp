@@ -2,7 +2,9 @@
 
 #include "base/missing_value.h"
 #include "graph/graph_request.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -21,6 +23,14 @@ std::string columnName(INT4 column) {
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
+}
+
+// Room on the work stack for the graph's columns and records; else the storage message.
+bool haveRoom(std::size_t points) {
+    if (mCheckWorkSpace(4 * static_cast<INT4>(points) + 500) > 0)
+        return true;
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+    return false;
 }
 
 // A request text: at most 80 characters before the closing "<".
@@ -241,7 +251,7 @@ void mDrawResidualGraph(const ResidualGraph& graph) {
     const ResidualGraphTexts texts =
         mResidualGraphTexts(r.graph, r.residualType, columnName(r.response), columnName(r.other));
     mOpenGraphRequest(-1);
-    if (mCheckWorkSpace(4 * static_cast<INT4>(graph.residuals.size()) + 500) > 0) {
+    if (haveRoom(graph.residuals.size())) {
         mMarkRequestText(requestText(texts.title));
         if (r.graph == RESIDUAL_HISTOGRAM)
             drawHistogram(graph, texts);
@@ -254,7 +264,7 @@ void mDrawResidualGraph(const ResidualGraph& graph) {
 void mDrawMultivariateGraph(const MultivariateGraph& graph) {
     const Points p = presentPoints(graph.x, graph.y);
     mOpenGraphRequest(-1);
-    if (mCheckWorkSpace(4 * static_cast<INT4>(p.x.size()) + 500) > 0 && addScatterGraph(p)) {
+    if (haveRoom(p.x.size()) && addScatterGraph(p)) {
         mMarkRequestText(requestText(graph.title));
         addFrameRecords(graph.title, {}, graph.xLabel, graph.yLabel);
         // the scree plot numbers its eigenvalues on the axis and joins them
