@@ -184,7 +184,7 @@ TEST_F(ResidualPlotDrawersTest, MissingResidualsAreLeftOutAndAnEmptyColumnDrawsN
     EXPECT_EQ(mGetErrorCount(), 0);
 }
 
-TEST_F(ResidualPlotDrawersTest, AResidualPlotIsSavedAndExportedAcrossProcessesLikeAnyGraph) {
+TEST_F(ResidualPlotDrawersTest, AResidualPlotIsSavedAsAPictureAndAGraphFileAndReadBack) {
     run({"REGRESS C1 1 C2;", "RESIDUALS C5;", "GFITS."});
     ASSERT_EQ(mGraphWindows().size(), 1u);
     const std::string base = "/tmp/ksx_residual_plot_" + std::to_string(getpid());
