@@ -1,5 +1,6 @@
 #include "graph/multivariate_graphs.h"
 
+#include "graph/residual_plot_drawers.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"
@@ -41,6 +42,7 @@ void mPlotScree(const INT4& kind, const INT4& count, const double* values, const
         g.y.push_back(values[i]);
     }
     g_graphs.push_back(std::move(g));
+    mDrawMultivariateGraph(g_graphs.back());
 }
 
 void mPlotScores(const INT4& kind, const INT4& rows, const INT4& firstOffset, const INT4& secondOffset,
@@ -54,6 +56,7 @@ void mPlotScores(const INT4& kind, const INT4& rows, const INT4& firstOffset, co
     g.x = read(firstOffset, rows);
     g.y = read(secondOffset, rows);
     g_graphs.push_back(std::move(g));
+    mDrawMultivariateGraph(g_graphs.back());
 }
 
 void mPlotLoadings(const INT4& kind, const INT4& count, const INT4& firstOffset, const INT4& secondOffset,
@@ -71,6 +74,7 @@ void mPlotLoadings(const INT4& kind, const INT4& count, const INT4& firstOffset,
     g.x = read(firstOffset, count);
     g.y = read(secondOffset, count);
     g_graphs.push_back(std::move(g));
+    mDrawMultivariateGraph(g_graphs.back());
 }
 
 const std::vector<MultivariateGraph>& mMultivariateGraphs() {

@@ -1,6 +1,6 @@
 // The graphs of the multivariate commands: the scree plot of eigenvalues, the score plot of two
-// score columns and the loading plot of two loading columns. Until the graph types draw them,
-// each call keeps the graph it asked for, with the values it read and its titles, in run order.
+// score columns and the loading plot of two loading columns. Each call draws its graph
+// (residual_plot_drawers.h) and keeps it, with the values it read and its titles, in run order.
 #pragma once
 #include "base/types.h"
 

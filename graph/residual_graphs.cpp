@@ -1,6 +1,7 @@
 #include "graph/residual_graphs.h"
 
 #include "base/assert.h"
+#include "graph/residual_plot_drawers.h"
 #include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/variable_id.h"
@@ -23,6 +24,7 @@ void keep(INT4 graph, INT4 residuals, INT4 response, INT4 residualType, INT4 oth
     g_graphs.push_back({{graph, g_StatementState.iLucidoraGraphId, residuals, response, residualType, other},
                         valuesOf(residuals),
                         valuesOf(other)});
+    mDrawResidualGraph(g_graphs.back());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The residual graphs of the regression commands: a histogram or normal probability plot of a
 // residual column, and the residuals against the fitted values, the row order (or an order
 // column) or other columns. All columns are columns of the current worksheet. Each routine
-// takes the help topic set for the command's next graph and keeps the graph it asked for, with
-// the values it read, in run order.
+// takes the help topic set for the command's next graph, draws its graph (residual_plot_drawers.h)
+// and keeps what it asked for, with the values it read, in run order.
 #pragma once
 #include "base/types.h"
 
