@@ -10,6 +10,8 @@
 #include "support/command_session.h"
 #include "worksheet/engine_words.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +98,32 @@ TEST_F(DendrogramDrawingTest, VariablesAreLabelledByName) {
     // a given distance matrix labels its objects by number
 }
 
+TEST_F(DendrogramDrawingTest, ManyLeavesGetSmallerLabelsOrNone) {
+    struct Case {
+        INT4 n;
+        std::size_t leafLabels;
+        const char* titleAt; // the y of "Observations" in window units
+    };
+    const Case cases[] = {{45, 45, "-0.839958"}, {90, 0, "-0.699965"}};
+    for (const Case& c : cases) {
+        std::vector<double> x, y;
+        for (INT4 i = 0; i < c.n; ++i) {
+            x.push_back(std::fmod(i * 7.3, 11.0));
+            y.push_back(std::fmod(i * 3.1, 5.0) + i * 0.01);
+        }
+        setColumn(1, x);
+        setColumn(2, y);
+        const std::size_t window = mGraphWindows().size();
+        const std::string out = joined(run({"CLUO C1 C2;", "DEND."}));
+        ASSERT_EQ(mGraphWindows().size(), window + 1) << out;
+        const std::string dump = tree(window);
+        const std::string ticks =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window) + "/Figure1/Object/Frame/Tick");
+        EXPECT_EQ(count(ticks, "text: "), c.leafLabels + 4) << c.n;
+        EXPECT_NE(dump.find(std::string(c.titleAt) + " 0) \"Observations\""), std::string::npos) << dump;
+    }
+}
+
 TEST_F(DendrogramDrawingTest, RefusedSubcommandsAreIgnored) {
     // at the terminal the reading goes on after a refused subcommand
     struct Case {
@@ -125,6 +153,9 @@ TEST_F(DendrogramDrawingTest, GsavWritesTheGraphFile) {
     ASSERT_EQ(mGraphWindows().size(), 1u) << out;
     const std::string file = name + ".KGF";
     EXPECT_TRUE(IsKestrixGraph(file)) << out;
+    // the file opens again as a graph of its own
+    EXPECT_TRUE(mOpenGraphFile(file, false));
+    EXPECT_EQ(mGraphWindows().size(), 2u);
     std::filesystem::remove(file);
     // the same graph as a picture
     const std::string png = name + ".PNG";
@@ -136,6 +167,20 @@ TEST_F(DendrogramDrawingTest, GsavWritesTheGraphFile) {
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     if (std::getenv("KSX_KEEP_PICTURES") == nullptr)
         std::filesystem::remove(png);
+    // one graph per final cluster: a numbered file for each (in a folder of this process, as
+    // the numbered names keep only the start of the name)
+    const std::string folder = "dendfiles" + std::to_string(getpid());
+    std::filesystem::create_directory(folder);
+    setColumn(1, {1, 2, 6, 7, 15, 16});
+    setColumn(2, {1, 1, 5, 6, 14, 15});
+    const std::string multiple =
+        joined(run({"CLUO C1 C2;", "NUMB 2;", "DEND;", "MULT;", "GSAV \"" + folder + "/tree\"."}));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"tree001.KGF", "tree002.KGF"})) << multiple;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DendrogramLabels, HeightAndClusterLabels) {
