@@ -12,7 +12,7 @@
 #include "stats/basic/basic_support.h"
 #include "stats/cluster/cluster_command_support.h"
 #include "stats/cluster/cluster_core.h"
-#include "stats/cluster/dendrogram_layout.h"
+#include "stats/cluster/dendrogram_drawing.h"
 #include "stats/cluster/dendrogram_subcommands.h"
 #include "stats/cluster/final_partition.h"
 #include "worksheet/engine_words.h"
@@ -158,7 +158,7 @@ void mRunClusterObservations() {
     if (S.brief > 0)
         mPrintAmalgamationSteps(S.standardise, S.distance, S.linkage, n, dmax, a);
     if (S.dendrogram)
-        mRequestDendrogram(1, n, S.linkage, a);
+        mDrawDendrogram(1, n, S.linkage, a, dmax, {});
     PartitionStats stats;
     if (!S.columns.empty()) {
         mComputePartitionStats(data, a.k, a.membership, stats);

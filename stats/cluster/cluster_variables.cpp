@@ -12,7 +12,7 @@
 #include "stats/basic/basic_support.h"
 #include "stats/cluster/cluster_command_support.h"
 #include "stats/cluster/cluster_core.h"
-#include "stats/cluster/dendrogram_layout.h"
+#include "stats/cluster/dendrogram_drawing.h"
 #include "stats/cluster/dendrogram_subcommands.h"
 #include "worksheet/engine_words.h"
 
@@ -223,5 +223,5 @@ void mRunClusterVariables() {
             printVariableClusters(S.columns, a.membership, a.k);
     }
     if (S.dendrogram)
-        mRequestDendrogram(2, m, S.linkage, a);
+        mDrawDendrogram(2, m, S.linkage, a, dmax, S.columns);
 }

@@ -1,12 +1,5 @@
 #include "stats/cluster/dendrogram_layout.h"
 
-#include "graph/graph_request.h"
-#include "services/ksx_message.h"
-#include "services/variable_kind.h"
-#include "stats/cluster/dendrogram_subcommands.h"
-#include "worksheet/access.h"
-#include "worksheet/cell_store.h"
-
 #include <algorithm>
 
 namespace {
@@ -86,43 +79,4 @@ double mDendrogramHeight(INT4 linkage, const Agglomeration& a) {
     if (linkage == LINK_AVERAGE || linkage == LINK_CENTROID || linkage == LINK_MEDIAN || linkage == LINK_WARD)
         return *std::max_element(a.level.begin(), a.level.end());
     return a.level.back();
-}
-
-void mRequestDendrogram(INT4 kind, INT4 n, INT4 linkage, const Agglomeration& a) {
-    if (n < 2)
-        return;
-    const std::vector<INT4> order = mOrderDendrogramLeaves(n, a);
-    const std::vector<DendrogramLine> lines = mDendrogramLines(n, a, order);
-    const double h = mDendrogramHeight(linkage, a);
-    mOpenGraphRequest(-1);
-    std::vector<double> xs, ys(static_cast<std::size_t>(n), 0.0);
-    for (INT4 r = 1; r <= n; ++r)
-        xs.push_back(r);
-    const INT4 x = mStoreTempColumn(xs.data(), n), y = mStoreTempColumn(ys.data(), n);
-    if (x > 0 && y > 0 && mGetErrorCount() == 0) {
-        mResetGraphRequest();
-        g_GraphRequest.lastGraph = 0;
-        mAddGraphToRequest(g_GraphRequest.lastGraph, x, y, mGetVarOffsetByRef(COLUMN_VARIABLE, x),
-                           mGetVarOffsetByRef(COLUMN_VARIABLE, y), n, 0, 0, g_CellStore);
-        mMarkRequestText("Dendrogram<");
-        mBeginRequestRecords();
-        mAddRegionRecord(GREC_DATA_REGION, 0.125, 0.95, 0.2, 0.8);
-        mAddCode26Record(1, 0.5, n + 0.5);
-        mAddTextItem(kind == 1 ? "Observations<" : "Variables<");
-        std::vector<double> leaves;
-        if (n <= 80)
-            for (INT4 r = 1; r <= n; ++r)
-                leaves.push_back(r);
-        mAddCode28Record(1, leaves);
-        mAddCode26Record(2, 0.0, h + 0.05 * h);
-        mAddTextItem(g_DendrogramSettings.axisMode == 2 ? "Distance<" : "Similarity<");
-        mAddCode28Record(2, std::vector<double>{0.0, 0.33 * h, 0.67 * h, h});
-        for (const DendrogramLine& l : lines) {
-            const double lx[2] = {l.x1, l.x2}, ly[2] = {l.y1, l.y2};
-            mAddArrayPairRecord(GREC_LINES, 2, lx, ly);
-        }
-        if (mGetErrorCount() == 0)
-            mRunPlotRequest();
-    }
-    mCloseGraphRequest();
 }

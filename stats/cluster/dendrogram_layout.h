@@ -23,9 +23,3 @@ std::vector<DendrogramLine> mDendrogramLines(INT4 n, const Agglomeration& a, con
 // The height of the tree: the level of the last step, or for the average, centroid, median and
 // Ward linkages (whose levels need not rise) the largest level of all steps.
 double mDendrogramHeight(INT4 linkage, const Agglomeration& a);
-
-// Draws the tree of objects (kind 1 observations, 2 variables) as a graph request: one line
-// record per branch, the leaves' axis from 0.5 to n + 0.5 with ticks at the leaves (none above
-// 80 leaves), the height axis from 0 to 1.05 times the height with four ticks, labelled
-// "Similarity" or "Distance" as the axis mode says.
-void mRequestDendrogram(INT4 kind, INT4 n, INT4 linkage, const Agglomeration& a);

@@ -3,9 +3,19 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
+#include <vector>
+
 struct DendrogramSettings {
     INT4 pageMode = 1; // 1 one page, 2 one graph per final cluster
     INT4 axisMode = 1; // 1 similarity, 2 distance
+    bool titleGiven = false;
+    std::string title;
+    // line type, colour and size lists: entry g (cycling) for the subtree of final cluster g
+    std::vector<double> lineTypes, lineColors, lineSizes;
+    bool save = false; // the graphs are saved as graph files
+    bool saveNameGiven = false;
+    std::string saveName;
 };
 extern DendrogramSettings g_DendrogramSettings;
 
