@@ -13,6 +13,8 @@
 #include "graph/histogram.h"
 #include "graph/keyword_levels.h"
 #include "graph/legends.h"
+#include "graph/plot_drawer.h"
+#include "graph/plot_elements.h"
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
@@ -52,6 +54,11 @@ bool readSubcommands(INT4 drawer) {
             words.emplace_back(kHistogramKeywordWords[k]);
             codes.push_back(kHistogramKeywordCodes[k]);
         }
+    if (drawer == DRAWER_PLOT)
+        for (INT4 k = 0; k < kPlotKeywordCount; ++k) {
+            words.emplace_back(kPlotKeywordWords[k]);
+            codes.push_back(kPlotKeywordCodes[k]);
+        }
     if (g_GraphLayoutSteps.readGsave == nullptr) { // no graph files yet
         words[static_cast<std::size_t>(GKEY_GSAVE - 1)] = "@@@@";
         codes[static_cast<std::size_t>(GKEY_GSAVE - 1)] = -1;
@@ -72,7 +79,9 @@ bool readSubcommands(INT4 drawer) {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                if (line.entry() > kGraphKeywordCount)
+                if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
+                    mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
+                else if (line.entry() > kGraphKeywordCount)
                     mApplyHistogramKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else
                     mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
@@ -112,6 +121,7 @@ void runGraphCommand(INT4 drawer) {
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();
+    mResetPlotJitter();
     mParseGraphList();
     const bool subcommands = subcommandsFollow();
     if (mGetErrorCount() == 0) {
@@ -133,7 +143,7 @@ void runGraphCommand(INT4 drawer) {
             if (drawer == DRAWER_HISTOGRAM)
                 mDrawHistogram(0, dims);
             else
-                mDrawRequestGraph(drawer, dims);
+                mDrawPlot(0, dims);
         }
         g_GraphState = saved;
     }

@@ -5,6 +5,7 @@
 #include "graph/annotation.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
+#include "graph/data_lines.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_keywords.h"
@@ -189,39 +190,25 @@ void barPoints(const Plane& p, const HistogramGraphBars& b, std::vector<double>&
 }
 
 void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
-    std::vector<double> x, y, x0, y0;
-    barPoints(p, b, x, y, x0, y0);
+    LinePoints run, base;
+    barPoints(p, b, run.x, run.y, base.x, base.y);
     INT4 changed = 0;
     switch (code) {
     case GREC_FRAME:
         mSelectFillAttrs(1, 1, changed, g_CellStore);
         drawBars(p, b);
         return;
-    case GREC_AREA: {
-        if (x.empty())
-            return;
-        std::vector<double> ax{x0.front()}, ay{y0.front()};
-        ax.insert(ax.end(), x.begin(), x.end());
-        ay.insert(ay.end(), y.begin(), y.end());
-        ax.push_back(x0.back());
-        ay.push_back(y0.back());
-        ax.push_back(x0.front());
-        ay.push_back(y0.front());
+    case GREC_AREA:
         mSelectFillAttrs(1, 1, changed, g_CellStore);
-        mDrawArea(static_cast<INT4>(ax.size()), ax.data(), ay.data());
+        mDrawRunArea(run, base);
         return;
-    }
     case GREC_PROJECT:
         mSelectLineAttrs(1, 1, changed, g_CellStore);
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const double lx[2] = {x0[i], x[i]}, ly[2] = {y0[i], y[i]};
-            mDrawConnectLine(2, lx, ly);
-        }
+        mDrawRunProjections(run, base);
         return;
     case GREC_CONNECT_ELEMENT:
         mSelectLineAttrs(1, 1, changed, g_CellStore);
-        if (!x.empty())
-            mDrawConnectLine(static_cast<INT4>(x.size()), x.data(), y.data());
+        mDrawRunLine(run);
         return;
     case GREC_SYMBOL_ELEMENT: {
         // the symbols drawer maps data values itself: the bars' midpoints and heights
