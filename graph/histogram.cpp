@@ -12,6 +12,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
+#include "graph/plot_elements.h"
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/request_words.h"
@@ -207,6 +208,7 @@ void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
         mDrawRunProjections(run, base);
         return;
     case GREC_CONNECT_ELEMENT:
+    case GREC_CONNECT:
         mSelectLineAttrs(1, 1, changed, g_CellStore);
         mDrawRunLine(run);
         return;
@@ -290,17 +292,17 @@ void mApplyHistogramKeyword(const INT4& position, INT4& ignored, INT4& abort, Ce
     case HKEY_NINT:
         mReadNintSubcommand(ignored, abort, store);
         return;
-    case HKEY_SYMBOL:
-        elementRecord(GREC_SYMBOL_ELEMENT, store);
+    case HKEY_SYMBOL: // the data elements with their attribute sub-subcommands
+        mReadPlotSymbolElement(ignored, abort, store);
         return;
     case HKEY_PROJECT:
-        elementRecord(GREC_PROJECT, store);
+        mReadProjectElement(ignored, abort, store);
         return;
     case HKEY_CONNECT:
-        elementRecord(GREC_CONNECT_ELEMENT, store);
+        mReadConnectElement(ignored, abort, store);
         return;
     case HKEY_AREA:
-        elementRecord(GREC_AREA, store);
+        mReadAreaElement(ignored, abort, store);
         return;
     case HKEY_BAR:
         elementRecord(GREC_FRAME, store);
@@ -421,8 +423,9 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     const double countHigh = transposed ? limits.xMaximum : limits.yMaximum;
     const Plane plane{Axis(bars.intervals.lower, bars.intervals.upper, valueLow, valueHigh),
                       Axis(0.0, bars.tallest, countLow, countHigh), transposed};
-    const INT4 codes[] = {GREC_FRAME, GREC_AREA, GREC_PROJECT, GREC_CONNECT_ELEMENT, GREC_SYMBOL_ELEMENT, 39};
-    const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 6, g_CellStore);
+    const INT4 codes[] = {GREC_FRAME,          GREC_AREA, GREC_PROJECT, GREC_CONNECT_ELEMENT, GREC_CONNECT,
+                          GREC_SYMBOL_ELEMENT, 39};
+    const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 7, g_CellStore);
     // the data segment first: its window is the data clip region, which symbol segments share
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();

@@ -1,6 +1,7 @@
 #include "graph/plot_drawer.h"
 
 #include "base/missing_value.h"
+#include "command/token_scanner.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
 #include "graph/data_lines.h"
@@ -68,7 +69,7 @@ std::vector<GroupingColumn> groupingOf(INT4 record, std::size_t rows) {
     for (INT4 k = 1; k <= count && list > 0; ++k) {
         const INT4 column = g_CellStore.integer(list + k);
         GroupingColumn c;
-        c.text = mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
+        c.text = mScanVariableHoldsText(COLUMN_VARIABLE, column);
         const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
         const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
         for (std::size_t r = 1; r <= rows; ++r) {

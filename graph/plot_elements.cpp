@@ -16,9 +16,9 @@
 #include <vector>
 
 const char kPlotKeywordWords[kPlotKeywordCount][5] = {"SYMB", "CONN", "PROJ", "AREA", "JITT", "NOJI"};
-// The elements take up to three grouping columns (more are refused by the grouping reader with
-// its own message); JITTER none or two reals.
-const INT4 kPlotKeywordCodes[kPlotKeywordCount] = {928, 928, 928, 928, 211, 0};
+// The elements take up to three grouping columns, numeric or text (more are refused by the grouping reader
+// with its own message); JITTER none or two reals.
+const INT4 kPlotKeywordCodes[kPlotKeywordCount] = {10920, 10920, 10920, 10920, 211, 0};
 
 INT4 (*g_ChartLineRecordCode)() = nullptr;
 

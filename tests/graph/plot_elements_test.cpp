@@ -58,6 +58,13 @@ std::vector<std::pair<double, double>> markers(const std::string& dump) {
     return out;
 }
 
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 class PlotElementsTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
@@ -228,6 +235,24 @@ TEST(SteppedPointsTest, StepStyles) {
         EXPECT_EQ(got.x, c.want.x) << c.name;
         EXPECT_EQ(got.y, c.want.y) << c.name;
     }
+}
+
+TEST_F(PlotElementsTest, TextColumnsGroupTheirRowsByText) {
+    std::vector<std::string> lines;
+    const char* texts[] = {"lo", "hi", "lo", "hi", "lo", "hi"};
+    for (INT4 r = 1; r <= 6; ++r)
+        lines.push_back("LET C5(" + std::to_string(r) + ") = \"" + texts[r - 1] + "\"");
+    run(lines);
+    const std::string text = plot({"CONNECT C5."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const std::string data = lastWindow("/Figure1/Object/Data/Connect1");
+    // groups in the order of their texts: "hi" (rows 2, 4, 6) first
+    EXPECT_EQ(occurrences(data, "polyline 3"), 2u) << data;
+    const std::string legend = lastWindow("/Figure1/Region/Legend");
+    const std::size_t hi = legend.find("\"hi"), lo = legend.find("\"lo");
+    ASSERT_NE(hi, std::string::npos) << legend;
+    ASSERT_NE(lo, std::string::npos) << legend;
+    EXPECT_LT(hi, lo);
 }
 
 TEST_F(PlotElementsTest, GoldenDrawings) {
