@@ -28,6 +28,7 @@
 #include "graph/graph_request.h"
 #include "graph/histogram.h"
 #include "graph/legends.h"
+#include "graph/plot_elements.h"
 #include "graph/residual_graphs.h"
 #include "graph/sample_graph_requests.h"
 #include "graph/symbols.h"
@@ -123,6 +124,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();
+    mResetPlotJitter();
     mResetGraphFrame();
     mResetAnnotationState();
     g_OutputState = OutputState{};

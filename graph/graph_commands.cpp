@@ -14,6 +14,8 @@
 #include "graph/histogram.h"
 #include "graph/keyword_levels.h"
 #include "graph/legends.h"
+#include "graph/plot_drawer.h"
+#include "graph/plot_elements.h"
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
@@ -53,8 +55,12 @@ bool readSubcommands(INT4 drawer) {
             words.emplace_back(kHistogramKeywordWords[k]);
             codes.push_back(kHistogramKeywordCodes[k]);
         }
-    if (drawer == DRAWER_PLOT) { // XYSAME: both axes get one scale
-        words.emplace_back("XYSA");
+    if (drawer == DRAWER_PLOT) {
+        for (INT4 k = 0; k < kPlotKeywordCount; ++k) {
+            words.emplace_back(kPlotKeywordWords[k]);
+            codes.push_back(kPlotKeywordCodes[k]);
+        }
+        words.emplace_back("XYSA"); // XYSAME: both axes get one scale
         codes.push_back(0);
     }
     if (g_GraphLayoutSteps.readGsave == nullptr) { // no graph files yet
@@ -77,8 +83,10 @@ bool readSubcommands(INT4 drawer) {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
+                if (line.entry() > kGraphKeywordCount + kPlotKeywordCount && drawer == DRAWER_PLOT)
                     mReadXYSameLevel(ignored, abort);
+                else if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
+                    mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount)
                     mApplyHistogramKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else
@@ -119,6 +127,7 @@ void runGraphCommand(INT4 drawer) {
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();
+    mResetPlotJitter();
     mParseGraphList();
     const bool subcommands = subcommandsFollow();
     if (mGetErrorCount() == 0) {
@@ -140,7 +149,7 @@ void runGraphCommand(INT4 drawer) {
             if (drawer == DRAWER_HISTOGRAM)
                 mDrawHistogram(0, dims);
             else
-                mDrawRequestGraph(drawer, dims);
+                mDrawPlot(0, dims);
         }
         g_GraphState = saved;
     }

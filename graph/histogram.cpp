@@ -5,12 +5,14 @@
 #include "graph/annotation.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
+#include "graph/data_lines.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
+#include "graph/plot_elements.h"
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/request_words.h"
@@ -189,39 +191,26 @@ void barPoints(const Plane& p, const HistogramGraphBars& b, std::vector<double>&
 }
 
 void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
-    std::vector<double> x, y, x0, y0;
-    barPoints(p, b, x, y, x0, y0);
+    LinePoints run, base;
+    barPoints(p, b, run.x, run.y, base.x, base.y);
     INT4 changed = 0;
     switch (code) {
     case GREC_FRAME:
         mSelectFillAttrs(1, 1, changed, g_CellStore);
         drawBars(p, b);
         return;
-    case GREC_AREA: {
-        if (x.empty())
-            return;
-        std::vector<double> ax{x0.front()}, ay{y0.front()};
-        ax.insert(ax.end(), x.begin(), x.end());
-        ay.insert(ay.end(), y.begin(), y.end());
-        ax.push_back(x0.back());
-        ay.push_back(y0.back());
-        ax.push_back(x0.front());
-        ay.push_back(y0.front());
+    case GREC_AREA:
         mSelectFillAttrs(1, 1, changed, g_CellStore);
-        mDrawArea(static_cast<INT4>(ax.size()), ax.data(), ay.data());
+        mDrawRunArea(run, base);
         return;
-    }
     case GREC_PROJECT:
         mSelectLineAttrs(1, 1, changed, g_CellStore);
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const double lx[2] = {x0[i], x[i]}, ly[2] = {y0[i], y[i]};
-            mDrawConnectLine(2, lx, ly);
-        }
+        mDrawRunProjections(run, base);
         return;
     case GREC_CONNECT_ELEMENT:
+    case GREC_CONNECT:
         mSelectLineAttrs(1, 1, changed, g_CellStore);
-        if (!x.empty())
-            mDrawConnectLine(static_cast<INT4>(x.size()), x.data(), y.data());
+        mDrawRunLine(run);
         return;
     case GREC_SYMBOL_ELEMENT: {
         // the symbols drawer maps data values itself: the bars' midpoints and heights
@@ -303,17 +292,17 @@ void mApplyHistogramKeyword(const INT4& position, INT4& ignored, INT4& abort, Ce
     case HKEY_NINT:
         mReadNintSubcommand(ignored, abort, store);
         return;
-    case HKEY_SYMBOL:
-        elementRecord(GREC_SYMBOL_ELEMENT, store);
+    case HKEY_SYMBOL: // the data elements with their attribute sub-subcommands
+        mReadPlotSymbolElement(ignored, abort, store);
         return;
     case HKEY_PROJECT:
-        elementRecord(GREC_PROJECT, store);
+        mReadProjectElement(ignored, abort, store);
         return;
     case HKEY_CONNECT:
-        elementRecord(GREC_CONNECT_ELEMENT, store);
+        mReadConnectElement(ignored, abort, store);
         return;
     case HKEY_AREA:
-        elementRecord(GREC_AREA, store);
+        mReadAreaElement(ignored, abort, store);
         return;
     case HKEY_BAR:
         elementRecord(GREC_FRAME, store);
@@ -434,8 +423,9 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     const double countHigh = transposed ? limits.xMaximum : limits.yMaximum;
     const Plane plane{Axis(bars.intervals.lower, bars.intervals.upper, valueLow, valueHigh),
                       Axis(0.0, bars.tallest, countLow, countHigh), transposed};
-    const INT4 codes[] = {GREC_FRAME, GREC_AREA, GREC_PROJECT, GREC_CONNECT_ELEMENT, GREC_SYMBOL_ELEMENT, 39};
-    const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 6, g_CellStore);
+    const INT4 codes[] = {GREC_FRAME,          GREC_AREA, GREC_PROJECT, GREC_CONNECT_ELEMENT, GREC_CONNECT,
+                          GREC_SYMBOL_ELEMENT, 39};
+    const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 7, g_CellStore);
     // the data segment first: its window is the data clip region, which symbol segments share
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();

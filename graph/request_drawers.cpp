@@ -64,7 +64,8 @@ const char* graphType(INT4 drawer) {
 
 } // namespace
 
-void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3]) {
+void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3],
+                       GraphDataDrawer drawData) {
     if (mGetErrorCount() > 0)
         return;
     if (drawer == DRAWER_HISTOGRAM) {
@@ -84,6 +85,12 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mDrawGraphFrame();
     if (mGetErrorCount() > 0)
         return;
+    if (drawData != nullptr) {
+        drawData(dimensions);
+        mDrawAnnotations();
+        mCreateGraphSegments();
+        return;
+    }
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
     std::vector<double> fx, fy;

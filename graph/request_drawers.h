@@ -7,4 +7,7 @@
 #include "base/types.h"
 #include "graph/graph_request.h"
 
-void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3]);
+// `drawData`, when given, draws the graph's data in place of the markers.
+using GraphDataDrawer = void (*)(const GraphDimensionResult* dimensions);
+void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3],
+                       GraphDataDrawer drawData = nullptr);

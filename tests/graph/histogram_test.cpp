@@ -278,6 +278,12 @@ TEST_F(HistogramCommandTest, BarsAreDrawnForIntervalsWithValues) {
     const std::string dump = gfx::dumpTree("/driver/msw/kestrix1/Figure1/Object/Data");
     EXPECT_NE(dump.find("Symbol1"), std::string::npos) << dump;
     EXPECT_NE(dump.find("polyline 3"), std::string::npos) << dump;
+    // the elements take their attribute sub-subcommands: a dashed line, a filled area of colour 4
+    const std::string out = histogram("C1", {"CUTP 0 1 2 3 4", "CONNECT", "TYPE 2", "AREA", "COLOR 4"});
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    const std::string styled = gfx::dumpTree("/driver/msw/kestrix2/Figure1/Object/Data");
+    EXPECT_NE(styled.find("line pattern: - -"), std::string::npos) << styled;
+    EXPECT_NE(styled.find("faces=index 4"), std::string::npos) << styled;
 }
 
 } // namespace

@@ -1,0 +1,327 @@
+#include "graph/plot_drawer.h"
+
+#include "base/missing_value.h"
+#include "command/token_scanner.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/clip_regions.h"
+#include "graph/data_lines.h"
+#include "graph/graph_state.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
+#include "graph/legends.h"
+#include "graph/plot_elements.h"
+#include "graph/record_loader.h"
+#include "graph/request_drawers.h"
+#include "graph/request_words.h"
+#include "graph/subcommand_args.h"
+#include "graph/symbols.h"
+#include "graph/tick_marks.h"
+#include "services/ksx_message.h"
+#include "services/random.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace {
+
+const INT4 kElementCodes[] = {GREC_SYMBOL_ELEMENT, GREC_CONNECT_ELEMENT, GREC_CONNECT, GREC_PROJECT,
+                              GREC_AREA};
+constexpr INT4 kElementCodeCount = 5;
+
+// The points of the graph in axis units (base-10 logarithms on log axes), missing where a value
+// is missing or a log axis cannot show it.
+struct PlotData {
+    std::vector<double> x, y;
+    std::vector<INT4> rows;
+};
+
+double axisValue(INT4 axis, double v) {
+    if (v == kMissingValue)
+        return kMissingValue;
+    if (mIsLogAxis(axis) != 0)
+        return v > 0 ? std::log10(v) : kMissingValue;
+    return v;
+}
+
+PlotData plotData(const GraphDimensionResult dims[3]) {
+    PlotData d;
+    const GraphDimensionResult& xs = dims[0];
+    const GraphDimensionResult& ys = dims[1];
+    for (INT4 r = 1; r <= ys.rows; ++r) {
+        const double x = xs.indexFlag != 0 || xs.offset <= 0 ? r : g_CellStore.real(xs.offset + r);
+        d.x.push_back(axisValue(1, x));
+        d.y.push_back(axisValue(2, g_CellStore.real(ys.offset + r)));
+        d.rows.push_back(r);
+    }
+    return d;
+}
+
+// The grouping columns of the element record: count and integer list in body words 0 and 1.
+std::vector<GroupingColumn> groupingOf(INT4 record, std::size_t rows) {
+    std::vector<GroupingColumn> columns;
+    const INT4 count = mRequestWord(record, 4, g_CellStore), list = mRequestWord(record, 5, g_CellStore);
+    for (INT4 k = 1; k <= count && list > 0; ++k) {
+        const INT4 column = g_CellStore.integer(list + k);
+        GroupingColumn c;
+        c.text = mScanVariableHoldsText(COLUMN_VARIABLE, column);
+        const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+        for (std::size_t r = 1; r <= rows; ++r) {
+            const INT4 row = static_cast<INT4>(r);
+            if (c.text) {
+                char field[120];
+                INT4 trimmed = 0;
+                mGetLabelText(-column, row, 0, field, 120, trimmed, g_CellStore);
+                c.texts.emplace_back(field, static_cast<std::size_t>(std::max(trimmed, 0)));
+            } else {
+                c.numbers.push_back(row <= n ? g_CellStore.real(offset + row) : kMissingValue);
+            }
+        }
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+// The points of each group (group 1 holds all points when there is no grouping), present ones
+// only; `groupValues` the legend's values of the groups.
+std::vector<std::vector<std::size_t>> groupPoints(const PlotData& d,
+                                                  const std::vector<GroupingColumn>& columns,
+                                                  std::vector<LegendColumn>& groupValues) {
+    std::vector<INT4> pointGroup(d.x.size(), 1);
+    INT4 groupCount = 1;
+    if (!columns.empty()) {
+        mFormGroups(columns, pointGroup, groupValues);
+        groupCount = 0;
+        for (const INT4 g : pointGroup)
+            groupCount = std::max(groupCount, g);
+    }
+    std::vector<std::vector<std::size_t>> groups(static_cast<std::size_t>(groupCount));
+    for (std::size_t i = 0; i < d.x.size() && i < pointGroup.size(); ++i)
+        if (pointGroup[i] > 0 && d.x[i] != kMissingValue && d.y[i] != kMissingValue)
+            groups[static_cast<std::size_t>(pointGroup[i] - 1)].push_back(i);
+    return groups;
+}
+
+// The points of a group in the element's order: 1 by x, 2 by y, 0 as in the worksheet.
+void orderPoints(const PlotData& d, INT4 order, std::vector<std::size_t>& which) {
+    if (order == 0)
+        return;
+    const std::vector<double>& key = order == 2 ? d.y : d.x;
+    std::stable_sort(which.begin(), which.end(),
+                     [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+}
+
+// The base of group g: its entry of the BASE list (cycled), else the low end of the axis scale.
+double baseOf(const PlotElementState& s, INT4 group, INT4 axis) {
+    if (s.base.count > 0 && s.base.index > 0) {
+        const INT4 k = (group - 1) % s.base.count + 1;
+        const double v = axisValue(axis, g_CellStore.real(s.base.index + k));
+        if (v != kMissingValue)
+            return v;
+    }
+    return g_AxisScaleMin[axis - 1];
+}
+
+LinePoints figurePoints(const PlotData& d, const std::vector<std::size_t>& which) {
+    LinePoints p;
+    for (const std::size_t i : which) {
+        p.x.push_back(mTickPosition(1, d.x[i]));
+        p.y.push_back(mTickPosition(2, d.y[i]));
+    }
+    return p;
+}
+
+// The base point of each point: on the base line across axis `direction` (2: y = base).
+LinePoints basePoints(const PlotData& d, const std::vector<std::size_t>& which, INT4 direction, double base) {
+    LinePoints p;
+    for (const std::size_t i : which) {
+        p.x.push_back(mTickPosition(1, direction == 1 ? base : d.x[i]));
+        p.y.push_back(mTickPosition(2, direction == 1 ? d.y[i] : base));
+    }
+    return p;
+}
+
+enum class Shape { Connect, Project, Area };
+
+void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::vector<std::size_t> which,
+               INT4 group) {
+    INT4 changed = 0;
+    const INT4 direction = s.direction == 1 ? 1 : 2;
+    if (shape == Shape::Project) {
+        mSetLineColor(1);
+        mSelectLineAttrs(group, 1, changed, g_CellStore);
+        mDrawRunProjections(figurePoints(d, which),
+                            basePoints(d, which, direction, baseOf(s, group, 3 - direction)));
+        return;
+    }
+    const INT4 order = s.order == -9 ? (shape == Shape::Area && direction == 1 ? 2 : 1) : s.order;
+    orderPoints(d, order, which);
+    const LinePoints run = mSteppedPoints(figurePoints(d, which), s.step, order != 2);
+    if (shape == Shape::Connect) {
+        mSetLineColor(1);
+        mSelectLineAttrs(group, 1, changed, g_CellStore);
+        if (run.x.size() >= 2)
+            mDrawRunLine(run);
+        return;
+    }
+    if (run.x.empty())
+        return;
+    // the area closes on the base line below the first and the last point of the run
+    const double base = baseOf(s, group, 3 - direction);
+    const double b = mTickPosition(3 - direction, base);
+    LinePoints ends;
+    ends.x = {direction == 1 ? b : run.x.front(), direction == 1 ? b : run.x.back()};
+    ends.y = {direction == 1 ? run.y.front() : b, direction == 1 ? run.y.back() : b};
+    mSetFaceColor(1);
+    mSelectFillAttrs(group, 1, changed, g_CellStore);
+    mDrawRunArea(run, ends);
+}
+
+// One CONNECT, PROJECT or AREA element: a numbered segment of its kind under "Object/Data" with
+// one "Group" segment per group, and the matching legend entries.
+void drawLineElement(Shape shape, INT4 record, const PlotData& d) {
+    const char* prefix = shape == Shape::Connect ? "Connect" : shape == Shape::Project ? "Project" : "Area";
+    const PlotElementState& s = shape == Shape::Connect   ? g_GraphDraw.connect
+                                : shape == Shape::Project ? g_GraphDraw.project
+                                                          : g_GraphDraw.area;
+    const std::vector<GroupingColumn> columns = groupingOf(record, d.x.size());
+    std::vector<LegendColumn> values;
+    const std::vector<std::vector<std::size_t>> groups = groupPoints(d, columns, values);
+    const INT4 kind = shape == Shape::Area ? LEGEND_BOX : LEGEND_LINE;
+    const bool legend = mShouldDrawText() != 0 && !columns.empty();
+    GrKey legendKey = 0;
+    LegendPositions table;
+    if (legend) {
+        mOpenNumberedSegment("Region/Legend", prefix);
+        legendKey = mGrSegmentKey(GrText("."));
+        mPlaceTextLines(kind, values, table);
+        mCloseDrawingSegment();
+    }
+    mOpenNumberedSegment("Object/Data", prefix);
+    mSetClipRegion();
+    const INT4 last = static_cast<INT4>(groups.size());
+    for (INT4 g = 1; g <= last && mGetErrorCount() == 0; ++g) {
+        if (mCheckGraphInterrupt() != 0)
+            break;
+        if (!columns.empty())
+            mOpenNumberedSegment(".", "Group");
+        drawShape(shape, s, d, groups[static_cast<std::size_t>(g - 1)], g);
+        if (legend) {
+            mGrOpenSegmentByKey(legendKey);
+            mOpenNumberedSegment(".", "Group");
+            INT4 changed = 0;
+            if (shape == Shape::Area) {
+                mSetFaceColor(1);
+                mSelectFillAttrs(g, 1, changed, g_CellStore);
+            } else {
+                mSetLineColor(1);
+                mSelectLineAttrs(g, 1, changed, g_CellStore);
+            }
+            mPlaceTextBlock(kind, g, last, "", values, table);
+            mCloseDrawingSegment();
+            mCloseDrawingSegment();
+        }
+        if (!columns.empty())
+            mCloseDrawingSegment();
+    }
+    mCloseDrawingSegment();
+}
+
+void drawSymbols(INT4 record, const PlotData& d) {
+    SymbolPoints points;
+    points.x = d.x;
+    points.y = d.y;
+    points.rows = d.rows;
+    points.groups = groupingOf(record, d.x.size());
+    for (INT4 a = 0; a < 2; ++a) {
+        double* range = a == 0 ? g_SymbolSettings.xRange : g_SymbolSettings.yRange;
+        range[0] = g_AxisScaleMin[a];
+        range[1] = g_AxisScaleMax[a];
+    }
+    mDrawSymbolsAndLegend(1, points);
+}
+
+void drawElements(const GraphDimensionResult* dims) {
+    const PlotData d = plotData(dims);
+    for (const FoundRecord& f : mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore)) {
+        if (mGetErrorCount() > 0)
+            return;
+        const INT4 code = kElementCodes[f.which - 1];
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        switch (code) {
+        case GREC_SYMBOL_ELEMENT:
+            drawSymbols(f.record, d);
+            break;
+        case GREC_PROJECT:
+            drawLineElement(Shape::Project, f.record, d);
+            break;
+        case GREC_AREA:
+            drawLineElement(Shape::Area, f.record, d);
+            break;
+        default:
+            drawLineElement(Shape::Connect, f.record, d);
+            break;
+        }
+    }
+}
+
+bool jitterWanted() {
+    return (g_PlotJitter[0] != kMissingValue && g_PlotJitter[0] > 0) ||
+           (g_PlotJitter[1] != kMissingValue && g_PlotJitter[1] > 0);
+}
+
+} // namespace
+
+void mApplyPlotJitter(CellStore& store) {
+    for (INT4 g = 1; g <= g_GraphCount && mGetErrorCount() == 0; ++g) {
+        GraphDimensionResult dims[3];
+        mGetRequestGraph(g, dims, store);
+        for (INT4 a = 0; a < 2; ++a) {
+            const double f = g_PlotJitter[a];
+            const GraphDimensionResult& c = dims[a];
+            if (f == kMissingValue || !(f > 0) || c.indexFlag != 0 || c.offset <= 0 || c.rows <= 0)
+                continue;
+            double low = 0, high = 0;
+            bool any = false;
+            for (INT4 r = 1; r <= c.rows; ++r) {
+                const double v = store.real(c.offset + r);
+                if (v == kMissingValue)
+                    continue;
+                low = any ? std::min(low, v) : v;
+                high = any ? std::max(high, v) : v;
+                any = true;
+            }
+            INT4 copy = 0;
+            mAllocWorkArea(c.rows, WORK_REAL, copy);
+            if (copy <= 0 || mGetErrorCount() > 0)
+                return;
+            const double reach = f * (high - low);
+            INT4 unused = 0;
+            for (INT4 r = 1; r <= c.rows; ++r) {
+                const double v = store.real(c.offset + r);
+                store.setReal(copy + r,
+                              v == kMissingValue ? v : v + reach * (2.0 * mRandomUniform(unused) - 1.0));
+            }
+            mSetGraphDimOffset(g, a + 1, copy, store);
+        }
+    }
+}
+
+void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]) {
+    if (mGetErrorCount() > 0)
+        return;
+    GraphDimensionResult dims[3] = {dimensions[0], dimensions[1], dimensions[2]};
+    if (origin == 0 && g_GraphNumber <= 1 && jitterWanted()) {
+        mApplyPlotJitter(g_CellStore);
+        mGetRequestGraph(std::max<INT4>(g_GraphNumber, 1), dims, g_CellStore);
+        std::copy(dims, dims + 3, g_GraphRequest.dimension);
+    }
+    const bool elements = !mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore).empty();
+    mDrawRequestGraph(DRAWER_PLOT, dims, elements ? drawElements : nullptr);
+}

@@ -1,0 +1,17 @@
+// The scatter plot's graph: its data elements (symbols, connect lines, projection lines and
+// areas) drawn group by group in the order they were given, each with its legend entries; the
+// plain graph of markers when no element was given. Jitter displaces copies of the points before
+// the first graph is scaled; the worksheet's columns stay as they are.
+#pragma once
+#include "base/types.h"
+#include "graph/graph_request.h"
+
+class CellStore;
+
+// Draws the current graph; `origin` 0 for a typed command.
+void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]);
+// For every graph of the request, each data column of an axis with a jitter fraction f is
+// replaced by a copy in a work area whose values move by a uniform amount in (-f r, f r), r the
+// column's data range; the numbers come from the system's random generator, so a given random
+// base gives the same picture.
+void mApplyPlotJitter(CellStore& store);

@@ -1,0 +1,123 @@
+#include "graph/plot_elements.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/subcommand_reader.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/keyword_levels.h"
+#include "graph/range_error.h"
+#include "graph/subcommand_args.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "worksheet/cell_store.h"
+
+#include <vector>
+
+const char kPlotKeywordWords[kPlotKeywordCount][5] = {"SYMB", "CONN", "PROJ", "AREA", "JITT", "NOJI"};
+// The elements take up to three grouping columns, numeric or text (more are refused by the grouping reader
+// with its own message); JITTER none or two reals.
+const INT4 kPlotKeywordCodes[kPlotKeywordCount] = {10920, 10920, 10920, 10920, 211, 0};
+
+INT4 (*g_ChartLineRecordCode)() = nullptr;
+
+double g_PlotJitter[3] = {kMissingValue, kMissingValue, kMissingValue};
+
+namespace {
+
+constexpr double kDefaultJitter = 0.025;
+// Any number of values in the attribute lists: one per group.
+constexpr INT4 kListKind = 3, kAnyCount = -1;
+
+// Opens the element's record with its grouping reference, reads its attribute level and closes
+// it. A refused grouping writes no record.
+void groupedElement(INT4 code, const std::vector<LevelTable>& tables, INT4& ignored, INT4& abort,
+                    CellStore& store) {
+    INT4 groups[2] = {0, 0};
+    mReadGroupColumns(groups, ignored, abort, store);
+    if (ignored != 0 || mGetErrorCount() > 0)
+        return;
+    const double body[] = {static_cast<double>(groups[0]), static_cast<double>(groups[1])};
+    mOpenSubcmdRecord(code, body, 2, store);
+    mReadKeywordLevel(tables);
+    mCloseSubcmdRecord(store);
+}
+
+} // namespace
+
+void mReadPlotSymbolElement(INT4& ignored, INT4& abort, CellStore& store) {
+    groupedElement(GREC_SYMBOL_ELEMENT, {mSymbolAttrTable(kAnyCount)}, ignored, abort, store);
+}
+
+void mReadConnectElement(INT4& ignored, INT4& abort, CellStore& store) {
+    mResetSubcmdFlags();
+    const INT4 code = g_ChartLineRecordCode != nullptr ? g_ChartLineRecordCode() : GREC_CONNECT;
+    groupedElement(code, {mLineAttrTable(kListKind, kAnyCount), mStepOrderTable(true)}, ignored, abort,
+                   store);
+}
+
+void mReadProjectElement(INT4& ignored, INT4& abort, CellStore& store) {
+    groupedElement(GREC_PROJECT, {mLineAttrTable(kListKind, kAnyCount), mDirectionBaseTable(0, 1)}, ignored,
+                   abort, store);
+}
+
+void mReadAreaElement(INT4& ignored, INT4& abort, CellStore& store) {
+    mResetSubcmdFlags();
+    groupedElement(GREC_AREA,
+                   {mFillAttrTable(kListKind, kAnyCount), mDirectionBaseTable(0, 1), mStepOrderTable(true)},
+                   ignored, abort, store);
+}
+
+void mResetPlotJitter() {
+    for (double& f : g_PlotJitter)
+        f = kMissingValue;
+}
+
+void mReadPlotJitter(INT4& ignored, INT4& abort) {
+    ignored = abort = 0;
+    const INT4 count = mGetNumberOfArgs();
+    if (count == 0) {
+        g_PlotJitter[0] = g_PlotJitter[1] = kDefaultJitter;
+        return;
+    }
+    if (count != 2) {
+        mIgnoreSubcommand(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
+        return;
+    }
+    const double x = mGetArgReal(1), y = mGetArgReal(2);
+    if (!(x >= 0.0 && x <= 1.0) || !(y >= 0.0 && y <= 1.0)) {
+        mReportRangeError(1, 0.0, 1.0, 1);
+        mIgnoreSubcommand(0, ignored, abort);
+        return;
+    }
+    g_PlotJitter[0] = x;
+    g_PlotJitter[1] = y;
+}
+
+void mApplyPlotKeyword(const INT4& position, INT4& ignored, INT4& abort, CellStore& store) {
+    ignored = abort = 0;
+    g_GraphDraw.elementSeen = 1;
+    switch (position) {
+    case PKEY_SYMBOL:
+        mReadPlotSymbolElement(ignored, abort, store);
+        return;
+    case PKEY_CONNECT:
+        mReadConnectElement(ignored, abort, store);
+        return;
+    case PKEY_PROJECT:
+        mReadProjectElement(ignored, abort, store);
+        return;
+    case PKEY_AREA:
+        mReadAreaElement(ignored, abort, store);
+        return;
+    case PKEY_JITTER:
+        mReadPlotJitter(ignored, abort);
+        return;
+    case PKEY_NOJITTER:
+        mResetPlotJitter();
+        return;
+    default:
+        return;
+    }
+}

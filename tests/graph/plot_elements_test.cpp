@@ -1,0 +1,281 @@
+// The data elements of PLOT typed with their subcommands: the records and items SYMBOL, CONNECT,
+// PROJECT and AREA leave, their refusals, JITTER, and the lines, areas and legend entries they
+// draw (golden dumps of small graphs; KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate
+// change).
+#include "data/register_data_commands.h"
+#include "graph/data_lines.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "graph/plot_elements.h"
+#include "host/gfx/gfx.h"
+#include "services/random.h"
+#include "stats/control_charts/chart_line_code.h"
+#include "support/command_session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+constexpr double M = kMissingValue;
+
+void expectGolden(const std::string& name, const std::string& dump) {
+    const std::string path = std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
+    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path) << dump;
+        return;
+    }
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(dump, ss.str()) << name;
+}
+
+GraphItem item(INT4 code, std::vector<double> values) {
+    return GraphItem{code, std::move(values), ""};
+}
+
+// The lines "marker: (x y 0)" of a dump, as (x, y) pairs.
+std::vector<std::pair<double, double>> markers(const std::string& dump) {
+    std::vector<std::pair<double, double>> out;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("marker: (");
+        if (at == std::string::npos)
+            continue;
+        std::istringstream xy(line.substr(at + 9));
+        double x = 0, y = 0;
+        xy >> x >> y;
+        out.emplace_back(x, y);
+    }
+    return out;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class PlotElementsTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterDataCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        setColumn(1, {1, 2, 3, 4, 5, 6});
+        setColumn(2, {2, 4, 3, 5, 7, 6});
+        setColumn(3, {1, 2, 1, 2, 1, 2});
+        setColumn(4, {1, 2, 3});
+    }
+    // PLOT C2*C1 with the subcommand lines (the last ends in "."); the session text.
+    std::string plot(const std::vector<std::string>& subcommands) {
+        std::vector<std::string> lines = {"PLOT C2*C1" + std::string(subcommands.empty() ? "" : ";")};
+        lines.insert(lines.end(), subcommands.begin(), subcommands.end());
+        return joined(run(lines));
+    }
+    // The element records of the last command, the grouping reference as its column count only.
+    static std::vector<GraphRecord> elements() {
+        std::vector<GraphRecord> out;
+        for (GraphRecord r : mGraphCommandRecords()) {
+            if (r.code != GREC_SYMBOL_ELEMENT && (r.code < 52 || r.code > 57))
+                continue;
+            r.values.resize(1);
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+    static std::string lastWindow(const std::string& below) {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1) + below);
+    }
+};
+
+TEST_F(PlotElementsTest, ElementsBecomeRecordsWithTheirGroupsAndItems) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<GraphRecord> want;
+    };
+    const std::vector<Case> cases = {
+        {"CONNECT alone", {"CONNECT."}, {{GREC_CONNECT, {0}, "", {}}}},
+        {"CONNECT by one group with line lists, step and order",
+         {"CONNECT C3;", "TYPE 1 2;", "COLOR 2 3;", "SIZE 2;", "STEP 1;", "ORDER 2."},
+         {{GREC_CONNECT,
+           {1},
+           "",
+           {item(103, {1, 2}), item(104, {2, 3}), item(105, {2}), item(521, {1}), item(522, {2})}}}},
+        {"PROJECT with direction and base",
+         {"PROJECT C3;", "DIRECTION 1;", "BASE 0 1;", "COLOR 4."},
+         {{GREC_PROJECT, {1}, "", {item(550, {1}), item(551, {0, 1}), item(104, {4})}}}},
+        {"AREA with fill and edge lists and a straight line",
+         {"AREA C3 C1;", "TYPE 1;", "COLOR 4 5;", "ETYPE 2;", "STRAIGHT."},
+         {{GREC_AREA, {2}, "", {item(110, {1}), item(111, {4, 5}), item(112, {2}), item(523, {})}}}},
+        {"SYMBOL by groups",
+         {"SYMBOL C3;", "TYPE 2 3;", "COLOR 1."},
+         {{GREC_SYMBOL_ELEMENT, {1}, "", {item(505, {2, 3}), item(506, {1})}}}},
+        {"elements keep their order; a graph-level word ends an element's level",
+         {"AREA;", "CONNECT;", "TITLE 'T';", "SYMBOL."},
+         {{GREC_AREA, {0}, "", {}}, {GREC_CONNECT, {0}, "", {}}, {GREC_SYMBOL_ELEMENT, {0}, "", {}}}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = plot(c.lines);
+        EXPECT_EQ(elements(), c.want) << c.name << "\n" << text;
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << c.name << "\n" << text;
+    }
+}
+
+TEST_F(PlotElementsTest, ConnectTakesTheControlChartsRecordCodeWhileOneReadsIt) {
+    g_ChartConnectReading = 1;
+    plot({"CONNECT."});
+    g_ChartConnectReading = 0;
+    ASSERT_EQ(elements().size(), 1u);
+    EXPECT_EQ(elements()[0].code, GREC_CONNECT_ELEMENT);
+    plot({"CONNECT."});
+    EXPECT_EQ(elements()[0].code, GREC_CONNECT);
+}
+
+TEST_F(PlotElementsTest, RefusedLinesNameTheirMessage) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* message;
+        std::size_t records; // element records left
+    };
+    const std::vector<Case> cases = {
+        {{"CONNECT C3 C4 C1 C2."}, "3 is the maximum number of grouping variables.", 0},
+        {{"CONNECT C4."}, "Column lengths not equal.", 0},
+        {{"AREA C3 C3."}, "Group variables must be distinct.", 0},
+        {{"CONNECT;", "STEP 2."}, "Specify an integer value between -1 and 1 inclusive.", 1},
+        {{"CONNECT;", "STEP 0;", "ORDER 0."}, "ORDER 0 is not allowed with STEP 0.", 1},
+        {{"PROJECT;", "DIRECTION 3."}, "Specify an integer value between 1 and 2 inclusive.", 1},
+        {{"JITTER 0.1."}, "1 is an illegal number of arguments.", 0},
+        {{"JITTER 2 0.1."}, "Specify a value between 0 and 1 inclusive.", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string text = plot(c.lines);
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.lines[0] << "\n" << text;
+        EXPECT_EQ(elements().size(), c.records) << c.lines[0];
+    }
+}
+
+TEST_F(PlotElementsTest, JitterFractions) {
+    struct Case {
+        std::vector<std::string> lines;
+        double x, y;
+    };
+    const std::vector<Case> cases = {
+        {{"JITTER."}, 0.025, 0.025},
+        {{"JITTER 0.1 0."}, 0.1, 0},
+        {{"JITTER;", "NOJITTER."}, M, M},
+        {{"JITTER 0.3 0.2;", "JITTER 2 2."}, 0.3, 0.2}, // the refused line leaves the fractions
+    };
+    for (const Case& c : cases) {
+        plot(c.lines);
+        EXPECT_EQ(g_PlotJitter[0], c.x) << c.lines[0];
+        EXPECT_EQ(g_PlotJitter[1], c.y) << c.lines[0];
+    }
+}
+
+TEST_F(PlotElementsTest, JitterMovesCopiesOfThePointsReproducibly) {
+    plot({});
+    const auto plain = markers(lastWindow("/Figure1/Object/Data"));
+    ASSERT_EQ(plain.size(), 6u);
+    mSetRandomBase(7);
+    plot({"JITTER 0.2 0."});
+    const auto moved = markers(lastWindow("/Figure1/Object/Data"));
+    mSetRandomBase(7);
+    plot({"JITTER 0.2 0."});
+    EXPECT_EQ(markers(lastWindow("/Figure1/Object/Data")), moved);
+    ASSERT_EQ(moved.size(), plain.size());
+    INT4 shifted = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(moved[i].second, plain[i].second) << i; // y is not jittered
+        shifted += moved[i].first != plain[i].first ? 1 : 0;
+    }
+    EXPECT_GT(shifted, 0);
+    // the worksheet keeps its values
+    EXPECT_EQ(column(1), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(column(2), (std::vector<double>{2, 4, 3, 5, 7, 6}));
+}
+
+TEST_F(PlotElementsTest, ElementsReplaceTheDefaultMarkers) {
+    plot({"CONNECT."});
+    EXPECT_TRUE(markers(lastWindow("/Figure1/Object/Data")).empty());
+    plot({"CONNECT;", "SYMBOL."});
+    EXPECT_EQ(markers(lastWindow("/Figure1/Object/Data")).size(), 6u);
+}
+
+TEST(SteppedPointsTest, StepStyles) {
+    struct Case {
+        const char* name;
+        INT4 step;
+        bool alongX;
+        LinePoints want;
+    };
+    const LinePoints run{{0, 2}, {0, 1}};
+    const std::vector<Case> cases = {
+        {"straight", STEP_NONE, true, run},
+        {"the value holds until the next point", STEP_AFTER, true, {{0, 2, 2}, {0, 0, 1}}},
+        {"the next value starts at the point", STEP_BEFORE, true, {{0, 0, 2}, {0, 1, 1}}},
+        {"the step midway", STEP_MIDWAY, true, {{0, 1, 1, 2}, {0, 0, 1, 1}}},
+        {"along the y axis", STEP_AFTER, false, {{0, 0, 2}, {0, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        const LinePoints got = mSteppedPoints(run, c.step, c.alongX);
+        EXPECT_EQ(got.x, c.want.x) << c.name;
+        EXPECT_EQ(got.y, c.want.y) << c.name;
+    }
+}
+
+TEST_F(PlotElementsTest, TextColumnsGroupTheirRowsByText) {
+    std::vector<std::string> lines;
+    const char* texts[] = {"lo", "hi", "lo", "hi", "lo", "hi"};
+    for (INT4 r = 1; r <= 6; ++r)
+        lines.push_back("LET C5(" + std::to_string(r) + ") = \"" + texts[r - 1] + "\"");
+    run(lines);
+    const std::string text = plot({"CONNECT C5."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const std::string data = lastWindow("/Figure1/Object/Data/Connect1");
+    // groups in the order of their texts: "hi" (rows 2, 4, 6) first
+    EXPECT_EQ(occurrences(data, "polyline 3"), 2u) << data;
+    const std::string legend = lastWindow("/Figure1/Region/Legend");
+    const std::size_t hi = legend.find("\"hi"), lo = legend.find("\"lo");
+    ASSERT_NE(hi, std::string::npos) << legend;
+    ASSERT_NE(lo, std::string::npos) << legend;
+    EXPECT_LT(hi, lo);
+}
+
+TEST_F(PlotElementsTest, GoldenDrawings) {
+    struct Case {
+        const char* golden;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        // two groups, each joined in x order, with line types 1 and 2 and their legend entries
+        {"plot_connect_groups.txt", {"CONNECT C3;", "TYPE 1 2;", "COLOR 2 3."}},
+        // the values hold until the next point; the rows in worksheet order (ORDER 0)
+        {"plot_connect_step.txt", {"CONNECT;", "STEP 1;", "ORDER 0."}},
+        // vertical lines down to the base 1
+        {"plot_project.txt", {"PROJECT;", "BASE 1."}},
+        // the areas under each group's line down to the low end of the y scale, legend boxes
+        {"plot_area_groups.txt", {"AREA C3;", "COLOR 4 5."}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = plot(c.lines);
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << c.golden << "\n" << text;
+        expectGolden(c.golden, lastWindow("/Figure1/Object/Data") + lastWindow("/Figure1/Region/Legend"));
+    }
+}
+
+} // namespace
+} // namespace ksxtest
