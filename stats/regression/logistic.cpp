@@ -36,6 +36,7 @@
 #include "worksheet/engine_names.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/var_storage.h"
+#include "worksheet/variable_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1061,13 +1062,16 @@ void storeMultinomialDiagnostics(const LogisticFit& fit) {
     storePerPattern(S.storeTrials, m);
 }
 
-// One scatter plot of a diagnostic statistic against the probability or the leverage, each axis
-// widened by a tenth of its range.
+// One scatter plot of a diagnostic statistic (the temporary column `yColumn`) against the
+// probability or the leverage (`xColumn`), each axis widened by a tenth of its range.
 void plotDiagnostic(INT4 xColumn, INT4 yColumn, const std::vector<double>& x, const std::vector<double>& y,
                     std::string_view title, std::string_view shortName, std::string_view xLabel,
                     std::string_view yLabel) {
     mResetGraphRequest();
-    mAddGraphToRequest(yColumn, yColumn, static_cast<INT4>(y.size()), DRAWER_PLOT);
+    INT4 previous = 0;
+    mAddGraphToRequest(previous, xColumn, yColumn, mGetVarOffsetByRef(COLUMN_VARIABLE, xColumn),
+                       mGetVarOffsetByRef(COLUMN_VARIABLE, yColumn), static_cast<INT4>(y.size()), 0, 0,
+                       g_CellStore);
     mMarkRequestText(std::string(shortName) + "<");
     mBeginRequestRecords();
     mAddTextRecord(std::string(title) + "<");
@@ -1087,14 +1091,6 @@ void plotDiagnostic(INT4 xColumn, INT4 yColumn, const std::vector<double>& x, co
     mAddTextItem(std::string(xLabel) + "<");
     range(y, 2);
     mAddTextItem(std::string(yLabel) + "<");
-    std::vector<double> xs, ys;
-    for (std::size_t i = 0; i < x.size(); ++i)
-        if (!isMissing(x[i]) && !isMissing(y[i])) {
-            xs.push_back(x[i]);
-            ys.push_back(y[i]);
-        }
-    mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(xs.size()), xs.data(), ys.data());
-    (void)xColumn;
     mRunPlotRequest();
 }
 

@@ -2,6 +2,7 @@
 // with the titles, axis labels and one point per pattern; none when the model has only factors.
 #include "graph/graph_request.h"
 #include "stats/regression/regression_session.h"
+#include "worksheet/cell_store.h"
 
 #include <algorithm>
 #include <string>
@@ -30,11 +31,14 @@ TEST_F(LogisticPlotsTest, OneScatterPlotPerRequestInTableOrder) {
     EXPECT_EQ(graphs[1].requestText, "Delta Beta versus Hi");
     for (const DrawnGraph& g : graphs) {
         EXPECT_EQ(g.drawer, DRAWER_PLOT);
-        // 10 patterns: two cars share mpg 21 and two 22.8
-        const auto points = std::find_if(g.records.begin(), g.records.end(),
-                                         [](const GraphRecord& r) { return r.code == GREC_SYMBOLS; });
-        ASSERT_NE(points, g.records.end());
-        EXPECT_EQ(points->values.size(), 2u * 10u);
+        // one point per pattern, the statistic against the probability or leverage: 10 patterns
+        // (two cars share mpg 21 and two 22.8), no index axis and no second set of points
+        EXPECT_EQ(g.dimension[1].rows, 10);
+        EXPECT_EQ(g.dimension[0].indexFlag, 0);
+        EXPECT_GT(g.dimension[0].offset, 0);
+        EXPECT_EQ(std::count_if(g.records.begin(), g.records.end(),
+                                [](const GraphRecord& r) { return r.code == GREC_SYMBOLS; }),
+                  0);
     }
     EXPECT_EQ(graphs[0].records[1].text, "Delta Chi-Square versus Probability");
 }
