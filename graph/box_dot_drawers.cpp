@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -234,10 +235,10 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     const RowValues values = rowValues(dimensions, k);
     mResetTickResults();
     AxisScaleState& s = g_AxisScaleState;
+    const AxisScaleState saved = s;
     std::snprintf(s.graphType, sizeof s.graphType, "%s", boxes ? "BOXP" : "DOTP");
     g_FrameGraph.histogram = 0;
     // the second axis shows the rows: their names as category labels, none for a single row
-    const AxisScaleState saved = s;
     s.index[1] = 1;
     s.categoryCount[1] = k > 1 ? static_cast<INT4>(k) : 0;
     s.categoryTexts[1] = k > 1 ? g_rows.names : std::vector<std::string>{};
@@ -247,7 +248,9 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
         g_GraphState.yMinimum = g_rows.bottom;
     if (g_GraphState.yMaximum == kMissingValue)
         g_GraphState.yMaximum = g_rows.top > 0 ? g_rows.top : static_cast<double>(k) + 0.5;
+    // what this graph set goes back, so that later graphs of other kinds do not inherit it
     auto restore = [&] {
+        std::memcpy(s.graphType, saved.graphType, sizeof s.graphType);
         s.index[1] = saved.index[1];
         s.categoryCount[1] = saved.categoryCount[1];
         s.categoryTexts[1] = saved.categoryTexts[1];

@@ -2,7 +2,8 @@
 // quartile rule (against R and against DESCRIBE's quartiles), the stacking bins of dots, what
 // each request draws (rows, titles, interval marks, the row subset), and golden dumps of the
 // segment tree of a one-sample boxplot with its interval, a two-sample dotplot and a one-way
-// group boxplot (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
+// group boxplot (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change; KSX_PICTURES=dir
+// also writes each of these graphs there as a PNG picture to look at).
 #include "graph/box_dot_drawers.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
