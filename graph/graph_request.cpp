@@ -82,7 +82,9 @@ void run(INT4 drawer, const char* type) {
         if (static_cast<std::size_t>(g) <= g_entries.size())
             d.graph = g_entries[static_cast<std::size_t>(g - 1)];
         std::copy(dims, dims + 3, d.dimension);
-        d.data = dimensionData(dims[1], d.graph.count);
+        // the values that a dotplot or boxplot shows lie along its first axis
+        const bool rows = drawer == DRAWER_DOTPLOT || drawer == DRAWER_BOXPLOT;
+        d.data = dimensionData(dims[rows ? 0 : 1], d.graph.count);
         d.records = records;
         d.state = g_GraphState;
         g_drawn.push_back(std::move(d));
@@ -418,6 +420,10 @@ void mRunPlotRequest() {
 
 void mRunBoxplotRequest() {
     run(DRAWER_BOXPLOT, "BOXP");
+}
+
+void mRunDotplotRequest() {
+    run(DRAWER_DOTPLOT, "DOTP");
 }
 
 void mRunChartRequest() {

@@ -151,7 +151,13 @@ extern GraphRequestState g_GraphRequest;
 extern GraphState g_GraphState;
 
 // The kinds of drawer a run routine hands a graph to.
-enum : INT4 { DRAWER_HISTOGRAM = 1, DRAWER_PLOT = 2, DRAWER_BOXPLOT = 3, DRAWER_CHART = 4 };
+enum : INT4 {
+    DRAWER_HISTOGRAM = 1,
+    DRAWER_PLOT = 2,
+    DRAWER_BOXPLOT = 3,
+    DRAWER_CHART = 4,
+    DRAWER_DOTPLOT = 5
+};
 
 // A graph as a drawer ran it.
 struct DrawnGraph {
@@ -159,7 +165,7 @@ struct DrawnGraph {
     std::string requestText;
     GraphEntry graph;
     GraphDimensionResult dimension[3];
-    std::vector<double> data; // the values of the graph's variable (dimension 2)
+    std::vector<double> data; // the values of the graph's variable (dimension 2; 1 for dotplots and boxplots)
     std::vector<GraphRecord> records;
     GraphState state;
 };
@@ -281,6 +287,7 @@ INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset);
 // ---- running
 void mRunPlotRequest();
 void mRunBoxplotRequest();
+void mRunDotplotRequest();
 void mRunChartRequest();
 void mRunHistogramRequest();
 void mSetRequestOption(const INT4& option);

@@ -7,10 +7,10 @@ namespace {
 void plot(INT4 mode, INT4 count, const INT4* columns, INT4 kind, CellStore& store) {
     if (mode == GROUP_PLOT_STACKED) {
         if (count >= 2)
-            mPlotSampleDotBox(1, &columns[0], columns[1], kind, store);
+            mPlotSampleDotBoxWithMeans(1, &columns[0], columns[1], kind, store);
         return;
     }
-    mPlotSampleDotBox(count, columns, 0, kind, store);
+    mPlotSampleDotBoxWithMeans(count, columns, 0, kind, store);
 }
 
 } // namespace

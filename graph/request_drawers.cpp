@@ -2,6 +2,7 @@
 
 #include "graph/annotation.h"
 #include "graph/axis_scales_per_graph.h"
+#include "graph/box_dot_drawers.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
@@ -53,8 +54,6 @@ const char* graphType(INT4 drawer) {
     switch (drawer) {
     case DRAWER_HISTOGRAM:
         return "HIST";
-    case DRAWER_BOXPLOT:
-        return "BOXP";
     case DRAWER_CHART:
         return "CHAR";
     default:
@@ -73,6 +72,10 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
         if (g_GraphNumber <= 1)
             mResetHistogramSettings();
         mDrawHistogram(1, dimensions);
+        return;
+    }
+    if (drawer == DRAWER_DOTPLOT || drawer == DRAWER_BOXPLOT) {
+        mDrawSampleRows(drawer, dimensions);
         return;
     }
     mResetTickResults();

@@ -49,7 +49,7 @@ void requestTwoSample(INT4 graph, INT4 form, INT4 count, const INT4* columns, Ce
     for (INT4 p = 0; p + 1 < count; p += 2) {
         const INT4 plotted = subscripts ? 1 : 2;
         const INT4 by = subscripts ? columns[p + 1] : 0;
-        mPlotSampleDotBox(plotted, &columns[p], by, graph, store);
+        mPlotSampleDotBoxWithMeans(plotted, &columns[p], by, graph, store);
     }
 }
 
@@ -69,8 +69,15 @@ void mRequestOneSampleDotBoxplot(const INT4& kind, const double& percent, const 
     request.sigma = sigma;
     request.alternative = alternative;
     keep(request, count, columns, store);
-    const INT4 noBy = 0;
-    mPlotSampleDotBox(count, columns, noBy, request.graph, store);
+    SampleIntervalMarks marks;
+    marks.z = kind >= ONE_SAMPLE_Z_TEST_DOTPLOT;
+    marks.test = kind <= ONE_SAMPLE_T_TEST_BOXPLOT ||
+                 (kind >= ONE_SAMPLE_Z_TEST_DOTPLOT && kind <= ONE_SAMPLE_Z_TEST_BOXPLOT);
+    marks.percent = percent;
+    marks.testValue = testValue;
+    marks.sigma = sigma;
+    marks.alternative = alternative;
+    mPlotOneSampleDotBox(count, columns, request.graph, marks, store);
 }
 
 void mRequestTwoSampleDotplot(const INT4& form, const INT4& count, const INT4* columns, CellStore& store) {

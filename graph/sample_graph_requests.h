@@ -1,8 +1,8 @@
 // The dotplots and boxplots that the one-sample, paired and two-sample commands request after
 // their tables. Each routine keeps the request it received, with the help topic set for the
 // command's next graph and the values it read of each column (the rows that the row set admits),
-// in run order, and draws the samples' dotplots or boxplots. The one-sample graphs will carry the
-// command's interval or test; their request keeps what that needs.
+// in run order, and draws the samples' dotplots or boxplots: the one-sample graphs with the
+// command's interval or test, the two-sample graphs with the samples' means.
 #pragma once
 #include "base/types.h"
 

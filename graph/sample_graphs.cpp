@@ -29,37 +29,6 @@ std::vector<double> presentValues(INT4 column, CellStore& store) {
 
 } // namespace
 
-void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byColumn, const INT4& kind,
-                       CellStore& store) {
-    const INT4 size = -1;
-    mOpenGraphRequest(size);
-    std::string text = kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ";
-    for (INT4 i = 0; i < count; ++i)
-        text += (i > 0 ? ", " : "") + mColumnNameText(columns[i]);
-    if (byColumn > 0)
-        text += " by " + mColumnNameText(byColumn).substr(0, 8);
-    mMarkRequestText(text + "<");
-    for (INT4 i = 0; i < count; ++i) {
-        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, columns[i]);
-        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, columns[i]);
-        // Rows outside the row subset are missing: the rows stay aligned with the BY column.
-        std::vector<double> values(static_cast<std::size_t>(rows));
-        for (INT4 r = 1; r <= rows; ++r)
-            values[static_cast<std::size_t>(r - 1)] =
-                mIsRowInMask(r) != 0 ? store.real(offset + r) : kMissingValue;
-        const INT4 temp = mStoreTempColumn(values.data(), rows);
-        if (temp == 0)
-            break;
-        mResetGraphRequest();
-        mAddGraphToRequest(columns[i], temp, rows, kind);
-        mBeginRequestRecords();
-        mAddTextRecord(std::string(kind == SAMPLE_DOTPLOT ? "Dotplot of " : "Boxplot of ") +
-                       mColumnNameText(columns[i]) + "<");
-        mRunPlotRequest();
-    }
-    mCloseGraphRequest();
-}
-
 void mMeanInterval(const INT4& distribution, const INT4& column, const double& alpha, const double& sigma,
                    double& mean, double& lower, double& upper, CellStore& store) {
     const std::vector<double> values = presentValues(column, store);

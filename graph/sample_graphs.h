@@ -1,5 +1,7 @@
-// Graphs of samples that statistics commands request: dotplots and boxplots of columns, and
-// the mean with its confidence bounds that interval histograms show.
+// Graphs of samples that statistics commands request: dotplots and boxplots of columns (one row
+// per sample or level, drawn by the drawers of box_dot_drawers.h), those of the one-sample
+// commands with their interval, and the mean with its confidence bounds that interval histograms
+// and these graphs show.
 #pragma once
 #include "base/types.h"
 
@@ -10,10 +12,32 @@ class CellStore;
 enum : INT4 { SAMPLE_DOTPLOT = 1, SAMPLE_BOXPLOT = 2 };
 enum : INT4 { MEAN_INTERVAL_T = 1, MEAN_INTERVAL_Z = 5 };
 
-// One request of dotplots or boxplots of columns(0..count-1), by the levels of byColumn (0 =
-// none): one graph per column with the column's values as data.
+// One request of dotplots or boxplots (kind 1 or 2): without a BY column (0) one graph with a
+// row for each of columns(0..count-1); with one, a graph per column with a row for each level of
+// the BY column. The rows hold the values of the rows that the row mask admits.
 void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byColumn, const INT4& kind,
                        CellStore& store);
+// The same with the mean of each row marked.
+void mPlotSampleDotBoxWithMeans(const INT4& count, const INT4* columns, const INT4& byColumn,
+                                const INT4& kind, CellStore& store);
+
+// The interval (or bound) of a one-sample graph, drawn under its single row as the histograms
+// of the one-sample commands draw it: a bar between the bounds, "[" and "]" at the bounds that
+// the alternative keeps, the mean marked X-bar and, for a test, the hypothesised mean marked Ho.
+struct SampleIntervalMarks {
+    bool z = false;         // the normal interval with sigma, else the t interval
+    bool test = false;      // mark the hypothesised mean
+    double percent = 95.0;  // confidence, 0 < percent <= 100
+    double testValue = 0.0; // hypothesised mean
+    double sigma = 0.0;
+    INT4 alternative = 0; // -1, 0, +1
+};
+// One request of a dotplot or boxplot (kind 1 or 2) of each column, each its own graph with the
+// interval marks of its values; a second title line names the interval.
+void mPlotOneSampleDotBox(const INT4& count, const INT4* columns, const INT4& kind,
+                          const SampleIntervalMarks& marks, CellStore& store);
+// That second title line: "(with Ho and 95% t-confidence interval for the mean)" and the like.
+std::string mSampleIntervalTitle(const SampleIntervalMarks& marks);
 
 // The column's name without trailing blanks ("" when it has none).
 std::string mColumnNameText(INT4 column);

@@ -1,11 +1,10 @@
 // Graph requests of the statistical commands run through the drawers into the graphics kit: the
-// segment tree of a histogram, a dotplot and a time series plot with forecasts, against golden
+// segment tree of a histogram and a time series plot with forecasts, against golden
 // dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
 #include "data/register_data_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
-#include "graph/sample_graphs.h"
 #include "host/gfx/gfx.h"
 #include "stats/basic/histogram_requests.h"
 #include "stats/timeseries/register.h"
@@ -66,16 +65,6 @@ TEST_F(RequestGraphsTest, HistogramOfDescribe) {
     EXPECT_TRUE(mGraphWindows()[0].done);
     EXPECT_EQ(gfx::openSegmentCount(), 0);
     expectGolden("request_histogram.txt", tree(0));
-}
-
-TEST_F(RequestGraphsTest, DotplotsOfTwoColumnsAreTwoGraphs) {
-    setColumn(1, {1, 7, 2, 8});
-    setColumn(2, {3, kMissingValue, 5, 4});
-    const INT4 columns[] = {1, 2};
-    mPlotSampleDotBox(2, columns, 0, SAMPLE_DOTPLOT, g_CellStore);
-    ASSERT_EQ(mGetErrorCount(), 0);
-    ASSERT_EQ(mGraphWindows().size(), 2u);
-    expectGolden("request_dotplot.txt", tree(1));
 }
 
 TEST_F(RequestGraphsTest, TimeSeriesPlotWithForecasts) {

@@ -119,11 +119,11 @@ TEST_F(SampleGraphRequestsTest, CommandsRequestTheirGraphsInOrder) {
         ASSERT_EQ(mSampleGraphs().size(), c.graphs.size()) << context;
         for (std::size_t i = 0; i < c.graphs.size(); ++i)
             expectRequest(mSampleGraphs()[i], c.graphs[i], context);
-        // each request draws its samples: one graph per column, or per response of subscripts
+        // each request draws its samples: a one-sample graph per column, a two-sample graph
+        // per pair (both samples, or the response by its subscripts)
         std::size_t drawn = 0;
         for (const Expected& e : c.graphs)
-            drawn += e.source == TWO && e.kind == TWO_SAMPLE_FORM_SUBSCRIPTS ? e.columns.size() / 2
-                                                                             : e.columns.size();
+            drawn += e.source == TWO ? e.columns.size() / 2 : e.columns.size();
         EXPECT_EQ(mDrawnGraphs().size(), drawn) << context;
     }
 }

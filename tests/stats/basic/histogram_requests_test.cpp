@@ -3,7 +3,6 @@
 #include "basic_session.h"
 
 #include "graph/graph_request.h"
-#include "graph/sample_graphs.h"
 #include "stats/basic/histogram_requests.h"
 
 namespace ksxtest {
@@ -75,20 +74,6 @@ TEST_F(HistogramTest, ByGroupsShareIntervalsAndHonourTheRowSubset) {
     ASSERT_NE(find(first, GREC_INTERVALS), nullptr);
     EXPECT_EQ(find(first, GREC_INTERVALS)->values, find(second, GREC_INTERVALS)->values);
     EXPECT_LT(find(first, GREC_INTERVALS)->values.back(), 20.0); // the excluded 100 sets no interval
-}
-
-// Dotplots and boxplots keep every row so that the rows stay aligned with a BY column; rows
-// outside the row subset go in as missing.
-TEST_F(HistogramTest, DotplotsAndBoxplotsLeaveOutRowsOutsideTheSubset) {
-    setColumn(1, {1, 7, 2, 8, 100});
-    excludeRows(5, {5});
-    for (const INT4 kind : {SAMPLE_DOTPLOT, SAMPLE_BOXPLOT}) {
-        mResetGraphRequests();
-        const INT4 columns[] = {1};
-        mPlotSampleDotBox(1, columns, 0, kind, g_CellStore);
-        ASSERT_EQ(mDrawnGraphs().size(), 1u);
-        EXPECT_EQ(mDrawnGraphs()[0].data, (std::vector<double>{1, 7, 2, 8, NA})) << kind;
-    }
 }
 
 TEST_F(HistogramTest, IntervalKinds) {

@@ -201,8 +201,8 @@ TEST_F(SimpleCommandsTest, GraphRequestsDrawTheUsableColumns) {
     } cases[] = {
         {{"ONET C1 C2;", "GHIST."}, DRAWER_HISTOGRAM, 1},
         {{"ZINT 2 C1 C2;", "GHIST."}, DRAWER_HISTOGRAM, 1},
-        {{"TWOS C1 C1;", "GBOXPLOT."}, DRAWER_PLOT, 2},
-        {{"TWOT C1 C3;", "GDOTPLOT."}, DRAWER_PLOT, 1},
+        {{"TWOS C1 C1;", "GBOXPLOT."}, DRAWER_BOXPLOT, 1},
+        {{"TWOT C1 C3;", "GDOTPLOT."}, DRAWER_DOTPLOT, 1},
     };
     for (const Case& c : cases) {
         mResetGraphRequests();

@@ -1,0 +1,276 @@
+#include "graph/box_dot_drawers.h"
+
+#include "graph/annotation.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/clip_regions.h"
+#include "graph/graph_frame.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_state.h"
+#include "graph/kit_tools.h"
+#include "graph/tick_marks.h"
+#include "services/ksx_message.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+namespace {
+
+SampleRows g_rows;
+
+constexpr double kDotBins = 60.0;               // bins across the first axis's scale
+constexpr double kDotBase = 0.3;                // the first dot of a stack this much of a row below it
+constexpr double kRowFill = 0.75;               // part of a row's height the tallest stack may take
+constexpr double kBoxHalfHeight = 0.2;          // of a row
+constexpr double kMarkerUnit = 0.421875 * 0.03; // marker size 1 as a part of the window height
+constexpr INT4 kDotSymbol = 6;                  // filled circle
+constexpr INT4 kOutlierSymbol = 3;              // '*'
+constexpr INT4 kMeanSymbol = 9;                 // circle with a cross
+constexpr double kMarkSize = 1.2;               // outliers and means
+
+struct RowValues {
+    std::vector<std::vector<double>> rows; // the values of rows 1..k
+};
+
+RowValues rowValues(const GraphDimensionResult dims[3], std::size_t rowCount) {
+    RowValues out;
+    out.rows.resize(rowCount);
+    const GraphDimensionResult& xs = dims[0];
+    const GraphDimensionResult& ys = dims[1];
+    const INT4 n = std::min(xs.rows, ys.rows);
+    for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r) {
+        const double x = g_CellStore.real(xs.offset + r);
+        const double y = g_CellStore.real(ys.offset + r);
+        if (x == kMissingValue || y == kMissingValue)
+            continue;
+        const auto row = static_cast<std::size_t>(std::lround(y));
+        if (row >= 1 && row <= rowCount)
+            out.rows[row - 1].push_back(x);
+    }
+    return out;
+}
+
+std::size_t rowCountOf(const GraphDimensionResult& ys) {
+    std::size_t k = g_rows.names.size();
+    for (INT4 r = 1; r <= ys.rows && ys.offset > 0; ++r) {
+        const double y = g_CellStore.real(ys.offset + r);
+        if (y != kMissingValue && y >= 1 && y < 1000)
+            k = std::max(k, static_cast<std::size_t>(std::lround(y)));
+    }
+    return std::max<std::size_t>(k, 1);
+}
+
+double px(double v) {
+    return mTickPosition(1, v);
+}
+double py(double v) {
+    return mTickPosition(2, v);
+}
+
+// Markers of one kind in a segment of their own under the data segment: a segment holds one
+// marker symbol and size.
+void markers(std::string_view name, INT4 symbol, double size, const std::vector<double>& x,
+             const std::vector<double>& y) {
+    if (x.empty())
+        return;
+    mOpenDrawingSegment(name);
+    mSetMarkerColorIndex(1);
+    mSetMarkerSymbol(symbol);
+    mSetMarkerSize(size);
+    mDrawMarker(static_cast<INT4>(x.size()), x.data(), y.data());
+    mCloseDrawingSegment();
+}
+
+void line(double x1, double y1, double x2, double y2) {
+    const double x[2] = {x1, x2}, y[2] = {y1, y2};
+    mDrawConnectLine(2, x, y);
+}
+
+// The window's height over its width: a dot as wide as a bin is this much taller in figure units.
+double heightPerWidth() {
+    INT4 flag = 0;
+    double w = 0, h = 0;
+    mGetAspectRatio(flag, w, h);
+    return w > 0 && h > 0 ? w / h : 1.0;
+}
+
+void drawDots(const std::vector<std::vector<double>>& rows) {
+    const double lo = g_AxisScaleMin[0], hi = g_AxisScaleMax[0];
+    if (!(hi > lo))
+        return;
+    const double width = (hi - lo) / kDotBins;
+    const double binFigure = std::fabs(px(lo + width) - px(lo));
+    std::vector<std::vector<DotBin>> bins;
+    INT4 tallest = 1;
+    for (const std::vector<double>& r : rows) {
+        bins.push_back(mDotBins(r, lo, width));
+        for (const DotBin& b : bins.back())
+            tallest = std::max(tallest, b.count);
+    }
+    const double rowHeight = std::fabs(py(1.5) - py(0.5));
+    // dots as wide as a bin at most, stacked a little apart unless the row would overflow
+    const double room = kRowFill * rowHeight / tallest;
+    const double size =
+        std::clamp(std::min(binFigure * heightPerWidth(), room) / kMarkerUnit, 0.2, kMarkSize);
+    const double step = std::min(1.3 * size * kMarkerUnit, room);
+    std::vector<double> x, y;
+    for (std::size_t i = 0; i < bins.size(); ++i) {
+        const double base = py(static_cast<double>(i + 1) - kDotBase);
+        for (const DotBin& b : bins[i])
+            for (INT4 j = 0; j < b.count; ++j) {
+                x.push_back(px(b.centre));
+                y.push_back(base + j * step);
+            }
+    }
+    markers("Dots", kDotSymbol, size, x, y);
+}
+
+void drawBoxes(const std::vector<std::vector<double>>& rows) {
+    INT4 changed = 0;
+    std::vector<double> ox, oy;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const BoxSummary b = mBoxSummary(rows[i]);
+        if (b.n == 0)
+            continue;
+        const double c = static_cast<double>(i + 1);
+        const double y0 = py(c - kBoxHalfHeight), y1 = py(c + kBoxHalfHeight), ym = py(c);
+        const double x1 = px(b.q1), x3 = px(b.q3);
+        const double bx[5] = {x1, x3, x3, x1, x1}, by[5] = {y0, y0, y1, y1, y0};
+        mSelectLineAttrs(1, 1, changed, g_CellStore);
+        mDrawConnectLine(5, bx, by);
+        line(px(b.median), y0, px(b.median), y1);
+        line(px(b.lowWhisker), ym, x1, ym);
+        line(x3, ym, px(b.highWhisker), ym);
+        for (const double o : b.outliers) {
+            ox.push_back(px(o));
+            oy.push_back(ym);
+        }
+    }
+    markers("Outliers", kOutlierSymbol, kMarkSize, ox, oy);
+}
+
+void drawMeans(const std::vector<std::vector<double>>& rows, bool boxes) {
+    std::vector<double> x, y;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].empty())
+            continue;
+        long double sum = 0.0L;
+        for (const double v : rows[i])
+            sum += v;
+        x.push_back(px(static_cast<double>(sum / static_cast<long double>(rows[i].size()))));
+        // on a dotplot the mean sits under its row's dots
+        y.push_back(py(static_cast<double>(i + 1) - (boxes ? 0.0 : kDotBase + 0.12)));
+    }
+    markers("Means", kMeanSymbol, kMarkSize, x, y);
+}
+
+} // namespace
+
+void mSetSampleRows(const SampleRows& rows) {
+    g_rows = rows;
+}
+
+void mClearSampleRows() {
+    g_rows = SampleRows{};
+}
+
+BoxSummary mBoxSummary(std::vector<double> values) {
+    values.erase(std::remove(values.begin(), values.end(), kMissingValue), values.end());
+    BoxSummary b;
+    b.n = static_cast<INT4>(values.size());
+    if (b.n == 0)
+        return b;
+    std::sort(values.begin(), values.end());
+    const double n = b.n;
+    // the value at position p (1-based) of the sorted values, held within the first and last
+    auto at = [&](double p) {
+        p = std::clamp(p, 1.0, n);
+        const auto i = static_cast<std::size_t>(std::floor(p));
+        const double f = p - std::floor(p);
+        const double lo = values[i - 1];
+        return i < values.size() && f > 0 ? lo + f * (values[i] - lo) : lo;
+    };
+    b.q1 = at((n + 1) / 4);
+    b.median = at((n + 1) / 2);
+    b.q3 = at(3 * (n + 1) / 4);
+    long double sum = 0.0L;
+    for (const double v : values)
+        sum += v;
+    b.mean = static_cast<double>(sum / b.n);
+    const double reach = 1.5 * (b.q3 - b.q1);
+    const double lowFence = b.q1 - reach, highFence = b.q3 + reach;
+    b.lowWhisker = b.q1;
+    b.highWhisker = b.q3;
+    for (const double v : values) {
+        if (v < lowFence || v > highFence) {
+            b.outliers.push_back(v);
+            continue;
+        }
+        b.lowWhisker = std::min(b.lowWhisker, v);
+        b.highWhisker = std::max(b.highWhisker, v);
+    }
+    return b;
+}
+
+std::vector<DotBin> mDotBins(const std::vector<double>& values, double origin, double width) {
+    std::map<long long, INT4> counts;
+    for (const double v : values)
+        if (v != kMissingValue && width > 0)
+            ++counts[std::llround((v - origin) / width)];
+    std::vector<DotBin> out;
+    for (const auto& [k, count] : counts)
+        out.push_back({origin + static_cast<double>(k) * width, count});
+    return out;
+}
+
+void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3]) {
+    if (mGetErrorCount() > 0)
+        return;
+    const bool boxes = drawer == DRAWER_BOXPLOT;
+    const std::size_t k = rowCountOf(dimensions[1]);
+    const RowValues values = rowValues(dimensions, k);
+    mResetTickResults();
+    AxisScaleState& s = g_AxisScaleState;
+    const AxisScaleState saved = s;
+    std::snprintf(s.graphType, sizeof s.graphType, "%s", boxes ? "BOXP" : "DOTP");
+    g_FrameGraph.histogram = 0;
+    // the second axis shows the rows: their names as category labels, none for a single row
+    s.index[1] = 1;
+    s.categoryCount[1] = k > 1 ? static_cast<INT4>(k) : 0;
+    s.categoryTexts[1] = k > 1 ? g_rows.names : std::vector<std::string>{};
+    s.categoryTexts[1].resize(s.categoryCount[1] > 0 ? k : 0);
+    const GraphState limits = g_GraphState;
+    if (g_GraphState.yMinimum == kMissingValue)
+        g_GraphState.yMinimum = g_rows.bottom;
+    if (g_GraphState.yMaximum == kMissingValue)
+        g_GraphState.yMaximum = g_rows.top > 0 ? g_rows.top : static_cast<double>(k) + 0.5;
+    // what this graph set goes back, so that later graphs of other kinds do not inherit it
+    auto restore = [&] {
+        std::memcpy(s.graphType, saved.graphType, sizeof s.graphType);
+        s.index[1] = saved.index[1];
+        s.categoryCount[1] = saved.categoryCount[1];
+        s.categoryTexts[1] = saved.categoryTexts[1];
+        g_GraphState = limits;
+    };
+    mSetupGraphLayout();
+    if (mGetErrorCount() == 0)
+        mDrawGraphFrame();
+    if (mGetErrorCount() > 0) {
+        restore();
+        return;
+    }
+    mOpenDrawingSegment("Object/Data");
+    mSetClipRegion();
+    boxes ? drawBoxes(values.rows) : drawDots(values.rows);
+    if (g_rows.means)
+        drawMeans(values.rows, boxes);
+    mCloseDrawingSegment();
+    // the request's marker, line, polygon and text records, in the same scales
+    mDrawAnnotations();
+    mCreateGraphSegments();
+    restore();
+}

@@ -1,0 +1,49 @@
+// The drawers of dotplots and boxplots of samples: one horizontal row per sample (a column, or a
+// level of a grouping column), the values along the first axis. A graph of these drawers has the
+// values as its first dimension and each value's row number (1 at the bottom) as its second; the
+// rows' names and whether their means are marked come from the builder of the request
+// (mSetSampleRows) before the run (mRunDotplotRequest, mRunBoxplotRequest). A dotplot stacks one dot per
+// value over bins of the first axis; a boxplot draws the box from the first to the third quartile with the
+// median inside it, whiskers to the furthest values within 1.5 interquartile ranges of the box and '*'
+// markers for the values beyond.
+#pragma once
+#include "base/types.h"
+#include "graph/graph_request.h"
+
+#include <string>
+#include <vector>
+
+// What the builder of a request tells the drawers about the rows of its next graphs.
+struct SampleRows {
+    std::vector<std::string> names; // the rows' names from the bottom; one row: no axis labels
+    bool means = false;             // mark the mean of each row
+    double bottom = 0.5, top = 0.0; // the second axis's ends (top 0: rows + 0.5)
+};
+void mSetSampleRows(const SampleRows& rows);
+void mClearSampleRows();
+
+// The five-number summary of a boxplot. The quartiles are the values at positions (n + 1)/4 and
+// 3(n + 1)/4 of the sorted values, interpolated between neighbours and held within the first and
+// last value; the median is the middle value or the mean of the two middle ones.
+struct BoxSummary {
+    INT4 n = 0;
+    double q1 = 0, median = 0, q3 = 0, mean = 0;
+    double lowWhisker = 0, highWhisker = 0; // the furthest values within 1.5 IQR of the box
+    std::vector<double> outliers;           // ascending
+};
+// The summary of the non-missing values (n 0 when there are none).
+BoxSummary mBoxSummary(std::vector<double> values);
+
+// The dots of a dotplot row: each value goes to the bin of width `width` (bins centred on
+// origin + k * width) nearest to it; the result holds each occupied bin's centre and count,
+// ascending.
+struct DotBin {
+    double centre = 0;
+    INT4 count = 0;
+    bool operator==(const DotBin&) const = default;
+};
+std::vector<DotBin> mDotBins(const std::vector<double>& values, double origin, double width);
+
+// Draws graph g_GraphNumber of the open request as a dotplot (DRAWER_DOTPLOT) or a boxplot
+// (DRAWER_BOXPLOT): layout, frame, the rows in the data segment, then the request's annotation.
+void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3]);
