@@ -9,6 +9,7 @@
 #include "graph/graph_state.h"
 #include "graph/histogram.h"
 #include "graph/kit_tools.h"
+#include "graph/symbols.h"
 #include "graph/tick_marks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
@@ -96,6 +97,8 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     }
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
+    // the points take the graph's default marker set, as the symbols of a SYMBOL element do
+    mSelectMarkerSet(mDefaultMarkerSet());
     std::vector<double> fx, fy;
     for (std::size_t i = 0; i < data.x.size(); ++i) {
         double px = 0, py = 0;

@@ -215,6 +215,16 @@ TEST_F(PlotElementsTest, ElementsReplaceTheDefaultMarkers) {
     EXPECT_EQ(markers(lastWindow("/Figure1/Object/Data")).size(), 6u);
 }
 
+// Without SYMBOL the points take the graph's default marker set: the marker (*), not the kit's
+// one-pixel ".".
+TEST_F(PlotElementsTest, PointsWithoutSymbolTakeTheDefaultMarker) {
+    plot({});
+    const std::string data = lastWindow("/Figure1/Object/Data");
+    EXPECT_EQ(markers(data).size(), 6u);
+    EXPECT_NE(data.find("marker symbol: (*)"), std::string::npos) << data;
+    EXPECT_EQ(data.find("marker symbol: .\n"), std::string::npos) << data;
+}
+
 TEST(SteppedPointsTest, StepStyles) {
     struct Case {
         const char* name;

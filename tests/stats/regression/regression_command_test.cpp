@@ -123,6 +123,17 @@ TEST_F(RegressionCommandTest, ExactFitHasNoStandardizedResiduals) {
     EXPECT_TRUE(mResidualGraphs().empty());
 }
 
+// An exact fit: the note stands for the normal plot and for every graph asked for after it; a
+// graph asked for before it is drawn.
+TEST_F(RegressionCommandTest, ExactFitDrawsNoGraphAfterTheNormalPlotNote) {
+    setColumn(7, {3, 5, 7, 9, 11, 13});
+    setColumn(8, {1, 2, 3, 4, 5, 6});
+    const std::string out = joined(run({"REGRESS C7 1 C8;", "GHIST;", "GNORMAL;", "GFITS;", "GORDER."}));
+    EXPECT_TRUE(has(out, "* NOTE * Cannot perform the Normal Score plot with MSE=0")) << out;
+    ASSERT_EQ(mResidualGraphs().size(), 1u);
+    EXPECT_EQ(mResidualGraphs()[0].request.topic, 2002);
+}
+
 TEST_F(RegressionCommandTest, ResidualGraphRequestsAndTemporaryColumns) {
     run({"REGRESS C1 2 C2 C3;", "RTYPE 2;", "GHIST;", "GFITS;", "GORDER;", "GVARS C4 C5."});
     std::vector<ResidualGraphRequest> r;
