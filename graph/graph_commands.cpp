@@ -19,6 +19,7 @@
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
+#include "graph/ts_plot.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -31,7 +32,9 @@ namespace {
 
 std::vector<GraphRecord> g_lastRecords;
 
-constexpr INT4 kHistogramCommand = 13, kPlotCommand = 20;
+constexpr INT4 kHistogramCommand = 13, kPlotCommand = 20, kTsPlotCommand = 23;
+// The time series plot reads the graph-level subcommands only.
+constexpr INT4 kDrawTsPlot = 101;
 
 // Whether the command line ends with ";": the graph list's scan stands past the terminator, so
 // the line's last character that is not blank decides.
@@ -148,6 +151,8 @@ void runGraphCommand(INT4 drawer) {
             std::copy(dims, dims + 3, g_GraphRequest.dimension);
             if (drawer == DRAWER_HISTOGRAM)
                 mDrawHistogram(0, dims);
+            else if (drawer == kDrawTsPlot)
+                mDrawTSPlot(dims);
             else
                 mDrawPlot(0, dims);
         }
@@ -168,6 +173,12 @@ void runHistogram(INT4&) {
     runGraphCommand(DRAWER_HISTOGRAM);
 }
 
+void runTsPlot(INT4&) {
+    mResetTsPlotState();
+    runGraphCommand(kDrawTsPlot);
+    mResetTsPlotState();
+}
+
 } // namespace
 
 const std::vector<GraphRecord>& mGraphCommandRecords() {
@@ -177,4 +188,5 @@ const std::vector<GraphRecord>& mGraphCommandRecords() {
 void mRegisterGraphCommands() {
     mRegisterCommand(GROUP_PRO_GRAPH, kPlotCommand, {runPlot, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kHistogramCommand, {runHistogram, nullptr});
+    mRegisterCommand(GROUP_PRO_GRAPH, kTsPlotCommand, {runTsPlot, nullptr});
 }
