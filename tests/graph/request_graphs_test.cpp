@@ -4,6 +4,7 @@
 #include "data/register_data_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_frame.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "graph/sample_graphs.h"
@@ -129,6 +130,20 @@ TEST_F(RequestGraphsTest, TimeSeriesPlotCommandDrawsTheSeriesAgainstItsIndex) {
     // a graph type the time series plot does not take draws nothing
     run({"TSPLOT C1*C2"});
     EXPECT_EQ(mGraphWindows().size(), 2u);
+}
+
+TEST_F(RequestGraphsTest, MatrixPlotDrawsOnePanelPerPairInOneWindow) {
+    setColumn(1, {1, 2, 3, 4});
+    setColumn(2, {2, 4, 3, 5});
+    setColumn(3, {4, 1, 2, 3});
+    const std::string text = joined(run({"MATRIXPLOT C1-C3"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    EXPECT_EQ(g_MatrixPlotMode, 0);
+    expectGolden("matrix_plot_three.txt", tree(0));
+    // a list in parentheses needs "*"; the command draws nothing then
+    EXPECT_NE(joined(run({"MATRIXPLOT (C1-C3)"})).find("Graph type is not allowed"), std::string::npos);
+    EXPECT_EQ(mGraphWindows().size(), 1u);
 }
 
 TEST_F(RequestGraphsTest, PlotCommandDrawsItsFrameElements) {
