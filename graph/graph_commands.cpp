@@ -209,8 +209,11 @@ bool rewriteMatrixList() {
 void runMatrixPlot(INT4&) {
     mResetMatrixPlotState();
     g_MatrixPlotMode = 1;
-    if (!rewriteMatrixList())
-        return; // the next command's reset clears the mode
+    if (!rewriteMatrixList()) {
+        // cleared here: a PLOT that followed in matrix mode would never show its window
+        mResetMatrixPlotState();
+        return;
+    }
     runGraphCommand(kDrawMatrixPlot);
     mResetMatrixPlotState();
 }

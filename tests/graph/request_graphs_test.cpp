@@ -144,6 +144,11 @@ TEST_F(RequestGraphsTest, MatrixPlotDrawsOnePanelPerPairInOneWindow) {
     // a list in parentheses needs "*"; the command draws nothing then
     EXPECT_NE(joined(run({"MATRIXPLOT (C1-C3)"})).find("Graph type is not allowed"), std::string::npos);
     EXPECT_EQ(mGraphWindows().size(), 1u);
+    // the matrix mode does not outlive the refused command: a plot after it is shown
+    EXPECT_EQ(g_MatrixPlotMode, 0);
+    run({"PLOT C2*C1"});
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    EXPECT_TRUE(mGraphWindows()[1].done);
 }
 
 TEST_F(RequestGraphsTest, PlotCommandDrawsItsFrameElements) {
