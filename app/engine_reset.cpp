@@ -32,6 +32,7 @@
 #include "graph/residual_graphs.h"
 #include "graph/sample_graph_requests.h"
 #include "graph/symbols.h"
+#include "graph/ts_plot.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -126,6 +127,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetSymbolSettings();
     mResetPlotJitter();
     mResetGraphFrame();
+    mResetTsPlotState();
     mResetAnnotationState();
     g_OutputState = OutputState{};
     g_SessionControl = SessionControl{};

@@ -14,16 +14,19 @@
 #include "graph/histogram.h"
 #include "graph/keyword_levels.h"
 #include "graph/legends.h"
+#include "graph/matrix_plot.h"
 #include "graph/plot_drawer.h"
 #include "graph/plot_elements.h"
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
+#include "graph/ts_plot.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "worksheet/cell_store.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,10 @@ namespace {
 
 std::vector<GraphRecord> g_lastRecords;
 
-constexpr INT4 kHistogramCommand = 13, kPlotCommand = 20;
+constexpr INT4 kHistogramCommand = 13, kPlotCommand = 20, kTsPlotCommand = 23;
+constexpr INT4 kMatrixPlotCommand = 23; // a special command word
+// The time series and matrix plots read the graph-level subcommands only.
+constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102;
 
 // Whether the command line ends with ";": the graph list's scan stands past the terminator, so
 // the line's last character that is not blank decides.
@@ -148,9 +154,15 @@ void runGraphCommand(INT4 drawer) {
             std::copy(dims, dims + 3, g_GraphRequest.dimension);
             if (drawer == DRAWER_HISTOGRAM)
                 mDrawHistogram(0, dims);
+            else if (drawer == kDrawTsPlot)
+                mDrawTSPlot(dims);
+            else if (drawer == kDrawMatrixPlot)
+                mDrawMatrixPlot(dims);
             else
                 mDrawPlot(0, dims);
         }
+        if (drawer == kDrawMatrixPlot && goOn && g_GraphCount > 0)
+            mFinishMatrixPlot();
         g_GraphState = saved;
     }
     // the command's graph records and subcommand records go with it
@@ -168,6 +180,44 @@ void runHistogram(INT4&) {
     runGraphCommand(DRAWER_HISTOGRAM);
 }
 
+void runTsPlot(INT4&) {
+    mResetTsPlotState();
+    runGraphCommand(kDrawTsPlot);
+    mResetTsPlotState();
+}
+
+// The command line's graph list made into a matrix of columns before it is parsed: a plain list
+// is put in parentheses; a list in parentheses needs "*".
+bool rewriteMatrixList() {
+    FreeReadState& r = g_FreeReadState;
+    std::string text(r.lineBuffer, r.lineBuffer + std::max<INT4>(r.lastNonBlank, 0));
+    const INT4 message = mRewriteMatrixPlotList(text);
+    if (message != 0) {
+        mQueueMessage(message, ERROR_MSG);
+        return false;
+    }
+    if (text.size() >= sizeof r.lineBuffer)
+        return true; // no room to insert: the parser reads the list as typed
+    mSetupMatrixFromList(text.size() > static_cast<std::size_t>(r.lastNonBlank) ? 1 : 2);
+    std::copy(text.begin(), text.end(), r.lineBuffer);
+    r.lastNonBlank = static_cast<INT4>(text.size());
+    if (r.lineLength < r.lastNonBlank)
+        r.lineLength = r.lastNonBlank;
+    return true;
+}
+
+void runMatrixPlot(INT4&) {
+    mResetMatrixPlotState();
+    g_MatrixPlotMode = 1;
+    if (!rewriteMatrixList()) {
+        // cleared here: a PLOT that followed in matrix mode would never show its window
+        mResetMatrixPlotState();
+        return;
+    }
+    runGraphCommand(kDrawMatrixPlot);
+    mResetMatrixPlotState();
+}
+
 } // namespace
 
 const std::vector<GraphRecord>& mGraphCommandRecords() {
@@ -177,4 +227,6 @@ const std::vector<GraphRecord>& mGraphCommandRecords() {
 void mRegisterGraphCommands() {
     mRegisterCommand(GROUP_PRO_GRAPH, kPlotCommand, {runPlot, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kHistogramCommand, {runHistogram, nullptr});
+    mRegisterCommand(GROUP_PRO_GRAPH, kTsPlotCommand, {runTsPlot, nullptr});
+    mRegisterCommand(GROUP_SPECIAL, kMatrixPlotCommand, {runMatrixPlot, nullptr});
 }

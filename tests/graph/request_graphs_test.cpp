@@ -3,8 +3,11 @@
 // dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
 #include "data/register_data_commands.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_frame.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
+#include "graph/ts_plot.h"
 #include "host/gfx/gfx.h"
 #include "stats/basic/histogram_requests.h"
 #include "stats/timeseries/register.h"
@@ -100,6 +103,41 @@ TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
     run({"PLOT C2*C1;", "MINIMUM 1 -5;", "MAXIMUM 2 50."});
     EXPECT_EQ(g_GraphState.xMinimum, kMissingValue);
     EXPECT_EQ(g_GraphState.yMaximum, kMissingValue);
+}
+
+TEST_F(RequestGraphsTest, TimeSeriesPlotCommandDrawsTheSeriesAgainstItsIndex) {
+    setColumn(1, {3, 5, 4, kMissingValue, 6, 8});
+    setColumn(2, {1, 2});
+    const std::string text = joined(run({"TSPLOT C1 C2"}));
+    ASSERT_EQ(mGraphWindows().size(), 2u) << text;
+    const std::string dump = tree(0);
+    EXPECT_NE(dump.find("Index"), std::string::npos);
+    expectGolden("tsplot_index.txt", dump);
+    // the plot's state is cleared after the command
+    EXPECT_EQ(g_TimeSeriesPlot.mode, 0);
+    EXPECT_EQ(g_FrameGraph.timeSeries, 0);
+    // a graph type the time series plot does not take draws nothing
+    run({"TSPLOT C1*C2"});
+    EXPECT_EQ(mGraphWindows().size(), 2u);
+}
+
+TEST_F(RequestGraphsTest, MatrixPlotDrawsOnePanelPerPairInOneWindow) {
+    setColumn(1, {1, 2, 3, 4});
+    setColumn(2, {2, 4, 3, 5});
+    setColumn(3, {4, 1, 2, 3});
+    const std::string text = joined(run({"MATRIXPLOT C1-C3"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    EXPECT_EQ(g_MatrixPlotMode, 0);
+    expectGolden("matrix_plot_three.txt", tree(0));
+    // a list in parentheses needs "*"; the command draws nothing then
+    EXPECT_NE(joined(run({"MATRIXPLOT (C1-C3)"})).find("Graph type is not allowed"), std::string::npos);
+    EXPECT_EQ(mGraphWindows().size(), 1u);
+    // the matrix mode does not outlive the refused command: a plot after it is shown
+    EXPECT_EQ(g_MatrixPlotMode, 0);
+    run({"PLOT C2*C1"});
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    EXPECT_TRUE(mGraphWindows()[1].done);
 }
 
 TEST_F(RequestGraphsTest, PlotCommandDrawsItsFrameElements) {

@@ -1,0 +1,44 @@
+// The matrix plot: the panel grid's state, read by the frame routines, the rewriting of the
+// command's plain column list into the full matrix of that list, and the placement of each
+// panel's data region in its cell of the grid.
+#pragma once
+#include "base/types.h"
+#include "graph/graph_request.h"
+
+#include <string>
+
+// What the frame routines read of the panel being drawn.
+struct MatrixPlotState {
+    INT4 row = 0;                       // the panel's row, counted from the top
+    INT4 column = 0;                    // the panel's column
+    INT4 rows = 0;                      // rows of the grid
+    INT4 columns = 0;                   // columns of the grid
+    INT4 oneList = 0;                   // the matrix is of one variable list
+    INT4 half = 1;                      // 1 full, 2 lower left, 3 upper right
+    INT4 diagonal = 0;                  // 1 variable names on the diagonal, 2 boundaries
+    double panelScale = 1;              // scale of tick lengths in a panel
+    double frame[4] = {-1, -1, -1, -1}; // the matrix's own outer frame (x1 x2 y1 y2); -1 unset
+};
+extern MatrixPlotState g_MatrixPlot;
+
+// The command text's graph list made ready for the graph-list parser, `text` the whole command
+// from its word on: 138 for a list in parentheses without "*", 144 for no list; a plain list
+// (no "(" and no "*") is put in parentheses, before a final ";" or "." when there is one.
+// Returns the message number, 0 when the text may be parsed.
+INT4 mRewriteMatrixPlotList(std::string& text);
+// Back to no matrix plot: mode, phase and the panel state.
+void mResetMatrixPlotState();
+// A one-position list model becomes a two-position one whose second list is a copy of the first:
+// records that the matrix is of one list.
+void mSetupMatrixFromList(const INT4& listCount);
+// The current panel's data region in its cell of the grid (run after the figure is set up).
+void mPlaceMatrixPanel();
+// The number of panels and whether panel 1 is drawn apart from the loop over the rest.
+INT4 mMatrixPanelCount();
+// Row and column of panel u (counted from 0 after panel 1): row = u div columns + 1 and
+// column = u mod columns, a column of 0 meaning the last column of the row before.
+void mMatrixPanelPosition(const INT4& u, const INT4& columns, INT4& row, INT4& column);
+// Draws the current graph as panel g_GraphNumber of the grid: a small scatter plot in its cell.
+void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]);
+// After the last panel: the annotation, and the figure finished and shown.
+void mFinishMatrixPlot();

@@ -1,0 +1,88 @@
+#include "graph/ts_plot.h"
+
+#include "base/missing_value.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/clip_regions.h"
+#include "graph/data_lines.h"
+#include "graph/graph_frame.h"
+#include "graph/graph_state.h"
+#include "graph/kit_tools.h"
+#include "graph/request_drawers.h"
+#include "graph/tick_marks.h"
+#include "graph/ts_plot_checks.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+TimeSeriesPlotState g_TimeSeriesPlot;
+
+namespace {
+
+// The figure position of value v on axis 1 or 2; false for a value a log axis cannot show.
+bool position(INT4 axis, double v, double& p) {
+    if (mIsLogAxis(axis) != 0) {
+        if (!(v > 0))
+            return false;
+        v = std::log10(v);
+    }
+    p = mTickPosition(axis, v);
+    return true;
+}
+
+// The series' points as markers and one line through them; a missing value breaks the line.
+void drawSeries(const GraphDimensionResult* dims) {
+    const GraphDimensionResult& ys = dims[1];
+    mOpenDrawingSegment("Object/Data");
+    mSetClipRegion();
+    LinePoints all, run;
+    auto flush = [&run] {
+        if (run.x.size() > 1)
+            mDrawRunLine(run);
+        run = LinePoints{};
+    };
+    for (INT4 r = 1; r <= ys.rows; ++r) {
+        const double y = g_CellStore.real(ys.offset + r);
+        double px = 0, py = 0;
+        if (y == kMissingValue || !position(1, r, px) || !position(2, y, py)) {
+            flush();
+            continue;
+        }
+        all.x.push_back(px);
+        all.y.push_back(py);
+        run.x.push_back(px);
+        run.y.push_back(py);
+    }
+    flush();
+    if (!all.x.empty())
+        mDrawMarker(static_cast<INT4>(all.x.size()), all.x.data(), all.y.data());
+    mCloseDrawingSegment();
+}
+
+} // namespace
+
+void mResetTsPlotState() {
+    g_TimeSeriesPlot = TimeSeriesPlotState{};
+    g_TsPlotScale = TsPlotScaleState{};
+    g_FrameGraph.timeSeries = 0;
+    g_FrameGraph.timeScaleKind = 0;
+    g_FrameGraph.timeLabelOffset = 0.0;
+}
+
+void mDrawTSPlot(const GraphDimensionResult dimensions[3]) {
+    g_TimeSeriesPlot.mode = 1;
+    g_TimeSeriesPlot.scaleKind = 1; // the index 1..n
+    g_FrameGraph.timeSeries = 1;
+    g_FrameGraph.timeScaleKind = g_TimeSeriesPlot.scaleKind;
+    g_FrameGraph.timeLabelOffset = g_TimeSeriesPlot.labelOffset;
+    // the index axis: dimension 1 counts the series' rows, in the graph's record too, where the
+    // axis scaling reads it
+    GraphDimensionResult dims[3] = {dimensions[0], dimensions[1], dimensions[2]};
+    dims[0].indexFlag = 1;
+    dims[0].rows = dims[1].rows;
+    const INT4 graph = std::max<INT4>(g_GraphNumber, 1);
+    mSetGraphDimIndexFlag(graph, 1, 1, g_CellStore);
+    mSetGraphDimRows(graph, 1, dims[1].rows, g_CellStore);
+    g_GraphRequest.dimension[0] = dims[0];
+    mDrawRequestGraph(DRAWER_PLOT, dims, drawSeries);
+}
