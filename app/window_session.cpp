@@ -156,10 +156,15 @@ public:
                 break;
             }
         }
-        if (host::childById(dialog, button) != 0)
+        if (host::childById(dialog, button) != 0) {
             host::clickButton(dialog, button);
-        else if (button == static_cast<uint32_t>(host::IDCANCEL))
-            host::endDialog(dialog, host::IDCANCEL);
+        } else if (button == static_cast<uint32_t>(host::IDCANCEL)) {
+            // Escape without a Cancel button: the dialog hears Cancel; one that does not end
+            // then is ended as cancelled.
+            host::sendMessage(dialog, host::WM_COMMAND, host::IDCANCEL, 0);
+            if (host::isWindow(dialog) && !host::isDialogEnded(dialog))
+                host::endDialog(dialog, host::IDCANCEL);
+        }
         return !host::isWindow(dialog) || host::isDialogEnded(dialog);
     }
 
@@ -178,6 +183,7 @@ public:
             control.kind = static_cast<int>(kind);
             control.text = utf8(host::windowTitle(child));
             control.enabled = host::isWindowEnabled(child);
+            control.visible = host::isWindowShown(child);
             control.checked = host::isChecked(dialog, control.id);
             control.groupStart = (host::windowStyle(child) & host::WS_GROUP) != 0;
             if (kind == host::ControlKind::ListBox) {

@@ -54,6 +54,7 @@ struct ControlSpec {
     int kind = 0;
     std::string text;
     bool enabled = true;
+    bool visible = true;
     bool checked = false;
     bool multiSelect = false;
     bool groupStart = false; // a radio button that starts a new group

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <map>
@@ -154,6 +155,7 @@ private:
                 continue;
             QWidget* widget = it->second.second;
             widget->setEnabled(control.enabled);
+            widget->setVisible(control.visible);
             switch (control.kind) {
             case kCheckBox:
             case kRadioButton:
@@ -256,8 +258,10 @@ int runMessageBox(QWidget* parent, const front::MessageBoxSpec& box) {
 }
 
 bool runModelDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
-                    const front::DialogSpec& spec) {
+                    const front::DialogSpec& spec, const std::function<void(QDialog&)>& shown) {
     ModelDialog window(parent, model, dialog, spec);
+    if (shown)
+        QTimer::singleShot(0, &window, [&window, &shown] { shown(window); });
     window.exec();
     return window.endedByModel();
 }

@@ -85,7 +85,13 @@ public:
     }
 
     bool runDialog(uint32_t dialog, const front::DialogSpec& spec) override {
-        return model_ != nullptr && runModelDialog(window_.get(), *model_, dialog, spec);
+        if (model_ == nullptr)
+            return false;
+        if (!script_.active())
+            return runModelDialog(window_.get(), *model_, dialog, spec);
+        script_.logDialog(spec);
+        return runModelDialog(window_.get(), *model_, dialog, spec,
+                              [this](QDialog& shown) { script_.actOn(shown); });
     }
 
     void close() override {
