@@ -70,6 +70,14 @@ WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::s
     return c;
 }
 
+bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind) {
+    const Control* c = control(dialog, id);
+    if (c == nullptr)
+        return false;
+    kind = c->kind;
+    return true;
+}
+
 std::string dialogTemplate(WindowId dialog) {
     auto it = dialogs().dialogs.find(dialog);
     return it == dialogs().dialogs.end() ? std::string() : it->second.templateName;

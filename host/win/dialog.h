@@ -22,6 +22,8 @@ WindowId createDialog(WindowId owner, const std::string& templateName, const std
                       WindowProc proc);
 WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::string& text);
 std::string dialogTemplate(WindowId dialog);
+// The kind of control `id` of the dialog; false when the dialog has no such control.
+bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind);
 
 // Runs the dialog modally and destroys it; the result given to endDialog, or IDCANCEL when the
 // dialog could not end otherwise (no input will come).

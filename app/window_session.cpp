@@ -1,0 +1,277 @@
+#include "app/window_session.h"
+
+#include "app/app_object.h"
+#include "app/app_startup.h"
+#include "app/console.h"
+#include "app/main_frame.h"
+#include "host/app/application.h"
+#include "host/text/cp1252.h"
+#include "host/text/user_text.h"
+#include "host/win/bars.h"
+#include "host/win/dialog.h"
+#include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
+#include "services/run_state.h"
+#include "session/line_store.h"
+
+#include <algorithm>
+#include <clocale>
+
+namespace {
+
+namespace front = host::front;
+
+std::string utf8(const std::string& text) {
+    return host::cp1252ToUtf8(text);
+}
+
+std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
+    std::vector<front::MenuEntry> entries;
+    for (const host::MenuItem& item : host::menuItems(menu)) {
+        front::MenuEntry entry;
+        entry.id = item.id;
+        entry.separator = item.isSeparator();
+        entry.text = utf8(item.text);
+        if (item.popup != 0)
+            entry.items = menuEntries(item.popup);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// The model as the windows see it, and what the user does in them.
+class WindowModel : public front::WindowModelAccess {
+public:
+    bool inputCame = false;
+    bool closing = false;
+    std::string transcript; // UTF-8: the session's final lines, each with its line end
+
+    std::string frameTitle() override {
+        CMainFrame* frame = mGetMainFrame();
+        return frame != nullptr ? utf8(host::windowTitle(frame->window())) : std::string();
+    }
+
+    std::vector<front::MenuEntry> menuBar() override {
+        CMainFrame* frame = mGetMainFrame();
+        return frame != nullptr ? menuEntries(host::windowMenu(frame->window()))
+                                : std::vector<front::MenuEntry>{};
+    }
+
+    std::vector<front::ToolbarSpec> toolbars() override {
+        std::vector<front::ToolbarSpec> bars;
+        CMainFrame* frame = mGetMainFrame();
+        if (frame == nullptr)
+            return bars;
+        for (host::WindowId bar : {frame->m_mainToolbar, frame->m_projManToolbar}) {
+            if (bar == 0 || !host::isWindow(bar))
+                continue;
+            front::ToolbarSpec spec;
+            spec.title = utf8(host::windowTitle(bar));
+            spec.visible = host::isWindowShown(bar);
+            for (const host::ToolbarButton& button : host::toolbarButtons(bar))
+                spec.commands.push_back(button.command);
+            bars.push_back(std::move(spec));
+        }
+        return bars;
+    }
+
+    front::CommandState commandState(uint32_t id) override {
+        front::CommandState state;
+        host::app::Application* app = host::app::theApp();
+        if (app == nullptr)
+            return state;
+        const host::app::CommandUI ui = app->commandState(id);
+        state.enabled = ui.enabled;
+        state.checked = ui.check != 0;
+        state.radio = ui.radio;
+        state.hasText = ui.text.has_value();
+        if (ui.text)
+            state.text = utf8(*ui.text);
+        return state;
+    }
+
+    void runCommand(uint32_t id) override {
+        if (CMainFrame* frame = mGetMainFrame())
+            host::postMessage(frame->window(), host::WM_COMMAND, id, 0);
+        inputCame = true;
+    }
+
+    std::string statusText() override {
+        CMainFrame* frame = mGetMainFrame();
+        if (frame == nullptr || frame->m_statusBar == 0)
+            return {};
+        return utf8(host::statusPaneText(frame->m_statusBar, 0));
+    }
+
+    std::string sessionTextFrom(std::size_t from) override {
+        return from < transcript.size() ? transcript.substr(from) : std::string();
+    }
+    std::size_t sessionTextSize() override { return transcript.size(); }
+
+    std::string sessionCurrentLine() override {
+        CmSession& session = mSessionView();
+        return utf8(session.line(session.lineCount() - 1).text);
+    }
+
+    std::string sessionTitle() override {
+        CmApplication* app = mGetApplication();
+        if (app != nullptr && app->m_pSessionTemplate != nullptr &&
+            !app->m_pSessionTemplate->documents().empty())
+            return utf8(app->m_pSessionTemplate->documents().front()->title());
+        return "Session";
+    }
+
+    void typeSessionLine(const std::string& text) override {
+        mSessionView().mTypeLine(host::decodeUserText(text));
+        // The message wakes the waiting loop, which then finds the line ready.
+        host::postMessage(0, 0, 0, 0);
+        inputCame = true;
+    }
+
+    void closeRequested() override { closing = true; }
+
+    bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
+                      uint32_t button) override {
+        for (const front::ControlAnswer& answer : controls) {
+            host::ControlKind kind;
+            if (!host::controlKindOf(dialog, answer.id, kind))
+                continue;
+            switch (kind) {
+            case host::ControlKind::CheckBox:
+            case host::ControlKind::RadioButton:
+                // The pressed one keeps its state: the click itself changes it in the model.
+                if (answer.id != button)
+                    host::setCheck(dialog, answer.id, answer.checked);
+                break;
+            case host::ControlKind::ListBox:
+                applySelection(dialog, answer);
+                break;
+            case host::ControlKind::Edit:
+                host::setWindowText(host::childById(dialog, answer.id), host::decodeUserText(answer.text));
+                break;
+            case host::ControlKind::TrackBar:
+                host::setTrackBarPosition(dialog, answer.id, answer.position);
+                break;
+            default:
+                break;
+            }
+        }
+        if (host::childById(dialog, button) != 0) {
+            host::clickButton(dialog, button);
+        } else if (button == static_cast<uint32_t>(host::IDCANCEL)) {
+            // Escape without a Cancel button: the dialog hears Cancel; one that does not end
+            // then is ended as cancelled.
+            host::sendMessage(dialog, host::WM_COMMAND, host::IDCANCEL, 0);
+            if (host::isWindow(dialog) && !host::isDialogEnded(dialog))
+                host::endDialog(dialog, host::IDCANCEL);
+        }
+        return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+    }
+
+    front::DialogSpec dialogSpec(uint32_t dialog) override {
+        front::DialogSpec spec;
+        spec.caption = utf8(host::windowTitle(dialog));
+        std::vector<host::WindowId> children = host::childWindows(dialog);
+        // Window ids grow with creation: their order is the order the controls were declared in.
+        std::sort(children.begin(), children.end());
+        for (host::WindowId child : children) {
+            front::ControlSpec control;
+            control.id = host::controlId(child);
+            host::ControlKind kind;
+            if (!host::controlKindOf(dialog, control.id, kind))
+                continue;
+            control.kind = static_cast<int>(kind);
+            control.text = utf8(host::windowTitle(child));
+            control.enabled = host::isWindowEnabled(child);
+            control.visible = host::isWindowShown(child);
+            control.checked = host::isChecked(dialog, control.id);
+            control.groupStart = (host::windowStyle(child) & host::WS_GROUP) != 0;
+            if (kind == host::ControlKind::ListBox) {
+                control.multiSelect = host::listIsMultiSelect(dialog, control.id);
+                for (const std::string& item : host::listItems(dialog, control.id))
+                    control.items.push_back(utf8(item));
+                control.selected = host::listSelectedItems(dialog, control.id);
+            }
+            if (kind == host::ControlKind::TrackBar)
+                control.position = host::trackBarPosition(dialog, control.id);
+            spec.controls.push_back(std::move(control));
+        }
+        return spec;
+    }
+
+private:
+    static void applySelection(uint32_t dialog, const front::ControlAnswer& answer) {
+        if (host::listIsMultiSelect(dialog, answer.id)) {
+            const int count = host::listCount(dialog, answer.id);
+            if (count > 0)
+                host::listSelectItemRange(dialog, answer.id, 0, count - 1, false);
+            for (int index : answer.selected)
+                host::listSelectItemRange(dialog, answer.id, index, index, true);
+        } else {
+            host::listSetSelection(dialog, answer.id, answer.selected.empty() ? -1 : answer.selected.front());
+        }
+    }
+};
+
+WindowModel* g_model = nullptr;
+front::WindowFrontEnd* g_frontEnd = nullptr;
+bool g_windowsOpen = false;
+
+// The input source of the windows: shows the model's state, then processes the window system's
+// events until the user typed a line, chose a command or closed the main window.
+bool waitForWindowInput() {
+    if (!g_windowsOpen) {
+        g_windowsOpen = g_frontEnd->open(*g_model);
+        if (!g_windowsOpen) {
+            mPostCloseRequest();
+            return false;
+        }
+    }
+    g_frontEnd->refresh();
+    g_model->inputCame = false;
+    while (!g_model->inputCame && !g_model->closing)
+        g_frontEnd->pump(true);
+    if (g_model->inputCame)
+        return true;
+    // Closing the main window ends the session as the end of the console's input does.
+    mPostCloseRequest();
+    return false;
+}
+
+int answerBox(const host::MessageBoxRequest& box) {
+    const int answer = g_frontEnd->messageBox({utf8(box.text), utf8(box.caption), box.type});
+    return answer != 0 ? answer : host::defaultAnswer(box.type);
+}
+
+void answerDialog(host::WindowId dialog) {
+    if (!g_frontEnd->runDialog(dialog, g_model->dialogSpec(dialog)) && host::isWindow(dialog) &&
+        !host::isDialogEnded(dialog))
+        host::endDialog(dialog, host::IDCANCEL);
+}
+
+} // namespace
+
+int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {
+    std::setlocale(LC_ALL, "C");
+    WindowModel model;
+    g_model = &model;
+    g_frontEnd = &frontEnd;
+    g_windowsOpen = false;
+    host::setMessageBoxResponder(answerBox);
+    host::setDialogResponder(answerDialog);
+    // The session is set up as the console's is; its final lines go to the session window.
+    mAttachConsoleOutput(stdout, ConsoleInput::Pipe);
+    mSessionView().onLineEnded = [](const std::string& line) { g_model->transcript += utf8(line) + '\n'; };
+    host::setInputSource(waitForWindowInput);
+    const bool started = mInitInstance(commandLine);
+    mSessionView().mFlushPendingOutput();
+    host::setInputSource(nullptr);
+    frontEnd.close();
+    mExitInstance();
+    host::setDialogResponder(nullptr);
+    host::setMessageBoxResponder(nullptr);
+    mSessionView().onLineEnded = nullptr;
+    g_frontEnd = nullptr;
+    g_model = nullptr;
+    return started ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+// The window front end's session: the same session as the console's, shown in real windows. The
+// main frame, its menus, bars and the session window are realised by the loaded front end; lines
+// typed in the session window go to the session as typed lines do at the console, and the
+// program's message loops wait in the front end's pump, on the one thread of the engine. Message
+// boxes and modal dialogs are answered in the front end's dialogs.
+#pragma once
+#include "host/front/front_end.h"
+
+#include <string>
+
+// Runs the program with its windows and shuts down; returns the program's exit code (1 when
+// start-up failed).
+int mRunWindowSession(const std::string& commandLine, host::front::WindowFrontEnd& frontEnd);

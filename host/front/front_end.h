@@ -1,0 +1,134 @@
+// The window front end: the narrow interface between the program and the module that shows its
+// window model in real windows (libksx_qt.so, loaded only when windows open). Both sides include
+// this header alone: the module never calls the program's functions, it reads the model and acts
+// on it through the WindowModelAccess object the program hands it, and the program drives the
+// module through the WindowFrontEnd object it gets back. Everything runs on the one thread of the
+// user interface: the program's message loops wait in pump(), which processes the window system's
+// events and returns. Texts cross the interface in UTF-8.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host::front {
+
+// Raised when the interface changes incompatibly; a module of another version is not used.
+inline constexpr int kFrontEndVersion = 1;
+// The module's file name (beside the program) and the name of its entry point.
+inline constexpr const char* kFrontEndModule = "libksx_qt.so";
+inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
+
+// One item of a menu: a command, a separator (id 0, no text, no items) or a popup (items).
+struct MenuEntry {
+    uint32_t id = 0;
+    std::string text; // "&" marks the access key, a tab precedes the accelerator hint
+    bool separator = false;
+    std::vector<MenuEntry> items;
+};
+
+// A command's state after the program's update handlers.
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+    bool radio = false;
+    bool hasText = false;
+    std::string text;
+};
+
+// A toolbar: its title and its buttons by command (0: a separator).
+struct ToolbarSpec {
+    std::string title;
+    std::vector<uint32_t> commands;
+    bool visible = true;
+};
+
+// A message box: text, caption and style (buttons and icon, by the MB_ values of host/win).
+struct MessageBoxSpec {
+    std::string text, caption;
+    unsigned type = 0;
+};
+
+// A control of a dialog, as the model holds it; `kind` is host::ControlKind's value.
+struct ControlSpec {
+    uint32_t id = 0;
+    int kind = 0;
+    std::string text;
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;
+    bool multiSelect = false;
+    bool groupStart = false; // a radio button that starts a new group
+    std::vector<std::string> items;
+    std::vector<int> selected;
+    int position = 0, minimum = 0, maximum = 100; // track bars
+};
+
+struct DialogSpec {
+    std::string caption;
+    std::vector<ControlSpec> controls; // in their declared order
+};
+
+// What the user did in a dialog: the state of each control when a button was pressed.
+struct ControlAnswer {
+    uint32_t id = 0;
+    bool checked = false;
+    std::string text;
+    std::vector<int> selected;
+    int position = 0;
+};
+
+// The program's side: the model the windows show and the actions the user takes on it.
+class WindowModelAccess {
+public:
+    virtual ~WindowModelAccess() = default;
+    virtual std::string frameTitle() = 0;
+    virtual std::vector<MenuEntry> menuBar() = 0;
+    virtual std::vector<ToolbarSpec> toolbars() = 0;
+    virtual CommandState commandState(uint32_t id) = 0;
+    // Queues the command for the program's message loop (menu item, toolbar button).
+    virtual void runCommand(uint32_t id) = 0;
+    virtual std::string statusText() = 0;
+    // The session window: the lines that became final (grows only; `from` bytes already shown are
+    // skipped) and the current unfinished line (the prompt).
+    virtual std::string sessionTextFrom(std::size_t from) = 0;
+    virtual std::size_t sessionTextSize() = 0;
+    virtual std::string sessionCurrentLine() = 0;
+    virtual std::string sessionTitle() = 0;
+    // A line typed in the session window, submitted with Enter.
+    virtual void typeSessionLine(const std::string& text) = 0;
+    // The user closed the main window.
+    virtual void closeRequested() = 0;
+    // Dialogs: the controls after a button press are applied to the model, then the button is
+    // clicked there; true when the dialog ended.
+    virtual bool dialogButton(uint32_t dialog, const std::vector<ControlAnswer>& controls,
+                              uint32_t button) = 0;
+    // The dialog's controls as the model now holds them (a click may change them).
+    virtual DialogSpec dialogSpec(uint32_t dialog) = 0;
+};
+
+// The module's side.
+class WindowFrontEnd {
+public:
+    virtual ~WindowFrontEnd() = default;
+    // Opens the main window with its menus, bars and the session window; false when no window
+    // can be opened (then the program runs at the console).
+    virtual bool open(WindowModelAccess& model) = 0;
+    // Shows the model's current state (session text, status, title); cheap when nothing changed.
+    virtual void refresh() = 0;
+    // Processes the window system's events; with `wait`, sleeps until at least one came.
+    virtual void pump(bool wait) = 0;
+    // The answer by the ID values of host/win/msgbox.h; 0 when nobody answered (a scripted run):
+    // the box then takes its default button.
+    virtual int messageBox(const MessageBoxSpec& box) = 0;
+    // Shows the dialog modally until the model ends it (dialogButton returns true) or the user
+    // closes it; true when the model ended it.
+    virtual bool runDialog(uint32_t dialog, const DialogSpec& spec) = 0;
+    // Closes every window.
+    virtual void close() = 0;
+};
+
+// The entry point the module exports: a front end for a program started with argc/argv, or null
+// when the version differs or no display can be opened.
+using CreateFrontEndFunction = WindowFrontEnd* (*)(int version, int argc, char** argv);
+
+} // namespace host::front

@@ -1,0 +1,122 @@
+// The module's entry point and its front end: one QApplication, the main window, and the pumps
+// the program's message loops call while they wait.
+#include "host/front/front_end.h"
+#include "host/qt/qt_dialogs.h"
+#include "host/qt/qt_fonts.h"
+#include "host/qt/qt_main_window.h"
+#include "host/qt/qt_test_script.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <memory>
+
+namespace host::qt {
+namespace {
+
+// Whether the display can be opened. The window system's library ends the process when it
+// cannot connect, so the X display is tried first here; without one the program runs at the
+// console. A platform chosen in the environment (QT_QPA_PLATFORM) is taken as it is.
+bool displayOpens() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0')
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        return false;
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (xcb == nullptr)
+        return false;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    bool opens = false;
+    if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
+        void* connection = connect(nullptr, nullptr);
+        opens = connection != nullptr && hasError(connection) == 0;
+        if (connection != nullptr)
+            disconnect(connection);
+    }
+    return opens;
+}
+
+class QtFrontEnd : public front::WindowFrontEnd {
+public:
+    QtFrontEnd(int argc, char** argv) : argc_(argc), app_(argc_, argv) {
+        installFontSubstitutions();
+        QApplication::setFont(systemFont("Arial", 9));
+    }
+    ~QtFrontEnd() override { window_.reset(); }
+
+    bool open(front::WindowModelAccess& model) override {
+        model_ = &model;
+        window_ = std::make_unique<MainWindow>(model);
+        window_->show();
+        QApplication::processEvents();
+        return true;
+    }
+
+    void refresh() override {
+        if (window_)
+            window_->refresh();
+    }
+
+    void pump(bool wait) override {
+        if (wait && window_ && script_.active()) {
+            script_.step(*window_);
+            QApplication::processEvents();
+            return;
+        }
+        QApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    }
+
+    int messageBox(const front::MessageBoxSpec& box) override {
+        if (script_.active()) {
+            std::fprintf(stderr, "%s\n", box.text.c_str());
+            return 0;
+        }
+        return runMessageBox(window_.get(), box);
+    }
+
+    bool runDialog(uint32_t dialog, const front::DialogSpec& spec) override {
+        if (model_ == nullptr)
+            return false;
+        if (!script_.active())
+            return runModelDialog(window_.get(), *model_, dialog, spec);
+        script_.logDialog(spec);
+        return runModelDialog(window_.get(), *model_, dialog, spec,
+                              [this](QDialog& shown) { script_.actOn(shown); });
+    }
+
+    void close() override {
+        if (!window_)
+            return;
+        window_->allowClose();
+        window_->close();
+        QApplication::processEvents();
+        window_.reset();
+    }
+
+private:
+    int argc_; // the application keeps a reference to it for its whole life
+    QApplication app_;
+    std::unique_ptr<MainWindow> window_;
+    front::WindowModelAccess* model_ = nullptr;
+    TestScript script_;
+};
+
+} // namespace
+} // namespace host::qt
+
+extern "C" __attribute__((visibility("default"))) host::front::WindowFrontEnd*
+ksxCreateWindowFrontEnd(int version, int argc, char** argv) {
+    if (version != host::front::kFrontEndVersion || !host::qt::displayOpens())
+        return nullptr;
+    return new host::qt::QtFrontEnd(argc, argv);
+}

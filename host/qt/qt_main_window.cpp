@@ -1,0 +1,175 @@
+#include "host/qt/qt_main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace host::qt {
+namespace {
+
+bool sameMenus(const std::vector<front::MenuEntry>& a, const std::vector<front::MenuEntry>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].text != b[i].text || a[i].separator != b[i].separator ||
+            !sameMenus(a[i].items, b[i].items))
+            return false;
+    return true;
+}
+
+// A menu text without its access-key marks and accelerator hint: the label of a toolbar button.
+QString plainLabel(const std::string& text) {
+    QString label = QString::fromStdString(text);
+    label = label.left(label.indexOf('\t') < 0 ? label.size() : label.indexOf('\t'));
+    label.remove('&');
+    if (label.endsWith("..."))
+        label.chop(3);
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
+    setObjectName("mainFrame");
+    mdi_ = new QMdiArea(this);
+    setCentralWidget(mdi_);
+    session_ = new SessionWidget(model_);
+    QMdiSubWindow* sub = mdi_->addSubWindow(session_);
+    sub->setObjectName("sessionWindow");
+    sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
+    // The session window cannot be closed: only its system menu's other commands remain.
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    sub->resize(720, 420);
+    sub->show();
+    status_ = new QLabel(this);
+    statusBar()->addWidget(status_, 1);
+    resize(900, 640);
+    refresh();
+    session_->setFocus();
+}
+
+QString MainWindow::commandLabel(uint32_t id) const {
+    const auto it = labels_.find(id);
+    return it != labels_.end() ? it->second : QString::number(id);
+}
+
+void MainWindow::fillMenu(QMenu* menu, const std::vector<front::MenuEntry>& entries) {
+    for (const front::MenuEntry& entry : entries) {
+        if (entry.separator) {
+            menu->addSeparator();
+        } else if (!entry.items.empty()) {
+            QMenu* sub = menu->addMenu(QString::fromStdString(entry.text));
+            fillMenu(sub, entry.items);
+            connect(sub, &QMenu::aboutToShow, this, [this, sub] { updateMenuStates(sub); });
+        } else {
+            QAction* action = menu->addAction(QString::fromStdString(entry.text));
+            const uint32_t id = entry.id;
+            action->setData(id);
+            labels_[id] = plainLabel(entry.text);
+            connect(action, &QAction::triggered, this, [this, id] { model_.runCommand(id); });
+        }
+    }
+}
+
+void MainWindow::updateMenuStates(QMenu* menu) {
+    // The update handlers decide each item's state as the menu opens.
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu() != nullptr || !action->data().isValid())
+            continue;
+        const front::CommandState state = model_.commandState(action->data().toUInt());
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checked || state.radio);
+        action->setChecked(state.checked);
+        if (state.hasText)
+            action->setText(QString::fromStdString(state.text));
+    }
+}
+
+void MainWindow::buildMenus(const std::vector<front::MenuEntry>& entries) {
+    menuBar()->clear();
+    labels_.clear();
+    for (const front::MenuEntry& entry : entries) {
+        if (entry.items.empty() && !entry.separator) {
+            QAction* action = menuBar()->addAction(QString::fromStdString(entry.text));
+            const uint32_t id = entry.id;
+            connect(action, &QAction::triggered, this, [this, id] { model_.runCommand(id); });
+            continue;
+        }
+        QMenu* menu = menuBar()->addMenu(QString::fromStdString(entry.text));
+        fillMenu(menu, entry.items);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenuStates(menu); });
+    }
+}
+
+void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
+    if (toolbars_.size() != bars.size()) {
+        for (QToolBar* bar : toolbars_)
+            delete bar;
+        toolbars_.clear();
+        for (const front::ToolbarSpec& spec : bars) {
+            QToolBar* bar = addToolBar(QString::fromStdString(spec.title));
+            bar->setObjectName(QString::fromStdString(spec.title));
+            toolbars_.push_back(bar);
+        }
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        QToolBar* bar = toolbars_[i];
+        const front::ToolbarSpec& spec = bars[i];
+        // Rebuilt only when the buttons changed (a window of another kind became active).
+        std::vector<uint32_t> shown;
+        for (QAction* action : bar->actions())
+            shown.push_back(action->isSeparator() ? 0 : action->data().toUInt());
+        if (shown != spec.commands) {
+            bar->clear();
+            for (uint32_t id : spec.commands) {
+                if (id == 0) {
+                    bar->addSeparator();
+                    continue;
+                }
+                QAction* action = bar->addAction(commandLabel(id));
+                action->setData(id);
+                connect(action, &QAction::triggered, this, [this, id] { model_.runCommand(id); });
+            }
+        }
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const front::CommandState state = model_.commandState(action->data().toUInt());
+            action->setEnabled(state.enabled);
+            action->setCheckable(state.checked);
+            action->setChecked(state.checked);
+        }
+        bar->setVisible(spec.visible);
+    }
+}
+
+void MainWindow::refresh() {
+    const QString title = QString::fromStdString(model_.frameTitle());
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    std::vector<front::MenuEntry> menus = model_.menuBar();
+    if (!sameMenus(menus, menus_)) {
+        buildMenus(menus);
+        menus_ = std::move(menus);
+    }
+    buildToolbars(model_.toolbars());
+    const QString status = QString::fromStdString(model_.statusText());
+    if (status_->text() != status)
+        status_->setText(status);
+    session_->refresh();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeAllowed_) {
+        event->accept();
+        return;
+    }
+    // The session decides: it may ask about unsaved work before it ends.
+    event->ignore();
+    model_.closeRequested();
+}
+
+} // namespace host::qt

@@ -1,0 +1,47 @@
+// The main window: the model's main frame as a Qt main window with its menu bar, toolbars, status
+// bar and an MDI area holding the session window.
+#pragma once
+#include "host/front/front_end.h"
+#include "host/qt/qt_session_widget.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QToolBar>
+
+#include <map>
+#include <vector>
+
+namespace host::qt {
+
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(front::WindowModelAccess& model);
+    // Reads the model again: title, menus when they changed, toolbar states, status text and
+    // the session text.
+    void refresh();
+    SessionWidget* session() const { return session_; }
+    // Closing asks the model; the window goes only when the model ends the session.
+    void allowClose() { closeAllowed_ = true; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus(const std::vector<front::MenuEntry>& entries);
+    void fillMenu(QMenu* menu, const std::vector<front::MenuEntry>& entries);
+    void updateMenuStates(QMenu* menu);
+    void buildToolbars(const std::vector<front::ToolbarSpec>& bars);
+    QString commandLabel(uint32_t id) const;
+
+    front::WindowModelAccess& model_;
+    QMdiArea* mdi_ = nullptr;
+    SessionWidget* session_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::vector<front::MenuEntry> menus_;
+    std::vector<QToolBar*> toolbars_;
+    std::map<uint32_t, QString> labels_;
+    bool closeAllowed_ = false;
+};
+
+} // namespace host::qt

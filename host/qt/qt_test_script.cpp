@@ -1,0 +1,165 @@
+#include "host/qt/qt_test_script.h"
+
+#include "host/qt/qt_main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace host::qt {
+namespace {
+
+QString environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? QString::fromLocal8Bit(value) : QString();
+}
+
+// Types a line into a widget as key events, then presses Enter.
+void typeInto(QWidget* widget, const QString& line) {
+    for (const QChar ch : line) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(widget, &enter);
+}
+
+// The menu item of command `id` in the menu bar, searched through the popups.
+QAction* findCommand(const QList<QAction*>& actions, uint32_t id) {
+    for (QAction* action : actions) {
+        if (action->menu() != nullptr) {
+            if (QAction* found = findCommand(action->menu()->actions(), id))
+                return found;
+        } else if (!action->isSeparator() && action->data().isValid() && action->data().toUInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+const char* const kKindNames[] = {"button", "check", "radio", "list", "edit", "static", "trackbar"};
+
+} // namespace
+
+TestScript::TestScript() {
+    const QString script = environment("KSX13_GUI_SCRIPT");
+    if (script.isEmpty())
+        return;
+    active_ = true;
+    textFile_ = environment("KSX13_GUI_TEXT");
+    shotFile_ = environment("KSX13_GUI_SHOT");
+    dialogFile_ = environment("KSX13_GUI_DIALOGS");
+    QFile file(script);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString all = QString::fromUtf8(file.readAll());
+        lines_ = all.split('\n');
+        if (!lines_.isEmpty() && lines_.back().isEmpty())
+            lines_.removeLast();
+    } else {
+        std::fprintf(stderr, "cannot read %s\n", script.toLocal8Bit().constData());
+    }
+}
+
+void TestScript::step(MainWindow& window) {
+    if (finished_)
+        return;
+    if (next_ < lines_.size()) {
+        const QString line = lines_[next_++];
+        if (line.startsWith("#command ")) {
+            QAction* action = findCommand(window.menuBar()->actions(), line.mid(9).trimmed().toUInt());
+            if (action != nullptr)
+                action->trigger();
+            else
+                std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
+        if (line.startsWith("#dialog "))
+            return; // no dialog is open to act on
+        typeInto(window.session()->input(), line);
+        return;
+    }
+    finished_ = true;
+    if (!textFile_.isEmpty()) {
+        QFile out(textFile_);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(window.session()->text().toUtf8());
+    }
+    if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
+        std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
+    window.close();
+}
+
+} // namespace host::qt
+
+namespace host::qt {
+
+void TestScript::logDialog(const front::DialogSpec& spec) {
+    if (dialogFile_.isEmpty())
+        return;
+    QFile out(dialogFile_);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QString text = "DIALOG \"" + QString::fromStdString(spec.caption) + "\"\n";
+    for (const front::ControlSpec& control : spec.controls) {
+        const bool known = control.kind >= 0 && control.kind < 7;
+        text += QString("  %1 %2 \"%3\"")
+                    .arg(known ? kKindNames[control.kind] : "?")
+                    .arg(control.id)
+                    .arg(QString::fromStdString(control.text));
+        if (!control.visible)
+            text += " hidden";
+        if (!control.enabled)
+            text += " disabled";
+        if (control.checked)
+            text += " checked";
+        text += '\n';
+        for (std::size_t i = 0; i < control.items.size(); ++i)
+            text += QString("    %1%2\n")
+                        .arg(std::find(control.selected.begin(), control.selected.end(),
+                                       static_cast<int>(i)) != control.selected.end()
+                                 ? "* "
+                                 : "  ")
+                        .arg(QString::fromStdString(control.items[i]));
+    }
+    out.write(text.toUtf8());
+}
+
+void TestScript::actOn(QDialog& dialog) {
+    while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog ")) {
+        const QStringList words = lines_[next_++].mid(8).split(' ');
+        const QString name = words.size() > 1 ? "control" + words[1] : QString();
+        if (words[0] == "close") {
+            dialog.reject();
+        } else if (words[0] == "click") {
+            if (auto* button = dialog.findChild<QAbstractButton*>(name))
+                button->click();
+        } else if (words[0] == "select" && words.size() > 2) {
+            if (auto* list = dialog.findChild<QListWidget*>(name)) {
+                list->clearSelection();
+                if (QListWidgetItem* item = list->item(words[2].toInt()))
+                    item->setSelected(true);
+            }
+        } else if (words[0] == "text") {
+            if (auto* edit = dialog.findChild<QLineEdit*>(name))
+                edit->setText(words.mid(2).join(' '));
+        }
+    }
+    if (dialog.isVisible())
+        dialog.reject();
+}
+
+} // namespace host::qt

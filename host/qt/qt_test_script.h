@@ -1,0 +1,44 @@
+// The test hook of the window front end. When KSX13_GUI_SCRIPT names a file, its lines are typed
+// into the session window one at a time, each when the session waits for input; after the last
+// one the session window's text is written to the file KSX13_GUI_TEXT names, a picture of the
+// main window to the PNG file KSX13_GUI_SHOT names (each when set), and the main window is
+// closed. Message boxes are then answered with their default button and written to standard
+// error, as at the console, so that a scripted run never waits for a person.
+// A line "#command ID" chooses the menu item of that command instead of typing. Each dialog that
+// opens is described in the file KSX13_GUI_DIALOGS names (caption, then its controls in the
+// order shown: kind, id, text, state), and the lines after it that start "#dialog " act on it:
+// "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
+// field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog close" (Escape). A dialog
+// still open when they run out is closed.
+#pragma once
+#include "host/front/front_end.h"
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+
+namespace host::qt {
+
+class MainWindow;
+
+class TestScript {
+public:
+    // Reads the environment; inactive without KSX13_GUI_SCRIPT.
+    TestScript();
+    bool active() const { return active_; }
+    // One step while the session waits: types the next line, or finishes the run.
+    void step(MainWindow& window);
+    void logDialog(const front::DialogSpec& spec);
+    // Runs the script's dialog lines on a dialog that has just opened.
+    void actOn(QDialog& dialog);
+
+private:
+    bool active_ = false;
+    bool finished_ = false;
+    QStringList lines_;
+    int next_ = 0;
+    QString textFile_, shotFile_, dialogFile_;
+};
+
+} // namespace host::qt

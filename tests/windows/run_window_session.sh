@@ -1,0 +1,48 @@
+#!/bin/sh
+# Runs the program with its windows on a virtual display: run_window_session.sh PROGRAM CASE
+# SHOT. The lines of CASE.lines are typed into the session window (the window module's test
+# hook); the session window's text afterwards must equal CASE.out (the diff is shown otherwise),
+# and a picture of the main window is written to SHOT, which must be a PNG file. When CASE.dialogs
+# exists, the dialogs that opened (described by the test hook: caption, controls in the order
+# shown, their states) must equal it. The run uses a
+# fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do.
+set -eu
+unset KSX13_RESOURCES
+program=$1
+case=$2
+shot=$3
+# The sanitizer build's leak checker skips what the window toolkit's own libraries keep.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-dbus.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+rm -f "$shot"
+status=0
+(cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
+  SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
+  KSX13_GUI_DIALOGS="$work/dialogs.txt" \
+  KSX13_GUI_SHOT="$shot" xvfb-run -a -s "-screen 0 1024x768x24" "$program" > "$work/stdout.txt" \
+  2> "$work/stderr.txt") || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "--- the program exited with status $status; standard error:"
+  cat "$work/stderr.txt"
+  exit 1
+fi
+if [ ! -f "$work/window.txt" ]; then
+  echo "--- the session window's text was not written (no window opened?); standard output:"
+  cat "$work/stdout.txt"
+  exit 1
+fi
+if ! diff -u "$case.out" "$work/window.txt"; then
+  exit 1
+fi
+if [ -f "$case.dialogs" ] && ! diff -u "$case.dialogs" "$work/dialogs.txt"; then
+  exit 1
+fi
+# The picture is kept for a person to look at; here only its form is checked.
+if [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+  echo "--- no PNG picture of the main window in $shot"
+  exit 1
+fi

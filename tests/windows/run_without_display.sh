@@ -1,0 +1,16 @@
+#!/bin/sh
+# run_without_display.sh PROGRAM CASE: the lines of CASE.lines go to the program's standard input
+# while DISPLAY names a display that does not exist; the program must run the session at the
+# console, and its output must be CASE.out (what the session window shows) with the last line
+# ended.
+set -eu
+unset KSX13_RESOURCES KSX13_GUI_SCRIPT WAYLAND_DISPLAY QT_QPA_PLATFORM
+program=$1
+case=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config"
+(cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
+  DISPLAY=:4711 "$program" < "$case.lines" > "$work/console.txt")
+{ cat "$case.out"; echo; } > "$work/expected.txt"
+diff -u "$work/expected.txt" "$work/console.txt"
