@@ -13,6 +13,7 @@
 #include "graph/sample_graphs.h"
 #include "host/gfx/gfx.h"
 #include "stats/basic/basic_session.h"
+#include "support/golden.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -24,21 +25,6 @@ namespace ksxtest {
 namespace {
 
 constexpr double NA = kMissingValue;
-
-std::string goldenPath(const std::string& name) {
-    return std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-}
-
-void expectGolden(const std::string& name, const std::string& dump) {
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(goldenPath(name)) << dump;
-        return;
-    }
-    std::ifstream in(goldenPath(name));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
 
 class BoxDotGraphsTest : public BasicSessionTest {
 protected:

@@ -10,6 +10,7 @@
 #include "graph/histogram.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -34,25 +35,6 @@ struct RCase {
     std::vector<INT4> counts;
     std::vector<double> heights;
 };
-
-void expectGolden(const std::string& name, const std::string& dump) {
-    const std::string path = std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path) << dump;
-        return;
-    }
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 std::size_t polygons(const std::string& segment) {
     return occurrences(gfx::dumpTree(segment), "polygon ");

@@ -8,6 +8,7 @@
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 #include "worksheet/engine_words.h"
 
 #include <cstdlib>
@@ -18,25 +19,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-void expectGolden(const std::string& name, const std::string& dump) {
-    const std::string path = std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path) << dump;
-        return;
-    }
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 class LayoutAnnotationTest : public CommandSessionTest {
 protected:

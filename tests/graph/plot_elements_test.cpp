@@ -12,6 +12,7 @@
 #include "services/random.h"
 #include "stats/control_charts/chart_line_code.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -25,18 +26,6 @@ namespace ksxtest {
 namespace {
 
 constexpr double M = kMissingValue;
-
-void expectGolden(const std::string& name, const std::string& dump) {
-    const std::string path = std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path) << dump;
-        return;
-    }
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
 
 GraphItem item(INT4 code, std::vector<double> values) {
     return GraphItem{code, std::move(values), ""};
@@ -56,13 +45,6 @@ std::vector<std::pair<double, double>> markers(const std::string& dump) {
         out.emplace_back(x, y);
     }
     return out;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
 }
 
 class PlotElementsTest : public CommandSessionTest {

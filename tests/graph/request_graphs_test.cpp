@@ -12,6 +12,7 @@
 #include "stats/basic/histogram_requests.h"
 #include "stats/timeseries/register.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/temp_columns.h"
@@ -27,21 +28,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-std::string goldenPath(const std::string& name) {
-    return std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-}
-
-void expectGolden(const std::string& name, const std::string& dump) {
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(goldenPath(name)) << dump;
-        return;
-    }
-    std::ifstream in(goldenPath(name));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
 
 class RequestGraphsTest : public CommandSessionTest {
 protected:

@@ -10,6 +10,7 @@
 #include "host/gfx/gfx.h"
 #include "stats/regression/regress.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/variable_id.h"
@@ -27,21 +28,6 @@ namespace ksxtest {
 namespace {
 
 constexpr double M = kMissingValue;
-
-std::string goldenPath(const std::string& name) {
-    return std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-}
-
-void expectGolden(const std::string& name, const std::string& dump) {
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(goldenPath(name)) << dump;
-        return;
-    }
-    std::ifstream in(goldenPath(name));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;

@@ -12,6 +12,7 @@
 #include "graph/legends.h"
 #include "graph/symbols.h"
 #include "host/gfx/gfx.h"
+#include "support/golden.h"
 #include "support/session_fixture.h"
 
 #include <cstdlib>
@@ -23,24 +24,8 @@ namespace gfx = host::gfx;
 
 namespace {
 
-void expectGolden(const std::string& name, const std::string& dump) {
-    const std::string path = std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path) << dump;
-        return;
-    }
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
+using ksxtest::expectGolden;
+using ksxtest::occurrences;
 
 // The points of the first "kind: (x y z) ..." line of a dump.
 std::vector<std::pair<double, double>> pointsOf(const std::string& dump, const std::string& kind) {

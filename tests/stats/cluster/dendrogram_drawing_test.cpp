@@ -8,6 +8,7 @@
 #include "stats/cluster/dendrogram_drawing.h"
 #include "stats/cluster/register.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
@@ -22,21 +23,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-std::string goldenPath(const std::string& name) {
-    return std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name;
-}
-
-void expectGolden(const std::string& name, const std::string& dump) {
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(goldenPath(name)) << dump;
-        return;
-    }
-    std::ifstream in(goldenPath(name));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
-}
 
 std::string tree(std::size_t window) {
     return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window));

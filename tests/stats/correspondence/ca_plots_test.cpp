@@ -5,6 +5,7 @@
 #include "stats/correspondence/ca_plots.h"
 #include "stats/correspondence/register.h"
 #include "support/dist_session.h"
+#include "support/golden.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,8 @@
 namespace ksxtest {
 namespace {
 
-std::string goldenPath(const std::string& name) {
-    return std::string(KSX_TEST_SOURCE_DIR) + "/stats/correspondence/golden/" + name;
-}
-
 void expectGolden(const std::string& name, const std::string& dump) {
-    if (std::getenv("KSX_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(goldenPath(name)) << dump;
-        return;
-    }
-    std::ifstream in(goldenPath(name));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(dump, ss.str()) << name;
+    ksxtest::expectGolden(name, dump, "stats/correspondence/golden");
 }
 
 std::string number(double v) {
