@@ -100,22 +100,7 @@ bool readSubcommands(INT4 drawer) {
                 // GSAV's own lines may have ended the subcommands.
                 if (line.entry() == GKEY_GSAVE && mGsaveEndedSubcommands() >= 0)
                     line.last = mGsaveEndedSubcommands();
-                switch (mTakeLevelEnd()) {
-                case LevelEnd::Outer: // the level read a graph-level word: take it next
-                    return SubcommandStep::ReadOn;
-                case LevelEnd::Finished:
-                    return SubcommandStep::Finish;
-                case LevelEnd::Aborted:
-                    stopped = true;
-                    return SubcommandStep::Stop;
-                case LevelEnd::None:
-                    break;
-                }
-                if (abort != 0) {
-                    stopped = true;
-                    return SubcommandStep::Stop;
-                }
-                return SubcommandStep::Next;
+                return mStepAfterKeyword(abort, stopped);
             },
     });
     mEndKeywordList();

@@ -101,6 +101,25 @@ LevelEnd mTakeLevelEnd() {
     return end;
 }
 
+SubcommandStep mStepAfterKeyword(INT4 abort, bool& stopped) {
+    switch (mTakeLevelEnd()) {
+    case LevelEnd::Outer:
+        return SubcommandStep::ReadOn;
+    case LevelEnd::Finished:
+        return SubcommandStep::Finish;
+    case LevelEnd::Aborted:
+        stopped = true;
+        return SubcommandStep::Stop;
+    case LevelEnd::None:
+        break;
+    }
+    if (abort != 0) {
+        stopped = true;
+        return SubcommandStep::Stop;
+    }
+    return SubcommandStep::Next;
+}
+
 LevelTable mTextAttrTable(INT4 maxCount, INT4 mode) {
     std::string words;
     for (const char* w : kTextAttrWords)

@@ -8,6 +8,7 @@
 // lone period or a line ending in "." end both levels.
 #pragma once
 #include "base/types.h"
+#include "command/subcommand_loop.h"
 
 #include <functional>
 #include <string>
@@ -35,6 +36,10 @@ enum class LevelEnd : INT4 {
 LevelEnd mReadKeywordLevel(const std::vector<LevelTable>& tables);
 // How the last nested level ended; back to None.
 LevelEnd mTakeLevelEnd();
+// The step of a graph command's subcommand loop after a keyword's reader: a word of the
+// enclosing list that the nested level read is taken next, END or a period ends the subcommands,
+// ABORT (or the reader's `abort`) stops the command with `stopped` set, otherwise the next line.
+SubcommandStep mStepAfterKeyword(INT4 abort, bool& stopped);
 
 // The tables of the attribute readers; `maxCount` limits value lists (-1 none) and mode 3 reads
 // and checks a line without adding its item.

@@ -108,22 +108,7 @@ INT4 mReadLayoutSubcommands() {
                     mReadAnnotationSubcommand(line.entry(), ignored, abort, g_CellStore);
                 else
                     readPageSubcommand(line, ignored, abort);
-                switch (mTakeLevelEnd()) {
-                case LevelEnd::Outer: // the level read a word of LAYOUT's list: take it next
-                    return SubcommandStep::ReadOn;
-                case LevelEnd::Finished:
-                    return SubcommandStep::Finish;
-                case LevelEnd::Aborted:
-                    stopped = true;
-                    return SubcommandStep::Stop;
-                case LevelEnd::None:
-                    break;
-                }
-                if (abort != 0) {
-                    stopped = true;
-                    return SubcommandStep::Stop;
-                }
-                return SubcommandStep::Next;
+                return mStepAfterKeyword(abort, stopped);
             },
     });
     mEndKeywordList();
