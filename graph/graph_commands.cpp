@@ -4,6 +4,7 @@
 #include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
+#include "graph/box_plot.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_file_commands.h"
@@ -34,10 +35,10 @@ namespace {
 
 std::vector<GraphRecord> g_lastRecords;
 
-constexpr INT4 kHistogramCommand = 13, kPlotCommand = 20, kTsPlotCommand = 23;
+constexpr INT4 kBoxplotCommand = 1, kHistogramCommand = 13, kPlotCommand = 20, kTsPlotCommand = 23;
 constexpr INT4 kMatrixPlotCommand = 23; // a special command word
-// The time series and matrix plots read the graph-level subcommands only.
-constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102;
+// The time series, matrix and box plots read the graph-level subcommands only.
+constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102, kDrawBoxplot = 103;
 
 // Whether the command line ends with ";": the graph list's scan stands past the terminator, so
 // the line's last character that is not blank decides.
@@ -143,6 +144,8 @@ void runGraphCommand(INT4 drawer) {
                 mDrawTSPlot(dims);
             else if (drawer == kDrawMatrixPlot)
                 mDrawMatrixPlot(dims);
+            else if (drawer == kDrawBoxplot)
+                mDrawBoxplot(2, dims);
             else
                 mDrawPlot(0, dims);
         }
@@ -163,6 +166,10 @@ void runPlot(INT4&) {
 
 void runHistogram(INT4&) {
     runGraphCommand(DRAWER_HISTOGRAM);
+}
+
+void runBoxplot(INT4&) {
+    runGraphCommand(kDrawBoxplot);
 }
 
 void runTsPlot(INT4&) {
@@ -211,6 +218,7 @@ const std::vector<GraphRecord>& mGraphCommandRecords() {
 
 void mRegisterGraphCommands() {
     mRegisterCommand(GROUP_PRO_GRAPH, kPlotCommand, {runPlot, nullptr});
+    mRegisterCommand(GROUP_PRO_GRAPH, kBoxplotCommand, {runBoxplot, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kHistogramCommand, {runHistogram, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kTsPlotCommand, {runTsPlot, nullptr});
     mRegisterCommand(GROUP_SPECIAL, kMatrixPlotCommand, {runMatrixPlot, nullptr});

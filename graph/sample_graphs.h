@@ -6,6 +6,7 @@
 #include "base/types.h"
 
 #include <string>
+#include <vector>
 
 class CellStore;
 
@@ -49,3 +50,12 @@ std::string mColumnNameText(INT4 column);
 // values: the mean is missing and the bounds too.
 void mMeanInterval(const INT4& distribution, const INT4& column, const double& alpha, const double& sigma,
                    double& mean, double& lower, double& upper, CellStore& store);
+
+// The samples of one column: without a BY column (0) a single sample named after the column;
+// with one, a sample for each level of the BY column, named by its level. Rows outside the row
+// mask and missing values are left out. False when the levels could not be found.
+struct SampleGroups {
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> values;
+};
+bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& store);

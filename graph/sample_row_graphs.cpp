@@ -283,6 +283,21 @@ std::string significant(double x) {
 
 } // namespace
 
+bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& store) {
+    groups = SampleGroups{};
+    if (byColumn <= 0) {
+        groups.names.push_back(mColumnNameText(column));
+        groups.values.push_back(columnValues(column, nullptr, 0, store));
+        return true;
+    }
+    std::vector<INT4> rowLevel;
+    if (!readLevels(byColumn, groups.names, rowLevel, store))
+        return false;
+    for (INT4 level = 1; level <= static_cast<INT4>(groups.names.size()); ++level)
+        groups.values.push_back(columnValues(column, &rowLevel, level, store));
+    return true;
+}
+
 void mPlotSampleDotBox(const INT4& count, const INT4* columns, const INT4& byColumn, const INT4& kind,
                        CellStore& store) {
     plot(count, columns, byColumn, kind, false, store);

@@ -107,6 +107,26 @@ TEST_F(RequestGraphsTest, TimeSeriesPlotCommandDrawsTheSeriesAgainstItsIndex) {
     EXPECT_EQ(mGraphWindows().size(), 2u);
 }
 
+TEST_F(RequestGraphsTest, BoxplotCommandDrawsOneBoxPerLevelOfTheGroupingColumn) {
+    // level 2 holds 40, beyond 1.5 interquartile ranges of its box: an outlier
+    setColumn(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 40});
+    setColumn(2, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2});
+    const std::string text = joined(run({"BOXPLOT C1*C2"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    EXPECT_TRUE(mGraphWindows()[0].done);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    expectGolden("boxplot_by_levels.txt", gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data"));
+    // one box of a single column; then one graph per column of a list
+    run({"BOXPLOT C1"});
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    run({"BOXPLOT C1 C2"});
+    EXPECT_EQ(mGraphWindows().size(), 4u);
+    // three positions are not a box plot
+    const std::string refused = joined(run({"BOXPLOT C1*C2*C2"}));
+    EXPECT_NE(refused.find("* ERROR *"), std::string::npos) << refused;
+    EXPECT_EQ(mGraphWindows().size(), 4u);
+}
+
 TEST_F(RequestGraphsTest, MatrixPlotDrawsOnePanelPerPairInOneWindow) {
     setColumn(1, {1, 2, 3, 4});
     setColumn(2, {2, 4, 3, 5});
