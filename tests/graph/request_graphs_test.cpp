@@ -125,6 +125,10 @@ TEST_F(RequestGraphsTest, BoxplotCommandDrawsOneBoxPerLevelOfTheGroupingColumn) 
     const std::string refused = joined(run({"BOXPLOT C1*C2*C2"}));
     EXPECT_NE(refused.find("* ERROR *"), std::string::npos) << refused;
     EXPECT_EQ(mGraphWindows().size(), 4u);
+    // the graph-level subcommands apply to the box plot
+    run({"BOXPLOT C1*C2;", "TITLE \"By group\"."});
+    ASSERT_EQ(mGraphWindows().size(), 5u);
+    EXPECT_NE(tree(4).find("By group"), std::string::npos);
 }
 
 TEST_F(RequestGraphsTest, MatrixPlotDrawsOnePanelPerPairInOneWindow) {
