@@ -250,6 +250,10 @@ void mAddCode26Record(const INT4& axis, const double& low, const double& high);
 // Tick record of an axis with the given positions (none: let the scale choose).
 void mAddCode28Record(const INT4& axis, std::initializer_list<double> positions = {});
 void mAddCode28Record(const INT4& axis, const std::vector<double>& positions);
+// The tick records of a statistical command's graph: both axes with labels at 0.85 of the text
+// size, the first axis's labels 0.027 lower, the second axis's ticks 0.015 (minor 0.0075) long
+// and its labels 0.02 to the left; `xTicks` are the first axis's positions (none: the scale's).
+void mAddStatisticalTickRecords(const std::vector<double>& xTicks = {});
 void mAddValueListRecord(const INT4& word, std::initializer_list<double> values);
 void mAddTextRecord(std::string_view text);
 void mAddLabelRecord(std::string_view text, const double& x, const double& y);

@@ -471,6 +471,16 @@ void mAddCode28Record(const INT4& axis, std::initializer_list<double> positions)
     mAddCode28Record(axis, std::vector<double>(positions));
 }
 
+void mAddStatisticalTickRecords(const std::vector<double>& xTicks) {
+    mAddCode28Record(1, xTicks);
+    mAddValueListItem(1072, {0.85});
+    mAddCodedItem(1076, 0.0, -0.027);
+    mAddCode28Record(2);
+    mAddValueListItem(1072, {0.85});
+    mAddCodedItem(281, 0.015, 0.0075);
+    mAddCodedItem(1076, -0.02, 0.0);
+}
+
 void mAddValueListRecord(const INT4& word, std::initializer_list<double> values) {
     const std::vector<double> v(values);
     mAddValueListRecord(g_GraphRequest.lastRecord, word, static_cast<INT4>(v.size()), v.data(), g_CellStore);

@@ -74,16 +74,6 @@ void addFrameRecords(const std::string& title, const std::string& subtitle, cons
     mAddTextItem(requestText(yLabel));
 }
 
-void addTickRecords(const std::vector<double>& xTicks) {
-    mAddCode28Record(1, xTicks);
-    mAddValueListItem(1072, {0.85});
-    mAddCodedItem(1076, 0.0, -0.027);
-    mAddCode28Record(2);
-    mAddValueListItem(1072, {0.85});
-    mAddCodedItem(281, 0.015, 0.0075);
-    mAddCodedItem(1076, -0.02, 0.0);
-}
-
 // A graph of y against x (the present pairs), its request open: the two columns are temporary
 // columns of the request.
 bool addScatterGraph(const Points& p) {
@@ -133,13 +123,7 @@ void drawHistogram(const ResidualGraph& g, const ResidualGraphTexts& t) {
     mResetGraphRequest();
     mAddGraphToRequest(g.request.residuals, temp, n, 0);
     addFrameRecords(t.title, t.subtitle, t.xLabel, t.yLabel);
-    mAddCode28Record(1);
-    mAddValueListItem(1072, {0.85});
-    mAddCodedItem(1076, 0.0, -0.027);
-    mAddCode28Record(2);
-    mAddValueListItem(1072, {0.85});
-    mAddCodedItem(281, 0.015, 0.0075);
-    mAddCodedItem(1076, -0.02, 0.0);
+    mAddStatisticalTickRecords();
     mRunHistogramRequest();
 }
 
@@ -179,7 +163,7 @@ void drawResidualPlot(const ResidualGraph& g, const ResidualGraphTexts& t) {
     if (!addScatterGraph(p))
         return;
     addFrameRecords(t.title, t.subtitle, t.xLabel, t.yLabel);
-    addTickRecords({});
+    mAddStatisticalTickRecords();
     if (zeroLine)
         mAddValueListRecord(2, {0.0});
     if (connect)
@@ -271,7 +255,7 @@ void mDrawMultivariateGraph(const MultivariateGraph& graph) {
         std::vector<double> xTicks;
         if (graph.graph == MULTIVARIATE_SCREE && p.x.size() <= 20)
             xTicks = p.x;
-        addTickRecords(xTicks);
+        mAddStatisticalTickRecords(xTicks);
         if (graph.graph == MULTIVARIATE_SCREE) {
             addConnectingLine(p);
         } else if (graph.graph == MULTIVARIATE_LOADINGS) {

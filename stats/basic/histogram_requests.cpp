@@ -308,13 +308,7 @@ void mAddHistogramRecords(const HistogramRecordValues& v, CellStore&) {
     mAddCode26Record(2, kMissingValue, kMissingValue);
     mAddTextItem(v.yLabel + "<");
     mAddValueListItem(1072, {1.1});
-    mAddCode28Record(1);
-    mAddValueListItem(1072, {0.85});
-    mAddCodedItem(1076, 0.0, -0.027);
-    mAddCode28Record(2);
-    mAddValueListItem(1072, {0.85});
-    mAddCodedItem(281, 0.015, 0.0075);
-    mAddCodedItem(1076, -0.02, 0.0);
+    mAddStatisticalTickRecords();
     mAddTwoWordRecord(GREC_FRAME, 0, 0);
     mAddValueListItem(110, {1.0});
     mAddValueListItem(111, {15.0});
