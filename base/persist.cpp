@@ -53,6 +53,16 @@ void CmPersist::mBeginRead(CmIStream* stream) {
     m_streamPosEnd = m_streamPosStart + length;
 }
 
+void CmPersist::mBeginCheckedRead(CmIStream* stream, uint64_t minBody) {
+    mBeginRead(stream);
+    const uint64_t body = m_streamPosStart + kHeaderSize;
+    uint64_t end = 0;
+    stream->Seek(0, ZSTREAM_SEEK_END, &end);
+    stream->Seek(static_cast<int64_t>(body), ZSTREAM_SEEK_SET);
+    if (m_streamPosEnd < body + minBody || m_streamPosEnd > end)
+        throw CmIStreamReadException(1);
+}
+
 void CmPersist::mEndRead(CmIStream* stream) {
     if (m_streamPosEnd == 0)
         mAssert("m_uliStreamPosEnd.QuadPart > 0", __FILE__, __LINE__);

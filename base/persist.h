@@ -26,6 +26,10 @@ public:
     // Reading: mBeginRead (reads the header), the fields the version has, then mEndRead, which
     // moves on to the record's end past whatever the reader left unread.
     void mBeginRead(CmIStream* stream);
+    // mBeginRead, then the record's length checked against the stream: a record shorter than its
+    // header and `minBody` bytes, or reaching past the stream's end, is damaged (a read
+    // exception). The stream is left just past the header.
+    void mBeginCheckedRead(CmIStream* stream, uint64_t minBody = 0);
     void mEndRead(CmIStream* stream);
 
     UINT4 mGetVersion() const { return m_version; }

@@ -33,13 +33,7 @@ void CmProjManBrowser::mWrite(CmIStream* stream) {
 // The fields are read as far as the record holds them: a record of version 1 is 88 bytes long,
 // shorter than its two placements, and what it lacks stays cleared.
 void CmProjManBrowser::mRead(CmIStream* stream) {
-    const uint64_t start = mProjManStreamPosition(stream);
-    mBeginRead(stream);
-    uint64_t end = 0;
-    stream->Seek(0, ZSTREAM_SEEK_END, &end);
-    stream->Seek(static_cast<int64_t>(start + kHeaderSize), ZSTREAM_SEEK_SET);
-    if (m_streamPosEnd < start + kHeaderSize || m_streamPosEnd > end)
-        mProjManRecordDamaged();
+    mBeginCheckedRead(stream);
     const auto next = [&](INT4& field) {
         if (mProjManStreamPosition(stream) + 4 <= m_streamPosEnd)
             field = readI4(stream);

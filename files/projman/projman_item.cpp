@@ -64,13 +64,7 @@ INT4 CmProjManItem::mSetBrowsed(bool on) {
 }
 
 void CmProjManItem::mBeginItemRecord(CmIStream* stream) {
-    const uint64_t start = mProjManStreamPosition(stream);
-    mBeginRead(stream);
-    uint64_t end = 0;
-    stream->Seek(0, ZSTREAM_SEEK_END, &end);
-    stream->Seek(static_cast<int64_t>(start + kHeaderSize), ZSTREAM_SEEK_SET);
-    if (m_streamPosEnd < start + kHeaderSize || m_streamPosEnd > end)
-        mProjManRecordDamaged();
+    mBeginCheckedRead(stream);
 }
 
 uint64_t CmProjManItem::mBytesLeft(CmIStream* stream) const {

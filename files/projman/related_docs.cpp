@@ -76,15 +76,9 @@ void CmRelatedDocList::mWrite(CmIStream* stream) {
 }
 
 void CmRelatedDocList::mRead(CmIStream* stream) {
-    const uint64_t start = mProjManStreamPosition(stream);
-    mBeginRead(stream);
-    uint64_t end = 0;
-    stream->Seek(0, ZSTREAM_SEEK_END, &end);
-    stream->Seek(static_cast<int64_t>(start + kHeaderSize), ZSTREAM_SEEK_SET);
-    if (m_streamPosEnd < start + kHeaderSize + 4 || m_streamPosEnd > end)
-        mProjManRecordDamaged();
+    mBeginCheckedRead(stream, 4);
     const INT4 count = readI4(stream);
-    const uint64_t room = m_streamPosEnd - (start + kHeaderSize + 4);
+    const uint64_t room = m_streamPosEnd - (m_streamPosStart + kHeaderSize + 4);
     if (count < 0 || static_cast<uint64_t>(count) * kSmallestEntry > room)
         mProjManRecordDamaged();
     std::vector<CmRelatedDoc> entries;
