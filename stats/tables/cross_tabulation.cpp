@@ -423,6 +423,9 @@ struct TableBlock {
     INT4 withLevel(INT4 c, INT4 level) const { return columnKey(groupOf(c), level); }
     bool inMissing(INT4 c) const { return levelOf(c) == kMissing || groupOf(c) == kMissing; }
     bool inMargin(INT4 c) const { return levelOf(c) == kAll; }
+    // A margin of the column variable. A table without one prints its cells in the "all"
+    // column position, which is the cell itself and keeps its value list.
+    bool inColumnMargin(INT4 c) const { return (colVar != nullptr || outerColVar != nullptr) && inMargin(c); }
 
     // The rows of a position, in row order. The rows are put into their cells once; a position
     // gathers the cells it covers (a margin: every level but "Missing").
@@ -504,7 +507,7 @@ double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
     case MEAN:
         return a.sum / a.n;
     case MEDIAN:
-        if (r == kAll || b.inMargin(c))
+        if (r == kAll || b.inColumnMargin(c))
             return kMissingValue;
         return mTableMedian(0.5, a.values, a.weights);
     case MINIMUM:
@@ -640,7 +643,7 @@ void chooseItemDecimals() {
 // The values of a data item's cell, one per printed line.
 std::vector<std::pair<double, double>> dataValues(const TableBlock& b, const CmTableItem& item, INT4 r,
                                                   INT4 c) {
-    if (r == kAll || b.inMargin(c))
+    if (r == kAll || b.inColumnMargin(c))
         return {};
     const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
     std::vector<std::pair<double, double>> v;
