@@ -7,6 +7,7 @@
 #include "app/shell_links.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/projman_tree.h"
+#include "files/projman/report_view.h"
 #include "host/win/window.h"
 
 namespace {
@@ -31,6 +32,13 @@ host::app::DocTemplateClasses classesFor(int kind, bool childFrame) {
     return c;
 }
 
+// The report's one window: its view edits the report document's rich text.
+host::app::DocTemplateClasses reportClasses() {
+    host::app::DocTemplateClasses c = classesFor(kViewReport, false);
+    c.view = [] { return host::app::makeWnd<CmReportView>(); };
+    return c;
+}
+
 } // namespace
 
 CmApplication::CmApplication() = default;
@@ -45,7 +53,7 @@ bool CmApplication::mCreateWindows() {
         addDocTemplate(std::make_unique<DocTemplate>(14011, "", true, classesFor(kViewProjMan, true)));
     m_pReportTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14001, "\nKsx\nKsx\nKestrix Files (*.ksa)\n.ksa\nKsx.Document\nKestrix Document", false,
-        classesFor(kViewReport, false)));
+        reportClasses()));
     m_pGraphTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14013, "\nGraph\nGraph\nKsx Graph Files (*.ksa)\n.ksa\nKsx.Document\nKsx Graph", true,
         classesFor(kViewGraph, true)));

@@ -3,6 +3,7 @@
 // leaves the session.
 #include "host/clipboard/clipboard.h"
 #include "host/sys/safe_file.h"
+#include "host/text/rtf_out.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/line_store.h"
@@ -15,74 +16,12 @@ namespace {
 
 // The writer of one document: output lines broken softly at 45, 67 and 135 characters, a blank
 // after each control word when the next character could run into it, and the colour table.
-class CmRtfOut {
+class CmRtfOut : public host::RtfOut {
 public:
     explicit CmRtfOut(const CmSession& session) : m_session(session) {}
 
-    void mRtfGroupBegin() { mRtfChar('{'); }
-    void mRtfGroupEnd() { mRtfChar('}'); }
-
-    // Kind 0 no parameter, 1 an integer, 2 a real.
-    void mRtfControl(const char* name, int kind, double value) {
-        m_noBreak = true;
-        mRtfChar('\\');
-        for (const char* p = name; *p; ++p)
-            mRtfChar(*p);
-        char buffer[64] = "";
-        if (kind == 1)
-            std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value));
-        else if (kind == 2)
-            std::snprintf(buffer, sizeof buffer, "%f", value);
-        for (const char* p = buffer; *p; ++p)
-            mRtfChar(*p);
-        m_pendingSpace = true;
-        m_noBreak = false;
-    }
-
     void mRtfText(const char* text, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = text[i];
-            switch (static_cast<unsigned char>(c)) {
-            case '\\':
-            case '{':
-            case '}':
-                mRtfFlushLine();
-                mRtfChar('\\');
-                mRtfChar(c);
-                break;
-            case '\t':
-                mRtfControl("tab", 0, 0);
-                break;
-            case '\f':
-                mRtfControl("page", 0, 0);
-                break;
-            case SESSION_COLUMN_MARK:
-                mRtfControl("column", 0, 0);
-                break;
-            default:
-                mRtfChar(c);
-                break;
-            }
-        }
-    }
-
-    void mRtfChar(char c) {
-        if (m_pendingSpace) {
-            m_line += ' ';
-            m_pendingSpace = false;
-        }
-        const std::size_t n = m_line.size();
-        if ((!m_noBreak && n >= 45) || (c == '\\' && n >= 67) || n >= 135)
-            mRtfFlushLine();
-        m_line += c;
-    }
-
-    void mRtfFlushLine() {
-        if (m_line.empty())
-            return;
-        m_out += m_line;
-        m_out += "\r\n";
-        m_line.clear();
+        RtfOut::mRtfText(text, length, SESSION_COLUMN_MARK);
     }
 
     void mRtfFontTable() {
@@ -263,8 +202,7 @@ public:
             }
         }
         mRtfGroupEnd();
-        mRtfFlushLine();
-        return std::move(m_out);
+        return mTakeOutput();
     }
 
 private:
@@ -291,10 +229,6 @@ private:
     }
 
     const CmSession& m_session;
-    std::string m_out;
-    std::string m_line;
-    bool m_pendingSpace = false;
-    bool m_noBreak = false;
     std::vector<UINT4> m_colours;
 };
 

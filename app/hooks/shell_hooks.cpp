@@ -1,8 +1,10 @@
 #include "app/hooks/hook_groups.h"
 
+#include "app/app_object.h"
 #include "app/app_shell.h"
 #include "app/preference_pages.h"
 #include "command/session_loop.h"
+#include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/workspace/workspace.h"
 #include "services/run_state.h"
@@ -24,4 +26,11 @@ void mInstallShellHooks() {
                 g_pWorkSpace->mSetSavedState(false);
         },
     });
+    // The report's edits mark the project changed while the application runs.
+    CmReportViewHooks report;
+    report.running = [] {
+        const CmApplication* app = mGetApplication();
+        return app != nullptr && app->m_bSessionRunning;
+    };
+    mSetReportViewHooks(std::move(report));
 }

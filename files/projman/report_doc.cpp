@@ -61,33 +61,15 @@ bool writeTempFile(const std::string& path, const std::string& bytes) {
     return std::fclose(f.release()) == 0;
 }
 
-// The text as RTF characters: the control characters escaped, bytes above 127 as \'hh.
-std::string rtfEscape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += c;
-        } else if (u >= 0x80 || u < 0x20) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\'%02x", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The character-format control words of a session font: face by number, size, bold, italic.
-std::string fontFormat(int number, const SessionFontEntry& font) {
-    std::string out = "\\plain\\f" + std::to_string(number) + "\\fs" + std::to_string(font.pointSize * 2);
-    if (font.style & SESSION_FONT_BOLD)
-        out += "\\b";
-    if (font.style & SESSION_FONT_ITALIC)
-        out += "\\i";
-    return out;
+// The character format of a session font: face, size in twips, bold and italic from its style.
+host::RichCharFormat fontFormat(const SessionFontEntry& font, uint8_t pitchFamily) {
+    host::RichCharFormat f;
+    f.face = font.faceName();
+    f.height = font.pointSize * 20;
+    f.bold = (font.style & SESSION_FONT_BOLD) != 0;
+    f.italic = (font.style & SESSION_FONT_ITALIC) != 0;
+    f.pitchFamily = pitchFamily;
+    return f;
 }
 
 } // namespace
@@ -103,20 +85,26 @@ bool CmReportDoc::mIsRichText(const std::string& text) {
     return text.compare(at, 5, "{\\rtf") == 0;
 }
 
-bool CmReportDoc::mSetRtf(std::string rtf) {
-    if (!mIsRichText(rtf))
+std::string CmReportDoc::mGetRtf() const {
+    return host::writeRichTextRtf(m_edit.document());
+}
+
+bool CmReportDoc::mSetRtf(const std::string& rtf) {
+    host::RichDocument doc;
+    if (!mIsRichText(rtf) || !host::readRichTextRtf(rtf, doc))
         return false;
-    m_rtf = std::move(rtf);
+    m_edit.setDocument(std::move(doc));
     return true;
 }
 
 INT4 CmReportDoc::mWriteRtfFile(const std::string& path, UINT4* size) {
     if (size != nullptr)
         *size = 0;
-    if (path.empty() || host::replaceFile(path, m_rtf) != 0)
+    const std::string rtf = mGetRtf();
+    if (path.empty() || host::replaceFile(path, rtf) != 0)
         return 0;
     if (size != nullptr)
-        *size = static_cast<UINT4>(m_rtf.size());
+        *size = static_cast<UINT4>(rtf.size());
     return 1;
 }
 
@@ -138,17 +126,18 @@ bool CmReportDoc::mOnOpenDocument(const std::string& path) {
     // Nothing may follow what the size said.
     if (std::fgetc(f.get()) != EOF)
         return false;
-    return mSetRtf(std::move(text));
+    return mSetRtf(text);
 }
 
 INT4 CmReportDoc::mWriteRecord(CmIStream& stream) {
     const INT4 level = kReportLevel;
-    if (m_rtf.size() > static_cast<std::size_t>(std::numeric_limits<INT4>::max()))
+    const std::string rtf = mGetRtf();
+    if (rtf.size() > static_cast<std::size_t>(std::numeric_limits<INT4>::max()))
         return 1;
     TempFile raw("u4RawFile", __LINE__);
-    if (raw.path.empty() || !writeTempFile(raw.path, m_rtf))
+    if (raw.path.empty() || !writeTempFile(raw.path, rtf))
         return 1;
-    const UINT4 rawSize = static_cast<UINT4>(m_rtf.size());
+    const UINT4 rawSize = static_cast<UINT4>(rtf.size());
     UINT4 storedSize = rawSize;
     const std::string* data = &raw.path;
     TempFile packed("u4CompressedFile", __LINE__);
@@ -244,9 +233,10 @@ INT4 CmReportDoc::mReadRecord(CmIStream& stream) {
 }
 
 INT4 CmReportDoc::mWriteRtfStream(CmIStream& stream) {
-    for (std::size_t at = 0; at < m_rtf.size(); at += kBlock) {
-        const std::size_t n = std::min(kBlock, m_rtf.size() - at);
-        stream.Write(m_rtf.data() + at, static_cast<UINT4>(n));
+    const std::string rtf = mGetRtf();
+    for (std::size_t at = 0; at < rtf.size(); at += kBlock) {
+        const std::size_t n = std::min(kBlock, rtf.size() - at);
+        stream.Write(rtf.data() + at, static_cast<UINT4>(n));
     }
     return 0;
 }
@@ -266,23 +256,25 @@ INT4 CmReportDoc::mReadRtfStream(CmIStream& stream) {
         if (done < sizeof block)
             break;
     }
-    return mSetRtf(std::move(text)) ? 0 : 1;
+    return mSetRtf(text) ? 0 : 1;
 }
 
 void CmReportDoc::mStartNewReport() {
     m_cmWordProcessorDir.clear();
     const CmSession& session = mSessionView();
-    const SessionFontEntry& comment = session.mGetFont(2);
-    const SessionFontEntry& title = session.mGetFont(1);
-    // Font 0 is the default (Comment) font, variable pitch of the roman family; font 1 the
-    // Title font, variable pitch of the swiss family.
-    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fprq2 " + rtfEscape(comment.faceName()) +
-                      ";}{\\f1\\fswiss\\fprq2 " + rtfEscape(title.faceName()) + ";}}\r\n";
+    // The Comment font (variable pitch, roman family) is the default; the Title font (variable
+    // pitch, swiss family) heads the report, centred.
+    m_edit.setDefaultCharFormat(fontFormat(session.mGetFont(2), 0x12));
+    m_edit.clear();
+    m_edit.setSelectionCharFormat(fontFormat(session.mGetFont(1), 0x22), host::RCF_ALL);
+    m_edit.setSelectionAlignment(host::RichAlign::Centre);
     std::string heading;
     host::loadString(65328, heading);
-    rtf += "\\pard\\qc" + fontFormat(1, title) + " " + rtfEscape(heading) + "\\par\r\n";
-    rtf += "\\pard" + fontFormat(0, comment) + " \\par\r\n}\r\n";
-    m_rtf = std::move(rtf);
+    m_edit.replaceSelection(heading + "\r\n", false);
+    m_edit.setSelectionCharFormat(m_edit.defaultCharFormat(), host::RCF_ALL);
+    m_edit.setSelectionAlignment(host::RichAlign::Left);
+    m_edit.replaceSelection("\r\n", false);
+    m_edit.emptyUndo();
 }
 
 namespace {

@@ -1,13 +1,16 @@
-// The report pad (Briefolio): one rich-text document into which the user collects output, kept
-// as Rich Text Format. It moves in and out as the project part "Report" (the compressed report
-// record, or the plain rich text of the older form), as the report's own RTF file, and is
-// emptied with a title when a new project starts.
+// The report pad (Briefolio): one rich-text document into which the user collects output. Its
+// contents live in a rich-text control (the one its view shows and edits); they move in and out
+// as Rich Text Format: the project part "Report" (the compressed report record, or the plain rich
+// text of the older form), the report's own RTF file, appends of session sections and graphs
+// through the clipboard, and the title a new project starts with.
 #pragma once
 #include "base/types.h"
+#include "host/win/rich_text.h"
 
 #include <string>
 
 class CmIStream;
+class CmGraphDoc;
 
 // The report record's header: four little-endian 32-bit words before the data.
 inline constexpr UINT4 kReportHeaderSize = 16;
@@ -21,12 +24,16 @@ public:
     // Reads "SaveReportInOldFormat" of the INI section "ProjectManager".
     CmReportDoc();
 
-    // The report's rich text; empty for a report that was never given any.
-    const std::string& mGetRtf() const { return m_rtf; }
-    // Replaces the report's contents; false (and the report kept) when the text is not rich text.
-    bool mSetRtf(std::string rtf);
+    // The control that holds the report (its view edits it).
+    host::RichTextControl& mControl() { return m_edit; }
+    const host::RichTextControl& mControl() const { return m_edit; }
+    // The report as Rich Text Format, as the control writes it.
+    std::string mGetRtf() const;
+    // Replaces the report's contents by rich text (undo is emptied); false (and the report kept)
+    // when the text is not rich text.
+    bool mSetRtf(const std::string& rtf);
     // True when the report holds anything (the project then saves its part).
-    bool mHasText() const { return !m_rtf.empty(); }
+    bool mHasText() const { return !m_edit.isEmpty() || m_edit.document().paragraphs.size() > 1; }
 
     // The report as an RTF file, replacing `path` in one step (the old file stays whole on
     // failure). 1 on success, 0 on failure; `size` (may be null) gets the bytes written.
@@ -50,6 +57,16 @@ public:
     // empty paragraph in the Comment font.
     void mStartNewReport();
 
+    // Appends the session lines `first` to `last` (one section): the section's text, or, for a
+    // section that only shows a graph, the graph's picture and two empty lines.
+    void mAppendSection(INT4 first, INT4 last);
+    // Appends a graph with the text of the session section that made it (`first` its first
+    // line; -1: looked up), then the picture and two empty lines.
+    void mAppendGraph(CmGraphDoc* graph, INT4 first);
+    // Pastes the clipboard: at the end (`atEnd`) or at the selection; with `blankLines` two line
+    // ends follow at the end.
+    void mPasteAtEnd(bool atEnd, bool blankLines);
+
     bool mSaveReportInOldFormat() const { return m_bSaveReportInOldFormat; }
     void mSetSaveReportInOldFormat(bool on) { m_bSaveReportInOldFormat = on; }
     const std::string& mGetWordProcessorDir() const { return m_cmWordProcessorDir; }
@@ -58,7 +75,7 @@ public:
     static bool mIsRichText(const std::string& text);
 
 private:
-    std::string m_rtf;
+    host::RichTextControl m_edit;
     std::string m_cmWordProcessorDir;
     bool m_bSaveReportInOldFormat = false;
 };

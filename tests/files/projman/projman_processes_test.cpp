@@ -109,7 +109,8 @@ protected:
         EXPECT_EQ(tree.mGetTreeWidth(), 230);
         EXPECT_EQ(tree.mGetFocusPane(), 1);
         EXPECT_EQ(g_cmProjManBrowser.mGetBrowsedItem(), root.mGetHistory());
-        EXPECT_EQ(mGetReportDoc().mGetRtf(), kReport);
+        EXPECT_EQ(mGetReportDoc().mControl().text(), "Mean of C1 = 2.5\r");
+        EXPECT_EQ(mGetReportDoc().mControl().document().paragraphs[0].runs[0].format.face, "Courier New");
         CmRelatedDocList& docs = mGetRelatedDocs();
         ASSERT_EQ(docs.mGetCount(), 2);
         EXPECT_EQ(docs.mGetPath(0), "/data/write-up.doc");
@@ -139,7 +140,10 @@ TEST_F(ProjManProcessesTest, OlderReportFormIsPlainRichText) {
     ASSERT_TRUE(saveInAnotherProcess("old", true));
     const auto parts = partSizes("old.KPJ");
     ASSERT_TRUE(parts.count(WSPART_REPORT_RTF));
-    EXPECT_EQ(parts.at(WSPART_REPORT_RTF), kReport.size());
+    // The report as its control writes it.
+    host::RichDocument written;
+    ASSERT_TRUE(host::readRichTextRtf(kReport, written));
+    EXPECT_EQ(parts.at(WSPART_REPORT_RTF), host::writeRichTextRtf(written).size());
     EXPECT_FALSE(parts.count(WSPART_REPORT));
     // Read by its type, whatever this process's flag says.
     mGetReportDoc().mSetSaveReportInOldFormat(false);
@@ -151,7 +155,7 @@ TEST_F(ProjManProcessesTest, NewProjectHasNoDocumentsAndATitledReport) {
     mGetRelatedDocs().mAppend(RELATED_DOC_FILE, "/x", "");
     run({"NEW;", "PROJECT."});
     EXPECT_EQ(mGetRelatedDocs().mGetCount(), 0);
-    EXPECT_NE(mGetReportDoc().mGetRtf().find("Kestrix Project Report"), std::string::npos);
+    EXPECT_EQ(mGetReportDoc().mControl().text(), "Kestrix Project Report\r\r");
     run({"SAVE 'fresh';", "PROJECT."});
     const auto parts = partSizes("fresh.KPJ");
     EXPECT_FALSE(parts.count(WSPART_DOCUMENTS)) << "no documents part for an empty list";

@@ -21,14 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kOld = "{\\rtf1\\ansi kept report\\par}";
+// Rich text as the report's control writes it (what it reads comes back the same).
+std::string canonical(const std::string& rtf) {
+    host::RichDocument doc;
+    EXPECT_TRUE(host::readRichTextRtf(rtf, doc));
+    return host::writeRichTextRtf(doc);
+}
+
+const std::string kOld = canonical("{\\rtf1\\ansi kept report\\par}");
 
 std::string sampleRtf(std::size_t lines) {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n";
     for (std::size_t i = 0; i < lines; ++i)
         rtf += "\\pard Line " + std::to_string(i) +
                " of the session output, with some numbers 1.25 3.5\\par\r\n";
-    return rtf + "}\r\n";
+    return canonical(rtf + "}\r\n");
 }
 
 // A stream over the bytes; the CmIStream owns the one reference.
@@ -245,14 +252,30 @@ TEST_F(ReportRecordTest, NewReportHasTheTitleInTheSessionFonts) {
     CmReportDoc& doc = mGetReportDoc();
     EXPECT_FALSE(doc.mHasText());
     doc.mStartNewReport();
-    const std::string& rtf = doc.mGetRtf();
+    // The title in the Title font (11 points, bold, variable pitch swiss), centred; then two
+    // empty left-aligned paragraphs in the Comment font, which is also the default.
+    const host::RichDocument& d = doc.mControl().document();
+    ASSERT_EQ(d.paragraphs.size(), 3u);
+    ASSERT_EQ(d.paragraphs[0].runs.size(), 1u);
+    const host::RichRun& title = d.paragraphs[0].runs[0];
+    EXPECT_EQ(title.text, "Kestrix Project Report");
+    EXPECT_EQ(title.format.face, "Arial");
+    EXPECT_EQ(title.format.height, 220);
+    EXPECT_TRUE(title.format.bold);
+    EXPECT_EQ(title.format.pitchFamily, 0x22);
+    EXPECT_EQ(d.paragraphs[0].format.align, host::RichAlign::Centre);
+    for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+        EXPECT_TRUE(d.paragraphs[i].runs.empty());
+        EXPECT_EQ(d.paragraphs[i].format.align, host::RichAlign::Left);
+        EXPECT_EQ(d.paragraphs[i].endFormat, doc.mControl().defaultCharFormat());
+    }
+    EXPECT_EQ(doc.mControl().defaultCharFormat().face, "Times New Roman");
+    EXPECT_EQ(doc.mControl().defaultCharFormat().height, 200);
+    EXPECT_EQ(doc.mControl().defaultCharFormat().pitchFamily, 0x12);
+    EXPECT_FALSE(doc.mControl().canUndo());
+    const std::string rtf = doc.mGetRtf();
     EXPECT_TRUE(CmReportDoc::mIsRichText(rtf));
-    // The Comment font is the default, the Title font (11 points, bold) heads the report.
-    EXPECT_NE(rtf.find("{\\f0\\froman\\fprq2 Times New Roman;}"), std::string::npos) << rtf;
-    EXPECT_NE(rtf.find("{\\f1\\fswiss\\fprq2 Arial;}"), std::string::npos) << rtf;
-    EXPECT_NE(rtf.find("\\pard\\qc\\plain\\f1\\fs22\\b Kestrix Project Report\\par"), std::string::npos)
-        << rtf;
-    EXPECT_NE(rtf.find("\\pard\\plain\\f0\\fs20 \\par"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\pard \\qc \\plain \\f0 \\fs22 \\b Kestrix"), std::string::npos) << rtf;
     EXPECT_TRUE(doc.mHasText());
 }
 
