@@ -10,6 +10,7 @@
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
+#include "files/odbc/odbc_import.h"
 #include "host/win/message_queue.h"
 #include "worksheet/engine_words.h"
 
@@ -322,10 +323,15 @@ void CMainFrame::mSetupCommands() {
 
     // Their dialogs belong to the design layer and the file layer, which are not part of the
     // program yet: the commands record the last dialog and do nothing more.
-    for (UINT4 id : {40102u, 40179u, 40240u, 40549u, 48021u, 48022u, 48023u, 40740u, 40728u, 40732u, 40736u,
-                     40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u, 40733u, 40737u,
-                     40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u, 40181u})
+    for (UINT4 id : {40102u, 40179u, 40240u, 40549u, 48021u, 48022u, 48023u, 40740u, 40728u, 40732u,
+                     40736u, 40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u,
+                     40733u, 40737u, 40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u})
         onCommand(id, [](uint32_t id) { mLastDialogCommand() = static_cast<INT4>(id); });
+    // File > Query Database (ODBC): the import through the connection and query dialogs.
+    onCommand(40181, [](uint32_t) {
+        mLastDialogCommand() = 40181;
+        mODBCImportFromMenu();
+    });
     for (UINT4 id : {40139u, 40154u, 40141u})
         onCommand(id, [](uint32_t) {});
 

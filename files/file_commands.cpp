@@ -8,6 +8,7 @@
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "files/file_manager.h"
+#include "files/odbc/odbc_import.h"
 #include "files/workspace/workspace.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -426,6 +427,7 @@ void mRegisterFileCommands() {
         mRegisterCommand(kSessionGroup, number, {outputFile, nullptr});
     mRegisterCommand(kSpecialGroup, CMD_NEW, {readNew, execNew});
     mRegisterWorksheetFileCommands();
+    mRegisterODBCCommand();
 }
 
 void mResetFileCommands() {

@@ -4,6 +4,8 @@
 #include "app/app_shell.h"
 #include "app/preference_pages.h"
 #include "command/session_loop.h"
+#include "data/odbc/odbc_query_dialog.h"
+#include "files/odbc/odbc_import.h"
 #include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/workspace/workspace.h"
@@ -18,6 +20,8 @@ void mInstallShellHooks() {
     mSetInputWaitLoop(mWaitInMessageLoop);
     // The session loop makes the preferences effective, and reads them again at RESTART.
     mSetPreferenceMessageHook([](INT4 message) { mPrefRootCallback(message, mGetPrefStore(), nullptr); });
+    // The ODBC import runs the data layer's connection and query dialogs.
+    mSetODBCDialogs(mRunODBCQueryDialog, mRunODBCConnectionDialog);
     // The history list keeps the open project's saved state.
     mSetProjectSavedStateHooks({
         [] { return g_pWorkSpace != nullptr && g_pWorkSpace->mIsSaved(); },

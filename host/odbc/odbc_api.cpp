@@ -1,0 +1,92 @@
+#include "host/odbc/odbc_api.h"
+
+#include "host/sys/shared_library.h"
+
+#include <array>
+#include <cstring>
+
+namespace host::odbc {
+
+namespace {
+
+constexpr const char* kDefaultLibrary = "libodbc.so.2";
+std::string& nameSlot() {
+    static std::string name = kDefaultLibrary;
+    return name;
+}
+
+// Stores the address found for one entry into its slot (the slots are function pointers of
+// different types; each is filled from the untyped address by copying its bits).
+template <class F> void store(F& slot, void* address) {
+    static_assert(sizeof(F) == sizeof(void*));
+    std::memcpy(&slot, &address, sizeof slot);
+}
+
+} // namespace
+
+std::string libraryName() {
+    return nameSlot();
+}
+
+void setLibraryName(const std::string& name) {
+    nameSlot() = name.empty() ? std::string(kDefaultLibrary) : name;
+}
+
+BindResult bindLibrary(Api& api, void*& module) {
+    api = Api{};
+    module = nullptr;
+    LibraryFailure failure = LibraryFailure::none;
+    void* loaded = openSharedLibrary(nameSlot().c_str(), failure);
+    if (loaded == nullptr)
+        return BindResult::noLibrary;
+    Api bound;
+    bool complete = true;
+    auto look = [&](auto& slot, const char* name) {
+        if (!complete)
+            return;
+        void* address = findSharedLibrarySymbol(loaded, name);
+        if (address == nullptr) {
+            complete = false;
+            return;
+        }
+        store(slot, address);
+    };
+    look(bound.SQLAllocEnv, "SQLAllocEnv");
+    look(bound.SQLError, "SQLError");
+    look(bound.SQLFreeStmt, "SQLFreeStmt");
+    look(bound.SQLFreeConnect, "SQLFreeConnect");
+    look(bound.SQLFreeEnv, "SQLFreeEnv");
+    look(bound.SQLFetch, "SQLFetch");
+    look(bound.SQLDisconnect, "SQLDisconnect");
+    look(bound.SQLColumns, "SQLColumns");
+    look(bound.SQLAllocStmt, "SQLAllocStmt");
+    look(bound.SQLAllocConnect, "SQLAllocConnect");
+    look(bound.SQLDriverConnect, "SQLDriverConnect");
+    look(bound.SQLGetData, "SQLGetData");
+    look(bound.SQLBindCol, "SQLBindCol");
+    look(bound.SQLExecDirect, "SQLExecDirect");
+    look(bound.SQLNumResultCols, "SQLNumResultCols");
+    look(bound.SQLGetInfo, "SQLGetInfo");
+    look(bound.SQLDescribeCol, "SQLDescribeCol");
+    look(bound.SQLTables, "SQLTables");
+    look(bound.SQLConnect, "SQLConnect");
+    look(bound.SQLDataSources, "SQLDataSources");
+    look(bound.SQLNativeSql, "SQLNativeSql");
+    look(bound.SQLGetTypeInfo, "SQLGetTypeInfo");
+    if (!complete) {
+        closeSharedLibrary(loaded);
+        return BindResult::missingEntry;
+    }
+    api = bound;
+    module = loaded;
+    return BindResult::bound;
+}
+
+void unloadLibrary(Api& api, void*& module) {
+    api = Api{};
+    if (module != nullptr)
+        closeSharedLibrary(module);
+    module = nullptr;
+}
+
+} // namespace host::odbc
