@@ -13,6 +13,13 @@
 #include "host/win/msgbox.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
+#include "worksheet/data_window_access.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/window/grid_page.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_view.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <clocale>
@@ -122,6 +129,10 @@ public:
     }
 
     void typeSessionLine(const std::string& text) override {
+        // A value still being edited in the data window is stored first; when it is refused the
+        // line waits (the user was told why).
+        if (!mDataWindowEndCellEdit())
+            return;
         mSessionView().mTypeLine(host::decodeUserText(text));
         // The message wakes the waiting loop, which then finds the line ready.
         host::postMessage(0, 0, 0, 0);
@@ -199,7 +210,136 @@ public:
         return spec;
     }
 
+    std::vector<uint32_t> grids() override {
+        std::vector<uint32_t> ids;
+        mGetWorkBook().mForEach([&ids](CmWorksheet& worksheet) {
+            if (worksheet.mGetView() != nullptr)
+                ids.push_back(static_cast<uint32_t>(worksheet.mGetOwner()));
+        });
+        return ids;
+    }
+
+    front::GridInfo gridInfo(uint32_t grid) override {
+        front::GridInfo info;
+        CmWorksheet* worksheet = nullptr;
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return info;
+        info.grid = grid;
+        std::string caption = mGetFrameCaption(worksheet->mGetOwner());
+        info.title = utf8(caption.empty() ? worksheet->mGetTitle().str() : caption);
+        info.current = worksheet == mGetCurrentWorksheet();
+        const CmGridExtent extent = mGetGridExtent(*worksheet);
+        const CmCellBlock selection = view->mGetSelection();
+        const INT4 row = view->mGetCurrentRow();
+        const INT4 column = view->mGetCurrentColumn();
+        const INT4 anchorRow = row == selection.firstRow ? selection.lastRow : selection.firstRow;
+        const INT4 anchorColumn =
+            column == selection.firstColumn ? selection.lastColumn : selection.firstColumn;
+        // Room to type below the longest column and right of the last one used.
+        info.rows = static_cast<int32_t>(std::min<int64_t>(
+            static_cast<int64_t>(std::max({extent.rows, row, anchorRow})) + kSpareRows, INT32_MAX - 1));
+        info.columns = std::min<INT4>(std::max({extent.lastColumn + kSpareColumns, kMinimumColumns,
+                                                view->mPositionOfColumn(column) + 1}),
+                                      kColumnLimit);
+        info.currentRow = row;
+        info.currentColumn = view->mPositionOfColumn(column);
+        info.anchorRow = anchorRow;
+        info.anchorColumn = view->mPositionOfColumn(anchorColumn);
+        info.firstRow = view->mGetFirstRow();
+        info.firstColumn = view->mGetFirstColumn();
+        info.editing = view->mIsCellEditActive();
+        info.editText = utf8(view->mGetEditText());
+        info.generation = view->mGetGeneration();
+        return info;
+    }
+
+    std::vector<front::GridColumn> gridColumns(uint32_t grid, int32_t first, int32_t count) override {
+        std::vector<front::GridColumn> columns;
+        CmWorksheet* worksheet = nullptr;
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return columns;
+        for (int32_t position = std::max(first, 1); position < first + count && position <= kColumnLimit;
+             ++position) {
+            const CmGridColumn header = mGetGridColumn(*worksheet, *view, view->mColumnAtPosition(position));
+            columns.push_back(
+                {header.column, header.label, utf8(header.name), header.text, header.hidden, header.width});
+        }
+        return columns;
+    }
+
+    std::vector<std::string> gridCells(uint32_t grid, int32_t firstRow, int32_t rows, int32_t firstColumn,
+                                       int32_t columns) override {
+        CmWorksheet* worksheet = nullptr;
+        const CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return {};
+        std::vector<std::string> texts =
+            mGetGridPage(*worksheet, *view, firstRow, rows, firstColumn, columns);
+        for (std::string& text : texts)
+            if (!text.empty() && !isAscii(text))
+                text = utf8(text);
+        return texts;
+    }
+
+    void gridScrolled(uint32_t grid, int32_t firstRow, int32_t firstColumn, int32_t rows,
+                      int32_t columns) override {
+        CmWorksheet* worksheet = nullptr;
+        if (CmWorksheetView* view = viewOf(grid, worksheet))
+            view->mSetVisibleRange(firstRow, firstColumn, rows, columns);
+    }
+
+    void gridActivated(uint32_t grid) override {
+        CmWorksheet* worksheet = nullptr;
+        if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet())
+            mGetWorkBook().mSetCurrentWorksheet(worksheet->mGetOwner(), false);
+    }
+
+    bool gridSetCurrent(uint32_t grid, int32_t row, int32_t column, bool extend) override {
+        CmWorksheet* worksheet = nullptr;
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        return view != nullptr && view->mSetCurrentCell(row, view->mColumnAtPosition(column), extend);
+    }
+
+    bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) override {
+        CmWorksheet* worksheet = nullptr;
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return false;
+        // Values go to the current worksheet: the grid typed in becomes current first.
+        gridActivated(grid);
+        if (!view->mSetCurrentCell(row, view->mColumnAtPosition(column)))
+            return false;
+        view->mBeginCellEdit(host::decodeUserText(text));
+        const INT4 changed = view->mGetCurrentColumn();
+        if (view->mEndCellEdit()) {
+            // The column's automatic format follows its new values, as after a command.
+            mRefreshChangedColumns(false, changed);
+            return true;
+        }
+        // The window keeps the refused text in its editor for the user to mend or drop.
+        view->mCancelCellEdit();
+        return false;
+    }
+
 private:
+    static constexpr INT4 kSpareRows = 1000;
+    static constexpr INT4 kSpareColumns = 10;
+    static constexpr INT4 kMinimumColumns = 50;
+
+    static CmWorksheetView* viewOf(uint32_t grid, CmWorksheet*& worksheet) {
+        worksheet = mGetWorkBook().mFind(static_cast<OwnerId>(grid));
+        return worksheet != nullptr ? worksheet->mGetView() : nullptr;
+    }
+
+    static bool isAscii(const std::string& text) {
+        for (const char ch : text)
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                return false;
+        return true;
+    }
+
     static void applySelection(uint32_t dialog, const front::ControlAnswer& answer) {
         if (host::listIsMultiSelect(dialog, answer.id)) {
             const int count = host::listCount(dialog, answer.id);
@@ -227,6 +367,9 @@ bool waitForWindowInput() {
             return false;
         }
     }
+    // The automatic formats of the columns the last command changed follow their values before
+    // the data windows show them.
+    mRefreshChangedColumns(false, 0);
     g_frontEnd->refresh();
     g_model->inputCame = false;
     while (!g_model->inputCame && !g_model->closing)

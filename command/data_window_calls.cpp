@@ -2,6 +2,7 @@
 
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
+#include "worksheet/data_window_access.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -21,6 +22,10 @@ void mClearColumnChangeMark(INT4 column) {
         worksheet->mClearChangeMark(COLUMN_VARIABLE, column);
 }
 
-void mRefreshDataWindow(INT4) {}
+void mRefreshDataWindow(INT4) {
+    mRedrawDataWindow();
+}
 
-void mFinishPendingGridEdit() {}
+void mFinishPendingGridEdit() {
+    mDataWindowEndCellEdit();
+}

@@ -7,9 +7,8 @@
 void mSetAllColumnChangeMarks();
 // Clears the change mark of column `column` unless it is a temporary variable.
 void mClearColumnChangeMark(INT4 column);
-// Refreshes the data window of the current worksheet after its data changed. The session has no
-// data window yet: the change marks above are all that the window will read.
+// Draws the data window of the current worksheet again after its data changed.
 void mRefreshDataWindow(INT4 flag);
 // Ends a cell edit pending in the data window, so that what the user typed there is in the
-// worksheet before a command goes on. Without a data window no edit is ever pending.
+// worksheet before a command goes on (a refused value leaves the editor open).
 void mFinishPendingGridEdit();

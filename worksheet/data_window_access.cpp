@@ -1,5 +1,7 @@
 #include "worksheet/data_window_access.h"
 
+#include "worksheet/display_format.h"
+#include "worksheet/variable.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -55,6 +57,129 @@ void setStyle(FontSettings& font, INT4 style) {
 }
 
 } // namespace
+
+CmWorksheetView* mGetDataWindowGrid() {
+    return currentView();
+}
+
+INT4 mGetDataWindowRowExtent() {
+    const CmWorksheetView* view = currentView();
+    return view != nullptr ? view->mGetLastVisibleRow() : 0;
+}
+
+INT4 mGetDataWindowCurrentRow() {
+    const CmWorksheetView* view = currentView();
+    return view != nullptr ? view->mGetCurrentRow() : 0;
+}
+
+INT4 mGetDataWindowCurrentCol() {
+    const CmWorksheetView* view = currentView();
+    return view != nullptr ? view->mGetCurrentColumn() : 0;
+}
+
+void mGetDataWindowCurrentCell(INT4& row, INT4& column) {
+    row = mGetDataWindowCurrentRow();
+    column = mGetDataWindowCurrentCol();
+}
+
+bool mIsDataWindowEditorActive() {
+    const CmWorksheetView* view = currentView();
+    return view != nullptr && view->mIsCellEditActive();
+}
+
+INT4 mIsDataWindowMode4() {
+    const CmWorksheetView* view = currentView();
+    return view != nullptr && view->mGetInputMode() == 4 ? 1 : 0;
+}
+
+void mEndDataWindowAction() {
+    if (CmWorksheetView* view = currentView())
+        view->mEndAction();
+}
+
+INT4 mGetDataWindowSelectionInfo(CmCellBlock& block) {
+    const CmWorksheetView* view = currentView();
+    return view != nullptr ? view->mGetSelectionInfo(block) : 0;
+}
+
+INT4 mGetDataWindowSelectionInfo2(CmCellBlock& block) {
+    return mGetDataWindowSelectionInfo(block);
+}
+
+bool mGetDataWindowBlock(CmCellBlock& block) {
+    const CmWorksheetView* view = currentView();
+    if (view == nullptr)
+        return false;
+    block = view->mGetSelection();
+    if (block.firstRow == 1 && block.lastRow > 1 && block.lastRow >= view->mGetLastVisibleRow()) {
+        INT4 longest = 0;
+        for (INT4 column = block.firstColumn; column <= block.lastColumn; ++column)
+            if (const CmVariable* variable = g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE))
+                longest = std::max(longest, variable->cmVarData.mGetRowCt());
+        block.lastRow = std::max<INT4>(longest, 1);
+    }
+    return true;
+}
+
+void mRedrawDataWindowColumn(INT4 column, INT4 firstRow, INT4 count, bool, bool) {
+    if (CmWorksheetView* view = currentView())
+        view->mRedrawColumn(column, firstRow, count);
+}
+
+void mRefreshDataWindowLayout() {
+    if (CmWorksheetView* view = currentView())
+        view->mRefresh();
+}
+
+void mRedrawDataWindow() {
+    if (CmWorksheetView* view = currentView())
+        view->mRefresh();
+}
+
+void mFlushDataWindowUpdates() {
+    if (CmWorksheetView* view = currentView())
+        view->mFlushUpdates();
+}
+
+void mMarkDataWindowColumn(INT4 column) {
+    if (CmWorksheetView* view = currentView())
+        view->mMarkColumn(column);
+}
+
+void mClearDataWindowPending() {
+    if (CmWorksheetView* view = currentView())
+        view->mClearPending();
+}
+
+void mResetDataWindowLayout() {
+    if (CmWorksheetView* view = currentView())
+        view->mResetLayout();
+}
+
+void mDataWindowAfterChange(INT4 column) {
+    if (CmWorksheetView* view = currentView())
+        view->mAfterChange(column);
+}
+
+bool mDataWindowEndCellEdit() {
+    CmWorksheetView* view = currentView();
+    return view == nullptr || view->mEndCellEdit();
+}
+
+void mDataWindowOption(INT4 code) {
+    if (CmWorksheetView* view = currentView())
+        view->mSetOption(code);
+}
+
+double mGetDataWindowStandardWidth() {
+    const CmWorksheetView* view = currentView();
+    return view != nullptr ? view->mGetStandardWidth() : CmWorkFormat::mGetStandardRealWidth();
+}
+
+bool mMoveDataWindowColumns(INT4 first, INT4 last, INT4 before) {
+    CmWorksheetView* view = currentView();
+    return view != nullptr && view->mMoveColumns(first, last, before);
+}
 
 CmWorksheet* mGetCurrentWorksheetC() {
     return g_pCurrentWorksheet;

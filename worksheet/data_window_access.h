@@ -14,6 +14,49 @@
 
 class CmVariable;
 class CmWorksheet;
+class CmWorksheetView;
+struct CmCellBlock;
+
+// ---- cells and drawing ----
+// The data window of the current worksheet, or null.
+CmWorksheetView* mGetDataWindowGrid();
+// The last row shown of the data window (the rows to redraw for a column).
+INT4 mGetDataWindowRowExtent();
+// The current cell of the data window (row and column from 1; 0 without a window).
+INT4 mGetDataWindowCurrentRow();
+INT4 mGetDataWindowCurrentCol();
+void mGetDataWindowCurrentCell(INT4& row, INT4& column);
+// Whether the cell editor is open.
+bool mIsDataWindowEditorActive();
+// 1 while the window's input mode code is 4 (a cell is being edited), else 0.
+INT4 mIsDataWindowMode4();
+// Ends a pending action (an open cell edit is stored).
+void mEndDataWindowAction();
+// The selected ranges: their number (0 without a window) and the block they cover.
+INT4 mGetDataWindowSelectionInfo(CmCellBlock& block);
+INT4 mGetDataWindowSelectionInfo2(CmCellBlock& block);
+// The cells a print or exchange action covers: the selection, or, when whole columns are
+// selected (the selection starts at row 1 and reaches the last row shown or further), those
+// columns down to the longest of them.
+bool mGetDataWindowBlock(CmCellBlock& block);
+// Redraws `count` rows of a column from `firstRow` on (count 0: all).
+void mRedrawDataWindowColumn(INT4 column, INT4 firstRow, INT4 count, bool, bool);
+void mRefreshDataWindowLayout();
+void mRedrawDataWindow();
+void mFlushDataWindowUpdates();
+// Sets the column's bit among the columns changed for the exchange server.
+void mMarkDataWindowColumn(INT4 column);
+void mClearDataWindowPending();
+// The layout back to its start (after the worksheet's variables were reset).
+void mResetDataWindowLayout();
+// The step after a column changed.
+void mDataWindowAfterChange(INT4 column);
+// Ends cell editing; false when the edited value was refused.
+bool mDataWindowEndCellEdit();
+void mDataWindowOption(INT4 code);
+double mGetDataWindowStandardWidth();
+// Moves columns first to last before display position `before`.
+bool mMoveDataWindowColumns(INT4 first, INT4 last, INT4 before);
 
 // ---- columns ----
 CmWorksheet* mGetCurrentWorksheetC();

@@ -332,8 +332,10 @@ bool CmWorkBook::mAddWorksheet(OwnerId owner) {
     worksheets_.push_back(std::make_unique<CmWorksheet>(*pTemplate));
     CmWorksheet* added = worksheets_.back().get();
     const bool switched = mSetCurrentWorksheet(owner, false);
-    if (CmWorksheetView* view = added->mGetView())
+    if (CmWorksheetView* view = added->mGetView()) {
+        view->mAttach(added);
         view->mSetDocTitle(added->mGetTitle().str() + " ***");
+    }
     mSendChangeNotice({.kind = CmChangeKind::WorksheetAdded, .worksheet = added});
     return switched;
 }

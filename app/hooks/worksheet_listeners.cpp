@@ -1,16 +1,20 @@
-// Who listens to the worksheet data model's change notices, and what a restart of the engine
-// asks of the session and the shell.
+// Who listens to the worksheet data model's change notices, what a restart of the engine asks of
+// the session and the shell, and how the data window stores a typed cell.
 #include "app/hooks/hook_groups.h"
 
 #include "app/restart_confirm.h"
 #include "command/session_loop.h"
 #include "command/session_reset.h"
+#include "data/entry/grid_entry.h"
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
 #include "graph/brushing_reset.h"
 #include "graph/graph_doc.h"
+#include "host/win/msgbox.h"
 #include "worksheet/change_notices.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/window/column_changes.h"
+#include "worksheet/window/worksheet_view.h"
 
 void mInstallWorksheetListeners() {
     // Each listener is added once however often this runs.
@@ -22,6 +26,14 @@ void mInstallWorksheetListeners() {
             mChangeKindBit(CmChangeKind::WorksheetRemoved) | mChangeKindBit(CmChangeKind::CurrentWorksheet));
     mAddChangeListener(&CmGraphDoc::mOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::GraphsRetitled));
     mAddChangeListener(&mBrushingOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::VariablesReset));
+    mAddChangeListener(&mGridOnChangeNotice, nullptr, mGridChangeKinds());
+
+    // A value typed into a cell goes through the checks of SET; a refused one is explained in a
+    // message box (answered by the window in use, or at the console).
+    mSetGridEntryHook(&mEnterGridCell);
+    mSetGridRefusalHook([](const std::string& message) {
+        host::showMessageBox(0, message, "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
+    });
 
     mSetEngineRestartHooks({.mayRestart = &mConfirmEngineRestart,
                             .resetSession = &mResetSession,

@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 1;
+inline constexpr int kFrontEndVersion = 2;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -77,6 +77,32 @@ struct ControlAnswer {
     int position = 0;
 };
 
+// A worksheet's data window (grid) as the model holds it. Rows and columns count from 1; columns
+// are display positions (the model maps them to worksheet columns).
+struct GridInfo {
+    uint32_t grid = 0;    // the worksheet window's id
+    std::string title;    // the window's caption
+    bool current = false; // the current worksheet's grid
+    int32_t rows = 0;     // rows the grid offers (the longest column and room to type below it)
+    int32_t columns = 0;  // display positions the grid offers
+    int32_t currentRow = 1, currentColumn = 1; // the current cell (display position)
+    int32_t anchorRow = 1, anchorColumn = 1;   // the other corner of the selection
+    int32_t firstRow = 1, firstColumn = 1;     // the first visible cell
+    bool editing = false;
+    std::string editText;
+    uint32_t generation = 0; // grows with every change the grid should show
+};
+
+// The header of one grid column.
+struct GridColumn {
+    int32_t column = 0; // the worksheet column at this display position
+    std::string label;  // "C1"
+    std::string name;   // the column's name ("" when it has none)
+    bool text = false;  // a text column (left-aligned)
+    bool hidden = false;
+    double width = 0; // in characters
+};
+
 // The program's side: the model the windows show and the actions the user takes on it.
 class WindowModelAccess {
 public:
@@ -104,6 +130,27 @@ public:
                               uint32_t button) = 0;
     // The dialog's controls as the model now holds them (a click may change them).
     virtual DialogSpec dialogSpec(uint32_t dialog) = 0;
+
+    // Worksheet grids: the open worksheet windows, oldest first.
+    virtual std::vector<uint32_t> grids() = 0;
+    virtual GridInfo gridInfo(uint32_t grid) = 0;
+    // Headers of `count` display positions from `first` on.
+    virtual std::vector<GridColumn> gridColumns(uint32_t grid, int32_t first, int32_t count) = 0;
+    // The texts of the cells in view, row by row: only these are read, nothing is copied.
+    virtual std::vector<std::string> gridCells(uint32_t grid, int32_t firstRow, int32_t rows,
+                                               int32_t firstColumn, int32_t columns) = 0;
+    // The user scrolled or resized the grid: the first visible cell and how many fit.
+    virtual void gridScrolled(uint32_t grid, int32_t firstRow, int32_t firstColumn, int32_t rows,
+                              int32_t columns) = 0;
+    // The user activated the grid (its worksheet becomes current).
+    virtual void gridActivated(uint32_t grid) = 0;
+    // The user moved the current cell (with `extend`, the selection grows to it); false when a
+    // pending edit was refused and the cell stays.
+    virtual bool gridSetCurrent(uint32_t grid, int32_t row, int32_t column, bool extend) = 0;
+    // The user typed `text` into cell (row, column) and pressed Enter (or left the cell): the
+    // value is stored with the checks of the data entry commands; false when it was refused
+    // (the model has told the user why).
+    virtual bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) = 0;
 };
 
 // The module's side.

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace host::qt {
 namespace {
 
@@ -42,8 +44,9 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
     // The session window cannot be closed: only its system menu's other commands remain.
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    sub->resize(720, 420);
+    sub->setGeometry(0, 0, 860, 260);
     sub->show();
+    sessionWindow_ = sub;
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     resize(900, 640);
@@ -160,6 +163,55 @@ void MainWindow::refresh() {
     if (status_->text() != status)
         status_->setText(status);
     session_->refresh();
+    syncGrids();
+}
+
+void MainWindow::syncGrids() {
+    const std::vector<uint32_t> ids = model_.grids();
+    for (auto it = grids_.begin(); it != grids_.end();) {
+        if (std::find(ids.begin(), ids.end(), it->first) == ids.end()) {
+            mdi_->removeSubWindow(it->second.window);
+            it->second.window->deleteLater();
+            it = grids_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    bool added = false;
+    for (uint32_t id : ids) {
+        auto it = grids_.find(id);
+        if (it == grids_.end()) {
+            auto* grid = new GridWidget(model_, id);
+            QMdiSubWindow* sub = mdi_->addSubWindow(grid);
+            sub->setObjectName(QString("gridWindow%1").arg(id));
+            // A worksheet window is closed through the model (its worksheet may need saving).
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+            const int offset = 24 * static_cast<int>(grids_.size());
+            sub->setGeometry(offset, 265 + offset, 860, 300);
+            sub->show();
+            it = grids_.emplace(id, GridWindow{sub, grid}).first;
+            added = true;
+        }
+        const QString title = it->second.grid->refresh();
+        if (it->second.window->windowTitle() != title)
+            it->second.window->setWindowTitle(title);
+    }
+    // Typed commands still go to the session window.
+    if (added && sessionWindow_ != nullptr) {
+        mdi_->setActiveSubWindow(sessionWindow_);
+        session_->setFocus();
+    }
+}
+
+GridWidget* MainWindow::currentGrid() const {
+    GridWidget* first = nullptr;
+    for (const auto& [id, window] : grids_) {
+        if (first == nullptr)
+            first = window.grid;
+        if (model_.gridInfo(id).current)
+            return window.grid;
+    }
+    return first;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

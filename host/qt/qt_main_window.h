@@ -1,7 +1,8 @@
 // The main window: the model's main frame as a Qt main window with its menu bar, toolbars, status
-// bar and an MDI area holding the session window.
+// bar and an MDI area holding the session window and one data window per open worksheet.
 #pragma once
 #include "host/front/front_end.h"
+#include "host/qt/qt_grid_widget.h"
 #include "host/qt/qt_session_widget.h"
 
 #include <QLabel>
@@ -21,6 +22,8 @@ public:
     // the session text.
     void refresh();
     SessionWidget* session() const { return session_; }
+    // The data window of the current worksheet (else the first one), or null.
+    GridWidget* currentGrid() const;
     // Closing asks the model; the window goes only when the model ends the session.
     void allowClose() { closeAllowed_ = true; }
 
@@ -33,10 +36,19 @@ private:
     void updateMenuStates(QMenu* menu);
     void buildToolbars(const std::vector<front::ToolbarSpec>& bars);
     QString commandLabel(uint32_t id) const;
+    // Opens a data window for each new worksheet window of the model, closes those it no longer
+    // has and refreshes the others.
+    void syncGrids();
 
     front::WindowModelAccess& model_;
     QMdiArea* mdi_ = nullptr;
     SessionWidget* session_ = nullptr;
+    QMdiSubWindow* sessionWindow_ = nullptr;
+    struct GridWindow {
+        QMdiSubWindow* window = nullptr;
+        GridWidget* grid = nullptr;
+    };
+    std::map<uint32_t, GridWindow> grids_;
     QLabel* status_ = nullptr;
     std::vector<front::MenuEntry> menus_;
     std::vector<QToolBar*> toolbars_;

@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScrollBar>
+
+#include <chrono>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +66,7 @@ TestScript::TestScript() {
     textFile_ = environment("KSX13_GUI_TEXT");
     shotFile_ = environment("KSX13_GUI_SHOT");
     dialogFile_ = environment("KSX13_GUI_DIALOGS");
+    benchFile_ = environment("KSX13_GUI_BENCH");
     QFile file(script);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         const QString all = QString::fromUtf8(file.readAll());
@@ -89,6 +93,10 @@ void TestScript::step(MainWindow& window) {
         }
         if (line.startsWith("#dialog "))
             return; // no dialog is open to act on
+        if (line.startsWith("#grid ")) {
+            gridAction(window, line.mid(6));
+            return;
+        }
         typeInto(window.session()->input(), line);
         return;
     }
@@ -101,6 +109,73 @@ void TestScript::step(MainWindow& window) {
     if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
         std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
     window.close();
+}
+
+void TestScript::gridAction(MainWindow& window, const QString& action) {
+    GridWidget* grid = window.currentGrid();
+    const QStringList words = action.split(' ');
+    if (grid == nullptr || words.isEmpty()) {
+        std::fprintf(stderr, "no data window for: #grid %s\n", action.toLocal8Bit().constData());
+        return;
+    }
+    if (words[0] == "cell" && words.size() >= 3) {
+        // Selects the cell as a click does, then types the text into it and presses Enter.
+        grid->setFocus();
+        if (!grid->selectCell(words[1].toInt(), words[2].toInt()))
+            return;
+        grid->startEdit(QString());
+        typeInto(grid->editor(), words.mid(3).join(' '));
+    } else if (words[0] == "select" && words.size() >= 3) {
+        grid->selectCell(words[1].toInt(), words[2].toInt());
+    } else if (words[0] == "key" && words.size() >= 2) {
+        const QString name = words[1];
+        const int key = name == "down"       ? Qt::Key_Down
+                        : name == "up"       ? Qt::Key_Up
+                        : name == "right"    ? Qt::Key_Right
+                        : name == "left"     ? Qt::Key_Left
+                        : name == "pagedown" ? Qt::Key_PageDown
+                        : name == "delete"   ? Qt::Key_Delete
+                        : name == "escape"   ? Qt::Key_Escape
+                                             : 0;
+        // While the cell editor is open the key goes to it, as a typed key does.
+        QWidget* target = grid->editor()->isVisible() ? static_cast<QWidget*>(grid->editor()) : grid;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    } else if (words[0] == "bench" && words.size() >= 2) {
+        benchScroll(*grid, words[1].toInt());
+    } else {
+        std::fprintf(stderr, "unknown grid action: %s\n", action.toLocal8Bit().constData());
+    }
+}
+
+void TestScript::benchScroll(GridWidget& grid, int pages) {
+    // Pages one after another down the grid, each drawn at once: the time of each redraw.
+    using Clock = std::chrono::steady_clock;
+    grid.viewport()->repaint(); // the first draw also loads the fonts: not counted
+    double total = 0, longest = 0;
+    const int step = std::max(1, grid.verticalScrollBar()->maximum() / std::max(1, pages));
+    for (int i = 0; i < pages; ++i) {
+        const auto start = Clock::now();
+        grid.verticalScrollBar()->setValue(i * step);
+        grid.viewport()->repaint();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        total += ms;
+        longest = std::max(longest, ms);
+    }
+    const std::string last = grid.lastPage().empty() ? std::string() : grid.lastPage().front();
+    const QString report = QString("pages %1 rows %2 mean_ms %3 max_ms %4 first_cell %5\n")
+                               .arg(pages)
+                               .arg(grid.verticalScrollBar()->maximum() + grid.pageRows())
+                               .arg(pages > 0 ? total / pages : 0.0, 0, 'f', 3)
+                               .arg(longest, 0, 'f', 3)
+                               .arg(QString::fromStdString(last));
+    if (benchFile_.isEmpty()) {
+        std::fprintf(stderr, "%s", report.toLocal8Bit().constData());
+        return;
+    }
+    QFile out(benchFile_);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(report.toUtf8());
 }
 
 } // namespace host::qt

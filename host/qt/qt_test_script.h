@@ -10,6 +10,11 @@
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
 // field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog close" (Escape). A dialog
 // still open when they run out is closed.
+// Lines "#grid ..." act on the data window of the current worksheet: "#grid cell ROW COL TEXT"
+// clicks the cell, types TEXT into it and presses Enter; "#grid select ROW COL" clicks a cell;
+// "#grid key NAME" presses down, up, left, right, pagedown, delete or escape; "#grid bench PAGES" scrolls
+// down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
+// a redraw to the file KSX13_GUI_BENCH names (else to standard error).
 #pragma once
 #include "host/front/front_end.h"
 
@@ -21,6 +26,7 @@ class QDialog;
 namespace host::qt {
 
 class MainWindow;
+class GridWidget;
 
 class TestScript {
 public:
@@ -34,11 +40,14 @@ public:
     void actOn(QDialog& dialog);
 
 private:
+    void gridAction(MainWindow& window, const QString& action);
+    void benchScroll(GridWidget& grid, int pages);
+
     bool active_ = false;
     bool finished_ = false;
     QStringList lines_;
     int next_ = 0;
-    QString textFile_, shotFile_, dialogFile_;
+    QString textFile_, shotFile_, dialogFile_, benchFile_;
 };
 
 } // namespace host::qt

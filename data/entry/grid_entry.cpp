@@ -1,0 +1,100 @@
+#include "data/entry/grid_entry.h"
+
+#include "base/missing_value.h"
+#include "data/entry/set_scanner.h"
+#include "services/ksx_message.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/data_window_access.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <vector>
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The reason of a scanner error as one sentence.
+std::string reasonOf(INT4 code) {
+    if (code == SET_BAD_CHARACTER)
+        return "Incorrect character, missing blank, or invalid repeat factor.";
+    if (code == SET_THRU_CONTINUED)
+        return "Thru construct cannot be continued onto a second line.";
+    return mSetErrorText(code);
+}
+
+// The cell as SET would store it: exactly one value. What SET merely notes (text skipped in the
+// line) refuses a cell, and the scan leaves no message behind for the next command.
+bool scanOneValue(const std::string& text, double& value, std::string& message) {
+    std::vector<double> values;
+    SetGroupState group;
+    const KsxMessage saved = g_MessageCollector;
+    const SetScanResult scanned = mScanSetTokens(text, values, group);
+    const bool noted = g_MessageCollector.queue.size() > saved.queue.size();
+    const std::string note = noted ? g_MessageCollector.queue[saved.queue.size()].text.str() : std::string();
+    g_MessageCollector = saved;
+    if (scanned.code == 0 && noted) {
+        message = note.empty() ? reasonOf(SET_BAD_CHARACTER) : note;
+        return false;
+    }
+    if (scanned.code != 0) {
+        message = reasonOf(scanned.code);
+        return false;
+    }
+    if (group.open) {
+        message = "Unmatched parenthesis.";
+        return false;
+    }
+    if (values.size() != 1) {
+        // A word is no value (SET would take it for the end of its data).
+        message = values.empty() ? reasonOf(SET_ILLEGAL_NUMBER)
+                                 : "A cell holds one value: " + reasonOf(SET_TOO_MANY);
+        return false;
+    }
+    value = values.front();
+    return true;
+}
+
+} // namespace
+
+bool mEnterGridCell(INT4 column, INT4 row, const std::string& text, std::string& message) {
+    if (mGetCurrentWorksheet() == nullptr || column < 1 || column > kColumnLimit || row < 1) {
+        message = "No worksheet cell to store the value in.";
+        return false;
+    }
+    const bool isText = mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0;
+    const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, column);
+    const std::string value = trimmed(text);
+    bool stored = true;
+    if (value.empty()) {
+        // Clearing a cell past the column's end changes nothing.
+        if (row > rows)
+            return true;
+        stored = isText ? mSetAlphaCell(column, row, "") : mSetNumericCell(column, row, kMissingValue);
+    } else if (isText) {
+        stored = mSetAlphaCell(column, row, text.c_str());
+    } else {
+        double number = kMissingValue;
+        std::string reason;
+        if (!scanOneValue(value, number, reason)) {
+            message = reason;
+            return false;
+        }
+        stored = mSetNumericCell(column, row, number);
+    }
+    if (!stored) {
+        message = "Not enough worksheet space to store the value.";
+        return false;
+    }
+    // The store sent the column's change notices; the window draws the column again and marks it
+    // for the exchange server.
+    mDataWindowAfterChange(column);
+    mMarkDataWindowColumn(column);
+    return true;
+}

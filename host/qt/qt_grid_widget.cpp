@@ -1,0 +1,367 @@
+#include "host/qt/qt_grid_widget.h"
+
+#include "host/qt/qt_fonts.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace host::qt {
+namespace {
+
+// Headers asked for at most: more columns than any window shows side by side.
+constexpr int kMaxColumnsInView = 128;
+constexpr int kCellPadding = 4;
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+GridWidget::GridWidget(front::WindowModelAccess& model, uint32_t grid, QWidget* parent)
+    : QAbstractScrollArea(parent), model_(model), grid_(grid) {
+    setObjectName(QString("grid%1").arg(grid));
+    setFont(systemFont("Arial", 9));
+    viewport()->setFont(font());
+    const QFontMetrics metrics(font());
+    rowHeight_ = metrics.height() + 4;
+    headerHeight_ = 2 * rowHeight_;
+    charWidth_ = std::max(1, metrics.horizontalAdvance('0'));
+    rowLabelWidth_ = metrics.horizontalAdvance("100000000") + 2 * kCellPadding;
+    setFocusPolicy(Qt::StrongFocus);
+    editor_ = new QLineEdit(viewport());
+    editor_->setObjectName("gridEditor");
+    editor_->setFrame(false);
+    editor_->hide();
+    // Enter reaches keyPressEvent (the editor passes it on), which stores the value.
+    editor_->installEventFilter(this);
+    refresh();
+}
+
+void GridWidget::fetchColumns() {
+    const int left = firstColumn();
+    columns_ =
+        model_.gridColumns(grid_, left, std::min(kMaxColumnsInView, std::max(1, info_.columns - left + 1)));
+}
+
+QString GridWidget::refresh() {
+    info_ = model_.gridInfo(grid_);
+    updateScrollBars();
+    fetchColumns();
+    viewport()->update();
+    return fromUtf8(info_.title);
+}
+
+int GridWidget::firstRow() const {
+    return verticalScrollBar()->value() + 1;
+}
+
+int GridWidget::firstColumn() const {
+    return horizontalScrollBar()->value() + 1;
+}
+
+int GridWidget::pageRows() const {
+    return std::max(1, (viewport()->height() - headerHeight_) / rowHeight_);
+}
+
+int GridWidget::columnPixels(double width) const {
+    return std::max(3 * charWidth_, static_cast<int>(width * charWidth_ + 0.5) + 2 * kCellPadding);
+}
+
+int GridWidget::visibleColumns(bool partly) const {
+    // Columns in view by the headers last read (at least one).
+    int x = rowLabelWidth_, count = 0;
+    for (const front::GridColumn& column : columns_) {
+        const int right = x + (column.hidden ? 0 : columnPixels(column.width));
+        if ((partly ? x : right) > viewport()->width())
+            break;
+        ++count;
+        x = right;
+    }
+    return std::max(1, count);
+}
+
+void GridWidget::updateScrollBars() {
+    const int rows = std::max(1, info_.rows);
+    verticalScrollBar()->setRange(0, std::max(0, rows - pageRows()));
+    verticalScrollBar()->setPageStep(pageRows());
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, std::max(0, info_.columns - 1));
+    horizontalScrollBar()->setPageStep(visibleColumns(false));
+    verticalScrollBar()->setValue(info_.firstRow - 1);
+    horizontalScrollBar()->setValue(info_.firstColumn - 1);
+}
+
+void GridWidget::tellScrolled() {
+    fetchColumns();
+    model_.gridScrolled(grid_, firstRow(), firstColumn(), pageRows(), visibleColumns(false));
+    info_.firstRow = firstRow();
+    info_.firstColumn = firstColumn();
+}
+
+void GridWidget::scrollContentsBy(int, int) {
+    tellScrolled();
+    placeEditor();
+    viewport()->update();
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    tellScrolled();
+}
+
+void GridWidget::scrollToRow(int row) {
+    verticalScrollBar()->setValue(std::max(1, row) - 1);
+}
+
+QRect GridWidget::cellRect(int row, int column) const {
+    const int top = headerHeight_ + (row - firstRow()) * rowHeight_;
+    if (row < firstRow() || top >= viewport()->height())
+        return {};
+    int x = rowLabelWidth_;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const int position = firstColumn() + static_cast<int>(i);
+        const int width = columns_[i].hidden ? 0 : columnPixels(columns_[i].width);
+        if (position == column)
+            return width > 0 ? QRect(x, top, width, rowHeight_) : QRect();
+        x += width;
+    }
+    return {};
+}
+
+GridWidget::Hit GridWidget::hitTest(const QPoint& at) const {
+    Hit hit;
+    if (at.y() < headerHeight_ || at.x() < rowLabelWidth_)
+        return hit;
+    int x = rowLabelWidth_;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const int width = columns_[i].hidden ? 0 : columnPixels(columns_[i].width);
+        if (at.x() >= x && at.x() < x + width) {
+            hit.column = firstColumn() + static_cast<int>(i);
+            hit.row = firstRow() + (at.y() - headerHeight_) / rowHeight_;
+            return hit;
+        }
+        x += width;
+    }
+    return hit;
+}
+
+void GridWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
+    painter.fillRect(area, Qt::white);
+    const int top = firstRow(), left = firstColumn();
+    const int rows = pageRows() + 1; // the last row may show in part
+    fetchColumns();
+    const int shown = visibleColumns(true);
+    page_ = model_.gridCells(grid_, top, rows, left, shown);
+    const QColor headerFill(236, 236, 236), lines(200, 200, 200), selected(204, 224, 255);
+
+    // The header: labels above names.
+    painter.fillRect(QRect(0, 0, area.width(), headerHeight_), headerFill);
+    painter.fillRect(QRect(0, 0, rowLabelWidth_, area.height()), headerFill);
+    const int selTop = std::min(info_.currentRow, info_.anchorRow),
+              selBottom = std::max(info_.currentRow, info_.anchorRow);
+    const int selLeft = std::min(info_.currentColumn, info_.anchorColumn),
+              selRight = std::max(info_.currentColumn, info_.anchorColumn);
+    int x = rowLabelWidth_;
+    for (int i = 0; i < shown && i < static_cast<int>(columns_.size()); ++i) {
+        const front::GridColumn& column = columns_[static_cast<std::size_t>(i)];
+        if (column.hidden)
+            continue;
+        const int width = columnPixels(column.width);
+        const int position = left + i;
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, 0, width, rowHeight_), Qt::AlignCenter, fromUtf8(column.label));
+        painter.drawText(QRect(x + kCellPadding, rowHeight_, width - 2 * kCellPadding, rowHeight_),
+                         Qt::AlignCenter, fromUtf8(column.name));
+        for (int r = 0; r < rows; ++r) {
+            const int row = top + r;
+            const QRect cell(x, headerHeight_ + r * rowHeight_, width, rowHeight_);
+            if (row >= selTop && row <= selBottom && position >= selLeft && position <= selRight)
+                painter.fillRect(cell, selected);
+            const std::string& text = page_[static_cast<std::size_t>(r) * static_cast<std::size_t>(shown) +
+                                            static_cast<std::size_t>(i)];
+            if (!text.empty()) {
+                painter.setPen(Qt::black);
+                painter.drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0),
+                                 Qt::AlignVCenter | (column.text ? Qt::AlignLeft : Qt::AlignRight),
+                                 fromUtf8(text));
+            }
+            if (row == info_.currentRow && position == info_.currentColumn) {
+                painter.setPen(QPen(Qt::black, 2));
+                painter.drawRect(cell.adjusted(1, 1, -1, -1));
+            }
+        }
+        painter.setPen(lines);
+        painter.drawLine(x + width - 1, 0, x + width - 1, area.height());
+        x += width;
+    }
+    painter.setPen(Qt::black);
+    for (int r = 0; r < rows; ++r) {
+        const int y = headerHeight_ + r * rowHeight_;
+        painter.drawText(QRect(0, y, rowLabelWidth_ - kCellPadding, rowHeight_),
+                         Qt::AlignVCenter | Qt::AlignRight, QString::number(top + r));
+    }
+    painter.setPen(lines);
+    for (int r = 0; r <= rows; ++r)
+        painter.drawLine(0, headerHeight_ + r * rowHeight_ - 1, area.width(),
+                         headerHeight_ + r * rowHeight_ - 1);
+    painter.drawLine(rowLabelWidth_ - 1, 0, rowLabelWidth_ - 1, area.height());
+    painter.drawLine(0, rowHeight_ - 1, area.width(), rowHeight_ - 1);
+}
+
+bool GridWidget::selectCell(int row, int column, bool extend) {
+    if (!commitEdit())
+        return false;
+    const bool moved = model_.gridSetCurrent(grid_, row, column, extend);
+    refresh();
+    return moved;
+}
+
+void GridWidget::moveBy(int rows, int columns, bool extend) {
+    selectCell(std::max(1, info_.currentRow + rows),
+               std::clamp(info_.currentColumn + columns, 1, std::max(1, info_.columns)), extend);
+}
+
+void GridWidget::startEdit(const QString& text) {
+    editRow_ = info_.currentRow;
+    editColumn_ = info_.currentColumn;
+    editor_->setText(text);
+    placeEditor();
+    editor_->show();
+    editor_->setFocus();
+    editor_->end(false);
+}
+
+void GridWidget::placeEditor() {
+    if (editRow_ == 0)
+        return;
+    const QRect cell = cellRect(editRow_, editColumn_);
+    if (cell.isEmpty())
+        editor_->move(-10000, -10000); // scrolled away: the edit stays open
+    else
+        editor_->setGeometry(cell.adjusted(2, 2, -2, -2));
+}
+
+bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the editor for another widget stores its value as Enter does (not a menu or a box
+    // opening over it, nor another window of the desktop taking the focus).
+    if (watched == editor_ && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && editRow_ != 0)
+            commitEdit();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool GridWidget::commitEdit() {
+    if (committing_ || editRow_ == 0)
+        return true;
+    committing_ = true;
+    const bool stored = model_.gridEnter(grid_, editRow_, editColumn_, editor_->text().toStdString());
+    committing_ = false;
+    if (stored) {
+        editRow_ = editColumn_ = 0;
+        editor_->hide();
+    } else {
+        editor_->setFocus();
+    }
+    refresh();
+    return stored;
+}
+
+void GridWidget::cancelEdit() {
+    editRow_ = editColumn_ = 0;
+    editor_->hide();
+    setFocus();
+    viewport()->update();
+}
+
+void GridWidget::keyPressEvent(QKeyEvent* event) {
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+    if (editRow_ != 0) {
+        // Keys the editor leaves alone end the edit: Escape drops it, a move stores it first.
+        if (event->key() == Qt::Key_Escape) {
+            cancelEdit();
+            return;
+        }
+        if (!commitEdit())
+            return;
+        setFocus();
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveBy(-1, 0, extend);
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        moveBy(1, 0, extend && event->key() == Qt::Key_Down);
+        return;
+    case Qt::Key_Left:
+        moveBy(0, -1, extend);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+        moveBy(0, 1, extend && event->key() == Qt::Key_Right);
+        return;
+    case Qt::Key_PageUp:
+        moveBy(-pageRows(), 0, extend);
+        return;
+    case Qt::Key_PageDown:
+        moveBy(pageRows(), 0, extend);
+        return;
+    case Qt::Key_Home:
+        selectCell((event->modifiers() & Qt::ControlModifier) != 0 ? 1 : info_.currentRow, 1, extend);
+        return;
+    case Qt::Key_F2: {
+        const std::vector<std::string> cell =
+            model_.gridCells(grid_, info_.currentRow, 1, info_.currentColumn, 1);
+        startEdit(cell.empty() ? QString() : fromUtf8(cell.front()));
+        return;
+    }
+    case Qt::Key_Delete:
+        model_.gridEnter(grid_, info_.currentRow, info_.currentColumn, std::string());
+        refresh();
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && (event->modifiers() & Qt::ControlModifier) == 0) {
+        startEdit(text);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void GridWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    const Hit hit = hitTest(event->position().toPoint());
+    if (hit.row > 0)
+        selectCell(hit.row, hit.column, (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const Hit hit = hitTest(event->position().toPoint());
+    if (hit.row > 0 && selectCell(hit.row, hit.column)) {
+        const std::vector<std::string> cell = model_.gridCells(grid_, hit.row, 1, hit.column, 1);
+        startEdit(cell.empty() ? QString() : fromUtf8(cell.front()));
+    }
+}
+
+void GridWidget::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    model_.gridActivated(grid_);
+}
+
+} // namespace host::qt

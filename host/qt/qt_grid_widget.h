@@ -1,0 +1,75 @@
+// A worksheet's data window: a grid painted from the model, one page at a time. Only the rows and
+// columns in view are asked of the model (texts of those cells, headers of those columns), so a
+// column of any length scrolls at the cost of one page. The header shows each column's label
+// ("C1") above its name; the row numbers run down the left. Keys move the current cell (arrows,
+// Home, Page Up and Down, Tab), typing opens the cell editor, Enter stores the value through the
+// model (which checks it as the data entry commands do) and Escape drops it.
+#pragma once
+#include "host/front/front_end.h"
+
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+
+namespace host::qt {
+
+class GridWidget : public QAbstractScrollArea {
+public:
+    GridWidget(front::WindowModelAccess& model, uint32_t grid, QWidget* parent = nullptr);
+    uint32_t grid() const { return grid_; }
+    // Reads the grid's state again; redraws when it changed. Returns the window's title.
+    QString refresh();
+    // Makes (row, column) the current cell, as a click does (rows and display positions from 1).
+    bool selectCell(int row, int column, bool extend = false);
+    // Opens the editor on the current cell with `text` typed so far.
+    void startEdit(const QString& text);
+    QLineEdit* editor() const { return editor_; }
+    // Scrolls so that `row` is the first row shown.
+    void scrollToRow(int row);
+    // The number of rows a page shows.
+    int pageRows() const;
+    // The texts drawn by the last paint (row by row), for tests.
+    const std::vector<std::string>& lastPage() const { return page_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Hit {
+        int row = 0, column = 0; // 0: none
+    };
+    Hit hitTest(const QPoint& at) const;
+    int columnPixels(double width) const;
+    // The rectangle of cell (row, display position) in the viewport; empty when not in view.
+    QRect cellRect(int row, int column) const;
+    void updateScrollBars();
+    void tellScrolled();
+    void moveBy(int rows, int columns, bool extend);
+    bool commitEdit();
+    void cancelEdit();
+    void placeEditor();
+    int firstRow() const;
+    int firstColumn() const;
+    // Columns in view: with `partly`, also the last one cut by the edge.
+    int visibleColumns(bool partly) const;
+    // Reads the headers of the columns from the first visible one on.
+    void fetchColumns();
+
+    front::WindowModelAccess& model_;
+    uint32_t grid_;
+    front::GridInfo info_;
+    std::vector<front::GridColumn> columns_; // headers of the columns in view
+    std::vector<std::string> page_;
+    QLineEdit* editor_ = nullptr;
+    int editRow_ = 0, editColumn_ = 0;
+    bool committing_ = false;
+    int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;
+};
+
+} // namespace host::qt

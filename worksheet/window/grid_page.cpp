@@ -1,0 +1,88 @@
+#include "worksheet/window/grid_page.h"
+
+#include "worksheet/variable.h"
+#include "worksheet/window/worksheet_view.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void formatCell(const CmVariable& variable, INT4 row, std::string& text) {
+    const CmVariableData& data = variable.cmVarData;
+    if (data.mGeteDataType() == TEXT_DATA) {
+        CmString cell;
+        data.mGetTextString(row, 1, cell);
+        text = cell.str();
+    } else if (data.mIsMissing(row, 1)) {
+        text.assign(1, '*');
+    } else {
+        text = variable.mFormatValue(data.mGetNumeric(row, 1));
+    }
+}
+
+} // namespace
+
+CmGridExtent mGetGridExtent(const CmWorksheet& worksheet) {
+    CmGridExtent extent;
+    // Every slot is looked at: the used range is brought up to date only after a command.
+    for (INT4 n = 1; n <= kColumnLimit; ++n) {
+        const CmVariable* variable = worksheet.mFindVariable(n, COLUMN_VARIABLE);
+        if (variable == nullptr)
+            continue;
+        const INT4 rows = variable->cmVarData.mGetRowCt();
+        if (rows > 0 || variable->mGetName(false).GetLength() > 0)
+            extent.lastColumn = n;
+        extent.rows = std::max(extent.rows, rows);
+    }
+    return extent;
+}
+
+CmGridColumn mGetGridColumn(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 column) {
+    CmGridColumn header;
+    header.column = column;
+    char label[16];
+    std::snprintf(label, sizeof label, "C%d", static_cast<int>(column));
+    header.label = label;
+    header.hidden = view.mIsColumnHidden(column);
+    header.width = view.mGetColumnWidth(column);
+    if (const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE)) {
+        header.name = variable->mGetName(false).str();
+        header.text = variable->cmVarData.mGeteDataType() == TEXT_DATA;
+    }
+    return header;
+}
+
+void mFormatGridCell(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text) {
+    text.clear();
+    const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE);
+    if (variable != nullptr && row >= 1 && row <= variable->cmVarData.mGetRowCt())
+        formatCell(*variable, row, text);
+}
+
+std::vector<std::string> mGetGridPage(const CmWorksheet& worksheet, const CmWorksheetView& view,
+                                      INT4 firstRow, INT4 rows, INT4 firstPosition, INT4 columns) {
+    rows = std::max<INT4>(rows, 0);
+    columns = std::max<INT4>(columns, 0);
+    std::vector<std::string> texts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    for (INT4 c = 0; c < columns; ++c) {
+        const INT4 position = firstPosition + c;
+        if (position < 1 || position > kColumnLimit)
+            continue;
+        const CmVariable* variable =
+            worksheet.mFindVariable(view.mColumnAtPosition(position), COLUMN_VARIABLE);
+        if (variable == nullptr)
+            continue;
+        const INT4 length = variable->cmVarData.mGetRowCt();
+        for (INT4 r = 0; r < rows; ++r) {
+            const INT4 row = firstRow + r;
+            if (row < 1 || row > length)
+                continue;
+            formatCell(*variable, row,
+                       texts[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                             static_cast<std::size_t>(c)]);
+        }
+    }
+    return texts;
+}
