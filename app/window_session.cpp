@@ -12,6 +12,7 @@
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "services/run_state.h"
+#include "services/statement_state.h"
 #include "session/line_store.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/store_bridge.h"
@@ -292,7 +293,8 @@ public:
 
     void gridActivated(uint32_t grid) override {
         CmWorksheet* worksheet = nullptr;
-        if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet())
+        // While a command reads its data the worksheet it works on stays current.
+        if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet() && atCommandPrompt())
             mGetWorkBook().mSetCurrentWorksheet(worksheet->mGetOwner(), false);
     }
 
@@ -302,11 +304,25 @@ public:
         return view != nullptr && view->mSetCurrentCell(row, view->mColumnAtPosition(column), extend);
     }
 
+    void gridSetColumnWidth(uint32_t grid, int32_t column, double width) override {
+        CmWorksheet* worksheet = nullptr;
+        if (CmWorksheetView* view = viewOf(grid, worksheet))
+            view->mSetColumnWidth(view->mColumnAtPosition(column), std::max(width, 0.25));
+    }
+
     bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) override {
         CmWorksheet* worksheet = nullptr;
         CmWorksheetView* view = viewOf(grid, worksheet);
         if (view == nullptr)
             return false;
+        // A command reading its data lines (SET at "DATA> ") stores its columns when they end:
+        // a cell typed meanwhile could be lost, so the grid waits for it.
+        if (!atCommandPrompt()) {
+            host::showMessageBox(0,
+                                 "Finish the command that is reading data before typing into the worksheet.",
+                                 "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
         // Values go to the current worksheet: the grid typed in becomes current first.
         gridActivated(grid);
         if (!view->mSetCurrentCell(row, view->mColumnAtPosition(column)))
@@ -327,6 +343,9 @@ private:
     static constexpr INT4 kSpareRows = 1000;
     static constexpr INT4 kSpareColumns = 10;
     static constexpr INT4 kMinimumColumns = 50;
+
+    // Whether the session waits for a command line (not for a command's data).
+    static bool atCommandPrompt() { return g_StatementState.iReaderMode == 0; }
 
     static CmWorksheetView* viewOf(uint32_t grid, CmWorksheet*& worksheet) {
         worksheet = mGetWorkBook().mFind(static_cast<OwnerId>(grid));

@@ -147,6 +147,9 @@ public:
     // The user moved the current cell (with `extend`, the selection grows to it); false when a
     // pending edit was refused and the cell stays.
     virtual bool gridSetCurrent(uint32_t grid, int32_t row, int32_t column, bool extend) = 0;
+    // The user dragged the right edge of the column at display position `column` to `width`
+    // characters (at least 0.25).
+    virtual void gridSetColumnWidth(uint32_t grid, int32_t column, double width) = 0;
     // The user typed `text` into cell (row, column) and pressed Enter (or left the cell): the
     // value is stored with the checks of the data entry commands; false when it was refused
     // (the model has told the user why).

@@ -2,6 +2,7 @@
 
 #include "host/qt/qt_fonts.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace host::qt {
 namespace {
@@ -34,6 +36,7 @@ GridWidget::GridWidget(front::WindowModelAccess& model, uint32_t grid, QWidget* 
     charWidth_ = std::max(1, metrics.horizontalAdvance('0'));
     rowLabelWidth_ = metrics.horizontalAdvance("100000000") + 2 * kCellPadding;
     setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
     editor_ = new QLineEdit(viewport());
     editor_->setObjectName("gridEditor");
     editor_->setFrame(false);
@@ -344,8 +347,62 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+int GridWidget::edgeAt(const QPoint& at) const {
+    if (at.y() >= headerHeight_)
+        return 0;
+    int x = rowLabelWidth_;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].hidden)
+            x += columnPixels(columns_[i].width);
+        if (std::abs(at.x() - x) <= 3)
+            return firstColumn() + static_cast<int>(i);
+    }
+    return 0;
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (resizing_ == 0) {
+        viewport()->setCursor(edgeAt(at) != 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+        return;
+    }
+    // The width follows the mouse, in characters.
+    const double width =
+        std::max(0.25, static_cast<double>(at.x() - resizeLeft_ - 2 * kCellPadding) / charWidth_);
+    model_.gridSetColumnWidth(grid_, resizing_, width);
+    fetchColumns();
+    viewport()->update();
+}
+
+void GridWidget::dragColumnEdge(int column, int dx) {
+    const QRect cell = cellRect(firstRow(), column);
+    if (cell.isEmpty())
+        return;
+    const QPointF edge(cell.right() + 1, rowHeight_ / 2.0);
+    const QPointF moved = edge + QPointF(dx, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, edge, viewport()->mapToGlobal(edge), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &press);
+    QMouseEvent move(QEvent::MouseMove, moved, viewport()->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, moved, viewport()->mapToGlobal(moved), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &release);
+}
+
+void GridWidget::mouseReleaseEvent(QMouseEvent*) {
+    resizing_ = 0;
+}
+
 void GridWidget::mousePressEvent(QMouseEvent* event) {
     setFocus();
+    if (const int edge = edgeAt(event->position().toPoint()); edge != 0) {
+        resizing_ = edge;
+        const QRect cell = cellRect(firstRow(), edge);
+        resizeLeft_ = cell.isEmpty() ? rowLabelWidth_ : cell.left();
+        return;
+    }
     const Hit hit = hitTest(event->position().toPoint());
     if (hit.row > 0)
         selectCell(hit.row, hit.column, (event->modifiers() & Qt::ShiftModifier) != 0);

@@ -3,7 +3,8 @@
 // column of any length scrolls at the cost of one page. The header shows each column's label
 // ("C1") above its name; the row numbers run down the left. Keys move the current cell (arrows,
 // Home, Page Up and Down, Tab), typing opens the cell editor, Enter stores the value through the
-// model (which checks it as the data entry commands do) and Escape drops it.
+// model (which checks it as the data entry commands do) and Escape drops it. Dragging a column's
+// right edge in the header sets its width in the model.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -23,6 +24,9 @@ public:
     // Opens the editor on the current cell with `text` typed so far.
     void startEdit(const QString& text);
     QLineEdit* editor() const { return editor_; }
+    // Drags the right edge of the header of display position `column` by `dx` pixels, as the
+    // mouse does (for tests).
+    void dragColumnEdge(int column, int dx);
     // Scrolls so that `row` is the first row shown.
     void scrollToRow(int row);
     // The number of rows a page shows.
@@ -36,6 +40,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +51,8 @@ private:
         int row = 0, column = 0; // 0: none
     };
     Hit hitTest(const QPoint& at) const;
+    // The display position whose right edge in the header lies under `at` (0: none).
+    int edgeAt(const QPoint& at) const;
     int columnPixels(double width) const;
     // The rectangle of cell (row, display position) in the viewport; empty when not in view.
     QRect cellRect(int row, int column) const;
@@ -69,6 +77,8 @@ private:
     QLineEdit* editor_ = nullptr;
     int editRow_ = 0, editColumn_ = 0;
     bool committing_ = false;
+    int resizing_ = 0;   // the display position whose width is being dragged
+    int resizeLeft_ = 0; // the left edge of that column
     int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;
 };
 

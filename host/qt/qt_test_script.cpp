@@ -141,6 +141,9 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
         QWidget* target = grid->editor()->isVisible() ? static_cast<QWidget*>(grid->editor()) : grid;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
+    } else if (words[0] == "width" && words.size() >= 3) {
+        // Drags the right edge of the column's header by the given pixels.
+        grid->dragColumnEdge(words[1].toInt(), words[2].toInt());
     } else if (words[0] == "bench" && words.size() >= 2) {
         benchScroll(*grid, words[1].toInt());
     } else {

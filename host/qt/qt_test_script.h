@@ -12,7 +12,8 @@
 // still open when they run out is closed.
 // Lines "#grid ..." act on the data window of the current worksheet: "#grid cell ROW COL TEXT"
 // clicks the cell, types TEXT into it and presses Enter; "#grid select ROW COL" clicks a cell;
-// "#grid key NAME" presses down, up, left, right, pagedown, delete or escape; "#grid bench PAGES" scrolls
+// "#grid key NAME" presses down, up, left, right, pagedown, delete or escape; "#grid width COL DX"
+// drags the right edge of the column's header by DX pixels; "#grid bench PAGES" scrolls
 // down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
 // a redraw to the file KSX13_GUI_BENCH names (else to standard error).
 #pragma once

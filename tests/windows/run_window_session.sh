@@ -4,7 +4,8 @@
 # hook); the session window's text afterwards must equal CASE.out (the diff is shown otherwise),
 # and a picture of the main window is written to SHOT, which must be a PNG file. When CASE.dialogs
 # exists, the dialogs that opened (described by the test hook: caption, controls in the order
-# shown, their states) must equal it. The run uses a
+# shown, their states) must equal it; when CASE.err exists, the message boxes shown (the test
+# hook writes their texts to standard error) must equal it. The run uses a
 # fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do.
 set -eu
 unset KSX13_RESOURCES
@@ -39,6 +40,9 @@ if ! diff -u "$case.out" "$work/window.txt"; then
   exit 1
 fi
 if [ -f "$case.dialogs" ] && ! diff -u "$case.dialogs" "$work/dialogs.txt"; then
+  exit 1
+fi
+if [ -f "$case.err" ] && ! grep -v "^==" "$work/stderr.txt" | diff -u "$case.err" -; then
   exit 1
 fi
 # The picture is kept for a person to look at; here only its form is checked.
