@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include "app/app_object.h"
+#include "app/clipboard_freezer.h"
 #include "app/layer_hooks.h"
 #include "app/low_memory.h"
 #include "app/main_frame.h"
@@ -12,6 +13,7 @@
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/preferences.h"
+#include "base/system_fonts.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/session_loop.h"
 #include "files/file_manager.h"
@@ -27,6 +29,7 @@
 #include "session/output_functions.h"
 #include "worksheet/cell_store_sizing.h"
 #include "worksheet/time_locale.h"
+#include "worksheet/truetype_fonts.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 
@@ -82,6 +85,11 @@ bool mInitEngine(const std::string& /*commandLine*/) {
     // month and day names.
     mLoadLocaleSeparators();
     mLoadLocaleTimeNames();
+    // The fonts every window shares (made, not yet measured: nothing is looked up here), and the
+    // faces graph texts may choose from.
+    mCreateDialogFont();
+    mCreateSystemFont();
+    mBuildTrueTypeTable();
     if (!mCheckSupportFiles())
         return true;
     if (CMainFrame* frame = mGetMainFrame())
@@ -161,11 +169,14 @@ bool mProgramShutdown() {
         mPREF_Terminate(store);
         mSetPrefStore(nullptr);
     }
+    mFreeTrueTypeTable();
+    mKeepClipboardAtExit();
     mDeleteWorkBook();
     mResetWorksheetFrames();
     std::fill(std::begin(s_addInTable), std::end(s_addInTable), nullptr);
     s_startupComplete = false;
     mReleaseCellStore();
+    mDeleteDialogFont();
     mDeleteWorkSpace();
     return true;
 }

@@ -1,16 +1,22 @@
 #include "worksheet/truetype_fonts.h"
 
+#include "base/assert.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
+
+// An entry holds a face name of at most 63 characters and its terminator.
+constexpr std::size_t kEntrySize = 64;
+
+std::vector<std::string> builtInFaces() {
+    return {"Arial", "Courier New", "Symbol", "Times New Roman", "Wingdings"};
+}
+
 std::vector<std::string>& table() {
-    static std::vector<std::string> t;
-    static bool built = false;
-    if (!built) {
-        built = true;
-        t = {"Arial", "Courier New", "Symbol", "Times New Roman", "Wingdings"};
-    }
+    static std::vector<std::string> t = builtInFaces();
     return t;
 }
 
@@ -20,15 +26,20 @@ bool sameFace(std::string_view a, std::string_view b) {
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
+
 } // namespace
 
 void mBuildTrueTypeTable(const std::vector<std::string>& faces) {
     auto& t = table();
-    t = faces.empty()
-            ? std::vector<std::string>{"Arial", "Courier New", "Symbol", "Times New Roman", "Wingdings"}
-            : faces;
-    for (auto& f : t)
-        f = f.substr(0, 63);
+    t.clear();
+    for (const std::string& face : faces.empty() ? builtInFaces() : faces) {
+        if (face.size() >= kEntrySize) {
+            mAssert("mStrLen( (char*)lplf->elfFullName ) < sizeof ( TTNAME )", __FILE__, __LINE__);
+            break;
+        }
+        if (!face.empty())
+            t.push_back(face);
+    }
     std::sort(t.begin(), t.end());
     t.erase(std::unique(t.begin(), t.end()), t.end());
 }
@@ -41,10 +52,23 @@ const char* mGetTrueTypeName(INT4 position) {
 
 INT4 mGetTrueTypePosition(std::string_view face) {
     auto& t = table();
+    if (face.empty())
+        return -1;
     for (size_t i = 0; i < t.size(); ++i)
         if (sameFace(t[i], face))
             return static_cast<INT4>(i);
     return -1;
+}
+
+void mGetTrueTypeNameE(const INT4& position, char* field, INT4& length) {
+    const INT4 size = std::max<INT4>(length, 0);
+    const char* name = mGetTrueTypeName(position);
+    const INT4 nameLength = name != nullptr ? static_cast<INT4>(std::strlen(name)) : 0;
+    if (field != nullptr && size > 0) {
+        std::memset(field, ' ', static_cast<size_t>(size));
+        std::memcpy(field, name != nullptr ? name : "", static_cast<size_t>(std::min(nameLength, size)));
+    }
+    length = std::min(nameLength, size);
 }
 
 void mGetTrueTypePositionE(const char* name, const INT4& length, INT4& position) {

@@ -31,6 +31,7 @@ bool Wnd::createWindowFor(WindowSpec spec) {
     spec.proc = [this](const Message& m) {
         if (window_ == 0) {
             window_ = m.window;
+            generation_ = windowGeneration(m.window);
             objects().byWindow[m.window] = this;
         }
         return windowProc(m);

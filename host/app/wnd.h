@@ -13,12 +13,15 @@ class Wnd : public CmdTarget {
 public:
     ~Wnd() override;
     WindowId window() const { return window_; }
+    // The generation of the window this object was bound to (host/win/window.h).
+    uint64_t generation() const { return generation_; }
     // Creates the window for this object; false when the tree refuses it.
     bool createWindowFor(WindowSpec spec);
     virtual LRESULT windowProc(const Message& message);
 
 private:
     WindowId window_ = 0;
+    uint64_t generation_ = 0;
 };
 
 // Hands an object to the model, which keeps it alive while its window exists.

@@ -33,6 +33,7 @@ struct TextMetrics {
     int32_t externalLeading = 0;
     int32_t averageWidth = 0;
     int32_t overhang = 0;
+    int32_t internalLeading = 0; // the part of the height above the character height (accents)
 };
 
 // What enumerating a face's families reports: the first font's character set and its pitch and

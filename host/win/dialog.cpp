@@ -50,8 +50,10 @@ WindowId createDialog(WindowId owner, const std::string& templateName, const std
     spec.text = caption;
     spec.proc = std::move(proc);
     WindowId dialog = createWindow(spec);
-    if (dialog != 0)
+    if (dialog != 0) {
         dialogs().dialogs[dialog] = {templateName, owner, false, IDCANCEL};
+        setOwnerWindow(dialog, owner);
+    }
     return dialog;
 }
 

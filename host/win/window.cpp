@@ -25,6 +25,9 @@ struct Node {
     ShowState state = ShowState::Normal;
     WindowProc proc;
     std::vector<WindowId> children; // z-order, top first
+    WindowId owner = 0;             // 0: the parent owns it
+    uint32_t font = 0;
+    uint64_t generation = 0;
 };
 
 struct Tree {
@@ -33,7 +36,11 @@ struct Tree {
     WindowId active = 0;
     WindowId main = 0;
     WindowId focus = 0;
+    Rect screen{0, 0, 1024, 768};
 };
+
+// Outside the tree, so that a reset does not give old numbers again.
+uint64_t g_lastGeneration = 0;
 
 Tree& tree() {
     static Tree t;
@@ -95,6 +102,7 @@ WindowId createWindow(const WindowSpec& spec) {
     n.rect = spec.rect;
     n.visible = spec.visible;
     n.proc = spec.proc;
+    n.generation = ++g_lastGeneration;
     t.nodes.emplace(id, std::move(n));
     if (parent && (spec.visible || spec.kind != WindowKind::MdiChild))
         parent->children.insert(parent->children.begin(), id);
@@ -306,6 +314,7 @@ void setActiveWindow(WindowId window, const std::string& title) {
         // A window made known by id alone (a caller's own top-level window).
         Node n;
         n.text = title;
+        n.generation = ++g_lastGeneration;
         t.nodes.emplace(window, std::move(n));
     } else if (window != 0) {
         find(window)->text = title;
@@ -316,6 +325,61 @@ void setActiveWindow(WindowId window, const std::string& title) {
 void activateWindow(WindowId window) {
     if (window == 0 || find(window))
         tree().active = window;
+}
+
+Rect screenRect() {
+    return tree().screen;
+}
+
+void setScreenSize(int32_t width, int32_t height) {
+    if (width > 0 && height > 0)
+        tree().screen = {0, 0, width, height};
+}
+
+WindowId ownerWindow(WindowId window) {
+    Node* n = find(window);
+    if (!n)
+        return 0;
+    return n->owner != 0 && find(n->owner) ? n->owner : n->parent;
+}
+
+void setOwnerWindow(WindowId window, WindowId owner) {
+    if (Node* n = find(window); n && owner != window)
+        n->owner = owner;
+}
+
+void setWindowFont(WindowId window, uint32_t font) {
+    if (Node* n = find(window))
+        n->font = font;
+}
+
+uint32_t windowFont(WindowId window) {
+    Node* n = find(window);
+    return n ? n->font : 0;
+}
+
+uint64_t windowGeneration(WindowId window) {
+    Node* n = find(window);
+    return n ? n->generation : 0;
+}
+
+namespace {
+bool visitBelow(WindowId parent, const std::function<int(WindowId, LPARAM)>& visit, LPARAM value) {
+    for (WindowId child : childWindows(parent)) {
+        if (!isWindow(child))
+            continue;
+        if (visit(child, value) == 0)
+            return false;
+        if (!visitBelow(child, visit, value))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void enumChildWindows(WindowId parent, const std::function<int(WindowId, LPARAM)>& visit, LPARAM value) {
+    if (visit)
+        visitBelow(parent, visit, value);
 }
 
 void resetWindowModel() {

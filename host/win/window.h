@@ -50,6 +50,8 @@ enum : uint32_t {
     WM_WININICHANGE = 0x001A,
     WM_ACTIVATEAPP = 0x001C,
     WM_SETCURSOR = 0x0020,
+    WM_SETFONT = 0x0030,
+    WM_GETFONT = 0x0031,
     WM_NOTIFY = 0x004E,
     WM_HELP = 0x0053,
     WM_NCLBUTTONDBLCLK = 0x00A3,
@@ -155,6 +157,26 @@ void activateMdiChild(WindowId child);
 
 // Makes `window` the active top-level window (setActiveWindow, msgbox.h, also sets its title).
 void activateWindow(WindowId window);
+
+// ---- placement, ownership, fonts and validity ----
+// The screen the windows live on. Every window's rectangle is in screen coordinates, so a
+// window's client area is its rectangle (the model has no non-client parts). 1024 by 768 until
+// a front end gives the display's size.
+Rect screenRect();
+void setScreenSize(int32_t width, int32_t height);
+// The owner of a window: the one set for it (dialogs and owned pop-ups), else its parent.
+WindowId ownerWindow(WindowId window);
+void setOwnerWindow(WindowId window, WindowId owner);
+// The font a window draws its text with (the value WM_SETFONT carries); 0: the system font.
+void setWindowFont(WindowId window, uint32_t font);
+uint32_t windowFont(WindowId window);
+// A number given to each window when it is made, never given again for the life of the
+// process (not even after resetWindowModel), so that a record of (id, generation) can tell the
+// window it saw from a later one with the same id. 0 for an id that is no window.
+uint64_t windowGeneration(WindowId window);
+// Calls `visit` for every window below `parent`, each child (in z-order) followed by its own
+// descendants, until `visit` returns 0. A window destroyed on the way is skipped.
+void enumChildWindows(WindowId parent, const std::function<int(WindowId, LPARAM)>& visit, LPARAM value);
 
 // Everything back to its start: no windows, focus, active or main window, no queued messages or
 // timers, menus, accelerator tables, dialogs or bars. For tests.
