@@ -5,6 +5,7 @@
 #include "app/menu_resources.h"
 #include "app/menus.h"
 #include "app/shell_links.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_view.h"
@@ -81,6 +82,15 @@ bool CmApplication::mCreateWindows() {
     }
     if (auto* doc = m_pReportTemplate->openDocumentFile(nullptr, false, 0))
         m_pReportView = doc->firstView();
+    // The project manager's splitter with its tree and right-hand pane fills its child frame; the
+    // report pad's view moves into it while the report pad is selected.
+    if (m_pProjManView != nullptr && m_pProjManView->frame() != nullptr) {
+        mSetProjManReportWindowSource([] {
+            CmApplication* app = mGetApplication();
+            return app != nullptr && app->m_pReportView != nullptr ? app->m_pReportView->window() : 0u;
+        });
+        mCreateProjManFrame(m_pProjManView->frame()->window());
+    }
     if (auto* doc = m_pWorksheetTemplate->openDocumentFile(nullptr, false, client))
         m_pWorksheetView = doc->firstView();
     return true;
@@ -128,6 +138,7 @@ INT4& mLastDialogCommand() {
 }
 
 void mResetAppWindows() {
+    mDestroyProjManFrame();
     s_app.reset();
     host::app::resetWnds();
     host::resetWindowModel();

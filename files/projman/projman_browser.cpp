@@ -1,8 +1,18 @@
 #include "files/projman/projman_browser.h"
 
+#include "base/assert.h"
 #include "base/istream.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_item.h"
 #include "files/projman/projman_stream.h"
+#include "files/projman/projman_tree.h"
+#include "host/win/splitter.h"
+#include "host/win/window_place.h"
+#include "services/yield_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 CmProjManBrowser g_cmProjManBrowser;
 
@@ -26,7 +36,7 @@ void CmProjManBrowser::mWrite(CmIStream* stream) {
     writeI4(stream, m_i4TreeWidth);
     writePlacement(stream, m_wpProjMan);
     writePlacement(stream, m_wpBrowsed);
-    writeI4(stream, m_i4BrowsedWindowZOrder);
+    writeI4(stream, mBrowsedZOrder());
     mEndWrite(stream);
 }
 
@@ -50,12 +60,214 @@ void CmProjManBrowser::mRead(CmIStream* stream) {
     mEndRead(stream);
 }
 
+namespace {
+// The MDI client the project manager frame lives in (0 without a frame).
+UINT4 projManClient() {
+    CmProjManFrame* frame = mProjManFrame();
+    return frame != nullptr ? host::parentWindow(frame->mGetWindow()) : 0;
+}
+} // namespace
+
 INT4 CmProjManBrowser::mFindWindow() {
     const INT4 position = m_i4BrowsedZOrder;
     if (m_i4BrowsedZOrder >= 0)
         m_i4BrowsedZOrder = 0;
     m_i4BrowsedWindowZOrder = position < 0 ? -1 : position;
+    m_hWndBrowsed = 0;
+    const std::vector<host::WindowId> children = host::childWindows(projManClient());
+    if (position >= 0 && static_cast<std::size_t>(position) < children.size())
+        m_hWndBrowsed = children[static_cast<std::size_t>(position)];
     return m_i4BrowsedWindowZOrder;
+}
+
+namespace {
+
+INT4 s_flashPause = 150;
+
+host::WindowPlacement toHost(const IniPlacement& p) {
+    host::WindowPlacement w;
+    w.flags = p.flags;
+    w.showCmd = p.showCmd;
+    w.minX = p.minPos.x;
+    w.minY = p.minPos.y;
+    w.maxX = p.maxPos.x;
+    w.maxY = p.maxPos.y;
+    w.normal = host::Rect{p.normalPos.left, p.normalPos.top, p.normalPos.right, p.normalPos.bottom};
+    return w;
+}
+
+IniPlacement fromHost(const host::WindowPlacement& w) {
+    IniPlacement p;
+    p.flags = w.flags;
+    p.showCmd = w.showCmd;
+    p.minPos = {w.minX, w.minY};
+    p.maxPos = {w.maxX, w.maxY};
+    p.normalPos = {w.normal.left, w.normal.top, w.normal.right, w.normal.bottom};
+    return p;
+}
+
+void showUnminimized(UINT4 window) {
+    if (host::showState(window) == host::ShowState::Minimized) {
+        host::setShowState(window, host::ShowState::Normal);
+        host::showWindow(window, true);
+    }
+}
+
+} // namespace
+
+void mRestoreMaximizedChild() {
+    const UINT4 active = host::activeMdiChild(projManClient());
+    if (active != 0 && host::showState(active) == host::ShowState::Maximized)
+        host::setShowState(active, host::ShowState::Normal);
+}
+
+void mSetProjManFlashPause(INT4 milliseconds) {
+    s_flashPause = milliseconds < 0 ? 0 : milliseconds;
+}
+
+void mPlaceWindow(UINT4 window, UINT4, INT4 x, INT4 y, INT4 width, INT4 height, bool flash) {
+    mRestoreMaximizedChild();
+    showUnminimized(window);
+    const host::Rect place{x, y, x + width, y + height};
+    CmProjManFrame* frame = mProjManFrame();
+    const UINT4 projMan = frame != nullptr ? frame->mGetWindow() : 0;
+    if (flash) {
+        host::setWindowZOrder(window, 0);
+        host::moveWindow(window, place);
+        const host::Rect pm = host::windowRect(projMan);
+        const host::Rect middle{place.left + width / 6, place.top + height / 6, place.right - width / 6,
+                                place.bottom - height / 6};
+        const host::Rect inside{std::max(middle.left, pm.left), std::max(middle.top, pm.top),
+                                std::min(middle.right, pm.right), std::min(middle.bottom, pm.bottom)};
+        const int flashes = inside == middle ? 6 : 4;
+        mYieldLoop();
+        for (int i = 0; i < flashes; ++i) {
+            if (i > 0 && s_flashPause > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(s_flashPause));
+            host::flashWindow(window);
+        }
+    }
+    if (projMan != 0 && host::parentWindow(projMan) == host::parentWindow(window))
+        host::setWindowZOrder(window, projMan);
+    host::moveWindow(window, place);
+}
+
+bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, bool toggle) {
+    CmProjManFrame* frame = tree != nullptr ? mFindProjManFrame(tree->mGetControl()) : nullptr;
+    if (frame == nullptr)
+        frame = mProjManFrame();
+    const UINT4 frameWindow = frame != nullptr ? frame->mGetWindow() : 0;
+    const UINT4 splitter = frame != nullptr ? frame->mGetSplitter() : 0;
+    const UINT4 client = host::parentWindow(frameWindow);
+    const INT4 width = item != nullptr ? item->mGetBrowseWidth() : 200;
+    CmProjManItem* previous = m_pcmProjManItemBrowsed;
+    const bool hadBrowsed = previous != nullptr;
+    UINT4 restoreWindow = 0;
+    bool restoreProjMan = false, arrange = false, sameItem = false, ended = false;
+
+    const auto end = [&] {
+        if (m_pcmProjManItemBrowsed != nullptr) {
+            m_pcmProjManItemBrowsed->mSetBrowsed(false);
+            if (host::isWindow(m_hWndBrowsed))
+                restoreWindow = m_hWndBrowsed;
+            ended = true;
+        }
+        m_pcmProjManItemBrowsed = nullptr;
+        m_hWndBrowsed = 0;
+        restoreProjMan = true;
+    };
+
+    if (item == m_pcmProjManItemBrowsed) {
+        if (toggle) {
+            end();
+        } else {
+            sameItem = true;
+            if (m_pcmProjManItemBrowsed != nullptr)
+                m_hWndBrowsed = m_pcmProjManItemBrowsed->mSetBrowsed(true);
+            arrange = true;
+        }
+    } else {
+        if (m_pcmProjManItemBrowsed != nullptr)
+            end();
+        if (item != nullptr && item->mCanBrowse()) {
+            m_pcmProjManItemBrowsed = item;
+            m_hWndBrowsed = item->mSetBrowsed(true);
+            restoreProjMan = false;
+            arrange = true;
+        }
+    }
+    if (!host::isWindow(m_hWndBrowsed))
+        m_hWndBrowsed = 0;
+
+    // Each item remembers how wide the project manager was left while it was browsed.
+    if (ended && previous != nullptr && frameWindow != 0)
+        previous->mSetBrowseWidth(host::getWindowPlacement(frameWindow).normal.width());
+
+    if (restoreProjMan && frameWindow != 0) {
+        host::splitterSetColumnInfo(splitter, 0, m_i4TreeWidth, 0);
+        host::splitterRecalcLayout(splitter);
+        host::setWindowPlacement(frameWindow, toHost(m_wpProjMan));
+        frame->mOnSize();
+    }
+
+    const host::Rect area = host::windowRect(client);
+    if (arrange && frameWindow != 0) {
+        if (!hadBrowsed) {
+            m_wpProjMan = fromHost(host::getWindowPlacement(frameWindow));
+            INT4 current = 0, minimum = 0;
+            host::splitterColumnInfo(splitter, 0, current, minimum);
+            m_i4TreeWidth = current;
+        }
+        if (m_hWndBrowsed != 0) {
+            mRestoreMaximizedChild();
+            host::splitterSetColumnInfo(splitter, 0, 0, 0);
+            host::setShowState(frameWindow, host::ShowState::Normal);
+            host::moveWindow(frameWindow, host::Rect{0, 0, width, area.height()});
+        } else {
+            host::setShowState(frameWindow, host::ShowState::Maximized);
+            host::moveWindow(frameWindow, host::Rect{0, 0, area.width(), area.height()});
+            host::splitterSetColumnInfo(splitter, 0, m_i4TreeWidth, 0);
+        }
+        frame->mOnSize();
+    }
+
+    if (restoreWindow != 0)
+        host::setWindowPlacement(restoreWindow, toHost(m_wpBrowsed));
+
+    if (arrange && m_hWndBrowsed != 0) {
+        mRestoreMaximizedChild();
+        if (!sameItem)
+            m_wpBrowsed = fromHost(host::getWindowPlacement(m_hWndBrowsed));
+        showUnminimized(m_hWndBrowsed);
+        if (frameWindow != 0)
+            host::setWindowZOrder(m_hWndBrowsed, frameWindow);
+        host::moveWindow(m_hWndBrowsed, host::Rect{width, 0, area.width(), area.height()});
+    }
+    return true;
+}
+
+INT4 CmProjManBrowser::mBrowsedZOrder() const {
+    if (!host::isWindow(m_hWndBrowsed))
+        return m_i4BrowsedWindowZOrder;
+    const std::vector<host::WindowId> siblings = host::childWindows(host::parentWindow(m_hWndBrowsed));
+    const auto at = std::find(siblings.begin(), siblings.end(), m_hWndBrowsed);
+    return static_cast<INT4>(at - siblings.begin());
+}
+
+void CmProjManBrowser::mShowWindow(UINT4 window, CmProjManTreeView*) {
+    if (m_pcmProjManItemBrowsed == nullptr)
+        mAssert("m_pcmProjManItemBrowsed", "ProjManBrowser", __LINE__);
+    CmProjManFrame* frame = mProjManFrame();
+    const UINT4 frameWindow = frame != nullptr ? frame->mGetWindow() : 0;
+    const host::Rect area = host::windowRect(host::parentWindow(frameWindow));
+    const INT4 right = host::getWindowPlacement(frameWindow).normal.right;
+    const IniPlacement saved = fromHost(host::getWindowPlacement(window));
+    mPlaceWindow(window, 0, right, 0, area.width() - right, area.height(), false);
+    if (host::isWindow(m_hWndBrowsed) && m_hWndBrowsed != window)
+        host::setWindowPlacement(m_hWndBrowsed, toHost(m_wpBrowsed));
+    if (window != m_hWndBrowsed)
+        m_wpBrowsed = saved;
+    m_hWndBrowsed = window;
 }
 
 void CmProjManBrowser::mLoadSettings() {
@@ -78,6 +290,7 @@ void CmProjManBrowser::mReset() {
     m_i4BrowsedZOrder = -1;
     m_i4BrowsedWindowZOrder = -1;
     m_pcmProjManItemBrowsed = nullptr;
+    m_hWndBrowsed = 0;
 }
 
 void mProjManFindBrowsedWindow() {

@@ -8,6 +8,7 @@
 #include "services/ini_values.h"
 
 class CmProjManItem;
+class CmProjManTreeView;
 
 // The browse record's size.
 inline constexpr UINT4 kBrowseRecordSize = 100;
@@ -19,13 +20,25 @@ public:
     void mLoadSettings();
     void mSaveSettings();
 
+    // Starts, moves or ends the arrangement: the item's window (when it has one) fills the main
+    // window's client area to the right of the project manager frame, which becomes a column of
+    // the item's browse width showing only its right-hand pane. The same item again with
+    // `toggle` ends it (both windows go back to their placements), without `toggle` arranges
+    // again; another item switches to it; no item ends browsing. Always true.
+    bool mBrowse(CmProjManTreeView* tree, CmProjManItem* item, bool toggle);
+    // Puts another window into the browse place beside the project manager (an item is browsed).
+    void mShowWindow(UINT4 window, CmProjManTreeView* tree);
+    // The window browsed now (0: none).
+    UINT4 mGetBrowsedWindow() const { return m_hWndBrowsed; }
+
     CmProjManItem* mGetBrowsedItem() const { return m_pcmProjManItemBrowsed; }
     // Makes the item the browsed one without moving any window (project and settings reads).
     void mSetBrowsedItem(CmProjManItem* item) { m_pcmProjManItemBrowsed = item; }
     // The browsed item is going away: browsing ends.
     void mForgetItem() { m_pcmProjManItemBrowsed = nullptr; }
-    // Turns the z-order position read from a project back into the browsed window's position
-    // (no windows here: the position is kept and reported); -1 for none.
+    // Turns the z-order position read from a project back into the browsed window: the MDI child
+    // at that position among the main window's MDI children (0: none). Returns the position, -1
+    // for none.
     INT4 mFindWindow();
     void mReset();
 
@@ -37,8 +50,23 @@ public:
     INT4 m_i4BrowsedWindowZOrder = -1;
 
 private:
+    // The browsed window's z-order position among its siblings (the windows before it); without
+    // a window, the position kept from the last project read (-1: none).
+    INT4 mBrowsedZOrder() const;
+
     CmProjManItem* m_pcmProjManItemBrowsed = nullptr;
+    UINT4 m_hWndBrowsed = 0;
 };
+
+// Brings a window to the front beside the project manager: placed directly behind the project
+// manager frame at the position and size given, without activation; with `flash` it first comes
+// to the top and flashes its title 6 times when the middle two thirds of it lie under the project
+// manager, else 4 times.
+void mPlaceWindow(UINT4 window, UINT4 flags, INT4 x, INT4 y, INT4 width, INT4 height, bool flash);
+// Restores the main window's active MDI child when it is maximised.
+void mRestoreMaximizedChild();
+// The pause between two flashes (150 ms; tests make it shorter).
+void mSetProjManFlashPause(INT4 milliseconds);
 
 extern CmProjManBrowser g_cmProjManBrowser;
 

@@ -2,6 +2,7 @@
 
 #include "base/istream.h"
 #include "files/projman/projman_browser.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_hint.h"
 #include "files/projman/projman_stream.h"
 #include "files/projman/projman_tree.h"
@@ -27,6 +28,7 @@ uint64_t mProjManStreamPosition(CmIStream* stream) {
 }
 
 CmProjManItem::~CmProjManItem() {
+    mProjManPanesForget(this);
     if (g_cmProjManBrowser.mGetBrowsedItem() == this)
         g_cmProjManBrowser.mForgetItem();
     if (m_pcmTreeView != nullptr) {

@@ -11,6 +11,12 @@
 
 class CmIStream;
 class CmProjManTreeView;
+class CmProjManListView;
+class CmProjManDescriptionView;
+class CmProjManEditView;
+namespace host::app {
+struct CommandUI;
+}
 
 // A node of the tree pane; 0 is no node.
 using ProjManNode = INT4;
@@ -69,6 +75,50 @@ public:
     // Collapse All / Expand All of the tree commands.
     void mDoCollapseAll();
     void mDoExpandAll();
+
+    // ---- What the panes ask of the item (projman_item_panes.cpp holds the base versions). ----
+    // The position of the item's pop-up in the tree menu 5222 and in the list menu 5220; -1: none.
+    virtual INT4 mTreeMenuPosition() const;
+    virtual INT4 mListMenuPosition() const;
+    // Tree pane: the node's context menu at a screen point; label edits of the node (begin: true
+    // cancels; end: true accepts the new label).
+    virtual void mShowContextMenu(INT4 x, INT4 y);
+    virtual bool mBeginLabelEdit(UINT4 edit);
+    virtual bool mEndLabelEdit(CmProjManTreeView* tree, const std::string& text);
+    // Commands of the tree pane, by operation (projman_commands.h): the base versions do nothing
+    // but Collapse All and Expand All, and the print and save-window updates of the base.
+    virtual void mDoTreeCommand(INT4 operation);
+    virtual void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui);
+    // List pane: binding, leaving and refilling, cell texts and images, the user's actions on the
+    // selected rows (selection in ascending row order, first = the first of them or -1).
+    virtual void mShowInListPane(CmProjManListView* pane);
+    virtual void mLeaveListPane(CmProjManListView* pane);
+    virtual void mFillListPane(CmProjManListView* pane);
+    virtual void mGetListText(INT4 row, INT4 column, std::string& text);
+    virtual INT4 mGetListImage(INT4 row);
+    virtual bool mCanActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection,
+                                       INT4 first);
+    virtual void mActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first);
+    virtual bool mCanDeleteSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first);
+    virtual bool mBeginListLabelEdit(CmProjManListView* pane, UINT4 edit, INT4 row);
+    virtual void mEndListLabelEdit(CmProjManListView* pane, const std::string& oldText,
+                                   const std::string& newText, INT4 row);
+    virtual void mShowListContextMenu(CmProjManListView* pane, INT4 x, INT4 y, INT4 row);
+    virtual bool mGetSelectionText(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first,
+                                   std::string& text);
+    virtual void mDoListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                                INT4 first);
+    virtual void mUpdateListCommand(INT4 operation, CmProjManListView* pane,
+                                    const std::vector<INT4>& selection, INT4 first, host::app::CommandUI& ui);
+    // Description form and text pane.
+    virtual void mShowInDescriptionPane(CmProjManDescriptionView* form);
+    virtual void mFillDescriptionPane(CmProjManDescriptionView* form);
+    virtual void mStoreComments(CmProjManDescriptionView* form);
+    virtual void mStoreCreator(CmProjManDescriptionView* form);
+    virtual void mStoreDates(CmProjManDescriptionView* form);
+    virtual void mShowInEditPane(CmProjManEditView* pane);
+    virtual void mLeaveEditPane(CmProjManEditView* pane);
+    virtual void mFillEditPane(CmProjManEditView* pane);
 
     ProjManNode mGetNode() const { return m_hTreeItem; }
     CmProjManTreeView* mGetTree() const { return m_pcmTreeView; }

@@ -51,6 +51,8 @@ class CmProjManSession : public CmProjManSortedItem {
 public:
     CmProjManSession() : CmProjManSortedItem(1, "SessionSortKey") {}
     std::string mGetName() const override { return "Session"; }
+    // Its list pane is of its own kind (2).
+    void mOnSelected() override;
 
 protected:
     CmProjManColumns& mKindColumns() const override;
@@ -59,6 +61,8 @@ protected:
 class CmProjManHistory : public CmProjManItem {
 public:
     std::string mGetName() const override { return "History"; }
+    // Its list pane is of its own kind (1).
+    void mOnSelected() override;
 };
 
 // Graphs: as the Session item, sorted 0 by worksheet, 1 by order of creation, 2 by name.
@@ -129,6 +133,8 @@ class CmProjManWorksheets : public CmProjManItem {
 public:
     ~CmProjManWorksheets() override;
     std::string mGetName() const override { return "Worksheets"; }
+    // Its list pane is of the kind it shares with the Session item (2).
+    void mOnSelected() override;
     void mRead(CmIStream* stream) override;
     void mWrite(CmIStream* stream) override;
     void mLoadSettings() override;

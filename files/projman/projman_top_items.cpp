@@ -68,6 +68,21 @@ CmProjManColumns& CmProjManGraphs::mKindColumns() const {
     return s_kinds.graphs;
 }
 
+void CmProjManSession::mOnSelected() {
+    if (m_pcmTreeView != nullptr)
+        m_pcmTreeView->mSetRightPane(PROJMAN_PANE_MANAGE);
+}
+
+void CmProjManHistory::mOnSelected() {
+    if (m_pcmTreeView != nullptr)
+        m_pcmTreeView->mSetRightPane(PROJMAN_PANE_HISTORY);
+}
+
+void CmProjManWorksheets::mOnSelected() {
+    if (m_pcmTreeView != nullptr)
+        m_pcmTreeView->mSetRightPane(PROJMAN_PANE_MANAGE);
+}
+
 // ---- report pad ----
 
 void CmProjManBriefolio::mOnSelected() {

@@ -1,9 +1,12 @@
 #include "files/projman/projman_tree.h"
 
 #include "files/projman/projman_browser.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_hint.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_root.h"
+#include "host/win/splitter.h"
+#include "host/win/tree_control.h"
 
 #include <algorithm>
 
@@ -12,6 +15,10 @@ CmProjManTreeView::CmProjManTreeView() = default;
 CmProjManTreeView::~CmProjManTreeView() {
     // The items delete their nodes as they go; the root goes last.
     m_root.reset();
+    if (host::isWindow(m_control)) {
+        host::setWindowProc(m_control, host::treeControlProc);
+        host::destroyWindow(m_control);
+    }
 }
 
 void CmProjManTreeView::mInitialUpdate() {
@@ -29,6 +36,9 @@ void CmProjManTreeView::mInitialUpdate() {
 }
 
 void CmProjManTreeView::mOnUpdate(const CmProjManHint& hint) {
+    // Before a save an open label edit ends: taking the focus from it keeps its text.
+    if (hint.m_i4Hint == 11 && m_control != 0 && host::treeEditControl(m_control) != 0)
+        host::setFocus(m_control);
     if (m_root)
         m_root->mForward(hint);
 }
@@ -53,7 +63,18 @@ ProjManNode CmProjManTreeView::mInsertNode(ProjManNode parent, const std::string
     n.expanded = expanded;
     n.live = true;
     m_nodes.push_back(std::move(n));
-    return static_cast<ProjManNode>(m_nodes.size() - 1);
+    const auto handle = static_cast<ProjManNode>(m_nodes.size() - 1);
+    mShowNode(handle);
+    return handle;
+}
+
+void CmProjManTreeView::mShowNode(ProjManNode handle) {
+    Node* n = node(handle);
+    if (m_control == 0 || n == nullptr)
+        return;
+    const Node* parent = node(n->parent);
+    n->shown = host::treeInsert(m_control, parent != nullptr ? parent->shown : 0, n->label, handle);
+    host::treeExpand(m_control, n->shown, n->expanded);
 }
 
 void CmProjManTreeView::mDeleteNode(ProjManNode handle) {
@@ -63,6 +84,8 @@ void CmProjManTreeView::mDeleteNode(ProjManNode handle) {
     for (const ProjManNode child : mGetChildren(handle))
         mDeleteNode(child);
     n = node(handle);
+    if (m_control != 0 && n->shown != 0)
+        host::treeDelete(m_control, n->shown);
     n->live = false;
     n->item = nullptr;
     if (m_caret == handle)
@@ -79,13 +102,19 @@ std::string CmProjManTreeView::mGetNodeText(ProjManNode handle) const {
 }
 
 void CmProjManTreeView::mSetNodeText(ProjManNode handle, const std::string& text) {
-    if (Node* n = node(handle))
+    if (Node* n = node(handle)) {
         n->label = text;
+        if (m_control != 0)
+            host::treeSetText(m_control, n->shown, text);
+    }
 }
 
 void CmProjManTreeView::mExpand(ProjManNode handle, bool expand) {
-    if (Node* n = node(handle))
+    if (Node* n = node(handle)) {
         n->expanded = expand;
+        if (m_control != 0)
+            host::treeExpand(m_control, n->shown, expand);
+    }
 }
 
 bool CmProjManTreeView::mIsExpanded(ProjManNode handle) const {
@@ -112,8 +141,16 @@ CmProjManItem* CmProjManTreeView::mGetItem(ProjManNode handle) const {
 }
 
 void CmProjManTreeView::mSelectNode(ProjManNode handle) {
-    if (node(handle) == nullptr)
+    const Node* n = node(handle);
+    if (n == nullptr)
         return;
+    // With a control the selection protocol runs from its notification of the change.
+    if (m_control != 0 && host::treeCaret(m_control) != n->shown && host::treeSelect(m_control, n->shown))
+        return;
+    mRunSelection(handle);
+}
+
+void CmProjManTreeView::mRunSelection(ProjManNode handle) {
     CmProjManItem* previous = mGetItem(m_caret);
     m_caret = handle;
     CmProjManItem* item = mGetItem(handle);
@@ -128,11 +165,49 @@ void CmProjManTreeView::mSelectNode(ProjManNode handle) {
     enter.m_i4Hint = 2;
     enter.m_pcmItem = item;
     mProjManBroadcast(enter);
+    m_current = item;
 }
 
 void CmProjManTreeView::mForgetItem(CmProjManItem* item) {
     if (mGetItem(m_caret) == item)
         m_caret = 0;
+    if (m_current == item)
+        m_current = nullptr;
+}
+
+INT4 CmProjManTreeView::mGetTreeWidth() const {
+    const UINT4 splitter = host::parentWindow(m_control);
+    if (m_control != 0 && host::isSplitter(splitter)) {
+        INT4 current = 0, minimum = 0;
+        host::splitterColumnInfo(splitter, 0, current, minimum);
+        return current;
+    }
+    return m_treeWidth;
+}
+
+void CmProjManTreeView::mSetTreeWidth(INT4 width) {
+    m_treeWidth = width < 0 ? 0 : width;
+    const UINT4 splitter = host::parentWindow(m_control);
+    if (m_control != 0 && host::isSplitter(splitter)) {
+        host::splitterSetColumnInfo(splitter, 0, m_treeWidth, 0);
+        host::splitterRecalcLayout(splitter);
+    }
+}
+
+INT4 CmProjManTreeView::mGetFocusPane() const {
+    const UINT4 splitter = host::parentWindow(m_control);
+    int column = -1;
+    if (m_control != 0 && host::isSplitter(splitter) &&
+        host::splitterActivePane(splitter, nullptr, &column) != 0)
+        return column == 1 ? 1 : 0;
+    return m_focusPane;
+}
+
+void CmProjManTreeView::mSetFocusPane(INT4 column) {
+    m_focusPane = column == 1 ? 1 : 0;
+    const UINT4 splitter = host::parentWindow(m_control);
+    if (m_control != 0 && host::isSplitter(splitter))
+        host::splitterSetActivePane(splitter, 0, m_focusPane);
 }
 
 namespace {
@@ -155,6 +230,7 @@ bool mProjManTreeExists() {
 }
 
 void mResetProjManTree() {
+    mDestroyProjManFrame();
     delete s_tree;
     s_tree = nullptr;
     g_cmProjManBrowser.mReset();

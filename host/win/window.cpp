@@ -2,6 +2,7 @@
 
 #include "host/win/accel.h"
 #include "host/win/bars.h"
+#include "host/win/common_controls.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
@@ -297,6 +298,30 @@ void activateMdiChild(WindowId child) {
     }
 }
 
+bool setWindowZOrder(WindowId window, WindowId after) {
+    Node* n = find(window);
+    if (!n || window == after || (after != 0 && parentWindow(after) != n->parent))
+        return false;
+    Node* p = find(n->parent);
+    if (!p)
+        return after == 0;
+    std::erase(p->children, window);
+    auto at = after == 0 ? p->children.begin() : std::find(p->children.begin(), p->children.end(), after) + 1;
+    p->children.insert(at, window);
+    return true;
+}
+
+bool setParentWindow(WindowId window, WindowId parent) {
+    Node* n = find(window);
+    Node* p = find(parent);
+    if (!n || !p || isDescendant(parent, window))
+        return false;
+    unlink(window, n->parent);
+    n->parent = parent;
+    p->children.insert(p->children.begin(), window);
+    return true;
+}
+
 WindowId activeWindow() {
     return tree().active;
 }
@@ -388,6 +413,7 @@ void resetWindowModel() {
     resetKeyboard();
     resetDialogs();
     resetBars();
+    resetCommonControls();
     tree() = Tree{};
 }
 

@@ -155,6 +155,14 @@ WindowId focusWindow();
 WindowId activeMdiChild(WindowId client);
 void activateMdiChild(WindowId child);
 
+// Z-order among siblings: `window` goes directly behind its sibling `after`, or to the top when
+// `after` is 0. False when either is missing or they are not siblings.
+bool setWindowZOrder(WindowId window, WindowId after);
+
+// Moves the window (with its children) under another parent, on top of its new siblings; false
+// when either is missing or the new parent lies below the window.
+bool setParentWindow(WindowId window, WindowId parent);
+
 // Makes `window` the active top-level window (setActiveWindow, msgbox.h, also sets its title).
 void activateWindow(WindowId window);
 
