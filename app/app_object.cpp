@@ -1,9 +1,12 @@
 #include "app/app_object.h"
 
 #include "app/bars.h"
+#include "app/lucidora.h"
 #include "app/main_frame.h"
 #include "app/menu_resources.h"
 #include "app/menus.h"
+#include "app/session_search_dialogs.h"
+#include "app/session_view.h"
 #include "app/shell_links.h"
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_notify.h"
@@ -40,6 +43,15 @@ host::app::DocTemplateClasses reportClasses() {
     return c;
 }
 
+// The session window's document, frame and view.
+host::app::DocTemplateClasses sessionClasses() {
+    host::app::DocTemplateClasses c;
+    c.document = [] { return std::make_unique<CmSessionDoc>(); };
+    c.frame = [] { return host::app::makeWnd<CmSessionFrame>(); };
+    c.view = [] { return host::app::makeWnd<CmSessionView>(); };
+    return c;
+}
+
 } // namespace
 
 CmApplication::CmApplication() = default;
@@ -49,7 +61,7 @@ bool CmApplication::mCreateWindows() {
     using host::app::DocTemplate;
     m_pSessionTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14012, "\nSession\nSession\nKsx Session Files (*.ksa)\n.ksa\nKsx.Document\nKsx Session", true,
-        classesFor(kViewSession, true)));
+        sessionClasses()));
     m_pProjManTemplate =
         addDocTemplate(std::make_unique<DocTemplate>(14011, "", true, classesFor(kViewProjMan, true)));
     m_pReportTemplate = addDocTemplate(std::make_unique<DocTemplate>(
@@ -139,6 +151,9 @@ INT4& mLastDialogCommand() {
 
 void mResetAppWindows() {
     mDestroyProjManFrame();
+    mResetSessionSearchDialogs();
+    mResetLucidora();
+    g_hSessionAccel = 0;
     s_app.reset();
     host::app::resetWnds();
     host::resetWindowModel();

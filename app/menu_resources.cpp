@@ -101,10 +101,20 @@ MenuTemplate editorMenu(UINT4 id) {
     case 5209:
         return {"",
                 0,
-                {{"&Next Command\tF2", 46145},
-                 {"&Previous Command\tAlt+F2", 46150},
-                 {"En&able Commands", 46155},
-                 {"&Output Editable", 46160}}};
+                {{"&Next Command\tF2", 46100},
+                 {"&Previous Command\tAlt+F2", 46105},
+                 {"En&able Commands", 46110},
+                 {"&Output Editable", 46115},
+                 kSeparator,
+                 {"&Find...\tCtrl+F", 46120},
+                 {"&Replace...\tCtrl+H", 46125},
+                 kSeparator,
+                 {"Select &I/O Font...", 46130},
+                 {"Select &Title Font...", 46135},
+                 {"Select &Comment Font...", 46140},
+                 {"Apply &I/O Font\tAlt+1", 46145},
+                 {"Apply &Title Font\tAlt+2", 46150},
+                 {"Apply &Comment Font\tAlt+3", 46155}}};
     case 5205:
         return {"",
                 0,
@@ -138,6 +148,41 @@ MenuTemplate editorMenu(UINT4 id) {
     }
 }
 
+// The session window's context menu (5211) and the popup of its frame's icon (5230); the first
+// popup of each is the one shown.
+MenuTemplate sessionPopup(UINT4 id) {
+    if (id == 5230)
+        return {"",
+                0,
+                {{"Session Object",
+                  0,
+                  {{"Save Session Window As...", 41015}, {"Print Session Window...", 41020}}}}};
+    return {"",
+            0,
+            {{"Session",
+              0,
+              {{"&Undo\tCtrl+Z", 57643},
+               {"Append Section to Report", 40665},
+               kSeparator,
+               {"&Delete\tDel", 48702},
+               {"&Copy\tCtrl+C", 57634},
+               {"Cu&t\tCtrl+X", 57635},
+               {"&Paste\tCtrl+V", 57637},
+               kSeparator,
+               {"&Next Command\tF2", 46100},
+               {"&Previous Command\tAlt+F2", 46105},
+               {"Bring Graph to Front", 40558},
+               kSeparator,
+               {"&Find...\tCtrl+F", 46120},
+               {"&Replace...\tCtrl+H", 46125},
+               kSeparator,
+               {"Apply &I/O Font\tAlt+1", 46145},
+               {"Apply &Title Font\tAlt+2", 46150},
+               {"Apply &Comment Font\tAlt+3", 46155},
+               kSeparator,
+               {"&Lucidora\tShift+F1", 57669}}}}};
+}
+
 } // namespace
 
 host::MenuHandle mLoadMenuResource(UINT4 id) {
@@ -150,6 +195,9 @@ host::MenuHandle mLoadMenuResource(UINT4 id) {
     case 5209:
     case 5242:
         return host::buildMenu(editorMenu(id));
+    case 5211:
+    case 5230:
+        return host::buildMenu(sessionPopup(id));
     default:
         return 0;
     }

@@ -1,6 +1,6 @@
 // The program's menus, accelerator table and toolbars, as written in app/menu_resources.cpp:
-// the main menu bar 14000 with its "E&ditor" placeholder, the five editor menus, the main
-// accelerator table 14000 and the two toolbars.
+// the main menu bar 14000 with its "E&ditor" placeholder, the five editor menus, the session window's two
+// popups (5211, 5230), the main accelerator table 14000 and the two toolbars.
 #pragma once
 #include "base/types.h"
 #include "host/win/accel.h"

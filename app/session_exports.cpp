@@ -16,9 +16,7 @@ void insertGraphTitle(CmGraphDoc* graph, int /*ignored*/, const char* title) {
     CmSession& session = mSessionView();
     for (INT4 line = session.lineCount() - 1; line >= 0; --line) {
         if (CmSessionSection* section = session.mSectionAt(line)) {
-            section->graph = true;
-            section->graphDoc = graph;
-            section->worksheet = 0;
+            section->mLinkGraph(graph);
             return;
         }
     }
@@ -32,7 +30,8 @@ void removeLinkToGraph(CmGraphDoc* graph, CmSessionSection* section) {
         mAssert("m_bGraph", __FILE__, __LINE__);
     if (section->graphDoc != graph)
         mAssert("m_pcmGraphDoc == pcmGraphDoc", __FILE__, __LINE__);
-    section->graphDoc = nullptr;
+    section->mLinkGraph(nullptr);
+    mProjManNotifySessionChanged();
 }
 
 int lineFromSection(CmSessionSection* section) {

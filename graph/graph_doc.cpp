@@ -26,3 +26,24 @@ void CmGraphDoc::mOnChangeNotice(const CmChangeNotice& notice, void*) {
     if (notice.kind == CmChangeKind::GraphsRetitled && !vcmGraphs.empty())
         mSynchBrushedGraphs(notice.worksheet->mGetTitle(), *notice.previousTitle);
 }
+
+CmGraphDoc* CmGraphDoc::mGetGraphDocByPosition(INT4 position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= vcmGraphs.size())
+        return nullptr;
+    return vcmGraphs[static_cast<std::size_t>(position)];
+}
+
+bool CmGraphDoc::mIsOpen(const CmGraphDoc* doc) {
+    return doc && std::find(vcmGraphs.begin(), vcmGraphs.end(), doc) != vcmGraphs.end();
+}
+
+void CmGraphDoc::mSetSessionSection(CmSessionSection* section, bool link) {
+    if (link) {
+        if (!m_pSessionSection)
+            m_pSessionSection = section;
+        ++m_nSessionSections;
+        return;
+    }
+    if (m_nSessionSections > 0 && --m_nSessionSections == 0)
+        m_pSessionSection = nullptr;
+}

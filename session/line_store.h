@@ -43,6 +43,15 @@ enum : UINT4 {
 // by name after being read back), the help topic of the command, the title text, the worksheet's
 // name as read from a stream, and for a graph whether it belongs to one.
 struct CmSessionSection {
+    CmSessionSection() = default;
+    // Copies hold links of their own to the section's graph; destruction drops the link.
+    CmSessionSection(const CmSessionSection& other);
+    CmSessionSection& operator=(const CmSessionSection& other);
+    ~CmSessionSection();
+    // Makes this a graph section linked to `doc`, or (null) unlinks the graph, which then reads
+    // as closed.
+    void mLinkGraph(CmGraphDoc* doc);
+
     OwnerId worksheet = 0;
     INT4 kind = 0;
     std::string title;
@@ -58,6 +67,27 @@ struct CmSessionSection {
     // the worksheet is known afterwards.
     bool mResolveWorksheet();
 };
+
+// What sections need of the graph documents (installed by the graph layer; nothing happens
+// while they are missing): registering a section with its graph (`link` true counts one more
+// section of the graph, false one less), the open graph at a position of the creation order
+// (null past the end), and the session line a graph recorded (below 0 when none).
+struct SessionGraphHooks {
+    void (*link)(CmGraphDoc* doc, CmSessionSection* section, bool link) = nullptr;
+    CmGraphDoc* (*graphAt)(INT4 position) = nullptr;
+    INT4 (*sessionLine)(const CmGraphDoc* doc) = nullptr;
+};
+void mSetSessionGraphHooks(const SessionGraphHooks& hooks);
+
+// The print abort window of the application (installed by the shell; without it printing runs
+// to the end): opened with a text, closed, and asked between lines whether printing goes on
+// (false once its Cancel has been used).
+struct SessionPrintHooks {
+    void (*startAbort)(const std::string& text) = nullptr;
+    void (*endAbort)() = nullptr;
+    bool (*shouldContinue)() = nullptr;
+};
+void mSetSessionPrintHooks(const SessionPrintHooks& hooks);
 
 struct SessionLine {
     std::string text; // Windows-1252 characters
@@ -151,6 +181,12 @@ public:
     std::vector<std::pair<INT4, CmSessionSection>> mListSections() const;
     INT4 mLineOfSection(const CmSessionSection* section) const;
     INT4 mSectionKind(INT4 line) const;
+    // The last line of the section that starts at `first`: the line before the next line with a
+    // section, a title or a former prompt, or before the prompt line.
+    INT4 mSectionEnd(INT4 first) const;
+    // After a project's graphs are opened: each graph's recorded session line gets its graph
+    // back. True when any link was made.
+    bool mRelinkGraphs();
     // Gives the current line a new section: a graph section when a graph document is given, else
     // one of the current worksheet.
     void mOpenSection(INT4 kind, const std::string& name, CmGraphDoc* graph);
@@ -209,8 +245,9 @@ public:
     // The plain text that a save writes: the selection's pieces, or every line, each with "\r\n".
     std::string mPlainText() const;
 
-    // Printing (the whole text, or the selection with `selectionOnly`). True when printed.
-    bool mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly);
+    // Printing (the whole text, or the selection with `selectionOnly`), `copies` times in one
+    // job, with the abort window up meanwhile. True when printed or cancelled in the abort window.
+    bool mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly, INT4 copies = 1);
     bool mPrintRanges(host::gdi::PrintDevice* printer, const std::vector<std::pair<INT4, INT4>>& ranges);
     // The part of the text one range prints: first and last line, the first line's start column
     // and the last line's end column (exclusive), and whether every line takes those columns.
@@ -307,6 +344,31 @@ public:
     void mInvalidatePaintCache() { m_paintCacheValid = false; }
     INT4 visibleRows() const { return m_visibleRows; }
 
+    // Scrolling. mScrollLines moves the caret `n` lines with the text under it (the caret keeps
+    // its row); false when it is already on the first (up) or last (down) line. mGoToLine makes
+    // line `n` (1-based, cut to the text) current, centring it when it was not shown.
+    bool mScrollLines(INT4 n, bool up);
+    void mGoToLine(INT4 n);
+    // Puts the caret at `column` of `line` shown on screen row `row`, with no selection.
+    void mRestoreCaret(INT4 line, INT4 row, INT4 column);
+    // The scroll bars' requests (codes 0 line up/left, 1 line down/right, 2 and 3 pages, 4 the
+    // thumb at `position` percent) and the wheel (`wheelLines` per notch, -1 a page).
+    void mOnVScroll(INT4 code, INT4 position);
+    void mOnHScroll(INT4 code, INT4 position);
+    void mOnWheel(INT4 delta, INT4 wheelLines);
+    // Moves the horizontal origin so that the caret is shown.
+    void mShowCaretHorizontally();
+    INT4 horizontalOrigin() const { return m_originX; }
+    // The text area's top left corner and bottom in the client area, and the row of the caret.
+    INT4 textLeft() const { return m_textLeft; }
+    INT4 textTop() const { return m_textTop; }
+    INT4 caretRow() const { return m_currentLine - m_firstShown; }
+    bool mouseCaptured() const { return m_mouseCaptured; }
+    // What the next paint must redraw: 1 the caret, 2 the line, 4 the line or prompt, 8 from the
+    // row above the caret down, 16 everything (the background is erased only for 16).
+    INT4 paintRequest() const { return m_paintRequest; }
+    void mRequestPaint(INT4 code) { m_paintRequest = code; }
+
     // Blocks and the clipboard (57634 copy, 57635 cut, 48702 delete).
     UINT4 mGetPrivateFormat();
     void mCopySelection(INT4 command);
@@ -337,7 +399,7 @@ public:
 private:
     INT4 setSwitch(bool& flag, INT4 code);
     static void releaseFont(SessionFontEntry& entry);
-    bool printRanges(host::gdi::PrintDevice* printer, const std::vector<PrintRange>& ranges);
+    bool printRanges(host::gdi::PrintDevice* printer, const std::vector<PrintRange>& ranges, INT4 copies);
     void deleteLines(INT4 first, INT4 count);
     bool saveLines(INT4 first, INT4 last);
     bool saveWanted(bool all);
@@ -392,6 +454,9 @@ private:
     bool m_paintCacheValid = false;
     INT4 m_scrollV = -1, m_scrollH = -1;
     INT4 m_caretRow = 0;
+    INT4 m_originX = 0;      // the horizontal origin in pixels
+    INT4 m_averageWidth = 8; // of the I/O font
+    INT4 m_paintRequest = 16;
     void drawPiece(const std::string& text, INT4 x, INT4 top, INT4 height, INT4 font, bool highlight,
                    INT4& right);
     void beep() const;

@@ -129,7 +129,7 @@ bool CmSession::mDoCommand(UINT4 id) {
     case 41020: {
         host::gdi::PrintChoice choice = host::gdi::showPrintDialog(m_selection.mode != SELECT_NONE);
         if (choice.device)
-            mPrintWindow(choice.device.get(), choice.selectionOnly);
+            mPrintWindow(choice.device.get(), choice.selectionOnly, choice.copies);
         return true;
     }
     case 46110:

@@ -25,6 +25,7 @@ void CmSession::mLayout() {
         m_lineHeight = std::max(metrics.height + metrics.externalLeading, 1);
     }
     const host::gdi::Rect client = m_surface ? m_surface->clientRect() : host::gdi::Rect{0, 0, 640, 480};
+    m_averageWidth = average;
     m_textLeft = client.left + average;
     m_textTop = client.top + m_lineHeight / 2;
     m_widthChars = std::max(client.width() / average - 1, 1);
@@ -36,7 +37,9 @@ void CmSession::mHitTest(INT4 x, INT4 y, INT4& line, INT4& column) const {
     INT4 top = 0;
     line = m_firstShown;
     const INT4 wanted = y - m_textTop;
-    while (line < lineCount() - 1) {
+    // Below all rows: the last visible row.
+    const INT4 lastRow = std::min(lineCount() - 1, m_firstShown + std::max(m_visibleRows, 1) - 1);
+    while (line < lastRow) {
         const SessionLine& l = m_lines[static_cast<std::size_t>(line)];
         const INT4 font = l.font < m_fontCount ? l.font : 0;
         const INT4 height = m_fonts[static_cast<std::size_t>(font)].lineHeight > 0
@@ -50,7 +53,7 @@ void CmSession::mHitTest(INT4 x, INT4 y, INT4& line, INT4& column) const {
     // The column whose character holds x; characters past the end count as blanks.
     const SessionLine& l = m_lines[static_cast<std::size_t>(line)];
     const SessionFontEntry& font = m_fonts[static_cast<std::size_t>(l.font < m_fontCount ? l.font : 0)];
-    const INT4 px = x - m_textLeft;
+    const INT4 px = m_originX + x - m_textLeft;
     column = 0;
     INT4 left = 0;
     for (; left <= px; ++column) {

@@ -81,6 +81,8 @@ void CmSession::mPaint() {
     if (!m_paintCacheValid)
         m_paintCache.clear();
     m_caretColumn = std::clamp(m_caretColumn, 0, kMaxTypingLength - 1);
+    if (!m_mouseCaptured)
+        mShowCaretHorizontally();
     // Keep the caret's line among the shown rows.
     if (m_currentLine < m_firstShown)
         m_firstShown = m_currentLine;
@@ -136,7 +138,7 @@ void CmSession::mPaint() {
         }
         from = std::clamp(from, 0, length);
         to = std::clamp(to, from, length);
-        INT4 x = m_textLeft;
+        INT4 x = m_textLeft - m_originX;
         drawPiece(l.text.substr(0, static_cast<std::size_t>(from)), x, y, height, l.font, false, x);
         drawPiece(l.text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), x, y,
                   height, l.font, true, x);
@@ -148,6 +150,7 @@ void CmSession::mPaint() {
         top = next;
     }
     m_paintCacheValid = true;
+    m_paintRequest = 16;
     mUpdateCaret();
 }
 
@@ -174,7 +177,8 @@ void CmSession::mUpdateCaret() {
     const INT4 width = m_fonts[0].font && m_surface->textMetrics(m_fonts[0].font, metrics)
                            ? std::max(metrics.averageWidth / 4, 1)
                            : 1;
-    m_surface->setCaret(m_textLeft + mColumnX(m_caretColumn, m_currentLine, 0), y, width, height, true);
+    m_surface->setCaret(m_textLeft - m_originX + mColumnX(m_caretColumn, m_currentLine, 0), y, width, height,
+                        true);
 }
 
 void CmSession::mUpdateScrollBars() {

@@ -1,5 +1,6 @@
 // Printing the session's text on a print device, page after page inside the margins.
 #include "host/gdi/surface.h"
+#include "host/resource/strings.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/line_store.h"
@@ -16,6 +17,12 @@ struct PrintArea {
 
 using PrintRange = CmSession::PrintRange;
 
+SessionPrintHooks g_printHooks;
+
+bool shouldContinue() {
+    return !g_printHooks.shouldContinue || g_printHooks.shouldContinue();
+}
+
 class PagePrinter {
 public:
     PagePrinter(const CmSession& session, host::gdi::PrintDevice& device, PrintArea area)
@@ -29,6 +36,10 @@ public:
 
     void print(const PrintRange& r) {
         for (INT4 i = r.firstLine; i <= r.lastLine && i < m_session.lineCount(); ++i) {
+            if (!shouldContinue()) {
+                m_cancelled = true;
+                return;
+            }
             const SessionLine& l = m_session.line(i);
             const SessionFontEntry& font = m_session.mGetFont(l.font < m_session.mFontCount() ? l.font : 0);
             const INT4 h = std::max<INT4>(font.lineHeight, 1);
@@ -65,6 +76,7 @@ public:
     }
 
     bool error() const { return m_error; }
+    bool cancelled() const { return m_cancelled; }
 
 private:
     const CmSession& m_session;
@@ -72,6 +84,7 @@ private:
     PrintArea m_area;
     INT4 m_y;
     bool m_error = false;
+    bool m_cancelled = false;
 };
 
 } // namespace
@@ -93,8 +106,15 @@ bool beginJob(host::gdi::PrintDevice* printer, const PageMargins& margins, Print
         mQueueMessage(MSG_PRINT_MARGIN_TOO_BIG, ERROR_MSG);
         return false;
     }
+    if (g_printHooks.startAbort) {
+        std::string text;
+        host::loadString(STR_NOW_PRINTING_SESSION, text);
+        g_printHooks.startAbort(text);
+    }
     if (!printer->startDoc("KESTRIX Print Window") || !printer->startPage()) {
         printer->abortDoc();
+        if (g_printHooks.endAbort)
+            g_printHooks.endAbort();
         mQueueMessage(MSG_PRINT_START_FAILED, ERROR_MSG);
         return false;
     }
@@ -108,25 +128,40 @@ bool CmSession::mPrintRanges(host::gdi::PrintDevice* printer,
     std::vector<PrintRange> list;
     for (const auto& [firstLine, lastLine] : ranges)
         list.push_back({firstLine, lastLine, 0, kToEnd, false});
-    return printRanges(printer, list);
+    return printRanges(printer, list, 1);
 }
 
-bool CmSession::printRanges(host::gdi::PrintDevice* printer, const std::vector<PrintRange>& ranges) {
+void mSetSessionPrintHooks(const SessionPrintHooks& hooks) {
+    g_printHooks = hooks;
+}
+
+bool CmSession::printRanges(host::gdi::PrintDevice* printer, const std::vector<PrintRange>& ranges,
+                            INT4 copies) {
     PrintArea area{};
     if (!beginJob(printer, m_margins, area))
         return false;
     mCreateAllFonts(printer);
     PagePrinter pages(*this, *printer, area);
     bool first = true;
-    for (const PrintRange& r : ranges) {
-        if (!first)
-            pages.newPage(); // each range starts on a new page
-        first = false;
-        pages.print(r);
+    for (INT4 copy = 0; copy < std::max<INT4>(copies, 1) && !pages.cancelled(); ++copy) {
+        for (const PrintRange& r : ranges) {
+            if (!first)
+                pages.newPage(); // each range and each copy starts on a new page
+            first = false;
+            pages.print(r);
+            if (pages.cancelled())
+                break;
+        }
     }
     printer->endPage();
-    const bool written = printer->endDoc();
+    bool written = true;
+    if (pages.cancelled())
+        printer->abortDoc();
+    else
+        written = printer->endDoc();
     mCreateAllFonts(m_surface);
+    if (g_printHooks.endAbort)
+        g_printHooks.endAbort();
     mClearSelection();
     if (!written) {
         mQueueMessage(MSG_WRITE_ERROR, ERROR_MSG);
@@ -135,7 +170,7 @@ bool CmSession::printRanges(host::gdi::PrintDevice* printer, const std::vector<P
     return true;
 }
 
-bool CmSession::mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly) {
+bool CmSession::mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly, INT4 copies) {
     PrintRange range{0, lineCount() - 1, 0, kToEnd, false};
     if (selectionOnly) {
         if (!mNormaliseSelection())
@@ -147,5 +182,5 @@ bool CmSession::mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly
             range.lastColumn = s.lastColumn;
         }
     }
-    return printRanges(printer, {range});
+    return printRanges(printer, {range}, copies);
 }

@@ -57,6 +57,53 @@ std::string worksheetTitle(OwnerId owner) {
 
 } // namespace
 
+namespace {
+SessionGraphHooks g_graphHooks;
+} // namespace
+
+void mSetSessionGraphHooks(const SessionGraphHooks& hooks) {
+    g_graphHooks = hooks;
+}
+
+CmSessionSection::CmSessionSection(const CmSessionSection& other)
+    : worksheet(other.worksheet), kind(other.kind), title(other.title), worksheetName(other.worksheetName),
+      graph(other.graph), graphDoc(other.graphDoc) {
+    if (graphDoc && g_graphHooks.link)
+        g_graphHooks.link(graphDoc, this, true);
+}
+
+CmSessionSection& CmSessionSection::operator=(const CmSessionSection& other) {
+    if (this == &other)
+        return *this;
+    worksheet = other.worksheet;
+    kind = other.kind;
+    title = other.title;
+    worksheetName = other.worksheetName;
+    graph = other.graph;
+    mLinkGraph(other.graphDoc);
+    graph = other.graph;
+    return *this;
+}
+
+CmSessionSection::~CmSessionSection() {
+    if (graphDoc && g_graphHooks.link)
+        g_graphHooks.link(graphDoc, this, false);
+}
+
+void CmSessionSection::mLinkGraph(CmGraphDoc* doc) {
+    if (doc == graphDoc)
+        return;
+    if (graphDoc && g_graphHooks.link)
+        g_graphHooks.link(graphDoc, this, false);
+    graphDoc = doc;
+    if (doc) {
+        graph = true;
+        worksheet = 0;
+        if (g_graphHooks.link)
+            g_graphHooks.link(doc, this, true);
+    }
+}
+
 void CmSessionSection::mWrite(host::Stream* stream) const {
     stream->addRef();
     CmIStream out(stream);
@@ -144,8 +191,7 @@ void CmSession::mOpenSection(INT4 kind, const std::string& name, CmGraphDoc* gra
     section->kind = kind;
     section->title = name;
     if (graph) {
-        section->graph = true;
-        section->graphDoc = graph;
+        section->mLinkGraph(graph);
     } else {
         section->worksheet = mCGetCurrentWorksheetHandle();
     }
@@ -159,4 +205,28 @@ void CmSession::mShowLine(INT4 line) {
     m_currentLine = line;
     m_caretColumn = 0;
     m_paintCacheValid = false;
+}
+
+INT4 CmSession::mSectionEnd(INT4 first) const {
+    INT4 line = first + 1;
+    for (; line < lineCount(); ++line) {
+        const SessionLine& l = m_lines[static_cast<std::size_t>(line)];
+        if (l.section || (l.attribute & (LINE_TITLE | LINE_FORMER_PROMPT | LINE_PROMPT)))
+            break;
+    }
+    return std::max(line - 1, first);
+}
+
+bool CmSession::mRelinkGraphs() {
+    bool linked = false;
+    if (!g_graphHooks.graphAt || !g_graphHooks.sessionLine)
+        return false;
+    for (INT4 i = 0; CmGraphDoc* doc = g_graphHooks.graphAt(i); ++i) {
+        CmSessionSection* section = mSectionAt(g_graphHooks.sessionLine(doc));
+        if (!section)
+            continue;
+        section->mLinkGraph(doc);
+        linked = true;
+    }
+    return linked;
 }

@@ -7,11 +7,12 @@ void mInstallServiceHooks();
 // what a restart of the engine asks of the session and the shell.
 void mInstallWorksheetListeners();
 // What the session, command and file layers need of the application shell (the input wait loop,
-// the project's saved state seen by the history list).
+// the project's saved state seen by the history list, the print abort window).
 void mInstallShellHooks();
 // Checks that the command definitions name and that designed experiments and power provide.
 void mInstallDefinitionCheckHooks();
 // What the macro executor needs of the calculation language (its IF, ELSEIF and WHILE conditions).
 void mInstallMacroHooks();
-// The graph layout's steps that the graph request records provide.
+// The graph layout's steps that the graph request records provide, and the graph documents'
+// side of the session's graph sections.
 void mInstallGraphHooks();

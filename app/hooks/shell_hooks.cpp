@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/app_shell.h"
 #include "app/preference_pages.h"
+#include "app/quasi_modal.h"
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
 #include "files/odbc/odbc_import.h"
@@ -11,9 +12,12 @@
 #include "files/workspace/workspace.h"
 #include "services/run_state.h"
 #include "session/history.h"
+#include "session/line_store.h"
 #include "worksheet/worksheet.h"
 
 void mInstallShellHooks() {
+    // Printing the session shows the print abort window and stops when it is cancelled.
+    mSetSessionPrintHooks({[](const std::string& text) { mStartAbort(text); }, &mEndAbort, &mAbortProc});
     // A worksheet writes and reads its old flat form through the file layer.
     mSetFlatFormHooks(mWriteFlatForm, mReadFlatForm);
     // The command feed waits for input in the application's message loop.

@@ -3,6 +3,7 @@
 // command that prints to a PDF file; with none installed the dialog is cancelled.
 #pragma once
 #include "host/gdi/surface.h"
+#include <cstdint>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ namespace host::gdi {
 struct PrintChoice {
     std::unique_ptr<PrintDevice> device; // null: cancelled
     bool selectionOnly = false;
+    int32_t copies = 1; // how many times the job prints its pages
 };
 
 // `selectionAllowed`: whether "Selection" may be chosen (something is selected).

@@ -67,7 +67,7 @@ const Expect kExpected[] = {
     {41003, "busy data", false, 0, nullptr},
     {41015, "idle data", false, 0, "Sa&ve Window As..."},
     {41015, "graph view mode", true, 0, "Sa&ve Graph As..."},
-    {41020, "idle session", false, 0, "&Print Window...\tCtrl+P"},
+    {41020, "idle session", true, 0, "&Print Session Window...\tCtrl+P"}, // the session's own
     {41020, "graph view mode", true, 0, "&Print Graph...\tCtrl+P"},
     {41025, "busy session", false, 0, nullptr},
     {41030, "idle session", true, 0, nullptr},
@@ -238,7 +238,7 @@ TEST_F(CommandRoutingTest, WindowListPutsSessionAndProjectManagerFirst) {
         if (item.id >= 65279)
             texts.push_back(item.text);
     ASSERT_EQ(texts.size(), 10u);
-    EXPECT_EQ(texts[0], "&1 Session1\tCtrl+M");
+    EXPECT_EQ(texts[0], "&1 Session\tCtrl+M");
     EXPECT_EQ(texts[1], "&2 Project Manager\tCtrl+I");
     EXPECT_EQ(texts[2], "&3 Worksheet 11 ***\tCtrl+D");
     EXPECT_EQ(texts[9], "&More Windows...");
