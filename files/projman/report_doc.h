@@ -92,6 +92,10 @@ private:
 using ReportShellOpen = bool (*)(const std::string& path);
 void mSetReportShellOpen(ReportShellOpen open);
 
+// Registers "mAppendGraphToReport" (graph document): the graph library's way to append a graph,
+// with the session section that made it, to the report.
+void mRegisterReportExports();
+
 // The program's one report document, made at first use.
 CmReportDoc& mGetReportDoc();
 // Drops the report document (engine reset; tests); the next use makes a new, empty one.
