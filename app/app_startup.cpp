@@ -18,6 +18,7 @@
 #include "command/session_loop.h"
 #include "files/file_manager.h"
 #include "files/open_by_name.h"
+#include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
@@ -125,6 +126,7 @@ bool mPrepareSession(const std::string& commandLine) {
     // Functions that other modules and the definition files find by name.
     mRegisterOutputExports();
     mRegisterSessionExports();
+    mRegisterReportExports();
     mRegisterCDLCallbacks();
     if (mInitEngine(s_commandLine))
         return false;

@@ -3,6 +3,7 @@
 #include "files/projman/report_doc.h"
 
 #include "graph/graph_clipboard.h"
+#include "host/exports/exports.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 #include "session/line_store.h"
@@ -98,4 +99,17 @@ void CmReportDoc::mAppendGraph(CmGraphDoc* graph, INT4 first) {
     }
     if (mCopyGraphToClipboard(graph))
         mPasteAtEnd(true, true);
+}
+
+namespace {
+
+void appendGraphToReport(CmGraphDoc* graph) {
+    mGetReportDoc().mAppendGraph(graph, -1);
+}
+
+} // namespace
+
+void mRegisterReportExports() {
+    host::registerExport("mAppendGraphToReport",
+                         reinterpret_cast<host::ExportedFunction>(&appendGraphToReport));
 }

@@ -67,6 +67,13 @@ public:
     // ends follow at the end.
     void mPasteAtEnd(bool atEnd, bool blankLines);
 
+    // Writes the report as an RTF file for a word processor and opens it there. The folder is
+    // the one used last; the first time (or when that one is not writable) the user chooses the
+    // file, starting in the project's folder (else the current one) with the first free name
+    // "<project>N.rtf" ("Untitled" without a project name). True when the word processor was
+    // started; a cancelled dialog or a failed write (which is told) changes nothing.
+    bool mCopyToWordProcessor();
+
     bool mSaveReportInOldFormat() const { return m_bSaveReportInOldFormat; }
     void mSetSaveReportInOldFormat(bool on) { m_bSaveReportInOldFormat = on; }
     const std::string& mGetWordProcessorDir() const { return m_cmWordProcessorDir; }
@@ -79,6 +86,15 @@ private:
     std::string m_cmWordProcessorDir;
     bool m_bSaveReportInOldFormat = false;
 };
+
+// Opens a file with the desktop's program for it; true when that was started. The default
+// starts "xdg-open" with the path as its one argument.
+using ReportShellOpen = bool (*)(const std::string& path);
+void mSetReportShellOpen(ReportShellOpen open);
+
+// Registers "mAppendGraphToReport" (graph document): the graph library's way to append a graph,
+// with the session section that made it, to the report.
+void mRegisterReportExports();
 
 // The program's one report document, made at first use.
 CmReportDoc& mGetReportDoc();

@@ -378,11 +378,7 @@ void RichTextControl::setSelectionCharFormat(const RichCharFormat& format, uint3
     if (!hasSelection()) {
         m_insertion = selectionCharFormat();
         applyFormat(m_insertion, format, mask);
-        m_insertionSet = true;
-        // An empty paragraph shows its mark's format: the change belongs to it.
-        RichParagraph& p = m_doc.paragraphs[locate(m_selStart).para];
-        if (p.runs.empty())
-            applyFormat(p.endFormat, format, mask);
+        m_insertionSet = true; // the text is not changed: nothing to undo
         return;
     }
     pushUndo(false);

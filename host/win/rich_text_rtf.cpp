@@ -15,6 +15,15 @@ namespace host {
 
 namespace {
 
+// A font name as a font table can hold it: no control characters, no ";" (which ends it).
+std::string cleanFace(const std::string& face) {
+    std::string out;
+    for (const char c : face)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != ';')
+            out += c;
+    return out;
+}
+
 // ---- Writer ----
 
 const char* familyWord(uint8_t pitchFamily) {
@@ -107,7 +116,7 @@ private:
                 mRtfControl("fprq", 1, m_fonts[i].second & 0x03);
             mRtfControl("fcharset", 1, 0);
             m_noBreak = true;
-            const std::string& face = m_fonts[i].first;
+            const std::string face = cleanFace(m_fonts[i].first);
             mRtfText(face.data(), face.size());
             mRtfChar(';');
             m_noBreak = false;
@@ -327,8 +336,8 @@ private:
     }
 
     void addFont() {
-        std::string face = m_fontName;
-        while (!face.empty() && (face.back() == ';' || face.back() == ' '))
+        std::string face = cleanFace(m_fontName);
+        while (!face.empty() && face.back() == ' ')
             face.pop_back();
         m_fonts.push_back(FontEntry{state().fontNumber, face, m_fontFamily});
         m_fontName.clear();

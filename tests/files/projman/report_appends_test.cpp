@@ -4,6 +4,7 @@
 #include "files/projman/report_doc.h"
 #include "graph/graph_doc.h"
 #include "host/clipboard/clipboard.h"
+#include "host/exports/exports.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
@@ -100,7 +101,11 @@ TEST_F(ReportAppendTest, GraphWithoutAPictureStillBringsItsSectionText) {
     mSessionView().mSectionAt(first)->graph = true;
     mSessionView().mSectionAt(first)->graphDoc = &graph;
     CmReportDoc& doc = mGetReportDoc();
-    doc.mAppendGraph(&graph, -1);
+    // The graph library reaches the append by its export's name.
+    mRegisterReportExports();
+    const auto append = host::findExportAs<void (*)(CmGraphDoc*)>("mAppendGraphToReport");
+    ASSERT_NE(append, nullptr);
+    append(&graph);
     const std::string text = doc.mControl().text();
     const std::size_t title = text.find("Histogram of C1\r");
     ASSERT_NE(title, std::string::npos) << text;
