@@ -4,6 +4,7 @@
 #include "command/dialog_window.h"
 
 #include "command/command_feed.h"
+#include "command/dialog_generator.h"
 #include "command/dialog_memory.h"
 #include "command/dialog_run.h"
 #include "command/dialog_source.h"
@@ -291,6 +292,60 @@ TEST_F(DialogWindowTest, ResetDefaultsHelpAndKeys) {
     EXPECT_EQ(help[0].file, "KSX13.HLP");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(slot(2), "DESCRIBE C2.\n");
+}
+
+} // namespace
+
+namespace {
+
+// Cross-field rules over three text boxes (elements 2, 3, 4): the message and the element shown.
+TEST_F(DialogWindowTest, CrossFieldRules) {
+    struct RuleCase {
+        const char* relation;
+        std::vector<std::string> texts;
+        const char* message; // empty: the rule passes
+        int element;
+    };
+    const RuleCase cases[] = {
+        {"relation 6 2 3", {"", "C1", ""}, "You specified the B without the A.\n", 2},
+        {"relation 10 2 3 4",
+         {"C1", "", ""},
+         "Specify values for any 2 of the following:\n  A\n  B\n  C.\n",
+         2},
+        {"relation 10 2 3 4", {"C1", "C2", ""}, "", -1},
+        {"relation 2 2 3",
+         {"C1", "C2 C1", ""},
+         "Use different columns for each of the following: B and A.\n",
+         3},
+        {"relation 7 2 3 \"Data\"", {"", "", ""}, "You didn't specify Data.\n", 2},
+    };
+    for (const RuleCase& c : cases) {
+        std::string source = "dialog 1\nbox \"B\" 10 10 0 4\ngroup 2 3 4\nelement list 0 0 0 1 1 -1\n"
+                             "element button 0 0 0 1 1 -1\n";
+        for (const char* label : {"A", "B", "C"})
+            source +=
+                std::string("element text 2 0 0 1 1 -1 7=0 8=-1 9=1 10=1 14=-1 17=-1 21=-1 24=1 29=\"") +
+                label + "\"\n";
+        source += std::string(c.relation) + "\ntemplate 2 3 4\nend\n";
+        std::string error;
+        const CmDialogRecord record(mAssembleDialogRecord(source, 1, error));
+        ASSERT_EQ(error, "") << c.relation;
+        const std::vector<uint8_t> values =
+            mBuildValueEntry({0, 0, 0, 0, 0}, {"", "", c.texts[0], c.texts[1], c.texts[2]});
+        boxes.boxes.clear();
+        INT4 cancelled = 0;
+        CmDialogFocus focus;
+        const INT2 result = mGenerateCommand(record, values, cancelled, focus, true);
+        if (std::string(c.message).empty()) {
+            EXPECT_EQ(result, 0) << c.relation;
+            EXPECT_TRUE(boxes.boxes.empty()) << c.relation;
+            continue;
+        }
+        EXPECT_NE(result, 0) << c.relation;
+        ASSERT_EQ(boxes.boxes.size(), 1u) << c.relation;
+        EXPECT_EQ(boxes.boxes[0].text, c.message);
+        EXPECT_EQ(focus.element, c.element) << c.relation;
+    }
 }
 
 } // namespace
