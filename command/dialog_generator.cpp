@@ -2,14 +2,18 @@
 
 #include "base/assert.h"
 #include "base/string_manip.h"
+#include "command/dialog_checks.h"
 #include "command/dialog_commands.h"
+#include "command/entry_check.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +34,7 @@ struct Generation {
     bool abort = false;
     bool professionalSwitched = false;
     bool standardSwitched = false;
+    int nameEntries = 0;
     int depth = 0;
 };
 
@@ -223,9 +228,51 @@ std::vector<ItemPiece> splitItems(const std::string& text) {
     return pieces;
 }
 
-INT2 emitItems(const std::string& text) {
+// One entry of the Name command in slot 1 for new variable `number` of `kind`.
+INT2 emitNameEntry(int kind, int number, const std::string& name) {
     INT2 result = 0;
+    if (g.nameEntries >= 500) {
+        result = mEmitCommandText(1, "\n");
+        g.nameEntries = 0;
+    }
+    if (g.nameEntries == 0)
+        result = static_cast<INT2>(result + mEmitCommandText(1, "Name"));
+    const char letter = kind == COLUMN_VARIABLE ? 'c' : kind == CONSTANT_VARIABLE ? 'K' : 'm';
+    std::string entry(" ");
+    entry += letter;
+    entry += std::to_string(number);
+    entry += " = ";
+    entry += quoted(name, '\'');
+    result = static_cast<INT2>(result + mEmitCommandText(1, entry));
+    ++g.nameEntries;
+    return result;
+}
+
+// A name typed into a storage box that is no variable yet gets its Name entry.
+INT2 nameNewVariable(int index, const std::string& item) {
+    std::string name = item;
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+        name = name.substr(1, name.size() - 2);
+    if (name.empty() || !isNameStart(name[0]) || isVariableReference(name))
+        return 0;
+    int kind = 0, number = 0;
+    if (mFindName(name, kind, number))
+        return 0;
+    const uint32_t flags = static_cast<uint16_t>(elementWord(index, 1));
+    kind = (flags & kEntryColumns) != 0     ? COLUMN_VARIABLE
+           : (flags & kEntryConstants) != 0 ? CONSTANT_VARIABLE
+                                            : MATRIX_VARIABLE;
+    return emitNameEntry(kind, mTakeNewVariable(kind), name);
+}
+
+INT2 emitItems(int index, const std::string& text) {
+    INT2 result = 0;
+    const bool storage = elementWord(index, 9) == 0;
     for (const ItemPiece& piece : splitItems(text)) {
+        if (storage && piece.item && piece.last.empty())
+            result = nameNewVariable(index, piece.first);
+        if (result != 0)
+            break;
         // One emit: a continuation may come before the piece, never inside a quoted name.
         result = mEmitCommandText(2, piece.text);
         if (result != 0)
@@ -342,7 +389,7 @@ INT2 generateTextBox(int index, bool affixes) {
         else
             result = emitStringList(text);
     } else if ((flags & (1u << 17)) == 0) {
-        result = emitItems(text);
+        result = emitItems(index, text);
     } else if ((flags & (1u << 22)) != 0) {
         for (char& c : text)
             if (static_cast<unsigned char>(c) < 32)
@@ -364,9 +411,23 @@ INT2 generateCheckBox(int index) {
         const int m = data(index, 0);
         return mEmitCommandText(2, dataText(index, mGetElementValue(index) > 0 ? m + 1 : m + 2));
     }
-    // Storing check boxes need the storage reservation of the dialog checks; nothing is written
-    // for them until that exists.
-    return 0;
+    if (sub < 1 || sub > 3)
+        return 0;
+    // A storing check box: the new variables' Name entries, then the stem reference.
+    const int count = mCountFormula(index);
+    if (count <= 0 || mGetElementValue(index) <= 0)
+        return 0;
+    const int kind = sub == 1 ? COLUMN_VARIABLE : sub == 2 ? CONSTANT_VARIABLE : MATRIX_VARIABLE;
+    const std::string stem = dataText(index, 2);
+    const int suffix = mStemSuffix();
+    INT2 result = mEmitCommandText(2, dataText(index, 1));
+    for (int i = 0; i < count && result == 0; ++i)
+        result = emitNameEntry(kind, mTakeNewVariable(kind), stem + std::to_string(suffix + i));
+    if (result == 0)
+        result = mEmitCommandText(2, " '" + stem + std::to_string(suffix) + "'");
+    if (result == 0 && count > 1)
+        result = mEmitCommandText(2, "-'" + stem + std::to_string(suffix + count - 1) + "'");
+    return result;
 }
 
 INT2 generatePopup(int index) {
@@ -579,14 +640,21 @@ std::string mGetElementText(INT4 index) {
 
 INT2 mCountFormula(INT4 element) {
     auto operand = [&](int w) -> int16_t {
+        int first = 0;
         if (w <= -30000) {
-            const std::string text = mGetElementText(-30000 - w);
+            const int box = -30000 - w;
+            if (mFindItems(box, first) > 0)
+                return static_cast<int16_t>(std::trunc(mItemTable()[static_cast<std::size_t>(first)].value));
+            const std::string text = mGetElementText(box);
             return static_cast<int16_t>(std::atoi(text.c_str()));
         }
         if (w < 0)
             return static_cast<int16_t>(-w);
-        if (elementWord(w, 0) == kElemTextBox)
+        if (elementWord(w, 0) == kElemTextBox) {
+            if (const int count = mFindItems(w, first); count > 0)
+                return static_cast<int16_t>(count);
             return static_cast<int16_t>(countItems(mGetElementText(w)));
+        }
         return static_cast<int16_t>(mGetElementValue(w) == 0 ? 2 : 1);
     };
     int16_t value = operand(data(element, 3));
@@ -614,9 +682,14 @@ INT2 mCountFormula(INT4 element) {
     return value;
 }
 
-INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled) {
+namespace {
+
+INT2 generate(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled,
+              CmDialogFocus* focus, bool finalCheck) {
     cancelled = 0;
     mBeginCommandText(record, values);
+    if (focus != nullptr && mCheckDialogEntries(record, *focus, finalCheck) != 0)
+        return 1;
     INT2 result = 0;
     for (int index : record.commandTemplate()) {
         if (result != 0)
@@ -628,4 +701,15 @@ INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& 
     if (result == 0 && mEndCommandText() == 0)
         mSetDialogCommand(true);
     return result;
+}
+
+} // namespace
+
+INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled) {
+    return generate(record, values, cancelled, nullptr, true);
+}
+
+INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled,
+                      CmDialogFocus& focus, bool finalCheck) {
+    return generate(record, values, cancelled, &focus, finalCheck);
 }

@@ -5,6 +5,7 @@
 // even the widest input width is refused with a message instead of being written.
 #pragma once
 #include "base/types.h"
+#include "command/dialog_checks.h"
 #include "command/dialog_record.h"
 
 #include <string>
@@ -30,10 +31,15 @@ INT2 mGetElementValue(INT4 index);
 // The text of a text box in the value entry.
 std::string mGetElementText(INT4 index);
 
-// Checks nothing yet beyond the record; walks the command template and writes the command.
+// Walks the command template and writes the command from the entries as they are (no checks).
 // 0 when the text was generated; otherwise nonzero, and `cancelled` 1 when the generation was
 // abandoned (command too long).
 INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled);
+// The same, first checking every entry of the dialog (text boxes, cross-field rules, storage for
+// new variables; `finalCheck` adds the checks of OK): a failure has shown its message and `focus`
+// names the box, element and characters to show again.
+INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled,
+                      CmDialogFocus& focus, bool finalCheck);
 
 // The value of a storing check box's count formula (16-bit, left to right; a division by zero
 // leaves the running value unchanged).

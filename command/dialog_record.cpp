@@ -283,7 +283,10 @@ std::string Checker::run() {
             return "relation";
         if (std::string why = checkIndexList(r + 2, at(r + 1), "relation"); !why.empty())
             return why;
-        r += 2 + at(r + 1);
+        // A rule of kind 7 carries its label's text offset behind the list.
+        r += 2 + at(r + 1) + (at(r) == 7 ? 1 : 0);
+        if (!inside(r - 1, 1))
+            return "relation";
     }
     for (int word : {kHdrChooserBox, kHdrEntryBox})
         if (!box(at(word)))

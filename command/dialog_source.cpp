@@ -34,6 +34,7 @@ struct Dialog {
     std::map<long, Value> defaults;
     std::vector<long> templ;
     std::vector<std::vector<long>> relations; // kind first
+    std::vector<std::string> relationLabels;  // kind 7: the rule's label
 };
 
 const std::map<std::string, int>& kindNames() {
@@ -256,6 +257,8 @@ std::vector<uint16_t> layOut(const Dialog& d, std::string& error) {
         put(static_cast<long>(relation.size() - 1));
         for (std::size_t i = 1; i < relation.size(); ++i)
             put(relation[i]);
+        if (relation[0] == 7)
+            put(pool.add(d.relationLabels[static_cast<std::size_t>(&relation - d.relations.data())]));
     }
     // The default entry: a value word per element, then the texts of the text boxes.
     std::vector<uint8_t> entry(2 + 2 * d.elements.size(), 0);
@@ -390,9 +393,17 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
                 return fail("template takes element numbers");
             current->templ = numbers;
         } else if (key == "relation") {
+            // A rule of kind 7 may end with its label.
+            std::string label;
+            if (words.size() > 2 && quoted.back()) {
+                label = words.back();
+                words.pop_back();
+                quoted.pop_back();
+            }
             if (words.size() < 2 || !numbersFrom(1))
                 return fail("relation kind element...");
             current->relations.push_back(numbers);
+            current->relationLabels.push_back(label);
         } else if (key == "default") {
             if (words.size() != 3)
                 return fail("default element value");

@@ -10,7 +10,7 @@
 //                                kinds: check radio text list button popup static special menu table
 //   default <element> <n>|"<text>"
 //   template <element>...        the generation order
-//   relation <kind> <element>...
+//   relation <kind> <element>... ["<label>"]   (a rule of kind 7 ends with its label)
 //   end
 //
 // Elements are numbered in the order they appear. Texts go into the record's text pool; text words

@@ -766,6 +766,12 @@ int TextCheck::run() {
             return add(itemOf(t), t.start);
         if (const int code = checkItem(t); code != 0)
             return code;
+        // A stored constant's value is the item's value (first values, count formulas).
+        if (t.type != TYPE_NUMBER && t.cls == CLASS_CONSTANT && t.number > 0) {
+            double value = 0.0;
+            if (mGetConstant(t.number, &value) != 0)
+                t.value = value;
+        }
         if (items_.empty()) {
             firstClass_ = t.cls;
             if ((spec_.flags & kEntrySingleColumnOrConstants) != 0 && t.cls == CLASS_COLUMN) {

@@ -15,6 +15,7 @@ struct Control {
     std::vector<char> selected; // multiple-selection lists: one flag per item
     int selection = -1;
     int minimum = 0, maximum = 100, position = 0;
+    int selStart = -1, selLength = 0; // edit controls; -1: the caret at the end
 };
 
 struct DialogState {
@@ -244,6 +245,24 @@ void listSetSelection(WindowId dialog, uint32_t id, int index) {
 int listSelection(WindowId dialog, uint32_t id) {
     Control* c = control(dialog, id);
     return c ? c->selection : -1;
+}
+
+void editSetSelection(WindowId dialog, uint32_t id, int start, int length) {
+    if (Control* c = control(dialog, id)) {
+        const int size = static_cast<int>(windowTitle(childById(dialog, id)).size());
+        c->selStart = std::clamp(start, 0, size);
+        c->selLength = std::clamp(length, 0, size - c->selStart);
+    }
+}
+
+bool editSelection(WindowId dialog, uint32_t id, int& start, int& length) {
+    const Control* c = control(dialog, id);
+    if (c == nullptr || c->kind != ControlKind::Edit)
+        return false;
+    const int size = static_cast<int>(windowTitle(childById(dialog, id)).size());
+    start = c->selStart < 0 ? size : std::min(c->selStart, size);
+    length = c->selStart < 0 ? 0 : std::min(c->selLength, size - start);
+    return true;
 }
 
 void clickButton(WindowId dialog, uint32_t id) {

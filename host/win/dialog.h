@@ -67,6 +67,11 @@ void setTrackBarRange(WindowId dialog, uint32_t id, int minimum, int maximum);
 void setTrackBarPosition(WindowId dialog, uint32_t id, int position);
 int trackBarPosition(WindowId dialog, uint32_t id); // 0 for no track bar
 
+// The selected characters of an edit control (start and length; the caret alone is length 0).
+// Until one is set the caret stands at the end of the text.
+void editSetSelection(WindowId dialog, uint32_t id, int start, int length);
+bool editSelection(WindowId dialog, uint32_t id, int& start, int& length);
+
 // What a user does: a click on a button, a double click on a list item.
 void clickButton(WindowId dialog, uint32_t id);
 void doubleClickListItem(WindowId dialog, uint32_t id, int index);

@@ -10,6 +10,8 @@
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
+#include "worksheet/access.h"
+#include "worksheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +28,20 @@ namespace {
 class DialogRunTest : public SessionFixture {
 protected:
     void SetUp() override {
+        mDeleteWorkBook();
         SessionFixture::SetUp();
+        mAddWorksheet(1);
+        // The columns the scripted entries name hold data.
+        for (int column = 1; column <= 9; ++column)
+            for (int row = 1; row <= 3; ++row)
+                mSetNumericCell(column, row, row + column);
         clearSlots();
     }
     void TearDown() override {
         host::setDialogResponder({});
         mResetDialogMemory();
         SessionFixture::TearDown();
+        mDeleteWorkBook();
     }
     static void clearSlots() {
         for (int slot = 0; slot < 3; ++slot)
@@ -140,11 +149,13 @@ TEST_F(DialogRunTest, HiddenDialogsGenerateFromTheirDefaults) {
     fs::copy_file(fs::path(before) / "KSX13.STR", dir / "KSX13.STR");
     CmDialogFiles files;
     std::string error;
-    ASSERT_TRUE(mAssembleDialogSource("dialog 5\nflags 2\nbox \"Hidden\" 10 10 0 2\n"
-                                      "element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n"
-                                      "element text 0 0 0 1 1 -1 27=\"ERASE \"\ndefault 2 \"C1-C3\"\n"
-                                      "template 2\nend\n",
-                                      files, error))
+    ASSERT_TRUE(
+        mAssembleDialogSource("dialog 5\nflags 2\nbox \"Hidden\" 10 10 0 2\n"
+                              "element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n"
+                              "element text 2 0 0 1 1 -1 8=-1 9=1 10=1 14=-1 17=-1 24=1 27=\"ERASE \"\n"
+                              "default 2 \"C1-C3\"\n"
+                              "template 2\nend\n",
+                              files, error))
         << error;
     std::ofstream(dir / "KSX13.INX", std::ios::binary) << files.index;
     std::ofstream(dir / "KSX13.DLG", std::ios::binary) << files.definitions;
