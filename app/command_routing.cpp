@@ -10,6 +10,7 @@
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
+#include "command/dialog_run.h"
 #include "files/odbc/odbc_import.h"
 #include "host/win/message_queue.h"
 #include "worksheet/engine_words.h"
@@ -303,8 +304,12 @@ void CMainFrame::mSetupCommands() {
     onCommandRange(40000, 40999, [](uint32_t id) {
         if (id == 40160 && mIsLayoutMode() == 1)
             id = 40171;
+        // A dialog that generates its command without being shown is not the one Ctrl+E reopens.
+        const INT4 before = mLastDialogCommand();
         mLastDialogCommand() = static_cast<INT4>(id);
         mShellLinks().busyFlag(mShellLinks().runDialogCommand(static_cast<INT4>(id) - 40000) ? 1 : 0);
+        if (mLastDialogRunWasHidden())
+            mLastDialogCommand() = before;
         mShellLinks().resetPendingReadPosition();
     });
     onUpdateRange(40000, 40999, allowed);

@@ -52,7 +52,16 @@ uint32_t mDialogControlId(INT4 element, INT4 kind, INT4 subkind) {
     return kind == kElemPushButton && subkind == 0 ? 1u : static_cast<uint32_t>(element);
 }
 
+namespace {
+bool s_lastRunHidden = false;
+} // namespace
+
+bool mLastDialogRunWasHidden() {
+    return s_lastRunHidden;
+}
+
 INT4 mRunDialogCommand(INT4 number) {
+    s_lastRunHidden = false;
     if (number < 1)
         return 0;
     std::vector<uint8_t> stored;
@@ -69,6 +78,7 @@ INT4 mRunDialogCommand(INT4 number) {
     mBeginGeneratorSession(number);
     if ((record->flags() & 2) != 0) {
         // Generated from the defaults without showing the dialog; no last entry is kept.
+        s_lastRunHidden = true;
         CmDialogFocus unused;
         mGenerateCommand(*record, record->defaults(), cancelled, unused, true);
         result = 1;

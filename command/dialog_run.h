@@ -10,6 +10,9 @@
 // Runs dialog `number`; 1 when command text waits in a pending slot, else 0 (cancelled, refused,
 // failed or nothing generated).
 INT4 mRunDialogCommand(INT4 number);
+// True when the last run generated its command without showing the dialog (a hidden dialog).
+// Such a run does not become the dialog that Ctrl+E reopens.
+bool mLastDialogRunWasHidden();
 
 // The control of element `element` of a shown dialog: the OK push button is 1, every other
 // element its own index.

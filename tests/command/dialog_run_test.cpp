@@ -86,6 +86,7 @@ TEST_F(DialogRunTest, EntriesAndOkLeaveTheTypedCommand) {
         mResetDialogMemory();
         user(c.texts, c.checks, 1);
         EXPECT_EQ(mRunDialogCommand(c.dialog), 1) << c.command;
+        EXPECT_FALSE(mLastDialogRunWasHidden());
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(slot(0), "");
         EXPECT_EQ(slot(1), "");
@@ -167,6 +168,7 @@ TEST_F(DialogRunTest, HiddenDialogsGenerateFromTheirDefaults) {
     fs::remove_all(dir);
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(shownAtAll);
+    EXPECT_TRUE(mLastDialogRunWasHidden()); // not the dialog that Ctrl+E reopens
     EXPECT_EQ(slot(2), "ERASE C1-C3.\n");
     EXPECT_EQ(fs::file_size(g_DialogMemoryFile), 2000u);
 }
