@@ -5,12 +5,14 @@
 #include "app/console.h"
 #include "app/main_frame.h"
 #include "host/app/application.h"
+#include "host/gdi/font_dialog.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "host/win/window.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
 #include "session/line_store.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <optional>
 
 namespace {
 
@@ -411,6 +414,17 @@ void answerDialog(host::WindowId dialog) {
         host::endDialog(dialog, host::IDCANCEL);
 }
 
+// The font dialog answered by the window system's own.
+std::optional<host::gdi::FontDialogChoice> answerFontDialog(const host::gdi::FontDialogRequest& request) {
+    const front::FontRequest shown{request.face,   request.pointTenths, request.bold,
+                                   request.italic, request.underline,   request.fixedPitchOnly};
+    front::FontChoice choice;
+    if (!g_frontEnd->fontDialog(shown, choice))
+        return std::nullopt;
+    return host::gdi::FontDialogChoice{choice.face, choice.pointTenths, choice.bold ? 700 : 400,
+                                       choice.italic, choice.underline};
+}
+
 } // namespace
 
 int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {
@@ -421,6 +435,11 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_windowsOpen = false;
     host::setMessageBoxResponder(answerBox);
     host::setDialogResponder(answerDialog);
+    host::gdi::setFontDialogResponder(answerFontDialog);
+    // Windows are centred and kept within the screen the windows really have.
+    int32_t screenWidth = 0, screenHeight = 0;
+    if (frontEnd.screenSize(screenWidth, screenHeight))
+        host::setScreenSize(screenWidth, screenHeight);
     // The session is set up as the console's is; its final lines go to the session window.
     mAttachConsoleOutput(stdout, ConsoleInput::Pipe);
     mSessionView().onLineEnded = [](const std::string& line) { g_model->transcript += utf8(line) + '\n'; };
@@ -430,6 +449,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setInputSource(nullptr);
     frontEnd.close();
     mExitInstance();
+    host::gdi::setFontDialogResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);
     mSessionView().onLineEnded = nullptr;

@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 2;
+inline constexpr int kFrontEndVersion = 3;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -66,6 +66,20 @@ struct ControlSpec {
 struct DialogSpec {
     std::string caption;
     std::vector<ControlSpec> controls; // in their declared order
+};
+
+// The font dialog: the font it opens on, and what the user chose (sizes in tenths of a point).
+struct FontRequest {
+    std::string face;
+    int32_t pointTenths = 0;
+    bool bold = false, italic = false, underline = false;
+    bool fixedPitchOnly = false;
+};
+
+struct FontChoice {
+    std::string face;
+    int32_t pointTenths = 0;
+    bool bold = false, italic = false, underline = false;
 };
 
 // What the user did in a dialog: the state of each control when a button was pressed.
@@ -175,6 +189,11 @@ public:
     virtual bool runDialog(uint32_t dialog, const DialogSpec& spec) = 0;
     // Closes every window.
     virtual void close() = 0;
+    // The size in pixels of the screen area windows may use (without the desktop's panels);
+    // false when it is not known.
+    virtual bool screenSize(int32_t& width, int32_t& height) = 0;
+    // Shows the font dialog; true with `choice` set when the user pressed OK.
+    virtual bool fontDialog(const FontRequest& request, FontChoice& choice) = 0;
 };
 
 // The entry point the module exports: a front end for a program started with argc/argv, or null

@@ -1,6 +1,7 @@
 #include "host/gdi/recording_surface.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <strings.h>
 
 namespace host::gdi {
@@ -75,6 +76,21 @@ void RecordingSurface::drawText(int32_t x, int32_t y, const std::string& text, F
 void RecordingSurface::fillRect(const Rect& r, Colour) {
     m_log.push_back("fill " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
                     std::to_string(r.right) + "," + std::to_string(r.bottom));
+}
+
+void RecordingSurface::drawTransparentBitmap(int32_t x, int32_t y, const Bitmap& bitmap, Colour transparent) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%06x", static_cast<unsigned>(transparent & 0x00FFFFFF));
+    m_log.push_back("bitmap " + std::to_string(x) + "," + std::to_string(y) + " " +
+                    std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height) + " transparent " +
+                    colour);
+    drawTransparent(canvas(), x, y, bitmap, transparent);
+}
+
+Bitmap& RecordingSurface::canvas() {
+    if (m_canvas.width != m_width || m_canvas.height != m_height)
+        m_canvas = Bitmap(m_width, m_height);
+    return m_canvas;
 }
 
 void RecordingSurface::invalidate(const Rect* r) {

@@ -1,6 +1,7 @@
 // A surface that records what is drawn on it, with fixed-pitch metrics that depend only on the
 // font's height: tests run window code against it and read back what it did.
 #pragma once
+#include "host/gdi/bitmap.h"
 #include "host/gdi/surface.h"
 
 #include <map>
@@ -31,6 +32,8 @@ public:
     void drawText(int32_t x, int32_t y, const std::string& text, FontHandle font, Colour ink,
                   Colour background) override;
     void fillRect(const Rect& r, Colour colour) override;
+    // Logged as "bitmap X,Y WxH transparent RRGGBB-as-hex" and drawn into the canvas.
+    void drawTransparentBitmap(int32_t x, int32_t y, const Bitmap& bitmap, Colour transparent) override;
     void invalidate(const Rect* r) override;
     void setCaret(int32_t x, int32_t y, int32_t width, int32_t height, bool visible) override;
     void setScroll(ScrollBar bar, int32_t position, int32_t minimum, int32_t maximum) override;
@@ -48,12 +51,17 @@ public:
     };
     const Caret& caret() const { return m_caret; }
 
+    // The pixels bitmaps are drawn into: the client area's size, white until drawn on (made on
+    // first use, so surfaces that never draw bitmaps hold no pixels).
+    Bitmap& canvas();
+
 private:
     int32_t m_width, m_height;
     std::map<FontHandle, FontSpec> m_fonts;
     FontHandle m_nextFont = 1;
     std::vector<std::string> m_log;
     Caret m_caret;
+    Bitmap m_canvas;
 };
 
 } // namespace host::gdi

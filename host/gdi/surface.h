@@ -52,6 +52,8 @@ struct Rect {
 
 enum class ScrollBar { Horizontal, Vertical };
 
+struct Bitmap;
+
 class Surface {
 public:
     virtual ~Surface() = default;
@@ -69,6 +71,9 @@ public:
     virtual void drawText(int32_t x, int32_t y, const std::string& text, FontHandle font, Colour ink,
                           Colour background) = 0;
     virtual void fillRect(const Rect& r, Colour colour) = 0;
+    // Draws a bitmap with its top-left pixel at (x, y); pixels of the `transparent` colour leave
+    // what is below unchanged. By default each row's runs of one other colour are filled.
+    virtual void drawTransparentBitmap(int32_t x, int32_t y, const Bitmap& bitmap, Colour transparent);
 
     // Window services; a printer ignores them.
     virtual void invalidate(const Rect* r) = 0; // null: the whole client area

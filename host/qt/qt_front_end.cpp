@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontDialog>
+#include <QScreen>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -101,6 +104,44 @@ public:
         window_->close();
         QApplication::processEvents();
         window_.reset();
+    }
+
+    bool screenSize(int32_t& width, int32_t& height) override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return false;
+        const QRect area = screen->availableGeometry();
+        if (area.width() <= 0 || area.height() <= 0)
+            return false;
+        width = area.width();
+        height = area.height();
+        if (script_.active())
+            script_.logScreen(width, height);
+        return true;
+    }
+
+    bool fontDialog(const front::FontRequest& request, front::FontChoice& choice) override {
+        if (script_.active())
+            return script_.answerFont(request, choice);
+        QFont initial = systemFont(QString::fromStdString(request.face), 10);
+        if (request.pointTenths > 0)
+            initial.setPointSizeF(request.pointTenths / 10.0);
+        initial.setBold(request.bold);
+        initial.setItalic(request.italic);
+        initial.setUnderline(request.underline);
+        QFontDialog::FontDialogOptions options;
+        if (request.fixedPitchOnly)
+            options |= QFontDialog::MonospacedFonts;
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, initial, window_.get(), "Font", options);
+        if (!ok)
+            return false;
+        choice.face = chosen.family().toStdString();
+        choice.pointTenths = static_cast<int32_t>(std::lround(chosen.pointSizeF() * 10));
+        choice.bold = chosen.weight() >= QFont::Bold;
+        choice.italic = chosen.italic();
+        choice.underline = chosen.underline();
+        return true;
     }
 
 private:

@@ -22,6 +22,7 @@ public:
     // the session text.
     void refresh();
     SessionWidget* session() const { return session_; }
+    front::WindowModelAccess& model() const { return model_; }
     // The data window of the current worksheet (else the first one), or null.
     GridWidget* currentGrid() const;
     // Closing asks the model; the window goes only when the model ends the session.

@@ -91,7 +91,11 @@ void TestScript::step(MainWindow& window) {
                 std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
             return;
         }
-        if (line.startsWith("#dialog "))
+        if (line.startsWith("#run ")) {
+            window.model().runCommand(line.mid(5).trimmed().toUInt());
+            return;
+        }
+        if (line.startsWith("#dialog ") || line.startsWith("#font "))
             return; // no dialog is open to act on
         if (line.startsWith("#grid ")) {
             gridAction(window, line.mid(6));
@@ -238,6 +242,51 @@ void TestScript::actOn(QDialog& dialog) {
     }
     if (dialog.isVisible())
         dialog.reject();
+}
+
+} // namespace host::qt
+
+namespace host::qt {
+
+void TestScript::logLine(const QString& line) {
+    if (dialogFile_.isEmpty())
+        return;
+    QFile out(dialogFile_);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Append))
+        out.write((line + '\n').toUtf8());
+}
+
+void TestScript::logScreen(int width, int height) {
+    logLine(QString("SCREEN %1x%2").arg(width).arg(height));
+}
+
+bool TestScript::answerFont(const front::FontRequest& request, front::FontChoice& choice) {
+    QString line =
+        QString("FONT \"%1\" %2").arg(QString::fromStdString(request.face)).arg(request.pointTenths);
+    if (request.bold)
+        line += " bold";
+    if (request.italic)
+        line += " italic";
+    if (request.underline)
+        line += " underline";
+    if (request.fixedPitchOnly)
+        line += " fixed";
+    logLine(line);
+    choice = {request.face, request.pointTenths, request.bold, request.italic, request.underline};
+    if (next_ >= lines_.size() || !lines_[next_].startsWith("#font "))
+        return true;
+    const QStringList words = lines_[next_++].mid(6).split(' ');
+    if (words[0] == "cancel")
+        return false;
+    bool ok = false;
+    const double points = words[0].toDouble(&ok);
+    if (!ok || words.size() < 2) {
+        std::fprintf(stderr, "bad font line: #font %s\n", words.join(' ').toLocal8Bit().constData());
+        return false;
+    }
+    choice.face = words.mid(1).join(' ').toStdString();
+    choice.pointTenths = static_cast<int32_t>(points * 10 + 0.5);
+    return true;
 }
 
 } // namespace host::qt

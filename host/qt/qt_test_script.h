@@ -4,12 +4,18 @@
 // main window to the PNG file KSX13_GUI_SHOT names (each when set), and the main window is
 // closed. Message boxes are then answered with their default button and written to standard
 // error, as at the console, so that a scripted run never waits for a person.
-// A line "#command ID" chooses the menu item of that command instead of typing. Each dialog that
+// A line "#command ID" chooses the menu item of that command instead of typing; "#run ID" runs
+// the command as an item of a context menu does. Each dialog that
 // opens is described in the file KSX13_GUI_DIALOGS names (caption, then its controls in the
 // order shown: kind, id, text, state), and the lines after it that start "#dialog " act on it:
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
 // field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog close" (Escape). A dialog
 // still open when they run out is closed.
+// The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
+// dialog is written there as "FONT \"FACE\" TENTHS" (then " bold", " italic", " underline",
+// " fixed" as asked) and answered by the next script line when it starts "#font ": "#font SIZE
+// FACE" chooses FACE at SIZE points, "#font cancel" cancels; without one the font it opened on is
+// taken.
 // Lines "#grid ..." act on the data window of the current worksheet: "#grid cell ROW COL TEXT"
 // clicks the cell, types TEXT into it and presses Enter; "#grid select ROW COL" clicks a cell;
 // "#grid key NAME" presses down, up, left, right, pagedown, delete or escape; "#grid width COL DX"
@@ -39,8 +45,11 @@ public:
     void logDialog(const front::DialogSpec& spec);
     // Runs the script's dialog lines on a dialog that has just opened.
     void actOn(QDialog& dialog);
+    void logScreen(int width, int height);
+    bool answerFont(const front::FontRequest& request, front::FontChoice& choice);
 
 private:
+    void logLine(const QString& line);
     void gridAction(MainWindow& window, const QString& action);
     void benchScroll(GridWidget& grid, int pages);
 

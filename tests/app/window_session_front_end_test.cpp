@@ -1,0 +1,76 @@
+#include "app/window_session.h"
+
+#include "host/gdi/font_dialog.h"
+#include "host/win/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A front end whose windows never open: the session ends at its first wait for input. It tells
+// what the program's model held then.
+class ProbeFrontEnd : public host::front::WindowFrontEnd {
+public:
+    bool open(host::front::WindowModelAccess&) override {
+        screen = host::screenRect();
+        host::gdi::FontDialogRequest request;
+        request.face = "Courier New";
+        request.pointTenths = 100;
+        request.fixedPitchOnly = true;
+        chosen = host::gdi::showFontDialog(request);
+        return false;
+    }
+    void refresh() override {}
+    void pump(bool) override {}
+    int messageBox(const host::front::MessageBoxSpec&) override { return 0; }
+    bool runDialog(uint32_t, const host::front::DialogSpec&) override { return false; }
+    void close() override {}
+    bool screenSize(int32_t& width, int32_t& height) override {
+        width = 800;
+        height = 570;
+        return true;
+    }
+    bool fontDialog(const host::front::FontRequest& request, host::front::FontChoice& choice) override {
+        asked = request;
+        choice = {"Liberation Mono", 120, true, false, true};
+        return true;
+    }
+
+    host::Rect screen;
+    std::optional<host::gdi::FontDialogChoice> chosen;
+    host::front::FontRequest asked;
+};
+
+TEST(WindowSessionFrontEndTest, TheScreenSizeAndTheFontDialogReachTheModel) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ksx_wsfe_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "config");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ProbeFrontEnd frontEnd;
+    mRunWindowSession("", frontEnd);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(frontEnd.screen.right - frontEnd.screen.left, 800);
+    EXPECT_EQ(frontEnd.screen.bottom - frontEnd.screen.top, 570);
+    EXPECT_EQ(frontEnd.asked.face, "Courier New");
+    EXPECT_EQ(frontEnd.asked.pointTenths, 100);
+    EXPECT_TRUE(frontEnd.asked.fixedPitchOnly);
+    ASSERT_TRUE(frontEnd.chosen.has_value());
+    EXPECT_EQ(frontEnd.chosen->face, "Liberation Mono");
+    EXPECT_EQ(frontEnd.chosen->pointTenths, 120);
+    EXPECT_EQ(frontEnd.chosen->weight, 700);
+    EXPECT_TRUE(frontEnd.chosen->underline);
+    // The responder goes with the session.
+    EXPECT_FALSE(host::gdi::showFontDialog({}).has_value());
+}
+
+} // namespace
