@@ -360,6 +360,22 @@ SqlHandle listingStatement() {
     return stmt;
 }
 
+// Fetches the rows of a listing statement and hands each to `row` until it answers false; true
+// when every row was fetched and taken.
+template <class Row> bool fetchListing(SqlHandle stmt, Row row) {
+    for (;;) {
+        const SqlReturn f = st().api.SQLFetch(stmt);
+        if (f == SQL_NO_DATA)
+            return true;
+        if (!ok(f)) {
+            mODBCReportErrors(f, nullptr, nullptr, stmt);
+            return false;
+        }
+        if (!row())
+            return false;
+    }
+}
+
 std::vector<std::string> splitName(const std::string& name) {
     std::vector<std::string> parts;
     std::size_t at = 0;
@@ -386,26 +402,18 @@ bool mODBCListTables(host::WindowId dialog, UINT4 id) {
     if (!ok(r)) {
         mODBCMessageBox("Unable to retrieve ODBC table names.");
     } else {
-        for (;;) {
-            const SqlReturn f = st().api.SQLFetch(stmt);
-            if (f == SQL_NO_DATA) {
-                result = true;
-                break;
-            }
-            if (!ok(f)) {
-                mODBCReportErrors(f, nullptr, nullptr, stmt);
-                break;
-            }
+        result = fetchListing(stmt, [&] {
             std::string qualifier, owner, name;
             if (!readText(stmt, 1, qualifier) || !readText(stmt, 2, owner) || !readText(stmt, 3, name)) {
                 mODBCMessageBox("Unable to retrieve ODBC table information.");
-                break;
+                return false;
             }
             std::string entry;
             if (!owner.empty())
                 entry = (qualifier.empty() ? "" : qualifier + ".") + owner + ".";
             host::listAddString(dialog, id, entry + name);
-        }
+            return true;
+        });
     }
     st().api.SQLFreeStmt(stmt, SQL_DROP);
     return result;
@@ -433,36 +441,28 @@ bool mODBCListColumns(host::WindowId dialog, UINT4 id, const char* table, bool w
     if (!ok(r)) {
         mODBCMessageBox("Unable to retrieve ODBC column names.");
     } else {
-        for (;;) {
-            const SqlReturn f = st().api.SQLFetch(stmt);
-            if (f == SQL_NO_DATA) {
-                result = true;
-                break;
-            }
-            if (!ok(f)) {
-                mODBCReportErrors(f, nullptr, nullptr, stmt);
-                break;
-            }
+        result = fetchListing(stmt, [&] {
             std::string name;
             if (!readText(stmt, 4, name)) {
                 mODBCMessageBox("Unable to retrieve ODBC column information.");
-                break;
+                return false;
             }
             if (withType) {
                 int16_t type = 0;
                 SqlLen indicator = 0;
                 if (!ok(st().api.SQLGetData(stmt, 5, SQL_C_SHORT, &type, sizeof type, &indicator))) {
                     mODBCMessageBox("Unable to retrieve ODBC column information.");
-                    break;
+                    return false;
                 }
                 const INT2 kind = kindOfSqlType(type);
                 if (kind == 0)
-                    break;
+                    return false;
                 const char mark = kind == KIND_TEXT ? 'T' : kind == KIND_NUMBER ? ' ' : 'D';
                 name = std::string(1, mark) + " " + name;
             }
             host::listAddString(dialog, id, name);
-        }
+            return true;
+        });
     }
     st().api.SQLFreeStmt(stmt, SQL_DROP);
     return result;
