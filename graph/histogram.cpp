@@ -126,21 +126,13 @@ HistogramScale scaleOf(const HistogramSettings& s) {
     return HistogramScale::Frequency;
 }
 
-// A linear map of [lo, hi] onto [a, b]; a degenerate range is widened.
+// A linear map of an axis's scale ends [lo, hi] onto [a, b], the same map the frame's ticks use.
 struct Axis {
     double lo = 0.0, hi = 1.0;
-    Axis(double low, double high, double givenLow, double givenHigh) : lo(low), hi(high) {
-        if (givenLow != kMissingValue)
-            lo = givenLow;
-        if (givenHigh != kMissingValue)
-            hi = givenHigh;
-        if (!(hi > lo)) {
-            const double pad = std::max(std::fabs(lo) * 0.1, 1.0);
-            lo -= pad;
-            hi += pad;
-        }
+    explicit Axis(INT4 axis) : lo(g_AxisScaleMin[axis - 1]), hi(g_AxisScaleMax[axis - 1]) {}
+    double map(double v, double a, double b) const {
+        return hi != lo ? a + (v - lo) / (hi - lo) * (b - a) : a;
     }
-    double map(double v, double a, double b) const { return a + (v - lo) / (hi - lo) * (b - a); }
 };
 
 // The points of one element in figure units: value-axis position u and count-axis height v,
@@ -416,13 +408,8 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     mDrawGraphFrame();
     if (mGetErrorCount() > 0)
         return;
-    const GraphState& limits = g_GraphState;
-    const double valueLow = transposed ? limits.yMinimum : limits.xMinimum;
-    const double valueHigh = transposed ? limits.yMaximum : limits.xMaximum;
-    const double countLow = transposed ? limits.xMinimum : limits.yMinimum;
-    const double countHigh = transposed ? limits.xMaximum : limits.yMaximum;
-    const Plane plane{Axis(bars.intervals.lower, bars.intervals.upper, valueLow, valueHigh),
-                      Axis(0.0, bars.tallest, countLow, countHigh), transposed};
+    // the bars are placed on the axes' scales, so that a bar's top lies at its tick value
+    const Plane plane{Axis(transposed ? 2 : 1), Axis(transposed ? 1 : 2), transposed};
     const INT4 codes[] = {GREC_FRAME,          GREC_AREA, GREC_PROJECT, GREC_CONNECT_ELEMENT, GREC_CONNECT,
                           GREC_SYMBOL_ELEMENT, 39};
     const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 7, g_CellStore);

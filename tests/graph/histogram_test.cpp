@@ -3,6 +3,7 @@
 // kit. Reference bars are R's hist(x, breaks = b, right = FALSE, plot = FALSE) (h$counts,
 // h$density, 100 * h$counts / sum(h$counts) and their cumsum), whose last interval also takes
 // its upper end.
+#include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_request.h"
@@ -172,7 +173,7 @@ TEST_F(HistogramCommandTest, RepeatedCutpointMakesAnEmptyIntervalNotAnUndefinedB
 }
 
 TEST_F(HistogramCommandTest, CumulativePercentBarsGolden) {
-    // bars of 3, 5, 3 and 3 of 14 values: 21.4, 57.1, 78.6 and 100 percent of the data region
+    // bars of 3, 5, 3 and 3 of 14 values: 21.4, 57.1, 78.6 and 100 percent on the count axis
     setColumn(1, kX);
     histogram("C1", {"CUTP 0 2 4 6 8", "PERCENT", "CUMULATIVE"});
     ASSERT_EQ(mGraphWindows().size(), 1u);
@@ -180,24 +181,51 @@ TEST_F(HistogramCommandTest, CumulativePercentBarsGolden) {
                  gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data"));
 }
 
-TEST_F(HistogramCommandTest, TransposedBarsLieAlongTheCountAxis) {
+// The corners of the n-th bar (from 0) of a graph's data segment.
+bool barCorners(const std::string& dump, int n, double x[5], double y[5]) {
+    std::size_t at = dump.find("polygon 5");
+    for (int k = 0; k < n && at != std::string::npos; ++k)
+        at = dump.find("polygon 5", at + 1);
+    return at != std::string::npos &&
+           std::sscanf(dump.c_str() + at,
+                       "polygon 5: (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0)", &x[0], &y[0],
+                       &x[1], &y[1], &x[2], &y[2], &x[3], &y[3], &x[4], &y[4]) == 10;
+}
+
+TEST_F(HistogramCommandTest, BarsStandOnTheAxesScalesAtTheirTickValues) {
+    // counts 1 and 2 over the intervals 0..1 and 1..2. The data segment spans the axes' scale
+    // ends, where the frame puts its ticks: a bar's foot lies at the count 0, its top at its
+    // count and its sides at its cutpoints on those scales. The count scale has room beyond the
+    // tallest bar, so bars stretched over the whole data region would be too tall.
     setColumn(1, {0.5, 1.5, 1.5});
-    histogram("C1", {"TRANSPOSE", "CUTP 0 1 2"});
-    ASSERT_EQ(mGraphWindows().size(), 1u);
-    const std::string dump = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data");
-    // the taller bar (2 values) reaches the right edge of the data region; its width runs up
-    const std::size_t at = dump.find("polygon 5", dump.find("polygon 5") + 1);
-    ASSERT_NE(at, std::string::npos) << dump;
-    double x[5], y[5];
-    ASSERT_EQ(std::sscanf(dump.c_str() + at,
-                          "polygon 5: (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0)", &x[0],
-                          &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3], &x[4], &y[4]),
-              10)
-        << dump;
-    EXPECT_NEAR(x[0], -0.99995, 1e-5);
-    EXPECT_NEAR(x[2], 0.99995, 1e-5);
-    EXPECT_NEAR(y[0], 0.0, 1e-5);
-    EXPECT_NEAR(y[2], 0.99995, 1e-5);
+    struct Case {
+        const char* name;
+        std::vector<std::string> subcommands;
+        INT4 countAxis;
+    } cases[] = {{"upright", {"CUTP 0 1 2"}, 2}, {"transposed", {"TRANSPOSE", "CUTP 0 1 2"}, 1}};
+    std::size_t window = 0;
+    for (const Case& c : cases) {
+        histogram("C1", c.subcommands);
+        ASSERT_EQ(mGraphWindows().size(), window + 1) << c.name;
+        const std::string dump =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window++) + "/Figure1/Object/Data");
+        const auto at = [](INT4 axis, double v) {
+            const double lo = g_AxisScaleMin[axis - 1], hi = g_AxisScaleMax[axis - 1];
+            return -0.99995 + (v - lo) / (hi - lo) * 2 * 0.99995;
+        };
+        const INT4 valueAxis = 3 - c.countAxis;
+        EXPECT_GT(g_AxisScaleMax[c.countAxis - 1], 2.0) << c.name;
+        for (int bar = 0; bar < 2; ++bar) {
+            double x[5], y[5];
+            ASSERT_TRUE(barCorners(dump, bar, x, y)) << c.name << "\n" << dump;
+            const double* count = c.countAxis == 1 ? x : y;
+            const double* value = c.countAxis == 1 ? y : x;
+            EXPECT_NEAR(count[0], at(c.countAxis, 0.0), 1e-5) << c.name << " bar " << bar;
+            EXPECT_NEAR(count[2], at(c.countAxis, bar + 1.0), 1e-5) << c.name << " bar " << bar;
+            EXPECT_NEAR(value[0], at(valueAxis, bar), 1e-5) << c.name << " bar " << bar;
+            EXPECT_NEAR(value[1], at(valueAxis, bar + 1.0), 1e-5) << c.name << " bar " << bar;
+        }
+    }
 }
 
 TEST_F(HistogramCommandTest, RefusedNintLeavesTheOtherSettings) {
