@@ -20,6 +20,7 @@
 #include "session/session_output.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/workbook.h"
 
 #include <algorithm>
@@ -113,6 +114,10 @@ void mStartSession() {
 bool mRunSessionRound(INT4& done) {
     checkCancellation();
     mResetForCommand(1);
+    // The columns the last command changed take their automatic formats from their new values
+    // (after the store check has made too-large values missing), with or without a data window:
+    // level labels, tables and saved worksheets show values by them.
+    mRefreshChangedColumns(false, 0);
     if (firstRound) {
         mStartStartupTimer();
         firstRound = false;
