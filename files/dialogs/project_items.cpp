@@ -4,8 +4,10 @@
 #include "base/cmstring.h"
 #include "base/engine_text.h"
 #include "base/printf_format.h"
+#include "command/runtime_error_stack.h"
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
+#include "files/conversion/converted_columns.h"
 #include "files/dialogs/description_dialogs.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/workspace.h"
@@ -235,6 +237,11 @@ int mRunPreviewDialog(bool merge) {
         host::createDialog(host::mainWindow(), templ, caption, [&](const host::Message& m) -> host::LRESULT {
             if (m.message == host::WM_INITDIALOG) {
                 state.i4FirstShownColumn = 0;
+                if (!state.bColumnsPrepared && !mPrepareConvertedColumns()) {
+                    mPushRunTimeError(8);
+                    host::endDialog(dialog, 0);
+                    return 1;
+                }
                 for (UINT4 k = 0; k < 4; ++k) {
                     _CINFO* info = nullptr;
                     const bool present = first + k < columns && mGetColumnInfo(first + k, &info) && info;

@@ -10,6 +10,7 @@
 #include "files/dialogs/file_dialogs.h"
 #include "files/dialogs/file_menu.h"
 #include "files/dialogs/file_names.h"
+#include "files/dialogs/project_items.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
 #include "host/profile/profile.h"
@@ -19,6 +20,7 @@
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
+#include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
 #include <cstdlib>
@@ -513,6 +515,97 @@ TEST_F(FileMenuTest, NoticeBoxWritesItsKeyOnlyOnOk) {
     EXPECT_EQ(host::readProfileString("General", "ShowAddGraphMsg", "", "KSX13.INI", 16), "0");
     EXPECT_FALSE(mNoticeWanted("ADDGRAPHTOFILE"));
     EXPECT_TRUE(mNoticeWanted("ADDDATATOFILE"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileMenuTest, ClosingAnUnnamedProjectAsksAndYesOpensSaveAs) {
+    mGetWorkSpace().mSetFileName("");
+    mGetWorkSpace().mSetSavedState(false);
+    int dialogs = 0;
+    host::setFileDialogScript([&](FileDialog& d) {
+        ++dialogs;
+        EXPECT_EQ(d.request().title, "Save Project As");
+        d.cancel();
+    });
+    boxes.answers = {host::IDYES};
+    EXPECT_FALSE(mAskSaveProjectBeforeClosing());
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Save changes to this project before closing?");
+    boxes.answers = {host::IDNO};
+    EXPECT_TRUE(mAskSaveProjectBeforeClosing());
+    boxes.answers = {host::IDCANCEL};
+    EXPECT_FALSE(mAskSaveProjectBeforeClosing());
+    mGetWorkSpace().mSetSavedState(true);
+    mGetWorkBook().mClearAllChanged();
+    boxes.boxes.clear();
+    EXPECT_TRUE(mAskSaveProjectBeforeClosing());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(FileMenuTest, ProjectItemDialogListsWorksheetsAndHandsOverTheChoice) {
+    ASSERT_EQ(run("SAVE 'proj';\nPROJECT."), 0);
+    const std::string project = path("proj.KPJ");
+    ASSERT_TRUE(std::filesystem::exists(project));
+    int graphs = -1;
+    const std::vector<std::string> entries = mProjectItemEntries(project, true, true, graphs);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(graphs, 0);
+    EXPECT_EQ(entries[0].rfind("Worksheet: '", 0), 0u) << entries[0];
+    bool preview = false, description = true;
+    std::string caption;
+    dialogs["VIEWPROJECT"] = [&](host::WindowId d) {
+        caption = host::windowTitle(d);
+        press(d, IDC_ITEM_LIST); // the selection change
+        preview = host::isWindowEnabled(host::childById(d, IDC_ITEM_PREVIEW));
+        description = host::isWindowEnabled(host::childById(d, IDC_ITEM_DESCRIPTION));
+        press(d, host::IDOK);
+    };
+    EXPECT_EQ(mRunProjectItemDialog(project, true, false), 1);
+    EXPECT_EQ(caption, "Listing for project '" + project + "'");
+    EXPECT_TRUE(preview);
+    EXPECT_FALSE(description);
+    EXPECT_EQ(mGetWorkSpace().mGetChosenItem(), entries[0]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileMenuLibraryTest, PreviewShowsTheColumnsAndItsTargetsAreUsed) {
+    std::ofstream(path("in.txt")) << "x\ty\tz\n1\t2\t3\n4\t5\t6\n";
+    std::vector<std::string> names;
+    std::string caption;
+    bool fourth = true;
+    dialogs["PREVIEWDLG"] = [&](host::WindowId d) {
+        caption = host::windowTitle(d);
+        for (uint32_t id = 10000; id < 10004; ++id)
+            names.push_back(text(d, id));
+        fourth = host::isWindowEnabled(host::childById(d, 10003));
+        setText(d, 10013, "c12"); // the second column goes to C12
+        press(d, 10023);
+    };
+    bool prepared = false;
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("in.txt");
+        d.click(IDC_FILE_PREVIEW);
+        prepared = mPreviewInfo().bColumnsPrepared;
+        d.pressOk();
+    });
+    EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr));
+    EXPECT_EQ(caption, "Open Worksheet - Preview - " + path("in.txt"));
+    EXPECT_EQ(names, (std::vector<std::string>{"x", "y", "z", ""}));
+    EXPECT_FALSE(fourth);
+    EXPECT_TRUE(prepared);
+    CmWorksheet& sheet = *mGetCurrentWorksheet();
+    EXPECT_EQ(sheet.mGetTitle().str(), "in.txt");
+    const CmVariable* moved = sheet.mGetVariable(12, COLUMN_VARIABLE);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->mGetName(true).str(), "y");
 }
 
 } // namespace
