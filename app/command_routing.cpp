@@ -11,9 +11,13 @@
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "command/dialog_run.h"
+#include "files/conversion/worksheet_open_save.h"
+#include "files/dialogs/file_menu.h"
+#include "files/dialogs/file_names.h"
 #include "files/odbc/odbc_import.h"
 #include "host/win/message_queue.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/workbook.h"
 
 #include <initializer_list>
 
@@ -337,8 +341,20 @@ void CMainFrame::mSetupCommands() {
         mLastDialogCommand() = 40181;
         mODBCImportFromMenu();
     });
-    for (UINT4 id : {40139u, 40154u, 40141u})
-        onCommand(id, [](uint32_t) {});
+    // File menu: project and worksheet files, by the session commands they queue.
+    onCommand(41068, [](uint32_t) { mNewCommand(); });
+    onCommand(41069, [](uint32_t) { mOpenProjectDialog(); });
+    onCommand(41070, [](uint32_t) { mSaveProjectCommand(false); });
+    onCommand(41071, [](uint32_t) { mSaveProjectAsCommand(false); });
+    onCommand(40139, [](uint32_t) { mOpenWorksheetDialog(false, nullptr); });
+    onCommand(40141, [](uint32_t) { mSaveWorksheetAs(nullptr, false); });
+    onCommand(40154, [](uint32_t) {
+        const CmString name = mGetCurrentWorksheetFileName();
+        if (name.str().empty())
+            mSaveWorksheetAs(nullptr, false);
+        else
+            mSaveCurrentWorksheetCommand(name.str());
+    });
 
     // Graph editing and the Edit items that act on graphs.
     onUpdateRange(48002, 48150, graphEditUpdate);

@@ -6,6 +6,8 @@
 #include "files/file_manager.h"
 #include "files/worksheet_file/portable_form.h"
 #include "host/resource/strings.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
 #include "services/output_line.h"
 #include "services/run_state.h"
 
@@ -71,6 +73,8 @@ bool mOpenFileByName(const std::string& name) {
     const std::filesystem::path full = std::filesystem::absolute(file, ec);
     const std::string path = ec ? file : full.lexically_normal().string();
     const std::string command = mCommandTextForFile(path);
+    if (!command.empty() && command.front() == '%')
+        return mSubmitMacroFile(path);
     if (command.empty()) {
         std::string format;
         host::loadString(15166, format);
@@ -79,6 +83,47 @@ bool mOpenFileByName(const std::string& name) {
         return false;
     }
     mQueueCommandText(2, command);
+    mBusyFlag(1);
+    return true;
+}
+
+bool mSubmitMacroFile(const std::string& path) {
+    enum : uint32_t { kField = 1152, kHelp = 9999 };
+    const std::string call = mCommandTextForFile(path);
+    if (call.empty() || call.front() != '%')
+        return false;
+    std::string text;
+    host::WindowId dialog = 0;
+    dialog = host::createDialog(
+        host::mainWindow(), "MSUBMITMACRODLG", "Submit a Macro",
+        [&](const host::Message& m) -> host::LRESULT {
+            if (m.message == host::WM_INITDIALOG) {
+                // The call without its line end; arguments may follow.
+                host::setWindowText(host::childById(dialog, kField), call.substr(0, call.size() - 1));
+                return 1;
+            }
+            if (m.message != host::WM_COMMAND)
+                return 0;
+            const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+            if (id == host::IDOK) {
+                // Read before the dialog goes; the field holds 512 characters.
+                text = host::windowTitle(host::childById(dialog, kField)).substr(0, 512);
+                host::endDialog(dialog, host::IDOK);
+            } else if (id == host::IDCANCEL) {
+                host::endDialog(dialog, host::IDCANCEL);
+            }
+            return 1;
+        });
+    if (dialog == 0)
+        return false;
+    host::addControl(dialog, host::ControlKind::Static, 1000, "&Command");
+    host::addControl(dialog, host::ControlKind::Edit, kField, "");
+    host::addControl(dialog, host::ControlKind::Button, host::IDOK, "Execute");
+    host::addControl(dialog, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(dialog, host::ControlKind::Button, kHelp, "Help");
+    if (host::runModalDialog(dialog) != host::IDOK)
+        return false;
+    mQueueCommandText(2, text + "\n");
     mBusyFlag(1);
     return true;
 }

@@ -10,3 +10,6 @@ std::string mCommandTextForFile(const std::string& path);
 // Takes a file name (possibly in double quotes, cut at the closing one), makes it a full path
 // and submits the command that opens it. False when nothing was submitted.
 bool mOpenFileByName(const std::string& name);
+// Shows the Submit a Macro dialog for the macro file at `path` (its field starts as the macro
+// call) and submits the field's text on Execute; false when cancelled.
+bool mSubmitMacroFile(const std::string& path);

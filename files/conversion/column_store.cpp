@@ -457,3 +457,16 @@ bool mConvertPreviewCell(const _CINFO& d, _DATATYPE& cell) {
         cell.iType = DT_EMPTY;
     return true;
 }
+
+INT4 mFindColumnId(const char* id) {
+    const auto it = tables().ids.find(upper(id ? id : ""));
+    return it == tables().ids.end() ? -1 : static_cast<INT4>(it->second);
+}
+
+void mForgetColumnId(const char* id) {
+    tables().ids.erase(upper(id ? id : ""));
+}
+
+bool mRegisterColumnIdText(const char* id, UINT4 index) {
+    return tables().ids.emplace(upper(id ? id : ""), index).second;
+}

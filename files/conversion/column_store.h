@@ -30,3 +30,9 @@ bool mConvertPreviewCell(const _CINFO& descriptor, _DATATYPE& cell);
 bool mFlushConvertedCells();
 // Forgets the name and id tables (with the preview store).
 void mClearColumnTables();
+// The descriptor whose target id text is `id` (case ignored, as column ids are), or -1.
+INT4 mFindColumnId(const char* id);
+// Forgets `id` as a target.
+void mForgetColumnId(const char* id);
+// Registers `id` as the target of descriptor `index`; false when it is taken.
+bool mRegisterColumnIdText(const char* id, UINT4 index);

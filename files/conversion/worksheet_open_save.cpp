@@ -10,6 +10,9 @@
 #include "files/conversion/foreign_write.h"
 #include "files/conversion/io_binding.h"
 #include "files/conversion/worksheet_file_options.h"
+#include "files/dialogs/file_dialogs.h"
+#include "files/dialogs/file_menu.h"
+#include "files/dialogs/project_worksheets.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
@@ -27,6 +30,7 @@
 #include "worksheet/worksheet.h"
 
 #include <ctime>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -119,45 +123,9 @@ bool openNative(const std::string& path, INT4 nativeKind) {
     return true;
 }
 
-} // namespace
-
-bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
-    mDiscardWorkingOptions();
-    mClearRunTimeErrors();
-    if (!mBindConversionLibrary())
-        return false;
-    ConversionLibraryScope library;
+// Converts a foreign file into the current worksheet (merge) or into a worksheet of its own.
+bool convertForeign(const std::string& path) {
     _PREVIEWINFO& state = mPreviewInfo();
-    mWorkingOpenOptions() = mKeptOpenOptions();
-    const ConversionLibrary& lib = mIOLibrary();
-    if (mKeptOpenOptions().i2Separator == 0)
-        lib.EFileGetOptionSettings(mIOHandle(), nullptr, &mWorkingOpenOptions(), &state);
-    state.i4ColumnOffset = 0;
-    state.bMerge = false;
-    state.bPreviewOnly = false;
-    state.bColumnsPrepared = false;
-    std::string path;
-    if (!source) {
-        // The file dialogs belong to the windows; without them nothing is chosen.
-        endCommand();
-        return false;
-    }
-    // The system's own worksheets are opened by the file manager and take no conversion options.
-    const bool portable = lib.IsKestrixPortableWks(source->sFileName.c_str());
-    const INT4 worksheetForm = portable ? 0 : lib.IsKestrixWks(source->sFileName.c_str());
-    const bool native = portable || worksheetForm != 0 || mDetectWorksheetForm(source->sFileName) != 0 ||
-                        source->enFileType == FILE_KSP;
-    if (native && !source->bMerge) {
-        path = source->sFileName;
-        const bool isPortable = portable || source->enFileType == FILE_KSP;
-        const bool ok = openNative(path, isPortable ? 0 : 1);
-        endCommand();
-        return ok && direct;
-    }
-    if (!source->mFillOpenOptions(mWorkingOpenOptions(), path, state)) {
-        endCommand();
-        return false;
-    }
     bool ok = false;
     if (state.bMerge) {
         ok = convertInto(path);
@@ -175,12 +143,10 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
     } else {
         bool reopened = false;
         if (!askToReopen(path, reopened)) {
-            endCommand();
             return false;
         }
         const bool reuse = reopened || mShouldOpenNewWorksheet() == 0;
         if (!reuse && !mOpenNewWorksheet()) {
-            endCommand();
             return false;
         }
         ok = convertInto(path);
@@ -209,6 +175,146 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
         if (!ok && target && !reuse)
             mCloseWorksheetWindowNoPrompt(*target);
     }
+    return ok;
+}
+
+// A native worksheet is opened by the engine's retrieve (queued as a command unless `direct`).
+bool openNativeFile(std::string path, bool direct) {
+    if (filePart(path).find('.') == std::string::npos)
+        path += ".";
+    if (!direct)
+        return mQueueRetrieveWorksheet(path, false);
+    mEngineRetrieveFile(1, 2, path.c_str(), static_cast<INT4>(path.size()));
+    return true;
+}
+
+// A portable worksheet is opened only when its 80-character header line ends in a line end
+// (carriage return and line feed, or a line feed alone); other forms can only be merged.
+bool openPortableFile(std::string path, bool direct) {
+    if (filePart(path).find('.') == std::string::npos)
+        path += ".";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const std::string text = zul::formatPrintf(CmString(10039).str(), {filePart(path)});
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+        return false;
+    }
+    char bytes[82] = {};
+    in.read(bytes, sizeof bytes);
+    // The header line ends in a carriage return, or in a line feed alone (at either place).
+    if (bytes[80] != '\r' && bytes[80] != '\n' && bytes[81] != '\n') {
+        mMessageBox(CmString(10038).c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!direct)
+        return mQueueRetrieveWorksheet(path, true);
+    mEngineRetrieveFile(2, 10, path.c_str(), static_cast<INT4>(path.size()));
+    return true;
+}
+
+// Open Worksheet from the menu: the file and the Merge/Open choice come from the Open dialog.
+bool openFromDialog(bool direct) {
+    const ConversionLibrary& lib = mIOLibrary();
+    std::string filter;
+    if (!lib.EFileGetSupportedFileTypeList(mIOHandle(), &filter, false)) {
+        if (const INT2 code = lib.EFileGetLastError(mIOHandle()); code != 0)
+            mPushRunTimeError(mMapConversionError(code));
+        return false;
+    }
+    std::string path;
+    if (!mShowOpenFileDialog(CmString(10046).str(), filter, path, false, true))
+        return false;
+    const bool project = mCheckProjectFile(path) == 6;
+    if (mPreviewInfo().bMerge) {
+        if (project) {
+            mMergeProjectWorksheet(path);
+            return true;
+        }
+        mAddFileDescriptions(path);
+        return convertForeign(path);
+    }
+    if (project) {
+        mOpenProjectWorksheet(path);
+        return true;
+    }
+    if (lib.IsKestrixWks(path.c_str()) != 0 || mDetectWorksheetForm(path) != 0)
+        return openNativeFile(path, direct);
+    if (lib.IsKestrixPortableWks(path.c_str()))
+        return openPortableFile(path, direct);
+    return convertForeign(path);
+}
+
+// The current worksheet takes the saved file's name as its title, unless another open worksheet
+// has that title.
+void retitleCurrent(const std::string& path) {
+    CmWorksheet* current = mGetCurrentWorksheet();
+    const std::string title = filePart(path);
+    if (!current || mFindWorksheetByTitle(title.c_str()) != 0)
+        return;
+    current->mSetTitle(title.c_str(), true);
+    current->mSetFileName(path.c_str());
+    mRenameWorksheet(path, title, 0, 0);
+    mSetFrameCaption(current->mGetOwner(), title);
+}
+
+// Save Worksheet As from the menu: the name and type come from the Save dialog.
+bool saveNameFromDialog(std::string& path, FILETYPES& type) {
+    const ConversionLibrary& lib = mIOLibrary();
+    std::string filter;
+    if (!lib.EFileGetSupportedFileSaveTypeList(mIOHandle(), &filter, false)) {
+        if (const INT2 code = lib.EFileGetLastError(mIOHandle()); code != 0)
+            mPushRunTimeError(mMapConversionError(code));
+        return false;
+    }
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    path = current && !current->mGetFileName().str().empty() ? current->mGetFileName().str() : "KESTRIX";
+    int index = 1;
+    if (!mShowSaveFileDialog(CmString(10047).str(), filter, path, index) || path.empty())
+        return false;
+    type = mSaveChosenType();
+    return true;
+}
+
+} // namespace
+
+bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
+    mDiscardWorkingOptions();
+    mClearRunTimeErrors();
+    if (!mBindConversionLibrary())
+        return false;
+    ConversionLibraryScope library;
+    _PREVIEWINFO& state = mPreviewInfo();
+    mWorkingOpenOptions() = mKeptOpenOptions();
+    const ConversionLibrary& lib = mIOLibrary();
+    if (mKeptOpenOptions().i2Separator == 0)
+        lib.EFileGetOptionSettings(mIOHandle(), nullptr, &mWorkingOpenOptions(), &state);
+    state.i4ColumnOffset = 0;
+    state.bMerge = false;
+    state.bPreviewOnly = false;
+    state.bColumnsPrepared = false;
+    std::string path;
+    if (!source) {
+        const bool ok = openFromDialog(direct);
+        endCommand();
+        return ok;
+    }
+    // The system's own worksheets are opened by the file manager and take no conversion options.
+    const bool portable = lib.IsKestrixPortableWks(source->sFileName.c_str());
+    const INT4 worksheetForm = portable ? 0 : lib.IsKestrixWks(source->sFileName.c_str());
+    const bool native = portable || worksheetForm != 0 || mDetectWorksheetForm(source->sFileName) != 0 ||
+                        source->enFileType == FILE_KSP;
+    if (native && !source->bMerge) {
+        path = source->sFileName;
+        const bool isPortable = portable || source->enFileType == FILE_KSP;
+        const bool ok = openNative(path, isPortable ? 0 : 1);
+        endCommand();
+        return ok && direct;
+    }
+    if (!source->mFillOpenOptions(mWorkingOpenOptions(), path, state)) {
+        endCommand();
+        return false;
+    }
+    const bool ok = convertForeign(path);
     endCommand();
     return ok;
 }
@@ -221,16 +327,24 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
     const ConversionLibrary& lib = mIOLibrary();
     _EFILEOPTIONS& options = mSaveOptions();
     lib.EFileGetSaveOptionSettings(mIOHandle(), nullptr, &options, &mPreviewInfo());
-    if (!source) {
+    std::string path;
+    FILETYPES type = FILE_KSW;
+    if (source) {
+        source->mFillSaveOptions(options, path, type);
+    } else if (!saveNameFromDialog(path, type)) {
         endCommand();
         return false;
     }
-    std::string path;
-    FILETYPES type = FILE_KSW;
-    source->mFillSaveOptions(options, path, type);
     if (path.empty()) {
         endCommand();
         return false;
+    }
+    if (!direct && !source && type >= FILE_KSP && type <= FILE_KSW) {
+        // The system's own forms are saved by the session command, queued like a typed one.
+        retitleCurrent(path);
+        const bool queued = mQueueSaveWorksheet(path, type);
+        endCommand();
+        return queued;
     }
     bool ok = false;
     switch (type) {
@@ -266,6 +380,8 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
         }
         if (direct)
             printLines(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
+        else
+            queueComment(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
         break;
     }
     }
