@@ -1,0 +1,469 @@
+#include "base/assert.h"
+#include "base/system_fonts.h"
+#include "host/win/accel.h"
+#include "host/win/common_controls.h"
+#include "host/win/edit_control.h"
+#include "host/win/message_queue.h"
+#include "tablewidget/table_items.h"
+#include "tablewidget/table_widget.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+constexpr const char* kSource = "TableWidget";
+
+// Window styles and the messages of the editors, by the values the system uses.
+constexpr uint32_t WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_BORDER = 0x00800000,
+                   WS_VSCROLL = 0x00200000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000,
+                   CBS_DROPDOWNLIST = 0x0003;
+constexpr uint32_t WM_CUT = 0x0300, WM_PASTE = 0x0302, WM_CLEAR = 0x0303;
+constexpr uint32_t CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_SETCURSEL = 0x014E,
+                   CB_SHOWDROPDOWN = 0x014F, CB_GETDROPPEDSTATE = 0x0157;
+constexpr uint32_t CBN_SELCHANGE = 1, CBN_KILLFOCUS = 4, EN_KILLFOCUS = 0x0200;
+constexpr uint16_t VK_PRIOR = 0x21, VK_NEXT = 0x22;
+// The height of a drop list's selection field with the dialog font.
+constexpr int32_t kSelectionFieldHeight = 18;
+// A row's choice list is used up to this many characters.
+constexpr std::size_t kMaxChoiceText = 255;
+
+bool altHeld(const host::Message& m) {
+    return (m.lParam & (1 << 29)) != 0;
+}
+
+bool startsWithNoCase(const std::string& item, const std::string& prefix) {
+    if (prefix.size() > item.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(item[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+std::vector<std::string> splitChoices(const std::string& list) {
+    std::vector<std::string> items;
+    const std::string text = list.substr(0, std::min(list.size(), kMaxChoiceText));
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > at)
+            items.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return items;
+}
+
+void notifyControl(host::WindowId editor, uint32_t code) {
+    const host::WindowId control = host::parentWindow(editor);
+    host::sendMessage(control, host::WM_COMMAND, (static_cast<host::WPARAM>(code) << 16) | host::controlId(editor),
+                      static_cast<host::LPARAM>(editor));
+}
+} // namespace
+
+CmTableEditColumn::~CmTableEditColumn() {
+    mDestroyEditors();
+}
+
+uint32_t CmTableEditColumn::mGetEditStyle() const {
+    return WS_CHILD | WS_VISIBLE | WS_BORDER | WS_GROUP | WS_TABSTOP | host::ES_AUTOHSCROLL;
+}
+
+void CmTableEditColumn::mSetRowCount(int32_t rows) {
+    CmTableColumn::mSetRowCount(rows);
+    m_choices.assign(static_cast<std::size_t>(m_rowCount), std::string());
+}
+
+int32_t CmTableEditColumn::mSetTextLimit(int32_t limit) {
+    const int32_t previous = m_textLimit;
+    m_textLimit = limit >= 128 ? static_cast<int32_t>(kMaxCellText) : limit;
+    if (m_edit)
+        host::editSetLimit(m_edit, m_textLimit);
+    return previous;
+}
+
+void CmTableEditColumn::mSetChoices(const std::string& list) {
+    std::fill(m_choices.begin(), m_choices.end(), list);
+}
+
+void CmTableEditColumn::mSetChoice(int32_t row, const std::string& list) {
+    if (row >= 0 && row < static_cast<int32_t>(m_choices.size()))
+        m_choices[static_cast<std::size_t>(row)] = list;
+}
+
+const std::string& CmTableEditColumn::mChoice(int32_t row) const {
+    static const std::string none;
+    return row >= 0 && row < static_cast<int32_t>(m_choices.size()) ? m_choices[static_cast<std::size_t>(row)] : none;
+}
+
+int32_t CmTableEditColumn::mGetRowText(int32_t row, char* buffer, int32_t size) {
+    return CmTableColumn::mGetRowText(row, buffer, size);
+}
+
+void CmTableEditColumn::mSetRowText(int32_t row, const std::string& text) {
+    CmTableColumn::mSetRowText(row, text);
+    if (row == mGetActiveRow() && m_activeShown >= 0 && (mRowStyle(row) & TCS_DROPLIST) && m_dropList) {
+        const RowData* data = mRow(row);
+        selectListItem(data ? data->text : std::string());
+    }
+}
+
+void CmTableEditColumn::selectListItem(const std::string& text) {
+    m_listSelection = -1;
+    for (std::size_t i = 0; i < m_listItems.size(); ++i)
+        if (startsWithNoCase(m_listItems[i], text)) {
+            m_listSelection = static_cast<int32_t>(i);
+            break;
+        }
+    if (m_dropList)
+        host::setWindowText(m_dropList, m_listSelection >= 0 ? m_listItems[static_cast<std::size_t>(m_listSelection)]
+                                                             : std::string());
+}
+
+void CmTableEditColumn::mSaveEditText() {
+    mEnsureRowData();
+    if (m_modified && m_activeShown >= 0) {
+        const int32_t row = mGetActiveRow();
+        const bool dropCell = (mRowStyle(row) & TCS_DROPLIST) != 0;
+        const host::WindowId editor = dropCell ? m_dropList : m_edit;
+        if (editor && row >= 0 && row < static_cast<int32_t>(m_rows.size())) {
+            const std::string text = dropCell ? host::windowTitle(editor) : host::editText(editor);
+            m_rows[static_cast<std::size_t>(row)].text = text.substr(0, std::min(text.size(), kMaxCellText));
+        }
+    }
+    m_modified = false;
+}
+
+void CmTableEditColumn::mLoadEditText() {
+    mEnsureRowData();
+    if (m_activeShown < 0)
+        return;
+    const int32_t row = mGetActiveRow();
+    const RowData* data = mRow(row);
+    const std::string text = data ? data->text : std::string();
+    if ((mRowStyle(row) & TCS_DROPLIST) && m_dropList)
+        selectListItem(text);
+    else if (m_edit)
+        host::editSetText(m_edit, text);
+}
+
+void CmTableEditColumn::mInvalidate() {
+    CmTableColumn::mInvalidate();
+    mLoadEditText();
+    if (m_edit && m_activeShown >= 0 && !(mRowStyle(mGetActiveRow()) & TCS_DROPLIST))
+        host::editSetSelection(m_edit, 0, -1);
+}
+
+bool CmTableEditColumn::mActivate() {
+    setActiveFlag(true);
+    ++m_settingFocus;
+    if (!(m_settingFocus >= 0 && m_settingFocus <= 10))
+        mAssert("bSettingFocus >=0 && bSettingFocus <= 10", kSource, __LINE__);
+    if (m_dropList)
+        host::setFocus(m_dropList);
+    if (m_edit)
+        host::setFocus(m_edit);
+    --m_settingFocus;
+    return true;
+}
+
+bool CmTableEditColumn::mDeactivate() {
+    setActiveFlag(false);
+    if (!m_destroying) {
+        mSaveEditText();
+        if (m_edit && m_table->mSurface())
+            m_table->mSurface()->setCaret(0, 0, 0, 0, false);
+        mDestroyEditors();
+    }
+    return true;
+}
+
+void CmTableEditColumn::mDestroyEditors() {
+    m_destroying = true;
+    // A window is destroyed only while it is still the one this column made.
+    if (m_edit && host::windowGeneration(m_edit) == m_editGeneration)
+        host::destroyWindow(m_edit);
+    if (m_dropList && host::windowGeneration(m_dropList) == m_dropListGeneration)
+        host::destroyWindow(m_dropList);
+    m_edit = m_dropList = 0;
+    m_listItems.clear();
+    m_listSelection = -1;
+    m_listDropped = false;
+    m_destroying = false;
+}
+
+void CmTableEditColumn::mHideEditor(host::WindowId editor) {
+    if (editor && (editor == m_edit || editor == m_dropList)) {
+        host::showWindow(editor, false);
+        if (editor == m_dropList)
+            m_listDropped = false;
+    }
+}
+
+void CmTableEditColumn::mSetActiveVisibleRow(int32_t shownRow) {
+    CmTableColumn::mSetActiveVisibleRow(shownRow);
+}
+
+void CmTableEditColumn::mPaintCell(host::gdi::Surface& surface, int32_t shownRow, const host::Rect& cell) {
+    CmTableColumn::mPaintCell(surface, shownRow, cell);
+}
+
+void CmTableEditColumn::mRefresh() {
+    if (m_needsRedraw)
+        mInvalidate();
+    mSaveEditText();
+    placeEditor();
+}
+
+void CmTableEditColumn::placeEditor() {
+    if (m_activeShown < 0 || m_table->mActiveColumn() != this)
+        return;
+    const int32_t row = mGetActiveRow();
+    if (row < 0 || row >= m_rowCount)
+        return;
+    if (mRowReadOnly(row)) {
+        // No editor on a read-only cell; one left from another row goes out of sight.
+        if (m_edit)
+            host::showWindow(m_edit, false);
+        if (m_dropList)
+            host::showWindow(m_dropList, false);
+        return;
+    }
+    const int32_t h = mCellHeight();
+    const host::Rect cell{m_rect.left, m_rect.top + m_activeShown * h, m_rect.right,
+                          m_rect.top + (m_activeShown + 1) * h};
+    if (mRowStyle(row) & TCS_DROPLIST)
+        placeDropList(cell, row);
+    else
+        placeEditBox(cell);
+    if (m_notifyId != 0) {
+        const host::WindowId control = m_table->mWindow();
+        host::postMessage(host::parentWindow(control), host::WM_COMMAND,
+                          (static_cast<host::WPARAM>(TCM_EDITORPLACED) << 16) | static_cast<uint16_t>(m_notifyId),
+                          (static_cast<host::LPARAM>(m_index) << 16) | row);
+    }
+}
+
+void CmTableEditColumn::placeEditBox(const host::Rect& cell) {
+    if (!m_edit) {
+        m_edit = host::createEditControl(m_table->mWindow(), 1, mGetEditStyle(), std::string());
+        m_editGeneration = host::windowGeneration(m_edit);
+        host::setWindowFont(m_edit, mGetDialogFont());
+        host::setWindowProc(m_edit, [this](const host::Message& m) { return editBoxProc(m); });
+    }
+    host::editSetLimit(m_edit, m_textLimit);
+    host::setFocus(m_edit);
+    if (m_table->mSurface())
+        m_table->mSurface()->setCaret(cell.left + 3, cell.top + 3, 1, std::max(mCellHeight() - 6, 1), true);
+    host::moveWindow(m_edit, {cell.left + 1, cell.top + 1, cell.right, cell.bottom});
+    const RowData* data = mRow(mGetActiveRow());
+    host::editSetText(m_edit, data ? data->text : std::string());
+    host::showWindow(m_edit, true);
+    if (m_dropList)
+        host::showWindow(m_dropList, false);
+    host::editSetSelection(m_edit, 0, -1);
+}
+
+void CmTableEditColumn::placeDropList(const host::Rect& cell, int32_t row) {
+    if (!m_dropList) {
+        host::WindowSpec spec;
+        spec.kind = host::WindowKind::Control;
+        spec.parent = m_table->mWindow();
+        spec.className = "ComboBox";
+        spec.style = (mGetEditStyle() & ~WS_VISIBLE) | WS_VSCROLL | CBS_DROPDOWNLIST;
+        spec.controlId = 1;
+        spec.visible = false;
+        spec.proc = [this](const host::Message& m) { return dropListProc(m); };
+        m_dropList = host::createWindow(spec);
+        m_dropListGeneration = host::windowGeneration(m_dropList);
+        host::setWindowFont(m_dropList, mGetDialogFont());
+    }
+    host::setFocus(m_dropList);
+    const int32_t h = mCellHeight();
+    host::moveWindow(m_dropList, {cell.left + 1, cell.top + 1, cell.right, cell.top + 1 + 4 * h});
+    host::showWindow(m_dropList, true);
+    if (m_edit)
+        host::showWindow(m_edit, false);
+    m_listItems = splitChoices(mChoice(row));
+    m_listSelection = -1;
+    const int32_t itemHeight = std::max(kSelectionFieldHeight, h - 7);
+    const int32_t n = static_cast<int32_t>(m_listItems.size());
+    host::moveWindow(m_dropList, {cell.left + 1, cell.top + 1, cell.right,
+                                  cell.top + 1 + itemHeight * (std::min(n, 5) + 2)});
+    const RowData* data = mRow(row);
+    selectListItem(data ? data->text : std::string());
+    m_listItemHeight = itemHeight;
+}
+
+bool CmTableEditColumn::sendMove(int32_t code) {
+    host::sendMessage(m_table->mWindow(), TCM_MOVE, static_cast<host::WPARAM>(code), 0);
+    return true;
+}
+
+host::LRESULT CmTableEditColumn::editBoxProc(const host::Message& m) {
+    const host::WindowId edit = m.window;
+    switch (m.message) {
+    case host::WM_KILLFOCUS:
+        mSaveEditText();
+        notifyControl(edit, EN_KILLFOCUS);
+        return 0;
+    case host::WM_KEYDOWN:
+    case host::WM_SYSKEYDOWN: {
+        const bool alt = altHeld(m);
+        const bool ctrl = host::isKeyDown(host::VK_CONTROL);
+        int start = 0, end = 0;
+        host::editGetSelection(edit, start, end);
+        const int length = static_cast<int>(host::editText(edit).size());
+        switch (m.wParam) {
+        case VK_PRIOR:
+            return sendMove(kMovePageUp), 0;
+        case VK_NEXT:
+            return sendMove(kMovePageDown), 0;
+        case host::VK_UP:
+            return sendMove(kMoveUp), 0;
+        case host::VK_DOWN:
+            return sendMove(kMoveDown), 0;
+        case host::VK_LEFT:
+            if (alt) { // the caret moves inside the text
+                host::editSetSelection(edit, std::max(end - 1, 0), std::max(end - 1, 0));
+                return 0;
+            }
+            return sendMove(kMovePreviousColumn), 0;
+        case host::VK_RIGHT:
+            if (alt) {
+                host::editSetSelection(edit, std::min(end + 1, length), std::min(end + 1, length));
+                return 0;
+            }
+            return sendMove(kMoveNextColumn), 0;
+        case host::VK_HOME:
+            if (ctrl)
+                return sendMove(kMoveFirstRow), 0;
+            if (alt)
+                host::editSetSelection(edit, 0, 0);
+            return 0;
+        case host::VK_END:
+            if (ctrl)
+                return sendMove(kMoveLastRow), 0;
+            if (alt)
+                host::editSetSelection(edit, length, length);
+            return 0;
+        case host::VK_DELETE:
+            m_modified = true;
+            if (!host::editHasSelection(edit))
+                host::editSetSelection(edit, end, std::min(end + 1, length));
+            host::editClear(edit);
+            return 0;
+        default:
+            return host::defWindowProc(m);
+        }
+    }
+    case host::WM_CHAR: {
+        const unsigned char ch = static_cast<unsigned char>(m.wParam);
+        const int32_t row = mGetActiveRow();
+        if ((mRowStyle(row) & TCS_DIGITS) && (ch < '0' || ch > '9')) {
+            mMessageBeep(0);
+            return 0;
+        }
+        m_modified = true;
+        if (ch == host::VK_BACK) {
+            int start = 0, end = 0;
+            host::editGetSelection(edit, start, end);
+            if (!host::editHasSelection(edit) && end > 0)
+                host::editSetSelection(edit, end - 1, end);
+            host::editClear(edit);
+        } else if (ch >= 0x20) {
+            host::editReplaceSelection(edit, std::string(1, static_cast<char>(ch)));
+        }
+        return 0;
+    }
+    case WM_CUT:
+        m_modified = true;
+        host::editCut(edit);
+        return 0;
+    case WM_PASTE:
+        m_modified = true;
+        host::editPaste(edit);
+        return 0;
+    case WM_CLEAR:
+        m_modified = true;
+        host::editClear(edit);
+        return 0;
+    default:
+        return host::defWindowProc(m);
+    }
+}
+
+host::LRESULT CmTableEditColumn::dropListProc(const host::Message& m) {
+    const host::WindowId list = m.window;
+    const int32_t count = static_cast<int32_t>(m_listItems.size());
+    auto select = [&](int32_t index) {
+        m_listSelection = index;
+        host::setWindowText(list, index >= 0 && index < count ? m_listItems[static_cast<std::size_t>(index)]
+                                                              : std::string());
+    };
+    switch (m.message) {
+    case host::WM_KILLFOCUS:
+        mSaveEditText();
+        notifyControl(list, CBN_KILLFOCUS);
+        return 0;
+    case host::WM_KEYDOWN:
+    case host::WM_SYSKEYDOWN: {
+        const bool alt = altHeld(m);
+        const bool ctrl = host::isKeyDown(host::VK_CONTROL);
+        switch (m.wParam) {
+        case VK_PRIOR:
+            return sendMove(kMovePageUp), 0;
+        case VK_NEXT:
+            return sendMove(kMovePageDown), 0;
+        case host::VK_HOME:
+            return ctrl ? (sendMove(kMoveFirstRow), 0) : 0;
+        case host::VK_END:
+            return ctrl ? (sendMove(kMoveLastRow), 0) : 0;
+        case host::VK_LEFT:
+            return alt ? 0 : (sendMove(kMovePreviousColumn), 0);
+        case host::VK_RIGHT:
+            return alt ? 0 : (sendMove(kMoveNextColumn), 0);
+        case host::VK_UP:
+        case host::VK_DOWN: {
+            if (!m_listDropped)
+                return sendMove(m.wParam == host::VK_UP ? kMoveUp : kMoveDown), 0;
+            const int32_t next = m.wParam == host::VK_UP ? std::max(m_listSelection - 1, 0)
+                                                         : std::min(m_listSelection + 1, count - 1);
+            if (next != m_listSelection && next >= 0) {
+                select(next);
+                notifyControl(list, CBN_SELCHANGE);
+            }
+            return 0;
+        }
+        case host::VK_DELETE:
+            mMessageBeep(0);
+            return 0;
+        default:
+            return host::defWindowProc(m);
+        }
+    }
+    case TCM_DROPLISTCHANGED:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+        m_modified = true;
+        return 0;
+    case CB_SHOWDROPDOWN:
+        m_listDropped = m.wParam != 0;
+        return 1;
+    case CB_GETDROPPEDSTATE:
+        return m_listDropped ? 1 : 0;
+    case CB_GETCOUNT:
+        return count;
+    case CB_GETCURSEL:
+        return m_listSelection;
+    case CB_SETCURSEL:
+        if (static_cast<int32_t>(m.wParam) >= count)
+            return -1;
+        select(static_cast<int32_t>(m.wParam));
+        return m_listSelection;
+    default:
+        return host::defWindowProc(m);
+    }
+}
