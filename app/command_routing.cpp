@@ -11,6 +11,7 @@
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "command/dialog_run.h"
+#include "data/calc/let_calculator.h"
 #include "files/odbc/odbc_import.h"
 #include "host/win/message_queue.h"
 #include "worksheet/engine_words.h"
@@ -339,6 +340,8 @@ void CMainFrame::mSetupCommands() {
     });
     for (UINT4 id : {40139u, 40154u, 40141u})
         onCommand(id, [](uint32_t) {});
+    // Calc > Calculator: queues the LET command it composes.
+    onCommand(47501, [](uint32_t) { mRunLetCalculator(); });
 
     // Graph editing and the Edit items that act on graphs.
     onUpdateRange(48002, 48150, graphEditUpdate);
