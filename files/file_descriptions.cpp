@@ -3,6 +3,7 @@
 #include "files/conversion/io_binding.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/workspace.h"
+#include "host/exports/exports.h"
 #include "host/storage/storage.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -102,4 +103,15 @@ INT4 mAddFileDescriptions(const std::string& path) {
     if (!d.comments.IsEmpty())
         w->mAppendComments(d.comments.c_str());
     return result;
+}
+
+void mRegisterFileDescriptionExports() {
+    host::registerExport("KsxGetWKSDescription",
+                         reinterpret_cast<host::ExportedFunction>(&KsxGetWKSDescription));
+    host::registerExport("KsxGetWKSDescription_11",
+                         reinterpret_cast<host::ExportedFunction>(&KsxGetWKSDescription_11));
+    host::registerExport("KsxGetKSPDescription",
+                         reinterpret_cast<host::ExportedFunction>(&KsxGetKSPDescription));
+    host::registerExport("KsxGetPRJDescription",
+                         reinterpret_cast<host::ExportedFunction>(&KsxGetPRJDescription));
 }

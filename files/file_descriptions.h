@@ -21,3 +21,6 @@ INT4 KsxGetPRJDescription(const char* path, CmDescriptionInfo* description);
 // (unless its reader answers 7 or 10). The reader's code; 0 for a file that is neither a native
 // nor a portable worksheet.
 INT4 mAddFileDescriptions(const std::string& path);
+
+// Registers the four description readers under their names for the file dialogs and add-ins.
+void mRegisterFileDescriptionExports();

@@ -4,8 +4,10 @@
 
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
+#include "host/exports/exports.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
+#include "worksheet/window/worksheet_windows.h"
 #include "worksheet/worksheet.h"
 
 #include <fstream>
@@ -32,6 +34,12 @@ TEST_F(FileDescriptionsTest, ProjectsWithAndWithoutDescriptions) {
     EXPECT_EQ(KsxGetPRJDescription(path("described.KPJ").c_str(), &d), 0);
     EXPECT_EQ(texts(d), (std::array<std::string, 3>{"Owner", "", "kept"}));
     EXPECT_NE(KsxGetPRJDescription(path("missing.KPJ").c_str(), &d), 0);
+    // The file dialogs find the readers by name.
+    using Reader = INT4 (*)(const char*, CmDescriptionInfo*);
+    const Reader byName = host::findExportAs<Reader>("KsxGetPRJDescription");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName(path("described.KPJ").c_str(), &d), 0);
+    EXPECT_EQ(d.creator.str(), "Owner");
 }
 
 TEST_F(FileDescriptionsTest, WorksheetsAndMergedDescriptions) {
@@ -59,6 +67,19 @@ TEST_F(FileDescriptionsTest, WorksheetsAndMergedDescriptions) {
     std::ofstream(path("t.txt")) << "1 2\n";
     EXPECT_EQ(mAddFileDescriptions(path("t.txt")), 0);
     EXPECT_EQ(w->mGetCreator().str(), "Me; A. Smith");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileDescriptionsTest, OnlyALoneUntouchedWorksheetIsReusedForAFile) {
+    EXPECT_EQ(mShouldOpenNewWorksheet(), 0);
+    const OwnerId first = mGetCurrentWorksheet()->mGetOwner();
+    mCreateDeditWindow();
+    mSetCurrentWorksheet(first);
+    EXPECT_EQ(mGetWorksheetCt(), 2);
+    EXPECT_EQ(mShouldOpenNewWorksheet(), 1);
 }
 
 } // namespace
