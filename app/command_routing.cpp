@@ -14,6 +14,7 @@
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/file_menu.h"
 #include "files/dialogs/file_names.h"
+#include "data/calc/let_calculator.h"
 #include "files/odbc/odbc_import.h"
 #include "host/win/message_queue.h"
 #include "worksheet/engine_words.h"
@@ -355,6 +356,8 @@ void CMainFrame::mSetupCommands() {
         else
             mSaveCurrentWorksheetCommand(name.str());
     });
+    // Calc > Calculator: queues the LET command it composes.
+    onCommand(47501, [](uint32_t) { mRunLetCalculator(); });
 
     // Graph editing and the Edit items that act on graphs.
     onUpdateRange(48002, 48150, graphEditUpdate);

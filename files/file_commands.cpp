@@ -7,6 +7,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
+#include "files/file_descriptions.h"
 #include "files/file_manager.h"
 #include "files/odbc/odbc_import.h"
 #include "files/workspace/workspace.h"
@@ -428,6 +429,7 @@ void mRegisterFileCommands() {
     mRegisterCommand(kSpecialGroup, CMD_NEW, {readNew, execNew});
     mRegisterWorksheetFileCommands();
     mRegisterODBCCommand();
+    mRegisterFileDescriptionExports();
 }
 
 void mResetFileCommands() {

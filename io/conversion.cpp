@@ -3,13 +3,16 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/printf_format.h"
+#include "host/resource/strings.h"
 #include "host/win/msgbox.h"
 #include "io/io_formats.h"
+#include "io/options_dialog.h"
 #include "io/value_conversion.h"
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -112,16 +115,26 @@ bool EFileGetSaveOptionSettings(void* handle, const char* path, _EFILEOPTIONS* o
     return optionSettings(handle, path, options, state, true);
 }
 
-INT2 EFileDoOptionsDialog(void* handle, void*, const char*, _EFILEOPTIONS*, EFILE_OPTIONS_DIALOG,
-                          FILETYPES type) {
-    // The options dialogs come with the windows; at the console the options stay as they are and
-    // the dialog counts as cancelled.
+INT2 EFileDoOptionsDialog(void* handle, void* owner, const char* path, _EFILEOPTIONS* options,
+                          EFILE_OPTIONS_DIALOG kind, FILETYPES type) {
     EFInfo* info = checked(handle);
     if (!info)
-        return 0;
+        return 1;
+    if (path == nullptr)
+        return mAssert("ptFileName", __FILE__, __LINE__), 1;
     info->lastError = 0;
+    // No file chosen yet: the options depend on its type.
+    std::string noFile;
+    host::loadString(STR_IO_NO_FILE_CHOSEN, noFile);
+    if (!noFile.empty() && std::strstr(path, noFile.c_str()) != nullptr) {
+        mMessageBox(MSG_IO_OPTIONS_NEED_FILE, caption().c_str(), host::MB_OK | host::MB_ICONINFORMATION);
+        return 0;
+    }
     info->fileType = type;
-    return 0;
+    const INT2 result =
+        mRunOptionsDialog(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner)), options, kind, type);
+    info->lastError = result;
+    return result;
 }
 
 bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_READ_FN read, bool firstPass) {

@@ -13,6 +13,7 @@
 #include "files/dialogs/file_dialogs.h"
 #include "files/dialogs/file_menu.h"
 #include "files/dialogs/project_worksheets.h"
+#include "files/file_descriptions.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"

@@ -7,5 +7,3 @@ bool mOpenProjectWorksheet(const std::string&) {
 bool mMergeProjectWorksheet(const std::string&) {
     return false;
 }
-
-void mAddFileDescriptions(const std::string&) {}

@@ -6,7 +6,10 @@
 #include "files/projman/projman_notify.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
+#include "files/workspace/graph_bindings.h"
+#include "files/workspace/window_parts.h"
 #include "files/workspace/workspace_parts.h"
+#include "graph/graph_doc.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
@@ -297,6 +300,27 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
     }
     if (m_switches.saveDialogs && !g_DialogMemoryFile.empty())
         m_parts.push_back(mMakeDialogsPart(*this));
+    if (m_switches.saveDialogs)
+        for (std::size_t i = 0; i < g_GraphDialogTable.size(); ++i)
+            if (g_GraphDialogTable[i] != 0)
+                m_parts.push_back(mMakeGraphDialogPart(*this, static_cast<INT4>(i), g_GraphDialogTable[i]));
+    // Graphs go with the graph document library; without it a project holds none.
+    const CmGraphBindings graphs = mGraphBindings();
+    if (!worksheetsOnly && m_switches.saveGraphs && mGraphBindingsComplete(graphs)) {
+        std::vector<INT4> order;
+        INT4 graphOrdinal = 0;
+        for (CmGraphDoc* doc : CmGraphDoc::vcmGraphs) {
+            const host::WindowId view =
+                doc->mGetFrameWindow() != 0 ? graphs.viewFromFrame(doc->mGetFrameWindow()) : 0;
+            if (view == 0)
+                continue;
+            m_parts.push_back(mMakeGraphPart(*this, view, graphOrdinal++));
+            if (const INT4 n = graphs.getGraphOrder(view); n >= 0)
+                order.push_back(n);
+        }
+        if (!order.empty())
+            m_parts.push_back(mMakeGraphOrderPart(*this, std::move(order)));
+    }
     if (!worksheetsOnly) {
         if (!m_creator.empty() || !m_dates.empty() || !m_comments.empty())
             m_parts.push_back(mMakeDescriptionPart(*this));

@@ -5,7 +5,9 @@
 #include "files/file_manager.h"
 #include "files/state_variables_part.h"
 #include "files/worksheet_file/worksheet_storage.h"
+#include "files/workspace/graph_bindings.h"
 #include "files/workspace/stream_words.h"
+#include "files/workspace/window_parts.h"
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
@@ -568,8 +570,14 @@ std::unique_ptr<CmWorkSpacePart> mMakePartFromEntry(CmWorkSpace& ws, const CmWor
     case WSPART_REPORT_RTF:
     case WSPART_DOCUMENTS:
         return sw.openProjMan ? mMakeProjManPartFromEntry(ws, e) : nullptr;
+    case WSPART_GRAPH:
+    case WSPART_GRAPH_ORDER:
+        return sw.openGraphs && mGraphBindingsComplete(mGraphBindings()) ? mMakeGraphPartFromEntry(ws, e)
+                                                                         : nullptr;
+    case WSPART_GRAPH_DIALOG:
+        return sw.openDialogs ? mMakeGraphPartFromEntry(ws, e) : nullptr;
     default:
-        // Graphs, plots and the project manager's window come with their own subsystems.
+        // Optimization plots and the project manager's window come with their own subsystems.
         return nullptr;
     }
 }

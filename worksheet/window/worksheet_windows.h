@@ -4,7 +4,7 @@
 #include "base/types.h"
 
 // 0 when the current worksheet may be reused for a file being opened (it is empty and
-// untouched); else 1.
+// untouched, and the only one open); else 1.
 INT4 mShouldOpenNewWorksheet();
 // Brings the window's frame to the top and focuses it; nothing while there are no windows.
 void mBringAWindowToTop(void* window);

@@ -1,0 +1,66 @@
+// Project parts that stand for a window: its caption is the part's title and its placement is
+// kept in the part's entry when a project is saved; after a read the window is hidden while the
+// parts are read, then placed back (kept inside the main window), retitled and activated.
+#pragma once
+#include "files/workspace/workspace_parts.h"
+#include "host/win/window.h"
+
+#include <vector>
+
+// Where a placement may lie: the right and bottom of the main window's client area, and the
+// margin (the sizing frame's height and 20) a window must keep visible inside them.
+struct CmPlacementBounds {
+    INT4 right = 0, bottom = 0, margin = 24;
+};
+// The bounds of the running program's main window.
+CmPlacementBounds mMainWindowBounds();
+
+// Keeps a stored placement inside the bounds. Worksheets, the session and the project manager
+// keep both positions and the whole normal rectangle inside; graphs and plots only move the
+// minimised position and give a normal rectangle that starts outside a default position (-1).
+void mClampPlacement(CmWorkSpaceEntry& entry, const CmPlacementBounds& bounds, bool graphRule);
+
+class CmWorkSpaceWindowPart : public CmWorkSpacePart {
+public:
+    CmWorkSpaceWindowPart(CmWorkSpace& ws, bool graphRule) : CmWorkSpacePart(ws), m_graphRule(graphRule) {}
+    CmWorkSpaceWindowPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e, bool graphRule)
+        : CmWorkSpacePart(ws, e), m_graphRule(graphRule) {}
+
+    // A view's frame is its parent; a data window's frame is its parent too, except for the
+    // project manager's, whose parent is the view and grandparent the frame.
+    void mSetFrame(host::WindowId frame) { m_frame = frame; }
+    void mSetView(host::WindowId view);
+    void mSetData(host::WindowId data, bool projectManager);
+    host::WindowId mGetFrame() const { return m_frame; }
+    host::WindowId mGetView() const { return m_view; }
+
+    // Takes the frame's caption as the title and its placement into the entry.
+    virtual void mCapture();
+    // Places the frame, then retitles it when that succeeded.
+    virtual void mRestore();
+    virtual bool mRestorePlacement();
+    virtual bool mRestoreTitle();
+
+    int mPrepare() override;
+    int mActivate() override;
+
+protected:
+    host::WindowId m_frame = 0, m_view = 0, m_data = 0;
+    bool m_graphRule = false;
+};
+
+// The graph parts: a graph window (type 7) written by the graph document library into a storage
+// of "Graphs", with the title of its worksheet in a stream "LinkedWorksheet"; the order numbers
+// of the graphs (type 26); the last settings of a graph dialog (type 24), copied between its
+// temporary file and a stream of "UI/GfxDialogs".
+std::unique_ptr<CmWorkSpacePart> mMakeGraphPart(CmWorkSpace& ws, host::WindowId view, INT4 ordinal);
+std::unique_ptr<CmWorkSpacePart> mMakeGraphOrderPart(CmWorkSpace& ws, std::vector<INT4> order);
+std::unique_ptr<CmWorkSpacePart> mMakeGraphDialogPart(CmWorkSpace& ws, INT4 dialog, INT4 number);
+// The reading part of an entry of type 7, 24 or 26; null for other types.
+std::unique_ptr<CmWorkSpacePart> mMakeGraphPartFromEntry(CmWorkSpace& ws, const CmWorkSpaceEntry& e);
+
+// The temporary file that holds graph dialog settings number `number` ("ksx" and the number in
+// four hexadecimal digits, in the program's temporary folder).
+std::string mGraphDialogFilePath(INT4 number);
+// Makes a new such file; its number, or 0 when none could be made.
+INT4 mCreateGraphDialogFile();

@@ -1,0 +1,291 @@
+// Project parts of windows: placements captured from a frame and kept inside the main window
+// when restored, a graph written and read through the graph library's functions (here a small
+// stand-in registered by name) with its linked worksheet, the graph order, and the graph
+// dialogs' settings files.
+#include "base/compress.h"
+#include "command/dialog_memory.h"
+#include "files/workspace/graph_bindings.h"
+#include "files/workspace/window_parts.h"
+#include "files/workspace/workspace.h"
+#include "host/exports/exports.h"
+#include "host/storage/storage.h"
+#include "host/win/msgbox.h"
+#include "host/win/window_place.h"
+#include "support/box_recorder.h"
+#include "support/file_session_fixture.h"
+#include "worksheet/worksheet.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+using host::WindowId;
+
+// A stand-in of the graph library: a graph is its caption, stored in a stream "Graph".
+struct FakeGraphs {
+    std::map<WindowId, OwnerId> associate;
+    std::map<WindowId, bool> dirty;
+    std::map<WindowId, std::string> titles;
+    std::vector<INT4> vector;
+    bool failWrite = false;
+};
+FakeGraphs& fake() {
+    static FakeGraphs f;
+    return f;
+}
+
+WindowId makeGraphWindow(const std::string& caption) {
+    host::WindowSpec frame;
+    frame.kind = host::WindowKind::TopLevel;
+    frame.text = caption;
+    frame.rect = {10, 20, 310, 220};
+    const WindowId f = host::createWindow(frame);
+    host::WindowSpec view;
+    view.kind = host::WindowKind::View;
+    view.parent = f;
+    view.rect = {14, 44, 306, 216};
+    return host::createWindow(view);
+}
+
+bool writeGraph(host::Storage* storage, WindowId view, INT4) {
+    host::Stream* s = nullptr;
+    if (fake().failWrite ||
+        storage->createStream("Graph", host::STGM_READWRITE | host::STGM_CREATE, &s) != host::S_OK)
+        return false;
+    const std::string caption = host::windowTitle(host::parentWindow(view));
+    s->write(caption.data(), static_cast<uint32_t>(caption.size()), nullptr);
+    s->release();
+    return true;
+}
+void* readGraph(host::Storage* storage) {
+    host::Stream* s = nullptr;
+    if (storage->openStream("Graph", host::STGM_READ, &s) != host::S_OK)
+        return nullptr;
+    auto* block = static_cast<char*>(std::malloc(s->size() + 1));
+    uint32_t done = 0;
+    s->read(block, static_cast<uint32_t>(s->size()), &done);
+    block[done] = '\0';
+    s->release();
+    return block;
+}
+WindowId createGraph(void* block, INT4) {
+    return makeGraphWindow(static_cast<const char*>(block));
+}
+void setDirty(WindowId view, bool changed) {
+    fake().dirty[view] = changed;
+}
+OwnerId getAssociate(WindowId view) {
+    return fake().associate.count(view) ? fake().associate[view] : 0;
+}
+void setAssociate(WindowId view, OwnerId w) {
+    fake().associate[view] = w;
+}
+bool setTitle(WindowId view, const char* title) {
+    fake().titles[view] = title;
+    return true;
+}
+INT4 graphOrder(WindowId view) {
+    return static_cast<INT4>(view);
+}
+WindowId viewFromFrame(WindowId frame) {
+    const auto children = host::childWindows(frame);
+    return children.empty() ? 0 : children.front();
+}
+bool setVector(const std::vector<INT4>& order) {
+    fake().vector = order;
+    return true;
+}
+
+template <class F> void reg(const char* name, F f) {
+    host::registerExport(name, reinterpret_cast<host::ExportedFunction>(f));
+}
+
+class WindowPartsTest : public FileSessionFixture {
+protected:
+    void SetUp() override {
+        FileSessionFixture::SetUp();
+        fake() = FakeGraphs{};
+        host::WindowSpec main;
+        main.text = "KESTRIX";
+        main.rect = {0, 0, 800, 600};
+        host::setMainWindow(host::createWindow(main));
+        reg("mGraphWriteToStorage", &writeGraph);
+        reg("mGraphReadFromStorage", &readGraph);
+        reg("mGraphCreateFromClipFmt", &createGraph);
+        reg("mSetGraphDirtyHandle", &setDirty);
+        reg("mGetAssociate", &getAssociate);
+        reg("mSetAssociate", &setAssociate);
+        reg("mSetGraphDocTitle", &setTitle);
+        reg("mGetGraphOrder", &graphOrder);
+        reg("mGraphGetViewHandleFromFrame", &viewFromFrame);
+        reg("mSetGraphVector", &setVector);
+        ASSERT_EQ(host::createStorageFile(path("p.KPJ"), host::STGM_CREATE | host::STGM_READWRITE, &root),
+                  host::S_OK);
+    }
+    void TearDown() override {
+        if (root != nullptr)
+            root->release();
+        for (const char* name :
+             {"mGraphWriteToStorage", "mGraphReadFromStorage", "mGraphCreateFromClipFmt",
+              "mSetGraphDirtyHandle", "mGetAssociate", "mSetAssociate", "mSetGraphDocTitle", "mGetGraphOrder",
+              "mGraphGetViewHandleFromFrame", "mSetGraphVector"})
+            host::registerExport(name, nullptr);
+        for (uint16_t& n : g_GraphDialogTable)
+            n = 0;
+        FileSessionFixture::TearDown();
+    }
+    // Writes the part and reads it back through a reading part made from its entry.
+    std::unique_ptr<CmWorkSpacePart> roundTrip(CmWorkSpacePart& part, int expectRead = 0) {
+        EXPECT_EQ(part.mWrite(root, 4), 0);
+        auto reader = mMakeGraphPartFromEntry(mGetWorkSpace(), part.mGetEntry());
+        EXPECT_NE(reader, nullptr);
+        if (reader) {
+            EXPECT_EQ(reader->mRead(root), expectRead);
+        }
+        return reader;
+    }
+
+    host::Storage* root = nullptr;
+    ksxtest::BoxRecorder boxes;
+};
+
+TEST_F(WindowPartsTest, PlacementsAreKeptInsideTheMainWindow) {
+    const CmPlacementBounds b{800, 600, 24};
+    struct Case {
+        std::array<INT4, 6> in; // minimised x, y, normal left, top, right, bottom
+        bool graph;
+        std::array<INT4, 6> out;
+    } cases[] = {
+        {{10, 20, 30, 40, 300, 200}, false, {10, 20, 30, 40, 300, 200}},
+        {{777, 577, 777, 577, 900, 700}, false, {-1, -1, 0, 0, 800, 600}},
+        {{-5, -1, -10, -3, 500, 400}, false, {0, -1, 0, 0, 500, 400}},
+        {{776, 576, 776, 576, 800, 600}, false, {776, 576, 776, 576, 800, 600}},
+        {{777, -7, 777, 577, 900, 700}, true, {-1, 0, -1, -1, 900, 700}},
+        {{10, 20, -10, -3, 500, 400}, true, {10, 20, -10, -3, 500, 400}},
+    };
+    for (const Case& c : cases) {
+        CmWorkSpaceEntry e;
+        std::tie(e.minimizedX, e.minimizedY, e.normalLeft, e.normalTop, e.normalRight, e.normalBottom) =
+            std::tuple_cat(c.in);
+        mClampPlacement(e, b, c.graph);
+        EXPECT_EQ((std::array<INT4, 6>{e.minimizedX, e.minimizedY, e.normalLeft, e.normalTop, e.normalRight,
+                                       e.normalBottom}),
+                  c.out)
+            << c.in[0] << " " << c.graph;
+    }
+}
+
+TEST_F(WindowPartsTest, AGraphKeepsItsCaptionPlacementAndLinkedWorksheet) {
+    const WindowId view = makeGraphWindow("Histogram of C1");
+    const WindowId frame = host::parentWindow(view);
+    host::WindowPlacement p = host::getWindowPlacement(frame);
+    p.normal = {900, 30, 1200, 330}; // starts beyond the main window's right edge
+    host::setWindowPlacement(frame, p);
+    mGetCurrentWorksheet()->mSetTitle("Sales", false);
+    fake().associate[view] = mGetCurrentWorksheet()->mGetOwner();
+    auto part = mMakeGraphPart(mGetWorkSpace(), view, 0);
+    EXPECT_EQ(part->mGetEntry().title, "Histogram of C1");
+    EXPECT_EQ(part->mGetEntry().normalLeft, 900);
+
+    mGetCurrentWorksheet()->mSetTitle("SALES", false);
+    auto reader = roundTrip(*part);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->mGetEntry().storageName, "Histogram_of_C1_1");
+    auto* w = static_cast<CmWorkSpaceWindowPart*>(reader.get());
+    const WindowId readView = w->mGetView();
+    ASSERT_NE(readView, 0u);
+    EXPECT_NE(readView, view);
+    EXPECT_TRUE(fake().dirty[readView]);
+    EXPECT_EQ(reader->mPrepare(), 1);
+    EXPECT_FALSE(host::isWindowShown(w->mGetFrame()));
+    reader->mActivate();
+    EXPECT_EQ(host::getWindowPlacement(w->mGetFrame()).normal.left, -1);
+    EXPECT_EQ(host::windowTitle(w->mGetFrame()), "Histogram of C1");
+    EXPECT_EQ(fake().titles[readView], "Histogram of C1");
+    // The worksheet title is compared without regard to case.
+    EXPECT_EQ(fake().associate[readView], mGetCurrentWorksheet()->mGetOwner());
+}
+
+TEST_F(WindowPartsTest, AGraphOfAClosedWorksheetOpensUnlinkedAndWriteFailuresAreReported) {
+    const WindowId view = makeGraphWindow("Plot");
+    fake().associate[view] = 9999; // no open worksheet has this owner
+    auto part = mMakeGraphPart(mGetWorkSpace(), view, 1);
+    auto reader = roundTrip(*part);
+    ASSERT_NE(reader, nullptr);
+    const WindowId readView = static_cast<CmWorkSpaceWindowPart*>(reader.get())->mGetView();
+    fake().associate[readView] = 42;
+    reader->mActivate();
+    EXPECT_EQ(fake().associate[readView], 0u);
+
+    fake().failWrite = true;
+    auto failing = mMakeGraphPart(mGetWorkSpace(), view, 2);
+    EXPECT_NE(failing->mWrite(root, 0), 0);
+    EXPECT_TRUE(mGetWorkSpace().mHasErrors());
+}
+
+TEST_F(WindowPartsTest, GraphOrderTravelsAndAnOversizedCountIsRefused) {
+    auto part = mMakeGraphOrderPart(mGetWorkSpace(), {3, 1, 2});
+    auto reader = roundTrip(*part);
+    ASSERT_NE(reader, nullptr);
+    reader->mActivate();
+    EXPECT_EQ(fake().vector, (std::vector<INT4>{3, 1, 2}));
+
+    host::Storage* ui = nullptr;
+    host::Stream* s = nullptr;
+    ASSERT_EQ(root->openStorage("UI", host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE, &ui), host::S_OK);
+    ASSERT_EQ(ui->openStream("GraphOrder", host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE, &s),
+              host::S_OK);
+    const char huge[4] = {'\xFF', '\xFF', '\xFF', '\x0F'};
+    s->write(huge, 4, nullptr);
+    s->release();
+    ui->release();
+    auto damaged = mMakeGraphPartFromEntry(mGetWorkSpace(), part->mGetEntry());
+    EXPECT_NE(damaged->mRead(root), 0);
+}
+
+TEST_F(WindowPartsTest, GraphDialogSettingsGoToANewFileAndAnIndexOutsideTheTableIsIgnored) {
+    const INT4 number = mCreateGraphDialogFile();
+    ASSERT_NE(number, 0);
+    const std::string settings(3000, 's');
+    std::ofstream(mGraphDialogFilePath(number), std::ios::binary) << settings;
+    auto part = mMakeGraphDialogPart(mGetWorkSpace(), 7, number);
+    EXPECT_EQ(part->mGetEntry().title,
+              std::filesystem::path(mGraphDialogFilePath(number)).filename().string());
+    roundTrip(*part);
+    const uint16_t made = g_GraphDialogTable[7];
+    ASSERT_NE(made, 0);
+    EXPECT_NE(made, number);
+    std::ifstream in(mGraphDialogFilePath(made), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), settings);
+
+    CmWorkSpaceEntry outside = part->mGetEntry();
+    outside.showCommand = 500;
+    auto reader = mMakeGraphPartFromEntry(mGetWorkSpace(), outside);
+    g_GraphDialogTable[7] = 0;
+    EXPECT_EQ(reader->mRead(root), 0);
+    for (uint16_t n : g_GraphDialogTable)
+        EXPECT_EQ(n, 0);
+    std::filesystem::remove(mGraphDialogFilePath(number));
+    std::filesystem::remove(mGraphDialogFilePath(made));
+}
+
+TEST_F(WindowPartsTest, AMinimisedFrameWithoutAPositionTakesItFromItsView) {
+    const WindowId view = makeGraphWindow("Chart");
+    const WindowId frame = host::parentWindow(view);
+    host::setShowState(frame, host::ShowState::Minimized);
+    host::WindowPlacement p = host::getWindowPlacement(frame);
+    p.minX = -1;
+    p.minY = -1;
+    p.showCmd = host::SW_SHOWMINIMIZED;
+    host::setWindowPlacement(frame, p);
+    auto part = mMakeGraphPart(mGetWorkSpace(), view, 0);
+    EXPECT_EQ(part->mGetEntry().placementFlags, 1);
+    EXPECT_EQ(part->mGetEntry().minimizedX, 3);
+    EXPECT_EQ(part->mGetEntry().minimizedY, 23);
+}
+
+} // namespace
