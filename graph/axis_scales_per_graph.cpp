@@ -50,7 +50,7 @@ INT4 transposed() {
     return g_FrameSettings.transposed;
 }
 
-// The histogram's count axis: 2, or 1 when the graph is transposed.
+// The histogram's count axis and the chart's value axis: 2, or 1 when the graph is transposed.
 INT4 countAxis() {
     return transposed() != 0 ? 1 : 2;
 }
@@ -87,6 +87,21 @@ void minMaxOf(const GraphDimensionResult& d, double& lo, double& hi) {
     mMinMaxOverColumns({storageOf(d)}, {d.rows}, lo, hi);
 }
 
+// A chart's value axis: from 0 for counts (COUNT, N, NMISS) and percentages, up to 100 for
+// percentages. The value's statistic is the link word of the value dimension.
+void chartValueRule(INT4 axis, double& lo, double& hi) {
+    if (axis > 2 || axis != countAxis() || !mGraphTypeIs("CHAR"))
+        return;
+    GraphDimensionResult dims[3];
+    currentDimensions(dims);
+    const INT4 code = dims[axis - 1].link;
+    const bool percent = g_GraphDraw.chartSettings[0] != 0;
+    if ((code >= 8 && code <= 10) || percent)
+        lo = 0.0;
+    if (percent)
+        hi = 100.0;
+}
+
 // The data range of the current graph alone (steps 3 to 7).
 void currentGraphRange(INT4 axis, double& lo, double& hi, INT4& count) {
     GraphDimensionResult dims[3];
@@ -110,6 +125,7 @@ void currentGraphRange(INT4 axis, double& lo, double& hi, INT4& count) {
     }
     minMaxOf(dims[axis - 1], lo, hi);
     count = dims[axis - 1].rows;
+    chartValueRule(axis, lo, hi);
 }
 
 // The range over every graph of the request (step 8).
@@ -147,6 +163,7 @@ void commonRange(INT4 axis, double& lo, double& hi, INT4& count) {
         if (g_XYLimits.maximumSet == 0)
             hi = ownHi;
     }
+    chartValueRule(axis, lo, hi);
 }
 
 // Whether column `variable` holds date/time values.

@@ -1,6 +1,8 @@
 // The AXIS element: the axis line on the low and/or high side of the data region, clamped to the
 // data area, and the axis label beyond the tick labels; and the label text of an axis.
 #include "graph/axis_log.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/chart.h"
 #include "graph/clip_regions.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
@@ -190,6 +192,10 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
     const INT4 categoryAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
     const INT4* source = g_GraphDraw.attrs.source;
     std::string_view fixed;
+    std::string chart;
+    INT4 chartLength = 0;
+    if (g_FrameGraph.histogram == 0 && axis == 3 - categoryAxis && mGraphTypeIs("CHAR"))
+        mGetChartAxisLabel(chart, chartLength);
     if (source[0] != 0) {
         INT4 trimmed = 0;
         mGetLabelText(source[0], 1, 0, text.data(), kLabelWidth, trimmed, g_CellStore);
@@ -197,6 +203,8 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
         fixed = timeScaleText(g_FrameGraph.timeScaleKind);
     } else if (g_FrameGraph.histogram != 0 && axis == 3 - categoryAxis) {
         fixed = histogramText();
+    } else if (chartLength > 0) {
+        fixed = std::string_view(chart).substr(0, static_cast<std::size_t>(chartLength));
     } else if (axis >= 1 && axis <= 3) {
         const INT4 variable = g_GraphRequest.dimension[axis - 1].variable;
         if (variable > 0) {

@@ -1,10 +1,12 @@
 #include "graph/graph_commands.h"
 
+#include "base/missing_value.h"
 #include "command/command_dictionary.h"
 #include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/box_plot.h"
+#include "graph/chart.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_file_commands.h"
@@ -35,10 +37,11 @@ namespace {
 
 std::vector<GraphRecord> g_lastRecords;
 
-constexpr INT4 kBoxplotCommand = 1, kHistogramCommand = 13, kPlotCommand = 20, kTsPlotCommand = 23;
+constexpr INT4 kBoxplotCommand = 1, kChartCommand = 3, kHistogramCommand = 13, kPlotCommand = 20,
+               kTsPlotCommand = 23;
 constexpr INT4 kMatrixPlotCommand = 23; // a special command word
 // The time series, matrix and box plots read the graph-level subcommands only.
-constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102, kDrawBoxplot = 103;
+constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102, kDrawBoxplot = 103, kDrawChart = 104;
 
 // Whether the command line ends with ";": the graph list's scan stands past the terminator, so
 // the line's last character that is not blank decides.
@@ -61,6 +64,11 @@ bool readSubcommands(INT4 drawer) {
         for (INT4 k = 0; k < kHistogramKeywordCount; ++k) {
             words.emplace_back(kHistogramKeywordWords[k]);
             codes.push_back(kHistogramKeywordCodes[k]);
+        }
+    if (drawer == kDrawChart)
+        for (INT4 k = 0; k < kChartKeywordCount; ++k) {
+            words.emplace_back(kChartKeywordWords[k]);
+            codes.push_back(kChartKeywordCodes[k]);
         }
     if (drawer == DRAWER_PLOT) {
         for (INT4 k = 0; k < kPlotKeywordCount; ++k) {
@@ -94,6 +102,8 @@ bool readSubcommands(INT4 drawer) {
                     mReadXYSameLevel(ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
                     mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
+                else if (line.entry() > kGraphKeywordCount && drawer == kDrawChart)
+                    mApplyChartKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount)
                     mApplyHistogramKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else
@@ -120,6 +130,7 @@ void runGraphCommand(INT4 drawer) {
     mResetLegendSettings();
     mResetSymbolSettings();
     mResetPlotJitter();
+    mResetChartState();
     mParseGraphList();
     const bool subcommands = subcommandsFollow();
     if (mGetErrorCount() == 0) {
@@ -146,6 +157,8 @@ void runGraphCommand(INT4 drawer) {
                 mDrawMatrixPlot(dims);
             else if (drawer == kDrawBoxplot)
                 mDrawBoxplot(2, dims);
+            else if (drawer == kDrawChart)
+                mDrawChart(dims);
             else
                 mDrawPlot(0, dims);
         }
@@ -170,6 +183,13 @@ void runHistogram(INT4&) {
 
 void runBoxplot(INT4&) {
     runGraphCommand(kDrawBoxplot);
+}
+
+void runChart(INT4&) {
+    runGraphCommand(kDrawChart);
+    // the settings and columns go with the command; the bars stay for a look
+    mResetChartSettings();
+    g_ChartColumns = ChartColumns{0, 0, kMissingValue};
 }
 
 void runTsPlot(INT4&) {
@@ -219,6 +239,7 @@ const std::vector<GraphRecord>& mGraphCommandRecords() {
 void mRegisterGraphCommands() {
     mRegisterCommand(GROUP_PRO_GRAPH, kPlotCommand, {runPlot, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kBoxplotCommand, {runBoxplot, nullptr});
+    mRegisterCommand(GROUP_PRO_GRAPH, kChartCommand, {runChart, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kHistogramCommand, {runHistogram, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kTsPlotCommand, {runTsPlot, nullptr});
     mRegisterCommand(GROUP_SPECIAL, kMatrixPlotCommand, {runMatrixPlot, nullptr});

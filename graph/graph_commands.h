@@ -1,5 +1,5 @@
-// The graph commands PLOT, HISTOGRAM, TSPLOT and BOXPLOT while the readers and drawers of their graph types
-// are not there: the graph list is parsed into graph records, the graph-level subcommands are read into
+// The graph commands PLOT, HISTOGRAM, TSPLOT, BOXPLOT and CHART while the readers and drawers of their graph
+// types are not there: the graph list is parsed into graph records, the graph-level subcommands are read into
 // settings and element records, and each graph is drawn as a request's graph is.
 #pragma once
 #include "graph/graph_request.h"

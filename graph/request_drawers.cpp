@@ -3,6 +3,7 @@
 #include "graph/annotation.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/box_dot_drawers.h"
+#include "graph/chart.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
@@ -77,6 +78,10 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     }
     if (drawer == DRAWER_DOTPLOT || drawer == DRAWER_BOXPLOT) {
         mDrawSampleRows(drawer, dimensions);
+        return;
+    }
+    if (drawer == DRAWER_CHART && drawData == nullptr) { // a statistical command's chart
+        mDrawChart(dimensions);
         return;
     }
     mResetTickResults();

@@ -3,6 +3,7 @@
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "command/token_scanner.h"
+#include "graph/chart.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
 #include "graph/range_error.h"
@@ -507,6 +508,10 @@ void mReadGroupColumns(INT4 out[2], INT4& ignored, INT4& abort, CellStore& store
 
 void mCheckGroupColumn(const INT4& column, INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
+    // a chart's cluster and stack columns group its elements too
+    if (commandIs("CHAR") && column > 0 &&
+        (column == g_ChartColumns.cluster || column == g_ChartColumns.stack))
+        return;
     for (INT4 g = 1; g <= g_GraphCount; ++g) {
         GraphDimensionResult d[3];
         mGetRequestGraph(g, d, store);

@@ -1,0 +1,120 @@
+// The CHART command through the graph engine: bars of counts and of statistics with their value
+// axis labels, the value axis's range rules, STACK and CLUSTER with their refusals, and a golden
+// dump of a chart's segment tree.
+#include "base/missing_value.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/chart.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "host/gfx/gfx.h"
+#include "support/command_session.h"
+#include "support/golden.h"
+#include "worksheet/access.h"
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+class ChartCommandTest : public CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterGraphCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        setColumn(1, {5, 6, 7, 6, 8, 9});
+        setColumn(2, {2, 1, 3, 1, 1, 3});
+        const char* kinds[] = {"b", "a", "c", "a", "a", "c"};
+        mAllocateAlphaColumn(3, 6, 1);
+        for (INT4 r = 1; r <= 6; ++r)
+            mSetAlphaCell(3, r, kinds[r - 1]);
+        setColumn(4, {1, 2, 1, 2, 1, 2});
+    }
+    static std::string tree(std::size_t window) {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window));
+    }
+};
+
+TEST_F(ChartCommandTest, CountsOfTextCategories) {
+    const std::string text = joined(run({"CHART C3"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    EXPECT_TRUE(mGraphWindows()[0].done);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    const ChartBarsResult& r = mLastChartBars();
+    ASSERT_EQ(r.graphs.size(), 1u);
+    EXPECT_EQ(r.graphs[0].categories.texts, (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(r.graphs[0].totals, (std::vector<double>{1, 3, 2}));
+    // counts 1 to 3: the value axis's scale starts at 0 (its edge lies a 3 percent margin below)
+    EXPECT_DOUBLE_EQ(g_AxisScaleMin[1], -0.09);
+    const std::string dump = tree(0);
+    EXPECT_NE(dump.find("\"Count\""), std::string::npos) << dump;
+    expectGolden("chart_counts.txt", gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data"));
+}
+
+TEST_F(ChartCommandTest, ValueAxisLabels) {
+    const struct {
+        std::vector<std::string> lines;
+        const char* label;
+    } cases[] = {
+        {{"CHART SUM(C1)*C3"}, "\"Sum of C1\""},
+        {{"CHART C1*C3"}, "\"C1\""},
+        {{"CHART N(C1)*C2"}, "\"N of C1\""},
+        {{"CHART COUNT(C1)*C2"}, "\"Count\""},
+        {{"CHART C3;", "PERCENT;", "CUMULATIVE."}, "\"Cumulative Percent\""},
+        {{"CHART MEAN(C1)*C3;", "CUMULATIVE."}, "\"Cumulative Mean of C1\""},
+        {{"CHART C2;", "TRANSPOSE;", "PERCENT."}, "\"Percent\""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string text = joined(run(cases[i].lines));
+        ASSERT_EQ(mGraphWindows().size(), i + 1) << text;
+        EXPECT_NE(tree(i).find(cases[i].label), std::string::npos) << cases[i].label;
+    }
+}
+
+TEST_F(ChartCommandTest, ValueAxisRanges) {
+    // values 5 .. 9 by category: the axis follows the data
+    run({"CHART MAXIMUM(C1)*C2"});
+    EXPECT_GT(g_AxisScaleMin[1], 0);
+    // percentages (largest 50) run from 0 to 100, on the first axis when transposed; the edges
+    // lie 3 percent beyond
+    run({"CHART C2;", "TRANSPOSE;", "PERCENT."});
+    EXPECT_DOUBLE_EQ(g_AxisScaleMin[0], -3);
+    EXPECT_DOUBLE_EQ(g_AxisScaleMax[0], 103);
+    // the category axis shows the three categories at 1, 2, 3
+    EXPECT_DOUBLE_EQ(g_AxisScaleMin[1], 0.5);
+    EXPECT_DOUBLE_EQ(g_AxisScaleMax[1], 3.5);
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+}
+
+TEST_F(ChartCommandTest, StackAndClusterColumns) {
+    run({"CHART SUM(C1)*C3;", "STACK C4."});
+    ASSERT_EQ(mLastChartBars().graphs.size(), 1u);
+    // b: 5 (level 1); a: 8 (level 1) and 6 + 6 (level 2); c: 7 (level 1) and 9 (level 2)
+    const std::vector<ChartBar>& bars = mLastChartBars().graphs[0].bars;
+    ASSERT_EQ(bars.size(), 5u);
+    EXPECT_EQ(mLastChartBars().graphs[0].totals, (std::vector<double>{5, 20, 16}));
+    // the value axis reaches the tallest stack and the stacks' foot
+    EXPECT_GE(g_AxisScaleMax[1], 20);
+    EXPECT_LE(g_AxisScaleMin[1], 0);
+    // each stack level's bars in a set of their own with the level's fill
+    expectGolden("chart_stacked.txt", gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data"));
+    const struct {
+        std::vector<std::string> lines;
+        const char* message;
+    } refused[] = {
+        {{"CHART C3;", "CLUSTER C3."}, "The STACK and CLUSTER arguments and the category variable must"},
+        {{"CHART C3;", "STACK C4;", "CLUSTER C4."},
+         "The STACK and CLUSTER arguments and the category variable must"},
+        {{"CHART C3;", "CLUSTER C4 1."}, "Invalid data."},
+        {{"CHART C3;", "CLUSTER 4."}, "Argument is a constant or matrix, but a column was expected."},
+        {{"CHART C3;", "STACK C9."}, "No data in column."},
+    };
+    for (const auto& c : refused) {
+        const std::string text = joined(run(c.lines));
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    }
+}
+
+} // namespace
+} // namespace ksxtest
