@@ -8,12 +8,18 @@
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "files/open_by_name.h"
+#include "files/workspace/workspace.h"
+#include "graph/graph_export.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
+#include "services/separator_check.h"
 
 #include <algorithm>
+#include <cctype>
 
 using namespace host;
 
@@ -35,6 +41,7 @@ bool isFrameOfKind(WindowId frame, int kind) {
 
 CMainFrame::CMainFrame() {
     mSetupCommands();
+    mSetupHelpCommands();
 }
 
 bool CMainFrame::mCreate() {
@@ -87,6 +94,29 @@ LRESULT CMainFrame::windowProc(const Message& m) {
             isWindowShown(m_statusBar))
             CmStatusbar::mInstance().mUpdateClock();
         return 0;
+    case WM_KSX_PRINT_OPEN:
+        mOnPrintOpen(reinterpret_cast<const std::string*>(m.lParam));
+        return 0;
+    case WM_KSX_PRINT_AND_CLOSE:
+        mOnPrintAndClose(static_cast<INT4>(m.wParam));
+        return 0;
+    case WM_KSX_OPEN_FILE:
+        if (const auto* name = reinterpret_cast<const std::string*>(m.lParam))
+            mOpenFileByName(*name);
+        return 0;
+    case WM_KSX_OPEN_STARTUP_FILE:
+        if (const auto* name = reinterpret_cast<const std::string*>(m.lParam))
+            mOpenFileByName(*name);
+        return 0;
+    case WM_KSX_PROJECT_CHANGED:
+        if (g_pWorkSpace != nullptr)
+            g_pWorkSpace->mSetSavedState(false);
+        return 0;
+    case WM_WININICHANGE:
+        // The system's settings changed: the separators are checked again, not changed.
+        mCheckSeparators(false);
+        mShowSeparatorWarning();
+        return 0;
     case WM_INITMENUPOPUP:
         MDIFrameWnd::windowProc(m);
         mBuildWindowList(static_cast<MenuHandle>(m.wParam));
@@ -101,6 +131,40 @@ LRESULT CMainFrame::windowProc(const Message& m) {
     default:
         return MDIFrameWnd::windowProc(m);
     }
+}
+
+INT4 mPrintKindOfFile(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.find(".KSW") != std::string::npos   ? 1
+           : upper.find(".KSP") != std::string::npos ? 2
+           : upper.find(".KGF") != std::string::npos ? 3
+                                                     : 0;
+}
+
+void CMainFrame::mOnPrintOpen(const std::string* name) {
+    if (name == nullptr)
+        return;
+    const INT4 kind = mPrintKindOfFile(*name);
+    if (kind == 0) {
+        showMessageBox(window(), *name, text(5125), MB_OK);
+        postMessage(window(), WM_CLOSE, 0, 0);
+        return;
+    }
+    m_iPendingPrintKind = kind;
+    // File names are case-sensitive here: the file is opened by the name as given.
+    mOpenFileByName(*name);
+}
+
+void CMainFrame::mOnPrintAndClose(INT4 kind) {
+    if (kind == 1 || kind == 2) {
+        // The data window's own Print Window command, through the active view.
+        sendMessage(window(), WM_COMMAND, 41020, 0);
+    } else if (kind == 3) {
+        hmPrintGraphWindow();
+    }
+    postMessage(window(), WM_CLOSE, 0, 0);
 }
 
 void mAddWindowKeyHint(std::string& title) {

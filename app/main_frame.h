@@ -11,8 +11,16 @@
 enum : UINT4 {
     WM_KSX_SESSION_ENDED = 0x420,
     WM_KSX_QUEUE_STOP = 0x783,
+    WM_KSX_PRINT_OPEN = 0x858,
+    WM_KSX_PRINT_AND_CLOSE = 0x859,
+    WM_KSX_OPEN_FILE = 0x85A,
     WM_KSX_PROJECT_CHANGED = 0x85B,
+    WM_KSX_OPEN_STARTUP_FILE = 0x85C,
 };
+
+// The print kind of a file named for printing: 1 worksheet (".KSW"), 2 portable worksheet
+// (".KSP"), 3 graph (".KGF"), looked for in that order in the upper-cased name; 0 for any other.
+INT4 mPrintKindOfFile(const std::string& name);
 
 class CMainFrame : public host::app::MDIFrameWnd {
 public:
@@ -36,9 +44,19 @@ public:
 
 private:
     void mSetupCommands();
+    // The Help menu, F1 and the web page.
+    void mSetupHelpCommands();
+    // Print mode: opens the file named by the message for printing, or tells that it cannot be
+    // printed and closes.
+    void mOnPrintOpen(const std::string* name);
+    // Prints what the file opened (the active data window or the current graph), then closes.
+    void mOnPrintAndClose(INT4 kind);
     void mBuildWindowList(host::MenuHandle popup);
     void mActivateListed(size_t index);
 };
+
+// The page "KESTRIX on the &Web" opens.
+inline constexpr const char* kWebAddress = "https://www.kestrix.example/";
 
 // The keyboard hint of a window-list item: " \tCtrl+M" after the session window and so on.
 void mAddWindowKeyHint(std::string& text);
