@@ -42,6 +42,7 @@ bool isFrameOfKind(WindowId frame, int kind) {
 CMainFrame::CMainFrame() {
     mSetupCommands();
     mSetupHelpCommands();
+    onCommand(65279, [this](uint32_t) { mRunActivateWindowDialog(); });
 }
 
 bool CMainFrame::mCreate() {
@@ -189,6 +190,22 @@ void CMainFrame::mBuildWindowList(MenuHandle popup) {
     }
     if (!isWindowMenu)
         return;
+    mCollectWindowList();
+    WindowId active = activeMdiChild(mdiClient());
+    for (size_t i = 0; i < m_vpMenuCWnd.size() && i < 9; ++i) {
+        std::string item = "&";
+        item += std::to_string(i + 1);
+        item += ' ';
+        item += windowTitle(m_vpMenuCWnd[i]);
+        mAddWindowKeyHint(item);
+        uint32_t id = 65280 + static_cast<uint32_t>(i);
+        appendMenuItem(popup, {id, item, m_vpMenuCWnd[i] == active ? uint32_t{MF_CHECKED} : 0u, 0});
+    }
+    if (m_vpMenuCWnd.size() >= 9)
+        appendMenuItem(popup, {65279, text(14019), 0, 0});
+}
+
+void CMainFrame::mCollectWindowList() {
     m_vpMenuCWnd.clear();
     for (WindowId c : childWindows(mdiClient()))
         if (windowKind(c) == WindowKind::MdiChild && isWindowShown(c))
@@ -204,18 +221,49 @@ void CMainFrame::mBuildWindowList(MenuHandle popup) {
         m_vpMenuCWnd.erase(it);
         m_vpMenuCWnd.insert(m_vpMenuCWnd.begin(), w);
     }
-    WindowId active = activeMdiChild(mdiClient());
-    for (size_t i = 0; i < m_vpMenuCWnd.size() && i < 9; ++i) {
-        std::string item = "&";
-        item += std::to_string(i + 1);
-        item += ' ';
-        item += windowTitle(m_vpMenuCWnd[i]);
-        mAddWindowKeyHint(item);
-        uint32_t id = 65280 + static_cast<uint32_t>(i);
-        appendMenuItem(popup, {id, item, m_vpMenuCWnd[i] == active ? uint32_t{MF_CHECKED} : 0u, 0});
+}
+
+namespace {
+
+constexpr uint32_t kActivateList = 14026;
+CMainFrame* s_activating = nullptr;
+
+LRESULT activateWindowProc(const Message& m) {
+    const WindowId dlg = m.window;
+    if (m.message == WM_INITDIALOG) {
+        const WindowId active = activeMdiChild(s_activating->mdiClient());
+        for (size_t i = 0; i < s_activating->m_vpMenuCWnd.size(); ++i) {
+            listAddString(dlg, kActivateList, windowTitle(s_activating->m_vpMenuCWnd[i]));
+            if (s_activating->m_vpMenuCWnd[i] == active)
+                listSetSelection(dlg, kActivateList, static_cast<int>(i));
+        }
+        return 1;
     }
-    if (m_vpMenuCWnd.size() >= 9)
-        appendMenuItem(popup, {65279, text(14019), 0, 0});
+    if (m.message != WM_COMMAND)
+        return 0;
+    const uint32_t id = m.wParam & 0xFFFF, code = static_cast<uint32_t>(m.wParam >> 16);
+    if (id == IDOK || (id == kActivateList && code == LBN_DBLCLK)) {
+        const int chosen = listSelection(dlg, kActivateList);
+        endDialog(dlg, IDOK);
+        if (chosen >= 0)
+            s_activating->mActivateListed(static_cast<size_t>(chosen));
+    } else if (id == IDCANCEL) {
+        endDialog(dlg, IDCANCEL);
+    }
+    return 0;
+}
+
+} // namespace
+
+void CMainFrame::mRunActivateWindowDialog() {
+    mCollectWindowList();
+    const WindowId dlg = createDialog(window(), "14026", "Activate a Window", activateWindowProc);
+    addControl(dlg, ControlKind::ListBox, kActivateList, "");
+    addControl(dlg, ControlKind::Button, IDOK, "OK");
+    addControl(dlg, ControlKind::Button, IDCANCEL, "Cancel");
+    s_activating = this;
+    runModalDialog(dlg);
+    s_activating = nullptr;
 }
 
 void CMainFrame::mActivateListed(size_t index) {

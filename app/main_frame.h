@@ -39,6 +39,9 @@ public:
     // The child frames listed in the Window menu, session and project manager first.
     std::vector<host::WindowId> m_vpMenuCWnd;
 
+    // Activates window `index` of the list, restoring it when minimized.
+    void mActivateListed(size_t index);
+
     // Removes the toolbar buttons that do not apply to window kind `kind` (-1: the active one).
     void mLayoutToolbar(INT4 kind);
 
@@ -52,7 +55,11 @@ private:
     // Prints what the file opened (the active data window or the current graph), then closes.
     void mOnPrintAndClose(INT4 kind);
     void mBuildWindowList(host::MenuHandle popup);
-    void mActivateListed(size_t index);
+    // The child frames of the Window menu's list: session, project manager, then the others in
+    // z-order.
+    void mCollectWindowList();
+    // "&More Windows...": the "Activate a Window" dialog over the whole list.
+    void mRunActivateWindowDialog();
 };
 
 // The page "KESTRIX on the &Web" opens.
@@ -62,4 +69,4 @@ inline constexpr const char* kWebAddress = "https://www.kestrix.example/";
 void mAddWindowKeyHint(std::string& text);
 
 // The design-of-experiments availability rule for command `id` with the facts of a worksheet.
-bool mDOECommandEnabled(UINT4 id, const struct DesignFacts& facts, bool allowed);
+bool mUpdateDOECommandUI(UINT4 id, const struct DesignFacts& facts, bool allowed);

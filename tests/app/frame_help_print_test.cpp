@@ -1,11 +1,18 @@
 // The main frame's Help menu and F1 on the help service, print mode's open, print and close,
 // and the printable area inside the margins.
 #include "app/context_help.h"
+#include "app/platform_helpers.h"
 #include "app/printable_area.h"
 #include "host/gdi/pdf_printer.h"
+#include "host/gdi/print_dialog.h"
 #include "host/help/help_service.h"
+#include "host/win/dialog.h"
+#include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "shell_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
 
 using namespace host;
 
@@ -88,6 +95,48 @@ TEST_F(FrameHelpTest, F1ShowsTheDialogTopicElseTheContentsOverTheProgramsWindows
 TEST_F(FrameHelpTest, IdWithoutMenuItemReportsAFailedPrecondition) {
     command(44109);
     EXPECT_EQ(boxes.assertions(), (std::vector<std::string>{"false"}));
+}
+
+TEST_F(FrameHelpTest, MoreWindowsActivatesTheChosenWindowAndRestoresIt) {
+    for (int i = 0; i < 10; ++i)
+        app->mOpenWorksheetWindow();
+    const WindowId last = app->m_pWorksheetView->frame()->window();
+    setWindowText(last, "Worksheet 11 ***");
+    activate(app->m_pSessionView);
+    setShowState(last, ShowState::Minimized);
+    std::vector<std::string> listed;
+    int selected = -2;
+    setDialogResponder([&](WindowId dlg) {
+        EXPECT_EQ(windowTitle(dlg), "Activate a Window");
+        listed = listItems(dlg, 14026);
+        selected = listSelection(dlg, 14026);
+        const auto at = std::find(listed.begin(), listed.end(), "Worksheet 11 ***");
+        listSetSelection(dlg, 14026, static_cast<int>(at - listed.begin()));
+        sendMessage(dlg, WM_COMMAND, 14026 | (LBN_DBLCLK << 16), 0);
+    });
+    command(65279);
+    setDialogResponder({});
+    ASSERT_GE(listed.size(), 12u); // all the windows, not only the nine of the menu
+    EXPECT_EQ(listed[0], "Session");
+    EXPECT_EQ(selected, 0); // the active window
+    EXPECT_EQ(activeMdiChild(frame()->mdiClient()), last);
+    EXPECT_NE(showState(last), ShowState::Minimized);
+}
+
+TEST_F(FrameHelpTest, PrintSetupShowsThePrintDialogWithItsHelpTopic) {
+    UINT4 contextWhileUp = 0;
+    int shownCount = 0;
+    host::gdi::setPrintDialogProvider([&](bool) {
+        ++shownCount;
+        contextWhileUp = mGetDialogHelpContext();
+        return host::gdi::PrintChoice{};
+    });
+    command(41025);
+    host::gdi::setPrintDialogProvider({});
+    EXPECT_EQ(shownCount, 1);
+    EXPECT_EQ(contextWhileUp, 13955u);
+    EXPECT_EQ(mGetDialogHelpContext(), 0u);
+    EXPECT_EQ(mLastDialogCommand(), 41025);
 }
 
 TEST(PrintKind, ByTheFilesExtension) {
@@ -175,6 +224,51 @@ TEST(PrintableArea, OfThePdfPrinter) {
     EXPECT_EQ(top, 224);
     EXPECT_EQ(width, 1950);
     EXPECT_EQ(height, 2702);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlatformHelpers, EditSelection) {
+    host::resetWindowModel();
+    const WindowId edit = host::createEditControl(0, 1, 0, "twelve chars");
+    struct Case {
+        INT4 start, end, wantStart, wantEnd;
+    };
+    const Case cases[] = {{-1, -1, 12, 12}, {2, 5, 2, 5}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        mEditSetSelection(edit, c.start, c.end, false);
+        int start = -9, end = -9;
+        host::editGetSelection(edit, start, end);
+        EXPECT_EQ(start, c.wantStart) << c.start;
+        EXPECT_EQ(end, c.wantEnd) << c.start;
+        WindowId window = 0;
+        INT4 selectionEnd = -9;
+        mEditGetSelection(edit, &window, &selectionEnd);
+        EXPECT_EQ(window, edit);
+        EXPECT_EQ(selectionEnd, c.wantEnd);
+    }
+    mEditGetSelection(edit, nullptr, nullptr); // no addresses: nothing stored, no fault
+    host::resetWindowModel();
+}
+
+TEST(PlatformHelpers, TemporaryFileNames) {
+    std::string name;
+    EXPECT_EQ(mGetTempFileName("KSXWORK", 0x2AF, name), 0x2AFu);
+    EXPECT_EQ(name.substr(name.rfind('/') + 1), "KSX2AF.TMP");
+    EXPECT_FALSE(std::filesystem::exists(name)); // a given number makes no file
+    std::string first, second;
+    const UINT4 a = mGetTempFileName("ab", 0, first);
+    const UINT4 b = mGetTempFileName("ab", 0, second);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(first.substr(first.rfind('/') + 1, 2), "ab");
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+    EXPECT_EQ(mGetFreeResources(0), 100);
 }
 
 } // namespace
