@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/menu_resources.h"
 #include "app/menus.h"
+#include "app/pref_window_layout.h"
 #include "app/session_search_dialogs.h"
 #include "app/session_view.h"
 #include "app/shell_links.h"
@@ -52,6 +53,21 @@ host::app::DocTemplateClasses sessionClasses() {
     return c;
 }
 
+host::WindowId frameWindow(const host::app::View* view) {
+    return view != nullptr && view->frame() != nullptr ? view->frame()->window() : 0;
+}
+
+// Places a window by the window layout preferences; a window made hidden stays hidden.
+void placeWindow(INT4 kind, host::WindowId window) {
+    if (window == 0)
+        return;
+    const bool shown = host::isWindowShown(window);
+    mSetWindowKind(kind);
+    mRestoreWindowPlacement(window);
+    if (!shown)
+        host::showWindow(window, false);
+}
+
 } // namespace
 
 CmApplication::CmApplication() = default;
@@ -79,15 +95,19 @@ bool CmApplication::mCreateWindows() {
     if (!frame->mCreate())
         return false;
     setMainFrame(frame);
+    placeWindow(kPlaceFrame, frame->window());
     const int ids[5] = {5209, 5205, 5206, 5208, 5242};
     for (int i = 0; i < 5; ++i)
         m_menus[i] = mLoadMenuResource(static_cast<UINT4>(ids[i]));
 
     host::WindowId client = frame->mdiClient();
-    if (auto* doc = m_pSessionTemplate->openDocumentFile(nullptr, true, client))
+    if (auto* doc = m_pSessionTemplate->openDocumentFile(nullptr, true, client)) {
         m_pSessionView = doc->firstView();
+        placeWindow(kPlaceSession, frameWindow(m_pSessionView));
+    }
     if (auto* doc = m_pProjManTemplate->openDocumentFile(nullptr, true, client)) {
         m_pProjManView = doc->firstView();
+        placeWindow(kPlaceProjMan, frameWindow(m_pProjManView));
         // The project manager's tree and its items exist from here on; hints reach them.
         mProjManTree();
         mProjManSetExists(true);
@@ -103,8 +123,11 @@ bool CmApplication::mCreateWindows() {
         });
         mCreateProjManFrame(m_pProjManView->frame()->window());
     }
-    if (auto* doc = m_pWorksheetTemplate->openDocumentFile(nullptr, false, client))
+    if (auto* doc = m_pWorksheetTemplate->openDocumentFile(nullptr, false, client)) {
         m_pWorksheetView = doc->firstView();
+        placeWindow(kPlaceData, frameWindow(m_pWorksheetView));
+    }
+    mSetWindowKind(kPlaceData);
     return true;
 }
 

@@ -1,12 +1,15 @@
 #include "app/app_startup.h"
 
 #include "app/app_object.h"
+#include "app/bars.h"
 #include "app/clipboard_freezer.h"
+#include "app/file_registration.h"
 #include "app/layer_hooks.h"
 #include "app/low_memory.h"
 #include "app/main_frame.h"
 #include "app/memory_error_handler.h"
 #include "app/pref_general.h"
+#include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
 #include "app/printer_defaults.h"
 #include "app/session_exports.h"
@@ -22,11 +25,13 @@
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
+#include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/run_state.h"
+#include "services/separator_check.h"
 #include "session/output_functions.h"
 #include "worksheet/cell_store_sizing.h"
 #include "worksheet/time_locale.h"
@@ -44,6 +49,8 @@ namespace {
 AddInFunction s_addInTable[kAddInCallbackCount] = {};
 bool s_startupComplete = false;
 std::string s_commandLine;
+// The file named on the command line, for the message that opens or prints it.
+std::string s_commandLineFile;
 
 std::string text(UINT4 id) {
     std::string s;
@@ -82,9 +89,10 @@ bool mCheckSupportFiles() {
 
 bool mInitEngine(const std::string& /*commandLine*/) {
     mTakeFloatingPointError();
-    // The locale check: numbers and dates are read and written with the user's separators and
-    // month and day names.
-    mLoadLocaleSeparators();
+    // The locale check: numbers are read and written with the user's separators where the engine
+    // can use them (the warning shows once the main window is up), dates with the month and day
+    // names.
+    mCheckSeparators(true);
     mLoadLocaleTimeNames();
     // The fonts every window shares (made, not yet measured: nothing is looked up here), and the
     // faces graph texts may choose from.
@@ -110,6 +118,8 @@ bool mInitEngine(const std::string& /*commandLine*/) {
 }
 
 bool mInitInstance(const std::string& commandLine) {
+    // Print mode is known before the windows are made: they are placed hidden then.
+    s_commandLine = commandLine;
     CmApplication& app = mCreateApplication();
     app.m_bSessionRunning = false;
     mSetPrefStore(mPREF_Initialize(nullptr, text(STR_INI_FILE_NAME).c_str()));
@@ -131,6 +141,12 @@ bool mPrepareSession(const std::string& commandLine) {
     if (mInitEngine(s_commandLine))
         return false;
     mInstallShellLinks();
+    // The bars show as the window layout preferences last saved them.
+    if (mGetMainFrame() != nullptr) {
+        mShowMainToolbar(mReadBarVisibility("Toolbar"));
+        mShowProjManToolbar(mReadBarVisibility("ProjManToolbar"));
+        mShowStatusBar(mReadBarVisibility("Statusbar"));
+    }
     // The one project object of the session exists from the start: the file commands ask it
     // whether a file is a project before this session has saved one.
     mGetWorkSpace();
@@ -148,6 +164,22 @@ bool mPrepareSession(const std::string& commandLine) {
     // that opens it, which the session then runs first.
     if (!s_commandLine.empty() && !mIsPrintMode())
         mOpenFileByName(commandLine);
+    // Print mode: the main frame opens the file, the input wait then has it printed, and the
+    // program closes.
+    if (mIsPrintMode()) {
+        s_commandLineFile = s_commandLine;
+        if (mParsePrintCommandLine(s_commandLineFile) == WM_KSX_PRINT_OPEN)
+            if (CMainFrame* frame = mGetMainFrame())
+                host::postMessage(frame->window(), WM_KSX_PRINT_OPEN, 0,
+                                  reinterpret_cast<host::LPARAM>(&s_commandLineFile));
+    }
+    // Without a web browser the Help menu has no web page item.
+    if (std::string browser; !mFindBrowser(browser)) {
+        host::MenuHandle owner = 0;
+        int position = -1;
+        if (host::findMenuItem(mGetMainMenu(), 43040, owner, position))
+            host::deleteMenuItem(owner, static_cast<uint32_t>(position), host::MF_BYPOSITION);
+    }
     mFillAddInCallbackTable(s_addInTable);
     s_startupComplete = true;
     return true;
@@ -158,6 +190,8 @@ bool mProgramStartup(const std::string& commandLine) {
         return false;
     if (CmApplication* app = mGetApplication())
         app->m_bSessionRunning = true;
+    // A system separator the engine cannot use is told once the session starts.
+    mShowSeparatorWarning();
     mSessionMainLoop();
     drainMessages();
     return true;

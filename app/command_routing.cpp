@@ -4,6 +4,7 @@
 #include "app/app_object.h"
 #include "app/bars.h"
 #include "app/command_line_editor.h"
+#include "app/context_help.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -16,6 +17,7 @@
 #include "files/dialogs/file_names.h"
 #include "data/calc/let_calculator.h"
 #include "files/odbc/odbc_import.h"
+#include "host/gdi/print_dialog.h"
 #include "host/win/message_queue.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
@@ -203,7 +205,7 @@ void activateFrameOfKind(int kind) {
 
 } // namespace
 
-bool mDOECommandEnabled(UINT4 id, const DesignFacts& f, bool allowedNow) {
+bool mUpdateDOECommandUI(UINT4 id, const DesignFacts& f, bool allowedNow) {
     if (in(id, {40102, 40179, 40240, 40549}))
         return allowedNow;
     if (f.hasData) {
@@ -273,7 +275,13 @@ void CMainFrame::mSetupCommands() {
         setMenuText(ui, text(graph ? 5241 : 5237));
         ui.enable(graph);
     });
-    onCommand(41025, [](uint32_t) { mLastDialogCommand() = 41025; });
+    // Print Setup: the print dialog with the help topic of its title while it is up.
+    onCommand(41025, [](uint32_t) {
+        SetDialogHelp("Print Setup");
+        host::gdi::showPrintDialog(false);
+        ClearDialogHelp();
+        mLastDialogCommand() = 41025;
+    });
     onUpdate(41025, allowed);
 
     onCommand(40145, [](uint32_t) { queueExit(); });
@@ -328,7 +336,7 @@ void CMainFrame::mSetupCommands() {
                      40736u, 40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u,
                      40733u, 40737u, 40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u})
         onUpdate(id, [](CommandUI& ui) {
-            ui.enable(mDOECommandEnabled(ui.id, mShellLinks().currentDesign(), mIsKsxCommandAllowed()));
+            ui.enable(mUpdateDOECommandUI(ui.id, mShellLinks().currentDesign(), mIsKsxCommandAllowed()));
         });
 
     // Their dialogs belong to the design layer and the file layer, which are not part of the

@@ -8,12 +8,18 @@
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "files/open_by_name.h"
+#include "files/workspace/workspace.h"
+#include "graph/graph_export.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
+#include "services/separator_check.h"
 
 #include <algorithm>
+#include <cctype>
 
 using namespace host;
 
@@ -35,6 +41,8 @@ bool isFrameOfKind(WindowId frame, int kind) {
 
 CMainFrame::CMainFrame() {
     mSetupCommands();
+    mSetupHelpCommands();
+    onCommand(65279, [this](uint32_t) { mRunActivateWindowDialog(); });
 }
 
 bool CMainFrame::mCreate() {
@@ -87,6 +95,29 @@ LRESULT CMainFrame::windowProc(const Message& m) {
             isWindowShown(m_statusBar))
             CmStatusbar::mInstance().mUpdateClock();
         return 0;
+    case WM_KSX_PRINT_OPEN:
+        mOnPrintOpen(reinterpret_cast<const std::string*>(m.lParam));
+        return 0;
+    case WM_KSX_PRINT_AND_CLOSE:
+        mOnPrintAndClose(static_cast<INT4>(m.wParam));
+        return 0;
+    case WM_KSX_OPEN_FILE:
+        if (const auto* name = reinterpret_cast<const std::string*>(m.lParam))
+            mOpenFileByName(*name);
+        return 0;
+    case WM_KSX_OPEN_STARTUP_FILE:
+        if (const auto* name = reinterpret_cast<const std::string*>(m.lParam))
+            mOpenFileByName(*name);
+        return 0;
+    case WM_KSX_PROJECT_CHANGED:
+        if (g_pWorkSpace != nullptr)
+            g_pWorkSpace->mSetSavedState(false);
+        return 0;
+    case WM_WININICHANGE:
+        // The system's settings changed: the separators are checked again, not changed.
+        mCheckSeparators(false);
+        mShowSeparatorWarning();
+        return 0;
     case WM_INITMENUPOPUP:
         MDIFrameWnd::windowProc(m);
         mBuildWindowList(static_cast<MenuHandle>(m.wParam));
@@ -101,6 +132,40 @@ LRESULT CMainFrame::windowProc(const Message& m) {
     default:
         return MDIFrameWnd::windowProc(m);
     }
+}
+
+INT4 mPrintKindOfFile(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.find(".KSW") != std::string::npos   ? 1
+           : upper.find(".KSP") != std::string::npos ? 2
+           : upper.find(".KGF") != std::string::npos ? 3
+                                                     : 0;
+}
+
+void CMainFrame::mOnPrintOpen(const std::string* name) {
+    if (name == nullptr)
+        return;
+    const INT4 kind = mPrintKindOfFile(*name);
+    if (kind == 0) {
+        showMessageBox(window(), *name, text(5125), MB_OK);
+        postMessage(window(), WM_CLOSE, 0, 0);
+        return;
+    }
+    m_iPendingPrintKind = kind;
+    // File names are case-sensitive here: the file is opened by the name as given.
+    mOpenFileByName(*name);
+}
+
+void CMainFrame::mOnPrintAndClose(INT4 kind) {
+    if (kind == 1 || kind == 2) {
+        // The data window's own Print Window command, through the active view.
+        sendMessage(window(), WM_COMMAND, 41020, 0);
+    } else if (kind == 3) {
+        hmPrintGraphWindow();
+    }
+    postMessage(window(), WM_CLOSE, 0, 0);
 }
 
 void mAddWindowKeyHint(std::string& title) {
@@ -125,6 +190,22 @@ void CMainFrame::mBuildWindowList(MenuHandle popup) {
     }
     if (!isWindowMenu)
         return;
+    mCollectWindowList();
+    WindowId active = activeMdiChild(mdiClient());
+    for (size_t i = 0; i < m_vpMenuCWnd.size() && i < 9; ++i) {
+        std::string item = "&";
+        item += std::to_string(i + 1);
+        item += ' ';
+        item += windowTitle(m_vpMenuCWnd[i]);
+        mAddWindowKeyHint(item);
+        uint32_t id = 65280 + static_cast<uint32_t>(i);
+        appendMenuItem(popup, {id, item, m_vpMenuCWnd[i] == active ? uint32_t{MF_CHECKED} : 0u, 0});
+    }
+    if (m_vpMenuCWnd.size() >= 9)
+        appendMenuItem(popup, {65279, text(14019), 0, 0});
+}
+
+void CMainFrame::mCollectWindowList() {
     m_vpMenuCWnd.clear();
     for (WindowId c : childWindows(mdiClient()))
         if (windowKind(c) == WindowKind::MdiChild && isWindowShown(c))
@@ -140,18 +221,49 @@ void CMainFrame::mBuildWindowList(MenuHandle popup) {
         m_vpMenuCWnd.erase(it);
         m_vpMenuCWnd.insert(m_vpMenuCWnd.begin(), w);
     }
-    WindowId active = activeMdiChild(mdiClient());
-    for (size_t i = 0; i < m_vpMenuCWnd.size() && i < 9; ++i) {
-        std::string item = "&";
-        item += std::to_string(i + 1);
-        item += ' ';
-        item += windowTitle(m_vpMenuCWnd[i]);
-        mAddWindowKeyHint(item);
-        uint32_t id = 65280 + static_cast<uint32_t>(i);
-        appendMenuItem(popup, {id, item, m_vpMenuCWnd[i] == active ? uint32_t{MF_CHECKED} : 0u, 0});
+}
+
+namespace {
+
+constexpr uint32_t kActivateList = 14026;
+CMainFrame* s_activating = nullptr;
+
+LRESULT activateWindowProc(const Message& m) {
+    const WindowId dlg = m.window;
+    if (m.message == WM_INITDIALOG) {
+        const WindowId active = activeMdiChild(s_activating->mdiClient());
+        for (size_t i = 0; i < s_activating->m_vpMenuCWnd.size(); ++i) {
+            listAddString(dlg, kActivateList, windowTitle(s_activating->m_vpMenuCWnd[i]));
+            if (s_activating->m_vpMenuCWnd[i] == active)
+                listSetSelection(dlg, kActivateList, static_cast<int>(i));
+        }
+        return 1;
     }
-    if (m_vpMenuCWnd.size() >= 9)
-        appendMenuItem(popup, {65279, text(14019), 0, 0});
+    if (m.message != WM_COMMAND)
+        return 0;
+    const uint32_t id = m.wParam & 0xFFFF, code = static_cast<uint32_t>(m.wParam >> 16);
+    if (id == IDOK || (id == kActivateList && code == LBN_DBLCLK)) {
+        const int chosen = listSelection(dlg, kActivateList);
+        endDialog(dlg, IDOK);
+        if (chosen >= 0)
+            s_activating->mActivateListed(static_cast<size_t>(chosen));
+    } else if (id == IDCANCEL) {
+        endDialog(dlg, IDCANCEL);
+    }
+    return 0;
+}
+
+} // namespace
+
+void CMainFrame::mRunActivateWindowDialog() {
+    mCollectWindowList();
+    const WindowId dlg = createDialog(window(), "14026", "Activate a Window", activateWindowProc);
+    addControl(dlg, ControlKind::ListBox, kActivateList, "");
+    addControl(dlg, ControlKind::Button, IDOK, "OK");
+    addControl(dlg, ControlKind::Button, IDCANCEL, "Cancel");
+    s_activating = this;
+    runModalDialog(dlg);
+    s_activating = nullptr;
 }
 
 void CMainFrame::mActivateListed(size_t index) {

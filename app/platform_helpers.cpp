@@ -4,9 +4,14 @@
 #include "app/main_frame.h"
 #include "base/assert.h"
 #include "host/cursor/cursor.h"
+#include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <random>
 
 using namespace host;
 
@@ -151,4 +156,55 @@ void mMakeTempPathName(std::string& text) {
     text = folder + text;
     if (text.size() > 512)
         text.resize(512);
+}
+
+void mEditSetSelection(host::WindowId edit, INT4 start, INT4 end, bool /*noScroll*/) {
+    if (start == -1 && end == -1)
+        start = end = static_cast<INT4>(host::editText(edit).size());
+    host::editSetSelection(edit, start, end);
+}
+
+void mEditGetSelection(host::WindowId edit, host::WindowId* window, INT4* selectionEnd) {
+    int start = 0, end = 0;
+    host::editGetSelection(edit, start, end);
+    if (window != nullptr)
+        *window = edit;
+    if (selectionEnd != nullptr)
+        *selectionEnd = end;
+}
+
+INT4 mGetFreeResources(INT4 /*kind*/) {
+    return 100;
+}
+
+UINT4 mGetTempFileName(const std::string& prefix, UINT4 unique, std::string& result) {
+    const auto nameFor = [&prefix](UINT4 number) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", number);
+        std::string name = prefix.substr(0, 3) + hex + ".TMP";
+        mMakeTempPathName(name);
+        return name;
+    };
+    if (unique != 0) {
+        result = nameFor(unique);
+        return unique;
+    }
+    // A random start, then each following number until a name is free.
+    UINT4 number = static_cast<UINT4>(std::random_device{}()) ^ static_cast<UINT4>(std::time(nullptr));
+    for (int tries = 0; tries < 65536; ++tries, ++number) {
+        number &= 0xFFFF;
+        if (number == 0)
+            continue;
+        const std::string name = nameFor(number);
+        // "x": made only when no file of that name exists.
+        if (std::FILE* file = std::fopen(name.c_str(), "wx")) {
+            std::fclose(file);
+            result = name;
+            return number;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    result.clear();
+    return 0;
 }

@@ -50,3 +50,18 @@ INT4 mGetWheelScrollLines(bool force);
 
 // Puts the temporary folder (with a trailing separator) before `text`, at most 512 characters.
 void mMakeTempPathName(std::string& text);
+
+// Selects `start` to `end` in an edit control; -1 and -1 select the end of the text (its length
+// for both). `noScroll` keeps the view where it is (the model has no caret scrolling to do).
+void mEditSetSelection(host::WindowId edit, INT4 start, INT4 end, bool noScroll);
+// The edit control and the end of its selection, stored where an address is given.
+void mEditGetSelection(host::WindowId edit, host::WindowId* window, INT4* selectionEnd);
+
+// Always 100: the system keeps no separate resource heaps.
+INT4 mGetFreeResources(INT4 kind);
+
+// A temporary file name in the temporary folder: up to three characters of `prefix`, then
+// `unique` in hexadecimal, then ".TMP". With `unique` 0 a number is chosen for which no file
+// exists and that file is made empty, so that the name stays the caller's. Returns the number
+// used (0 when no file could be made).
+UINT4 mGetTempFileName(const std::string& prefix, UINT4 unique, std::string& result);

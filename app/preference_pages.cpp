@@ -5,6 +5,7 @@
 #include "app/pref_general.h"
 #include "app/pref_list_pages.h"
 #include "app/pref_session.h"
+#include "app/pref_window_layout.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "base/preferences.h"
@@ -108,7 +109,7 @@ LRESULT dialogBoxPrefProc(const Message& m) {
 PrefPage g_PrefPages[kPrefPageCount] = {
     {5083, nullptr},
     {5085, mSessionPrefCallback},
-    {5086, nullptr},
+    {5086, mWindowLayoutPrefCallback},
     {5087, mGeneralPrefCallback},
     {5082, mDataWindowPrefCallback},
     {5089, nullptr},
@@ -223,4 +224,5 @@ void mResetPreferencePages() {
     mResetGeneralPrefs();
     mResetRecentFiles();
     mResetPrefLists();
+    mResetWindowLayoutPage();
 }

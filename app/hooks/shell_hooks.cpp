@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/app_shell.h"
+#include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
 #include "app/quasi_modal.h"
 #include "command/session_loop.h"
@@ -23,7 +24,20 @@ void mInstallShellHooks() {
     // The command feed waits for input in the application's message loop.
     mSetInputWaitLoop(mWaitInMessageLoop);
     // The session loop makes the preferences effective, and reads them again at RESTART.
-    mSetPreferenceMessageHook([](INT4 message) { mPrefRootCallback(message, mGetPrefStore(), nullptr); });
+    // Applying them places the child windows in their saved z-order; after a RESTART (which ends
+    // and loads them first) the main windows are placed again as well.
+    mSetPreferenceMessageHook([](INT4 message) {
+        static bool restarting = false;
+        mPrefRootCallback(message, mGetPrefStore(), nullptr);
+        if (message == PREF_END)
+            restarting = true;
+        if (message == PREF_APPLY) {
+            if (restarting)
+                mPlaceMainWindowsAgain();
+            restarting = false;
+            mRestoreWindowZOrder();
+        }
+    });
     // The ODBC import runs the data layer's connection and query dialogs.
     mSetODBCDialogs(mRunODBCQueryDialog, mRunODBCConnectionDialog);
     // The history list keeps the open project's saved state.

@@ -15,13 +15,19 @@ namespace host {
 inline constexpr std::string_view kHelpIndexFile = "KSX13HLP.IDX";
 
 // Help requests, by the values the system uses.
-enum : unsigned { HELP_CONTEXT = 0x1, HELP_QUIT = 0x2, HELP_CONTENTS = 0x3 };
+enum : unsigned {
+    HELP_CONTEXT = 0x1,
+    HELP_QUIT = 0x2,
+    HELP_CONTENTS = 0x3,
+    HELP_HELPONHELP = 0x4,
+    HELP_PARTIALKEY = 0x105
+};
 
 struct HelpRequest {
     std::string file;     // the help file
-    unsigned command = 0; // HELP_CONTEXT or HELP_CONTENTS
+    unsigned command = 0; // HELP_CONTEXT, HELP_CONTENTS, HELP_HELPONHELP or HELP_PARTIALKEY
     uint32_t context = 0; // the topic's context id (HELP_CONTEXT)
-    std::string key;      // the topic key (up to 4 characters)
+    std::string key;      // the topic key (up to 4 characters); the search word of HELP_PARTIALKEY
     std::string word;     // the command word the topic describes, when it differs from the key
 };
 

@@ -219,8 +219,8 @@ TEST_F(CommandRoutingTest, DesignAvailabilityRule) {
         {40104, &general, true}, {40635, &taguchi, true},  {40634, &taguchi, false}, {40239, &taguchi, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mDOECommandEnabled(c.id, *c.facts, true), c.enabled) << c.id;
-    EXPECT_FALSE(mDOECommandEnabled(40102, none, false));
+        EXPECT_EQ(mUpdateDOECommandUI(c.id, *c.facts, true), c.enabled) << c.id;
+    EXPECT_FALSE(mUpdateDOECommandUI(40102, none, false));
 }
 
 TEST_F(CommandRoutingTest, WindowListPutsSessionAndProjectManagerFirst) {
