@@ -106,6 +106,8 @@ public:
         window_.reset();
     }
 
+    front::Canvas* sessionCanvas() override { return window_ ? window_->session()->canvas() : nullptr; }
+
     bool screenSize(int32_t& width, int32_t& height) override {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen == nullptr)

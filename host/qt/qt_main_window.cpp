@@ -162,7 +162,6 @@ void MainWindow::refresh() {
     const QString status = QString::fromStdString(model_.statusText());
     if (status_->text() != status)
         status_->setText(status);
-    session_->refresh();
     syncGrids();
 }
 

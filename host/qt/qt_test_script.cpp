@@ -101,7 +101,7 @@ void TestScript::step(MainWindow& window) {
             gridAction(window, line.mid(6));
             return;
         }
-        typeInto(window.session()->input(), line);
+        typeInto(window.session()->canvas(), line);
         return;
     }
     finished_ = true;
