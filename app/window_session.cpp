@@ -7,9 +7,12 @@
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "app/session_view.h"
+#include "graph/graph_windows.h"
 #include "host/app/application.h"
+#include "host/clipboard/clipboard.h"
 #include "host/front/canvas_surface.h"
 #include "host/gdi/font_dialog.h"
+#include "host/gfx/gfx_render.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 #include "host/win/accel.h"
@@ -208,6 +211,32 @@ public:
             spec.controls.push_back(std::move(control));
         }
         return spec;
+    }
+
+    std::vector<front::GraphWindowSpec> graphWindows() override {
+        std::vector<front::GraphWindowSpec> windows;
+        for (const GraphWindowRecord& record : mGraphWindows()) {
+            if (!record.shown && !record.done)
+                continue;
+            // Windows are numbered from 1 for the user.
+            std::string title = "Graph " + std::to_string(record.number + 1);
+            if (!record.title.empty())
+                title += ": " + record.title;
+            windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect});
+        }
+        return windows;
+    }
+
+    bool graphPicture(uint32_t graph, int32_t width, int32_t height, std::vector<uint8_t>& rgb) override {
+        if (width <= 0 || height <= 0)
+            return false;
+        for (const GraphWindowRecord& record : mGraphWindows()) {
+            if (static_cast<uint32_t>(record.number) != graph)
+                continue;
+            rgb = host::gfx::renderToRaster(record.path, width, height).data();
+            return true;
+        }
+        return false;
     }
 
     std::vector<uint32_t> grids() override {
@@ -491,6 +520,34 @@ void detachSessionSurface() {
     g_sessionSurface.reset();
 }
 
+// The clipboard's text as last exchanged with the system clipboard, by which either side's
+// change is seen: what the program copied goes to the system clipboard when the windows next
+// wait, and text another program copied replaces the program's clipboard when input comes.
+struct ClipboardSync {
+    std::string local;  // Windows-1252
+    std::string system; // UTF-8
+};
+ClipboardSync g_clipboard;
+
+void offerClipboard() {
+    std::string local;
+    if (!host::clipboard::getData(host::clipboard::CF_TEXT, local) || local == g_clipboard.local)
+        return;
+    g_clipboard.local = local;
+    g_clipboard.system = utf8(local);
+    g_frontEnd->setClipboardText(g_clipboard.system);
+}
+
+void takeClipboard() {
+    std::string system;
+    if (!g_frontEnd->clipboardText(system) || system == g_clipboard.system)
+        return;
+    g_clipboard.system = system;
+    g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
+    host::clipboard::empty();
+    host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
+}
+
 // The input source of the windows: shows the model's state, then processes the window system's
 // events until the user typed a line, chose a command or closed the main window.
 bool waitForWindowInput() {
@@ -510,12 +567,15 @@ bool waitForWindowInput() {
         view->mRepaintNow();
         mSessionView().mUpdateCaret();
     }
+    offerClipboard();
     g_frontEnd->refresh();
     g_model->inputCame = false;
     while (!g_model->inputCame && !g_model->closing)
         g_frontEnd->pump(true);
-    if (g_model->inputCame)
+    if (g_model->inputCame) {
+        takeClipboard();
         return true;
+    }
     // Closing the main window ends the session as the end of the console's input does.
     mPostCloseRequest();
     return false;
@@ -551,6 +611,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_model = &model;
     g_frontEnd = &frontEnd;
     g_windowsOpen = false;
+    g_clipboard = {};
     host::setMessageBoxResponder(answerBox);
     host::setDialogResponder(answerDialog);
     host::gdi::setFontDialogResponder(answerFontDialog);

@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 4;
+inline constexpr int kFrontEndVersion = 5;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -175,6 +175,13 @@ public:
     virtual void beep() = 0;
 };
 
+// A graph window: its picture is drawn by the program at the size the window asks.
+struct GraphWindowSpec {
+    uint32_t graph = 0; // the graph's number
+    std::string title;
+    double aspect = 1; // height over width
+};
+
 // The program's side: the model the windows show and the actions the user takes on it.
 class WindowModelAccess {
 public:
@@ -200,6 +207,11 @@ public:
                               uint32_t button) = 0;
     // The dialog's controls as the model now holds them (a click may change them).
     virtual DialogSpec dialogSpec(uint32_t dialog) = 0;
+
+    // Graph windows that are shown, oldest first, and the picture of one at `width` x `height`
+    // pixels (rows from the top, 3 bytes a pixel: red, green, blue); false when it is gone.
+    virtual std::vector<GraphWindowSpec> graphWindows() = 0;
+    virtual bool graphPicture(uint32_t graph, int32_t width, int32_t height, std::vector<uint8_t>& rgb) = 0;
 
     // Worksheet grids: the open worksheet windows, oldest first.
     virtual std::vector<uint32_t> grids() = 0;
@@ -247,6 +259,10 @@ public:
     virtual void close() = 0;
     // The session window's drawing surface while the windows are open, else null.
     virtual Canvas* sessionCanvas() = 0;
+    // The system clipboard's text: put there (what the program copied), and read (false when it
+    // holds no text).
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual bool clipboardText(std::string& text) = 0;
     // The size in pixels of the screen area windows may use (without the desktop's panels);
     // false when it is not known.
     virtual bool screenSize(int32_t& width, int32_t& height) = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -74,6 +75,13 @@ public:
     bool runDialog(uint32_t, const front::DialogSpec&) override { return false; }
     void close() override {}
     front::Canvas* sessionCanvas() override { return &canvas; }
+    void setClipboardText(const std::string& text) override { copied.push_back(text); }
+    bool clipboardText(std::string& text) override {
+        if (systemClipboard.empty())
+            return false;
+        text = systemClipboard;
+        return true;
+    }
     bool screenSize(int32_t&, int32_t&) override { return false; }
     bool fontDialog(const front::FontRequest&, front::FontChoice&) override { return false; }
 
@@ -82,6 +90,8 @@ public:
     std::size_t next = 0;
     LogCanvas canvas;
     std::string text;
+    std::vector<std::string> copied; // what the program put on the system clipboard
+    std::string systemClipboard;     // what another program copied
 };
 
 front::ViewInput key(uint32_t code, std::string text = {}, bool control = false) {
@@ -156,6 +166,51 @@ TEST(WindowSessionCanvasTest, AcceleratorKeysBecomeCommandsNotCharacters) {
          at = text.find("K1    7.00000", at + 1))
         ++shown;
     EXPECT_EQ(shown, 2u) << text;
+}
+
+TEST(WindowSessionCanvasTest, TheSystemClipboardIsPastedAndReceivesCopies) {
+    CanvasFrontEnd frontEnd;
+    frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "LET K1 = 4"); });
+    // Another program copied a command: Ctrl+V pastes it at the prompt.
+    frontEnd.steps.push_back([&frontEnd](front::WindowModelAccess& m) {
+        frontEnd.systemClipboard = "PRINT K1";
+        m.sessionInput(key('V', "\x16", true));
+        type(m, "");
+    });
+    // The whole text selected and copied: the system clipboard receives it.
+    frontEnd.steps.push_back([](front::WindowModelAccess& m) {
+        m.sessionInput(key('A', "\x01", true));
+        m.sessionInput(key('C', "\x03", true));
+    });
+    frontEnd.steps.push_back([](front::WindowModelAccess&) {});
+    const std::string text = runSession(frontEnd);
+    EXPECT_NE(text.find("KSX > PRINT K1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("K1    4.00000"), std::string::npos) << text;
+    ASSERT_EQ(frontEnd.copied.size(), 1u);
+    EXPECT_NE(frontEnd.copied[0].find("K1    4.00000"), std::string::npos) << frontEnd.copied[0];
+}
+
+TEST(WindowSessionCanvasTest, AGraphWindowIsListedAndItsPictureDrawn) {
+    CanvasFrontEnd frontEnd;
+    std::vector<front::GraphWindowSpec> graphs;
+    std::vector<uint8_t> rgb;
+    bool drawn = false;
+    frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "SET C1"); });
+    frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "1 2 2 3 3 3 4 4 5"); });
+    frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "END"); });
+    frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "HISTOGRAM C1"); });
+    frontEnd.steps.push_back([&](front::WindowModelAccess& m) {
+        graphs = m.graphWindows();
+        if (graphs.empty())
+            return;
+        drawn = m.graphPicture(graphs[0].graph, 200, 150, rgb);
+    });
+    runSession(frontEnd);
+    ASSERT_EQ(graphs.size(), 1u);
+    EXPECT_NE(graphs[0].title.find("Graph 1"), std::string::npos) << graphs[0].title;
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(rgb.size(), 200u * 150u * 3u);
+    EXPECT_TRUE(std::any_of(rgb.begin(), rgb.end(), [](uint8_t b) { return b != 255; }));
 }
 
 } // namespace
