@@ -142,7 +142,7 @@ TEST(WindowSessionCanvasTest, LinesTypedAtThePromptRunAndTheViewDrawsThem) {
     EXPECT_GE(frontEnd.canvas.verticalMaximum, 0);
 }
 
-TEST(WindowSessionCanvasTest, AcceleratorKeysBecomeCommandsNotCharacters) {
+TEST(WindowSessionCanvasTest, CaretKeysOfTheViewsTableMoveInTheTypedLine) {
     CanvasFrontEnd frontEnd;
     frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "LET K1 = 7"); });
     // "PRNT K1", the caret moved back over "NT K1" (the Left key of the view's table),
@@ -153,25 +153,17 @@ TEST(WindowSessionCanvasTest, AcceleratorKeysBecomeCommandsNotCharacters) {
             m.sessionInput(key(0x25));
         type(m, "I");
     });
-    // Ctrl+C copies (nothing selected) and types no character: the next line still runs.
-    frontEnd.steps.push_back([](front::WindowModelAccess& m) {
-        m.sessionInput(key('C', "\x03", true));
-        type(m, "PRINT K1");
-    });
     const std::string text = runSession(frontEnd);
     EXPECT_NE(text.find("KSX > PRINT K1\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("PRNT"), std::string::npos) << text;
-    std::size_t shown = 0;
-    for (std::size_t at = text.find("K1    7.00000"); at != std::string::npos;
-         at = text.find("K1    7.00000", at + 1))
-        ++shown;
-    EXPECT_EQ(shown, 2u) << text;
+    EXPECT_NE(text.find("K1    7.00000"), std::string::npos) << text;
 }
 
 TEST(WindowSessionCanvasTest, TheSystemClipboardIsPastedAndReceivesCopies) {
     CanvasFrontEnd frontEnd;
     frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "LET K1 = 4"); });
-    // Another program copied a command: Ctrl+V pastes it at the prompt.
+    // Another program copied a command: Ctrl+V pastes it at the prompt (and types no
+    // character of its own).
     frontEnd.steps.push_back([&frontEnd](front::WindowModelAccess& m) {
         frontEnd.systemClipboard = "PRINT K1";
         m.sessionInput(key('V', "\x16", true));
