@@ -4,10 +4,18 @@
 #include "app/app_startup.h"
 #include "app/console.h"
 #include "app/main_frame.h"
+#include "app/menus.h"
+#include "app/platform_helpers.h"
+#include "app/session_view.h"
+#include "graph/graph_windows.h"
 #include "host/app/application.h"
+#include "host/clipboard/clipboard.h"
+#include "host/front/canvas_surface.h"
 #include "host/gdi/font_dialog.h"
+#include "host/gfx/gfx_render.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
+#include "host/win/accel.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
@@ -55,7 +63,6 @@ class WindowModel : public front::WindowModelAccess {
 public:
     bool inputCame = false;
     bool closing = false;
-    std::string transcript; // UTF-8: the session's final lines, each with its line end
 
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();
@@ -114,16 +121,6 @@ public:
         return utf8(host::statusPaneText(frame->m_statusBar, 0));
     }
 
-    std::string sessionTextFrom(std::size_t from) override {
-        return from < transcript.size() ? transcript.substr(from) : std::string();
-    }
-    std::size_t sessionTextSize() override { return transcript.size(); }
-
-    std::string sessionCurrentLine() override {
-        CmSession& session = mSessionView();
-        return utf8(session.line(session.lineCount() - 1).text);
-    }
-
     std::string sessionTitle() override {
         CmApplication* app = mGetApplication();
         if (app != nullptr && app->m_pSessionTemplate != nullptr &&
@@ -132,16 +129,18 @@ public:
         return "Session";
     }
 
-    void typeSessionLine(const std::string& text) override {
-        // A value still being edited in the data window is stored first; when it is refused the
-        // line waits (the user was told why).
-        if (!mDataWindowEndCellEdit())
-            return;
-        mSessionView().mTypeLine(host::decodeUserText(text));
-        // The message wakes the waiting loop, which then finds the line ready.
-        host::postMessage(0, 0, 0, 0);
-        inputCame = true;
+    std::string sessionWindowText() override {
+        CmSession& session = mSessionView();
+        std::string text;
+        for (INT4 line = 0; line < session.lineCount(); ++line) {
+            if (line > 0)
+                text += '\n';
+            text += session.line(line).text;
+        }
+        return utf8(text);
     }
+
+    void sessionInput(const front::ViewInput& input) override;
 
     void closeRequested() override { closing = true; }
 
@@ -212,6 +211,32 @@ public:
             spec.controls.push_back(std::move(control));
         }
         return spec;
+    }
+
+    std::vector<front::GraphWindowSpec> graphWindows() override {
+        std::vector<front::GraphWindowSpec> windows;
+        for (const GraphWindowRecord& record : mGraphWindows()) {
+            if (!record.shown && !record.done)
+                continue;
+            // Windows are numbered from 1 for the user.
+            std::string title = "Graph " + std::to_string(record.number + 1);
+            if (!record.title.empty())
+                title += ": " + record.title;
+            windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect});
+        }
+        return windows;
+    }
+
+    bool graphPicture(uint32_t graph, int32_t width, int32_t height, std::vector<uint8_t>& rgb) override {
+        if (width <= 0 || height <= 0)
+            return false;
+        for (const GraphWindowRecord& record : mGraphWindows()) {
+            if (static_cast<uint32_t>(record.number) != graph)
+                continue;
+            rgb = host::gfx::renderToRaster(record.path, width, height).data();
+            return true;
+        }
+        return false;
     }
 
     std::vector<uint32_t> grids() override {
@@ -375,9 +400,153 @@ private:
     }
 };
 
+// The command of the accelerator entry a key press matches: the session view's table (the
+// main one while another window is active), then the main frame's; 0 when none matches.
+// The session view's own table, for keys typed before the view was first activated.
+host::AccelHandle g_sessionKeys = 0;
+
+uint32_t acceleratorCommand(uint32_t key, bool shift, bool control, bool alt) {
+    if (g_hSessionAccel == 0 && g_sessionKeys == 0)
+        g_sessionKeys = mLoadSessionAccelerators();
+    const uint8_t held = static_cast<uint8_t>((shift ? host::FSHIFT : 0) | (control ? host::FCONTROL : 0) |
+                                              (alt ? host::FALT : 0));
+    for (const host::AccelHandle table :
+         {g_hSessionAccel != 0 ? g_hSessionAccel : g_sessionKeys, mGetMainAcctable()}) {
+        if (table == 0)
+            continue;
+        for (const host::Accel& entry : host::acceleratorEntries(table))
+            if (entry.key == key && entry.modifiers == held)
+                return entry.command;
+    }
+    return 0;
+}
+
+// What the user did in the session window becomes the messages its view takes, queued for the
+// waiting message loop. A key that is an accelerator becomes its command instead.
+void WindowModel::sessionInput(const front::ViewInput& input) {
+    CmSessionView* view = mGetSessionView();
+    if (view == nullptr || view->window() == 0)
+        return;
+    const host::WindowId window = view->window();
+    const auto post = [window](uint32_t message, host::WPARAM wParam, host::LPARAM lParam) {
+        host::postMessage(window, message, wParam, lParam);
+    };
+    const host::LPARAM point = static_cast<host::LPARAM>(
+        (static_cast<uint32_t>(static_cast<uint16_t>(input.y)) << 16) | static_cast<uint16_t>(input.x));
+    const host::WPARAM keys =
+        (input.shift ? host::WPARAM{MK_SHIFT} : 0) | (input.control ? host::WPARAM{MK_CONTROL} : 0);
+    switch (input.kind) {
+    case front::ViewInput::KeyDown: {
+        host::setKeyDown(host::VK_SHIFT, input.shift);
+        host::setKeyDown(host::VK_CONTROL, input.control);
+        host::setKeyDown(host::VK_MENU, input.alt);
+        if (input.key != 0) {
+            if (const uint32_t command =
+                    acceleratorCommand(input.key, input.shift, input.control, input.alt)) {
+                post(host::WM_COMMAND, command | (1u << 16), 0);
+                break;
+            }
+            post(input.alt ? host::WM_SYSKEYDOWN : host::WM_KEYDOWN, input.key, 0);
+        }
+        if (input.alt || input.text.empty())
+            break;
+        for (const char ch : host::utf8ToCp1252(input.text).value_or(std::string()))
+            post(host::WM_CHAR, static_cast<unsigned char>(ch), 0);
+        break;
+    }
+    case front::ViewInput::KeyUp:
+        if (input.key == host::VK_SHIFT || input.key == host::VK_CONTROL || input.key == host::VK_MENU)
+            host::setKeyDown(static_cast<uint16_t>(input.key), false);
+        post(host::WM_KEYUP, input.key, 0);
+        break;
+    case front::ViewInput::MouseDown:
+        post(input.middle ? host::WM_MBUTTONDOWN : host::WM_LBUTTONDOWN,
+             keys | (input.middle ? host::WPARAM{MK_MBUTTON} : host::WPARAM{MK_LBUTTON}), point);
+        break;
+    case front::ViewInput::MouseUp:
+        post(WM_LBUTTONUP, keys, point);
+        break;
+    case front::ViewInput::MouseMove:
+        post(WM_MOUSEMOVE, keys | MK_LBUTTON, point);
+        break;
+    case front::ViewInput::DoubleClick:
+        post(WM_LBUTTONDBLCLK, keys | MK_LBUTTON, point);
+        break;
+    case front::ViewInput::Wheel:
+        post(host::WM_MOUSEWHEEL, static_cast<host::WPARAM>(static_cast<uint16_t>(input.delta)) << 16, point);
+        break;
+    case front::ViewInput::VScroll:
+    case front::ViewInput::HScroll:
+        post(input.kind == front::ViewInput::VScroll ? WM_VSCROLL : WM_HSCROLL,
+             static_cast<host::WPARAM>(static_cast<uint16_t>(input.code)) |
+                 (static_cast<host::WPARAM>(static_cast<uint16_t>(input.position)) << 16),
+             0);
+        break;
+    case front::ViewInput::Resize:
+        post(WM_SIZE, 0, point);
+        break;
+    case front::ViewInput::FocusIn:
+        post(host::WM_SETFOCUS, 0, 0);
+        break;
+    case front::ViewInput::FocusOut:
+        post(host::WM_KILLFOCUS, 0, 0);
+        break;
+    }
+    inputCame = true;
+}
+
 WindowModel* g_model = nullptr;
 front::WindowFrontEnd* g_frontEnd = nullptr;
 bool g_windowsOpen = false;
+// The session window's drawing surface while the windows are open.
+std::optional<host::front::CanvasSurface> g_sessionSurface;
+
+// The session view draws on the session window from now on.
+void attachSessionSurface() {
+    CmSessionView* view = mGetSessionView();
+    front::Canvas* canvas = g_frontEnd->sessionCanvas();
+    if (view == nullptr || canvas == nullptr)
+        return;
+    g_sessionSurface.emplace(*canvas);
+    view->mAttachSurface(&*g_sessionSurface);
+}
+
+void detachSessionSurface() {
+    if (!g_sessionSurface)
+        return;
+    CmSessionView* view = mGetSessionView();
+    if (view != nullptr && view->surface() == &*g_sessionSurface)
+        view->mAttachSurface(nullptr);
+    g_sessionSurface.reset();
+}
+
+// The clipboard's text as last exchanged with the system clipboard, by which either side's
+// change is seen: what the program copied goes to the system clipboard when the windows next
+// wait, and text another program copied replaces the program's clipboard when input comes.
+struct ClipboardSync {
+    std::string local;  // Windows-1252
+    std::string system; // UTF-8
+};
+ClipboardSync g_clipboard;
+
+void offerClipboard() {
+    std::string local;
+    if (!host::clipboard::getData(host::clipboard::CF_TEXT, local) || local == g_clipboard.local)
+        return;
+    g_clipboard.local = local;
+    g_clipboard.system = utf8(local);
+    g_frontEnd->setClipboardText(g_clipboard.system);
+}
+
+void takeClipboard() {
+    std::string system;
+    if (!g_frontEnd->clipboardText(system) || system == g_clipboard.system)
+        return;
+    g_clipboard.system = system;
+    g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
+    host::clipboard::empty();
+    host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
+}
 
 // The input source of the windows: shows the model's state, then processes the window system's
 // events until the user typed a line, chose a command or closed the main window.
@@ -388,16 +557,25 @@ bool waitForWindowInput() {
             mPostCloseRequest();
             return false;
         }
+        attachSessionSurface();
     }
     // The automatic formats of the columns the last command changed follow their values before
     // the data windows show them.
     mRefreshChangedColumns(false, 0);
+    // The session's text as the last command left it, and the caret at the prompt.
+    if (CmSessionView* view = mGetSessionView(); view != nullptr && view->surface() != nullptr) {
+        view->mRepaintNow();
+        mSessionView().mUpdateCaret();
+    }
+    offerClipboard();
     g_frontEnd->refresh();
     g_model->inputCame = false;
     while (!g_model->inputCame && !g_model->closing)
         g_frontEnd->pump(true);
-    if (g_model->inputCame)
+    if (g_model->inputCame) {
+        takeClipboard();
         return true;
+    }
     // Closing the main window ends the session as the end of the console's input does.
     mPostCloseRequest();
     return false;
@@ -433,6 +611,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_model = &model;
     g_frontEnd = &frontEnd;
     g_windowsOpen = false;
+    g_clipboard = {};
     host::setMessageBoxResponder(answerBox);
     host::setDialogResponder(answerDialog);
     host::gdi::setFontDialogResponder(answerFontDialog);
@@ -442,17 +621,22 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
         host::setScreenSize(screenWidth, screenHeight);
     // The session is set up as the console's is; its final lines go to the session window.
     mAttachConsoleOutput(stdout, ConsoleInput::Pipe);
-    mSessionView().onLineEnded = [](const std::string& line) { g_model->transcript += utf8(line) + '\n'; };
+    // The session window shows the lines; nothing is written to standard output.
+    mSessionView().onLineEnded = nullptr;
     host::setInputSource(waitForWindowInput);
     const bool started = mInitInstance(commandLine);
     mSessionView().mFlushPendingOutput();
     host::setInputSource(nullptr);
+    detachSessionSurface();
+    if (g_sessionKeys != 0) {
+        host::destroyAcceleratorTable(g_sessionKeys);
+        g_sessionKeys = 0;
+    }
     frontEnd.close();
     mExitInstance();
     host::gdi::setFontDialogResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);
-    mSessionView().onLineEnded = nullptr;
     g_frontEnd = nullptr;
     g_model = nullptr;
     return started ? 0 : 1;

@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 3;
+inline constexpr int kFrontEndVersion = 5;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -117,6 +117,71 @@ struct GridColumn {
     double width = 0; // in characters
 };
 
+// What a user does in a window drawn through a Canvas.
+struct ViewInput {
+    enum Kind {
+        KeyDown, // `key`: a virtual key code (letters and digits are their upper-case characters,
+                 // 0 for a key the program does not know); `text`: what it typed (UTF-8)
+        KeyUp,
+        MouseDown, // left button (`middle` for the middle one) at (x, y)
+        MouseUp,
+        MouseMove,
+        DoubleClick,
+        Wheel,   // `delta`: 120 per notch, away from the user positive
+        VScroll, // `code`: the scroll bar action (0 line up, 1 line down, 2 page up, 3 page
+        HScroll, // down, 5 dragging the box to `position`, 8 done)
+        Resize,  // the drawing area's new size is the canvas's clientSize()
+        FocusIn,
+        FocusOut,
+    };
+    Kind kind = KeyDown;
+    uint32_t key = 0;
+    std::string text;
+    int32_t x = 0, y = 0;
+    bool shift = false, control = false, alt = false, middle = false;
+    int32_t delta = 0, code = 0, position = 0;
+};
+
+// A font's metrics on a canvas, in pixels.
+struct CanvasFontMetrics {
+    int32_t height = 0, ascent = 0, externalLeading = 0, averageWidth = 0, internalLeading = 0;
+};
+
+// The drawing surface of a window, offered by the module: fonts, metrics, text and fills drawn
+// at once into the window's picture (shown when the windows next process their events), the
+// caret, the scroll bars. Colours are 0x00BBGGRR; coordinates are pixels of the drawing area.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual int32_t dotsPerInch() = 0;
+    virtual void clientSize(int32_t& width, int32_t& height) = 0;
+    // Whether a face (or a face that stands for it) is installed, and whether it is fixed-pitch.
+    virtual bool fontFamily(const std::string& face, bool& fixedPitch) = 0;
+    // A font of `pixelHeight` pixels of character height; `style` has the bits of host/gdi's
+    // FONT_ values. Never 0.
+    virtual int32_t createFont(const std::string& face, int32_t pixelHeight, unsigned style) = 0;
+    virtual void deleteFont(int32_t font) = 0;
+    virtual bool fontMetrics(int32_t font, CanvasFontMetrics& out) = 0;
+    // The advance of one character (UTF-8).
+    virtual int32_t charWidth(int32_t font, const std::string& character) = 0;
+    // Text with its cell's top-left at (x, y) on the background colour.
+    virtual void drawText(int32_t x, int32_t y, const std::string& text, int32_t font, uint32_t ink,
+                          uint32_t background) = 0;
+    virtual void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) = 0;
+    // Shows the picture again (the part given, or all of it when `whole`).
+    virtual void invalidate(bool whole, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual void setCaret(int32_t x, int32_t y, int32_t width, int32_t height, bool visible) = 0;
+    virtual void setScroll(bool vertical, int32_t position, int32_t minimum, int32_t maximum) = 0;
+    virtual void beep() = 0;
+};
+
+// A graph window: its picture is drawn by the program at the size the window asks.
+struct GraphWindowSpec {
+    uint32_t graph = 0; // the graph's number
+    std::string title;
+    double aspect = 1; // height over width
+};
+
 // The program's side: the model the windows show and the actions the user takes on it.
 class WindowModelAccess {
 public:
@@ -128,14 +193,12 @@ public:
     // Queues the command for the program's message loop (menu item, toolbar button).
     virtual void runCommand(uint32_t id) = 0;
     virtual std::string statusText() = 0;
-    // The session window: the lines that became final (grows only; `from` bytes already shown are
-    // skipped) and the current unfinished line (the prompt).
-    virtual std::string sessionTextFrom(std::size_t from) = 0;
-    virtual std::size_t sessionTextSize() = 0;
-    virtual std::string sessionCurrentLine() = 0;
+    // The session window: its title, its text as the session holds it (lines joined by "\n"), and
+    // what the user does in it (keys, characters, mouse, wheel, scroll bars, size, focus), which
+    // the program hands to the session's view as window messages.
     virtual std::string sessionTitle() = 0;
-    // A line typed in the session window, submitted with Enter.
-    virtual void typeSessionLine(const std::string& text) = 0;
+    virtual std::string sessionWindowText() = 0;
+    virtual void sessionInput(const ViewInput& input) = 0;
     // The user closed the main window.
     virtual void closeRequested() = 0;
     // Dialogs: the controls after a button press are applied to the model, then the button is
@@ -144,6 +207,11 @@ public:
                               uint32_t button) = 0;
     // The dialog's controls as the model now holds them (a click may change them).
     virtual DialogSpec dialogSpec(uint32_t dialog) = 0;
+
+    // Graph windows that are shown, oldest first, and the picture of one at `width` x `height`
+    // pixels (rows from the top, 3 bytes a pixel: red, green, blue); false when it is gone.
+    virtual std::vector<GraphWindowSpec> graphWindows() = 0;
+    virtual bool graphPicture(uint32_t graph, int32_t width, int32_t height, std::vector<uint8_t>& rgb) = 0;
 
     // Worksheet grids: the open worksheet windows, oldest first.
     virtual std::vector<uint32_t> grids() = 0;
@@ -189,6 +257,12 @@ public:
     virtual bool runDialog(uint32_t dialog, const DialogSpec& spec) = 0;
     // Closes every window.
     virtual void close() = 0;
+    // The session window's drawing surface while the windows are open, else null.
+    virtual Canvas* sessionCanvas() = 0;
+    // The system clipboard's text: put there (what the program copied), and read (false when it
+    // holds no text).
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual bool clipboardText(std::string& text) = 0;
     // The size in pixels of the screen area windows may use (without the desktop's panels);
     // false when it is not known.
     virtual bool screenSize(int32_t& width, int32_t& height) = 0;

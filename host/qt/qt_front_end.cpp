@@ -7,6 +7,7 @@
 #include "host/qt/qt_test_script.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFontDialog>
 #include <QScreen>
@@ -54,6 +55,8 @@ public:
     QtFrontEnd(int argc, char** argv) : argc_(argc), app_(argc_, argv) {
         installFontSubstitutions();
         QApplication::setFont(systemFont("Arial", 9));
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                         [this] { clipboardChanged_ = true; });
     }
     ~QtFrontEnd() override { window_.reset(); }
 
@@ -106,6 +109,24 @@ public:
         window_.reset();
     }
 
+    front::Canvas* sessionCanvas() override { return window_ ? window_->session()->canvas() : nullptr; }
+
+    void setClipboardText(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+
+    // Read only after it changed: asking another program for its text takes a round trip.
+    bool clipboardText(std::string& text) override {
+        if (!clipboardChanged_)
+            return false;
+        clipboardChanged_ = false;
+        const QString held = QGuiApplication::clipboard()->text();
+        if (held.isEmpty())
+            return false;
+        text = held.toStdString();
+        return true;
+    }
+
     bool screenSize(int32_t& width, int32_t& height) override {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen == nullptr)
@@ -150,6 +171,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     front::WindowModelAccess* model_ = nullptr;
     TestScript script_;
+    bool clipboardChanged_ = true; // what the system clipboard held at the start is taken
 };
 
 } // namespace

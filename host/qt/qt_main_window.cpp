@@ -32,6 +32,16 @@ QString plainLabel(const std::string& text) {
     return label;
 }
 
+// The Window menu's commands that arrange the windows, and its list of windows (the model's
+// placeholder items from the first window's id on).
+enum : uint32_t {
+    kCascade = 45010,
+    kTile = 45015,
+    kMinimizeAll = 45020,
+    kRestoreIcons = 45025,
+    kFirstWindowItem = 0xFF00,
+};
+
 } // namespace
 
 MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
@@ -68,11 +78,19 @@ void MainWindow::fillMenu(QMenu* menu, const std::vector<front::MenuEntry>& entr
             fillMenu(sub, entry.items);
             connect(sub, &QMenu::aboutToShow, this, [this, sub] { updateMenuStates(sub); });
         } else {
+            if (entry.id >= kFirstWindowItem) {
+                // The list of windows is made as the menu opens.
+                if (!menu->property("windowList").toBool()) {
+                    menu->setProperty("windowList", true);
+                    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillWindowList(menu); });
+                }
+                continue;
+            }
             QAction* action = menu->addAction(QString::fromStdString(entry.text));
             const uint32_t id = entry.id;
             action->setData(id);
             labels_[id] = plainLabel(entry.text);
-            connect(action, &QAction::triggered, this, [this, id] { model_.runCommand(id); });
+            connect(action, &QAction::triggered, this, [this, id] { command(id); });
         }
     }
 }
@@ -134,7 +152,7 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
                 }
                 QAction* action = bar->addAction(commandLabel(id));
                 action->setData(id);
-                connect(action, &QAction::triggered, this, [this, id] { model_.runCommand(id); });
+                connect(action, &QAction::triggered, this, [this, id] { command(id); });
             }
         }
         for (QAction* action : bar->actions()) {
@@ -162,8 +180,98 @@ void MainWindow::refresh() {
     const QString status = QString::fromStdString(model_.statusText());
     if (status_->text() != status)
         status_->setText(status);
-    session_->refresh();
     syncGrids();
+    syncGraphs();
+}
+
+void MainWindow::command(uint32_t id) {
+    switch (id) {
+    case kCascade:
+        mdi_->cascadeSubWindows();
+        break;
+    case kTile:
+        mdi_->tileSubWindows();
+        break;
+    case kMinimizeAll:
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            sub->showMinimized();
+        break;
+    case kRestoreIcons:
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            if (sub->isMinimized())
+                sub->showNormal();
+        break;
+    default:
+        break;
+    }
+    model_.runCommand(id);
+}
+
+QList<QMdiSubWindow*> MainWindow::childWindows() const {
+    return mdi_->subWindowList(QMdiArea::CreationOrder);
+}
+
+void MainWindow::fillWindowList(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->property("windowItem").toBool())
+            delete action;
+    int number = 0;
+    for (QMdiSubWindow* sub : childWindows()) {
+        ++number;
+        const QString label = number < 10 ? QString("&%1 %2").arg(number).arg(sub->windowTitle())
+                                          : QString("%1 %2").arg(number).arg(sub->windowTitle());
+        QAction* action = menu->addAction(label);
+        action->setProperty("windowItem", true);
+        action->setCheckable(true);
+        action->setChecked(sub == mdi_->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, sub] {
+            if (sub->isMinimized())
+                sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+            sub->widget()->setFocus();
+        });
+    }
+}
+
+void MainWindow::syncGraphs() {
+    const std::vector<front::GraphWindowSpec> shown = model_.graphWindows();
+    for (auto it = graphs_.begin(); it != graphs_.end();) {
+        const bool kept = std::any_of(shown.begin(), shown.end(), [&](const front::GraphWindowSpec& spec) {
+            return spec.graph == it->first;
+        });
+        if (kept) {
+            ++it;
+            continue;
+        }
+        mdi_->removeSubWindow(it->second);
+        it->second->deleteLater();
+        it = graphs_.erase(it);
+    }
+    bool added = false;
+    for (const front::GraphWindowSpec& spec : shown) {
+        if (graphs_.contains(spec.graph))
+            continue;
+        auto* graph = new GraphWidget(model_, spec.graph);
+        QMdiSubWindow* sub = mdi_->addSubWindow(graph);
+        sub->setObjectName(QString("graphWindow%1").arg(spec.graph));
+        // Graph windows are closed through the model (Close All Graphs), which owns them.
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+        sub->setWindowTitle(QString::fromStdString(spec.title));
+        // A graph window is half as wide as the area, at the graph's aspect, at its top right.
+        const int width = std::max(240, mdi_->width() / 2);
+        const double aspect = spec.aspect > 0.1 && spec.aspect < 10 ? spec.aspect : 0.75;
+        const int offset = 24 * static_cast<int>(graphs_.size() % 8);
+        sub->setGeometry(mdi_->width() - width - 8 - offset, 8 + offset, width,
+                         static_cast<int>(width * aspect) + 30);
+        sub->show();
+        graphs_.emplace(spec.graph, sub);
+        added = true;
+    }
+    // Typed commands still go to the session window.
+    if (added && sessionWindow_ != nullptr) {
+        mdi_->setActiveSubWindow(sessionWindow_);
+        session_->setFocus();
+    }
 }
 
 void MainWindow::syncGrids() {

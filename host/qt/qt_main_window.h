@@ -2,6 +2,7 @@
 // bar and an MDI area holding the session window and one data window per open worksheet.
 #pragma once
 #include "host/front/front_end.h"
+#include "host/qt/qt_graph_widget.h"
 #include "host/qt/qt_grid_widget.h"
 #include "host/qt/qt_session_widget.h"
 
@@ -25,6 +26,8 @@ public:
     front::WindowModelAccess& model() const { return model_; }
     // The data window of the current worksheet (else the first one), or null.
     GridWidget* currentGrid() const;
+    // The MDI children (session, data and graph windows) in the order they opened.
+    QList<QMdiSubWindow*> childWindows() const;
     // Closing asks the model; the window goes only when the model ends the session.
     void allowClose() { closeAllowed_ = true; }
 
@@ -40,6 +43,13 @@ private:
     // Opens a data window for each new worksheet window of the model, closes those it no longer
     // has and refreshes the others.
     void syncGrids();
+    // Opens a window for each graph window the model shows and closes those it no longer has.
+    void syncGraphs();
+    // The command of a menu item or toolbar button: the Window menu's arrangements are done on
+    // the windows here as well, then the model runs it.
+    void command(uint32_t id);
+    // The Window menu's list of windows replaces the model's placeholder items.
+    void fillWindowList(QMenu* menu);
 
     front::WindowModelAccess& model_;
     QMdiArea* mdi_ = nullptr;
@@ -50,6 +60,7 @@ private:
         GridWidget* grid = nullptr;
     };
     std::map<uint32_t, GridWindow> grids_;
+    std::map<uint32_t, QMdiSubWindow*> graphs_;
     QLabel* status_ = nullptr;
     std::vector<front::MenuEntry> menus_;
     std::vector<QToolBar*> toolbars_;

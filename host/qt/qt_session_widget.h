@@ -1,10 +1,10 @@
-// The session window: the session's text as the console writes it (lines that became final,
-// then the prompt line) above a line where commands are typed; Enter submits the typed line.
+// The session window: the session's text drawn by the program on a canvas (the view paints it,
+// places the caret and sets the scroll bars); keys and mouse go to the program's view, so commands
+// are typed at the prompt in the text itself.
 #pragma once
 #include "host/front/front_end.h"
+#include "host/qt/qt_canvas.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace host::qt {
@@ -12,17 +12,13 @@ namespace host::qt {
 class SessionWidget : public QWidget {
 public:
     explicit SessionWidget(front::WindowModelAccess& model, QWidget* parent = nullptr);
-    void refresh();
-    QString text() const { return output_->toPlainText(); }
-    QLineEdit* input() const { return input_; }
+    // The text as the session holds it.
+    QString text() const;
+    CanvasWidget* canvas() const { return canvas_; }
 
 private:
     front::WindowModelAccess& model_;
-    QPlainTextEdit* output_ = nullptr;
-    QLineEdit* input_ = nullptr;
-    std::size_t shownBytes_ = 0; // of the model's final text
-    int finalChars_ = 0;         // characters of the document before the current line
-    QString currentLine_;
+    CanvasWidget* canvas_ = nullptr;
 };
 
 } // namespace host::qt

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -67,6 +68,7 @@ TestScript::TestScript() {
     shotFile_ = environment("KSX13_GUI_SHOT");
     dialogFile_ = environment("KSX13_GUI_DIALOGS");
     benchFile_ = environment("KSX13_GUI_BENCH");
+    windowFile_ = environment("KSX13_GUI_WINDOWS");
     QFile file(script);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         const QString all = QString::fromUtf8(file.readAll());
@@ -101,7 +103,7 @@ void TestScript::step(MainWindow& window) {
             gridAction(window, line.mid(6));
             return;
         }
-        typeInto(window.session()->input(), line);
+        typeInto(window.session()->canvas(), line);
         return;
     }
     finished_ = true;
@@ -110,9 +112,39 @@ void TestScript::step(MainWindow& window) {
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             out.write(window.session()->text().toUtf8());
     }
+    if (!windowFile_.isEmpty())
+        writeWindows(window);
     if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
         std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
     window.close();
+}
+
+void TestScript::writeWindows(MainWindow& window) {
+    QFile out(windowFile_);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (QMdiSubWindow* sub : window.childWindows()) {
+        QString line = "WINDOW " + sub->windowTitle();
+        if (const auto* graph = dynamic_cast<const GraphWidget*>(sub->widget())) {
+            const QImage& picture = graph->picture();
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = picture.pixel(x, y) != qRgb(255, 255, 255);
+            line += drawn ? " (drawn)" : " (blank)";
+        }
+        out.write((line + "\n").toUtf8());
+    }
+    // The Window menu lists the same windows.
+    for (QAction* action : window.menuBar()->actions()) {
+        QMenu* menu = action->menu();
+        if (menu == nullptr || !menu->property("windowList").toBool())
+            continue;
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction* item : menu->actions())
+            if (item->property("windowItem").toBool())
+                out.write(("MENU " + item->text() + "\n").toUtf8());
+    }
 }
 
 void TestScript::gridAction(MainWindow& window, const QString& action) {

@@ -22,6 +22,9 @@
 // drags the right edge of the column's header by DX pixels; "#grid bench PAGES" scrolls
 // down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
 // a redraw to the file KSX13_GUI_BENCH names (else to standard error).
+// At the end the windows inside the main window are listed in the file KSX13_GUI_WINDOWS names,
+// one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"), then the Window
+// menu's list of them as "MENU ITEM" lines.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -52,12 +55,15 @@ private:
     void logLine(const QString& line);
     void gridAction(MainWindow& window, const QString& action);
     void benchScroll(GridWidget& grid, int pages);
+    // The MDI children by title (a graph window's picture drawn or blank), then the Window
+    // menu's list of windows.
+    void writeWindows(MainWindow& window);
 
     bool active_ = false;
     bool finished_ = false;
     QStringList lines_;
     int next_ = 0;
-    QString textFile_, shotFile_, dialogFile_, benchFile_;
+    QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 
 } // namespace host::qt

@@ -31,6 +31,9 @@ public:
     int messageBox(const host::front::MessageBoxSpec&) override { return 0; }
     bool runDialog(uint32_t, const host::front::DialogSpec&) override { return false; }
     void close() override {}
+    host::front::Canvas* sessionCanvas() override { return nullptr; }
+    void setClipboardText(const std::string&) override {}
+    bool clipboardText(std::string&) override { return false; }
     bool screenSize(int32_t& width, int32_t& height) override {
         width = 800;
         height = 570;

@@ -5,7 +5,8 @@
 # and a picture of the main window is written to SHOT, which must be a PNG file. When CASE.dialogs
 # exists, the dialogs that opened (described by the test hook: caption, controls in the order
 # shown, their states) must equal it; when CASE.err exists, the message boxes shown (the test
-# hook writes their texts to standard error) must equal it. When CASE.screen exists it holds the
+# hook writes their texts to standard error) must equal it; when CASE.windows exists, the windows
+# inside the main window and the Window menu's list of them (as the test hook writes them) must. When CASE.screen exists it holds the
 # virtual screen's size (WIDTHxHEIGHT, else 1024x768). The run uses a
 # fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do.
 set -eu
@@ -28,7 +29,7 @@ fi
 status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
   SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
-  KSX13_GUI_DIALOGS="$work/dialogs.txt" \
+  KSX13_GUI_DIALOGS="$work/dialogs.txt" KSX13_GUI_WINDOWS="$work/windows.txt" \
   KSX13_GUI_SHOT="$shot" xvfb-run -a -s "-screen 0 ${screen}x24" "$program" > "$work/stdout.txt" \
   2> "$work/stderr.txt") || status=$?
 if [ "$status" -ne 0 ]; then
@@ -45,6 +46,9 @@ if ! diff -u "$case.out" "$work/window.txt"; then
   exit 1
 fi
 if [ -f "$case.dialogs" ] && ! diff -u "$case.dialogs" "$work/dialogs.txt"; then
+  exit 1
+fi
+if [ -f "$case.windows" ] && ! diff -u "$case.windows" "$work/windows.txt"; then
   exit 1
 fi
 if [ -f "$case.err" ] && ! grep -v "^==" "$work/stderr.txt" | diff -u "$case.err" -; then

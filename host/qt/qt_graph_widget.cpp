@@ -1,0 +1,34 @@
+#include "host/qt/qt_graph_widget.h"
+
+#include <QPainter>
+
+#include <vector>
+
+namespace host::qt {
+
+GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidget* parent)
+    : QWidget(parent), model_(model), graph_(graph) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(60, 40);
+}
+
+void GraphWidget::resizeEvent(QResizeEvent*) {
+    std::vector<uint8_t> rgb;
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0 || !model_.graphPicture(graph_, w, h, rgb) ||
+        rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) {
+        picture_ = QImage();
+        return;
+    }
+    picture_ = QImage(rgb.data(), w, h, w * 3, QImage::Format_RGB888).copy();
+    update();
+}
+
+void GraphWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!picture_.isNull())
+        painter.drawImage(0, 0, picture_);
+}
+
+} // namespace host::qt
