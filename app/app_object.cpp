@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/menu_resources.h"
 #include "app/menus.h"
+#include "app/projman_window.h"
 #include "app/session_search_dialogs.h"
 #include "app/session_view.h"
 #include "app/shell_links.h"
@@ -52,6 +53,15 @@ host::app::DocTemplateClasses sessionClasses() {
     return c;
 }
 
+// The project manager's frame and the view that routes commands to its panes.
+host::app::DocTemplateClasses projManClasses() {
+    host::app::DocTemplateClasses c;
+    c.document = [] { return std::make_unique<host::app::Document>(); };
+    c.frame = [] { return host::app::makeWnd<CmProjManChildFrame>(); };
+    c.view = [] { return host::app::makeWnd<CmProjManView>(); };
+    return c;
+}
+
 } // namespace
 
 CmApplication::CmApplication() = default;
@@ -62,8 +72,7 @@ bool CmApplication::mCreateWindows() {
     m_pSessionTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14012, "\nSession\nSession\nKsx Session Files (*.ksa)\n.ksa\nKsx.Document\nKsx Session", true,
         sessionClasses()));
-    m_pProjManTemplate =
-        addDocTemplate(std::make_unique<DocTemplate>(14011, "", true, classesFor(kViewProjMan, true)));
+    m_pProjManTemplate = addDocTemplate(std::make_unique<DocTemplate>(14011, "", true, projManClasses()));
     m_pReportTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14001, "\nKsx\nKsx\nKestrix Files (*.ksa)\n.ksa\nKsx.Document\nKestrix Document", false,
         reportClasses()));
