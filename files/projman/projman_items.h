@@ -2,6 +2,7 @@
 // Related Documents, Worksheets), one item per open worksheet and the Columns, Constants and
 // Matrices folders under each worksheet.
 #pragma once
+#include "files/projman/projman_design.h"
 #include "files/projman/projman_item.h"
 #include "files/projman/report_view.h"
 #include "worksheet/owner_id.h"
@@ -149,13 +150,22 @@ public:
     OwnerId mGetOwner() const { return m_owner; }
     // Inserts the node (labelled with the worksheet's title) and the three folders under it.
     ProjManNode mInsert(CmProjManTreeView* tree, ProjManNode parent, const std::string& title);
+    // The record: the item header, the three folders' records and the Design item's record
+    // when there is one (read only when the item has one at reading time).
     void mRead(CmIStream* stream) override;
     void mWrite(CmIStream* stream) override;
     CmProjManVariableFolder* mGetColumns() const { return m_columns.get(); }
+    CmProjManDesign* mGetDesignItem() const { return m_design.get(); }
+    // Makes the Design item the worksheet's design needs (none without a design).
+    void mCreateDesign();
+    // The worksheet's design changed: a Design item of another family goes, a missing one is
+    // made, and a shown summary is refreshed.
+    void mUpdateDesign();
 
 private:
     OwnerId m_owner;
     std::unique_ptr<CmProjManVariableFolder> m_columns, m_constants, m_matrices;
+    std::unique_ptr<CmProjManDesign> m_design;
 };
 
 // Worksheets: one worksheet item per open worksheet, in the worksheet set's order.
@@ -174,6 +184,8 @@ public:
     void mAddWorksheet(OwnerId owner);
     void mRemoveWorksheet(OwnerId owner);
     void mRenameWorksheet(OwnerId owner);
+    // Hint 17: the worksheet's design changed.
+    void mUpdateWorksheetDesign(OwnerId owner);
     // Brings the items in line with the open worksheets: items for worksheets opened while the
     // hints did not run are added, those of closed worksheets removed.
     void mSynchronize();

@@ -6,6 +6,7 @@
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_list_pane.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/projman_side_panes.h"
 #include "files/projman/projman_tree.h"
@@ -15,6 +16,7 @@
 #include "files/workspace/workspace.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
+#include "host/win/edit_control.h"
 #include "host/win/file_dialog.h"
 #include "host/win/list_control.h"
 #include "host/win/menu.h"
@@ -24,6 +26,9 @@
 #include "host/win/splitter.h"
 #include "host/win/tree_control.h"
 #include "shell_fixture.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <unistd.h>
 
@@ -267,4 +272,26 @@ TEST_F(ProjManWindowTest, OpeningAMovedDocument) {
     }
     // The last question is the browse question, not the project folder's candidate.
     EXPECT_NE(boxes.boxes.back().text.find("browse"), std::string::npos);
+}
+
+TEST_F(ProjManWindowTest, DesignItemShowsItsSummaryInTheTextPane) {
+    const OwnerId owner = mCreateDeditWindow();
+    ASSERT_NE(owner, 0u);
+    CmDOEBlock& block = mFindWorksheet(owner)->mGetDesign().designBlock;
+    block.assign(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
+    block[0] = 3;
+    // The worksheet item was made with the window, before the design: the design change makes
+    // its Design item.
+    root().mGetWorksheets()->mSynchronize();
+    mProjManNotifyWorksheetChanged(*mFindWorksheet(owner));
+    CmProjManWorksheet* item = root().mGetWorksheets()->mFindItem(owner);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->mGetDesignItem(), nullptr);
+    item->mGetDesignItem()->mSelect();
+    EXPECT_EQ(mProjManFrame()->mGetPaneKind(), 7);
+    ASSERT_NE(mProjManFrame()->mGetEditPane(), nullptr);
+    const std::string text = host::editText(mProjManFrame()->mGetEditPane()->mGetControl());
+    EXPECT_EQ(text.rfind("Factors:   0      Blocks:       none\r\n", 0), 0u) << text;
+    // Its menu is the response-surface pop-up of the tree menu.
+    EXPECT_EQ(item->mGetDesignItem()->mTreeMenuPosition(), 11);
 }
