@@ -1,6 +1,7 @@
 #include "app/app_object.h"
 
 #include "app/bars.h"
+#include "app/command_prompt.h"
 #include "app/lucidora.h"
 #include "app/main_frame.h"
 #include "app/menu_resources.h"
@@ -160,6 +161,7 @@ INT4& mLastDialogCommand() {
 
 void mResetAppWindows() {
     mDestroyProjManFrame();
+    mResetCommandPrompt();
     mResetSessionSearchDialogs();
     mResetLucidora();
     g_hSessionAccel = 0;

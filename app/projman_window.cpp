@@ -1,9 +1,12 @@
 #include "app/projman_window.h"
 
 #include "app/app_object.h"
+#include "app/command_prompt.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
+#include "files/projman/projman_commands.h"
+#include "files/projman/projman_edit_commands.h"
 #include "files/projman/projman_frame.h"
 #include "host/win/common_controls.h"
 #include "host/win/menu.h"
@@ -72,7 +75,14 @@ void CmProjManView::onInitialUpdate() {
 
 bool CmProjManView::onCmdMsg(uint32_t id, app::CmdCode code, app::CommandUI* ui) {
     CmProjManFrame* frame = this->frame() != nullptr ? projManFrameOf(this->frame()->window()) : nullptr;
-    if (frame != nullptr && frame->mOnCmdMsg(id, code, ui))
+    if (frame != nullptr && frame->mOnCmdMsg(id, code, ui)) {
+        // The panes' Undo entry also sets the Undo button's tooltip.
+        if (id == kCmdEditUndo && code == app::CmdCode::Update && ui != nullptr &&
+            frame->mGetReportPane() == nullptr) {
+            const std::string prompt = mProjManUndoPrompt();
+            mCommandPrompt().mSetText(prompt, prompt == "Undo" ? 5911 : 5909);
+        }
         return true;
+    }
     return View::onCmdMsg(id, code, ui);
 }

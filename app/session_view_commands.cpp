@@ -2,6 +2,7 @@
 // session text answers them), the search dialogs, and the section commands of the context menu
 // (append a section to the report, bring its graph to the front, Lucidora).
 #include "app/app_object.h"
+#include "app/command_prompt.h"
 #include "app/lucidora.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -133,6 +134,10 @@ bool CmSessionView::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
             if (id == 46110 || id == 46115)
                 ui->setCheck(state.checked ? 1 : 0);
             setItemText(*ui, state.text);
+            // The Undo button's tooltip follows the Edit menu's Undo entry.
+            if (id == 57643)
+                mCommandPrompt().mSetText(CmString(state.enabled ? 5911 : 5909).str(),
+                                          state.enabled ? 5911 : 5909);
         }
         return true;
     case CmdCode::Command:

@@ -1,6 +1,7 @@
 // The project manager's child frame holds the splitter with the tree control and the list pane
 // from start-up, and the report pad's view is the one that moves into it.
 #include "app/bars.h"
+#include "app/command_prompt.h"
 #include "app/platform_helpers.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"
@@ -294,4 +295,20 @@ TEST_F(ProjManWindowTest, DesignItemShowsItsSummaryInTheTextPane) {
     EXPECT_EQ(text.rfind("Factors:   0      Blocks:       none\r\n", 0), 0u) << text;
     // Its menu is the response-surface pop-up of the tree menu.
     EXPECT_EQ(item->mGetDesignItem()->mTreeMenuPosition(), 11);
+}
+
+TEST_F(ProjManWindowTest, UndoEntryUpdatesSetTheCommandPrompt) {
+    // The session window: nothing to undo after start-up.
+    mCommandPrompt().mSetText("", 0);
+    activate(app->m_pSessionView);
+    state(kCmdEditUndo);
+    EXPECT_EQ(mCommandPrompt().mGetText(), "Can't Undo");
+    EXPECT_EQ(mCommandPrompt().mGetId(), 5909u);
+    // The project manager's tree pane.
+    mCommandPrompt().mSetText("", 0);
+    activate(app->m_pProjManView);
+    mProjManFrame()->mSetActivePane(0);
+    state(kCmdEditUndo);
+    EXPECT_EQ(mCommandPrompt().mGetText(), "Can't Undo");
+    EXPECT_EQ(mCommandPrompt().mGetId(), 5909u);
 }
