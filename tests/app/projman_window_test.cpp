@@ -2,6 +2,7 @@
 // from start-up, and the report pad's view is the one that moves into it.
 #include "app/bars.h"
 #include "app/command_prompt.h"
+#include "app/context_help.h"
 #include "app/platform_helpers.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"
@@ -15,6 +16,7 @@
 #include "files/projman/report_doc.h"
 #include "files/projman/report_view.h"
 #include "files/workspace/workspace.h"
+#include "host/gdi/font_dialog.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/edit_control.h"
@@ -311,4 +313,17 @@ TEST_F(ProjManWindowTest, UndoEntryUpdatesSetTheCommandPrompt) {
     state(kCmdEditUndo);
     EXPECT_EQ(mCommandPrompt().mGetText(), "Can't Undo");
     EXPECT_EQ(mCommandPrompt().mGetId(), 5909u);
+}
+
+TEST_F(ProjManWindowTest, SessionFontDialogHasItsHelpTopicWhileItIsUp) {
+    UINT4 during = 0;
+    host::gdi::setFontDialogResponder([&during](const host::gdi::FontDialogRequest&) {
+        during = mGetDialogHelpContext();
+        return std::optional<host::gdi::FontDialogChoice>();
+    });
+    activate(app->m_pSessionView);
+    app->routeCommand(46130);
+    host::gdi::setFontDialogResponder(nullptr);
+    EXPECT_EQ(during, 55399u);
+    EXPECT_EQ(mGetDialogHelpContext(), 0u);
 }
