@@ -1,11 +1,13 @@
 #include "app/app_object.h"
 
 #include "app/bars.h"
+#include "app/command_prompt.h"
 #include "app/lucidora.h"
 #include "app/main_frame.h"
 #include "app/menu_resources.h"
 #include "app/menus.h"
 #include "app/pref_window_layout.h"
+#include "app/projman_window.h"
 #include "app/session_search_dialogs.h"
 #include "app/session_view.h"
 #include "app/shell_links.h"
@@ -68,6 +70,15 @@ void placeWindow(INT4 kind, host::WindowId window) {
         host::showWindow(window, false);
 }
 
+// The project manager's frame and the view that routes commands to its panes.
+host::app::DocTemplateClasses projManClasses() {
+    host::app::DocTemplateClasses c;
+    c.document = [] { return std::make_unique<host::app::Document>(); };
+    c.frame = [] { return host::app::makeWnd<CmProjManChildFrame>(); };
+    c.view = [] { return host::app::makeWnd<CmProjManView>(); };
+    return c;
+}
+
 } // namespace
 
 CmApplication::CmApplication() = default;
@@ -78,8 +89,7 @@ bool CmApplication::mCreateWindows() {
     m_pSessionTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14012, "\nSession\nSession\nKsx Session Files (*.ksa)\n.ksa\nKsx.Document\nKsx Session", true,
         sessionClasses()));
-    m_pProjManTemplate =
-        addDocTemplate(std::make_unique<DocTemplate>(14011, "", true, classesFor(kViewProjMan, true)));
+    m_pProjManTemplate = addDocTemplate(std::make_unique<DocTemplate>(14011, "", true, projManClasses()));
     m_pReportTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14001, "\nKsx\nKsx\nKestrix Files (*.ksa)\n.ksa\nKsx.Document\nKestrix Document", false,
         reportClasses()));
@@ -174,6 +184,7 @@ INT4& mLastDialogCommand() {
 
 void mResetAppWindows() {
     mDestroyProjManFrame();
+    mResetCommandPrompt();
     mResetSessionSearchDialogs();
     mResetLucidora();
     g_hSessionAccel = 0;

@@ -18,6 +18,7 @@
 #include "data/calc/let_calculator.h"
 #include "files/odbc/odbc_import.h"
 #include "host/gdi/print_dialog.h"
+#include "files/projman/projman_tree.h"
 #include "host/win/message_queue.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
@@ -184,6 +185,11 @@ void graphClipboardUpdate(CommandUI& ui) {
 void queueExit() {
     mShellLinks().queueCommandText(0, "Stop.\n");
     mShellLinks().busyFlag(1);
+}
+
+bool sessionRunning() {
+    const CmApplication* app = mGetApplication();
+    return app != nullptr && app->m_bSessionRunning;
 }
 
 void activateFrameOfKind(int kind) {
@@ -409,7 +415,22 @@ void CMainFrame::mSetupCommands() {
         ui.enable(true);
         ui.setCheck(mIsWorksheetActive() ? 1 : 0);
     });
-    onCommand(40582, [](uint32_t) { activateFrameOfKind(kViewProjMan); });
+    onCommand(40582, [](uint32_t) {
+        // The project manager's show command; before its tree has a frame, the frame is activated.
+        if (!mProjManTreeExists() || !mProjManTree().mOnToolbarCommand(40582))
+            activateFrameOfKind(kViewProjMan);
+    });
+    // The project manager toolbar's folder buttons, forwarded to its tree while the session runs.
+    for (uint32_t id : {40689u, 40690u, 40693u, 40694u, 40703u, 40704u, 40710u, 40723u}) {
+        onCommand(id, [](uint32_t command) {
+            if (sessionRunning() && mProjManTreeExists())
+                mProjManTree().mOnToolbarCommand(command);
+        });
+        onUpdate(id, [id](CommandUI& ui) {
+            if (sessionRunning() && mProjManTreeExists())
+                mProjManTree().mOnToolbarUpdate(id, ui);
+        });
+    }
     onUpdate(40582, [](CommandUI& ui) {
         ui.enable(true);
         ui.setCheck(mIsProjManActive() ? 1 : 0);

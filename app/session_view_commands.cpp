@@ -2,6 +2,8 @@
 // session text answers them), the search dialogs, and the section commands of the context menu
 // (append a section to the report, bring its graph to the front, Lucidora).
 #include "app/app_object.h"
+#include "app/command_prompt.h"
+#include "app/context_help.h"
 #include "app/lucidora.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -99,6 +101,22 @@ void beepNow(gdi::Surface* surface) {
         messageBeep(MB_ICONINFORMATION);
 }
 
+// The dialog help title of a command that opens a common dialog, or null.
+const char* dialogHelpTitle(uint32_t id) {
+    switch (id) {
+    case 41015:
+        return "Save Window As";
+    case 41020:
+        return "Print Window";
+    case 46130:
+    case 46135:
+    case 46140:
+        return "Font Selection";
+    default:
+        return nullptr;
+    }
+}
+
 void setItemText(CommandUI& ui, std::string text) {
     if (text.empty())
         return;
@@ -133,6 +151,10 @@ bool CmSessionView::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
             if (id == 46110 || id == 46115)
                 ui->setCheck(state.checked ? 1 : 0);
             setItemText(*ui, state.text);
+            // The Undo button's tooltip follows the Edit menu's Undo entry.
+            if (id == 57643)
+                mCommandPrompt().mSetText(CmString(state.enabled ? 5911 : 5909).str(),
+                                          state.enabled ? 5911 : 5909);
         }
         return true;
     case CmdCode::Command:
@@ -146,8 +168,16 @@ bool CmSessionView::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
             beepNow(m_surface); // nothing is pasted before the application runs
         else if (cursor)
             s.mCursorCommand(static_cast<INT4>(id), isKeyDown(VK_SHIFT));
-        else
+        else {
+            // The common dialogs these commands open answer their Help button with the topic
+            // of their title while they are up.
+            const char* helpTitle = dialogHelpTitle(id);
+            if (helpTitle != nullptr)
+                SetDialogHelp(helpTitle);
             s.mDoCommand(id);
+            if (helpTitle != nullptr)
+                ClearDialogHelp();
+        }
         afterAction();
         return true;
     }

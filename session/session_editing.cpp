@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/yield_loop.h"
 #include "session/line_store.h"
+#include "worksheet/data_window_access.h"
 
 #include <algorithm>
 
@@ -117,6 +118,10 @@ void CmSession::mOnChar(unsigned char code, bool ctrl) {
         mTab();
         break;
     case 13:
+        // A value still being edited in the current worksheet's window is stored first; Enter
+        // is ignored when the window refuses it.
+        if (!mDataWindowEndCellEdit())
+            break;
         if (!m_commandsEnabled && m_outputReadOnly)
             break;
         mKeyEnter(ctrl ? !m_enterSubmits : m_enterSubmits);

@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/app_shell.h"
 #include "app/pref_window_layout.h"
+#include "app/command_prompt.h"
 #include "app/preference_pages.h"
 #include "app/quasi_modal.h"
 #include "command/session_loop.h"
@@ -54,5 +55,6 @@ void mInstallShellHooks() {
         const CmApplication* app = mGetApplication();
         return app != nullptr && app->m_bSessionRunning;
     };
+    report.commandPrompt = [](const std::string& text, UINT4 id) { mCommandPrompt().mSetText(text, id); };
     mSetReportViewHooks(std::move(report));
 }

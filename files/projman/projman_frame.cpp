@@ -8,6 +8,7 @@
 #include "files/projman/projman_root.h"
 #include "files/projman/projman_side_panes.h"
 #include "files/projman/projman_tree.h"
+#include "files/projman/report_view.h"
 #include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "host/win/splitter.h"
@@ -159,6 +160,8 @@ bool CmProjManFrame::mOnCmdMsg(UINT4 id, host::app::CmdCode code, host::app::Com
         handled = route(m_form.get());
     else if (column == 1 && m_edit)
         handled = route(m_edit.get());
+    else if (column == 1 && m_report)
+        handled = mRouteToReport(id, code, ui);
     else if (column != 1)
         handled = route(&tree);
     if (handled)
@@ -169,6 +172,14 @@ bool CmProjManFrame::mOnCmdMsg(UINT4 id, host::app::CmdCode code, host::app::Com
     if (code == CmdCode::Update && ui != nullptr)
         return tree.mOnToolbarUpdate(id, *ui);
     return false;
+}
+
+bool CmProjManFrame::mRouteToReport(UINT4 id, host::app::CmdCode code, host::app::CommandUI* ui) {
+    // The report pad's view sits in the placeholder and answers the report's commands itself.
+    CmReportView* view = mReportView();
+    if (view == nullptr || host::parentWindow(view->window()) != m_report->mGetWindow())
+        return false;
+    return view->onCmdMsg(id, code, ui);
 }
 
 CmProjManFrame* mFindProjManFrame(UINT4 window) {

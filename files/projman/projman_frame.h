@@ -58,6 +58,7 @@ public:
 
 private:
     void mDeleteRightPane();
+    bool mRouteToReport(UINT4 id, host::app::CmdCode code, host::app::CommandUI* ui);
 
     UINT4 m_window;
     UINT4 m_splitter = 0;

@@ -116,6 +116,8 @@ public:
     virtual void mStoreComments(CmProjManDescriptionView* form);
     virtual void mStoreCreator(CmProjManDescriptionView* form);
     virtual void mStoreDates(CmProjManDescriptionView* form);
+    // A right click in the report pane at a screen point (the report pad's item shows its menu).
+    virtual void mShowPaneContextMenu(INT4 x, INT4 y);
     virtual void mShowInEditPane(CmProjManEditView* pane);
     virtual void mLeaveEditPane(CmProjManEditView* pane);
     virtual void mFillEditPane(CmProjManEditView* pane);

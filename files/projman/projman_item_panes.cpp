@@ -133,6 +133,7 @@ void CmProjManItem::mFillDescriptionPane(CmProjManDescriptionView*) {}
 void CmProjManItem::mStoreComments(CmProjManDescriptionView*) {}
 void CmProjManItem::mStoreCreator(CmProjManDescriptionView*) {}
 void CmProjManItem::mStoreDates(CmProjManDescriptionView*) {}
+void CmProjManItem::mShowPaneContextMenu(INT4, INT4) {}
 void CmProjManItem::mShowInEditPane(CmProjManEditView*) {}
 void CmProjManItem::mLeaveEditPane(CmProjManEditView*) {}
 void CmProjManItem::mFillEditPane(CmProjManEditView*) {}

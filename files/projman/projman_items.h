@@ -2,7 +2,9 @@
 // Related Documents, Worksheets), one item per open worksheet and the Columns, Constants and
 // Matrices folders under each worksheet.
 #pragma once
+#include "files/projman/projman_design.h"
 #include "files/projman/projman_item.h"
+#include "files/projman/report_view.h"
 #include "worksheet/owner_id.h"
 
 #include <memory>
@@ -75,13 +77,30 @@ protected:
     CmProjManColumns& mKindColumns() const override;
 };
 
-// The report pad: selecting it shows the report in the right-hand pane.
-class CmProjManBriefolio : public CmProjManItem {
+// The report pad: selecting it shows the report in the right-hand pane, where the report's view
+// has it as owner of its print, save and word-processor commands.
+class CmProjManBriefolio : public CmProjManItem, public CmReportOwner {
 public:
+    ~CmProjManBriefolio() override;
     std::string mGetName() const override { return "Report"; }
     void mOnSelected() override;
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
+    void mShowPaneContextMenu(INT4 x, INT4 y) override;
+
+    // The report written as a rich-text file and opened with the desktop's program; true when
+    // that was started.
+    bool mCopyToWordProcessor();
+    void mDoCopyToWordProcessor() override;
+    // The copy, then (only when it was started) a new, empty report.
+    void mDoMoveToWordProcessor() override;
+    void mDoPrint() override;
+    void mDoSaveAs() override;
+    void mUpdatePrint(host::app::CommandUI& ui) override;
+    void mUpdateSaveAs(host::app::CommandUI& ui) override;
 };
 
+// Related Documents: one list row per entry of the related-documents list, in its order.
 class CmProjManRelatedDocs : public CmProjManItem {
 public:
     std::string mGetName() const override { return "RelatedDocs"; }
@@ -89,6 +108,18 @@ public:
     void mWrite(CmIStream* stream) override;
     void mLoadSettings() override;
     void mSaveSettings() override;
+
+    void mShowInListPane(CmProjManListView* pane) override;
+    void mLeaveListPane(CmProjManListView* pane) override;
+    void mFillListPane(CmProjManListView* pane) override;
+    void mGetListText(INT4 row, INT4 column, std::string& text) override;
+    bool mBeginListLabelEdit(CmProjManListView* pane, UINT4 edit, INT4 row) override;
+    void mEndListLabelEdit(CmProjManListView* pane, const std::string& oldText, const std::string& newText,
+                           INT4 row) override;
+    void mActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    void mDoListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                        INT4 first) override;
+    void mDoTreeCommand(INT4 operation) override;
 };
 
 // The three folders under a worksheet. Their own record is the item header alone; the kind's
@@ -119,13 +150,22 @@ public:
     OwnerId mGetOwner() const { return m_owner; }
     // Inserts the node (labelled with the worksheet's title) and the three folders under it.
     ProjManNode mInsert(CmProjManTreeView* tree, ProjManNode parent, const std::string& title);
+    // The record: the item header, the three folders' records and the Design item's record
+    // when there is one (read only when the item has one at reading time).
     void mRead(CmIStream* stream) override;
     void mWrite(CmIStream* stream) override;
     CmProjManVariableFolder* mGetColumns() const { return m_columns.get(); }
+    CmProjManDesign* mGetDesignItem() const { return m_design.get(); }
+    // Makes the Design item the worksheet's design needs (none without a design).
+    void mCreateDesign();
+    // The worksheet's design changed: a Design item of another family goes, a missing one is
+    // made, and a shown summary is refreshed.
+    void mUpdateDesign();
 
 private:
     OwnerId m_owner;
     std::unique_ptr<CmProjManVariableFolder> m_columns, m_constants, m_matrices;
+    std::unique_ptr<CmProjManDesign> m_design;
 };
 
 // Worksheets: one worksheet item per open worksheet, in the worksheet set's order.
@@ -144,6 +184,8 @@ public:
     void mAddWorksheet(OwnerId owner);
     void mRemoveWorksheet(OwnerId owner);
     void mRenameWorksheet(OwnerId owner);
+    // Hint 17: the worksheet's design changed.
+    void mUpdateWorksheetDesign(OwnerId owner);
     // Brings the items in line with the open worksheets: items for worksheets opened while the
     // hints did not run are added, those of closed worksheets removed.
     void mSynchronize();

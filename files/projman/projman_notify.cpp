@@ -102,6 +102,10 @@ void mProjManNotifyWorksheetEdited(const CmWorksheet& worksheet) {
     sendSheetHint(7, &worksheet);
 }
 
+void mProjManNotifyWorksheetChanged(const CmWorksheet& worksheet) {
+    sendSheetHint(17, &worksheet);
+}
+
 void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current) {
     sendSheetHint(8, current, previous);
 }

@@ -21,6 +21,8 @@ void mProjManNotifyWorksheetRemoved(const CmWorksheet& worksheet);
 void mProjManNotifyWorksheetRenamed(const CmWorksheet& worksheet);
 // A worksheet's description or file name changed (hint 7).
 void mProjManNotifyWorksheetEdited(const CmWorksheet& worksheet);
+// A worksheet's design changed (hint 17): its Design item is rebuilt.
+void mProjManNotifyWorksheetChanged(const CmWorksheet& worksheet);
 // Another worksheet became current (hint 8).
 void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current);
 // The graphs (hint 12), the history (13), the session (14) or the related documents (18) changed.

@@ -101,6 +101,10 @@ void CmProjManRoot::mForward(const CmProjManHint& hint) {
             sheets->mRefresh();
         }
         break;
+    case 17:
+        if (sheets != nullptr)
+            sheets->mUpdateWorksheetDesign(owner(hint.m_pcmSheet));
+        break;
     case 9:
         mSetProjectName(hint.m_pcmProject);
         break;

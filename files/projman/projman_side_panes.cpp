@@ -6,6 +6,7 @@
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_item.h"
 #include "files/projman/projman_notify.h"
+#include "files/projman/report_view.h"
 #include "host/app/cmd_target.h"
 #include "host/win/accel.h"
 #include "host/win/common_controls.h"
@@ -297,6 +298,13 @@ CmProjManReportView::CmProjManReportView(UINT4 parent, UINT4 id, const host::Rec
     spec.proc = [this](const host::Message& m) -> host::LRESULT {
         if (m.message == host::WM_SIZE)
             mOnSize();
+        else if (m.message == host::WM_CONTEXTMENU) {
+            // The report pad's view asks its parent for the menu (right click, Shift+F10).
+            if (m_pcmItem != nullptr)
+                m_pcmItem->mShowPaneContextMenu(static_cast<int16_t>(m.lParam & 0xFFFF),
+                                                static_cast<int16_t>((m.lParam >> 16) & 0xFFFF));
+            return 0;
+        }
         return host::defWindowProc(m);
     };
     m_window = host::createWindow(spec);
@@ -311,8 +319,12 @@ CmProjManReportView::~CmProjManReportView() {
 }
 
 void CmProjManReportView::mOnUpdate(const CmProjManHint& hint) {
-    if (running() && hint.m_i4Hint == 2)
-        m_pcmItem = hint.m_pcmItem;
+    if (!running() || hint.m_i4Hint != 2)
+        return;
+    m_pcmItem = hint.m_pcmItem;
+    // The report's view answers its print, save and word-processor commands through the item.
+    if (CmReportView* view = mReportView())
+        view->mSetOwner(dynamic_cast<CmReportOwner*>(m_pcmItem));
 }
 
 void CmProjManReportView::mOnSize() {

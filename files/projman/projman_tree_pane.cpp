@@ -181,6 +181,14 @@ CmProjManVariableFolder* currentColumns(CmProjManRoot* root) {
     return item != nullptr ? item->mGetColumns() : nullptr;
 }
 
+CmProjManItem* currentDesign(CmProjManRoot* root) {
+    const CmWorksheet* sheet = mGetCurrentWorksheet();
+    CmProjManWorksheet* item = sheet != nullptr && root->mGetWorksheets() != nullptr
+                                   ? root->mGetWorksheets()->mFindItem(sheet->mGetOwner())
+                                   : nullptr;
+    return item != nullptr ? item->mGetDesignItem() : nullptr;
+}
+
 // The folder that a toolbar button shows; null for the buttons that browse something else.
 CmProjManItem* folderOf(CmProjManRoot* root, UINT4 id) {
     switch (id) {
@@ -244,7 +252,10 @@ bool CmProjManTreeView::mOnToolbarCommand(UINT4 id) {
             g_cmProjManBrowser.mBrowse(this, browsed, false);
     } else if (id == 40723) {
         // The current worksheet's design item is browsed; without one the item being browsed.
-        g_cmProjManBrowser.mBrowse(this, browsed, wasActive);
+        CmProjManItem* design = currentDesign(m_root.get());
+        if (design != nullptr)
+            design->mSelect();
+        g_cmProjManBrowser.mBrowse(this, design != nullptr ? design : browsed, wasActive);
     } else if (CmProjManItem* folder = folderOf(m_root.get(), id)) {
         folder->mSelect();
         g_cmProjManBrowser.mBrowse(this, folder, wasActive);

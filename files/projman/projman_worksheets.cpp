@@ -127,6 +127,7 @@ void CmProjManVariableFolder::mSaveSettings() {
 // ---- worksheet item ----
 
 CmProjManWorksheet::~CmProjManWorksheet() {
+    m_design.reset();
     m_columns.reset();
     m_constants.reset();
     m_matrices.reset();
@@ -140,7 +141,30 @@ ProjManNode CmProjManWorksheet::mInsert(CmProjManTreeView* tree, ProjManNode par
     m_matrices = std::make_unique<CmProjManVariableFolder>(CmProjManVariableFolder::MATRICES);
     for (CmProjManVariableFolder* f : {m_columns.get(), m_constants.get(), m_matrices.get()})
         f->mAttach(tree, tree->mInsertNode(m_hTreeItem, f->mGetName(), f, false));
+    mCreateDesign();
     return m_hTreeItem;
+}
+
+void CmProjManWorksheet::mCreateDesign() {
+    if (m_pcmTreeView == nullptr || m_design)
+        return;
+    m_design = CmProjManDesign::mCreateFor(m_owner);
+    if (m_design) {
+        m_design->mAttach(m_pcmTreeView, m_pcmTreeView->mInsertNode(m_hTreeItem, "", m_design.get(), false));
+        m_design->mSetLabel();
+    }
+}
+
+void CmProjManWorksheet::mUpdateDesign() {
+    if (m_design && m_design->mIsStale())
+        m_design.reset();
+    if (!m_design)
+        mCreateDesign();
+    if (!m_design)
+        return;
+    m_design->mSetLabel();
+    if (m_pcmTreeView != nullptr && m_pcmTreeView->mGetSelectedItem() == m_design.get())
+        m_design->mRefresh();
 }
 
 void CmProjManWorksheet::mWrite(CmIStream* stream) {
@@ -148,6 +172,8 @@ void CmProjManWorksheet::mWrite(CmIStream* stream) {
     mWriteHeader(stream);
     for (CmProjManVariableFolder* f : {m_columns.get(), m_constants.get(), m_matrices.get()})
         f->CmProjManItem::mWrite(stream);
+    if (m_design)
+        m_design->mWrite(stream);
     mEndWrite(stream);
 }
 
@@ -157,7 +183,9 @@ void CmProjManWorksheet::mRead(CmIStream* stream) {
     for (CmProjManVariableFolder* f : {m_columns.get(), m_constants.get(), m_matrices.get()})
         if (mBytesLeft(stream) > 0)
             f->CmProjManItem::mRead(stream);
-    // A Design record has no item to read it here: it goes with the rest of the record.
+    // A Design record without a Design item to read it goes with the rest of the record.
+    if (m_design && mBytesLeft(stream) > 0)
+        m_design->mRead(stream);
     mEndRead(stream);
 }
 
@@ -179,6 +207,11 @@ std::vector<CmProjManWorksheet*> CmProjManWorksheets::mItems() const {
     for (const auto& item : m_items)
         out.push_back(item.get());
     return out;
+}
+
+void CmProjManWorksheets::mUpdateWorksheetDesign(OwnerId owner) {
+    if (CmProjManWorksheet* item = mFindItem(owner))
+        item->mUpdateDesign();
 }
 
 void CmProjManWorksheets::mAddWorksheet(OwnerId owner) {

@@ -40,7 +40,21 @@ public:
     // Empties the list (a new project) and broadcasts hint 18.
     void mClear();
 
+    // Opens the entry: an internet address with the desktop's program for it; a document at its
+    // stored path, else (after asking) the file of that name in the current folder or in the
+    // project's folder, else (after asking) one the user browses for. A path other than the
+    // stored one is stored and marks the project changed.
+    void mOpen(INT4 index);
+    // A new entry of the kind through its dialog (the open-file dialog for a document, the
+    // "Internet Address" dialog for an address); appended only when the dialog ends with OK.
+    void mAdd(INT4 kind);
+    // The description dialog of the entry; OK stores the description (the project changes).
+    bool mEditDescription(INT4 index);
+
 private:
+    // The open-file dialog for a document's path; true when a path was chosen and stored.
+    bool mBrowseForDocument(CmRelatedDoc& entry);
+
     std::vector<CmRelatedDoc> m_entries;
 };
 

@@ -91,6 +91,8 @@ private:
 // starts "xdg-open" with the path as its one argument.
 using ReportShellOpen = bool (*)(const std::string& path);
 void mSetReportShellOpen(ReportShellOpen open);
+// Opens a file or internet address with the installed opener (the related documents use it too).
+bool mShellOpen(const std::string& path);
 
 // Registers "mAppendGraphToReport" (graph document): the graph library's way to append a graph,
 // with the session section that made it, to the report.

@@ -62,6 +62,10 @@ void mSetReportShellOpen(ReportShellOpen open) {
     s_shellOpen = open != nullptr ? open : &openWithDesktop;
 }
 
+bool mShellOpen(const std::string& path) {
+    return s_shellOpen(path);
+}
+
 bool CmReportDoc::mCopyToWordProcessor() {
     const CmWorkSpace& project = mGetWorkSpace();
     std::string folder = m_cmWordProcessorDir;

@@ -5,7 +5,9 @@
 #include "app/engine_reset.h"
 #include "base/istream.h"
 #include "files/projman/projman_browser.h"
+#include "files/projman/projman_design.h"
 #include "files/projman/projman_items.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/projman_tree.h"
 #include "files/worksheet_file/memory_stream.h"
@@ -403,3 +405,66 @@ TEST_F(ProjManSettingsTest, SettingsGoToTheProjectManagerSection) {
 }
 
 } // namespace
+
+namespace {
+
+void setDesignType(CmWorksheet& sheet, int type) {
+    CmDOEBlock& block = sheet.mGetDesign().designBlock;
+    block.assign(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
+    block[0] = static_cast<uint8_t>(type);
+}
+
+} // namespace
+
+TEST_F(ProjManSettingsTest, DesignItemFollowsTheWorksheetsDesign) {
+    CmWorksheet& sheet = *mGetCurrentWorksheet();
+    setDesignType(sheet, 4);
+    mProjManSetExists(true);
+    CmProjManWorksheets& folder = *root().mGetWorksheets();
+    folder.mSynchronize();
+    ASSERT_EQ(folder.mItems().size(), 1u);
+    CmProjManWorksheet& item = *folder.mItems()[0];
+    ASSERT_NE(item.mGetDesignItem(), nullptr);
+    EXPECT_EQ(mProjManTree().mGetNodeText(item.mGetDesignItem()->mGetNode()), "Response Surface Design");
+    // The record carries the Design item's record: 19 bytes more than the 488 of the part.
+    item.mGetDesignItem()->mSelect();
+    const std::string b = written();
+    EXPECT_EQ(b.size(), 507u);
+    readFresh(b);
+    CmProjManWorksheet& again = *root().mGetWorksheets()->mItems()[0];
+    ASSERT_NE(again.mGetDesignItem(), nullptr);
+    EXPECT_EQ(mProjManTree().mGetSelectedItem(), again.mGetDesignItem());
+    // A design change (hint 17) replaces the item of another family, keeps one of the same
+    // family and removes it with the design.
+    struct Case {
+        const char* what;
+        int type; // -1: no design; 100: a Taguchi design only
+        bool present;
+        CmProjManDesign::Family family;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"general factorial", 7, true, CmProjManDesign::F, "General Factorial Design"},
+        {"Plackett-Burman", 2, true, CmProjManDesign::PB, "2-Level Factorial Design"},
+        {"fractional factorial", 1, true, CmProjManDesign::FF, "2-Level Factorial Design"},
+        {"extreme vertices", 8, true, CmProjManDesign::MIX, "Mixture Design"},
+        {"no design", -1, false, CmProjManDesign::MIX, ""},
+        {"Taguchi", 100, true, CmProjManDesign::OA, "Taguchi Design"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet.mGetDesign() = CmDOEObj{};
+        if (c.type == 100)
+            sheet.mGetDesign().taguchiDesign = {1, 2, 3};
+        else if (c.type >= 0)
+            setDesignType(sheet, c.type);
+        mProjManNotifyWorksheetChanged(sheet);
+        CmProjManDesign* design = again.mGetDesignItem();
+        ASSERT_EQ(design != nullptr, c.present);
+        if (design == nullptr)
+            continue;
+        EXPECT_EQ(design->mGetFamily(), c.family);
+        EXPECT_EQ(mProjManTree().mGetNodeText(design->mGetNode()), c.label);
+        EXPECT_FALSE(design->mIsStale());
+    }
+}

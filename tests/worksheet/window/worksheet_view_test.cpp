@@ -2,6 +2,7 @@
 // column order, cell editing through the entry hook, drawing requests and the page of cell texts.
 #include "app/engine_reset.h"
 #include "base/missing_value.h"
+#include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/variable.h"
@@ -267,3 +268,19 @@ TEST_F(WorksheetViewTest, WithoutAWindowTheAccessFunctionsDoNothing) {
 }
 
 } // namespace
+
+TEST_F(WorksheetViewTest, EnterInTheSessionEndsTheCellEditFirst) {
+    ASSERT_TRUE(view->mSetCurrentCell(1, 1));
+    // A refused value: Enter in the session is ignored and the editor stays open.
+    view->mBeginCellEdit("bad");
+    mSessionView().mOnChar(13, false);
+    EXPECT_EQ(g_refusals, std::vector<std::string>{"refused"});
+    EXPECT_TRUE(view->mIsCellEditActive());
+    view->mCancelCellEdit();
+    // A good value is stored before the session takes the Enter.
+    view->mBeginCellEdit("7");
+    mSessionView().mOnChar(13, false);
+    ASSERT_EQ(g_entries.size(), 1u);
+    EXPECT_EQ(g_entries[0].text, "7");
+    EXPECT_FALSE(view->mIsCellEditActive());
+}

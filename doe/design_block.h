@@ -1,0 +1,94 @@
+// What the project manager's design summaries read of a worksheet's design: the fields of its
+// design block and of its Taguchi design, decoded into plain values. Until the design dialogs
+// that write these blocks exist, only the fields whose place the worksheet layer fixes (the
+// design type code) are read; every other field keeps its empty value.
+#pragma once
+#include "base/types.h"
+#include "worksheet/doe_obj.h"
+
+#include <string>
+#include <vector>
+
+// One factor, component or process variable of a design.
+struct CmDesignFactor {
+    std::string name; // the column's name
+    bool text = false;
+    std::string lowText, highText; // a text factor's levels
+    double low = 0, high = 0;      // a numeric factor's levels
+    std::string generator;         // empty: none
+    INT4 levelCount = 0;           // general full factorial
+    std::string levelText;         // general full factorial
+};
+
+struct CmDesignConstraint {
+    double lower = 0;
+    std::vector<double> coefficients; // one per component
+    double upper = 0;
+};
+
+struct CmDesignBlock {
+    bool present = false;
+    INT4 type = 0; // CmDesignType, 0 to 8
+    bool custom = false;
+    UINT2 factorCount = 0, addedFactorCount = 0;
+    UINT2 baseRuns = 0, runs = 0, replicates = 0, blocks = 0;
+    UINT4 centerPoints = 0, starCenterPoints = 0;
+    std::vector<std::string> blockGenerators;
+    bool runOrder = false; // display order: run order, else standard order
+    INT4 displayUnits = 0; // 0 uncoded, 1 coded, 2 amounts, 3 proportions, 4 pseudo components
+    INT4 processUnits = 0; // of the process variables: 0 uncoded, 1 coded
+    std::vector<CmDesignFactor> factors;
+    std::vector<CmDesignFactor> processVariables;
+    double alpha = 0;
+    UINT2 degree = 0;        // lattice or design degree
+    INT4 centroidDegree = 0; // simplex centroid
+    std::vector<double> mixtureTotals;
+    std::vector<CmDesignConstraint> constraints;
+
+    // The number of factors: the factor count and the added-factor count.
+    INT4 mFactorTotal() const { return INT4{factorCount} + INT4{addedFactorCount}; }
+};
+
+struct CmTaguchiFactor {
+    std::string letter, name, levelText;
+    INT4 column = 0; // the array column
+};
+
+struct CmTaguchiBlock {
+    bool present = false;
+    bool custom = false;
+    INT4 runs = 0;
+    INT4 levels1 = 0, columns1 = 0, levels2 = 0, columns2 = 0; // second pair 0 when not mixed
+    INT4 used1 = 0, used2 = 0;                                 // columns used per level
+    std::vector<CmTaguchiFactor> factors;
+    bool hasSignal = false;
+    CmTaguchiFactor signal;
+    std::vector<std::pair<std::string, std::string>> interactions; // empty: none assigned
+    bool coded = false;
+    // The analysis settings.
+    bool hasAnalysis = false;
+    std::string responses;
+    INT4 signalToNoise = 0; // 0 larger, 1 and 2 nominal, 3 smaller is better
+    bool lnOfS = false;
+};
+
+// The design types.
+enum : INT4 {
+    DESIGN_FF_FULL = 0,
+    DESIGN_FF_FRACTIONAL = 1,
+    DESIGN_PLACKETT_BURMAN = 2,
+    DESIGN_BOX_BEHNKEN = 3,
+    DESIGN_CENTRAL_COMPOSITE = 4,
+    DESIGN_SIMPLEX_CENTROID = 5,
+    DESIGN_SIMPLEX_LATTICE = 6,
+    DESIGN_GENERAL_FULL = 7,
+    DESIGN_EXTREME_VERTICES = 8,
+};
+
+// The worksheet's design (the custom design when there is one, else the stored design); false
+// when it holds neither.
+bool mDecodeWorksheetDesign(const CmDOEObj& doe, CmDesignBlock& out);
+// The worksheet's Taguchi design; false when it has none.
+bool mDecodeTaguchiDesign(const CmDOEObj& doe, CmTaguchiBlock& out);
+// The letter name of factor i: A to Z without I, then AA, AB, ...
+std::string mGetFactorLetter(INT4 i);
