@@ -364,6 +364,9 @@ void mBeginTableChange(int column) {
         t->columns[1].touched = true;
     if ((c.flags & kColMarksFill) != 0 && t->columnCt > 3)
         t->columns[3].touched = true;
+    // Backups live between a table's open and its close only.
+    if (!t->open)
+        return;
     if (c.backup) {
         if ((t->style & TT_GRAPH) == 0)
             return;
@@ -555,4 +558,67 @@ void mResetTables() {
         else
             mDestroyTable(*it);
     }
+}
+
+std::vector<CmTableHandle> mOpenBoxTables(int box) {
+    std::vector<CmTableHandle> out;
+    const CmDialogRecord* r = g.record;
+    if (r == nullptr || box < 0 || box >= r->boxCount())
+        return out;
+    for (int e = r->boxWord(box, 4); e <= r->boxWord(box, 5) && e < r->elementCount(); ++e) {
+        if (e < 0 || r->elementWord(e, 0) != kElemTable)
+            continue;
+        CmTableHandle h = mFindTable(e);
+        if (h == 0 && (mTableRecordWord(r->elementAt(e) + 9) & TT_ATTRIBUTES) == 0)
+            h = mCreateTable(e);
+        CmTable* t = mTableOf(h);
+        if (t == nullptr || t->open)
+            continue;
+        mOpenTable(h);
+        out.push_back(h);
+    }
+    return out;
+}
+
+void mCloseBoxTables(const std::vector<CmTableHandle>& tables, bool commit) {
+    for (CmTableHandle h : tables)
+        if (CmTable* t = mTableOf(h); t != nullptr && t->open)
+            mCloseTable(h, commit);
+}
+
+void mCreateMissingTables() {
+    const CmDialogRecord* r = g.record;
+    if (r == nullptr || r->boxCount() < 1)
+        return;
+    for (int e = r->boxWord(0, 4); e >= 0 && e <= r->boxWord(0, 5) && e < r->elementCount(); ++e)
+        if (r->elementWord(e, 0) == kElemTable && mFindTable(e) == 0 &&
+            (mTableRecordWord(r->elementAt(e) + 9) & TT_ATTRIBUTES) == 0)
+            mCreateTable(e);
+}
+
+int mAddRecordText(const std::string& text) {
+    if (g.record == nullptr)
+        return -1;
+    std::vector<uint16_t>& w = g.record->words();
+    const std::size_t pool = static_cast<uint16_t>(mTableRecordWord(kHdrTextPool));
+    const std::size_t length = static_cast<uint16_t>(mTableRecordWord(kHdrTextPoolLength));
+    // Only a pool that ends the record can grow in place.
+    if (pool + (length + 1) / 2 != w.size())
+        return -1;
+    if (length + text.size() + 2 > 32767 || (w.size() + text.size() / 2 + 2) * 2 > 65535)
+        return -1;
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = 0; i < length; ++i)
+        bytes.push_back(static_cast<uint8_t>(w[pool + i / 2] >> (8 * (i % 2))));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+    const std::size_t newLength = bytes.size();
+    if (bytes.size() % 2 != 0)
+        bytes.push_back(0);
+    w.resize(pool);
+    for (std::size_t i = 0; i < bytes.size(); i += 2)
+        w.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    w[kHdrTextPoolLength] = static_cast<uint16_t>(newLength);
+    w[kHdrSize] = static_cast<uint16_t>(w.size() * 2);
+    return static_cast<int>(length);
 }

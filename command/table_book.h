@@ -176,6 +176,16 @@ void mRevertColumn(int column);
 // Drops the backup of column `column` (the change is final).
 void mCommitColumn(int column);
 
+// The tables of box `box`'s table elements, created when missing (attribute tables excepted:
+// their data-display rows make them) and opened; closed again with commit or revert.
+std::vector<CmTableHandle> mOpenBoxTables(int box);
+void mCloseBoxTables(const std::vector<CmTableHandle>& tables, bool commit);
+// Creates the tables of the record's main box that do not exist yet (a run that generates without
+// showing its boxes).
+void mCreateMissingTables();
+// Appends a text to the record's text pool when the pool ends the record; its offset, else -1.
+int mAddRecordText(const std::string& text);
+
 // Book-wide state.
 struct CmTableBookState {
     CmTableHandle graphTable = 0;
