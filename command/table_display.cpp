@@ -330,6 +330,10 @@ bool mCheckDataDisplayRow(uint32_t row) {
     if (equalNoCase(target, "Group")) {
         CmEntrySpec spec;
         mDecodeColumnSpec(d->columns[kDisplayGroupsColumn], spec);
+        // An attribute table labels its groups by at most three variables: more are refused
+        // here, with the entry check's own message.
+        if (spec.maxItems < 0 || spec.maxItems > kMaxGroupingVariables)
+            spec.maxItems = kMaxGroupingVariables;
         int start = 0, length = 0;
         if (mCheckEntry(spec, groups, false, start, length) != 0)
             return false;

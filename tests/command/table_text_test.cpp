@@ -154,7 +154,8 @@ TEST_F(TableTextTest, AttributeRefusals) {
     }
     int box = -1;
     EXPECT_FALSE(mOpenAttributeTable(display, 1, box));
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("at most 3"), std::string::npos) << boxes.boxes[0].text;
     EXPECT_EQ(mFindTable(kAttributeElement), 0u);
 }
 
