@@ -19,6 +19,7 @@
 #include "base/system_fonts.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/session_loop.h"
+#include "command/table_saved.h"
 #include "files/file_manager.h"
 #include "files/open_by_name.h"
 #include "files/projman/report_doc.h"
@@ -207,6 +208,7 @@ bool mProgramShutdown() {
     }
     mFreeTrueTypeTable();
     mKeepClipboardAtExit();
+    mDeleteSavedTableFiles();
     mDeleteWorkBook();
     mResetWorksheetFrames();
     std::fill(std::begin(s_addInTable), std::end(s_addInTable), nullptr);

@@ -11,6 +11,8 @@
 #include "command/dialog_memory.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_work_objects.h"
+#include "command/table_book.h"
+#include "command/table_saved.h"
 #include "data/manip/copy_command.h"
 #include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
@@ -112,6 +114,9 @@ void mResetEngineState(CellIndex storeSize) {
     mCommandEditorEnterSubmits(0);
     mEditorText().clear();
     mResetDialogMemory();
+    mDeleteSavedTableFiles();
+    mFreeTableBook();
+    mBeginTableBook(nullptr);
     mDDEResetLinks();
     mResetSortCommandState();
     mResetCopyState();

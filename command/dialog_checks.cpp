@@ -1,5 +1,9 @@
 #include "command/dialog_checks.h"
 
+#include "command/table_book.h"
+#include "command/table_checks.h"
+#include "command/table_saved.h"
+
 #include "base/assert.h"
 #include "command/dialog_generator.h"
 #include "command/entry_check.h"
@@ -442,9 +446,26 @@ restart:
     return -1;
 }
 
+namespace {
+
+// The table checks' failure as the box and element to show again.
+INT2 tableFailure(const CmTableFailure& failure, CmDialogFocus& focus) {
+    focus.box = failure.box;
+    focus.element = failure.element;
+    focus.selStart = failure.errStart;
+    focus.selLength = failure.errLength;
+    return -1;
+}
+
+} // namespace
+
 INT2 mCheckDialogEntries(const CmDialogRecord& record, CmDialogFocus& focus, bool finalCheck) {
     if (mCheckAllTextBoxes(record, focus, finalCheck) != 0)
         return -1;
+    const bool tables = mTableBookRecord() != nullptr && !mTableList().empty();
+    CmTableFailure failure;
+    if (tables && (!mCheckTables(failure) || !mCheckTableCells(failure)))
+        return tableFailure(failure, focus);
     int p = -1, q = -1;
     std::string message;
     if (mCheckRelations(record, p, q, message) != 0) {
@@ -455,6 +476,8 @@ INT2 mCheckDialogEntries(const CmDialogRecord& record, CmDialogFocus& focus, boo
         focus.selLength = static_cast<int>(mGetElementText(q).size());
         return -1;
     }
+    if (tables && !mCheckTableLinks(failure))
+        return tableFailure(failure, focus);
     if (const INT2 reserved = mReserveStorageNames(record); reserved != 0) {
         mFindFirstTextBox(record, focus);
         mMessageBox(reserved == -1 ? MSG_NO_FREE_NAME_BLOCK : MSG_NO_FREE_VARIABLE_BLOCK, "KESTRIX",
@@ -472,13 +495,21 @@ int mStemSuffix() {
     return g_new.suffix;
 }
 
-bool mBeginGeneratorSession(int) {
+bool mBeginGeneratorSession(int dialog) {
     mOpenEntryTables();
     g_new = NewVariables{};
+    // The dialog's tables as its last OK left them (a book is open when the run gave a record).
+    if (mTableBookRecord() != nullptr)
+        mReadSavedTables(dialog);
     return true;
 }
 
-void mEndGeneratorSession(int, bool) {
+void mEndGeneratorSession(int dialog, bool save) {
+    if (mTableBookRecord() != nullptr) {
+        if (save)
+            mWriteSavedTables(dialog);
+        mFreeTableBook();
+    }
     mCloseEntryTables();
     g_new = NewVariables{};
 }

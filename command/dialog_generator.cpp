@@ -1,5 +1,8 @@
 #include "command/dialog_generator.h"
 
+#include "command/table_attributes.h"
+#include "command/table_text.h"
+
 #include "base/assert.h"
 #include "base/string_manip.h"
 #include "command/dialog_checks.h"
@@ -356,6 +359,24 @@ INT2 emitStringList(const std::string& text) {
     return result;
 }
 
+} // namespace
+
+INT2 mEmitItemText(const std::string& text) {
+    INT2 result = 0;
+    for (const ItemPiece& piece : splitItems(text)) {
+        result = mEmitCommandText(2, piece.text);
+        if (result != 0)
+            break;
+    }
+    return result;
+}
+
+INT2 mEmitStringList(const std::string& text) {
+    return emitStringList(text);
+}
+
+namespace {
+
 uint32_t textBoxFlags(int index) {
     return static_cast<uint16_t>(elementWord(index, 1)) |
            static_cast<uint32_t>(static_cast<uint16_t>(elementWord(index, 25))) << 16;
@@ -502,6 +523,9 @@ INT2 generateElement(int index, bool testActivity) {
     case kElemSpecial:
         result = generateSpecial(index);
         break;
+    case kElemTable:
+        result = mTableCommandText(index);
+        break;
     default:
         mAssert("element without text in a command template", __FILE__, __LINE__);
         break;
@@ -586,6 +610,10 @@ INT2 mEndCommandText() {
     return result;
 }
 
+INT2 mGenerateElementText(INT4 index) {
+    return generateElement(index, false);
+}
+
 bool mIsElementActive(INT4 index) {
     const int controller = elementWord(index, 6);
     if (controller == -1)
@@ -627,6 +655,8 @@ INT2 mGetElementValue(INT4 index) {
         const int controller = elementWord(index, 6);
         value = static_cast<INT2>(controller < 0 || !mIsElementActive(controller) ||
                                   mGetElementValue(controller) <= 0);
+    } else if (mTableStatusRead()) {
+        value = static_cast<INT2>(mGetStatusWord(index));
     } else {
         value = static_cast<INT2>(valueWord(*g.values, index));
     }
@@ -635,6 +665,8 @@ INT2 mGetElementValue(INT4 index) {
 }
 
 std::string mGetElementText(INT4 index) {
+    if (mTableStatusRead())
+        return mGetStatusText(index);
     return entryText(*g.values, index);
 }
 

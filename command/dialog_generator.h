@@ -24,6 +24,12 @@ INT2 mEmitQuotedText(const std::string& text, char quote);
 // Ends the command: line ends of slots 0 and 1, the final "." (unless the record says not) and
 // the line end of slot 2, and the graphics-mode restoring lines.
 INT2 mEndCommandText();
+// Writes a table cell's text into slot 2 as items (ranges joined, separators as typed), and as a
+// list of strings (quoted strings and variables as typed, bare words double-quoted).
+INT2 mEmitItemText(const std::string& text);
+INT2 mEmitStringList(const std::string& text);
+// Writes the text of element `index` (its activity not tested).
+INT2 mGenerateElementText(INT4 index);
 
 // Element state as the generator sees it.
 bool mIsElementActive(INT4 index);

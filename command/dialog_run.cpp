@@ -6,6 +6,8 @@
 #include "command/dialog_memory.h"
 #include "command/dialog_record.h"
 #include "command/dialog_window.h"
+#include "command/table_book.h"
+#include "command/time_scale.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -75,8 +77,14 @@ INT4 mRunDialogCommand(INT4 number) {
         return 0;
     INT4 cancelled = 0;
     INT4 result = 0;
+    mBeginTableBook(&*record);
     mBeginGeneratorSession(number);
+    if ((record->flags() & kTimeScaleDialogFlag) != 0) {
+        bool stamp = false;
+        mSetupTimeScale(kTimeScaleButton, stamp);
+    }
     if ((record->flags() & 2) != 0) {
+        mCreateMissingTables();
         // Generated from the defaults without showing the dialog; no last entry is kept.
         s_lastRunHidden = true;
         CmDialogFocus unused;
@@ -86,6 +94,7 @@ INT4 mRunDialogCommand(INT4 number) {
         const CmLastEntry entry = mReadLastEntry(number, *record, stored);
         if (entry == CmLastEntry::Failed) {
             mEndGeneratorSession(number, false);
+            mBeginTableBook(nullptr);
             return 0;
         }
         const std::vector<uint8_t> start = entry == CmLastEntry::Stored ? stored : record->defaults();
@@ -130,5 +139,6 @@ INT4 mRunDialogCommand(INT4 number) {
         result = 0;
     }
     mEndGeneratorSession(number, result != 0);
+    mBeginTableBook(nullptr);
     return result;
 }

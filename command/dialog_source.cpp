@@ -15,9 +15,24 @@ struct Value {
     std::string text;
 };
 
+// A column of a table element: definition words, its keyword lists and the box numbers that
+// follow a display column's keywords.
+struct Column {
+    std::map<int, Value> words;
+    std::vector<std::string> keywords; // words 10/11 (keyword class) or 40/41
+    std::vector<std::string> chooser;  // words 43/44
+    std::vector<long> boxes;
+};
+
 struct Element {
     int kind = 0;
     std::map<int, Value> words; // from word 1 on
+    std::vector<Column> columns;
+    std::vector<std::vector<long>> rowChecks;
+    std::vector<long> cells; // triples row, column, keyword
+    std::vector<long> factors;
+    std::vector<long> order;
+    bool hasOrder = false;
 };
 
 struct Box {
@@ -194,6 +209,80 @@ void appendBytes(std::vector<uint16_t>& words, const std::vector<uint8_t>& bytes
         words.push_back(static_cast<uint16_t>(bytes[i] | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0)));
 }
 
+// The lists of a table element after its own words: the column definitions (45 words each, then
+// their keyword lists), the row checks, the default cells, the graph factors and the write order.
+void layOutTable(const Element& e, std::vector<uint16_t>& rec, Pool& pool) {
+    const bool display = e.words.count(9) && (e.words.at(9).number & 0x04) != 0;
+    const std::size_t n = e.columns.size();
+    // A data-display table lists one more column than its count (the hidden handles column).
+    const std::size_t listed = n + (e.hasOrder ? 1 : 0);
+    rec.resize(std::max<std::size_t>(rec.size(), 22 + listed), 0);
+    for (int word : {10, 11, 12})
+        if (!e.words.count(word))
+            rec[static_cast<std::size_t>(word)] = static_cast<uint16_t>(-1);
+    rec[21] = static_cast<uint16_t>(n - (display && n > 0 ? 1 : 0));
+    auto put = [&](long v) { rec.push_back(static_cast<uint16_t>(v)); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const Column& c = e.columns[i];
+        const std::size_t at = rec.size();
+        rec[22 + i] = static_cast<uint16_t>(at - 21);
+        rec.resize(at + 45, 0);
+        rec[at + 7] = static_cast<uint16_t>(-1);
+        for (const auto& [word, value] : c.words)
+            rec[at + static_cast<std::size_t>(word)] =
+                static_cast<uint16_t>(value.isText ? pool.add(value.text) : value.number);
+        const bool keywordClass = rec[at] == 0;
+        if (!c.keywords.empty()) {
+            rec[at + (keywordClass ? 10 : 40)] = static_cast<uint16_t>(c.keywords.size());
+            rec[at + (keywordClass ? 11 : 41)] = static_cast<uint16_t>(rec.size() - at);
+            for (const std::string& k : c.keywords)
+                put(pool.add(k));
+            for (long b : c.boxes)
+                put(b);
+        }
+        if (!c.chooser.empty()) {
+            rec[at + 43] = static_cast<uint16_t>(c.chooser.size());
+            rec[at + 44] = static_cast<uint16_t>(rec.size() - at);
+            for (const std::string& k : c.chooser)
+                put(pool.add(k));
+        }
+    }
+    if (e.hasOrder) {
+        rec[22 + n] = static_cast<uint16_t>(rec.size() - 21);
+        rec[20] = static_cast<uint16_t>(n - (display && n > 0 ? 1 : 0) + (display ? 1 : 0));
+        for (long c : e.order)
+            put(c);
+    } else {
+        rec[20] = static_cast<uint16_t>(-1);
+    }
+    if (!e.rowChecks.empty()) {
+        rec[14] = static_cast<uint16_t>(e.rowChecks.size());
+        rec[15] = static_cast<uint16_t>(rec.size());
+        const std::size_t offsets = rec.size();
+        rec.resize(offsets + e.rowChecks.size(), 0);
+        const std::size_t base = rec.size();
+        for (std::size_t i = 0; i < e.rowChecks.size(); ++i) {
+            rec[offsets + i] = static_cast<uint16_t>(rec.size() - base);
+            put(e.rowChecks[i][0]);
+            put(static_cast<long>(e.rowChecks[i].size() - 1));
+            for (std::size_t k = 1; k < e.rowChecks[i].size(); ++k)
+                put(e.rowChecks[i][k]);
+        }
+    }
+    if (!e.cells.empty()) {
+        rec[16] = static_cast<uint16_t>(e.cells.size() / 3);
+        rec[17] = static_cast<uint16_t>(rec.size());
+        for (long v : e.cells)
+            put(v);
+    }
+    if (!e.factors.empty()) {
+        rec[18] = static_cast<uint16_t>(e.factors.size());
+        rec[19] = static_cast<uint16_t>(rec.size());
+        for (long v : e.factors)
+            put(v);
+    }
+}
+
 // Lays a dialog out as a record; empty with `error` when it does not fit.
 std::vector<uint16_t> layOut(const Dialog& d, std::string& error) {
     if (d.elements.size() > static_cast<std::size_t>(kMaxDialogElements) ||
@@ -220,6 +309,8 @@ std::vector<uint16_t> layOut(const Dialog& d, std::string& error) {
         for (const auto& [at, value] : e.words)
             rec[static_cast<std::size_t>(at)] =
                 static_cast<uint16_t>(value.isText ? pool.add(value.text) : value.number);
+        if (e.kind == kElemTable)
+            layOutTable(e, rec, pool);
         w.insert(w.end(), rec.begin(), rec.end());
     }
     w[kHdrBoxes] = static_cast<uint16_t>(w.size());
@@ -456,6 +547,83 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
                 if (!e.words.count(at))
                     e.words[at] = Value{true, 0, ""};
             current->elements.push_back(e);
+        } else if (key == "column" || key == "cells" || key == "rowcheck" || key == "factors" ||
+                   key == "order") {
+            if (current->elements.empty() || current->elements.back().kind != kElemTable)
+                return fail(key + " must follow a table element");
+            Element& table = current->elements.back();
+            if (key != "column") {
+                if (!numbersFrom(1) || (key == "cells" && numbers.size() % 3 != 0) ||
+                    (key == "rowcheck" && numbers.empty()))
+                    return fail(key + " takes numbers");
+                if (key == "cells")
+                    table.cells.insert(table.cells.end(), numbers.begin(), numbers.end());
+                else if (key == "rowcheck")
+                    table.rowChecks.push_back(numbers);
+                else if (key == "factors")
+                    table.factors = numbers;
+                else {
+                    table.order = numbers;
+                    table.hasOrder = true;
+                }
+                continue;
+            }
+            // column <class> <flags> <width> "head1" "head2" "label" "command" <move> <default>
+            //        [keywords "k"...] [boxes n...] [chooser "k"...] [word=value]... [arg.N=value]...
+            if (words.size() < 10)
+                return fail(
+                    "column class flags width \"head1\" \"head2\" \"label\" \"command\" move default");
+            Column c;
+            for (std::size_t i = 1; i < 10; ++i) {
+                const int at = static_cast<int>(i) - 1;
+                if (quoted[i]) {
+                    c.words[at] = Value{true, 0, words[i]};
+                    continue;
+                }
+                auto n = number(words[i]);
+                if (!n)
+                    return fail("column word: " + words[i]);
+                c.words[at] = Value{false, *n, ""};
+            }
+            std::string mode;
+            for (std::size_t i = 10; i < words.size(); ++i) {
+                if (!quoted[i] && (words[i] == "keywords" || words[i] == "boxes" || words[i] == "chooser")) {
+                    mode = words[i];
+                    continue;
+                }
+                if (quoted[i] && (mode == "keywords" || mode == "chooser")) {
+                    (mode == "keywords" ? c.keywords : c.chooser).push_back(words[i]);
+                    continue;
+                }
+                const std::size_t eq = words[i].find('=');
+                if (eq == std::string::npos) {
+                    auto n = quoted[i] ? std::nullopt : number(words[i]);
+                    if (mode != "boxes" || !n)
+                        return fail("column entry: " + words[i]);
+                    c.boxes.push_back(*n);
+                    continue;
+                }
+                std::string name = words[i].substr(0, eq);
+                int shift = 0;
+                if (name.rfind("arg.", 0) == 0) {
+                    shift = 10;
+                    name = name.substr(4);
+                }
+                auto at = number(name);
+                if (!at || *at + shift < 0 || *at + shift >= 45)
+                    return fail("column word: " + words[i]);
+                const std::string rest = words[i].substr(eq + 1);
+                Value value;
+                if (quoted[i]) {
+                    value = Value{true, 0, rest};
+                } else if (auto n = number(rest)) {
+                    value.number = *n;
+                } else {
+                    return fail("column word value: " + words[i]);
+                }
+                c.words[static_cast<int>(*at) + shift] = value;
+            }
+            table.columns.push_back(c);
         } else {
             return fail("unknown line " + key);
         }

@@ -1,5 +1,7 @@
 #include "command/dialog_window.h"
 
+#include "command/table_book.h"
+
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/entry_check.h"
@@ -772,6 +774,10 @@ void createElement(int e, bool groupStart, bool tabStop) {
         w = host::addControl(s.window, host::ControlKind::Button, idOf(e), text);
         break;
     }
+    case kElemTable:
+        // The table's place in the box; the table widget draws into it.
+        w = host::addControl(s.window, host::ControlKind::Static, idOf(e), poolText(word(e, 8)));
+        break;
     default:
         break;
     }
@@ -914,6 +920,8 @@ int mMakeDialogBox(int box) {
                                     return 0;
                                 });
     int result = kBoxFailed;
+    const std::vector<CmTableHandle> tables =
+        window != 0 ? mOpenBoxTables(box) : std::vector<CmTableHandle>{};
     if (window != 0) {
         s.window = window;
         host::moveWindow(window, {0, 0, s.record->boxWord(box, 2) * kSystemCharWidth / 7,
@@ -938,6 +946,7 @@ int mMakeDialogBox(int box) {
         if (result != kBoxConfirmed && result != kBoxCancelled)
             result = kBoxCancelled;
     }
+    mCloseBoxTables(tables, result == kBoxConfirmed);
     s.fromCurrent[static_cast<std::size_t>(box)] = result == kBoxConfirmed;
     if (sub) {
         s.stack.pop_back();

@@ -109,6 +109,9 @@ struct CmEntryError {
 
 // The entry spec of text box `element` of `record`.
 void mDecodeTextBox(int element, const CmDialogRecord& record, CmEntrySpec& spec);
+// The same for a definition laid out like a text box's record from word offset `offset` of the
+// record (the argument definitions of table columns).
+void mDecodeEntryAt(int offset, const CmDialogRecord& record, CmEntrySpec& spec);
 // One whole-number constant from 0 to 10.
 void mInitEntrySpec(CmEntrySpec& spec);
 

@@ -1040,7 +1040,15 @@ void mInitEntrySpec(CmEntrySpec& spec) {
 }
 
 void mDecodeTextBox(int element, const CmDialogRecord& record, CmEntrySpec& spec) {
-    auto w = [&](int at) { return record.elementWord(element, at); };
+    mDecodeEntryAt(record.elementAt(element), record, spec);
+}
+
+void mDecodeEntryAt(int offset, const CmDialogRecord& record, CmEntrySpec& spec) {
+    // Words outside the record read as 0 (a definition cut short decodes as the smallest one).
+    auto w = [&](int at) {
+        const std::size_t i = static_cast<std::size_t>(offset + at);
+        return offset + at >= 0 && i < record.words().size() ? record.word(i) : int16_t{0};
+    };
     auto f32 = [&](int at) {
         const uint32_t bits =
             static_cast<uint16_t>(w(at)) | static_cast<uint32_t>(static_cast<uint16_t>(w(at + 1))) << 16;

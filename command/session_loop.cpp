@@ -1,5 +1,7 @@
 #include "command/session_loop.h"
 
+#include "command/table_saved.h"
+
 #include "command/command_feed.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -257,6 +259,8 @@ void mRestartSession() {
     if (mGetSevereErrorCount() > 0)
         return;
     mResetSession();
+    // Saved dialog tables belong to one command session.
+    mDeleteSavedTableFiles();
     if (g_preferenceHook != nullptr) {
         // A restart reads the preferences again; pages that write when they end do so first.
         if (!g_firstPreferenceApply) {

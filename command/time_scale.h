@@ -1,0 +1,32 @@
+// The time-scale table of time series graph dialogs: the chosen scale (Index, Calendar, Clock or
+// Stamp) and its units rewrite the dialog record in memory (captions, start-value boxes and their
+// bounds, number boxes, the table's unit columns) and the time-scale table is built for them.
+#pragma once
+#include <string>
+#include <vector>
+
+// Fixed elements of a time series dialog.
+enum : int {
+    kTimeIndexOption = 14,
+    kTimeCalendarOption = 15,
+    kTimeClockOption = 16,
+    kTimeStampOption = 17,
+    kTimeCalendarList = 18,
+    kTimeClockList = 19,
+    kTimeScaleButton = 11,
+};
+// The record flag of dialogs with a time scale.
+inline constexpr int kTimeScaleDialogFlag = 8;
+
+struct CmTimeUnit {
+    std::string name;
+    bool hasLower = false, hasUpper = false;
+    float lower = 0.0f, upper = 0.0f;
+};
+
+// Splits a unit list entry at blanks ("Yr" is "Year"); false when it names more than three units
+// or a unit of more than ten characters, or a unit that is not known.
+bool mSplitTimeUnits(const std::string& entry, std::vector<CmTimeUnit>& units);
+// Rewrites the record for the chosen scale and builds the time-scale table; `stamp` is set for
+// the Stamp scale. False when the chosen entry's units are refused.
+bool mSetupTimeScale(int buttonElement, bool& stamp);

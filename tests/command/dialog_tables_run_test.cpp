@@ -1,0 +1,118 @@
+// Authored dialogs with tables, run as a user runs them: cells typed into the tables, OK, the
+// table text in slot 2, the tables shown again at the next opening of the same run, and the saved
+// files gone at restart.
+#include "command/command_feed.h"
+#include "command/dialog_memory.h"
+#include "command/dialog_run.h"
+#include "command/table_book.h"
+#include "command/table_cells.h"
+#include "command/table_saved.h"
+#include "host/win/dialog.h"
+#include "support/box_recorder.h"
+#include "support/session_fixture.h"
+#include "worksheet/access.h"
+#include "worksheet/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+enum : int { kPlotDialog = 4, kPlotGraphs = 3, kTimeSeriesDialog = 5, kSeriesTable = 3, kTimeTable = 25 };
+
+class DialogTablesRunTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        mDeleteWorkBook();
+        SessionFixture::SetUp();
+        mAddWorksheet(1);
+        for (int column = 1; column <= 4; ++column)
+            for (int row = 1; row <= 5; ++row)
+                mSetNumericCell(column, row, row * column);
+        clearSlots();
+    }
+    void TearDown() override {
+        host::setDialogResponder({});
+        mResetDialogMemory();
+        mDeleteSavedTableFiles();
+        SessionFixture::TearDown();
+        mDeleteWorkBook();
+    }
+    static void clearSlots() {
+        for (int slot = 0; slot < 3; ++slot)
+            mPendingCommandSlot(slot).reset();
+    }
+    static std::string slot(int n) { return mPendingCommandSlot(n).value_or(""); }
+    // A user who reads the table of `element`, types `cells` (column, row, text) into it and
+    // presses `press`.
+    void user(int element, std::map<std::pair<int, int>, std::string> cells, uint32_t press) {
+        host::setDialogResponder([=, this](host::WindowId dialog) {
+            shown.clear();
+            const CmTableHandle h = mFindTable(element);
+            ASSERT_NE(h, 0u);
+            CmPushedTable pushed(h);
+            for (uint32_t r = 1; r <= 3; ++r)
+                shown.push_back(mGetCellText(1, r) + "|" + mGetCellText(2, r));
+            for (const auto& [at, text] : cells)
+                EXPECT_TRUE(mSetCellText(at.first, text, false, static_cast<uint32_t>(at.second))) << text;
+            host::clickButton(dialog, press);
+        });
+    }
+    std::vector<std::string> shown;
+    ksxtest::BoxRecorder boxes;
+};
+
+TEST_F(DialogTablesRunTest, PlotWritesItsTablesAndReopensWithThem) {
+    user(kPlotGraphs, {{{1, 1}, "C1"}, {{2, 1}, "C2"}, {{1, 2}, "C3"}, {{2, 2}, "C4"}}, 1);
+    ASSERT_EQ(mRunDialogCommand(kPlotDialog), 1) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+    EXPECT_EQ(slot(2), "PLOT C1*C2 C3*C4;\n  Symbol.\n");
+    EXPECT_EQ(shown, (std::vector<std::string>{"|", "|", "|"}));
+    const std::string file = mSavedTableFile(kPlotDialog);
+    ASSERT_FALSE(file.empty());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // The next opening shows the tables as OK left them; Cancel changes nothing saved.
+    clearSlots();
+    user(kPlotGraphs, {{{1, 3}, "C2"}}, 6);
+    EXPECT_EQ(mRunDialogCommand(kPlotDialog), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"C1|C2", "C3|C4", "|"}));
+    // A graph row with only one variable fails the row check: the message, and the dialog again.
+    clearSlots();
+    int showings = 0;
+    host::setDialogResponder([&](host::WindowId dialog) {
+        ++showings;
+        const CmTableHandle h = mFindTable(kPlotGraphs);
+        CmPushedTable pushed(h);
+        mSetCellText(2, showings == 1 ? "" : "C1", false, 2);
+        host::clickButton(dialog, 1);
+    });
+    ASSERT_EQ(mRunDialogCommand(kPlotDialog), 1);
+    EXPECT_EQ(showings, 2);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "If you specify the Y variable, you also need to specify the X variable.");
+    EXPECT_EQ(slot(2), "PLOT C1*C2 C3*C1;\n  Symbol.\n");
+    EXPECT_EQ(mSavedTableFile(kPlotDialog), file);
+    // Restart deletes the saved tables.
+    mResetEngineState();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(mSavedTableFile(kPlotDialog), "");
+}
+
+TEST_F(DialogTablesRunTest, TimeSeriesPlotWithItsTimeScaleTable) {
+    user(kSeriesTable, {{{1, 1}, "C2"}}, 1);
+    ASSERT_EQ(mRunDialogCommand(kTimeSeriesDialog), 1);
+    EXPECT_EQ(slot(2), "TSPLOT C2.\n");
+    clearSlots();
+    user(kSeriesTable, {}, 1);
+    ASSERT_EQ(mRunDialogCommand(kTimeSeriesDialog), 1);
+    EXPECT_EQ(shown.at(0), "C2|");
+    EXPECT_EQ(slot(2), "TSPLOT C2.\n");
+    // The Index scale's table came back with the book: one unit column.
+    user(kTimeTable, {}, 6);
+    mRunDialogCommand(kTimeSeriesDialog);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+} // namespace
