@@ -5,6 +5,8 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/entry_check.h"
+#include "command/table_book.h"
+#include "command/table_widget.h"
 #include "host/help/help_service.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
@@ -727,6 +729,26 @@ host::LRESULT boxKey(const host::Message& m) {
     }
 }
 
+// A table element: its table is made and opened in the book when the run has none yet, and the
+// table widget shows it.
+void createTableElement(int e) {
+    if (mTableBookRecord() != s.record)
+        return;
+    CmTableHandle table = mFindTable(e);
+    if (table == 0) {
+        table = mCreateTable(e);
+        if (table == 0)
+            return;
+        mOpenTable(table);
+    }
+    TbwScales scales;
+    scales.dx = static_cast<double>(kDialogCharWidth) / 8;
+    scales.dy = static_cast<double>(kDialogCharHeight) / 13;
+    scales.sx = static_cast<double>(kSystemCharWidth) / 7;
+    scales.sy = static_cast<double>(kSystemCharHeight) / 16;
+    mCreateTableWidget(s.window, e, scales);
+}
+
 void createElement(int e, bool groupStart, bool tabStop) {
     const int kind = kindOf(e);
     const int sub = word(e, 1);
@@ -767,6 +789,9 @@ void createElement(int e, bool groupStart, bool tabStop) {
     case kElemStaticText:
         w = host::addControl(s.window, host::ControlKind::Static, idOf(e), poolText(word(e, 10)));
         break;
+    case kElemTable:
+        createTableElement(e);
+        return;
     case kElemMenuButton: {
         const std::string label = poolText(word(e, 7));
         std::string text("&");

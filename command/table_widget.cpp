@@ -1,0 +1,920 @@
+#include "command/table_widget.h"
+
+#include "base/assert.h"
+#include "base/is_number.h"
+#include "command/table_attributes.h"
+#include "command/table_cells.h"
+#include "command/table_display.h"
+#include "host/win/accel.h"
+#include "host/win/common_controls.h"
+#include "host/win/edit_control.h"
+#include "host/win/message_queue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace {
+
+constexpr uint32_t kBeepAsterisk = 0x40;
+constexpr host::gdi::Colour kButtonFace = 0xC0C0C0, kWindowColour = 0xFFFFFF, kInk = 0x000000,
+                            kHighlight = 0x800000, kHighlightInk = 0xFFFFFF, kGreyText = 0x808080;
+
+struct Module {
+    std::map<host::WindowId, TbwState> widgets;
+    std::map<host::WindowId, host::WindowId> editOwner; // edit box -> widget
+    bool linkedScroll = false;
+};
+
+Module& mod() {
+    static Module m;
+    return m;
+}
+
+const CmDialogRecord& rec() {
+    return *mTableBookRecord();
+}
+
+int defWord(const TbwState& st, int column, int at) {
+    const CmTable* t = mTableOf(st.table);
+    if (t == nullptr || column < 0 || column >= static_cast<int>(t->columns.size()))
+        return 0;
+    return rec().word(static_cast<std::size_t>(t->columns[static_cast<std::size_t>(column)].def + at));
+}
+
+bool hasLabelColumn(const TbwState& st) {
+    return st.columnCt > 0 && defWord(st, 0, 0) == SSFC_LABEL;
+}
+
+int32_t columnWidth(const TbwState& st, int column) {
+    if (column == 0 && hasLabelColumn(st))
+        return st.labelWidth;
+    return static_cast<int32_t>(defWord(st, column, 2) * st.scales.dx);
+}
+
+bool hasDropDown(const TbwState& st, int column) {
+    const int cls = defWord(st, column, 0);
+    if (cls == SSFC_TEXT || cls == SSFC_LABEL)
+        return false;
+    return !(cls == SSFC_VARIABLE && (defWord(st, column, 1) & kColDropDown) == 0);
+}
+
+host::WindowId widgetOfEdit(host::WindowId edit) {
+    auto it = mod().editOwner.find(edit);
+    return it == mod().editOwner.end() ? 0 : it->second;
+}
+
+void beep(TbwState& st, bool autoRepeat) {
+    if (autoRepeat)
+        return;
+    ++st.beeps;
+    mMessageBeep(kBeepAsterisk);
+}
+
+// The first column from which every column to the last fits in the cells' width.
+int lastFirstColumn(const TbwState& st) {
+    const int32_t room = st.cells.right - st.cells.left;
+    int32_t used = 0;
+    int c = st.columnCt - 1;
+    for (; c >= st.minCol; --c) {
+        used += columnWidth(st, c);
+        if (used > room)
+            return std::min<int>(c + 1, st.columnCt - 1);
+    }
+    return st.minCol;
+}
+
+bool activeInView(host::WindowId w, const TbwState& st) {
+    return st.activeCol >= st.firstCol && st.activeCol <= mGetLastShownColumn(w) &&
+           st.activeRow >= st.firstRow && st.activeRow <= mGetLastShownRow(w);
+}
+
+void placeEdit(host::WindowId w, TbwState& st) {
+    host::Rect cell;
+    if (!activeInView(w, st) || !mGetCellRect(st.activeCol, st.activeRow, cell, w)) {
+        host::showWindow(st.edit, false);
+        return;
+    }
+    const host::Rect origin = host::windowRect(w);
+    host::moveWindow(st.edit, {origin.left + cell.left + 1, origin.top + cell.top + 1,
+                               origin.left + cell.right + 1, origin.top + cell.top + 1 + st.rowHeight});
+    host::showWindow(st.edit, true);
+}
+
+void loadEdit(TbwState& st, bool selectAll) {
+    std::string text;
+    {
+        CmPushedTable pushed(st.table);
+        text = mGetCellText(st.activeCol, static_cast<uint32_t>(st.activeRow));
+    }
+    host::editSetText(st.edit, text);
+    if (selectAll)
+        host::editSetSelection(st.edit, 0, -1);
+    else
+        host::editSetSelection(st.edit, -1, -1);
+    st.editModified = false;
+}
+
+void setFirstColumn(TbwState& st, int column) {
+    st.firstCol = static_cast<int16_t>(column);
+    st.hscrollPos = st.firstCol;
+}
+
+void afterScroll(host::WindowId w, TbwState& st) {
+    placeEdit(w, st);
+}
+
+void scrollIntoView(host::WindowId w, TbwState& st, int column, int row) {
+    if (column < st.firstCol || column > mGetLastShownColumn(w))
+        setFirstColumn(st, std::min(column, lastFirstColumn(st)));
+    if (row < st.firstRow || row > mGetLastShownRow(w))
+        host::sendMessage(w, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE | (static_cast<uint32_t>(row) << 16), 0);
+    placeEdit(w, st);
+}
+
+int pageRows(host::WindowId w, const TbwState& st) {
+    return std::max(1, mGetLastShownRow(w) - st.firstRow + 1);
+}
+
+// The rows a choice is made for: the block in the active column, every row for a whole column,
+// else the active row.
+void rowsConcerned(const TbwState& st, uint32_t& first, uint32_t& last) {
+    first = last = static_cast<uint32_t>(st.activeRow);
+    if (st.selCol == st.activeCol) {
+        if (st.selFirst == -1) {
+            first = 1;
+            last = static_cast<uint32_t>(std::max<int>(1, st.rowCt));
+        } else {
+            first = static_cast<uint32_t>(st.selFirst);
+            last = static_cast<uint32_t>(st.selLast);
+        }
+    }
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string withoutAmpersands(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '&')
+            out += c;
+    return out;
+}
+
+void completeKeyword(TbwState& st, const std::string& added) {
+    std::string line = host::editText(st.edit);
+    line = line.substr(0, std::min<std::size_t>(line.find('\n'), kCellChars));
+    const std::string typed = upper(line + added);
+    const CmTable* t = mTableOf(st.table);
+    const int colDef = t->columns[static_cast<std::size_t>(st.activeCol)].def;
+    const CmKeywordList list = mGetColumnKeywords(colDef);
+    uint32_t first = 0, last = 0;
+    rowsConcerned(st, first, last);
+    std::vector<uint8_t> allowed;
+    {
+        CmPushedTable pushed(st.table);
+        allowed = mGetAllowedChoices(st.activeCol, first, last);
+    }
+    host::editSetText(st.edit, mCompleteKeyword(typed, list.texts, allowed));
+    host::editSetSelection(st.edit, -1, -1);
+    st.editModified = true;
+}
+
+void repaintSelection(TbwState&) {}
+
+void selectRowsTo(host::WindowId w, TbwState& st, int target) {
+    if (target == st.activeRow) {
+        mCancelSelection(w);
+        return;
+    }
+    st.selCol = st.activeCol;
+    st.selFirst = static_cast<int16_t>(std::min<int>(st.activeRow, target));
+    st.selLast = static_cast<int16_t>(std::max<int>(st.activeRow, target));
+    st.selAnchor = static_cast<int16_t>(target);
+}
+
+// One step or page step of the active cell (or of the block's moving end with `extend`).
+void moveActive(host::WindowId w, TbwState& st, int dcol, int drow, bool page, bool extend, bool autoRepeat) {
+    if (extend && st.selCol != -1 && st.selFirst == -1)
+        mCancelSelection(w);
+    if (!extend)
+        mCancelSelection(w);
+    int col = st.activeCol;
+    int row = extend && st.selCol == st.activeCol ? st.selAnchor : st.activeRow;
+    if (page && drow != 0) {
+        const int edge = drow < 0 ? st.firstRow : mGetLastShownRow(w);
+        if (row == edge && (drow < 0 ? row > 1 : row < st.rowCt)) {
+            if (!extend && !mCommitEditText(st.edit))
+                return;
+            host::sendMessage(w, WM_VSCROLL_MSG, drow < 0 ? SB_PAGEUP_CODE : SB_PAGEDOWN_CODE, 0);
+        }
+        row = drow < 0 ? st.firstRow : mGetLastShownRow(w);
+    } else if (page && dcol != 0) {
+        const int edge = dcol < 0 ? st.firstCol : mGetLastShownColumn(w);
+        if (col == edge && (dcol < 0 ? col > st.minCol : col < st.columnCt - 1)) {
+            if (!mCommitEditText(st.edit))
+                return;
+            host::sendMessage(w, WM_HSCROLL_MSG, dcol < 0 ? SB_PAGEUP_CODE : SB_PAGEDOWN_CODE, 0);
+        }
+        col = dcol < 0 ? st.firstCol : mGetLastShownColumn(w);
+    } else {
+        col += dcol;
+        row += drow;
+    }
+    const bool outside = col < st.minCol || col >= st.columnCt || row < 1 || row > st.rowCt;
+    const int from = extend && st.selCol == st.activeCol ? st.selAnchor : st.activeRow;
+    if (outside || (col == st.activeCol && row == from)) {
+        beep(st, autoRepeat);
+        scrollIntoView(w, st, st.activeCol, st.activeRow);
+        if (!extend && mCommitEditText(st.edit))
+            loadEdit(st, true);
+        return;
+    }
+    if (extend) {
+        scrollIntoView(w, st, st.activeCol, row);
+        selectRowsTo(w, st, row);
+        return;
+    }
+    if (!mCommitEditText(st.edit)) {
+        scrollIntoView(w, st, st.activeCol, st.activeRow);
+        return;
+    }
+    st.activeCol = static_cast<int16_t>(col);
+    st.activeRow = static_cast<int16_t>(row);
+    st.selAnchor = st.activeRow;
+    scrollIntoView(w, st, col, row);
+    loadEdit(st, true);
+}
+
+void scrollVertical(host::WindowId w, TbwState& st, int code, int pos) {
+    const int p = pageRows(w, st), r = st.rowCt;
+    int first = st.firstRow;
+    switch (code) {
+    case SB_LINEUP_CODE:
+        if (first >= 2)
+            --first;
+        break;
+    case SB_LINEDOWN_CODE:
+        if (mGetLastShownRow(w) + 1 <= r)
+            ++first;
+        break;
+    case SB_PAGEUP_CODE:
+        first = first - p - 1 > 0 ? first - p : 1;
+        break;
+    case SB_PAGEDOWN_CODE:
+        first = std::max(first, std::min(first + p, r - p + 1));
+        break;
+    case SB_THUMBPOSITION_CODE:
+    case SB_THUMBTRACK_CODE:
+        if (pos >= 1 && pos <= r)
+            first = std::max(1, std::min(pos, r - p + 1));
+        break;
+    default:
+        return;
+    }
+    st.firstRow = static_cast<int16_t>(first);
+    st.vscrollPos = st.firstRow;
+}
+
+void scrollHorizontal(host::WindowId w, TbwState& st, int code, int pos) {
+    const int n = st.columnCt;
+    int first = st.firstCol;
+    switch (code) {
+    case SB_LINEUP_CODE:
+        if (first - 1 >= st.minCol)
+            --first;
+        break;
+    case SB_LINEDOWN_CODE:
+        if (n != first + 1 && mGetLastShownColumn(w) < n - 1)
+            ++first;
+        break;
+    case SB_PAGEUP_CODE: {
+        // The column from which the columns up to the present first one just fill the width.
+        const int32_t room = st.cells.right - st.cells.left;
+        int32_t used = 0;
+        int c = first - 1;
+        while (c >= st.minCol && used + columnWidth(st, c) <= room)
+            used += columnWidth(st, c--);
+        first = std::max<int>(st.minCol, std::min(c + 1, first - 1));
+        break;
+    }
+    case SB_PAGEDOWN_CODE:
+        first = std::min(mGetLastShownColumn(w) + 1, lastFirstColumn(st));
+        first = std::max<int>(first, st.firstCol);
+        break;
+    case SB_THUMBPOSITION_CODE:
+    case SB_THUMBTRACK_CODE:
+        if (pos < first || (pos >= 1 && pos < n && mGetLastShownColumn(w) < n - 1))
+            first = std::max<int>(st.minCol, std::min(pos, lastFirstColumn(st)));
+        break;
+    case SB_TOP_CODE:
+        first = st.minCol;
+        break;
+    case SB_BOTTOM_CODE:
+        // The right end: the last columns, ending at the right edge.
+        first = lastFirstColumn(st);
+        break;
+    default:
+        return;
+    }
+    setFirstColumn(st, first);
+}
+
+host::LRESULT onScroll(const host::Message& m, bool vertical) {
+    auto it = mod().widgets.find(m.window);
+    if (it == mod().widgets.end())
+        return 1;
+    TbwState& st = it->second;
+    const int code = static_cast<int>(m.wParam & 0xFFFF), pos = static_cast<int>((m.wParam >> 16) & 0xFFFF);
+    if (vertical) {
+        if (code > SB_THUMBTRACK_CODE)
+            return 1;
+        const int parentElement = rec().elementWord(st.element, 12);
+        if (parentElement != -1 && !mod().linkedScroll) {
+            const host::WindowId other = host::childById(host::parentWindow(m.window), parentElement);
+            if (other != 0 && other != m.window) {
+                mod().linkedScroll = true;
+                host::sendMessage(other, m.message, m.wParam, m.lParam);
+                mod().linkedScroll = false;
+            }
+        }
+        scrollVertical(m.window, st, code, pos);
+    } else {
+        if (code > SB_BOTTOM_CODE)
+            return 1;
+        scrollHorizontal(m.window, st, code, pos);
+    }
+    afterScroll(m.window, st);
+    return 0;
+}
+
+host::LRESULT onLeftButton(host::WindowId w, TbwState& st, int x, int y) {
+    int col = -1, row = -1;
+    mHitTest(x, y, w, col, row);
+    if (col < 0 || row < 1 || row > st.rowCt)
+        return 0;
+    mCancelSelection(w);
+    if (col != st.activeCol || row != st.activeRow) {
+        if (!mCommitEditText(st.edit))
+            return 0;
+        st.activeCol = static_cast<int16_t>(col);
+        st.activeRow = static_cast<int16_t>(row);
+        st.selAnchor = st.activeRow;
+        scrollIntoView(w, st, col, row);
+        loadEdit(st, true);
+    }
+    host::setFocus(st.edit);
+    return 0;
+}
+
+host::LRESULT widgetProc(const host::Message& m) {
+    switch (m.message) {
+    case WM_VSCROLL_MSG:
+        return onScroll(m, true);
+    case WM_HSCROLL_MSG:
+        return onScroll(m, false);
+    case host::WM_LBUTTONDOWN: {
+        TbwState* st = mLockTableWidget(m.window);
+        if (st == nullptr)
+            return 0;
+        return onLeftButton(m.window, *st, static_cast<int16_t>(m.lParam & 0xFFFF),
+                            static_cast<int16_t>((m.lParam >> 16) & 0xFFFF));
+    }
+    case host::WM_DESTROY: {
+        auto it = mod().widgets.find(m.window);
+        if (it != mod().widgets.end()) {
+            mod().editOwner.erase(it->second.edit);
+            mod().widgets.erase(it);
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+host::LRESULT onKey(host::WindowId edit, host::WindowId w, TbwState& st, uint32_t key, host::LPARAM flags) {
+    const bool shift = host::isKeyDown(host::VK_SHIFT), ctrl = host::isKeyDown(host::VK_CONTROL),
+               alt = host::isKeyDown(host::VK_MENU);
+    const bool autoRepeat = (flags & (1 << 30)) != 0;
+    const std::string text = host::editText(edit);
+    int a = 0, b = 0;
+    host::editGetSelection(edit, a, b);
+    if (a > b)
+        std::swap(a, b);
+    const int len = static_cast<int>(text.size());
+    const bool wholeSelected = a == 0 && b == len && len > 0;
+    switch (key) {
+    case 0x21: // Page Up
+    case 0x22: // Page Down
+        if (!ctrl) {
+            if (shift)
+                moveActive(w, st, 0, key == 0x21 ? -1 : 1, true, true, autoRepeat);
+            else
+                host::sendMessage(w, WM_VSCROLL_MSG, key == 0x21 ? SB_PAGEUP_CODE : SB_PAGEDOWN_CODE, 0);
+        } else if (shift) {
+            beep(st, autoRepeat);
+        } else {
+            host::sendMessage(w, WM_HSCROLL_MSG, key == 0x21 ? SB_PAGEUP_CODE : SB_PAGEDOWN_CODE, 0);
+        }
+        return 1;
+    case host::VK_END:
+    case host::VK_HOME: {
+        if (alt || !(wholeSelected || len == 0)) {
+            host::editSetSelection(edit, key == host::VK_END ? len : 0, key == host::VK_END ? len : 0);
+            return 1;
+        }
+        int target = 1;
+        if (key == host::VK_END) {
+            CmPushedTable pushed(st.table);
+            target = std::max<int>(1, static_cast<int>(mGetColumnRowCt(st.activeCol)));
+        }
+        const int from = shift && st.selCol == st.activeCol ? st.selAnchor : st.activeRow;
+        moveActive(w, st, 0, target - from, false, shift, autoRepeat);
+        return 1;
+    }
+    case host::VK_LEFT:
+    case host::VK_RIGHT: {
+        const bool left = key == host::VK_LEFT;
+        const bool atEdge = a == b && (left ? a == 0 : a == len) && !autoRepeat;
+        if (!alt && (atEdge || wholeSelected)) {
+            moveActive(w, st, left ? -1 : 1, 0, ctrl, false, autoRepeat);
+            return 1;
+        }
+        // The caret moves inside the text.
+        const int caret = left ? (a != b ? a : std::max(0, a - 1)) : (a != b ? b : std::min(len, b + 1));
+        host::editSetSelection(edit, caret, caret);
+        return 1;
+    }
+    case host::VK_UP:
+    case host::VK_DOWN:
+        if (alt)
+            return 0;
+        moveActive(w, st, 0, key == host::VK_UP ? -1 : 1, ctrl, shift, autoRepeat);
+        return 1;
+    case host::VK_DELETE:
+        if (a == b && a < len)
+            host::editSetSelection(edit, a, a + 1);
+        host::editClear(edit);
+        st.editModified = true;
+        if (defWord(st, st.activeCol, 0) == SSFC_KEYWORD)
+            completeKeyword(st, "");
+        return 1;
+    case host::VK_F5:
+        mCancelSelection(w);
+        st.selCol = st.activeCol;
+        st.selFirst = st.selLast = -1;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+host::LRESULT onChar(host::WindowId edit, host::WindowId w, TbwState& st, uint32_t ch) {
+    if (host::isKeyDown(host::VK_CONTROL) && (ch == 3 || ch == 22 || ch == 24 || ch == 26)) {
+        if (ch == 3)
+            host::editCopy(edit);
+        else if (ch == 22)
+            host::editPaste(edit);
+        else if (ch == 24)
+            host::editCut(edit);
+        else
+            host::editUndo(edit);
+        if (ch != 3)
+            st.editModified = true;
+        return 1;
+    }
+    scrollIntoView(w, st, st.activeCol, st.activeRow);
+    if (ch == 8) {
+        int a = 0, b = 0;
+        host::editGetSelection(edit, a, b);
+        if (a == b && a > 0)
+            host::editSetSelection(edit, a - 1, a);
+        host::editClear(edit);
+        st.editModified = true;
+        return 1;
+    }
+    if (ch < 32)
+        return 0;
+    host::editClear(edit);
+    if (defWord(st, st.activeCol, 0) == SSFC_KEYWORD) {
+        completeKeyword(st, std::string(1, static_cast<char>(ch)));
+        return 1;
+    }
+    if (static_cast<int>(host::editText(edit).size()) < kCellChars)
+        host::editReplaceSelection(edit, std::string(1, static_cast<char>(ch)));
+    st.editModified = true;
+    return 1;
+}
+
+host::LRESULT editProc(const host::Message& m) {
+    const host::WindowId w = widgetOfEdit(m.window);
+    TbwState* st = mLockTableWidget(w);
+    if (st == nullptr)
+        return 0;
+    switch (m.message) {
+    case host::WM_KEYDOWN:
+    case host::WM_SYSKEYDOWN:
+        return onKey(m.window, w, *st, static_cast<uint32_t>(m.wParam), m.lParam);
+    case host::WM_CHAR:
+    case host::WM_SYSCHAR:
+        return onChar(m.window, w, *st, static_cast<uint32_t>(m.wParam));
+    case host::WM_SETFOCUS:
+        st->highlight = true;
+        mSetActiveTable(st->table, true);
+        return 0;
+    case host::WM_KILLFOCUS:
+        st->highlight = false;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+std::string mCompleteKeyword(const std::string& typed, const std::vector<std::string>& keywords,
+                             const std::vector<uint8_t>& allowed) {
+    int matches = 0;
+    std::string last;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        if (i < allowed.size() && allowed[i] == 0)
+            continue;
+        const std::string shown = withoutAmpersands(keywords[i]);
+        if (shown.empty())
+            continue;
+        if (upper(shown.substr(0, typed.size())) == typed) {
+            ++matches;
+            last = shown;
+        }
+    }
+    if (matches == 0)
+        return "";
+    return matches == 1 ? last : last.substr(0, typed.size());
+}
+
+host::WindowId mCreateTableWidget(host::WindowId parent, int element, const TbwScales& scales) {
+    const CmTableHandle table = mFindTable(element);
+    const CmTable* t = mTableOf(table);
+    if (t == nullptr)
+        return 0;
+    TbwState st;
+    st.element = element;
+    st.table = table;
+    st.scales = scales;
+    st.columnCt = static_cast<int16_t>(t->columns.size());
+    const int style = rec().elementWord(element, 9);
+    const int rows = rec().elementWord(element, 7);
+    const bool tall = (style & TT_TALL_HEADER) != 0, hbar = (style & TT_HSCROLL) != 0,
+               vbar = (style & TT_VSCROLL) != 0;
+    st.rowHeight = static_cast<int16_t>(20 * scales.dy);
+    st.headerHeight = static_cast<int16_t>((tall ? 34 : 27) * scales.sy);
+    const int32_t hbarH = hbar ? kTableScrollBarSize : 0, vbarW = vbar ? kTableScrollBarSize : 0;
+    st.height = static_cast<int16_t>(rows * st.rowHeight +
+                                     static_cast<int32_t>((tall ? 35 : 28) * scales.sy) + hbarH);
+    const bool label = hasLabelColumn(st);
+    if (label) {
+        st.labelWidth = static_cast<int32_t>(defWord(st, 0, 2) * scales.sx);
+        st.minCol = 1;
+    }
+    int32_t width = 0;
+    if (hbar) {
+        width = static_cast<int32_t>(rec().elementWord(element, 4) * scales.dx);
+    } else {
+        width = label ? st.labelWidth : static_cast<int32_t>((defWord(st, 0, 2) + 1) * scales.dx);
+        for (int c = 1; c < st.columnCt; ++c)
+            width += columnWidth(st, c);
+        if (vbar)
+            width += vbarW + 1;
+    }
+    st.width = static_cast<int16_t>(width);
+    st.firstCol = st.activeCol = st.minCol;
+    st.hscrollPos = st.minCol;
+    const int32_t left = label ? st.labelWidth : 1;
+    st.body = {left, 1, st.width - vbarW, st.height - hbarH};
+    st.grid = {1, st.headerHeight, st.body.right, st.body.bottom};
+    st.frame = {0, 0, st.width, hbar ? st.height - hbarH : st.height - 1};
+    st.cells = {label ? st.labelWidth : 0, st.headerHeight, st.body.right, st.body.bottom};
+    st.rowCt = static_cast<int16_t>(std::min<uint32_t>(mGetTableMaxRows(table), 32767));
+
+    const host::Rect parentRect = host::windowRect(parent);
+    host::WindowSpec spec;
+    spec.kind = host::WindowKind::Control;
+    spec.parent = parent;
+    spec.className = kTableWidgetClass;
+    spec.controlId = static_cast<uint32_t>(element);
+    const int32_t x = parentRect.left + static_cast<int32_t>(rec().elementWord(element, 2) * scales.dx);
+    const int32_t y = parentRect.top + static_cast<int32_t>(rec().elementWord(element, 3) * scales.dy);
+    spec.rect = {x, y, x + st.width + 2, y + st.height + 2};
+    spec.proc = widgetProc;
+    const host::WindowId w = host::createWindow(spec);
+    if (w == 0)
+        return 0;
+    st.edit = host::createEditControl(w, kTableEditId, host::ES_AUTOHSCROLL, "");
+    host::editSetLimit(st.edit, kCellChars);
+    host::setWindowProc(st.edit, editProc);
+    if (vbar) {
+        host::WindowSpec bar;
+        bar.kind = host::WindowKind::Control;
+        bar.parent = w;
+        bar.className = "ScrollBar";
+        bar.controlId = kTableVScrollId;
+        bar.rect = {x + st.width - vbarW - 1, y + 1, x + st.width - 1, y + st.height - 1 - hbarH};
+        st.vscroll = host::createWindow(bar);
+    }
+    if (hbar) {
+        host::WindowSpec bar;
+        bar.kind = host::WindowKind::Control;
+        bar.parent = w;
+        bar.className = "ScrollBar";
+        bar.controlId = kTableHScrollId;
+        const int32_t c0 = columnWidth(st, 0);
+        bar.rect = {x + c0 + 1, y + st.height - hbarH, x + st.width - vbarW, y + st.height};
+        st.hscroll = host::createWindow(bar);
+    }
+    mod().editOwner[st.edit] = w;
+    TbwState& kept = mod().widgets[w] = st;
+    placeEdit(w, kept);
+    loadEdit(kept, true);
+    return w;
+}
+
+TbwState* mLockTableWidget(host::WindowId widget) {
+    auto it = mod().widgets.find(widget);
+    return it == mod().widgets.end() ? nullptr : &it->second;
+}
+
+int mGetWidgetColumnDef(host::WindowId widget, int column) {
+    const TbwState* st = mLockTableWidget(widget);
+    const CmTable* t = st == nullptr ? nullptr : mTableOf(st->table);
+    if (t == nullptr || column < 0 || column >= static_cast<int>(t->columns.size()))
+        return -1;
+    return t->columns[static_cast<std::size_t>(column)].def;
+}
+
+bool mGetCellRect(int column, int row, host::Rect& out, host::WindowId widget) {
+    const TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr || column < st->firstCol || column >= st->columnCt)
+        return false;
+    int32_t left = st->cells.left;
+    for (int c = st->firstCol; c < column; ++c)
+        left += columnWidth(*st, c);
+    out.left = left;
+    out.right = left + columnWidth(*st, column);
+    if (row == 0) {
+        out.top = 0;
+        out.bottom = st->headerHeight;
+    } else {
+        out.top = st->headerHeight + (row - st->firstRow) * st->rowHeight;
+        out.bottom = out.top + st->rowHeight;
+    }
+    return true;
+}
+
+int mGetLastShownColumn(host::WindowId widget) {
+    const TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return -1;
+    int32_t right = st->cells.left;
+    int last = st->firstCol - 1;
+    for (int c = st->firstCol; c < st->columnCt; ++c) {
+        right += columnWidth(*st, c);
+        if (right > st->body.right)
+            break;
+        last = c;
+    }
+    return std::max<int>(last, st->firstCol);
+}
+
+int mGetLastShownRow(host::WindowId widget) {
+    const TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return -1;
+    const int fit = (st->grid.bottom - st->headerHeight) / std::max<int>(1, st->rowHeight);
+    return std::min<int>(st->firstRow + std::max(fit, 1) - 1, std::max<int>(st->rowCt, st->firstRow));
+}
+
+void mHitTest(int x, int y, host::WindowId widget, int& column, int& row) {
+    column = row = -1;
+    const TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return;
+    if (x >= st->grid.left && x < st->grid.right) {
+        int32_t left = st->cells.left;
+        for (int c = st->firstCol; c < st->columnCt; ++c) {
+            const int32_t right = left + columnWidth(*st, c);
+            if (x >= left && x < right) {
+                column = c;
+                break;
+            }
+            left = right;
+        }
+    }
+    if (y < st->body.top || y >= st->body.bottom)
+        return;
+    if (y < st->cells.top) {
+        row = 0;
+        return;
+    }
+    const int last = mGetLastShownRow(widget);
+    for (int r = st->firstRow; r <= last; ++r) {
+        const int32_t top = st->headerHeight + (r - st->firstRow) * st->rowHeight;
+        if (y >= top && y < top + st->rowHeight) {
+            row = r;
+            return;
+        }
+    }
+}
+
+void mReloadEditText(host::WindowId edit) {
+    TbwState* st = mLockTableWidget(widgetOfEdit(edit));
+    if (st != nullptr)
+        loadEdit(*st, true);
+}
+
+void mMoveActiveCell(int column, int row, host::WindowId widget) {
+    TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return;
+    if (st->selCol != -1 && st->selCol != column)
+        mCancelSelection(widget);
+    st->activeCol = static_cast<int16_t>(std::max<int>(column, st->minCol));
+    st->activeRow = static_cast<int16_t>(std::max(row, 1));
+    st->selAnchor = st->activeRow;
+    scrollIntoView(widget, *st, st->activeCol, st->activeRow);
+}
+
+void mRepaintTableCells(int element, int firstCol, int /*lastCol*/, int firstRow, int lastRow, bool scroll) {
+    for (auto& [w, st] : mod().widgets) {
+        if (st.element != element)
+            continue;
+        if (scroll) {
+            if (st.vscroll != 0)
+                host::sendMessage(w, WM_VSCROLL_MSG,
+                                  SB_THUMBPOSITION_CODE | (static_cast<uint32_t>(firstRow) << 16), 0);
+            if (st.hscroll != 0)
+                host::sendMessage(w, WM_HSCROLL_MSG,
+                                  SB_THUMBPOSITION_CODE | (static_cast<uint32_t>(firstCol) << 16), 0);
+        }
+        if (st.activeRow >= firstRow && st.activeRow <= lastRow)
+            loadEdit(st, false);
+    }
+}
+
+bool mCommitCellText(host::WindowId widget, int column, const std::string& text, bool quiet, int row) {
+    TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return false;
+    int errStart = 0, errLength = 0;
+    bool ok = false;
+    std::string stored;
+    {
+        CmPushedTable pushed(st->table);
+        ok = mSetCellText(column, text, quiet, static_cast<uint32_t>(row), errStart, errLength);
+        if (ok)
+            stored = mGetCellText(column, static_cast<uint32_t>(row));
+    }
+    if (ok) {
+        int a = 0, b = 0;
+        host::editGetSelection(st->edit, a, b);
+        host::editSetText(st->edit, stored);
+        if (a == b)
+            host::editSetSelection(st->edit, -1, -1);
+        else
+            host::editSetSelection(st->edit, a, b);
+        st->editModified = false;
+    } else {
+        host::editSetText(st->edit, text);
+        const int len = static_cast<int>(text.size());
+        const int start = std::min(errStart, len);
+        host::editSetSelection(st->edit, start, std::min(len, start + errLength));
+    }
+    return ok;
+}
+
+bool mCommitEditText(host::WindowId edit) {
+    const host::WindowId w = widgetOfEdit(edit);
+    TbwState* st = mLockTableWidget(w);
+    if (st == nullptr)
+        return false;
+    if (st->editModified && !mCommitCellText(w, st->activeCol, host::editText(edit), false, st->activeRow))
+        return false;
+    host::editSetText(edit, "");
+    st->editModified = false;
+    return true;
+}
+
+void mCancelSelection(host::WindowId widget) {
+    TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return;
+    repaintSelection(*st);
+    st->selCol = -1;
+    st->selFirst = st->selLast = 0;
+    st->selAnchor = st->activeRow;
+}
+
+void mGetTableSelection(int element, int& column, int& first, int& last, bool& wholeColumn) {
+    column = -1;
+    first = last = 0;
+    wholeColumn = false;
+    for (auto& [w, st] : mod().widgets) {
+        if (st.element != element)
+            continue;
+        column = st.selCol == -1 ? st.activeCol : st.selCol;
+        if (st.selCol == st.activeCol) {
+            first = st.selFirst;
+            last = st.selLast;
+            wholeColumn = st.selFirst == -1;
+        } else {
+            first = last = st.activeRow;
+        }
+        return;
+    }
+}
+
+std::string mFitCellText(const std::string& text, int32_t width, host::gdi::FontHandle font,
+                         const host::gdi::Surface& surface) {
+    if (surface.textWidth(font, text) <= width)
+        return text;
+    std::string cut = text;
+    if (cut.size() >= 2)
+        cut.replace(cut.size() - 2, 2, ">>");
+    while (cut.size() > 2 && surface.textWidth(font, cut) > width)
+        cut.erase(cut.size() - 3, 1);
+    return cut;
+}
+
+void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface) {
+    TbwState* stp = mLockTableWidget(widget);
+    if (stp == nullptr)
+        return;
+    TbwState& st = *stp;
+    CmPushedTable pushed(st.table);
+    const host::gdi::FontHandle dialogFont = surface.createFont({"Arial", 13, 0, 0, 0});
+    const host::gdi::FontHandle systemFont = surface.createFont({"Arial", 16, 0, 0, 0});
+    surface.fillRect({0, 0, st.width + 2, st.height + 2}, kButtonFace);
+    const int lastCol = std::min<int>(mGetLastShownColumn(widget) + 1, st.columnCt - 1);
+    const int32_t right = st.body.right;
+    auto centred = [&](const host::gdi::Rect& r, const std::string& text, host::gdi::FontHandle font,
+                       host::gdi::Colour ink, host::gdi::Colour back) {
+        const int32_t w = surface.textWidth(font, text);
+        host::gdi::TextMetrics tm;
+        surface.textMetrics(font, tm);
+        surface.drawText(r.left + (r.width() - w) / 2, r.top + (r.height() - tm.height) / 2, text, font, ink,
+                         back);
+    };
+    auto poolAt = [&](int column, int at) {
+        const int offset = defWord(st, column, at);
+        return offset <= 0 ? std::string() : rec().poolText(offset);
+    };
+    const int lastRow = mGetLastShownRow(widget);
+    // The row labels.
+    if (hasLabelColumn(st)) {
+        for (int r = st.firstRow; r <= lastRow && r <= st.rowCt; ++r) {
+            int w = 0;
+            const std::string label = mGetRowLabel(static_cast<uint32_t>(r), 0, w);
+            const int32_t top = st.headerHeight + (r - st.firstRow) * st.rowHeight;
+            centred({0, top, st.labelWidth, top + st.rowHeight}, label, systemFont, kInk, kButtonFace);
+        }
+    }
+    const int margin = static_cast<int>(3 * st.scales.dx);
+    for (int c = st.firstCol; c <= lastCol; ++c) {
+        host::Rect head;
+        if (!mGetCellRect(c, 0, head, widget))
+            continue;
+        const host::gdi::Rect hr{head.left, head.top, std::min(head.right, right), head.bottom};
+        surface.fillRect(hr, kButtonFace);
+        centred(hr, poolAt(c, 3), systemFont, kInk, kButtonFace);
+        const bool textColumn = defWord(st, c, 0) == SSFC_TEXT;
+        for (int r = st.firstRow; r <= lastRow && r <= st.rowCt; ++r) {
+            host::Rect cell;
+            mGetCellRect(c, r, cell, widget);
+            const host::gdi::Rect cr{cell.left, cell.top, std::min(cell.right, right), cell.bottom};
+            const bool selected = st.highlight && st.selCol == c &&
+                                  (st.selFirst == -1 || (r >= st.selFirst && r <= st.selLast));
+            const host::gdi::Colour back = selected ? kHighlight : kWindowColour;
+            const host::gdi::Colour ink = selected ? kHighlightInk : kInk;
+            surface.fillRect(cr, back);
+            const std::string text = mFitCellText(mGetCellText(c, static_cast<uint32_t>(r)),
+                                                  cell.right - cell.left - margin, dialogFont, surface);
+            if (!text.empty()) {
+                host::gdi::TextMetrics tm;
+                surface.textMetrics(dialogFont, tm);
+                const bool number = !textColumn && mIsNumber(text.c_str(), nullptr, "*", false, true);
+                const int32_t x =
+                    number ? cell.right - margin - surface.textWidth(dialogFont, text) : cell.left + margin;
+                surface.drawText(x, cell.top + (st.rowHeight - tm.height) / 2, text, dialogFont, ink, back);
+            }
+            surface.fillRect({cr.left, cr.bottom - 1, cr.right, cr.bottom}, kGreyText);
+        }
+        if (hasDropDown(st, c))
+            surface.fillRect({hr.right - 18, hr.top, hr.right, hr.bottom}, kButtonFace);
+    }
+    surface.deleteFont(dialogFont);
+    surface.deleteFont(systemFont);
+}

@@ -1,0 +1,324 @@
+// The dialog table widget driven by messages: geometry, hit testing, scrolling, moves of the active
+// cell and block selection by keys, keyword completion while typing, and painting on a recording
+// surface.
+#include "command/table_widget.h"
+
+#include "command/table_cells.h"
+#include "host/gdi/recording_surface.h"
+#include "host/win/accel.h"
+#include "host/win/common_controls.h"
+#include "host/win/edit_control.h"
+#include "host/win/message_queue.h"
+#include "support/table_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ksxtest::kAttributeElement;
+using ksxtest::kDisplayElement;
+using ksxtest::kGraphElement;
+
+class TableWidgetTest : public ksxtest::TableFixture {
+protected:
+    void SetUp() override {
+        ksxtest::TableFixture::SetUp();
+        host::resetWindowModel();
+        host::WindowSpec spec;
+        spec.kind = host::WindowKind::Dialog;
+        spec.rect = {0, 0, 600, 400};
+        dialog = host::createWindow(spec);
+    }
+    void TearDown() override {
+        for (uint16_t k : {host::VK_SHIFT, host::VK_CONTROL, host::VK_MENU})
+            host::setKeyDown(k, false);
+        host::resetWindowModel();
+        ksxtest::TableFixture::TearDown();
+    }
+    host::WindowId make(int element) {
+        const CmTableHandle t = mCreateTable(element);
+        mOpenTable(t);
+        return mCreateTableWidget(dialog, element, TbwScales{});
+    }
+    void setElementWord(int element, int at, int16_t value) {
+        ASSERT_TRUE(mSetTableRecordWord(record.elementAt(element) + at, value));
+    }
+    static void key(host::WindowId w, uint32_t vk, bool repeat = false) {
+        host::sendMessage(mLockTableWidget(w)->edit, host::WM_KEYDOWN, vk, repeat ? (1 << 30) : 0);
+    }
+    static void type(host::WindowId w, const std::string& text) {
+        for (char c : text)
+            host::sendMessage(mLockTableWidget(w)->edit, host::WM_CHAR, static_cast<unsigned char>(c), 0);
+    }
+    host::WindowId dialog = 0;
+};
+
+TEST_F(TableWidgetTest, CreationGeometry) {
+    const host::WindowId w = make(kDisplayElement);
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(host::windowClass(w), "ProGrf");
+    EXPECT_EQ(host::controlId(w), static_cast<uint32_t>(kDisplayElement));
+    const TbwState& st = *mLockTableWidget(w);
+    // Four rows of 20, the header and frame of 28; label 30 plus columns 80, 60, 80 and 0.
+    EXPECT_EQ(st.height, 4 * 20 + 28);
+    EXPECT_EQ(st.width, 30 + 80 + 60 + 80);
+    EXPECT_EQ(host::windowRect(w), (host::Rect{10, 120, 10 + 252, 120 + 110}));
+    // A row-label column: column 1 is active and the first shown.
+    EXPECT_EQ(st.activeCol, 1);
+    EXPECT_EQ(st.firstCol, 1);
+    EXPECT_EQ(st.minCol, 1);
+    EXPECT_EQ(st.activeRow, 1);
+    EXPECT_EQ(st.selCol, -1);
+    EXPECT_EQ(st.body, (host::Rect{30, 1, 250, 108}));
+    EXPECT_EQ(st.cells, (host::Rect{30, 27, 250, 108}));
+    // The edit box lies over the active cell, one pixel in.
+    EXPECT_EQ(host::windowRect(st.edit), (host::Rect{10 + 31, 120 + 28, 10 + 111, 120 + 48}));
+    EXPECT_TRUE(host::isWindowShown(st.edit));
+}
+
+TEST_F(TableWidgetTest, WithoutLabelColumnColumnZeroIsActive) {
+    const int def = mTableOf(mCreateTable(kGraphElement))->columns[0].def;
+    ASSERT_TRUE(mSetTableRecordWord(def, SSFC_TEXT));
+    const host::WindowId w = mCreateTableWidget(dialog, kGraphElement, TbwScales{});
+    const TbwState& st = *mLockTableWidget(w);
+    EXPECT_EQ(st.activeCol, 0);
+    EXPECT_EQ(st.minCol, 0);
+    EXPECT_EQ(st.width, (30 + 1) + 60 + 60);
+}
+
+TEST_F(TableWidgetTest, HitTestAndCellRects) {
+    const host::WindowId w = make(kDisplayElement);
+    struct Case {
+        int x, y, col, row;
+    };
+    const Case cases[] = {
+        {35, 30, 1, 1},  {109, 30, 1, 1}, {110, 30, 2, 1},  {200, 106, 3, 4}, {35, 10, 1, 0},
+        {10, 30, -1, 1}, {35, 0, 1, -1},  {260, 30, -1, 1}, {35, 108, 1, -1},
+    };
+    for (const Case& c : cases) {
+        int col = 0, row = 0;
+        mHitTest(c.x, c.y, w, col, row);
+        EXPECT_EQ(col, c.col) << c.x << "," << c.y;
+        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+    }
+    host::Rect r;
+    EXPECT_TRUE(mGetCellRect(2, 3, r, w));
+    EXPECT_EQ(r, (host::Rect{110, 67, 170, 87}));
+    EXPECT_TRUE(mGetCellRect(1, 0, r, w));
+    EXPECT_EQ(r, (host::Rect{30, 0, 110, 27}));
+    EXPECT_FALSE(mGetCellRect(0, 1, r, w)); // the label column lies left of the first shown one
+    EXPECT_FALSE(mGetCellRect(5, 1, r, w));
+    EXPECT_EQ(mGetLastShownColumn(w), 4);
+    EXPECT_EQ(mGetLastShownRow(w), 4);
+}
+
+TEST_F(TableWidgetTest, VerticalScrolling) {
+    const CmTableHandle t = mCreateTable(kAttributeElement);
+    mOpenTable(t);
+    mTableOf(t)->maxRows = 40;
+    const host::WindowId w = mCreateTableWidget(dialog, kAttributeElement, TbwScales{});
+    ASSERT_EQ(mGetLastShownRow(w), 8);
+    struct Case {
+        int from, code, pos, first;
+    };
+    const Case cases[] = {
+        {1, SB_PAGEDOWN_CODE, 0, 9},     {33, SB_PAGEDOWN_CODE, 0, 33},      {30, SB_PAGEDOWN_CODE, 0, 33},
+        {9, SB_PAGEUP_CODE, 0, 1},       {5, SB_PAGEUP_CODE, 0, 1},          {20, SB_PAGEUP_CODE, 0, 12},
+        {1, SB_LINEUP_CODE, 0, 1},       {2, SB_LINEUP_CODE, 0, 1},          {33, SB_LINEDOWN_CODE, 0, 33},
+        {32, SB_LINEDOWN_CODE, 0, 33},   {1, SB_THUMBPOSITION_CODE, 38, 33}, {5, SB_THUMBTRACK_CODE, 41, 5},
+        {5, SB_THUMBTRACK_CODE, 12, 12},
+    };
+    for (const Case& c : cases) {
+        mLockTableWidget(w)->firstRow = static_cast<int16_t>(c.from);
+        EXPECT_EQ(host::sendMessage(w, WM_VSCROLL_MSG, static_cast<uint32_t>(c.code) | (c.pos << 16), 0), 0);
+        EXPECT_EQ(mLockTableWidget(w)->firstRow, c.first) << c.from << " code " << c.code;
+    }
+    EXPECT_EQ(host::sendMessage(w, WM_VSCROLL_MSG, SB_BOTTOM_CODE, 0), 1); // not handled
+    // The active cell scrolled out of view hides the edit box; scrolling back shows it.
+    const TbwState& st = *mLockTableWidget(w);
+    host::sendMessage(w, WM_VSCROLL_MSG, SB_TOP_CODE + 100, 0);
+    host::sendMessage(w, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE | (20 << 16), 0);
+    EXPECT_FALSE(host::isWindowShown(st.edit));
+    host::sendMessage(w, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE | (1 << 16), 0);
+    EXPECT_TRUE(host::isWindowShown(st.edit));
+}
+
+TEST_F(TableWidgetTest, HorizontalScrollingAndRightEnd) {
+    setElementWord(kDisplayElement, 9, TT_HSCROLL | TT_DATA_DISPLAY);
+    setElementWord(kDisplayElement, 4, 150);
+    const host::WindowId w = make(kDisplayElement);
+    TbwState& st = *mLockTableWidget(w);
+    ASSERT_EQ(st.width, 150);
+    ASSERT_NE(st.hscroll, 0u);
+    EXPECT_EQ(mGetLastShownColumn(w), 1); // 80 of the 120 pixels; column 2 is cut
+    struct Case {
+        int from, code, first;
+    };
+    const Case cases[] = {
+        {1, SB_LINEDOWN_CODE, 2},
+        {3, SB_LINEDOWN_CODE, 3},
+        {2, SB_LINEUP_CODE, 1},
+        {1, SB_LINEUP_CODE, 1},
+        {1, SB_TOP_CODE, 1},
+        {3, SB_TOP_CODE, 1},
+        // The right end shows the last columns and leaves the rows alone.
+        {1, SB_BOTTOM_CODE, 3},
+        {1, SB_PAGEDOWN_CODE, 2},
+        {3, SB_PAGEUP_CODE, 2},
+    };
+    for (const Case& c : cases) {
+        st.firstCol = static_cast<int16_t>(c.from);
+        st.firstRow = 1;
+        EXPECT_EQ(host::sendMessage(w, WM_HSCROLL_MSG, static_cast<uint32_t>(c.code), 0), 0);
+        EXPECT_EQ(st.firstCol, c.first) << c.from << " code " << c.code;
+        EXPECT_EQ(st.firstRow, 1);
+    }
+    EXPECT_EQ(host::sendMessage(w, WM_HSCROLL_MSG, 8, 0), 1);
+}
+
+TEST_F(TableWidgetTest, ArrowKeysMoveAndSelect) {
+    const host::WindowId w = make(kGraphElement);
+    TbwState& st = *mLockTableWidget(w);
+    host::WindowId edit = st.edit;
+    // Free text in a variable column: Right inside the text moves the caret, at its end the cell.
+    type(w, "C1");
+    EXPECT_EQ(host::editText(edit), "C1");
+    host::editSetSelection(edit, 1, 1);
+    key(w, host::VK_RIGHT);
+    EXPECT_EQ(st.activeCol, 1);
+    key(w, host::VK_RIGHT, true); // held down: stops at the end of the text
+    EXPECT_EQ(st.activeCol, 1);
+    key(w, host::VK_RIGHT);
+    EXPECT_EQ(st.activeCol, 2);
+    {
+        CmPushedTable pushed(st.table);
+        EXPECT_EQ(mGetCellText(1, 1), "C1"); // committed on leaving
+    }
+    struct Case {
+        uint32_t vk;
+        bool repeat;
+        int col, row, beeps;
+    };
+    const Case cases[] = {
+        {host::VK_RIGHT, false, 2, 1, 1}, // past the last column
+        {host::VK_RIGHT, true, 2, 1, 1},  // auto-repeat does not beep
+        {host::VK_DOWN, false, 2, 2, 1},  {host::VK_UP, false, 2, 1, 1},   {host::VK_UP, false, 2, 1, 2},
+        {host::VK_LEFT, false, 1, 1, 2},  {host::VK_LEFT, false, 1, 1, 3}, // the row-label column is never
+                                                                           // active
+    };
+    for (const Case& c : cases) {
+        key(w, c.vk, c.repeat);
+        EXPECT_EQ(st.activeCol, c.col) << c.vk;
+        EXPECT_EQ(st.activeRow, c.row) << c.vk;
+        EXPECT_EQ(st.beeps, c.beeps) << c.vk;
+    }
+    // Shift+Down extends a block of rows; back to the active row cancels it.
+    host::setKeyDown(host::VK_SHIFT, true);
+    key(w, host::VK_DOWN);
+    key(w, host::VK_DOWN);
+    EXPECT_EQ(st.selCol, 1);
+    EXPECT_EQ(st.selFirst, 1);
+    EXPECT_EQ(st.selLast, 3);
+    EXPECT_EQ(st.activeRow, 1);
+    int col = 0, first = 0, last = 0;
+    bool whole = true;
+    mGetTableSelection(kGraphElement, col, first, last, whole);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 3);
+    EXPECT_FALSE(whole);
+    key(w, host::VK_UP);
+    key(w, host::VK_UP);
+    EXPECT_EQ(st.selCol, -1);
+    host::setKeyDown(host::VK_SHIFT, false);
+    // F5 selects the whole column.
+    key(w, host::VK_F5);
+    mGetTableSelection(kGraphElement, col, first, last, whole);
+    EXPECT_EQ(col, 1);
+    EXPECT_TRUE(whole);
+    // End with the whole text selected goes to the column's last used row.
+    key(w, host::VK_DOWN);
+    key(w, host::VK_DOWN);
+    type(w, "C2");
+    key(w, host::VK_UP);
+    EXPECT_EQ(st.activeRow, 2);
+    host::editSetSelection(edit, 0, -1);
+    key(w, host::VK_END);
+    EXPECT_EQ(st.activeRow, 3);
+}
+
+TEST_F(TableWidgetTest, RefusedTextStaysAndCellDoesNotMove) {
+    const host::WindowId w = make(kGraphElement);
+    TbwState& st = *mLockTableWidget(w);
+    type(w, "C1 C2");
+    key(w, host::VK_DOWN);
+    EXPECT_EQ(st.activeRow, 1);
+    EXPECT_EQ(host::editText(st.edit), "C1 C2");
+}
+
+TEST_F(TableWidgetTest, KeywordCompletion) {
+    const std::vector<std::string> colours = {"&Red", "Blue"};
+    struct Case {
+        std::string typed;
+        std::vector<uint8_t> allowed;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"R", {}, "Red"},  {"REDE", {}, ""}, {"B", {1, 1}, "Blue"},
+        {"R", {0, 1}, ""}, {"", {}, ""},     {"X", {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mCompleteKeyword(c.typed, colours, c.allowed), c.result) << c.typed;
+    EXPECT_EQ(mCompleteKeyword("MEAN", {"Symbol", "Mean Symbol", "Mean Connect"}, {}), "Mean");
+
+    // Typed into a keyword column of the widget: s shows Symbol, a following y matches nothing and
+    // empties the cell; Ctrl+C still reaches the edit box of a keyword column.
+    const host::WindowId w = make(kDisplayElement);
+    TbwState& st = *mLockTableWidget(w);
+    type(w, "s");
+    EXPECT_EQ(host::editText(st.edit), "Symbol");
+    int a = 0, b = 0;
+    host::editGetSelection(st.edit, a, b);
+    EXPECT_EQ(a, 6);
+    EXPECT_EQ(b, 6);
+    type(w, "y");
+    EXPECT_EQ(host::editText(st.edit), "");
+    type(w, "c");
+    host::editSetSelection(st.edit, 0, -1);
+    host::setKeyDown(host::VK_CONTROL, true);
+    type(w, "\x03");
+    host::setKeyDown(host::VK_CONTROL, false);
+    EXPECT_EQ(host::editText(st.edit), "Connect");
+}
+
+TEST_F(TableWidgetTest, CutTextAndPainting) {
+    host::gdi::RecordingSurface surface;
+    const host::gdi::FontHandle f = surface.createFont({"Arial", 10, 0, 0, 0}); // 5 pixels a character
+    struct Case {
+        std::string text;
+        int width;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"abcdef", 30, "abcdef"}, {"abcdefg", 30, "abcd>>"}, {"abcdefgh", 20, "ab>>"}, {"", 0, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(mFitCellText(c.text, c.width, f, surface), c.shown) << c.text;
+
+    const host::WindowId w = make(kGraphElement);
+    {
+        CmPushedTable pushed(mFindTable(kGraphElement));
+        ASSERT_TRUE(mSetCellText(1, "C1", false, 1));
+    }
+    surface.clearLog();
+    mPaintTableWidget(w, surface);
+    bool header = false, cell = false;
+    for (const std::string& line : surface.log()) {
+        header = header || line.find("'Y'") != std::string::npos;
+        // Dialog font 13 high: characters 6 wide; the cell's left 30 plus the margin 3.
+        cell = cell || (line.find("'C1'") != std::string::npos && line.rfind("text 33,", 0) == 0);
+    }
+    EXPECT_TRUE(header);
+    EXPECT_TRUE(cell);
+}
+
+} // namespace
