@@ -799,10 +799,6 @@ void createElement(int e, bool groupStart, bool tabStop) {
         w = host::addControl(s.window, host::ControlKind::Button, idOf(e), text);
         break;
     }
-    case kElemTable:
-        // The table's place in the box; the table widget draws into it.
-        w = host::addControl(s.window, host::ControlKind::Static, idOf(e), poolText(word(e, 8)));
-        break;
     default:
         break;
     }

@@ -2,8 +2,8 @@
 
 #include "app/app_object.h"
 #include "app/app_shell.h"
-#include "app/pref_window_layout.h"
 #include "app/command_prompt.h"
+#include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
 #include "app/quasi_modal.h"
 #include "command/session_loop.h"
