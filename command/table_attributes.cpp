@@ -23,15 +23,6 @@ int16_t W(int at) {
     return mTableRecordWord(at);
 }
 
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::string variableName(int column) {
     char buffer[64] = {};
     mGetVarLabel(3, column, sizeof buffer - 1, buffer, 0, 0);
@@ -313,7 +304,7 @@ void mSetDistinctGraphs(bool on) {
     if (d == nullptr || d->columnCt <= kDisplayHandlesColumn)
         return;
     for (uint32_t r = 0; r < d->rowCt; ++r) {
-        if (!equalNoCase(mColumnCell(d->columns[kDisplayTargetColumn], r), "Graph"))
+        if (!mTableTextsEqualNoCase(mColumnCell(d->columns[kDisplayTargetColumn], r), "Graph"))
             continue;
         const auto& handles = d->columns[kDisplayHandlesColumn].handles;
         if (r >= handles.size() || handles[r] == 0)
@@ -414,7 +405,7 @@ bool mOpenAttributeTable(CmTableHandle display, uint32_t row, int& box) {
         CmTable* t = mActiveTable();
         if (made) {
             CmTableColumn& label = t->columns[0];
-            if (equalNoCase(target, "Group")) {
+            if (mTableTextsEqualNoCase(target, "Group")) {
                 const long n = mSetGroupLabels(groups);
                 if (n < 0) {
                     mTableMessage(6, -1, -1);
@@ -422,7 +413,7 @@ bool mOpenAttributeTable(CmTableHandle display, uint32_t row, int& box) {
                 } else {
                     targets = static_cast<uint32_t>(std::min<long>(n, 0x7FFFFFFF));
                 }
-            } else if (equalNoCase(target, "Point")) {
+            } else if (mTableTextsEqualNoCase(target, "Point")) {
                 label.storage = CS_POINT_NUMBERS;
                 targets = s.pointCt >= 0 ? static_cast<uint32_t>(s.pointCt) : 0;
                 if (s.pointCt < 0)

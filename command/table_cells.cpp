@@ -24,15 +24,6 @@ std::string poolText(int offset) {
     return r->poolText(offset);
 }
 
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool onlyBlanks(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -69,6 +60,13 @@ std::string worksheetCell(int ws, uint32_t r) {
 }
 
 } // namespace
+
+bool mTableTextsEqualNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 std::string mCellFit(const std::string& text) {
     return text.size() > static_cast<std::size_t>(kCellChars) ? text.substr(0, kCellChars) : text;
@@ -169,7 +167,7 @@ bool mMatchKeyword(int def, const std::string& text, int& value) {
     const bool mnemonic = (flags & kColMnemonic) != 0;
     for (std::size_t k = 0; k < list.texts.size(); ++k) {
         const std::string shown = mShownKeyword(list.texts[k], mnemonic);
-        if (!wanted.empty() && equalNoCase(shown, wanted)) {
+        if (!wanted.empty() && mTableTextsEqualNoCase(shown, wanted)) {
             value = list.base + static_cast<int>(k);
             if ((flags & kColCodeNumbers) != 0)
                 value = value > 3 ? 2 : value + 10;
@@ -214,7 +212,7 @@ bool mIsCellUnset(const CmTableColumn& c, uint32_t row) {
         text = c.texts.empty() ? std::string() : c.texts[0];
     else
         return false;
-    if (equalNoCase(text, "Auto"))
+    if (mTableTextsEqualNoCase(text, "Auto"))
         return true;
     return c.cls == SSFC_TEXT ? text.empty() : onlyBlanks(text);
 }
@@ -223,7 +221,7 @@ bool mIsCellDefaultOrBlank(const CmTableColumn& c, uint32_t row) {
     const std::string text = row == 0 ? std::string() : mColumnCell(c, row - 1);
     if (c.cls == SSFC_TEXT ? text.empty() : onlyBlanks(text))
         return true;
-    return equalNoCase(text, mGetColumnDefault(c));
+    return mTableTextsEqualNoCase(text, mGetColumnDefault(c));
 }
 
 bool mIsRowEmpty(uint32_t row0) {
@@ -260,7 +258,7 @@ bool mCheckCellText(int, const std::string& text, const CmTableColumn& col, bool
     int value = 0;
     if (mMatchKeyword(col.def, text, value))
         return true;
-    if (W(col.def + 8) == -1 && equalNoCase(trim(text), "Auto"))
+    if (W(col.def + 8) == -1 && mTableTextsEqualNoCase(trim(text), "Auto"))
         return true;
     if (col.argdef < 0) {
         if (!quiet)

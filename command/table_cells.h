@@ -11,6 +11,8 @@
 #include <vector>
 
 uint32_t mGetColumnRowCt(int column);
+// Texts equal when letter case is ignored (keywords, defaults and names in the tables).
+bool mTableTextsEqualNoCase(const std::string& a, const std::string& b);
 // The text of row `row0` (0-based) of a column by its storage.
 std::string mColumnCell(const CmTableColumn& column, uint32_t row0);
 // The text of a cell (row-label columns give their labels).

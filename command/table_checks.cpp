@@ -21,15 +21,6 @@ int16_t W(int at) {
     return mTableRecordWord(at);
 }
 
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 int kindOf(const CmEntryItem& item) {
     return item.cls == CLASS_CONSTANT ? 2 : item.cls == CLASS_MATRIX ? 4 : 3;
 }
@@ -168,7 +159,8 @@ bool checkRow(const CmTable& t, int type, const std::vector<int>& cols, uint32_t
     }
     case 6:
         if (cols.size() >= 2 && col(t, cols[0]) != nullptr &&
-            equalNoCase(mColumnCell(*col(t, cols[0]), row - 1), "Group") && !filled(t, cols[1], row, false))
+            mTableTextsEqualNoCase(mColumnCell(*col(t, cols[0]), row - 1), "Group") &&
+            !filled(t, cols[1], row, false))
             return fails(cols[1], 6, -1, -1);
         return true;
     case 7: {
@@ -254,7 +246,7 @@ bool autoRule(const CmTable& t, CmTableFailure& f) {
             continue;
         bool autoSeen = false, valueSeen = false;
         for (uint32_t r = 1; r <= column.rowCt; ++r) {
-            (equalNoCase(mColumnCell(column, r - 1), "Auto") ? autoSeen : valueSeen) = true;
+            (mTableTextsEqualNoCase(mColumnCell(column, r - 1), "Auto") ? autoSeen : valueSeen) = true;
             if (autoSeen && valueSeen) {
                 report(f, t, c, r);
                 mTableMessage(56, c, -1);
@@ -572,7 +564,7 @@ bool checkRelation(const Relation& rel, CmTableFailure& f) {
         if (target == nullptr || groups == nullptr)
             return true;
         for (uint32_t r = 1; r <= t.rowCt; ++r) {
-            if (!equalNoCase(mColumnCell(*target, r - 1), "Group"))
+            if (!mTableTextsEqualNoCase(mColumnCell(*target, r - 1), "Group"))
                 continue;
             const auto v = firstVariable(*groups, r);
             if (v.second != 0 && mGetRCRowCt(v.first, v.second) != mTableBookState().pointCt)
@@ -603,7 +595,7 @@ bool checkRelation(const Relation& rel, CmTableFailure& f) {
                 allShare = false;
         }
         for (uint32_t r = 1; r <= t.rowCt; ++r) {
-            if (!equalNoCase(mColumnCell(*target, r - 1), "Group"))
+            if (!mTableTextsEqualNoCase(mColumnCell(*target, r - 1), "Group"))
                 continue;
             const auto v = firstVariable(*groups, r);
             if (rel.kind == 107) {

@@ -12,15 +12,6 @@
 
 namespace {
 
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool blank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -40,7 +31,7 @@ std::vector<uint32_t> rowsTargeting(const std::string& target, bool withTable) {
     if (d == nullptr || d->columnCt <= kDisplayHandlesColumn)
         return rows;
     for (uint32_t r = 0; r < d->rowCt; ++r) {
-        if (!equalNoCase(mColumnCell(d->columns[kDisplayTargetColumn], r), target))
+        if (!mTableTextsEqualNoCase(mColumnCell(d->columns[kDisplayTargetColumn], r), target))
             continue;
         const CmTableColumn& h = d->columns[kDisplayHandlesColumn];
         if (withTable && (r >= h.handles.size() || h.handles[r] == 0))
@@ -229,7 +220,7 @@ void mDropAttributeTables(uint32_t first, uint32_t last) {
 
 int mDisplayItemIndex(const std::string& text) {
     for (std::size_t i = 0; i < kItemNames.size(); ++i)
-        if (equalNoCase(text, kItemNames[i]))
+        if (mTableTextsEqualNoCase(text, kItemNames[i]))
             return static_cast<int>(i);
     return -1;
 }
@@ -282,9 +273,9 @@ std::vector<uint8_t> mGetAllowedChoices(int column, uint32_t first, uint32_t las
         }
         for (std::size_t k = 0; k < list.texts.size(); ++k) {
             const std::string shown = mShownKeyword(list.texts[k], (c.flags & kColMnemonic) != 0);
-            if (equalNoCase(shown, "Group") && s.pointCt == -1)
+            if (mTableTextsEqualNoCase(shown, "Group") && s.pointCt == -1)
                 allowed[k] = 0;
-            if (equalNoCase(shown, "Point") && pointRefused)
+            if (mTableTextsEqualNoCase(shown, "Point") && pointRefused)
                 allowed[k] = 0;
         }
         return allowed;
@@ -292,7 +283,8 @@ std::vector<uint8_t> mGetAllowedChoices(int column, uint32_t first, uint32_t las
     if ((c.flags & kColDisplay) != 0) {
         bool point = false;
         for (uint32_t r = std::max(first, 1u); r <= last; ++r)
-            point = point || equalNoCase(mColumnCell(t->columns[kDisplayTargetColumn], r - 1), "Point");
+            point = point ||
+                    mTableTextsEqualNoCase(mColumnCell(t->columns[kDisplayTargetColumn], r - 1), "Point");
         if (point)
             for (std::size_t k = 0; k < list.texts.size(); ++k) {
                 const int kind = mDisplayItemKind(mDisplayItemIndex(mShownKeyword(list.texts[k], true)));
@@ -314,20 +306,20 @@ bool mCheckDataDisplayRow(uint32_t row) {
     const std::string item = mColumnCell(d->columns[kDisplayItemColumn], row - 1);
     const std::string target = mColumnCell(d->columns[kDisplayTargetColumn], row - 1);
     const std::string groups = mColumnCell(d->columns[kDisplayGroupsColumn], row - 1);
-    if (blank(item) || blank(target) || (equalNoCase(target, "Group") && blank(groups))) {
+    if (blank(item) || blank(target) || (mTableTextsEqualNoCase(target, "Group") && blank(groups))) {
         mTableMessage(51, -1, -1);
         return false;
     }
     const CmTableBookState& s = mTableBookState();
-    if (equalNoCase(target, "Point") && s.pointCt <= 0) {
+    if (mTableTextsEqualNoCase(target, "Point") && s.pointCt <= 0) {
         mTableMessage(54, -1, -1);
         return false;
     }
-    if (equalNoCase(target, "Graph") && s.graphCt <= 0) {
+    if (mTableTextsEqualNoCase(target, "Graph") && s.graphCt <= 0) {
         mTableMessage(55, -1, -1);
         return false;
     }
-    if (equalNoCase(target, "Group")) {
+    if (mTableTextsEqualNoCase(target, "Group")) {
         CmEntrySpec spec;
         mDecodeColumnSpec(d->columns[kDisplayGroupsColumn], spec);
         // An attribute table labels its groups by at most three variables: more are refused

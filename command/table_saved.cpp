@@ -331,15 +331,6 @@ bool readBook(const CmSavedBook& book, SavedData& data) {
     return true;
 }
 
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Restores one column of the active table; false when its data no longer matches.
 bool restoreColumn(int index, const SavedColumn& s, const std::vector<CmTableHandle>& made,
                    const CmTable& parent, uint32_t parentRow) {

@@ -17,15 +17,6 @@ int16_t W(int at) {
     return mTableRecordWord(at);
 }
 
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool blank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -101,7 +92,7 @@ std::string secondSubcommand(const std::string& item) {
 
 INT2 displayItem(const CmTableColumn& c, uint32_t r, INT2& sum) {
     const std::string item = mColumnCell(c, r);
-    if (item.empty() || equalNoCase(item, mGetColumnDefault(c)))
+    if (item.empty() || mTableTextsEqualNoCase(item, mGetColumnDefault(c)))
         return sum;
     add(sum, mEmitCommandText(2, commandText(c)));
     return add(sum, mEmitCommandText(2, itemKeyword(item)));
@@ -145,7 +136,7 @@ INT2 displayRows(const CmTable& t, uint32_t rows) {
         const CmTableColumn& itemColumn = table.columns[kDisplayItemColumn];
         const std::string item = mColumnCell(itemColumn, r);
         displayItem(itemColumn, r, sum);
-        if (equalNoCase(mColumnCell(table.columns[kDisplayTargetColumn], r), "Group")) {
+        if (mTableTextsEqualNoCase(mColumnCell(table.columns[kDisplayTargetColumn], r), "Group")) {
             add(sum, mEmitCommandText(2, " "));
             add(sum, argument(mColumnCell(table.columns[kDisplayGroupsColumn], r)));
         }
@@ -173,8 +164,8 @@ INT2 attributeColumns(const CmTable& t) {
         const CmTableColumn& c = t.columns[static_cast<std::size_t>(k)];
         if (!c.touched)
             continue;
-        if ((c.storage == CS_ROWS && c.rowCt > 0 && equalNoCase(mColumnCell(c, 0), "Auto")) ||
-            (c.storage == CS_CONSTANT && !c.texts.empty() && equalNoCase(c.texts[0], "Auto")))
+        if ((c.storage == CS_ROWS && c.rowCt > 0 && mTableTextsEqualNoCase(mColumnCell(c, 0), "Auto")) ||
+            (c.storage == CS_CONSTANT && !c.texts.empty() && mTableTextsEqualNoCase(c.texts[0], "Auto")))
             continue;
         std::vector<std::string> values;
         switch (c.storage) {
@@ -235,7 +226,7 @@ INT2 annotationCell(const CmTable& t, const std::vector<int>& order, std::size_t
         return add(sum, argument(text));
     }
     case SSFC_TEXT: {
-        const bool atDefault = equalNoCase(text, mGetColumnDefault(c));
+        const bool atDefault = mTableTextsEqualNoCase(text, mGetColumnDefault(c));
         if ((!text.empty() && !atDefault) || (text.empty() && (c.flags & kColAlwaysWrite) != 0)) {
             add(sum, mEmitCommandText(2, commandText(c)));
             if (W(c.argdef + 8) == 1) {

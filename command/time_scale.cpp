@@ -1,4 +1,5 @@
 #include "command/time_scale.h"
+#include "command/table_cells.h"
 
 #include "command/dialog_window.h"
 #include "command/table_book.h"
@@ -23,15 +24,6 @@ constexpr Bounds kBounds[] = {
     {"Hour", true, true, 0, 23},   {"Day", true, true, 1, 31},    {"Month", true, true, 1, 12},
     {"Quarter", true, true, 1, 4}, {"Year", true, false, 1, 0},
 };
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 int16_t W(int at) {
     return mTableRecordWord(at);
@@ -101,13 +93,13 @@ bool mSplitTimeUnits(const std::string& entry, std::vector<CmTimeUnit>& units) {
     std::istringstream in(entry);
     std::string name;
     while (in >> name) {
-        if (equalNoCase(name, "Yr"))
+        if (mTableTextsEqualNoCase(name, "Yr"))
             name = "Year";
         if (units.size() == kMaxUnits || name.size() > kMaxUnitName)
             return false;
         const Bounds* found = nullptr;
         for (const Bounds& b : kBounds)
-            if (equalNoCase(name, b.name))
+            if (mTableTextsEqualNoCase(name, b.name))
                 found = &b;
         if (found == nullptr)
             return false;
