@@ -308,10 +308,11 @@ void drawElement(INT4 code, const ChartGraphBars& b) {
             points.x.push_back(categoryAxis() == 1 ? bar.centre : bar.upper);
             points.y.push_back(categoryAxis() == 1 ? bar.upper : bar.centre);
         }
-        g_SymbolSettings.xRange[0] = g_AxisRegionMin[0];
-        g_SymbolSettings.xRange[1] = g_AxisRegionMax[0];
-        g_SymbolSettings.yRange[0] = g_AxisRegionMin[1];
-        g_SymbolSettings.yRange[1] = g_AxisRegionMax[1];
+        // on the axes' scales, as the bars and the frame's ticks
+        g_SymbolSettings.xRange[0] = g_AxisScaleMin[0];
+        g_SymbolSettings.xRange[1] = g_AxisScaleMax[0];
+        g_SymbolSettings.yRange[0] = g_AxisScaleMin[1];
+        g_SymbolSettings.yRange[1] = g_AxisScaleMax[1];
         mDrawSymbolsAndLegend(0, points);
         return;
     }

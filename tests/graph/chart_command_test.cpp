@@ -12,6 +12,10 @@
 #include "support/golden.h"
 #include "worksheet/access.h"
 
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 namespace gfx = host::gfx;
 
 namespace ksxtest {
@@ -113,6 +117,36 @@ TEST_F(ChartCommandTest, StackAndClusterColumns) {
     for (const auto& c : refused) {
         const std::string text = joined(run(c.lines));
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    }
+}
+
+TEST_F(ChartCommandTest, SymbolsSitOnTheBarsTops) {
+    // the symbols drawer places values on the same scales as the bars (not on the data region's
+    // edges, which lie a margin beyond them)
+    const std::string text = joined(run({"CHART C3;", "SYMBOL."}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    const std::string dump = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data");
+    std::vector<std::pair<double, double>> tops, marks;
+    for (std::size_t at = dump.find("polygon 5: "); at != std::string::npos;
+         at = dump.find("polygon 5: ", at + 1)) {
+        double x[5], y[5];
+        ASSERT_EQ(std::sscanf(dump.c_str() + at,
+                              "polygon 5: (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0)", &x[0],
+                              &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3], &x[4], &y[4]),
+                  10);
+        tops.emplace_back((x[0] + x[1]) / 2, y[2]);
+    }
+    for (std::size_t at = dump.find("marker: ("); at != std::string::npos;
+         at = dump.find("marker: (", at + 1)) {
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(dump.c_str() + at, "marker: (%lf %lf", &x, &y), 2);
+        marks.emplace_back(x, y);
+    }
+    ASSERT_EQ(tops.size(), 3u) << dump;
+    ASSERT_EQ(marks.size(), tops.size()) << dump;
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        EXPECT_NEAR(marks[i].first, tops[i].first, 1e-5) << "bar " << i;
+        EXPECT_NEAR(marks[i].second, tops[i].second, 1e-5) << "bar " << i;
     }
 }
 
