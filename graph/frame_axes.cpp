@@ -206,7 +206,10 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
     } else if (chartLength > 0) {
         fixed = std::string_view(chart).substr(0, static_cast<std::size_t>(chartLength));
     } else if (axis >= 1 && axis <= 3) {
-        const INT4 variable = g_GraphRequest.dimension[axis - 1].variable;
+        INT4 variable = g_GraphRequest.dimension[axis - 1].variable;
+        // a histogram's one column is its value axis's variable, whichever dimension holds it
+        if (variable <= 0 && g_FrameGraph.histogram != 0 && axis == categoryAxis)
+            variable = g_GraphRequest.dimension[1].variable;
         if (variable > 0) {
             INT4 used = 0;
             mGetVarNameField(COLUMN_VARIABLE, variable, text.data(), kLabelWidth, 1, 0, used);

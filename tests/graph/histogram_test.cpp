@@ -10,8 +10,10 @@
 #include "graph/graph_windows.h"
 #include "graph/histogram.h"
 #include "host/gfx/gfx.h"
+#include "services/variable_kind.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "worksheet/engine_names.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -225,6 +227,25 @@ TEST_F(HistogramCommandTest, BarsStandOnTheAxesScalesAtTheirTickValues) {
             EXPECT_NEAR(value[0], at(valueAxis, bar), 1e-5) << c.name << " bar " << bar;
             EXPECT_NEAR(value[1], at(valueAxis, bar + 1.0), 1e-5) << c.name << " bar " << bar;
         }
+    }
+}
+
+TEST_F(HistogramCommandTest, TheValueAxisIsLabelledWithTheColumnsName) {
+    // upright and transposed: the column's name on the value axis, the scale's text on the other
+    setColumn(1, {0.5, 1.5, 1.5});
+    mSetVarNameText(COLUMN_VARIABLE, 1, "len", 3);
+    std::size_t window = 0;
+    for (const std::vector<std::string>& subcommands :
+         {std::vector<std::string>{}, std::vector<std::string>{"TRANSPOSE"}}) {
+        histogram("C1", subcommands);
+        ASSERT_EQ(mGraphWindows().size(), window + 1);
+        const std::string axes =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window++) + "/Figure1/Object/Frame/Axis");
+        const std::size_t name = axes.find("\"len\""), frequency = axes.find("\"Frequency\"");
+        ASSERT_NE(name, std::string::npos) << axes;
+        ASSERT_NE(frequency, std::string::npos) << axes;
+        // the first axis's set comes first in the dump
+        EXPECT_EQ(name < frequency, subcommands.empty()) << axes;
     }
 }
 
