@@ -122,6 +122,18 @@ void createWindow(const OptiPlotCounts* counts, INT4 sessionLine) {
     }
     mSetGeometryColor("faces, windows", 0);
     mSetGeometryColor("geometry, face contrast", 1);
+    // A new picture starts from the kit's first attributes, all of them sent to it: not from what
+    // the last drawing of an earlier graph left current, and not skipped because the last picture
+    // got the same value (a histogram after another graph drew white or coloured bars).
+    const KitState first{};
+    K.line = first.line;
+    K.marker = first.marker;
+    K.text = first.text;
+    K.face = first.face;
+    mResetCachedLineAttrs();
+    mResetCachedAttrs();
+    mResetCachedMarkerAttrs();
+    mResetCachedTextAttrs();
     sendMarkerSet(K.marker);
     mSetTextColorIndex(K.text.color);
     mSetTextFont(K.text.font);

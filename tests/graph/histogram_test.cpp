@@ -249,6 +249,26 @@ TEST_F(HistogramCommandTest, TheValueAxisIsLabelledWithTheColumnsName) {
     }
 }
 
+TEST_F(HistogramCommandTest, AGraphDrawsAsItDoesAloneWhateverCameBefore) {
+    // a new picture starts from the kit's first attributes: what a chart with coloured levels
+    // left current does not reach the next histogram's bars
+    setColumn(1, {0.5, 1.5, 1.5, 2.5});
+    setColumn(2, {1, 1, 2, 2});
+    histogram("C1", {});
+    run({"CHART C1*C2;", "CLUSTER C2."});
+    histogram("C1", {});
+    ASSERT_EQ(mGraphWindows().size(), 3u);
+    const auto picture = [](int window) {
+        const std::string name = "kestrix" + std::to_string(window);
+        std::string dump = gfx::dumpTree("/driver/msw/" + name);
+        dump.replace(dump.find(name), name.size(), "kestrixN");
+        const std::size_t id = dump.find("lucidoraid=");
+        dump.erase(id, dump.find(',', id) - id);
+        return dump;
+    };
+    EXPECT_EQ(picture(2), picture(0));
+}
+
 TEST_F(HistogramCommandTest, RefusedNintLeavesTheOtherSettings) {
     setColumn(1, {1, 2, 2, 3, 3, 3, 4, 4, 5, 6, 20});
     const struct {
