@@ -279,10 +279,12 @@ std::string Checker::run() {
     if (relations < 0)
         return "relation count";
     for (int i = 0; i < relations; ++i) {
+        if (!inside(r, 2))
+            return "relation";
         // Kinds 101 to 108 relate tables to other elements; their words mix element indexes and
         // column numbers, which the table checks test when they read them.
         const bool tableRule = at(r) > 100 && at(r) <= 108;
-        if (!inside(r, 2) || at(r) < 0 || (at(r) >= kRelationKinds && !tableRule))
+        if (at(r) < 0 || (at(r) >= kRelationKinds && !tableRule))
             return "relation";
         if (tableRule) {
             if (at(r + 1) < 0 || !inside(r + 2, at(r + 1)))
