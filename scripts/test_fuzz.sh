@@ -14,6 +14,10 @@ cmake --build build-fuzz --target fuzz_all
 
 # The compound-file library leaks inside itself on some malformed files (fuzz/lsan-gsf.supp).
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-gsf.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The host layer is linked into the base library and into each program that links the engine, so
+# the same definitions (type names of the window model's classes) are registered once per module
+# by design. Level 1 still reports a global defined twice with different sizes: a real clash.
+export ASAN_OPTIONS="detect_odr_violation=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 findings="$PWD/build-fuzz/findings"
 rm -rf "$findings"
 mkdir -p "$findings"
