@@ -286,39 +286,17 @@ void drawElement(INT4 code, const ChartGraphBars& b) {
         base.x.push_back(x);
         base.y.push_back(y);
     }
-    INT4 changed = 0;
-    switch (code) {
-    case GREC_AREA:
-        mSelectFillAttrs(1, 1, changed, g_CellStore);
-        mDrawRunArea(run, base);
-        return;
-    case GREC_PROJECT:
-        mSelectLineAttrs(1, 1, changed, g_CellStore);
-        mDrawRunProjections(run, base);
-        return;
-    case GREC_CONNECT_ELEMENT:
-    case GREC_CONNECT:
-        mSelectLineAttrs(1, 1, changed, g_CellStore);
-        mDrawRunLine(run);
-        return;
-    case GREC_SYMBOL_ELEMENT: {
-        // the symbols drawer maps data values itself
-        SymbolPoints points;
-        for (const ChartBar& bar : bars) {
-            points.x.push_back(categoryAxis() == 1 ? bar.centre : bar.upper);
-            points.y.push_back(categoryAxis() == 1 ? bar.upper : bar.centre);
-        }
-        // on the axes' scales, as the bars and the frame's ticks
-        g_SymbolSettings.xRange[0] = g_AxisScaleMin[0];
-        g_SymbolSettings.xRange[1] = g_AxisScaleMax[0];
-        g_SymbolSettings.yRange[0] = g_AxisScaleMin[1];
-        g_SymbolSettings.yRange[1] = g_AxisScaleMax[1];
-        mDrawSymbolsAndLegend(0, points);
+    if (code != GREC_SYMBOL_ELEMENT) {
+        mDrawRunElement(code, run, base);
         return;
     }
-    default:
-        return;
+    // the symbols drawer maps data values itself
+    SymbolPoints points;
+    for (const ChartBar& bar : bars) {
+        points.x.push_back(categoryAxis() == 1 ? bar.centre : bar.upper);
+        points.y.push_back(categoryAxis() == 1 ? bar.upper : bar.centre);
     }
+    mDrawSymbolsOnTheScales(0, points);
 }
 
 void elementRecord(INT4 code, CellStore& store) {

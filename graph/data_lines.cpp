@@ -1,6 +1,9 @@
 #include "graph/data_lines.h"
 
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
 #include "graph/kit_tools.h"
+#include "worksheet/cell_store.h"
 
 #include <algorithm>
 
@@ -63,5 +66,26 @@ void mDrawRunProjections(const LinePoints& run, const LinePoints& base) {
     for (std::size_t i = 0; i < n; ++i) {
         const double lx[2] = {base.x[i], run.x[i]}, ly[2] = {base.y[i], run.y[i]};
         mDrawConnectLine(2, lx, ly);
+    }
+}
+
+bool mDrawRunElement(INT4 code, const LinePoints& run, const LinePoints& base) {
+    INT4 changed = 0;
+    switch (code) {
+    case GREC_AREA:
+        mSelectFillAttrs(1, 1, changed, g_CellStore);
+        mDrawRunArea(run, base);
+        return true;
+    case GREC_PROJECT:
+        mSelectLineAttrs(1, 1, changed, g_CellStore);
+        mDrawRunProjections(run, base);
+        return true;
+    case GREC_CONNECT_ELEMENT:
+    case GREC_CONNECT:
+        mSelectLineAttrs(1, 1, changed, g_CellStore);
+        mDrawRunLine(run);
+        return true;
+    default:
+        return false;
     }
 }

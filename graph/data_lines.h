@@ -25,3 +25,6 @@ void mDrawRunLine(const LinePoints& run);
 void mDrawRunArea(const LinePoints& run, const LinePoints& base);
 // One two-point line from each base point to its run point.
 void mDrawRunProjections(const LinePoints& run, const LinePoints& base);
+// An AREA, PROJECT or CONNECT element through the run with its feet on the base points, in the
+// element's first fill or line attributes; false (nothing drawn) for any other record code.
+bool mDrawRunElement(INT4 code, const LinePoints& run, const LinePoints& base);

@@ -183,28 +183,13 @@ void barPoints(const Plane& p, const HistogramGraphBars& b, std::vector<double>&
 }
 
 void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
-    LinePoints run, base;
-    barPoints(p, b, run.x, run.y, base.x, base.y);
-    INT4 changed = 0;
-    switch (code) {
-    case GREC_FRAME:
+    if (code == GREC_FRAME) {
+        INT4 changed = 0;
         mSelectFillAttrs(1, 1, changed, g_CellStore);
         drawBars(p, b);
         return;
-    case GREC_AREA:
-        mSelectFillAttrs(1, 1, changed, g_CellStore);
-        mDrawRunArea(run, base);
-        return;
-    case GREC_PROJECT:
-        mSelectLineAttrs(1, 1, changed, g_CellStore);
-        mDrawRunProjections(run, base);
-        return;
-    case GREC_CONNECT_ELEMENT:
-    case GREC_CONNECT:
-        mSelectLineAttrs(1, 1, changed, g_CellStore);
-        mDrawRunLine(run);
-        return;
-    case GREC_SYMBOL_ELEMENT: {
+    }
+    if (code == GREC_SYMBOL_ELEMENT) {
         // the symbols drawer maps data values itself: the bars' midpoints and heights
         SymbolPoints points;
         for (std::size_t i = 0; i < b.counts.size(); ++i) {
@@ -214,18 +199,13 @@ void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
             points.x.push_back(p.transposed ? b.heights[i] : mid);
             points.y.push_back(p.transposed ? mid : b.heights[i]);
         }
-        const Axis& across = p.transposed ? p.count : p.value;
-        const Axis& up = p.transposed ? p.value : p.count;
-        g_SymbolSettings.xRange[0] = across.lo;
-        g_SymbolSettings.xRange[1] = across.hi;
-        g_SymbolSettings.yRange[0] = up.lo;
-        g_SymbolSettings.yRange[1] = up.hi;
-        mDrawSymbolsAndLegend(0, points);
+        mDrawSymbolsOnTheScales(0, points);
         return;
     }
-    default: // LOWESS smooths raw points; a histogram's bars are not drawn with it here
-        return;
-    }
+    // LOWESS smooths raw points; a histogram's bars are not drawn with it here
+    LinePoints run, base;
+    barPoints(p, b, run.x, run.y, base.x, base.y);
+    mDrawRunElement(code, run, base);
 }
 
 } // namespace

@@ -239,12 +239,7 @@ void drawSymbols(INT4 record, const PlotData& d) {
     points.y = d.y;
     points.rows = d.rows;
     points.groups = groupingOf(record, d.x.size());
-    for (INT4 a = 0; a < 2; ++a) {
-        double* range = a == 0 ? g_SymbolSettings.xRange : g_SymbolSettings.yRange;
-        range[0] = g_AxisScaleMin[a];
-        range[1] = g_AxisScaleMax[a];
-    }
-    mDrawSymbolsAndLegend(1, points);
+    mDrawSymbolsOnTheScales(1, points);
 }
 
 void drawElements(const GraphDimensionResult* dims) {

@@ -1,6 +1,7 @@
 #include "graph/symbols.h"
 
 #include "base/missing_value.h"
+#include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_list.h"
 #include "graph/graph_regions.h"
@@ -257,4 +258,13 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
         mMarkBrushable(rows, static_cast<INT4>(points.groups.size()));
     mCloseDrawingSegment(); // Points
     mCloseDrawingSegment(); // SymbolN
+}
+
+void mDrawSymbolsOnTheScales(const INT4& brushable, const SymbolPoints& points) {
+    for (INT4 a = 0; a < 2; ++a) {
+        double* range = a == 0 ? g_SymbolSettings.xRange : g_SymbolSettings.yRange;
+        range[0] = g_AxisScaleMin[a];
+        range[1] = g_AxisScaleMax[a];
+    }
+    mDrawSymbolsAndLegend(brushable, points);
 }

@@ -55,3 +55,5 @@ void mMarkBrushable(const INT4& rows, const INT4& groups);
 void mTakeGroupSymbolLists();
 // Draws the symbols and legend entries of one data element (the figure segment open).
 void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points);
+// The same with the data values placed on the axes' scales (the ends the frame's ticks use).
+void mDrawSymbolsOnTheScales(const INT4& brushable, const SymbolPoints& points);
