@@ -158,7 +158,7 @@ public:
         if (const int r = mCreateStream(root, ui.out(), s.out(), "GraphOrder"))
             return r;
         if (!writeWord(*s.p, static_cast<INT4>(m_order.size())))
-            return 0;
+            return 1;
         for (INT4 n : m_order)
             if (!writeWord(*s.p, n))
                 return 1;
