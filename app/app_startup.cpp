@@ -107,6 +107,7 @@ bool mInitEngine(const std::string& /*commandLine*/) {
     mBusyFlag(0);
     mLastDialogCommand() = -1;
     mLoadWorksheetStoreSettings();
+    mPreloadModules(mPhysicalMemoryBytes());
     if (!mSizeCellStore())
         return true;
     std::error_code error;
@@ -199,6 +200,7 @@ bool mProgramStartup(const std::string& commandLine) {
 }
 
 bool mProgramShutdown() {
+    mUnloadModules();
     mMemClose();
     mFreeLowMemory();
     if (ZHANDLE store = mGetPrefStore()) {

@@ -2,6 +2,7 @@
 #include "app/pref_values.h"
 
 #include "app/printer_defaults.h"
+#include "app/table_control.h"
 #include "base/preferences.h"
 #include "host/profile/profile.h"
 #include "host/win/dialog.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <strings.h>
 
 using namespace host;
@@ -36,6 +39,7 @@ struct GeneralPage {
     INT4 maxPercentOfFreeMemory = kDefaultPercentOfFreeMemory;
     bool accepted = false;
     bool loaded = false;
+    bool preloaded = false;
     std::optional<INT4> nonWorksheetSpace;
     INT4 cellCount = 0;
 };
@@ -211,6 +215,40 @@ bool mIsVirtualWorksheetStore() {
 
 bool mShouldPreloadModules(double physicalBytes) {
     return mIsPreloadAlways() || (!mIsPreloadNever() && physicalBytes >= 11000000.0);
+}
+
+bool mPreloadModules(double physicalBytes) {
+    if (!mShouldPreloadModules(physicalBytes))
+        return false;
+    s_page.preloaded = true;
+    mPreloadTableControl();
+    return true;
+}
+
+void mUnloadModules() {
+    if (!s_page.preloaded)
+        return;
+    mUnloadTableControl();
+    s_page.preloaded = false;
+}
+
+bool mModulesPreloaded() {
+    return s_page.preloaded;
+}
+
+double mPhysicalMemoryBytes() {
+    // The system's memory summary gives the total in kilobytes on its "MemTotal:" line.
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MemTotal:", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(9));
+        double kilobytes = 0;
+        fields >> kilobytes;
+        return kilobytes * 1024.0;
+    }
+    return 0.0;
 }
 
 INT4 mGetNonWorksheetSpace() {

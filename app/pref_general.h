@@ -48,6 +48,14 @@ bool mIsVirtualWorksheetStore();
 // Whether optional modules are loaded at start-up on a machine with this much physical memory.
 bool mShouldPreloadModules(double physicalBytes);
 
+// Start-up: when mShouldPreloadModules holds, binds the table control for the whole run and
+// sets the preloaded flag; answers whether it preloaded. Exit: releases what was preloaded.
+bool mPreloadModules(double physicalBytes);
+void mUnloadModules();
+bool mModulesPreloaded();
+// The machine's physical memory in bytes.
+double mPhysicalMemoryBytes();
+
 // Read once from the section at start-up (later calls give the kept value).
 INT4 mGetNonWorksheetSpace();
 // Reads "GetMinWorksheetCells" and hands it to the worksheet store before it is sized.

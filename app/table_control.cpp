@@ -1,5 +1,10 @@
 #include "app/table_control.h"
 
+#include "host/win/accel.h"
+#include "host/win/message_queue.h"
+#include "tablewidget/table_control.h"
+#include "tablewidget/table_layout.h"
+
 namespace {
 CmTableControlBinding g_binding;
 bool g_bindable = true;
@@ -142,3 +147,18 @@ int32_t CmTableControl::mInvalidate() {
 }
 
 #undef KSX_TABLE_CALL
+
+bool mTableControlTabFilter(const host::Message& message) {
+    if (message.message != host::WM_KEYDOWN || message.wParam != host::VK_TAB)
+        return false;
+    host::WindowId control = message.window;
+    while (control != 0 && mTableControlObject(control) == nullptr)
+        control = host::parentWindow(control);
+    if (control == 0)
+        return false;
+    const int32_t code = host::isKeyDown(host::VK_SHIFT) ? kMovePreviousColumn : kMoveNextColumn;
+    if (host::sendMessage(control, TCM_CANMOVE, static_cast<host::WPARAM>(code), 0) != 1)
+        return false;
+    host::sendMessage(control, TCM_MOVE, static_cast<host::WPARAM>(code), 0);
+    return true;
+}

@@ -44,6 +44,11 @@ void mReleaseTableControl();
 // Binds and keeps the binding for the whole run; and the reverse.
 void mPreloadTableControl();
 void mUnloadTableControl();
+// The keyboard filter of a dialog that lets Tab and Shift+Tab move between the cells of its table
+// controls: a Tab key-down in a control (or in its editor) asks the control whether it can move to
+// the next (previous) cell and, when it can, moves there and takes the key; otherwise the key is
+// left to the dialog, which moves the focus on. True when the key was taken.
+bool mTableControlTabFilter(const host::Message& message);
 // Tests: whether binding is possible at all (a library that cannot be bound), and the start state.
 void mSetTableControlBindable(bool bindable);
 void mResetTableControlBinding();

@@ -454,3 +454,54 @@ bool mOpenAttributeTable(CmTableHandle display, uint32_t row, int& box) {
     s.statusTable = a;
     return true;
 }
+
+bool mSetupColumnEditor(int column, uint32_t a, uint32_t b, bool whole, bool* columnChosen) {
+    const CmDialogRecord* r = mTableBookRecord();
+    const CmTable* t = mActiveTable();
+    if (r == nullptr || t == nullptr || column < 0 || column >= static_cast<int>(t->columns.size()))
+        return false;
+    const int box = r->word(kHdrEntryBox);
+    if (box <= 0 || box >= r->boxCount())
+        return false;
+    const int e = r->boxWord(box, 4);
+    if (e < 0 || e + 9 >= r->elementCount())
+        return false;
+    const bool attributes = (t->style & TT_ATTRIBUTES) != 0;
+    const uint32_t selected = whole ? t->rowCt : (a > b ? a - b : b - a) + 1;
+    const int arg = t->columns[static_cast<std::size_t>(column)].def + 10; // the argument definition
+    const int argFlags = mTableRecordWord(arg + 1);
+    const bool takesColumn = attributes ? selected == t->rowCt : (argFlags & kEntryColumns) != 0;
+    const int controller = kElementCommonWords - 1;
+    mSetTableRecordWord(r->elementAt(e + 6) + controller, static_cast<int16_t>(takesColumn ? -1 : -2));
+    mSetTableRecordWord(r->elementAt(e + 7) + controller,
+                        static_cast<int16_t>((argFlags & kEntryConstants) != 0 ? -1 : -2));
+    if (columnChosen != nullptr)
+        *columnChosen = takesColumn;
+    // The two text boxes check what the column checks; their flag bits 7, 8 and 11 follow it.
+    constexpr int kFollowedFlags = (1 << 7) | (1 << 8) | (1 << 11);
+    for (int box2 : {e + 8, e + 9}) {
+        const int at = r->elementAt(box2);
+        for (int w = 7; w <= 29; ++w)
+            mSetTableRecordWord(at + w, mTableRecordWord(arg + w));
+        const int flags = (mTableRecordWord(at + 1) & ~kFollowedFlags) | (argFlags & kFollowedFlags);
+        mSetTableRecordWord(at + 1, static_cast<int16_t>(flags));
+    }
+    const int first = r->elementAt(e + 8), values = r->elementAt(e + 9);
+    if ((argFlags & (1 << 5)) != 0 || attributes) {
+        mSetTableRecordWord(first + 7, 1);
+        mSetTableRecordWord(first + 8, 1);
+    }
+    if (attributes) {
+        if (whole) {
+            mSetTableRecordWord(values + 7, 1);
+            mSetTableRecordWord(values + 8, -1);
+        } else {
+            if (selected > 32767)
+                mAssert("u4SelectedCt <= 32767", __FILE__, __LINE__);
+            const int16_t n = static_cast<int16_t>(std::min<uint32_t>(selected, 32767));
+            mSetTableRecordWord(values + 7, n);
+            mSetTableRecordWord(values + 8, n);
+        }
+    }
+    return true;
+}

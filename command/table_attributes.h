@@ -30,5 +30,10 @@ bool mHasCyclingLabels(const CmTable& table);
 // `current`, the dialog's current values.
 bool mBuildStatusBlock(CmTable& table, int box, bool current);
 void mRebuildStatusBlock(CmTable& table);
+// Prepares the entry box (record word 14) for entering column `column` of the active table, rows
+// a..b or the whole column: which of its two options (a worksheet column / values) is offered
+// and chosen, and the argument definition its two text boxes check against. The options' chosen
+// values are answered in `columnChosen`. False without an entry box or an active table.
+bool mSetupColumnEditor(int column, uint32_t a, uint32_t b, bool whole, bool* columnChosen = nullptr);
 // Lays out box `box` around its attribute table of `rows` rows with label width `labelWidth`.
 void mLayOutAttributeBox(int box, uint32_t rows, int labelWidth);

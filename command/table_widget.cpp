@@ -24,6 +24,9 @@ struct Module {
     std::map<host::WindowId, TbwState> widgets;
     std::map<host::WindowId, host::WindowId> editOwner; // edit box -> widget
     bool linkedScroll = false;
+    bool dragging = false; // a block is being drawn with the mouse
+    int focusedId = -1;    // the table whose edit box had the focus last
+    int focusedCol = -1;   // and its active column then
 };
 
 Module& mod() {
@@ -352,22 +355,129 @@ host::LRESULT onScroll(const host::Message& m, bool vertical) {
     return 0;
 }
 
-host::LRESULT onLeftButton(host::WindowId w, TbwState& st, int x, int y) {
+bool inside(const host::Rect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+void focusWidget(host::WindowId w, const TbwState& st) {
+    if (host::focusWindow() != st.edit)
+        host::setFocus(w);
+}
+
+// One step of a drag: the block between the active row and the row under the pointer; above or
+// below the cells the grid scrolls a row and the timer repeats the step.
+void dragStep(host::WindowId w, TbwState& st, int32_t x, int32_t y) {
+    st.dragX = x;
+    st.dragY = y;
+    const int end = st.selCol == st.activeCol && st.selFirst != -1 ? st.selAnchor : st.activeRow;
+    int target = end;
+    const bool above = y < st.cells.top, below = y >= st.cells.bottom;
+    if (above) {
+        host::sendMessage(w, WM_VSCROLL_MSG, SB_LINEUP_CODE, 0);
+        target = end - 1;
+    } else if (below) {
+        host::sendMessage(w, WM_VSCROLL_MSG, SB_LINEDOWN_CODE, 0);
+        target = end + 1;
+    } else {
+        int col = -1, row = -1;
+        mHitTest(x, y, w, col, row);
+        target = row >= 1 ? row : st.rowCt;
+    }
+    target = std::clamp<int>(target, 1, std::max<int>(1, st.rowCt));
+    if (above || below)
+        host::setTimer(w, kTableDragTimer, kTableDragPeriod);
+    else
+        host::killTimer(w, kTableDragTimer);
+    if (target == st.activeRow) {
+        if (st.selCol != -1) {
+            mCancelSelection(w);
+            placeEdit(w, st);
+            host::setFocus(st.edit);
+        }
+        return;
+    }
+    selectRowsTo(w, st, target);
+    host::showWindow(st.edit, false);
+}
+
+void selectWholeColumn(TbwState& st) {
+    st.selCol = st.activeCol;
+    st.selFirst = st.selLast = -1;
+}
+
+host::LRESULT onLeftButton(host::WindowId w, TbwState& st, int32_t x, int32_t y, bool shift) {
+    if (!inside(st.body, x, y)) {
+        focusWidget(w, st);
+        return 0;
+    }
     int col = -1, row = -1;
     mHitTest(x, y, w, col, row);
-    if (col < 0 || row < 1 || row > st.rowCt)
+    const bool inCells = inside(st.cells, x, y);
+    if (inCells && (col < 0 || row < 1 || row > st.rowCt)) {
+        focusWidget(w, st);
         return 0;
-    mCancelSelection(w);
-    if (col != st.activeCol || row != st.activeRow) {
-        if (!mCommitEditText(st.edit))
-            return 0;
-        st.activeCol = static_cast<int16_t>(col);
-        st.activeRow = static_cast<int16_t>(row);
-        st.selAnchor = st.activeRow;
-        scrollIntoView(w, st, col, row);
-        loadEdit(st, true);
     }
+    if (inCells)
+        placeEdit(w, st);
     host::setFocus(st.edit);
+    if (!inCells) {
+        // The headers: a drop-down button opens the menu, elsewhere the column is selected.
+        const int last = std::min<int>(mGetLastShownColumn(w) + 1, st.columnCt - 1);
+        for (int c = st.firstCol; c <= last; ++c) {
+            host::Rect button;
+            if (mTbwDropButtonRect(w, c, button) && inside(button, x, y)) {
+                if (c != st.activeCol && !mTbwActivateColumn(w, c))
+                    return 0;
+                st.buttonDown = true;
+                if (defWord(st, c, 0) != SSFC_VARIABLE)
+                    mOpenKeywordMenu(w);
+                return 0;
+            }
+            host::Rect head;
+            if (!mGetCellRect(c, 0, head, w) ||
+                !inside({head.left, head.top, std::min(head.right, st.body.right), head.bottom}, x, y))
+                continue;
+            if (c > mGetLastShownColumn(w))
+                setFirstColumn(st, std::min(c, lastFirstColumn(st)));
+            if (c != st.activeCol && !mTbwActivateColumn(w, c))
+                return 0;
+            mCancelSelection(w);
+            selectWholeColumn(st);
+            return 0;
+        }
+        return 0;
+    }
+    mCancelSelection(w);
+    mod().dragging = true;
+    if (shift) {
+        if (!activeInView(w, st))
+            host::showWindow(st.edit, false);
+        dragStep(w, st, x, y);
+        return 0;
+    }
+    if (col > mGetLastShownColumn(w))
+        setFirstColumn(st, std::min(col, lastFirstColumn(st)));
+    if (!mCommitEditText(st.edit)) {
+        mod().dragging = false;
+        return 0;
+    }
+    st.activeCol = static_cast<int16_t>(col);
+    st.activeRow = static_cast<int16_t>(row);
+    st.selAnchor = st.activeRow;
+    placeEdit(w, st);
+    loadEdit(st, true);
+    return 0;
+}
+
+host::LRESULT onMouseMove(host::WindowId w, TbwState& st, int32_t x, int32_t y) {
+    if (mod().dragging)
+        dragStep(w, st, x, y);
+    return 0;
+}
+
+host::LRESULT onLeftButtonUp(host::WindowId w) {
+    mod().dragging = false;
+    host::killTimer(w, kTableDragTimer);
     return 0;
 }
 
@@ -377,16 +487,39 @@ host::LRESULT widgetProc(const host::Message& m) {
         return onScroll(m, true);
     case WM_HSCROLL_MSG:
         return onScroll(m, false);
-    case host::WM_LBUTTONDOWN: {
+    case host::WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE_MSG: {
         TbwState* st = mLockTableWidget(m.window);
         if (st == nullptr)
             return 0;
-        return onLeftButton(m.window, *st, static_cast<int16_t>(m.lParam & 0xFFFF),
-                            static_cast<int16_t>((m.lParam >> 16) & 0xFFFF));
+        const int32_t x = static_cast<int16_t>(m.lParam & 0xFFFF),
+                      y = static_cast<int16_t>((m.lParam >> 16) & 0xFFFF);
+        if (m.message == WM_MOUSEMOVE_MSG)
+            return onMouseMove(m.window, *st, x, y);
+        return onLeftButton(m.window, *st, x, y, (m.wParam & kMouseShift) != 0);
+    }
+    case WM_LBUTTONUP_MSG:
+        return onLeftButtonUp(m.window);
+    case host::WM_TIMER: {
+        TbwState* st = mLockTableWidget(m.window);
+        if (st == nullptr || m.wParam != kTableDragTimer)
+            return 0;
+        if (mod().dragging)
+            dragStep(m.window, *st, st->dragX, st->dragY);
+        else
+            host::killTimer(m.window, kTableDragTimer);
+        return 0;
+    }
+    case host::WM_COMMAND: {
+        const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+        if (id != 0 && id != kTableEditId)
+            mApplyMenuChoice(m.window, static_cast<int>(id));
+        return 0;
     }
     case host::WM_DESTROY: {
         auto it = mod().widgets.find(m.window);
         if (it != mod().widgets.end()) {
+            host::killTimer(m.window, kTableDragTimer);
             mod().editOwner.erase(it->second.edit);
             mod().widgets.erase(it);
         }
@@ -464,6 +597,15 @@ host::LRESULT onKey(host::WindowId edit, host::WindowId w, TbwState& st, uint32_
         if (defWord(st, st.activeCol, 0) == SSFC_KEYWORD)
             completeKeyword(st, "");
         return 1;
+    case host::VK_F4:
+        if (alt)
+            return 0;
+        if (hasDropDown(st, st.activeCol)) {
+            st.buttonDown = true;
+            if (defWord(st, st.activeCol, 0) != SSFC_VARIABLE)
+                mOpenKeywordMenu(w);
+        }
+        return 1;
     case host::VK_F5:
         mCancelSelection(w);
         st.selCol = st.activeCol;
@@ -524,6 +666,8 @@ host::LRESULT editProc(const host::Message& m) {
     case host::WM_SYSCHAR:
         return onChar(m.window, w, *st, static_cast<uint32_t>(m.wParam));
     case host::WM_SETFOCUS:
+        mod().focusedId = st->element;
+        mod().focusedCol = st->activeCol;
         st->highlight = true;
         mSetActiveTable(st->table, true);
         return 0;
@@ -917,4 +1061,67 @@ void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface) {
     }
     surface.deleteFont(dialogFont);
     surface.deleteFont(systemFont);
+}
+
+int mTbwColumnWord(const TbwState& st, int column, int at) {
+    return defWord(st, column, at);
+}
+
+bool mTbwHasDropDown(const TbwState& st, int column) {
+    return hasDropDown(st, column);
+}
+
+void mTbwRowsConcerned(const TbwState& st, uint32_t& first, uint32_t& last) {
+    rowsConcerned(st, first, last);
+}
+
+void mTbwLoadEdit(TbwState& st, bool selectAll) {
+    loadEdit(st, selectAll);
+}
+
+bool mTbwDropButtonRect(host::WindowId widget, int column, host::Rect& out) {
+    const TbwState* st = mLockTableWidget(widget);
+    host::Rect head;
+    if (st == nullptr || !hasDropDown(*st, column) || !mGetCellRect(column, 0, head, widget))
+        return false;
+    const int32_t right = std::min(head.right, st->body.right);
+    if (right - kDropButtonWidth < head.left)
+        return false;
+    out = {right - kDropButtonWidth, head.top, right, head.bottom};
+    return true;
+}
+
+bool mTbwActivateColumn(host::WindowId widget, int column) {
+    TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return false;
+    mCancelSelection(widget);
+    if (!mCommitEditText(st->edit))
+        return false;
+    st->activeCol = static_cast<int16_t>(column);
+    placeEdit(widget, *st);
+    loadEdit(*st, true);
+    return true;
+}
+
+int mGetFocusedTableId() {
+    return mod().focusedId;
+}
+
+void mReloadActiveCell(int element) {
+    for (auto& [w, st] : mod().widgets)
+        if (st.element == element)
+            loadEdit(st, false);
+}
+
+void mReloadAllTables() {
+    for (auto& [w, st] : mod().widgets)
+        loadEdit(st, true);
+}
+
+host::WindowId mTbwWidgetOf(int element) {
+    for (auto& [w, st] : mod().widgets)
+        if (st.element == element)
+            return w;
+    return 0;
 }

@@ -5,7 +5,10 @@
 // is written back at once. Painting goes to a drawing surface, so tests run it on a recording one.
 //
 // Editing: arrow keys move the active cell (Shift+Up/Down extends a block of rows), Page Up/Down
-// scroll, F5 selects the whole column; typing in a keyword column completes the keyword.
+// scroll, F5 selects the whole column; typing in a keyword column completes the keyword. F4 or a
+// press on a header's drop-down button opens the column's keyword menu; a press in the cells
+// moves the active cell and a drag (or Shift+press) selects a block of rows, scrolling every
+// 200 ms while the pointer stays above or below the cells.
 #pragma once
 #include "command/dialog_record.h"
 #include "command/table_book.h"
@@ -13,7 +16,9 @@
 #include "host/win/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 inline constexpr const char* kTableWidgetClass = "ProGrf";
 inline constexpr uint32_t kTableEditId = 300;
@@ -22,7 +27,19 @@ inline constexpr uint32_t kTableHScrollId = 200;
 inline constexpr int kTableScrollBarSize = 16;
 
 // Scroll messages and request codes, by the values the system uses.
-enum : uint32_t { WM_HSCROLL_MSG = 0x0114, WM_VSCROLL_MSG = 0x0115 };
+enum : uint32_t {
+    WM_HSCROLL_MSG = 0x0114,
+    WM_VSCROLL_MSG = 0x0115,
+    WM_MOUSEMOVE_MSG = 0x0200,
+    WM_LBUTTONUP_MSG = 0x0202,
+};
+// Mouse-key state in wParam of mouse messages.
+inline constexpr uint32_t kMouseShift = 0x0004;
+// The timer that repeats a drag step while the pointer is outside the cells, and its period.
+inline constexpr uint32_t kTableDragTimer = 1;
+inline constexpr uint32_t kTableDragPeriod = 200;
+// Width of a header's drop-down button.
+inline constexpr int32_t kDropButtonWidth = 18;
 enum : int {
     SB_LINEUP_CODE = 0,
     SB_LINEDOWN_CODE = 1,
@@ -59,6 +76,8 @@ struct TbwState {
     bool editModified = false;
     int16_t vscrollPos = 1, hscrollPos = 0;
     int beeps = 0; // refused moves and scrolls, for inspection
+    bool editShown = true;
+    int32_t dragX = 0, dragY = 0; // the pointer's last place during a drag
 };
 
 // Creates the widget of table element `element` under `parent` (its control id = the element),
@@ -84,6 +103,40 @@ bool mCommitCellText(host::WindowId widget, int column, const std::string& text,
 bool mCommitEditText(host::WindowId edit);
 void mCancelSelection(host::WindowId widget);
 void mGetTableSelection(int element, int& column, int& first, int& last, bool& wholeColumn);
+
+// The identifier (element) of the table whose edit box had the focus last (-1 when none).
+int mGetFocusedTableId();
+// Gives the active cell of element's widget its text again, caret at the end; the same for every
+// table widget, all text selected.
+void mReloadActiveCell(int element);
+void mReloadAllTables();
+
+// The keyword menu of the active column: opened by F4 or the header button; a chosen item
+// (numbered from 1) arrives as WM_COMMAND and is applied.
+void mOpenKeywordMenu(host::WindowId widget);
+void mApplyMenuChoice(host::WindowId widget, int item);
+// The entries the chooser box lists for the focused table's active column: TrueType font names
+// for a font column, a cycle or code column's own chooser list, else `keywords`.
+std::vector<std::string> mFillChooserList(const std::vector<std::string>& keywords, int count);
+// Runs a box of the dialog for a menu choice: the chooser box (`entries` listed; the result is
+// the chosen entry) or the column editor box (no entries; the result is the text typed there).
+// False when the box was cancelled or cannot be shown. Without a runner every box is cancelled.
+using TbwBoxRunner =
+    std::function<bool(int box, const std::vector<std::string>& entries, std::string& result)>;
+void mSetTableBoxRunner(TbwBoxRunner runner);
+
+// Shared by the widget's own files.
+host::WindowId mTbwWidgetOf(int element);
+int mTbwColumnWord(const TbwState& st, int column, int at);
+bool mTbwHasDropDown(const TbwState& st, int column);
+void mTbwRowsConcerned(const TbwState& st, uint32_t& first, uint32_t& last);
+void mTbwLoadEdit(TbwState& st, bool selectAll);
+// The drop-down button of a column's header, in client coordinates; false when it has none or
+// the column is not shown.
+bool mTbwDropButtonRect(host::WindowId widget, int column, host::Rect& out);
+// Makes `column` active in the active row (cancelling a selection, committing the edit text);
+// false when the commit was refused.
+bool mTbwActivateColumn(host::WindowId widget, int column);
 
 // Paints the widget on `surface` (its client area at the surface's origin).
 void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface);

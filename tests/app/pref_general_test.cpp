@@ -1,6 +1,7 @@
 // The "General" preference page: defaults of an empty file, what the file changes, what Save
 // writes, the dialog, and the INI helpers other windows keep their placements with.
 #include "app/pref_general.h"
+#include "app/table_control.h"
 #include "messages/message_ids.h"
 #include "pref_fixture.h"
 #include "services/engine_support.h"
@@ -169,6 +170,36 @@ TEST_F(GeneralPrefsTest, IniHelpersRoundTrip) {
     mReadLong(section, "M", m);
     EXPECT_EQ(n, 5);
     EXPECT_EQ(m, -42);
+}
+
+TEST_F(GeneralPrefsTest, PreloadBindsTheTableControlForTheRun) {
+    struct Case {
+        const char* memoryMgmt;
+        double physicalBytes;
+        bool preloads;
+    };
+    const Case cases[] = {
+        {"1", 1e6, true},         {"2", 1e12, false}, {"0", 11000000.0, true},
+        {"0", 10999999.0, false}, {"7", 2e7, true},
+    };
+    for (const Case& c : cases) {
+        mResetTableControlBinding();
+        load(std::string("[General]\nMemoryMgmt=") + c.memoryMgmt + "\n");
+        EXPECT_EQ(mPreloadModules(c.physicalBytes), c.preloads) << c.memoryMgmt;
+        EXPECT_EQ(mModulesPreloaded(), c.preloads);
+        EXPECT_EQ(mTableControlBinding().bPreloaded, c.preloads);
+        EXPECT_EQ(mTableControlBinding().bBound, c.preloads);
+        // A control object made and dropped leaves a preloaded binding in place.
+        int instance = 0;
+        { CmTableControl object(&instance); }
+        EXPECT_EQ(mTableControlBinding().bBound, c.preloads);
+        mUnloadModules();
+        EXPECT_FALSE(mModulesPreloaded());
+        EXPECT_FALSE(mTableControlBinding().bBound);
+        EXPECT_FALSE(mTableControlBinding().bPreloaded);
+    }
+    mResetTableControlBinding();
+    EXPECT_GT(mPhysicalMemoryBytes(), 0.0);
 }
 
 } // namespace

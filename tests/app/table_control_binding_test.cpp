@@ -3,6 +3,7 @@
 // bind answers 0 to everything.
 #include "app/table_control.h"
 #include "base/system_fonts.h"
+#include "host/win/accel.h"
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "tablewidget/table_widget.h"
@@ -116,6 +117,45 @@ TEST_F(TableControlBinding, EveryMemberOfAnUnboundObjectAnswersZero) {
         EXPECT_EQ(r, 0);
     EXPECT_EQ(object.mWindow(), 0u);
     EXPECT_EQ(mTableControlObject(window)->mColumnCount(), 0); // the layout never arrived
+}
+
+TEST_F(TableControlBinding, TabMovesBetweenCellsWhileTheControlCan) {
+    CmTableControl object(&instance);
+    const host::WindowId parent = host::createWindow({});
+    const host::WindowId window = mCreateTableControl(parent, 5, {0, 0, 304, 104});
+    TABLELAYOUT layout{36, 2, 2, 4, 3, 0, 0, 0, 0};
+    object.mInit(window, &layout);
+    const host::WindowId other = host::createWindow({});
+    struct Case {
+        int column, row;
+        bool shift;
+        host::WindowId target; // 0: the control
+        uint32_t key;
+        bool taken;
+        int endColumn, endRow;
+    };
+    const Case cases[] = {
+        {0, 0, false, 0, host::VK_TAB, true, 1, 0},
+        {1, 0, true, 0, host::VK_TAB, true, 0, 0},
+        {1, 3, false, 0, host::VK_TAB, false, 1, 3}, // the last cell: the dialog moves the focus
+        {0, 0, true, 0, host::VK_TAB, false, 0, 0},  // the first cell
+        {0, 1, false, 0, host::VK_RETURN, false, 0, 1},
+        {0, 1, false, 1, host::VK_TAB, false, 0, 1}, // a window outside the control
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(object.mSetFocus(c.column, c.row), 1);
+        host::setKeyDown(host::VK_SHIFT, c.shift);
+        host::Message m{};
+        m.window = c.target == 0 ? window : other;
+        m.message = host::WM_KEYDOWN;
+        m.wParam = c.key;
+        EXPECT_EQ(mTableControlTabFilter(m), c.taken) << c.column << "," << c.row;
+        host::setKeyDown(host::VK_SHIFT, false);
+        TABLEPOINT p{};
+        mTableControlGetActiveCell(window, &p);
+        EXPECT_EQ(p.x, c.endColumn) << c.column << "," << c.row;
+        EXPECT_EQ(p.y, c.endRow) << c.column << "," << c.row;
+    }
 }
 
 } // namespace
