@@ -17,8 +17,6 @@
 namespace {
 
 constexpr uint32_t kBeepAsterisk = 0x40;
-constexpr host::gdi::Colour kButtonFace = 0xC0C0C0, kWindowColour = 0xFFFFFF, kInk = 0x000000,
-                            kHighlight = 0x800000, kHighlightInk = 0xFFFFFF, kGreyText = 0x808080;
 
 struct Module {
     std::map<host::WindowId, TbwState> widgets;
@@ -981,88 +979,6 @@ void mGetTableSelection(int element, int& column, int& first, int& last, bool& w
     }
 }
 
-std::string mFitCellText(const std::string& text, int32_t width, host::gdi::FontHandle font,
-                         const host::gdi::Surface& surface) {
-    if (surface.textWidth(font, text) <= width)
-        return text;
-    std::string cut = text;
-    if (cut.size() >= 2)
-        cut.replace(cut.size() - 2, 2, ">>");
-    while (cut.size() > 2 && surface.textWidth(font, cut) > width)
-        cut.erase(cut.size() - 3, 1);
-    return cut;
-}
-
-void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface) {
-    TbwState* stp = mLockTableWidget(widget);
-    if (stp == nullptr)
-        return;
-    TbwState& st = *stp;
-    CmPushedTable pushed(st.table);
-    const host::gdi::FontHandle dialogFont = surface.createFont({"Arial", 13, 0, 0, 0});
-    const host::gdi::FontHandle systemFont = surface.createFont({"Arial", 16, 0, 0, 0});
-    surface.fillRect({0, 0, st.width + 2, st.height + 2}, kButtonFace);
-    const int lastCol = std::min<int>(mGetLastShownColumn(widget) + 1, st.columnCt - 1);
-    const int32_t right = st.body.right;
-    auto centred = [&](const host::gdi::Rect& r, const std::string& text, host::gdi::FontHandle font,
-                       host::gdi::Colour ink, host::gdi::Colour back) {
-        const int32_t w = surface.textWidth(font, text);
-        host::gdi::TextMetrics tm;
-        surface.textMetrics(font, tm);
-        surface.drawText(r.left + (r.width() - w) / 2, r.top + (r.height() - tm.height) / 2, text, font, ink,
-                         back);
-    };
-    auto poolAt = [&](int column, int at) {
-        const int offset = defWord(st, column, at);
-        return offset <= 0 ? std::string() : rec().poolText(offset);
-    };
-    const int lastRow = mGetLastShownRow(widget);
-    // The row labels.
-    if (hasLabelColumn(st)) {
-        for (int r = st.firstRow; r <= lastRow && r <= st.rowCt; ++r) {
-            int w = 0;
-            const std::string label = mGetRowLabel(static_cast<uint32_t>(r), 0, w);
-            const int32_t top = st.headerHeight + (r - st.firstRow) * st.rowHeight;
-            centred({0, top, st.labelWidth, top + st.rowHeight}, label, systemFont, kInk, kButtonFace);
-        }
-    }
-    const int margin = static_cast<int>(3 * st.scales.dx);
-    for (int c = st.firstCol; c <= lastCol; ++c) {
-        host::Rect head;
-        if (!mGetCellRect(c, 0, head, widget))
-            continue;
-        const host::gdi::Rect hr{head.left, head.top, std::min(head.right, right), head.bottom};
-        surface.fillRect(hr, kButtonFace);
-        centred(hr, poolAt(c, 3), systemFont, kInk, kButtonFace);
-        const bool textColumn = defWord(st, c, 0) == SSFC_TEXT;
-        for (int r = st.firstRow; r <= lastRow && r <= st.rowCt; ++r) {
-            host::Rect cell;
-            mGetCellRect(c, r, cell, widget);
-            const host::gdi::Rect cr{cell.left, cell.top, std::min(cell.right, right), cell.bottom};
-            const bool selected = st.highlight && st.selCol == c &&
-                                  (st.selFirst == -1 || (r >= st.selFirst && r <= st.selLast));
-            const host::gdi::Colour back = selected ? kHighlight : kWindowColour;
-            const host::gdi::Colour ink = selected ? kHighlightInk : kInk;
-            surface.fillRect(cr, back);
-            const std::string text = mFitCellText(mGetCellText(c, static_cast<uint32_t>(r)),
-                                                  cell.right - cell.left - margin, dialogFont, surface);
-            if (!text.empty()) {
-                host::gdi::TextMetrics tm;
-                surface.textMetrics(dialogFont, tm);
-                const bool number = !textColumn && mIsNumber(text.c_str(), nullptr, "*", false, true);
-                const int32_t x =
-                    number ? cell.right - margin - surface.textWidth(dialogFont, text) : cell.left + margin;
-                surface.drawText(x, cell.top + (st.rowHeight - tm.height) / 2, text, dialogFont, ink, back);
-            }
-            surface.fillRect({cr.left, cr.bottom - 1, cr.right, cr.bottom}, kGreyText);
-        }
-        if (hasDropDown(st, c))
-            surface.fillRect({hr.right - 18, hr.top, hr.right, hr.bottom}, kButtonFace);
-    }
-    surface.deleteFont(dialogFont);
-    surface.deleteFont(systemFont);
-}
-
 int mTbwColumnWord(const TbwState& st, int column, int at) {
     return defWord(st, column, at);
 }
@@ -1124,4 +1040,17 @@ host::WindowId mTbwWidgetOf(int element) {
         if (st.element == element)
             return w;
     return 0;
+}
+
+int32_t mTbwColumnWidth(const TbwState& st, int column) {
+    return columnWidth(st, column);
+}
+
+bool mTbwHasLabelColumn(const TbwState& st) {
+    return hasLabelColumn(st);
+}
+
+bool mTbwActiveRowShown(host::WindowId widget) {
+    const TbwState* st = mLockTableWidget(widget);
+    return st != nullptr && activeInView(widget, *st);
 }

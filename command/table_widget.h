@@ -12,6 +12,7 @@
 #pragma once
 #include "command/dialog_record.h"
 #include "command/table_book.h"
+#include "host/gdi/bitmap.h"
 #include "host/gdi/surface.h"
 #include "host/win/window.h"
 
@@ -129,6 +130,10 @@ void mSetTableBoxRunner(TbwBoxRunner runner);
 host::WindowId mTbwWidgetOf(int element);
 int mTbwColumnWord(const TbwState& st, int column, int at);
 bool mTbwHasDropDown(const TbwState& st, int column);
+int32_t mTbwColumnWidth(const TbwState& st, int column);
+bool mTbwHasLabelColumn(const TbwState& st);
+// Whether the active cell is in view (a row is active in the grid).
+bool mTbwActiveRowShown(host::WindowId widget);
 void mTbwRowsConcerned(const TbwState& st, uint32_t& first, uint32_t& last);
 void mTbwLoadEdit(TbwState& st, bool selectAll);
 // The drop-down button of a column's header, in client coordinates; false when it has none or
@@ -138,12 +143,17 @@ bool mTbwDropButtonRect(host::WindowId widget, int column, host::Rect& out);
 // false when the commit was refused.
 bool mTbwActivateColumn(host::WindowId widget, int column);
 
-// Paints the widget on `surface` (its client area at the surface's origin).
+// Paints the widget on `surface` (its client area at the surface's origin): the sunken frame, the
+// row labels, the header faces with their labels (two lines in a tall header) and drop-down
+// buttons, and the cells with their outlines.
 void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface);
 // A cell text cut to `width` pixels, ending in ">>" when it had to be cut.
 std::string mFitCellText(const std::string& text, int32_t width, host::gdi::FontHandle font,
                          const host::gdi::Surface& surface);
 // The keyword completion of `typed` (already upper case) among `keywords` with their allowed
 // flags: "" for no match, the keyword for one, the last match cut to the typed length for several.
+// The drop-down button bitmaps: "DrpLisUp", "DrpLisFc", "DrpLisDn" and "DrpLisFd" (an empty
+// bitmap for any other name), white standing for the background.
+const host::gdi::Bitmap& mDropButtonBitmap(const std::string& name);
 std::string mCompleteKeyword(const std::string& typed, const std::vector<std::string>& keywords,
                              const std::vector<uint8_t>& allowed);

@@ -322,3 +322,98 @@ TEST_F(TableWidgetTest, CutTextAndPainting) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines of the recording surface that must appear, in this order.
+void expectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& golden) {
+    std::size_t at = 0;
+    for (const std::string& want : golden) {
+        while (at < log.size() && log[at] != want)
+            ++at;
+        EXPECT_LT(at, log.size()) << "missing or out of order: " << want;
+        if (at == log.size())
+            return;
+        ++at;
+    }
+}
+
+TEST_F(TableWidgetTest, PaintingGolden) {
+    setElementWord(kGraphElement, 9, TT_GRAPH | TT_TALL_HEADER);
+    const host::WindowId w = make(kGraphElement);
+    {
+        CmPushedTable pushed(mFindTable(kGraphElement));
+        ASSERT_TRUE(mSetCellText(1, "C1", false, 1));
+    }
+    key(w, host::VK_F5); // column 1 selected whole: its header is drawn sunken
+    host::gdi::RecordingSurface surface;
+    mPaintTableWidget(w, surface);
+    expectInOrder(surface.log(), {
+                                     "fill 0,0,152,117",
+                                     // The sunken frame begins right of column 0 (30 wide).
+                                     "fill 29,-1,151,0",
+                                     "fill 29,-1,30,115",
+                                     "fill 29,114,151,115",
+                                     "fill 150,-1,151,115",
+                                     "fill 30,0,150,1",
+                                     "fill 30,0,31,114",
+                                     // Row labels; a tall header of 34.
+                                     "text 11,36 f2 '1'",
+                                     "text 11,96 f2 '4'",
+                                     // Column 1: a face with a black frame, drawn sunken: its label
+                                     // one pixel lower and to the right.
+                                     "fill 30,0,90,34",
+                                     "fill 30,0,90,1",
+                                     "fill 89,0,90,34",
+                                     "fill 31,1,89,2",
+                                     "text 57,10 f2 'Y'",
+                                     // A cell: text at the margin, then its outline left, bottom,
+                                     // right and top.
+                                     "fill 30,34,90,54",
+                                     "text 33,37 f1 'C1'",
+                                     "fill 30,34,31,54",
+                                     "fill 30,53,90,54",
+                                     "fill 89,34,90,54",
+                                     "fill 30,34,90,35",
+                                     // Column 2 raised.
+                                     "text 116,9 f2 'X'",
+                                     "fill 90,94,150,95",
+                                     // The frame again on top.
+                                     "fill 29,-1,151,0",
+                                     "fill 149,0,150,114",
+                                 });
+    EXPECT_TRUE(boxes.assertions().empty());
+}
+
+TEST_F(TableWidgetTest, DropButtonFaces) {
+    const host::WindowId w = make(kDisplayElement);
+    host::gdi::RecordingSurface surface;
+    mPaintTableWidget(w, surface);
+    // Columns 1 and 2 (keywords) have buttons at the right end of their headers; column 3 not.
+    expectInOrder(surface.log(),
+                  {"bitmap 93,5 16x16 transparent ffffff", "bitmap 153,5 16x16 transparent ffffff"});
+    host::Rect b;
+    ASSERT_TRUE(mTbwDropButtonRect(w, 1, b));
+    EXPECT_EQ(b, (host::Rect{92, 0, 110, 27}));
+    EXPECT_FALSE(mTbwDropButtonRect(w, 3, b));
+    // The four faces: the arrow one pixel lower and right when pressed, a dotted outline when
+    // focused; any other name is empty.
+    struct Case {
+        const char* name;
+        bool arrowAt6, arrowAt7, dotted;
+    };
+    const Case cases[] = {{"DrpLisUp", true, false, false},
+                          {"DrpLisDn", false, true, false},
+                          {"DrpLisFc", true, false, true},
+                          {"DrpLisFd", false, true, true}};
+    for (const Case& c : cases) {
+        const host::gdi::Bitmap& bitmap = mDropButtonBitmap(c.name);
+        ASSERT_EQ(bitmap.width, 16) << c.name;
+        EXPECT_EQ(bitmap.pixels[6 * 16 + 4] == 0, c.arrowAt6) << c.name;
+        EXPECT_EQ(bitmap.pixels[7 * 16 + 11] == 0, c.arrowAt7) << c.name;
+        EXPECT_EQ(bitmap.pixels[1 * 16 + 1] == 0, c.dotted) << c.name;
+    }
+    EXPECT_EQ(mDropButtonBitmap("Other").width, 0);
+}
+
+} // namespace
