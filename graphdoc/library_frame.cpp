@@ -2,6 +2,7 @@
 
 #include "base/preferences.h"
 #include "graphdoc/graph_colors.h"
+#include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/truetype_faces.h"
@@ -223,7 +224,7 @@ bool mGetIndicatorSwitch(INT4 n) {
 }
 
 INT4 mOpenGraphCount() {
-    return 0;
+    return CmGraphDoc::nGraphs();
 }
 
 void mResetGraphLibrary() {

@@ -64,7 +64,7 @@ const char* mRegistryFileName();
 // position n and it is not '0'. The text is read once.
 bool mGetIndicatorSwitch(INT4 n);
 
-// The open graph documents (0 until a document exists).
+// The open graph documents.
 INT4 mOpenGraphCount();
 
 // Forgets every static of the library (tests).
