@@ -1,0 +1,273 @@
+#include "graphdoc/graph_doc.h"
+
+#include "graphdoc/graph_prefs.h"
+#include "graphdoc/host_calls.h"
+#include "host/gfx/gfx.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::vector<CmGraphDoc*> CmGraphDoc::vcmGraphs;
+CmGraphDoc* CmGraphDoc::m_pCurrentDoc = nullptr;
+bool CmGraphDoc::m_bExiting = false;
+
+using ged::FILLATTRIBUTE;
+using ged::LINEATTRIBUTE;
+using ged::MARKERATTRIBUTE;
+using ged::TEXTATTRIBUTE;
+
+namespace {
+
+// The change being prepared for undo, library-wide.
+struct PendingUndo {
+    std::vector<UNDO> records;
+    INT4 stringId = STR_CANT_UNDO;
+    INT4 action = 0;
+};
+
+PendingUndo& pending() {
+    static PendingUndo p;
+    return p;
+}
+
+// The attribute class of a selected object's kind: 0 text, 1 marker, 2 line, 3 fill; -1 none.
+INT4 attributeClassOf(INT4 kind) {
+    switch (kind) {
+    case 1:
+        return 1;
+    case 6:
+    case 9:
+        return 0;
+    case 4:
+        return 2;
+    case 3:
+    case 5:
+    case 7:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+CmGraphDoc::CmGraphDoc() : m_lLucidoraID(ged::mGetLucidoraGraphID()) {
+    m_TextAttr.fSize = 1.0f;
+    vcmGraphs.push_back(this);
+}
+
+CmGraphDoc::CmGraphDoc(const CmString& worksheetTitle) : CmGraphDoc() {
+    sWorksheetTitle = worksheetTitle;
+}
+
+CmGraphDoc::~CmGraphDoc() {
+    std::erase(vcmGraphs, this);
+    if (m_pCurrentDoc == this)
+        m_pCurrentDoc = nullptr; // never leave the current graph pointing at a closed one
+}
+
+void CmGraphDoc::mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle) {
+    for (CmGraphDoc* graph : vcmGraphs) {
+        if (graph->sWorksheetTitle.CompareNoCase(oldTitle.c_str()) == 0)
+            graph->sWorksheetTitle = newTitle;
+    }
+}
+
+CmGraphDoc* CmGraphDoc::mGetGraphDocByPosition(INT4 position) {
+    if (position < 0 || position >= nGraphs())
+        return nullptr;
+    return vcmGraphs[static_cast<std::size_t>(position)];
+}
+
+bool CmGraphDoc::mIsOpen(const CmGraphDoc* doc) {
+    return doc && mGetGraphOrder(doc) >= 0;
+}
+
+INT4 CmGraphDoc::mGetGraphOrder(const CmGraphDoc* doc) {
+    const auto it = std::find(vcmGraphs.begin(), vcmGraphs.end(), doc);
+    return it == vcmGraphs.end() ? -1 : static_cast<INT4>(it - vcmGraphs.begin());
+}
+
+bool CmGraphDoc::mSetGraphVector(const std::vector<long>& order) {
+    const std::size_t n = vcmGraphs.size();
+    if (order.size() != n)
+        return false;
+    std::vector<CmGraphDoc*> reordered(n, nullptr);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long to = order[i];
+        // A position named twice would lose a graph from the list: refused like one outside it.
+        if (to < 0 || static_cast<std::size_t>(to) >= n || reordered[static_cast<std::size_t>(to)])
+            return false;
+        reordered[static_cast<std::size_t>(to)] = vcmGraphs[i];
+    }
+    vcmGraphs = std::move(reordered);
+    return true;
+}
+
+CmString CmGraphDoc::mMakeHoopsSegmentName(INT4 number) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/driver/msw/kestrix%-ld", static_cast<long>(number));
+    return CmString(path);
+}
+
+void CmGraphDoc::mSetSegmentNumber(INT4 number) {
+    m_lSegmentNumber = number;
+    m_cmHoopsSegmentName = mMakeHoopsSegmentName(number);
+}
+
+CmGraphDoc* CmGraphDoc::mSetCurrentGraph(CmGraphDoc* doc) {
+    CmGraphDoc* previous = m_pCurrentDoc;
+    m_pCurrentDoc = doc;
+    if (doc) {
+        host::gfx::undefineAlias("?Current");
+        host::gfx::defineAlias("?Current", mMakeHoopsSegmentName(doc->m_lSegmentNumber).str());
+    }
+    return previous;
+}
+
+CmGraphDoc* CmGraphDoc::mSetCurrentGraph(INT4 position) {
+    CmGraphDoc* doc = mGetGraphDocByPosition(position);
+    return doc ? mSetCurrentGraph(doc) : nullptr;
+}
+
+bool CmGraphDoc::mBeginEditingGraphWindow() {
+    const ged::GraphPrefs& prefs = ged::mGraphPrefs();
+    m_bEdited = false;
+    m_bEditable = false;
+    m_iMode = GRAPH_MODE_VIEW;
+    m_iTool = 0;
+    m_fDrawingZ = 0.0f;
+    m_bDataUnlocked = false;
+    m_lAnnotationCt = -1;
+    m_bToolPaletteShown = prefs.toolPaletteVisible;
+    m_bAttPaletteShown = prefs.attributePaletteVisible;
+    m_bBrushPaletteShown = prefs.brushPaletteVisible;
+    mClearSelection();
+
+    m_MarkerAttr = MARKERATTRIBUTE{};
+    m_MarkerAttr.iSymbol = 0;
+    m_MarkerAttr.fSize = 0.421875f;
+    m_MarkerAttr.color = {1, 1};
+    m_MarkerAttr.bSymbolSet = m_MarkerAttr.bSizeSet = m_MarkerAttr.bVisible = 1;
+    m_MarkerAttr.bVisibilitySet = true;
+
+    m_LineAttr = LINEATTRIBUTE{};
+    m_LineAttr.iType = 1;
+    m_LineAttr.fWeight = 1.0f;
+    m_LineAttr.color = {1, 1};
+    m_LineAttr.bTypeSet = m_LineAttr.bWeightSet = m_LineAttr.bVisible = 1;
+    m_LineAttr.bVisibilitySet = true;
+    m_LineAttr.iArrowStyle = 1;
+
+    m_FillAttr = FILLATTRIBUTE{};
+    m_FillAttr.edge = m_LineAttr;
+    m_FillAttr.iPattern = 1;
+    m_FillAttr.bPatternSet = 1;
+    m_FillAttr.faceColor = {1, 0};
+    m_FillAttr.bFacesVisible = 1;
+    m_FillAttr.bVisibilitySet = true;
+    m_FillAttr.iSolidFill = 1;
+
+    m_TextAttr = TEXTATTRIBUTE{};
+    m_TextAttr.iFont = 1;
+    m_TextAttr.fSize = 0.041175004f;
+    m_TextAttr.color = {1, 1};
+    m_TextAttr.bFontSet = m_TextAttr.bSizeSet = 1;
+
+    m_bDrawingPolyline = m_bDrawingPolygon = false;
+    m_bDuplicateOffsetKnown = false;
+    m_undo.clear();
+    m_bCanUndo = false;
+    m_iUndoString = STR_CANT_UNDO;
+    return true;
+}
+
+void CmGraphDoc::mEndEditingGraphWindow() {
+    mClearSelection();
+    mDiscardUndo();
+}
+
+bool CmGraphDoc::mSwitchModes(INT4 mode) {
+    if (mode == m_iMode)
+        return true;
+    if (m_iMode == GRAPH_MODE_EDIT)
+        mClearSelection();
+    m_iMode = mode;
+    if (mode == GRAPH_MODE_EDIT && m_lOptiPlot == 0) {
+        m_bToolPaletteShown = true;
+        m_bAttPaletteShown = true;
+    }
+    return true;
+}
+
+void CmGraphDoc::mNoteToolChange(INT4 tool) {
+    mSwitchModes(GRAPH_MODE_EDIT);
+    if (tool >= 0)
+        m_iTool = tool;
+    mClearSelection();
+}
+
+bool CmGraphDoc::mSetGraphEdited(bool edited) {
+    m_bEdited = edited;
+    return true;
+}
+
+void CmGraphDoc::mAddToSelection(const SELECT& object) {
+    m_select.push_back(object);
+}
+
+void CmGraphDoc::mClearSelection() {
+    m_select.clear();
+}
+
+INT4 CmGraphDoc::mSelectCount(INT4 attributeClass) const {
+    return static_cast<INT4>(std::count_if(m_select.begin(), m_select.end(), [&](const SELECT& s) {
+        return attributeClassOf(s.iKind) == attributeClass;
+    }));
+}
+
+UNDO* CmGraphDoc::mStartNewUndo(INT4 count, INT4 stringId, INT4 action) {
+    PendingUndo& p = pending();
+    p.records.assign(static_cast<std::size_t>(std::max<INT4>(count, 0)), UNDO{});
+    p.stringId = stringId;
+    p.action = action;
+    return p.records.empty() ? nullptr : p.records.data();
+}
+
+void CmGraphDoc::mEndNewUndo() {
+    mDiscardUndo();
+    PendingUndo& p = pending();
+    m_undo = std::move(p.records);
+    m_iUndoAction = p.action;
+    m_iUndoString = p.stringId;
+    m_bCanUndo = !m_undo.empty();
+    p = PendingUndo{};
+}
+
+void CmGraphDoc::mDiscardNewUndo() {
+    pending() = PendingUndo{};
+}
+
+void CmGraphDoc::mDiscardUndo() {
+    m_undo.clear();
+    m_bCanUndo = false;
+    m_iUndoString = STR_CANT_UNDO;
+}
+
+void CmGraphDoc::mSetSessionSection(CmSessionSection* section, bool link) {
+    if (link) {
+        if (!m_pSessionSection)
+            m_pSessionSection = section;
+        ++m_nSessionSections;
+        return;
+    }
+    if (m_nSessionSections > 0 && --m_nSessionSections == 0)
+        m_pSessionSection = nullptr;
+}
+
+void CmGraphDoc::mResetGraphDocuments() {
+    vcmGraphs.clear();
+    m_pCurrentDoc = nullptr;
+    m_bExiting = false;
+    mDiscardNewUndo();
+}

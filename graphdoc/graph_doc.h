@@ -1,0 +1,193 @@
+// The document of one graph window: its kit segment, the editing state of the window (mode,
+// tool, selection, default attributes of new objects, the one-level undo record), the worksheet
+// it was drawn from and the session section that made it; and the list of open graphs in order
+// with the current graph, which every editing step addresses through the kit alias "?Current".
+#pragma once
+#include "base/cmstring.h"
+#include "base/types.h"
+#include "graphdoc/graph_attributes.h"
+#include "host/win/window.h"
+
+#include <vector>
+
+struct CmChangeNotice;
+struct CmSessionSection;
+
+// One selected object of the editor.
+struct SELECT {
+    INT4 lKey = 0;          // the object (updated when an edit redraws it)
+    INT4 lOwner = 0;        // the segment that holds it
+    INT4 lHandleSegment = 0; // its "handle" subsegment, 0 when none
+    INT4 iKind = 0;          // 1 marker ... 9 3-D text
+};
+
+// One object's undoable change; the action code is kept once for the whole change.
+struct UNDO {
+    INT4 lKey = 0;
+    INT2 iKind = 0;
+    unsigned char data[24] = {};
+    CmString sOldText;
+};
+
+enum : INT4 { GRAPH_MODE_VIEW = 0, GRAPH_MODE_EDIT = 1, GRAPH_MODE_BRUSH = 2, GRAPH_MODE_LAYOUT = 3 };
+enum : INT4 { STR_CANT_UNDO = 8045 };
+
+class CmGraphDoc {
+public:
+    CmGraphDoc();
+    explicit CmGraphDoc(const CmString& worksheetTitle);
+    ~CmGraphDoc();
+    CmGraphDoc(const CmGraphDoc&) = delete;
+    CmGraphDoc& operator=(const CmGraphDoc&) = delete;
+
+    const CmString& mGetWorksheetTitle() const { return sWorksheetTitle; }
+
+    // Every open graph drawn from the worksheet titled `oldTitle` follows it to `newTitle` and
+    // shows that worksheet's brushed rows again.
+    static void mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle);
+    // The graphs' listener of the worksheet change notices: a retitled worksheet's graphs follow
+    // it. Defined by the graph engine (graph/graph_doc_notices.cpp), which knows worksheets.
+    static void mOnChangeNotice(const CmChangeNotice& notice, void* context);
+
+    // ---- the open graphs ----
+    // In the order they were opened; a graph's position is its graph number.
+    static std::vector<CmGraphDoc*> vcmGraphs;
+    static INT4 nGraphs() { return static_cast<INT4>(vcmGraphs.size()); }
+    // The open graph at `position` of that order, or null.
+    static CmGraphDoc* mGetGraphDocByPosition(INT4 position);
+    // Whether `doc` is an open graph (a section's pointer may outlive its graph).
+    static bool mIsOpen(const CmGraphDoc* doc);
+    // Position of the graph in the list, -1 when absent.
+    static INT4 mGetGraphOrder(const CmGraphDoc* doc);
+    // Reorders the list: entry i is the new position of the graph now at i. Refused (false,
+    // nothing moves) unless the order names every position of the list exactly once.
+    static bool mSetGraphVector(const std::vector<long>& order);
+    // Makes the graph current ("?Current" names its segment); the previous current graph.
+    static CmGraphDoc* mSetCurrentGraph(CmGraphDoc* doc);
+    // The graph at `position` made current; null (the current graph kept) when there is none.
+    static CmGraphDoc* mSetCurrentGraph(INT4 position);
+    static CmGraphDoc* mGetCurrentGraph() { return m_pCurrentDoc; }
+    // The program is shutting down: closing never asks to save.
+    static void mExiting(bool exiting) { m_bExiting = exiting; }
+    static bool mIsExiting() { return m_bExiting; }
+
+    // ---- the kit segment ----
+    // "/driver/msw/kestrix<n>" of the segment number.
+    static CmString mMakeHoopsSegmentName(INT4 number);
+    void mSetSegmentNumber(INT4 number);
+    INT4 mGetSegmentNumber() const { return m_lSegmentNumber; }
+    const CmString& mGetHoopsSegmentName() const { return m_cmHoopsSegmentName; }
+    float mGetAspectRatio() const { return m_fAspectRatio; }
+    void mSetAspectRatio(float ratio) { m_fAspectRatio = ratio; }
+
+    // ---- editing ----
+    // Resets the editing state of a newly drawn graph window to its defaults; true.
+    bool mBeginEditingGraphWindow();
+    // Ends editing as the window goes away: no selection, no undo.
+    void mEndEditingGraphWindow();
+    // Switches among view, edit, brush and layout; the same mode changes nothing. True.
+    bool mSwitchModes(INT4 mode);
+    INT4 mGEGetMode() const { return m_iMode; }
+    bool mIsEditMode() const { return m_iMode == GRAPH_MODE_EDIT; }
+    bool mIsViewMode() const { return m_iMode == GRAPH_MODE_VIEW; }
+    INT4 mGetTool() const { return m_iTool; }
+    // The user picked a tool: edit mode, that tool (a negative one keeps the tool), no selection.
+    void mNoteToolChange(INT4 tool);
+    bool mSetGraphEdited(bool edited);
+    bool mIsGraphEdited() const { return m_bEdited; }
+    bool mIsEditable() const { return m_bEditable; }
+    void mSetEditable(bool editable) { m_bEditable = editable; }
+    bool mIsNotSaved() const { return m_bNotSaved; }
+    void mSetNotSaved(bool notSaved) { m_bNotSaved = notSaved; }
+
+    // The selection, in selection order.
+    const std::vector<SELECT>& mGetSelection() const { return m_select; }
+    void mAddToSelection(const SELECT& object);
+    void mClearSelection();
+    INT4 mSelectCount(INT4 attributeClass) const; // 0 text, 1 marker, 2 line, 3 fill
+
+    // Defaults of new objects.
+    const ged::MARKERATTRIBUTE& mMarkerDefaults() const { return m_MarkerAttr; }
+    const ged::LINEATTRIBUTE& mLineDefaults() const { return m_LineAttr; }
+    const ged::FILLATTRIBUTE& mFillDefaults() const { return m_FillAttr; }
+    const ged::TEXTATTRIBUTE& mTextDefaults() const { return m_TextAttr; }
+    float mGetDrawingZ() const { return m_fDrawingZ; }
+    INT4 mGetAnnotationCount() const { return m_lAnnotationCt; }
+
+    // Undo: a change is prepared (`mStartNewUndo`, library-wide, one at a time), then made the
+    // graph's own (`mEndNewUndo`) or dropped (`mDiscardNewUndo`).
+    static UNDO* mStartNewUndo(INT4 count, INT4 stringId, INT4 action);
+    void mEndNewUndo();
+    static void mDiscardNewUndo();
+    void mDiscardUndo();
+    bool mCanUndo() const { return m_bCanUndo; }
+    INT4 mGetUndoString() const { return m_iUndoString; }
+    INT4 mGetUndoAction() const { return m_iUndoAction; }
+    const std::vector<UNDO>& mGetUndo() const { return m_undo; }
+
+    // ---- the graph's links ----
+    INT4 mLucidoraID() const { return m_lLucidoraID; }
+    void mSetLucidoraID(INT4 id) { m_lLucidoraID = id; }
+    void mSetGraphicsVersion(float version) { m_fGraphicsVersion = version; }
+    float mGetGraphicsVersion() const { return m_fGraphicsVersion; }
+    // The session sections linked to the graph: linking stores the section when none is stored
+    // and counts one more; unlinking counts one less and forgets the section at 0.
+    void mSetSessionSection(CmSessionSection* section, bool link);
+    CmSessionSection* mGetSessionSection() const { return m_pSessionSection; }
+    INT4 mGetSessionSectionCount() const { return m_nSessionSections; }
+    bool mCanGoToSessionLine() const { return m_pSessionSection != nullptr; }
+    // The session line of the graph's title, recorded with the graph (-1 when none).
+    INT4 mGetSessionLineNumber() const { return m_iSessionLine; }
+    void mSetSessionLineNumber(INT4 line) { m_iSessionLine = line; }
+    // The frame window that shows the graph (0 while it has none).
+    host::WindowId mGetFrameWindow() const { return m_frameWindow; }
+    void mSetFrameWindow(host::WindowId frame) { m_frameWindow = frame; }
+    INT4 mGetOptiPlot() const { return m_lOptiPlot; }
+    void mSetOptiPlot(INT4 plot) { m_lOptiPlot = plot; }
+
+    // The list, the current graph and the pending undo change back to empty (tests).
+    static void mResetGraphDocuments();
+
+private:
+    static CmGraphDoc* m_pCurrentDoc;
+    static bool m_bExiting;
+
+    CmString sWorksheetTitle;
+    float m_fAspectRatio = 0.68621701f;
+    INT4 m_lSegmentNumber = 0;
+    CmString m_cmHoopsSegmentName;
+    bool m_bNotSaved = true;
+    bool m_bReplaceable = true;
+    bool m_bShown = false;
+    bool m_bEdited = false;
+    bool m_bEditable = false;
+    INT4 m_iMode = GRAPH_MODE_VIEW;
+    INT4 m_iTool = 0;
+    float m_fDrawingZ = 1.0f;
+    bool m_bDataUnlocked = false;
+    INT4 m_lAnnotationCt = 0;
+    float m_fTextScale = 1.0f;
+    bool m_bToolPaletteShown = false;
+    bool m_bAttPaletteShown = false;
+    bool m_bBrushPaletteShown = false;
+    std::vector<SELECT> m_select;
+    ged::MARKERATTRIBUTE m_MarkerAttr{};
+    ged::FILLATTRIBUTE m_FillAttr{};
+    ged::LINEATTRIBUTE m_LineAttr{};
+    ged::TEXTATTRIBUTE m_TextAttr{};
+    bool m_bDrawingPolyline = false;
+    bool m_bDrawingPolygon = false;
+    bool m_bDuplicateOffsetKnown = false;
+    std::vector<UNDO> m_undo;
+    INT4 m_iUndoString = 0;
+    bool m_bCanUndo = false;
+    INT4 m_iUndoAction = 0;
+    INT4 m_lOptiPlot = 0;
+    float m_fGraphicsVersion = 0;
+    INT4 m_lLucidoraID = 0;
+    bool m_bMayAskOnClose = true;
+    CmSessionSection* m_pSessionSection = nullptr;
+    INT4 m_nSessionSections = 0;
+    INT4 m_iSessionLine = -1;
+    host::WindowId m_frameWindow = 0;
+};

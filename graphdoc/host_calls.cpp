@@ -1,0 +1,116 @@
+#include "graphdoc/host_calls.h"
+
+#include "host/exports/exports.h"
+
+#include <cstring>
+#include <utility>
+
+namespace ged {
+namespace {
+
+// Calls the host's function `name` of type R(Args...) with `args`; `missing` when there is none.
+template <typename R, typename... Args> R callOr(const char* name, R missing, Args... args) {
+    if (auto fn = host::findExportAs<R (*)(Args...)>(name))
+        return fn(args...);
+    return missing;
+}
+
+template <typename... Args> void callIfThere(const char* name, Args... args) {
+    if (auto fn = host::findExportAs<void (*)(Args...)>(name))
+        fn(args...);
+}
+
+} // namespace
+
+void mKsxError(INT4 id, INT4 severity) {
+    callIfThere<const INT4*, const INT4*>("mKsxError", &id, &severity);
+}
+INT4 mQueryKsxError() {
+    return callOr<INT4>("mQueryKsxError", 0);
+}
+void mResetIERROR() {
+    callIfThere("mResetIERROR");
+}
+INT4 mUnitsInUnit() {
+    return callOr<INT4>("mUnitsInUnit", 0);
+}
+INT4 mUnitsInTTY() {
+    return callOr<INT4>("mUnitsInTTY", 0);
+}
+
+std::string mGetLstCmd() {
+    char buffer[256] = {};
+    const INT4 n = callOr<INT4, char*, INT4>("mGetLstCmd", 0, buffer, static_cast<INT4>(sizeof buffer));
+    if (n <= 0)
+        return std::string();
+    return std::string(buffer, ::strnlen(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), 255)));
+}
+
+INT4 mSessionGetLineFromSection(CmSessionSection* section) {
+    return callOr<int, CmSessionSection*>("mSessionGetLineFromSection", -1, section);
+}
+void mSessionGoToSection(CmSessionSection* section) {
+    callIfThere<CmSessionSection*>("mSessionGoToSection", section);
+}
+void mSessionRemoveLinkToGraph(CmGraphDoc* graph, CmSessionSection* section) {
+    callIfThere<CmGraphDoc*, CmSessionSection*>("mSessionRemoveLinkToGraph", graph, section);
+}
+void mProjManUpdateGraphInfo() {
+    callIfThere("mProjManUpdateGraphInfo");
+}
+void mAppendGraphToReport(CmGraphDoc* graph) {
+    callIfThere<CmGraphDoc*>("mAppendGraphToReport", graph);
+}
+INT4 mGetLucidoraGraphID() {
+    return callOr<INT4>("mGetLucidoraGraphID", 0);
+}
+void mDisplayLucidoraID(INT4 id) {
+    callIfThere<INT4>("mDisplayLucidoraID", id);
+}
+
+INT4 mIsKsxCommandAllowed() {
+    return callOr<INT4>("mIsKsxCommandAllowed", 1);
+}
+INT4 mOKToDisplayPopupMenu() {
+    return callOr<INT4>("mOKToDisplayPopupMenu", 1);
+}
+INT4 mNowInPopupMenu(INT4 value) {
+    return callOr<INT4, INT4>("mNowInPopupMenu", 1, value);
+}
+INT4 mShouldPrintingContinue() {
+    return callOr<INT4>("mShouldPrintingContinue", 1);
+}
+
+void* mCGetCurrentWorksheetHandle() {
+    return callOr<void*>("mCGetCurrentWorksheetHandle", nullptr);
+}
+
+std::string mCGetSpecWorksheetTitle(void* worksheet) {
+    char buffer[256] = {};
+    callIfThere<void*, char*, INT4>("mCGetSpecWorksheetTitle", worksheet, buffer,
+                                    static_cast<INT4>(sizeof buffer));
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+INT4 mIsBrushingInitialized() {
+    return callOr<INT4>("mIsBrushingInitialized", 0);
+}
+void mGESetIndexBrush(INT4 colourIndex) {
+    callIfThere<INT4>("mGESetIndexBrush", colourIndex);
+}
+void mRestartBrushing() {
+    callIfThere("mRestartBrushing");
+}
+void mTerminateBrushing() {
+    callIfThere("mTerminateBrushing");
+}
+void* mGetBrushPalette() {
+    return callOr<void*>("mGetBrushPalette", nullptr);
+}
+
+void mWinHelp(UINT4 context, UINT4 command) {
+    callIfThere<UINT4, UINT4, const char*>("mWinHelp", context, command, nullptr);
+}
+
+} // namespace ged

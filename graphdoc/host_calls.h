@@ -1,0 +1,52 @@
+// The host program's functions as the graph document library calls them. The library never
+// links its host: each call looks the name up among the host's exported functions at that moment
+// (nothing is cached) and, when the host does not export it, carries on with a fixed answer:
+// nothing, 0 or null, 1 for the questions whether something may go on, -1 for a session line.
+#pragma once
+#include "base/types.h"
+
+#include <string>
+
+struct CmSessionSection;
+class CmGraphDoc;
+
+namespace ged {
+
+// Errors and the session.
+void mKsxError(INT4 id, INT4 severity);
+INT4 mQueryKsxError();
+void mResetIERROR();
+INT4 mUnitsInUnit();
+INT4 mUnitsInTTY();
+// The last command's text (at most 255 characters); empty when the host has none.
+std::string mGetLstCmd();
+INT4 mSessionGetLineFromSection(CmSessionSection* section);
+void mSessionGoToSection(CmSessionSection* section);
+void mSessionRemoveLinkToGraph(CmGraphDoc* graph, CmSessionSection* section);
+void mProjManUpdateGraphInfo();
+void mAppendGraphToReport(CmGraphDoc* graph);
+INT4 mGetLucidoraGraphID();
+void mDisplayLucidoraID(INT4 id);
+
+// Permission questions (1 when the host does not answer).
+INT4 mIsKsxCommandAllowed();
+INT4 mOKToDisplayPopupMenu();
+INT4 mNowInPopupMenu(INT4 value);
+INT4 mShouldPrintingContinue();
+
+// Worksheets.
+void* mCGetCurrentWorksheetHandle();
+// The title of a worksheet; empty when the host does not give one.
+std::string mCGetSpecWorksheetTitle(void* worksheet);
+
+// Brushing.
+INT4 mIsBrushingInitialized();
+void mGESetIndexBrush(INT4 colourIndex);
+void mRestartBrushing();
+void mTerminateBrushing();
+void* mGetBrushPalette();
+
+// Help.
+void mWinHelp(UINT4 context, UINT4 command);
+
+} // namespace ged
