@@ -8,7 +8,10 @@
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
 #include "graph/request_drawers.h"
+#include "graph/subcommand_args.h"
 #include "graph/tick_marks.h"
+#include "graph/time_axis.h"
+#include "graph/time_series_ticks.h"
 #include "graph/ts_plot_checks.h"
 #include "worksheet/cell_store.h"
 
@@ -64,6 +67,8 @@ void drawSeries(const GraphDimensionResult* dims) {
 void mResetTsPlotState() {
     g_TimeSeriesPlot = TimeSeriesPlotState{};
     g_TsPlotScale = TsPlotScaleState{};
+    mResetTsTimeScale();
+    g_TimeSeriesPlotFlag = 0;
     g_FrameGraph.timeSeries = 0;
     g_FrameGraph.timeScaleKind = 0;
     g_FrameGraph.timeLabelOffset = 0.0;
@@ -71,7 +76,15 @@ void mResetTsPlotState() {
 
 void mDrawTSPlot(const GraphDimensionResult dimensions[3]) {
     g_TimeSeriesPlot.mode = 1;
-    g_TimeSeriesPlot.scaleKind = 1; // the index 1..n
+    // the time axis is named by the innermost unit of its scale
+    const TsTimeScale& scale = g_TsTimeScale;
+    g_TimeSeriesPlot.stampColumn = scale.kind == TS_SCALE_STAMP ? scale.stampColumn : 0;
+    if (scale.kind == TS_SCALE_CALENDAR || scale.kind == TS_SCALE_CLOCK)
+        g_TimeSeriesPlot.scaleKind = mTimeUnitAxisKind(scale.units[0]);
+    else if (scale.kind == TS_SCALE_STAMP && mIsDateTimeColumn(scale.stampColumn))
+        g_TimeSeriesPlot.scaleKind = 9;
+    else
+        g_TimeSeriesPlot.scaleKind = 1; // the index 1..n
     g_FrameGraph.timeSeries = 1;
     g_FrameGraph.timeScaleKind = g_TimeSeriesPlot.scaleKind;
     g_FrameGraph.timeLabelOffset = g_TimeSeriesPlot.labelOffset;
