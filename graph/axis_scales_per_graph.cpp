@@ -558,6 +558,8 @@ void mSetupGraphScales() {
     g_AxisUserMin[2] = g_FrameSettings.axisMinimum[2];
     g_AxisUserMax[2] = g_FrameSettings.axisMaximum[2];
     findAnnotationFlags();
+    // the date/time form of the scale gives a histogram at least 5 ticks
+    g_ScaleGraphFields.histogram = mGraphTypeIs("HIST");
     for (INT4 slot = 0; slot < 2; ++slot) {
         g_ScaleGraphFields.timeCategory[slot] = 0;
         g_ScaleGraphFields.timeVariable[slot] = 0;

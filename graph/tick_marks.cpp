@@ -375,7 +375,8 @@ void drawTimeLevels(INT4 axis, INT4 onlyLevel) {
             break;
         if (level == first) {
             innermost = res;
-            row = (g_TickTextHeight > 0 ? g_TickTextHeight : 0.03) * 1.2;
+            // below the row before on the first axis, beside it on the second
+            row = axis == 1 ? (g_TickTextHeight > 0 ? g_TickTextHeight : 0.03) * 1.2 : res.labelExtent + 0.01;
         }
     }
     // grids and axis labels line up with the innermost level; the labels take all the rows

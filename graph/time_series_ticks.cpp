@@ -14,7 +14,7 @@ TsTimeScale g_TsTimeScale;
 
 namespace {
 
-constexpr INT4 kMostTicks = 15;
+constexpr INT4 kMostTicks = 14;
 // A year for calendar scales without a year level (not a leap year).
 constexpr INT4 kPlainYear = 2001;
 

@@ -48,7 +48,7 @@ INT4 mTimeUnitAxisKind(INT4 unit);
 INT4 mTimeScaleUnitValue(const TsTimeScale& scale, INT4 level, INT4 t);
 // The time indexes of `level` at which ticks stand between the time limits `lower` and `upper`:
 // every index where the level's unit changes (every index for the innermost level), thinned to
-// the round steps of the unit (every 3 months, every 5 years, ...) so that at most 15 remain.
+// the round steps of the unit (every 3 months, every 5 years, ...) so that at most 14 remain.
 std::vector<double> mGetTimeSeriesTicks(const TsTimeScale& scale, INT4 level, double lower, double upper);
 // What the label of the tick at time index t shows: the unit's value on a calendar or clock
 // scale, the stamp taken cyclically from the stamp column on a stamp scale, t itself otherwise.

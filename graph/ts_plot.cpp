@@ -4,6 +4,7 @@
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
 #include "graph/data_lines.h"
+#include "graph/frame_subcommands.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
@@ -44,13 +45,16 @@ void drawSeries(const GraphDimensionResult* dims) {
             mDrawRunLine(run);
         run = LinePoints{};
     };
+    // the time runs up the page when the plot is transposed
+    const INT4 timeAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
     for (INT4 r = 1; r <= ys.rows; ++r) {
         const double y = g_CellStore.real(ys.offset + r);
-        double px = 0, py = 0;
-        if (y == kMissingValue || !position(1, r, px) || !position(2, y, py)) {
+        double pt = 0, pv = 0;
+        if (y == kMissingValue || !position(timeAxis, r, pt) || !position(3 - timeAxis, y, pv)) {
             flush();
             continue;
         }
+        const double px = timeAxis == 1 ? pt : pv, py = timeAxis == 1 ? pv : pt;
         all.x.push_back(px);
         all.y.push_back(py);
         run.x.push_back(px);

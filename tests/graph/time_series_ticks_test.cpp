@@ -2,11 +2,14 @@
 // time index, the ticks of each level (monthly and quarterly series of known spans), the values
 // that stamp scales show, and the TSPLOT subcommands that set the scale and refuse bad ones.
 #include "data/register_data_commands.h"
+#include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "graph/time_series_ticks.h"
 #include "host/gfx/gfx.h"
+#include "services/variable_kind.h"
 #include "support/command_session.h"
 #include "support/golden.h"
 #include "worksheet/access.h"
@@ -88,6 +91,7 @@ TEST(TimeScaleTicks, LevelsTickWhereTheirUnitTurnsAtRoundSteps) {
     const TsTimeScale deaths = calendar({TS_UNIT_MONTH, TS_UNIT_YEAR}, {1, 1974});
     const TsTimeScale gas = calendar({TS_UNIT_QUARTER, TS_UNIT_YEAR}, {1, 1960});
     const TsTimeScale fromMarch = calendar({TS_UNIT_MONTH, TS_UNIT_YEAR}, {3, 2001});
+    const TsTimeScale lateEvening = clock({TS_UNIT_MINUTE, TS_UNIT_HOUR, TS_UNIT_DAY}, {50, 23, 1});
     struct Case {
         const TsTimeScale* scale;
         INT4 level;
@@ -218,6 +222,72 @@ TEST_F(TimeScaleCommandTest, RefusedTimeScalesAreIgnoredWithTheirReason) {
     // TICK on the second level of a two-level scale is taken
     const std::string text = joined(run({"TSPLOT C1;", "CALENDAR;", "MONTH 11;", "YEAR 2000;", "TICK 12."}));
     EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace ksxtest
+
+namespace ksxtest {
+namespace {
+
+class DateTimeAxisTest : public TimeScaleCommandTest {
+protected:
+    // The first day of each month of 2020 in column 1, shown as dates; a series in column 2.
+    static void monthlyDates() {
+        std::vector<double> dates, values;
+        for (INT4 m = 1; m <= 12; ++m) {
+            dates.push_back(mDayNumberFromDate(2020, m, 1));
+            values.push_back(m * m);
+        }
+        setColumn(1, dates);
+        setColumn(2, values);
+        mSetVarFormatClass(COLUMN_VARIABLE, 1, CLASS_DATETIME);
+    }
+};
+
+TEST_F(DateTimeAxisTest, PlotOverDatesStepsByTheirUnitAndLabelsTheTicksAsDates) {
+    monthlyDates();
+    const std::string text = joined(run({"PLOT C2*C1"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    const std::string labels = quoted(ticks(0));
+    // months 0 to 11 from January 2020 scale to ticks every 6 months up to 12, written as the
+    // column shows its dates (date and time without a pattern of its own)
+    EXPECT_NE(labels.find("1/1/2020 12:00:00 AM 7/1/2020 12:00:00 AM 1/1/2021 12:00:00 AM 0 "),
+              std::string::npos)
+        << labels;
+    // the axis runs over date/time values: the first tick at January 2020's day number
+    EXPECT_LE(g_AxisScaleMin[0], mDayNumberFromDate(2020, 1, 1));
+    EXPECT_GE(g_AxisScaleMax[0], mDayNumberFromDate(2021, 1, 1));
+}
+
+TEST_F(DateTimeAxisTest, CommonScalesAreTurnedOffForDateTimeData) {
+    monthlyDates();
+    setColumn(3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    struct Case {
+        std::vector<std::string> lines;
+        std::string note;
+    };
+    const Case cases[] = {
+        {{"PLOT C2*C1 C3*C1;", "SAME 1 2."},
+         "* NOTE * SAME and XYSAME not allowed with date/time data. Subcommand ignored."},
+        {{"PLOT C2*C1 C3*C1;", "OVERLAY."},
+         "* NOTE * OVERLAY not allowed with date/time data. Subcommand ignored."},
+        {{"PLOT C2*C1;", "XYSAME."},
+         "* NOTE * SAME and XYSAME not allowed with date/time data. Subcommand ignored."},
+        {{"PLOT C2*C3 C3*C2;", "SAME 1 2."}, ""}, // no date/time data
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        if (c.note.empty()) {
+            EXPECT_EQ(text.find("* NOTE *"), std::string::npos) << text;
+            continue;
+        }
+        // one note for the request, and no error
+        EXPECT_NE(text.find(c.note), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.note), text.rfind(c.note)) << text;
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    }
+    EXPECT_EQ(g_OverlayMode, 0);
 }
 
 } // namespace
