@@ -38,8 +38,12 @@ ScaleResult mComputeAxisScale(const ScaleSettings& settings, double dataMin, dou
 struct ScaleGraphFields {
     INT4 logMinorTicks = 0;
     bool histogram = false;
+    // The date/time slots of axes 1 and 2: the time unit and origin of a date/time axis, the
+    // column behind it (0: the axis is not a date/time axis) and whether it is a category axis.
     INT4 timeUnit[2] = {0, 0};
     double timeOrigin[2] = {0.0, 0.0};
+    INT4 timeVariable[2] = {0, 0};
+    INT4 timeCategory[2] = {0, 0};
 };
 extern ScaleGraphFields g_ScaleGraphFields;
 void mResetScaleGraphFields();

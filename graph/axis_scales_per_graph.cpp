@@ -13,6 +13,7 @@
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
 #include "graph/tick_marks.h"
+#include "graph/time_axis.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
@@ -103,6 +104,34 @@ void chartValueRule(INT4 axis, double& lo, double& hi) {
 }
 
 // The data range of the current graph alone (steps 3 to 7).
+// A date/time axis (axes 1 and 2 of plots and box plots over a date/time column) runs from 0 to
+// the data's span in the time unit that steps through them; the unit, origin and column go into
+// the axis's date/time slot. Any other axis clears its slot. False for an axis that is not one.
+bool dateTimeRange(INT4 axis, const GraphDimensionResult& d, double& lo, double& hi) {
+    ScaleGraphFields& f = g_ScaleGraphFields;
+    const INT4 a = axis - 1;
+    if (axis > 2)
+        return false;
+    const bool qualifies = mGraphTypeIs("PLOT") || mGraphTypeIs("BOXP");
+    if (!qualifies || d.indexFlag != 0 || !mIsDateTimeColumn(d.variable) || d.rows <= 0) {
+        f.timeUnit[a] = 0;
+        f.timeVariable[a] = 0;
+        return false;
+    }
+    std::vector<double> values(static_cast<std::size_t>(d.rows));
+    for (INT4 r = 1; r <= d.rows; ++r)
+        values[static_cast<std::size_t>(r - 1)] = g_CellStore.real(d.offset + r);
+    UINT4 pattern[3] = {0, 0, 0};
+    mGetVarTimePattern(COLUMN_VARIABLE, d.variable, pattern);
+    double origin = 0, span = 0;
+    f.timeUnit[a] = mFindTimeScaleUnit(values.data(), d.rows, pattern, origin, span);
+    f.timeOrigin[a] = origin;
+    f.timeVariable[a] = d.variable;
+    lo = 0.0;
+    hi = span;
+    return true;
+}
+
 void currentGraphRange(INT4 axis, double& lo, double& hi, INT4& count) {
     GraphDimensionResult dims[3];
     currentDimensions(dims);
@@ -123,8 +152,10 @@ void currentGraphRange(INT4 axis, double& lo, double& hi, INT4& count) {
         count = dims[1].rows;
         return;
     }
-    minMaxOf(dims[axis - 1], lo, hi);
     count = dims[axis - 1].rows;
+    if (dateTimeRange(axis, dims[axis - 1], lo, hi))
+        return;
+    minMaxOf(dims[axis - 1], lo, hi);
     chartValueRule(axis, lo, hi);
 }
 
@@ -293,6 +324,10 @@ bool scaleOneSide(INT4 axis, INT4 side) {
         // one tick a decade
         r.NTIC = decades;
         r.TINC = 1.0;
+    } else if (mDateTimeSlot(axis) >= 0) {
+        // counts of time units from the axis's origin: the scale ends become date/time values
+        mComputeTimeAxisScale(set.NMIN, set.NMAX, lo, hi, set.MNLS, set.MXLS, set.MNUS, set.MXUS, set.TOLL,
+                              set.TOLU, set.closeness, r.NTIC, r.SMIN, r.SMAX, r.TMIN, r.TMAX, r.TINC, axis);
     } else {
         r = mComputeAxisScale(set, lo, hi);
         if (g_GraphKeywordSettings.frameDefaultsOff != 0 && logAxis) {
@@ -523,6 +558,12 @@ void mSetupGraphScales() {
     g_AxisUserMin[2] = g_FrameSettings.axisMinimum[2];
     g_AxisUserMax[2] = g_FrameSettings.axisMaximum[2];
     findAnnotationFlags();
+    // the date/time form of the scale gives a histogram at least 5 ticks
+    g_ScaleGraphFields.histogram = mGraphTypeIs("HIST");
+    for (INT4 slot = 0; slot < 2; ++slot) {
+        g_ScaleGraphFields.timeCategory[slot] = 0;
+        g_ScaleGraphFields.timeVariable[slot] = 0;
+    }
     if (g_FrameSettings.xySame != 0) // the command's XYSAME subcommand
         s.xySame = 1;
     XYLimits& xy = g_XYLimits;

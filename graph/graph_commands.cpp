@@ -23,6 +23,8 @@
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
+#include "graph/time_axis.h"
+#include "graph/time_scale_readers.h"
 #include "graph/ts_plot.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -78,6 +80,11 @@ bool readSubcommands(INT4 drawer) {
         words.emplace_back("XYSA"); // XYSAME: both axes get one scale
         codes.push_back(0);
     }
+    if (drawer == kDrawTsPlot)
+        for (INT4 k = 0; k < kTimeScaleKeywordCount; ++k) {
+            words.emplace_back(kTimeScaleKeywordWords[k]);
+            codes.push_back(kTimeScaleKeywordCodes[k]);
+        }
     if (g_GraphLayoutSteps.readGsave == nullptr) { // no graph files yet
         words[static_cast<std::size_t>(GKEY_GSAVE - 1)] = "@@@@";
         codes[static_cast<std::size_t>(GKEY_GSAVE - 1)] = -1;
@@ -102,6 +109,8 @@ bool readSubcommands(INT4 drawer) {
                     mReadXYSameLevel(ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
                     mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
+                else if (line.entry() > kGraphKeywordCount && drawer == kDrawTsPlot)
+                    mApplyTimeScaleKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawChart)
                     mApplyChartKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount)
@@ -149,6 +158,8 @@ void runGraphCommand(INT4 drawer) {
             GraphDimensionResult dims[3];
             mGetRequestGraph(g, dims, g_CellStore);
             std::copy(dims, dims + 3, g_GraphRequest.dimension);
+            if (g == 1 && (drawer == DRAWER_PLOT || drawer == DRAWER_HISTOGRAM))
+                mCheckSameWithDateTime();
             if (drawer == DRAWER_HISTOGRAM)
                 mDrawHistogram(0, dims);
             else if (drawer == kDrawTsPlot)
@@ -194,6 +205,7 @@ void runChart(INT4&) {
 
 void runTsPlot(INT4&) {
     mResetTsPlotState();
+    g_TimeSeriesPlotFlag = 1; // its frame subcommands take the time scale's directions
     runGraphCommand(kDrawTsPlot);
     mResetTsPlotState();
 }

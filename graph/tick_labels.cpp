@@ -1,17 +1,23 @@
 #include "graph/tick_labels.h"
 
 #include "base/missing_value.h"
+#include "graph/axis_scale.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/axis_utilities.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_regions.h"
+#include "graph/graph_request.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
 #include "graph/subcommand_args.h"
 #include "graph/tick_marks.h"
+#include "graph/time_axis.h"
+#include "graph/time_series_ticks.h"
+#include "graph/ts_plot.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +83,42 @@ std::vector<double> labelValues(INT4 axis, const std::vector<CountedTick>& ticks
     return out;
 }
 
+// The labels of the time axis of a time series plot on a stamp, calendar or clock scale: each
+// tick's time index (a whole number) shows the stamp, the date/time value or the unit's value
+// there. Empty for the index scale, whose labels are the tick values themselves.
+std::vector<std::string> timeAxisTexts(const std::vector<CountedTick>& ticks,
+                                       const std::vector<double>& values) {
+    const TsTimeScale& scale = g_TsTimeScale;
+    std::vector<std::string> texts;
+    if (scale.kind == TS_SCALE_INDEX)
+        return texts;
+    const bool dates = scale.kind == TS_SCALE_STAMP && mIsDateTimeColumn(scale.stampColumn);
+    const INT4 level = std::max<INT4>(mTimeScaleLevelDrawn(), 1);
+    std::vector<double> shown;
+    for (const CountedTick& t : ticks) {
+        const INT4 index = static_cast<INT4>(std::trunc(values[static_cast<std::size_t>(t.place - 1)]));
+        if (dates)
+            texts.push_back(mFormatLikeColumn(scale.stampColumn, mTimeSeriesTickDate(scale, index)));
+        else
+            shown.push_back(mTimeSeriesLabelValue(scale, level, index));
+    }
+    return dates ? texts : mFormatTickValues(shown);
+}
+
+// The column whose date/time values the labels of `axis` show: a date/time axis of a plot,
+// histogram, chart or box plot, or the value axis of a time series plot over date/time data;
+// 0 for labels that are not dates.
+INT4 dateTimeLabelColumn(INT4 axis) {
+    const INT4 slot = mDateTimeSlot(axis);
+    if (slot >= 0 &&
+        (mGraphTypeIs("PLOT") || mGraphTypeIs("HIST") || mGraphTypeIs("CHAR") || mGraphTypeIs("BOXP")))
+        return g_ScaleGraphFields.timeVariable[slot];
+    const INT4 time = mTimeSeriesTimeAxis();
+    if (time != 0 && axis == 3 - time && mIsDateTimeColumn(g_GraphRequest.dimension[1].variable))
+        return g_GraphRequest.dimension[1].variable;
+    return 0;
+}
+
 } // namespace
 
 std::vector<std::string> mFormatTickValues(const std::vector<double>& values) {
@@ -115,11 +157,14 @@ void mPlaceTickLabel(const INT4& axis, const INT4& side, const INT4& k, double& 
     const double o = res.outward, g = g_GraphDraw.tick.labelGap;
     const double* offset = g_GraphDraw.attrs.offset;
     const double away = side == 2 ? g + o : -(g + o);
+    // the rows of a time scale's levels move away from the axis
+    const double row = axis == mTimeSeriesTimeAxis() ? g_TimeSeriesPlot.labelOffset : 0.0;
+    const double rowAway = side == 2 ? row : -row;
     if (axis == 1) {
         x = p + (given(offset[0]) ? offset[0] : 0.0);
-        y = (side == 2 ? g_DataRegion[4] : g_DataRegion[1]) + (given(offset[1]) ? offset[1] : away);
+        y = (side == 2 ? g_DataRegion[4] : g_DataRegion[1]) + (given(offset[1]) ? offset[1] : away) + rowAway;
     } else {
-        x = (side == 2 ? g_DataRegion[3] : g_DataRegion[0]) + (given(offset[0]) ? offset[0] : away);
+        x = (side == 2 ? g_DataRegion[3] : g_DataRegion[0]) + (given(offset[0]) ? offset[0] : away) + rowAway;
         y = p + (given(offset[1]) ? offset[1] : 0.0);
     }
 }
@@ -160,6 +205,18 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
                 text = " ";
             texts.push_back(text);
         }
+    } else if (axis == mTimeSeriesTimeAxis() && g_TsTimeScale.kind != TS_SCALE_INDEX) {
+        texts = timeAxisTexts(ticks, values);
+    } else if (const INT4 column = dateTimeLabelColumn(axis); column > 0) {
+        // sized as the column's first value shows
+        char sample[kLabelLength];
+        const INT4 length =
+            std::clamp<INT4>(mFormatColumnCellByRef(column, 1, sample, kLabelLength), 0, kLabelLength);
+        double factor = 1, angle = 0, row = 0;
+        mFitTickLabelText(std::string(sample, static_cast<std::size_t>(length)), length,
+                          static_cast<INT4>(ticks.size()), 0, factor, angle, row, axis == 1 ? 1 : 0);
+        for (const CountedTick& t : ticks)
+            texts.push_back(mFormatLikeColumn(column, values[static_cast<std::size_t>(t.place - 1)]));
     } else {
         texts = mFormatTickValues(labelValues(axis, ticks, values));
     }

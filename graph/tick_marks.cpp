@@ -13,8 +13,12 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/tick_labels.h"
+#include "graph/time_axis.h"
+#include "graph/time_series_ticks.h"
+#include "graph/ts_plot.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/time_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +31,21 @@ namespace {
 
 constexpr double kInside = 1e-12;
 constexpr INT4 kBeyondEnds = 1000;
+
+// The level of the time scale whose ticks are being drawn (0: none).
+INT4 g_TimeLevel = 0;
+
+// The time axis of the time series plot being drawn: 1, or 2 when it is transposed; 0 outside one.
+INT4 timeAxis() {
+    if (g_TimeSeriesPlot.mode == 0)
+        return 0;
+    return g_FrameSettings.transposed != 0 ? 2 : 1;
+}
+
+// Whether the time axis steps by the units of a calendar or clock.
+bool unitTimeScale() {
+    return g_TsTimeScale.kind == TS_SCALE_CALENDAR || g_TsTimeScale.kind == TS_SCALE_CLOCK;
+}
 
 bool errorsPending() {
     return mGetErrorCount() > 0;
@@ -152,11 +171,23 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
         s.MNLS = s.MNUS = 0.0;
     if (userMax)
         s.MXLS = s.MXUS = 0.0;
-    const ScaleResult r = mComputeAxisScale(s, lo, hi);
+    ScaleResult r;
+    const INT4 slot = mDateTimeSlot(axis);
+    if (slot >= 0)
+        mComputeTimeAxisScale(s.NMIN, s.NMAX, lo, hi, s.MNLS, s.MXLS, s.MNUS, s.MXUS, s.TOLL, s.TOLU,
+                              s.closeness, r.NTIC, r.SMIN, r.SMAX, r.TMIN, r.TMAX, r.TINC, axis);
+    else
+        r = mComputeAxisScale(s, lo, hi);
     for (INT4 k = 0; k < r.NTIC; ++k) {
         double v = r.TMIN + k * r.TINC;
         if (std::fabs(v) < 1e-12 * r.TINC)
             v = 0.0;
+        if (slot >= 0) {
+            // a count of time units from the axis's origin becomes that date/time value
+            double at = 0.0;
+            mAddTimeInterval(v, g_ScaleGraphFields.timeUnit[slot], g_ScaleGraphFields.timeOrigin[slot], at);
+            v = at;
+        }
         values.push_back(v);
     }
     double smin = r.SMIN, smax = r.SMAX;
@@ -177,7 +208,10 @@ std::vector<double> chooseValues(INT4 axis, INT4 side, double& increment) {
     const bool hasUser = !user.empty();
     const std::vector<double>& preset = g_TickResults[a][side - 1].presetValues;
     std::vector<double> values;
-    if (mGraphTypeIs("HIST") && t.majorCount <= 0 && !hasUser && !preset.empty() && preset.size() <= 11) {
+    if (g_TimeLevel > 0 && !hasUser) {
+        values = mGetTimeSeriesTicks(g_TsTimeScale, g_TimeLevel, g_AxisScaleMin[a], g_AxisScaleMax[a]);
+    } else if (mGraphTypeIs("HIST") && t.majorCount <= 0 && !hasUser && !preset.empty() &&
+               preset.size() <= 11) {
         values = preset;
     } else if (s.index[a] != 0) {
         values = categoryValues(s.categoryCount[a], user, hasUser);
@@ -316,17 +350,80 @@ double mTickPosition(const INT4& axis, const double& value) {
     return lo + (value - g_AxisScaleMin[a]) * (hi - lo) / span;
 }
 
+namespace {
+
+// The ticks of the time axis on a calendar or clock scale: one row of ticks and labels for each
+// level asked for (all levels for the axis's own ticks), each row of labels below the one before.
+void drawTimeLevels(INT4 axis, INT4 onlyLevel) {
+    TickElementState& t = g_GraphDraw.tick;
+    const INT4 side = t.side == 2 ? 2 : 1;
+    TickSideResult& res = g_TickResults[axis - 1][side - 1];
+    const INT4 first = onlyLevel > 0 ? onlyLevel : 1;
+    const INT4 last = onlyLevel > 0 ? onlyLevel : g_TsTimeScale.levels;
+    INT4* pair = g_GraphDraw.attrs.alignment;
+    const INT4 saved[2] = {pair[0], pair[1]};
+    TickSideResult innermost;
+    double row = 0.0;
+    for (INT4 level = first; level <= last; ++level) {
+        pair[0] = saved[0];
+        pair[1] = saved[1];
+        g_TimeLevel = level;
+        g_TimeSeriesPlot.labelOffset = (level - first) * row;
+        drawOnAxis(axis);
+        g_TimeLevel = 0;
+        if (errorsPending())
+            break;
+        if (level == first) {
+            innermost = res;
+            // below the row before on the first axis, beside it on the second
+            row = axis == 1 ? (g_TickTextHeight > 0 ? g_TickTextHeight : 0.03) * 1.2 : res.labelExtent + 0.01;
+        }
+    }
+    // grids and axis labels line up with the innermost level; the labels take all the rows
+    const double rows = g_TimeSeriesPlot.labelOffset;
+    const double extent = res.labelExtent;
+    res.majorPositions = innermost.majorPositions;
+    res.minorPositions = innermost.minorPositions;
+    res.increment = innermost.increment;
+    res.labelExtent = std::max(innermost.labelExtent, extent) + rows;
+    g_TimeSeriesPlot.labelOffset = 0.0;
+    pair[0] = saved[0];
+    pair[1] = saved[1];
+}
+
+} // namespace
+
+INT4 mTimeScaleLevelDrawn() {
+    return g_TimeLevel;
+}
+
+INT4 mTimeSeriesTimeAxis() {
+    return timeAxis();
+}
+
 void mDrawTicks() {
     if (errorsPending())
         return;
     INT4 both = 0, axis = 0;
+    const INT4 asked = g_GraphDraw.tick.axis;
+    // the levels of a time scale: TICK 11, 12 and 13, or the time axis's own ticks
+    if (timeAxis() != 0 && unitTimeScale()) {
+        if (asked >= 11 && asked <= 13) {
+            drawTimeLevels(timeAxis(), asked - 10);
+            return;
+        }
+        if (asked == timeAxis()) {
+            drawTimeLevels(timeAxis(), 0);
+            return;
+        }
+    }
     mResolveRequestAxis(g_GraphDraw.tick.axis, both, axis);
     if (axis < 1 || axis > 2)
         return;
     INT4* pair = g_GraphDraw.attrs.alignment;
     const INT4 saved[2] = {pair[0], pair[1]};
     // the count the element asks for, for the second axis of "both" as for the first
-    const INT4 asked = g_GraphDraw.tick.majorCount;
+    const INT4 askedCount = g_GraphDraw.tick.majorCount;
     for (;;) {
         if (!skipAxis(axis))
             drawOnAxis(axis);
@@ -334,7 +431,7 @@ void mDrawTicks() {
             break;
         pair[0] = saved[0];
         pair[1] = saved[1];
-        g_GraphDraw.tick.majorCount = asked;
+        g_GraphDraw.tick.majorCount = askedCount;
         axis = 2;
     }
     pair[0] = saved[0];

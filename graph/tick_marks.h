@@ -27,6 +27,11 @@ extern double g_TickTextHeight;
 // Every axis and side back to nothing drawn (before each graph; tests).
 void mResetTickResults();
 
+// The level of the time series plot's time scale whose ticks are being drawn (1 innermost), 0
+// while other ticks are drawn.
+INT4 mTimeScaleLevelDrawn();
+// The time axis of the time series plot being drawn (1, or 2 when transposed); 0 outside one.
+INT4 mTimeSeriesTimeAxis();
 // Draws the current tick element (g_GraphDraw.tick with the text settings of g_GraphDraw.attrs).
 void mDrawTicks();
 // The minor marks between (and beyond) the major positions of one axis and side: `count` between

@@ -4,11 +4,15 @@
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
 #include "graph/data_lines.h"
+#include "graph/frame_subcommands.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
 #include "graph/request_drawers.h"
+#include "graph/subcommand_args.h"
 #include "graph/tick_marks.h"
+#include "graph/time_axis.h"
+#include "graph/time_series_ticks.h"
 #include "graph/ts_plot_checks.h"
 #include "worksheet/cell_store.h"
 
@@ -41,13 +45,16 @@ void drawSeries(const GraphDimensionResult* dims) {
             mDrawRunLine(run);
         run = LinePoints{};
     };
+    // the time runs up the page when the plot is transposed
+    const INT4 timeAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
     for (INT4 r = 1; r <= ys.rows; ++r) {
         const double y = g_CellStore.real(ys.offset + r);
-        double px = 0, py = 0;
-        if (y == kMissingValue || !position(1, r, px) || !position(2, y, py)) {
+        double pt = 0, pv = 0;
+        if (y == kMissingValue || !position(timeAxis, r, pt) || !position(3 - timeAxis, y, pv)) {
             flush();
             continue;
         }
+        const double px = timeAxis == 1 ? pt : pv, py = timeAxis == 1 ? pv : pt;
         all.x.push_back(px);
         all.y.push_back(py);
         run.x.push_back(px);
@@ -64,6 +71,8 @@ void drawSeries(const GraphDimensionResult* dims) {
 void mResetTsPlotState() {
     g_TimeSeriesPlot = TimeSeriesPlotState{};
     g_TsPlotScale = TsPlotScaleState{};
+    mResetTsTimeScale();
+    g_TimeSeriesPlotFlag = 0;
     g_FrameGraph.timeSeries = 0;
     g_FrameGraph.timeScaleKind = 0;
     g_FrameGraph.timeLabelOffset = 0.0;
@@ -71,7 +80,15 @@ void mResetTsPlotState() {
 
 void mDrawTSPlot(const GraphDimensionResult dimensions[3]) {
     g_TimeSeriesPlot.mode = 1;
-    g_TimeSeriesPlot.scaleKind = 1; // the index 1..n
+    // the time axis is named by the innermost unit of its scale
+    const TsTimeScale& scale = g_TsTimeScale;
+    g_TimeSeriesPlot.stampColumn = scale.kind == TS_SCALE_STAMP ? scale.stampColumn : 0;
+    if (scale.kind == TS_SCALE_CALENDAR || scale.kind == TS_SCALE_CLOCK)
+        g_TimeSeriesPlot.scaleKind = mTimeUnitAxisKind(scale.units[0]);
+    else if (scale.kind == TS_SCALE_STAMP && mIsDateTimeColumn(scale.stampColumn))
+        g_TimeSeriesPlot.scaleKind = 9;
+    else
+        g_TimeSeriesPlot.scaleKind = 1; // the index 1..n
     g_FrameGraph.timeSeries = 1;
     g_FrameGraph.timeScaleKind = g_TimeSeriesPlot.scaleKind;
     g_FrameGraph.timeLabelOffset = g_TimeSeriesPlot.labelOffset;
