@@ -8,6 +8,7 @@
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/converted_columns.h"
+#include "files/conversion/foreign_read.h"
 #include "files/dialogs/description_dialogs.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/workspace.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -35,6 +37,18 @@ std::string trimmed(const std::string& text) {
 
 std::string fieldText(host::WindowId dialog, uint32_t id) {
     return host::windowTitle(host::childById(dialog, id));
+}
+
+// Reads the worksheet item into the preview store and runs the preview of the merge or open
+// (by the conversion's merge flag); its answer becomes the prepared mark.
+void previewItem(const std::string& path, const std::string& entry) {
+    _PREVIEWINFO& state = mPreviewInfo();
+    std::snprintf(state.szPreparedPath, sizeof state.szPreparedPath, "%s", entry.c_str());
+    if (!mConvertProjectWorksheet(path, entry, true)) {
+        mReportRunTimeErrors();
+        return;
+    }
+    state.bColumnsPrepared = mRunPreviewDialog(state.bMerge) == 1;
 }
 
 } // namespace
@@ -140,7 +154,11 @@ int mRunProjectItemDialog(const std::string& path, bool worksheets, bool graphs)
                 choose();
             else if (id == host::IDCANCEL)
                 host::endDialog(dialog, 0);
-            else if (id == IDC_ITEM_DESCRIPTION) {
+            else if (id == IDC_ITEM_PREVIEW) {
+                const int at = host::listSelection(dialog, IDC_ITEM_LIST);
+                if (at >= graphCount)
+                    previewItem(path, entries[static_cast<std::size_t>(at)]);
+            } else if (id == IDC_ITEM_DESCRIPTION) {
                 const int at = host::listSelection(dialog, IDC_ITEM_LIST);
                 CmDescriptionInfo info;
                 if (at >= 0 &&
