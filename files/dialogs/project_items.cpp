@@ -212,7 +212,15 @@ INT2 mParseTargetColumn(UINT4 index, const std::string& text) {
 }
 
 int mRunPreviewDialog(bool merge) {
-    enum : uint32_t { kName = 10000, kTarget = 10012, kOk = 10023, kCancel = 10024, kRowsOnly = 10027 };
+    enum : uint32_t {
+        kName = 10000,
+        kType = 10004,
+        kTarget = 10012,
+        kOk = 10023,
+        kCancel = 10024,
+        kRowsOnly = 10027,
+        kSelectionChanged = 1
+    };
     _PREVIEWINFO& state = mPreviewInfo();
     const UINT4 columns = state.u4Cols;
     const UINT4 first = 0;
@@ -221,6 +229,45 @@ int mRunPreviewDialog(bool merge) {
         std::string(merge ? "Merge Worksheet - Preview" : "Open Worksheet - Preview") + " - " +
         state.szPreparedPath;
     host::WindowId dialog = 0;
+    // A native worksheet opened (not merged) keeps its names, types and columns.
+    const FILETYPES fileType = mWorkingOpenOptions().enFileType;
+    const bool fixed = !merge && (fileType == FILE_KSP || fileType == FILE_KSW11 || fileType == FILE_KSW12 ||
+                                  fileType == FILE_KSW);
+    const auto typeIndex = [](TYPE type) { return type == 4 ? 1 : type == 9 ? 2 : 0; };
+    const auto fillTypes = [&]() {
+        for (UINT4 k = 0; k < 4; ++k) {
+            const uint32_t list = kType + k;
+            while (host::listCount(dialog, list) > 0)
+                host::listDeleteString(dialog, list, 0);
+            _CINFO* info = nullptr;
+            const bool present = first + k < columns && mGetColumnInfo(first + k, &info) && info;
+            if (present) {
+                for (UINT4 id : {10043u, 10044u, 10045u})
+                    host::listAddString(dialog, list, CmString(id).str());
+                host::listSetSelection(dialog, list, typeIndex(info->iType));
+            }
+            host::enableWindow(host::childById(dialog, list), present && !fixed);
+            if (fixed) {
+                host::enableWindow(host::childById(dialog, kName + k), false);
+                host::enableWindow(host::childById(dialog, kTarget + k), false);
+            }
+        }
+    };
+    // A type chosen for a column is stored; a column made numeric chooses its display format
+    // again.
+    const auto typeChosen = [&](UINT4 k) {
+        _CINFO* info = nullptr;
+        if (first + k >= columns || !mGetColumnInfo(first + k, &info) || !info)
+            return;
+        const int chosen = host::listSelection(dialog, kType + k);
+        const TYPE type = chosen == 1 ? 4 : chosen == 2 ? 9 : 5;
+        if (chosen < 0 || typeIndex(info->iType) == chosen)
+            return;
+        info->iType = type;
+        if (type == 4)
+            mInferDisplayFormat(first + k);
+        fillTypes();
+    };
     const auto accept = [&]() {
         for (UINT4 k = 0; k < 4 && first + k < columns; ++k) {
             const UINT4 index = first + k;
@@ -269,13 +316,17 @@ int mRunPreviewDialog(bool merge) {
                     host::enableWindow(host::childById(dialog, kName + k), present);
                     host::enableWindow(host::childById(dialog, kTarget + k), present);
                 }
+                fillTypes();
                 host::setCheck(dialog, kRowsOnly, state.bDataRowsOnly);
                 return 1;
             }
             if (m.message != host::WM_COMMAND)
                 return 0;
             const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
-            if (id == kOk)
+            const uint32_t code = static_cast<uint32_t>((m.wParam >> 16) & 0xFFFF);
+            if (id >= kType && id < kType + 4 && code == kSelectionChanged)
+                typeChosen(id - kType);
+            else if (id == kOk)
                 accept();
             else if (id == kCancel)
                 host::endDialog(dialog, 0);
@@ -287,6 +338,8 @@ int mRunPreviewDialog(bool merge) {
         return 0;
     for (UINT4 k = 0; k < 4; ++k)
         host::addControl(dialog, host::ControlKind::Edit, kName + k, "");
+    for (UINT4 k = 0; k < 4; ++k)
+        host::addControl(dialog, host::ControlKind::ListBox, kType + k, "");
     for (UINT4 k = 0; k < 4; ++k)
         host::addControl(dialog, host::ControlKind::Edit, kTarget + k, "");
     host::addControl(dialog, host::ControlKind::CheckBox, kRowsOnly, "&Display data rows only");

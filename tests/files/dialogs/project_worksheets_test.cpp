@@ -2,6 +2,7 @@
 // worksheets is saved by the program itself (`ksx13 --console`, another process); the test
 // process opens or merges one worksheet of it through the project object's chosen item.
 #include "data/register_data_commands.h"
+#include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_read.h"
 #include "files/dialogs/project_graphs.h"
@@ -11,6 +12,7 @@
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "worksheet/variable.h"
@@ -190,7 +192,9 @@ TEST_F(ProjectItemTest, TheItemDescriptionNamesTheItemAndTheProject) {
 TEST_F(ProjectItemTest, PreviewOfAWorksheetItemListsItsColumnsAndPreparesTheMerge) {
     setColumn(1, {1});
     mPreviewInfo().bMerge = true;
-    std::vector<std::string> captions, names;
+    std::vector<std::string> captions, names, types;
+    int typeShown = -1;
+    bool typeEnabled = false;
     host::setDialogResponder([&](host::WindowId dialog) {
         const std::string templ = host::dialogTemplate(dialog);
         captions.push_back(host::windowTitle(dialog));
@@ -204,6 +208,12 @@ TEST_F(ProjectItemTest, PreviewOfAWorksheetItemListsItsColumnsAndPreparesTheMerg
         } else if (templ == "MERGEPREVIEWDLG") {
             for (uint32_t id = 10000; id < 10004; ++id)
                 names.push_back(host::windowTitle(host::childById(dialog, id)));
+            // The first column's type list, then the column made a numeric column.
+            types = host::listItems(dialog, 10004);
+            typeShown = host::listSelection(dialog, 10004);
+            typeEnabled = host::isWindowEnabled(host::childById(dialog, 10004));
+            host::listSetSelection(dialog, 10004, 1);
+            host::sendMessage(dialog, host::WM_COMMAND, static_cast<host::WPARAM>(10004 | (1u << 16)), 0);
             host::clickButton(dialog, 10023);
         }
     });
@@ -211,6 +221,12 @@ TEST_F(ProjectItemTest, PreviewOfAWorksheetItemListsItsColumnsAndPreparesTheMerg
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[1], "Merge Worksheet - Preview - Worksheet: 'Second'");
     ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(types, (std::vector<std::string>{"Text", "Numeric", "Date/Time"}));
+    EXPECT_EQ(typeShown, 0) << names[0]; // the transposed names are texts
+    EXPECT_TRUE(typeEnabled);
+    _CINFO* first = nullptr;
+    ASSERT_TRUE(mGetColumnInfo(0, &first) && first);
+    EXPECT_EQ(first->iType, 4);
     EXPECT_TRUE(mPreviewInfo().bColumnsPrepared);
     EXPECT_EQ(mGetWorkSpace().mGetChosenItem(), "Worksheet: 'Second'");
     // The merge loads the prepared columns.
