@@ -7,10 +7,13 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
+#include "files/dialogs/file_menu.h"
+#include "files/dialogs/project_graphs.h"
 #include "files/file_descriptions.h"
 #include "files/file_manager.h"
 #include "files/odbc/odbc_import.h"
 #include "files/workspace/workspace.h"
+#include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -316,6 +319,11 @@ void mExecNewCommand() {
         forcedLine("** NOTE ** NEW; PROJECT command not supported in macro mode.");
         return;
     }
+    // With windows up the user is asked whether to save the project first; Cancel keeps it.
+    if (host::mainWindow() != 0 && !mAskSaveProjectBeforeClosing()) {
+        mQueueMessage(483, NOTE_MSG);
+        return;
+    }
     mCloseCurrentProject();
     mRestartSession();
 }
@@ -430,6 +438,7 @@ void mRegisterFileCommands() {
     mRegisterWorksheetFileCommands();
     mRegisterODBCCommand();
     mRegisterFileDescriptionExports();
+    mRegisterEmbeddedGraphExports();
 }
 
 void mResetFileCommands() {

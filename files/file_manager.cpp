@@ -442,6 +442,10 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
 
 } // namespace
 
+void mReportOpenError(INT4 code) {
+    reportOpenError(code);
+}
+
 bool mAddDefaultExtension(std::string& path, const char* extension) {
     const std::string suffix = std::string(".") + extension;
     if (path.size() >= suffix.size() &&

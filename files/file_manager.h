@@ -61,6 +61,9 @@ bool mAddDefaultExtension(std::string& path, const char* extension);
 INT4 mCheckProjectFile(const std::string& path);
 // 1 for a compound worksheet file of the current form, 3 for the old flat form, else 0.
 INT4 mDetectWorksheetForm(const std::string& path);
+// The session's error line for a worksheet that could not be opened (a storage result or a
+// reader code).
+void mReportOpenError(INT4 code);
 // The saved-time line of message `id` for a time in seconds (empty for 0).
 void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id);
 // Closes every worksheet and starts the project afresh with one empty worksheet; the session

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "data/calc/where_calculator.h"
 #include "files/odbc/odbc_command_text.h"
 #include "files/odbc/odbc_import.h"
 #include "host/help/help_service.h"
@@ -159,96 +160,30 @@ struct QueryDialog {
 
 // ---- the row-condition dialog ----
 
-struct RememberedCondition {
-    std::string text;
-    INT4 category = 0;
-};
-RememberedCondition& remembered() {
-    static RememberedCondition r;
-    return r;
-}
-
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-// Runs the row-condition dialog; the accepted condition goes to `query`.
+// Runs the row-condition calculator; the accepted condition goes to `query`.
 void runConditionDialog(QueryDialog& query, const std::string& select) {
-    WindowId dialog = 0;
-    auto insertField = [&] {
-        const std::vector<std::string> items = host::listItems(dialog, IDC_ODBC_CONDITION_FIELDS);
-        const int index = host::listSelection(dialog, IDC_ODBC_CONDITION_FIELDS);
-        if (index < 0 || index >= static_cast<int>(items.size()))
-            return;
-        std::string name =
-            items[static_cast<std::size_t>(index)].substr(std::min<std::size_t>(2, items[0].size()));
-        if (!blankQuote(query.quote))
-            name = " " + mQuoteIdentifier(name, query.quote);
-        const WindowId edit = host::childById(dialog, IDC_ODBC_CONDITION);
-        host::setWindowText(edit, host::windowTitle(edit) + name);
+    WhereCalculatorQuery where;
+    where.table = query.table;
+    where.quote = query.quote;
+    where.listFields = [&query](WindowId dialog, unsigned id) {
+        mODBCListColumns(dialog, id, query.table.c_str(), true);
     };
-    auto accept = [&] {
-        std::string text = host::windowTitle(host::childById(dialog, IDC_ODBC_CONDITION));
-        if (text.empty()) {
-            notice(MSG_ODBC_INVALID_EXPRESSION);
-            return;
-        }
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        std::replace(text.begin(), text.end(), '\r', ' ');
-        remembered().text = text;
-        if (isBlank(text) || std::string("where ").find(text) != std::string::npos) {
-            notice(MSG_ODBC_INVALID_EXPRESSION);
-            return;
-        }
+    where.quoteField = [&query](const std::string& name) { return mQuoteIdentifier(name, query.quote); };
+    where.tryCondition = [&select](const std::string& condition) {
         mODBCCloseStatement();
         mODBCSetCommandMode(false);
-        const std::string sql = select + " " + text;
-        if (mODBCExecute(sql.c_str()) == nullptr)
-            return;
+        if (mODBCExecute((select + " " + condition).c_str()) == nullptr)
+            return false;
         mODBCCloseStatement();
-        query.condition = text;
-        host::endDialog(dialog, host::IDOK);
+        return true;
     };
-    dialog = host::createDialog(
-        query.dialog, "CALCDLG", "Query Database (ODBC) - Use Rows",
-        [&](const host::Message& m) -> host::LRESULT {
-            if (m.message == host::WM_INITDIALOG) {
-                if (query.table.empty()) {
-                    notice(MSG_ODBC_INVALID_TABLE);
-                    host::endDialog(dialog, host::IDCANCEL);
-                    return 1;
-                }
-                mODBCListColumns(dialog, IDC_ODBC_CONDITION_FIELDS, query.table.c_str(), true);
-                host::setWindowText(host::childById(dialog, IDC_ODBC_CONDITION),
-                                    remembered().text.empty() ? "where " : remembered().text);
-                host::setFocus(host::childById(dialog, IDC_ODBC_CONDITION));
-                return 1;
-            }
-            if (m.message != host::WM_COMMAND)
-                return 0;
-            const UINT4 id = static_cast<UINT4>(m.wParam & 0xFFFF);
-            const UINT4 code = static_cast<UINT4>((m.wParam >> 16) & 0xFFFF);
-            if (id == host::IDOK)
-                accept();
-            else if (id == host::IDCANCEL)
-                host::endDialog(dialog, host::IDCANCEL);
-            else if (id == IDC_ODBC_CONDITION_SELECT ||
-                     (id == IDC_ODBC_CONDITION_FIELDS && code == host::LBN_DBLCLK))
-                insertField();
-            else if (id == IDC_ODBC_CONDITION_HELP)
-                showHelp(13936);
-            return 1;
-        });
-    if (dialog == 0)
-        return;
-    host::addControl(dialog, host::ControlKind::Static, 6003, "&Use rows:");
-    host::addControl(dialog, host::ControlKind::Edit, IDC_ODBC_CONDITION, "");
-    host::addControl(dialog, host::ControlKind::ListBox, IDC_ODBC_CONDITION_FIELDS, "");
-    host::addControl(dialog, host::ControlKind::Button, IDC_ODBC_CONDITION_SELECT, "Select");
-    host::addControl(dialog, host::ControlKind::Button, host::IDOK, "&OK");
-    host::addControl(dialog, host::ControlKind::Button, host::IDCANCEL, "Cancel");
-    host::addControl(dialog, host::ControlKind::Button, IDC_ODBC_CONDITION_HELP, "Help");
-    host::runModalDialog(dialog);
+    std::string condition;
+    if (mRunWhereCalculator(query.dialog, where, condition) == host::IDOK)
+        query.condition = condition;
 }
 
 void QueryDialog::useRows() {
@@ -261,7 +196,7 @@ void QueryDialog::useRows() {
 } // namespace
 
 std::string& mODBCRememberedCondition() {
-    return remembered().text;
+    return mWhereCalculatorMemory().condition;
 }
 
 std::string mQuoteIdentifier(const std::string& name, const std::string& quote) {

@@ -7,6 +7,7 @@
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/io_binding.h"
 #include "files/worksheet_file/worksheet_cell_converter.h"
+#include "files/workspace/workspace.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -86,11 +87,23 @@ void resolveAutomaticRows(_EFILEOPTIONS& o, _PREVIEWINFO& state) {
         o.i4FirstDataRow = 0;
 }
 
+// The worksheet item of a project that the passes read in place of a file (empty: a file).
+std::string& projectItem() {
+    static std::string item;
+    return item;
+}
+
 bool convertPass(const char* path) {
-    std::string name(path);
-    name.push_back('\0');
-    const bool ok = KsxEFileConvertFrom(&mConversionTime(), mIOHandle(), nullptr, name.data(),
-                                        mReadCellCallback, mPreviewInfo().bFirstPass);
+    bool ok = false;
+    if (!projectItem().empty()) {
+        ok = CmWorkSpace::mReadWorksheetFromProject(path, projectItem(), mReadCellCallback,
+                                                    mWorkingOpenOptions(), mPreviewInfo().bFirstPass);
+    } else {
+        std::string name(path);
+        name.push_back('\0');
+        ok = KsxEFileConvertFrom(&mConversionTime(), mIOHandle(), nullptr, name.data(), mReadCellCallback,
+                                 mPreviewInfo().bFirstPass);
+    }
     // Whatever was read stays in the worksheet, also when the conversion stopped part-way.
     const bool stored = mFlushConvertedCells();
     return ok && stored;
@@ -290,6 +303,50 @@ bool mConvertFileIn(const char* path, bool previewOnly) {
         pushLibraryError();
         return finish(false);
     }
+    return finish(true);
+}
+
+bool mConvertProjectWorksheet(const std::string& path, const std::string& item, bool previewOnly) {
+    ReadState& s = rs();
+    // The options of the project's worksheet are those of a native worksheet; the user's own
+    // settings are kept aside and come back for the next conversion.
+    if (s.swapped)
+        mWorkingOpenOptions() = mKeptOpenOptions();
+    else
+        mKeptOpenOptions() = mWorkingOpenOptions();
+    s.swapped = true;
+    _PREVIEWINFO& state = mPreviewInfo();
+    s.sizeRefused = false;
+    projectItem() = item;
+    // Columns that the preview of this very item prepared are loaded in one pass.
+    if (!previewOnly && state.bColumnsPrepared && item == state.szPreparedPath) {
+        state.u4Rows = static_cast<UINT4>(s.announcedRows < 0 ? 0 : s.announcedRows);
+        const bool ok = convertPass(path.c_str());
+        projectItem().clear();
+        s.cellsIgnoredShown = false;
+        return ok;
+    }
+    mFreePreviewStore();
+    state.bColumnsPrepared = false;
+    const auto finish = [&](bool result) {
+        projectItem().clear();
+        state.bFirstPass = false;
+        s.cellsIgnoredShown = false;
+        return result;
+    };
+    _EFILEOPTIONS& options = mWorkingOpenOptions();
+    options.enFileType = FILE_KSW;
+    state.bPreviewOnly = previewOnly;
+    state.bFirstPass = true;
+    state.i4FirstDataRow = kNoRow;
+    if (!convertPass(path.c_str()))
+        return finish(false);
+    state.bFirstPass = false;
+    if (!previewOnly)
+        state.u4Rows = static_cast<UINT4>(s.announcedRows < 0 ? 0 : s.announcedRows);
+    resolveAutomaticRows(options, state);
+    if (!previewOnly && !convertPass(path.c_str()))
+        return finish(false);
     return finish(true);
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 #include "io/io_types.h"
 
+#include <string>
+
 // ---- option records ----
 // The working open options (made from the kept record when an open command starts).
 _EFILEOPTIONS& mWorkingOpenOptions();
@@ -26,6 +28,9 @@ INT4 mMapConversionError(INT2 code);
 
 // Two passes over `path` (one when `previewOnly`): true when converted.
 bool mConvertFileIn(const char* path, bool previewOnly);
+// The two passes (one when `previewOnly`) over the worksheet item `item` ("Worksheet: 'title'")
+// of the project file `path`; true when converted.
+bool mConvertProjectWorksheet(const std::string& path, const std::string& item, bool previewOnly);
 // One loading pass over columns that a preview prepared.
 bool mConvertPreparedFile(const char* path);
 // The read callback handed to the library: 0 stop, 1 go on, 11 first data row noted.

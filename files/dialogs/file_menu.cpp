@@ -15,8 +15,10 @@
 #include "files/workspace/workspace.h"
 #include "host/sys/paths.h"
 #include "host/win/msgbox.h"
+#include "services/output_state.h"
 #include "services/run_state.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -194,7 +196,16 @@ int mSaveThroughEngine(const std::string& path, FILETYPES type) {
     return 0;
 }
 
+void mResetFindState() {
+    CmWorkBook& book = mGetWorkBook();
+    book.mGetFindSettings() = CmFindReplaceSettings{};
+    book.mGetReplaceSettings() = CmFindReplaceSettings{};
+}
+
 bool mAskSaveProjectBeforeClosing() {
+    // A session that cannot answer questions closes without one.
+    if (!mInputAtInteractiveTerminal())
+        return true;
     if (mIsLayoutMode() != 0) {
         mMessageBox(CmString(10119).c_str(), "KESTRIX", host::MB_OK);
         return false;
@@ -222,6 +233,7 @@ bool mAskSaveProjectBeforeClosing() {
             folder += '/';
         if (mSaveProject(folder + space.mGetFileName(), false) != 0)
             return false;
+        mResetFindState();
     }
     space.mSetSavedState(true);
     return true;

@@ -26,5 +26,8 @@ bool mSaveProjectCommand(bool direct);
 int mSaveProjectAsCommand(bool direct);
 // The worksheet forms that the engine writes (6 portable, 7 release 10, 8 release 11).
 int mSaveThroughEngine(const std::string& path, FILETYPES type);
-// The question before the project is closed: true when closing may go on.
+// Empties the data window's find and replace texts and options.
+void mResetFindState();
+// The question before the project is closed: true when closing may go on (always, without a
+// question, when the session cannot answer one).
 bool mAskSaveProjectBeforeClosing();

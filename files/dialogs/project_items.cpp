@@ -8,6 +8,7 @@
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/converted_columns.h"
+#include "files/conversion/foreign_read.h"
 #include "files/dialogs/description_dialogs.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/workspace.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -35,6 +37,18 @@ std::string trimmed(const std::string& text) {
 
 std::string fieldText(host::WindowId dialog, uint32_t id) {
     return host::windowTitle(host::childById(dialog, id));
+}
+
+// Reads the worksheet item into the preview store and runs the preview of the merge or open
+// (by the conversion's merge flag); its answer becomes the prepared mark.
+void previewItem(const std::string& path, const std::string& entry) {
+    _PREVIEWINFO& state = mPreviewInfo();
+    std::snprintf(state.szPreparedPath, sizeof state.szPreparedPath, "%s", entry.c_str());
+    if (!mConvertProjectWorksheet(path, entry, true)) {
+        mReportRunTimeErrors();
+        return;
+    }
+    state.bColumnsPrepared = mRunPreviewDialog(state.bMerge) == 1;
 }
 
 } // namespace
@@ -140,7 +154,11 @@ int mRunProjectItemDialog(const std::string& path, bool worksheets, bool graphs)
                 choose();
             else if (id == host::IDCANCEL)
                 host::endDialog(dialog, 0);
-            else if (id == IDC_ITEM_DESCRIPTION) {
+            else if (id == IDC_ITEM_PREVIEW) {
+                const int at = host::listSelection(dialog, IDC_ITEM_LIST);
+                if (at >= graphCount)
+                    previewItem(path, entries[static_cast<std::size_t>(at)]);
+            } else if (id == IDC_ITEM_DESCRIPTION) {
                 const int at = host::listSelection(dialog, IDC_ITEM_LIST);
                 CmDescriptionInfo info;
                 if (at >= 0 &&
@@ -194,7 +212,15 @@ INT2 mParseTargetColumn(UINT4 index, const std::string& text) {
 }
 
 int mRunPreviewDialog(bool merge) {
-    enum : uint32_t { kName = 10000, kTarget = 10012, kOk = 10023, kCancel = 10024, kRowsOnly = 10027 };
+    enum : uint32_t {
+        kName = 10000,
+        kType = 10004,
+        kTarget = 10012,
+        kOk = 10023,
+        kCancel = 10024,
+        kRowsOnly = 10027,
+        kSelectionChanged = 1
+    };
     _PREVIEWINFO& state = mPreviewInfo();
     const UINT4 columns = state.u4Cols;
     const UINT4 first = 0;
@@ -203,6 +229,45 @@ int mRunPreviewDialog(bool merge) {
         std::string(merge ? "Merge Worksheet - Preview" : "Open Worksheet - Preview") + " - " +
         state.szPreparedPath;
     host::WindowId dialog = 0;
+    // A native worksheet opened (not merged) keeps its names, types and columns.
+    const FILETYPES fileType = mWorkingOpenOptions().enFileType;
+    const bool fixed = !merge && (fileType == FILE_KSP || fileType == FILE_KSW11 || fileType == FILE_KSW12 ||
+                                  fileType == FILE_KSW);
+    const auto typeIndex = [](TYPE type) { return type == 4 ? 1 : type == 9 ? 2 : 0; };
+    const auto fillTypes = [&]() {
+        for (UINT4 k = 0; k < 4; ++k) {
+            const uint32_t list = kType + k;
+            while (host::listCount(dialog, list) > 0)
+                host::listDeleteString(dialog, list, 0);
+            _CINFO* info = nullptr;
+            const bool present = first + k < columns && mGetColumnInfo(first + k, &info) && info;
+            if (present) {
+                for (UINT4 id : {10043u, 10044u, 10045u})
+                    host::listAddString(dialog, list, CmString(id).str());
+                host::listSetSelection(dialog, list, typeIndex(info->iType));
+            }
+            host::enableWindow(host::childById(dialog, list), present && !fixed);
+            if (fixed) {
+                host::enableWindow(host::childById(dialog, kName + k), false);
+                host::enableWindow(host::childById(dialog, kTarget + k), false);
+            }
+        }
+    };
+    // A type chosen for a column is stored; a column made numeric chooses its display format
+    // again.
+    const auto typeChosen = [&](UINT4 k) {
+        _CINFO* info = nullptr;
+        if (first + k >= columns || !mGetColumnInfo(first + k, &info) || !info)
+            return;
+        const int chosen = host::listSelection(dialog, kType + k);
+        const TYPE type = chosen == 1 ? 4 : chosen == 2 ? 9 : 5;
+        if (chosen < 0 || typeIndex(info->iType) == chosen)
+            return;
+        info->iType = type;
+        if (type == 4)
+            mInferDisplayFormat(first + k);
+        fillTypes();
+    };
     const auto accept = [&]() {
         for (UINT4 k = 0; k < 4 && first + k < columns; ++k) {
             const UINT4 index = first + k;
@@ -251,13 +316,17 @@ int mRunPreviewDialog(bool merge) {
                     host::enableWindow(host::childById(dialog, kName + k), present);
                     host::enableWindow(host::childById(dialog, kTarget + k), present);
                 }
+                fillTypes();
                 host::setCheck(dialog, kRowsOnly, state.bDataRowsOnly);
                 return 1;
             }
             if (m.message != host::WM_COMMAND)
                 return 0;
             const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
-            if (id == kOk)
+            const uint32_t code = static_cast<uint32_t>((m.wParam >> 16) & 0xFFFF);
+            if (id >= kType && id < kType + 4 && code == kSelectionChanged)
+                typeChosen(id - kType);
+            else if (id == kOk)
                 accept();
             else if (id == kCancel)
                 host::endDialog(dialog, 0);
@@ -269,6 +338,8 @@ int mRunPreviewDialog(bool merge) {
         return 0;
     for (UINT4 k = 0; k < 4; ++k)
         host::addControl(dialog, host::ControlKind::Edit, kName + k, "");
+    for (UINT4 k = 0; k < 4; ++k)
+        host::addControl(dialog, host::ControlKind::ListBox, kType + k, "");
     for (UINT4 k = 0; k < 4; ++k)
         host::addControl(dialog, host::ControlKind::Edit, kTarget + k, "");
     host::addControl(dialog, host::ControlKind::CheckBox, kRowsOnly, "&Display data rows only");

@@ -6,6 +6,8 @@
 #include "files/projman/projman_notify.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
+#include "files/worksheet_file/worksheet_cell_converter.h"
+#include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/graph_bindings.h"
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace_parts.h"
@@ -509,6 +511,77 @@ std::unique_ptr<std::string> CmWorkSpace::mFindItemFile(const std::string& path,
     if (type == 0 || !findEntry(path, item, type, 10107, e))
         return nullptr;
     return std::make_unique<std::string>(e.fileName.empty() ? e.title : e.fileName);
+}
+
+namespace {
+
+// Worksheets/(storage name) of the project file opened for reading; false when any step fails
+// (its result in `hr`).
+struct ItemStorage {
+    host::Storage *root = nullptr, *sheets = nullptr, *sheet = nullptr;
+    host::HRESULT hr = host::S_OK;
+    ItemStorage(const std::string& path, const std::string& storageName) {
+        hr = host::openStorageFile(path, kReadMode, &root);
+        if (hr == host::S_OK)
+            hr = root->openStorage("Worksheets", kReadMode, &sheets);
+        if (hr == host::S_OK)
+            hr = sheets->openStorage(storageName, kReadMode, &sheet);
+    }
+    ~ItemStorage() {
+        for (host::Storage* s : {sheet, sheets, root})
+            if (s != nullptr)
+                s->release();
+    }
+    ItemStorage(const ItemStorage&) = delete;
+    ItemStorage& operator=(const ItemStorage&) = delete;
+};
+
+std::string afterLastSeparator(const std::string& name) {
+    const std::size_t at = name.find_last_of("\\/");
+    return at == std::string::npos ? name : name.substr(at + 1);
+}
+
+} // namespace
+
+bool CmWorkSpace::mReadWorksheetFromProject(const std::string& path, const std::string& item,
+                                            EFILE_READ_FN read, _EFILEOPTIONS& options, bool reportIgnored) {
+    CmWorkSpaceEntry e;
+    if (read == nullptr || !findEntry(path, item, WSPART_WORKSHEET, 10107, e))
+        return false;
+    ItemStorage storage(path, e.storageName);
+    if (storage.hr != host::S_OK)
+        return false;
+    return mConvertWorksheetFile(storage.sheet, read, 0, options, reportIgnored);
+}
+
+int CmWorkSpace::mReadWorksheetDescriptionFromProject(const std::string& path, CmDescriptionInfo& description,
+                                                      const std::string& item) {
+    host::Storage* root = nullptr;
+    host::Stream* index = nullptr;
+    if (openIndex(path, &root, &index) != host::S_OK)
+        return 1;
+    // The last worksheet entry whose title occurs in the item text.
+    CmWorkSpaceEntry e, found;
+    bool matched = false;
+    while (e.mRead(*index) == 0) {
+        if (e.type == WSPART_WORKSHEET && !e.title.empty() && item.find(e.title) != std::string::npos) {
+            found = e;
+            matched = true;
+        }
+    }
+    index->release();
+    root->release();
+    if (!matched)
+        return 1;
+    ItemStorage storage(path, found.storageName);
+    if (storage.hr != host::S_OK)
+        return static_cast<int>(storage.hr);
+    const host::HRESULT hr = mReadWorksheetFileDescription(storage.sheet, description);
+    if (hr != host::S_OK && hr != 1)
+        return static_cast<int>(hr);
+    description.name = afterLastSeparator(found.fileName.empty() ? found.title : found.fileName).c_str();
+    description.location = path.c_str();
+    return 0;
 }
 
 CmWorkSpace& mGetWorkSpace() {

@@ -3,6 +3,7 @@
 // the file's "Index" stream. One object serves the whole program (g_pWorkSpace).
 #pragma once
 #include "base/types.h"
+#include "io/io_types.h"
 
 #include <memory>
 #include <string>
@@ -98,6 +99,17 @@ public:
                                                   INT4 type) const;
     std::unique_ptr<std::string> mFindItemFile(const std::string& path, const std::string& item,
                                                INT4 type) const;
+
+    // Feeds the worksheet item `item` ("Worksheet: 'title'") of the project file to `read` cell
+    // by cell, as a worksheet file would be fed (merge and preview from a project). 0 when the
+    // item is not found, else the converter's answer (true: converted).
+    static bool mReadWorksheetFromProject(const std::string& path, const std::string& item,
+                                          EFILE_READ_FN read, _EFILEOPTIONS& options, bool reportIgnored);
+    // The description texts of the last worksheet entry whose title occurs in `item`, with the
+    // entry's file name (its title when it has none) as name and the project path as location.
+    // 0, 1 when no entry matches, else the storage result.
+    static int mReadWorksheetDescriptionFromProject(const std::string& path, CmDescriptionInfo& description,
+                                                    const std::string& item);
 
     bool bListWorksheets = false;
     bool bListGraphs = false;

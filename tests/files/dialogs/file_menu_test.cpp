@@ -17,10 +17,12 @@
 #include "host/win/dialog.h"
 #include "host/win/file_dialog.h"
 #include "host/win/message_queue.h"
+#include "host/win/window.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
 #include "worksheet/variable.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 #include <cstdlib>
@@ -606,6 +608,30 @@ TEST_F(FileMenuLibraryTest, PreviewShowsTheColumnsAndItsTargetsAreUsed) {
     const CmVariable* moved = sheet.mGetVariable(12, COLUMN_VARIABLE);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->mGetName(true).str(), "y");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileMenuTest, ANewProjectWithWindowsUpAsksFirstAndCancelKeepsTheProject) {
+    host::WindowSpec main;
+    main.text = "KESTRIX";
+    main.rect = {0, 0, 800, 600};
+    host::setMainWindow(host::createWindow(main));
+    run("NEW");
+    ASSERT_EQ(mGetWorksheetCt(), 2);
+    mGetWorkSpace().mSetFileName("");
+    mGetWorkSpace().mSetSavedState(false);
+    boxes.answers = {host::IDCANCEL};
+    run("NEW;\nPROJECT.");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Save changes to this project before closing?");
+    EXPECT_EQ(mGetWorksheetCt(), 2);
+    boxes.answers = {host::IDNO};
+    run("NEW;\nPROJECT.");
+    EXPECT_EQ(mGetWorksheetCt(), 1);
+    host::setMainWindow(0);
 }
 
 } // namespace
