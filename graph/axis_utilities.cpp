@@ -1,7 +1,12 @@
 #include "graph/axis_utilities.h"
 
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "worksheet/cell_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 void mResolveAxisNumber(const INT4& argument, INT4& bothAxes, INT4& axis,
@@ -74,4 +79,32 @@ void mLogCoordPair(double& x, double& y, const INT4 logAxis[2]) {
         x = std::log10(x);
     if (logAxis[1] == 1 && y > 0)
         y = std::log10(y);
+}
+
+void mSwapGraphAxes(const INT4& graph, const GraphDimensionResult& first, const GraphDimensionResult& second,
+                    CellStore& store) {
+    const GraphDimensionResult* to[2] = {&second, &first};
+    for (INT4 d = 1; d <= 2; ++d) {
+        const GraphDimensionResult& v = *to[d - 1];
+        mSetGraphDimVariable(graph, d, v.variable, store);
+        mSetGraphDimOffset(graph, d, v.offset, store);
+        mSetGraphDimRows(graph, d, v.rows, store);
+        mSetGraphDimLink(graph, d, v.link, store);
+        mSetGraphDimIndexFlag(graph, d, v.indexFlag, store);
+    }
+}
+
+void mTransposeRequestGraphs(CellStore& store) {
+    for (INT4 g = 1; g <= g_GraphCount && mGetErrorCount() == 0; ++g) {
+        GraphDimensionResult dims[3];
+        mGetRequestGraph(g, dims, store);
+        if (mGetErrorCount() > 0)
+            break;
+        mSwapGraphAxes(g, dims[0], dims[1], store);
+    }
+    if (g_GraphNumber != 1)
+        mPutInternalError("GUTIL", "410800");
+    GraphDimensionResult dims[3];
+    mGetRequestGraph(std::max<INT4>(g_GraphNumber, 1), dims, store);
+    std::copy(dims, dims + 3, g_GraphRequest.dimension);
 }

@@ -26,3 +26,13 @@ void mAlignText(const INT4& mode, const std::string& text, const INT4& field, IN
 // log10 in place of x on a logarithmic first axis and of y on a logarithmic second axis; values of
 // 0 or less stay as they are. `logAxis` holds the log flags of axes 1 and 2.
 void mLogCoordPair(double& x, double& y, const INT4 logAxis[2]);
+
+struct GraphDimensionResult;
+class CellStore;
+// Graph `graph`'s dimension 1 takes the five words of `second` and dimension 2 those of `first`.
+void mSwapGraphAxes(const INT4& graph, const GraphDimensionResult& first, const GraphDimensionResult& second,
+                    CellStore& store);
+// Exchanges dimensions 1 and 2 of every graph of the open request (a pending error stops it), then
+// reads the current graph's dimensions again. Meant for graph 1: on another graph it reports an
+// internal error and goes on.
+void mTransposeRequestGraphs(CellStore& store);

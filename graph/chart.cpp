@@ -14,6 +14,8 @@
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
+#include "graph/legends.h"
 #include "graph/plot_elements.h"
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
@@ -221,17 +223,22 @@ INT4 levelOf(const ChartBar& bar) {
     return bar.stack > 0 ? bar.stack : bar.cluster;
 }
 
-void drawBars(const std::vector<ChartBar>& bars, INT4 group, bool ownFill) {
+// The fill of the bars of one level: the element's own fill list, else the graph's default fill
+// (white) for bars of one colour and one colour per level otherwise (white and black left out);
+// edges in the default edge colour.
+void selectLevelFill(INT4 level, bool ownFill) {
     if (ownFill) {
         INT4 changed = 0;
-        mSelectFillAttrs(std::max<INT4>(group, 1), 1, changed, g_CellStore);
-    } else {
-        // the graph's default fill (white) for bars of one colour, one colour per level
-        // otherwise (white and black left out); edges in the default edge colour
-        const GraphDefaultAttrs& d = g_GraphDraw.defaults;
-        mSetFaceColorIndex(group > 0 ? (group - 1) % 14 + 2 : d.fillColor);
-        mSetLineColorIndex(d.edgeColor);
+        mSelectFillAttrs(std::max<INT4>(level, 1), 1, changed, g_CellStore);
+        return;
     }
+    const GraphDefaultAttrs& d = g_GraphDraw.defaults;
+    mSetFaceColorIndex(level > 0 ? (level - 1) % 14 + 2 : d.fillColor);
+    mSetLineColorIndex(d.edgeColor);
+}
+
+void drawBars(const std::vector<ChartBar>& bars, INT4 group, bool ownFill) {
+    selectLevelFill(group, ownFill);
     for (const ChartBar& bar : bars) {
         const double l = bar.centre - bar.halfWidth, r = bar.centre + bar.halfWidth;
         const double lo = clampedToScale(bar.lower), hi = clampedToScale(bar.upper);
@@ -243,8 +250,46 @@ void drawBars(const std::vector<ChartBar>& bars, INT4 group, bool ownFill) {
     }
 }
 
+// The levels that colour the bars (the stack column's, else the cluster column's) as the legend's
+// one column.
+LegendColumn levelColumn() {
+    const CategoryList& levels = g_bars.stacks.count() > 1 ? g_bars.stacks : g_bars.clusters;
+    LegendColumn c;
+    c.text = levels.text;
+    c.numbers = levels.numbers;
+    c.texts = levels.texts;
+    return c;
+}
+
+// One legend entry per level: a box in the level's fill and the level's value.
+void drawLevelLegend(INT4 levels, bool ownFill) {
+    if (mShouldDrawText() == 0 || levels <= 0)
+        return;
+    const std::vector<LegendColumn> values = {levelColumn()};
+    // the entries read across, whatever the value axis's label did
+    double* direction = g_GraphDraw.attrs.direction;
+    const double saved[2] = {direction[0], direction[1]};
+    direction[0] = 1.0;
+    direction[1] = 0.0;
+    mOpenNumberedSegment("Region/Legend", "Bar");
+    const GrKey legendKey = mGrSegmentKey(GrText("."));
+    LegendPositions table;
+    mPlaceTextLines(LEGEND_BOX, values, table);
+    mCloseDrawingSegment();
+    for (INT4 level = 1; level <= levels && mGetErrorCount() == 0; ++level) {
+        mGrOpenSegmentByKey(legendKey);
+        mOpenNumberedSegment(".", "Group");
+        selectLevelFill(level, ownFill);
+        mPlaceTextBlock(LEGEND_BOX, level, levels, "", values, table);
+        mCloseDrawingSegment();
+        mCloseDrawingSegment();
+    }
+    direction[0] = saved[0];
+    direction[1] = saved[1];
+}
+
 // The bars in the data segment; with cluster or stack levels each level's bars in a set of their
-// own, which carries the level's fill.
+// own, which carries the level's fill, and a legend entry per level.
 void drawBarSegments(const ChartGraphBars& b, bool ownFill) {
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
@@ -269,6 +314,9 @@ void drawBarSegments(const ChartGraphBars& b, bool ownFill) {
         drawBars(bars, level, ownFill);
         mCloseDrawingSegment();
     }
+    drawLevelLegend(levelColumn().text ? static_cast<INT4>(levelColumn().texts.size())
+                                       : static_cast<INT4>(levelColumn().numbers.size()),
+                    ownFill);
 }
 
 // A data element through the bars' tops, in the order of the categories.

@@ -32,6 +32,7 @@
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,12 @@ void runGraphCommand(INT4 drawer) {
     const bool subcommands = subcommandsFollow();
     if (mGetErrorCount() == 0) {
         mBeginSubcmdRecords(g_CellStore);
+        // each subcommand line leaves its own word as the statement's word; the drawers ask for
+        // the command's (a last line "LABEL." read as the command would draw as in LAYOUT)
+        char commandWord[4];
+        std::memcpy(commandWord, g_StatementState.szCommandWord, 4);
         const bool goOn = !subcommands || readSubcommands(drawer);
+        std::memcpy(g_StatementState.szCommandWord, commandWord, 4);
         g_lastRecords =
             mDecodeRequestRecords(g_GraphRequest.areaStart, g_GraphRequest.recordCount, g_CellStore);
         // the axis limits of MINIMUM and MAXIMUM, for this command only

@@ -13,6 +13,7 @@
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
 #include "graph/plot_elements.h"
+#include "graph/plot_lowess.h"
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/request_words.h"
@@ -182,7 +183,7 @@ void barPoints(const Plane& p, const HistogramGraphBars& b, std::vector<double>&
     }
 }
 
-void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
+void drawElement(INT4 code, INT4 record, const Plane& p, const HistogramGraphBars& b) {
     if (code == GREC_FRAME) {
         INT4 changed = 0;
         mSelectFillAttrs(1, 1, changed, g_CellStore);
@@ -202,9 +203,23 @@ void drawElement(INT4 code, const Plane& p, const HistogramGraphBars& b) {
         mDrawSymbolsOnTheScales(0, points);
         return;
     }
-    // LOWESS smooths raw points; a histogram's bars are not drawn with it here
     LinePoints run, base;
     barPoints(p, b, run.x, run.y, base.x, base.y);
+    if (code == kLowessRecord) {
+        // the smooth of the bar tops; the fit keeps its meaning under the frame's linear map
+        const LowessSettings s = mLowessSettingsOf(record, g_CellStore);
+        LinePoints fit;
+        if (p.transposed)
+            mLowess(run.y, run.x, s.f, s.steps, -1.0, fit.y, fit.x);
+        else
+            mLowess(run.x, run.y, s.f, s.steps, -1.0, fit.x, fit.y);
+        INT4 changed = 0;
+        mSetLineColor(1);
+        mSelectLineAttrs(1, 1, changed, g_CellStore);
+        if (fit.x.size() >= 2)
+            mDrawRunLine(fit);
+        return;
+    }
     mDrawRunElement(code, run, base);
 }
 
@@ -280,7 +295,7 @@ void mApplyHistogramKeyword(const INT4& position, INT4& ignored, INT4& abort, Ce
         elementRecord(GREC_FRAME, store);
         return;
     case HKEY_LOWESS:
-        elementRecord(39, store);
+        mReadLowessElement(ignored, abort, store);
         return;
     default:
         return;
@@ -403,11 +418,11 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
         const INT4 code = codes[f.which - 1];
         mLoadRecordAttributes(code, f.record, g_CellStore);
         if (code == GREC_SYMBOL_ELEMENT) {
-            drawElement(code, plane, bars);
+            drawElement(code, f.record, plane, bars);
         } else {
             mOpenDrawingSegment("Object/Data");
             mSetClipRegion();
-            drawElement(code, plane, bars);
+            drawElement(code, f.record, plane, bars);
             mCloseDrawingSegment();
         }
         if (mGetErrorCount() > 0)

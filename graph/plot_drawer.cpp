@@ -2,17 +2,22 @@
 
 #include "base/missing_value.h"
 #include "command/token_scanner.h"
+#include "graph/attribute_readers.h"
 #include "graph/axis_scales_per_graph.h"
+#include "graph/axis_utilities.h"
 #include "graph/clip_regions.h"
 #include "graph/data_lines.h"
+#include "graph/frame_subcommands.h"
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
 #include "graph/legends.h"
 #include "graph/plot_elements.h"
+#include "graph/plot_lowess.h"
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
+#include "graph/request_records.h"
 #include "graph/request_words.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
@@ -25,14 +30,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
 namespace {
 
 const INT4 kElementCodes[] = {GREC_SYMBOL_ELEMENT, GREC_CONNECT_ELEMENT, GREC_CONNECT, GREC_PROJECT,
-                              GREC_AREA};
-constexpr INT4 kElementCodeCount = 5;
+                              GREC_AREA,           kLowessRecord};
+constexpr INT4 kElementCodeCount = 6;
 
 // The points of the graph in axis units (base-10 logarithms on log axes), missing where a value
 // is missing or a log axis cannot show it.
@@ -147,12 +153,72 @@ LinePoints basePoints(const PlotData& d, const std::vector<std::size_t>& which, 
     return p;
 }
 
-enum class Shape { Connect, Project, Area };
+enum class Shape { Connect, Project, Area, Lowess };
+
+// A transposed plot shows the response (the command's first column) along axis 1: its lines are
+// the lines of the plain plot turned over.
+bool transposedPlot() {
+    return g_FrameSettings.transposed != 0;
+}
+
+// The mean (or median) of the response at each distinct value of the predictor, in ascending
+// order of the predictor.
+LinePoints statisticRun(const PlotData& d, const std::vector<std::size_t>& which, bool median) {
+    const bool turned = transposedPlot();
+    const std::vector<double>& key = turned ? d.y : d.x;
+    const std::vector<double>& response = turned ? d.x : d.y;
+    std::vector<std::size_t> byX = which;
+    std::stable_sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+    LinePoints run;
+    for (std::size_t k = 0; k < byX.size();) {
+        std::vector<double> ys;
+        const double x = key[byX[k]];
+        for (; k < byX.size() && key[byX[k]] == x; ++k)
+            ys.push_back(response[byX[k]]);
+        double v = 0;
+        if (median) {
+            std::sort(ys.begin(), ys.end());
+            const std::size_t m = ys.size() / 2;
+            v = ys.size() % 2 != 0 ? ys[m] : 0.5 * (ys[m - 1] + ys[m]);
+        } else {
+            v = std::accumulate(ys.begin(), ys.end(), 0.0) / static_cast<double>(ys.size());
+        }
+        run.x.push_back(mTickPosition(1, turned ? v : x));
+        run.y.push_back(mTickPosition(2, turned ? x : v));
+    }
+    return run;
+}
+
+// The smoothed curve of the group's points, drawn in axis units and mapped onto the frame.
+void drawLowess(const LowessSettings& settings, const PlotData& d, const std::vector<std::size_t>& which,
+                INT4 group) {
+    std::vector<double> x, y;
+    for (const std::size_t i : which) {
+        x.push_back(d.x[i]);
+        y.push_back(d.y[i]);
+    }
+    LinePoints fit;
+    if (transposedPlot())
+        mLowess(y, x, settings.f, settings.steps, -1.0, fit.y, fit.x);
+    else
+        mLowess(x, y, settings.f, settings.steps, -1.0, fit.x, fit.y);
+    if (fit.x.size() < 2)
+        return;
+    for (std::size_t k = 0; k < fit.x.size(); ++k) {
+        fit.x[k] = mTickPosition(1, fit.x[k]);
+        fit.y[k] = mTickPosition(2, fit.y[k]);
+    }
+    INT4 changed = 0;
+    mSetLineColor(1);
+    mSelectLineAttrs(group, 1, changed, g_CellStore);
+    mDrawRunLine(fit);
+}
 
 void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::vector<std::size_t> which,
                INT4 group) {
     INT4 changed = 0;
-    const INT4 direction = s.direction == 1 ? 1 : 2;
+    // unset: lines and areas drop onto the predictor's axis
+    const INT4 direction = s.direction == 1 || s.direction == 2 ? s.direction : transposedPlot() ? 1 : 2;
     if (shape == Shape::Project) {
         mSetLineColor(1);
         mSelectLineAttrs(group, 1, changed, g_CellStore);
@@ -160,7 +226,19 @@ void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::v
                             basePoints(d, which, direction, baseOf(s, group, 3 - direction)));
         return;
     }
-    const INT4 order = s.order == -9 ? (shape == Shape::Area && direction == 1 ? 2 : 1) : s.order;
+    if (shape == Shape::Connect && (s.mean != 0 || s.median != 0)) {
+        const LinePoints run =
+            mSteppedPoints(statisticRun(d, which, s.median != 0), s.step, !transposedPlot());
+        mSetLineColor(1);
+        mSelectLineAttrs(group, 1, changed, g_CellStore);
+        if (run.x.size() >= 2)
+            mDrawRunLine(run);
+        return;
+    }
+    const INT4 byPredictor = transposedPlot() ? 2 : 1;
+    const INT4 order = s.order != -9          ? s.order
+                       : shape == Shape::Area ? (direction == 1 ? 2 : 1)
+                                              : byPredictor;
     orderPoints(d, order, which);
     const LinePoints run = mSteppedPoints(figurePoints(d, which), s.step, order != 2);
     if (shape == Shape::Connect) {
@@ -186,7 +264,12 @@ void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::v
 // One CONNECT, PROJECT or AREA element: a numbered segment of its kind under "Object/Data" with
 // one "Group" segment per group, and the matching legend entries.
 void drawLineElement(Shape shape, INT4 record, const PlotData& d) {
-    const char* prefix = shape == Shape::Connect ? "Connect" : shape == Shape::Project ? "Project" : "Area";
+    const char* prefix = shape == Shape::Connect   ? "Connect"
+                         : shape == Shape::Project ? "Project"
+                         : shape == Shape::Lowess  ? "Lowess"
+                                                   : "Area";
+    const LowessSettings smoothing =
+        shape == Shape::Lowess ? mLowessSettingsOf(record, g_CellStore) : LowessSettings{};
     const PlotElementState& s = shape == Shape::Connect   ? g_GraphDraw.connect
                                 : shape == Shape::Project ? g_GraphDraw.project
                                                           : g_GraphDraw.area;
@@ -211,7 +294,10 @@ void drawLineElement(Shape shape, INT4 record, const PlotData& d) {
             break;
         if (!columns.empty())
             mOpenNumberedSegment(".", "Group");
-        drawShape(shape, s, d, groups[static_cast<std::size_t>(g - 1)], g);
+        if (shape == Shape::Lowess)
+            drawLowess(smoothing, d, groups[static_cast<std::size_t>(g - 1)], g);
+        else
+            drawShape(shape, s, d, groups[static_cast<std::size_t>(g - 1)], g);
         if (legend) {
             mGrOpenSegmentByKey(legendKey);
             mOpenNumberedSegment(".", "Group");
@@ -233,12 +319,68 @@ void drawLineElement(Shape shape, INT4 record, const PlotData& d) {
     mCloseDrawingSegment();
 }
 
-void drawSymbols(INT4 record, const PlotData& d) {
+// True when the element's record holds an item of `code`.
+bool hasItem(INT4 record, INT4 code) {
+    const INT4 items = mRequestWord(record, 2, g_CellStore);
+    INT4 position = 6;
+    for (INT4 i = 0; i < items; ++i) {
+        if (mRequestWord(record, position, g_CellStore) == code)
+            return true;
+        position += 1 + mRequestItemValueWords(record, position, g_CellStore);
+    }
+    return false;
+}
+
+// The data labels of the points: the label column's text (or the given texts, by row), the row
+// number under ROWNUMBER, else the response value with the decimals that the values need.
+std::vector<std::string> dataLabels(const PlotData& d, const GraphDimensionResult* dims) {
+    const SymbolElementState& s = g_GraphDraw.symbol;
+    std::vector<std::string> labels(d.x.size());
+    const bool turned = transposedPlot();
+    std::vector<double> values;
+    for (std::size_t i = 0; i < d.x.size(); ++i) {
+        const GraphDimensionResult& r = dims[turned ? 0 : 1];
+        const INT4 row = d.rows[i];
+        values.push_back(r.indexFlag != 0 || r.offset <= 0 ? row : g_CellStore.real(r.offset + row));
+    }
+    // the fewest decimals (at most 7) that show every value exactly
+    INT4 decimals = 0;
+    for (const double v : values) {
+        if (v == kMissingValue)
+            continue;
+        for (INT4 k = decimals; k <= 7; ++k) {
+            const double scaled = v * std::pow(10.0, k);
+            decimals = k;
+            if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < d.x.size(); ++i) {
+        const INT4 row = d.rows[i];
+        if (s.labelSource[0] != 0) {
+            char field[120];
+            INT4 trimmed = 0;
+            mGetLabelText(s.labelSource[0], row, 0, field, 120, trimmed, g_CellStore);
+            labels[i].assign(field, static_cast<std::size_t>(std::max(trimmed, 0)));
+        } else if (g_XYLimits.rowNames != 0) {
+            labels[i] = std::to_string(row);
+        } else if (values[i] != kMissingValue) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), values[i]);
+            labels[i] = text;
+        }
+    }
+    return labels;
+}
+
+void drawSymbols(INT4 record, const PlotData& d, const GraphDimensionResult* dims) {
     SymbolPoints points;
     points.x = d.x;
     points.y = d.y;
     points.rows = d.rows;
     points.groups = groupingOf(record, d.x.size());
+    if (hasItem(record, 107))
+        points.labels = dataLabels(d, dims);
     mDrawSymbolsOnTheScales(1, points);
 }
 
@@ -251,13 +393,16 @@ void drawElements(const GraphDimensionResult* dims) {
         mLoadRecordAttributes(code, f.record, g_CellStore);
         switch (code) {
         case GREC_SYMBOL_ELEMENT:
-            drawSymbols(f.record, d);
+            drawSymbols(f.record, d, dims);
             break;
         case GREC_PROJECT:
             drawLineElement(Shape::Project, f.record, d);
             break;
         case GREC_AREA:
             drawLineElement(Shape::Area, f.record, d);
+            break;
+        case kLowessRecord:
+            drawLineElement(Shape::Lowess, f.record, d);
             break;
         default:
             drawLineElement(Shape::Connect, f.record, d);
@@ -316,6 +461,11 @@ void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]) {
         mApplyPlotJitter(g_CellStore);
         mGetRequestGraph(std::max<INT4>(g_GraphNumber, 1), dims, g_CellStore);
         std::copy(dims, dims + 3, g_GraphRequest.dimension);
+    }
+    // TRANSPOSE: the response along axis 1 in every graph of the command
+    if (origin == 0 && g_GraphNumber <= 1 && transposedPlot()) {
+        mTransposeRequestGraphs(g_CellStore);
+        std::copy(g_GraphRequest.dimension, g_GraphRequest.dimension + 3, dims);
     }
     const bool elements = !mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore).empty();
     mDrawRequestGraph(DRAWER_PLOT, dims, elements ? drawElements : nullptr);

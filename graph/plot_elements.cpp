@@ -3,9 +3,11 @@
 #include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
+#include "graph/attribute_readers.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
 #include "graph/keyword_levels.h"
+#include "graph/plot_lowess.h"
 #include "graph/range_error.h"
 #include "graph/subcommand_args.h"
 #include "messages/message_ids.h"
@@ -15,10 +17,10 @@
 
 #include <vector>
 
-const char kPlotKeywordWords[kPlotKeywordCount][5] = {"SYMB", "CONN", "PROJ", "AREA", "JITT", "NOJI"};
+const char kPlotKeywordWords[kPlotKeywordCount][5] = {"SYMB", "CONN", "PROJ", "AREA", "JITT", "NOJI", "LOWE"};
 // The elements take up to three grouping columns, numeric or text (more are refused by the grouping reader
 // with its own message); JITTER none or two reals.
-const INT4 kPlotKeywordCodes[kPlotKeywordCount] = {10920, 10920, 10920, 10920, 211, 0};
+const INT4 kPlotKeywordCodes[kPlotKeywordCount] = {10920, 10920, 10920, 10920, 211, 0, 10920};
 
 INT4 (*g_ChartLineRecordCode)() = nullptr;
 
@@ -50,11 +52,40 @@ void mReadPlotSymbolElement(INT4& ignored, INT4& abort, CellStore& store) {
     groupedElement(GREC_SYMBOL_ELEMENT, {mSymbolAttrTable(kAnyCount)}, ignored, abort, store);
 }
 
+// The scatter plot's SYMBOL: outside an overlay its points may carry data labels (LABEL, ROWNUMBER
+// and the label's text settings; TYPE, COLOR, SIZE and FONT stay the symbols').
+// LABEL (a label column, texts or numbers; none: the response values) and ROWNUMBER (the row
+// numbers): item 107. The level is read inside PLOT, whose data labels take both words.
+static LevelTable plotLabelTable() {
+    LevelTable t;
+    t.words = "LABEROWN";
+    t.codes = {10968, 0};
+    t.read = [](INT4 position, INT4& ignored, INT4& abort) {
+        double out[3] = {0, 0, 0};
+        mReadLabelArgs(0, 1, kAnyCount, 3, out, ignored, abort, g_CellStore);
+        if (ignored != 0 || mGetErrorCount() > 0)
+            return;
+        g_XYLimits.rowNames = position == 2 ? 1 : 0;
+        const double words[4] = {107, out[0], out[1], out[2]};
+        mAddSubcmdValue(words, 4, g_CellStore);
+    };
+    return t;
+}
+
+static void readPlotSymbolWithLabels(INT4& ignored, INT4& abort, CellStore& store) {
+    std::vector<LevelTable> tables = {mSymbolAttrTable(kAnyCount)};
+    if (g_OverlayMode == 0 && g_GraphDimension != 3) {
+        tables.push_back(plotLabelTable());
+        tables.push_back(mTextAttrTable(kAnyCount));
+    }
+    groupedElement(GREC_SYMBOL_ELEMENT, tables, ignored, abort, store);
+}
+
 void mReadConnectElement(INT4& ignored, INT4& abort, CellStore& store) {
     mResetSubcmdFlags();
     const INT4 code = g_ChartLineRecordCode != nullptr ? g_ChartLineRecordCode() : GREC_CONNECT;
-    groupedElement(code, {mLineAttrTable(kListKind, kAnyCount), mStepOrderTable(true)}, ignored, abort,
-                   store);
+    groupedElement(code, {mLineAttrTable(kListKind, kAnyCount), mStepOrderTable(true), mStatLineTable(false)},
+                   ignored, abort, store);
 }
 
 void mReadProjectElement(INT4& ignored, INT4& abort, CellStore& store) {
@@ -67,6 +98,11 @@ void mReadAreaElement(INT4& ignored, INT4& abort, CellStore& store) {
     groupedElement(GREC_AREA,
                    {mFillAttrTable(kListKind, kAnyCount), mDirectionBaseTable(0, 1), mStepOrderTable(true)},
                    ignored, abort, store);
+}
+
+void mReadLowessElement(INT4& ignored, INT4& abort, CellStore& store) {
+    groupedElement(kLowessRecord, {mLowessTable(), mLineAttrTable(kListKind, kAnyCount)}, ignored, abort,
+                   store);
 }
 
 void mResetPlotJitter() {
@@ -100,7 +136,7 @@ void mApplyPlotKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSto
     g_GraphDraw.elementSeen = 1;
     switch (position) {
     case PKEY_SYMBOL:
-        mReadPlotSymbolElement(ignored, abort, store);
+        readPlotSymbolWithLabels(ignored, abort, store);
         return;
     case PKEY_CONNECT:
         mReadConnectElement(ignored, abort, store);
@@ -116,6 +152,9 @@ void mApplyPlotKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSto
         return;
     case PKEY_NOJITTER:
         mResetPlotJitter();
+        return;
+    case PKEY_LOWESS:
+        mReadLowessElement(ignored, abort, store);
         return;
     default:
         return;

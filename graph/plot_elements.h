@@ -8,8 +8,16 @@
 class CellStore;
 
 // The scatter plot's own keywords, after the graph-level ones.
-inline constexpr INT4 kPlotKeywordCount = 6;
-enum : INT4 { PKEY_SYMBOL = 1, PKEY_CONNECT, PKEY_PROJECT, PKEY_AREA, PKEY_JITTER, PKEY_NOJITTER };
+inline constexpr INT4 kPlotKeywordCount = 7;
+enum : INT4 {
+    PKEY_SYMBOL = 1,
+    PKEY_CONNECT,
+    PKEY_PROJECT,
+    PKEY_AREA,
+    PKEY_JITTER,
+    PKEY_NOJITTER,
+    PKEY_LOWESS
+};
 extern const char kPlotKeywordWords[kPlotKeywordCount][5];
 extern const INT4 kPlotKeywordCodes[kPlotKeywordCount];
 
@@ -21,12 +29,15 @@ extern INT4 (*g_ChartLineRecordCode)();
 void mApplyPlotKeyword(const INT4& position, INT4& ignored, INT4& abort, CellStore& store);
 // SYMBOL (record 50): symbol TYPE COLOR SIZE FONT.
 void mReadPlotSymbolElement(INT4& ignored, INT4& abort, CellStore& store);
-// CONNECT (record 52 or 53): line TYPE COLOR SIZE, STEP STRAIGHT ORDER.
+// CONNECT (record 52 or 53): line TYPE COLOR SIZE, STEP STRAIGHT ORDER, MEAN and MEDIAN (the line
+// joins the mean or median y of the points at each x).
 void mReadConnectElement(INT4& ignored, INT4& abort, CellStore& store);
 // PROJECT (record 55): line TYPE COLOR SIZE, DIRECTION BASE.
 void mReadProjectElement(INT4& ignored, INT4& abort, CellStore& store);
 // AREA (record 57): fill TYPE COLOR ETYPE ECOLOR ESIZE, DIRECTION BASE, STEP STRAIGHT ORDER.
 void mReadAreaElement(INT4& ignored, INT4& abort, CellStore& store);
+// LOWESS (record 39): DEGREE f, STEPS k, line TYPE COLOR SIZE.
+void mReadLowessElement(INT4& ignored, INT4& abort, CellStore& store);
 
 // The jitter fractions of the x, y and z data ranges; missing when no jitter is wanted.
 extern double g_PlotJitter[3];

@@ -31,6 +31,14 @@ double mapValue(double v, const double range[2], double a, double b) {
     return span != 0.0 ? a + (v - range[0]) / span * (b - a) : (a + b) / 2;
 }
 
+double mappedX(double x) {
+    return mapValue(x, g_SymbolSettings.xRange, g_DataArea[0], g_DataArea[2]);
+}
+
+double mappedY(double y) {
+    return mapValue(y, g_SymbolSettings.yRange, g_DataArea[1], g_DataArea[3]);
+}
+
 // The group key of a point: its values in every grouping column; false when one is missing.
 struct GroupKey {
     std::vector<double> numbers;
@@ -60,7 +68,6 @@ bool keyOf(const std::vector<GroupingColumn>& columns, std::size_t point, GroupK
 // region. Returns the number drawn with a marker.
 INT4 drawPoints(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex) {
     INT4 marked = 0;
-    const double* area = g_DataArea; // x1, y1, x2, y2
     const SymbolSettings& s = g_SymbolSettings;
     for (const std::size_t i : which) {
         if (mCheckGraphInterrupt() != 0)
@@ -74,8 +81,8 @@ INT4 drawPoints(const SymbolPoints& p, const std::vector<std::size_t>& which, IN
             mSelectSymbolAttrs(index, 1, changed, g_CellStore);
         const double x = p.x[i], y = p.y[i];
         if (x != kMissingValue && y != kMissingValue && mIsInsideDataRegion(x, y)) {
-            const double fx = mapValue(x, s.xRange, area[0], area[2]);
-            const double fy = mapValue(y, s.yRange, area[1], area[3]);
+            const double fx = mappedX(x);
+            const double fy = mappedY(y);
             mSetPointRow(i < p.rows.size() ? p.rows[i] : static_cast<INT4>(i) + 1);
             if (s.textSymbols != 0) {
                 mDrawTextAt(fx, fy, s.symbolText, 1);
@@ -186,6 +193,32 @@ void mTakeGroupSymbolLists() {
     a.markerSize = s.size;
 }
 
+void mDrawDataLabels(const SymbolPoints& points, const std::vector<std::size_t>& which) {
+    if (mGetErrorCount() > 0)
+        return;
+    mSetIntUserOption("IsData", 0);
+    const SymbolElementState& s = g_GraphDraw.symbol;
+    const GraphDefaultAttrs& d = g_GraphDraw.defaults;
+    mSetTextColor(1);
+    mSetTextFont(s.labelFont);
+    mSetTextColorIndex(s.labelColor);
+    const bool sized = s.labelSize > 0 && s.labelSize != kMissingValue;
+    mSetTextSize((sized ? s.labelSize : d.textSize) * d.textHeight);
+    mSetTextAngle(-s.direction[1], s.direction[0]);
+    const bool unset = s.labelAlignment[0] == -9 && s.labelAlignment[1] == -9;
+    for (const std::size_t i : which) {
+        if (i >= points.labels.size() || points.labels[i].empty() || i >= points.x.size() ||
+            i >= points.y.size())
+            continue;
+        const double x = points.x[i], y = points.y[i];
+        if (x == kMissingValue || y == kMissingValue || !mIsInsideDataRegion(x, y))
+            continue;
+        mSetPendingTextMode(unset ? 0 : s.labelAlignment[0], unset ? -2 : s.labelAlignment[1]);
+        mDrawTextAt(mappedX(x) + s.offset[0], mappedY(y) + s.offset[1], points.labels[i],
+                    static_cast<INT4>(points.labels[i].size()));
+    }
+}
+
 void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
     if (mGetErrorCount() > 0)
         return;
@@ -196,6 +229,27 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
         legendKey = openSegmentKey();
         mCloseDrawingSegment();
     }
+    const bool labels = !points.labels.empty();
+    GrKey labelsKey = 0;
+    if (labels) {
+        // the labels lie in the data's window and clip region
+        mOpenNumberedSegment("Object/Data/Labels", "Symbol");
+        labelsKey = openSegmentKey();
+        mSetClipRegion();
+        mCloseDrawingSegment();
+    }
+    // the labels of the points `which` in the labels segment (in a group segment of their own)
+    const auto drawLabels = [&](const std::vector<std::size_t>& which, bool group) {
+        if (!labels)
+            return;
+        mGrOpenSegmentByKey(labelsKey);
+        if (group)
+            mOpenNumberedSegment(".", "Group");
+        mDrawDataLabels(points, which);
+        if (group)
+            mCloseDrawingSegment();
+        mCloseDrawingSegment();
+    };
     mOpenNumberedSegment("Object/Data", "Symbol");
     mSetClipRegion();
     mOpenDrawingSegment("Points");
@@ -211,6 +265,7 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
         for (INT4 i = 0; i < rows; ++i)
             all.push_back(static_cast<std::size_t>(i));
         marked = drawPoints(points, all, 0);
+        drawLabels(all, false);
     } else {
         std::vector<INT4> pointGroup;
         std::vector<LegendColumn> values;
@@ -251,6 +306,7 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
                 mCloseDrawingSegment();
                 mCloseDrawingSegment();
             }
+            drawLabels(which, true);
             mCloseDrawingSegment();
         }
     }

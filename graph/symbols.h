@@ -22,6 +22,8 @@ struct SymbolPoints {
     std::vector<double> x, y;
     std::vector<INT4> rows; // the worksheet row of each point (empty: 1, 2, ...)
     std::vector<GroupingColumn> groups;
+    // the data label of each point ("" leaves a point unlabelled); none at all: no labels segment
+    std::vector<std::string> labels;
 };
 
 // The per-graph symbol settings the drawer reads.
@@ -53,7 +55,14 @@ void mRaiseBrushRows(const INT4& rows);
 void mMarkBrushable(const INT4& rows, const INT4& groups);
 // The element's type, colour and size lists as the marker attribute lists.
 void mTakeGroupSymbolLists();
-// Draws the symbols and legend entries of one data element (the figure segment open).
+// Draws the labels of the points `which` in the open labels segment (`IsData` 0 on it): each
+// present point inside the data region with a non-empty label gets its text at the point moved by
+// the label offset, in the label's font, colour, size, angle and alignment (below the point,
+// centred, when no alignment was given).
+void mDrawDataLabels(const SymbolPoints& points, const std::vector<std::size_t>& which);
+// Draws the symbols, legend entries and data labels of one data element (the figure segment
+// open). The labels go to "Object/Data/Labels/SymbolN" (in the data's window), one "GroupK" per
+// group.
 void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points);
 // The same with the data values placed on the axes' scales (the ends the frame's ticks use).
 void mDrawSymbolsOnTheScales(const INT4& brushable, const SymbolPoints& points);

@@ -120,6 +120,31 @@ TEST_F(ChartCommandTest, StackAndClusterColumns) {
     }
 }
 
+// A legend entry per level of the column that colours the bars (the stack column over the cluster
+// column): a box in the level's fill and the level's value; none without levels.
+TEST_F(ChartCommandTest, LegendShowsOneEntryPerLevel) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::size_t entries;
+        const char* golden;
+    };
+    const std::vector<Case> cases = {
+        {{"CHART C3"}, 0, nullptr},
+        {{"CHART SUM(C1)*C3;", "CLUSTER C4."}, 2, "chart_cluster_legend.txt"},
+        {{"CHART SUM(C1)*C3;", "STACK C2."}, 3, nullptr},
+        {{"CHART SUM(C1)*C3;", "CLUSTER C4;", "STACK C2."}, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const std::string window = "/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1);
+        const std::string legend = gfx::dumpTree(window + "/Figure1/Region/Legend");
+        EXPECT_EQ(occurrences(legend, "Group"), c.entries) << c.lines[0] << "\n" << legend;
+        if (c.golden != nullptr)
+            expectGolden(c.golden, legend);
+    }
+}
+
 TEST_F(ChartCommandTest, SymbolsSitOnTheBarsTops) {
     // the symbols drawer places values on the same scales as the bars (not on the data region's
     // edges, which lie a margin beyond them)

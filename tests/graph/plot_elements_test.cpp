@@ -3,11 +3,13 @@
 // draw (golden dumps of small graphs; KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate
 // change).
 #include "data/register_data_commands.h"
+#include "graph/axis_scales_per_graph.h"
 #include "graph/data_lines.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "graph/plot_elements.h"
+#include "graph/plot_lowess.h"
 #include "host/gfx/gfx.h"
 #include "services/random.h"
 #include "stats/control_charts/chart_line_code.h"
@@ -71,7 +73,7 @@ protected:
     static std::vector<GraphRecord> elements() {
         std::vector<GraphRecord> out;
         for (GraphRecord r : mGraphCommandRecords()) {
-            if (r.code != GREC_SYMBOL_ELEMENT && (r.code < 52 || r.code > 57))
+            if (r.code != GREC_SYMBOL_ELEMENT && r.code != kLowessRecord && (r.code < 52 || r.code > 57))
                 continue;
             r.values.resize(1);
             out.push_back(std::move(r));
@@ -106,6 +108,15 @@ TEST_F(PlotElementsTest, ElementsBecomeRecordsWithTheirGroupsAndItems) {
         {"SYMBOL by groups",
          {"SYMBOL C3;", "TYPE 2 3;", "COLOR 1."},
          {{GREC_SYMBOL_ELEMENT, {1}, "", {item(505, {2, 3}), item(506, {1})}}}},
+        {"CONNECT of the means, then of the medians: the last wins",
+         {"CONNECT;", "MEAN;", "MEDIAN."},
+         {{GREC_CONNECT, {0}, "", {item(502, {}), item(503, {})}}}},
+        {"LOWESS by one group with its degree, steps and line lists",
+         {"LOWESS C3;", "DEGREE 0.3;", "STEPS 0;", "TYPE 2;", "COLOR 4."},
+         {{kLowessRecord,
+           {1},
+           "",
+           {item(391, {0.3, 0}), item(392, {0, 0}), item(103, {2}), item(104, {4})}}}},
         {"elements keep their order; a graph-level word ends an element's level",
          {"AREA;", "CONNECT;", "TITLE 'T';", "SYMBOL."},
          {{GREC_AREA, {0}, "", {}}, {GREC_CONNECT, {0}, "", {}}, {GREC_SYMBOL_ELEMENT, {0}, "", {}}}},
@@ -141,6 +152,9 @@ TEST_F(PlotElementsTest, RefusedLinesNameTheirMessage) {
         {{"CONNECT;", "STEP 0;", "ORDER 0."}, "ORDER 0 is not allowed with STEP 0.", 1},
         {{"PROJECT;", "DIRECTION 3."}, "Specify an integer value between 1 and 2 inclusive.", 1},
         {{"JITTER 0.1."}, "1 is an illegal number of arguments.", 0},
+        {{"LOWESS;", "DEGREE 1.5."}, "Specify a value between 0 and 1 inclusive.", 1},
+        {{"LOWESS;", "STEPS 11."}, "Specify an integer value between 0 and 10 inclusive.", 1},
+        {{"LOWESS C3 C3."}, "Group variables must be distinct.", 0},
         {{"JITTER 2 0.1."}, "Specify a value between 0 and 1 inclusive.", 0},
     };
     for (const Case& c : cases) {
@@ -261,12 +275,106 @@ TEST_F(PlotElementsTest, GoldenDrawings) {
         {"plot_project.txt", {"PROJECT;", "BASE 1."}},
         // the areas under each group's line down to the low end of the y scale, legend boxes
         {"plot_area_groups.txt", {"AREA C3;", "COLOR 4 5."}},
+        // one smooth curve per group through its three points, legend lines
+        {"plot_lowess_groups.txt", {"LOWESS C3;", "DEGREE 1;", "COLOR 2 3."}},
     };
     for (const Case& c : cases) {
         const std::string text = plot(c.lines);
         ASSERT_EQ(text.find("ERROR"), std::string::npos) << c.golden << "\n" << text;
         expectGolden(c.golden, lastWindow("/Figure1/Object/Data") + lastWindow("/Figure1/Region/Legend"));
     }
+}
+
+// TRANSPOSE puts the response (C2: 2 to 7) along axis 1 and the predictor (C1: 1 to 6) along
+// axis 2, for every graph of the command; the lines of the elements turn with it.
+TEST_F(PlotElementsTest, TransposeExchangesTheAxesOfEveryGraph) {
+    std::string text = plot({"TRANSPOSE."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_LE(g_AxisScaleMin[0], 2);
+    EXPECT_GE(g_AxisScaleMax[0], 7);
+    EXPECT_LT(g_AxisScaleMax[0], 10);
+    EXPECT_LE(g_AxisScaleMin[1], 1);
+    EXPECT_GE(g_AxisScaleMax[1], 6);
+    EXPECT_LT(g_AxisScaleMax[1], 9);
+    const auto turned = markers(lastWindow("/Figure1/Object/Data"));
+    plot({});
+    const auto plain = markers(lastWindow("/Figure1/Object/Data"));
+    ASSERT_EQ(turned.size(), plain.size());
+    // the points keep their order along the other axis: the lowest response is lowest in x
+    EXPECT_LT(turned[0].first, turned[1].first);   // C2: 2 < 4
+    EXPECT_GT(turned[1].first, turned[2].first);   // C2: 4 > 3
+    EXPECT_LT(turned[0].second, turned[1].second); // C1 rises
+    // two graphs: the second one turned as well, and no complaint about the graph number
+    text = joined(run({"PLOT C2*C1 C1*C2;", "TRANSPOSE."}));
+    EXPECT_EQ(text.find("ASSERTION"), std::string::npos) << text;
+    EXPECT_LE(g_AxisScaleMin[0], 1);
+    EXPECT_GE(g_AxisScaleMax[1], 7);
+    // a connect line turned over: it joins the points in the order of C1 (axis 2)
+    text = plot({"TRANSPOSE;", "CONNECT;", "LOWESS;", "DEGREE 1."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    expectGolden("plot_transposed_lines.txt", lastWindow("/Figure1/Object/Data"));
+}
+
+// The texts written in a dump, in order.
+std::vector<std::string> texts(const std::string& dump) {
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("text: ");
+        if (at == std::string::npos)
+            continue;
+        const std::size_t open = line.find('"', at), close = line.rfind('"');
+        if (open != std::string::npos && close > open)
+            out.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return out;
+}
+
+TEST_F(PlotElementsTest, DataLabelsOfTheSymbols) {
+    run({"LET C5(1) = \"a\"", "LET C5(2) = \"b\"", "LET C5(3) = \"c\"", "LET C5(4) = \"d\"",
+         "LET C5(5) = \"e\"", "LET C5(6) = \"f\""});
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> want; // the labels in drawing order
+    };
+    const std::vector<Case> cases = {
+        {"row numbers", {"SYMBOL;", "ROWNUMBER."}, {"1", "2", "3", "4", "5", "6"}},
+        {"the response values", {"SYMBOL;", "LABEL."}, {"2", "4", "3", "5", "7", "6"}},
+        {"a text column, by groups",
+         {"SYMBOL C3;", "LABEL C5;", "TCOLOR 4."},
+         {"a", "c", "e", "b", "d", "f"}},
+        {"no labels asked for", {"SYMBOL."}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = plot(c.lines);
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << c.name << "\n" << text;
+        const std::string labels = lastWindow("/Figure1/Object/Data/Labels");
+        EXPECT_EQ(texts(labels), c.want) << c.name << "\n" << labels;
+    }
+    // a point with a missing response is neither drawn nor labelled
+    setColumn(6, {1, M, 3, 4, 5, 6});
+    const std::string text = joined(run({"PLOT C6*C1;", "SYMBOL;", "LABEL."}));
+    EXPECT_EQ(texts(lastWindow("/Figure1/Object/Data/Labels")),
+              (std::vector<std::string>{"1", "3", "4", "5", "6"}))
+        << text;
+    plot({"SYMBOL C3;", "LABEL C5."});
+    expectGolden("plot_symbol_labels.txt", lastWindow("/Figure1/Object/Data/Labels"));
+}
+
+// x holds 1 and 2 three times each: the mean line joins (1, 4) and (2, 5), the median line (1, 3)
+// and (2, 5); both rise, the median line more steeply.
+TEST_F(PlotElementsTest, MeanAndMedianLinesJoinTheStatisticAtEachX) {
+    auto line = [&](const char* statistic) {
+        const std::string text = joined(run({"PLOT C2*C3;", "CONNECT;", std::string(statistic) + "."}));
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+        return lastWindow("/Figure1/Object/Data/Connect1");
+    };
+    const std::string mean = line("MEAN"), median = line("MEDIAN");
+    EXPECT_EQ(occurrences(mean, "polyline 2"), 1u) << mean;
+    EXPECT_EQ(occurrences(median, "polyline 2"), 1u) << median;
+    expectGolden("plot_connect_mean.txt", mean);
+    expectGolden("plot_connect_median.txt", median);
 }
 
 } // namespace
