@@ -242,6 +242,16 @@ void ControlModel::act(const ControlAction& action) {
         if (RichTextControl* control = richTextOf(window))
             control->replaceSelection(utf8ToCp1252(action.text).value_or(std::string()), true, true);
         break;
+    case ControlAction::PaneWidth:
+        if (const WindowId splitter = isWindow(window) ? splitterOf(window) : 0;
+            splitter != 0 && action.item >= 0 && action.item < splitterColumns(splitter) &&
+            action.value >= 0) {
+            int current = 0, minimum = 0;
+            splitterColumnInfo(splitter, action.item, current, minimum);
+            splitterSetColumnInfo(splitter, action.item, action.value, minimum);
+            splitterRecalcLayout(splitter);
+        }
+        break;
     case ControlAction::KeyDown:
         if (isTreeControl(window) || isListControl(window)) {
             // The control's procedure (and the object that took it over) handles the key with

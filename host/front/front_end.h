@@ -270,6 +270,8 @@ struct ControlAction {
         RichTextSelect,  // `item`: the anchor, `value`: the caret
         RichTextType,    // `text` replaces the selection (a typed character, a pasted line)
         RichTextErase,   // `value` 0: Backspace, 1: Delete
+        PaneWidth,       // the user dragged the bar after column `item` of the frame's splitter:
+                         // `value` is the column's new width in pixels
         KeyDown,         // a key pressed in a tree or list: `item` its virtual key code (host/win),
                          // `shift` and `control` the modifiers held
     };

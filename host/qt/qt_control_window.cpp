@@ -5,6 +5,18 @@ namespace host::qt {
 ControlWindow::ControlWindow(front::ControlModelAccess& model, uint32_t window)
     : QSplitter(Qt::Horizontal), model_(model), window_(window) {
     setChildrenCollapsible(true);
+    // A dragged bar sets the width of the column left of it in the model's splitter.
+    connect(this, &QSplitter::splitterMoved, this, [this](int, int index) {
+        const QList<int> shown = sizes();
+        if (index < 1 || index > shown.size())
+            return;
+        front::ControlAction action;
+        action.kind = front::ControlAction::PaneWidth;
+        action.window = window_;
+        action.item = index - 1;
+        action.value = shown[index - 1];
+        model_.act(action);
+    });
 }
 
 ControlPane* ControlWindow::makePane(const front::PaneSpec& spec) {

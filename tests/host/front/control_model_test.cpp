@@ -291,6 +291,17 @@ TEST_F(ControlModelTest, KeysGoToTheControlsWithTheModifiersHeld) {
     EXPECT_EQ(inputs, before + 1);
 }
 
+TEST_F(ControlModelTest, ADraggedBarSetsTheColumnsWidth) {
+    act(ControlAction::PaneWidth, frame, 0, 220);
+    EXPECT_EQ(model.controlWindows()[0].panes[0].width, 220);
+    // Below the minimum the column is hidden; a column the splitter lacks changes nothing.
+    act(ControlAction::PaneWidth, frame, 0, 5);
+    EXPECT_EQ(model.controlWindows()[0].panes[0].width, 0);
+    act(ControlAction::PaneWidth, frame, 4, 100);
+    act(ControlAction::PaneWidth, tree, 0, 100);
+    EXPECT_EQ(model.controlWindows()[0].panes[0].width, 0);
+}
+
 TEST_F(ControlModelTest, AnActivatedPaneBecomesTheSplittersActivePane) {
     act(ControlAction::PaneActivated, list, 0);
     EXPECT_EQ(splitterActivePane(splitter), list);
