@@ -7,10 +7,12 @@
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "app/session_view.h"
+#include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
 #include "host/app/application.h"
 #include "host/clipboard/clipboard.h"
 #include "host/front/canvas_surface.h"
+#include "host/front/control_model.h"
 #include "host/gdi/font_dialog.h"
 #include "host/gfx/gfx_render.h"
 #include "host/text/cp1252.h"
@@ -58,11 +60,20 @@ std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
     return entries;
 }
 
+// The report pad's rich-text control behind its window.
+host::RichTextControl* reportControlOf(host::WindowId window) {
+    CmReportView* view = mReportView();
+    return view != nullptr && view->window() == window ? &view->mControl() : nullptr;
+}
+
 // The model as the windows see it, and what the user does in them.
 class WindowModel : public front::WindowModelAccess {
 public:
     bool inputCame = false;
     bool closing = false;
+    front::ControlModel controlModel{[this] { inputCame = true; }, reportControlOf};
+
+    front::ControlModelAccess* controls() override { return &controlModel; }
 
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();

@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 5;
+inline constexpr int kFrontEndVersion = 6;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -182,6 +182,122 @@ struct GraphWindowSpec {
     double aspect = 1; // height over width
 };
 
+// A window of the model made of controls side by side in a splitter (the project manager): its
+// panes from left to right. A pane is a tree, a report-style list, a rich-text window, or a pane
+// the windows do not show yet (`Other`).
+struct PaneSpec {
+    enum Kind { Other, Tree, List, RichText };
+    uint32_t window = 0; // the control's window id (the rich-text window's for RichText)
+    int kind = Other;
+    int32_t width = 0;   // the splitter's width for the column in pixels; 0 when hidden
+    bool active = false; // the splitter's active pane
+};
+
+struct ControlWindowSpec {
+    uint32_t window = 0; // the MDI child frame
+    std::string title;
+    bool minimized = false;
+    std::vector<PaneSpec> panes;
+};
+
+// A tree's nodes, each after its parent and in order among its siblings.
+struct TreeItemSpec {
+    uint32_t node = 0, parent = 0; // parent 0: a top node
+    std::string text;
+    bool expanded = false;
+    bool hasChildren = false;
+    bool operator==(const TreeItemSpec&) const = default;
+};
+
+struct TreeSpec {
+    std::vector<TreeItemSpec> items;
+    uint32_t caret = 0; // the selected node, 0 when none
+    bool operator==(const TreeSpec&) const = default;
+};
+
+struct ListColumnSpec {
+    std::string title;
+    int32_t width = 0; // pixels
+    bool operator==(const ListColumnSpec&) const = default;
+};
+
+// A report-style list: its columns, its row count and the rows' states. The cells are read a row
+// at a time (listRow) for the rows in view only.
+struct ListSpec {
+    std::vector<ListColumnSpec> columns;
+    int32_t rows = 0;
+    std::vector<int32_t> selected; // rows from 0, ascending
+    int32_t focused = -1;
+    bool operator==(const ListSpec&) const = default;
+};
+
+// Rich text as the control holds it: paragraphs of runs with their character formats. A picture
+// is one run of its own that the windows show as one object character.
+struct RichRunSpec {
+    std::string text; // UTF-8
+    std::string face;
+    int32_t pointTenths = 120;
+    bool bold = false, italic = false, underline = false;
+    uint32_t colour = 0xFF000000u; // 0x00BBGGRR; 0xFF000000: the automatic colour
+    bool picture = false;
+    bool operator==(const RichRunSpec&) const = default;
+};
+
+struct RichParagraphSpec {
+    std::vector<RichRunSpec> runs;
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    bool operator==(const RichParagraphSpec&) const = default;
+};
+
+// Positions count characters; a paragraph mark and a picture count one each.
+struct RichTextSpec {
+    std::vector<RichParagraphSpec> paragraphs;
+    int32_t selectionStart = 0, selectionEnd = 0;
+    uint64_t changes = 0; // grows with every change of the text
+    bool operator==(const RichTextSpec&) const = default;
+};
+
+// What the user does to a control: `window` is the control's (the frame's for CloseWindow).
+struct ControlAction {
+    enum Kind {
+        TreeSelect,      // `item`: the node
+        TreeExpand,      // `item`: the node; `value` 1 expands, 0 collapses
+        ListClick,       // `item`: the row (-1: none); with `shift` the range from the anchor,
+                         // with `control` the row's selection toggled
+        ListDoubleClick, // `item`: the row
+        ListColumnWidth, // `item`: the column, `value`: its new width in pixels
+        PaneActivated,   // the pane (a control of a splitter) took the focus
+        RichTextSelect,  // `item`: the anchor, `value`: the caret
+        RichTextType,    // `text` replaces the selection (a typed character, a pasted line)
+        RichTextErase,   // `value` 0: Backspace, 1: Delete
+        PaneWidth,       // the user dragged the bar after column `item` of the frame's splitter:
+                         // `value` is the column's new width in pixels
+        KeyDown,         // a key pressed in a tree or list: `item` its virtual key code (host/win),
+                         // `shift` and `control` the modifiers held
+    };
+    Kind kind = TreeSelect;
+    uint32_t window = 0;
+    int32_t item = 0, value = 0;
+    std::string text;
+    bool shift = false, control = false;
+};
+
+// The program's side of the windows made of controls.
+class ControlModelAccess {
+public:
+    virtual ~ControlModelAccess() = default;
+    // The windows made of controls that are shown, oldest first.
+    virtual std::vector<ControlWindowSpec> controlWindows() = 0;
+    virtual TreeSpec tree(uint32_t tree) = 0;
+    virtual ListSpec list(uint32_t list) = 0;
+    // The texts of one row's cells, column by column.
+    virtual std::vector<std::string> listRow(uint32_t list, int32_t row) = 0;
+    virtual RichTextSpec richText(uint32_t window) = 0;
+    // The action goes to the model as the control's notifications to its parent; the program's
+    // waiting loop then runs what they queued.
+    virtual void act(const ControlAction& action) = 0;
+};
+
 // The program's side: the model the windows show and the actions the user takes on it.
 class WindowModelAccess {
 public:
@@ -236,6 +352,9 @@ public:
     // value is stored with the checks of the data entry commands; false when it was refused
     // (the model has told the user why).
     virtual bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) = 0;
+
+    // The windows made of controls; null when the program offers none.
+    virtual ControlModelAccess* controls() { return nullptr; }
 };
 
 // The module's side.

@@ -182,6 +182,7 @@ void MainWindow::refresh() {
         status_->setText(status);
     syncGrids();
     syncGraphs();
+    syncControls();
 }
 
 void MainWindow::command(uint32_t id) {
@@ -309,6 +310,60 @@ void MainWindow::syncGrids() {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
     }
+}
+
+void MainWindow::syncControls() {
+    front::ControlModelAccess* access = model_.controls();
+    if (access == nullptr)
+        return;
+    const std::vector<front::ControlWindowSpec> shown = access->controlWindows();
+    for (auto it = controls_.begin(); it != controls_.end();) {
+        const bool kept = std::any_of(shown.begin(), shown.end(), [&](const front::ControlWindowSpec& spec) {
+            return spec.window == it->first;
+        });
+        if (kept) {
+            ++it;
+            continue;
+        }
+        mdi_->removeSubWindow(it->second.window);
+        it->second.window->deleteLater();
+        it = controls_.erase(it);
+    }
+    bool added = false;
+    for (const front::ControlWindowSpec& spec : shown) {
+        auto it = controls_.find(spec.window);
+        if (it == controls_.end()) {
+            auto* controls = new ControlWindow(*access, spec.window);
+            QMdiSubWindow* sub = mdi_->addSubWindow(controls);
+            sub->setObjectName(QString("controlWindow%1").arg(spec.window));
+            // The project manager is not closed by the user.
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+            const int offset = 24 * static_cast<int>(controls_.size());
+            sub->setGeometry(40 + offset, 120 + offset, 620, 320);
+            it = controls_.emplace(spec.window, ControlChild{sub, controls}).first;
+            if (spec.minimized)
+                sub->showMinimized();
+            else
+                sub->show();
+            added = true;
+        }
+        const QString title = QString::fromStdString(spec.title);
+        if (it->second.window->windowTitle() != title)
+            it->second.window->setWindowTitle(title);
+        it->second.controls->refresh(spec);
+    }
+    // Typed commands still go to the session window.
+    if (added && sessionWindow_ != nullptr) {
+        mdi_->setActiveSubWindow(sessionWindow_);
+        session_->setFocus();
+    }
+}
+
+std::vector<ControlWindow*> MainWindow::controlWindows() const {
+    std::vector<ControlWindow*> windows;
+    for (const auto& [id, child] : controls_)
+        windows.push_back(child.controls);
+    return windows;
 }
 
 GridWidget* MainWindow::currentGrid() const {

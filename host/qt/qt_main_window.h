@@ -2,6 +2,7 @@
 // bar and an MDI area holding the session window and one data window per open worksheet.
 #pragma once
 #include "host/front/front_end.h"
+#include "host/qt/qt_control_window.h"
 #include "host/qt/qt_graph_widget.h"
 #include "host/qt/qt_grid_widget.h"
 #include "host/qt/qt_session_widget.h"
@@ -26,6 +27,8 @@ public:
     front::WindowModelAccess& model() const { return model_; }
     // The data window of the current worksheet (else the first one), or null.
     GridWidget* currentGrid() const;
+    // The windows made of controls (the project manager), oldest first.
+    std::vector<ControlWindow*> controlWindows() const;
     // The MDI children (session, data and graph windows) in the order they opened.
     QList<QMdiSubWindow*> childWindows() const;
     // Closing asks the model; the window goes only when the model ends the session.
@@ -45,6 +48,9 @@ private:
     void syncGrids();
     // Opens a window for each graph window the model shows and closes those it no longer has.
     void syncGraphs();
+    // Opens a window for each window made of controls that the model shows, closes those it no
+    // longer has and shows the others' panes as the model has them.
+    void syncControls();
     // The command of a menu item or toolbar button: the Window menu's arrangements are done on
     // the windows here as well, then the model runs it.
     void command(uint32_t id);
@@ -61,6 +67,11 @@ private:
     };
     std::map<uint32_t, GridWindow> grids_;
     std::map<uint32_t, QMdiSubWindow*> graphs_;
+    struct ControlChild {
+        QMdiSubWindow* window = nullptr;
+        ControlWindow* controls = nullptr;
+    };
+    std::map<uint32_t, ControlChild> controls_;
     QLabel* status_ = nullptr;
     std::vector<front::MenuEntry> menus_;
     std::vector<QToolBar*> toolbars_;

@@ -103,6 +103,10 @@ void TestScript::step(MainWindow& window) {
             gridAction(window, line.mid(6));
             return;
         }
+        if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ")) {
+            controlAction(window, line);
+            return;
+        }
         typeInto(window.session()->canvas(), line);
         return;
     }
@@ -134,6 +138,8 @@ void TestScript::writeWindows(MainWindow& window) {
             line += drawn ? " (drawn)" : " (blank)";
         }
         out.write((line + "\n").toUtf8());
+        if (const auto* controls = dynamic_cast<const ControlWindow*>(sub->widget()))
+            out.write(describeControls(*controls).toUtf8());
     }
     // The Window menu lists the same windows.
     for (QAction* action : window.menuBar()->actions()) {

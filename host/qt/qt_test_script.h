@@ -22,9 +22,17 @@
 // drags the right edge of the column's header by DX pixels; "#grid bench PAGES" scrolls
 // down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
 // a redraw to the file KSX13_GUI_BENCH names (else to standard error).
+// Lines "#tree ...", "#list ..." and "#report ..." act on the panes of the first window made of
+// controls (the project manager): "#tree select TEXT", "#tree expand TEXT" and "#tree collapse
+// TEXT" act on the first node with that label; "#list select ROW" clicks a row (from 0), "#list
+// open ROW" double-clicks it; "#report type TEXT" types into the rich-text pane, "#report select
+// START END" selects characters; "#tree key NAME", "#list key NAME" and "#report key NAME" press
+// backspace, delete, enter, home, end, left, right, up, down, tab, f2 or space in the pane.
 // At the end the windows inside the main window are listed in the file KSX13_GUI_WINDOWS names,
-// one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"), then the Window
-// menu's list of them as "MENU ITEM" lines.
+// one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"; a window made of
+// controls with its panes as shown: the tree's nodes indented by depth, "+" expanded, "*" the
+// selected one; the list's column titles and rows; the rich text's paragraphs with each run's
+// format), then the Window menu's list of them as "MENU ITEM" lines.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -37,6 +45,10 @@ namespace host::qt {
 
 class MainWindow;
 class GridWidget;
+class ControlWindow;
+
+// The panes of a window made of controls as shown, as the windows file lists them.
+QString describeControls(const ControlWindow& window);
 
 class TestScript {
 public:
@@ -55,6 +67,8 @@ private:
     void logLine(const QString& line);
     void gridAction(MainWindow& window, const QString& action);
     void benchScroll(GridWidget& grid, int pages);
+    // "#tree", "#list" and "#report" lines.
+    void controlAction(MainWindow& window, const QString& line);
     // The MDI children by title (a graph window's picture drawn or blank), then the Window
     // menu's list of windows.
     void writeWindows(MainWindow& window);

@@ -399,6 +399,26 @@ void listEndLabelEdit(WindowId list, bool cancel) {
     destroyWindow(edit);
 }
 
+void listClick(WindowId list, int row, bool shift, bool control) {
+    ListState* s = state(list);
+    if (!s)
+        return;
+    if (row < 0 || row >= static_cast<int>(s->states.size())) {
+        listSetRowState(list, -1, LVIS_SELECTED, 0);
+        return;
+    }
+    const bool single = (windowStyle(list) & LVS_SINGLESEL) != 0;
+    if (shift && !single) {
+        focusRow(list, *s, row, true);
+        return;
+    }
+    const uint32_t was = s->states[static_cast<std::size_t>(row)] & LVIS_SELECTED;
+    if (!control || single)
+        listSetRowState(list, -1, LVIS_SELECTED, 0);
+    focusRow(list, *s, row, false);
+    listSetRowState(list, row, LVIS_SELECTED, control && !single ? was ^ LVIS_SELECTED : LVIS_SELECTED);
+}
+
 void listDoubleClick(WindowId list, int row) {
     ListState* s = state(list);
     if (!s || row < 0 || row >= static_cast<int>(s->states.size()))

@@ -112,5 +112,10 @@ void listEndLabelEdit(WindowId list, bool cancel);
 
 // What the user does: a double click on a row (focuses and selects it first, then NM_DBLCLK).
 void listDoubleClick(WindowId list, int row);
+// A click on a row: it becomes the focused row and the anchor, and the only one selected; with
+// `control` its selection is toggled and the others kept; with `shift` the selection becomes the
+// rows from the anchor to it (the anchor stays). In a single-selection list both are plain
+// clicks. A row past the rows (-1) clears the selection.
+void listClick(WindowId list, int row, bool shift, bool control);
 
 } // namespace host

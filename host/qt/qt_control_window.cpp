@@ -1,0 +1,78 @@
+#include "host/qt/qt_control_window.h"
+
+namespace host::qt {
+
+ControlWindow::ControlWindow(front::ControlModelAccess& model, uint32_t window)
+    : QSplitter(Qt::Horizontal), model_(model), window_(window) {
+    setChildrenCollapsible(true);
+    // A dragged bar sets the width of the column left of it in the model's splitter.
+    connect(this, &QSplitter::splitterMoved, this, [this](int, int index) {
+        const QList<int> shown = sizes();
+        if (index < 1 || index > shown.size())
+            return;
+        front::ControlAction action;
+        action.kind = front::ControlAction::PaneWidth;
+        action.window = window_;
+        action.item = index - 1;
+        action.value = shown[index - 1];
+        model_.act(action);
+    });
+}
+
+ControlPane* ControlWindow::makePane(const front::PaneSpec& spec) {
+    switch (spec.kind) {
+    case front::PaneSpec::Tree:
+        return new TreePane(model_, spec.window);
+    case front::PaneSpec::List:
+        return new ListPane(model_, spec.window);
+    case front::PaneSpec::RichText:
+        return new RichTextPane(model_, spec.window);
+    default:
+        return new BlankPane(model_, spec.window);
+    }
+}
+
+void ControlWindow::refresh(const front::ControlWindowSpec& spec) {
+    for (std::size_t i = 0; i < spec.panes.size(); ++i) {
+        const front::PaneSpec& paneSpec = spec.panes[i];
+        if (i < panes_.size() && panes_[i]->control() == paneSpec.window &&
+            panes_[i]->kind() == paneSpec.kind)
+            continue;
+        ControlPane* pane = makePane(paneSpec);
+        if (i < panes_.size()) {
+            QWidget* old = replaceWidget(static_cast<int>(i), pane->widget());
+            if (old != nullptr) {
+                old->hide();
+                old->deleteLater();
+            }
+            panes_[i] = pane;
+        } else {
+            addWidget(pane->widget());
+            panes_.push_back(pane);
+        }
+    }
+    while (panes_.size() > spec.panes.size()) {
+        QWidget* old = panes_.back()->widget();
+        panes_.pop_back();
+        old->hide();
+        old->deleteLater();
+    }
+    for (ControlPane* pane : panes_)
+        pane->refresh();
+    // The model's column widths, when they changed there (a width the user dragged here stays).
+    std::vector<int32_t> widths;
+    for (const front::PaneSpec& pane : spec.panes)
+        widths.push_back(pane.width);
+    if (widths != widths_) {
+        widths_ = widths;
+        QList<int> sizes;
+        for (int32_t width : widths)
+            sizes.push_back(std::max(0, width));
+        // The last column takes the rest of the window's width.
+        if (!sizes.isEmpty())
+            sizes.back() = std::max(sizes.back(), 200);
+        setSizes(sizes);
+    }
+}
+
+} // namespace host::qt
