@@ -13,6 +13,8 @@
 #include "base/cmstring.h"
 #include "command/dialog_run.h"
 #include "data/calc/let_calculator.h"
+#include "data/manip/merge_dialog.h"
+#include "data/manip/subset_dialog.h"
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/file_menu.h"
 #include "files/dialogs/file_names.h"
@@ -372,6 +374,13 @@ void CMainFrame::mSetupCommands() {
     });
     // Calc > Calculator: queues the LET command it composes.
     onCommand(47501, [](uint32_t) { mRunLetCalculator(); });
+    // Manip > Subset Worksheet: queues the SUBSET command it composes; Ctrl+E opens it again.
+    onCommand(47000, [](uint32_t) {
+        mRunSubsetDialog();
+        mLastDialogCommand() = 47000;
+    });
+    // Manip > Merge Worksheets: queues the MERGE command it composes.
+    onCommand(47001, [](uint32_t) { mOpenMergeDialog(); });
 
     // Graph editing and the Edit items that act on graphs.
     onUpdateRange(48002, 48150, graphEditUpdate);

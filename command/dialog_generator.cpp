@@ -12,6 +12,8 @@
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/engine_words.h"
 
 #include <algorithm>
 #include <array>
@@ -466,6 +468,14 @@ INT2 generatePopup(int index) {
     return result;
 }
 
+int16_t countOperand(int w);
+
+// The columns the last subkind 13 took; kept for the life of the program.
+std::vector<INT4>& temporaryColumns() {
+    static std::vector<INT4> columns;
+    return columns;
+}
+
 INT2 generateSpecial(int index) {
     switch (elementWord(index, 1)) {
     case 0:
@@ -489,9 +499,36 @@ INT2 generateSpecial(int index) {
         return result;
     }
     case 9:
+        // The command needs professional graphics: switch to them for it, and back afterwards.
+        if (mIsProfessionalGraphics() != 0)
+            return 0;
+        g.professionalSwitched = true;
+        return mEmitCommandText(2, "GPro.\n");
     case 10:
-        // Graphics modes are not switched by dialogs yet.
-        return 0;
+        if (mIsProfessionalGraphics() == 0)
+            return 0;
+        g.standardSwitched = true;
+        return mEmitCommandText(2, "GStd.\n");
+    case 13: {
+        // Free columns from the top of the worksheet down, kept for later dialogs' subkind 14.
+        INT2 result = mEmitCommandText(2, dataText(index, 0));
+        const int wanted = countOperand(data(index, 1));
+        std::vector<INT4>& columns = temporaryColumns();
+        columns.clear();
+        for (INT4 c = 4000; c >= 1 && static_cast<int>(columns.size()) < wanted && result == 0; --c) {
+            if (mIsRCVarInUse(COLUMN_VARIABLE, c) != 0)
+                continue;
+            columns.push_back(c);
+            result = mEmitCommandText(2, " C" + std::to_string(c));
+        }
+        return result;
+    }
+    case 14: {
+        INT2 result = mEmitCommandText(2, dataText(index, 0));
+        for (std::size_t i = 0; i < temporaryColumns().size() && result == 0; ++i)
+            result = mEmitCommandText(2, " C" + std::to_string(temporaryColumns()[i]));
+        return result;
+    }
     default:
         mAssert("special element without text", __FILE__, __LINE__);
         return 0;
@@ -607,6 +644,15 @@ INT2 mEndCommandText() {
     if (!g.noPeriod)
         result = static_cast<INT2>(result + mEmitCommandText(2, "."));
     result = static_cast<INT2>(result + mEmitCommandText(2, "\n"));
+    // The graphics mode a special element switched for this command goes back.
+    if (g.professionalSwitched) {
+        g.professionalSwitched = false;
+        result = static_cast<INT2>(result + mEmitCommandText(2, "GStd.\n"));
+    }
+    if (g.standardSwitched) {
+        g.standardSwitched = false;
+        result = static_cast<INT2>(result + mEmitCommandText(2, "GPro.\n"));
+    }
     return result;
 }
 
@@ -670,25 +716,33 @@ std::string mGetElementText(INT4 index) {
     return entryText(*g.values, index);
 }
 
+namespace {
+
+// An operand of a count formula: the first item value of a text box (w <= -30000), the literal -w
+// (w < 0), the item count of text box w, or 2 or 1 for drop-down list w at its first item or not.
+int16_t countOperand(int w) {
+    int first = 0;
+    if (w <= -30000) {
+        const int box = -30000 - w;
+        if (mFindItems(box, first) > 0)
+            return static_cast<int16_t>(std::trunc(mItemTable()[static_cast<std::size_t>(first)].value));
+        const std::string text = mGetElementText(box);
+        return static_cast<int16_t>(std::atoi(text.c_str()));
+    }
+    if (w < 0)
+        return static_cast<int16_t>(-w);
+    if (elementWord(w, 0) == kElemTextBox) {
+        if (const int count = mFindItems(w, first); count > 0)
+            return static_cast<int16_t>(count);
+        return static_cast<int16_t>(countItems(mGetElementText(w)));
+    }
+    return static_cast<int16_t>(mGetElementValue(w) == 0 ? 2 : 1);
+}
+
+} // namespace
+
 INT2 mCountFormula(INT4 element) {
-    auto operand = [&](int w) -> int16_t {
-        int first = 0;
-        if (w <= -30000) {
-            const int box = -30000 - w;
-            if (mFindItems(box, first) > 0)
-                return static_cast<int16_t>(std::trunc(mItemTable()[static_cast<std::size_t>(first)].value));
-            const std::string text = mGetElementText(box);
-            return static_cast<int16_t>(std::atoi(text.c_str()));
-        }
-        if (w < 0)
-            return static_cast<int16_t>(-w);
-        if (elementWord(w, 0) == kElemTextBox) {
-            if (const int count = mFindItems(w, first); count > 0)
-                return static_cast<int16_t>(count);
-            return static_cast<int16_t>(countItems(mGetElementText(w)));
-        }
-        return static_cast<int16_t>(mGetElementValue(w) == 0 ? 2 : 1);
-    };
+    auto operand = [](int w) { return countOperand(w); };
     int16_t value = operand(data(element, 3));
     for (int k = 0; k < 4; ++k) {
         const int16_t next = operand(data(element, 5 + 2 * k));

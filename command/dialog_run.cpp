@@ -6,6 +6,7 @@
 #include "command/dialog_memory.h"
 #include "command/dialog_record.h"
 #include "command/dialog_window.h"
+#include "command/entry_check.h"
 #include "command/table_book.h"
 #include "command/time_scale.h"
 #include "host/win/dialog.h"
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace {
+
+std::function<bool()>& useAllColumnsHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
 
 // A generator failure shows the dialog again; a responder that keeps giving the same entries
 // must not keep the run going for ever.
@@ -109,6 +115,7 @@ INT4 mRunDialogCommand(INT4 number) {
         std::vector<uint8_t> confirmed;
         mBeginDialogWindow(*record, number, values, texts, entry == CmLastEntry::Stored);
         for (int showing = 0; showing < kMaxShowings; ++showing) {
+            mSetUseHiddenColumns(useAllColumnsHook() && useAllColumnsHook()());
             if (mMakeDialogBox(0) != kBoxConfirmed) {
                 cancelled = 1;
                 break;
@@ -141,4 +148,8 @@ INT4 mRunDialogCommand(INT4 number) {
     mEndGeneratorSession(number, result != 0);
     mBeginTableBook(nullptr);
     return result;
+}
+
+void mSetUseAllColumnsHook(std::function<bool()> hook) {
+    useAllColumnsHook() = std::move(hook);
 }

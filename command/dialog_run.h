@@ -4,6 +4,7 @@
 // slots runs as typed, and the values are kept as the dialog's last entry.
 #pragma once
 #include "base/types.h"
+#include <functional>
 
 #include <string>
 
@@ -17,3 +18,7 @@ bool mLastDialogRunWasHidden();
 // The control of element `element` of a shown dialog: the OK push button is 1, every other
 // element its own index.
 uint32_t mDialogControlId(INT4 element, INT4 kind, INT4 subkind);
+
+// Where each showing of a dialog reads whether hidden columns are offered and accepted (the
+// current worksheet's dialog-box preference, set by the shell at start-up); without it they are not.
+void mSetUseAllColumnsHook(std::function<bool()> hook);

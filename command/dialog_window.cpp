@@ -5,8 +5,10 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/entry_check.h"
+#include "command/table_attributes.h"
 #include "command/table_book.h"
 #include "command/table_widget.h"
+#include "command/time_scale.h"
 #include "host/help/help_service.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
@@ -579,12 +581,21 @@ bool radioGroup(int element, int& first, int& last) {
 void radioChosen(int element) {
     int first = element, last = element;
     radioGroup(element, first, last);
+    bool otherDistinct = false;
     for (int e = first; e <= last && e < s.record->elementCount(); ++e) {
         if (kindOf(e) != kElemRadioButton || word(e, 1) != 0)
             continue;
         s.values[static_cast<std::size_t>(e)] = e == element ? 1 : 0;
         host::setCheck(s.window, idOf(e), e == element);
+        otherDistinct = otherDistinct || (e != element && word(e, 10) != 0);
     }
+    // A button marked for distinct graphs turns them on when chosen; choosing another button of
+    // its group turns them off. The switch ends as the chosen button says, whatever the order of
+    // the buttons in the group.
+    if (word(element, 10) != 0)
+        mSetDistinctGraphs(true);
+    else if (otherDistinct)
+        mSetDistinctGraphs(false);
 }
 
 // Leaves the focused text box: false when its check fails (the key or click is then consumed).
@@ -626,6 +637,40 @@ void openSubBox(int box) {
     s.fromCurrent[static_cast<std::size_t>(s.currentBox)] = true;
     collectValues();
     mMakeDialogBox(box);
+}
+
+// The row of the data-display table's active cell (1 when its widget is not in this box).
+uint32_t displayTableRow(CmTableHandle display) {
+    const CmTable* t = mTableOf(display);
+    if (t == nullptr || s.window == 0)
+        return 1;
+    const host::WindowId widget = host::childById(s.window, static_cast<uint32_t>(t->element));
+    const TbwState* state = widget != 0 ? mLockTableWidget(widget) : nullptr;
+    return state != nullptr && state->activeRow > 0 ? static_cast<uint32_t>(state->activeRow) : 1u;
+}
+
+// The push buttons that act on the tables before (or instead of) opening a box: 5 opens the
+// attributes of the data-display row in the active cell, 6 empties the table of element word 7,
+// 7 sets up the time scale and opens its box (the stamp box follows it).
+void tableButton(int element, int sub) {
+    s.fromCurrent[static_cast<std::size_t>(s.currentBox)] = true;
+    collectValues();
+    if (sub == 5) {
+        const CmTableHandle display = mTableBookState().dataDisplayTable;
+        int box = -1;
+        if (display != 0 && mOpenAttributeTable(display, displayTableRow(display), box) && box >= 0)
+            mMakeDialogBox(box);
+    } else if (sub == 6) {
+        if (const CmTableHandle table = mFindTable(word(element, 7)); table != 0) {
+            mClearTable(table);
+            // The active cell's editor shows the emptied cell.
+            mRepaintTableCells(word(element, 7), 0, 0x7FFF, 1, 0x7FFF, false);
+        }
+    } else if (sub == 7) {
+        bool stamp = false;
+        if (mSetupTimeScale(element, stamp))
+            mMakeDialogBox(word(element, 7) + (stamp ? 1 : 0));
+    }
 }
 
 host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& saved,
@@ -687,6 +732,11 @@ host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& sav
             break;
         case 4:
             copyChosenVariables();
+            break;
+        case 5:
+        case 6:
+        case 7:
+            tableButton(element, sub);
             break;
         default:
             break;
@@ -934,7 +984,7 @@ int mMakeDialogBox(int box) {
                                     if (m.message == host::WM_KEYDOWN || m.message == host::WM_SYSKEYDOWN)
                                         return boxKey(m);
                                     if (m.message == host::WM_SYSCOMMAND &&
-                                        m.wParam == kResetDefaultsCommand && s.currentBox == 0) {
+                                        (m.wParam & 0xFFFF) == kResetDefaultsCommand && s.currentBox == 0) {
                                         resetDefaults();
                                         return 1;
                                     }
@@ -945,6 +995,17 @@ int mMakeDialogBox(int box) {
         window != 0 ? mOpenBoxTables(box) : std::vector<CmTableHandle>{};
     if (window != 0) {
         s.window = window;
+        if (box == 0) {
+            // The main box offers Reset Defaults on its system menu (F3 does the same).
+            const host::MenuHandle menu = host::systemMenu(window);
+            host::MenuItem separator;
+            separator.flags = host::MF_SEPARATOR;
+            host::appendMenuItem(menu, separator);
+            host::MenuItem reset;
+            reset.id = kResetDefaultsCommand;
+            reset.text = CmString(kResetDefaultsText).str();
+            host::appendMenuItem(menu, reset);
+        }
         host::moveWindow(window, {0, 0, s.record->boxWord(box, 2) * kSystemCharWidth / 7,
                                   s.record->boxWord(box, 3) * kSystemCharHeight / 16});
         createElements();

@@ -6,6 +6,7 @@
 #include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
 #include "app/quasi_modal.h"
+#include "command/dialog_run.h"
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
 #include "files/odbc/odbc_import.h"
@@ -57,4 +58,6 @@ void mInstallShellHooks() {
     };
     report.commandPrompt = [](const std::string& text, UINT4 id) { mCommandPrompt().mSetText(text, id); };
     mSetReportViewHooks(std::move(report));
+    // Generated dialogs offer hidden columns as the dialog-box preference says.
+    mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
 }

@@ -1,5 +1,7 @@
 #include "host/win/menu.h"
 
+#include "host/win/message_queue.h"
+
 #include <map>
 
 namespace host {
@@ -9,6 +11,7 @@ struct Menus {
     std::map<MenuHandle, std::vector<MenuItem>> menus;
     std::map<WindowId, MenuHandle> attached;
     std::map<WindowId, int> draws;
+    std::map<WindowId, std::pair<uint64_t, MenuHandle>> system; // by window: its generation, menu
     MenuHandle next = 1;
 };
 
@@ -186,6 +189,32 @@ MenuHandle windowMenu(WindowId window) {
         return 0;
     auto it = menus().attached.find(window);
     return it == menus().attached.end() ? 0 : it->second;
+}
+
+MenuHandle systemMenu(WindowId window) {
+    if (!isWindow(window))
+        return 0;
+    // A window id that was used again names a new window: its old menu is gone.
+    const uint64_t generation = windowGeneration(window);
+    auto it = menus().system.find(window);
+    if (it != menus().system.end() && it->second.first == generation && isMenu(it->second.second))
+        return it->second.second;
+    const MenuHandle menu = createMenu();
+    menus().system[window] = {generation, menu};
+    return menu;
+}
+
+bool chooseSystemMenuItem(WindowId window, uint32_t id) {
+    if (!isWindow(window))
+        return false;
+    auto it = menus().system.find(window);
+    if (it == menus().system.end() || it->second.first != windowGeneration(window))
+        return false;
+    const std::optional<MenuItem> item = menuItem(it->second.second, id, 0);
+    if (!item || item->isSeparator() || (item->flags & (MF_GRAYED | MF_DISABLED)) != 0)
+        return false;
+    sendMessage(window, WM_SYSCOMMAND, id, 0);
+    return true;
 }
 
 bool drawMenuBar(WindowId window) {

@@ -71,6 +71,12 @@ bool checkMenuItem(MenuHandle menu, uint32_t idOrPosition, uint32_t byFlags, boo
 
 void setWindowMenu(WindowId window, MenuHandle menu);
 MenuHandle windowMenu(WindowId window);
+// A window's system menu (caption menu): made empty on the first request and kept for the
+// window's life (the model offers no standard items such as Move or Close); 0 for no window.
+MenuHandle systemMenu(WindowId window);
+// Choosing an item of the system menu, as the user does: WM_SYSCOMMAND with the item's id goes to
+// the window. False (nothing sent) when the menu has no such item or the item is disabled.
+bool chooseSystemMenuItem(WindowId window, uint32_t id);
 // Redraws a window's menu bar; the count of redraws shows that it happened.
 bool drawMenuBar(WindowId window);
 int menuBarDrawCount(WindowId window);

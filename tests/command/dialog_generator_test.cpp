@@ -11,6 +11,9 @@
 #include "services/statement_state.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
+#include "worksheet/access.h"
+#include "worksheet/engine_words.h"
+#include "worksheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +288,35 @@ TEST_F(DialogGeneratorTest, CountFormula) {
         mBeginCommandText(record, entry);
         EXPECT_EQ(mCountFormula(3), c.count) << c.words;
     }
+}
+
+// Special elements: the graphics mode switched for one command and back after it; temporary
+// columns taken from the top of the worksheet down and repeated by a later element.
+TEST_F(DialogGeneratorTest, GraphicsModeAndTemporaryColumns) {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    mSetNumericCell(3999, 1, 1); // in use: skipped
+    const bool professional = mIsProfessionalGraphics() != 0;
+    const std::string body =
+        std::string("element list 0 0 0 1 1 -1\n"
+                    "element button 0 0 0 1 1 -1 8=\"OK\"\n"
+                    "element text 0 0 0 1 1 -1\n") +
+        (professional ? "element special 10 0 0 1 1 -1\n" : "element special 9 0 0 1 1 -1\n") +
+        "element special 13 0 0 1 1 -1 7=\"KEEP\" 8=2\n"
+        "element special 14 0 0 1 1 -1 7=\";\\n  AGAIN\"\n"
+        "template 3 4 5\n";
+    CmDialogRecord record = assemble(body);
+    INT4 cancelled = 0;
+    EXPECT_EQ(mGenerateCommand(record, values(record, {{2, "C1 C2 C3"}}), cancelled), 0);
+    const std::string on = professional ? "GStd.\n" : "GPro.\n", off = professional ? "GPro.\n" : "GStd.\n";
+    EXPECT_EQ(slot(2), on + "KEEP C4000 C3998 C3997;\n  AGAIN C4000 C3998 C3997.\n" + off);
+    // A later dialog repeats the columns the last one took.
+    clearSlots();
+    CmDialogRecord later = assemble("element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n"
+                                    "element special 14 0 0 1 1 -1 7=\"ERASE\"\ntemplate 2\n");
+    EXPECT_EQ(mGenerateCommand(later, values(later, {}), cancelled), 0);
+    EXPECT_EQ(slot(2), "ERASE C4000 C3998 C3997.\n");
+    mDeleteWorkBook();
 }
 
 } // namespace

@@ -115,4 +115,28 @@ TEST_F(DialogTablesRunTest, TimeSeriesPlotWithItsTimeScaleTable) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The Time/Scale button sets up the scale the options choose and opens its box: the time-scale
+// box for Index and Calendar, the stamp box for Stamp.
+TEST_F(DialogTablesRunTest, TimeScaleButtonOpensTheBoxOfTheChosenScale) {
+    const struct {
+        uint32_t option;
+        const char* box;
+    } cases[] = {{14, "Time Scale"}, {15, "Time Scale"}, {17, "Time Stamp"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> titles;
+        host::setDialogResponder([&](host::WindowId dialog) {
+            titles.push_back(host::windowTitle(dialog));
+            if (titles.size() == 1) {
+                host::clickButton(dialog, c.option);
+                host::clickButton(dialog, 11);
+                host::clickButton(dialog, 6);
+            } else {
+                host::endDialog(dialog, 1);
+            }
+        });
+        mRunDialogCommand(kTimeSeriesDialog);
+        EXPECT_EQ(titles, (std::vector<std::string>{"Time Series Plot", c.box})) << c.option;
+    }
+}
+
 } // namespace

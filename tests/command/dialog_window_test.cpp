@@ -8,10 +8,13 @@
 #include "command/dialog_memory.h"
 #include "command/dialog_run.h"
 #include "command/dialog_source.h"
+#include "command/entry_check.h"
+#include "command/table_book.h"
 #include "host/help/help_service.h"
 #include "host/sys/paths.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
+#include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "services/variable_kind.h"
@@ -19,9 +22,11 @@
 #include "support/session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +297,74 @@ TEST_F(DialogWindowTest, ResetDefaultsHelpAndKeys) {
     EXPECT_EQ(help[0].file, "KSX13.HLP");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(slot(2), "DESCRIBE C2.\n");
+}
+
+// The main box's system menu carries Reset Defaults after a separator; choosing it brings back
+// the defaults. A sub-dialog's system menu has no such item.
+TEST_F(DialogWindowTest, ResetDefaultsFromTheSystemMenu) {
+    std::vector<host::MenuItem> items;
+    std::string afterReset;
+    bool subHasReset = true;
+    script({[&](host::WindowId d) {
+                items = host::menuItems(host::systemMenu(d));
+                type(d, 3, "C1");
+                EXPECT_TRUE(host::chooseSystemMenuItem(d, kResetDefaultsCommand));
+                afterReset = host::windowTitle(child(d, 3));
+                type(d, 3, "C2");
+                host::clickButton(d, 5);
+                host::clickButton(d, 1);
+            },
+            [&](host::WindowId d) {
+                subHasReset = host::chooseSystemMenuItem(d, kResetDefaultsCommand);
+                host::clickButton(d, 1);
+            }});
+    EXPECT_EQ(mRunDialogCommand(7), 1);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].isSeparator());
+    EXPECT_EQ(items[1].id, kResetDefaultsCommand);
+    EXPECT_EQ(items[1].text, "&Reset Defaults\tF3");
+    EXPECT_EQ(afterReset, "");
+    EXPECT_FALSE(subHasReset);
+    EXPECT_EQ(slot(2), "DESCRIBE C2.\n");
+}
+
+// Each showing reads the dialog-box preference into the switch the column checks use.
+TEST_F(DialogWindowTest, HiddenColumnsFollowThePreference) {
+    for (const bool all : {false, true}) {
+        mSetUseAllColumnsHook([all] { return all; });
+        script({[&](host::WindowId d) { host::endDialog(d, 1); }});
+        EXPECT_EQ(mRunDialogCommand(7), 0);
+        EXPECT_EQ(mGetUseHiddenColumns(), all);
+    }
+    mSetUseAllColumnsHook({});
+}
+
+// A radio button marked for distinct graphs turns the switch on when chosen; choosing another
+// button of its group turns it off, whichever side of the marked button it lies.
+TEST_F(DialogWindowTest, DistinctGraphsFollowTheChosenRadioButton) {
+    const char* const source = "dialog 1\nbox \"B\" 100 100 0 5\ngroup 3 4 5\ngroup 1\n"
+                               "element list 0 0 0 1 1 -1\nelement button 0 50 50 20 10 -1 8=\"OK\"\n"
+                               "element radio 1 0 0 0 0 -1 8=3 9=5\n"
+                               "element radio 0 0 0 40 10 -1 8=\"&One\" 9=\"\"\n"
+                               "element radio 0 0 10 40 10 -1 8=\"&Separate\" 9=\"\" 10=1\n"
+                               "element radio 0 0 20 40 10 -1 8=\"&Panel\" 9=\"\"\n"
+                               "default 3 1\ntemplate 3\nend\n";
+    std::string error;
+    CmDialogRecord record(mAssembleDialogRecord(source, 1, error));
+    ASSERT_EQ(error, "");
+    mBeginTableBook(&record);
+    mTableBookState().distinctGraphs = false;
+    mBeginDialogWindow(record, 1, std::vector<int16_t>(6, 0), std::vector<std::string>(6), false);
+    std::vector<bool> seen;
+    host::setDialogResponder([&](host::WindowId d) {
+        for (uint32_t radio : {4u, 5u, 4u, 3u, 3u})
+            host::clickButton(d, radio), seen.push_back(mTableBookState().distinctGraphs);
+        host::clickButton(d, 1);
+    });
+    EXPECT_EQ(mMakeDialogBox(0), kBoxConfirmed);
+    mEndDialogWindow();
+    mBeginTableBook(nullptr);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, false}));
 }
 
 } // namespace
