@@ -57,4 +57,6 @@ void mInstallShellHooks() {
     };
     report.commandPrompt = [](const std::string& text, UINT4 id) { mCommandPrompt().mSetText(text, id); };
     mSetReportViewHooks(std::move(report));
+    // The session loop's first round starts the main window's timer, which wakes the input wait.
+    mSetStartupTimerHook(mStartMainTimer);
 }
