@@ -7,25 +7,43 @@
 #include "app/menu_resources.h"
 #include "app/menus.h"
 #include "app/pref_window_layout.h"
+#include "app/print_mode.h"
 #include "app/projman_window.h"
 #include "app/session_search_dialogs.h"
 #include "app/session_view.h"
 #include "app/shell_links.h"
+#include "base/cmstring.h"
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_view.h"
+#include "host/win/message_queue.h"
 #include "host/win/window.h"
+#include "worksheet/workbook.h"
 
 namespace {
 
 std::unique_ptr<CmApplication> s_app;
 INT4 s_lastDialog = -1;
+// Set until the main timer has been started in this run.
+bool s_mainTimerPending = true;
 
 // A view of one kind; the windows of the other subsystems derive their own views later.
 class ShellView : public host::app::View {
 public:
-    explicit ShellView(int kind) { setKindTag(kind); }
+    explicit ShellView(int kind) {
+        setKindTag(kind);
+        if (kind != kViewWorksheet)
+            return;
+        // The data window's Print Window: the current worksheet's cells as text.
+        onCommand(41020, [](uint32_t) { mPrintDataWindow(); });
+        onUpdate(41020, [](host::app::CommandUI& ui) {
+            std::string label = CmString(5237).str();
+            mProcessMenuItemText(label);
+            ui.setText(label);
+            ui.enable(mGetCurrentWorksheet() != nullptr);
+        });
+    }
 };
 
 host::app::DocTemplateClasses classesFor(int kind, bool childFrame) {
@@ -178,6 +196,38 @@ host::MenuHandle mGetMainMenu() {
     return frame ? host::windowMenu(frame->window()) : 0;
 }
 
+void mPostCloseMain() {
+    if (CMainFrame* frame = mGetMainFrame())
+        host::postMessage(frame->window(), WM_KSX_SESSION_ENDED, 0, 0);
+}
+
+void mStartMainTimer() {
+    if (!s_mainTimerPending)
+        return;
+    s_mainTimerPending = false;
+    CMainFrame* frame = mGetMainFrame();
+    if (frame == nullptr)
+        return;
+    if (host::setTimer(frame->window(), kMainTimerId, kMainTimerPeriod) == 0)
+        host::postMessage(frame->window(), host::WM_TIMER, kMainTimerId, 0);
+}
+
+void mClearWorksheetTitleMarks() {
+    CmApplication* app = mGetApplication();
+    if (app == nullptr || app->m_pWorksheetTemplate == nullptr)
+        return;
+    for (const auto& doc : app->m_pWorksheetTemplate->documents()) {
+        const std::string& title = doc->title();
+        const std::size_t mark = title.find(" ***");
+        if (mark == std::string::npos)
+            continue;
+        const std::string plain = title.substr(0, mark);
+        doc->setTitle(plain);
+        if (host::app::View* view = doc->firstView())
+            host::setWindowText(view->window(), plain);
+    }
+}
+
 INT4& mLastDialogCommand() {
     return s_lastDialog;
 }
@@ -195,4 +245,5 @@ void mResetAppWindows() {
     mResetMenuState();
     mResetStatusbar();
     s_lastDialog = -1;
+    s_mainTimerPending = true;
 }

@@ -58,6 +58,16 @@ void mIgnoreCmdUI(host::app::CommandUI* ui);
 // The menu bar of the main window, or 0 without one.
 host::MenuHandle mGetMainMenu();
 
+// Posts the private message that closes the main window (the session has ended).
+void mPostCloseMain();
+// Once per run: starts timer 500 of the main window (every 500 ms), whose ticks wake the input
+// wait; when the timer cannot be made, one WM_TIMER with id 500 is posted instead.
+void mStartMainTimer();
+inline constexpr UINT4 kMainTimerId = 500, kMainTimerPeriod = 500;
+// Every worksheet document whose title holds " ***" (the current worksheet's mark) gets the title
+// cut before it, as its title and as the text of its first view's window.
+void mClearWorksheetTitleMarks();
+
 // The last dialog command run from the menus; -1 when none.
 INT4& mLastDialogCommand();
 

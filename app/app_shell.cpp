@@ -1,9 +1,11 @@
 #include "app/app_shell.h"
 
 #include "app/app_object.h"
+#include "app/app_object_fp.h"
 #include "app/main_frame.h"
 #include "app/pref_data_window.h"
 #include "app/pref_session.h"
+#include "dde/dde_events.h"
 #include "host/win/message_queue.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
@@ -13,6 +15,8 @@ namespace {
 
 // Idle processing of the input pump, as in the platform's own message loop.
 bool g_idleWanted = true;
+// The floating-point handler is installed by the first wait.
+bool g_firstCall = true;
 int g_idleCount = 0;
 
 // Private message that makes the main frame print the file it opened, then close.
@@ -30,7 +34,16 @@ void runIdle(CmApplication& app) {
 } // namespace
 
 void mWaitInMessageLoop() {
+    if (g_firstCall) {
+        g_firstCall = false;
+        mInstallFloatingPointHandler();
+    }
     CmSession& session = mSessionView();
+    // Keys typed while the engine was busy: up to the first Enter; the rest stay for later.
+    if (session.mHasTypeAhead())
+        session.mReplayTypeAhead();
+    if (CmApplication* app = mGetApplication(); app != nullptr && app->m_bSessionRunning && mDDEIsStarted())
+        mDDEProcessEvents();
     while (session.mCommandReady(2) == 0) {
         CmApplication* app = mGetApplication();
         if (mBusyFlag(2) != 0 || mIsCloseRequested() || app == nullptr || !app->m_bSessionRunning)
@@ -45,6 +58,8 @@ void mWaitInMessageLoop() {
                               static_cast<host::WPARAM>(frame->m_iPendingPrintKind), 0);
             frame->m_iPendingPrintKind = 0;
         }
+        if (mDDEIsStarted())
+            mDDEProcessEvents();
         runIdle(*app);
         host::Message message;
         // Nothing can come any more (end of input) or the program quits: the caller unwinds.
@@ -66,4 +81,5 @@ void mResetAppShell() {
     mResetRunState();
     g_idleWanted = true;
     g_idleCount = 0;
+    g_firstCall = true;
 }

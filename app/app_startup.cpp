@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include "app/app_object.h"
+#include "app/app_object_fp.h"
 #include "app/bars.h"
 #include "app/clipboard_freezer.h"
 #include "app/file_registration.h"
@@ -20,6 +21,7 @@
 #include "command/cdl/cdl_callbacks.h"
 #include "command/session_loop.h"
 #include "command/table_saved.h"
+#include "dde/dde_events.h"
 #include "files/file_manager.h"
 #include "files/open_by_name.h"
 #include "files/projman/report_doc.h"
@@ -162,10 +164,8 @@ bool mPrepareSession(const std::string& commandLine) {
     // Copies a killed session left in the temporary folder (a retrieve's copy of the project,
     // the dialog settings of a project).
     mRemoveStaleTemporaryCopies();
-    // A file named on the command line (other than a print request) is opened by the command
-    // that opens it, which the session then runs first.
-    if (!s_commandLine.empty() && !mIsPrintMode())
-        mOpenFileByName(commandLine);
+    // DDE conversations are served from here on (their transactions run in the input wait).
+    mDDEStart();
     // Print mode: the main frame opens the file, the input wait then has it printed, and the
     // program closes.
     if (mIsPrintMode()) {
@@ -184,6 +184,17 @@ bool mPrepareSession(const std::string& commandLine) {
     }
     mFillAddInCallbackTable(s_addInTable);
     s_startupComplete = true;
+    if (CMainFrame* frame = mGetMainFrame()) {
+        // A file named on the command line (other than a print request) is opened by the main
+        // window once the session waits for input: the command that opens it then runs first.
+        if (!s_commandLine.empty() && !mIsPrintMode()) {
+            s_commandLineFile = s_commandLine;
+            host::postMessage(frame->window(), WM_KSX_OPEN_STARTUP_FILE, 0,
+                              reinterpret_cast<host::LPARAM>(&s_commandLineFile));
+        }
+        // The start-of-session check: a start-up command file runs before anything typed.
+        host::postMessage(frame->window(), WM_KSX_START_SESSION_CHECK, 0, 0);
+    }
     return true;
 }
 
@@ -195,12 +206,16 @@ bool mProgramStartup(const std::string& commandLine) {
     // A system separator the engine cannot use is told once the session starts.
     mShowSeparatorWarning();
     mSessionMainLoop();
+    // The session has ended: the main window closes with the messages still queued.
+    mPostCloseMain();
     drainMessages();
     return true;
 }
 
 bool mProgramShutdown() {
     mUnloadModules();
+    mDDEStop();
+    mRemoveFloatingPointHandler();
     mMemClose();
     mFreeLowMemory();
     if (ZHANDLE store = mGetPrefStore()) {

@@ -10,11 +10,13 @@
 #include "app/platform_helpers.h"
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
+#include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/dialog_run.h"
 #include "data/calc/let_calculator.h"
 #include "data/manip/merge_dialog.h"
 #include "data/manip/subset_dialog.h"
+#include "doe/doe_menu.h"
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/file_menu.h"
 #include "files/dialogs/file_names.h"
@@ -22,6 +24,9 @@
 #include "files/projman/projman_tree.h"
 #include "host/gdi/print_dialog.h"
 #include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
 
@@ -259,6 +264,153 @@ bool mUpdateDOECommandUI(UINT4 id, const DesignFacts& f, bool allowedNow) {
     return false;
 }
 
+namespace {
+
+bool validFamily(INT4 family) {
+    if (family >= 0 && family <= 2)
+        return true;
+    mAssert("family >= 0 && family <= 2", "MainFrm", __LINE__);
+    return false;
+}
+
+// The question asked when the worksheet holds no design of the family to analyse; true on yes.
+bool askToDefineDesign(INT4 family) {
+    CmString question;
+    const std::string what = text(family == 2 ? 1442 : 1441);
+    mFormatMessageText(g_MessageCollector, MSG_DOE_NOT_A_DESIGN, question, {std::string_view(what)});
+    return mMessageBox(question.str().c_str(), text(9998).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The analyse rule of family f: the design is analysed when the worksheet holds one of that
+// family; otherwise the user may define it first.
+void analyzeByFamily(INT4 family) {
+    static const INT4 analyzeIds[3] = {40728, 40732, 40736}, defineIds[3] = {48021, 48022, 48023};
+    const DesignFacts facts = mShellLinks().currentDesign();
+    if (facts.hasDesign && facts.family == family) {
+        mDoAnalyzeDesign(family);
+        mLastDialogCommand() = analyzeIds[family];
+        return;
+    }
+    if (!askToDefineDesign(family))
+        return;
+    if (mDoDefineCustomDesign(family)) {
+        mDoAnalyzeDesign(family);
+        mLastDialogCommand() = analyzeIds[family];
+    } else {
+        mLastDialogCommand() = defineIds[family];
+    }
+}
+
+void analyzeTaguchi() {
+    if (mShellLinks().currentDesign().hasTaguchi) {
+        mDoTaguchiAnalyze();
+        mLastDialogCommand() = 40635;
+        return;
+    }
+    if (!askToDefineDesign(0))
+        return;
+    if (mDoTaguchiCustom()) {
+        mDoTaguchiAnalyze();
+        mLastDialogCommand() = 40635;
+    } else {
+        mLastDialogCommand() = 40740;
+    }
+}
+
+// The plots and optimizer of an analysed design: for the working design's family, recorded under
+// that family's id of the command.
+void byWorkingFamily(void (*entry)(INT4), INT4 firstId) {
+    const INT4 family = mShellLinks().currentDesign().family;
+    if (!validFamily(family))
+        return;
+    entry(family);
+    mLastDialogCommand() = firstId + 4 * family;
+}
+
+} // namespace
+
+INT4 mAnalyzeDesignByFamily(INT4 family) {
+    if (!validFamily(family))
+        return 0;
+    analyzeByFamily(family);
+    return 40728 + 4 * family;
+}
+
+void mDoDesignCommand(UINT4 id) {
+    const INT4 last = static_cast<INT4>(id);
+    switch (id) {
+    case 40102:
+    case 40179:
+    case 40240:
+        mDoCreateDesign(id == 40102 ? 0 : id == 40179 ? 1 : 2);
+        mLastDialogCommand() = last;
+        return;
+    case 40549:
+        mDoTaguchiDesign();
+        mLastDialogCommand() = last;
+        return;
+    case 48021:
+    case 48022:
+    case 48023:
+        mDoDefineCustomDesign(last - 48021);
+        mLastDialogCommand() = last;
+        return;
+    case 40740:
+        mDoTaguchiCustom();
+        mLastDialogCommand() = last;
+        return;
+    case 40728:
+    case 40732:
+    case 40736:
+        analyzeByFamily((last - 40728) / 4);
+        return;
+    case 40635:
+        analyzeTaguchi();
+        return;
+    case 40634:
+        mDoTaguchiPredict();
+        break;
+    case 40104:
+    case 40678:
+        mDoFactorialPlots();
+        break;
+    case 40643:
+    case 40579:
+        mDoSelectOptimalDesign();
+        break;
+    case 40644:
+        mDoSimplexDesignPlot();
+        break;
+    case 40645:
+        mDoResponseTracePlot();
+        break;
+    case 40729:
+    case 40733:
+    case 40737:
+        byWorkingFamily(mDoContourSurfacePlot, 40729);
+        return;
+    case 40730:
+    case 40734:
+    case 40738:
+        byWorkingFamily(mDoOverlaidContour, 40730);
+        return;
+    case 40731:
+    case 40735:
+    case 40739:
+        byWorkingFamily(mDoResponseOptimizer, 40731);
+        return;
+    case 40239:
+        mDoModifyDesign();
+        break;
+    case 40245:
+        mDoDisplayDesign();
+        break;
+    default:
+        return;
+    }
+    mLastDialogCommand() = last;
+}
+
 void CMainFrame::mSetupCommands() {
     // File and project commands whose actions belong to the file layer: their availability.
     for (UINT4 id : {41068u, 41069u, 41070u, 41071u, 40139u, 40154u, 40141u, 40181u, 44101u, 44102u, 44103u,
@@ -347,12 +499,11 @@ void CMainFrame::mSetupCommands() {
             ui.enable(mUpdateDOECommandUI(ui.id, mShellLinks().currentDesign(), mIsKsxCommandAllowed()));
         });
 
-    // Their dialogs belong to the design layer and the file layer, which are not part of the
-    // program yet: the commands record the last dialog and do nothing more.
+    // Their commands: the design layer's menu entries.
     for (UINT4 id : {40102u, 40179u, 40240u, 40549u, 48021u, 48022u, 48023u, 40740u, 40728u, 40732u,
                      40736u, 40635u, 40634u, 40104u, 40678u, 40643u, 40579u, 40644u, 40645u, 40729u,
                      40733u, 40737u, 40730u, 40734u, 40738u, 40731u, 40735u, 40739u, 40239u, 40245u})
-        onCommand(id, [](uint32_t id) { mLastDialogCommand() = static_cast<INT4>(id); });
+        onCommand(id, [](uint32_t command) { mDoDesignCommand(command); });
     // File > Query Database (ODBC): the import through the connection and query dialogs.
     onCommand(40181, [](uint32_t) {
         mLastDialogCommand() = 40181;

@@ -2,21 +2,31 @@
 
 #include "app/app_object.h"
 #include "app/bars.h"
+#include "app/context_help.h"
 #include "app/menu_resources.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
+#include "app/print_mode.h"
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "command/command_files.h"
+#include "command/session_loop.h"
 #include "files/open_by_name.h"
 #include "files/workspace/workspace.h"
 #include "graph/graph_export.h"
+#include "host/help/help_service.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "services/ksx_message.h"
+#include "services/output_state.h"
 #include "services/separator_check.h"
+#include "services/yield_loop.h"
+#include "session/line_store.h"
+#include "worksheet/access.h"
 
 #include <algorithm>
 #include <cctype>
@@ -109,6 +119,34 @@ LRESULT CMainFrame::windowProc(const Message& m) {
         if (const auto* name = reinterpret_cast<const std::string*>(m.lParam))
             mOpenFileByName(*name);
         return 0;
+    case WM_KSX_START_SESSION_CHECK:
+        // A start-up command file runs first: the prompt's line is entered so that the engine
+        // reads its commands.
+        if (mOpenStartupCommandFile())
+            mSessionView().mEnterKey(true);
+        return 0;
+    case WM_KSX_FILL_ADDIN_TABLE:
+        if (auto* table = reinterpret_cast<AddInFunction*>(m.lParam))
+            mFillAddInCallbackTable(table);
+        return 0;
+    case WM_KSX_EDIT_SELECTION:
+        mEditSetSelection(static_cast<WindowId>(m.wParam), static_cast<INT4>(m.lParam & 0xFFFFFFFF),
+                          static_cast<INT4>(static_cast<uint64_t>(m.lParam) >> 32), false);
+        return 0;
+    case WM_DROPFILES:
+        mOnDropFiles(reinterpret_cast<const CmDroppedFiles*>(m.wParam));
+        return 0;
+    case WM_SETCURSOR:
+        if (mInYieldLoop()) {
+            mSetCursorKind(4);
+            return 1;
+        }
+        mSetCursorKind(-1);
+        return MDIFrameWnd::windowProc(m);
+    case WM_QUERYENDSESSION:
+        return mOnQueryEndSession() ? 1 : 0;
+    case WM_QUERYNEWPALETTE:
+        return mOnQueryNewPalette();
     case WM_KSX_PROJECT_CHANGED:
         if (g_pWorkSpace != nullptr)
             g_pWorkSpace->mSetSavedState(false);
@@ -130,8 +168,64 @@ LRESULT CMainFrame::windowProc(const Message& m) {
         }
         return 0;
     default:
+        if (m.message == mCommDlgHelpMessage()) {
+            if (const UINT4 context = mGetDialogHelpContext(); context != 0)
+                mWinHelp(context, HELP_CONTEXT);
+            return 0;
+        }
         return MDIFrameWnd::windowProc(m);
     }
+}
+
+UINT4 mCommDlgHelpMessage() {
+    // Registered messages lie from 0xC000 up; this program registers only this one.
+    return 0xC000;
+}
+
+void CMainFrame::mOnDropFiles(const CmDroppedFiles* files) {
+    if (files == nullptr)
+        return;
+    // File names are case-sensitive here and may be longer than 260 characters: each is opened
+    // by its name as given.
+    for (const std::string& name : files->names)
+        mOpenFileByName(name);
+    mSessionView().mCommandReady(1);
+}
+
+LRESULT CMainFrame::mOnQueryNewPalette() {
+    const WindowId active = activeMdiChild(mdiClient());
+    if (active == 0)
+        return 0;
+    app::View* view = mGetActiveView();
+    if (view != nullptr && view->kindTag() == kViewGraph) {
+        sendMessage(view->window(), WM_KSX_GRAPH_PALETTE, view->window(), 1);
+    } else {
+        // The graph window nearest the top of the MDI client is the current graph.
+        for (WindowId child : childWindows(mdiClient())) {
+            if (!isFrameOfKind(child, kViewGraph))
+                continue;
+            auto* frame = dynamic_cast<app::FrameWnd*>(app::fromWindow(child));
+            sendMessage(frame->activeView()->window(), WM_KSX_GRAPH_PALETTE, view ? view->window() : 0, 0);
+            break;
+        }
+    }
+    return 0;
+}
+
+bool CMainFrame::mOnQueryEndSession() {
+    INT4 done = 0;
+    mLeaveSession(0, done);
+    return done == 1;
+}
+
+bool mOpenStartupCommandFile() {
+    OutputState& o = g_OutputState;
+    const INT4 before = o.iInputUnit;
+    INT4 unit = before;
+    mOpenCommandFile(CMDFILE_STARTUP, CMDFILE_READ, unit);
+    if (mGetSevereErrorCount() == 0)
+        o.iInputUnit = unit;
+    return unit != before || mIsStartupFilePending();
 }
 
 INT4 mPrintKindOfFile(const std::string& name) {
@@ -160,8 +254,12 @@ void CMainFrame::mOnPrintOpen(const std::string* name) {
 
 void CMainFrame::mOnPrintAndClose(INT4 kind) {
     if (kind == 1 || kind == 2) {
-        // The data window's own Print Window command, through the active view.
-        sendMessage(window(), WM_COMMAND, 41020, 0);
+        // The data window's own Print Window command, through the active view; when the
+        // worksheet's window is not the active one, the command prints the current worksheet.
+        if (mIsWorksheetActive())
+            sendMessage(window(), WM_COMMAND, 41020, 0);
+        else
+            mPrintDataWindow();
     } else if (kind == 3) {
         hmPrintGraphWindow();
     }

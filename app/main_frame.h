@@ -5,6 +5,7 @@
 #include "base/types.h"
 #include "host/app/frame.h"
 
+#include <string>
 #include <vector>
 
 // Private messages of the main window.
@@ -16,6 +17,26 @@ enum : UINT4 {
     WM_KSX_OPEN_FILE = 0x85A,
     WM_KSX_PROJECT_CHANGED = 0x85B,
     WM_KSX_OPEN_STARTUP_FILE = 0x85C,
+    WM_KSX_START_SESSION_CHECK = 0x85D,
+    WM_KSX_FILL_ADDIN_TABLE = 0x2728,
+    // A selection of an edit control made once the messages before it are handled: wParam the
+    // control, lParam the start (low 32 bits) and end (high 32 bits).
+    WM_KSX_EDIT_SELECTION = 0x8001,
+    // A graph window realises its palette: wParam the window asking, lParam 1 when it is active.
+    WM_KSX_GRAPH_PALETTE = 1524,
+    WM_QUERYNEWPALETTE = 0x030F,
+};
+
+// Opens the start-up command file as the session's input (a start-up macro is left pending for
+// the session loop); true when one was found.
+bool mOpenStartupCommandFile();
+
+// The registered message "commdlg_help" (common dialogs ask for their help topic with it).
+UINT4 mCommDlgHelpMessage();
+
+// Files dropped on the main window: WM_DROPFILES carries the address of this list in wParam.
+struct CmDroppedFiles {
+    std::vector<std::string> names;
 };
 
 // The print kind of a file named for printing: 1 worksheet (".KSW"), 2 portable worksheet
@@ -47,6 +68,12 @@ public:
 
 private:
     void mSetupCommands();
+    // Opens each dropped file, then lets the engine leave its wait for input.
+    void mOnDropFiles(const CmDroppedFiles* files);
+    // Graph windows realise their palettes; 0 without an active child.
+    host::LRESULT mOnQueryNewPalette();
+    // The end of the system's session: true when the user agreed to leave the program's session.
+    bool mOnQueryEndSession();
     // The Help menu, F1 and the web page.
     void mSetupHelpCommands();
     // Print mode: opens the file named by the message for printing, or tells that it cannot be
@@ -67,6 +94,14 @@ inline constexpr const char* kWebAddress = "https://www.kestrix.example/";
 
 // The keyboard hint of a window-list item: " \tCtrl+M" after the session window and so on.
 void mAddWindowKeyHint(std::string& text);
+
+// The design-of-experiments menu commands: each runs its entry of the design layer and becomes the
+// last dialog (the analyse commands follow the analyse rule: a worksheet without a design of the
+// family is offered to be defined first).
+void mDoDesignCommand(UINT4 id);
+// The analyse rule of family 0, 1 or 2 (another family is a failed precondition, 0 returned);
+// returns the main menu's analyse id of the family.
+INT4 mAnalyzeDesignByFamily(INT4 family);
 
 // The design-of-experiments availability rule for command `id` with the facts of a worksheet.
 bool mUpdateDOECommandUI(UINT4 id, const struct DesignFacts& facts, bool allowed);

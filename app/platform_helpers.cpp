@@ -4,9 +4,11 @@
 #include "app/main_frame.h"
 #include "base/assert.h"
 #include "host/cursor/cursor.h"
+#include "host/vm/vm.h"
 #include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +173,30 @@ void mEditGetSelection(host::WindowId edit, host::WindowId* window, INT4* select
         *window = edit;
     if (selectionEnd != nullptr)
         *selectionEnd = end;
+}
+
+void mEditPostSelection(host::WindowId edit, INT4 start, INT4 end, bool noScroll) {
+    const WindowId main = mGetMainWindowHandle();
+    if (main == 0) {
+        mEditSetSelection(edit, start, end, noScroll);
+        return;
+    }
+    // The two positions travel in lParam: start in the low 32 bits, end in the high ones.
+    const LPARAM positions = static_cast<LPARAM>((static_cast<uint64_t>(static_cast<uint32_t>(end)) << 32) |
+                                                 static_cast<uint32_t>(start));
+    postMessage(main, WM_KSX_EDIT_SELECTION, static_cast<WPARAM>(edit), positions);
+}
+
+double mFreeSpaceFrom(double addressLimit, double addressUsed, double systemAvailable) {
+    if (addressLimit <= 0)
+        return std::max(systemAvailable, 0.0);
+    return std::clamp(addressLimit - addressUsed, 0.0, std::max(systemAvailable, 0.0));
+}
+
+double mGetFreeSpace() {
+    double limit = 0, used = 0;
+    host::vm::addressSpace(limit, used);
+    return mFreeSpaceFrom(limit, used, host::vm::availableMemoryBytes());
 }
 
 INT4 mGetFreeResources(INT4 /*kind*/) {

@@ -54,8 +54,19 @@ void mMakeTempPathName(std::string& text);
 // Selects `start` to `end` in an edit control; -1 and -1 select the end of the text (its length
 // for both). `noScroll` keeps the view where it is (the model has no caret scrolling to do).
 void mEditSetSelection(host::WindowId edit, INT4 start, INT4 end, bool noScroll);
+// As mEditSetSelection, but the selection is made when the messages queued before it have been
+// handled (through the main window's queue; at once without a main window).
+void mEditPostSelection(host::WindowId edit, INT4 start, INT4 end, bool noScroll);
 // The edit control and the end of its selection, stored where an address is given.
 void mEditGetSelection(host::WindowId edit, host::WindowId* window, INT4* selectionEnd);
+
+// The memory the program may still take, in bytes: under a limit of its address space, what the
+// limit leaves beside the space in use (never more than the system can give); without one, what
+// the system can still give (memory not needed by other programs, plus free swap).
+double mGetFreeSpace();
+// The same from the figures: the address-space limit (0: none), the space in use and what the
+// system can give.
+double mFreeSpaceFrom(double addressLimit, double addressUsed, double systemAvailable);
 
 // Always 100: the system keeps no separate resource heaps.
 INT4 mGetFreeResources(INT4 kind);

@@ -1,5 +1,7 @@
 #include "app/shell_links.h"
 
+#include "doe/doe_menu.h"
+
 #include "app/pref_general.h"
 #include "app/preference_pages.h"
 #include "command/dialog_commands.h"
@@ -44,4 +46,20 @@ void mInstallShellLinks() {
     l.busyFlag = [](INT4 request) { return mBusyFlag(request); };
     l.runDialogCommand = [](INT4 number) { return mRunDialogCommand(number) != 0; };
     l.setUserBreak = [] { g_bUserBreak = 1; };
+    l.currentDesign = [] {
+        DOEDesignState state;
+        DesignFacts facts;
+        facts.family = mGetDOEDesignType(mGetCurrentWorksheet(), &state);
+        facts.hasData = state.hasData;
+        facts.hasDesign = state.hasDesign;
+        facts.storedInColumns = state.storedInColumns;
+        facts.hasResponse = state.hasResponse;
+        facts.hasTaguchi = state.hasTaguchi;
+        facts.hasTaguchiAnalysis = state.hasTaguchiAnalysis;
+        facts.designType = state.designType;
+        facts.components = state.components;
+        facts.processVariables = state.processVariables;
+        facts.numericProcessVariables = state.numericProcessVariables;
+        return facts;
+    };
 }

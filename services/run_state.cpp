@@ -8,6 +8,7 @@ bool g_closeRequested = false;
 bool g_startupTimerStarted = false;
 std::function<void()> g_scriptedWait;
 constinit InputWaitLoop g_inputWaitLoop = nullptr;
+constinit StartupTimerHook g_startupTimerHook = nullptr;
 
 } // namespace
 
@@ -34,7 +35,15 @@ bool mIsCloseRequested() {
 }
 
 void mStartStartupTimer() {
+    if (g_startupTimerStarted)
+        return;
     g_startupTimerStarted = true;
+    if (g_startupTimerHook != nullptr)
+        g_startupTimerHook();
+}
+
+void mSetStartupTimerHook(StartupTimerHook hook) {
+    g_startupTimerHook = hook;
 }
 
 void mInputWaitPump() {

@@ -18,8 +18,11 @@ INT4 mBusyFlag(INT4 code);
 void mPostCloseRequest();
 bool mIsCloseRequested();
 
-// Starts the start-up timer on the first call only.
+// Starts the start-up timer on the first call only (the application's main timer, through the
+// hook it installs).
 void mStartStartupTimer();
+using StartupTimerHook = void (*)();
+void mSetStartupTimerHook(StartupTimerHook hook);
 
 // Waits until a typed line is ready, command text is pending or the program closes. A scripted
 // wait (tests) runs only while the program is not closing and no command text is pending; else

@@ -152,6 +152,7 @@ public:
     // Type-ahead while a computation runs.
     void mQueueTypeAhead(char ch);
     void mReplayTypeAhead();
+    bool mHasTypeAhead() const { return !m_typeAhead.empty(); }
 
     INT4 lineCount() const { return static_cast<INT4>(m_lines.size()); }
     const SessionLine& line(INT4 i) const { return m_lines[static_cast<std::size_t>(i)]; }

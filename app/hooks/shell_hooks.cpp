@@ -60,4 +60,6 @@ void mInstallShellHooks() {
     mSetReportViewHooks(std::move(report));
     // Generated dialogs offer hidden columns as the dialog-box preference says.
     mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
+    // The session loop's first round starts the main window's timer, which wakes the input wait.
+    mSetStartupTimerHook(mStartMainTimer);
 }

@@ -1,6 +1,7 @@
 #include "host/vm/vm.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,6 +71,21 @@ double availableMemoryBytes() {
     }
     std::fclose(f);
     return available + swapFree;
+}
+
+void addressSpace(double& limit, double& used) {
+    limit = used = 0;
+    rlimit rl{};
+    if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
+        limit = static_cast<double>(rl.rlim_cur);
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned long long kb = 0;
+        while (std::fgets(line, sizeof line, f) != nullptr)
+            if (std::sscanf(line, "VmSize: %llu kB", &kb) == 1)
+                used = static_cast<double>(kb) * 1024.0;
+        std::fclose(f);
+    }
 }
 
 } // namespace host::vm

@@ -30,4 +30,8 @@ void adviseHugePages(void* p, std::size_t bytes);
 // in bytes.
 double availableMemoryBytes();
 
+// The limit of the process's address space in bytes (0 when there is none) and the space it
+// uses now.
+void addressSpace(double& limit, double& used);
+
 } // namespace host::vm

@@ -191,6 +191,41 @@ TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     EXPECT_EQ(g_pWorkSpace, nullptr);
 }
 
+// The messages start-up leaves for the main window: a file named without "/P" is opened by 2140
+// with the name as given, print mode posts 2136, and the start-of-session check 2141 comes last.
+TEST_F(StartupTest, StartupPostsTheOpeningOfTheNamedFileAndTheSessionCheck) {
+    const struct {
+        const char* line;
+        std::vector<uint32_t> posted;
+        const char* file; // the text the first message carries
+    } cases[] = {
+        {"/tmp/Mixed Case/Data.KSW", {2140, 2141}, "/tmp/Mixed Case/Data.KSW"},
+        {"/P /tmp/plot.kgf", {2136, 2141}, "/tmp/plot.kgf"},
+        {"", {2141}, nullptr},
+    };
+    for (const auto& c : cases) {
+        mExitInstance();
+        host::resetMessageQueue();
+        CmApplication& app = mCreateApplication();
+        mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
+        ASSERT_TRUE(app.mCreateWindows());
+        mReleaseCellStore();
+        ASSERT_TRUE(mPrepareSession(c.line)) << c.line;
+        std::vector<uint32_t> posted;
+        std::string file;
+        host::Message m;
+        while (host::peekMessage(m, true)) {
+            if (m.window != mGetMainFrame()->window() || m.message < 2136 || m.message > 2141)
+                continue;
+            if (posted.empty() && m.lParam != 0)
+                file = *reinterpret_cast<const std::string*>(m.lParam);
+            posted.push_back(m.message);
+        }
+        EXPECT_EQ(posted, c.posted) << c.line;
+        EXPECT_EQ(file, c.file ? c.file : "") << c.line;
+    }
+}
+
 // The shell's answers follow the session window and the pending-command flag once installed.
 TEST_F(StartupTest, InstalledLinksReachTheSession) {
     mInstallShellLinks();

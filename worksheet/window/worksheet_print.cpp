@@ -1,0 +1,137 @@
+#include "worksheet/window/worksheet_print.h"
+
+#include "host/gdi/surface.h"
+#include "worksheet/window/grid_page.h"
+#include "worksheet/window/worksheet_view.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr INT4 kRowNumberWidth = 8; // the row numbers' column, blanks included
+constexpr INT4 kMaxColumnWidth = 24;
+constexpr INT4 kHeadingLines = 4;
+
+struct PrintColumn {
+    INT4 column = 0;
+    std::string label, name;
+    INT4 width = 0;
+};
+
+std::string fit(const std::string& text, INT4 width, bool right) {
+    std::string cell = text.substr(0, static_cast<std::size_t>(width));
+    const std::string pad(static_cast<std::size_t>(width) - cell.size(), ' ');
+    return right ? pad + cell : cell + pad;
+}
+
+// The shown columns in display order, each as wide as its longest text (at most 24).
+std::vector<PrintColumn> shownColumns(const CmWorksheet& worksheet, const CmWorksheetView* shown,
+                                      const CmGridExtent& extent) {
+    const CmWorksheetView plain;
+    const CmWorksheetView& view = shown != nullptr ? *shown : plain;
+    std::vector<PrintColumn> columns;
+    for (INT4 position = 1; position <= extent.lastColumn; ++position) {
+        const CmGridColumn header = mGetGridColumn(worksheet, view, view.mColumnAtPosition(position));
+        if (header.hidden || header.column < 1)
+            continue;
+        PrintColumn c;
+        c.column = header.column;
+        c.label = header.label;
+        c.name = header.name;
+        const INT4 column = c.column;
+        INT4 width = static_cast<INT4>(std::max(c.label.size(), c.name.size()));
+        std::string cell;
+        for (INT4 row = 1; row <= extent.rows; ++row) {
+            mFormatGridCell(worksheet, column, row, cell);
+            width = std::max(width, static_cast<INT4>(cell.size()));
+        }
+        c.width = std::min(width, kMaxColumnWidth);
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+} // namespace
+
+std::vector<std::vector<std::string>> mLayoutWorksheetPages(const CmWorksheet& worksheet,
+                                                            const CmWorksheetView* view, INT4 linesPerPage,
+                                                            INT4 charsPerLine) {
+    const CmGridExtent extent = mGetGridExtent(worksheet);
+    const std::vector<PrintColumn> columns = shownColumns(worksheet, view, extent);
+    const std::string title = worksheet.mGetTitle().str();
+    const INT4 rowsPerPage = std::max<INT4>(linesPerPage - kHeadingLines, 1);
+    std::vector<std::vector<std::string>> pages;
+
+    // Bands of columns that fit across the page; at least one column per band.
+    std::size_t first = 0;
+    do {
+        std::size_t last = first;
+        INT4 used = kRowNumberWidth;
+        while (last < columns.size() && (last == first || used + columns[last].width + 2 <= charsPerLine)) {
+            used += columns[last].width + 2;
+            ++last;
+        }
+        for (INT4 firstRow = 1; firstRow == 1 || firstRow <= extent.rows; firstRow += rowsPerPage) {
+            std::vector<std::string> page{title, ""};
+            std::string labels(static_cast<std::size_t>(kRowNumberWidth), ' '), names = labels;
+            for (std::size_t i = first; i < last; ++i) {
+                labels += "  " + fit(columns[i].label, columns[i].width, true);
+                names += "  " + fit(columns[i].name, columns[i].width, true);
+            }
+            page.push_back(labels);
+            page.push_back(names);
+            const INT4 lastRow = std::min(extent.rows, firstRow + rowsPerPage - 1);
+            std::string cell;
+            for (INT4 row = firstRow; row <= lastRow; ++row) {
+                std::string line = fit(std::to_string(row), kRowNumberWidth - 2, true) + "  ";
+                for (std::size_t i = first; i < last; ++i) {
+                    mFormatGridCell(worksheet, columns[i].column, row, cell);
+                    line += "  " + fit(cell, columns[i].width, true);
+                }
+                page.push_back(line);
+            }
+            pages.push_back(std::move(page));
+        }
+        first = last;
+    } while (first < columns.size());
+    return pages;
+}
+
+bool mPrintWorksheetCells(const CmWorksheet& worksheet, const CmWorksheetView* view,
+                          host::gdi::PrintDevice& printer, const std::string& jobName) {
+    host::gdi::FontSpec spec;
+    spec.face = "Courier New";
+    spec.pixelHeight = std::max(printer.pixelsPerInchY() / 6, 1); // 12 points: six lines an inch
+    const host::gdi::FontHandle font = printer.createFont(spec);
+    host::gdi::TextMetrics metrics;
+    if (!printer.textMetrics(font, metrics) || metrics.height <= 0)
+        metrics.height = spec.pixelHeight;
+    const INT4 charWidth = std::max<INT4>(printer.charWidth(font, '0'), 1);
+    const INT4 linesPerPage = std::max<INT4>(printer.pageHeight() / metrics.height, kHeadingLines + 1);
+    const INT4 charsPerLine = std::max<INT4>(printer.pageWidth() / charWidth, 1);
+    if (!printer.startDoc(jobName)) {
+        printer.deleteFont(font);
+        return false;
+    }
+    bool ok = true;
+    for (const std::vector<std::string>& page :
+         mLayoutWorksheetPages(worksheet, view, linesPerPage, charsPerLine)) {
+        if (!printer.startPage()) {
+            ok = false;
+            break;
+        }
+        INT4 y = 0;
+        for (const std::string& line : page) {
+            printer.drawText(0, y, line, font, 0x000000, 0xFFFFFF);
+            y += metrics.height;
+        }
+        printer.endPage();
+    }
+    if (ok)
+        ok = printer.endDoc();
+    else
+        printer.abortDoc();
+    printer.deleteFont(font);
+    return ok;
+}
