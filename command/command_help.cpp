@@ -195,6 +195,14 @@ void mShowCommandHelp(const INT4& n) {
     mShowHelpForKey(key.c_str(), 8);
 }
 
+void mOpenGeneralHelpTopic(uint32_t context) {
+    host::HelpRequest request;
+    request.file = kGeneralHelpFile;
+    request.command = host::HELP_CONTEXT;
+    request.context = context;
+    host::openHelp(request);
+}
+
 void mShowHelpForKey(const char* key, const INT4& length) {
     const std::string text(key != nullptr ? std::string_view(key, strnlen(key, std::max<INT4>(length, 0)))
                                           : "");

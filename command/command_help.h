@@ -6,6 +6,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ void mShowCommandHelp(const INT4& n);
 // Opens the topic of a key (its first 4 characters are compared with the help-topic table): a
 // key starting with a blank, or one not in the table, opens the contents.
 void mShowHelpForKey(const char* key, const INT4& length);
+// Opens a topic of the general help file by its context id (a dialog's Help button); the
+// console shows nothing.
+void mOpenGeneralHelpTopic(uint32_t context);
 // The 8-character key of the help request on the reader's line: the first two words after "?"
 // or after the word HELP, 4 characters each, upper case, blank padded.
 std::string mBuildHelpKey();

@@ -262,3 +262,16 @@ void CmCalculatorDialog::mReset() {
     mFillFunctions();
     host::setWindowText(host::childById(m_dialog, IDC_CALC_EXPRESSION), "");
 }
+
+void CmCalculatorDialog::mAddListAndDigitControls() {
+    using host::ControlKind;
+    host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_VARIABLES, "");
+    host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_VARIABLE, "Select");
+    host::addControl(m_dialog, ControlKind::Static, 6005, "&Functions:");
+    host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_CATEGORIES, "");
+    host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_FUNCTIONS, "");
+    host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_FUNCTION, "Select");
+    host::addControl(m_dialog, ControlKind::Static, IDC_CALC_DESCRIPTION, "");
+    for (UINT4 d = 0; d < 10; ++d)
+        host::addControl(m_dialog, ControlKind::Button, IDC_CALC_DIGIT_0 + d, std::string(1, char('0' + d)));
+}

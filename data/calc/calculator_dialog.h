@@ -82,6 +82,10 @@ protected:
     virtual void mFillVariables() = 0;
     virtual std::vector<CalcCategory> mBuildFunctionTable() = 0;
     virtual void mAddControls() = 0;
+    // The controls every calculator shows below its expression: the variable list and its
+    // Select button, the function categories and functions with theirs, the description line
+    // and the ten digit keys.
+    void mAddListAndDigitControls();
 
     void mFillFunctions();
     void mShowDescription();

@@ -2,10 +2,10 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "command/command_help.h"
 #include "command/dialog_commands.h"
 #include "data/calc/calculator_dialog.h"
 #include "files/conversion/foreign_read.h"
-#include "host/help/help_service.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -80,16 +80,7 @@ protected:
         host::addControl(m_dialog, ControlKind::Edit, IDC_CALC_VARIABLE, "");
         host::addControl(m_dialog, ControlKind::Static, 6003, "&Expression:");
         host::addControl(m_dialog, ControlKind::Edit, IDC_CALC_EXPRESSION, "");
-        host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_VARIABLES, "");
-        host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_VARIABLE, "Select");
-        host::addControl(m_dialog, ControlKind::Static, 6005, "&Functions:");
-        host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_CATEGORIES, "");
-        host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_FUNCTIONS, "");
-        host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_FUNCTION, "Select");
-        host::addControl(m_dialog, ControlKind::Static, IDC_CALC_DESCRIPTION, "");
-        for (UINT4 d = 0; d < 10; ++d)
-            host::addControl(m_dialog, ControlKind::Button, IDC_CALC_DIGIT_0 + d,
-                             std::string(1, char('0' + d)));
+        mAddListAndDigitControls();
         const std::pair<UINT4, const char*> keys[] = {
             {IDC_CALC_DECIMAL, "."},        {IDC_CALC_PLUS, "+"},    {IDC_CALC_MINUS, "--"},
             {IDC_CALC_TIMES, "*"},          {IDC_CALC_DIVIDE, "/"},  {IDC_CALC_POWER, "**"},
@@ -175,13 +166,7 @@ protected:
                                static_cast<int>(mEditText(IDC_CALC_EXPRESSION).size()));
     }
 
-    void mHelp() override {
-        host::HelpRequest request;
-        request.file = "KSX13.HLP";
-        request.command = host::HELP_CONTEXT;
-        request.context = kLetHelpContext;
-        host::openHelp(request);
-    }
+    void mHelp() override { mOpenGeneralHelpTopic(kLetHelpContext); }
 
     void mReset() override {
         CmCalculatorDialog::mReset();

@@ -2,8 +2,8 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "command/command_help.h"
 #include "data/calc/calculator_dialog.h"
-#include "host/help/help_service.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -42,16 +42,7 @@ protected:
         using host::ControlKind;
         host::addControl(m_dialog, ControlKind::Static, 6003, "&Use rows:");
         host::addControl(m_dialog, ControlKind::Edit, IDC_CALC_EXPRESSION, "");
-        host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_VARIABLES, "");
-        host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_VARIABLE, "Select");
-        host::addControl(m_dialog, ControlKind::Static, 6005, "&Functions:");
-        host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_CATEGORIES, "");
-        host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_FUNCTIONS, "");
-        host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_FUNCTION, "Select");
-        host::addControl(m_dialog, ControlKind::Static, IDC_CALC_DESCRIPTION, "");
-        for (UINT4 d = 0; d < 10; ++d)
-            host::addControl(m_dialog, ControlKind::Button, IDC_CALC_DIGIT_0 + d,
-                             std::string(1, char('0' + d)));
+        mAddListAndDigitControls();
         const std::pair<UINT4, const char*> keys[] = {
             {IDC_CALC_DECIMAL, "."}, {IDC_CALC_PLUS, "+"},        {IDC_CALC_MINUS, "--"},
             {IDC_CALC_TIMES, "*"},   {IDC_CALC_DIVIDE, "/"},      {IDC_CALC_PARENTHESES, "( )"},
@@ -123,13 +114,7 @@ protected:
             host::editSetSelection(m_dialog, IDC_CALC_EXPRESSION, start + argStart, argLength);
     }
 
-    void mHelp() override {
-        host::HelpRequest request;
-        request.file = "KSX13.HLP";
-        request.command = host::HELP_CONTEXT;
-        request.context = kWhereHelpContext;
-        host::openHelp(request);
-    }
+    void mHelp() override { mOpenGeneralHelpTopic(kWhereHelpContext); }
 
     void mReset() override {
         CmCalculatorDialog::mReset();

@@ -2,8 +2,8 @@
 #include "data/manip/merge_dialog.h"
 
 #include "base/cmstring.h"
+#include "command/command_help.h"
 #include "command/dialog_commands.h"
-#include "host/help/help_service.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
@@ -30,11 +30,7 @@ void report(UINT4 id, const std::string& title = std::string()) {
 }
 
 void help(uint32_t context) {
-    host::HelpRequest request;
-    request.file = "KSX13.HLP";
-    request.command = host::HELP_CONTEXT;
-    request.context = context;
-    host::openHelp(request);
+    mOpenGeneralHelpTopic(context);
 }
 
 CmWorksheet* worksheetTitled(const std::string& title) {

@@ -3,8 +3,8 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "command/command_help.h"
 #include "command/dialog_commands.h"
-#include "host/help/help_service.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
@@ -27,11 +27,7 @@ constexpr INT4 kColumns = 3;
 constexpr INT4 kErrorSeverity = 4;
 
 void help(uint32_t context) {
-    host::HelpRequest request;
-    request.file = "KSX13.HLP";
-    request.command = host::HELP_CONTEXT;
-    request.context = context;
-    host::openHelp(request);
+    mOpenGeneralHelpTopic(context);
 }
 
 void box(int id) {

@@ -2,10 +2,10 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "command/command_help.h"
 #include "data/calc/where_calculator.h"
 #include "files/odbc/odbc_command_text.h"
 #include "files/odbc/odbc_import.h"
-#include "host/help/help_service.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -25,11 +25,7 @@ void notice(INT4 id) {
 
 // Help on a topic of the help file (nothing at the console).
 void showHelp(uint32_t context) {
-    host::HelpRequest request;
-    request.file = "KSX13.HLP";
-    request.command = host::HELP_CONTEXT;
-    request.context = context;
-    host::openHelp(request);
+    mOpenGeneralHelpTopic(context);
 }
 
 bool blankQuote(const std::string& quote) {

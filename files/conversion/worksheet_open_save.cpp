@@ -71,26 +71,6 @@ void queueComment(const std::string& text) {
     mBusyFlag(1);
 }
 
-// An open worksheet whose title is the file's name is reopened only when the user says so (No
-// is the default): it becomes current and loses its variables and changed marks. False for No.
-bool askToReopen(const std::string& path, bool& reopened) {
-    const std::string title = filePart(path);
-    const OwnerId same = mFindWorksheetByTitle(title.c_str());
-    if (same == 0)
-        return true;
-    const std::string question = zul::formatPrintf(CmString(10086).str(), {title});
-    if (mMessageBox(question.c_str(), "KESTRIX",
-                    host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) != host::IDYES)
-        return false;
-    mSetCurrentWorksheet(same);
-    if (CmWorksheet* worksheet = mGetCurrentWorksheet()) {
-        worksheet->mDeleteAllVariables();
-        worksheet->mClearChanged();
-    }
-    reopened = true;
-    return true;
-}
-
 // Frees what a conversion command held and shows its run-time errors.
 void endCommand() {
     mFreePreviewStore();
@@ -143,7 +123,7 @@ bool convertForeign(const std::string& path) {
         }
     } else {
         bool reopened = false;
-        if (!askToReopen(path, reopened)) {
+        if (!mAskToReopenWorksheet(filePart(path), reopened)) {
             return false;
         }
         const bool reuse = reopened || mShouldOpenNewWorksheet() == 0;
@@ -388,4 +368,21 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
     }
     endCommand();
     return ok;
+}
+
+bool mAskToReopenWorksheet(const std::string& title, bool& reopened) {
+    const OwnerId same = mFindWorksheetByTitle(title.c_str());
+    if (same == 0)
+        return true;
+    const std::string question = zul::formatPrintf(CmString(10086).str(), {title});
+    if (mMessageBox(question.c_str(), "KESTRIX",
+                    host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) != host::IDYES)
+        return false;
+    mSetCurrentWorksheet(same);
+    if (CmWorksheet* worksheet = mGetCurrentWorksheet()) {
+        worksheet->mDeleteAllVariables();
+        worksheet->mClearChanged();
+    }
+    reopened = true;
+    return true;
 }

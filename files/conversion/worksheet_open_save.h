@@ -3,6 +3,7 @@
 // the worksheet open and save commands. Without an options source they need the file dialogs,
 // which the console does not have.
 #pragma once
+#include <string>
 
 class CmOpenFileOptions;
 class CmSaveFileOptions;
@@ -11,3 +12,7 @@ class CmSaveFileOptions;
 bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source);
 // True when saved.
 bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct);
+// An open worksheet titled `title` is read again only when the user says so (No is the
+// default): it becomes current and loses its variables and changed marks, and `reopened` is
+// set. True when no such worksheet is open or the user said Yes; false for No.
+bool mAskToReopenWorksheet(const std::string& title, bool& reopened);

@@ -2,8 +2,8 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "command/command_help.h"
 #include "files/workspace/workspace.h"
-#include "host/help/help_service.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "worksheet/workbook.h"
@@ -45,11 +45,7 @@ void addControls(host::WindowId dialog, const std::string& nameLabel) {
 }
 
 void openHelp(uint32_t context) {
-    host::HelpRequest request;
-    request.file = "KSX13.HLP";
-    request.command = host::HELP_CONTEXT;
-    request.context = context;
-    host::openHelp(request);
+    mOpenGeneralHelpTopic(context);
 }
 
 // F3 and "Reset Defaults": empty the three texts after asking, when any holds text.

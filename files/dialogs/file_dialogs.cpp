@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/printf_format.h"
+#include "command/command_help.h"
 #include "command/runtime_error_stack.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_read.h"
@@ -14,7 +15,6 @@
 #include "files/worksheet_file/portable_form.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/workspace.h"
-#include "host/help/help_service.h"
 #include "host/profile/profile.h"
 #include "host/storage/storage.h"
 #include "host/sys/file_access.h"
@@ -60,11 +60,7 @@ void pleaseSelect() {
 }
 
 void openHelp(uint32_t context) {
-    host::HelpRequest request;
-    request.file = "KSX13.HLP";
-    request.command = host::HELP_CONTEXT;
-    request.context = context;
-    host::openHelp(request);
+    mOpenGeneralHelpTopic(context);
 }
 
 // The type and default extension (".XLS") of the dialog's current filter.

@@ -7,6 +7,7 @@
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/converted_columns.h"
 #include "files/conversion/foreign_read.h"
+#include "files/conversion/worksheet_open_save.h"
 #include "files/file_manager.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "files/workspace/workspace.h"
@@ -63,25 +64,6 @@ struct Storages {
     }
 };
 
-// Asks whether an open worksheet titled `title` is to be read again (No is the default); Yes
-// makes it current and empties it. False for No.
-bool askToReopen(const std::string& title, bool& reopened) {
-    const OwnerId same = mFindWorksheetByTitle(title.c_str());
-    if (same == 0)
-        return true;
-    const std::string question = zul::formatPrintf(CmString(10086).str(), {title});
-    if (mMessageBox(question.c_str(), "KESTRIX",
-                    host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) != host::IDYES)
-        return false;
-    mSetCurrentWorksheet(same);
-    if (CmWorksheet* w = mGetCurrentWorksheet()) {
-        w->mDeleteAllVariables();
-        w->mClearChanged();
-    }
-    reopened = true;
-    return true;
-}
-
 // The worksheet's file name: the working folder and the file part, or the file part alone.
 std::string fileNameInWorkingFolder(const std::string& part) {
     std::error_code ec;
@@ -99,7 +81,7 @@ bool mOpenProjectWorksheet(const std::string& path) {
     const std::unique_ptr<std::string> itemFile = space.mFindItemFile(path, item, WSPART_WORKSHEET);
     const std::string part = itemFile ? filePart(*itemFile) : std::string();
     bool reopened = false;
-    if (!part.empty() && !askToReopen(part, reopened))
+    if (!part.empty() && !mAskToReopenWorksheet(part, reopened))
         return false;
     const std::unique_ptr<std::string> storageName = space.mFindItemStorage(path, item, WSPART_WORKSHEET);
     if (!storageName)

@@ -2,10 +2,10 @@
 // program's current folder and the project), adding one through its dialog and describing one.
 #include "files/projman/related_docs.h"
 
+#include "command/command_help.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
-#include "host/help/help_service.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
@@ -65,11 +65,7 @@ std::string filterList() {
 }
 
 void showHelp(UINT4 context) {
-    host::HelpRequest request;
-    request.file = "KSX13.HLP";
-    request.command = host::HELP_CONTEXT;
-    request.context = context;
-    host::openHelp(request);
+    mOpenGeneralHelpTopic(context);
 }
 
 // A dialog of one edit field (and a static above it when `shown` is given); the edit's text when
