@@ -28,6 +28,7 @@ protected:
         mResetFrameSettings();
         g_XYLimits = XYLimits{};
         std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+        std::memcpy(g_FreeReadState.lastCommandWord, "PLOT", 4);
         mBeginSubcmdRecords(g_CellStore);
         const double body[] = {0, 0};
         mOpenSubcmdRecord(GREC_CONNECT, body, 2, g_CellStore);
@@ -193,7 +194,7 @@ TEST_F(AttributeReadersTest, StepAndOrderInContoursAndTimeSeriesPlots) {
     for (const Case c : {Case{"CONT", 1, "* ERROR * STEP is not a valid subcommand to CONTOUR"},
                          Case{"RSCO", 3, "* ERROR * ORDER is not a valid subcommand to RSContour,"},
                          Case{"TSPL", 3, "ORDER is not allowed for TSPLOT."}}) {
-        std::memcpy(g_StatementState.szCommandWord, c.word, 4);
+        std::memcpy(g_FreeReadState.lastCommandWord, c.word, 4);
         setArgs({1});
         const INT4 first = mSessionView().lineCount();
         INT4 ignored = 0, abort = 0;

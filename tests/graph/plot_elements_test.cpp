@@ -164,6 +164,13 @@ TEST_F(PlotElementsTest, RefusedLinesNameTheirMessage) {
     }
 }
 
+// The label readers of frame subcommands ask which graph command they serve; a subcommand line
+// is not that command (ROWNUMBER was refused as an unknown subcommand of PLOT's TICK).
+TEST_F(PlotElementsTest, FrameLabelsKnowTheGraphCommandBehindTheirSubcommand) {
+    const std::string text = plot({"TICK 1;", "ROWNUMBER."});
+    EXPECT_EQ(text.find("Unknown"), std::string::npos) << text;
+}
+
 TEST_F(PlotElementsTest, JitterFractions) {
     struct Case {
         std::vector<std::string> lines;
