@@ -95,8 +95,37 @@ UINT4 mColumnInfoCount() {
     return static_cast<UINT4>(store().descriptors.size());
 }
 
+namespace {
+
+// Frees the cells of the preview store (in memory or on disk) and forgets its size.
+void releaseStoreCells(StoreState& s, _PREVIEWINFO& info) {
+    if (info.ppMemoryTable) {
+        for (UINT4 c = 0; c < s.cols; ++c) {
+            if (!info.ppMemoryTable[c])
+                continue;
+            for (UINT4 r = 0; r <= s.rows; ++r)
+                freeText(info.ppMemoryTable[c][r]);
+            delete[] info.ppMemoryTable[c];
+        }
+        delete[] info.ppMemoryTable;
+        info.ppMemoryTable = nullptr;
+    }
+    if (info.pDiskStore) {
+        std::fclose(info.pDiskStore);
+        info.pDiskStore = nullptr;
+        host::removeTemporaryFile(info.szDiskStoreName);
+        info.szDiskStoreName[0] = '\0';
+    }
+    s.rows = 0;
+    s.cols = 0;
+}
+
+} // namespace
+
 INT2 mAllocatePreviewStore(UINT4 rows, UINT4 cols) {
     _PREVIEWINFO& info = mPreviewInfo();
+    // a second pass or another preview replaces the store it finds
+    releaseStoreCells(store(), info);
     info.u4Rows = rows;
     info.u4Cols = cols;
     const std::string setting = host::readProfileString(CmString(MSG_PREVIEW_SECTION).str(),
@@ -173,25 +202,7 @@ bool mFreePreviewStore() {
     if (!s.info)
         return false;
     _PREVIEWINFO& info = *s.info;
-    if (info.ppMemoryTable) {
-        for (UINT4 c = 0; c < s.cols; ++c) {
-            if (!info.ppMemoryTable[c])
-                continue;
-            for (UINT4 r = 0; r <= s.rows; ++r)
-                freeText(info.ppMemoryTable[c][r]);
-            delete[] info.ppMemoryTable[c];
-        }
-        delete[] info.ppMemoryTable;
-        info.ppMemoryTable = nullptr;
-    }
-    if (info.pDiskStore) {
-        std::fclose(info.pDiskStore);
-        info.pDiskStore = nullptr;
-        host::removeTemporaryFile(info.szDiskStoreName);
-        info.szDiskStoreName[0] = '\0';
-    }
-    s.rows = 0;
-    s.cols = 0;
+    releaseStoreCells(s, info);
     s.descriptors.clear();
     s.descriptors.shrink_to_fit();
     info.pCInfo = nullptr;
