@@ -28,6 +28,8 @@ struct StoreState {
     // (the loading pass takes the announced rows) while the store keeps its size.
     UINT4 rows = 0;
     UINT4 cols = 0;
+    // A store still held when the program ends (a prepared merge never loaded) is freed with it.
+    ~StoreState();
 };
 
 StoreState& store() {
@@ -118,6 +120,11 @@ void releaseStoreCells(StoreState& s, _PREVIEWINFO& info) {
     }
     s.rows = 0;
     s.cols = 0;
+}
+
+StoreState::~StoreState() {
+    if (info)
+        releaseStoreCells(*this, *info);
 }
 
 } // namespace
