@@ -241,16 +241,21 @@ void CmCalculatorDialog::mInsertFunction() {
     int start = 0, length = 0;
     host::editSelection(m_dialog, IDC_CALC_EXPRESSION, start, length);
     std::string selected;
-    if (length >= 1 && length <= 127)
+    if (length >= 1 && length <= mLongestArgumentSelection())
         selected = mEditText(IDC_CALC_EXPRESSION)
                        .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     int argStart = 0, argLength = 0;
-    const std::string text = mFunctionInsertText(functions[static_cast<std::size_t>(index)],
-                                                 mGetInputListSeparator(), selected, argStart, argLength);
+    const std::string text =
+        mFunctionText(functions[static_cast<std::size_t>(index)], selected, argStart, argLength);
     mCalcTypeText(m_dialog, IDC_CALC_EXPRESSION, text, m_expressionLimit);
     host::setFocus(host::childById(m_dialog, IDC_CALC_EXPRESSION));
     if (argLength > 0)
         host::editSetSelection(m_dialog, IDC_CALC_EXPRESSION, start + argStart, argLength);
+}
+
+std::string CmCalculatorDialog::mFunctionText(const CalcFunction& f, const std::string& firstArgument,
+                                              int& argStart, int& argLength) const {
+    return mFunctionInsertText(f, mGetInputListSeparator(), firstArgument, argStart, argLength);
 }
 
 void CmCalculatorDialog::mReset() {

@@ -73,7 +73,14 @@ public:
 
 protected:
     virtual bool mInitialise();
-    virtual void mInsertFunction();
+    // Types the chosen function at the caret, a short selection taking its first argument's
+    // place, and selects that argument.
+    void mInsertFunction();
+    // The text a function is typed as (by default NAME(args) with the list separator).
+    virtual std::string mFunctionText(const CalcFunction& f, const std::string& firstArgument, int& argStart,
+                                      int& argLength) const;
+    // The longest selection that becomes a function's first argument.
+    virtual int mLongestArgumentSelection() const { return 127; }
     virtual void mInsertVariable() = 0;
     virtual void mHelp() = 0;
     virtual bool mAccept() = 0;

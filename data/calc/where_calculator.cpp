@@ -90,29 +90,11 @@ protected:
         host::setFocus(host::childById(m_dialog, IDC_CALC_EXPRESSION));
     }
 
-    void mInsertFunction() override {
-        const int category = std::max(0, host::listSelection(m_dialog, IDC_CALC_CATEGORIES));
-        const int index = std::max(0, host::listSelection(m_dialog, IDC_CALC_FUNCTIONS));
-        if (category >= static_cast<int>(m_table.size()))
-            return;
-        const auto& functions = m_table[static_cast<std::size_t>(category)].functions;
-        if (index >= static_cast<int>(functions.size()))
-            return;
-        int start = 0, length = 0;
-        host::editSelection(m_dialog, IDC_CALC_EXPRESSION, start, length);
-        std::string selected;
-        if (length >= 1 && length <= kLongestArgumentSelection)
-            selected = mEditText(IDC_CALC_EXPRESSION)
-                           .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-        int argStart = 0, argLength = 0;
-        const std::string text =
-            mWhereFunctionInsertText(functions[static_cast<std::size_t>(index)], mGetInputListSeparator(),
-                                     selected, argStart, argLength);
-        mCalcTypeText(m_dialog, IDC_CALC_EXPRESSION, text, kConditionLimit);
-        host::setFocus(host::childById(m_dialog, IDC_CALC_EXPRESSION));
-        if (argLength > 0)
-            host::editSetSelection(m_dialog, IDC_CALC_EXPRESSION, start + argStart, argLength);
+    std::string mFunctionText(const CalcFunction& f, const std::string& firstArgument, int& argStart,
+                              int& argLength) const override {
+        return mWhereFunctionInsertText(f, mGetInputListSeparator(), firstArgument, argStart, argLength);
     }
+    int mLongestArgumentSelection() const override { return kLongestArgumentSelection; }
 
     void mHelp() override { mOpenGeneralHelpTopic(kWhereHelpContext); }
 

@@ -41,22 +41,6 @@ std::string filePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void printLines(const std::string& text) {
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        const std::string line =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (end == std::string::npos && line.empty())
-            return;
-        mLinePutText(line);
-        mLineEnd();
-        if (end == std::string::npos)
-            return;
-        start = end + 1;
-    }
-}
-
 // The file's modification time for the session's time lines; 0 when it is not known.
 std::time_t modifiedTime(const std::string& path) {
     const host::FileStatus status = host::fileStatus(path);
@@ -143,7 +127,7 @@ bool convertForeign(const std::string& path) {
                 mPushRunTimeError(2);
                 ok = false;
             } else {
-                printLines(zul::formatPrintf(CmString(10078).str(), {path}));
+                mPrintSessionLines(zul::formatPrintf(CmString(10078).str(), {path}));
                 std::string line;
                 mFormatFileTimeLine(static_cast<uint32_t>(modified), line, 10079);
                 queueComment(line);
@@ -360,7 +344,7 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
             }
         }
         if (direct)
-            printLines(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
+            mPrintSessionLines(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
         else
             queueComment(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
         break;
@@ -385,4 +369,20 @@ bool mAskToReopenWorksheet(const std::string& title, bool& reopened) {
     }
     reopened = true;
     return true;
+}
+
+void mPrintSessionLines(const std::string& text) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos && line.empty())
+            return;
+        mLinePutText(line);
+        mLineEnd();
+        if (end == std::string::npos)
+            return;
+        start = end + 1;
+    }
 }

@@ -16,3 +16,5 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct);
 // default): it becomes current and loses its variables and changed marks, and `reopened` is
 // set. True when no such worksheet is open or the user said Yes; false for No.
 bool mAskToReopenWorksheet(const std::string& title, bool& reopened);
+// Prints a text in the session, one line per "\n"; an empty last line is not printed.
+void mPrintSessionLines(const std::string& text);

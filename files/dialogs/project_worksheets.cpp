@@ -39,22 +39,6 @@ std::string filePart(const std::string& name) {
     return at == std::string::npos ? name : name.substr(at + 1);
 }
 
-void printLines(const std::string& text) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::string line =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (end == std::string::npos && line.empty())
-            return;
-        mLinePutText(line);
-        mLineEnd();
-        if (end == std::string::npos)
-            return;
-        start = end + 1;
-    }
-}
-
 struct Storages {
     host::Storage *root = nullptr, *sheets = nullptr, *sheet = nullptr;
     ~Storages() {
@@ -129,7 +113,7 @@ bool mOpenProjectWorksheet(const std::string& path) {
     target->mClearChanged();
     target->mSetSavedToFile(true);
     space.mSetSavedState(false);
-    printLines(zul::formatPrintf(CmString(10078).str(), {path}));
+    mPrintSessionLines(zul::formatPrintf(CmString(10078).str(), {path}));
     std::string line;
     mFormatFileTimeLine(static_cast<uint32_t>(target->mGetFileTime()), line, 10079);
     if (!line.empty()) {
