@@ -22,6 +22,7 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "host/win/popup_menu.h"
 #include "host/win/window.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
@@ -616,6 +617,11 @@ std::optional<host::gdi::FontDialogChoice> answerFontDialog(const host::gdi::Fon
 
 } // namespace
 
+// A context menu is shown by the front end; the entries' states come from the update handlers.
+uint32_t answerPopupMenu(const host::PopupMenuRequest& request) {
+    return g_frontEnd != nullptr ? g_frontEnd->popupMenu(menuEntries(request.menu)) : 0;
+}
+
 int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {
     std::setlocale(LC_ALL, "C");
     WindowModel model;
@@ -625,6 +631,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_clipboard = {};
     host::setMessageBoxResponder(answerBox);
     host::setDialogResponder(answerDialog);
+    host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
     // Windows are centred and kept within the screen the windows really have.
     int32_t screenWidth = 0, screenHeight = 0;
@@ -646,6 +653,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     frontEnd.close();
     mExitInstance();
     host::gdi::setFontDialogResponder(nullptr);
+    host::setPopupMenuResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);
     g_frontEnd = nullptr;

@@ -55,8 +55,10 @@ const CmProjManTreeView::Node* CmProjManTreeView::node(ProjManNode handle) const
 }
 
 ProjManNode CmProjManTreeView::mInsertNode(ProjManNode parent, const std::string& label, CmProjManItem* item,
-                                           bool expanded) {
+                                           bool expanded, INT4 image, INT4 selectedImage) {
     Node n;
+    n.image = image;
+    n.selectedImage = selectedImage;
     n.parent = node(parent) != nullptr ? parent : 0;
     n.label = label;
     n.item = item;
@@ -74,6 +76,7 @@ void CmProjManTreeView::mShowNode(ProjManNode handle) {
         return;
     const Node* parent = node(n->parent);
     n->shown = host::treeInsert(m_control, parent != nullptr ? parent->shown : 0, n->label, handle);
+    host::treeSetItemImage(m_control, n->shown, n->image, n->selectedImage);
     host::treeExpand(m_control, n->shown, n->expanded);
 }
 
@@ -90,6 +93,20 @@ void CmProjManTreeView::mDeleteNode(ProjManNode handle) {
     n->item = nullptr;
     if (m_caret == handle)
         m_caret = 0;
+}
+
+void CmProjManTreeView::mSetNodeImages(ProjManNode handle, INT4 image, INT4 selectedImage) {
+    if (Node* n = node(handle)) {
+        n->image = image;
+        n->selectedImage = selectedImage;
+        if (m_control != 0)
+            host::treeSetItemImage(m_control, n->shown, image, selectedImage);
+    }
+}
+
+INT4 CmProjManTreeView::mGetNodeImage(ProjManNode handle, bool selected) const {
+    const Node* n = node(handle);
+    return n == nullptr ? -1 : selected ? n->selectedImage : n->image;
 }
 
 bool CmProjManTreeView::mIsNode(ProjManNode handle) const {

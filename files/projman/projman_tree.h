@@ -45,7 +45,12 @@ public:
     void mOnUpdate(const CmProjManHint& hint);
 
     // Nodes.
-    ProjManNode mInsertNode(ProjManNode parent, const std::string& label, CmProjManItem* item, bool expanded);
+    // Nodes are inserted with an image and the image they show while selected (indices of the
+    // tree's eleven node images).
+    ProjManNode mInsertNode(ProjManNode parent, const std::string& label, CmProjManItem* item, bool expanded,
+                            INT4 image = 0, INT4 selectedImage = 1);
+    void mSetNodeImages(ProjManNode node, INT4 image, INT4 selectedImage);
+    INT4 mGetNodeImage(ProjManNode node, bool selected) const;
     // Removes the node and every node under it.
     void mDeleteNode(ProjManNode node);
     bool mIsNode(ProjManNode node) const;
@@ -103,6 +108,7 @@ private:
         CmProjManItem* item = nullptr;
         bool expanded = false;
         bool live = false;
+        INT4 image = 0, selectedImage = 1;
         UINT4 shown = 0; // the control's node
     };
     Node* node(ProjManNode handle);

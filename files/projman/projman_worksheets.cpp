@@ -150,7 +150,8 @@ void CmProjManWorksheet::mCreateDesign() {
         return;
     m_design = CmProjManDesign::mCreateFor(m_owner);
     if (m_design) {
-        m_design->mAttach(m_pcmTreeView, m_pcmTreeView->mInsertNode(m_hTreeItem, "", m_design.get(), false));
+        m_design->mAttach(m_pcmTreeView,
+                          m_pcmTreeView->mInsertNode(m_hTreeItem, "", m_design.get(), false, 6, 7));
         m_design->mSetLabel();
     }
 }
@@ -222,6 +223,7 @@ void CmProjManWorksheets::mAddWorksheet(OwnerId owner) {
     auto item = std::make_unique<CmProjManWorksheet>(owner);
     item->mInsert(m_pcmTreeView, m_hTreeItem, w->mGetTitle().str());
     m_items.push_back(std::move(item));
+    mRenameWorksheet(owner);
     if (first)
         m_pcmTreeView->mExpand(m_hTreeItem, true);
 }
@@ -235,8 +237,13 @@ void CmProjManWorksheets::mRemoveWorksheet(OwnerId owner) {
 void CmProjManWorksheets::mRenameWorksheet(OwnerId owner) {
     CmProjManWorksheet* item = mFindItem(owner);
     const CmWorksheet* w = mFindWorksheet(owner);
-    if (item != nullptr && w != nullptr && m_pcmTreeView != nullptr)
-        m_pcmTreeView->mSetNodeText(item->mGetNode(), w->mGetTitle().str());
+    if (item == nullptr || w == nullptr || m_pcmTreeView == nullptr)
+        return;
+    m_pcmTreeView->mSetNodeText(item->mGetNode(), w->mGetTitle().str());
+    // The current worksheet's node has its own images, unless the worksheet is only borrowed by
+    // a running operation.
+    const bool current = w == mGetCurrentWorksheet() && !mCIsTempCurrentWorksheet();
+    m_pcmTreeView->mSetNodeImages(item->mGetNode(), current ? 2 : 0, current ? 3 : 1);
 }
 
 void CmProjManWorksheets::mSynchronize() {

@@ -2,6 +2,7 @@
 
 #include "host/text/cp1252.h"
 #include "host/win/accel.h"
+#include "host/win/edit_control.h"
 #include "host/win/list_control.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -10,6 +11,7 @@
 #include "host/win/tree_control.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace host::front {
 namespace {
@@ -36,9 +38,18 @@ void addTreeNodes(WindowId tree, TreeNode parent, TreeSpec& spec) {
         item.text = cp1252ToUtf8(treeText(tree, node));
         item.expanded = treeIsExpanded(tree, node);
         item.hasChildren = !treeChildren(tree, node).empty();
+        item.image = treeItemImage(tree, node, false);
+        item.selectedImage = treeItemImage(tree, node, true);
         spec.items.push_back(std::move(item));
         addTreeNodes(tree, node, spec);
     }
+}
+
+void pictureSize(const RichPicture& picture, int32_t& width, int32_t& height);
+
+// A point as the mouse messages carry it: x in the low word, y in the high word.
+LPARAM makeLParam(int32_t x, int32_t y) {
+    return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
 }
 
 RichRunSpec runSpec(const RichRun& run) {
@@ -51,7 +62,41 @@ RichRunSpec runSpec(const RichRun& run) {
     spec.italic = run.format.italic;
     spec.underline = run.format.underline;
     spec.colour = run.format.colour;
+    if (run.picture != nullptr)
+        pictureSize(*run.picture, spec.pictureWidth, spec.pictureHeight);
     return spec;
+}
+
+// The screen size of a picture: its goal size when the text gives one (twips at 96 dots an
+// inch), else its own size in pixels (a metafile's units taken as pixels); at least 1 by 1.
+void pictureSize(const RichPicture& picture, int32_t& width, int32_t& height) {
+    width = picture.goalWidth > 0 ? (picture.goalWidth * 96 + 720) / 1440 : picture.width;
+    height = picture.goalHeight > 0 ? (picture.goalHeight * 96 + 720) / 1440 : picture.height;
+    width = std::clamp(width, 1, 4096);
+    height = std::clamp(height, 1, 4096);
+}
+
+bool isFormWindow(WindowId window) {
+    for (WindowId child : childWindows(window))
+        if (isEditControl(child))
+            return true;
+    return false;
+}
+
+FieldSpec fieldOf(WindowId window) {
+    FieldSpec field;
+    field.window = window;
+    field.id = controlId(window);
+    field.edit = isEditControl(window);
+    const uint32_t style = windowStyle(window);
+    field.multiLine = field.edit && (style & ES_MULTILINE) != 0;
+    field.readOnly = field.edit && (style & ES_READONLY) != 0;
+    field.text = cp1252ToUtf8(field.edit ? editText(window) : windowTitle(window));
+    if (field.edit) {
+        int right = 0;
+        editMargins(window, field.leftMargin, right);
+    }
+    return field;
 }
 
 } // namespace
@@ -74,6 +119,14 @@ PaneSpec ControlModel::paneOf(WindowId pane) {
     }
     if (isListControl(pane)) {
         spec.kind = PaneSpec::List;
+        return spec;
+    }
+    if (isEditControl(pane)) {
+        spec.kind = PaneSpec::Text;
+        return spec;
+    }
+    if (isFormWindow(pane)) {
+        spec.kind = PaneSpec::Form;
         return spec;
     }
     // A pane that holds the rich-text window (the report pad's view moves into its pane).
@@ -189,6 +242,137 @@ void ControlModel::erase(RichTextControl& control, bool forward) {
     control.replaceSelection("", true, true);
 }
 
+LabelEditSpec ControlModel::labelEdit(uint32_t control) {
+    LabelEditSpec spec;
+    WindowId edit = 0;
+    if (isTreeControl(control)) {
+        edit = treeEditControl(control);
+        spec.item = static_cast<int32_t>(treeEditingNode(control));
+    } else if (isListControl(control)) {
+        edit = listEditControl(control);
+        spec.item = listFocusedRow(control);
+    }
+    if (edit == 0 || !isWindow(edit))
+        return LabelEditSpec{};
+    spec.open = true;
+    spec.text = cp1252ToUtf8(editText(edit));
+    return spec;
+}
+
+int32_t ControlModel::listRowImage(uint32_t list, int32_t row) {
+    if (!isListControl(list) || row < 0 || row >= listRowCount(list))
+        return -1;
+    return host::listRowImage(list, row);
+}
+
+std::vector<FieldSpec> ControlModel::fields(uint32_t pane) {
+    std::vector<FieldSpec> fields;
+    if (!isWindow(pane))
+        return fields;
+    if (isEditControl(pane)) {
+        fields.push_back(fieldOf(pane));
+        return fields;
+    }
+    // In the order the controls were made (the children come topmost first).
+    const std::vector<WindowId> children = childWindows(pane);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (isEditControl(*it) || windowKind(*it) == WindowKind::Control)
+            fields.push_back(fieldOf(*it));
+    return fields;
+}
+
+bool ControlModel::richPicture(uint32_t window, int32_t position, PictureSpec& picture) {
+    const RichTextControl* control = richTextOf(window);
+    if (control == nullptr || position < 0)
+        return false;
+    int32_t at = 0;
+    for (const RichParagraph& paragraph : control->document().paragraphs) {
+        for (const RichRun& run : paragraph.runs) {
+            if (at == position && run.picture != nullptr) {
+                picture.kind = static_cast<int>(run.picture->kind);
+                pictureSize(*run.picture, picture.width, picture.height);
+                picture.bytes = run.picture->bytes;
+                return true;
+            }
+            at += static_cast<int32_t>(run.length());
+            if (at > position)
+                return false;
+        }
+        ++at; // the paragraph mark
+    }
+    return false;
+}
+
+void ControlModel::endLabelEdit(WindowId control, const std::string& text, bool cancel) {
+    const WindowId edit = isTreeControl(control)   ? treeEditControl(control)
+                          : isListControl(control) ? listEditControl(control)
+                                                   : 0;
+    if (edit == 0)
+        return;
+    if (!cancel) {
+        const std::optional<std::string> label = utf8ToCp1252(text, 0);
+        if (!label) {
+            // A character the labels cannot hold: the edit stays as it was, and the user hears it.
+            messageBeep(MB_ICONEXCLAMATION);
+            cancel = true;
+        } else {
+            editSetText(edit, *label);
+        }
+    }
+    if (isTreeControl(control))
+        treeEndLabelEdit(control, cancel);
+    else
+        listEndLabelEdit(control, cancel);
+}
+
+// A right click sends the context-menu message with the screen point of what was clicked in the
+// model's own geometry, as the control does with the pointer's position; the menu key sends it
+// with no point (-1, -1). A right click on a tree node that is not the caret highlights it for the
+// time of the menu; one on a list row selects the row first, as a click does.
+void ControlModel::contextMenu(const ControlAction& action) {
+    const WindowId window = action.window;
+    int32_t x = -1, y = -1;
+    Rect rect;
+    if (isTreeControl(window)) {
+        const auto node = static_cast<TreeNode>(action.item);
+        const bool onNode = action.value == 0 && node != 0 && treeIsNode(window, node);
+        if (onNode && treeItemRect(window, node, true, rect)) {
+            x = std::max(1, rect.left + 1);
+            y = rect.top + rect.height() / 2;
+            clientToScreen(window, x, y);
+        } else if (action.value == 0) {
+            return; // a right click beside the nodes opens nothing
+        }
+        const TreeNode highlighted = treeDropHighlight(window);
+        if (onNode && node != treeCaret(window))
+            treeSetDropHighlight(window, node);
+        sendMessage(window, WM_CONTEXTMENU, window, makeLParam(x, y));
+        if (treeIsNode(window, highlighted) || highlighted == 0)
+            treeSetDropHighlight(window, highlighted);
+        return;
+    }
+    if (!isListControl(window))
+        return;
+    if (action.value == 0) {
+        const int row = action.item;
+        if (row >= 0 && row < listRowCount(window)) {
+            if ((listRowState(window, row) & LVIS_SELECTED) == 0)
+                host::listClick(window, row, false, false);
+            if (!listRowRect(window, row, rect))
+                return;
+            x = 1;
+            y = rect.top + rect.height() / 2;
+        } else {
+            // The empty area below the rows.
+            const int rows = listRowCount(window);
+            x = 1;
+            y = rows > 0 && listRowRect(window, rows - 1, rect) ? rect.bottom + 1 : kListHeaderHeight + 1;
+        }
+        clientToScreen(window, x, y);
+    }
+    sendMessage(window, WM_CONTEXTMENU, window, makeLParam(x, y));
+}
+
 void ControlModel::act(const ControlAction& action) {
     const WindowId window = action.window;
     switch (action.kind) {
@@ -253,7 +437,7 @@ void ControlModel::act(const ControlAction& action) {
         }
         break;
     case ControlAction::KeyDown:
-        if (isTreeControl(window) || isListControl(window)) {
+        if (isTreeControl(window) || isListControl(window) || isEditControl(window)) {
             // The control's procedure (and the object that took it over) handles the key with
             // the modifiers held as the key state says.
             const bool shiftWas = isKeyDown(VK_SHIFT), controlWas = isKeyDown(VK_CONTROL);
@@ -267,6 +451,35 @@ void ControlModel::act(const ControlAction& action) {
     case ControlAction::RichTextErase:
         if (RichTextControl* control = richTextOf(window))
             erase(*control, action.value != 0);
+        break;
+    case ControlAction::LabelEditBegin:
+        if (isTreeControl(window) && treeIsNode(window, static_cast<TreeNode>(action.item)))
+            treeEditLabel(window, static_cast<TreeNode>(action.item));
+        else if (isListControl(window) && action.item >= 0 && action.item < listRowCount(window))
+            listEditLabel(window, action.item);
+        break;
+    case ControlAction::LabelEditEnd:
+        endLabelEdit(window, action.text, action.value != 0);
+        break;
+    case ControlAction::ContextMenu:
+        contextMenu(action);
+        break;
+    case ControlAction::FieldText:
+        if (isEditControl(window) && (windowStyle(window) & ES_READONLY) == 0) {
+            // A character the field cannot hold leaves the field as it was, with a beep.
+            const std::optional<std::string> text = utf8ToCp1252(action.text, 0);
+            if (!text)
+                messageBeep(MB_ICONEXCLAMATION);
+            else if (*text != editText(window))
+                editSetText(window, *text);
+            // Leaving the field is its loss of the focus, on which the form stores it.
+            if (action.value != 0) {
+                if (focusWindow() == window)
+                    setFocus(parentWindow(window));
+                else
+                    sendMessage(window, WM_KILLFOCUS, 0, 0);
+            }
+        }
         break;
     }
     if (m_inputCame)

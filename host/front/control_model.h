@@ -29,12 +29,18 @@ public:
     std::vector<std::string> listRow(uint32_t list, int32_t row) override;
     RichTextSpec richText(uint32_t window) override;
     void act(const ControlAction& action) override;
+    LabelEditSpec labelEdit(uint32_t control) override;
+    int32_t listRowImage(uint32_t list, int32_t row) override;
+    std::vector<FieldSpec> fields(uint32_t pane) override;
+    bool richPicture(uint32_t window, int32_t position, PictureSpec& picture) override;
 
 private:
     // The pane's kind and the window the front end shows for it.
     PaneSpec paneOf(WindowId pane);
     RichTextControl* richTextOf(WindowId window);
     void erase(RichTextControl& control, bool forward);
+    void contextMenu(const ControlAction& action);
+    void endLabelEdit(WindowId control, const std::string& text, bool cancel);
 
     std::function<void()> m_inputCame;
     RichTextLocator m_locator;

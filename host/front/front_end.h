@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 6;
+inline constexpr int kFrontEndVersion = 7;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -183,10 +183,11 @@ struct GraphWindowSpec {
 };
 
 // A window of the model made of controls side by side in a splitter (the project manager): its
-// panes from left to right. A pane is a tree, a report-style list, a rich-text window, or a pane
-// the windows do not show yet (`Other`).
+// panes from left to right. A pane is a tree, a report-style list, a rich-text window, a form (a
+// window of labels and edit fields), a text pane (one edit control), or a pane the windows do not
+// show yet (`Other`).
 struct PaneSpec {
-    enum Kind { Other, Tree, List, RichText };
+    enum Kind { Other, Tree, List, RichText, Form, Text };
     uint32_t window = 0; // the control's window id (the rich-text window's for RichText)
     int kind = Other;
     int32_t width = 0;   // the splitter's width for the column in pixels; 0 when hidden
@@ -206,6 +207,7 @@ struct TreeItemSpec {
     std::string text;
     bool expanded = false;
     bool hasChildren = false;
+    int32_t image = -1, selectedImage = -1; // indices of the node images (-1: none)
     bool operator==(const TreeItemSpec&) const = default;
 };
 
@@ -232,7 +234,7 @@ struct ListSpec {
 };
 
 // Rich text as the control holds it: paragraphs of runs with their character formats. A picture
-// is one run of its own that the windows show as one object character.
+// is one run of its own (its bytes are read with richPicture).
 struct RichRunSpec {
     std::string text; // UTF-8
     std::string face;
@@ -240,6 +242,7 @@ struct RichRunSpec {
     bool bold = false, italic = false, underline = false;
     uint32_t colour = 0xFF000000u; // 0x00BBGGRR; 0xFF000000: the automatic colour
     bool picture = false;
+    int32_t pictureWidth = 0, pictureHeight = 0; // pixels a picture takes on the screen
     bool operator==(const RichRunSpec&) const = default;
 };
 
@@ -274,12 +277,48 @@ struct ControlAction {
                          // `value` is the column's new width in pixels
         KeyDown,         // a key pressed in a tree or list: `item` its virtual key code (host/win),
                          // `shift` and `control` the modifiers held
+        LabelEditBegin,  // a click on the selected label: `item` the node (tree) or row (list)
+        LabelEditEnd,    // the open label edit ends: `text` the new label, `value` 1 cancels
+        ContextMenu,     // a right click on `item` (node or row; 0 / -1: the empty area), or with
+                         // `value` 1 the menu key (the caret node's or selected rows' menu)
+        FieldText,       // a form's or text pane's edit control (`window`) now holds `text`;
+                         // `value` 1: the field lost the focus
     };
     Kind kind = TreeSelect;
     uint32_t window = 0;
     int32_t item = 0, value = 0;
     std::string text;
     bool shift = false, control = false;
+};
+
+// An open label edit: the node (tree) or row (list) edited and the edit's text.
+struct LabelEditSpec {
+    bool open = false;
+    int32_t item = 0;
+    std::string text;
+    bool operator==(const LabelEditSpec&) const = default;
+};
+
+// A control of a form or text pane, in the order the form made them: a label (`edit` false; `id`
+// 0 for a caption, which names the control after it) or an edit field.
+struct FieldSpec {
+    uint32_t window = 0;
+    uint32_t id = 0;
+    bool edit = false;
+    bool multiLine = false;
+    bool readOnly = false;
+    std::string text;
+    int32_t leftMargin = 0; // pixels
+    bool operator==(const FieldSpec&) const = default;
+};
+
+// An embedded picture as its run holds it: the bytes in the form named (PNG, JPEG, a bitmap
+// with or without its file header, a metafile) and the size it is shown at.
+struct PictureSpec {
+    enum Kind { Png, Jpeg, Dib, Bitmap, Wmf, Emf, Other };
+    int kind = Other;
+    int32_t width = 0, height = 0; // pixels on the screen
+    std::string bytes;
 };
 
 // The program's side of the windows made of controls.
@@ -296,6 +335,16 @@ public:
     // The action goes to the model as the control's notifications to its parent; the program's
     // waiting loop then runs what they queued.
     virtual void act(const ControlAction& action) = 0;
+
+    // ---- Label edits, row images, forms and text panes, pictures.
+    // The label edit open in a tree or list: the node or row, and the edit's text.
+    virtual LabelEditSpec labelEdit(uint32_t control) = 0;
+    // The image index of a list row (-1: none).
+    virtual int32_t listRowImage(uint32_t list, int32_t row) = 0;
+    // A form's fields or a text pane's one field.
+    virtual std::vector<FieldSpec> fields(uint32_t pane) = 0;
+    // The picture run that starts at character `position` of a rich-text window.
+    virtual bool richPicture(uint32_t window, int32_t position, PictureSpec& picture) = 0;
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.
@@ -387,6 +436,12 @@ public:
     virtual bool screenSize(int32_t& width, int32_t& height) = 0;
     // Shows the font dialog; true with `choice` set when the user pressed OK.
     virtual bool fontDialog(const FontRequest& request, FontChoice& choice) = 0;
+
+    // ---- Context menus.
+    // Shows a pop-up menu at the pointer (the entries' states are the model's commandState) and
+    // returns the command chosen, 0 when the menu was dismissed (as a front end without menus
+    // does).
+    virtual uint32_t popupMenu(const std::vector<MenuEntry>&) { return 0; }
 };
 
 // The entry point the module exports: a front end for a program started with argc/argv, or null

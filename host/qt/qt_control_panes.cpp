@@ -1,10 +1,20 @@
 #include "host/qt/qt_control_panes.h"
 
+#include "host/qt/qt_node_icons.h"
+
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -36,9 +46,14 @@ Qt::Alignment alignmentOf(int align) {
 } // namespace
 
 void ControlPane::act(front::ControlAction::Kind kind, int32_t item, int32_t value, const std::string& text) {
+    actOn(control_, kind, item, value, text);
+}
+
+void ControlPane::actOn(uint32_t window, front::ControlAction::Kind kind, int32_t item, int32_t value,
+                        const std::string& text) {
     front::ControlAction action;
     action.kind = kind;
-    action.window = control_;
+    action.window = window;
     action.item = item;
     action.value = value;
     action.text = text;
@@ -75,6 +90,7 @@ TreePane::TreePane(front::ControlModelAccess& model, uint32_t control) : Control
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
         if (!updating_ && current != nullptr)
             act(front::ControlAction::TreeSelect, current->data(0, Qt::UserRole).toInt());
@@ -91,8 +107,18 @@ TreePane::TreePane(front::ControlModelAccess& model, uint32_t control) : Control
 
 void TreePane::refresh() {
     front::TreeSpec spec = model_.tree(control_);
-    if (spec == shown_)
+    if (spec == shown_) {
+        showLabelEdit();
         return;
+    }
+    // The nodes are made again: an open editor goes with them and is opened again after.
+    if (editing_.open()) {
+        QWidget* editor = labelEditor();
+        editing_.closeQuietly();
+        if (editor != nullptr)
+            QTreeWidget::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        editing_.closed();
+    }
     updating_ = true;
     clear();
     std::map<uint32_t, QTreeWidgetItem*> items;
@@ -103,6 +129,10 @@ void TreePane::refresh() {
         item->setData(0, Qt::UserRole, static_cast<int>(node.node));
         item->setChildIndicatorPolicy(node.hasChildren ? QTreeWidgetItem::ShowIndicator
                                                        : QTreeWidgetItem::DontShowIndicator);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setIcon(0, nodeIcon(node.image, node.selectedImage));
+        item->setData(0, Qt::UserRole + 1, node.image);
+        item->setData(0, Qt::UserRole + 2, node.selectedImage);
         items[node.node] = item;
     }
     for (const front::TreeItemSpec& node : spec.items)
@@ -111,6 +141,97 @@ void TreePane::refresh() {
     setCurrentItem(caret != items.end() ? caret->second : nullptr);
     updating_ = false;
     shown_ = std::move(spec);
+    showLabelEdit();
+}
+
+QTreeWidgetItem* TreePane::findNode(uint32_t node) const {
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        pending.push_back(topLevelItem(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        if (item->data(0, Qt::UserRole).toUInt() == node)
+            return item;
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.push_back(item->child(i));
+    }
+    return nullptr;
+}
+
+QLineEdit* TreePane::labelEditor() const {
+    if (!editing_.open())
+        return nullptr;
+    QTreeWidgetItem* item = findNode(static_cast<uint32_t>(editing_.item()));
+    return item != nullptr ? qobject_cast<QLineEdit*>(indexWidget(indexFromItem(item))) : nullptr;
+}
+
+// The editor follows the model's label edit: opened on its node with its text, closed when the
+// model ended the edit.
+void TreePane::showLabelEdit() {
+    const front::LabelEditSpec spec = model_.labelEdit(control_);
+    if (editing_.open() && (!spec.open || spec.item != editing_.item())) {
+        QWidget* editor = labelEditor();
+        editing_.closeQuietly();
+        if (editor != nullptr)
+            QTreeWidget::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        editing_.closed();
+    }
+    if (!spec.open || editing_.open())
+        return;
+    QTreeWidgetItem* item = findNode(static_cast<uint32_t>(spec.item));
+    if (item == nullptr)
+        return;
+    updating_ = true;
+    setCurrentItem(item);
+    updating_ = false;
+    editing_.opened(spec.item);
+    opening_ = true;
+    editItem(item, 0);
+    opening_ = false;
+    if (QLineEdit* editor = labelEditor()) {
+        editor->setText(text(spec.text));
+        editor->selectAll();
+        editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TreePane::clickLabel(QTreeWidgetItem* item) {
+    if (item != nullptr && item == currentItem())
+        edit(indexFromItem(item), SelectedClicked, nullptr);
+}
+
+bool TreePane::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (opening_)
+        return QTreeWidget::edit(index, trigger, event);
+    // A click on the selected label asks the model to begin an edit; the editor opens when it has.
+    if (trigger == SelectedClicked && index.isValid() && !updating_)
+        act(front::ControlAction::LabelEditBegin, index.data(Qt::UserRole).toInt());
+    return false;
+}
+
+void TreePane::commitData(QWidget* editor) {
+    // The new label goes to the model, which keeps or refuses it; the tree shows what it keeps.
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line != nullptr && !editing_.closing() && editing_.end())
+        act(front::ControlAction::LabelEditEnd, editing_.item(), 0, line->text().toStdString());
+}
+
+void TreePane::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
+    const bool tell = !editing_.closing() && editing_.end();
+    QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (tell)
+        act(front::ControlAction::LabelEditEnd, editing_.item(), 1);
+}
+
+void TreePane::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        act(front::ControlAction::ContextMenu, 0, 1);
+        return;
+    }
+    QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (item != nullptr)
+        act(front::ControlAction::ContextMenu, item->data(0, Qt::UserRole).toInt(), 0);
 }
 
 QTreeWidgetItem* TreePane::findText(const QString& wanted) const {
@@ -147,6 +268,7 @@ void ListRowsModel::setSpec(const front::ListSpec& spec) {
         beginResetModel();
     spec_ = spec;
     rows_.clear();
+    images_.clear();
     if (shape) {
         endResetModel();
     } else if (spec_.rows > 0 && !spec_.columns.empty()) {
@@ -162,8 +284,26 @@ int ListRowsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(spec_.columns.size());
 }
 
+int32_t ListRowsModel::image(int row) const {
+    auto it = images_.find(row);
+    if (it == images_.end())
+        it = images_.emplace(row, model_.listRowImage(control_, row)).first;
+    return it->second;
+}
+
+Qt::ItemFlags ListRowsModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == 0)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
 QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (role == Qt::DecorationRole && index.isValid() && index.column() == 0) {
+        const QPixmap picture = nodeImage(image(index.row()));
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    }
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid())
         return {};
     auto it = rows_.find(index.row());
     if (it == rows_.end())
@@ -187,6 +327,7 @@ ListPane::ListPane(front::ControlModelAccess& model, uint32_t control)
     setItemsExpandable(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked);
     // The list's headers do not sort: sorting is the items' menu commands.
     header()->setSectionsClickable(false);
     header()->setStretchLastSection(false);
@@ -208,9 +349,19 @@ ListPane::ListPane(front::ControlModelAccess& model, uint32_t control)
 void ListPane::refresh() {
     front::ListSpec spec = model_.list(control_);
     if (spec == shown_ && !first_) {
-        // The cells may have changed under the same shape (a rename): asked again as shown.
-        rows_.setSpec(spec);
+        // The cells may have changed under the same shape (a rename): asked again as shown
+        // (unless a label is being edited, whose editor stays).
+        if (!editing_.open())
+            rows_.setSpec(spec);
+        showLabelEdit();
         return;
+    }
+    if (editing_.open()) {
+        QWidget* editor = labelEditor();
+        editing_.closeQuietly();
+        if (editor != nullptr)
+            QTreeView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        editing_.closed();
     }
     first_ = false;
     updating_ = true;
@@ -225,6 +376,72 @@ void ListPane::refresh() {
         selectionModel()->setCurrentIndex(rows_.index(spec.focused, 0), QItemSelectionModel::NoUpdate);
     updating_ = false;
     shown_ = std::move(spec);
+    showLabelEdit();
+}
+
+QLineEdit* ListPane::labelEditor() const {
+    return editing_.open() ? qobject_cast<QLineEdit*>(indexWidget(rows_.index(editing_.item(), 0))) : nullptr;
+}
+
+void ListPane::showLabelEdit() {
+    const front::LabelEditSpec spec = model_.labelEdit(control_);
+    if (editing_.open() && (!spec.open || spec.item != editing_.item())) {
+        QWidget* editor = labelEditor();
+        editing_.closeQuietly();
+        if (editor != nullptr)
+            QTreeView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        editing_.closed();
+    }
+    if (!spec.open || editing_.open() || spec.item < 0 || spec.item >= rows_.rowCount())
+        return;
+    editing_.opened(spec.item);
+    opening_ = true;
+    QTreeView::edit(rows_.index(spec.item, 0));
+    opening_ = false;
+    if (QLineEdit* editor = labelEditor()) {
+        editor->setText(text(spec.text));
+        editor->selectAll();
+        editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ListPane::clickLabel(int row) {
+    const QModelIndex index = rows_.index(row, 0);
+    if (index.isValid() && selectionModel()->isSelected(index))
+        edit(index, SelectedClicked, nullptr);
+}
+
+bool ListPane::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (opening_)
+        return QTreeView::edit(index, trigger, event);
+    if (trigger == SelectedClicked && index.isValid() && !updating_)
+        act(front::ControlAction::LabelEditBegin, index.row());
+    return false;
+}
+
+void ListPane::commitData(QWidget* editor) {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line != nullptr && !editing_.closing() && editing_.end())
+        act(front::ControlAction::LabelEditEnd, editing_.item(), 0, line->text().toStdString());
+}
+
+void ListPane::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
+    const bool tell = !editing_.closing() && editing_.end();
+    QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (tell)
+        act(front::ControlAction::LabelEditEnd, editing_.item(), 1);
+}
+
+// A right click on a row or beside the rows (the header too), or the menu key.
+void ListPane::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        act(front::ControlAction::ContextMenu, -1, 1);
+        return;
+    }
+    // From the viewport or passed on by the header: placed by the pointer's screen position.
+    const QPoint at = viewport()->mapFromGlobal(event->globalPos());
+    const QModelIndex index = at.y() >= 0 ? indexAt(at) : QModelIndex();
+    act(front::ControlAction::ContextMenu, index.isValid() ? index.row() : -1, 0);
 }
 
 void ListPane::clickRow(int row) {
@@ -264,6 +481,7 @@ void RichTextPane::showText(const front::RichTextSpec& spec) {
     clear();
     QTextCursor cursor(document());
     bool firstParagraph = true;
+    int32_t position = 0;
     for (const front::RichParagraphSpec& paragraph : spec.paragraphs) {
         QTextBlockFormat block;
         block.setAlignment(alignmentOf(paragraph.align));
@@ -271,8 +489,16 @@ void RichTextPane::showText(const front::RichTextSpec& spec) {
             cursor.setBlockFormat(block);
         else
             cursor.insertBlock(block);
+        if (!firstParagraph)
+            ++position; // the paragraph mark before this paragraph
         firstParagraph = false;
         for (const front::RichRunSpec& run : paragraph.runs) {
+            if (run.picture) {
+                insertPicture(cursor, run, position);
+                ++position;
+                continue;
+            }
+            position += static_cast<int32_t>(text(run.text).size());
             QTextCharFormat format;
             if (!run.face.empty())
                 format.setFontFamilies({text(run.face)});
@@ -282,10 +508,90 @@ void RichTextPane::showText(const front::RichTextSpec& spec) {
             format.setFontUnderline(run.underline);
             if (run.colour != 0xFF000000u)
                 format.setForeground(colourOf(run.colour));
-            // A picture is one object character, as the control counts it.
-            cursor.insertText(run.picture ? QString(QChar(0xFFFC)) : text(run.text), format);
+            cursor.insertText(text(run.text), format);
         }
     }
+}
+
+namespace {
+
+// A bitmap without its file header, as a text carries it: the header the image readers want is
+// put before it (where the pixels start follows from the info header and the colour table).
+QImage dibImage(const std::string& bytes) {
+    if (bytes.size() < 40)
+        return QImage();
+    auto word = [&bytes](std::size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    const uint32_t infoSize = word(0, 4);
+    const uint32_t bitCount = word(14, 2);
+    const uint32_t compression = word(16, 4);
+    uint32_t colours = word(32, 4);
+    if (colours == 0 && bitCount <= 8)
+        colours = 1u << bitCount;
+    uint32_t offset = 14 + infoSize + colours * 4;
+    if (infoSize == 40 && compression == 3)
+        offset += 12; // the three colour masks
+    if (infoSize < 12 || infoSize > bytes.size() || colours > 256)
+        return QImage();
+    std::string file = "BM";
+    const auto total = static_cast<uint32_t>(bytes.size() + 14);
+    for (uint32_t value : {total, 0u, offset})
+        for (int i = 0; i < 4; ++i)
+            file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    file += bytes;
+    return QImage::fromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()),
+                            "BMP");
+}
+
+// A picture the windows cannot decode (a metafile, a device bitmap) is shown as a framed box.
+QImage placeholderImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(235, 235, 235));
+    QPainter painter(&image);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(0, 0, width - 1, height - 1);
+    painter.drawLine(0, 0, width - 1, height - 1);
+    painter.drawLine(0, height - 1, width - 1, 0);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+void RichTextPane::insertPicture(QTextCursor& cursor, const front::RichRunSpec& run, int32_t position) {
+    front::PictureSpec picture;
+    QImage image;
+    if (model_.richPicture(control_, position, picture)) {
+        const auto* data = reinterpret_cast<const uchar*>(picture.bytes.data());
+        const int size = static_cast<int>(picture.bytes.size());
+        switch (picture.kind) {
+        case front::PictureSpec::Png:
+            image = QImage::fromData(data, size, "PNG");
+            break;
+        case front::PictureSpec::Jpeg:
+            image = QImage::fromData(data, size, "JPEG");
+            break;
+        case front::PictureSpec::Dib:
+            image = dibImage(picture.bytes);
+            break;
+        default:
+            break;
+        }
+    }
+    const int width = std::max(1, run.pictureWidth), height = std::max(1, run.pictureHeight);
+    if (image.isNull())
+        image = placeholderImage(width, height);
+    const QString name = QString("picture:%1").arg(position);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    cursor.insertImage(format);
 }
 
 void RichTextPane::showSelection(int32_t start, int32_t end) {
@@ -358,6 +664,154 @@ void RichTextPane::insertFromMimeData(const QMimeData*) {
 void RichTextPane::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
     act(front::ControlAction::PaneActivated);
+}
+
+// ---- form
+
+FormPane::FormPane(front::ControlModelAccess& model, uint32_t control) : ControlPane(model, control) {
+    new QGridLayout(this);
+}
+
+QString FormPane::fieldText(QWidget* field) {
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(field))
+        return lines->toPlainText().replace('\n', "\r\n");
+    return {};
+}
+
+void FormPane::build(const std::vector<front::FieldSpec>& fields) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    windows_.clear();
+    fields_.clear();
+    int row = 0;
+    QLabel* caption = nullptr;
+    for (const front::FieldSpec& field : fields) {
+        QWidget* shown = nullptr;
+        if (!field.edit) {
+            auto* label = new QLabel(text(field.text), this);
+            // A caption (no id) stands left of what follows it; a value label right of it.
+            if (field.id == 0) {
+                caption = label;
+                grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
+                continue;
+            }
+            shown = label;
+        } else if (field.multiLine) {
+            auto* lines = new QPlainTextEdit(this);
+            lines->setTabChangesFocus(true);
+            shown = lines;
+        } else {
+            shown = new QLineEdit(this);
+        }
+        if (field.edit) {
+            shown->setEnabled(!field.readOnly);
+            shown->installEventFilter(this);
+            windows_[shown] = field.window;
+            if (caption != nullptr)
+                caption->setBuddy(shown);
+        }
+        if (field.id != 0)
+            fields_[field.id] = shown;
+        grid->addWidget(shown, row, 1);
+        caption = nullptr;
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void FormPane::refresh() {
+    std::vector<front::FieldSpec> fields = model_.fields(control_);
+    if (fields == shown_)
+        return;
+    const bool sameShape = fields.size() == shown_.size() &&
+                           std::equal(fields.begin(), fields.end(), shown_.begin(),
+                                      [](const front::FieldSpec& a, const front::FieldSpec& b) {
+                                          return a.window == b.window && a.edit == b.edit;
+                                      });
+    if (!sameShape)
+        build(fields);
+    updating_ = true;
+    for (const front::FieldSpec& field : fields) {
+        const auto it = fields_.find(field.id);
+        if (it == fields_.end())
+            continue;
+        QWidget* shown = it->second;
+        // The field being typed in keeps what the user typed.
+        if (shown->hasFocus() && sameShape)
+            continue;
+        const QString value = text(field.text);
+        if (auto* label = qobject_cast<QLabel*>(shown))
+            label->setText(value);
+        else if (auto* line = qobject_cast<QLineEdit*>(shown); line != nullptr && line->text() != value)
+            line->setText(value);
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(shown)) {
+            QString plain = value;
+            plain.replace("\r\n", "\n");
+            if (lines->toPlainText() != plain)
+                lines->setPlainText(plain);
+        }
+    }
+    updating_ = false;
+    shown_ = std::move(fields);
+}
+
+QWidget* FormPane::field(uint32_t id) const {
+    const auto it = fields_.find(id);
+    return it != fields_.end() ? it->second : nullptr;
+}
+
+bool FormPane::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QWidget*>(watched);
+    const auto it = field != nullptr ? windows_.find(field) : windows_.end();
+    if (it != windows_.end() && !updating_) {
+        if (event->type() == QEvent::FocusIn) {
+            actOn(it->second, front::ControlAction::PaneActivated);
+        } else if (event->type() == QEvent::FocusOut) {
+            // The form stores a field when it loses the focus.
+            actOn(it->second, front::ControlAction::FieldText, 0, 1, fieldText(field).toStdString());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- text pane
+
+TextPane::TextPane(front::ControlModelAccess& model, uint32_t control) : ControlPane(model, control) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+void TextPane::refresh() {
+    const std::vector<front::FieldSpec> fields = model_.fields(control_);
+    front::FieldSpec field = fields.empty() ? front::FieldSpec{} : fields.front();
+    if (field == shown_ && !first_)
+        return;
+    first_ = false;
+    QString value = text(field.text);
+    value.replace("\r\n", "\n");
+    if (toPlainText() != value)
+        setPlainText(value);
+    setViewportMargins(std::max(0, field.leftMargin), 0, 0, 0);
+    shown_ = std::move(field);
+}
+
+void TextPane::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    act(front::ControlAction::PaneActivated);
+}
+
+void TextPane::keyPressEvent(QKeyEvent* event) {
+    // Tab moves to the next pane as the model does it; other keys move and select here.
+    if (event->key() == Qt::Key_Tab && actKey(*event))
+        return;
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 } // namespace host::qt

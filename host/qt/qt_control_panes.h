@@ -6,6 +6,8 @@
 
 #include <QAbstractTableModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -28,6 +30,9 @@ public:
 protected:
     void act(front::ControlAction::Kind kind, int32_t item = 0, int32_t value = 0,
              const std::string& text = {});
+    // The same for another window of the pane (a form's field).
+    void actOn(uint32_t window, front::ControlAction::Kind kind, int32_t item = 0, int32_t value = 0,
+               const std::string& text = {});
     // A key the control handles itself (moving, expanding, Enter, Delete, F2, Tab): true when it
     // went to the model.
     bool actKey(const QKeyEvent& event);
@@ -35,6 +40,38 @@ protected:
     front::ControlModelAccess& model_;
     uint32_t control_;
     bool updating_ = false; // set while the pane shows the model: its own signals are not actions
+};
+
+// The label edit of a tree or list: the model opens and ends it; here the editor is shown while
+// it is open, and Enter (the new label), Escape (cancel) or leaving it goes back to the model.
+class LabelEditing {
+public:
+    bool open() const { return open_; }
+    int32_t item() const { return item_; }
+    // The editor was opened for the model's edit of `item`.
+    void opened(int32_t item) {
+        open_ = true;
+        item_ = item;
+        closing_ = false;
+    }
+    // The user ended the edit: true when the model is to hear of it (once per edit).
+    bool end() {
+        const bool tell = open_ && !closing_;
+        open_ = false;
+        return tell;
+    }
+    // The model ended the edit itself: the editor closes without telling it.
+    void closeQuietly() { closing_ = true; }
+    bool closing() const { return closing_; }
+    void closed() {
+        open_ = false;
+        closing_ = false;
+    }
+
+private:
+    bool open_ = false;
+    bool closing_ = false;
+    int32_t item_ = 0;
 };
 
 class TreePane : public QTreeWidget, public ControlPane {
@@ -46,14 +83,29 @@ public:
     // The first item with this text, searched depth first (collapsed branches too), or null.
     QTreeWidgetItem* findText(const QString& text) const;
 
+    // The node's item, or null.
+    QTreeWidgetItem* findNode(uint32_t node) const;
+    // The open label edit's editor, or null.
+    QLineEdit* labelEditor() const;
+    // A click on the label of the selected node: the model is asked to begin an edit.
+    void clickLabel(QTreeWidgetItem* item);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Tab goes to the model, which moves to the next pane.
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    void showLabelEdit();
+
     front::TreeSpec shown_;
+    LabelEditing editing_;
+    bool opening_ = false;
 };
 
 // The list's rows as Qt reads them: the cells of a row are asked of the model when the row is
@@ -66,12 +118,18 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Labels (column 0) are edited through the model's label edit only.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex&, const QVariant&, int) override { return false; }
+    // The row's image index (-1: none), asked of the model once per row shown.
+    int32_t image(int row) const;
 
 private:
     front::ControlModelAccess& model_;
     uint32_t control_;
     front::ListSpec spec_;
     mutable std::map<int, std::vector<std::string>> rows_;
+    mutable std::map<int, int32_t> images_;
 };
 
 class ListPane : public QTreeView, public ControlPane {
@@ -83,17 +141,28 @@ public:
     // What the user does with a row: a click and a double click.
     void clickRow(int row);
     void openRow(int row);
+    QLineEdit* labelEditor() const;
+    // A click on the label of a selected row.
+    void clickLabel(int row);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Tab goes to the model, which moves to the next pane.
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    void showLabelEdit();
+
     ListRowsModel rows_;
     front::ListSpec shown_;
     bool first_ = true;
+    LabelEditing editing_;
+    bool opening_ = false;
 };
 
 class RichTextPane : public QTextEdit, public ControlPane {
@@ -111,8 +180,53 @@ protected:
 private:
     void showText(const front::RichTextSpec& spec);
     void showSelection(int32_t start, int32_t end);
+    // The picture run at `position` as a document image of its screen size.
+    void insertPicture(QTextCursor& cursor, const front::RichRunSpec& run, int32_t position);
 
     front::RichTextSpec shown_;
+    bool first_ = true;
+};
+
+// A form: its labels and edit fields one under the other, each label beside its field. A field's
+// text goes to the model when the field loses the focus, where the form stores it.
+class FormPane : public QWidget, public ControlPane {
+public:
+    FormPane(front::ControlModelAccess& model, uint32_t control);
+    int kind() const override { return front::PaneSpec::Form; }
+    void refresh() override;
+    QWidget* widget() override { return this; }
+    // The field of the control with this id, or null.
+    QWidget* field(uint32_t id) const;
+    // The labels' and fields' texts, in the form's order.
+    const std::vector<front::FieldSpec>& shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build(const std::vector<front::FieldSpec>& fields);
+    static QString fieldText(QWidget* field);
+
+    std::vector<front::FieldSpec> shown_;
+    std::map<QWidget*, uint32_t> windows_; // each field's edit control
+    std::map<uint32_t, QWidget*> fields_;  // by control id
+};
+
+// A text pane: one edit control's text (a design's summary), which the user reads and selects.
+class TextPane : public QPlainTextEdit, public ControlPane {
+public:
+    TextPane(front::ControlModelAccess& model, uint32_t control);
+    int kind() const override { return front::PaneSpec::Text; }
+    void refresh() override;
+    QWidget* widget() override { return this; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    front::FieldSpec shown_;
     bool first_ = true;
 };
 

@@ -27,6 +27,10 @@ ControlPane* ControlWindow::makePane(const front::PaneSpec& spec) {
         return new ListPane(model_, spec.window);
     case front::PaneSpec::RichText:
         return new RichTextPane(model_, spec.window);
+    case front::PaneSpec::Form:
+        return new FormPane(model_, spec.window);
+    case front::PaneSpec::Text:
+        return new TextPane(model_, spec.window);
     default:
         return new BlankPane(model_, spec.window);
     }

@@ -4,6 +4,7 @@
 #include "host/qt/qt_dialogs.h"
 #include "host/qt/qt_fonts.h"
 #include "host/qt/qt_main_window.h"
+#include "host/qt/qt_popup_menu.h"
 #include "host/qt/qt_test_script.h"
 
 #include <QApplication>
@@ -163,6 +164,14 @@ public:
         choice.italic = chosen.italic();
         choice.underline = chosen.underline();
         return true;
+    }
+
+    uint32_t popupMenu(const std::vector<front::MenuEntry>& items) override {
+        if (model_ == nullptr)
+            return 0;
+        if (script_.active())
+            return script_.answerPopup(*model_, items);
+        return showPopupMenu(*model_, items, window_.get());
     }
 
 private:

@@ -1,12 +1,15 @@
 // The test hook's lines for the windows made of controls, and what it writes of them.
 #include "host/qt/qt_control_window.h"
 #include "host/qt/qt_main_window.h"
+#include "host/qt/qt_popup_menu.h"
 #include "host/qt/qt_test_script.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
 
 #include <cstdio>
 #include <map>
@@ -14,8 +17,17 @@
 namespace host::qt {
 namespace {
 
+// A node's or row's image indices as "[IMAGE SELECTED] " ("[IMAGE] " for a row), none when -1.
+QString images(int image, int selected = -2) {
+    if (image < 0)
+        return {};
+    return selected == -2 ? QString("[%1] ").arg(image) : QString("[%1 %2] ").arg(image).arg(selected);
+}
+
 void describeTree(const QTreeWidgetItem* item, int depth, const QTreeWidgetItem* current, QString& out) {
-    out += "    " + QString(depth * 2, ' ') + item->text(0);
+    out += "    " + QString(depth * 2, ' ') +
+           images(item->data(0, Qt::UserRole + 1).toInt(), item->data(0, Qt::UserRole + 2).toInt()) +
+           item->text(0);
     if (item->isExpanded())
         out += " +";
     if (item == current)
@@ -36,6 +48,8 @@ void describeList(ListPane& list, QString& out) {
         QStringList cells;
         for (int c = 0; c < rows->columnCount(); ++c)
             cells << rows->data(rows->index(r, c), Qt::DisplayRole).toString();
+        if (!cells.isEmpty())
+            cells[0] = images(static_cast<ListRowsModel*>(rows)->image(r)) + cells[0];
         const bool isSelected = std::any_of(selected.begin(), selected.end(),
                                             [r](const QModelIndex& index) { return index.row() == r; });
         out += "    " + cells.join(" | ") + (isSelected ? " *" : "") + '\n';
@@ -50,6 +64,17 @@ void describeRichText(RichTextPane& pane, QString& out) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat picture = format.toImageFormat();
+                const QImage image = pane.document()
+                                         ->resource(QTextDocument::ImageResource, QUrl(picture.name()))
+                                         .value<QImage>();
+                line += QString("[picture %1x%2%3]")
+                            .arg(picture.width())
+                            .arg(picture.height())
+                            .arg(image.isNull() ? QString(" none") : QString());
+                continue;
+            }
             QString tags = QString::number(format.fontPointSize());
             if (format.fontWeight() >= QFont::Bold)
                 tags += " b";
@@ -84,6 +109,12 @@ void focusPane(QWidget* pane) {
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(pane, &in);
     }
+}
+
+// A right click at `at` in the widget: the context-menu request it makes.
+void rightClick(QWidget* widget, const QPoint& at) {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &menu);
 }
 
 // Presses a key by name: backspace, delete, enter, home, end, left, right, up, down, tab, f2, space.
@@ -122,6 +153,16 @@ QString describeControls(const ControlWindow& window) {
             describeList(*list, out);
         } else if (auto* rich = dynamic_cast<RichTextPane*>(pane)) {
             describeRichText(*rich, out);
+        } else if (auto* form = dynamic_cast<FormPane*>(pane)) {
+            out += "  PANE form\n";
+            for (const front::FieldSpec& field : form->shown())
+                out += QString("    %1%2\n")
+                           .arg(field.edit ? QString("[%1] ").arg(field.id) : QString())
+                           .arg(QString::fromStdString(field.text).replace("\r\n", "|"));
+        } else if (auto* text = dynamic_cast<TextPane*>(pane)) {
+            out += "  PANE text\n";
+            for (const QString& line : text->toPlainText().split('\n'))
+                out += "    |" + line + "|\n";
         } else {
             out += "  PANE other\n";
         }
@@ -138,11 +179,61 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
     const QString argument = rest.section(' ', 1);
     ControlWindow* controls = windows.empty() ? nullptr : windows.front();
     bool done = false;
-    if (controls != nullptr && target == "tree") {
+    if (controls != nullptr && target == "label") {
+        // The open label edit of the tree or the list.
+        QLineEdit* editor = nullptr;
+        if (TreePane* tree = controls->pane<TreePane>())
+            editor = tree->labelEditor();
+        if (ListPane* list = controls->pane<ListPane>(); editor == nullptr && list != nullptr)
+            editor = list->labelEditor();
+        if (editor != nullptr) {
+            done = true;
+            if (verb == "type")
+                editor->setText(argument);
+            else if (verb == "enter")
+                pressKey(editor, Qt::Key_Return, "\r");
+            else if (verb == "escape")
+                pressKey(editor, Qt::Key_Escape);
+            else
+                done = false;
+        }
+    } else if (controls != nullptr && target == "form") {
+        // "#form text ID TEXT": the field takes the focus, gets the text and loses the focus.
+        if (FormPane* form = controls->pane<FormPane>(); form != nullptr && verb == "text") {
+            QWidget* field = form->field(argument.section(' ', 0, 0).toUInt());
+            const QString value = argument.section(' ', 1);
+            if (auto* line = qobject_cast<QLineEdit*>(field)) {
+                focusPane(line);
+                line->setText(value);
+            } else if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) {
+                focusPane(lines);
+                lines->setPlainText(value);
+            }
+            if (field != nullptr) {
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(field, &out);
+                done = true;
+            }
+        }
+    } else if (controls != nullptr && target == "tree") {
         if (TreePane* tree = controls->pane<TreePane>()) {
             if (verb == "key") {
                 focusPane(tree);
                 done = pressNamedKey(tree, argument);
+            } else if (verb == "menukey") {
+                focusPane(tree);
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                       tree->mapToGlobal(QPoint(0, 0)));
+                QApplication::sendEvent(tree->viewport(), &menu);
+                done = true;
+            } else if (QTreeWidgetItem* item = tree->findText(argument); item != nullptr && verb == "label") {
+                focusPane(tree);
+                tree->clickLabel(item);
+                done = true;
+            } else if (QTreeWidgetItem* item = tree->findText(argument); item != nullptr && verb == "menu") {
+                focusPane(tree);
+                rightClick(tree->viewport(), tree->visualItemRect(item).center());
+                done = true;
             } else if (QTreeWidgetItem* item = tree->findText(argument)) {
                 focusPane(tree);
                 if (verb == "select")
@@ -160,7 +251,19 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
                 list->clickRow(row);
             else if (verb == "open")
                 list->openRow(row);
-            done = verb == "select" || verb == "open" || (verb == "key" && pressNamedKey(list, argument));
+            else if (verb == "label")
+                list->clickLabel(row);
+            else if (verb == "menu")
+                rightClick(list->viewport(), row >= 0
+                                                 ? list->visualRect(list->model()->index(row, 0)).center()
+                                                 : QPoint(4, list->viewport()->height() - 4));
+            else if (verb == "menukey") {
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                       list->mapToGlobal(QPoint(0, 0)));
+                QApplication::sendEvent(list->viewport(), &menu);
+            }
+            done = verb == "select" || verb == "open" || verb == "menu" || verb == "menukey" ||
+                   verb == "label" || (verb == "key" && pressNamedKey(list, argument));
         }
     } else if (controls != nullptr && target == "report") {
         if (RichTextPane* rich = controls->pane<RichTextPane>()) {
@@ -183,6 +286,20 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
     }
     if (!done)
         std::fprintf(stderr, "cannot act: %s\n", line.toLocal8Bit().constData());
+}
+
+uint32_t TestScript::answerPopup(front::WindowModelAccess& model,
+                                 const std::vector<front::MenuEntry>& items) {
+    logLine(describePopupMenu(model, items));
+    if (next_ >= lines_.size() || !lines_[next_].startsWith("#popup "))
+        return 0;
+    const QString wanted = lines_[next_++].mid(7).trimmed();
+    if (wanted == "cancel")
+        return 0;
+    const uint32_t id = popupCommand(model, items, wanted);
+    if (id == 0)
+        std::fprintf(stderr, "no menu entry: %s\n", wanted.toLocal8Bit().constData());
+    return id;
 }
 
 } // namespace host::qt

@@ -97,13 +97,14 @@ void TestScript::step(MainWindow& window) {
             window.model().runCommand(line.mid(5).trimmed().toUInt());
             return;
         }
-        if (line.startsWith("#dialog ") || line.startsWith("#font "))
-            return; // no dialog is open to act on
+        if (line.startsWith("#dialog ") || line.startsWith("#font ") || line.startsWith("#popup "))
+            return; // no dialog or menu is open to act on
         if (line.startsWith("#grid ")) {
             gridAction(window, line.mid(6));
             return;
         }
-        if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ")) {
+        if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ") ||
+            line.startsWith("#label ") || line.startsWith("#form ")) {
             controlAction(window, line);
             return;
         }

@@ -28,11 +28,19 @@
 // open ROW" double-clicks it; "#report type TEXT" types into the rich-text pane, "#report select
 // START END" selects characters; "#tree key NAME", "#list key NAME" and "#report key NAME" press
 // backspace, delete, enter, home, end, left, right, up, down, tab, f2 or space in the pane.
+// "#tree menu TEXT" and "#list menu ROW" (-1: below the rows) right-click a node or row, "#tree
+// menukey" and "#list menukey" ask for the context menu from the keyboard; "#tree label TEXT" and
+// "#list label ROW" click the label of the selected node or row (which asks for a label edit); "#label type
+// TEXT",
+// "#label enter" and "#label escape" act on the open label edit of the tree or list; "#form
+// text ID TEXT" puts TEXT into the form's field ID and leaves the field.
 // At the end the windows inside the main window are listed in the file KSX13_GUI_WINDOWS names,
 // one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"; a window made of
 // controls with its panes as shown: the tree's nodes indented by depth, "+" expanded, "*" the
-// selected one; the list's column titles and rows; the rich text's paragraphs with each run's
-// format), then the Window menu's list of them as "MENU ITEM" lines.
+// selected one, each after its images as "[IMAGE SELECTED]"; the list's column titles and rows,
+// a row's image as "[IMAGE]"; the rich text's paragraphs with each run's format, a picture as
+// "[picture WIDTHxHEIGHT]"; a form's labels and fields, a text pane's lines), then the Window
+// menu's list of them as "MENU ITEM" lines.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -62,6 +70,10 @@ public:
     void actOn(QDialog& dialog);
     void logScreen(int width, int height);
     bool answerFont(const front::FontRequest& request, front::FontChoice& choice);
+    // A context menu: written to the dialogs file ("POPUP ...") and answered by the next line
+    // when it starts "#popup ": "#popup TEXT" chooses the entry, "#popup cancel" dismisses it;
+    // without one the menu is dismissed.
+    uint32_t answerPopup(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
 
 private:
     void logLine(const QString& line);

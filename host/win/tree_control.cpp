@@ -16,6 +16,7 @@ struct TNode {
     std::string text;
     LPARAM data = 0;
     bool expanded = false;
+    int image = -1, selectedImage = -1;
     std::vector<TreeNode> children;
 };
 
@@ -327,6 +328,27 @@ bool treeEndLabelEdit(WindowId tree, bool cancel) {
         setFocus(tree);
     destroyWindow(edit);
     return keep && treeSetText(tree, n, text);
+}
+
+TreeNode treeEditingNode(WindowId tree) {
+    const TreeState* s = state(tree);
+    return s && s->edit != 0 ? s->editing : 0;
+}
+
+bool treeSetItemImage(WindowId tree, TreeNode n, int image, int selectedImage) {
+    TNode* tn = node(state(tree), n);
+    if (!tn)
+        return false;
+    tn->image = image;
+    tn->selectedImage = selectedImage;
+    return true;
+}
+
+int treeItemImage(WindowId tree, TreeNode n, bool selected) {
+    TNode* tn = node(state(tree), n);
+    if (!tn)
+        return -1;
+    return selected ? tn->selectedImage : tn->image;
 }
 
 ImageListHandle treeSetImageList(WindowId tree, int which, ImageListHandle list) {

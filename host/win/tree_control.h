@@ -83,6 +83,12 @@ WindowId treeEditControl(WindowId tree);
 // to a kept edit sets the label. True when the label was set.
 bool treeEndLabelEdit(WindowId tree, bool cancel);
 
+// The node whose label is being edited, 0 when no edit is open.
+TreeNode treeEditingNode(WindowId tree);
+// The node's image and the image it shows while selected, as indices into the normal image list
+// (-1: none, as a node inserted without images has).
+bool treeSetItemImage(WindowId tree, TreeNode node, int image, int selectedImage);
+int treeItemImage(WindowId tree, TreeNode node, bool selected);
 // The normal (0) and state (1) image lists.
 ImageListHandle treeSetImageList(WindowId tree, int which, ImageListHandle list);
 ImageListHandle treeImageList(WindowId tree, int which);

@@ -3,7 +3,9 @@
 #include "host/front/control_model.h"
 
 #include "host/win/accel.h"
+#include "host/win/edit_control.h"
 #include "host/win/list_control.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/rich_text.h"
 #include "host/win/splitter.h"
@@ -313,3 +315,251 @@ TEST_F(ControlModelTest, AnActivatedPaneBecomesTheSplittersActivePane) {
 }
 
 } // namespace
+
+TEST_F(ControlModelTest, LabelEditsOpenEndAndCancelThroughTheModel) {
+    // The parent allows every edit and keeps every label; what it heard is recorded.
+    std::vector<std::string> ended;
+    setWindowProc(tree, [&ended](const Message& m) -> LRESULT {
+        if (m.message == OCM_NOTIFY) {
+            auto* n = reinterpret_cast<TreeNotify*>(m.lParam);
+            if (n->hdr.code == TVN_ENDLABELEDIT) {
+                ended.push_back(n->text != nullptr ? n->text : "(cancelled)");
+                return 1;
+            }
+            return 0;
+        }
+        return treeControlProc(m);
+    });
+    setWindowStyle(tree, windowStyle(tree) | TVS_EDITLABELS);
+    EXPECT_FALSE(model.labelEdit(tree).open);
+
+    act(ControlAction::LabelEditBegin, tree, static_cast<int32_t>(columns));
+    front::LabelEditSpec edit = model.labelEdit(tree);
+    ASSERT_TRUE(edit.open);
+    EXPECT_EQ(edit.item, static_cast<int32_t>(columns));
+    EXPECT_EQ(edit.text, "Columns");
+
+    // Enter: the new label (UTF-8 in, the control's code page kept) goes to the parent.
+    act(ControlAction::LabelEditEnd, tree, static_cast<int32_t>(columns), 0, "Caf\xC3\xA9s");
+    EXPECT_FALSE(model.labelEdit(tree).open);
+    EXPECT_EQ(treeText(tree, columns), "Caf\xE9s");
+
+    // Escape: the parent hears of a cancelled edit and the label stays.
+    act(ControlAction::LabelEditBegin, tree, static_cast<int32_t>(pad));
+    act(ControlAction::LabelEditEnd, tree, static_cast<int32_t>(pad), 1, "Other");
+    EXPECT_EQ(treeText(tree, pad), "Report Pad");
+
+    // A label the code page cannot hold is not taken: the edit ends as cancelled, with a beep.
+    act(ControlAction::LabelEditBegin, tree, static_cast<int32_t>(pad));
+    act(ControlAction::LabelEditEnd, tree, static_cast<int32_t>(pad), 0, "\xE4\xB8\xAD");
+    EXPECT_EQ(treeText(tree, pad), "Report Pad");
+    EXPECT_EQ(ended, (std::vector<std::string>{"Caf\xE9s", "(cancelled)", "(cancelled)"}));
+
+    // An end with no edit open does nothing.
+    act(ControlAction::LabelEditEnd, tree, 0, 0, "x");
+    EXPECT_EQ(ended.size(), 3u);
+
+    // The list's edit is of the focused row.
+    setWindowStyle(list, windowStyle(list) | LVS_EDITLABELS);
+    act(ControlAction::ListClick, list, 2);
+    act(ControlAction::LabelEditBegin, list, 2);
+    edit = model.labelEdit(list);
+    ASSERT_TRUE(edit.open);
+    EXPECT_EQ(edit.item, 2);
+    EXPECT_EQ(edit.text, "r2c0");
+    act(ControlAction::LabelEditEnd, list, 2, 1);
+    EXPECT_FALSE(model.labelEdit(list).open);
+}
+
+TEST_F(ControlModelTest, RightClicksAndTheMenuKeySendTheContextMenuMessage) {
+    struct Menu {
+        WindowId window;
+        int32_t x, y;
+        TreeNode highlighted;
+    };
+    std::vector<Menu> menus;
+    auto record = [this, &menus](WindowId window, const Message& m) {
+        menus.push_back({window, static_cast<int16_t>(m.lParam & 0xFFFF),
+                         static_cast<int16_t>((m.lParam >> 16) & 0xFFFF), treeDropHighlight(tree)});
+    };
+    setWindowProc(tree, [record, this](const Message& m) -> LRESULT {
+        if (m.message == WM_CONTEXTMENU) {
+            record(tree, m);
+            return 0;
+        }
+        return m.message == OCM_NOTIFY ? 0 : treeControlProc(m);
+    });
+    setWindowProc(list, [record, this](const Message& m) -> LRESULT {
+        if (m.message == WM_CONTEXTMENU) {
+            record(list, m);
+            return 0;
+        }
+        if (m.message == OCM_NOTIFY) {
+            auto* h = reinterpret_cast<NotifyHeader*>(m.lParam);
+            if (h->code == LVN_GETDISPINFO)
+                reinterpret_cast<ListDispInfo*>(h)->text = "";
+            return 0;
+        }
+        return listControlProc(m);
+    });
+    treeSelect(tree, top);
+
+    // A right click on a node that is not the caret: the point hits that node, which is
+    // highlighted while the menu is asked for and not afterwards.
+    act(ControlAction::ContextMenu, tree, static_cast<int32_t>(pad));
+    ASSERT_EQ(menus.size(), 1u);
+    int32_t x = menus[0].x, y = menus[0].y;
+    screenToClient(tree, x, y);
+    EXPECT_EQ(treeHitTest(tree, x, y), pad);
+    EXPECT_EQ(menus[0].highlighted, pad);
+    EXPECT_EQ(treeDropHighlight(tree), 0u);
+    // The menu key: no point. A right click beside the nodes: nothing.
+    act(ControlAction::ContextMenu, tree, 0, 1);
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1].x, -1);
+    EXPECT_EQ(menus[1].y, -1);
+    act(ControlAction::ContextMenu, tree, 0);
+    EXPECT_EQ(menus.size(), 2u);
+
+    // A right click on a row selects it first; one below the rows hits no row.
+    act(ControlAction::ContextMenu, list, 3);
+    ASSERT_EQ(menus.size(), 3u);
+    EXPECT_EQ(listNextRow(list, -1, LVIS_SELECTED), 3);
+    x = menus[2].x, y = menus[2].y;
+    screenToClient(list, x, y);
+    EXPECT_EQ(listHitTest(list, x, y), 3);
+    act(ControlAction::ContextMenu, list, -1);
+    ASSERT_EQ(menus.size(), 4u);
+    EXPECT_GT(menus[3].x, 0);
+    x = menus[3].x, y = menus[3].y;
+    screenToClient(list, x, y);
+    EXPECT_EQ(listHitTest(list, x, y), -1);
+    EXPECT_EQ(inputs, 5);
+}
+
+TEST_F(ControlModelTest, NodeAndRowImages) {
+    treeSetItemImage(tree, top, 2, 3);
+    const front::TreeSpec spec = model.tree(tree);
+    ASSERT_EQ(spec.items.size(), 3u);
+    EXPECT_EQ(spec.items[0].image, 2);
+    EXPECT_EQ(spec.items[0].selectedImage, 3);
+    // A node inserted without images has none.
+    EXPECT_EQ(spec.items[1].image, -1);
+
+    setWindowProc(list, [](const Message& m) -> LRESULT {
+        if (m.message == OCM_NOTIFY) {
+            auto* info = reinterpret_cast<ListDispInfo*>(m.lParam);
+            if (info->hdr.code == LVN_GETDISPINFO && (info->mask & LVIF_IMAGE))
+                info->image = info->row == 1 ? 8 : -1;
+            return 0;
+        }
+        return listControlProc(m);
+    });
+    EXPECT_EQ(model.listRowImage(list, 1), 8);
+    EXPECT_EQ(model.listRowImage(list, 0), -1);
+    EXPECT_EQ(model.listRowImage(list, 9), -1); // past the rows
+}
+
+TEST_F(ControlModelTest, FormsAndTextPanesShowTheirFieldsAndStoreOnLeaving) {
+    // A form in the right-hand pane: a caption, a value label and an edit field.
+    splitterDeletePane(splitter, 0, 1);
+    WindowSpec pane;
+    pane.kind = WindowKind::View;
+    pane.parent = splitter;
+    pane.controlId = splitterPaneId(0, 1);
+    const WindowId form = createWindow(pane);
+    WindowSpec label;
+    label.kind = WindowKind::Control;
+    label.parent = form;
+    label.className = "Static";
+    label.text = "&Creator:";
+    createWindow(label);
+    const WindowId field = createEditControl(form, 5195, ES_AUTOHSCROLL, "Ann");
+    std::vector<std::string> stored;
+    setWindowProc(field, [field, &stored](const Message& m) -> LRESULT {
+        if (m.message == WM_KILLFOCUS)
+            stored.push_back(editText(field));
+        return defWindowProc(m);
+    });
+    auto windows = model.controlWindows();
+    ASSERT_EQ(windows[0].panes.size(), 2u);
+    EXPECT_EQ(windows[0].panes[1].kind, front::PaneSpec::Form);
+    std::vector<front::FieldSpec> fields = model.fields(form);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_FALSE(fields[0].edit);
+    EXPECT_EQ(fields[0].text, "&Creator:");
+    EXPECT_TRUE(fields[1].edit);
+    EXPECT_EQ(fields[1].id, 5195u);
+    EXPECT_EQ(fields[1].text, "Ann");
+
+    // Typing keeps the text; leaving the field is its loss of the focus, where the form stores it.
+    act(ControlAction::FieldText, field, 0, 0, "Bo");
+    EXPECT_EQ(editText(field), "Bo");
+    EXPECT_TRUE(stored.empty());
+    setFocus(field);
+    act(ControlAction::FieldText, field, 0, 1, "Jos\xC3\xA9");
+    EXPECT_EQ(stored, std::vector<std::string>{"Jos\xE9"});
+    EXPECT_EQ(model.fields(form)[1].text, "Jos\xC3\xA9");
+    act(ControlAction::FieldText, field, 0, 1, "Jos\xC3\xA9");
+    EXPECT_EQ(stored.size(), 2u);
+    // A character the field cannot hold: the text stays (the form still hears of the leaving).
+    act(ControlAction::FieldText, field, 0, 1, "\xE4\xB8\xAD");
+    EXPECT_EQ(editText(field), "Jos\xE9");
+    // A read-only field takes nothing.
+    setWindowStyle(field, windowStyle(field) | ES_READONLY);
+    act(ControlAction::FieldText, field, 0, 1, "Zed");
+    EXPECT_EQ(editText(field), "Jos\xE9");
+
+    // A text pane is one edit control, with its margin.
+    splitterDeletePane(splitter, 0, 1);
+    const WindowId text =
+        createEditControl(splitter, splitterPaneId(0, 1), ES_MULTILINE | ES_READONLY, "Design\r\nRuns: 8");
+    editSetMargins(text, 5, 0);
+    windows = model.controlWindows();
+    EXPECT_EQ(windows[0].panes[1].kind, front::PaneSpec::Text);
+    fields = model.fields(text);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_TRUE(fields[0].multiLine);
+    EXPECT_EQ(fields[0].text, "Design\r\nRuns: 8");
+    EXPECT_EQ(fields[0].leftMargin, 5);
+}
+
+TEST_F(ControlModelTest, PicturesAreFoundByPositionWithTheirScreenSize) {
+    richWindow = list;
+    RichPicture sized;
+    sized.kind = RichPicture::Png;
+    sized.width = 40;
+    sized.height = 30;
+    sized.goalWidth = 1440; // one inch: 96 pixels
+    sized.goalHeight = 720;
+    sized.bytes = "PNGDATA";
+    RichPicture plain;
+    plain.kind = RichPicture::Wmf;
+    plain.width = 20;
+    plain.height = 10;
+    RichDocument doc;
+    doc.paragraphs[0].runs.push_back({"ab", {}, nullptr});
+    doc.paragraphs[0].runs.push_back({"", {}, std::make_shared<RichPicture>(sized)});
+    RichParagraph second;
+    second.runs.push_back({"", {}, std::make_shared<RichPicture>(plain)});
+    doc.paragraphs.push_back(second);
+    rich.setDocument(doc);
+
+    const front::RichTextSpec spec = model.richText(list);
+    ASSERT_EQ(spec.paragraphs.size(), 2u);
+    EXPECT_EQ(spec.paragraphs[0].runs[1].pictureWidth, 96);
+    EXPECT_EQ(spec.paragraphs[0].runs[1].pictureHeight, 48);
+    EXPECT_EQ(spec.paragraphs[1].runs[0].pictureWidth, 20);
+    EXPECT_EQ(spec.paragraphs[1].runs[0].pictureHeight, 10);
+
+    // "ab" takes 0 and 1, the first picture 2, the paragraph mark 3, the second picture 4.
+    front::PictureSpec picture;
+    ASSERT_TRUE(model.richPicture(list, 2, picture));
+    EXPECT_EQ(picture.kind, front::PictureSpec::Png);
+    EXPECT_EQ(picture.bytes, "PNGDATA");
+    EXPECT_EQ(picture.width, 96);
+    ASSERT_TRUE(model.richPicture(list, 4, picture));
+    EXPECT_EQ(picture.kind, front::PictureSpec::Wmf);
+    for (int32_t position : {-1, 0, 1, 3, 5})
+        EXPECT_FALSE(model.richPicture(list, position, picture)) << position;
+}

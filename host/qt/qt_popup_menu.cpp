@@ -1,0 +1,93 @@
+#include "host/qt/qt_popup_menu.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace host::qt {
+namespace {
+
+void fill(front::WindowModelAccess& model, QMenu& menu, const std::vector<front::MenuEntry>& items) {
+    for (const front::MenuEntry& entry : items) {
+        if (entry.separator) {
+            menu.addSeparator();
+            continue;
+        }
+        if (!entry.items.empty()) {
+            QMenu* sub = menu.addMenu(QString::fromStdString(entry.text));
+            fill(model, *sub, entry.items);
+            continue;
+        }
+        const front::CommandState state = model.commandState(entry.id);
+        const QString label = QString::fromStdString(state.hasText ? state.text : entry.text);
+        QAction* action = menu.addAction(label.section('\t', 0, 0));
+        if (label.contains('\t'))
+            action->setShortcut(QKeySequence(label.section('\t', 1)));
+        action->setShortcutVisibleInContextMenu(true);
+        action->setData(entry.id);
+        action->setEnabled(state.enabled);
+        if (state.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+}
+
+} // namespace
+
+uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
+                       QWidget* parent) {
+    QMenu menu(parent);
+    fill(model, menu, items);
+    if (menu.isEmpty())
+        return 0;
+    QAction* chosen = menu.exec(QCursor::pos());
+    return chosen != nullptr ? chosen->data().toUInt() : 0;
+}
+
+QString plainMenuText(const std::string& text) {
+    QString plain = QString::fromStdString(text).section('\t', 0, 0);
+    plain.replace("&&", QString(QChar(0x1)));
+    plain.remove('&');
+    plain.replace(QChar(0x1), "&");
+    return plain;
+}
+
+QString describePopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items) {
+    QStringList parts;
+    for (const front::MenuEntry& entry : items) {
+        if (entry.separator) {
+            parts << "-";
+            continue;
+        }
+        if (!entry.items.empty()) {
+            parts << plainMenuText(entry.text) + " >";
+            continue;
+        }
+        const front::CommandState state = model.commandState(entry.id);
+        QString text = plainMenuText(state.hasText ? state.text : entry.text);
+        if (state.checked)
+            text = "*" + text;
+        parts << (state.enabled ? text : "[" + text + "]");
+    }
+    return "POPUP " + parts.join(" | ");
+}
+
+uint32_t popupCommand(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
+                      const QString& text) {
+    for (const front::MenuEntry& entry : items) {
+        if (entry.separator)
+            continue;
+        if (!entry.items.empty()) {
+            if (const uint32_t id = popupCommand(model, entry.items, text))
+                return id;
+            continue;
+        }
+        const front::CommandState state = model.commandState(entry.id);
+        if (plainMenuText(state.hasText ? state.text : entry.text) == text)
+            return state.enabled ? entry.id : 0;
+    }
+    return 0;
+}
+
+} // namespace host::qt

@@ -1,0 +1,28 @@
+// Context menus: the model's pop-up shown as a menu at the pointer, its entries' states asked of
+// the model as the menu opens, as the menu bar's are.
+#pragma once
+#include "host/front/front_end.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace host::qt {
+
+// Shows the menu and returns the command chosen, 0 when it was dismissed.
+uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
+                       QWidget* parent);
+
+// The entries as a test log writes them: "POPUP A | B | -" with a disabled entry in brackets and
+// a checked one after "*"; the access-key marks and accelerator hints left out.
+QString describePopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
+
+// The plain text of an entry ("&Rename\tF2" is "Rename").
+QString plainMenuText(const std::string& text);
+
+// The command of the first entry (searched into sub-menus) whose plain text is `text`, 0 when
+// none is or it is disabled.
+uint32_t popupCommand(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
+                      const QString& text);
+
+} // namespace host::qt
