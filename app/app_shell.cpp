@@ -26,7 +26,7 @@ constexpr uint32_t kPrintAndClose = 2137;
 void runIdle(CmApplication& app) {
     host::Message peeked;
     while (g_idleWanted && !host::peekMessage(peeked, false)) {
-        if (!app.onIdle(g_idleCount++))
+        if (!app.OnIdle(g_idleCount++))
             g_idleWanted = false;
     }
 }
@@ -69,8 +69,15 @@ void mWaitInMessageLoop() {
             g_idleWanted = true;
             g_idleCount = 0;
         }
-        if (message.message != host::WM_KICKIDLE)
-            host::dispatchMessage(message);
+        // The MDI keys, then the windows' own accelerators, take a key before it is dispatched
+        // (the input source may have ended the frame or the application meanwhile).
+        frame = mGetMainFrame();
+        app = mGetApplication();
+        if (frame != nullptr && host::app::TranslateMDISysAccel(frame->mdiClient(), message))
+            continue;
+        if (message.message == host::WM_KICKIDLE || (app != nullptr && app->PreTranslateMessage(message)))
+            continue;
+        host::dispatchMessage(message);
     }
 }
 
