@@ -42,7 +42,7 @@ void mWaitInMessageLoop() {
     // Keys typed while the engine was busy: up to the first Enter; the rest stay for later.
     if (session.mHasTypeAhead())
         session.mReplayTypeAhead();
-    if (CmApplication* app = mGetApplication(); app != nullptr && app->m_bSessionRunning && mDDEIsStarted())
+    if (CmApplication* app = mGetApplication(); app != nullptr && app->m_bSessionRunning && mIsDDEStarted())
         mDDEProcessEvents();
     while (session.mCommandReady(2) == 0) {
         CmApplication* app = mGetApplication();
@@ -58,7 +58,7 @@ void mWaitInMessageLoop() {
                               static_cast<host::WPARAM>(frame->m_iPendingPrintKind), 0);
             frame->m_iPendingPrintKind = 0;
         }
-        if (mDDEIsStarted())
+        if (mIsDDEStarted())
             mDDEProcessEvents();
         runIdle(*app);
         host::Message message;
