@@ -26,7 +26,7 @@ constexpr uint32_t kPrintAndClose = 2137;
 void runIdle(CmApplication& app) {
     host::Message peeked;
     while (g_idleWanted && !host::peekMessage(peeked, false)) {
-        if (!app.onIdle(g_idleCount++))
+        if (!app.OnIdle(g_idleCount++))
             g_idleWanted = false;
     }
 }
@@ -42,7 +42,7 @@ void mWaitInMessageLoop() {
     // Keys typed while the engine was busy: up to the first Enter; the rest stay for later.
     if (session.mHasTypeAhead())
         session.mReplayTypeAhead();
-    if (CmApplication* app = mGetApplication(); app != nullptr && app->m_bSessionRunning && mDDEIsStarted())
+    if (CmApplication* app = mGetApplication(); app != nullptr && app->m_bSessionRunning && mIsDDEStarted())
         mDDEProcessEvents();
     while (session.mCommandReady(2) == 0) {
         CmApplication* app = mGetApplication();
@@ -58,7 +58,7 @@ void mWaitInMessageLoop() {
                               static_cast<host::WPARAM>(frame->m_iPendingPrintKind), 0);
             frame->m_iPendingPrintKind = 0;
         }
-        if (mDDEIsStarted())
+        if (mIsDDEStarted())
             mDDEProcessEvents();
         runIdle(*app);
         host::Message message;
@@ -69,8 +69,15 @@ void mWaitInMessageLoop() {
             g_idleWanted = true;
             g_idleCount = 0;
         }
-        if (message.message != host::WM_KICKIDLE)
-            host::dispatchMessage(message);
+        // The MDI keys, then the windows' own accelerators, take a key before it is dispatched
+        // (the input source may have ended the frame or the application meanwhile).
+        frame = mGetMainFrame();
+        app = mGetApplication();
+        if (frame != nullptr && host::app::TranslateMDISysAccel(frame->mdiClient(), message))
+            continue;
+        if (message.message == host::WM_KICKIDLE || (app != nullptr && app->PreTranslateMessage(message)))
+            continue;
+        host::dispatchMessage(message);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "command/session_loop.h"
 #include "command/table_saved.h"
 #include "dde/dde_events.h"
+#include "dde/dde_menu.h"
 #include "files/file_manager.h"
 #include "files/open_by_name.h"
 #include "files/projman/report_doc.h"
@@ -91,6 +92,7 @@ bool mCheckSupportFiles() {
 }
 
 bool mInitEngine(const std::string& /*commandLine*/) {
+    mRegisterLinkFormat();
     mTakeFloatingPointError();
     // The locale check: numbers are read and written with the user's separators where the engine
     // can use them (the warning shows once the main window is up), dates with the month and day

@@ -36,7 +36,8 @@ LRESULT CChildFrame::windowProc(const Message& m) {
     case WM_CLOSE:
         if (mIsSessionActive() || mIsProjManActive())
             return 0;
-        return defWindowProc(m);
+        OnClose();
+        return 0;
     case WM_NCLBUTTONDBLCLK:
         if (m.wParam == HTSYSMENU) {
             sendMessage(window(), WM_CLOSE, 0, 0);

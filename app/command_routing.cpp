@@ -16,12 +16,14 @@
 #include "data/calc/let_calculator.h"
 #include "data/manip/merge_dialog.h"
 #include "data/manip/subset_dialog.h"
+#include "dde/dde_menu.h"
 #include "doe/doe_menu.h"
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/file_menu.h"
 #include "files/dialogs/file_names.h"
 #include "files/odbc/odbc_import.h"
 #include "files/projman/projman_tree.h"
+#include "host/clipboard/clipboard.h"
 #include "host/gdi/print_dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -423,6 +425,21 @@ void CMainFrame::mSetupCommands() {
     onUpdateRange(45005, 45035, always);
     onUpdateRange(9000, 9015, always);
     onCommandRange(9000, 9015, [](uint32_t id) { mLastDialogCommand() = static_cast<INT4>(id); });
+    // The exchange's dialogs (each becomes the last dialog) and Paste Link.
+    onCommandRange(44101, 44103, [](uint32_t id) {
+        mLastDialogCommand() = static_cast<INT4>(id);
+        if (id == 44101)
+            mManageLinksDialog();
+        else if (id == 44102)
+            mGetExternalDataDialog();
+        else
+            mExecuteExternalCommandDialog();
+    });
+    onCommand(44107, [](uint32_t) { mPasteLink(); });
+    onUpdate(44107, [](CommandUI& ui) {
+        ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive() && mGetLinkFormat() != 0 &&
+                  host::clipboard::hasData(mGetLinkFormat()));
+    });
 
     onUpdate(41003, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive()); });
     onUpdate(41015, [](CommandUI& ui) {

@@ -84,10 +84,17 @@ void CMainFrame::OnUpdateFrameTitle() {
 LRESULT CMainFrame::windowProc(const Message& m) {
     switch (m.message) {
     case WM_CLOSE:
+        // Closing from the title bar or the system menu is the Exit command; once the session
+        // has ended (0x420) the platform's close runs.
         if (!m_bClosingByProgram)
             sendMessage(window(), WM_COMMAND, 40145, 0);
         else
-            destroyWindow(window());
+            OnClose();
+        return 0;
+    case WM_ENDSESSION:
+        // The system's session really ends: the frame closes as the platform closes it.
+        if (m.wParam != 0 && window() == mainWindow())
+            OnClose();
         return 0;
     case WM_KSX_SESSION_ENDED:
         m_bClosingByProgram = true;
@@ -175,6 +182,13 @@ LRESULT CMainFrame::windowProc(const Message& m) {
         }
         return MDIFrameWnd::windowProc(m);
     }
+}
+
+bool CMainFrame::PreTranslateMessage(const Message& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
+    const AccelHandle table = mGetMainAcctable();
+    return table != 0 && translateAccelerator(window(), table, message);
 }
 
 UINT4 mCommDlgHelpMessage() {

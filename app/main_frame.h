@@ -49,6 +49,8 @@ public:
     // Creates the frame with its MDI client, toolbars, status bar, clock timer and menu bar.
     bool mCreate();
     host::LRESULT windowProc(const host::Message& message) override;
+    // The main accelerator table (resource 14000) for the key messages of the frame's windows.
+    bool PreTranslateMessage(const host::Message& message) override;
     // Sets the title: "KESTRIX - " and the project file's name, or "Untitled".
     void OnUpdateFrameTitle();
 

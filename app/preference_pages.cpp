@@ -9,6 +9,7 @@
 #include "app/shell_links.h"
 #include "base/cmstring.h"
 #include "base/preferences.h"
+#include "dde/dde_menu.h"
 #include "host/cursor/cursor.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
@@ -107,7 +108,8 @@ LRESULT dialogBoxPrefProc(const Message& m) {
 } // namespace
 
 PrefPage g_PrefPages[kPrefPageCount] = {
-    {5083, nullptr},
+    {5083, [](PREFMSG message, ZHANDLE store,
+              void* request) { return mDDELinksPrefCallback(message, store, request); }},
     {5085, mSessionPrefCallback},
     {5086, mWindowLayoutPrefCallback},
     {5087, mGeneralPrefCallback},

@@ -62,6 +62,8 @@ public:
     // Translates a key message with the view's accelerator table; true when it became a command
     // (key messages of the same kind still queued for the window are then dropped).
     bool mTranslateAccelerator(const host::Message& message);
+    // The view's accelerators before the main frame's (the application's PreTranslateMessage).
+    bool PreTranslateMessage(const host::Message& message) override { return mTranslateAccelerator(message); }
     // Paints now, but only while the application runs.
     void mRepaintNow();
     bool hasFocus() const { return m_focus; }

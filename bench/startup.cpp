@@ -109,8 +109,8 @@ void BM_StartupInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond);
 
-// The same with an INI file that holds every key: the general page, 50 custom lists, 50 value
-// orders, 150 date/time patterns and four recent files.
+// The same with an INI file that holds every key of every page: 50 custom lists, 50 value
+// orders, 150 date/time patterns and four recent files, then what each page writes back.
 void BM_ConsoleStartToStopFullIni(benchmark::State& state) {
     const std::string config = scratchConfig();
     std::filesystem::create_directories(config + "/kestrix");
@@ -137,6 +137,19 @@ void BM_ConsoleStartToStopFullIni(benchmark::State& state) {
     for (int i = 1; i <= 4; ++i)
         ini << "FileName" << i << "=/tmp/file" << i << ".KSW\n";
     ini.close();
+    // Every page reads the file and writes all its keys back (the lists above among them), so
+    // that the file holds every key the program reads.
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    if (!std::getenv("KSX13_RESOURCES"))
+        ::setenv("KSX13_RESOURCES", (std::filesystem::path(host::programDir()) / ".." / "bin").c_str(), 1);
+    ZHANDLE store = mPREF_Initialize(nullptr, "KSX13.INI");
+    mSetPrefStore(store);
+    for (PREFMSG message : {PREF_LOAD, PREF_SAVE, PREF_END})
+        mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, message, store, nullptr);
+    mPREF_Terminate(store);
+    mSetPrefStore(nullptr);
+    state.counters["ini_bytes"] =
+        static_cast<double>(std::filesystem::file_size(config + "/kestrix/KSX13.INI"));
     consoleStartToStop(state, config);
 }
 BENCHMARK(BM_ConsoleStartToStopFullIni)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -18,7 +18,7 @@ void mDDEStop() {
     g_transactions.clear();
 }
 
-bool mDDEIsStarted() {
+bool mIsDDEStarted() {
     return g_started;
 }
 

@@ -9,7 +9,7 @@
 // Starts and stops the exchange (start-up and shut-down). Stopping drops what is still queued.
 void mDDEStart();
 void mDDEStop();
-bool mDDEIsStarted();
+bool mIsDDEStarted();
 
 // Queues a transaction; ignored while the exchange is stopped.
 void mDDEQueueTransaction(std::function<void()> transaction);

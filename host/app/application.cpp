@@ -61,14 +61,26 @@ void Application::updateMenu(MenuHandle menu) {
     }
 }
 
-bool Application::onIdle(int count) {
+bool Application::OnIdle(int count) {
     if (count == 0)
         collectWnds();
     return false;
 }
 
+bool Application::PreTranslateMessage(const Message& message) {
+    const WindowId top = mainFrame_ ? mainFrame_->window() : 0;
+    for (WindowId w = message.window; w != 0 && isWindow(w); w = parentWindow(w)) {
+        if (Wnd* wnd = fromWindow(w); wnd != nullptr && wnd->PreTranslateMessage(message))
+            return true;
+        if (w == top)
+            return false;
+    }
+    // A message of a window outside the main frame still gets the main frame's accelerators.
+    return top != 0 && mainFrame_->PreTranslateMessage(message);
+}
+
 WaitResult Application::runLoop(const std::function<bool()>& keepGoing) {
-    return runMessageLoop(keepGoing, [this](int count) { return onIdle(count); });
+    return runMessageLoop(keepGoing, [this](int count) { return OnIdle(count); });
 }
 
 } // namespace host::app

@@ -33,7 +33,12 @@ public:
 
     // Idle work with a counter from 0; true while more is wanted. The base frees window objects
     // whose windows are gone.
-    virtual bool onIdle(int count);
+    virtual bool OnIdle(int count);
+    // Gives the windows a look at a message before it is dispatched: from the message's window
+    // up through its parents to the main window, each window object's PreTranslateMessage (its
+    // accelerators, for a frame). True when one of them handled it; the message is then not
+    // dispatched.
+    virtual bool PreTranslateMessage(const Message& message);
     // A message loop with this application's idle processing.
     WaitResult runLoop(const std::function<bool()>& keepGoing);
 

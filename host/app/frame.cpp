@@ -36,9 +36,61 @@ LRESULT FrameWnd::windowProc(const Message& message) {
             app->updateMenu(static_cast<MenuHandle>(message.wParam));
         return 0;
     }
+    if (message.message == WM_CLOSE) {
+        OnClose();
+        return 0;
+    }
     if (message.message == WM_DESTROY && activeView_ && !isWindow(activeView_->window()))
         activeView_ = nullptr;
     return Wnd::windowProc(message);
+}
+
+void FrameWnd::OnClose() {
+    destroyWindow(window());
+}
+
+bool FrameWnd::PreTranslateMessage(const Message& message) {
+    if (accel_ == 0 || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
+        return false;
+    return translateAccelerator(window(), accel_, message);
+}
+
+bool TranslateMDISysAccel(WindowId client, const Message& message) {
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || !isKeyDown(VK_CONTROL) ||
+        isKeyDown(VK_MENU))
+        return false;
+    const WindowId active = activeMdiChild(client);
+    if (active == 0)
+        return false;
+    switch (message.wParam) {
+    case VK_F4:
+        if (isKeyDown(VK_SHIFT))
+            return false;
+        sendMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    case VK_F6:
+    case VK_TAB: {
+        // The children in z-order, the active one first. Next: the active one goes to the
+        // bottom and the one under it becomes active; previous: the bottom one is activated.
+        // Hidden children are passed over.
+        const std::vector<WindowId> all = childWindows(client);
+        std::vector<WindowId> children;
+        for (WindowId child : all)
+            if (isWindowShown(child))
+                children.push_back(child);
+        if (children.size() < 2)
+            return true;
+        if (isKeyDown(VK_SHIFT)) {
+            sendMessage(client, WM_MDIACTIVATE, children.back(), 0);
+        } else {
+            setWindowZOrder(active, all.back());
+            sendMessage(client, WM_MDIACTIVATE, children[1], 0);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 bool MDIChildWnd::createChild(WindowId client, const std::string& title, bool visible) {

@@ -3,6 +3,7 @@
 // view to its frame, then to the main frame and last to the application.
 #pragma once
 #include "host/app/wnd.h"
+#include "host/win/accel.h"
 #include "host/win/menu.h"
 
 #include <functional>
@@ -23,9 +24,17 @@ public:
     // The view first, then the frame's own entries.
     bool onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) override;
     LRESULT windowProc(const Message& message) override;
+    // The platform's handling of WM_CLOSE: the frame's window is destroyed. Frames that refuse
+    // to close, or close another way, handle WM_CLOSE themselves and call this when they do close.
+    virtual void OnClose();
+    // The frame's accelerator table (0: none), translated for its windows' key messages.
+    void setAccelTable(AccelHandle table) { accel_ = table; }
+    AccelHandle accelTable() const { return accel_; }
+    bool PreTranslateMessage(const Message& message) override;
 
 private:
     View* activeView_ = nullptr;
+    AccelHandle accel_ = 0;
 };
 
 class MDIChildWnd : public FrameWnd {
@@ -48,6 +57,11 @@ public:
 private:
     WindowId client_ = 0;
 };
+
+// The keyboard interface of the MDI windows: Ctrl+F4 closes the active child (SC_CLOSE), Ctrl+F6
+// and Ctrl+Tab activate the next child, with Shift the previous one. True when the key message
+// was one of these and an active child of `client` took it.
+bool TranslateMDISysAccel(WindowId client, const Message& message);
 
 class View : public Wnd {
 public:

@@ -18,6 +18,9 @@ public:
     // Creates the window for this object; false when the tree refuses it.
     bool createWindowFor(WindowSpec spec);
     virtual LRESULT windowProc(const Message& message);
+    // A look at a message of this window or of one inside it before it is dispatched (the
+    // application's PreTranslateMessage asks); true when handled, so that it is not dispatched.
+    virtual bool PreTranslateMessage(const Message& /*message*/) { return false; }
 
 private:
     WindowId window_ = 0;

@@ -1,12 +1,16 @@
 #include "app/app_object.h"
 #include "app/app_shell.h"
+#include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/shell_links.h"
+#include "host/win/accel.h"
 #include "host/win/message_queue.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -115,6 +119,90 @@ TEST_F(InputWaitTest, PendingPrintKindIsPostedOnce) {
     mInputWaitPump();
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(frame->m_iPendingPrintKind, 0);
+}
+
+// A child frame that takes message 0x7001 before it is dispatched and records what reaches it.
+class TakingFrame : public CChildFrame {
+public:
+    bool PreTranslateMessage(const host::Message& m) override { return m.message == 0x7001; }
+    host::LRESULT windowProc(const host::Message& m) override {
+        if (m.message >= 0x7000 && m.message < 0x7100)
+            dispatched.push_back(m.message);
+        return CChildFrame::windowProc(m);
+    }
+    std::vector<uint32_t> dispatched;
+};
+
+TakingFrame* addFrame(const char* title) {
+    auto* f = host::app::makeWnd<TakingFrame>();
+    EXPECT_TRUE(f->createChild(mGetMainFrame()->mdiClient(), title, true));
+    f->activate();
+    return f;
+}
+
+// Step 9: what a window's PreTranslateMessage takes (its own or a child window's message) is not
+// dispatched; anything else is.
+TEST_F(InputWaitTest, MessageTakenBeforeDispatchIsNotDispatched) {
+    TakingFrame* f = addFrame("Taking");
+    host::WindowSpec spec;
+    spec.kind = host::WindowKind::Control;
+    spec.parent = f->window();
+    const host::WindowId control = host::createWindow(spec);
+    int reachedControl = 0;
+    host::setWindowProc(control, [&](const host::Message&) -> host::LRESULT { return ++reachedControl, 0; });
+    host::postMessage(f->window(), 0x7001, 0, 0);
+    host::postMessage(f->window(), 0x7002, 0, 0);
+    host::postMessage(control, 0x7001, 0, 0);
+    host::postMessage(control, 0x7003, 0, 0);
+    host::setInputSource([this] { return ++inputCalls, false; });
+    mInputWaitPump();
+    EXPECT_EQ(f->dispatched, (std::vector<uint32_t>{0x7002}));
+    EXPECT_EQ(reachedControl, 1);
+}
+
+// The main frame's accelerators turn a key into its command before the key is dispatched.
+TEST_F(InputWaitTest, MainAcceleratorBecomesItsCommand) {
+    bool broke = false;
+    const auto saved = mShellLinks().setUserBreak;
+    mShellLinks().setUserBreak = [&] { broke = true; };
+    host::setKeyDown(host::VK_CONTROL, true);
+    host::postMessage(mGetMainFrame()->window(), host::WM_KEYDOWN, host::VK_CANCEL, 0);
+    host::setInputSource([this] { return ++inputCalls, false; });
+    mInputWaitPump();
+    host::setKeyDown(host::VK_CONTROL, false);
+    mShellLinks().setUserBreak = saved;
+    EXPECT_TRUE(broke);
+}
+
+// The MDI keys: Ctrl+F6 moves the active child to the bottom and activates the next, with
+// Shift the bottom one; Ctrl+F4 closes the active child, except the session window.
+TEST_F(InputWaitTest, MdiKeysCycleAndCloseChildren) {
+    const host::WindowId client = mGetMainFrame()->mdiClient();
+    TakingFrame* a = addFrame("A");
+    TakingFrame* b = addFrame("B"); // active, A under it
+    const auto key = [&](uint16_t vk, bool shift) {
+        host::setKeyDown(host::VK_CONTROL, true);
+        host::setKeyDown(host::VK_SHIFT, shift);
+        host::postMessage(host::activeMdiChild(client), host::WM_KEYDOWN, vk, 0);
+        host::setInputSource([] { return false; });
+        mInputWaitPump();
+        host::setKeyDown(host::VK_CONTROL, false);
+        host::setKeyDown(host::VK_SHIFT, false);
+    };
+    key(host::VK_F6, false);
+    EXPECT_EQ(host::activeMdiChild(client), a->window());
+    EXPECT_EQ(host::childWindows(client).back(), b->window());
+    key(host::VK_F6, true);
+    EXPECT_EQ(host::activeMdiChild(client), b->window());
+    const host::WindowId bWindow = b->window();
+    key(host::VK_F4, false);
+    EXPECT_FALSE(host::isWindow(bWindow));
+    // The session window refuses to close.
+    host::sendMessage(client, host::WM_MDIACTIVATE, app->m_pSessionView->frame()->window(), 0);
+    const host::WindowId session = host::activeMdiChild(client);
+    key(host::VK_F4, false);
+    EXPECT_TRUE(host::isWindow(session));
+    EXPECT_TRUE(app->m_bSessionRunning);
 }
 
 TEST_F(InputWaitTest, BusyFlagHasNoToggle) {

@@ -1,6 +1,8 @@
 #include "app/bars.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
+#include "dde/dde_menu.h"
+#include "host/clipboard/clipboard.h"
 #include "host/progress/progress_control.h"
 #include "host/win/bars.h"
 #include "host/win/menu.h"
@@ -107,6 +109,9 @@ const Expect kExpected[] = {
     {48002, "idle session", false, 0, nullptr}, // no graph exists
     {44055, "graph view mode", true, 0, nullptr},
     {44055, "idle session", false, 0, nullptr},
+    {44101, "idle data", true, 0, nullptr},
+    {44103, "busy session", false, 0, nullptr},
+    {44107, "idle data", false, 0, nullptr}, // no link on the clipboard
 };
 
 class CommandRoutingTest : public ShellTest {
@@ -129,6 +134,38 @@ protected:
     }
     host::app::View* graphView = nullptr;
 };
+
+std::vector<std::string> g_ddeEntries;
+
+// The exchange's dialogs run their entries and become the last dialog; Paste Link is offered in
+// a data window while the clipboard holds a link.
+TEST_F(CommandRoutingTest, LinkCommandsReachTheExchange) {
+    g_ddeEntries.clear();
+    mSetDDENoteHook([](const char* entry) { g_ddeEntries.push_back(entry); });
+    for (UINT4 id : {44101u, 44102u, 44103u}) {
+        app->routeCommand(id);
+        EXPECT_EQ(mLastDialogCommand(), static_cast<INT4>(id));
+    }
+    app->routeCommand(44107);
+    EXPECT_EQ(g_ddeEntries, (std::vector<std::string>{"mManageLinksDialog", "mGetExternalDataDialog",
+                                                      "mExecuteExternalCommandDialog", "mPasteLink"}));
+    const UINT4 link = mRegisterLinkFormat();
+    EXPECT_EQ(mRegisterLinkFormat(), link);
+    EXPECT_EQ(host::clipboard::formatName(link), "Link");
+    host::clipboard::setData(link, "link");
+    apply(kConditions[2]); // idle data
+    EXPECT_TRUE(state(44107).enabled);
+    apply(kConditions[0]); // idle session
+    EXPECT_FALSE(state(44107).enabled);
+    host::clipboard::empty();
+    // The "DDE Links" page answers every request; showing it tells the user.
+    g_ddeEntries.clear();
+    for (PREFMSG m : {PREF_LOAD, PREF_APPLY, PREF_SHOW, PREF_SAVE, PREF_END})
+        EXPECT_TRUE(g_PrefPages[0].proc(m, nullptr, nullptr));
+    EXPECT_EQ(g_PrefPages[0].nameId, 5083u);
+    EXPECT_EQ(g_ddeEntries, (std::vector<std::string>{"mDDELinksPrefCallback"}));
+    mSetDDENoteHook(nullptr);
+}
 
 TEST_F(CommandRoutingTest, UpdateRulesGiveTheStateOfEachCommand) {
     for (const Expect& e : kExpected) {

@@ -57,6 +57,21 @@ TEST_F(FrameMessagesTest, SessionEndClosesTheMainWindowWithoutTheExitCommand) {
     EXPECT_TRUE(queued.empty()); // no "Stop." queued: the program closes by itself
 }
 
+// Closing from the title bar is the Exit command; the real end of the system's session closes
+// the frame as the platform does, without it.
+TEST_F(FrameMessagesTest, CloseIsTheExitCommandAndTheSystemsEndClosesTheFrame) {
+    const WindowId main = frame()->window();
+    send(WM_CLOSE);
+    EXPECT_TRUE(isWindow(main));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].second, "Stop.\n");
+    send(WM_ENDSESSION, 0); // the session goes on after all
+    EXPECT_TRUE(isWindow(main));
+    send(WM_ENDSESSION, 1);
+    EXPECT_FALSE(isWindow(main));
+    EXPECT_EQ(queued.size(), 1u);
+}
+
 TEST_F(FrameMessagesTest, MainTimerStartsOnceAndItsTicksReachTheFrame) {
     int ticks = 0;
     const WindowId main = frame()->window();

@@ -1,0 +1,59 @@
+#include "dde/dde_menu.h"
+
+#include "base/assert.h"
+#include "host/clipboard/clipboard.h"
+#include "host/resource/strings.h"
+#include "host/win/msgbox.h"
+
+#include <string>
+
+namespace {
+
+DDENoteHook g_note = nullptr;
+UINT4 g_linkFormat = 0;
+
+void unavailable(const char* entry) {
+    if (g_note != nullptr) {
+        g_note(entry);
+        return;
+    }
+    mMessageBox(kDDENotAvailable, "KESTRIX", host::MB_OK | host::MB_ICONINFORMATION);
+}
+
+} // namespace
+
+void mSetDDENoteHook(DDENoteHook hook) {
+    g_note = hook;
+}
+
+void mManageLinksDialog() {
+    unavailable("mManageLinksDialog");
+}
+void mGetExternalDataDialog() {
+    unavailable("mGetExternalDataDialog");
+}
+void mExecuteExternalCommandDialog() {
+    unavailable("mExecuteExternalCommandDialog");
+}
+void mPasteLink() {
+    unavailable("mPasteLink");
+}
+
+UINT4 mRegisterLinkFormat() {
+    std::string name;
+    if (!host::loadString(9072, name) || name.empty())
+        name = "Link";
+    g_linkFormat = host::clipboard::registerFormat(name);
+    return g_linkFormat;
+}
+
+UINT4 mGetLinkFormat() {
+    return g_linkFormat;
+}
+
+bool mDDELinksPrefCallback(INT4 message, ZHANDLE /*store*/, void* /*request*/) {
+    constexpr INT4 kShow = 5;
+    if (message == kShow)
+        unavailable("mDDELinksPrefCallback");
+    return true;
+}
