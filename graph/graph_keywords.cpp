@@ -41,8 +41,10 @@ void ignore(INT4 message, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(message, ignored, abort);
 }
 
+// The graph command these readers serve: the word of the last command-mode statement, since
+// each subcommand line leaves its own word as the statement's word.
 bool commandIs(const char* word) {
-    return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
+    return std::memcmp(g_FreeReadState.lastCommandWord, word, 4) == 0;
 }
 
 // The keywords each context disables, checked in this order; the first that applies counts.

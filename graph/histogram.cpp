@@ -23,6 +23,7 @@
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "session/output_titles.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
@@ -397,6 +398,13 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     g_AxisScaleState.histogramTallest = bars.tallest;
     TickSideResult* valueAxis = g_TickResults[transposed ? 1 : 0];
     valueAxis[0].presetValues = valueAxis[1].presetValues = bars.ticks;
+    // the command's own graph (not a generated request's, which names itself) is named after its
+    // value column; overlaid graphs keep the request's name. The value column stays the graph's
+    // second dimension under transposition, so it is passed in both places.
+    if (quiet == 0 && g_OverlayMode == 0) {
+        const INT4 value = dimensions[1].variable, flag = transposed ? 1 : 0;
+        mPutHistogramTitle(value, value, flag);
+    }
     mSetupGraphLayout();
     if (mGetErrorCount() > 0)
         return;

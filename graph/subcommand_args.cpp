@@ -49,8 +49,10 @@ void setSlot(double* out, INT4 slot, double value) {
     out[slot - 1] = value;
 }
 
+// The graph command these readers serve: the word of the last command-mode statement, since
+// each subcommand line leaves its own word as the statement's word.
 bool commandIs(const char* word) {
-    return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
+    return std::memcmp(g_FreeReadState.lastCommandWord, word, 4) == 0;
 }
 
 INT4 columnWidth(INT4 column) {

@@ -1,6 +1,7 @@
 #include "graph/ts_plot_checks.h"
 
 #include "graph/frame_subcommands.h"
+#include "graph/time_series_ticks.h"
 #include "messages/message_ids.h"
 
 #include <cmath>
@@ -47,4 +48,11 @@ void mCheckTsPlotTickPositions(const INT4& direction, const double* positions, c
             message = MSG_CATEGORICAL_TICKS_ASCENDING;
             return;
         }
+    // a column as direction names index positions when the plot has no time stamps: rows from 1
+    if (direction < 0 && g_TsTimeScale.kind != TS_SCALE_STAMP)
+        for (INT4 k = 0; k < count; ++k)
+            if (positions[k] < 1) {
+                message = MSG_TICK_POSITION_BELOW_ONE;
+                return;
+            }
 }

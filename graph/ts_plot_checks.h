@@ -13,7 +13,8 @@ extern TsPlotScaleState g_TsPlotScale;
 // The direction of a frame subcommand in a time series plot: 11 becomes 1 on a one-level time
 // scale; `message` the number of the message that refuses the direction, else 0.
 void mCheckTsPlotDirection(INT4& direction, INT4& message);
-// Tick positions of a time series plot's time axis: whole numbers (31) in ascending order (148);
-// the value axis takes any. `message` 0 when they pass.
+// Tick positions of a time series plot's time axis: whole numbers (31) in ascending order (148),
+// and from 1 (147) for a column as direction when the plot has no time stamps; the value axis
+// takes any. `message` 0 when they pass.
 void mCheckTsPlotTickPositions(const INT4& direction, const double* positions, const INT4& count,
                                INT4& message);

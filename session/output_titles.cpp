@@ -249,6 +249,10 @@ std::string mHistogramTitle(INT4 first, INT4 second, bool useSecond) {
     return "Histogram " + label(useSecond ? second : first);
 }
 
+void mPutHistogramTitle(const INT4& second, const INT4& first, const INT4& transposed) {
+    mAddGraphTitle(mHistogramTitle(first, second, transposed != 0));
+}
+
 std::string mControlChartTitle(INT4 kind, INT4 column) {
     static constexpr INT4 kChartNames[] = {29091, 29087, 29085, 29083, 29081, 29089,
                                            29068, 29078, 29075, 29080, 29072};

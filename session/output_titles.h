@@ -49,6 +49,9 @@ void mSetGraphTitleSink(GraphTitleSink sink);
 void mAddGraphTitle(const std::string& title);
 
 std::string mPlotTitle(INT4 y, INT4 x);
+// A histogram's title to the graph request being built: "Histogram " and the first column's
+// label (the second's when the graph is transposed).
+void mPutHistogramTitle(const INT4& second, const INT4& first, const INT4& transposed);
 std::string mHistogramTitle(INT4 first, INT4 second, bool useSecond);
 // Chart kinds 1 to 11: X-bar, S, R, P, NP, U, C, Moving Average, I, Moving Range, EWMA.
 std::string mControlChartTitle(INT4 kind, INT4 column);

@@ -3,12 +3,14 @@
 // region readers with their refusals, and the tick words of TICK.
 #include "command/command_dictionary.h"
 #include "data/register_data_commands.h"
+#include "graph/element_readers.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/subcommand_args.h"
+#include "graph/time_series_ticks.h"
 #include "graph/ts_plot_checks.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -16,6 +18,8 @@
 #include "services/statement_state.h"
 #include "support/command_session.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,6 +169,37 @@ TEST_F(ElementReadersTest, TitleWithoutTextFailsTheCommand) {
         EXPECT_NE(record.code, GREC_TEXT);
 }
 
+// A contour's TITLE may come without text. The reader asks which graph command it serves from
+// the last command-mode statement: the TITLE line itself is the statement now.
+TEST_F(ElementReadersTest, TitleWithoutTextOnlyInContours) {
+    for (const char* command : {"CONT", "RSCO", "PLOT"}) {
+        const bool allowed = command[0] != 'P';
+        mResetGraphRequests();
+        mBeginSubcmdRecords(g_CellStore);
+        std::memcpy(g_FreeReadState.lastCommandWord, command, 4);
+        std::memcpy(g_StatementState.szCommandWord, "TITL", 4);
+        mClearArgs();
+        g_StatementState.iArgCount = 0;
+        mSetErrorCount(0);
+        g_FreeReadState.lineBuffer[0] = '.';
+        g_FreeReadState.lastNonBlank = 1;
+        const INT4 first = mSessionView().lineCount();
+        INT4 ignored = 0, abort = 0;
+        mReadTitleFootnote(GREC_TEXT, ignored, abort, g_CellStore);
+        mFlushMessages();
+        mSessionView().mFlushPendingOutput();
+        std::string text;
+        for (INT4 i = first; i < mSessionView().lineCount(); ++i)
+            text += mSessionView().line(i).text + "\n";
+        EXPECT_EQ(text.find("too few arguments") == std::string::npos, allowed) << command << "\n" << text;
+        const std::vector<GraphRecord> r =
+            mDecodeRequestRecords(g_GraphRequest.areaStart, g_GraphRequest.recordCount, g_CellStore);
+        EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const GraphRecord& g) { return g.code == GREC_TEXT; }),
+                  allowed ? 1 : 0)
+            << command;
+    }
+}
+
 TEST_F(ElementReadersTest, TextOfThreeColumnsWritesOneRecordPerRow) {
     run({"LET C3(1) = \"one\"", "LET C3(2) = \"two\""});
     std::string text;
@@ -271,6 +306,16 @@ TEST_F(ElementReadersTest, CategoricalAndTimeScaleDirections) {
     EXPECT_EQ(message, 148);
     mCheckTsPlotTickPositions(2, fraction, 2, message); // the value axis takes any
     EXPECT_EQ(message, 0);
+    // a column as direction: index positions start at 1 unless the plot has time stamps
+    const double zero[] = {0, 2};
+    mCheckTsPlotTickPositions(-3, zero, 2, message);
+    EXPECT_EQ(message, 147);
+    mCheckTsPlotTickPositions(-3, falling, 2, message); // the order is checked first
+    EXPECT_EQ(message, 148);
+    g_TsTimeScale.kind = TS_SCALE_STAMP;
+    mCheckTsPlotTickPositions(-3, zero, 2, message);
+    EXPECT_EQ(message, 0);
+    g_TsTimeScale = TsTimeScale{};
 }
 
 TEST_F(ElementReadersTest, TickPositionsOnACategoricalAxis) {

@@ -28,6 +28,7 @@ protected:
         mResetFrameSettings();
         g_GraphKeywordSettings = GraphKeywordSettings{};
         std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+        std::memcpy(g_FreeReadState.lastCommandWord, "PLOT", 4);
         mBeginSubcmdRecords(g_CellStore);
     }
     void TearDown() override {
@@ -91,6 +92,21 @@ TEST_F(GraphKeywordsTest, ContextsDisableKeywords) {
     g_NoVariableDirections = 0;
     EXPECT_EQ(words[GKEY_MARGIN - 1], "@@@@");
     EXPECT_EQ(words[GKEY_AXIS - 1], "AXIS");
+}
+
+// RSContour takes no OVERLAY, NOOVERLAY or SAME; the reader knows the command from the last
+// command-mode statement, not from the subcommand line that is the statement now.
+TEST_F(GraphKeywordsTest, ResponseSurfaceContoursRefuseOverlay) {
+    for (const char* command : {"RSCO", "PLOT"}) {
+        std::memcpy(g_FreeReadState.lastCommandWord, command, 4);
+        std::memcpy(g_StatementState.szCommandWord, "OVER", 4);
+        g_OverlayMode = 0;
+        INT4 ignored = 0;
+        const std::string text = key(GKEY_OVERLAY, {}, &ignored);
+        const bool refused = command[0] == 'R';
+        EXPECT_EQ(ignored != 0, refused) << command << "\n" << text;
+        EXPECT_EQ(g_OverlayMode, refused ? 0 : 1) << command;
+    }
 }
 
 TEST_F(GraphKeywordsTest, SameOverlayAndTranspose) {

@@ -11,6 +11,7 @@
 #include "graph/histogram.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
+#include "session/output_titles.h"
 #include "support/command_session.h"
 #include "support/golden.h"
 #include "worksheet/engine_names.h"
@@ -247,6 +248,22 @@ TEST_F(HistogramCommandTest, TheValueAxisIsLabelledWithTheColumnsName) {
         // the first axis's set comes first in the dump
         EXPECT_EQ(name < frequency, subcommands.empty()) << axes;
     }
+}
+
+// The command's graph is named after its value column, upright or transposed; a generated
+// request's histogram keeps the name its request gave it.
+TEST_F(HistogramCommandTest, TheGraphIsNamedAfterItsValueColumn) {
+    setColumn(1, {0.5, 1.5, 1.5});
+    setColumn(2, {1, 2, 2, 3});
+    mSetVarNameText(COLUMN_VARIABLE, 1, "len", 3);
+    static std::vector<std::string> received;
+    received.clear();
+    mSetGraphTitleSink([](const std::string& text) { received.push_back(text); });
+    histogram("C1", {});
+    histogram("C1", {"TRANSPOSE"});
+    histogram("C1 C2", {"OVERLAY"});
+    mSetGraphTitleSink(nullptr);
+    EXPECT_EQ(received, (std::vector<std::string>{"Histogram len<", "Histogram len<"}));
 }
 
 TEST_F(HistogramCommandTest, AGraphDrawsAsItDoesAloneWhateverCameBefore) {

@@ -231,7 +231,10 @@ TEST_F(SubcommandArgsTest, GroupingColumns) {
           Case{"PLOT", {col(2), col(2)}, -1, "Group variables must be distinct."},
           Case{"PLOT", {col(1), col(2), col(1), col(2)}, -1, "3 is the maximum number of grouping"},
           Case{"BOXP", {col(1)}, -1, "Invalid grouping column."}, Case{"BOXP", {col(2)}, 1, ""}}) {
-        std::memcpy(g_StatementState.szCommandWord, c.command, 4);
+        // the subcommand line's own word is the statement's word; the graph command's is the last
+        // command-mode statement's
+        std::memcpy(g_StatementState.szCommandWord, "SYMB", 4);
+        std::memcpy(g_FreeReadState.lastCommandWord, c.command, 4);
         setArgs(c.args);
         mSetErrorCount(0);
         const INT4 first = mSessionView().lineCount();
