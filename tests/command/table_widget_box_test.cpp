@@ -42,6 +42,7 @@ std::string source() {
                     "box \"Main\" 400 300 0 3\ngroup 0\ngroup 2\ngroup 1 3\n"
                     "box \"Choose\" 200 100 4 5\ngroup 4\ngroup 5\n"
                     "box \"Entry\" 200 120 6 17\ngroup 12 13\ngroup 14\ngroup 15\ngroup 16 17\n"
+                    "box \"Sub\" 300 150 18 20\ngroup 18\ngroup 19 20\n"
                     "element static 0 10 5 50 10 -1 10=\"Colours\"\n"
                     "element button 0 300 250 50 14 -1 8=\"OK\"\n"
                     "element table 0 10 20 300 100 -1 7=4 8=\"Colours\" 9=0\n"
@@ -61,6 +62,13 @@ std::string source() {
          "element text 0 80 30 60 12 13 7=0 8=1 9=1 10=1 14=-1 17=-1 21=-1 24=1 29=\"Values\"\n"
          "element button 0 10 90 50 14 -1 8=\"OK\"\n"
          "element button 1 70 90 50 14 -1 8=\"Cancel\"\n"
+         "element table 0 10 20 200 80 -1 7=4 8=\"More colours\" 9=0\n"
+         "column 5 8 30 \"\" \"\" \"\" \"\" -1 -2\n"
+         "column 1 0 60 \"Colour\" \"\" \"Colour\" \"\" -1 -2 keywords \"Red\" \"Blue\"" +
+         arg +
+         "\n"
+         "element button 0 10 120 50 14 -1 8=\"OK\"\n"
+         "element button 1 70 120 50 14 -1 8=\"Cancel\"\n"
          "default 13 1\nend\n";
     return s;
 }
@@ -190,6 +198,39 @@ TEST_F(TableWidgetBoxTest, EntryBoxWritesTheTextOfItsFirstEnabledTextBox) {
          }});
     EXPECT_EQ(titles, (std::vector<std::string>{"Main", "Entry", "Entry"}));
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"Red", "Red"}));
+}
+
+// A sub-dialog's table keeps what OK leaves in it; Cancel puts back what it held when it opened.
+TEST_F(TableWidgetBoxTest, SubDialogTablesAreRevertedByCancel) {
+    std::vector<std::string> cells;
+    const auto cellOfSub = [] {
+        CmPushedTable pushed(mFindTable(18));
+        return mGetCellText(1, 1);
+    };
+    run(
+        [&](host::WindowId d) {
+            mMakeDialogBox(3); // OK
+            cells.push_back(cellOfSub());
+            mMakeDialogBox(3); // Cancel
+            cells.push_back(cellOfSub());
+            host::clickButton(d, 3);
+        },
+        {[](host::WindowId d) {
+             {
+                 CmPushedTable pushed(mFindTable(18));
+                 EXPECT_TRUE(mSetCellText(1, "Red", false, 1));
+             }
+             host::clickButton(d, 1);
+         },
+         [](host::WindowId d) {
+             {
+                 CmPushedTable pushed(mFindTable(18));
+                 EXPECT_TRUE(mSetCellText(1, "Blue", false, 1));
+             }
+             host::clickButton(d, 20);
+         }});
+    EXPECT_EQ(titles, (std::vector<std::string>{"Main", "Sub", "Sub"}));
     EXPECT_EQ(cells, (std::vector<std::string>{"Red", "Red"}));
 }
 
