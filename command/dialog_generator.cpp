@@ -1,4 +1,5 @@
 #include "command/dialog_generator.h"
+#include "command/dialog_save_prompt.h"
 
 #include "command/table_attributes.h"
 #include "command/table_text.h"
@@ -498,6 +499,23 @@ INT2 generateSpecial(int index) {
                 result = generateElement(data(index, 1 + i), false);
         return result;
     }
+    case 4: {
+        // A file name chosen in the file-name prompt, in double quotes; Cancel abandons the command.
+        std::string name = dataText(index, 3);
+        if (!mPromptFileName(name, data(index, 0) != 0, dataText(index, 2), data(index, 1) != 0)) {
+            g.abort = true;
+            return 1;
+        }
+        INT2 result = mEmitCommandText(2, " ");
+        return result != 0 ? result : mEmitQuotedText(name, '"');
+    }
+    case 7:
+        // The worksheet may be saved first; Cancel abandons the command.
+        if (mPromptSaveWorksheet(0, true, false, false, false, false) == 2) {
+            g.abort = true;
+            return 1;
+        }
+        return 0;
     case 9:
         // The command needs professional graphics: switch to them for it, and back afterwards.
         if (mIsProfessionalGraphics() != 0)

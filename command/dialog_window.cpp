@@ -8,12 +8,14 @@
 #include "command/table_attributes.h"
 #include "command/table_book.h"
 #include "command/table_widget.h"
+#include "command/table_widget_box.h"
 #include "command/time_scale.h"
 #include "host/help/help_service.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/msgbox.h"
+#include "host/win/popup_menu.h"
 #include "messages/message_ids.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
@@ -27,6 +29,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -57,6 +60,17 @@ struct WindowState {
     bool listFilled = false;
     bool errorPending = false;
     CmDialogFocus error;
+    // The chooser and entry boxes of table cells: the entries the chooser lists, the index last
+    // selected in it, its pick (-1 when cancelled) and the entry box's text (none when cancelled).
+    std::vector<std::string> chooserEntries;
+    int chooserSelection = -1;
+    int chooserPick = -1;
+    std::optional<std::string> entryText;
+    // A sub-dialog closed by Cancel: its tables are reverted.
+    bool subCancelled = false;
+    // The menu button whose menu was shown last, and the one drawn pressed while it is up.
+    int menuButton = -1;
+    int pressedMenuButton = -1;
 };
 
 WindowState s;
@@ -71,6 +85,14 @@ int kindOf(int element) {
 
 std::string poolText(int offset) {
     return s.record->poolText(offset);
+}
+
+bool isChooserBox(int box) {
+    return box > 0 && s.record->word(kHdrChooserBox) == box;
+}
+
+bool isEntryBox(int box) {
+    return box > 0 && s.record->word(kHdrEntryBox) == box;
 }
 
 int firstOf(int box) {
@@ -176,7 +198,7 @@ uint32_t listId() {
 }
 
 void clearVariableList() {
-    if (s.currentBox < 0 || (s.record->word(kHdrChooserBox) == s.currentBox && s.currentBox != 0))
+    if (s.currentBox < 0 || isChooserBox(s.currentBox))
         return;
     if (const uint32_t id = listId(); id != 0) {
         host::enableWindow(host::childById(s.window, id), false);
@@ -201,7 +223,8 @@ std::string variableName(int kind, int number) {
 
 void fillVariableList(int textBox) {
     BoxState& b = s.boxes[static_cast<std::size_t>(s.currentBox)];
-    if (b.listElement < 0)
+    // The chooser box's list holds the cell's choices, never variables.
+    if (b.listElement < 0 || isChooserBox(s.currentBox))
         return;
     CmEntrySpec spec;
     mDecodeTextBox(textBox, *s.record, spec);
@@ -609,12 +632,37 @@ bool leaveTextBox() {
     return true;
 }
 
+// The chooser box's selection: the list's own, else the index its last selection change left.
+int chooserSelection() {
+    const BoxState& b = s.boxes[static_cast<std::size_t>(s.currentBox)];
+    const int chosen =
+        b.listElement >= 0 ? host::listSelection(s.window, static_cast<uint32_t>(b.listElement)) : -1;
+    return chosen >= 0 ? chosen : s.chooserSelection;
+}
+
+// The entry box gives the text of its first enabled text box.
+std::optional<std::string> entryBoxText() {
+    for (int e = firstOf(s.currentBox); e <= lastOf(s.currentBox); ++e)
+        if (kindOf(e) == kElemTextBox)
+            if (const host::WindowId w = controlOf(e); w != 0 && host::isWindowEnabled(w))
+                return host::windowTitle(w);
+    return std::nullopt;
+}
+
 void pressOk() {
-    const int box = s.currentBox;
     if (!leaveTextBox())
         return;
+    if (isChooserBox(s.currentBox)) {
+        s.chooserPick = chooserSelection();
+        host::endDialog(s.window, kBoxConfirmed);
+        return;
+    }
+    if (isEntryBox(s.currentBox)) {
+        s.entryText = entryBoxText();
+        host::endDialog(s.window, kBoxConfirmed);
+        return;
+    }
     collectValues();
-    (void)box;
     host::endDialog(s.window, kBoxConfirmed);
 }
 
@@ -623,6 +671,9 @@ void pressCancel(const std::vector<int16_t>& saved, const std::vector<std::strin
         host::endDialog(s.window, kBoxCancelled);
         return;
     }
+    s.chooserPick = -1;
+    s.entryText.reset();
+    s.subCancelled = true;
     for (int e = firstOf(s.currentBox);
          e <= lastOf(s.currentBox) && static_cast<std::size_t>(e - firstOf(s.currentBox)) < saved.size();
          ++e) {
@@ -673,6 +724,31 @@ void tableButton(int element, int sub) {
     }
 }
 
+// A menu button's items pop up below it; the chosen item comes back as command 15000 + item.
+void popMenuButton(int element) {
+    const host::WindowId button = controlOf(element);
+    if (button == 0)
+        return;
+    const host::MenuHandle menu = host::createMenu();
+    const int items = std::clamp<int>(word(element, 8), 0, 50);
+    for (int i = 0; i < items; ++i) {
+        host::MenuItem item;
+        item.id = kMenuButtonItemCommand + static_cast<uint32_t>(i);
+        item.text = poolText(word(element, word(element, 9) + i));
+        if (item.text.empty())
+            item.flags = host::MF_SEPARATOR;
+        host::appendMenuItem(menu, item);
+    }
+    s.menuButton = element;
+    s.pressedMenuButton = element;
+    const host::Rect r = host::windowRect(button);
+    const host::Rect box = host::windowRect(s.window);
+    host::trackPopupMenu(menu, host::TPM_LEFTALIGN | host::TPM_RIGHTBUTTON, box.left + r.left,
+                         box.top + r.bottom, s.window);
+    host::destroyMenu(menu);
+    s.pressedMenuButton = -1;
+}
+
 host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& saved,
                          const std::vector<std::string>& savedTexts) {
     const uint32_t raw = static_cast<uint32_t>(m.wParam & 0xFFFF);
@@ -680,13 +756,19 @@ host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& sav
     if (raw == 0)
         return 0;
     if (raw >= kMenuButtonItemCommand && raw < kMenuButtonItemCommand + 50) {
-        // A menu button's item opens the box listed for it.
+        // A menu button's item opens the box listed for it: the button whose menu was shown, else
+        // the first of the box that has that item.
         const int item = static_cast<int>(raw - kMenuButtonItemCommand);
-        for (int e = firstOf(s.currentBox); e <= lastOf(s.currentBox); ++e)
-            if (kindOf(e) == kElemMenuButton && item < word(e, 8)) {
-                openSubBox(word(e, word(e, 10) + item));
-                break;
-            }
+        int button = s.menuButton;
+        if (button < firstOf(s.currentBox) || button > lastOf(s.currentBox) ||
+            kindOf(button) != kElemMenuButton)
+            button = -1;
+        for (int e = firstOf(s.currentBox); button < 0 && e <= lastOf(s.currentBox); ++e)
+            if (kindOf(e) == kElemMenuButton && item < word(e, 8))
+                button = e;
+        s.menuButton = -1;
+        if (button >= 0 && item < word(button, 8))
+            openSubBox(word(button, word(button, 10) + item));
         return 1;
     }
     const int element =
@@ -705,7 +787,16 @@ host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& sav
         radioChosen(element);
         break;
     case kElemListBox:
-        if (code == host::LBN_DBLCLK) {
+        if (isChooserBox(s.currentBox)) {
+            // A selection change is remembered; a double click picks the item and closes the box.
+            if (code == LBN_SELCHANGE_CODE)
+                s.chooserSelection = host::listSelection(s.window, raw);
+            if (code == host::LBN_DBLCLK) {
+                s.chooserPick = host::listSelection(s.window, raw);
+                host::endDialog(s.window, kBoxConfirmed);
+                return 1;
+            }
+        } else if (code == host::LBN_DBLCLK) {
             copyChosenVariables();
             s.values[static_cast<std::size_t>(element)] = 1;
         }
@@ -742,6 +833,10 @@ host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& sav
             break;
         }
         break;
+    case kElemMenuButton:
+        clearVariableList();
+        popMenuButton(element);
+        break;
     default:
         break;
     }
@@ -765,6 +860,8 @@ host::LRESULT boxKey(const host::Message& m) {
             resetDefaults();
         return 1;
     case VK_ESC:
+        s.chooserPick = -1;
+        s.entryText.reset();
         host::endDialog(s.window, s.currentBox == 0 ? kBoxCancelled : kBoxConfirmed);
         return 1;
     case host::VK_TAB:
@@ -823,7 +920,10 @@ void createElement(int e, bool groupStart, bool tabStop) {
     case kElemListBox:
         w = host::addControl(s.window, host::ControlKind::ListBox, idOf(e), "");
         s.boxes[static_cast<std::size_t>(s.currentBox)].listElement = e;
-        host::enableWindow(w, s.currentBox != 0 && s.record->word(kHdrChooserBox) == s.currentBox);
+        host::enableWindow(w, isChooserBox(s.currentBox));
+        if (isChooserBox(s.currentBox))
+            for (const std::string& entry : s.chooserEntries)
+                host::listAddString(s.window, idOf(e), entry);
         break;
     case kElemPushButton:
         w = host::addControl(s.window, host::ControlKind::Button, idOf(e), poolText(word(e, 8)));
@@ -914,10 +1014,43 @@ void mBeginDialogWindow(const CmDialogRecord& record, INT4 number, const std::ve
     s.values = values;
     s.texts = texts;
     s.fromCurrent.fill(fromLastEntry);
+    // The "&More" and "&Use " entries of the table cells' menus open this dialog's boxes.
+    mSetTableBoxRunner(mRunTableBox);
 }
 
 void mEndDialogWindow() {
+    mSetTableBoxRunner(nullptr);
     s = WindowState{};
+}
+
+const CmDialogRecord* mDialogRecord() {
+    return s.record;
+}
+
+int mPressedMenuButton() {
+    return s.pressedMenuButton;
+}
+
+bool mOpenTableCellBox(int box, const std::vector<std::string>& entries, CmTableBoxResult& out) {
+    out = CmTableBoxResult{};
+    if (s.record == nullptr || s.currentBox < 0 || (!isChooserBox(box) && !isEntryBox(box)))
+        return false;
+    // The box below keeps what was entered in it while the cell's box is up.
+    s.fromCurrent[static_cast<std::size_t>(s.currentBox)] = true;
+    collectValues();
+    s.chooserEntries = isChooserBox(box) ? entries : std::vector<std::string>{};
+    s.chooserSelection = -1;
+    s.chooserPick = -1;
+    s.entryText.reset();
+    const int result = mMakeDialogBox(box);
+    if (result == kBoxFailed)
+        return false;
+    out.pick = s.chooserPick;
+    out.text = s.entryText;
+    s.chooserEntries.clear();
+    s.chooserPick = -1;
+    s.entryText.reset();
+    return true;
 }
 
 const std::vector<int16_t>& mDialogValues() {
@@ -1028,7 +1161,9 @@ int mMakeDialogBox(int box) {
         if (result != kBoxConfirmed && result != kBoxCancelled)
             result = kBoxCancelled;
     }
-    mCloseBoxTables(tables, result == kBoxConfirmed);
+    const bool reverted = s.subCancelled;
+    s.subCancelled = false;
+    mCloseBoxTables(tables, result == kBoxConfirmed && !reverted);
     s.fromCurrent[static_cast<std::size_t>(box)] = result == kBoxConfirmed;
     if (sub) {
         s.stack.pop_back();

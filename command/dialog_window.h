@@ -11,6 +11,7 @@
 #include "command/dialog_record.h"
 #include "host/win/window.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,18 @@ int mCurrentTextBox();
 
 // The layout of an element: its control's place in the box from the element's layout units.
 host::Rect mElementRect(const CmDialogRecord& record, int element);
+
+// The record of the dialog now running (null when none).
+const CmDialogRecord* mDialogRecord();
+// The menu button whose menu is up (-1 when none).
+int mPressedMenuButton();
+
+// What the chooser box or the entry box of table cells gave: the chooser's pick (-1 when
+// cancelled) and the entry box's text (none when cancelled).
+struct CmTableBoxResult {
+    int pick = -1;
+    std::optional<std::string> text;
+};
+// Opens box `box`, the running dialog's chooser box (listing `entries`) or its entry box, over
+// the box now open. False when `box` is neither or cannot be shown.
+bool mOpenTableCellBox(int box, const std::vector<std::string>& entries, CmTableBoxResult& out);

@@ -3,7 +3,10 @@
 #include "command/entry_check.h"
 
 #include "base/assert.h"
+#include "command/table_display.h"
 #include "host/win/msgbox.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
 
 #include <cstdio>
 
@@ -316,5 +319,27 @@ int mCheckElementText(const CmDialogRecord& record, int element, const std::stri
     mDecodeTextBox(element, record, spec);
     if ((spec.flags & (kEntryRawText | kEntryNotChecked)) != 0)
         return 0;
-    return mCheckEntry(spec, text, false, start, length);
+    CmEntryError error;
+    int names[3] = {0, 0, 0};
+    std::vector<CmEntryItem> items;
+    const int code = mCheckTextBox(spec, text, names, items, kItemTableSize, false, error);
+    start = error.start;
+    length = error.length;
+    if (code != 0) {
+        mShowEntryError(error, spec);
+        return code;
+    }
+    if ((spec.flags & kEntryGraphFactor) != 0) {
+        // A graph-factor box tells the graph table how many items it holds and how long the first
+        // one is; the table's refusal fails the box.
+        const int points = items.empty() || items[0].cls != CLASS_COLUMN || items[0].number < 1
+                               ? -1
+                               : static_cast<int>(mGetRCRowCt(COLUMN_VARIABLE, items[0].number));
+        if (!mSetGraphFactor(true, static_cast<int>(items.size()), points, element)) {
+            start = 0;
+            length = -1;
+            return 1;
+        }
+    }
+    return 0;
 }

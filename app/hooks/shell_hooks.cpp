@@ -7,8 +7,10 @@
 #include "app/preference_pages.h"
 #include "app/quasi_modal.h"
 #include "command/dialog_run.h"
+#include "command/dialog_save_prompt.h"
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
+#include "files/conversion/worksheet_open_save.h"
 #include "files/odbc/odbc_import.h"
 #include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
@@ -19,6 +21,11 @@
 #include "worksheet/worksheet.h"
 
 void mInstallShellHooks() {
+    // The save-changes prompt saves the worksheet and names the project through the file layer.
+    CmSavePromptHooks prompts;
+    prompts.saveWorksheetAs = [](int) { return mSaveWorksheetAs(nullptr, false); };
+    prompts.projectFileName = [] { return mGetWorkSpace().mGetFileName(); };
+    mSetSavePromptHooks(std::move(prompts));
     // Printing the session shows the print abort window and stops when it is cancelled.
     mSetSessionPrintHooks({[](const std::string& text) { mStartAbort(text); }, &mEndAbort, &mAbortProc});
     // A worksheet writes and reads its old flat form through the file layer.

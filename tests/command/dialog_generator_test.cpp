@@ -5,7 +5,10 @@
 
 #include "command/command_feed.h"
 #include "command/dialog_record.h"
+#include "command/dialog_save_prompt.h"
 #include "command/dialog_source.h"
+#include "host/win/file_dialog.h"
+#include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -14,10 +17,12 @@
 #include "worksheet/access.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -317,6 +322,96 @@ TEST_F(DialogGeneratorTest, GraphicsModeAndTemporaryColumns) {
     EXPECT_EQ(mGenerateCommand(later, values(later, {}), cancelled), 0);
     EXPECT_EQ(slot(2), "ERASE C4000 C3998 C3997.\n");
     mDeleteWorkBook();
+}
+
+} // namespace
+
+namespace {
+
+// Special element 4 asks for a file name and writes it in double quotes (inner quotes doubled);
+// Cancel there abandons the command.
+TEST_F(DialogGeneratorTest, FileNamePromptWritesTheChosenName) {
+    const CmDialogRecord record = assemble("element special 2 0 0 0 0 -1 7=\"REPORT\"\n"
+                                           "element special 4 0 0 0 0 -1 7=1 8=0 9=\"Save the report\" "
+                                           "10=\"out.txt\"\n"
+                                           "template 0 1\n");
+    std::vector<host::FileDialogRequest> asked;
+    std::optional<std::string> answer = "/tmp/my \"best\" report.txt";
+    host::setFileDialogResponder([&](const host::FileDialogRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    INT4 cancelled = 0;
+    EXPECT_EQ(mGenerateCommand(record, record.defaults(), cancelled), 0);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(slot(2), "REPORT \"/tmp/my \"\"best\"\" report.txt\".\n");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].title, "Save the report");
+    EXPECT_EQ(asked[0].fileName, "out.txt");
+    clearSlots();
+    answer.reset();
+    EXPECT_NE(mGenerateCommand(record, record.defaults(), cancelled), 0);
+    EXPECT_EQ(cancelled, 1);
+    host::setFileDialogResponder(nullptr);
+}
+
+// Special element 7 asks whether to save the worksheet the command removes: No goes on, Cancel
+// abandons the command, Yes saves (asking again after a failed save).
+TEST_F(DialogGeneratorTest, SavePromptBeforeTheCommand) {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    mSetNumericCell(1, 1, 5.0);
+    const CmDialogRecord record = assemble("element special 2 0 0 0 0 -1 7=\"ERASE C1\"\n"
+                                           "element special 7 0 0 0 0 -1\n"
+                                           "template 1 0\n");
+    std::vector<bool> saves;
+    CmSavePromptHooks hooks;
+    hooks.saveWorksheetAs = [&](int) {
+        saves.push_back(saves.size() >= 1);
+        return saves.back();
+    };
+    mSetSavePromptHooks(hooks);
+    const struct {
+        std::vector<int> answers;
+        const char* command;
+        int asked, saved;
+    } cases[] = {
+        {{host::IDNO}, "ERASE C1.\n", 1, 0},
+        {{host::IDCANCEL}, "", 1, 0},
+        {{host::IDYES, host::IDYES}, "ERASE C1.\n", 2, 2},
+    };
+    for (const auto& c : cases) {
+        clearSlots();
+        boxes.boxes.clear();
+        saves.clear();
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        INT4 cancelled = 0;
+        mGenerateCommand(record, record.defaults(), cancelled);
+        EXPECT_EQ(slot(2), c.command);
+        EXPECT_EQ(cancelled, c.command[0] == 0 ? 1 : 0);
+        ASSERT_EQ(static_cast<int>(boxes.boxes.size()), c.asked);
+        EXPECT_EQ(static_cast<int>(saves.size()), c.saved);
+        EXPECT_EQ(boxes.boxes[0].text, "The worksheet \"" + mGetCurrentWorksheet()->mGetTitle().str() +
+                                           "\" will be removed from the project \"Untitled\".  This action "
+                                           "cannot be undone. Would you like to save it in a separate file?");
+    }
+    // Without a save service Yes cannot save: as Cancel.
+    mSetSavePromptHooks({});
+    boxes.answers = {host::IDYES};
+    EXPECT_EQ(mPromptSaveWorksheet(0, true, false, false, false, false), host::IDCANCEL);
+    // A changed worksheet without data asks "Save changes to"; an unchanged one asks nothing.
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    boxes.boxes.clear();
+    EXPECT_EQ(mPromptSaveWorksheet(0, false, false, false, false, false), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
+    mGetCurrentWorksheet()->mSetChanged(true);
+    boxes.answers = {host::IDNO};
+    EXPECT_EQ(mPromptSaveWorksheet(0, false, false, false, false, false), host::IDNO);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Save changes to '" + mGetCurrentWorksheet()->mGetTitle().str() + "'?");
+    EXPECT_FALSE(mGetCurrentWorksheet()->mIsChanged());
 }
 
 } // namespace

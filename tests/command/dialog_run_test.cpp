@@ -2,6 +2,7 @@
 // the pending slots, the last entries shown at the next opening, and refused numbers.
 #include "command/dialog_run.h"
 
+#include "app/command_registry.h"
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
 #include "command/dialog_source.h"
@@ -93,6 +94,47 @@ TEST_F(DialogRunTest, EntriesAndOkLeaveTheTypedCommand) {
         EXPECT_EQ(slot(2), c.command);
     }
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The text each authored dialog leaves runs as the typed command: no error, the command's output.
+TEST_F(DialogRunTest, GeneratedTextRunsAsTyped) {
+    mRegisterAllCommands();
+    const double y[] = {3.1, 4.0, 5.2, 6.9, 7.1, 9.4}, x1[] = {1, 1, 2, 2, 3, 3},
+                 x2[] = {2.0, 1.0, 4.5, 3.0, 6.5, 5.0};
+    for (int row = 1; row <= 6; ++row) {
+        mSetNumericCell(1, row, y[row - 1]);
+        mSetNumericCell(2, row, x1[row - 1]);
+        mSetNumericCell(3, row, x2[row - 1]);
+    }
+    const struct {
+        INT4 dialog;
+        std::map<uint32_t, std::string> texts;
+        std::vector<uint32_t> checks;
+        const char* command;
+        const char* output;
+    } cases[] = {
+        {1, {{3, "C1 C2"}, {5, ""}}, {}, "DESCRIBE C1 C2.\n", "Descriptive Statistics: C1, C2"},
+        {2, {{3, "C1"}, {5, "C2"}}, {6}, "ONEWAY C1 C2;\n  TUKEY.\n", "One-way"},
+        {3, {{3, "C1"}, {5, "C2 C3"}}, {}, "REGRESS C1 2 C2 C3.\n", "The regression equation is"},
+    };
+    for (const auto& c : cases) {
+        clearSlots();
+        mResetDialogMemory();
+        user(c.texts, c.checks, 1);
+        ASSERT_EQ(mRunDialogCommand(c.dialog), 1) << c.command;
+        EXPECT_EQ(slot(2), c.command);
+        // The session takes the waiting text as it takes typed lines.
+        mSessionView().mClearAll();
+        mBusyFlag(1);
+        INT4 done = 0;
+        for (int round = 0; round < 20 && mBusyFlag(2) != 0; ++round)
+            if (!mRunSessionRound(done))
+                break;
+        mFlushMessages();
+        const std::string session = sessionText();
+        EXPECT_EQ(session.find("ERROR"), std::string::npos) << session;
+        EXPECT_NE(session.find(c.output), std::string::npos) << session;
+    }
 }
 
 // The next opening shows the last entries; OK without changes gives the same command again.

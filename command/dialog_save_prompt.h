@@ -1,0 +1,34 @@
+// The save-changes prompt for the current worksheet, used by the generated dialogs (a special
+// element asks before its command removes the worksheet) and by the worksheet close commands, and
+// the file-name prompt of the generated dialogs. Saving a worksheet and the project's name belong
+// to the file layer above; it installs them at start-up.
+#pragma once
+#include <functional>
+#include <string>
+
+struct CmSavePromptHooks {
+    // Saves the current worksheet under a chosen name (`saveArg` handed on); false when not saved.
+    std::function<bool(int saveArg)> saveWorksheetAs;
+    // The project's file name without folder ("" when never saved).
+    std::function<std::string()> projectFileName;
+};
+void mSetSavePromptHooks(CmSavePromptHooks hooks);
+
+// Answers of the prompt besides the message box's Yes (1: saved or nothing to save), No (7) and
+// Cancel (2): "No to All" of the several-worksheets form.
+inline constexpr int kNoToAllAnswer = 5211;
+
+// Asks whether to save the current worksheet: the removal question (string 10006) when
+// `askRemoval` is set, when `askWhenModified` is set and it is modified, when `askWhenNotEmpty`
+// is set and it holds variables, or when it holds data and is not untouched; otherwise "Save
+// changes to '<title>'?" when it is modified; nothing (1) when neither applies. (`useListBox`,
+// the several-worksheets form with "No to All", is asked as a plain message box.) Yes saves (asking
+// again after a failed save) and gives 1; No clears the modified mark and gives 7; Cancel 2.
+// With `quietWhenUntouched`, an untouched worksheet answers No to the removal question unasked.
+int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool askWhenModified,
+                         bool askWhenNotEmpty, bool quietWhenUntouched);
+
+// The file-name prompt of the generated dialogs: a save form when `form` is set (with an
+// overwrite question when `option` is), else an open form (with `option`, the file must exist);
+// `help` is its title and `name` the name it starts with and gives back. False when cancelled.
+bool mPromptFileName(std::string& name, bool form, const std::string& help, bool option);
