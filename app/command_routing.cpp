@@ -192,6 +192,9 @@ void graphClipboardUpdate(CommandUI& ui) {
 }
 
 void queueExit() {
+    // With windows up, unsaved work is offered for saving first; Cancel keeps the program running.
+    if (mainWindow() != 0 && !mAskSaveProjectBeforeClosing())
+        return;
     mShellLinks().queueCommandText(0, "Stop.\n");
     mShellLinks().busyFlag(1);
 }

@@ -8,6 +8,7 @@
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "files/dialogs/file_menu.h"
+#include "files/dialogs/file_prompt.h"
 #include "files/dialogs/project_graphs.h"
 #include "files/file_descriptions.h"
 #include "files/file_manager.h"
@@ -439,6 +440,7 @@ void mRegisterFileCommands() {
     mRegisterODBCCommand();
     mRegisterFileDescriptionExports();
     mRegisterEmbeddedGraphExports();
+    mRegisterFilePromptExport();
 }
 
 void mResetFileCommands() {

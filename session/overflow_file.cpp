@@ -2,6 +2,16 @@
 
 #include "worksheet/engine_words.h"
 
-bool mChooseOverflowFile(std::string& /*path*/) {
-    return mIsInteractive() != 0;
+namespace {
+constinit OverflowFilePrompt s_prompt = nullptr;
+} // namespace
+
+void mSetOverflowFilePrompt(OverflowFilePrompt prompt) {
+    s_prompt = prompt;
+}
+
+bool mChooseOverflowFile(std::string& path) {
+    if (mIsInteractive() == 0)
+        return false;
+    return s_prompt == nullptr || s_prompt(path);
 }

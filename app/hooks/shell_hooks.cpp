@@ -11,6 +11,7 @@
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
 #include "files/conversion/worksheet_open_save.h"
+#include "files/dialogs/file_prompt.h"
 #include "files/odbc/odbc_import.h"
 #include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
@@ -18,6 +19,7 @@
 #include "services/run_state.h"
 #include "session/history.h"
 #include "session/line_store.h"
+#include "session/overflow_file.h"
 #include "worksheet/worksheet.h"
 
 void mInstallShellHooks() {
@@ -47,6 +49,8 @@ void mInstallShellHooks() {
             mRestoreWindowZOrder();
         }
     });
+    // A full session window asks for its overflow file with the Save Session As prompt.
+    mSetOverflowFilePrompt(mPromptSessionFileName);
     // The ODBC import runs the data layer's connection and query dialogs.
     mSetODBCDialogs(mRunODBCQueryDialog, mRunODBCConnectionDialog);
     // The history list keeps the open project's saved state.

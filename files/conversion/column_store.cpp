@@ -226,6 +226,15 @@ bool mRegisterColumnName(const char* name, UINT4 index) {
     return true;
 }
 
+void mForgetColumnName(const char* name, UINT4 index) {
+    std::string text(name ? name : "");
+    trim(text);
+    auto& names = tables().names;
+    const auto found = names.find(upper(text));
+    if (found != names.end() && found->second == index)
+        names.erase(found);
+}
+
 bool mFlushConvertedCells() {
     bool ok = true;
     for (PendingRun& run : pendingRuns())

@@ -18,6 +18,8 @@ bool mCheckColumnName(std::string& name);
 void mSanitiseColumnName(std::string& name);
 bool mRegisterColumnId(const _CINFO& descriptor, UINT4 index);
 bool mRegisterColumnName(const char* name, UINT4 index);
+// Forgets `name` as the name of descriptor `index` (a name another descriptor holds stays).
+void mForgetColumnName(const char* name, UINT4 index);
 // The text a cell gives as a column name (the buffer, at least 32 characters, keeps what the
 // caller put there for other kinds).
 char* mCellToText(const _DATATYPE& cell, char* buffer);

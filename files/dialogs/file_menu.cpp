@@ -10,6 +10,7 @@
 #include "files/conversion/io_binding.h"
 #include "files/dialogs/file_dialogs.h"
 #include "files/dialogs/file_names.h"
+#include "files/dialogs/find_dialogs.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
@@ -200,6 +201,7 @@ void mResetFindState() {
     CmWorkBook& book = mGetWorkBook();
     book.mGetFindSettings() = CmFindReplaceSettings{};
     book.mGetReplaceSettings() = CmFindReplaceSettings{};
+    mCloseFindDialog();
 }
 
 bool mAskSaveProjectBeforeClosing() {

@@ -8,6 +8,18 @@
 #include <vector>
 
 enum : uint32_t {
+    // The preview dialog: four of each field (the first id and the next three).
+    IDC_PREVIEW_NAME = 10000,
+    IDC_PREVIEW_TYPE = 10004,
+    IDC_PREVIEW_DATA = 10008,
+    IDC_PREVIEW_TARGET = 10012,
+    IDC_PREVIEW_ROWS = 10016,
+    // The scroll bars of the columns and of the rows (horizontal and vertical).
+    IDC_PREVIEW_COLUMN_BAR = 10017,
+    IDC_PREVIEW_ROW_BAR = 10018,
+    IDC_PREVIEW_OK = 10023,
+    IDC_PREVIEW_CANCEL = 10024,
+    IDC_PREVIEW_ROWS_ONLY = 10027,
     IDC_ITEM_LIST = 10101,
     IDC_ITEM_PREVIEW = 10100,
     IDC_ITEM_DESCRIPTION = 10102,
@@ -30,5 +42,7 @@ bool mProjectWorksheetHasDescription(const std::string& path, const std::string&
 INT2 mParseTargetColumn(UINT4 index, const std::string& text);
 
 // Runs "PREVIEWDLG" or "MERGEPREVIEWDLG" over the conversion state: 1 when its edits were
-// accepted, 0 otherwise.
+// accepted, 0 otherwise. The scroll bars are track bars of the dialog model and take the
+// scroll messages (WM_HSCROLL for the columns, WM_VSCROLL for the rows); the row bar's
+// position is the top line of the data lists and the row list.
 int mRunPreviewDialog(bool merge);

@@ -3,11 +3,13 @@
 #include "app/platform_helpers.h"
 #include "dde/dde_menu.h"
 #include "host/clipboard/clipboard.h"
+#include "files/workspace/workspace.h"
 #include "host/progress/progress_control.h"
 #include "host/win/bars.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "shell_fixture.h"
+#include "worksheet/workbook.h"
 
 #include <string>
 #include <vector>
@@ -213,6 +215,24 @@ TEST_F(CommandRoutingTest, ExitQueuesStopAndTheCloseBoxBecomesExit) {
     postMessage(frame()->window(), WM_KSX_SESSION_ENDED, 0, 0);
     runMessageLoop([] { return true; });
     EXPECT_EQ(mGetMainFrame(), nullptr);
+}
+
+TEST_F(CommandRoutingTest, ExitWithUnsavedWorkAsksFirstAndCancelKeepsTheProgram) {
+    mGetWorkSpace().mSetFileName("");
+    mGetWorkSpace().mSetSavedState(false);
+    boxes.answers = {IDCANCEL};
+    sendMessage(frame()->window(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Save changes to this project before closing?");
+    EXPECT_TRUE(queued.empty());
+    EXPECT_EQ(busy, 0);
+    EXPECT_TRUE(isWindow(frame()->window()));
+    boxes.answers = {IDNO};
+    app->routeCommand(40145);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], (std::pair<INT4, std::string>{0, "Stop.\n"}));
+    EXPECT_EQ(busy, 1);
+    mGetWorkSpace().mSetSavedState(true);
 }
 
 TEST_F(CommandRoutingTest, EditLastDialogRepostsTheGeneratedDialog) {

@@ -6,5 +6,6 @@
 // 0 when the current worksheet may be reused for a file being opened (it is empty and
 // untouched, and the only one open); else 1.
 INT4 mShouldOpenNewWorksheet();
-// Brings the window's frame to the top and focuses it; nothing while there are no windows.
+// Makes the MDI frame that holds the window the active child (restoring it when minimised);
+// nothing without a window or while the main window is not shown.
 void mBringAWindowToTop(void* window);

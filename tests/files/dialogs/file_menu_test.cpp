@@ -610,6 +610,144 @@ TEST_F(FileMenuLibraryTest, PreviewShowsTheColumnsAndItsTargetsAreUsed) {
     EXPECT_EQ(moved->mGetName(true).str(), "y");
 }
 
+// Sends the preview dialog a scroll message of its column (horizontal) or row (vertical) bar.
+void scroll(host::WindowId d, bool columns, uint32_t code, int position = 0) {
+    host::sendMessage(d, columns ? 0x0114 : 0x0115, static_cast<host::WPARAM>(code) | (position << 16), 0);
+}
+
+std::vector<std::string> names(host::WindowId d) {
+    std::vector<std::string> out;
+    for (uint32_t id = IDC_PREVIEW_NAME; id < IDC_PREVIEW_NAME + 4; ++id)
+        out.push_back(host::windowTitle(host::childById(d, id)));
+    return out;
+}
+
+TEST_F(FileMenuLibraryTest, PreviewListsRowsAndScrollsColumnsAndRows) {
+    std::ofstream(path("six.txt")) << "a\tb\tc\td\te\tf\n1\t2\t3\t4\t5\t6\n7\t8\t9\t10\t11\t12\n";
+    std::vector<std::vector<std::string>> shown;
+    std::vector<std::string> data, rows, withNames, rowsWithNames;
+    int dataSelection = -1, rowSelection = -1, namesDataSelection = -1, namesRowSelection = -1;
+    std::vector<int> rowTops;
+    dialogs["PREVIEWDLG"] = [&](host::WindowId d) {
+        data = host::listItems(d, IDC_PREVIEW_DATA);
+        rows = host::listItems(d, IDC_PREVIEW_ROWS);
+        dataSelection = host::listSelection(d, IDC_PREVIEW_DATA);
+        rowSelection = host::listSelection(d, IDC_PREVIEW_ROWS);
+        shown.push_back(names(d));
+        scroll(d, true, 1); // a line: b to e
+        shown.push_back(names(d));
+        scroll(d, true, 3); // a page, clamped to the last four: c to f
+        shown.push_back(names(d));
+        scroll(d, true, 4, 9); // the thumb past the end stays at the last four
+        shown.push_back(names(d));
+        scroll(d, true, 2); // a page back: a to d
+        shown.push_back(names(d));
+        scroll(d, false, 1);
+        rowTops.push_back(host::trackBarPosition(d, IDC_PREVIEW_ROW_BAR));
+        scroll(d, false, 3); // a page of eleven lines, clamped to the last line
+        rowTops.push_back(host::trackBarPosition(d, IDC_PREVIEW_ROW_BAR));
+        scroll(d, false, 0);
+        rowTops.push_back(host::trackBarPosition(d, IDC_PREVIEW_ROW_BAR));
+        press(d, IDC_PREVIEW_DATA);      // selecting in the lists puts the selection back
+        press(d, IDC_PREVIEW_ROWS_ONLY); // the rows before the data too
+        withNames = host::listItems(d, IDC_PREVIEW_DATA + 3);
+        rowsWithNames = host::listItems(d, IDC_PREVIEW_ROWS);
+        namesDataSelection = host::listSelection(d, IDC_PREVIEW_DATA + 3);
+        namesRowSelection = host::listSelection(d, IDC_PREVIEW_ROWS);
+        press(d, IDC_PREVIEW_CANCEL);
+    };
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("six.txt");
+        d.click(IDC_FILE_PREVIEW);
+        d.cancel();
+    });
+    mOpenWorksheetDialog(false, nullptr);
+    using Names = std::vector<std::string>;
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0], (Names{"a", "b", "c", "d"}));
+    EXPECT_EQ(shown[1], (Names{"b", "c", "d", "e"}));
+    EXPECT_EQ(shown[2], (Names{"c", "d", "e", "f"}));
+    EXPECT_EQ(shown[3], (Names{"c", "d", "e", "f"}));
+    EXPECT_EQ(shown[4], (Names{"a", "b", "c", "d"}));
+    // Data rows only at first: the file's rows 2 and 3.
+    EXPECT_EQ(data, (Names{"           1", "           7"}));
+    EXPECT_EQ(rows, (Names{"  2", "  3"}));
+    EXPECT_EQ(dataSelection, 0);
+    EXPECT_EQ(rowSelection, 0);
+    EXPECT_EQ(rowTops, (std::vector<int>{1, 1, 0})); // two lines: the top line is 0 or 1
+    EXPECT_EQ(withNames, (Names{"d", "           4", "          10"}));
+    EXPECT_EQ(rowsWithNames, (Names{"  1", "  2", "  3"}));
+    EXPECT_EQ(namesDataSelection, 1); // the first data row
+    EXPECT_EQ(namesRowSelection, 0);  // the names row
+}
+
+TEST_F(FileMenuLibraryTest, PreviewOfThreeColumnsDisablesTheFourthAndCannotScroll) {
+    std::ofstream(path("three.txt")) << "x\ty\tz\n1\t2\t3\n";
+    bool fourthName = true, fourthType = true, fourthTarget = true;
+    std::vector<std::string> before, after;
+    dialogs["PREVIEWDLG"] = [&](host::WindowId d) {
+        fourthName = host::isWindowEnabled(host::childById(d, IDC_PREVIEW_NAME + 3));
+        fourthType = host::isWindowEnabled(host::childById(d, IDC_PREVIEW_TYPE + 3));
+        fourthTarget = host::isWindowEnabled(host::childById(d, IDC_PREVIEW_TARGET + 3));
+        before = names(d);
+        scroll(d, true, 1);
+        scroll(d, true, 4, 1);
+        after = names(d);
+        press(d, IDC_PREVIEW_CANCEL);
+    };
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("three.txt");
+        d.click(IDC_FILE_PREVIEW);
+        d.cancel();
+    });
+    mOpenWorksheetDialog(false, nullptr);
+    EXPECT_FALSE(fourthName);
+    EXPECT_FALSE(fourthType);
+    EXPECT_FALSE(fourthTarget);
+    EXPECT_EQ(before, (std::vector<std::string>{"x", "y", "z", ""}));
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(FileMenuLibraryTest, PreviewRefusalBringsTheColumnIntoViewAndRenamesFreeOldNames) {
+    std::ofstream(path("six.txt")) << "a\tb\tc\td\te\tf\n1\t2\t3\t4\t5\t6\n";
+    std::vector<std::string> atRefusal;
+    bool focused = false;
+    int presses = 0;
+    dialogs["PREVIEWDLG"] = [&](host::WindowId d) {
+        scroll(d, true, 4, 2);                                                 // c to f
+        host::setWindowText(host::childById(d, IDC_PREVIEW_TARGET + 3), "c0"); // column 6
+        scroll(d, true, 2);                                                    // back to a to d
+        // Column 1 takes column 2's name and column 2 a new one: the old name is free again.
+        host::setWindowText(host::childById(d, IDC_PREVIEW_NAME), "b");
+        host::setWindowText(host::childById(d, IDC_PREVIEW_NAME + 1), "bee");
+        press(d, IDC_PREVIEW_OK);
+        ++presses;
+        atRefusal = names(d);
+        focused = host::focusWindow() == host::childById(d, IDC_PREVIEW_TARGET + 3);
+        host::setWindowText(host::childById(d, IDC_PREVIEW_TARGET + 3), "c12");
+        press(d, IDC_PREVIEW_OK);
+    };
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("six.txt");
+        d.click(IDC_FILE_PREVIEW);
+        d.pressOk();
+    });
+    EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr));
+    EXPECT_EQ(presses, 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "\"c0\" is not a valid column.");
+    EXPECT_EQ(atRefusal, (std::vector<std::string>{"c", "d", "e", "f"}));
+    EXPECT_TRUE(focused);
+    CmWorksheet& sheet = *mGetCurrentWorksheet();
+    ASSERT_NE(sheet.mGetVariable(12, COLUMN_VARIABLE), nullptr);
+    EXPECT_EQ(sheet.mGetVariable(12, COLUMN_VARIABLE)->mGetName(true).str(), "f");
+    EXPECT_EQ(sheet.mGetVariable(1, COLUMN_VARIABLE)->mGetName(true).str(), "b");
+    EXPECT_EQ(sheet.mGetVariable(2, COLUMN_VARIABLE)->mGetName(true).str(), "bee");
+}
+
 } // namespace
 
 namespace {
