@@ -502,7 +502,7 @@ INT2 generateSpecial(int index) {
     case 4: {
         // A file name chosen in the file-name prompt, in double quotes; Cancel abandons the command.
         std::string name = dataText(index, 3);
-        if (!mPromptFileName(name, data(index, 0) != 0, dataText(index, 2), data(index, 1) != 0)) {
+        if (!mAskFileNameByExport(name, data(index, 0) != 0, dataText(index, 2), data(index, 1) != 0)) {
             g.abort = true;
             return 1;
         }

@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
-#include "host/win/file_dialog.h"
+#include "host/exports/exports.h"
 #include "host/win/msgbox.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
@@ -11,7 +11,9 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -95,18 +97,17 @@ int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool ask
     return host::IDCANCEL;
 }
 
-bool mPromptFileName(std::string& name, bool form, const std::string& help, bool option) {
-    host::FileDialogRequest request;
-    request.save = form;
-    request.title = help;
-    request.fileName = name;
-    request.filter = "All Files (*.*)|*.*|";
-    request.overwritePrompt = form && option;
-    request.fileMustExist = !form && option;
-    host::FileDialog dialog(request);
-    const std::optional<std::string> chosen = host::runFileDialog(dialog);
-    if (!chosen || chosen->empty())
+bool mAskFileNameByExport(std::string& name, bool open, const std::string& help, bool noReplaceQuestion) {
+    using Prompt = INT4 (*)(char*, INT4, const char*, INT4);
+    const auto prompt = host::findExportAs<Prompt>("GetFileName");
+    if (prompt == nullptr)
         return false;
-    name = *chosen;
+    std::array<char, kFileNameExportBuffer> buffer{};
+    if (name.size() >= buffer.size())
+        return false;
+    std::memcpy(buffer.data(), name.c_str(), name.size() + 1);
+    if (prompt(buffer.data(), open ? 1 : 0, help.c_str(), noReplaceQuestion ? 1 : 0) == 0)
+        return false;
+    name.assign(buffer.data(), ::strnlen(buffer.data(), buffer.size()));
     return true;
 }

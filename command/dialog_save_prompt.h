@@ -3,6 +3,7 @@
 // the file-name prompt of the generated dialogs. Saving a worksheet and the project's name belong
 // to the file layer above; it installs them at start-up.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -28,7 +29,9 @@ inline constexpr int kNoToAllAnswer = 5211;
 int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool askWhenModified,
                          bool askWhenNotEmpty, bool quietWhenUntouched);
 
-// The file-name prompt of the generated dialogs: a save form when `form` is set (with an
-// overwrite question when `option` is), else an open form (with `option`, the file must exist);
-// `help` is its title and `name` the name it starts with and gives back. False when cancelled.
-bool mPromptFileName(std::string& name, bool form, const std::string& help, bool option);
+// The file-name prompt of the generated dialogs: the program's exported "GetFileName" (the file
+// layer registers it), in its open form when `open` is set, else its save form, which asks before
+// replacing unless `noReplaceQuestion`; `help` is its title and `name` the name it starts with and
+// gives back (at most 259 characters). False when cancelled or when no prompt is registered.
+inline constexpr std::size_t kFileNameExportBuffer = 260;
+bool mAskFileNameByExport(std::string& name, bool open, const std::string& help, bool noReplaceQuestion);

@@ -7,6 +7,7 @@
 #include "command/dialog_record.h"
 #include "command/dialog_save_prompt.h"
 #include "command/dialog_source.h"
+#include "host/exports/exports.h"
 #include "host/win/file_dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -328,32 +330,50 @@ TEST_F(DialogGeneratorTest, GraphicsModeAndTemporaryColumns) {
 
 namespace {
 
-// Special element 4 asks for a file name and writes it in double quotes (inner quotes doubled);
-// Cancel there abandons the command.
+// Special element 4 asks for a file name through the program's exported prompt (d[0] the open
+// form, d[1] no replace question) and writes it in double quotes (inner quotes doubled); Cancel
+// there abandons the command.
+struct PromptCall {
+    std::string name, title;
+    INT4 open = -1, noReplace = -1;
+};
+std::vector<PromptCall> g_promptCalls;
+std::optional<std::string> g_promptAnswer;
+
+INT4 fakeGetFileName(char* name, INT4 open, const char* title, INT4 noReplace) {
+    g_promptCalls.push_back({name, title, open, noReplace});
+    if (!g_promptAnswer)
+        return 0;
+    std::snprintf(name, kFileNameExportBuffer, "%s", g_promptAnswer->c_str());
+    return 1;
+}
+
 TEST_F(DialogGeneratorTest, FileNamePromptWritesTheChosenName) {
     const CmDialogRecord record = assemble("element special 2 0 0 0 0 -1 7=\"REPORT\"\n"
-                                           "element special 4 0 0 0 0 -1 7=1 8=0 9=\"Save the report\" "
+                                           "element special 4 0 0 0 0 -1 7=0 8=1 9=\"Save the report\" "
                                            "10=\"out.txt\"\n"
                                            "template 0 1\n");
-    std::vector<host::FileDialogRequest> asked;
-    std::optional<std::string> answer = "/tmp/my \"best\" report.txt";
-    host::setFileDialogResponder([&](const host::FileDialogRequest& r) {
-        asked.push_back(r);
-        return answer;
-    });
+    g_promptCalls.clear();
+    g_promptAnswer = "/tmp/my \"best\" report.txt";
+    host::registerExport("GetFileName", reinterpret_cast<host::ExportedFunction>(&fakeGetFileName));
     INT4 cancelled = 0;
     EXPECT_EQ(mGenerateCommand(record, record.defaults(), cancelled), 0);
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(slot(2), "REPORT \"/tmp/my \"\"best\"\" report.txt\".\n");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].save);
-    EXPECT_EQ(asked[0].title, "Save the report");
-    EXPECT_EQ(asked[0].fileName, "out.txt");
+    ASSERT_EQ(g_promptCalls.size(), 1u);
+    EXPECT_EQ(g_promptCalls[0].open, 0);
+    EXPECT_EQ(g_promptCalls[0].noReplace, 1);
+    EXPECT_EQ(g_promptCalls[0].title, "Save the report");
+    EXPECT_EQ(g_promptCalls[0].name, "out.txt");
     clearSlots();
-    answer.reset();
+    g_promptAnswer.reset();
     EXPECT_NE(mGenerateCommand(record, record.defaults(), cancelled), 0);
     EXPECT_EQ(cancelled, 1);
-    host::setFileDialogResponder(nullptr);
+    // Without a registered prompt the command is abandoned as if cancelled.
+    host::registerExport("GetFileName", nullptr);
+    clearSlots();
+    EXPECT_NE(mGenerateCommand(record, record.defaults(), cancelled), 0);
+    EXPECT_EQ(cancelled, 1);
 }
 
 // Special element 7 asks whether to save the worksheet the command removes: No goes on, Cancel
