@@ -1,5 +1,9 @@
 #include "app/pref_general.h"
+
 #include "app/pref_values.h"
+#include "dde/dde_events.h"
+#include "files/conversion/io_binding.h"
+#include "graphdoc/print_preload.h"
 
 #include "app/printer_defaults.h"
 #include "app/table_control.h"
@@ -218,17 +222,26 @@ bool mShouldPreloadModules(double physicalBytes) {
 }
 
 bool mPreloadModules(double physicalBytes) {
-    if (!mShouldPreloadModules(physicalBytes))
-        return false;
-    s_page.preloaded = true;
-    mPreloadTableControl();
-    return true;
+    const bool preload = mShouldPreloadModules(physicalBytes);
+    if (preload) {
+        s_page.preloaded = true;
+        // The conversion library stays bound (a missing library is reported when a file command
+        // needs it), the graph library's print module loaded and the table widget bound.
+        mHoldConversionLibrary();
+        ged::mPreloader_Load_KSXPrint();
+        mPreloadTableControl();
+    }
+    // The DDE link manager is bound in every case.
+    mDDEStart();
+    return preload;
 }
 
 void mUnloadModules() {
     if (!s_page.preloaded)
         return;
     mUnloadTableControl();
+    ged::mPreloader_Unload_KSXPrint();
+    mReleaseConversionLibrary();
     s_page.preloaded = false;
 }
 

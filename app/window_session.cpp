@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/app_startup.h"
 #include "app/console.h"
+#include "app/dialog_table_view.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -204,8 +205,11 @@ public:
             front::ControlSpec control;
             control.id = host::controlId(child);
             host::ControlKind kind;
-            if (!host::controlKindOf(dialog, control.id, kind))
+            if (!host::controlKindOf(dialog, control.id, kind)) {
+                if (mDialogTableControl(child, control))
+                    spec.controls.push_back(std::move(control));
                 continue;
+            }
             control.kind = static_cast<int>(kind);
             control.text = utf8(host::windowTitle(child));
             control.enabled = host::isWindowEnabled(child);
@@ -223,6 +227,13 @@ public:
             spec.controls.push_back(std::move(control));
         }
         return spec;
+    }
+
+    void paintDialogTable(uint32_t dialog, uint32_t id, front::Canvas& canvas) override {
+        mPaintDialogTable(dialog, id, canvas);
+    }
+    void dialogTableInput(uint32_t dialog, uint32_t id, const front::ViewInput& input) override {
+        mDialogTableInput(dialog, id, input);
     }
 
     std::vector<front::GraphWindowSpec> graphWindows() override {

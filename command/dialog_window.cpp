@@ -13,6 +13,7 @@
 #include "host/help/help_service.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
+#include "host/win/edit_control.h"
 #include "host/win/menu.h"
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
@@ -57,6 +58,7 @@ struct WindowState {
     int currentBox = -1;
     host::WindowId window = 0;
     int currentTextBox = -1;
+    int currentTable = -1; // the table element whose active cell receives chosen variables
     bool listFilled = false;
     bool errorPending = false;
     CmDialogFocus error;
@@ -211,6 +213,7 @@ void clearVariableList() {
         }
     }
     s.currentTextBox = -1;
+    s.currentTable = -1;
     s.listFilled = false;
 }
 
@@ -221,13 +224,54 @@ std::string variableName(int kind, int number) {
     return v == nullptr ? std::string() : v->mGetName(false).str();
 }
 
+void fillVariableListFor(const CmEntrySpec& spec);
+
 void fillVariableList(int textBox) {
+    CmEntrySpec spec;
+    mDecodeTextBox(textBox, *s.record, spec);
+    fillVariableListFor(spec);
+}
+
+// The entry spec of the active column of a table element's widget; false when it has none.
+bool tableCellSpec(int element, CmEntrySpec& spec) {
+    const TbwState* st = mLockTableWidget(mTbwWidgetOf(element));
+    const CmTable* t = st != nullptr ? mTableOf(st->table) : nullptr;
+    if (t == nullptr || st->activeCol < 0 || st->activeCol >= static_cast<int>(t->columns.size()))
+        return false;
+    const int argdef = t->columns[static_cast<std::size_t>(st->activeCol)].argdef;
+    if (argdef < 0)
+        return false;
+    mDecodeEntryAt(argdef, *s.record, spec);
+    return true;
+}
+
+// The table widget's view of the variable list.
+bool tableListActive() {
+    return s.window != 0 && s.listFilled;
+}
+
+void tableListShow(int element) {
+    if (s.window == 0 || s.currentBox < 0 || s.boxes[static_cast<std::size_t>(s.currentBox)].listElement < 0)
+        return;
+    const host::WindowId widget = mTbwWidgetOf(element);
+    CmEntrySpec spec;
+    if (widget == 0 || host::parentWindow(widget) != s.window || !tableCellSpec(element, spec))
+        return;
+    clearVariableList();
+    s.currentTable = element;
+    fillVariableListFor(spec);
+}
+
+void tableListDisable() {
+    if (s.window != 0)
+        clearVariableList();
+}
+
+void fillVariableListFor(const CmEntrySpec& spec) {
     BoxState& b = s.boxes[static_cast<std::size_t>(s.currentBox)];
     // The chooser box's list holds the cell's choices, never variables.
     if (b.listElement < 0 || isChooserBox(s.currentBox))
         return;
-    CmEntrySpec spec;
-    mDecodeTextBox(textBox, *s.record, spec);
     const bool multiple = spec.maxItems != 1;
     const host::WindowId single = host::childById(s.window, static_cast<uint32_t>(b.listElement));
     host::WindowId multi =
@@ -331,21 +375,66 @@ void replaceSelection(int textBox, const std::string& text, bool blanksAround) {
 }
 
 // Copies the list's choice into the current text box.
+// Puts chosen variables in place of the selection of the current table cell's edit box.
+void replaceCellSelection(int table, const std::string& text, bool blanksAround) {
+    const TbwState* st = mLockTableWidget(mTbwWidgetOf(table));
+    if (st == nullptr)
+        return;
+    std::string current = host::editText(st->edit);
+    int start = 0, end = 0;
+    host::editGetSelection(st->edit, start, end);
+    if (start > end)
+        std::swap(start, end);
+    start = std::min<int>(start, static_cast<int>(current.size()));
+    end = std::min<int>(end, static_cast<int>(current.size()));
+    std::string insert = text;
+    if (blanksAround) {
+        if (start > 0 && current[static_cast<std::size_t>(start - 1)] != ' ')
+            insert.insert(insert.begin(), ' ');
+        if (static_cast<std::size_t>(end) < current.size() && current[static_cast<std::size_t>(end)] != ' ')
+            insert += " ";
+    }
+    current.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
+    host::editSetText(st->edit, current);
+    host::editSetSelection(st->edit, -1, -1);
+}
+
+// Writes the table cell's edit text to its active cell; the focus returns to the cell.
+void commitChosenCell(int table) {
+    const host::WindowId widget = mTbwWidgetOf(table);
+    const TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return;
+    mCommitCellText(widget, st->activeCol, host::editText(st->edit), false, st->activeRow);
+    host::setFocus(st->edit);
+}
+
 void copyChosenVariables() {
     const int textBox = s.currentTextBox;
+    const int table = textBox < 0 ? s.currentTable : -1;
     const uint32_t id = listId();
-    if (textBox < 0 || id == 0)
+    if ((textBox < 0 && table < 0) || id == 0)
         return;
     const std::vector<std::string> items = host::listItems(s.window, id);
     const std::vector<int> chosen = host::listSelectedItems(s.window, id);
     if (chosen.empty())
         return;
-    const uint32_t flags = static_cast<uint16_t>(word(textBox, 1)) |
-                           static_cast<uint32_t>(static_cast<uint16_t>(word(textBox, 25))) << 16;
-    const bool quoteAll = word(textBox, 26) == 2;
+    CmEntrySpec cellSpec;
+    if (table >= 0 && !tableCellSpec(table, cellSpec))
+        return;
+    const uint32_t flags = table >= 0
+                               ? cellSpec.flags
+                               : static_cast<uint16_t>(word(textBox, 1)) |
+                                     static_cast<uint32_t>(static_cast<uint16_t>(word(textBox, 25))) << 16;
+    const bool quoteAll = table < 0 && word(textBox, 26) == 2;
+    auto put = [&](const std::string& text, bool blanksAround) {
+        if (table >= 0)
+            replaceCellSelection(table, text, blanksAround);
+        else
+            replaceSelection(textBox, text, blanksAround);
+    };
     if (!host::listIsMultiSelect(s.window, id)) {
-        replaceSelection(textBox, chosenText(items[static_cast<std::size_t>(chosen[0])], false, quoteAll),
-                         false);
+        put(chosenText(items[static_cast<std::size_t>(chosen[0])], false, quoteAll), false);
         host::listSetSelection(s.window, id, -1);
     } else {
         std::vector<std::string> pieces;
@@ -381,12 +470,15 @@ void copyChosenVariables() {
         std::string text;
         for (const std::string& piece : pieces)
             text += (text.empty() ? "" : " ") + piece;
-        replaceSelection(textBox, text, true);
+        put(text, true);
         const int n = host::listCount(s.window, id);
         if (n > 0)
             host::listSelectItemRange(s.window, id, 0, n - 1, false);
     }
-    checkTextBox(textBox, true);
+    if (table >= 0)
+        commitChosenCell(table);
+    else
+        checkTextBox(textBox, true);
 }
 
 // ---- enabling and filling ----
@@ -650,6 +742,11 @@ std::optional<std::string> entryBoxText() {
 }
 
 void pressOk() {
+    // A table cell being edited is written first; a text the table refuses keeps the box open
+    // with the wrong part selected in the cell.
+    if (const host::WindowId f = host::focusWindow();
+        f != 0 && host::windowClass(host::parentWindow(f)) == kTableWidgetClass && !mCommitEditText(f))
+        return;
     if (!leaveTextBox())
         return;
     if (isChooserBox(s.currentBox)) {
@@ -893,6 +990,7 @@ void createTableElement(int e) {
     scales.dy = static_cast<double>(kDialogCharHeight) / 13;
     scales.sx = static_cast<double>(kSystemCharWidth) / 7;
     scales.sy = static_cast<double>(kSystemCharHeight) / 16;
+    mSetTableVariableList({tableListActive, tableListShow, tableListDisable});
     mCreateTableWidget(s.window, e, scales);
 }
 

@@ -582,8 +582,12 @@ std::vector<CmTableHandle> mOpenBoxTables(int box) {
 
 void mCloseBoxTables(const std::vector<CmTableHandle>& tables, bool commit) {
     for (CmTableHandle h : tables)
-        if (CmTable* t = mTableOf(h); t != nullptr && t->open)
+        if (CmTable* t = mTableOf(h); t != nullptr && t->open) {
+            // The table whose cell held the focus is still active: it is deactivated first.
+            if (mIsTableActive(h))
+                mSetActiveTable(h, false);
             mCloseTable(h, commit);
+        }
 }
 
 void mCreateMissingTables() {

@@ -22,9 +22,11 @@ struct Module {
     std::map<host::WindowId, TbwState> widgets;
     std::map<host::WindowId, host::WindowId> editOwner; // edit box -> widget
     bool linkedScroll = false;
-    bool dragging = false; // a block is being drawn with the mouse
-    int focusedId = -1;    // the table whose edit box had the focus last
-    int focusedCol = -1;   // and its active column then
+    bool dragging = false;  // a block is being drawn with the mouse
+    int focusedId = -1;     // the table whose edit box had the focus last
+    int focusedCol = -1;    // and its active column then
+    bool scrolling = false; // a scroll request is being carried out
+    TbwVariableList varList;
 };
 
 Module& mod() {
@@ -63,6 +65,59 @@ bool hasDropDown(const TbwState& st, int column) {
 host::WindowId widgetOfEdit(host::WindowId edit) {
     auto it = mod().editOwner.find(edit);
     return it == mod().editOwner.end() ? 0 : it->second;
+}
+
+bool listActive() {
+    const TbwVariableList& l = mod().varList;
+    return l.active != nullptr && l.active();
+}
+
+void disableList() {
+    if (mod().varList.disable != nullptr)
+        mod().varList.disable();
+}
+
+void showList(int element) {
+    if (mod().varList.show != nullptr)
+        mod().varList.show(element);
+}
+
+// The frame is drawn again (the focus changed).
+void redrawFrame(TbwState& st) {
+    ++st.frameRedraws;
+    mTbwInvalidate(st, {st.frame.left - 1, st.frame.top - 1, st.frame.right + 1, st.frame.bottom + 1});
+}
+
+// The selected block's area, for painting it again.
+void invalidateSelection(host::WindowId w, TbwState& st) {
+    if (st.selCol == -1)
+        return;
+    host::Rect cell;
+    if (!mGetCellRect(st.selCol, std::max<int>(st.firstRow, 1), cell, w))
+        return;
+    const int first = st.selFirst == -1 ? st.firstRow : std::max<int>(st.selFirst, st.firstRow);
+    const int last = st.selFirst == -1 ? mGetLastShownRow(w) : std::min<int>(st.selLast, mGetLastShownRow(w));
+    if (first > last)
+        return;
+    mGetCellRect(st.selCol, first, cell, w);
+    host::Rect end;
+    mGetCellRect(st.selCol, last, end, w);
+    mTbwInvalidate(st, {cell.left, cell.top, cell.right, end.bottom});
+}
+
+// Every table of the box draws its selection highlighted only while the focus lies in it.
+void updateHighlights(host::WindowId w) {
+    const host::WindowId parent = host::parentWindow(w);
+    const host::WindowId focus = host::focusWindow();
+    for (auto& [other, st] : mod().widgets) {
+        if (host::parentWindow(other) != parent)
+            continue;
+        const bool on = focus != 0 && (focus == other || focus == st.edit);
+        if (on == st.highlight)
+            continue;
+        st.highlight = on;
+        invalidateSelection(other, st);
+    }
 }
 
 void beep(TbwState& st, bool autoRepeat) {
@@ -185,8 +240,6 @@ void completeKeyword(TbwState& st, const std::string& added) {
     st.editModified = true;
 }
 
-void repaintSelection(TbwState&) {}
-
 void selectRowsTo(host::WindowId w, TbwState& st, int target) {
     if (target == st.activeRow) {
         mCancelSelection(w);
@@ -196,6 +249,7 @@ void selectRowsTo(host::WindowId w, TbwState& st, int target) {
     st.selFirst = static_cast<int16_t>(std::min<int>(st.activeRow, target));
     st.selLast = static_cast<int16_t>(std::max<int>(st.activeRow, target));
     st.selAnchor = static_cast<int16_t>(target);
+    invalidateSelection(w, st);
 }
 
 // One step or page step of the active cell (or of the block's moving end with `extend`).
@@ -244,11 +298,13 @@ void moveActive(host::WindowId w, TbwState& st, int dcol, int drow, bool page, b
         scrollIntoView(w, st, st.activeCol, st.activeRow);
         return;
     }
+    const int oldCol = st.activeCol;
     st.activeCol = static_cast<int16_t>(col);
     st.activeRow = static_cast<int16_t>(row);
     st.selAnchor = st.activeRow;
     scrollIntoView(w, st, col, row);
     loadEdit(st, true);
+    mTbwVariableListInLine(st, oldCol);
 }
 
 void scrollVertical(host::WindowId w, TbwState& st, int code, int pos) {
@@ -331,6 +387,12 @@ host::LRESULT onScroll(const host::Message& m, bool vertical) {
         return 1;
     TbwState& st = it->second;
     const int code = static_cast<int>(m.wParam & 0xFFFF), pos = static_cast<int>((m.wParam >> 16) & 0xFFFF);
+    const bool wasScrolling = mod().scrolling;
+    mod().scrolling = true;
+    struct Restore {
+        bool was;
+        ~Restore() { mod().scrolling = was; }
+    } restore{wasScrolling};
     if (vertical) {
         if (code > SB_THUMBTRACK_CODE)
             return 1;
@@ -350,6 +412,7 @@ host::LRESULT onScroll(const host::Message& m, bool vertical) {
         scrollHorizontal(m.window, st, code, pos);
     }
     afterScroll(m.window, st);
+    mTbwInvalidate(st, st.grid);
     return 0;
 }
 
@@ -459,11 +522,14 @@ host::LRESULT onLeftButton(host::WindowId w, TbwState& st, int32_t x, int32_t y,
         mod().dragging = false;
         return 0;
     }
+    const int from = st.activeCol;
+    mTbwInvalidate(st, st.cells);
     st.activeCol = static_cast<int16_t>(col);
     st.activeRow = static_cast<int16_t>(row);
     st.selAnchor = st.activeRow;
     placeEdit(w, st);
     loadEdit(st, true);
+    mTbwVariableListInLine(st, from);
     return 0;
 }
 
@@ -478,6 +544,8 @@ host::LRESULT onLeftButtonUp(host::WindowId w) {
     host::killTimer(w, kTableDragTimer);
     return 0;
 }
+
+void widgetFocus(host::WindowId w, TbwState& st, bool got);
 
 host::LRESULT widgetProc(const host::Message& m) {
     switch (m.message) {
@@ -498,6 +566,13 @@ host::LRESULT widgetProc(const host::Message& m) {
     }
     case WM_LBUTTONUP_MSG:
         return onLeftButtonUp(m.window);
+    case host::WM_SETFOCUS:
+    case host::WM_KILLFOCUS: {
+        TbwState* st = mLockTableWidget(m.window);
+        if (st != nullptr)
+            widgetFocus(m.window, *st, m.message == host::WM_SETFOCUS);
+        return 0;
+    }
     case host::WM_TIMER: {
         TbwState* st = mLockTableWidget(m.window);
         if (st == nullptr || m.wParam != kTableDragTimer)
@@ -651,6 +726,46 @@ host::LRESULT onChar(host::WindowId edit, host::WindowId w, TbwState& st, uint32
     return 1;
 }
 
+// The edit box got the focus (from `from`): its table becomes the active one, the variable list is
+// brought in line with the active column, the frame is redrawn and the highlights follow.
+void editGotFocus(host::WindowId w, TbwState& st, host::WindowId from) {
+    const int lastCol = mod().focusedCol;
+    mod().focusedId = st.element;
+    mSetActiveTable(st.table, true);
+    if (!mod().scrolling) {
+        const int cls = defWord(st, st.activeCol, 0);
+        // A list filled for another cell or text box of another column no longer serves: it is
+        // disabled, then filled again for this cell when its column takes variables.
+        if (listActive() && from != 0 && host::windowClass(from) == "Edit" && from != st.edit &&
+            st.activeCol != lastCol)
+            disableList();
+        if (!listActive() && mTbwColumnTakesVariables(cls))
+            showList(st.element);
+        if (listActive() && (cls == SSFC_KEYWORD || cls == SSFC_TEXT))
+            disableList();
+    }
+    if (!mod().linkedScroll)
+        redrawFrame(st);
+    updateHighlights(w);
+}
+
+// The widget itself got or lost the focus.
+void widgetFocus(host::WindowId w, TbwState& st, bool got) {
+    redrawFrame(st);
+    if (got) {
+        updateHighlights(w);
+        if (activeInView(w, st) && host::isWindowShown(st.edit)) {
+            host::setFocus(st.edit);
+            if (!host::editText(st.edit).empty())
+                host::editSetSelection(st.edit, 0, -1);
+        }
+        return;
+    }
+    mod().focusedId = st.element;
+    mod().focusedCol = st.activeCol;
+    updateHighlights(w);
+}
+
 host::LRESULT editProc(const host::Message& m) {
     const host::WindowId w = widgetOfEdit(m.window);
     TbwState* st = mLockTableWidget(w);
@@ -664,13 +779,14 @@ host::LRESULT editProc(const host::Message& m) {
     case host::WM_SYSCHAR:
         return onChar(m.window, w, *st, static_cast<uint32_t>(m.wParam));
     case host::WM_SETFOCUS:
-        mod().focusedId = st->element;
-        mod().focusedCol = st->activeCol;
-        st->highlight = true;
-        mSetActiveTable(st->table, true);
+        editGotFocus(w, *st, static_cast<host::WindowId>(m.wParam));
         return 0;
     case host::WM_KILLFOCUS:
-        st->highlight = false;
+        redrawFrame(*st);
+        mod().focusedId = st->element;
+        mod().focusedCol = st->activeCol;
+        mSetActiveTable(st->table, false);
+        updateHighlights(w);
         return 0;
     default:
         return 0;
@@ -954,7 +1070,7 @@ void mCancelSelection(host::WindowId widget) {
     TbwState* st = mLockTableWidget(widget);
     if (st == nullptr)
         return;
-    repaintSelection(*st);
+    invalidateSelection(widget, *st);
     st->selCol = -1;
     st->selFirst = st->selLast = 0;
     st->selAnchor = st->activeRow;
@@ -1014,9 +1130,11 @@ bool mTbwActivateColumn(host::WindowId widget, int column) {
     mCancelSelection(widget);
     if (!mCommitEditText(st->edit))
         return false;
+    const int from = st->activeCol;
     st->activeCol = static_cast<int16_t>(column);
     placeEdit(widget, *st);
     loadEdit(*st, true);
+    mTbwVariableListInLine(*st, from);
     return true;
 }
 
@@ -1053,4 +1171,42 @@ bool mTbwHasLabelColumn(const TbwState& st) {
 bool mTbwActiveRowShown(host::WindowId widget) {
     const TbwState* st = mLockTableWidget(widget);
     return st != nullptr && activeInView(widget, *st);
+}
+
+void mSetTableVariableList(const TbwVariableList& list) {
+    mod().varList = list;
+}
+
+bool mTbwColumnTakesVariables(int columnClass) {
+    return columnClass == SSFC_CYCLE || columnClass == SSFC_VARIABLE || columnClass == SSFC_CODE ||
+           columnClass == SSFC_LABEL;
+}
+
+void mTbwVariableListInLine(TbwState& st, int from) {
+    if (st.activeCol == from)
+        return;
+    if (defWord(st, st.activeCol, 0) == SSFC_VARIABLE && (defWord(st, st.activeCol, 1) & kColDropDown) == 0)
+        showList(st.element);
+    else if (listActive())
+        disableList();
+}
+
+void mTbwInvalidate(TbwState& st, const host::Rect& area) {
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    if (st.invalid.right <= st.invalid.left || st.invalid.bottom <= st.invalid.top) {
+        st.invalid = area;
+        return;
+    }
+    st.invalid = {std::min(st.invalid.left, area.left), std::min(st.invalid.top, area.top),
+                  std::max(st.invalid.right, area.right), std::max(st.invalid.bottom, area.bottom)};
+}
+
+host::Rect mTbwTakeInvalid(host::WindowId widget) {
+    TbwState* st = mLockTableWidget(widget);
+    if (st == nullptr)
+        return {};
+    const host::Rect area = st->invalid;
+    st->invalid = {};
+    return area;
 }

@@ -79,7 +79,30 @@ struct TbwState {
     int beeps = 0; // refused moves and scrolls, for inspection
     bool editShown = true;
     int32_t dragX = 0, dragY = 0; // the pointer's last place during a drag
+    // What must be painted again: the union of the areas invalidated since the last paint
+    // (empty when nothing), and how often the frame was redrawn on a focus change.
+    host::Rect invalid;
+    int frameRedraws = 0;
 };
+
+// The dialog's variable list as the widget keeps it in line with the active column: whether the
+// list is active (filled for a text box or a table cell), showing it for the active cell of a
+// table element (the dialog decides whether its box has a list), and disabling it. Set by the
+// dialog window; without it there is no list to keep in line.
+struct TbwVariableList {
+    bool (*active)() = nullptr;
+    void (*show)(int element) = nullptr;
+    void (*disable)() = nullptr;
+};
+void mSetTableVariableList(const TbwVariableList& list);
+// Whether a column of this class takes worksheet variables, so that the variable list serves it.
+bool mTbwColumnTakesVariables(int columnClass);
+// The area of the widget to paint again (client coordinates), and taking it when painting.
+void mTbwInvalidate(TbwState& st, const host::Rect& area);
+host::Rect mTbwTakeInvalid(host::WindowId widget);
+// Brings the dialog's variable list in line after the active cell moved from column `from`: shown
+// for a variable column without a drop-down button, else disabled while it is active.
+void mTbwVariableListInLine(TbwState& st, int from);
 
 // Creates the widget of table element `element` under `parent` (its control id = the element),
 // placed and sized from the element definition. The element's table must exist in the book.

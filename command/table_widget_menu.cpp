@@ -193,6 +193,7 @@ void mApplyMenuChoice(host::WindowId widget, int item) {
         return;
     host::editSetSelection(st.edit, 0, -1);
     const int next = mTbwColumnWord(st, st.activeCol, 7);
+    const int from = st.activeCol;
     if (next != -1) {
         int row = st.activeRow;
         if ((flags & kColMoveDown) != 0) {
@@ -203,4 +204,5 @@ void mApplyMenuChoice(host::WindowId widget, int item) {
         mMoveActiveCell(next, row, widget);
     }
     mTbwLoadEdit(st, true);
+    mTbwVariableListInLine(st, from);
 }

@@ -6,6 +6,7 @@
 #include "command/table_attributes.h"
 #include "command/table_cells.h"
 #include "command/table_widget.h"
+#include "host/win/edit_control.h"
 #include "worksheet/transparent_bitmap.h"
 
 #include <algorithm>
@@ -58,6 +59,47 @@ void centred(Surface& s, const Rect& r, int32_t top, int32_t height, const std::
 bool& dcSaved() {
     static bool saved = false;
     return saved;
+}
+
+// The edit box over the active cell: its text (as typed, before it reaches the table) with its
+// selection highlighted, and the caret at the selection's end while the edit box has the focus.
+void paintEditBox(host::WindowId widget, const TbwState& st, Surface& surface, host::gdi::FontHandle font,
+                  int32_t margin) {
+    host::Rect cell;
+    const bool shown = host::isWindowShown(st.edit) && mTbwActiveRowShown(widget) &&
+                       mGetCellRect(st.activeCol, st.activeRow, cell, widget);
+    if (!shown) {
+        surface.setCaret(0, 0, 0, 0, false);
+        return;
+    }
+    const int32_t right = std::min(cell.right, st.body.right);
+    const Rect inner{cell.left + 1, cell.top + 1, right - 1, cell.bottom - 1};
+    surface.fillRect(inner, kWindowColour);
+    const std::string text = host::editText(st.edit);
+    int a = 0, b = 0;
+    host::editGetSelection(st.edit, a, b);
+    const int len = static_cast<int>(text.size());
+    const int from = std::clamp(std::min(a, b), 0, len), to = std::clamp(std::max(a, b), 0, len);
+    const bool focused = host::focusWindow() == st.edit;
+    host::gdi::TextMetrics tm;
+    surface.textMetrics(font, tm);
+    const int32_t y = cell.top + (st.rowHeight - tm.height) / 2;
+    const int32_t x0 = cell.left + margin;
+    const std::string before = text.substr(0, static_cast<std::size_t>(from)),
+                      chosen =
+                          text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)),
+                      after = text.substr(static_cast<std::size_t>(to));
+    const int32_t x1 = x0 + surface.textWidth(font, before), x2 = x1 + surface.textWidth(font, chosen);
+    if (!before.empty())
+        surface.drawText(x0, y, before, font, kInk, kWindowColour);
+    if (!chosen.empty()) {
+        const bool lit = focused;
+        surface.drawText(x1, y, chosen, font, lit ? kHighlightInk : kInk, lit ? kHighlight : kWindowColour);
+    }
+    if (!after.empty())
+        surface.drawText(x2, y, after, font, kInk, kWindowColour);
+    const int32_t caretX = std::min(b >= a ? x2 : x1, right - 2);
+    surface.setCaret(caretX, y, 1, tm.height, focused);
 }
 
 } // namespace
@@ -149,7 +191,8 @@ void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface) {
     const bool rowShown = mTbwActiveRowShown(widget);
     for (int c = st.firstCol; c <= lastCol; ++c) {
         host::Rect head;
-        if (!mGetCellRect(c, 0, head, widget))
+        // A column of attribute-table handles is the table's own bookkeeping: never shown.
+        if (mTbwColumnWord(st, c, 0) == SSFC_HANDLES || !mGetCellRect(c, 0, head, widget))
             continue;
         beginColumn();
         // The header: a raised face, sunken while the whole column is selected.
@@ -226,7 +269,9 @@ void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface) {
         }
         dcSaved() = false;
     }
+    paintEditBox(widget, st, surface, dialogFont, margin);
     paintFrame(st, surface);
     surface.deleteFont(dialogFont);
     surface.deleteFont(systemFont);
+    st.invalid = {};
 }

@@ -140,16 +140,23 @@ bool mBindConversionLibrary() {
 
 void mUnbindConversionLibrary() {
     Binding& b = binding();
-    if (b.held || !b.bound)
+    if (!b.bound)
         return;
     b.table.EFileTerminate(b.handle);
     b.handle = nullptr;
+    mDiscardPreviewInfo();
+    mDiscardWorkingOptions();
+    // A held library stays loaded, but each use starts from a fresh handle and fresh options,
+    // as after a load: nothing one conversion chose carries over to the next.
+    if (b.held) {
+        b.handle = b.table.EFileInitialize("KESTRIX");
+        if (b.handle)
+            return;
+    }
     b.table = ConversionLibrary{};
     mFreeLibrary(b.module);
     b.module = nullptr;
     b.bound = false;
-    mDiscardPreviewInfo();
-    mDiscardWorkingOptions();
 }
 
 void mHoldConversionLibrary() {

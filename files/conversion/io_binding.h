@@ -39,8 +39,8 @@ const ConversionLibrary& mIOLibrary();
 void* mIOHandle();
 // True when bound; on failure the error text of message 10103 is kept for the file dialogs.
 bool mBindConversionLibrary();
-// Unless held: ends the handle, unloads the library, frees the conversion state, the working
-// open options and the save options.
+// Ends the handle and frees the conversion state, the working open options and the save
+// options; unloads the library unless it is held (a held one gets a fresh handle).
 void mUnbindConversionLibrary();
 void mHoldConversionLibrary();
 void mReleaseConversionLibrary();

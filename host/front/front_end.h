@@ -61,7 +61,14 @@ struct ControlSpec {
     std::vector<std::string> items;
     std::vector<int> selected;
     int position = 0, minimum = 0, maximum = 100; // track bars
+    int32_t width = 0, height = 0;                // dialog tables: the drawing area's size
 };
+
+// A control of kind kDialogTableKind is a table of a generated dialog: the module offers a Canvas
+// of the control's size, the program paints the table on it (paintDialogTable) and what the user
+// does in it goes back as ViewInput (dialogTableInput), after which the module asks for the
+// picture again.
+inline constexpr int kDialogTableKind = 100;
 
 struct DialogSpec {
     std::string caption;
@@ -404,6 +411,11 @@ public:
 
     // The windows made of controls; null when the program offers none.
     virtual ControlModelAccess* controls() { return nullptr; }
+
+    // Dialog tables (controls of kind kDialogTableKind): the picture of table `id` of `dialog`
+    // drawn on `canvas`, and what the user did in it.
+    virtual void paintDialogTable(uint32_t /*dialog*/, uint32_t /*id*/, Canvas& /*canvas*/) {}
+    virtual void dialogTableInput(uint32_t /*dialog*/, uint32_t /*id*/, const ViewInput& /*input*/) {}
 };
 
 // The module's side.

@@ -1,5 +1,7 @@
 #include "host/qt/qt_dialogs.h"
 
+#include "host/qt/qt_table_control.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -125,6 +127,9 @@ public:
             case kTrackBar:
                 widget = new QSlider(Qt::Horizontal, this);
                 break;
+            case front::kDialogTableKind:
+                widget = createDialogTable(this, model_, dialog_, control);
+                break;
             default:
                 widget = new QLabel(QString::fromStdString(control.text), this);
                 break;
@@ -183,6 +188,9 @@ private:
                 slider->setValue(control.position);
                 break;
             }
+            case front::kDialogTableKind:
+                refreshDialogTable(widget);
+                break;
             default:
                 static_cast<void>(0);
             }

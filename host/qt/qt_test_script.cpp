@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace host::qt {
 namespace {
@@ -238,7 +240,9 @@ void TestScript::logDialog(const front::DialogSpec& spec) {
     for (const front::ControlSpec& control : spec.controls) {
         const bool known = control.kind >= 0 && control.kind < 7;
         text += QString("  %1 %2 \"%3\"")
-                    .arg(known ? kKindNames[control.kind] : "?")
+                    .arg(known                                     ? kKindNames[control.kind]
+                         : control.kind == front::kDialogTableKind ? "table"
+                                                                   : "?")
                     .arg(control.id)
                     .arg(QString::fromStdString(control.text));
         if (!control.visible)
@@ -259,6 +263,40 @@ void TestScript::logDialog(const front::DialogSpec& spec) {
     out.write(text.toUtf8());
 }
 
+// "#dialog table ID type TEXT", "#dialog table ID key NAME" (Down, Up, Left, Right, Tab, F4, F5,
+// Delete, Backspace) and "#dialog table ID click X Y": keys and presses on a dialog's table.
+void TestScript::actOnTable(QWidget& table, const QStringList& words) {
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&table, &focus);
+    if (words[0] == "type") {
+        for (const QChar c : words.mid(1).join(' ')) {
+            const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&table, &press);
+        }
+    } else if (words[0] == "key" && words.size() > 1) {
+        static const std::map<QString, int> keys = {
+            {"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},
+            {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
+            {"F4", Qt::Key_F4},         {"F5", Qt::Key_F5},
+            {"Delete", Qt::Key_Delete}, {"Backspace", Qt::Key_Backspace}};
+        const auto it = keys.find(words[1]);
+        if (it != keys.end()) {
+            QKeyEvent press(QEvent::KeyPress, it->second, Qt::NoModifier,
+                            it->second == Qt::Key_Backspace ? QString(QChar(8)) : QString());
+            QCoreApplication::sendEvent(&table, &press);
+        }
+    } else if (words[0] == "click" && words.size() > 2) {
+        const QPointF at(words[1].toInt(), words[2].toInt());
+        QMouseEvent press(QEvent::MouseButtonPress, at, table.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&table, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, table.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&table, &release);
+    }
+}
+
 void TestScript::actOn(QDialog& dialog) {
     while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog ")) {
         const QStringList words = lines_[next_++].mid(8).split(' ');
@@ -277,6 +315,9 @@ void TestScript::actOn(QDialog& dialog) {
         } else if (words[0] == "text") {
             if (auto* edit = dialog.findChild<QLineEdit*>(name))
                 edit->setText(words.mid(2).join(' '));
+        } else if (words[0] == "table" && words.size() > 2) {
+            if (auto* table = dialog.findChild<QWidget*>(name))
+                actOnTable(*table, words.mid(2));
         }
     }
     if (dialog.isVisible())

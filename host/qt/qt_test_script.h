@@ -48,6 +48,7 @@
 #include <QStringList>
 
 class QDialog;
+class QWidget;
 
 namespace host::qt {
 
@@ -68,6 +69,7 @@ public:
     void logDialog(const front::DialogSpec& spec);
     // Runs the script's dialog lines on a dialog that has just opened.
     void actOn(QDialog& dialog);
+    void actOnTable(QWidget& table, const QStringList& words);
     void logScreen(int width, int height);
     bool answerFont(const front::FontRequest& request, front::FontChoice& choice);
     // A context menu: written to the dialogs file ("POPUP ...") and answered by the next line

@@ -2,6 +2,9 @@
 // writes, the dialog, and the INI helpers other windows keep their placements with.
 #include "app/pref_general.h"
 #include "app/table_control.h"
+#include "dde/dde_events.h"
+#include "files/conversion/io_binding.h"
+#include "graphdoc/print_preload.h"
 #include "messages/message_ids.h"
 #include "pref_fixture.h"
 #include "services/engine_support.h"
@@ -193,10 +196,16 @@ TEST_F(GeneralPrefsTest, PreloadBindsTheTableControlForTheRun) {
         int instance = 0;
         { CmTableControl object(&instance); }
         EXPECT_EQ(mTableControlBinding().bBound, c.preloads);
+        // The print module is loaded with the rest; the DDE link manager is bound in every case.
+        EXPECT_EQ(ged::mIsKSXPrintPreloaded(), c.preloads);
+        EXPECT_TRUE(mDDEIsStarted());
         mUnloadModules();
         EXPECT_FALSE(mModulesPreloaded());
         EXPECT_FALSE(mTableControlBinding().bBound);
         EXPECT_FALSE(mTableControlBinding().bPreloaded);
+        EXPECT_FALSE(ged::mIsKSXPrintPreloaded());
+        EXPECT_FALSE(mIsConversionLibraryBound());
+        mDDEStop();
     }
     mResetTableControlBinding();
     EXPECT_GT(mPhysicalMemoryBytes(), 0.0);

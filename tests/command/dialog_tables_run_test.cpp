@@ -7,7 +7,10 @@
 #include "command/table_book.h"
 #include "command/table_cells.h"
 #include "command/table_saved.h"
+#include "command/table_widget.h"
+#include "host/win/common_controls.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
 #include "worksheet/access.h"
@@ -137,6 +140,38 @@ TEST_F(DialogTablesRunTest, TimeScaleButtonOpensTheBoxOfTheChosenScale) {
         mRunDialogCommand(kTimeSeriesDialog);
         EXPECT_EQ(titles, (std::vector<std::string>{"Time Series Plot", c.box})) << c.option;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The user types into the table's cells through its widget: characters into the cell being
+// edited, Right to the next column, and OK while the last cell is still being edited: that cell
+// is written before the tables close, and nothing asserts.
+TEST_F(DialogTablesRunTest, TypingIntoTheWidgetAndOk) {
+    std::string focusedList;
+    host::setDialogResponder([&](host::WindowId dialog) {
+        const host::WindowId widget = host::childById(dialog, kPlotGraphs);
+        ASSERT_NE(widget, 0u);
+        const TbwState* st = mLockTableWidget(widget);
+        ASSERT_NE(st, nullptr);
+        host::setFocus(widget);
+        ASSERT_EQ(host::focusWindow(), st->edit);
+        // The Y column takes variables: the box's list is filled for the cell.
+        focusedList = host::listCount(dialog, 0) > 0 ? host::listItems(dialog, 0)[0] : "";
+        for (const char* text : {"C3", "", "C4"}) {
+            if (*text == 0)
+                host::sendMessage(st->edit, host::WM_KEYDOWN, host::VK_RIGHT, 0);
+            for (const char* c = text; *c != 0; ++c)
+                host::sendMessage(st->edit, host::WM_CHAR, static_cast<unsigned char>(*c), 0);
+        }
+        host::clickButton(dialog, 1);
+    });
+    ASSERT_EQ(mRunDialogCommand(kPlotDialog), 1);
+    EXPECT_EQ(slot(2), "PLOT C3*C4;\n  Symbol.\n");
+    EXPECT_EQ(focusedList, "C1");
+    EXPECT_TRUE(boxes.assertions().empty()) << boxes.assertions().front();
 }
 
 } // namespace

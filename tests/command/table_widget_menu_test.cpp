@@ -309,10 +309,11 @@ TEST_F(TableWidgetMouseTest, ClicksAndHeaderPresses) {
     // A variable column without flag 0x010 has no button; the label column none either.
     host::Rect b;
     EXPECT_FALSE(mTbwDropButtonRect(w, 3, b));
-    // A press outside the cells only focuses the widget, unless its edit box has the focus.
+    // A press outside the cells only focuses the widget, unless its edit box has the focus; the
+    // widget hands the focus on to its edit box while a row is active.
     host::setFocus(dialog);
     mouse(w, host::WM_LBUTTONDOWN, 5, 40);
-    EXPECT_EQ(host::focusWindow(), w);
+    EXPECT_EQ(host::focusWindow(), st.edit);
     EXPECT_EQ(st.activeCol, 1);
 }
 

@@ -1,0 +1,17 @@
+// A table of a generated dialog shown in a Qt dialog: a drawing area of the table's size on which
+// the program paints the table (header, cells, the cell being edited with its caret); keys, mouse
+// and focus go back to the program, which then paints the table again.
+#pragma once
+#include "host/front/front_end.h"
+
+#include <QWidget>
+
+namespace host::qt {
+
+// The drawing area of table `control` (its id and size) of `dialog`, a child of `parent`.
+QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
+                           const front::ControlSpec& control);
+// Paints the table again from the model (after the model changed it, e.g. a button's action).
+void refreshDialogTable(QWidget* table);
+
+} // namespace host::qt
