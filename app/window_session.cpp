@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "app/session_view.h"
+#include "app/window_frames.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
 #include "host/app/application.h"
@@ -74,6 +75,8 @@ public:
     front::ControlModel controlModel{[this] { inputCame = true; }, reportControlOf};
 
     front::ControlModelAccess* controls() override { return &controlModel; }
+    front::FrameModelAccess* frameAccess = nullptr;
+    front::FrameModelAccess* frames() override { return frameAccess; }
 
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();
@@ -581,9 +584,8 @@ bool waitForWindowInput() {
     offerClipboard();
     g_frontEnd->refresh();
     g_model->inputCame = false;
-    while (!g_model->inputCame && !g_model->closing)
-        g_frontEnd->pump(true);
-    if (g_model->inputCame) {
+    const bool timerDue = mPumpWindows(*g_frontEnd, [] { return g_model->inputCame || g_model->closing; });
+    if (g_model->inputCame || timerDue) {
         takeClipboard();
         return true;
     }
@@ -626,6 +628,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setMessageBoxResponder(answerBox);
     host::setDialogResponder(answerDialog);
     host::gdi::setFontDialogResponder(answerFontDialog);
+    model.frameAccess = mOpenWindowFrames(frontEnd, [] { g_model->inputCame = true; });
     // Windows are centred and kept within the screen the windows really have.
     int32_t screenWidth = 0, screenHeight = 0;
     if (frontEnd.screenSize(screenWidth, screenHeight))
@@ -645,6 +648,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     }
     frontEnd.close();
     mExitInstance();
+    mCloseWindowFrames();
     host::gdi::setFontDialogResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);

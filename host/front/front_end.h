@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 6;
+inline constexpr int kFrontEndVersion = 7;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -298,6 +298,35 @@ public:
     virtual void act(const ControlAction& action) = 0;
 };
 
+// What the windows do to the frames of the model beyond typing into them: closing a graph window,
+// the main frame's shortcut keys from any window, the data window's frame and its exchange of
+// cell blocks with the clipboard, the session window's context menu, and the program's clock.
+class FrameModelAccess {
+public:
+    virtual ~FrameModelAccess() = default;
+    // The user closed graph window `graph`; false when it is gone or still being drawn.
+    virtual bool closeGraph(uint32_t graph) = 0;
+    // A key pressed in a window other than the session window: queues the main frame's
+    // accelerator command it matches; false when it matches none (the window takes the key).
+    virtual bool frameKey(uint32_t key, bool shift, bool control, bool alt) = 0;
+    // The user closed a data window (the model may keep it; the grid goes when it goes).
+    virtual void closeGrid(uint32_t grid) = 0;
+    // The user minimised (or restored) a data window.
+    virtual void gridMinimized(uint32_t grid, bool minimized) = 0;
+    // Whether the model holds the data window minimised.
+    virtual bool gridIsMinimized(uint32_t grid) = 0;
+    // The selected cells as text: rows by lines, cells by tabs.
+    virtual std::string gridCopy(uint32_t grid) = 0;
+    // Stores a block of text (rows by lines, cells by tabs) from the current cell on, each
+    // value checked as typed values are; false when one was refused (the model told why).
+    virtual bool gridPaste(uint32_t grid, const std::string& text) = 0;
+    // The user asked for the session window's context menu at (x, y) of its drawing area
+    // (-1, -1 from the keyboard).
+    virtual void sessionContextMenu(int32_t x, int32_t y) = 0;
+    // The program's clock in milliseconds (it moves with real time while the windows wait).
+    virtual uint32_t clock() = 0;
+};
+
 // The program's side: the model the windows show and the actions the user takes on it.
 class WindowModelAccess {
 public:
@@ -355,6 +384,8 @@ public:
 
     // The windows made of controls; null when the program offers none.
     virtual ControlModelAccess* controls() { return nullptr; }
+    // The frames' operations; null when the program offers none.
+    virtual FrameModelAccess* frames() { return nullptr; }
 };
 
 // The module's side.
@@ -387,6 +418,21 @@ public:
     virtual bool screenSize(int32_t& width, int32_t& height) = 0;
     // Shows the font dialog; true with `choice` set when the user pressed OK.
     virtual bool fontDialog(const FontRequest& request, FontChoice& choice) = 0;
+
+    // Processes the window system's events, sleeping at most `milliseconds` until one comes
+    // (the program's timers are due then).
+    virtual void pumpFor(int32_t milliseconds) {
+        (void)milliseconds;
+        pump(true);
+    }
+    // Shows a context menu at (x, y) of the session window's drawing area (the keyboard's
+    // point when x and y are -1) and returns the command chosen, 0 for none.
+    virtual uint32_t popupMenu(const std::vector<MenuEntry>& items, int32_t x, int32_t y) {
+        (void)items, (void)x, (void)y;
+        return 0;
+    }
+    // Shows help text in the help window (opened when it is not open), titled `title`.
+    virtual void showHelp(const std::string& title, const std::string& text) { (void)title, (void)text; }
 };
 
 // The entry point the module exports: a front end for a program started with argc/argv, or null
