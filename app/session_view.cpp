@@ -12,6 +12,7 @@
 #include "host/cursor/cursor.h"
 #include "host/gdi/surface.h"
 #include "host/win/message_queue.h"
+#include "host/win/popup_menu.h"
 #include "services/engine_support.h"
 #include "session/line_store.h"
 
@@ -267,6 +268,8 @@ LRESULT CmSessionView::windowProc(const Message& m) {
         m_trackedMenu = 5211;
         m_trackedX = x;
         m_trackedY = y;
+        if (MenuHandle popup = subMenu(menu, 0); popup != 0 && mGetMainFrame() != nullptr)
+            trackPopupMenu(popup, TPM_RIGHTBUTTON, x, y, mGetMainFrame()->window());
         mNowInPopupMenu(0);
         destroyMenu(menu);
         return 0;

@@ -8,6 +8,7 @@
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "app/session_view.h"
+#include "app/window_frames.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
 #include "host/app/application.h"
@@ -76,6 +77,8 @@ public:
     front::ControlModel controlModel{[this] { inputCame = true; }, reportControlOf};
 
     front::ControlModelAccess* controls() override { return &controlModel; }
+    front::FrameModelAccess* frameAccess = nullptr;
+    front::FrameModelAccess* frames() override { return frameAccess; }
 
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();
@@ -593,9 +596,8 @@ bool waitForWindowInput() {
     offerClipboard();
     g_frontEnd->refresh();
     g_model->inputCame = false;
-    while (!g_model->inputCame && !g_model->closing)
-        g_frontEnd->pump(true);
-    if (g_model->inputCame) {
+    const bool timerDue = mPumpWindows(*g_frontEnd, [] { return g_model->inputCame || g_model->closing; });
+    if (g_model->inputCame || timerDue) {
         takeClipboard();
         return true;
     }
@@ -630,7 +632,7 @@ std::optional<host::gdi::FontDialogChoice> answerFontDialog(const host::gdi::Fon
 
 // A context menu is shown by the front end; the entries' states come from the update handlers.
 uint32_t answerPopupMenu(const host::PopupMenuRequest& request) {
-    return g_frontEnd != nullptr ? g_frontEnd->popupMenu(menuEntries(request.menu)) : 0;
+    return g_frontEnd != nullptr ? g_frontEnd->popupMenu(menuEntries(request.menu), request.x, request.y) : 0;
 }
 
 int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {
@@ -644,6 +646,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
+    model.frameAccess = mOpenWindowFrames(frontEnd, [] { g_model->inputCame = true; });
     // Windows are centred and kept within the screen the windows really have.
     int32_t screenWidth = 0, screenHeight = 0;
     if (frontEnd.screenSize(screenWidth, screenHeight))
@@ -663,6 +666,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     }
     frontEnd.close();
     mExitInstance();
+    mCloseWindowFrames();
     host::gdi::setFontDialogResponder(nullptr);
     host::setPopupMenuResponder(nullptr);
     host::setDialogResponder(nullptr);

@@ -35,6 +35,27 @@ void mResetGraphWindows() {
     gfx::resetKit();
 }
 
+bool mCloseGraphWindow(INT4 number) {
+    WindowsState& w = W();
+    for (std::size_t i = 0; i < w.windows.size(); ++i) {
+        if (w.windows[i].number != number)
+            continue;
+        if (w.creating && w.underConstruction == static_cast<INT4>(i))
+            return false;
+        const std::string path = w.windows[i].path;
+        w.windows.erase(w.windows.begin() + static_cast<std::ptrdiff_t>(i));
+        if (w.underConstruction > static_cast<INT4>(i))
+            --w.underConstruction;
+        gfx::deleteSegment(path);
+        if (!w.windows.empty()) {
+            gfx::defineAlias("?Picture", w.windows.back().path);
+            gfx::defineAlias("?Current", w.windows.back().path);
+        }
+        return true;
+    }
+    return false;
+}
+
 INT4 hmInitializeHoops() {
     if (!W().started) {
         gfx::takeSettingsFromRegistry();

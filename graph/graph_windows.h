@@ -46,3 +46,6 @@ struct GraphWindowRecord {
 const std::vector<GraphWindowRecord>& mGraphWindows();
 // No windows, the running number back to 0, the kit reset. For tests and the engine reset.
 void mResetGraphWindows();
+// Closes the window of graph `number` (its record and picture segment go; the aliases then
+// name the newest graph left). False when there is no such window or it is still being drawn.
+bool mCloseGraphWindow(INT4 number);

@@ -354,6 +354,35 @@ public:
     virtual bool richPicture(uint32_t window, int32_t position, PictureSpec& picture) = 0;
 };
 
+// What the windows do to the frames of the model beyond typing into them: closing a graph window,
+// the main frame's shortcut keys from any window, the data window's frame and its exchange of
+// cell blocks with the clipboard, the session window's context menu, and the program's clock.
+class FrameModelAccess {
+public:
+    virtual ~FrameModelAccess() = default;
+    // The user closed graph window `graph`; false when it is gone or still being drawn.
+    virtual bool closeGraph(uint32_t graph) = 0;
+    // A key pressed in a window other than the session window: queues the main frame's
+    // accelerator command it matches; false when it matches none (the window takes the key).
+    virtual bool frameKey(uint32_t key, bool shift, bool control, bool alt) = 0;
+    // The user closed a data window (the model may keep it; the grid goes when it goes).
+    virtual void closeGrid(uint32_t grid) = 0;
+    // The user minimised (or restored) a data window.
+    virtual void gridMinimized(uint32_t grid, bool minimized) = 0;
+    // Whether the model holds the data window minimised.
+    virtual bool gridIsMinimized(uint32_t grid) = 0;
+    // The selected cells as text: rows by lines, cells by tabs.
+    virtual std::string gridCopy(uint32_t grid) = 0;
+    // Stores a block of text (rows by lines, cells by tabs) from the current cell on, each
+    // value checked as typed values are; false when one was refused (the model told why).
+    virtual bool gridPaste(uint32_t grid, const std::string& text) = 0;
+    // The user asked for the session window's context menu at (x, y) of its drawing area
+    // (-1, -1 from the keyboard).
+    virtual void sessionContextMenu(int32_t x, int32_t y) = 0;
+    // The program's clock in milliseconds (it moves with real time while the windows wait).
+    virtual uint32_t clock() = 0;
+};
+
 // The program's side: the model the windows show and the actions the user takes on it.
 class WindowModelAccess {
 public:
@@ -416,6 +445,9 @@ public:
     // drawn on `canvas`, and what the user did in it.
     virtual void paintDialogTable(uint32_t /*dialog*/, uint32_t /*id*/, Canvas& /*canvas*/) {}
     virtual void dialogTableInput(uint32_t /*dialog*/, uint32_t /*id*/, const ViewInput& /*input*/) {}
+
+    // The frames' operations; null when the program offers none.
+    virtual FrameModelAccess* frames() { return nullptr; }
 };
 
 // The module's side.
@@ -450,10 +482,22 @@ public:
     virtual bool fontDialog(const FontRequest& request, FontChoice& choice) = 0;
 
     // ---- Context menus.
-    // Shows a pop-up menu at the pointer (the entries' states are the model's commandState) and
+    // Shows a pop-up menu (the entries' states are the model's commandState) at the pointer and
     // returns the command chosen, 0 when the menu was dismissed (as a front end without menus
-    // does).
-    virtual uint32_t popupMenu(const std::vector<MenuEntry>&) { return 0; }
+    // does). (x, y) is the point the model tracked it at, (-1, -1) when asked from the keyboard.
+    virtual uint32_t popupMenu(const std::vector<MenuEntry>& items, int32_t x, int32_t y) {
+        (void)items, (void)x, (void)y;
+        return 0;
+    }
+
+    // Processes the window system's events, sleeping at most `milliseconds` until one comes
+    // (the program's timers are due then).
+    virtual void pumpFor(int32_t milliseconds) {
+        (void)milliseconds;
+        pump(true);
+    }
+    // Shows help text in the help window (opened when it is not open), titled `title`.
+    virtual void showHelp(const std::string& title, const std::string& text) { (void)title, (void)text; }
 };
 
 // The entry point the module exports: a front end for a program started with argc/argv, or null

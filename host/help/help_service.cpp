@@ -67,6 +67,10 @@ std::optional<std::string> helpIndexDescription(std::string_view key) {
 std::vector<std::string> openHelp(const HelpRequest& request) {
     if (g_viewer && g_viewer(request))
         return {};
+    return helpLines(request);
+}
+
+std::vector<std::string> helpLines(const HelpRequest& request) {
     if (request.command != HELP_CONTEXT)
         return {"Help contents: type HELP followed by a command name for its description."};
     std::string key = request.key;

@@ -38,6 +38,9 @@ void setHelpViewer(HelpViewer viewer);
 
 // Opens the help. With a viewer the result is empty; otherwise it holds the lines to print.
 std::vector<std::string> openHelp(const HelpRequest& request);
+// The text the help gives for a request: the topic key and its description from the index, or
+// how to ask for a topic (what the console prints, and what a viewer shows).
+std::vector<std::string> helpLines(const HelpRequest& request);
 
 // The description of a key in the help index (compared in upper case); none when the key is
 // not in the index.

@@ -3,6 +3,7 @@
 #include "host/qt/qt_fonts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -33,6 +34,17 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setMouseTracking(false);
     setCursor(Qt::IBeamCursor);
+    // The caret blinks at the system's rate while the area has the focus.
+    blink_ = new QTimer(this);
+    const int flash = QApplication::cursorFlashTime();
+    blink_->setInterval(flash > 0 ? flash / 2 : 500);
+    connect(blink_, &QTimer::timeout, this, [this] {
+        caretOn_ = !caretOn_;
+        ++blinks_;
+        update(caret_);
+    });
+    if (flash > 0)
+        blink_->start();
 }
 
 void CanvasWidget::attachScrollBars(QScrollBar* vertical, QScrollBar* horizontal) {
@@ -189,6 +201,10 @@ void CanvasWidget::setCaret(int32_t x, int32_t y, int32_t width, int32_t height,
     update(caret_);
     caret_ = QRect(x, y, std::max(width, 2), std::max(height, 1));
     caretVisible_ = visible && width >= 0 && height > 0;
+    // A moved caret shows at once and blinks from there.
+    caretOn_ = true;
+    if (blink_->isActive())
+        blink_->start();
     update(caret_);
 }
 
@@ -211,7 +227,7 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
     else
         painter.drawImage(0, 0, image_);
-    if (caretVisible_ && hasFocus())
+    if (caretVisible_ && caretOn_ && hasFocus())
         painter.fillRect(caret_, Qt::black);
 }
 
@@ -363,6 +379,18 @@ void CanvasWidget::focusInEvent(QFocusEvent* event) {
     input.kind = front::ViewInput::FocusIn;
     send(input);
     update(caret_);
+}
+
+void CanvasWidget::contextMenuEvent(QContextMenuEvent* event) {
+    if (!contextMenu_)
+        return QWidget::contextMenuEvent(event);
+    contextPoint_ = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        contextPoint_ = mapToGlobal(QPoint(50, 50));
+        contextMenu_(-1, -1);
+    } else {
+        contextMenu_(event->pos().x(), event->pos().y());
+    }
 }
 
 void CanvasWidget::focusOutEvent(QFocusEvent* event) {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -18,8 +19,17 @@ namespace host::qt {
 class CanvasWidget : public QWidget, public front::Canvas {
 public:
     using InputHandler = std::function<void(const front::ViewInput&)>;
+    // Asked for the context menu at a point of the area (-1, -1 from the keyboard).
+    using ContextMenuHandler = std::function<void(int32_t x, int32_t y)>;
     explicit CanvasWidget(QWidget* parent = nullptr);
     void setInputHandler(InputHandler handler) { input_ = std::move(handler); }
+    void setContextMenuHandler(ContextMenuHandler handler) { contextMenu_ = std::move(handler); }
+    // Where the last context menu was asked for, in screen coordinates.
+    QPoint contextMenuPoint() const { return contextPoint_; }
+    // Whether the caret is drawn now (it blinks while the area has the focus), and how many
+    // times it has blinked.
+    bool caretShown() const { return caretVisible_ && caretOn_; }
+    int caretBlinks() const { return blinks_; }
     // The scroll bars the program's setScroll moves; their actions become VScroll and HScroll.
     void attachScrollBars(QScrollBar* vertical, QScrollBar* horizontal);
     const QImage& picture() const { return image_; }
@@ -54,6 +64,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Tab is a key of the text, not a move to the next control.
     bool focusNextPrevChild(bool) override { return false; }
 
@@ -68,6 +79,11 @@ private:
     int32_t nextFont_ = 1;
     QRect caret_;
     bool caretVisible_ = false;
+    bool caretOn_ = true; // the blink's phase
+    int blinks_ = 0;
+    QTimer* blink_ = nullptr;
+    ContextMenuHandler contextMenu_;
+    QPoint contextPoint_;
     QScrollBar* vertical_ = nullptr;
     QScrollBar* horizontal_ = nullptr;
 };

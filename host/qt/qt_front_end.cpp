@@ -12,7 +12,9 @@
 #include <QEventLoop>
 #include <QFontDialog>
 #include <QScreen>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +83,26 @@ public:
             return;
         }
         QApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    }
+
+    void pumpFor(int32_t milliseconds) override {
+        if (window_ && script_.active()) {
+            pump(true);
+            return;
+        }
+        // A timer wakes the wait when nothing else comes first.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(std::max(0, milliseconds));
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    void showHelp(const std::string& title, const std::string& text) override {
+        if (!window_)
+            return;
+        if (script_.active())
+            script_.logHelp(QString::fromStdString(title), QString::fromStdString(text));
+        window_->showHelp(QString::fromStdString(title), QString::fromStdString(text));
     }
 
     int messageBox(const front::MessageBoxSpec& box) override {
@@ -166,8 +188,8 @@ public:
         return true;
     }
 
-    uint32_t popupMenu(const std::vector<front::MenuEntry>& items) override {
-        if (model_ == nullptr)
+    uint32_t popupMenu(const std::vector<front::MenuEntry>& items, int32_t, int32_t) override {
+        if (model_ == nullptr || !window_)
             return 0;
         if (script_.active())
             return script_.answerPopup(*model_, items);

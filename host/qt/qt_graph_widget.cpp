@@ -10,6 +10,8 @@ GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidge
     : QWidget(parent), model_(model), graph_(graph) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(60, 40);
+    // Keys pressed here may be the main frame's shortcuts.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void GraphWidget::resizeEvent(QResizeEvent*) {

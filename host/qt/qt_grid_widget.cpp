@@ -3,7 +3,9 @@
 #include "host/qt/qt_fonts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -287,8 +289,41 @@ void GridWidget::cancelEdit() {
     viewport()->update();
 }
 
+void GridWidget::copyCells() {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr)
+        return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(frames->gridCopy(grid_)));
+}
+
+bool GridWidget::pasteCells() {
+    front::FrameModelAccess* frames = model_.frames();
+    const QString text = QGuiApplication::clipboard()->text();
+    if (frames == nullptr || text.isEmpty())
+        return false;
+    const bool stored = frames->gridPaste(grid_, text.toStdString());
+    refresh();
+    return stored;
+}
+
 void GridWidget::keyPressEvent(QKeyEvent* event) {
     const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+    const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    // Cell blocks go to and from the clipboard as tab-separated text.
+    if (control && editRow_ == 0 && event->key() == Qt::Key_C) {
+        copyCells();
+        return;
+    }
+    if (control && editRow_ == 0 && event->key() == Qt::Key_V) {
+        pasteCells();
+        return;
+    }
+    // The main frame's shortcuts (Control, Alt and function keys other than the editor's F2).
+    const bool shortcut =
+        control || (event->modifiers() & Qt::AltModifier) != 0 ||
+        (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F24 && event->key() != Qt::Key_F2);
+    if (shortcut && frameKeys_ && frameKeys_(event))
+        return;
     if (editRow_ != 0) {
         // Keys the editor leaves alone end the edit: Escape drops it, a move stores it first.
         if (event->key() == Qt::Key_Escape) {

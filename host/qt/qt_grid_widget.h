@@ -11,6 +11,8 @@
 #include <QAbstractScrollArea>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace host::qt {
 
 class GridWidget : public QAbstractScrollArea {
@@ -31,6 +33,13 @@ public:
     void scrollToRow(int row);
     // The number of rows a page shows.
     int pageRows() const;
+    // Keys with Control or Alt and function keys go first to `handler` (the main frame's
+    // shortcuts); it returns true when it took the key.
+    void setFrameKeys(std::function<bool(QKeyEvent*)> handler) { frameKeys_ = std::move(handler); }
+    // Copies the selected cells to the clipboard as tab-separated text, and pastes such text
+    // from the current cell on (through the model's checks).
+    void copyCells();
+    bool pasteCells();
     // The texts drawn by the last paint (row by row), for tests.
     const std::vector<std::string>& lastPage() const { return page_; }
 
@@ -70,6 +79,7 @@ private:
     void fetchColumns();
 
     front::WindowModelAccess& model_;
+    std::function<bool(QKeyEvent*)> frameKeys_;
     uint32_t grid_;
     front::GridInfo info_;
     std::vector<front::GridColumn> columns_; // headers of the columns in view

@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -255,8 +259,11 @@ void MainWindow::syncGraphs() {
         auto* graph = new GraphWidget(model_, spec.graph);
         QMdiSubWindow* sub = mdi_->addSubWindow(graph);
         sub->setObjectName(QString("graphWindow%1").arg(spec.graph));
-        // Graph windows are closed through the model (Close All Graphs), which owns them.
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+        sub->setProperty("graph", spec.graph);
+        // The close box asks the model, which owns the graph: the window goes when the graph
+        // goes (the next refresh).
+        sub->installEventFilter(this);
+        graph->installEventFilter(this);
         sub->setWindowTitle(QString::fromStdString(spec.title));
         // A graph window is half as wide as the area, at the graph's aspect, at its top right.
         const int width = std::max(240, mdi_->width() / 2);
@@ -294,7 +301,15 @@ void MainWindow::syncGrids() {
             QMdiSubWindow* sub = mdi_->addSubWindow(grid);
             sub->setObjectName(QString("gridWindow%1").arg(id));
             // A worksheet window is closed through the model (its worksheet may need saving).
-            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+            sub->setProperty("grid", id);
+            sub->installEventFilter(this);
+            // Minimising and restoring are told to the model, which answers whether it is iconic.
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this, id](Qt::WindowStates, Qt::WindowStates now) {
+                        if (front::FrameModelAccess* frames = model_.frames())
+                            frames->gridMinimized(id, (now & Qt::WindowMinimized) != 0);
+                    });
+            grid->setFrameKeys([this](QKeyEvent* event) { return frameKey(event); });
             const int offset = 24 * static_cast<int>(grids_.size());
             sub->setGeometry(offset, 265 + offset, 860, 300);
             sub->show();
@@ -375,6 +390,87 @@ GridWidget* MainWindow::currentGrid() const {
             return window.grid;
     }
     return first;
+}
+
+QMdiSubWindow* MainWindow::graphWindow(uint32_t number) const {
+    const auto it = graphs_.find(number);
+    return it != graphs_.end() ? it->second : nullptr;
+}
+
+bool MainWindow::frameKey(QKeyEvent* event) {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const uint32_t key = CanvasWidget::virtualKey(event->key(), modifiers);
+    return key != 0 &&
+           frames->frameKey(key, (modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,
+                            (modifiers & Qt::AltModifier) != 0);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Keys no window took (a graph window's, the main window's own) may be the frame's shortcuts.
+    if (!frameKey(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub != nullptr && sub->property("graph").isValid()) {
+            event->ignore();
+            if (front::FrameModelAccess* frames = model_.frames())
+                frames->closeGraph(sub->property("graph").toUInt());
+            return true;
+        }
+        if (sub != nullptr && sub->property("grid").isValid()) {
+            event->ignore();
+            if (front::FrameModelAccess* frames = model_.frames())
+                frames->closeGrid(sub->property("grid").toUInt());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && dynamic_cast<GraphWidget*>(watched) != nullptr)
+        return frameKey(static_cast<QKeyEvent*>(event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+
+void addEntries(QMenu* menu, const std::vector<front::MenuEntry>& entries, front::WindowModelAccess& model) {
+    for (const front::MenuEntry& entry : entries) {
+        if (entry.separator) {
+            menu->addSeparator();
+        } else if (!entry.items.empty()) {
+            addEntries(menu->addMenu(QString::fromStdString(entry.text)), entry.items, model);
+        } else {
+            QAction* action = menu->addAction(QString::fromStdString(entry.text));
+            action->setData(entry.id);
+            const front::CommandState state = model.commandState(entry.id);
+            action->setEnabled(state.enabled);
+            action->setCheckable(state.checked);
+            action->setChecked(state.checked);
+        }
+    }
+}
+
+} // namespace
+
+void MainWindow::showHelp(const QString& title, const QString& text) {
+    if (help_ == nullptr) {
+        auto* window = new QDialog(this, Qt::Window);
+        window->setObjectName("helpWindow");
+        auto* layout = new QVBoxLayout(window);
+        auto* browser = new QTextBrowser(window);
+        browser->setObjectName("helpText");
+        layout->addWidget(browser);
+        window->resize(480, 320);
+        help_ = window;
+    }
+    help_->setWindowTitle(title);
+    help_->findChild<QTextBrowser*>("helpText")->setPlainText(text);
+    help_->show();
+    help_->raise();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

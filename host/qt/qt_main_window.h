@@ -33,8 +33,18 @@ public:
     QList<QMdiSubWindow*> childWindows() const;
     // Closing asks the model; the window goes only when the model ends the session.
     void allowClose() { closeAllowed_ = true; }
+    // The graph window of graph `number` (from 0), or null.
+    QMdiSubWindow* graphWindow(uint32_t number) const;
+    // Shows the text in the help window, opened when it is not open.
+    void showHelp(const QString& title, const QString& text);
+    QWidget* helpWindow() const { return help_; }
+    // A key pressed in a data or graph window: the main frame's shortcut it matches runs.
+    bool frameKey(QKeyEvent* event);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -77,6 +87,7 @@ private:
     std::vector<QToolBar*> toolbars_;
     std::map<uint32_t, QString> labels_;
     bool closeAllowed_ = false;
+    QWidget* help_ = nullptr;
 };
 
 } // namespace host::qt

@@ -16,6 +16,10 @@ SessionWidget::SessionWidget(front::WindowModelAccess& model, QWidget* parent)
     auto* horizontal = new QScrollBar(Qt::Horizontal, this);
     canvas_->attachScrollBars(vertical, horizontal);
     canvas_->setInputHandler([this](const front::ViewInput& input) { model_.sessionInput(input); });
+    canvas_->setContextMenuHandler([this](int32_t x, int32_t y) {
+        if (front::FrameModelAccess* frames = model_.frames())
+            frames->sessionContextMenu(x, y);
+    });
     layout->addWidget(canvas_, 0, 0);
     layout->addWidget(vertical, 0, 1);
     layout->addWidget(horizontal, 1, 0);

@@ -5,9 +5,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -16,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <chrono>
 
@@ -85,8 +91,56 @@ TestScript::TestScript() {
 void TestScript::step(MainWindow& window) {
     if (finished_)
         return;
+    front::FrameModelAccess* frames = window.model().frames();
+    if (waiting_ && frames != nullptr) {
+        // The program's clock moved while the windows waited (the engine has waited since).
+        waiting_ = false;
+        const uint32_t moved = frames->clock() - waitClock_;
+        log_ << QString("WAITED: clock %1")
+                    .arg(static_cast<int64_t>(moved) * 2 >= waitMilliseconds_ ? "moved" : "still");
+        log_ << QString("CARET: %1")
+                    .arg(window.session()->canvas()->caretBlinks() > waitBlinks_ ? "blinks" : "steady");
+    }
     if (next_ < lines_.size()) {
         const QString line = lines_[next_++];
+        if (line.startsWith("#wait ")) {
+            // Real time goes by while the windows process their events.
+            waitMilliseconds_ = line.mid(6).trimmed().toInt();
+            waitClock_ = frames != nullptr ? frames->clock() : 0;
+            waitBlinks_ = window.session()->canvas()->caretBlinks();
+            waiting_ = true;
+            QEventLoop loop;
+            QTimer::singleShot(waitMilliseconds_, &loop, &QEventLoop::quit);
+            loop.exec();
+            return;
+        }
+        if (line.startsWith("#graph close ")) {
+            // The close box of graph window N (as numbered in its title).
+            QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
+            if (sub != nullptr)
+                sub->close();
+            else
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
+        if (line.startsWith("#graph keys ")) {
+            // A shortcut pressed in the newest graph window.
+            QMdiSubWindow* newest = nullptr;
+            for (QMdiSubWindow* sub : window.childWindows())
+                if (sub->property("graph").isValid())
+                    newest = sub;
+            if (newest != nullptr)
+                pressKeys(newest->widget(), line.mid(12).trimmed());
+            return;
+        }
+        if (line == "#context") {
+            // The context menu of the session window, asked for from the keyboard.
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+            QApplication::sendEvent(window.session()->canvas(), &event);
+            return;
+        }
+        if (line.startsWith("#popup "))
+            return; // no context menu is open to choose from
         if (line.startsWith("#command ")) {
             QAction* action = findCommand(window.menuBar()->actions(), line.mid(9).trimmed().toUInt());
             if (action != nullptr)
@@ -121,6 +175,11 @@ void TestScript::step(MainWindow& window) {
     }
     if (!windowFile_.isEmpty())
         writeWindows(window);
+    if (!windowFile_.isEmpty() && !log_.isEmpty()) {
+        QFile out(windowFile_);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Append))
+            out.write((log_.join('\n') + "\n").toUtf8());
+    }
     if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
         std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
     window.close();
@@ -186,6 +245,15 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
         QWidget* target = grid->editor()->isVisible() ? static_cast<QWidget*>(grid->editor()) : grid;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
+    } else if (words[0] == "keys" && words.size() >= 2) {
+        pressKeys(grid, words[1]);
+    } else if (words[0] == "copy") {
+        grid->copyCells();
+        log_ << "CLIPBOARD " + QGuiApplication::clipboard()->text().replace('\t', "|").replace('\n', "/");
+    } else if (words[0] == "paste" && words.size() >= 2) {
+        // The text ("|" between cells, "/" between rows) is put on the clipboard, then pasted.
+        QGuiApplication::clipboard()->setText(words.mid(1).join(' ').replace('|', '\t').replace('/', '\n'));
+        grid->pasteCells();
     } else if (words[0] == "width" && words.size() >= 3) {
         // Drags the right edge of the column's header by the given pixels.
         grid->dragColumnEdge(words[1].toInt(), words[2].toInt());
@@ -194,6 +262,22 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
     } else {
         std::fprintf(stderr, "unknown grid action: %s\n", action.toLocal8Bit().constData());
     }
+}
+
+void TestScript::pressKeys(QWidget* target, const QString& keys) {
+    const QKeySequence sequence = QKeySequence::fromString(keys);
+    if (sequence.isEmpty() || target == nullptr)
+        return;
+    const QKeyCombination combination = sequence[0];
+    target->setFocus();
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QApplication::sendEvent(target, &press);
+}
+
+void TestScript::logHelp(const QString& title, const QString& text) {
+    log_ << "HELP " + title;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+        log_ << "  " + line;
 }
 
 void TestScript::benchScroll(GridWidget& grid, int pages) {

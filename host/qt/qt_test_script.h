@@ -34,6 +34,16 @@
 // TEXT",
 // "#label enter" and "#label escape" act on the open label edit of the tree or list; "#form
 // text ID TEXT" puts TEXT into the form's field ID and leaves the field.
+// "#wait MS" lets MS milliseconds of real time go by while the windows wait; at the next line
+// the windows file gets "WAITED: clock moved" (the program's clock moved by at least half of
+// it, else "still") and "CARET: blinks" (the session window's caret blinked, else "steady").
+// "#graph close N" presses the close box of graph window N; "#graph keys SEQ" and "#grid keys
+// SEQ" press a key combination ("Ctrl+L") in the newest graph window or the data window; "#grid
+// copy" copies the selected cells (the windows file gets "CLIPBOARD" and the text, "|" between
+// cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
+// it; "#context" asks for the session window's context menu from the keyboard (answered as
+// other context menus are). Help
+// shown in the help window is written there too ("HELP TITLE" and its lines indented).
 // At the end the windows inside the main window are listed in the file KSX13_GUI_WINDOWS names,
 // one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"; a window made of
 // controls with its panes as shown: the tree's nodes indented by depth, "+" expanded, "*" the
@@ -76,17 +86,24 @@ public:
     // when it starts "#popup ": "#popup TEXT" chooses the entry, "#popup cancel" dismisses it;
     // without one the menu is dismissed.
     uint32_t answerPopup(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
+    void logHelp(const QString& title, const QString& text);
 
 private:
     void logLine(const QString& line);
     void gridAction(MainWindow& window, const QString& action);
     void benchScroll(GridWidget& grid, int pages);
+    // Presses a key combination ("Ctrl+L") in the widget.
+    void pressKeys(QWidget* target, const QString& keys);
     // "#tree", "#list" and "#report" lines.
     void controlAction(MainWindow& window, const QString& line);
     // The MDI children by title (a graph window's picture drawn or blank), then the Window
     // menu's list of windows.
     void writeWindows(MainWindow& window);
 
+    QStringList log_; // lines added to the windows file
+    bool waiting_ = false;
+    int waitMilliseconds_ = 0, waitBlinks_ = 0;
+    uint32_t waitClock_ = 0;
     bool active_ = false;
     bool finished_ = false;
     QStringList lines_;

@@ -198,7 +198,7 @@ TEST_F(GeneralPrefsTest, PreloadBindsTheTableControlForTheRun) {
         EXPECT_EQ(mTableControlBinding().bBound, c.preloads);
         // The print module is loaded with the rest; the DDE link manager is bound in every case.
         EXPECT_EQ(ged::mIsKSXPrintPreloaded(), c.preloads);
-        EXPECT_TRUE(mDDEIsStarted());
+        EXPECT_TRUE(mIsDDEStarted());
         mUnloadModules();
         EXPECT_FALSE(mModulesPreloaded());
         EXPECT_FALSE(mTableControlBinding().bBound);

@@ -11,6 +11,7 @@ namespace {
 
 struct Frame {
     std::string caption;
+    bool iconic = false;
     std::unique_ptr<CmWorksheetView> view;
 };
 
@@ -64,6 +65,16 @@ std::string mGetFrameCaption(OwnerId owner) {
 void mSetFrameCaption(OwnerId owner, const std::string& caption) {
     if (owner != 0)
         s_frames[owner].caption = caption;
+}
+
+void mSetFrameIconic(OwnerId owner, bool iconic) {
+    if (const auto it = s_frames.find(owner); it != s_frames.end())
+        it->second.iconic = iconic;
+}
+
+bool mIsFrameIconic(OwnerId owner) {
+    const auto it = s_frames.find(owner);
+    return it != s_frames.end() && it->second.iconic;
 }
 
 void mRenameWorksheet(const std::string&, const std::string& title, INT4, INT4) {

@@ -23,6 +23,10 @@ void mCloseWorksheetWindowNoPrompt(CmWorksheet& worksheet);
 // The frame caption of the owner's window ("" when it has none yet).
 std::string mGetFrameCaption(OwnerId owner);
 void mSetFrameCaption(OwnerId owner, const std::string& caption);
+// Whether the owner's frame is minimised (the windows tell it when the user minimises or
+// restores it); false for an owner without a frame.
+void mSetFrameIconic(OwnerId owner, bool iconic);
+bool mIsFrameIconic(OwnerId owner);
 // Updates the window entry of the current worksheet: its caption is the title and " ***".
 void mRenameWorksheet(const std::string& fileName, const std::string& title, INT4, INT4);
 // "Current Worksheet: " and the current worksheet's title (only the prefix when none).

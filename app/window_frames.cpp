@@ -1,0 +1,257 @@
+#include "app/window_frames.h"
+
+#include "app/app_object.h"
+#include "app/main_frame.h"
+#include "app/menus.h"
+#include "app/session_view.h"
+#include "graph/graph_windows.h"
+#include "host/help/help_service.h"
+#include "host/text/cp1252.h"
+#include "host/text/user_text.h"
+#include "host/win/accel.h"
+#include "host/win/menu.h"
+#include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
+#include "services/statement_state.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/window/grid_page.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_view.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+namespace front = host::front;
+
+// A copy larger than this many cells is refused: the text would not fit a clipboard sensibly.
+constexpr int64_t kCopyCellLimit = 4'000'000;
+// The longest the windows sleep between looks at the program's timers.
+constexpr int32_t kLongestSleep = 250;
+
+CmWorksheetView* viewOf(uint32_t grid, CmWorksheet*& worksheet) {
+    worksheet = mGetWorkBook().mFind(static_cast<OwnerId>(grid));
+    return worksheet != nullptr ? worksheet->mGetView() : nullptr;
+}
+
+class WindowFrames : public front::FrameModelAccess {
+public:
+    std::function<void()> inputCame;
+
+    bool closeGraph(uint32_t graph) override {
+        if (!mCloseGraphWindow(static_cast<INT4>(graph)))
+            return false;
+        inputCame();
+        return true;
+    }
+
+    bool frameKey(uint32_t key, bool shift, bool control, bool alt) override {
+        const host::AccelHandle table = mGetMainAcctable();
+        CMainFrame* frame = mGetMainFrame();
+        if (table == 0 || frame == nullptr || key == 0)
+            return false;
+        const uint8_t held = static_cast<uint8_t>((shift ? host::FSHIFT : 0) |
+                                                  (control ? host::FCONTROL : 0) | (alt ? host::FALT : 0));
+        for (const host::Accel& entry : host::acceleratorEntries(table)) {
+            if (entry.key != key || entry.modifiers != held)
+                continue;
+            host::postMessage(frame->window(), host::WM_COMMAND, entry.command | (1u << 16), 0);
+            inputCame();
+            return true;
+        }
+        return false;
+    }
+
+    // The least close: a worksheet that holds nothing unsaved and is not the current one goes
+    // at once; any other stays (saving from here is not offered yet).
+    void closeGrid(uint32_t grid) override {
+        CmWorksheet* worksheet = nullptr;
+        if (viewOf(grid, worksheet) == nullptr || worksheet == mGetCurrentWorksheet() ||
+            worksheet->mIsChanged() || mGetWorkBook().mGetCount() < 2 || g_StatementState.iReaderMode != 0)
+            return;
+        mCloseWorksheetWindowNoPrompt(*worksheet);
+        inputCame();
+    }
+
+    void gridMinimized(uint32_t grid, bool minimized) override {
+        mSetFrameIconic(static_cast<OwnerId>(grid), minimized);
+    }
+
+    bool gridIsMinimized(uint32_t grid) override { return mIsFrameIconic(static_cast<OwnerId>(grid)); }
+
+    std::string gridCopy(uint32_t grid) override {
+        CmWorksheet* worksheet = nullptr;
+        const CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return {};
+        const CmCellBlock block = view->mGetSelection();
+        const INT4 first =
+            std::min(view->mPositionOfColumn(block.firstColumn), view->mPositionOfColumn(block.lastColumn));
+        const INT4 last =
+            std::max(view->mPositionOfColumn(block.firstColumn), view->mPositionOfColumn(block.lastColumn));
+        const INT4 top = std::min(block.firstRow, block.lastRow);
+        const INT4 bottom = std::max(block.firstRow, block.lastRow);
+        if (static_cast<int64_t>(last - first + 1) * (bottom - top + 1) > kCopyCellLimit)
+            return {};
+        std::string text;
+        for (INT4 row = top; row <= bottom; ++row) {
+            for (INT4 position = first; position <= last; ++position) {
+                std::string cell;
+                mFormatGridCell(*worksheet, view->mColumnAtPosition(position), row, cell);
+                if (position > first)
+                    text += '\t';
+                text += cell;
+            }
+            text += '\n';
+        }
+        return host::cp1252ToUtf8(text);
+    }
+
+    bool gridPaste(uint32_t grid, const std::string& text) override {
+        CmWorksheet* worksheet = nullptr;
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr || text.empty())
+            return false;
+        // A command reading its data lines stores its columns when they end: cells pasted
+        // meanwhile could be lost.
+        if (g_StatementState.iReaderMode != 0) {
+            host::showMessageBox(0,
+                                 "Finish the command that is reading data before typing into the worksheet.",
+                                 "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (worksheet != mGetCurrentWorksheet())
+            mGetWorkBook().mSetCurrentWorksheet(worksheet->mGetOwner(), false);
+        const INT4 top = view->mGetCurrentRow();
+        const INT4 left = view->mPositionOfColumn(view->mGetCurrentColumn());
+        const std::string local = host::decodeUserText(text);
+        INT4 row = top;
+        std::size_t start = 0;
+        bool stored = true;
+        while (start < local.size() && stored) {
+            std::size_t end = local.find('\n', start);
+            if (end == std::string::npos)
+                end = local.size();
+            std::string line = local.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            INT4 position = left;
+            std::size_t cellStart = 0;
+            while (true) {
+                const std::size_t tab = line.find('\t', cellStart);
+                const std::string cell =
+                    line.substr(cellStart, tab == std::string::npos ? std::string::npos : tab - cellStart);
+                if (!storeCell(*view, row, position, cell)) {
+                    stored = false;
+                    break;
+                }
+                if (tab == std::string::npos)
+                    break;
+                cellStart = tab + 1;
+                ++position;
+            }
+            ++row;
+            start = end + 1;
+        }
+        view->mSetCurrentCell(top, view->mColumnAtPosition(left));
+        inputCame();
+        return stored;
+    }
+
+    void sessionContextMenu(int32_t x, int32_t y) override {
+        CmSessionView* view = mGetSessionView();
+        if (view == nullptr || view->window() == 0)
+            return;
+        const host::LPARAM point =
+            x == -1 && y == -1
+                ? host::LPARAM{-1}
+                : static_cast<host::LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
+                                            static_cast<uint16_t>(x));
+        host::postMessage(view->window(), WM_CONTEXTMENU, view->window(), point);
+        inputCame();
+    }
+
+    uint32_t clock() override { return host::tickCount(); }
+
+private:
+    // One value stored at (row, display position) with the checks of typed values; an empty
+    // cell leaves the cell as it is.
+    static bool storeCell(CmWorksheetView& view, INT4 row, INT4 position, const std::string& text) {
+        if (text.empty())
+            return true;
+        const INT4 column = view.mColumnAtPosition(position);
+        if (!view.mSetCurrentCell(row, column))
+            return false;
+        view.mBeginCellEdit(text);
+        if (view.mEndCellEdit()) {
+            mRefreshChangedColumns(false, column);
+            return true;
+        }
+        view.mCancelCellEdit();
+        return false;
+    }
+};
+
+WindowFrames g_frames;
+front::WindowFrontEnd* g_frontEnd = nullptr;
+// The real time the program's clock was last moved to.
+std::chrono::steady_clock::time_point g_lastMove;
+bool g_clockRunning = false;
+
+// Moves the program's clock by the real time gone since it was last moved.
+void moveClock() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!g_clockRunning) {
+        g_clockRunning = true;
+        g_lastMove = now;
+        return;
+    }
+    const auto gone = std::chrono::duration_cast<std::chrono::milliseconds>(now - g_lastMove).count();
+    if (gone <= 0)
+        return;
+    host::advanceClock(static_cast<uint32_t>(std::min<int64_t>(gone, INT32_MAX)));
+    g_lastMove += std::chrono::milliseconds(gone);
+}
+
+bool timerDue() {
+    host::Message message;
+    return host::peekMessage(message, false);
+}
+
+} // namespace
+
+front::FrameModelAccess* mOpenWindowFrames(front::WindowFrontEnd& frontEnd, std::function<void()> inputCame) {
+    g_frontEnd = &frontEnd;
+    g_frames.inputCame = std::move(inputCame);
+    g_clockRunning = false;
+    host::setHelpViewer([](const host::HelpRequest& request) {
+        if (g_frontEnd == nullptr)
+            return false;
+        std::string text;
+        for (const std::string& line : host::helpLines(request))
+            text += line + "\n";
+        g_frontEnd->showHelp("Help", host::cp1252ToUtf8(text));
+        return true;
+    });
+    return &g_frames;
+}
+
+void mCloseWindowFrames() {
+    host::setHelpViewer(nullptr);
+    g_frontEnd = nullptr;
+    g_frames.inputCame = [] {};
+}
+
+bool mPumpWindows(front::WindowFrontEnd& frontEnd, const std::function<bool()>& done) {
+    moveClock();
+    while (!done()) {
+        if (timerDue())
+            return true;
+        frontEnd.pumpFor(kLongestSleep);
+        moveClock();
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+// The frames' side of the windows beyond typing into them (the front end's FrameModelAccess):
+// closing one graph window, the main frame's shortcut keys from the data and graph windows, the
+// data window's minimised state and its exchange of cell blocks as tab-separated text, the
+// session window's context menu, help shown in the help window, and the program's clock, which
+// moves with real time while the windows wait so that the program's timers fire.
+#pragma once
+#include "host/front/front_end.h"
+
+#include <functional>
+
+// The frames' operations for the front end; `inputCame` is called when one queued something
+// for the waiting loop. Installs the context-menu responder and the help viewer, which show
+// through `frontEnd`.
+host::front::FrameModelAccess* mOpenWindowFrames(host::front::WindowFrontEnd& frontEnd,
+                                                 std::function<void()> inputCame);
+// Removes the responder and the viewer (the windows are closing).
+void mCloseWindowFrames();
+// Processes the windows' events until `done` holds or one of the program's timers is due,
+// moving the program's clock with real time meanwhile; true when a timer is due.
+bool mPumpWindows(host::front::WindowFrontEnd& frontEnd, const std::function<bool()>& done);

@@ -1,0 +1,160 @@
+// The frames' side of the windows: the main frame's shortcuts from other windows, the session
+// window's context menu and help shown through the front end, and the waiting that moves the
+// program's clock with real time so that its timers fire.
+#include "app/window_frames.h"
+#include "host/help/help_service.h"
+#include "host/win/message_queue.h"
+#include "session_view_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+namespace front = host::front;
+
+// A front end that only records: its waits sleep in real time.
+class RecordingFrontEnd : public front::WindowFrontEnd {
+public:
+    bool open(front::WindowModelAccess&) override { return false; }
+    void refresh() override {}
+    void pump(bool) override {}
+    int messageBox(const front::MessageBoxSpec&) override { return 0; }
+    bool runDialog(uint32_t, const front::DialogSpec&) override { return false; }
+    void close() override {}
+    front::Canvas* sessionCanvas() override { return nullptr; }
+    void setClipboardText(const std::string&) override {}
+    bool clipboardText(std::string&) override { return false; }
+    bool screenSize(int32_t&, int32_t&) override { return false; }
+    bool fontDialog(const front::FontRequest&, front::FontChoice&) override { return false; }
+    void pumpFor(int32_t milliseconds) override {
+        ++waits;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 20)));
+    }
+    uint32_t popupMenu(const std::vector<front::MenuEntry>& items, int32_t, int32_t) override {
+        menus.push_back(items);
+        for (const front::MenuEntry& item : items)
+            if (item.text.starts_with("&Copy"))
+                return choose ? item.id : 0;
+        return 0;
+    }
+    void showHelp(const std::string& title, const std::string& text) override {
+        help.push_back(title + ": " + text);
+    }
+
+    int waits = 0;
+    bool choose = false;
+    std::vector<std::vector<front::MenuEntry>> menus;
+    std::vector<std::string> help;
+};
+
+class WindowFramesTest : public SessionViewTest {
+protected:
+    void SetUp() override {
+        SessionViewTest::SetUp();
+        frames = mOpenWindowFrames(frontEnd, [this] { ++inputs; });
+    }
+    void TearDown() override {
+        mCloseWindowFrames();
+        SessionViewTest::TearDown();
+    }
+    // The messages queued, taken off the queue.
+    static std::vector<host::Message> queued() {
+        std::vector<host::Message> taken;
+        host::Message m;
+        while (host::peekMessage(m, true))
+            if (m.message != host::WM_TIMER)
+                taken.push_back(m);
+        return taken;
+    }
+
+    RecordingFrontEnd frontEnd;
+    front::FrameModelAccess* frames = nullptr;
+    int inputs = 0;
+};
+
+TEST_F(WindowFramesTest, ShortcutsOfOtherWindowsReachTheMainFrame) {
+    queued();
+    struct Case {
+        uint32_t key;
+        bool shift, control, alt;
+        uint32_t command; // 0: no shortcut
+    };
+    const Case cases[] = {
+        {'L', false, true, false, 44045},   // Command Line Editor
+        {'D', false, true, false, 40584},   // the data window
+        {0x72, false, false, false, 48020}, // F3
+        {'L', true, true, false, 0},        // Ctrl+Shift+L is none
+        {'Q', false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        const int before = inputs;
+        EXPECT_EQ(frames->frameKey(c.key, c.shift, c.control, c.alt), c.command != 0) << c.key;
+        const std::vector<host::Message> posted = queued();
+        if (c.command == 0) {
+            EXPECT_TRUE(posted.empty()) << c.key;
+            EXPECT_EQ(inputs, before);
+            continue;
+        }
+        ASSERT_EQ(posted.size(), 1u) << c.key;
+        EXPECT_EQ(posted[0].window, frame()->window());
+        EXPECT_EQ(posted[0].message, host::WM_COMMAND);
+        EXPECT_EQ(posted[0].wParam & 0xFFFF, c.command);
+        EXPECT_EQ(inputs, before + 1);
+    }
+}
+
+TEST_F(WindowFramesTest, TheSessionContextMenuIsShownThroughTheFrontEnd) {
+    queued();
+    frames->sessionContextMenu(-1, -1);
+    const std::vector<host::Message> posted = queued();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, WM_CONTEXTMENU);
+    host::dispatchMessage(posted[0]);
+    ASSERT_EQ(frontEnd.menus.size(), 1u);
+    std::vector<std::string> texts;
+    for (const front::MenuEntry& item : frontEnd.menus[0])
+        texts.push_back(item.text.substr(0, item.text.find('\t')));
+    for (std::string& text : texts)
+        std::erase(text, '&');
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Append Section to Report"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Copy"), texts.end());
+    EXPECT_EQ(view->m_trackedMenu, 5211u);
+}
+
+TEST_F(WindowFramesTest, HelpIsShownInTheHelpWindow) {
+    host::HelpRequest request;
+    request.command = host::HELP_CONTENTS;
+    EXPECT_TRUE(host::openHelp(request).empty());
+    ASSERT_EQ(frontEnd.help.size(), 1u);
+    EXPECT_EQ(frontEnd.help[0],
+              "Help: Help contents: type HELP followed by a command name for its description.\n");
+    // Without the windows the console form comes back.
+    mCloseWindowFrames();
+    EXPECT_EQ(host::openHelp(request).size(), 1u);
+}
+
+TEST_F(WindowFramesTest, WaitingMovesTheClockUntilATimerIsDue) {
+    queued();
+    const uint32_t start = host::tickCount();
+    ASSERT_NE(host::setTimer(frame()->window(), 77, 60), 0u);
+    // The frame's own timers may come first.
+    bool fired = false;
+    for (int round = 0; round < 20 && !fired; ++round) {
+        ASSERT_TRUE(mPumpWindows(frontEnd, [] { return false; }));
+        host::Message m;
+        while (host::peekMessage(m, true))
+            fired = fired || (m.message == host::WM_TIMER && m.wParam == 77);
+    }
+    EXPECT_TRUE(fired);
+    EXPECT_GE(host::tickCount() - start, 60u);
+    EXPECT_GT(frontEnd.waits, 0);
+    host::killTimer(frame()->window(), 77);
+    // Input that came ends the wait without a timer.
+    frontEnd.waits = 0;
+    EXPECT_FALSE(mPumpWindows(frontEnd, [] { return true; }));
+    EXPECT_EQ(frontEnd.waits, 0);
+}
+
+} // namespace
