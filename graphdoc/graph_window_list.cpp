@@ -180,6 +180,10 @@ bool mEnforceGraphLimit() {
         } else if (when == 2 && !refused && CmGraphDoc::vcmGraphs.back()->mGetAutoClose()) {
             if (!mDiscardAllGraphWindows(true, true, true))
                 refused = true;
+        } else if (!host::hasDialogResponder()) {
+            // Nobody can be asked (a session without windows): the new graph opens above the
+            // limit rather than closing a graph without the user.
+            return false;
         } else if (!runTooManyGraphsDialog() && CmGraphDoc::nGraphs() >= before) {
             // Nobody can answer (no input will come) and nothing was closed: asking again
             // would never end.

@@ -34,8 +34,9 @@ bool mOKToDiscardGraph(CmGraphDoc* doc, bool ask);
 
 // Before a new graph window: while "MaxGraphCt" or more graphs are open, closes the oldest
 // (preference "WhenTooManyGraphs" 1) or all (2) when they carry the auto-close mark, else asks
-// the user through the "too many graphs" dialog. False when the user could not be asked: the
-// new graph then opens above the limit.
+// the user through the "too many graphs" dialog. False when the user could not be asked (no
+// dialog can be answered, or the dialog ended without the user): the new graph then opens above
+// the limit.
 bool mEnforceGraphLimit();
 // The graphics pause flag: true while the library waits for the user.
 bool mInGraphicsPauseMode();

@@ -65,6 +65,14 @@ TEST_F(GraphWindowList, LimitClosesTheOldestOnlyWhenItMayBeClosedWithoutTheUser)
     open(3);
     EXPECT_FALSE(ged::mEnforceGraphLimit());
     EXPECT_EQ(openNumbers(), (std::vector<INT4>{1, 2, 3}));
+    bool asked = false;
+    host::setDialogResponder([&](host::WindowId dlg) {
+        asked = true;
+        host::endDialog(dlg, host::IDCANCEL); // closed without choosing OK and nothing closed
+    });
+    EXPECT_FALSE(ged::mEnforceGraphLimit());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(openNumbers(), (std::vector<INT4>{1, 2, 3}));
     EXPECT_FALSE(ged::mInGraphicsPauseMode());
 }
 
