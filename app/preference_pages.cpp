@@ -10,6 +10,7 @@
 #include "base/cmstring.h"
 #include "base/preferences.h"
 #include "dde/dde_menu.h"
+#include "graphdoc/graph_prefs.h"
 #include "host/cursor/cursor.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
@@ -105,6 +106,26 @@ LRESULT dialogBoxPrefProc(const Message& m) {
     return 0;
 }
 
+// The graph document library's two pages answer the same seven messages by number; only the
+// record of PREF_SHOW differs (the library reads the owner window from its first word).
+bool graphicsPageMessage(INT4 (*page)(INT4, ZHANDLE, void*), PREFMSG message, ZHANDLE store, void* request) {
+    if (message == PREF_SHOW) {
+        ged::GraphPrefShowRequest show;
+        if (const auto* r = static_cast<const PrefShowRequest*>(request))
+            show.owner = r->owner;
+        return page(message, store, &show) != 0;
+    }
+    return page(message, store, request) != 0;
+}
+
+bool graphicsPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
+    return graphicsPageMessage(&ged::mDLLGraphicsDriverProc, message, store, request);
+}
+
+bool graphEditingPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
+    return graphicsPageMessage(&ged::mDLLGraphEdDriverProc, message, store, request);
+}
+
 } // namespace
 
 PrefPage g_PrefPages[kPrefPageCount] = {
@@ -114,8 +135,8 @@ PrefPage g_PrefPages[kPrefPageCount] = {
     {5086, mWindowLayoutPrefCallback},
     {5087, mGeneralPrefCallback},
     {5082, mDataWindowPrefCallback},
-    {5089, nullptr},
-    {5091, nullptr},
+    {5089, graphicsPrefCallback},
+    {5091, graphEditingPrefCallback},
     {5090, mDateTimePrefCallback},
     {5092, mValueOrderPrefCallback},
     {5262, mDialogBoxPrefCallback},

@@ -1,7 +1,13 @@
 #include "graph/graph_windows.h"
 
 #include "graph/kit_wrap.h"
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_window_list.h"
+#include "graphdoc/host_calls.h"
+#include "graphdoc/library_frame.h"
 #include "host/gfx/gfx.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -26,12 +32,35 @@ WindowsState& W() {
 constexpr INT4 kSizeX = 682, kSizeY = 468;
 } // namespace
 
+// Drops the windows whose document the library closed (the limit, closing all graphs).
+void forgetClosedWindows() {
+    WindowsState& w = W();
+    const GraphWindowRecord* building =
+        w.underConstruction >= 0 ? &w.windows[static_cast<size_t>(w.underConstruction)] : nullptr;
+    const CmGraphDoc* buildingDoc = building ? building->doc : nullptr;
+    std::erase_if(w.windows, [](const GraphWindowRecord& r) { return !CmGraphDoc::mIsOpen(r.doc); });
+    w.underConstruction = -1;
+    for (size_t i = 0; i < w.windows.size(); ++i)
+        if (buildingDoc && w.windows[i].doc == buildingDoc)
+            w.underConstruction = static_cast<INT4>(i);
+}
+
 const std::vector<GraphWindowRecord>& mGraphWindows() {
+    forgetClosedWindows();
     return W().windows;
 }
 
 void mResetGraphWindows() {
+    for (GraphWindowRecord& r : W().windows) {
+        if (r.doc == nullptr)
+            continue;
+        // The session the sections belonged to is being reset too: the links are just dropped.
+        while (r.doc->mGetSessionSection() != nullptr)
+            r.doc->mSetSessionSection(r.doc->mGetSessionSection(), false);
+        delete r.doc;
+    }
     W() = WindowsState{};
+    ged::mSetGraphUnderConstruction(nullptr);
     gfx::resetKit();
 }
 
@@ -43,10 +72,15 @@ bool mCloseGraphWindow(INT4 number) {
         if (w.creating && w.underConstruction == static_cast<INT4>(i))
             return false;
         const std::string path = w.windows[i].path;
+        CmGraphDoc* doc = w.windows[i].doc;
         w.windows.erase(w.windows.begin() + static_cast<std::ptrdiff_t>(i));
         if (w.underConstruction > static_cast<INT4>(i))
             --w.underConstruction;
-        gfx::deleteSegment(path);
+        // The document goes through the library, which counts the close; the picture goes with it.
+        if (CmGraphDoc::mIsOpen(doc))
+            ged::mCloseGraphDocument(doc, true);
+        if (gfx::segmentKey(path) != 0)
+            gfx::deleteSegment(path);
         if (!w.windows.empty()) {
             gfx::defineAlias("?Picture", w.windows.back().path);
             gfx::defineAlias("?Current", w.windows.back().path);
@@ -74,7 +108,11 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     ok = 0;
     if (!(width > 0) || !(height > 0))
         return;
+    // The new graph's window must fit the limit on open graphs; the library closes or asks.
+    ged::mEnforceGraphLimit();
+    forgetClosedWindows();
     GraphWindowRecord r;
+    r.doc = new CmGraphDoc(CmString(ged::mCGetSpecWorksheetTitle(ged::mCGetCurrentWorksheetHandle())));
     r.number = w.running++;
     r.aspect = height / width;
     char title[81] = {};
@@ -83,6 +121,10 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     char path[64];
     std::snprintf(path, sizeof path, "/driver/msw/kestrix%d", r.number);
     r.path = path;
+    r.doc->mSetSegmentNumber(r.number);
+    r.doc->mSetLucidoraID(mGetLucidoraGraphID());
+    r.doc->mSetAspectRatio(static_cast<float>(r.aspect));
+    r.doc->mSetAutoClose(ged::mGetIndicatorSwitch(5));
     gfx::createSegment(r.path);
     gfx::setDriverWindowSize(r.path, {kSizeX, static_cast<int>(kSizeX * r.aspect + 0.5)});
     gfx::defineAlias("?Picture", r.path);
@@ -98,11 +140,15 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     gfx::setUserOptions(aspect);
     gfx::setUserOptions("GraphicsVersion = 6");
     gfx::setUserOptions(std::string("OptiPlot = 0, BuiltIn = ") + (builtIn ? "1" : "0") +
-                        ", LucidoraID = " + std::to_string(mGetLucidoraGraphID()) + ", TopLayer = 0");
+                        ", LucidoraID = " + std::to_string(r.doc->mLucidoraID()) + ", TopLayer = 0");
     gfx::openSegment("annotation");
     gfx::setUserOptions("TopLayer = 1");
     gfx::closeSegment();
     gfx::closeSegment();
+    r.doc->mSetGraphicsVersion(6);
+    CmGraphDoc::mSetCurrentGraph(r.doc);
+    ged::mSetGraphUnderConstruction(r.doc);
+    r.doc->mBeginEditingGraphWindow();
     w.windows.push_back(r);
     w.underConstruction = static_cast<INT4>(w.windows.size()) - 1;
     w.creating = true;
@@ -117,8 +163,11 @@ void hmShowGraphWindow() {
     GraphWindowRecord& r =
         w.underConstruction >= 0 ? w.windows[static_cast<size_t>(w.underConstruction)] : w.windows.back();
     w.underConstruction = -1;
+    ged::mSetGraphUnderConstruction(nullptr);
     if (!r.shown) {
         r.shown = true;
+        if (CmGraphDoc::mIsOpen(r.doc))
+            r.doc->mSetShown(true);
         gfx::setAttributeAt(r.path, "visibility", "on");
     }
 }
@@ -126,8 +175,11 @@ void hmShowGraphWindow() {
 void hmDoneCreatingGraph() {
     WindowsState& w = W();
     w.creating = false;
-    if (!w.windows.empty())
+    forgetClosedWindows();
+    if (!w.windows.empty()) {
         w.windows.back().done = true;
+        CmGraphDoc::mSetCurrentGraph(w.windows.back().doc);
+    }
 }
 
 void hmCancelGraph() {
@@ -135,12 +187,19 @@ void hmCancelGraph() {
     w.creating = false;
     while (gfx::openSegmentCount() > 0)
         gfx::closeSegment();
+    forgetClosedWindows();
     if (w.underConstruction >= 0) {
-        const std::string path = w.windows[static_cast<size_t>(w.underConstruction)].path;
-        gfx::deleteSegment(path);
+        const GraphWindowRecord record = w.windows[static_cast<size_t>(w.underConstruction)];
         w.windows.erase(w.windows.begin() + w.underConstruction);
         w.underConstruction = -1;
+        // Closing the document deletes its picture segment.
+        if (CmGraphDoc::mIsOpen(record.doc))
+            ged::mCloseGraphDocument(record.doc, false);
+        else if (gfx::segmentKey(record.path) != 0)
+            gfx::deleteSegment(record.path);
+        ged::mSetGraphUnderConstruction(nullptr);
         if (!w.windows.empty()) {
+            CmGraphDoc::mSetCurrentGraph(w.windows.back().doc);
             gfx::defineAlias("?Picture", w.windows.back().path);
             gfx::defineAlias("?Current", w.windows.back().path);
         }
@@ -211,6 +270,7 @@ void mNoteGraphicsPause(const INT4& force) {
     if (force != 1 && mUnitsInTTY() != mUnitsInUnit())
         return;
     W().sincePause = 0;
+    ged::mMarkGraphsAutoClose();
 }
 
 void hmCreateOptiplot(const double& width, const double& height, const OptiPlotCounts& counts, INT4& ok) {

@@ -34,15 +34,20 @@ void hmInfoFromMetafile();
 void hmSolidFillKludge();
 void mNoteGraphicsPause(const INT4& force);
 
-// A graph window as the stand-in keeps it.
+class CmGraphDoc;
+
+// A graph window as the stand-in keeps it, with the graph document that stands for it in the
+// graph document library (the list of open graphs, the limit, closing them).
 struct GraphWindowRecord {
+    CmGraphDoc* doc = nullptr;
     INT4 number = 0;
     std::string path;  // its picture segment
     std::string title; // the command that made it
     double aspect = 1; // height over width
     bool done = false, shown = false;
 };
-// The open graph windows, oldest first (cancelled ones are gone).
+// The open graph windows, oldest first (cancelled ones, and those whose document the library
+// closed, are gone).
 const std::vector<GraphWindowRecord>& mGraphWindows();
 // No windows, the running number back to 0, the kit reset. For tests and the engine reset.
 void mResetGraphWindows();

@@ -2,9 +2,13 @@
 
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/host_calls.h"
+#include "graphdoc/user_options.h"
 #include "host/gfx/gfx.h"
+#include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 std::vector<CmGraphDoc*> CmGraphDoc::vcmGraphs;
@@ -61,6 +65,8 @@ CmGraphDoc::CmGraphDoc(const CmString& worksheetTitle) : CmGraphDoc() {
 }
 
 CmGraphDoc::~CmGraphDoc() {
+    if (m_pSessionSection != nullptr)
+        ged::mSessionRemoveLinkToGraph(this, m_pSessionSection);
     std::erase(vcmGraphs, this);
     if (m_pCurrentDoc == this)
         m_pCurrentDoc = nullptr; // never leave the current graph pointing at a closed one
@@ -209,7 +215,25 @@ void CmGraphDoc::mNoteToolChange(INT4 tool) {
 
 bool CmGraphDoc::mSetGraphEdited(bool edited) {
     m_bEdited = edited;
+    if (edited) {
+        if (const host::WindowId main = host::mainWindow())
+            host::postMessage(main, WM_PROJECTCHANGED, 0, 0);
+    }
     return true;
+}
+
+bool CmGraphDoc::mIsBuiltInGraph() {
+    if (m_cmHoopsSegmentName.IsEmpty() || host::gfx::segmentKey(m_cmHoopsSegmentName.str()) == 0)
+        return false;
+    CmGraphDoc* previous = mSetCurrentGraph(this);
+    bool builtIn = false;
+    if (host::gfx::openSegment("?Current")) {
+        builtIn = ged::mShowUserInteger("BuiltIn") != 0;
+        host::gfx::closeSegment();
+    }
+    if (previous != this)
+        mSetCurrentGraph(previous);
+    return builtIn;
 }
 
 void CmGraphDoc::mAddToSelection(const SELECT& object) {

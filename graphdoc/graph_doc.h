@@ -8,6 +8,7 @@
 #include "graphdoc/graph_attributes.h"
 #include "host/win/window.h"
 
+#include <cstdint>
 #include <vector>
 
 struct CmChangeNotice;
@@ -31,6 +32,9 @@ struct UNDO {
 
 enum : INT4 { GRAPH_MODE_VIEW = 0, GRAPH_MODE_EDIT = 1, GRAPH_MODE_BRUSH = 2, GRAPH_MODE_LAYOUT = 3 };
 enum : INT4 { STR_CANT_UNDO = 8045 };
+// Posted to the main window when a graph changed (edited, renamed, opened into the project or
+// closed from the Manage Graphs dialog): the open project is marked changed.
+enum : uint32_t { WM_PROJECTCHANGED = 2139 };
 
 class CmGraphDoc {
 public:
@@ -93,7 +97,16 @@ public:
     INT4 mGetTool() const { return m_iTool; }
     // The user picked a tool: edit mode, that tool (a negative one keeps the tool), no selection.
     void mNoteToolChange(INT4 tool);
+    // Marks the graph edited or not; marking it edited also tells the main window
+    // (WM_PROJECTCHANGED). True.
     bool mSetGraphEdited(bool edited);
+    // Whether the graph's segment exists and carries a nonzero user option "BuiltIn".
+    bool mIsBuiltInGraph();
+    // The auto-close mark: the graph may be closed without the user when too many are open.
+    bool mGetAutoClose() const { return m_bReplaceable; }
+    void mSetAutoClose(bool mark) { m_bReplaceable = mark; }
+    bool mIsShown() const { return m_bShown; }
+    void mSetShown(bool shown) { m_bShown = shown; }
     bool mIsGraphEdited() const { return m_bEdited; }
     bool mIsEditable() const { return m_bEditable; }
     void mSetEditable(bool editable) { m_bEditable = editable; }

@@ -3,6 +3,9 @@
 #include "base/preferences.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_list.h"
+#include "graphdoc/library_helpers.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/truetype_faces.h"
@@ -150,6 +153,7 @@ void mTerminateGraphics() {
     FrameState& s = S();
     if (!s.started)
         return;
+    mDiscardAllGraphWindows(false, false, false);
     mTerminateBrushing();
     mSaveCustomColors();
     removeErrorHandler();
@@ -157,6 +161,7 @@ void mTerminateGraphics() {
 }
 
 void mRestartGraphics() {
+    mDiscardAllGraphWindows(true, false, false);
     mRestartBrushing();
 }
 
@@ -229,6 +234,9 @@ INT4 mOpenGraphCount() {
 
 void mResetGraphLibrary() {
     S() = FrameState{};
+    mResetGraphWindowList();
+    mResetLibraryHelpers();
+    CmGraphFrame::mResetPlacement();
     mResetGraphColorTable();
     mResetGraphPrefs();
 }

@@ -1,5 +1,6 @@
 // The graphs of commands saved as pictures from a session without a display: the histogram of
-// DESCRIBE and a scatter plot become PNG files of the graph window's size.
+// DESCRIBE, the residual plots of REGRESS and a scatter plot become PNG files of the graph
+// window's size.
 #include "app/command_registry.h"
 #include "graph/graph_export.h"
 #include "graph/graph_windows.h"
@@ -36,16 +37,17 @@ protected:
     }
 
     // Saves the newest graph as a colour PNG; checks its header against the window's size.
-    void savePng(const std::string& name) {
-        ASSERT_FALSE(mGraphWindows().empty());
+    void savePng(const std::string& name) { savePngOf(mGraphWindows().size() - 1, name); }
+    void savePngOf(size_t window, const std::string& name) {
+        ASSERT_LT(window, mGraphWindows().size());
         const std::string file = (folder / name).string();
-        hmSaveGraphWindow(FORMAT_PNG_HIGH, file);
+        ASSERT_TRUE(mSaveGraphWindow(window, FORMAT_PNG_HIGH, file));
         std::string png;
         ASSERT_EQ(host::readWholeFile(file, png), 0) << file;
         ASSERT_GT(png.size(), 33u);
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
         EXPECT_EQ(png.substr(12, 4), "IHDR");
-        const host::gfx::PixelSize size = host::gfx::driverWindowSize(mGraphWindows().back().path);
+        const host::gfx::PixelSize size = host::gfx::driverWindowSize(mGraphWindows()[window].path);
         EXPECT_EQ(be32(png, 16), static_cast<uint32_t>(size.width));
         EXPECT_EQ(be32(png, 20), static_cast<uint32_t>(size.height));
         EXPECT_EQ(png[24], 8);
@@ -65,6 +67,15 @@ TEST_F(GraphPicturesTest, DescribeHistogramAndAPlotAsPng) {
     run({"PLOT C2*C1"});
     ASSERT_EQ(mGraphWindows().size(), 2u);
     savePng("plot.png");
+}
+
+TEST_F(GraphPicturesTest, RegressionResidualPlotsAsPng) {
+    run({"REGRESS C2 1 C1;", "GHIST;", "GNORMAL;", "GFITS;", "GORDER."});
+    ASSERT_EQ(mGraphWindows().size(), 4u);
+    const char* names[] = {"regress_histogram.png", "regress_normal.png", "regress_fits.png",
+                           "regress_order.png"};
+    for (size_t i = 0; i < 4; ++i)
+        savePngOf(i, names[i]);
 }
 
 } // namespace

@@ -1,0 +1,222 @@
+#include "graphdoc/graph_window_list.h"
+
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_prefs.h"
+#include "graphdoc/host_calls.h"
+#include "graphdoc/library_frame.h"
+#include "graphdoc/library_helpers.h"
+#include "host/gfx/gfx.h"
+#include "host/resource/strings.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+
+#include <algorithm>
+
+namespace ged {
+
+namespace {
+
+constexpr const char* kCaption = "KESTRIX";
+constexpr uint32_t kCloseOldestCommand = 8085;
+constexpr uint32_t kCloseAllCommand = 8086;
+constexpr uint32_t kTooManyHelp = 9;
+constexpr UINT4 kTooManyHelpContext = 55428;
+constexpr UINT4 kCloseAllQuestion = 49361;
+
+struct ListState {
+    CmGraphDoc* underConstruction = nullptr;
+    bool paused = false;
+};
+
+ListState& L() {
+    static ListState l;
+    return l;
+}
+
+std::string text(UINT4 id, const char* fallback) {
+    std::string s;
+    return host::loadString(id, s) ? s : std::string(fallback);
+}
+
+INT4 finishedGraphCount() {
+    INT4 n = CmGraphDoc::nGraphs();
+    if (L().underConstruction != nullptr && CmGraphDoc::mIsOpen(L().underConstruction))
+        --n;
+    return n;
+}
+
+// Whether closing the graph asks about saving it under "PromptBeforeClose".
+bool wouldPrompt(const CmGraphDoc* doc) {
+    switch (mGraphPrefs().promptBeforeClose) {
+    case 0:
+        return doc->mIsNotSaved() || doc->mIsGraphEdited();
+    case 1:
+        return doc->mIsGraphEdited();
+    default:
+        return false;
+    }
+}
+
+// The "too many graphs" dialog: the user closes graphs and chooses OK. False when it ended
+// without the user (no input can come).
+bool runTooManyGraphsDialog() {
+    using namespace host;
+    bool answered = false;
+    const WindowId dialog = createDialog(mainWindow(), "TooManyGraphs", "Too Many Graphs", [&](const Message& m) -> LRESULT {
+        if (m.message != WM_COMMAND)
+            return 0;
+        switch (m.wParam & 0xFFFF) {
+        case IDOK:
+            answered = true;
+            endDialog(m.window, IDOK);
+            break;
+        case kCloseOldestCommand:
+            if (CmGraphDoc* oldest = CmGraphDoc::mGetGraphDocByPosition(0); oldest && mOKToDiscardGraph(oldest, true))
+                mCloseGraphDocument(oldest, true);
+            break;
+        case kCloseAllCommand:
+            mDiscardAllGraphWindows(true, true, true);
+            break;
+        case kTooManyHelp:
+            mWinHelp(kTooManyHelpContext, 1);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    });
+    addControl(dialog, ControlKind::Static, 100, "Too many graphs are open. Please close one or more of them. Then choose OK.");
+    addControl(dialog, ControlKind::Button, IDOK, "OK");
+    addControl(dialog, ControlKind::Button, kTooManyHelp, "Help");
+    addControl(dialog, ControlKind::Button, kCloseOldestCommand, "&Close Oldest Graph");
+    addControl(dialog, ControlKind::Button, kCloseAllCommand, "Close &All Graphs");
+    L().paused = true;
+    mRunGraphDialog(dialog);
+    L().paused = false;
+    if (answered)
+        mMarkGraphsAutoClose();
+    return answered;
+}
+
+} // namespace
+
+INT4 mGetMaximumGraphCt() {
+    return mGraphPrefs().maxGraphs;
+}
+
+void mSetGraphUnderConstruction(CmGraphDoc* doc) {
+    L().underConstruction = doc;
+}
+
+CmGraphDoc* mGraphUnderConstruction() {
+    return L().underConstruction;
+}
+
+bool mAnyGraphsToClose() {
+    return finishedGraphCount() >= 1;
+}
+
+void mCloseGraphDocument(CmGraphDoc* doc, bool countClose) {
+    if (!CmGraphDoc::mIsOpen(doc))
+        return;
+    if (L().underConstruction == doc)
+        L().underConstruction = nullptr;
+    const CmString path = doc->mGetHoopsSegmentName();
+    if (!path.IsEmpty() && host::gfx::segmentKey(path.str()) != 0)
+        host::gfx::deleteSegment(path.str());
+    delete doc;
+    if (CmGraphDoc::mGetCurrentGraph() == nullptr && CmGraphDoc::nGraphs() > 0)
+        CmGraphDoc::mSetCurrentGraph(CmGraphDoc::nGraphs() - 1);
+    if (countClose)
+        mNoteGraphWindowClosed();
+}
+
+bool mOKToDiscardGraph(CmGraphDoc* doc, bool) {
+    return CmGraphDoc::mIsOpen(doc);
+}
+
+bool mOKToCloseAllGraphs(bool ask) {
+    if (ask && mGraphPrefs().confirmCloseAll && finishedGraphCount() >= 1) {
+        if (host::showMessageBox(host::mainWindow(), text(kCloseAllQuestion, "Close all graphs?"), kCaption,
+                                 host::MB_OKCANCEL | host::MB_ICONQUESTION) == host::IDCANCEL)
+            return false;
+    }
+    const auto n = std::count_if(CmGraphDoc::vcmGraphs.begin(), CmGraphDoc::vcmGraphs.end(), wouldPrompt);
+    if (n == 0)
+        return true;
+    if (n >= 3) {
+        const int answer = host::showMessageBox(host::mainWindow(), "Save graphs before closing?", kCaption,
+                                                host::MB_YESNOCANCEL | host::MB_ICONQUESTION);
+        if (answer == host::IDCANCEL)
+            return false;
+        if (answer == host::IDNO)
+            return true;
+    }
+    bool all = true;
+    for (CmGraphDoc* doc : std::vector<CmGraphDoc*>(CmGraphDoc::vcmGraphs))
+        all = mOKToDiscardGraph(doc, ask) && all;
+    return all;
+}
+
+bool mDiscardAllGraphWindows(bool countCloses, bool askFirst, bool askEach) {
+    if (askFirst && !mOKToCloseAllGraphs(askEach))
+        return false;
+    while (CmGraphDoc::nGraphs() > 0)
+        mCloseGraphDocument(CmGraphDoc::vcmGraphs.back(), countCloses);
+    return true;
+}
+
+bool mEnforceGraphLimit() {
+    bool refused = false;
+    while (CmGraphDoc::nGraphs() >= mGetMaximumGraphCt()) {
+        const INT4 before = CmGraphDoc::nGraphs();
+        const INT4 when = mGraphPrefs().whenTooManyGraphs;
+        if (when == 1 && !refused && CmGraphDoc::vcmGraphs.front()->mGetAutoClose()) {
+            CmGraphDoc* oldest = CmGraphDoc::vcmGraphs.front();
+            if (mOKToDiscardGraph(oldest, true))
+                mCloseGraphDocument(oldest, true);
+            else
+                refused = true;
+        } else if (when == 2 && !refused && CmGraphDoc::vcmGraphs.back()->mGetAutoClose()) {
+            if (!mDiscardAllGraphWindows(true, true, true))
+                refused = true;
+        } else if (!host::hasDialogResponder()) {
+            // Nobody can be asked (a session without windows): the new graph opens above the
+            // limit rather than closing a graph without the user.
+            return false;
+        } else if (!runTooManyGraphsDialog() && CmGraphDoc::nGraphs() >= before) {
+            // Nobody can answer (no input will come) and nothing was closed: asking again
+            // would never end.
+            return false;
+        }
+    }
+    return true;
+}
+
+bool mInGraphicsPauseMode() {
+    return L().paused;
+}
+
+void mMarkGraphsAutoClose() {
+    for (CmGraphDoc* doc : CmGraphDoc::vcmGraphs)
+        doc->mSetAutoClose(true);
+}
+
+bool mSetGraphDirtyPos(INT4 position, bool flag) {
+    if (position == -1) {
+        for (CmGraphDoc* doc : CmGraphDoc::vcmGraphs)
+            doc->mSetNotSaved(flag);
+        return CmGraphDoc::nGraphs() > 0;
+    }
+    CmGraphDoc* doc = CmGraphDoc::mGetGraphDocByPosition(position);
+    if (doc == nullptr)
+        return false;
+    doc->mSetNotSaved(flag);
+    return true;
+}
+
+void mResetGraphWindowList() {
+    L() = ListState{};
+}
+
+} // namespace ged

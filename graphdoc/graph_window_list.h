@@ -1,0 +1,53 @@
+// The open graph windows as the library manages them: closing one or all of them (asking first
+// when the user wants it), the limit on open graphs with its auto-close marks, the graphics
+// pause, and the graph under construction, which a command is still drawing.
+#pragma once
+#include "base/types.h"
+
+class CmGraphDoc;
+
+namespace ged {
+
+// The preference "MaxGraphCt".
+INT4 mGetMaximumGraphCt();
+
+// The graph a command is drawing (null when none); it is left out of what the user may close.
+void mSetGraphUnderConstruction(CmGraphDoc* doc);
+CmGraphDoc* mGraphUnderConstruction();
+// Whether at least one finished graph is open.
+bool mAnyGraphsToClose();
+
+// Closes one document: its kit segment is deleted, the close is counted and the document freed.
+// The kit is reset when enough closes left no graph open.
+void mCloseGraphDocument(CmGraphDoc* doc, bool countClose);
+// Asks before closing every graph: "Close all graphs?" when `ask` and the preference
+// "ConfirmCloseAll" want it, then about saving those that "PromptBeforeClose" names. False when
+// the user cancelled.
+bool mOKToCloseAllGraphs(bool ask);
+// Closes every graph from the newest to the oldest; false (nothing closed) when `askFirst` and
+// the user refused.
+bool mDiscardAllGraphWindows(bool countCloses, bool askFirst, bool askEach);
+
+// Whether a graph may be discarded (asking to save it when `ask`). The library answers true for
+// every graph until graph saving from the window is part of it.
+bool mOKToDiscardGraph(CmGraphDoc* doc, bool ask);
+
+// Before a new graph window: while "MaxGraphCt" or more graphs are open, closes the oldest
+// (preference "WhenTooManyGraphs" 1) or all (2) when they carry the auto-close mark, else asks
+// the user through the "too many graphs" dialog. False when the user could not be asked (no
+// dialog can be answered, or the dialog ended without the user): the new graph then opens above
+// the limit.
+bool mEnforceGraphLimit();
+// The graphics pause flag: true while the library waits for the user.
+bool mInGraphicsPauseMode();
+// Every open graph gets the auto-close mark.
+void mMarkGraphsAutoClose();
+
+// Sets the never-saved flag of the graph at `position` (every graph for -1); false when there is
+// no such graph (none open for -1).
+bool mSetGraphDirtyPos(INT4 position, bool flag);
+
+// The library's window state back to its start (tests).
+void mResetGraphWindowList();
+
+} // namespace ged

@@ -1,0 +1,95 @@
+// The graph file through a file and a fresh kit: every kind of geometry and every attribute a
+// graph sets is written and read back into the same tree, with the reals in '.' form whatever
+// the text was set with.
+#include "host/gfx/gfx.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace gfx = host::gfx;
+
+namespace {
+
+// Everything below the segment's own line of the tree dump (its name differs).
+std::string treeBelow(const std::string& path) {
+    const std::string dump = gfx::dumpTree(path);
+    return dump.substr(dump.find('\n'));
+}
+
+void drawEveryKind() {
+    gfx::openSegment("/driver/null/pic");
+    gfx::setUserOptions("KSX aspect ratio = 0.686217, GraphicsVersion = 6, WorksheetTitle = \"Book 1\"");
+    gfx::setUserValue(-17);
+    gfx::setColorMap("white, black, (r=0.25 g=0.5 b=0.75), red");
+    gfx::setColorByIndex("geometry", 1);
+    gfx::setColor("faces = red, text = (r=0 g=0.5 b=1)");
+    gfx::setVisibility("lines = on, edges = off, markers = on");
+    gfx::setSelectability("everything = on");
+    gfx::setHeuristics("no hidden surfaces");
+    gfx::setRenderingOptions("no color interpolation");
+    gfx::setWindow(-1, 1, -0.75f, 0.75f);
+    gfx::setWindowFrame("off");
+    gfx::setWindowPattern("clear");
+    gfx::setCameraByVolume("stretched", -1, 1, -1, 1);
+    gfx::openSegment("Figure1");
+    gfx::setCameraPosition(0.5f, 1.25f, -5);
+    gfx::setCameraTarget(0.5f, 1.25f, 0);
+    gfx::setCameraUpVector(0, 1, 0);
+    gfx::setCameraField(2.5f, 1.75f);
+    gfx::setCameraProjection("perspective");
+    gfx::setTextFont("name = Arial-GDI-VECTOR, size = 0.04 sru");
+    gfx::setTextAlignment("<v");
+    gfx::setTextPath(0, 1, 0);
+    gfx::setLinePattern("- -");
+    gfx::setEdgePattern("...");
+    gfx::setFacePattern("##");
+    gfx::setLineWeight(2.5f);
+    gfx::setEdgeWeight(0.5f);
+    gfx::setMarkerSymbol("(*)");
+    gfx::setMarkerSize(0.421875f);
+    gfx::insertLine({-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0});
+    gfx::insertMarker({0.125f, -0.375f, 0});
+    gfx::insertPolyline({{0, 0, 0}, {0.1f, 0.3f, 0}, {1.0f / 3, -2.0f / 3, 0}});
+    gfx::insertPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    gfx::insertText({0.25f, 0.5f, 0}, "Residual \"plot\" \\ 1");
+    gfx::insertEllipse({0, 0, 0}, {0.5f, 0, 0}, {0, 0.25f, 0});
+    gfx::insertMesh(2, 3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 1}, {2, 1, 0}});
+    gfx::insertDistantLight(1, 1, -1);
+    gfx::insertCuttingPlane(0, 0, 1, -0.5f);
+    gfx::setAttributeLock("color", "lines");
+    gfx::closeSegment();
+    gfx::openSegment("annotation");
+    gfx::setUserOptions("TopLayer = 1");
+    gfx::insertInk({0, 0, 0});
+    gfx::insertInk({0.5f, 0.25f, 0});
+    gfx::closeSegment();
+    gfx::closeSegment();
+}
+
+TEST(GraphFile, EveryGeometryAndAttributeReadsBackInAFreshKit) {
+    gfx::resetKit();
+    drawEveryKind();
+    const std::string before = treeBelow("/driver/null/pic");
+    const std::string text = gfx::metafileText("/driver/null/pic", "");
+    ASSERT_EQ(text.rfind(";; HMF", 0), 0u) << text.substr(0, 40);
+
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("ksx_kgf_" + std::to_string(::getpid()) + ".kgf"))
+            .string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(gfx::writeMetafile("/driver/null/pic", file, "overwrite"));
+    gfx::resetKit(); // as a later run would read it
+    ASSERT_TRUE(gfx::readMetafile(file, "/driver/null/copy", ""));
+    std::filesystem::remove(file);
+    EXPECT_EQ(treeBelow("/driver/null/copy"), before);
+    std::string again = gfx::metafileText("/driver/null/copy", "");
+    std::string expected = text;
+    expected.replace(expected.find("\"pic\""), 5, "\"copy\"");
+    EXPECT_EQ(again, expected);
+    gfx::resetKit();
+}
+
+} // namespace
