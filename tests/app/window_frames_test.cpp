@@ -4,6 +4,7 @@
 #include "app/window_frames.h"
 #include "host/help/help_service.h"
 #include "host/win/message_queue.h"
+#include "host/win/popup_menu.h"
 #include "session_view_fixture.h"
 
 #include <algorithm>
@@ -32,20 +33,11 @@ public:
         ++waits;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 20)));
     }
-    uint32_t popupMenu(const std::vector<front::MenuEntry>& items, int32_t, int32_t) override {
-        menus.push_back(items);
-        for (const front::MenuEntry& item : items)
-            if (item.text.starts_with("&Copy"))
-                return choose ? item.id : 0;
-        return 0;
-    }
     void showHelp(const std::string& title, const std::string& text) override {
         help.push_back(title + ": " + text);
     }
 
     int waits = 0;
-    bool choose = false;
-    std::vector<std::vector<front::MenuEntry>> menus;
     std::vector<std::string> help;
 };
 
@@ -111,10 +103,12 @@ TEST_F(WindowFramesTest, TheSessionContextMenuIsShownThroughTheFrontEnd) {
     const std::vector<host::Message> posted = queued();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].message, WM_CONTEXTMENU);
+    const std::size_t shownBefore = host::shownPopupMenus().size();
     host::dispatchMessage(posted[0]);
-    ASSERT_EQ(frontEnd.menus.size(), 1u);
+    // The view tracks its pop-up; the window session's responder shows it through the front end.
+    ASSERT_EQ(host::shownPopupMenus().size(), shownBefore + 1);
     std::vector<std::string> texts;
-    for (const front::MenuEntry& item : frontEnd.menus[0])
+    for (const host::MenuItem& item : host::shownPopupMenus().back().items)
         texts.push_back(item.text.substr(0, item.text.find('\t')));
     for (std::string& text : texts)
         std::erase(text, '&');
