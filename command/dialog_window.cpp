@@ -959,7 +959,8 @@ host::LRESULT boxKey(const host::Message& m) {
     case VK_ESC:
         s.chooserPick = -1;
         s.entryText.reset();
-        host::endDialog(s.window, s.currentBox == 0 ? kBoxCancelled : kBoxConfirmed);
+        // Esc cancels any box; a sub-dialog gets back what it held when it opened.
+        host::endDialog(s.window, kBoxCancelled);
         return 1;
     case host::VK_TAB:
         return leaveTextBox() ? 0 : 1;
@@ -1258,6 +1259,13 @@ int mMakeDialogBox(int box) {
         result = host::runModalDialog(window);
         if (result != kBoxConfirmed && result != kBoxCancelled)
             result = kBoxCancelled;
+        // A sub-dialog closed without OK or Cancel (Esc, the close box) keeps none of its changes.
+        if (sub && result == kBoxCancelled)
+            for (int e = firstOf(box); e <= lastOf(box); ++e) {
+                const auto i = static_cast<std::size_t>(e - firstOf(box));
+                s.values[static_cast<std::size_t>(e)] = saved[i];
+                s.texts[static_cast<std::size_t>(e)] = savedTexts[i];
+            }
     }
     const bool reverted = s.subCancelled;
     s.subCancelled = false;

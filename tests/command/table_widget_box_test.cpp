@@ -201,7 +201,8 @@ TEST_F(TableWidgetBoxTest, EntryBoxWritesTheTextOfItsFirstEnabledTextBox) {
     EXPECT_EQ(cells, (std::vector<std::string>{"Red", "Red"}));
 }
 
-// A sub-dialog's table keeps what OK leaves in it; Cancel puts back what it held when it opened.
+// A sub-dialog's table keeps what OK leaves in it; Cancel and Esc put back what it held when it
+// opened.
 TEST_F(TableWidgetBoxTest, SubDialogTablesAreRevertedByCancel) {
     std::vector<std::string> cells;
     const auto cellOfSub = [] {
@@ -213,6 +214,8 @@ TEST_F(TableWidgetBoxTest, SubDialogTablesAreRevertedByCancel) {
             mMakeDialogBox(3); // OK
             cells.push_back(cellOfSub());
             mMakeDialogBox(3); // Cancel
+            cells.push_back(cellOfSub());
+            EXPECT_EQ(mMakeDialogBox(3), kBoxCancelled); // Esc
             cells.push_back(cellOfSub());
             host::clickButton(d, 3);
         },
@@ -229,9 +232,16 @@ TEST_F(TableWidgetBoxTest, SubDialogTablesAreRevertedByCancel) {
                  EXPECT_TRUE(mSetCellText(1, "Blue", false, 1));
              }
              host::clickButton(d, 20);
+         },
+         [](host::WindowId d) {
+             {
+                 CmPushedTable pushed(mFindTable(18));
+                 EXPECT_TRUE(mSetCellText(1, "Blue", false, 1));
+             }
+             host::sendMessage(d, host::WM_KEYDOWN, 0x1B, 0);
          }});
-    EXPECT_EQ(titles, (std::vector<std::string>{"Main", "Sub", "Sub"}));
-    EXPECT_EQ(cells, (std::vector<std::string>{"Red", "Red"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Main", "Sub", "Sub", "Sub"}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"Red", "Red", "Red"}));
 }
 
 // Outside a running dialog, and for a box that is neither the chooser nor the entry box, the
