@@ -31,6 +31,32 @@ enum : uint32_t {
     kThumbPosition = 4,
     kThumbTrack = 5
 };
+
+// Moves `now` by a scroll bar's request: a line, `page` lines, or to the thumb's `position`.
+// False for a request that moves nothing.
+bool scrolled(uint32_t code, int position, int page, int& now) {
+    switch (code) {
+    case kLineUp:
+        now -= 1;
+        return true;
+    case kLineDown:
+        now += 1;
+        return true;
+    case kPageUp:
+        now -= page;
+        return true;
+    case kPageDown:
+        now += page;
+        return true;
+    case kThumbPosition:
+    case kThumbTrack:
+        now = position;
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr UINT4 kShown = 4;
 constexpr UINT4 kPreviewRows = 100;
 constexpr uint32_t kSelectionChanged = 1;
@@ -320,26 +346,8 @@ void PreviewDialog::scrollColumns(uint32_t code, int position) {
     takeOverEdits();
     const int maximum = std::max<int>(static_cast<int>(m_columns) - kShown, 0);
     int now = static_cast<int>(first());
-    switch (code) {
-    case kLineUp:
-        now -= 1;
-        break;
-    case kLineDown:
-        now += 1;
-        break;
-    case kPageUp:
-        now -= 3;
-        break;
-    case kPageDown:
-        now += 3;
-        break;
-    case kThumbPosition:
-    case kThumbTrack:
-        now = position;
-        break;
-    default:
+    if (!scrolled(code, position, 3, now))
         return;
-    }
     now = std::clamp(now, 0, maximum);
     // A position that would leave fewer than four columns in view is not taken.
     if (now != 0 && static_cast<UINT4>(now) + kShown > m_columns)
@@ -354,26 +362,8 @@ void PreviewDialog::scrollColumns(uint32_t code, int position) {
 void PreviewDialog::scrollRows(uint32_t code, int position) {
     const int maximum = std::max(host::listCount(m_dialog, kRows) - 1, 0);
     int now = host::trackBarPosition(m_dialog, kRowBar);
-    switch (code) {
-    case kLineUp:
-        now -= 1;
-        break;
-    case kLineDown:
-        now += 1;
-        break;
-    case kPageUp:
-        now -= 11;
-        break;
-    case kPageDown:
-        now += 11;
-        break;
-    case kThumbPosition:
-    case kThumbTrack:
-        now = position;
-        break;
-    default:
+    if (!scrolled(code, position, 11, now))
         return;
-    }
     // The position is the top line of the four data lists and of the row list.
     host::setTrackBarPosition(m_dialog, kRowBar, std::clamp(now, 0, maximum));
 }
