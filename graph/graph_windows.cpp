@@ -23,9 +23,11 @@ struct WindowsState {
     INT4 sincePause = 0;
 };
 
+// Never destroyed: the graph documents the records own live until the process ends, and the
+// library's list of documents may be gone before this file's objects at exit.
 WindowsState& W() {
-    static WindowsState w;
-    return w;
+    static WindowsState* w = new WindowsState;
+    return *w;
 }
 
 // The initial size of a graph window in pixels (its frame's client area).

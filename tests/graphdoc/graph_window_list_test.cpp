@@ -15,6 +15,13 @@ namespace gfx = host::gfx;
 
 namespace {
 
+// Frees the documents a test left open (each leaves the library's list as it goes).
+void closeAllDocuments() {
+    while (!CmGraphDoc::vcmGraphs.empty())
+        delete CmGraphDoc::vcmGraphs.back();
+    CmGraphDoc::mResetGraphDocuments();
+}
+
 class GraphWindowList : public GraphLibraryTest {
 protected:
     void SetUp() override {
@@ -22,7 +29,7 @@ protected:
         host::resetWindowModel();
     }
     void TearDown() override {
-        CmGraphDoc::mResetGraphDocuments();
+        closeAllDocuments();
         host::resetWindowModel();
         GraphLibraryTest::TearDown();
     }
@@ -143,7 +150,7 @@ TEST_F(GraphWindowList, ClosingAllAsksAsThePreferencesSay) {
         EXPECT_EQ(ged::mDiscardAllGraphWindows(false, true, true), c.ok) << c.ini << c.edited;
         EXPECT_EQ(boxTexts(), c.asked) << c.ini << c.edited;
         EXPECT_EQ(CmGraphDoc::nGraphs(), c.ok ? 0 : 3) << c.ini << c.edited;
-        CmGraphDoc::mResetGraphDocuments();
+        closeAllDocuments();
         mPREF_Terminate(store);
         store = nullptr;
     }
