@@ -6,6 +6,7 @@
 #include "files/conversion/foreign_read.h"
 #include "host/sys/file_access.h"
 #include "host/sys/paths.h"
+#include "host/sys/shared_library.h"
 #include "messages/message_ids.h"
 #include "worksheet/time_value.h"
 
@@ -112,13 +113,17 @@ const std::string& mConversionLibraryErrorText() {
     return binding().errorText;
 }
 
-bool mBindConversionLibrary() {
+namespace {
+
+// Binds the library; `quiet` leaves a failure to load it unreported (a later use reports it).
+bool bindLibrary(bool quiet) {
     Binding& b = binding();
     b.errorText = CmString(MSG_CONVERSION_LIBRARY_ERROR).str();
     if (b.bound)
         return true;
     const std::string path = libraryPath();
-    b.module = mLoadLibrary(path.c_str(), "");
+    host::LibraryFailure failure = host::LibraryFailure::none;
+    b.module = quiet ? host::openSharedLibrary(path.c_str(), failure) : mLoadLibrary(path.c_str(), "");
     if (!b.module)
         return false;
     if (!fillTable(b.module, b.table)) {
@@ -136,6 +141,12 @@ bool mBindConversionLibrary() {
     }
     b.bound = true;
     return true;
+}
+
+} // namespace
+
+bool mBindConversionLibrary() {
+    return bindLibrary(false);
 }
 
 void mUnbindConversionLibrary() {
@@ -160,7 +171,8 @@ void mUnbindConversionLibrary() {
 }
 
 void mHoldConversionLibrary() {
-    mBindConversionLibrary();
+    // Held at start-up: a missing library is reported when a file command needs it.
+    bindLibrary(true);
     binding().held = true;
 }
 
