@@ -32,23 +32,34 @@
 
 namespace {
 
-const char* const kDescribe = R"(dialog 1
-box "Display Descriptive Statistics" 300 160 0 7 help 1
-group 0
-group 2 3
-group 4 5
-group 1 6 7
-element list 0 5 5 100 140 -1
-element button 0 240 140 50 14 -1 8="OK"
-element static 0 110 5 120 10 -1 10="&Variables:"
-element text 0 110 16 180 12 -1 7=1 8=-1 9=1 21=-1 27="DESCRIBE " 29="Variables"
-element static 0 110 40 120 10 -1 10="&By variable (optional):"
-element text 0 110 51 180 12 -1 7=0 8=1 9=1 21=-1 27=";\n  BY " 29="By variable"
-element button 1 185 140 50 14 -1 8="Cancel"
-element button 2 110 140 50 14 -1 8="Help"
-template 3 5
-end
-)";
+// The Display Descriptive Statistics dialog with its two text boxes given by `variablesBox` and
+// `byBox` (the element lines' kind and flags, up to the prefix field).
+std::string describeDialog(const std::string& variablesBox, const std::string& byBox) {
+    return "dialog 1\n"
+           "box \"Display Descriptive Statistics\" 300 160 0 7 help 1\n"
+           "group 0\n"
+           "group 2 3\n"
+           "group 4 5\n"
+           "group 1 6 7\n"
+           "element list 0 5 5 100 140 -1\n"
+           "element button 0 240 140 50 14 -1 8=\"OK\"\n"
+           "element static 0 110 5 120 10 -1 10=\"&Variables:\"\n"
+           "element text " +
+           variablesBox +
+           " 27=\"DESCRIBE \" 29=\"Variables\"\n"
+           "element static 0 110 40 120 10 -1 10=\"&By variable (optional):\"\n"
+           "element text " +
+           byBox +
+           " 27=\";\\n  BY \" 29=\"By variable\"\n"
+           "element button 1 185 140 50 14 -1 8=\"Cancel\"\n"
+           "element button 2 110 140 50 14 -1 8=\"Help\"\n"
+           "template 3 5\n"
+           "end\n";
+}
+
+// Plain text boxes: the generator's own work without the entry checks.
+const std::string kDescribe =
+    describeDialog("0 110 16 180 12 -1 7=1 8=-1 9=1 21=-1", "0 110 51 180 12 -1 7=0 8=1 9=1 21=-1");
 
 void BM_Generate4000Names(benchmark::State& state) {
     mResetEngineState();
@@ -88,23 +99,8 @@ void BM_Generate4000Names(benchmark::State& state) {
 BENCHMARK(BM_Generate4000Names)->Unit(benchmark::kMillisecond);
 
 // The authored Display Descriptive Statistics dialog: its variables box takes columns.
-const char* const kAuthored = R"(dialog 1
-box "Display Descriptive Statistics" 300 160 0 7 help 1
-group 0
-group 2 3
-group 4 5
-group 1 6 7
-element list 0 5 5 100 140 -1
-element button 0 240 140 50 14 -1 8="OK"
-element static 0 110 5 120 10 -1 10="&Variables:"
-element text 2 110 16 180 12 -1 7=1 8=-1 9=1 10=1 14=-1 17=-1 21=-1 24=1 27="DESCRIBE " 29="Variables"
-element static 0 110 40 120 10 -1 10="&By variable (optional):"
-element text 2 110 51 180 12 -1 7=0 8=1 9=1 10=1 14=-1 17=-1 21=-1 24=1 27=";\n  BY " 29="By variable"
-element button 1 185 140 50 14 -1 8="Cancel"
-element button 2 110 140 50 14 -1 8="Help"
-template 3 5
-end
-)";
+const std::string kAuthored = describeDialog("2 110 16 180 12 -1 7=1 8=-1 9=1 10=1 14=-1 17=-1 21=-1 24=1",
+                                             "2 110 51 180 12 -1 7=0 8=1 9=1 10=1 14=-1 17=-1 21=-1 24=1");
 
 void BM_OpenChooseAndGenerate4000Columns(benchmark::State& state) {
     namespace fs = std::filesystem;
