@@ -5,6 +5,7 @@
 #include "app/bars.h"
 #include "app/clipboard_freezer.h"
 #include "app/file_registration.h"
+#include "app/graph_library_startup.h"
 #include "app/layer_hooks.h"
 #include "app/low_memory.h"
 #include "app/main_frame.h"
@@ -144,6 +145,8 @@ bool mPrepareSession(const std::string& commandLine) {
     mRegisterSessionExports();
     mRegisterReportExports();
     mRegisterCDLCallbacks();
+    // The graph document library gets the host context once, with the preference store open.
+    mHandGraphLibraryContext();
     if (mInitEngine(s_commandLine))
         return false;
     mInstallShellLinks();
@@ -220,6 +223,7 @@ bool mProgramShutdown() {
     mRemoveFloatingPointHandler();
     mMemClose();
     mFreeLowMemory();
+    mReleaseGraphLibraryContext();
     if (ZHANDLE store = mGetPrefStore()) {
         mPrefRootCallback(PREF_END, store, nullptr);
         mPREF_Terminate(store);

@@ -1,6 +1,7 @@
 #include "graph/graph_clipboard.h"
 
 #include "graph/graph_doc.h"
+#include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"
@@ -22,6 +23,10 @@ bool mCopyGraphWindowToClipboard(std::size_t window) {
     if (png.empty())
         return false;
     host::clipboard::empty();
+    // The native block first, so a graph pasted back opens as a graph; then the picture.
+    if (std::string block = mGraphWriteNativeClipFormat(window); !block.empty())
+        host::clipboard::setData(host::clipboard::registerFormat(mGraphGetClipFmtUserName()),
+                                 std::move(block));
     host::clipboard::setData(host::clipboard::registerFormat("PNG"), png);
     return true;
 }

@@ -1,4 +1,5 @@
-// Copies of a graph on the clipboard: the graph's picture as a colour PNG image (registered
+// Copies of a graph on the clipboard: the graph itself as a native graph block (registered format
+// "Kestrix Graph Object", graph_transfer.h) and its picture as a colour PNG image (registered
 // format "PNG") at the size of its window, which the report and other pasting windows take.
 #pragma once
 #include <cstddef>

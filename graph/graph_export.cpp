@@ -137,21 +137,25 @@ void hmGetGraphFileExtension(INT4 format, std::string& extension) {
     }
 }
 
-bool mSaveGraphFile(size_t window, const std::string& path) {
+std::string mGraphFileText(size_t window) {
     const GraphWindowRecord* r = windowAt(window);
     if (!r)
+        return {};
+    CurrentGraph current(r->path);
+    // Graphs of a session without a display have no session section of their own.
+    gfx::setAttributeAt("?Current", "user options", "SessionLine = -1");
+    INT4 lights = 0;
+    mTempRenameLightSegment(true, lights);
+    std::string text = gfx::metafileText("?Current", "overwrite, follow cross-references");
+    if (lights == 1)
+        mTempRenameLightSegment(false, lights);
+    return text;
+}
+
+bool mSaveGraphFile(size_t window, const std::string& path) {
+    if (!windowAt(window))
         return false;
-    std::string text;
-    {
-        CurrentGraph current(r->path);
-        // Graphs of a session without a display have no session section of their own.
-        gfx::setAttributeAt("?Current", "user options", "SessionLine = -1");
-        INT4 lights = 0;
-        mTempRenameLightSegment(true, lights);
-        text = gfx::metafileText("?Current", "overwrite, follow cross-references");
-        if (lights == 1)
-            mTempRenameLightSegment(false, lights);
-    }
+    const std::string text = mGraphFileText(window);
     const int error = text.empty() ? EIO : host::replaceFile(onDisk(path), text);
     if (error == 0)
         return true;

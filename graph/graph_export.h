@@ -36,6 +36,8 @@ long mDisplayColours(const std::string& picture);
 // characters. False for an empty path or a file that cannot be read.
 bool IsKestrixGraph(const std::string& path);
 
+// The text of the graph file of open graph `window` (empty when there is no such graph).
+std::string mGraphFileText(size_t window);
 // Writes the graph file of open graph `window` (an index into mGraphWindows()); false, after
 // telling the user, when it could not be written.
 bool mSaveGraphFile(size_t window, const std::string& path);

@@ -5,7 +5,10 @@
 #include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/library_frame.h"
+#include "graphdoc/rename_graph_dialog.h"
 #include "host/gfx/gfx.h"
+#include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
 
 #include <algorithm>
 
@@ -50,6 +53,29 @@ void forgetClosedWindows() {
 const std::vector<GraphWindowRecord>& mGraphWindows() {
     forgetClosedWindows();
     return W().windows;
+}
+
+bool mSetGraphWindowTitle(size_t window, const std::string& title) {
+    forgetClosedWindows();
+    WindowsState& w = W();
+    if (window >= w.windows.size())
+        return false;
+    w.windows[window].title = title;
+    return true;
+}
+
+bool mRenameGraphWindow(size_t window, host::WindowId owner) {
+    forgetClosedWindows();
+    if (window >= W().windows.size())
+        return false;
+    std::string title = W().windows[window].title;
+    if (!ged::mRunRenameGraphDialog(owner, title))
+        return false;
+    W().windows[window].title = title;
+    ged::mProjManUpdateGraphInfo();
+    if (const host::WindowId main = host::mainWindow())
+        host::sendMessage(main, WM_PROJECTCHANGED, 0, 0);
+    return true;
 }
 
 void mResetGraphWindows() {

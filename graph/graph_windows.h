@@ -5,6 +5,7 @@
 // documents and views; until then they keep the least state a graph command needs.
 #pragma once
 #include "base/types.h"
+#include "host/win/window.h"
 
 #include <string>
 #include <string_view>
@@ -49,6 +50,12 @@ struct GraphWindowRecord {
 // The open graph windows, oldest first (cancelled ones, and those whose document the library
 // closed, are gone).
 const std::vector<GraphWindowRecord>& mGraphWindows();
+// Gives open graph `window` (an index into mGraphWindows()) a new title; false when there is none.
+bool mSetGraphWindowTitle(size_t window, const std::string& title);
+// Asks the user for a new title of open graph `window` ("Rename Graph", over `owner`); when one
+// is given the graph takes it, the project manager is told and the main window is sent message
+// 2139 (the project changed). False when there is no such graph or the user kept the title.
+bool mRenameGraphWindow(size_t window, host::WindowId owner);
 // No windows, the running number back to 0, the kit reset. For tests and the engine reset.
 void mResetGraphWindows();
 // Closes the window of graph `number` (its record and picture segment go; the aliases then

@@ -90,6 +90,10 @@ void mGEThunkInit(const _geTHUNKDATA* context, const std::vector<std::string>& f
     mGEBuildTrueTypeTable(faces);
 }
 
+void mGEThunkRelease() {
+    S().thunk = {};
+}
+
 const _geTHUNKDATA& mThunkData() {
     return S().thunk;
 }

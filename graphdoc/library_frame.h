@@ -27,6 +27,9 @@ struct _geTHUNKDATA {
 // TrueType face table (`faces`: the display's faces; none: the built-in list).
 void mGEThunkInit(const _geTHUNKDATA* context, const std::vector<std::string>& faces = {});
 const _geTHUNKDATA& mThunkData();
+// Forgets the context (the host is about to close its preference store): the library then reads
+// and writes no preferences until it is handed one again.
+void mGEThunkRelease();
 ZHANDLE mGraphPrefStore();
 
 // Starts the graphics once (later calls do nothing) and stores 1 in `result`.

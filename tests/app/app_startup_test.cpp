@@ -6,6 +6,8 @@
 #include "app/shell_links.h"
 #include "base/preferences.h"
 #include "files/workspace/workspace.h"
+#include "graphdoc/graph_prefs.h"
+#include "graphdoc/library_frame.h"
 #include "host/exports/exports.h"
 #include "host/win/message_queue.h"
 #include "services/run_state.h"
@@ -154,6 +156,9 @@ TEST(PrintCommandLine, TheFileIsTakenAsGiven) {
 }
 
 TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
+    // A graph preference saved by an earlier run is in effect once the session starts.
+    fs::create_directories(dir / "config" / "kestrix");
+    std::ofstream(dir / "config" / "kestrix" / "KSX13.INI") << "[Graphics]\nMaxGraphCt=7\n";
     CmApplication& app = mCreateApplication();
     mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
     ASSERT_TRUE(app.mCreateWindows());
@@ -180,8 +185,17 @@ TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     // is known as one before this session has saved anything.
     ASSERT_NE(g_pWorkSpace, nullptr);
     EXPECT_TRUE(g_pWorkSpace->mIsSaved());
+    // The graph document library was handed the host context.
+    EXPECT_EQ(ged::mGraphPrefStore(), mGetPrefStore());
+    EXPECT_EQ(ged::mThunkData().hWndMain, mGetMainFrame()->window());
+    EXPECT_EQ(ged::mThunkData().pGraphDocTemplate, app.m_pGraphTemplate);
+    EXPECT_NE(ged::mThunkData().pCursorStack, nullptr);
+    EXPECT_EQ(ged::mGraphPrefs().maxGraphs, 7);
 
     mExitInstance();
+    // It keeps no pointer into the closed preference store.
+    EXPECT_EQ(ged::mGraphPrefStore(), nullptr);
+    ged::mResetGraphLibrary();
     EXPECT_EQ(mGetPrefStore(), nullptr);
     EXPECT_EQ(mGetApplication(), nullptr);
     EXPECT_EQ(mGetCurrentWorksheet(), nullptr);

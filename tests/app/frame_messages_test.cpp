@@ -7,6 +7,8 @@
 #include "app/platform_helpers.h"
 #include "app/pref_general.h"
 #include "doe/doe_menu.h"
+#include "files/workspace/workspace.h"
+#include "graphdoc/graph_doc.h"
 #include "host/help/help_service.h"
 #include "host/sys/fp_signal.h"
 #include "host/win/edit_control.h"
@@ -48,6 +50,21 @@ protected:
         return sendMessage(frame()->window(), message, wParam, lParam);
     }
 };
+
+// A graph the user edits tells the main window (2139), which marks the project changed.
+TEST_F(FrameMessagesTest, AnEditedGraphMarksTheProjectChanged) {
+    CmWorkSpace& project = mGetWorkSpace();
+    project.mSetSavedState(true);
+    auto* graph = new CmGraphDoc();
+    graph->mSetGraphEdited(false);
+    drain();
+    EXPECT_TRUE(project.mIsSaved());
+    graph->mSetGraphEdited(true);
+    drain();
+    EXPECT_FALSE(project.mIsSaved());
+    delete graph;
+    CmGraphDoc::mResetGraphDocuments();
+}
 
 TEST_F(FrameMessagesTest, SessionEndClosesTheMainWindowWithoutTheExitCommand) {
     const WindowId main = frame()->window();
