@@ -363,6 +363,12 @@ TEST_F(FileMenuLibraryTest, OpeningANativeWorksheetQueuesRetrieve) {
     EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr));
     // A name without a period keeps its own form: the command's name ends with a period.
     EXPECT_EQ(slot(0), "Retrieve  \"" + path("data.") + "\".\n");
+    // The queued command opens the file of that name, with no extension added.
+    mGetCurrentWorksheet()->mSetTitle("other", false);
+    const std::string command = slot(0);
+    EXPECT_EQ(run(command.substr(0, command.size() - 1)), 0);
+    EXPECT_NE(mFindWorksheetByTitle("data"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path("data.KSW")));
 }
 
 TEST_F(FileMenuLibraryTest, APortableWorksheetWithLineFeedsAloneIsOpenedToo) {
@@ -378,8 +384,10 @@ TEST_F(FileMenuLibraryTest, APortableWorksheetWithLineFeedsAloneIsOpenedToo) {
     }
     ASSERT_GT(lf.size(), 82u);
     ASSERT_EQ(lf[80], '\n');
-    for (const auto& [name, bytes] :
-         std::vector<std::pair<std::string, std::string>>{{"crlf.KSP", crlf}, {"lf.KSP", lf}}) {
+    const struct {
+        std::string name, bytes, queued;
+    } files[] = {{"crlf.KSP", crlf, "crlf.KSP"}, {"lf.KSP", lf, "lf.KSP"}, {"plain", lf, "plain."}};
+    for (const auto& [name, bytes, queued] : files) {
         std::ofstream(path(name), std::ios::binary) << bytes;
         mPendingCommandSlot(0).reset();
         host::setFileDialogScript([&](FileDialog& d) {
@@ -388,7 +396,7 @@ TEST_F(FileMenuLibraryTest, APortableWorksheetWithLineFeedsAloneIsOpenedToo) {
             d.pressOk();
         });
         EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr)) << name;
-        EXPECT_EQ(slot(0), "Retrieve  \"" + path(name) + "\";\n   Portable.\n");
+        EXPECT_EQ(slot(0), "Retrieve  \"" + path(queued) + "\";\n   Portable.\n");
     }
 }
 
