@@ -25,6 +25,9 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -616,6 +619,34 @@ TEST_F(FileMenuLibraryTest, PreviewShowsTheColumnsAndItsTargetsAreUsed) {
     const CmVariable* moved = sheet.mGetVariable(12, COLUMN_VARIABLE);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->mGetName(true).str(), "y");
+}
+
+TEST_F(FileMenuLibraryTest, ColumnsPreparedForAPathInAnotherLetterCaseAreNotUsed) {
+    std::ofstream(path("in.txt")) << "x\ty\tz\n1\t2\t3\n";
+    dialogs["PREVIEWDLG"] = [&](host::WindowId d) {
+        setText(d, 10013, "c12");
+        press(d, 10023);
+    };
+    bool kept = true;
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("in.txt");
+        d.click(IDC_FILE_PREVIEW);
+        // As if the columns had been prepared for "IN.TXT": another file on this system.
+        std::string other = mPreviewInfo().szPreparedPath;
+        std::transform(other.begin(), other.end(), other.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::snprintf(mPreviewInfo().szPreparedPath, sizeof mPreviewInfo().szPreparedPath, "%s",
+                      other.c_str());
+        d.pressOk();
+        kept = mPreviewInfo().bColumnsPrepared;
+    });
+    EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr));
+    EXPECT_FALSE(kept);
+    // The file was read afresh: its second column stays in C2.
+    const CmVariable* second = mGetCurrentWorksheet()->mGetVariable(2, COLUMN_VARIABLE);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->mGetName(true).str(), "y");
 }
 
 // Sends the preview dialog a scroll message of its column (horizontal) or row (vertical) bar.
