@@ -644,6 +644,16 @@ bool mIsReservedDeviceName(std::string_view name) {
     return false;
 }
 
+namespace {
+
+// The name and extension decided, a final period that asked for no extension leaves the name.
+CommandFileName unmarked(CommandFileName out) {
+    out.name = host::withoutExtensionMark(out.name);
+    return out;
+}
+
+} // namespace
+
 CommandFileName mBuildCommandFileName(INT4 kind, const std::string& given, bool nameGiven, INT4 graphNumber) {
     const CommandFileKind& k = mCommandFileKind(kind);
     CommandFileName out;
@@ -664,7 +674,7 @@ CommandFileName mBuildCommandFileName(INT4 kind, const std::string& given, bool 
         out.name = out.name.substr(0, start) + base + digits + out.name.substr(end);
     }
     if (hasExtension(out.name) || *k.extension == '\0')
-        return out;
+        return unmarked(out);
     if (out.name.size() + 4 > static_cast<std::size_t>(kNameLimit)) {
         out.extensionLeftOff = true;
         return out;

@@ -16,6 +16,7 @@
 #include "host/storage/storage.h"
 #include "host/sys/file_access.h"
 #include "host/sys/file_claims.h"
+#include "host/sys/paths.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
@@ -129,6 +130,7 @@ std::string buildEngineFileName(const char* name, INT4 length, const char* exten
             path = fallback;
     }
     mAddDefaultExtension(path, extension);
+    path = host::withoutExtensionMark(path);
     return checkFileName(path) ? path : std::string();
 }
 
@@ -447,6 +449,9 @@ void mReportOpenError(INT4 code) {
 }
 
 bool mAddDefaultExtension(std::string& path, const char* extension) {
+    // A name ending in a period asks for no extension; the period stays until the file is opened.
+    if (host::hasNoExtensionMark(path))
+        return false;
     const std::string suffix = std::string(".") + extension;
     if (path.size() >= suffix.size() &&
         strcasecmp(path.c_str() + path.size() - suffix.size(), suffix.c_str()) == 0)
@@ -534,11 +539,23 @@ bool mReplaceWithSavedFile(const std::string& target, const std::string& written
     return true;
 }
 
+namespace {
+int saveProjectAs(const std::string& path, bool worksheetsOnly);
+int saveWorksheetFileAs(const std::string& path, INT4 form);
+} // namespace
+
 int mSaveProject(std::string path, bool worksheetsOnly) {
     if (path.empty())
         return 1;
-    const INT4 level = compressLevel();
     mAddDefaultExtension(path, "KPJ");
+    return saveProjectAs(host::withoutExtensionMark(path), worksheetsOnly);
+}
+
+namespace {
+
+// Saves the project under `path` as the file is to be named (its extension settled).
+int saveProjectAs(const std::string& path, bool worksheetsOnly) {
+    const INT4 level = compressLevel();
     const SaveName name(path);
     if (!name.mUsable())
         return 1;
@@ -578,6 +595,8 @@ int mSaveProject(std::string path, bool worksheetsOnly) {
     printLines(line);
     return 0;
 }
+
+} // namespace
 
 namespace {
 
@@ -684,10 +703,17 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
 }
 
 int mSaveWorksheetFile(std::string path, INT4 form) {
+    mAddDefaultExtension(path, "KSW");
+    return saveWorksheetFileAs(host::withoutExtensionMark(path), form);
+}
+
+namespace {
+
+// Saves the current worksheet under `path` as the file is to be named (its extension settled).
+int saveWorksheetFileAs(const std::string& path, INT4 form) {
     CmWorksheet* w = mGetCurrentWorksheet();
     if (w == nullptr)
         return 1;
-    mAddDefaultExtension(path, "KSW");
     const SaveName name(path);
     if (!name.mUsable())
         return 1;
@@ -718,6 +744,8 @@ int mSaveWorksheetFile(std::string path, INT4 form) {
                ? 0
                : 1;
 }
+
+} // namespace
 
 namespace {
 
@@ -834,7 +862,7 @@ INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, 
         if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10154))
             return 1;
     }
-    return noteRecentFile(path, mSaveProject(path, worksheetsOnly == 1) == 0 ? 0 : 1);
+    return noteRecentFile(path, saveProjectAs(path, worksheetsOnly == 1) == 0 ? 0 : 1);
 }
 
 INT4 mEngineIsProject(const char* name, const INT4& length) {
@@ -863,7 +891,7 @@ INT4 mEngineSaveWorksheet(const char* name, const INT4& length, const INT4& mode
     const std::string path = worksheetSavePreamble(name, length, mode, "KSW");
     if (path.empty())
         return 1;
-    return noteRecentFile(path, mSaveWorksheetFile(path, form) == 0 ? 0 : 1);
+    return noteRecentFile(path, saveWorksheetFileAs(path, form) == 0 ? 0 : 1);
 }
 
 INT4 mEngineSaveFlatWorksheet(const char* name, const INT4& length, const INT4& mode) {

@@ -55,7 +55,8 @@ void mRemoveStaleTemporaryCopies();
 // Puts the written file in place of the target (one atomic rename) and finishes the save.
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
                            bool replaced);
-// Appends "." and the extension unless the name already ends in it (case ignored).
+// Appends "." and the extension unless the name already ends in it (case ignored) or ends in a
+// period, which asks for the name without extension (host::withoutExtensionMark opens it).
 bool mAddDefaultExtension(std::string& path, const char* extension);
 // 6 for a project file, else 0.
 INT4 mCheckProjectFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include "files/file_manager.h"
 #include "files/worksheet_file/portable_form.h"
 #include "host/resource/strings.h"
+#include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "services/output_line.h"
@@ -41,10 +42,13 @@ bool quotable(const std::string& path) {
 std::string mCommandTextForFile(const std::string& path) {
     if (!quotable(path))
         return {};
-    const std::string quoted = "'" + path + "'";
     const std::string ext = upperExtension(path);
+    // The system's own files are retrieved by commands that add their extension to a name
+    // without one; a final period keeps the name as it is on disk.
+    const std::string retrieved = ext.empty() && !host::hasNoExtensionMark(path) ? path + "." : path;
+    const std::string quoted = "'" + path + "'";
     if (ext == "KPJ" || mCheckProjectFile(path) == 6)
-        return "RETRIEVE " + quoted + ";\nPROJECT.\n";
+        return "RETRIEVE '" + retrieved + "';\nPROJECT.\n";
     if (ext == "KSX" || ext == "KSJ")
         return "EXEC " + quoted + "\n";
     if (ext == "KGF")
@@ -52,9 +56,9 @@ std::string mCommandTextForFile(const std::string& path) {
     if (ext == "MAC")
         return "%" + quoted + "\n";
     if (ext == "KSW" || mDetectWorksheetForm(path) != 0)
-        return "RETRIEVE " + quoted + "\n";
+        return "RETRIEVE '" + retrieved + "'\n";
     if (ext == "KSP" || CmPortableHeader::mCheckFile(path))
-        return "RETRIEVE " + quoted + ";\nPORTABLE.\n";
+        return "RETRIEVE '" + retrieved + "';\nPORTABLE.\n";
     return "WOPEN " + quoted + ".\n";
 }
 

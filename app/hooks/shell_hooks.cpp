@@ -6,6 +6,7 @@
 #include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
 #include "app/quasi_modal.h"
+#include "app/session_view.h"
 #include "command/dialog_run.h"
 #include "command/dialog_save_prompt.h"
 #include "command/session_loop.h"
@@ -15,6 +16,7 @@
 #include "files/odbc/odbc_import.h"
 #include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
+#include "files/workspace/window_parts.h"
 #include "files/workspace/workspace.h"
 #include "services/run_state.h"
 #include "session/history.h"
@@ -32,6 +34,13 @@ void mInstallShellHooks() {
     mSetSessionPrintHooks({[](const std::string& text) { mStartAbort(text); }, &mEndAbort, &mAbortProc});
     // A worksheet writes and reads its old flat form through the file layer.
     mSetFlatFormHooks(mWriteFlatForm, mReadFlatForm);
+    // A project keeps the session window's placement.
+    CmPartWindowHooks parts;
+    parts.sessionView = []() -> host::WindowId {
+        const CmSessionView* view = mGetSessionView();
+        return view != nullptr ? view->window() : 0;
+    };
+    mSetPartWindowHooks(std::move(parts));
     // The command feed waits for input in the application's message loop.
     mSetInputWaitLoop(mWaitInMessageLoop);
     // The session loop makes the preferences effective, and reads them again at RESTART.

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -116,7 +117,10 @@ void mSetColumnInfo(UINT4 index, TYPE type, const char* name) {
     std::memset(d, 0, sizeof *d);
     d->i4SourceRows = sourceRows;
     const INT4 number = mPreviewInfo().i4ColumnOffset + static_cast<INT4>(index) + 1;
-    std::snprintf(d->szColId, sizeof d->szColId, "C%d", number);
+    // "C" and the column's number; a number that would not fit leaves "C" alone.
+    d->szColId[0] = 'C';
+    const auto [end, error] = std::to_chars(d->szColId + 1, d->szColId + sizeof d->szColId - 1, number);
+    *(error == std::errc{} ? end : d->szColId + 1) = '\0';
     d->i4ColNumber = number;
     d->iType = type;
     if (name) {

@@ -108,8 +108,12 @@ void mGetExportCell(_DATATYPE& cell, UINT4 row, UINT4 index) {
         char text[kMaxCellText + 2] = "";
         mGetAlphaCell(d->i4ColNumber, sheetRow, 0, text, sizeof text);
         if (o.szTextMissFrom[0] != '\0' || o.szTextMissTo[0] != '\0') {
-            if (std::strcmp(text, o.szTextMissFrom) == 0)
-                std::strncpy(text, o.szTextMissTo, kMaxCellText);
+            if (std::strcmp(text, o.szTextMissFrom) == 0) {
+                // The replacement, cut to a cell's length, always ends the text.
+                const std::size_t n = strnlen(o.szTextMissTo, kMaxCellText);
+                std::memcpy(text, o.szTextMissTo, n);
+                text[n] = '\0';
+            }
         }
         mSetCellText(cell, text, std::strlen(text), DT_TEXT);
         return;

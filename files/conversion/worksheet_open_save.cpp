@@ -18,6 +18,7 @@
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
 #include "host/sys/file_access.h"
+#include "host/sys/paths.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/output_line.h"
@@ -158,7 +159,7 @@ bool openNativeFile(std::string path, bool direct) {
 bool openPortableFile(std::string path, bool direct) {
     if (filePart(path).find('.') == std::string::npos)
         path += ".";
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::withoutExtensionMark(path), std::ios::binary);
     if (!in) {
         const std::string text = zul::formatPrintf(CmString(10039).str(), {filePart(path)});
         mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
@@ -211,7 +212,8 @@ bool openFromDialog(bool direct) {
 
 // The current worksheet takes the saved file's name as its title, unless another open worksheet
 // has that title.
-void retitleCurrent(const std::string& path) {
+void retitleCurrent(const std::string& chosen) {
+    const std::string path = host::withoutExtensionMark(chosen);
     CmWorksheet* current = mGetCurrentWorksheet();
     const std::string title = filePart(path);
     if (!current || mFindWorksheetByTitle(title.c_str()) != 0)

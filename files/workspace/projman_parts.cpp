@@ -1,9 +1,12 @@
-// The project manager's parts of a project file: its settings ("ProjmanSettings"), the report
-// (the report record, or the older plain rich text) and the related documents.
+// The project manager's parts of a project file: its window's placement and caption, its settings
+// ("ProjmanSettings"), the report (the report record, or the older plain rich text) and the
+// related documents.
 #include "base/istream.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
+#include "files/workspace/window_parts.h"
 #include "files/workspace/workspace.h"
 #include "files/workspace/workspace_parts.h"
 #include "host/storage/storage.h"
@@ -58,6 +61,45 @@ protected:
     // Both set the entry's level and answer 0 or the failure.
     virtual int mWriteStream(CmIStream& stream, INT4 level) = 0;
     virtual int mReadStream(CmIStream& stream) = 0;
+};
+
+// The project manager's MDI child frame, when it has been made.
+host::WindowId projManFrameWindow() {
+    const CmPartWindowHooks& hooks = mPartWindowHooks();
+    if (hooks.projectManagerFrame)
+        return hooks.projectManagerFrame();
+    const CmProjManFrame* frame = mProjManFrame();
+    return frame != nullptr ? frame->mGetWindow() : 0;
+}
+
+// The project manager's window: nothing is written but its entry, which keeps the frame's caption
+// and placement.
+class CmProjManWindowPart : public CmWorkSpaceWindowPart {
+public:
+    explicit CmProjManWindowPart(CmWorkSpace& ws) : CmWorkSpaceWindowPart(ws, false) {
+        m_entry.type = WSPART_PROJMAN_WINDOW;
+        mSetFrame(projManFrameWindow());
+        mCapture();
+    }
+    CmProjManWindowPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmWorkSpaceWindowPart(ws, e, false) {}
+
+    int mRead(host::Storage*) override {
+        mSetFrame(projManFrameWindow());
+        return 0;
+    }
+    // The window cannot be closed: a stored placement never hides it, and one without a window
+    // rectangle leaves it where it is.
+    bool mRestorePlacement() override {
+        if (m_frame == 0)
+            return false;
+        if (!mHasNormalRectangle(m_entry)) {
+            host::showWindow(m_frame, true);
+            return true;
+        }
+        if (m_entry.showCommand == host::SW_HIDE)
+            m_entry.showCommand = host::SW_SHOWNORMAL;
+        return CmWorkSpaceWindowPart::mRestorePlacement();
+    }
 };
 
 class CmProjManSettingsPart : public CmOneStreamPart {
@@ -144,8 +186,16 @@ std::unique_ptr<CmWorkSpacePart> mMakeDocumentsPart(CmWorkSpace& ws, INT4 ordina
     return std::make_unique<CmDocumentsPart>(ws, ordinal);
 }
 
+std::unique_ptr<CmWorkSpacePart> mMakeProjManWindowPart(CmWorkSpace& ws) {
+    if (projManFrameWindow() == 0)
+        return nullptr;
+    return std::make_unique<CmProjManWindowPart>(ws);
+}
+
 std::unique_ptr<CmWorkSpacePart> mMakeProjManPartFromEntry(CmWorkSpace& ws, const CmWorkSpaceEntry& e) {
     switch (e.type) {
+    case WSPART_PROJMAN_WINDOW:
+        return std::make_unique<CmProjManWindowPart>(ws, e);
     case WSPART_PROJMAN_SETTINGS:
         return std::make_unique<CmProjManSettingsPart>(ws, e);
     case WSPART_REPORT:

@@ -325,6 +325,10 @@ void mClampPlacement(CmWorkSpaceEntry& e, const CmPlacementBounds& b, bool graph
         e.normalBottom = b.bottom;
 }
 
+bool mHasNormalRectangle(const CmWorkSpaceEntry& e) {
+    return e.normalRight > e.normalLeft && e.normalBottom > e.normalTop;
+}
+
 void CmWorkSpaceWindowPart::mSetView(host::WindowId view) {
     m_view = view;
     m_frame = view != 0 ? host::parentWindow(view) : 0;
@@ -342,21 +346,53 @@ void CmWorkSpaceWindowPart::mSetData(host::WindowId data, bool projectManager) {
     }
 }
 
+namespace {
+
+CmPartWindowHooks& partWindowHooks() {
+    static CmPartWindowHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void mSetPartWindowHooks(CmPartWindowHooks hooks) {
+    partWindowHooks() = std::move(hooks);
+}
+
+const CmPartWindowHooks& mPartWindowHooks() {
+    return partWindowHooks();
+}
+
+host::WindowPlacement mEntryPlacement(const CmWorkSpaceEntry& e) {
+    host::WindowPlacement p;
+    p.flags = e.placementFlags;
+    p.showCmd = e.showCommand;
+    p.minX = e.minimizedX;
+    p.minY = e.minimizedY;
+    p.maxX = e.maximizedX;
+    p.maxY = e.maximizedY;
+    p.normal = {e.normalLeft, e.normalTop, e.normalRight, e.normalBottom};
+    return p;
+}
+
+void mStoreEntryPlacement(CmWorkSpaceEntry& e, const host::WindowPlacement& p) {
+    e.placementFlags = p.flags;
+    e.showCommand = p.showCmd;
+    e.minimizedX = p.minX;
+    e.minimizedY = p.minY;
+    e.maximizedX = p.maxX;
+    e.maximizedY = p.maxY;
+    e.normalLeft = p.normal.left;
+    e.normalTop = p.normal.top;
+    e.normalRight = p.normal.right;
+    e.normalBottom = p.normal.bottom;
+}
+
 void CmWorkSpaceWindowPart::mCapture() {
     if (m_frame == 0)
         return;
     m_entry.title = host::windowTitle(m_frame);
-    const host::WindowPlacement p = host::getWindowPlacement(m_frame);
-    m_entry.placementFlags = p.flags;
-    m_entry.showCommand = p.showCmd;
-    m_entry.minimizedX = p.minX;
-    m_entry.minimizedY = p.minY;
-    m_entry.maximizedX = p.maxX;
-    m_entry.maximizedY = p.maxY;
-    m_entry.normalLeft = p.normal.left;
-    m_entry.normalTop = p.normal.top;
-    m_entry.normalRight = p.normal.right;
-    m_entry.normalBottom = p.normal.bottom;
+    mStoreEntryPlacement(m_entry, host::getWindowPlacement(m_frame));
     if (host::showState(m_frame) != host::ShowState::Minimized)
         return;
     m_entry.placementFlags = 1; // the minimised position is set
@@ -373,15 +409,7 @@ bool CmWorkSpaceWindowPart::mRestorePlacement() {
     if (m_frame == 0)
         return false;
     mClampPlacement(m_entry, mMainWindowBounds(), m_graphRule);
-    host::WindowPlacement p;
-    p.flags = m_entry.placementFlags;
-    p.showCmd = m_entry.showCommand;
-    p.minX = m_entry.minimizedX;
-    p.minY = m_entry.minimizedY;
-    p.maxX = m_entry.maximizedX;
-    p.maxY = m_entry.maximizedY;
-    p.normal = {m_entry.normalLeft, m_entry.normalTop, m_entry.normalRight, m_entry.normalBottom};
-    host::setWindowPlacement(m_frame, p);
+    host::setWindowPlacement(m_frame, mEntryPlacement(m_entry));
     host::setWindowZOrder(m_frame, 0);
     return true;
 }

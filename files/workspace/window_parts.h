@@ -4,6 +4,10 @@
 #pragma once
 #include "files/workspace/workspace_parts.h"
 #include "host/win/window.h"
+#include "host/win/window_place.h"
+#include "worksheet/owner_id.h"
+
+#include <functional>
 
 #include <vector>
 
@@ -19,6 +23,27 @@ CmPlacementBounds mMainWindowBounds();
 // keep both positions and the whole normal rectangle inside; graphs and plots only move the
 // minimised position and give a normal rectangle that starts outside a default position (-1).
 void mClampPlacement(CmWorkSpaceEntry& entry, const CmPlacementBounds& bounds, bool graphRule);
+// Whether the entry holds a window rectangle (one captured from a window, not the defaults).
+bool mHasNormalRectangle(const CmWorkSpaceEntry& entry);
+
+// The windows of the session and the worksheets live above this layer; the application tells the
+// parts how to reach them. `sessionView` gives the session view's window (its parent is the
+// frame); the worksheet windows are no windows of the window model, so their placement is read
+// and set by the worksheet's owner (a read that gives false leaves what the worksheet frames
+// themselves know: minimised or not). `projectManagerFrame` gives the project manager's frame;
+// left empty, the project manager frame of this layer is asked.
+struct CmPartWindowHooks {
+    std::function<host::WindowId()> sessionView;
+    std::function<bool(OwnerId, host::WindowPlacement&)> getWorksheetPlacement;
+    std::function<void(OwnerId, const host::WindowPlacement&)> setWorksheetPlacement;
+    std::function<host::WindowId()> projectManagerFrame;
+};
+void mSetPartWindowHooks(CmPartWindowHooks hooks);
+const CmPartWindowHooks& mPartWindowHooks();
+
+// An entry's placement as the window model takes it, and back.
+host::WindowPlacement mEntryPlacement(const CmWorkSpaceEntry& entry);
+void mStoreEntryPlacement(CmWorkSpaceEntry& entry, const host::WindowPlacement& placement);
 
 class CmWorkSpaceWindowPart : public CmWorkSpacePart {
 public:
@@ -48,6 +73,10 @@ protected:
     host::WindowId m_frame = 0, m_view = 0, m_data = 0;
     bool m_graphRule = false;
 };
+
+// The parts of the program's own windows: the project manager's window (type 17), placed and
+// retitled when a project is read.
+std::unique_ptr<CmWorkSpacePart> mMakeProjManWindowPart(CmWorkSpace& ws);
 
 // The graph parts: a graph window (type 7) written by the graph document library into a storage
 // of "Graphs", with the title of its worksheet in a stream "LinkedWorksheet"; the order numbers

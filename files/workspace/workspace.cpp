@@ -293,6 +293,8 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
     if (m_switches.saveSession)
         m_parts.push_back(mMakeSessionPart(*this, ordinal++));
     if (m_switches.saveProjMan) {
+        if (auto window = mMakeProjManWindowPart(*this))
+            m_parts.push_back(std::move(window));
         m_parts.push_back(mMakeProjManSettingsPart(*this));
         m_parts.push_back(mMakeHistoryPart(*this, 0));
         if (mGetReportDoc().mHasText())

@@ -92,9 +92,10 @@ bool copyStreamToFile(host::Stream& s, const std::string& path) {
 
 // ---- worksheet ----
 
-class CmWorksheetPart : public CmWorkSpacePart {
+class CmWorksheetPart : public CmWorkSpaceWindowPart {
 public:
-    CmWorksheetPart(CmWorkSpace& ws, OwnerId owner, INT4 ordinal) : CmWorkSpacePart(ws), m_owner(owner) {
+    CmWorksheetPart(CmWorkSpace& ws, OwnerId owner, INT4 ordinal)
+        : CmWorkSpaceWindowPart(ws, false), m_owner(owner) {
         m_entry.type = WSPART_WORKSHEET;
         m_entry.ordinal = ordinal;
         if (const CmWorksheet* w = mFindWorksheet(owner)) {
@@ -103,9 +104,19 @@ public:
         } else {
             host::loadString(10000, m_entry.title);
         }
+        // The worksheet windows tell their placement through the hook; the worksheet frames
+        // themselves know only whether the window is minimised.
+        host::WindowPlacement p = mEntryPlacement(m_entry);
+        const CmPartWindowHooks& hooks = mPartWindowHooks();
+        if (hooks.getWorksheetPlacement && hooks.getWorksheetPlacement(owner, p))
+            mStoreEntryPlacement(m_entry, p);
+        else if (mIsFrameIconic(owner))
+            m_entry.showCommand = host::SW_SHOWMINIMIZED;
+        if (m_entry.showCommand == host::SW_SHOWMINIMIZED)
+            m_entry.placementFlags = 1; // the minimised position is set
     }
     CmWorksheetPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e, bool first)
-        : CmWorkSpacePart(ws, e), m_first(first) {}
+        : CmWorkSpaceWindowPart(ws, e, false), m_first(first) {}
 
     int mWrite(host::Storage* root, INT4 level) override {
         Ref<host::Storage> sheets, storage;
@@ -175,10 +186,28 @@ public:
         }
     }
 
+    int mPrepare() override { return 0; }
+
+    bool mRestorePlacement() override {
+        if (m_owner == 0 || mFindWorksheet(m_owner) == nullptr)
+            return false;
+        mClampPlacement(m_entry, mMainWindowBounds(), false);
+        const host::WindowPlacement p = mEntryPlacement(m_entry);
+        const CmPartWindowHooks& hooks = mPartWindowHooks();
+        if (hooks.setWorksheetPlacement && mHasNormalRectangle(m_entry))
+            hooks.setWorksheetPlacement(m_owner, p);
+        mSetFrameIconic(m_owner, p.showCmd == host::SW_SHOWMINIMIZED);
+        return true;
+    }
+    // The worksheet took its title when it was read.
+    bool mRestoreTitle() override { return true; }
+
     int mActivate() override {
         // The worksheet read last among those activated (the one saved on top) ends current.
-        if (m_owner != 0 && mFindWorksheet(m_owner) != nullptr)
+        if (m_owner != 0 && mFindWorksheet(m_owner) != nullptr) {
+            mRestore();
             mSetCurrentWorksheet(m_owner);
+        }
         return 0;
     }
 
@@ -189,14 +218,22 @@ private:
 
 // ---- session ----
 
-class CmSessionPart : public CmWorkSpacePart {
+host::WindowId sessionView() {
+    const CmPartWindowHooks& hooks = mPartWindowHooks();
+    return hooks.sessionView ? hooks.sessionView() : 0;
+}
+
+class CmSessionPart : public CmWorkSpaceWindowPart {
 public:
-    CmSessionPart(CmWorkSpace& ws, INT4 ordinal) : CmWorkSpacePart(ws) {
+    CmSessionPart(CmWorkSpace& ws, INT4 ordinal) : CmWorkSpaceWindowPart(ws, false) {
         m_entry.type = WSPART_SESSION;
         m_entry.ordinal = ordinal;
-        m_entry.title = "Session";
+        mSetView(sessionView());
+        mCapture();
+        if (m_entry.title.empty())
+            m_entry.title = "Session";
     }
-    CmSessionPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmWorkSpacePart(ws, e) {}
+    CmSessionPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e) : CmWorkSpaceWindowPart(ws, e, false) {}
 
     int mWrite(host::Storage* root, INT4 level) override {
         Ref<host::Storage> ui;
@@ -237,10 +274,28 @@ public:
         Ref<host::Stream> attributes;
         if (mOpenStream(root, ui2.out(), attributes.out(), "SessionAttributes") == 0)
             m_haveAttributes = readBytes(*attributes.p, m_attributes, 2);
+        mSetView(sessionView());
         return 0;
     }
 
+    // The session window cannot be closed: a stored placement never hides it, and one that
+    // holds no window rectangle (saved where the session had no window) leaves it where it is.
+    bool mRestorePlacement() override {
+        if (m_frame == 0)
+            return false;
+        if (!mHasNormalRectangle(m_entry)) {
+            host::showWindow(m_frame, true);
+            return true;
+        }
+        if (m_entry.showCommand == host::SW_HIDE)
+            m_entry.showCommand = host::SW_SHOWNORMAL;
+        return CmWorkSpaceWindowPart::mRestorePlacement();
+    }
+    // The session keeps its own caption.
+    bool mRestoreTitle() override { return true; }
+
     int mActivate() override {
+        CmWorkSpaceWindowPart::mActivate();
         if (m_haveAttributes) {
             CmSession& session = mSessionView();
             session.mOutputReadOnly(m_attributes[1] == 0 ? 0 : 1);
@@ -565,6 +620,7 @@ std::unique_ptr<CmWorkSpacePart> mMakePartFromEntry(CmWorkSpace& ws, const CmWor
         return sw.openVariables ? std::make_unique<CmGlobalAttributesPart>(ws, e) : nullptr;
     case WSPART_DIALOGS:
         return sw.openDialogs ? std::make_unique<CmDialogsPart>(ws, e) : nullptr;
+    case WSPART_PROJMAN_WINDOW:
     case WSPART_PROJMAN_SETTINGS:
     case WSPART_REPORT:
     case WSPART_REPORT_RTF:

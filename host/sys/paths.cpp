@@ -32,4 +32,18 @@ std::string runtimeFilesDir() {
     return programDir();
 }
 
+bool hasNoExtensionMark(const std::string& name) {
+    const std::size_t separator = name.find_last_of("/\\");
+    const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
+    if (name.size() <= start || name.back() != '.')
+        return false;
+    return name.find_first_not_of('.', start) != std::string::npos;
+}
+
+std::string withoutExtensionMark(const std::string& name) {
+    if (!hasNoExtensionMark(name))
+        return name;
+    return name.substr(0, name.find_last_not_of('.') + 1);
+}
+
 } // namespace host

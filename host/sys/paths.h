@@ -14,4 +14,13 @@ std::string programDir();
 // The program's current folder; "" when the system cannot say.
 std::string currentFolder();
 
+// A name whose last part ends in "." asks for the file without any extension: "DATA." is the file
+// DATA, and no default extension is added to it. True for such a name ("." and ".." themselves,
+// which name folders, are not marked).
+bool hasNoExtensionMark(const std::string& name);
+
+// The name the file is opened under: a marked name loses its final periods, any other name is
+// given back as it is.
+std::string withoutExtensionMark(const std::string& name);
+
 } // namespace host

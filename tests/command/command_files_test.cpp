@@ -265,6 +265,11 @@ TEST_F(CommandFilesTest, NamesOfTheKinds) {
         {CMDFILE_DATA, "sub.d/DATA", 0, "sub.d/DATA.DAT", false},
         {CMDFILE_DATA, "sub.d\\DATA", 0, "sub.d\\DATA.DAT", false},
         {CMDFILE_DATA, "/abs/dir/DATA.x", 0, "/abs/dir/DATA.x", false},
+        // A final period asks for the name without any extension.
+        {CMDFILE_DATA, "DATA.", 0, "DATA", false},
+        {CMDFILE_EXEC, "dir.d/run..", 0, "dir.d/run", false},
+        {CMDFILE_DATA, "a.b.", 0, "a.b", false},
+        {CMDFILE_GRAPH_SAVE, "CHART.", 4, "CHART004", false},
         {CMDFILE_DATA, "", 0, "", false},
         {CMDFILE_EXEC, "", 0, "KESTRIX.KSX", false},
         {CMDFILE_PROJECT, "", 0, "KESTRIX.KPJ", false},

@@ -25,6 +25,9 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -363,6 +366,12 @@ TEST_F(FileMenuLibraryTest, OpeningANativeWorksheetQueuesRetrieve) {
     EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr));
     // A name without a period keeps its own form: the command's name ends with a period.
     EXPECT_EQ(slot(0), "Retrieve  \"" + path("data.") + "\".\n");
+    // The queued command opens the file of that name, with no extension added.
+    mGetCurrentWorksheet()->mSetTitle("other", false);
+    const std::string command = slot(0);
+    EXPECT_EQ(run(command.substr(0, command.size() - 1)), 0);
+    EXPECT_NE(mFindWorksheetByTitle("data"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path("data.KSW")));
 }
 
 TEST_F(FileMenuLibraryTest, APortableWorksheetWithLineFeedsAloneIsOpenedToo) {
@@ -378,8 +387,10 @@ TEST_F(FileMenuLibraryTest, APortableWorksheetWithLineFeedsAloneIsOpenedToo) {
     }
     ASSERT_GT(lf.size(), 82u);
     ASSERT_EQ(lf[80], '\n');
-    for (const auto& [name, bytes] :
-         std::vector<std::pair<std::string, std::string>>{{"crlf.KSP", crlf}, {"lf.KSP", lf}}) {
+    const struct {
+        std::string name, bytes, queued;
+    } files[] = {{"crlf.KSP", crlf, "crlf.KSP"}, {"lf.KSP", lf, "lf.KSP"}, {"plain", lf, "plain."}};
+    for (const auto& [name, bytes, queued] : files) {
         std::ofstream(path(name), std::ios::binary) << bytes;
         mPendingCommandSlot(0).reset();
         host::setFileDialogScript([&](FileDialog& d) {
@@ -388,7 +399,7 @@ TEST_F(FileMenuLibraryTest, APortableWorksheetWithLineFeedsAloneIsOpenedToo) {
             d.pressOk();
         });
         EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr)) << name;
-        EXPECT_EQ(slot(0), "Retrieve  \"" + path(name) + "\";\n   Portable.\n");
+        EXPECT_EQ(slot(0), "Retrieve  \"" + path(queued) + "\";\n   Portable.\n");
     }
 }
 
@@ -608,6 +619,34 @@ TEST_F(FileMenuLibraryTest, PreviewShowsTheColumnsAndItsTargetsAreUsed) {
     const CmVariable* moved = sheet.mGetVariable(12, COLUMN_VARIABLE);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->mGetName(true).str(), "y");
+}
+
+TEST_F(FileMenuLibraryTest, ColumnsPreparedForAPathInAnotherLetterCaseAreNotUsed) {
+    std::ofstream(path("in.txt")) << "x\ty\tz\n1\t2\t3\n";
+    dialogs["PREVIEWDLG"] = [&](host::WindowId d) {
+        setText(d, 10013, "c12");
+        press(d, 10023);
+    };
+    bool kept = true;
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("in.txt");
+        d.click(IDC_FILE_PREVIEW);
+        // As if the columns had been prepared for "IN.TXT": another file on this system.
+        std::string other = mPreviewInfo().szPreparedPath;
+        std::transform(other.begin(), other.end(), other.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::snprintf(mPreviewInfo().szPreparedPath, sizeof mPreviewInfo().szPreparedPath, "%s",
+                      other.c_str());
+        d.pressOk();
+        kept = mPreviewInfo().bColumnsPrepared;
+    });
+    EXPECT_TRUE(mOpenWorksheetDialog(false, nullptr));
+    EXPECT_FALSE(kept);
+    // The file was read afresh: its second column stays in C2.
+    const CmVariable* second = mGetCurrentWorksheet()->mGetVariable(2, COLUMN_VARIABLE);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->mGetName(true).str(), "y");
 }
 
 // Sends the preview dialog a scroll message of its column (horizontal) or row (vertical) bar.

@@ -207,7 +207,9 @@ TEST_F(ProjectFileTest, DefaultExtensionsCompareWithoutCase) {
     } cases[] = {
         {"data", "KSW", "data.KSW", true},
         {"DATA.ksw", "KSW", "DATA.ksw", false},
-        {"data.", "KSW", "data..KSW", true},
+        // A final period asks for no extension: it is kept for the opening to drop.
+        {"data.", "KSW", "data.", false},
+        {"dir/data..", "KPJ", "dir/data..", false},
         {"a.b/proj", "KPJ", "a.b/proj.KPJ", true},
     };
     for (Case c : cases) {

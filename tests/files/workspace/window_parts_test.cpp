@@ -4,6 +4,7 @@
 // dialogs' settings files.
 #include "base/compress.h"
 #include "command/dialog_memory.h"
+#include "files/file_manager.h"
 #include "files/workspace/graph_bindings.h"
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace.h"
@@ -13,6 +14,8 @@
 #include "host/win/window_place.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 #include <cstdlib>
@@ -20,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +141,7 @@ protected:
             host::registerExport(name, nullptr);
         for (uint16_t& n : g_GraphDialogTable)
             n = 0;
+        mSetPartWindowHooks({});
         FileSessionFixture::TearDown();
     }
     // Writes the part and reads it back through a reading part made from its entry.
@@ -286,6 +292,85 @@ TEST_F(WindowPartsTest, AMinimisedFrameWithoutAPositionTakesItFromItsView) {
     EXPECT_EQ(part->mGetEntry().placementFlags, 1);
     EXPECT_EQ(part->mGetEntry().minimizedX, 3);
     EXPECT_EQ(part->mGetEntry().minimizedY, 23);
+}
+
+// The session's and project manager's frames and the worksheet windows' placements, as the
+// application gives them to the parts.
+struct ProgramWindows {
+    WindowId session = makeGraphWindow("Session");
+    WindowId projMan = host::parentWindow(makeGraphWindow("Project Manager"));
+    std::map<OwnerId, host::WindowPlacement> worksheets;
+
+    void install() {
+        CmPartWindowHooks hooks;
+        hooks.sessionView = [this] { return session; };
+        hooks.projectManagerFrame = [this] { return projMan; };
+        hooks.getWorksheetPlacement = [this](OwnerId owner, host::WindowPlacement& p) {
+            const auto it = worksheets.find(owner);
+            if (it == worksheets.end())
+                return false;
+            p = it->second;
+            return true;
+        };
+        hooks.setWorksheetPlacement = [this](OwnerId owner, const host::WindowPlacement& p) {
+            worksheets[owner] = p;
+        };
+        mSetPartWindowHooks(std::move(hooks));
+    }
+};
+
+host::WindowPlacement placed(host::Rect normal, int32_t show = host::SW_SHOWNORMAL) {
+    host::WindowPlacement p;
+    p.showCmd = show;
+    p.normal = normal;
+    return p;
+}
+
+TEST_F(WindowPartsTest, TheProgramsWindowsComeBackWhereTheyWereInTheNextProcess) {
+    const std::string project = path("places.KPJ");
+    // One process places its windows and saves the project.
+    const pid_t saver = ::fork();
+    ASSERT_NE(saver, -1);
+    if (saver == 0) {
+        ProgramWindows windows;
+        windows.install();
+        host::setWindowPlacement(host::parentWindow(windows.session), placed({20, 30, 420, 330}));
+        host::setWindowPlacement(windows.projMan, placed({40, 50, 5000, 450})); // wider than the main window
+        const OwnerId sheet = mGetCurrentWorksheet()->mGetOwner();
+        windows.worksheets[sheet] = placed({60, 70, 360, 270}, host::SW_SHOWMINIMIZED);
+        ::_exit(mSaveProject(project, false) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving process failed";
+
+    // This process, with windows of its own placed elsewhere, opens it.
+    ProgramWindows windows;
+    windows.install();
+    ASSERT_EQ(mOpenProject(project, true), 0);
+    const host::WindowPlacement session = host::getWindowPlacement(host::parentWindow(windows.session));
+    EXPECT_EQ(session.normal, (host::Rect{20, 30, 420, 330}));
+    EXPECT_EQ(session.showCmd, host::SW_SHOWNORMAL);
+    EXPECT_EQ(host::getWindowPlacement(windows.projMan).normal, (host::Rect{40, 50, 800, 450}));
+    EXPECT_EQ(host::windowTitle(windows.projMan), "Project Manager");
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(windows.worksheets.count(current->mGetOwner()), 1u);
+    EXPECT_EQ(windows.worksheets[current->mGetOwner()].normal, (host::Rect{60, 70, 360, 270}));
+    EXPECT_TRUE(mIsFrameIconic(current->mGetOwner()));
+}
+
+TEST_F(WindowPartsTest, APlacementSavedWithoutWindowsLeavesTheWindowsAlone) {
+    // Saved where the program had no session or project manager window (at a console).
+    ASSERT_EQ(mSaveProject(path("bare.KPJ"), false), 0);
+    ProgramWindows windows;
+    windows.install();
+    const WindowId sessionFrame = host::parentWindow(windows.session);
+    const host::WindowPlacement before = host::getWindowPlacement(sessionFrame);
+    ASSERT_EQ(mOpenProject(path("bare.KPJ"), true), 0);
+    EXPECT_EQ(host::getWindowPlacement(sessionFrame), before);
+    EXPECT_TRUE(host::isWindowShown(sessionFrame));
+    EXPECT_TRUE(windows.worksheets.empty());
 }
 
 } // namespace

@@ -91,6 +91,32 @@ TEST_F(HostFolderTest, NewFileIsCreatedOnlyWhenTheNameIsFree) {
     EXPECT_EQ(host::createNewFile(dir + "/no_folder/TM000002.TMP"), ENOENT);
 }
 
+TEST(HostPaths, AFinalPeriodAsksForTheNameWithoutExtension) {
+    const struct {
+        const char* name;
+        bool marked;
+        const char* opened;
+    } cases[] = {
+        {"data.", true, "data"},
+        {"data..", true, "data"},
+        {"a.b.", true, "a.b"},
+        {"dir.x/data.", true, "dir.x/data"},
+        {"dir\\data.", true, "dir\\data"},
+        {"data", false, "data"},
+        {"data.KSW", false, "data.KSW"},
+        {"dir./data", false, "dir./data"},
+        {".", false, "."},
+        {"dir/..", false, "dir/.."},
+        {"", false, ""},
+        {"dir/", false, "dir/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(host::hasNoExtensionMark(c.name), c.marked);
+        EXPECT_EQ(host::withoutExtensionMark(c.name), c.opened);
+    }
+}
+
 TEST(HostProcess, StandardInputFromAPipeIsNoTerminal) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
