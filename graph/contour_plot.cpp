@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "graph/clip_regions.h"
+#include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
@@ -142,11 +143,13 @@ void mDrawContour(const INT4& unordered, const GraphDimensionResult dimensions[3
     const ContourSettings& s = g_ContourSettings;
     const auto [zmin, zmax] = std::minmax_element(p.z.begin(), p.z.end());
     ContourGraphMesh m;
-    m.levels = mChooseContourLevels(*zmin, *zmax, s.levelCount, {});
+    m.levels = mChooseContourLevels(*zmin, *zmax, s.levelCount, g_ContourValues.levels);
     MeshRequest request;
     request.regular = s.regular;
     request.count[0] = s.meshCountX;
     request.count[1] = s.meshCountY;
+    request.values[0] = g_ContourValues.mesh[0];
+    request.values[1] = g_ContourValues.mesh[1];
     request.minimum[0] = request.minimum[1] = request.maximum[0] = request.maximum[1] = kMissingValue;
     if (!mBuildContourMesh(p.x, p.y, request, m.x, m.y))
         return;

@@ -7,6 +7,7 @@
 #include "command/subcommand_reader.h"
 #include "graph/box_plot.h"
 #include "graph/chart.h"
+#include "graph/contour_keywords.h"
 #include "graph/contour_plot.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
@@ -83,6 +84,11 @@ bool readSubcommands(INT4 drawer) {
         words.emplace_back("XYSA"); // XYSAME: both axes get one scale
         codes.push_back(0);
     }
+    if (drawer == kDrawContour)
+        for (INT4 k = 0; k < kContourKeywordCount; ++k) {
+            words.emplace_back(kContourKeywordWords[k]);
+            codes.push_back(kContourKeywordCodes[k]);
+        }
     if (drawer == kDrawTsPlot)
         for (INT4 k = 0; k < kTimeScaleKeywordCount; ++k) {
             words.emplace_back(kTimeScaleKeywordWords[k]);
@@ -114,6 +120,8 @@ bool readSubcommands(INT4 drawer) {
                     mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawTsPlot)
                     mApplyTimeScaleKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
+                else if (line.entry() > kGraphKeywordCount && drawer == kDrawContour)
+                    mApplyContourKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawChart)
                     mApplyChartKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount)
@@ -214,7 +222,9 @@ void runChart(INT4&) {
 }
 
 void runContour(INT4&) {
+    mResetContourValues();
     runGraphCommand(kDrawContour);
+    mResetContourValues();
 }
 
 void runTsPlot(INT4&) {

@@ -94,6 +94,27 @@ TEST_F(ContourPlotTest, ScatteredPointsAreInterpolatedOnTheDefaultMesh) {
             EXPECT_NEAR(m.z[i + 15 * j], m.x[i] + m.y[j], 1e-9) << i << "," << j;
 }
 
+TEST_F(ContourPlotTest, SubcommandsSetLevelsMeshAndFill) {
+    grid();
+    std::string text = joined(run({"GPRO", "CONTOUR C3*C2*C1;", "LEVELS 1 2.5;", "NMESH 1 4."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    // NMESH turns the grid off without the note; the other axis takes the default 15 values
+    EXPECT_EQ(text.find("Grid is irregular"), std::string::npos) << text;
+    EXPECT_EQ(mLastContourMesh().levels, (std::vector<double>{1, 2.5, 5}));
+    EXPECT_EQ(mLastContourMesh().x.size(), 4u);
+    EXPECT_EQ(mLastContourMesh().y.size(), 15u);
+    // the points' hull is the triangle below the diagonal: nodes above it take the IRREGULAR value
+    setColumn(1, {0, 4, 0, 1});
+    setColumn(2, {0, 0, 4, 1});
+    setColumn(3, {0, 4, 4, 2});
+    text = joined(run({"GPRO", "CONTOUR C3*C2*C1;", "NMESH 1 2;", "NMESH 2 2;", "IRREGULAR 7."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastContourMesh().z, (std::vector<double>{0, 4, 4, 7}));
+    // without it they take the least z
+    text = joined(run({"GPRO", "CONTOUR C3*C2*C1;", "NMESH 1 2;", "NMESH 2 2."}));
+    EXPECT_EQ(mLastContourMesh().z, (std::vector<double>{0, 4, 4, 0}));
+}
+
 TEST_F(ContourPlotTest, Refusals) {
     const struct {
         std::vector<double> x, y, z;
