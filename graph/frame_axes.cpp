@@ -4,6 +4,7 @@
 #include "graph/axis_scales_per_graph.h"
 #include "graph/chart.h"
 #include "graph/clip_regions.h"
+#include "graph/control_chart_axes.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
@@ -205,6 +206,9 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
         fixed = histogramText();
     } else if (chartLength > 0) {
         fixed = std::string_view(chart).substr(0, static_cast<std::size_t>(chartLength));
+    } else if (g_ControlChartAxis.numbering != 0) {
+        INT4 used = 0;
+        mGetControlChartAxisLabel(axis, text, used);
     } else if (axis >= 1 && axis <= 3) {
         INT4 variable = g_GraphRequest.dimension[axis - 1].variable;
         // a histogram's one column is its value axis's variable, whichever dimension holds it

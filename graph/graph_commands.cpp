@@ -7,6 +7,8 @@
 #include "command/subcommand_reader.h"
 #include "graph/box_plot.h"
 #include "graph/chart.h"
+#include "graph/contour_keywords.h"
+#include "graph/contour_plot.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_file_commands.h"
@@ -42,9 +44,10 @@ std::vector<GraphRecord> g_lastRecords;
 
 constexpr INT4 kBoxplotCommand = 1, kChartCommand = 3, kHistogramCommand = 13, kPlotCommand = 20,
                kTsPlotCommand = 23;
-constexpr INT4 kMatrixPlotCommand = 23; // a special command word
+constexpr INT4 kMatrixPlotCommand = 23, kContourCommand = 20; // special command words
 // The time series, matrix and box plots read the graph-level subcommands only.
-constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102, kDrawBoxplot = 103, kDrawChart = 104;
+constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102, kDrawBoxplot = 103, kDrawChart = 104,
+               kDrawContour = 105;
 
 // Whether the command line ends with ";": the graph list's scan stands past the terminator, so
 // the line's last character that is not blank decides.
@@ -81,6 +84,11 @@ bool readSubcommands(INT4 drawer) {
         words.emplace_back("XYSA"); // XYSAME: both axes get one scale
         codes.push_back(0);
     }
+    if (drawer == kDrawContour)
+        for (INT4 k = 0; k < kContourKeywordCount; ++k) {
+            words.emplace_back(kContourKeywordWords[k]);
+            codes.push_back(kContourKeywordCodes[k]);
+        }
     if (drawer == kDrawTsPlot)
         for (INT4 k = 0; k < kTimeScaleKeywordCount; ++k) {
             words.emplace_back(kTimeScaleKeywordWords[k]);
@@ -112,6 +120,8 @@ bool readSubcommands(INT4 drawer) {
                     mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawTsPlot)
                     mApplyTimeScaleKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
+                else if (line.entry() > kGraphKeywordCount && drawer == kDrawContour)
+                    mApplyContourKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawChart)
                     mApplyChartKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount)
@@ -176,6 +186,8 @@ void runGraphCommand(INT4 drawer) {
                 mDrawBoxplot(2, dims);
             else if (drawer == kDrawChart)
                 mDrawChart(dims);
+            else if (drawer == kDrawContour)
+                mDrawContour(1, dims);
             else
                 mDrawPlot(0, dims);
         }
@@ -207,6 +219,12 @@ void runChart(INT4&) {
     // the settings and columns go with the command; the bars stay for a look
     mResetChartSettings();
     g_ChartColumns = ChartColumns{0, 0, kMissingValue};
+}
+
+void runContour(INT4&) {
+    mResetContourValues();
+    runGraphCommand(kDrawContour);
+    mResetContourValues();
 }
 
 void runTsPlot(INT4&) {
@@ -261,4 +279,5 @@ void mRegisterGraphCommands() {
     mRegisterCommand(GROUP_PRO_GRAPH, kHistogramCommand, {runHistogram, nullptr});
     mRegisterCommand(GROUP_PRO_GRAPH, kTsPlotCommand, {runTsPlot, nullptr});
     mRegisterCommand(GROUP_SPECIAL, kMatrixPlotCommand, {runMatrixPlot, nullptr});
+    mRegisterCommand(GROUP_SPECIAL, kContourCommand, {runContour, nullptr});
 }

@@ -1,0 +1,176 @@
+#include "graph/contour_plot.h"
+
+#include "base/missing_value.h"
+#include "graph/clip_regions.h"
+#include "graph/contour_keywords.h"
+#include "graph/contour_mesh.h"
+#include "graph/frame_geometry.h"
+#include "graph/frame_inputs.h"
+#include "graph/graph_state.h"
+#include "graph/graph_type_messages.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/mesh_interpolation.h"
+#include "graph/request_drawers.h"
+#include "graph/three_d_state.h"
+#include "graph/tick_marks.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+ContourGraphMesh g_mesh;
+
+std::vector<double> columnOf(const GraphDimensionResult& d) {
+    std::vector<double> v;
+    for (INT4 r = 1; r <= d.rows; ++r)
+        v.push_back(d.offset > 0 ? g_CellStore.real(d.offset + r) : kMissingValue);
+    return v;
+}
+
+// The crossing of the level on the edge from (xa, ya, za) to (xb, yb, zb).
+std::pair<double, double> crossing(double xa, double ya, double za, double xb, double yb, double zb,
+                                   double level) {
+    const double t = (level - za) / (zb - za);
+    return {xa + t * (xb - xa), ya + t * (yb - ya)};
+}
+
+void drawContourData(const GraphDimensionResult*) {
+    const ContourGraphMesh& m = g_mesh;
+    mOpenNumberedSegment("Object/Data/Contour", "set");
+    mSetClipRegion();
+    // the last level only closes the top band: lines are drawn for the others
+    const std::size_t drawn = m.levels.empty() ? 0 : m.levels.size() - 1;
+    for (std::size_t k = 0; k < drawn && mGetErrorCount() == 0; ++k) {
+        mOpenDrawingSegment("Connect" + std::to_string(k + 1));
+        INT4 changed = 0;
+        mSelectLineAttrs(static_cast<INT4>(k + 1), 1, changed, g_CellStore);
+        for (const ContourPiece& p : mContourPieces(m.x, m.y, m.z, m.levels[k])) {
+            const double xs[2] = {mTickPosition(1, p.x1), mTickPosition(1, p.x2)};
+            const double ys[2] = {mTickPosition(2, p.y1), mTickPosition(2, p.y2)};
+            mDrawConnectLine(2, xs, ys);
+        }
+        mCloseDrawingSegment();
+    }
+    mCloseDrawingSegment();
+}
+
+} // namespace
+
+std::vector<ContourPiece> mContourPieces(const std::vector<double>& mx, const std::vector<double>& my,
+                                         const std::vector<double>& z, const double& level) {
+    std::vector<ContourPiece> out;
+    const std::size_t nx = mx.size(), ny = my.size();
+    if (z.size() < nx * ny)
+        return out;
+    for (std::size_t j = 0; j + 1 < ny; ++j)
+        for (std::size_t i = 0; i + 1 < nx; ++i) {
+            // corners counterclockwise from the lower left
+            const double cx[4] = {mx[i], mx[i + 1], mx[i + 1], mx[i]};
+            const double cy[4] = {my[j], my[j], my[j + 1], my[j + 1]};
+            const double cz[4] = {z[i + j * nx], z[i + 1 + j * nx], z[i + 1 + (j + 1) * nx],
+                                  z[i + (j + 1) * nx]};
+            if (std::find(cz, cz + 4, kMissingValue) != cz + 4)
+                continue;
+            bool above[4];
+            for (int c = 0; c < 4; ++c)
+                above[c] = cz[c] >= level;
+            // the crossings of edges 0 (bottom), 1 (right), 2 (top), 3 (left)
+            std::pair<double, double> at[4];
+            int edges[4], count = 0;
+            for (int e = 0; e < 4; ++e) {
+                const int a = e, b = (e + 1) % 4;
+                if (above[a] == above[b])
+                    continue;
+                at[e] = crossing(cx[a], cy[a], cz[a], cx[b], cy[b], cz[b], level);
+                edges[count++] = e;
+            }
+            // a level that only touches a corner gives a piece of no length: none is drawn
+            auto piece = [&](int e1, int e2) {
+                if (at[e1] != at[e2])
+                    out.push_back({at[e1].first, at[e1].second, at[e2].first, at[e2].second});
+            };
+            if (count == 2) {
+                piece(edges[0], edges[1]);
+            } else if (count == 4) {
+                // a saddle: the centre decides which corners the line cuts off
+                const bool centre = (cz[0] + cz[1] + cz[2] + cz[3]) / 4 >= level;
+                if (centre == above[0]) {
+                    piece(0, 1); // cuts off the lower right corner
+                    piece(2, 3); // and the upper left one
+                } else {
+                    piece(3, 0);
+                    piece(1, 2);
+                }
+            }
+        }
+    return out;
+}
+
+void mDrawContour(const INT4& unordered, const GraphDimensionResult dimensions[3]) {
+    (void)unordered; // grid nodes are found by their coordinates whatever the rows' order
+    if (mGetErrorCount() > 0)
+        return;
+    const std::vector<double> xs = columnOf(dimensions[0]), ys = columnOf(dimensions[1]),
+                              zs = columnOf(dimensions[2]);
+    if (ys.size() != xs.size() || zs.size() != xs.size()) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return;
+    }
+    std::vector<double> x, y, z;
+    for (std::size_t r = 0; r < xs.size(); ++r)
+        if (xs[r] != kMissingValue && ys[r] != kMissingValue && zs[r] != kMissingValue) {
+            x.push_back(xs[r]);
+            y.push_back(ys[r]);
+            z.push_back(zs[r]);
+        }
+    if (x.size() < xs.size()) {
+        mLinePutText("* NOTE * N missing = " + std::to_string(xs.size() - x.size()));
+        mLineEnd();
+    }
+    const DistinctPoints p = mAverageDuplicatePoints(x, y, z);
+    if (p.x.size() < 3) {
+        mQueueMessage(kMsgThreeDistinctPoints, ERROR_MSG);
+        return;
+    }
+    const ContourSettings& s = g_ContourSettings;
+    const auto [zmin, zmax] = std::minmax_element(p.z.begin(), p.z.end());
+    ContourGraphMesh m;
+    m.levels = mChooseContourLevels(*zmin, *zmax, s.levelCount, g_ContourValues.levels);
+    MeshRequest request;
+    request.regular = s.regular;
+    request.count[0] = s.meshCountX;
+    request.count[1] = s.meshCountY;
+    request.values[0] = g_ContourValues.mesh[0];
+    request.values[1] = g_ContourValues.mesh[1];
+    request.minimum[0] = request.minimum[1] = request.maximum[0] = request.maximum[1] = kMissingValue;
+    if (!mBuildContourMesh(p.x, p.y, request, m.x, m.y))
+        return;
+    const INT4 nx = static_cast<INT4>(m.x.size()), ny = static_cast<INT4>(m.y.size());
+    if (request.regular != 0) {
+        std::map<std::pair<double, double>, double> at;
+        for (std::size_t k = 0; k < p.x.size(); ++k)
+            at[{p.x[k], p.y[k]}] = p.z[k];
+        for (INT4 j = 0; j < ny; ++j)
+            for (INT4 i = 0; i < nx; ++i)
+                m.z.push_back(at[{m.x[static_cast<std::size_t>(i)], m.y[static_cast<std::size_t>(j)]}]);
+    } else {
+        m.z.assign(static_cast<std::size_t>(nx * ny), s.fillValue != kMissingValue ? s.fillValue : *zmin);
+        if (mInterpolateMesh(static_cast<INT4>(p.x.size()), p.x.data(), p.y.data(), p.z.data(), nx, ny,
+                             m.x.data(), m.y.data(), m.z.data(), nx) != 0)
+            return;
+    }
+    g_mesh = std::move(m);
+    mDrawRequestGraph(DRAWER_PLOT, dimensions, drawContourData);
+}
+
+const ContourGraphMesh& mLastContourMesh() {
+    return g_mesh;
+}

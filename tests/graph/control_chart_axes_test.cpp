@@ -1,0 +1,142 @@
+// The control chart's share of the frame: its axis texts, the "Subgroup" caption beside the first
+// axis's low side, written once per graph, and the subgroup row's tick length.
+#include "graph/control_chart_axes.h"
+#include "graph/frame_inputs.h"
+#include "graph/frame_subcommands.h"
+#include "graph/graph_frame.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "graph/kit_tools.h"
+#include "host/gfx/gfx.h"
+#include "services/statement_state.h"
+#include "support/session_fixture.h"
+#include "worksheet/cell_store.h"
+
+#include <cstring>
+#include <string>
+
+namespace gfx = host::gfx;
+
+namespace {
+
+constexpr double M = kMissingValue;
+
+void chartTexts(INT4 axis, std::string& text, INT4& length) {
+    const std::string t = axis == 1 ? "Sample" : "Sample Mean";
+    text.replace(0, t.size(), t);
+    length = static_cast<INT4>(t.size());
+}
+
+std::size_t count(const std::string& hay, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+class ControlChartAxesTest : public SessionFixture {
+protected:
+    INT4 last = 0;
+    void SetUp() override {
+        SessionFixture::SetUp();
+        mResetGraphRequests();
+        mOpenGraphRequest(0);
+        mBeginRequestRecords(last, g_CellStore);
+        std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+        mSetupGraphLayout();
+        // the second axis from 0 to 100 across the data region
+        mSetFrameAxisScale(2, {0, 100, 0, 100, 0});
+        mResetControlChartAxisState();
+    }
+    void TearDown() override {
+        g_ControlChartAxisLabelHook = nullptr;
+        mResetControlChartAxisState();
+        mCloseAllSegments();
+        mCloseGraphRequest();
+        mResetGraphRequests();
+        SessionFixture::TearDown();
+    }
+};
+
+TEST_F(ControlChartAxesTest, AxisTextsComeFromTheChartWhileItNumbersSubgroups) {
+    struct Case {
+        INT4 numbering;
+        bool hook;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {1, true, "Sample", "Sample Mean"},
+        {0, true, "", ""}, // not numbering: the variables' names (none here)
+        {1, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        g_ControlChartAxis.numbering = c.numbering;
+        g_ControlChartAxisLabelHook = c.hook ? chartTexts : nullptr;
+        for (INT4 axis = 1; axis <= 2; ++axis) {
+            std::string text;
+            INT4 length = -1;
+            mGetAxisLabelText(axis, length, text);
+            EXPECT_EQ(text.substr(0, static_cast<std::size_t>(length)), axis == 1 ? c.first : c.second)
+                << c.numbering << c.hook << axis;
+            EXPECT_EQ(text.size(), 80u);
+        }
+    }
+}
+
+TEST_F(ControlChartAxesTest, SubgroupCaptionOnlyBesideTheFirstAxisLowSideOnce) {
+    struct Case {
+        INT4 axis, side, numbering, labelsOn, written;
+        bool drawn;
+    } cases[] = {
+        {1, 1, 1, 1, 0, true},  {1, 0, 1, 1, 0, true},  {1, 2, 1, 1, 0, false}, {2, 1, 1, 1, 0, false},
+        {1, 1, 0, 1, 0, false}, {1, 1, 1, 0, 0, false}, {1, 1, 1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        mCloseAllSegments();
+        mSetupGraphLayout();
+        g_ControlChartAxis = ControlChartAxisState{c.numbering, c.labelsOn, c.written, 0.05, 0, 0};
+        double y = 0.3;
+        mLabelSubgroupRow(c.axis, c.side, y);
+        const std::string tree = gfx::dumpTree("?Picture");
+        EXPECT_EQ(count(tree, "Subgroup"), c.drawn ? 1u : 0u)
+            << c.axis << c.side << c.numbering << c.labelsOn;
+        EXPECT_EQ(g_ControlChartAxis.captionWritten, c.drawn || c.written ? 1 : 0);
+        EXPECT_EQ(y < 0.3, c.drawn);
+    }
+}
+
+TEST_F(ControlChartAxesTest, CaptionMovesTheRowOneTextHeightDownInSecondAxisUnits) {
+    g_ControlChartAxis = ControlChartAxisState{1, 1, 0, 0.05, 0, 0};
+    const double y1 = g_DataRegion[1], y2 = g_DataRegion[4];
+    double y = y1;
+    mLabelSubgroupRow(1, 1, y);
+    ASSERT_LT(y, y1);
+    // 0 to 100 over the data region: the row stands below 0 by the text height's share
+    EXPECT_NEAR(g_ControlChartAxis.rowPosition, (y - y1) * 100 / (y2 - y1), 1e-9);
+    EXPECT_LT(g_ControlChartAxis.rowPosition, 0);
+    // a second call in the same graph neither writes nor moves
+    const double kept = y;
+    mLabelSubgroupRow(1, 1, y);
+    EXPECT_EQ(y, kept);
+}
+
+TEST_F(ControlChartAxesTest, RowTickLengthTakesTheLargestGivenLength) {
+    struct Case {
+        INT4 axis, side;
+        double major, minor, expected;
+    } cases[] = {
+        {1, 1, 0.02, 0.01, 0.02}, {1, 1, M, 0.015, 0.015},  {1, 1, 0.001, M, 0.01},
+        {2, 1, 0.05, 0.05, 0.01}, {1, 2, 0.05, 0.05, 0.01},
+    };
+    for (const Case& c : cases) {
+        g_ControlChartAxis = ControlChartAxisState{1, 1, 0, 0, 0, 0.01};
+        mRaiseSubgroupTickLength(c.axis, c.side, c.major, c.minor);
+        EXPECT_DOUBLE_EQ(g_ControlChartAxis.rowTickLength, c.expected) << c.axis << c.side << c.major;
+    }
+    // once the caption is written the length stays
+    g_ControlChartAxis = ControlChartAxisState{1, 1, 1, 0, 0, 0.01};
+    mRaiseSubgroupTickLength(1, 1, 0.5, 0.5);
+    EXPECT_DOUBLE_EQ(g_ControlChartAxis.rowTickLength, 0.01);
+}
+
+} // namespace
