@@ -174,4 +174,35 @@ TEST_F(DialogTablesRunTest, TypingIntoTheWidgetAndOk) {
     EXPECT_TRUE(boxes.assertions().empty()) << boxes.assertions().front();
 }
 
+// A table entry refused at OK shows the box again with the focus in the table's cell: the box's
+// variable list is filled for that cell's variable column from the opening on.
+TEST_F(DialogTablesRunTest, RefusedTableEntryReopensWithTheListFilledForTheCell) {
+    int showing = 0;
+    std::string focusedList;
+    bool inTable = false;
+    host::setDialogResponder([&](host::WindowId dialog) {
+        if (showing++ == 0) {
+            // A Y without its X: the row check refuses it.
+            const CmTableHandle h = mFindTable(kPlotGraphs);
+            CmPushedTable pushed(h);
+            EXPECT_TRUE(mSetCellText(1, "C3", false, 1));
+            host::clickButton(dialog, 1);
+            return;
+        }
+        const host::WindowId widget = host::childById(dialog, kPlotGraphs);
+        const TbwState* st = mLockTableWidget(widget);
+        ASSERT_NE(st, nullptr);
+        inTable = host::focusWindow() == st->edit;
+        focusedList = host::listCount(dialog, 0) > 0 && host::isWindowEnabled(host::childById(dialog, 0))
+                          ? host::listItems(dialog, 0)[0]
+                          : "";
+        host::clickButton(dialog, 5);
+    });
+    mRunDialogCommand(kPlotDialog);
+    ASSERT_EQ(showing, 2);
+    EXPECT_TRUE(inTable);
+    EXPECT_EQ(focusedList, "C1");
+    EXPECT_EQ(slot(2), "");
+}
+
 } // namespace
