@@ -4,6 +4,7 @@
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
 #include "command/dialog_run.h"
+#include "command/session_loop.h"
 #include "command/table_book.h"
 #include "command/table_cells.h"
 #include "command/table_saved.h"
@@ -172,6 +173,17 @@ TEST_F(DialogTablesRunTest, TypingIntoTheWidgetAndOk) {
     EXPECT_EQ(slot(2), "PLOT C3*C4;\n  Symbol.\n");
     EXPECT_EQ(focusedList, "C1");
     EXPECT_TRUE(boxes.assertions().empty()) << boxes.assertions().front();
+}
+
+// The RESTART command's road deletes the tables a dialog saved in the run.
+TEST_F(DialogTablesRunTest, RestartDeletesTheSavedTables) {
+    user(kPlotGraphs, {{{1, 1}, "C1"}, {{2, 1}, "C2"}}, 1);
+    ASSERT_EQ(mRunDialogCommand(kPlotDialog), 1);
+    const std::string file = mSavedTableFile(kPlotDialog);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    mRestartSession();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(mSavedTableFile(kPlotDialog), "");
 }
 
 // A table entry refused at OK shows the box again with the focus in the table's cell: the box's
