@@ -973,6 +973,15 @@ host::LRESULT boxKey(const host::Message& m) {
         host::endDialog(s.window, kBoxCancelled);
         return 1;
     case host::VK_TAB:
+        // A table cell being edited is written first: a text the table refuses keeps the key, the
+        // wrong part selected in the cell.
+        if (const host::WindowId f = host::focusWindow();
+            f != 0 && host::windowClass(host::parentWindow(f)) == kTableWidgetClass) {
+            if (!mCommitEditText(f))
+                return 1;
+            // The written cell shows its stored text again.
+            mReloadEditText(f);
+        }
         return leaveTextBox() ? 0 : 1;
     case host::VK_RETURN:
         if (!leaveTextBox())

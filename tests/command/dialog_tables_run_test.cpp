@@ -9,8 +9,10 @@
 #include "command/table_cells.h"
 #include "command/table_saved.h"
 #include "command/table_widget.h"
+#include "host/win/accel.h"
 #include "host/win/common_controls.h"
 #include "host/win/dialog.h"
+#include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
@@ -173,6 +175,40 @@ TEST_F(DialogTablesRunTest, TypingIntoTheWidgetAndOk) {
     EXPECT_EQ(slot(2), "PLOT C3*C4;\n  Symbol.\n");
     EXPECT_EQ(focusedList, "C1");
     EXPECT_TRUE(boxes.assertions().empty()) << boxes.assertions().front();
+}
+
+// Tab in a table cell writes the cell before the focus moves on; a text the table refuses keeps
+// the key (and the focus) with the text still in the cell.
+TEST_F(DialogTablesRunTest, TabWritesTheCellOrKeepsARefusedText) {
+    struct Case {
+        const char* typed;
+        host::LRESULT kept;
+        const char* cell; // the table's cell afterwards
+        std::size_t messages;
+    };
+    const Case cases[] = {{"C3", 0, "C3", 0}, {"Cx", 1, "", 1}};
+    for (const Case& c : cases) {
+        std::string edit, cell;
+        host::LRESULT kept = -1;
+        boxes.boxes.clear();
+        host::setDialogResponder([&](host::WindowId dialog) {
+            const TbwState* st = mLockTableWidget(host::childById(dialog, kPlotGraphs));
+            ASSERT_NE(st, nullptr);
+            host::setFocus(st->edit);
+            for (const char* p = c.typed; *p != 0; ++p)
+                host::sendMessage(st->edit, host::WM_CHAR, static_cast<unsigned char>(*p), 0);
+            kept = host::sendMessage(dialog, host::WM_KEYDOWN, host::VK_TAB, 0);
+            edit = host::editText(st->edit);
+            CmPushedTable pushed(mFindTable(kPlotGraphs));
+            cell = mGetCellText(1, 1);
+            host::clickButton(dialog, 5);
+        });
+        mRunDialogCommand(kPlotDialog);
+        EXPECT_EQ(kept, c.kept) << c.typed;
+        EXPECT_EQ(edit, c.typed);
+        EXPECT_EQ(cell, c.cell) << c.typed;
+        EXPECT_EQ(boxes.boxes.size(), c.messages) << c.typed;
+    }
 }
 
 // The RESTART command's road deletes the tables a dialog saved in the run.
