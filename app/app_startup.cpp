@@ -22,12 +22,14 @@
 #include "command/cdl/cdl_callbacks.h"
 #include "command/session_loop.h"
 #include "command/table_saved.h"
+#include "command/table_widget.h"
 #include "dde/dde_events.h"
 #include "dde/dde_menu.h"
 #include "files/file_manager.h"
 #include "files/open_by_name.h"
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
+#include "host/cursor/cursor.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/win/menu.h"
@@ -105,6 +107,8 @@ bool mInitEngine(const std::string& /*commandLine*/) {
     mCreateDialogFont();
     mCreateSystemFont();
     mBuildTrueTypeTable();
+    // The program's cursor resources: the cell cursor of the dialog tables.
+    host::registerCursorResource(kTableCellCursor);
     if (!mCheckSupportFiles())
         return true;
     if (CMainFrame* frame = mGetMainFrame())

@@ -1,6 +1,7 @@
 #include "app/dialog_table_view.h"
 
 #include "command/table_widget.h"
+#include "host/cursor/cursor.h"
 #include "host/front/canvas_surface.h"
 #include "host/text/cp1252.h"
 #include "host/win/accel.h"
@@ -94,6 +95,15 @@ void mDialogTableInput(host::WindowId dialog, uint32_t id, const host::front::Vi
     case Kind::MouseUp:
         host::sendMessage(table, WM_LBUTTONUP_MSG, 0, point(input));
         break;
+    case Kind::VScroll:
+    case Kind::HScroll:
+        // The end of a thumb drag (8) needs nothing: the thumb's moves have scrolled already.
+        if (input.code >= 0 && input.code <= SB_BOTTOM_CODE)
+            host::sendMessage(table, input.kind == Kind::VScroll ? WM_VSCROLL_MSG : WM_HSCROLL_MSG,
+                              static_cast<uint32_t>(input.code) |
+                                  (static_cast<uint32_t>(input.position) & 0xFFFF) << 16,
+                              0);
+        break;
     case Kind::FocusIn:
         if (host::focusWindow() != edit)
             host::setFocus(table);
@@ -101,4 +111,57 @@ void mDialogTableInput(host::WindowId dialog, uint32_t id, const host::front::Vi
     default:
         break;
     }
+}
+
+std::vector<host::front::WindowModelAccess::TableScrollBar> mDialogTableScrollBars(host::WindowId dialog,
+                                                                                   uint32_t id) {
+    std::vector<host::front::WindowModelAccess::TableScrollBar> bars;
+    const host::WindowId table = tableOf(dialog, id);
+    if (table == 0)
+        return bars;
+    for (const TbwScrollBar& bar : mTbwScrollBars(table)) {
+        host::front::WindowModelAccess::TableScrollBar shown;
+        shown.vertical = bar.vertical;
+        shown.left = bar.rect.left;
+        shown.top = bar.rect.top;
+        shown.right = bar.rect.right;
+        shown.bottom = bar.rect.bottom;
+        shown.position = bar.position;
+        shown.minimum = bar.minimum;
+        shown.maximum = bar.maximum;
+        shown.page = bar.page;
+        bars.push_back(shown);
+    }
+    return bars;
+}
+
+uint32_t mDialogTableCursor(host::WindowId dialog, uint32_t id, int32_t x, int32_t y) {
+    const host::WindowId table = tableOf(dialog, id);
+    if (table == 0)
+        return 0;
+    // The cursor is asked for where the pointer is, as the system asks after a move.
+    TbwState* st = mLockTableWidget(table);
+    st->pointerX = x;
+    st->pointerY = y;
+    if (host::sendMessage(table, host::WM_SETCURSOR, table, 0) == 0)
+        return 0;
+    const host::CursorHandle shown = host::currentCursor();
+    return shown != 0 && shown == host::loadCursorResource(kTableCellCursor) ? kTableCellCursor : 0;
+}
+
+bool mDialogTableTab(host::WindowId dialog, uint32_t id, bool back) {
+    const host::WindowId table = tableOf(dialog, id);
+    if (table == 0)
+        return true;
+    host::front::ViewInput keys;
+    keys.shift = back;
+    HeldKeys held(keys);
+    const host::WindowId edit = mLockTableWidget(table)->edit;
+    if (host::focusWindow() != edit)
+        host::setFocus(table);
+    // The dialog's key handling sees the key first and may keep it (a refused entry); else the
+    // edit box passes it on and the focus moves.
+    if (host::sendMessage(dialog, host::WM_KEYDOWN, host::VK_TAB, 0) != 0)
+        return false;
+    return host::sendMessage(edit, host::WM_KEYDOWN, host::VK_TAB, 0) == 0;
 }

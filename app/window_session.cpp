@@ -238,6 +238,15 @@ public:
     void dialogTableInput(uint32_t dialog, uint32_t id, const front::ViewInput& input) override {
         mDialogTableInput(dialog, id, input);
     }
+    std::vector<TableScrollBar> dialogTableScrollBars(uint32_t dialog, uint32_t id) override {
+        return mDialogTableScrollBars(dialog, id);
+    }
+    uint32_t dialogTableCursor(uint32_t dialog, uint32_t id, int32_t x, int32_t y) override {
+        return mDialogTableCursor(dialog, id, x, y);
+    }
+    bool dialogTableTab(uint32_t dialog, uint32_t id, bool back) override {
+        return mDialogTableTab(dialog, id, back);
+    }
 
     std::vector<front::GraphWindowSpec> graphWindows() override {
         std::vector<front::GraphWindowSpec> windows;

@@ -572,6 +572,16 @@ void focusElement(int element, int start, int length) {
     }
 }
 
+// A table cell that has the focus when a box opens gets the variable list of its column, as a
+// focused text box does, whether or not its edit box saw the focus arrive.
+void focusedCellListInLine() {
+    const host::WindowId f = host::focusWindow();
+    const host::WindowId widget = f != 0 ? host::parentWindow(f) : 0;
+    TbwState* st = widget != 0 && host::parentWindow(widget) == s.window ? mLockTableWidget(widget) : nullptr;
+    if (st != nullptr && st->edit == f)
+        mTbwVariableListInLine(*st, -1);
+}
+
 void focusFirstElement() {
     const auto groups = groupsOf(s.currentBox);
     if (groups.empty())
@@ -963,6 +973,15 @@ host::LRESULT boxKey(const host::Message& m) {
         host::endDialog(s.window, kBoxCancelled);
         return 1;
     case host::VK_TAB:
+        // A table cell being edited is written first: a text the table refuses keeps the key, the
+        // wrong part selected in the cell.
+        if (const host::WindowId f = host::focusWindow();
+            f != 0 && host::windowClass(host::parentWindow(f)) == kTableWidgetClass) {
+            if (!mCommitEditText(f))
+                return 1;
+            // The written cell shows its stored text again.
+            mReloadEditText(f);
+        }
         return leaveTextBox() ? 0 : 1;
     case host::VK_RETURN:
         if (!leaveTextBox())
@@ -1251,6 +1270,8 @@ int mMakeDialogBox(int box) {
         }
         if (const int t = focusedTextBox(); t >= 0)
             textBoxFocused(t);
+        else
+            focusedCellListInLine();
         if (s.errorPending && s.error.box != box && s.error.box > 0 && s.error.box < s.record->boxCount() &&
             box == 0) {
             // The failing element lies in a sub-dialog: open it at once.

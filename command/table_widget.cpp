@@ -560,12 +560,16 @@ host::LRESULT widgetProc(const host::Message& m) {
             return 0;
         const int32_t x = static_cast<int16_t>(m.lParam & 0xFFFF),
                       y = static_cast<int16_t>((m.lParam >> 16) & 0xFFFF);
+        st->pointerX = x;
+        st->pointerY = y;
         if (m.message == WM_MOUSEMOVE_MSG)
             return onMouseMove(m.window, *st, x, y);
         return onLeftButton(m.window, *st, x, y, (m.wParam & kMouseShift) != 0);
     }
     case WM_LBUTTONUP_MSG:
         return onLeftButtonUp(m.window);
+    case host::WM_SETCURSOR:
+        return mTbwSetCursor(m.window);
     case host::WM_SETFOCUS:
     case host::WM_KILLFOCUS: {
         TbwState* st = mLockTableWidget(m.window);

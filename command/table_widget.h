@@ -78,7 +78,8 @@ struct TbwState {
     int16_t vscrollPos = 1, hscrollPos = 0;
     int beeps = 0; // refused moves and scrolls, for inspection
     bool editShown = true;
-    int32_t dragX = 0, dragY = 0; // the pointer's last place during a drag
+    int32_t dragX = 0, dragY = 0;         // the pointer's last place during a drag
+    int32_t pointerX = -1, pointerY = -1; // where the pointer last pressed or moved (WM_SETCURSOR)
     // What must be painted again: the union of the areas invalidated since the last paint
     // (empty when nothing), and how often the frame was redrawn on a focus change.
     host::Rect invalid;
@@ -148,6 +149,25 @@ std::vector<std::string> mFillChooserList(const std::vector<std::string>& keywor
 using TbwBoxRunner =
     std::function<bool(int box, const std::vector<std::string>& entries, std::string& result)>;
 void mSetTableBoxRunner(TbwBoxRunner runner);
+
+// The widget's scroll bars (its "ScrollBar" children) as a front end shows them: the bar's place
+// in the widget's client area, its range, the thumb's position and the rows or columns one page
+// shows. The vertical bar ranges over the rows 1 to the row count, the horizontal one over the
+// value columns; the thumb is the first shown row or column.
+struct TbwScrollBar {
+    bool vertical = true;
+    host::Rect rect;
+    int position = 0, minimum = 0, maximum = 0, page = 1;
+};
+std::vector<TbwScrollBar> mTbwScrollBars(host::WindowId widget);
+
+// The cursor over the widget: the program's cell cursor (resource 301) over the cells and headers
+// inside the body, the arrow over a header's drop-down button, 0 elsewhere (the default
+// handling). WM_SETCURSOR shows it with the base library's mCursorSet at the pointer's last place
+// (its last press or move) and answers 1; 0 for the default.
+inline constexpr uint32_t kTableCellCursor = 301;
+uint32_t mTbwCursorAt(host::WindowId widget, int32_t x, int32_t y);
+host::LRESULT mTbwSetCursor(host::WindowId widget);
 
 // Shared by the widget's own files.
 host::WindowId mTbwWidgetOf(int element);

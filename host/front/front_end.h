@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 7;
+inline constexpr int kFrontEndVersion = 8;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -448,6 +448,28 @@ public:
 
     // The frames' operations; null when the program offers none.
     virtual FrameModelAccess* frames() { return nullptr; }
+
+    // ---- Dialog tables' scroll bars, cursor and Tab.
+    // A scroll bar of a dialog table: its place in the table's drawing area, its range, the
+    // thumb's position and how many rows or columns one page shows.
+    struct TableScrollBar {
+        bool vertical = true;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        int32_t position = 0, minimum = 0, maximum = 0, page = 1;
+    };
+    // The bars of table `id` of `dialog` as they now stand (none, one or both). What the user does
+    // with them goes back through dialogTableInput as VScroll and HScroll.
+    virtual std::vector<TableScrollBar> dialogTableScrollBars(uint32_t /*dialog*/, uint32_t /*id*/) {
+        return {};
+    }
+    // The cursor over point (x, y) of the table (after the pointer moved there): 0 for the
+    // arrow, otherwise the program's cursor resource (301: the cell cursor).
+    virtual uint32_t dialogTableCursor(uint32_t /*dialog*/, uint32_t /*id*/, int32_t /*x*/, int32_t /*y*/) {
+        return 0;
+    }
+    // Tab (Shift+Tab with `back`) in the table goes through the dialog's key handling: true when
+    // the focus is to move on to the next (previous) control, false when the dialog kept the key.
+    virtual bool dialogTableTab(uint32_t /*dialog*/, uint32_t /*id*/, bool /*back*/) { return true; }
 };
 
 // The module's side.

@@ -2,22 +2,39 @@
 
 #include "host/qt/qt_canvas.h"
 
+#include <QMouseEvent>
+#include <QScrollBar>
+
 namespace host::qt {
 namespace {
+
+// The program's cell cursor resource, shown as a cross.
+constexpr uint32_t kCellCursor = 301;
 
 class DialogTable : public CanvasWidget {
 public:
     DialogTable(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog, uint32_t id)
         : CanvasWidget(parent), model_(model), dialog_(dialog), id_(id) {
         setCursor(Qt::ArrowCursor);
+        // The pointer's moves set the cursor over the cells and headers.
+        setMouseTracking(true);
+        vbar_ = new QScrollBar(Qt::Vertical, this);
+        hbar_ = new QScrollBar(Qt::Horizontal, this);
+        vbar_->setObjectName("tableVScroll");
+        hbar_->setObjectName("tableHScroll");
+        vbar_->hide();
+        hbar_->hide();
+        attachScrollBars(vbar_, hbar_);
         setInputHandler([this](const front::ViewInput& input) {
             if (input.kind != front::ViewInput::Resize)
                 model_.dialogTableInput(dialog_, id_, input);
             repaintFromModel();
         });
+        placeBars();
     }
 
     void repaintFromModel() {
+        placeBars();
         if (picture().isNull())
             return;
         model_.paintDialogTable(dialog_, id_, *this);
@@ -25,12 +42,46 @@ public:
     }
 
 protected:
-    // Tab leaves the table for the dialog's next control, as in any dialog.
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    // Tab and Shift+Tab go through the dialog's key handling, which may keep the focus here.
+    bool focusNextPrevChild(bool next) override {
+        const bool moves = model_.dialogTableTab(dialog_, id_, !next);
+        repaintFromModel();
+        return moves ? QWidget::focusNextPrevChild(next) : true;
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        CanvasWidget::mouseMoveEvent(event);
+        const QPoint at = event->position().toPoint();
+        const uint32_t shape = model_.dialogTableCursor(dialog_, id_, at.x(), at.y());
+        setCursor(shape == kCellCursor ? Qt::CrossCursor : Qt::ArrowCursor);
+    }
 
 private:
+    // The bars where the model has them, standing where the model's scroll positions are.
+    void placeBars() {
+        bool vertical = false, horizontal = false;
+        for (const auto& bar : model_.dialogTableScrollBars(dialog_, id_)) {
+            QScrollBar* shown = bar.vertical ? vbar_ : hbar_;
+            (bar.vertical ? vertical : horizontal) = true;
+            shown->setGeometry(bar.left, bar.top, std::max(bar.right - bar.left, 1),
+                               std::max(bar.bottom - bar.top, 1));
+            const QSignalBlocker quiet(shown);
+            // The thumb covers a page: its last position shows the last page.
+            const int page = std::max(bar.page, 1);
+            shown->setRange(bar.minimum, std::max(bar.minimum, bar.maximum - page + 1));
+            shown->setPageStep(page);
+            shown->setSingleStep(1);
+            shown->setValue(bar.position);
+            shown->show();
+        }
+        vbar_->setVisible(vertical);
+        hbar_->setVisible(horizontal);
+    }
+
     front::WindowModelAccess& model_;
     uint32_t dialog_, id_;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // A table of a generated dialog shown in a Qt dialog: a drawing area of the table's size on which
-// the program paints the table (header, cells, the cell being edited with its caret); keys, mouse
-// and focus go back to the program, which then paints the table again.
+// the program paints the table (header, cells, the cell being edited with its caret), with the
+// table's scroll bars where the program has them; keys, mouse, scroll bars and focus go back to the
+// program, which then paints the table again. Tab goes through the dialog's key handling.
 #pragma once
 #include "host/front/front_end.h"
 

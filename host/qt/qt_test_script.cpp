@@ -347,11 +347,52 @@ void TestScript::logDialog(const front::DialogSpec& spec) {
     out.write(text.toUtf8());
 }
 
-// "#dialog table ID type TEXT", "#dialog table ID key NAME" (Down, Up, Left, Right, Tab, F4, F5,
-// Delete, Backspace) and "#dialog table ID click X Y": keys and presses on a dialog's table.
+// "#dialog table ID type TEXT", "#dialog table ID key NAME" (Down, Up, Left, Right, Tab, Backtab,
+// PageUp, PageDown, F4, F5, Delete, Backspace), "#dialog table ID click X Y", "#dialog table ID
+// hover X Y" (logs "CURSOR ID cross|arrow"), "#dialog table ID scroll V|H ACTION" (LineDown,
+// LineUp, PageDown, PageUp, or a number: the thumb dragged there) and "#dialog table ID bars"
+// (logs each shown bar: "BAR ID V|H value minimum..maximum page PAGE"): keys, presses, the
+// pointer and the scroll bars on a dialog's table. Tab logs "FOCUS ID table|other" after it.
 void TestScript::actOnTable(QWidget& table, const QStringList& words) {
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(&table, &focus);
+    const QString id = table.objectName().mid(7);
+    if (words[0] == "hover" && words.size() > 2) {
+        const QPointF at(words[1].toInt(), words[2].toInt());
+        QMouseEvent move(QEvent::MouseMove, at, table.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&table, &move);
+        logLine(
+            QString("CURSOR %1 %2").arg(id, table.cursor().shape() == Qt::CrossCursor ? "cross" : "arrow"));
+        return;
+    }
+    if (words[0] == "scroll" && words.size() > 2) {
+        auto* bar = table.findChild<QScrollBar*>(words[1] == "V" ? "tableVScroll" : "tableHScroll");
+        static const std::map<QString, QAbstractSlider::SliderAction> actions = {
+            {"LineDown", QAbstractSlider::SliderSingleStepAdd},
+            {"LineUp", QAbstractSlider::SliderSingleStepSub},
+            {"PageDown", QAbstractSlider::SliderPageStepAdd},
+            {"PageUp", QAbstractSlider::SliderPageStepSub}};
+        const auto it = actions.find(words[2]);
+        if (bar == nullptr || !bar->isVisible())
+            logLine(QString("NO BAR %1 %2").arg(id, words[1]));
+        else if (it != actions.end())
+            bar->triggerAction(it->second);
+        else
+            bar->setSliderPosition(words[2].toInt());
+        return;
+    }
+    if (words[0] == "bars") {
+        for (auto* bar : table.findChildren<QScrollBar*>())
+            if (bar->isVisible())
+                logLine(QString("BAR %1 %2 %3 %4..%5 page %6")
+                            .arg(id, bar->orientation() == Qt::Vertical ? "V" : "H")
+                            .arg(bar->value())
+                            .arg(bar->minimum())
+                            .arg(bar->maximum())
+                            .arg(bar->pageStep()));
+        return;
+    }
     if (words[0] == "type") {
         for (const QChar c : words.mid(1).join(' ')) {
             const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
@@ -363,12 +404,21 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
             {"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},
             {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
             {"F4", Qt::Key_F4},         {"F5", Qt::Key_F5},
-            {"Delete", Qt::Key_Delete}, {"Backspace", Qt::Key_Backspace}};
+            {"Delete", Qt::Key_Delete}, {"Backspace", Qt::Key_Backspace},
+            {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
+            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}};
         const auto it = keys.find(words[1]);
         if (it != keys.end()) {
-            QKeyEvent press(QEvent::KeyPress, it->second, Qt::NoModifier,
+            const bool back = it->second == Qt::Key_Backtab;
+            if (it->second == Qt::Key_Tab || back)
+                table.setFocus(Qt::OtherFocusReason);
+            QKeyEvent press(QEvent::KeyPress, it->second, back ? Qt::ShiftModifier : Qt::NoModifier,
                             it->second == Qt::Key_Backspace ? QString(QChar(8)) : QString());
             QCoreApplication::sendEvent(&table, &press);
+            if (it->second == Qt::Key_Tab || back) {
+                QWidget* focused = table.window()->focusWidget();
+                logLine(QString("FOCUS %1 %2").arg(id, focused == &table ? "table" : "other"));
+            }
         }
     } else if (words[0] == "click" && words.size() > 2) {
         const QPointF at(words[1].toInt(), words[2].toInt());

@@ -4,12 +4,15 @@
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
 #include "command/dialog_run.h"
+#include "command/session_loop.h"
 #include "command/table_book.h"
 #include "command/table_cells.h"
 #include "command/table_saved.h"
 #include "command/table_widget.h"
+#include "host/win/accel.h"
 #include "host/win/common_controls.h"
 #include "host/win/dialog.h"
+#include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
@@ -172,6 +175,82 @@ TEST_F(DialogTablesRunTest, TypingIntoTheWidgetAndOk) {
     EXPECT_EQ(slot(2), "PLOT C3*C4;\n  Symbol.\n");
     EXPECT_EQ(focusedList, "C1");
     EXPECT_TRUE(boxes.assertions().empty()) << boxes.assertions().front();
+}
+
+// Tab in a table cell writes the cell before the focus moves on; a text the table refuses keeps
+// the key (and the focus) with the text still in the cell.
+TEST_F(DialogTablesRunTest, TabWritesTheCellOrKeepsARefusedText) {
+    struct Case {
+        const char* typed;
+        host::LRESULT kept;
+        const char* cell; // the table's cell afterwards
+        std::size_t messages;
+    };
+    const Case cases[] = {{"C3", 0, "C3", 0}, {"Cx", 1, "", 1}};
+    for (const Case& c : cases) {
+        std::string edit, cell;
+        host::LRESULT kept = -1;
+        boxes.boxes.clear();
+        host::setDialogResponder([&](host::WindowId dialog) {
+            const TbwState* st = mLockTableWidget(host::childById(dialog, kPlotGraphs));
+            ASSERT_NE(st, nullptr);
+            host::setFocus(st->edit);
+            for (const char* p = c.typed; *p != 0; ++p)
+                host::sendMessage(st->edit, host::WM_CHAR, static_cast<unsigned char>(*p), 0);
+            kept = host::sendMessage(dialog, host::WM_KEYDOWN, host::VK_TAB, 0);
+            edit = host::editText(st->edit);
+            CmPushedTable pushed(mFindTable(kPlotGraphs));
+            cell = mGetCellText(1, 1);
+            host::clickButton(dialog, 5);
+        });
+        mRunDialogCommand(kPlotDialog);
+        EXPECT_EQ(kept, c.kept) << c.typed;
+        EXPECT_EQ(edit, c.typed);
+        EXPECT_EQ(cell, c.cell) << c.typed;
+        EXPECT_EQ(boxes.boxes.size(), c.messages) << c.typed;
+    }
+}
+
+// The RESTART command's road deletes the tables a dialog saved in the run.
+TEST_F(DialogTablesRunTest, RestartDeletesTheSavedTables) {
+    user(kPlotGraphs, {{{1, 1}, "C1"}, {{2, 1}, "C2"}}, 1);
+    ASSERT_EQ(mRunDialogCommand(kPlotDialog), 1);
+    const std::string file = mSavedTableFile(kPlotDialog);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    mRestartSession();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(mSavedTableFile(kPlotDialog), "");
+}
+
+// A table entry refused at OK shows the box again with the focus in the table's cell: the box's
+// variable list is filled for that cell's variable column from the opening on.
+TEST_F(DialogTablesRunTest, RefusedTableEntryReopensWithTheListFilledForTheCell) {
+    int showing = 0;
+    std::string focusedList;
+    bool inTable = false;
+    host::setDialogResponder([&](host::WindowId dialog) {
+        if (showing++ == 0) {
+            // A Y without its X: the row check refuses it.
+            const CmTableHandle h = mFindTable(kPlotGraphs);
+            CmPushedTable pushed(h);
+            EXPECT_TRUE(mSetCellText(1, "C3", false, 1));
+            host::clickButton(dialog, 1);
+            return;
+        }
+        const host::WindowId widget = host::childById(dialog, kPlotGraphs);
+        const TbwState* st = mLockTableWidget(widget);
+        ASSERT_NE(st, nullptr);
+        inTable = host::focusWindow() == st->edit;
+        focusedList = host::listCount(dialog, 0) > 0 && host::isWindowEnabled(host::childById(dialog, 0))
+                          ? host::listItems(dialog, 0)[0]
+                          : "";
+        host::clickButton(dialog, 5);
+    });
+    mRunDialogCommand(kPlotDialog);
+    ASSERT_EQ(showing, 2);
+    EXPECT_TRUE(inTable);
+    EXPECT_EQ(focusedList, "C1");
+    EXPECT_EQ(slot(2), "");
 }
 
 } // namespace
