@@ -447,7 +447,16 @@ void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4
 void mApplyUserMinMax(const INT4& axis, double& minimum, double& maximum) {
     if (axis < 1 || axis > 3)
         return;
-    const double lo = g_AxisUserMin[axis - 1], hi = g_AxisUserMax[axis - 1];
+    double lo = g_AxisUserMin[axis - 1], hi = g_AxisUserMax[axis - 1];
+    // on a date/time axis the user's ends are dates and times: counted in the axis's time units
+    // from its origin, as its data range is
+    if (const INT4 slot = mDateTimeSlot(axis); slot >= 0) {
+        const ScaleGraphFields& f = g_ScaleGraphFields;
+        if (given(lo))
+            lo = mTimeUnitsFromOrigin(lo, f.timeUnit[slot], f.timeOrigin[slot]);
+        if (given(hi))
+            hi = mTimeUnitsFromOrigin(hi, f.timeUnit[slot], f.timeOrigin[slot]);
+    }
     if (given(lo)) {
         minimum = lo;
         if (lo > maximum)

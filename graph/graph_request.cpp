@@ -156,6 +156,7 @@ void mResetGraphRequests() {
     g_GraphNumber = 0;
     g_GraphDimension = 2;
     g_EngineWords.layoutMode = 0;
+    g_EngineWords.graphRequestActive = 0;
     g_drawn.clear();
     g_interrupt = false;
     g_GraphState = defaultState();
@@ -200,6 +201,8 @@ void mCloseGraphRequest() {
     g_GraphRequest = GraphRequestState{};
     g_GraphRequest.text = text;
     g_GraphRequest.textFlag = flag;
+    // the generated request has run: the commands' own graph titles count again
+    g_EngineWords.graphRequestActive = 0;
     g_entries.clear();
     g_GraphCount = 0;
 }
@@ -297,11 +300,14 @@ void mMarkRequestText(std::string_view text) {
     std::string copy(text);
     mExtractRequestText(copy, g_GraphRequest.text);
     g_GraphRequest.textFlag = true;
+    // a generated request names its graphs: the drivers' own titles stay out until it closes
+    g_EngineWords.graphRequestActive = 1;
 }
 
 void mScanRequestText(std::string_view text) {
     mMarkRequestText(text);
     g_GraphRequest.textFlag = false;
+    g_EngineWords.graphRequestActive = 0;
 }
 
 void mStoreRequestText(std::string_view text, INT4& index, INT4& length) {

@@ -10,6 +10,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
+#include "graph/subcommand_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "worksheet/cell_store.h"
@@ -64,18 +65,42 @@ bool keyOf(const std::vector<GroupingColumn>& columns, std::size_t point, GroupK
     return true;
 }
 
+// True when the element's symbols are texts: the settings ask for them, or TYPE gave texts.
+bool textSymbols() {
+    return g_SymbolSettings.textSymbols != 0 || g_GraphDraw.symbol.typeKind == 1;
+}
+
+// The text symbol of attribute index `index`: TYPE's texts taken in turn (cyclically), else the
+// settings' character.
+std::string symbolTextOf(INT4 index) {
+    const SymbolElementState& s = g_GraphDraw.symbol;
+    if (s.typeKind != 1 || s.typeSource[0] == 0)
+        return g_SymbolSettings.symbolText;
+    constexpr INT4 kField = 120;
+    char field[kField];
+    INT4 trimmed = 0;
+    mGetLabelText(s.typeSource[0], std::max<INT4>(index, 1), 1, field, kField, trimmed, g_CellStore);
+    return std::string(field, static_cast<std::size_t>(std::clamp<INT4>(trimmed, 0, kField)));
+}
+
+// The legend key of a text-symbol group: its text (a blank for an empty one, which draws nothing).
+std::string legendSymbol(INT4 group) {
+    const std::string symbol = symbolTextOf(group);
+    return symbol.empty() ? std::string(" ") : symbol;
+}
+
 // The point segments of the points `which`: each is drawn when it is present and inside the data
 // region. Returns the number drawn with a marker.
 INT4 drawPoints(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex) {
     INT4 marked = 0;
-    const SymbolSettings& s = g_SymbolSettings;
+    const bool text = textSymbols();
     for (const std::size_t i : which) {
         if (mCheckGraphInterrupt() != 0)
             break;
         mOpenDrawingSegment("");
         INT4 changed = 0;
         const INT4 index = attributeIndex > 0 ? attributeIndex : static_cast<INT4>(i) + 1;
-        if (s.textSymbols != 0)
+        if (text)
             mSelectTextAttrs(index, 1, changed, g_CellStore);
         else
             mSelectSymbolAttrs(index, 1, changed, g_CellStore);
@@ -84,8 +109,10 @@ INT4 drawPoints(const SymbolPoints& p, const std::vector<std::size_t>& which, IN
             const double fx = mappedX(x);
             const double fy = mappedY(y);
             mSetPointRow(i < p.rows.size() ? p.rows[i] : static_cast<INT4>(i) + 1);
-            if (s.textSymbols != 0) {
-                mDrawTextAt(fx, fy, s.symbolText, 1);
+            if (text) {
+                const std::string symbol = symbolTextOf(index);
+                if (!symbol.empty())
+                    mDrawTextAt(fx, fy, symbol, static_cast<INT4>(symbol.size()));
             } else {
                 mDrawMarker(1, &fx, &fy);
                 if (g_GraphDraw.current.markerType != 0)
@@ -253,7 +280,8 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
     mOpenNumberedSegment("Object/Data", "Symbol");
     mSetClipRegion();
     mOpenDrawingSegment("Points");
-    if (g_SymbolSettings.textSymbols != 0)
+    const bool text = textSymbols();
+    if (text)
         mSetTextColor(1);
     else
         mSelectMarkerSet(mDefaultMarkerSet());
@@ -293,16 +321,14 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
                 mOpenNumberedSegment(".", "Group");
                 // the key looks like the group's points: the same set and the same lists
                 INT4 changed = 0;
-                if (g_SymbolSettings.textSymbols != 0) {
+                if (text) {
                     mSetTextColor(1);
                     mSelectTextAttrs(g, 1, changed, g_CellStore);
                 } else {
                     mSelectMarkerSet(mDefaultMarkerSet());
                     mSelectSymbolAttrs(g, 1, changed, g_CellStore);
                 }
-                mPlaceTextBlock(LEGEND_MARKER, g, groupCount,
-                                g_SymbolSettings.textSymbols != 0 ? g_SymbolSettings.symbolText : "", values,
-                                table);
+                mPlaceTextBlock(LEGEND_MARKER, g, groupCount, text ? legendSymbol(g) : "", values, table);
                 mCloseDrawingSegment();
                 mCloseDrawingSegment();
             }

@@ -37,6 +37,29 @@ INT4 mFindTimeScaleUnit(const double* data, const INT4& count, const UINT4* patt
     return TIME_DAY;
 }
 
+double mTimeUnitsFromOrigin(double value, INT4 unit, double origin) {
+    if (value == kMissingValue || origin == kMissingValue)
+        return kMissingValue;
+    const auto at = [&](double k) {
+        double t = 0;
+        mAddTimeInterval(k, unit, origin, t);
+        return t;
+    };
+    // whole steps bracketing the value (the steps grow monotonically), then the part of the last
+    const double direction = value >= origin ? 1.0 : -1.0;
+    double inside = 0, outside = direction;
+    for (INT4 i = 0; i < 64 && direction * (at(outside) - value) <= 0; ++i) {
+        inside = outside;
+        outside *= 2;
+    }
+    while (std::fabs(outside - inside) > 1) {
+        const double middle = std::trunc((inside + outside) / 2);
+        (direction * (at(middle) - value) <= 0 ? inside : outside) = middle;
+    }
+    const double a = at(inside), b = at(outside);
+    return b != a ? inside + (outside - inside) * (value - a) / (b - a) : inside;
+}
+
 bool mIsDateTimeColumn(INT4 variable) {
     return variable > 0 && mGetVarFormatClass(COLUMN_VARIABLE, variable) == CLASS_DATETIME;
 }

@@ -11,6 +11,9 @@
 // origin is the smallest value and the span the largest measured in that unit from it.
 INT4 mFindTimeScaleUnit(const double* data, const INT4& count, const UINT4* pattern, double& origin,
                         double& span);
+// How many time units of `unit` (fractions included) `value` lies after `origin`: the inverse of
+// stepping from the origin by date/time arithmetic (negative before the origin).
+double mTimeUnitsFromOrigin(double value, INT4 unit, double origin);
 // Whether column `variable` holds date/time values.
 bool mIsDateTimeColumn(INT4 variable);
 // The date/time slot (0 or 1) of `axis` when the axis is a date/time axis, else -1.

@@ -6,9 +6,11 @@
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
 #include "services/ksx_message.h"
+#include "session/output_titles.h"
 #include "support/command_session.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
 #include "worksheet/temp_columns.h"
 #include "worksheet/variable_id.h"
 
@@ -180,6 +182,26 @@ TEST_F(GraphRequestTest, RequestTextsEndBeforeTheirLastMark) {
     EXPECT_TRUE(g_GraphRequest.textFlag);
     mScanRequestText("Other<");
     EXPECT_FALSE(g_GraphRequest.textFlag);
+}
+
+// While a generated request (one whose title was marked) is open, the graph commands' own titles
+// stay out of it; closing it lets them in again, and a title scanned in does not count as marked.
+TEST_F(GraphRequestTest, AMarkedTitleHoldsOffTheCommandsTitlesUntilTheRequestCloses) {
+    static std::vector<std::string> titles;
+    titles.clear();
+    mSetGraphTitleSink([](const std::string& text) { titles.push_back(text); });
+    mOpenGraphRequest(0);
+    mMarkRequestText("Boxplot of C1<");
+    EXPECT_EQ(mIsGraphRequestActive(), 1);
+    mAddGraphTitle("Histogram C1");
+    EXPECT_TRUE(titles.empty());
+    mCloseGraphRequest();
+    EXPECT_EQ(mIsGraphRequestActive(), 0);
+    mAddGraphTitle("Histogram C1");
+    EXPECT_EQ(titles, std::vector<std::string>{"Histogram C1<"});
+    mScanRequestText("Histogram C1<");
+    EXPECT_EQ(mIsGraphRequestActive(), 0);
+    mSetGraphTitleSink(nullptr);
 }
 
 TEST_F(GraphRequestTest, CloseErasesTheListedColumnsAndFreesTheWorkStack) {

@@ -369,6 +369,38 @@ TEST_F(PlotElementsTest, DataLabelsOfTheSymbols) {
     expectGolden("plot_symbol_labels.txt", lastWindow("/Figure1/Object/Data/Labels"));
 }
 
+// TYPE with texts draws each point as a text: the texts taken in turn by row (cyclically), or
+// one per group; a text column gives each row its own text. The legend keys show the groups'
+// texts.
+TEST_F(PlotElementsTest, TextSymbolsTakeTheirTextsInTurn) {
+    run({"LET C5(1) = \"a\"", "LET C5(2) = \"b\"", "LET C5(3) = \"c\"", "LET C5(4) = \"d\"",
+         "LET C5(5) = \"e\"", "LET C5(6) = \"f\""});
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> want; // the texts in drawing order
+    };
+    const std::vector<Case> cases = {
+        {"two texts for six rows", {"SYMBOL;", "TYPE \"x\" \"y\"."}, {"x", "y", "x", "y", "x", "y"}},
+        {"a text column", {"SYMBOL;", "TYPE C5."}, {"a", "b", "c", "d", "e", "f"}},
+        {"one text per group", {"SYMBOL C3;", "TYPE \"M\" \"F\"."}, {"M", "M", "M", "F", "F", "F"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = plot(c.lines);
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << c.name << "\n" << text;
+        const std::string data = lastWindow("/Figure1/Object/Data");
+        EXPECT_EQ(texts(data), c.want) << c.name << "\n" << data;
+        EXPECT_EQ(markers(data).size(), 0u) << c.name;
+    }
+    // a point with a missing response gets no text
+    setColumn(6, {1, M, 3, 4, 5, 6});
+    run({"PLOT C6*C1;", "SYMBOL;", "TYPE C5."});
+    EXPECT_EQ(texts(lastWindow("/Figure1/Object/Data")), (std::vector<std::string>{"a", "c", "d", "e", "f"}));
+    plot({"SYMBOL C3;", "TYPE \"M\" \"F\"."});
+    expectGolden("plot_text_symbols.txt",
+                 lastWindow("/Figure1/Object/Data") + lastWindow("/Figure1/Region/Legend"));
+}
+
 // x holds 1 and 2 three times each: the mean line joins (1, 4) and (2, 5), the median line (1, 3)
 // and (2, 5); both rise, the median line more steeply.
 TEST_F(PlotElementsTest, MeanAndMedianLinesJoinTheStatisticAtEachX) {

@@ -260,6 +260,30 @@ TEST_F(DateTimeAxisTest, PlotOverDatesStepsByTheirUnitAndLabelsTheTicksAsDates) 
     EXPECT_GE(g_AxisScaleMax[0], mDayNumberFromDate(2021, 1, 1));
 }
 
+// MINIMUM and MAXIMUM on a date/time axis are dates: the scale reaches them, counted in the
+// axis's time unit (months here) like the data, and goes no further than a few units beyond.
+TEST_F(DateTimeAxisTest, MinimumAndMaximumAreReadAsDates) {
+    monthlyDates();
+    struct Case {
+        std::string line;
+        double low, high; // where the scale's ends must lie
+    };
+    const double jan2020 = mDayNumberFromDate(2020, 1, 1), dec2020 = mDayNumberFromDate(2020, 12, 1);
+    const double oct2019 = mDayNumberFromDate(2019, 10, 1), jun2021 = mDayNumberFromDate(2021, 6, 1);
+    const Case cases[] = {
+        {"MINIMUM 1 " + std::to_string(static_cast<long>(oct2019)) + ".", oct2019, dec2020},
+        {"MAXIMUM 1 " + std::to_string(static_cast<long>(jun2021)) + ".", jan2020, jun2021},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run({"PLOT C2*C1;", c.line}));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_LE(g_AxisScaleMin[0], c.low) << c.line;
+        EXPECT_GT(g_AxisScaleMin[0], c.low - 100) << c.line;
+        EXPECT_GE(g_AxisScaleMax[0], c.high) << c.line;
+        EXPECT_LT(g_AxisScaleMax[0], c.high + 200) << c.line;
+    }
+}
+
 TEST_F(DateTimeAxisTest, CommonScalesAreTurnedOffForDateTimeData) {
     monthlyDates();
     setColumn(3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
