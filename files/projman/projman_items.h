@@ -163,6 +163,13 @@ public:
     void mStoreComments(CmProjManDescriptionView* form) override;
     void mStoreCreator(CmProjManDescriptionView* form) override;
     void mStoreDates(CmProjManDescriptionView* form) override;
+    // Renaming from the tree: the label edit (255 characters) is allowed while a session command
+    // may run, else refused with a beep; a non-empty new label renames the worksheet through the
+    // worksheet windows' title check, and the node follows the rename's own notice.
+    bool mBeginLabelEdit(UINT4 edit) override;
+    bool mEndLabelEdit(CmProjManTreeView* tree, const std::string& text) override;
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
     // Makes the Design item the worksheet's design needs (none without a design).
     void mCreateDesign();
     // The worksheet's design changed: a Design item of another family goes, a missing one is

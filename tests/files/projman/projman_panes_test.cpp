@@ -808,6 +808,71 @@ TEST_F(ProjManPanesTest, WorksheetsFolderListsTheOpenWorksheets) {
     EXPECT_EQ(listRowCount(list), static_cast<int>(titles.size()) - 1);
 }
 
+// Renaming a worksheet from the tree: the edit waits for the session (else a beep), an empty
+// label changes nothing, a new one goes to the rename service with the old title, and the node
+// keeps its label until the rename's own notice; the Rename command opens the edit.
+TEST_F(ProjManPanesTest, WorksheetLabelEditRenamesThroughTheRenameService) {
+    CmWorksheet* sheet = mFindWorksheet(mCreateDeditWindow());
+    ASSERT_NE(sheet, nullptr);
+    sheet->mSetTitle("Before", false);
+    root().mGetWorksheets()->mSynchronize();
+    CmProjManWorksheet* item = root().mGetWorksheets()->mFindItem(sheet->mGetOwner());
+    ASSERT_NE(item, nullptr);
+    item->mSelect();
+    bool allowed = true;
+    mSetProjManCommandAllowedHook([&allowed] { return allowed; });
+    std::vector<std::pair<std::string, std::string>> renames;
+    bool accept = true;
+    mSetProjManRenameWorksheetHook([&](const std::string& oldTitle, const std::string& newTitle) {
+        renames.emplace_back(oldTitle, newTitle);
+        if (accept)
+            sheet->mSetTitle(newTitle.c_str(), false);
+        return accept;
+    });
+    const UINT4 control = tree().mGetControl();
+    struct Case {
+        bool allowed, accept;
+        std::string typed;
+        bool opens;
+        std::vector<std::pair<std::string, std::string>> renames;
+        std::string label;
+    };
+    const std::string longTitle(300, 'w');
+    const Case cases[] = {
+        {false, true, "", false, {}, "Before"},
+        {true, true, "", true, {}, "Before"},
+        {true, false, "Refused", true, {{"Before", "Refused"}}, "Before"},
+        {true, true, "After", true, {{"Before", "After"}}, "After"},
+        {true, true, longTitle, true, {{"After", longTitle.substr(0, 255)}}, longTitle.substr(0, 255)},
+    };
+    for (const Case& c : cases) {
+        allowed = c.allowed;
+        accept = c.accept;
+        renames.clear();
+        beeps.clear();
+        tree().mOnCommand(kCmdTreeRename);
+        const UINT4 edit = treeEditControl(control);
+        EXPECT_EQ(edit != 0, c.opens) << c.typed;
+        EXPECT_EQ(beeps.size(), c.opens ? 0u : 1u) << c.typed;
+        if (edit != 0) {
+            editSetText(edit, c.typed);
+            treeEndLabelEdit(control, false);
+        }
+        EXPECT_EQ(renames, c.renames) << c.typed;
+        EXPECT_EQ(tree().mGetNodeText(item->mGetNode()), c.label) << c.typed;
+    }
+    // The Rename entry follows the session.
+    for (const bool a : {true, false}) {
+        allowed = a;
+        app::CommandUI ui;
+        ui.id = kCmdTreeRename;
+        tree().mOnUpdateCommand(kCmdTreeRename, ui);
+        EXPECT_EQ(ui.enabled, a);
+    }
+    mSetProjManRenameWorksheetHook(nullptr);
+    mSetProjManCommandAllowedHook(nullptr);
+}
+
 // ---- browse arrangement ----
 
 class ProjManBrowseTest : public ProjManPanesTest {
