@@ -23,6 +23,8 @@
 #include "files/dialogs/file_names.h"
 #include "files/odbc/odbc_import.h"
 #include "files/projman/projman_tree.h"
+#include "files/projman/report_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/print_dialog.h"
 #include "host/win/message_queue.h"
@@ -558,6 +560,14 @@ void CMainFrame::mSetupCommands() {
     for (UINT4 id : {57643u, 57632u, 48702u, 57634u, 57635u, 57637u, 57642u})
         onUpdate(id, graphClipboardUpdate);
     onUpdate(44055, [](CommandUI& ui) { ui.enable(mIsGraphActive()); });
+    // Append Graph to Report: the current graph (the active graph window's) with its session
+    // section.
+    onUpdate(49350, [](CommandUI& ui) { ui.enable(CmGraphDoc::mIsOpen(CmGraphDoc::mGetCurrentGraph())); });
+    onCommand(49350, [](uint32_t) {
+        CmGraphDoc* graph = CmGraphDoc::mGetCurrentGraph();
+        if (CmGraphDoc::mIsOpen(graph))
+            mGetReportDoc().mAppendGraph(graph, -1);
+    });
 
     // Window menu.
     onCommand(45010, [](uint32_t) { mCascadeWindows(); });

@@ -593,6 +593,9 @@ bool waitForWindowInput() {
             return false;
         }
         attachSessionSurface();
+        // The real main window shows: so does the model's, for what asks whether it is visible.
+        if (host::mainWindow() != 0)
+            host::showWindow(host::mainWindow(), true);
     }
     // The automatic formats of the columns the last command changed follow their values before
     // the data windows show them.

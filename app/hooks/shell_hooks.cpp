@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/app_shell.h"
 #include "app/command_prompt.h"
+#include "app/menus.h"
 #include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
 #include "app/quasi_modal.h"
@@ -14,6 +15,7 @@
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/file_prompt.h"
 #include "files/odbc/odbc_import.h"
+#include "files/projman/projman_commands.h"
 #include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/workspace/window_parts.h"
@@ -78,6 +80,8 @@ void mInstallShellHooks() {
     };
     report.commandPrompt = [](const std::string& text, UINT4 id) { mCommandPrompt().mSetText(text, id); };
     mSetReportViewHooks(std::move(report));
+    // The project manager's session commands and label edits wait for the session.
+    mSetProjManCommandAllowedHook([] { return mIsKsxCommandAllowed(); });
     // Generated dialogs offer hidden columns as the dialog-box preference says.
     mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
     // The session loop's first round starts the main window's timer, which wakes the input wait.

@@ -109,3 +109,35 @@ const CmProjManCommand* mFindListCommand(UINT4 id) {
 bool mIsTreeCommandOfListPane(UINT4 id) {
     return std::find(std::begin(kTreeOfList), std::end(kTreeOfList), id) != std::end(kTreeOfList);
 }
+
+namespace {
+std::function<bool()>& commandAllowedHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+} // namespace
+
+void mSetProjManCommandAllowedHook(std::function<bool()> hook) {
+    commandAllowedHook() = std::move(hook);
+}
+
+bool mProjManCommandAllowed() {
+    const std::function<bool()>& hook = commandAllowedHook();
+    return !hook || hook();
+}
+
+namespace {
+std::function<bool(const std::string&, const std::string&)>& renameHook() {
+    static std::function<bool(const std::string&, const std::string&)> hook;
+    return hook;
+}
+} // namespace
+
+void mSetProjManRenameWorksheetHook(std::function<bool(const std::string&, const std::string&)> hook) {
+    renameHook() = std::move(hook);
+}
+
+bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& newTitle) {
+    const auto& hook = renameHook();
+    return hook && hook(oldTitle, newTitle);
+}

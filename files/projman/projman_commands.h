@@ -5,6 +5,9 @@
 #pragma once
 #include "base/types.h"
 
+#include <functional>
+#include <string>
+
 // Operations of the tree's commands (CmProjManItem::mDoTreeCommand / mUpdateTreeCommand).
 enum ProjManTreeOp : INT4 {
     PMT_BRING_TO_FRONT,
@@ -104,3 +107,15 @@ enum : UINT4 {
     kCmdEditSelectAll = 57642,
     kCmdEditClear = 57632,
 };
+
+// Whether a session command may run now (no command running, no yield loop, no graphics
+// pause): the commands and label edits that need the session ask it. Installed at start-up;
+// without a hook the answer is yes.
+void mSetProjManCommandAllowedHook(std::function<bool()> hook);
+bool mProjManCommandAllowed();
+
+// The worksheet windows' rename (old title, new title): checks the new title, renames the
+// worksheet with the old one and marks the project changed; false when the title is refused.
+// Installed at start-up; without it a rename is refused.
+void mSetProjManRenameWorksheetHook(std::function<bool(const std::string&, const std::string&)> hook);
+bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& newTitle);

@@ -156,6 +156,20 @@ public:
     void mWrite(CmIStream* stream) override;
     CmProjManVariableFolder* mGetColumns() const { return m_columns.get(); }
     CmProjManDesign* mGetDesignItem() const { return m_design.get(); }
+    // The description form shows and stores the worksheet's folder, creator, dates and comments.
+    void mOnSelected() override;
+    void mShowInDescriptionPane(CmProjManDescriptionView* form) override;
+    void mFillDescriptionPane(CmProjManDescriptionView* form) override;
+    void mStoreComments(CmProjManDescriptionView* form) override;
+    void mStoreCreator(CmProjManDescriptionView* form) override;
+    void mStoreDates(CmProjManDescriptionView* form) override;
+    // Renaming from the tree: the label edit (255 characters) is allowed while a session command
+    // may run, else refused with a beep; a non-empty new label renames the worksheet through the
+    // worksheet windows' title check, and the node follows the rename's own notice.
+    bool mBeginLabelEdit(UINT4 edit) override;
+    bool mEndLabelEdit(CmProjManTreeView* tree, const std::string& text) override;
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
     // Makes the Design item the worksheet's design needs (none without a design).
     void mCreateDesign();
     // The worksheet's design changed: a Design item of another family goes, a missing one is
@@ -192,6 +206,16 @@ public:
     CmProjManWorksheet* mFindItem(OwnerId owner) const;
     std::vector<CmProjManWorksheet*> mItems() const;
 
+    // The list pane: one row per open worksheet in the worksheet set's order, its title and the
+    // current worksheet's image (the row table is kept while the pane shows the folder).
+    void mShowInListPane(CmProjManListView* pane) override;
+    void mLeaveListPane(CmProjManListView* pane) override;
+    void mFillListPane(CmProjManListView* pane) override;
+    void mGetListText(INT4 row, INT4 column, std::string& text) override;
+    INT4 mGetListImage(INT4 row) override;
+
 private:
     std::vector<std::unique_ptr<CmProjManWorksheet>> m_items;
+    // The row table of the list pane; null while the pane does not show the folder.
+    std::unique_ptr<std::vector<OwnerId>> m_pvcmSheets;
 };

@@ -29,6 +29,13 @@ public:
     void mLoadSettings() override;
     void mSaveSettings() override;
     void mOnSelected() override;
+    // The description form shows and stores the project's location, creator, dates and comments
+    // (nothing while there is no project object).
+    void mShowInDescriptionPane(CmProjManDescriptionView* form) override;
+    void mFillDescriptionPane(CmProjManDescriptionView* form) override;
+    void mStoreComments(CmProjManDescriptionView* form) override;
+    void mStoreCreator(CmProjManDescriptionView* form) override;
+    void mStoreDates(CmProjManDescriptionView* form) override;
 
     // Inserts the root node ("Untitled") and the six items under it.
     ProjManNode mInsert(CmProjManTreeView* tree);

@@ -84,6 +84,8 @@ public:
     // in it; 0 when it cannot be made.
     UINT4 mCreateControl(UINT4 parent, UINT4 id, const host::Rect& rect);
     UINT4 mGetControl() const { return m_control; }
+    // Starts editing the node's label in the control (nothing without the control).
+    void mEditLabel(ProjManNode handle);
     // The item that the tree's commands go to.
     CmProjManItem* mGetCurrentItem() const { return m_current; }
     // The current item becomes the item of the caret node.

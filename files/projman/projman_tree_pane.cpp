@@ -52,6 +52,12 @@ void CmProjManTreeView::mSetRightPane(INT4 kind) {
         frame->mShowPane(kind);
 }
 
+void CmProjManTreeView::mEditLabel(ProjManNode handle) {
+    const Node* n = node(handle);
+    if (m_control != 0 && n != nullptr && n->shown != 0)
+        host::treeEditLabel(m_control, n->shown);
+}
+
 void CmProjManTreeView::mSyncCurrentItem() {
     m_current = mGetItem(m_caret);
 }

@@ -212,6 +212,10 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
             if (field != nullptr) {
                 QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
                 QApplication::sendEvent(field, &out);
+                // The focus really goes, as when the user clicks elsewhere: the field no longer
+                // keeps its text when the form is refilled for another item.
+                if (field->hasFocus())
+                    field->clearFocus();
                 done = true;
             }
         }

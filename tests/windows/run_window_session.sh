@@ -48,7 +48,11 @@ fi
 if [ -f "$case.dialogs" ] && ! diff -u "$case.dialogs" "$work/dialogs.txt"; then
   exit 1
 fi
-if [ -f "$case.windows" ] && ! diff -u "$case.windows" "$work/windows.txt"; then
+# The run's folder (a form's location) is written as WORK.
+if [ -f "$work/windows.txt" ]; then
+  sed "s|$work|WORK|g" "$work/windows.txt" > "$work/windows.cmp"
+fi
+if [ -f "$case.windows" ] && ! diff -u "$case.windows" "$work/windows.cmp"; then
   exit 1
 fi
 if [ -f "$case.err" ] && ! grep -v "^==" "$work/stderr.txt" | diff -u "$case.err" -; then

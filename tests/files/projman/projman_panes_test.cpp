@@ -13,6 +13,7 @@
 #include "files/projman/projman_root.h"
 #include "files/projman/projman_side_panes.h"
 #include "files/projman/projman_tree.h"
+#include "files/workspace/workspace.h"
 #include "host/app/cmd_target.h"
 #include "host/clipboard/clipboard.h"
 #include "host/resource/strings.h"
@@ -25,6 +26,9 @@
 #include "host/win/splitter.h"
 #include "host/win/tree_control.h"
 #include "host/win/window_place.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -699,6 +703,174 @@ TEST_F(ProjManPanesTest, DescriptionForm) {
     EXPECT_EQ(copy.text.value_or(""), "&Copy\tCtrl+C");
     form->mOnCommand(57635);
     EXPECT_EQ(editText(comments).size(), 1020u);
+}
+
+// The root's and a worksheet item's form: filled from the project or the worksheet, and a field
+// left with a changed text is stored there (the project then unsaved); an unchanged one is not.
+TEST_F(ProjManPanesTest, DescriptionFormStoresProjectAndWorksheetTexts) {
+    CmWorkSpace& project = mGetWorkSpace();
+    project.mSetDirectory("/data/study/");
+    project.mSetCreator("Ann");
+    CmWorksheet* sheet = mFindWorksheet(mCreateDeditWindow());
+    ASSERT_NE(sheet, nullptr);
+    sheet->mSetFileName("/data/sheets/w.ksw");
+    sheet->mSetComments("old note");
+    root().mGetWorksheets()->mSynchronize();
+    CmProjManWorksheet* item = root().mGetWorksheets()->mFindItem(sheet->mGetOwner());
+    ASSERT_NE(item, nullptr);
+
+    root().mSelect();
+    CmProjManDescriptionView* form = frame().mGetDescriptionPane();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(windowTitle(form->mGetControl(kFormLocation)), "/data/study");
+    EXPECT_EQ(editText(form->mGetControl(kFormCreator)), "Ann");
+    item->mSelect();
+    EXPECT_EQ(frame().mGetPaneKind(), 3) << "a worksheet shows the form";
+    form = frame().mGetDescriptionPane();
+    EXPECT_EQ(windowTitle(form->mGetControl(kFormLocation)), "/data/sheets/");
+    EXPECT_EQ(editText(form->mGetControl(kFormComments)), "old note");
+
+    struct Case {
+        CmProjManItem* item;
+        UINT4 field;
+        std::string text;
+        std::function<std::string()> stored;
+        bool changes; // the project (or the worksheet) becomes unsaved
+    };
+    const Case cases[] = {
+        {&root(), kFormCreator, "Ann", [&] { return project.mGetCreator(); }, false},
+        {&root(), kFormCreator, "ann", [&] { return project.mGetCreator(); }, true},
+        {&root(), kFormDates, "2026", [&] { return project.mGetDates(); }, true},
+        {&root(), kFormComments, "line 1\r\nline 2", [&] { return project.mGetComments(); }, true},
+        {item, kFormComments, "old note", [&] { return sheet->mGetComments().str(); }, false},
+        {item, kFormComments, "new note", [&] { return sheet->mGetComments().str(); }, true},
+        {item, kFormCreator, "Bo", [&] { return sheet->mGetCreator().str(); }, true},
+        {item, kFormDates, "May", [&] { return sheet->mGetDates().str(); }, true},
+    };
+    for (const Case& c : cases) {
+        c.item->mSelect();
+        form = frame().mGetDescriptionPane();
+        project.mSetSavedState(true);
+        sheet->mClearChanged();
+        editSetText(form->mGetControl(c.field), c.text);
+        form->mOnKillFocus(c.field);
+        EXPECT_EQ(c.stored(), c.text) << c.text;
+        const bool changed = c.item == &root() ? !project.mIsSaved() : sheet->mIsChanged();
+        EXPECT_EQ(changed, c.changes) << c.text;
+    }
+    // A text past the field's limit is refused and stores nothing.
+    root().mSelect();
+    form = frame().mGetDescriptionPane();
+    editSetText(form->mGetControl(kFormCreator), std::string(256, 'x'));
+    form->mOnKillFocus(kFormCreator);
+    EXPECT_EQ(project.mGetCreator(), "ann");
+}
+
+// The Worksheets folder lists the open worksheets in the set's order; the current one's row has
+// image 2 unless it is only borrowed by a running operation; the row table follows the hints.
+TEST_F(ProjManPanesTest, WorksheetsFolderListsTheOpenWorksheets) {
+    CmWorksheet* a = mFindWorksheet(mCreateDeditWindow());
+    CmWorksheet* b = mFindWorksheet(mCreateDeditWindow());
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    a->mSetTitle("Alpha", false);
+    b->mSetTitle("Beta sheet", false);
+    root().mGetWorksheets()->mSynchronize();
+    mSetCurrentWorksheet(a->mGetOwner());
+    root().mGetWorksheets()->mSelect();
+    const UINT4 list = frame().mGetListPane()->mGetControl();
+    std::vector<std::string> titles;
+    INT4 context = 0;
+    for (CmWorksheet* w = mGetWorkBook().mGetNext(&context, true); w != nullptr;
+         w = mGetWorkBook().mGetNext(&context, false))
+        titles.push_back(w->mGetTitle().str());
+    ASSERT_EQ(listRowCount(list), static_cast<int>(titles.size()));
+    for (int row = 0; row < listRowCount(list); ++row) {
+        EXPECT_EQ(listCellText(list, row, 0), titles[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(listRowImage(list, row), titles[static_cast<std::size_t>(row)] == "Alpha" ? 2 : 0) << row;
+    }
+    EXPECT_EQ(listColumnWidth(list, 0), 10 * g_i4AvgCharWidth + 31) << "the widest title and the image";
+    // Another worksheet borrowed by a running operation: no row shows the current image.
+    mSetTempCurrentWorksheet(b->mGetOwner(), true);
+    ASSERT_TRUE(mCIsTempCurrentWorksheet());
+    for (int row = 0; row < listRowCount(list); ++row)
+        EXPECT_EQ(root().mGetWorksheets()->mGetListImage(row), 0);
+    mSetTempCurrentWorksheet(b->mGetOwner(), false);
+    // Outside the table: empty text, image 0; another column is reported.
+    std::string text = "x";
+    root().mGetWorksheets()->mGetListText(listRowCount(list), 0, text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(root().mGetWorksheets()->mGetListImage(-1), 0);
+    boxes.clear();
+    root().mGetWorksheets()->mGetListText(0, 1, text);
+    EXPECT_EQ(boxes.size(), 1u);
+    // A closed worksheet leaves the list.
+    mCloseWorksheetWindowNoPrompt(*b);
+    EXPECT_EQ(listRowCount(list), static_cast<int>(titles.size()) - 1);
+}
+
+// Renaming a worksheet from the tree: the edit waits for the session (else a beep), an empty
+// label changes nothing, a new one goes to the rename service with the old title, and the node
+// keeps its label until the rename's own notice; the Rename command opens the edit.
+TEST_F(ProjManPanesTest, WorksheetLabelEditRenamesThroughTheRenameService) {
+    CmWorksheet* sheet = mFindWorksheet(mCreateDeditWindow());
+    ASSERT_NE(sheet, nullptr);
+    sheet->mSetTitle("Before", false);
+    root().mGetWorksheets()->mSynchronize();
+    CmProjManWorksheet* item = root().mGetWorksheets()->mFindItem(sheet->mGetOwner());
+    ASSERT_NE(item, nullptr);
+    item->mSelect();
+    bool allowed = true;
+    mSetProjManCommandAllowedHook([&allowed] { return allowed; });
+    std::vector<std::pair<std::string, std::string>> renames;
+    bool accept = true;
+    mSetProjManRenameWorksheetHook([&](const std::string& oldTitle, const std::string& newTitle) {
+        renames.emplace_back(oldTitle, newTitle);
+        if (accept)
+            sheet->mSetTitle(newTitle.c_str(), false);
+        return accept;
+    });
+    const UINT4 control = tree().mGetControl();
+    struct Case {
+        bool allowed, accept;
+        std::string typed;
+        bool opens;
+        std::vector<std::pair<std::string, std::string>> renames;
+        std::string label;
+    };
+    const std::string longTitle(300, 'w');
+    const Case cases[] = {
+        {false, true, "", false, {}, "Before"},
+        {true, true, "", true, {}, "Before"},
+        {true, false, "Refused", true, {{"Before", "Refused"}}, "Before"},
+        {true, true, "After", true, {{"Before", "After"}}, "After"},
+        {true, true, longTitle, true, {{"After", longTitle.substr(0, 255)}}, longTitle.substr(0, 255)},
+    };
+    for (const Case& c : cases) {
+        allowed = c.allowed;
+        accept = c.accept;
+        renames.clear();
+        beeps.clear();
+        tree().mOnCommand(kCmdTreeRename);
+        const UINT4 edit = treeEditControl(control);
+        EXPECT_EQ(edit != 0, c.opens) << c.typed;
+        EXPECT_EQ(beeps.size(), c.opens ? 0u : 1u) << c.typed;
+        if (edit != 0) {
+            editSetText(edit, c.typed);
+            treeEndLabelEdit(control, false);
+        }
+        EXPECT_EQ(renames, c.renames) << c.typed;
+        EXPECT_EQ(tree().mGetNodeText(item->mGetNode()), c.label) << c.typed;
+    }
+    // The Rename entry follows the session.
+    for (const bool a : {true, false}) {
+        allowed = a;
+        app::CommandUI ui;
+        ui.id = kCmdTreeRename;
+        tree().mOnUpdateCommand(kCmdTreeRename, ui);
+        EXPECT_EQ(ui.enabled, a);
+    }
+    mSetProjManRenameWorksheetHook(nullptr);
+    mSetProjManCommandAllowedHook(nullptr);
 }
 
 // ---- browse arrangement ----

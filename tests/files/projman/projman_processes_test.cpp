@@ -6,12 +6,17 @@
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_root.h"
+#include "files/projman/projman_side_panes.h"
 #include "files/projman/projman_tree.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
+#include "files/workspace/workspace.h"
 #include "files/workspace/workspace_entry.h"
 #include "host/storage/storage.h"
+#include "host/win/edit_control.h"
+#include "host/win/window.h"
 #include "support/command_session.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 #include <filesystem>
@@ -160,6 +165,61 @@ TEST_F(ProjManProcessesTest, NewProjectHasNoDocumentsAndATitledReport) {
     const auto parts = partSizes("fresh.KPJ");
     EXPECT_FALSE(parts.count(WSPART_DOCUMENTS)) << "no documents part for an empty list";
     EXPECT_TRUE(parts.count(WSPART_REPORT));
+}
+
+// Texts typed into the description form of the project and of a worksheet are stored when their
+// fields are left, saved with the project by one process and back in the next.
+TEST_F(ProjManProcessesTest, DescriptionFormTextsComeBackInAnotherProcess) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CmWorksheet* sheet = mGetCurrentWorksheet();
+        sheet->mSetTitle("Worksheet 1", false);
+        CmProjManRoot& root = *mProjManTree().mGetRoot();
+        root.mGetWorksheets()->mSynchronize();
+        CmProjManWorksheet* item = root.mGetWorksheets()->mFindItem(sheet->mGetOwner());
+        host::WindowSpec spec;
+        spec.rect = {0, 0, 400, 300};
+        const UINT4 parent = host::createWindow(spec);
+        bool ok = item != nullptr;
+        {
+            CmProjManDescriptionView form(parent, 1, {0, 0, 400, 300});
+            const struct {
+                CmProjManItem* item;
+                UINT4 field;
+                const char* text;
+            } typed[] = {{&root, kFormCreator, "Project author"},
+                         {&root, kFormComments, "project\r\nnotes"},
+                         {item, kFormDates, "June 2026"},
+                         {item, kFormCreator, "Sheet author"}};
+            for (const auto& t : typed) {
+                if (t.item == nullptr)
+                    continue;
+                t.item->mFillDescriptionPane(&form);
+                host::editSetText(form.mGetControl(t.field), t.text);
+                if (t.field == kFormCreator)
+                    t.item->mStoreCreator(&form);
+                else if (t.field == kFormDates)
+                    t.item->mStoreDates(&form);
+                else
+                    t.item->mStoreComments(&form);
+            }
+        }
+        run({"SAVE 'described';", "PROJECT."});
+        ::_exit(ok && fs::exists("described.KPJ") ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string session = joined(run({"RETRIEVE 'described';", "PROJECT."}));
+    EXPECT_EQ(session.find("WARNING"), std::string::npos) << session;
+    const CmWorkSpace& project = mGetWorkSpace();
+    EXPECT_EQ(project.mGetCreator(), "Project author");
+    EXPECT_EQ(project.mGetComments(), "project\r\nnotes");
+    const CmWorksheet* sheet = mGetCurrentWorksheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->mGetCreator().str(), "Sheet author");
+    EXPECT_EQ(sheet->mGetDates().str(), "June 2026");
 }
 
 } // namespace
