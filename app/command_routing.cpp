@@ -24,6 +24,7 @@
 #include "files/odbc/odbc_import.h"
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_doc.h"
+#include "files/worksheet_rename.h"
 #include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/print_dialog.h"
@@ -33,6 +34,7 @@
 #include "services/ksx_message.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <initializer_list>
 
@@ -447,6 +449,13 @@ void CMainFrame::mSetupCommands() {
     });
 
     onUpdate(41003, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive()); });
+    // Rename Worksheet: the current worksheet's rename dialog (a graph window answers it itself).
+    onCommand(41008, [](uint32_t) {
+        if (const CmWorksheet* current = mGetCurrentWorksheet())
+            mRenameWorksheetDialog(current->mGetTitle().str());
+    });
+    onUpdate(41008,
+             [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mGetCurrentWorksheet() != nullptr); });
     onUpdate(41015, [](CommandUI& ui) {
         bool graph = mIsGraphActive();
         ui.setText(text(graph ? 5236 : 5232));

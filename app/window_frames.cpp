@@ -1,9 +1,12 @@
 #include "app/window_frames.h"
 
+#include "base/cmstring.h"
+
 #include "app/app_object.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/session_view.h"
+#include "files/worksheet_command.h"
 #include "graph/graph_windows.h"
 #include "host/help/help_service.h"
 #include "host/text/cp1252.h"
@@ -12,6 +15,7 @@
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/statement_state.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/window/grid_page.h"
@@ -49,31 +53,29 @@ public:
     }
 
     bool frameKey(uint32_t key, bool shift, bool control, bool alt) override {
-        const host::AccelHandle table = mGetMainAcctable();
         CMainFrame* frame = mGetMainFrame();
-        if (table == 0 || frame == nullptr || key == 0)
+        if (frame == nullptr || key == 0)
             return false;
-        const uint8_t held = static_cast<uint8_t>((shift ? host::FSHIFT : 0) |
-                                                  (control ? host::FCONTROL : 0) | (alt ? host::FALT : 0));
-        for (const host::Accel& entry : host::acceleratorEntries(table)) {
-            if (entry.key != key || entry.modifiers != held)
-                continue;
-            host::postMessage(frame->window(), host::WM_COMMAND, entry.command | (1u << 16), 0);
-            inputCame();
-            return true;
-        }
-        return false;
+        const uint32_t command = mAcceleratorCommand({mGetMainAcctable()}, key, shift, control, alt);
+        if (command == 0)
+            return false;
+        host::postMessage(frame->window(), host::WM_COMMAND, command | (1u << 16), 0);
+        inputCame();
+        return true;
     }
 
-    // The least close: a worksheet that holds nothing unsaved and is not the current one goes
-    // at once; any other stays (saving from here is not offered yet).
+    // The close box: a changed worksheet is offered for saving first (Cancel keeps it). While a
+    // command reads data lines the window stays: the command stores into it when it ends.
     void closeGrid(uint32_t grid) override {
         CmWorksheet* worksheet = nullptr;
-        if (viewOf(grid, worksheet) == nullptr || worksheet == mGetCurrentWorksheet() ||
-            worksheet->mIsChanged() || mGetWorkBook().mGetCount() < 2 || g_StatementState.iReaderMode != 0)
+        if (viewOf(grid, worksheet) == nullptr)
             return;
-        mCloseWorksheetWindowNoPrompt(*worksheet);
-        inputCame();
+        if (g_StatementState.iReaderMode != 0) {
+            mRefuseGridInputWhileReading();
+            return;
+        }
+        if (mCloseWorksheetWindow(*worksheet, true))
+            inputCame();
     }
 
     void gridMinimized(uint32_t grid, bool minimized) override {
@@ -118,9 +120,7 @@ public:
         // A command reading its data lines stores its columns when they end: cells pasted
         // meanwhile could be lost.
         if (g_StatementState.iReaderMode != 0) {
-            host::showMessageBox(0,
-                                 "Finish the command that is reading data before typing into the worksheet.",
-                                 "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
+            mRefuseGridInputWhileReading();
             return false;
         }
         if (worksheet != mGetCurrentWorksheet())
@@ -237,6 +237,25 @@ front::FrameModelAccess* mOpenWindowFrames(front::WindowFrontEnd& frontEnd, std:
         return true;
     });
     return &g_frames;
+}
+
+uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, uint32_t key, bool shift,
+                             bool control, bool alt) {
+    const uint8_t held = static_cast<uint8_t>((shift ? host::FSHIFT : 0) | (control ? host::FCONTROL : 0) |
+                                              (alt ? host::FALT : 0));
+    for (const host::AccelHandle table : tables) {
+        if (table == 0)
+            continue;
+        for (const host::Accel& entry : host::acceleratorEntries(table))
+            if (entry.key == key && entry.modifiers == held)
+                return entry.command;
+    }
+    return 0;
+}
+
+void mRefuseGridInputWhileReading() {
+    host::showMessageBox(0, CmString(STR_FINISH_READING_DATA).c_str(), "Data Window",
+                         host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 void mCloseWindowFrames() {

@@ -6,7 +6,11 @@
 #pragma once
 #include "host/front/front_end.h"
 
+#include "host/win/accel.h"
+
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 // The frames' operations for the front end; `inputCame` is called when one queued something
 // for the waiting loop. Installs the context-menu responder and the help viewer, which show
@@ -18,3 +22,10 @@ void mCloseWindowFrames();
 // Processes the windows' events until `done` holds or one of the program's timers is due,
 // moving the program's clock with real time meanwhile; true when a timer is due.
 bool mPumpWindows(host::front::WindowFrontEnd& frontEnd, const std::function<bool()>& done);
+
+// The command of the first of `tables` (0: skipped) that binds `key` with exactly these
+// modifiers held; 0 when none does.
+uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, uint32_t key, bool shift,
+                             bool control, bool alt);
+// The box that refuses typing or pasting into a data window while a command reads data lines.
+void mRefuseGridInputWhileReading();

@@ -381,9 +381,7 @@ public:
         // A command reading its data lines (SET at "DATA> ") stores its columns when they end:
         // a cell typed meanwhile could be lost, so the grid waits for it.
         if (!atCommandPrompt()) {
-            host::showMessageBox(0,
-                                 "Finish the command that is reading data before typing into the worksheet.",
-                                 "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
+            mRefuseGridInputWhileReading();
             return false;
         }
         // Values go to the current worksheet: the grid typed in becomes current first.
@@ -443,17 +441,8 @@ host::AccelHandle g_sessionKeys = 0;
 uint32_t acceleratorCommand(uint32_t key, bool shift, bool control, bool alt) {
     if (g_hSessionAccel == 0 && g_sessionKeys == 0)
         g_sessionKeys = mLoadSessionAccelerators();
-    const uint8_t held = static_cast<uint8_t>((shift ? host::FSHIFT : 0) | (control ? host::FCONTROL : 0) |
-                                              (alt ? host::FALT : 0));
-    for (const host::AccelHandle table :
-         {g_hSessionAccel != 0 ? g_hSessionAccel : g_sessionKeys, mGetMainAcctable()}) {
-        if (table == 0)
-            continue;
-        for (const host::Accel& entry : host::acceleratorEntries(table))
-            if (entry.key == key && entry.modifiers == held)
-                return entry.command;
-    }
-    return 0;
+    return mAcceleratorCommand({g_hSessionAccel != 0 ? g_hSessionAccel : g_sessionKeys, mGetMainAcctable()},
+                               key, shift, control, alt);
 }
 
 // What the user did in the session window becomes the messages its view takes, queued for the
@@ -655,6 +644,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_windowsOpen = false;
     g_clipboard = {};
     host::setMessageBoxResponder(answerBox);
+    mSetSaveQuestionsShown(true);
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
@@ -683,6 +673,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setPopupMenuResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);
+    mSetSaveQuestionsShown(false);
     g_frontEnd = nullptr;
     g_model = nullptr;
     return started ? 0 : 1;

@@ -13,6 +13,7 @@
 #include "files/file_descriptions.h"
 #include "files/file_manager.h"
 #include "files/odbc/odbc_import.h"
+#include "files/worksheet_command.h"
 #include "files/workspace/workspace.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -437,6 +438,7 @@ void mRegisterFileCommands() {
         mRegisterCommand(kSessionGroup, number, {outputFile, nullptr});
     mRegisterCommand(kSpecialGroup, CMD_NEW, {readNew, execNew});
     mRegisterWorksheetFileCommands();
+    mRegisterWorksheetCommand();
     mRegisterODBCCommand();
     mRegisterFileDescriptionExports();
     mRegisterEmbeddedGraphExports();

@@ -1,4 +1,5 @@
 #include "files/projman/projman_commands.h"
+#include "files/worksheet_rename.h"
 
 #include <algorithm>
 #include <iterator>
@@ -139,5 +140,5 @@ void mSetProjManRenameWorksheetHook(std::function<bool(const std::string&, const
 
 bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& newTitle) {
     const auto& hook = renameHook();
-    return hook && hook(oldTitle, newTitle);
+    return hook ? hook(oldTitle, newTitle) : mRenameWorksheetTitle(oldTitle, newTitle, true);
 }

@@ -114,8 +114,8 @@ enum : UINT4 {
 void mSetProjManCommandAllowedHook(std::function<bool()> hook);
 bool mProjManCommandAllowed();
 
-// The worksheet windows' rename (old title, new title): checks the new title, renames the
-// worksheet with the old one and marks the project changed; false when the title is refused.
-// Installed at start-up; without it a rename is refused.
+// Renames the worksheet titled `oldTitle` (the worksheets' own rename: the new title checked, a
+// refusal shown in a box, the project marked changed); false when the title is refused. A test
+// may install a hook in its place.
 void mSetProjManRenameWorksheetHook(std::function<bool(const std::string&, const std::string&)> hook);
 bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& newTitle);
