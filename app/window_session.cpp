@@ -4,6 +4,7 @@
 #include "app/app_startup.h"
 #include "app/console.h"
 #include "app/dialog_table_view.h"
+#include "app/leave_question.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -158,7 +159,15 @@ public:
 
     void sessionInput(const front::ViewInput& input) override;
 
-    void closeRequested() override { closing = true; }
+    // The close box is the Exit command of the main frame, which may ask about unsaved work
+    // first; the session ends when the STOP it queues runs.
+    void closeRequested() override {
+        if (CMainFrame* frame = mGetMainFrame())
+            host::postMessage(frame->window(), host::WM_CLOSE, 0, 0);
+        else
+            closing = true;
+        inputCame = true;
+    }
 
     bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
                       uint32_t button) override {
@@ -643,6 +652,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_windowsOpen = false;
     g_clipboard = {};
     host::setMessageBoxResponder(answerBox);
+    mSetWorkQuestionsAnswered(true);
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
@@ -671,6 +681,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setPopupMenuResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);
+    mSetWorkQuestionsAnswered(false);
     g_frontEnd = nullptr;
     g_model = nullptr;
     return started ? 0 : 1;
