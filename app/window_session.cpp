@@ -159,15 +159,7 @@ public:
 
     void sessionInput(const front::ViewInput& input) override;
 
-    // The close box is the Exit command of the main frame, which may ask about unsaved work
-    // first; the session ends when the STOP it queues runs.
-    void closeRequested() override {
-        if (CMainFrame* frame = mGetMainFrame())
-            host::postMessage(frame->window(), host::WM_CLOSE, 0, 0);
-        else
-            closing = true;
-        inputCame = true;
-    }
+    void closeRequested() override { closing = true; }
 
     bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
                       uint32_t button) override {
@@ -652,7 +644,6 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_windowsOpen = false;
     g_clipboard = {};
     host::setMessageBoxResponder(answerBox);
-    mSetWorkQuestionsAnswered(true);
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
