@@ -5,6 +5,7 @@
 #include "app/bars.h"
 #include "app/command_line_editor.h"
 #include "app/context_help.h"
+#include "app/leave_question.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -196,8 +197,8 @@ void graphClipboardUpdate(CommandUI& ui) {
 }
 
 void queueExit() {
-    // With windows up, unsaved work is offered for saving first; Cancel keeps the program running.
-    if (mainWindow() != 0 && !mAskSaveProjectBeforeClosing())
+    // Unsaved work is offered for saving first; Cancel keeps the program running.
+    if (!mConfirmExit())
         return;
     mShellLinks().queueCommandText(0, "Stop.\n");
     mShellLinks().busyFlag(1);

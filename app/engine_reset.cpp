@@ -4,6 +4,7 @@
 
 #include "app/app_shell.h"
 #include "app/layer_hooks.h"
+#include "app/leave_question.h"
 #include "app/main_utilities.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/command_feed.h"
@@ -75,6 +76,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetMessageCollector();
     mSetSessionLink(nullptr);
     mResetAppShell();
+    mForgetExitConfirmation();
     mResetCommandFeed();
     mResetSessionView();
     mResetBrushedRows();

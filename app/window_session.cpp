@@ -4,6 +4,7 @@
 #include "app/app_startup.h"
 #include "app/console.h"
 #include "app/dialog_table_view.h"
+#include "app/leave_question.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -644,7 +645,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_windowsOpen = false;
     g_clipboard = {};
     host::setMessageBoxResponder(answerBox);
-    mSetSaveQuestionsShown(true);
+    mSetWorkQuestionsAnswered(true);
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
@@ -673,7 +674,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setPopupMenuResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);
-    mSetSaveQuestionsShown(false);
+    mSetWorkQuestionsAnswered(false);
     g_frontEnd = nullptr;
     g_model = nullptr;
     return started ? 0 : 1;

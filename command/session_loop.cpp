@@ -152,8 +152,12 @@ bool mRunSessionRound(INT4& done) {
                 mLeaveSession(0, done);
                 break;
             case COMMAND_RESTART:
-                mRestartSession();
-                mAfterRestart();
+                // A refused question leaves everything as it was: nothing is reset and the
+                // start-up file is not run again.
+                if (mGetSevereErrorCount() > 0 || mMayGiveUpSession("Restart")) {
+                    mRestartSession();
+                    mAfterRestart();
+                }
                 break;
             case COMMAND_MACRO:
                 mInvokeMacro();
@@ -239,9 +243,29 @@ void mPrepareCommandText() {
         mWriteResultsHeader(0);
 }
 
-void mLeaveSession(const INT4& /*forced*/, INT4& done) {
-    // No worksheet can hold unsaved changes yet, so leaving is never refused.
+namespace {
+GiveUpSessionHook g_giveUpHook = nullptr;
+} // namespace
+
+void mSetGiveUpSessionHook(GiveUpSessionHook hook) {
+    g_giveUpHook = hook;
+}
+
+bool mMayGiveUpSession(const char* title) {
+    if (g_giveUpHook == nullptr || g_giveUpHook(title))
+        return true;
+    mLineReset();
+    mLinePutText("* NOTE * Command canceled.");
+    mLineEndAsError();
+    return false;
+}
+
+void mLeaveSession(const INT4& forced, INT4& done) {
     done = 1;
+    if (forced == 0 && !mMayGiveUpSession("STOP")) {
+        done = 0;
+        return;
+    }
     mCloseCommandFiles(3, 1);
     mPostCloseRequest();
 }

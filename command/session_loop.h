@@ -20,7 +20,14 @@ void mStartSession();
 // nothing but stored constants of ordinary size (a macro's compiled LET statement).
 void mResetForCommand(const INT4& checkStore);
 void mPrepareCommandText();
+// Leaves the session (done 1) unless, when not forced, the user refuses to give it up (done 0).
 void mLeaveSession(const INT4& forced, INT4& done);
+// Whether the session may be given up, "STOP" to leave it or "Restart" to restart it: the
+// installed question decides (unsaved work is offered for saving); a refusal writes
+// "* NOTE * Command canceled." and gives false. Without a question installed, always true.
+using GiveUpSessionHook = bool (*)(const char* title);
+void mSetGiveUpSessionHook(GiveUpSessionHook hook);
+bool mMayGiveUpSession(const char* title);
 void mRestartSession();
 // The preference pages, told PREF_APPLY (2) when the session loop first starts and PREF_END (6),
 // PREF_LOAD (0), PREF_APPLY at each RESTART; installed by the application shell.

@@ -17,6 +17,7 @@
 #include "files/workspace/workspace.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -321,8 +322,9 @@ void mExecNewCommand() {
         forcedLine("** NOTE ** NEW; PROJECT command not supported in macro mode.");
         return;
     }
-    // With windows up the user is asked whether to save the project first; Cancel keeps it.
-    if (host::mainWindow() != 0 && !mAskSaveProjectBeforeClosing()) {
+    // A person at the windows is asked whether to save the project first; Cancel keeps it. At the
+    // console nobody answers, and nothing is saved unasked.
+    if (mAreWorkQuestionsAnswered() && !mAskSaveProjectBeforeClosing()) {
         mQueueMessage(483, NOTE_MSG);
         return;
     }

@@ -6,6 +6,7 @@
 #include "host/exports/exports.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -37,7 +38,7 @@ std::string textOf(const CDLCommandBase& sub) {
 
 bool mCloseWorksheetWindow(CmWorksheet& worksheet, bool ask) {
     if (ask && worksheet.mIsChanged() && !worksheet.mIsUntouched()) {
-        if (!mSaveQuestionsShown()) {
+        if (!mAreWorkQuestionsAnswered()) {
             mQueueMessageArgsUnique(g_MessageCollector, MSG_WORKSHEET_NOT_CLOSED_UNSAVED, MSG_TO_SESSION,
                                     ERROR_MSG, {worksheet.mGetTitle().str()});
             return false;

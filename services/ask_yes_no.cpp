@@ -36,3 +36,15 @@ void mAskYesNo(INT4& reply, const INT4& echo) {
         reply = -3;
     }
 }
+
+namespace {
+bool g_workQuestionsAnswered = false;
+} // namespace
+
+void mSetWorkQuestionsAnswered(bool answered) {
+    g_workQuestionsAnswered = answered;
+}
+
+bool mAreWorkQuestionsAnswered() {
+    return g_workQuestionsAnswered;
+}

@@ -10,3 +10,10 @@
 // ?, H or h -2 (help), any other -3, an empty reply (or no input left) -1. With `echo` 1 the
 // reply is written into the session.
 void mAskYesNo(INT4& reply, const INT4& echo);
+
+// Whether a person at the program's windows answers the questions about unsaved work (set while
+// the window front end runs; tests set it to play that person). At the console, and by default,
+// nobody does: a message box there would take its first button, so nothing is asked and nothing
+// is saved or dropped unasked.
+void mSetWorkQuestionsAnswered(bool answered);
+bool mAreWorkQuestionsAnswered();

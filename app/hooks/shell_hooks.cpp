@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/app_shell.h"
 #include "app/command_prompt.h"
+#include "app/leave_question.h"
 #include "app/menus.h"
 #include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
@@ -45,6 +46,8 @@ void mInstallShellHooks() {
     mSetPartWindowHooks(std::move(parts));
     // The command feed waits for input in the application's message loop.
     mSetInputWaitLoop(mWaitInMessageLoop);
+    // Leaving or restarting the session offers unsaved work for saving when someone can answer.
+    mSetGiveUpSessionHook(&mConfirmGivingUpSession);
     // The session loop makes the preferences effective, and reads them again at RESTART.
     // Applying them places the child windows in their saved z-order; after a RESTART (which ends
     // and loads them first) the main windows are placed again as well.

@@ -106,10 +106,8 @@ public:
     }
 
     int messageBox(const front::MessageBoxSpec& box) override {
-        if (script_.active()) {
-            std::fprintf(stderr, "%s\n", box.text.c_str());
-            return 0;
-        }
+        if (script_.active())
+            return script_.answerBox(box);
         return runMessageBox(window_.get(), box);
     }
 

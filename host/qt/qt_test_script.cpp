@@ -101,7 +101,8 @@ void TestScript::step(MainWindow& window) {
         log_ << QString("CARET: %1")
                     .arg(window.session()->canvas()->caretBlinks() > waitBlinks_ ? "blinks" : "steady");
     }
-    if (next_ < lines_.size()) {
+    const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
+    if (next_ < lines_.size() && !std::all_of(lines_.begin() + next_, lines_.end(), boxLine)) {
         const QString line = lines_[next_++];
         if (line.startsWith("#wait ")) {
             // Real time goes by while the windows process their events.
@@ -153,7 +154,8 @@ void TestScript::step(MainWindow& window) {
             window.model().runCommand(line.mid(5).trimmed().toUInt());
             return;
         }
-        if (line.startsWith("#dialog ") || line.startsWith("#font ") || line.startsWith("#popup "))
+        if (line.startsWith("#dialog ") || line.startsWith("#font ") || line.startsWith("#popup ") ||
+            boxLine(line))
             return; // no dialog or menu is open to act on
         if (line.startsWith("#grid ")) {
             gridAction(window, line.mid(6));
@@ -501,6 +503,25 @@ bool TestScript::answerFont(const front::FontRequest& request, front::FontChoice
     choice.face = words.mid(1).join(' ').toStdString();
     choice.pointTenths = static_cast<int32_t>(points * 10 + 0.5);
     return true;
+}
+
+int TestScript::answerBox(const front::MessageBoxSpec& box) {
+    static const std::map<QString, int> kAnswers = {{"ok", 1},     {"cancel", 2}, {"abort", 3}, {"retry", 4},
+                                                    {"ignore", 5}, {"yes", 6},    {"no", 7}};
+    const unsigned buttons = box.type & 0xF;
+    if (next_ < lines_.size() && lines_[next_].startsWith("#box ")) {
+        std::fprintf(stderr, "%s\n", box.text.c_str());
+        const QString word = lines_[next_++].mid(5).trimmed().toLower();
+        const auto found = kAnswers.find(word);
+        if (found != kAnswers.end())
+            return found->second;
+        std::fprintf(stderr, "bad box line: #box %s\n", word.toLocal8Bit().constData());
+        return 0;
+    }
+    if (finished_ && (buttons == 3 || buttons == 4))
+        return 7;
+    std::fprintf(stderr, "%s\n", box.text.c_str());
+    return 0;
 }
 
 } // namespace host::qt

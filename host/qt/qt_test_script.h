@@ -87,6 +87,13 @@ public:
     // without one the menu is dismissed.
     uint32_t answerPopup(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
     void logHelp(const QString& title, const QString& text);
+    // A message box: its text goes to standard error and the next line answers it when it
+    // starts "#box ": "#box yes", "no", "cancel", "ok", "retry", "abort" or "ignore". "#box" lines
+    // met when no box is open are passed over, but those that end the script are kept for the
+    // boxes of the closing that follows it. Without one, a box takes its default button, except
+    // that a question put after the script ended (unsaved work at the closing) is answered No,
+    // unwritten: the run ends leaving its work unsaved.
+    int answerBox(const front::MessageBoxSpec& box);
 
 private:
     void logLine(const QString& line);

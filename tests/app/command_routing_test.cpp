@@ -1,4 +1,5 @@
 #include "app/bars.h"
+#include "app/leave_question.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "dde/dde_menu.h"
@@ -220,6 +221,7 @@ TEST_F(CommandRoutingTest, ExitQueuesStopAndTheCloseBoxBecomesExit) {
 TEST_F(CommandRoutingTest, ExitWithUnsavedWorkAsksFirstAndCancelKeepsTheProgram) {
     mGetWorkSpace().mSetFileName("");
     mGetWorkSpace().mSetSavedState(false);
+    mSetWorkQuestionsAnswered(true);
     boxes.answers = {IDCANCEL};
     sendMessage(frame()->window(), WM_CLOSE, 0, 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -233,6 +235,7 @@ TEST_F(CommandRoutingTest, ExitWithUnsavedWorkAsksFirstAndCancelKeepsTheProgram)
     EXPECT_EQ(queued[0], (std::pair<INT4, std::string>{0, "Stop.\n"}));
     EXPECT_EQ(busy, 1);
     mGetWorkSpace().mSetSavedState(true);
+    mSetWorkQuestionsAnswered(false);
 }
 
 TEST_F(CommandRoutingTest, EditLastDialogRepostsTheGeneratedDialog) {

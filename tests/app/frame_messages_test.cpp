@@ -4,6 +4,7 @@
 // floating-point handler.
 #include "app/app_object_fp.h"
 #include "app/context_help.h"
+#include "app/leave_question.h"
 #include "app/platform_helpers.h"
 #include "app/pref_general.h"
 #include "doe/doe_menu.h"
@@ -140,6 +141,25 @@ TEST_F(FrameMessagesTest, CursorIsLeftToThePlatformOutsideTheYieldLoop) {
 TEST_F(FrameMessagesTest, EndOfTheSystemSessionLeavesTheProgramsSession) {
     EXPECT_EQ(send(WM_QUERYENDSESSION), 1);
     EXPECT_TRUE(mIsCloseRequested());
+}
+
+TEST_F(FrameMessagesTest, EndOfTheSystemSessionAnswersAsTheUserChose) {
+    mGetWorkSpace().mSetFileName("");
+    mSetWorkQuestionsAnswered(true);
+    const struct {
+        int answer;
+        LRESULT reply;
+    } cases[] = {{IDCANCEL, 0}, {IDNO, 1}};
+    for (const auto& c : cases) {
+        mGetWorkSpace().mSetSavedState(false);
+        ksxtest::BoxRecorder boxes;
+        boxes.answers = {c.answer};
+        EXPECT_EQ(send(WM_QUERYENDSESSION), c.reply);
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(mIsCloseRequested(), c.reply == 1);
+    }
+    mSetWorkQuestionsAnswered(false);
+    mGetWorkSpace().mSetSavedState(true);
 }
 
 TEST_F(FrameMessagesTest, PaletteGoesToTheActiveGraphElseToTheCurrentOne) {

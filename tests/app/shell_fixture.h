@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
+#include "services/run_state.h"
 #include "services/statement_state.h"
 #include "support/box_recorder.h"
 
@@ -15,6 +16,7 @@ protected:
     void SetUp() override {
         mResetAppWindows();
         mResetPreferencePages();
+        mResetRunState(); // a close an earlier test requested
         g_FreeReadState = FreeReadState{};
         g_FreeReadState.promptNumber = 1;
         ShellLinks& l = mShellLinks();

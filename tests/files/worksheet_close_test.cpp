@@ -3,6 +3,7 @@
 #include "command/dialog_save_prompt.h"
 #include "files/worksheet_command.h"
 #include "host/win/msgbox.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         mSetSavePromptHooks({});
-        mSetSaveQuestionsShown(false);
+        mSetWorkQuestionsAnswered(false);
         FileSessionFixture::TearDown();
     }
     OwnerId first = 0, second = 0;
@@ -73,7 +74,7 @@ TEST_F(WorksheetCloseTest, TheSaveQuestionDecidesWhetherAChangedWorksheetCloses)
         ksxtest::BoxRecorder boxes;
         boxes.answers.assign(c.answers.begin(), c.answers.end());
         saves = c.saves;
-        mSetSaveQuestionsShown(c.questionsShown);
+        mSetWorkQuestionsAnswered(c.questionsShown);
         CmWorksheet& asked = *mFindWorksheet(second);
         asked.mSetUntouched(false);
         if (c.changed)

@@ -23,7 +23,6 @@ OwnerId s_nextId = kFirstWindowId;
 CmWorksheetView* s_viewBeingCreated = nullptr;
 bool s_refuseCreation = false;
 std::string s_statusText;
-bool s_saveQuestionsShown = false;
 
 } // namespace
 
@@ -91,14 +90,6 @@ void mShowCurrentWorksheetInStatusBar() {
 
 const std::string& mGetStatusBarText() {
     return s_statusText;
-}
-
-void mSetSaveQuestionsShown(bool shown) {
-    s_saveQuestionsShown = shown;
-}
-
-bool mSaveQuestionsShown() {
-    return s_saveQuestionsShown;
 }
 
 void mResetWorksheetFrames() {

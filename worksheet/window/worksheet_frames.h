@@ -32,10 +32,6 @@ void mRenameWorksheet(const std::string& fileName, const std::string& title, INT
 // "Current Worksheet: " and the current worksheet's title (only the prefix when none).
 void mShowCurrentWorksheetInStatusBar();
 const std::string& mGetStatusBarText();
-// Whether a user is there to answer a save question (the windows are shown); at the console,
-// and by default, nobody is.
-void mSetSaveQuestionsShown(bool shown);
-bool mSaveQuestionsShown();
 // Forgets every window, caption and the status text (engine reset).
 void mResetWorksheetFrames();
 
