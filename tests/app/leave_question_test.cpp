@@ -80,8 +80,9 @@ TEST_F(LeaveQuestionTest, UnsavedWorkIsOfferedOnlyWhereSomeoneAnswers) {
         if (c.via == Via::Restart) {
             goesOn = mMayGiveUpSession("Restart");
         } else {
-            if (c.via == Via::ExitThenStop)
+            if (c.via == Via::ExitThenStop) {
                 ASSERT_TRUE(mConfirmExit());
+            }
             INT4 done = -1;
             mLeaveSession(0, done);
             goesOn = done == 1;
@@ -89,8 +90,9 @@ TEST_F(LeaveQuestionTest, UnsavedWorkIsOfferedOnlyWhereSomeoneAnswers) {
         }
         EXPECT_EQ(goesOn, c.goesOn);
         EXPECT_EQ(boxes.boxes.size(), c.boxes);
-        if (!boxes.boxes.empty())
+        if (!boxes.boxes.empty()) {
             EXPECT_EQ(boxes.boxes[0].text, "Save changes to the project work before closing?");
+        }
         EXPECT_EQ(fs::exists(saved()), c.savedFile);
         const bool canceled = sessionText().find("* NOTE * Command canceled.") != std::string::npos;
         EXPECT_EQ(canceled, !c.goesOn);

@@ -2,6 +2,8 @@
 // prompt in the text, keys that are accelerators and what the view draws.
 #include "app/command_registry.h"
 #include "app/window_session.h"
+#include "host/win/msgbox.h"
+#include "services/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,11 @@ public:
         text = model->sessionWindowText();
         model->closeRequested();
     }
-    int messageBox(const front::MessageBoxSpec&) override { return 0; }
+    // The person closing the session does not keep the unsaved work; other boxes take their default.
+    int messageBox(const front::MessageBoxSpec& box) override {
+        const unsigned buttons = box.type & 0xF;
+        return buttons == host::MB_YESNO || buttons == host::MB_YESNOCANCEL ? host::IDNO : 0;
+    }
     bool runDialog(uint32_t, const front::DialogSpec&) override { return false; }
     void close() override {}
     front::Canvas* sessionCanvas() override { return &canvas; }
@@ -113,6 +119,7 @@ void type(front::WindowModelAccess& model, const std::string& line, bool enter =
 
 std::string runSession(CanvasFrontEnd& frontEnd) {
     mRegisterAllCommands();
+    mResetRunState(); // the close that ended an earlier session
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("ksx_wscanvas_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "config");

@@ -18,6 +18,7 @@
 #include "host/win/file_dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/window.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
@@ -800,6 +801,16 @@ TEST_F(FileMenuTest, ANewProjectWithWindowsUpAsksFirstAndCancelKeepsTheProject) 
     ASSERT_EQ(mGetWorksheetCt(), 2);
     mGetWorkSpace().mSetFileName("");
     mGetWorkSpace().mSetSavedState(false);
+    // At the console nobody answers: nothing is asked and the new project starts.
+    run("NEW;\nPROJECT.");
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(mGetWorksheetCt(), 1);
+    // A person at the windows is asked first.
+    mSetWorkQuestionsAnswered(true);
+    run("NEW");
+    ASSERT_EQ(mGetWorksheetCt(), 2);
+    mGetWorkSpace().mSetFileName("");
+    mGetWorkSpace().mSetSavedState(false);
     boxes.answers = {host::IDCANCEL};
     run("NEW;\nPROJECT.");
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -808,6 +819,7 @@ TEST_F(FileMenuTest, ANewProjectWithWindowsUpAsksFirstAndCancelKeepsTheProject) 
     boxes.answers = {host::IDNO};
     run("NEW;\nPROJECT.");
     EXPECT_EQ(mGetWorksheetCt(), 1);
+    mSetWorkQuestionsAnswered(false);
     host::setMainWindow(0);
 }
 
