@@ -159,7 +159,15 @@ public:
 
     void sessionInput(const front::ViewInput& input) override;
 
-    void closeRequested() override { closing = true; }
+    // The close box is the Exit command of the main frame, which may ask about unsaved work
+    // first; the session ends when the STOP it queues runs.
+    void closeRequested() override {
+        if (CMainFrame* frame = mGetMainFrame())
+            host::postMessage(frame->window(), host::WM_CLOSE, 0, 0);
+        else
+            closing = true;
+        inputCame = true;
+    }
 
     bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
                       uint32_t button) override {
