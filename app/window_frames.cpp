@@ -84,6 +84,21 @@ public:
 
     bool gridIsMinimized(uint32_t grid) override { return mIsFrameIconic(static_cast<OwnerId>(grid)); }
 
+    void gridPlaced(uint32_t grid, int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+        mSetFrameRect(static_cast<OwnerId>(grid), host::Rect{left, top, right, bottom});
+    }
+
+    bool gridRect(uint32_t grid, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override {
+        host::Rect rect;
+        if (!mGetFrameRect(static_cast<OwnerId>(grid), rect))
+            return false;
+        left = rect.left;
+        top = rect.top;
+        right = rect.right;
+        bottom = rect.bottom;
+        return true;
+    }
+
     std::string gridCopy(uint32_t grid) override {
         CmWorksheet* worksheet = nullptr;
         const CmWorksheetView* view = viewOf(grid, worksheet);

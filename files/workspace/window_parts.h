@@ -34,6 +34,7 @@ bool mHasNormalRectangle(const CmWorkSpaceEntry& entry);
 // left empty, the project manager frame of this layer is asked.
 struct CmPartWindowHooks {
     std::function<host::WindowId()> sessionView;
+    // Without these the worksheet frames' own rectangles are used.
     std::function<bool(OwnerId, host::WindowPlacement&)> getWorksheetPlacement;
     std::function<void(OwnerId, const host::WindowPlacement&)> setWorksheetPlacement;
     std::function<host::WindowId()> projectManagerFrame;

@@ -104,14 +104,18 @@ public:
         } else {
             host::loadString(10000, m_entry.title);
         }
-        // The worksheet windows tell their placement through the hook; the worksheet frames
-        // themselves know only whether the window is minimised.
+        // The worksheet frames know the rectangle the windows told them and whether the window
+        // is minimised (a test may install a hook in their place).
         host::WindowPlacement p = mEntryPlacement(m_entry);
         const CmPartWindowHooks& hooks = mPartWindowHooks();
-        if (hooks.getWorksheetPlacement && hooks.getWorksheetPlacement(owner, p))
+        if (hooks.getWorksheetPlacement ? hooks.getWorksheetPlacement(owner, p)
+                                        : mGetFrameRect(owner, p.normal)) {
+            if (!hooks.getWorksheetPlacement)
+                p.showCmd = mIsFrameIconic(owner) ? host::SW_SHOWMINIMIZED : host::SW_SHOWNORMAL;
             mStoreEntryPlacement(m_entry, p);
-        else if (mIsFrameIconic(owner))
+        } else if (mIsFrameIconic(owner)) {
             m_entry.showCommand = host::SW_SHOWMINIMIZED;
+        }
         if (m_entry.showCommand == host::SW_SHOWMINIMIZED)
             m_entry.placementFlags = 1; // the minimised position is set
     }
@@ -194,8 +198,12 @@ public:
         mClampPlacement(m_entry, mMainWindowBounds(), false);
         const host::WindowPlacement p = mEntryPlacement(m_entry);
         const CmPartWindowHooks& hooks = mPartWindowHooks();
-        if (hooks.setWorksheetPlacement && mHasNormalRectangle(m_entry))
-            hooks.setWorksheetPlacement(m_owner, p);
+        if (mHasNormalRectangle(m_entry)) {
+            if (hooks.setWorksheetPlacement)
+                hooks.setWorksheetPlacement(m_owner, p);
+            else
+                mSetFrameRect(m_owner, p.normal);
+        }
         mSetFrameIconic(m_owner, p.showCmd == host::SW_SHOWMINIMIZED);
         return true;
     }

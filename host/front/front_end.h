@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 8;
+inline constexpr int kFrontEndVersion = 9;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -381,6 +381,11 @@ public:
     virtual void sessionContextMenu(int32_t x, int32_t y) = 0;
     // The program's clock in milliseconds (it moves with real time while the windows wait).
     virtual uint32_t clock() = 0;
+    // The user moved or sized a data window: its normal rectangle in the main window's client
+    // area. The rectangle the model holds for it (a project opened may have set one); false
+    // when it holds none and the windows place it themselves.
+    virtual void gridPlaced(uint32_t grid, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual bool gridRect(uint32_t grid, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) = 0;
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.

@@ -310,8 +310,14 @@ void MainWindow::syncGrids() {
                             frames->gridMinimized(id, (now & Qt::WindowMinimized) != 0);
                     });
             grid->setFrameKeys([this](QKeyEvent* event) { return frameKey(event); });
+            // The model's rectangle (a project put it back) or the next cascade place.
             const int offset = 24 * static_cast<int>(grids_.size());
-            sub->setGeometry(offset, 265 + offset, 860, 300);
+            int32_t left = 0, top = 0, right = 0, bottom = 0;
+            front::FrameModelAccess* frames = model_.frames();
+            if (frames != nullptr && frames->gridRect(id, left, top, right, bottom))
+                sub->setGeometry(left, top, right - left, bottom - top);
+            else
+                sub->setGeometry(offset, 265 + offset, 860, 300);
             sub->show();
             it = grids_.emplace(id, GridWindow{sub, grid}).first;
             added = true;
@@ -428,6 +434,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             if (front::FrameModelAccess* frames = model_.frames())
                 frames->closeGrid(sub->property("grid").toUInt());
             return true;
+        }
+    }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // A data window's normal rectangle goes to the model, which keeps it with the project.
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub != nullptr && sub->property("grid").isValid() && !sub->isMinimized() && !sub->isMaximized()) {
+            if (front::FrameModelAccess* frames = model_.frames()) {
+                const QRect r = sub->geometry();
+                frames->gridPlaced(sub->property("grid").toUInt(), r.left(), r.top(), r.left() + r.width(),
+                                   r.top() + r.height());
+            }
         }
     }
     if (event->type() == QEvent::KeyPress && dynamic_cast<GraphWidget*>(watched) != nullptr)

@@ -6,10 +6,12 @@
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
 #include "session_view_fixture.h"
+#include "worksheet/window/worksheet_frames.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,19 @@ TEST_F(WindowFramesTest, WaitingMovesTheClockUntilATimerIsDue) {
     frontEnd.waits = 0;
     EXPECT_FALSE(mPumpWindows(frontEnd, [] { return true; }));
     EXPECT_EQ(frontEnd.waits, 0);
+}
+
+// A data window moved or sized by the user is kept by the model, which gives it back when the
+// windows place the window again; an empty rectangle (a window shrunk to nothing) is not kept.
+TEST_F(WindowFramesTest, DataWindowRectanglesAreKeptByTheModel) {
+    const uint32_t grid = static_cast<uint32_t>(mCreateDeditWindow());
+    ASSERT_NE(grid, 0u);
+    int32_t left = -1, top = -1, right = -1, bottom = -1;
+    EXPECT_FALSE(frames->gridRect(grid, left, top, right, bottom));
+    frames->gridPlaced(grid, 10, 20, 310, 220);
+    frames->gridPlaced(grid, 5, 5, 5, 5);
+    ASSERT_TRUE(frames->gridRect(grid, left, top, right, bottom));
+    EXPECT_EQ(std::vector<int32_t>({left, top, right, bottom}), std::vector<int32_t>({10, 20, 310, 220}));
 }
 
 } // namespace

@@ -12,6 +12,8 @@ namespace {
 struct Frame {
     std::string caption;
     bool iconic = false;
+    bool placed = false;
+    host::Rect rect;
     std::unique_ptr<CmWorksheetView> view;
 };
 
@@ -70,6 +72,21 @@ void mSetFrameCaption(OwnerId owner, const std::string& caption) {
 void mSetFrameIconic(OwnerId owner, bool iconic) {
     if (const auto it = s_frames.find(owner); it != s_frames.end())
         it->second.iconic = iconic;
+}
+
+void mSetFrameRect(OwnerId owner, const host::Rect& rect) {
+    if (const auto it = s_frames.find(owner); it != s_frames.end() && rect.width() > 0 && rect.height() > 0) {
+        it->second.rect = rect;
+        it->second.placed = true;
+    }
+}
+
+bool mGetFrameRect(OwnerId owner, host::Rect& rect) {
+    const auto it = s_frames.find(owner);
+    if (it == s_frames.end() || !it->second.placed)
+        return false;
+    rect = it->second.rect;
+    return true;
 }
 
 bool mIsFrameIconic(OwnerId owner) {

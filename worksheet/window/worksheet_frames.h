@@ -4,6 +4,7 @@
 // worksheet to the set of open worksheets; destroying it removes the worksheet.
 #pragma once
 #include "base/types.h"
+#include "host/win/window.h"
 #include "worksheet/owner_id.h"
 
 #include <string>
@@ -27,6 +28,12 @@ void mSetFrameCaption(OwnerId owner, const std::string& caption);
 // restores it); false for an owner without a frame.
 void mSetFrameIconic(OwnerId owner, bool iconic);
 bool mIsFrameIconic(OwnerId owner);
+// The rectangle of the owner's frame when neither minimised nor maximised, in the main window's
+// client coordinates: the windows tell it when the user moves or sizes the frame, and a project
+// being opened sets it before the frame is shown. False (and `rect` unchanged) when the frame
+// has none yet or the owner no frame.
+void mSetFrameRect(OwnerId owner, const host::Rect& rect);
+bool mGetFrameRect(OwnerId owner, host::Rect& rect);
 // Updates the window entry of the current worksheet: its caption is the title and " ***".
 void mRenameWorksheet(const std::string& fileName, const std::string& title, INT4, INT4);
 // "Current Worksheet: " and the current worksheet's title (only the prefix when none).

@@ -374,3 +374,33 @@ TEST_F(WindowPartsTest, APlacementSavedWithoutWindowsLeavesTheWindowsAlone) {
 }
 
 } // namespace
+
+// Without hooks the worksheet windows' rectangles are the ones the windows told the worksheet
+// frames: saved by one process, they are the frames' rectangles in the next.
+TEST_F(WindowPartsTest, TheWorksheetFramesRectanglesComeBackInTheNextProcess) {
+    const std::string project = path("frames.KPJ");
+    const pid_t saver = ::fork();
+    ASSERT_NE(saver, -1);
+    if (saver == 0) {
+        mSetPartWindowHooks({});
+        const OwnerId sheet = mGetCurrentWorksheet()->mGetOwner();
+        mSetFrameRect(sheet, {60, 70, 360, 270});
+        ::_exit(mSaveProject(project, false) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving process failed";
+
+    mSetPartWindowHooks({});
+    ASSERT_EQ(mOpenProject(project, true), 0);
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    ASSERT_NE(current, nullptr);
+    host::Rect rect;
+    ASSERT_TRUE(mGetFrameRect(current->mGetOwner(), rect));
+    EXPECT_EQ(rect, (host::Rect{60, 70, 360, 270}));
+    EXPECT_FALSE(mIsFrameIconic(current->mGetOwner()));
+    // A frame the windows never placed has no rectangle to save.
+    host::Rect none{1, 2, 3, 4};
+    EXPECT_FALSE(mGetFrameRect(mCreateDeditWindow(), none));
+    EXPECT_EQ(none, (host::Rect{1, 2, 3, 4}));
+}
