@@ -87,19 +87,7 @@ public:
         mSetFrame(projManFrameWindow());
         return 0;
     }
-    // The window cannot be closed: a stored placement never hides it, and one without a window
-    // rectangle leaves it where it is.
-    bool mRestorePlacement() override {
-        if (m_frame == 0)
-            return false;
-        if (!mHasNormalRectangle(m_entry)) {
-            host::showWindow(m_frame, true);
-            return true;
-        }
-        if (m_entry.showCommand == host::SW_HIDE)
-            m_entry.showCommand = host::SW_SHOWNORMAL;
-        return CmWorkSpaceWindowPart::mRestorePlacement();
-    }
+    bool mRestorePlacement() override { return mRestoreAlwaysShownPlacement(); }
 };
 
 class CmProjManSettingsPart : public CmOneStreamPart {

@@ -405,6 +405,18 @@ void CmWorkSpaceWindowPart::mCapture() {
     }
 }
 
+bool CmWorkSpaceWindowPart::mRestoreAlwaysShownPlacement() {
+    if (m_frame == 0)
+        return false;
+    if (!mHasNormalRectangle(m_entry)) {
+        host::showWindow(m_frame, true);
+        return true;
+    }
+    if (m_entry.showCommand == host::SW_HIDE)
+        m_entry.showCommand = host::SW_SHOWNORMAL;
+    return CmWorkSpaceWindowPart::mRestorePlacement();
+}
+
 bool CmWorkSpaceWindowPart::mRestorePlacement() {
     if (m_frame == 0)
         return false;

@@ -66,6 +66,10 @@ public:
     virtual void mRestore();
     virtual bool mRestorePlacement();
     virtual bool mRestoreTitle();
+    // The placement of a window that cannot be closed (the session's, the project manager's): a
+    // stored placement never hides it, and one holding no window rectangle (saved where the
+    // window did not exist) leaves it where it is.
+    bool mRestoreAlwaysShownPlacement();
 
     int mPrepare() override;
     int mActivate() override;

@@ -286,19 +286,7 @@ public:
         return 0;
     }
 
-    // The session window cannot be closed: a stored placement never hides it, and one that
-    // holds no window rectangle (saved where the session had no window) leaves it where it is.
-    bool mRestorePlacement() override {
-        if (m_frame == 0)
-            return false;
-        if (!mHasNormalRectangle(m_entry)) {
-            host::showWindow(m_frame, true);
-            return true;
-        }
-        if (m_entry.showCommand == host::SW_HIDE)
-            m_entry.showCommand = host::SW_SHOWNORMAL;
-        return CmWorkSpaceWindowPart::mRestorePlacement();
-    }
+    bool mRestorePlacement() override { return mRestoreAlwaysShownPlacement(); }
     // The session keeps its own caption.
     bool mRestoreTitle() override { return true; }
 
