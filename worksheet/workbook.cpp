@@ -325,11 +325,15 @@ bool CmWorkBook::mAddWorksheet(OwnerId owner) {
     if (!pTemplate)
         pTemplate = std::make_unique<CmWorksheet>(owner, CmString(worksheetText));
     pTemplate->mSetOwner(owner);
+    // The template takes the new window only for the copy: the window of the worksheet it was
+    // last copied for may be gone, and the file-name notice must not reach it.
+    pTemplate->mSetView(nullptr);
     pTemplate->mSetFileName("");
     pTemplate->mSetView(mGetViewBeingCreated());
     ++i4Counter;
     pTemplate->mSetTitle((worksheetText + " " + std::to_string(i4Counter)).c_str(), false);
     worksheets_.push_back(std::make_unique<CmWorksheet>(*pTemplate));
+    pTemplate->mSetView(nullptr);
     CmWorksheet* added = worksheets_.back().get();
     const bool switched = mSetCurrentWorksheet(owner, false);
     if (CmWorksheetView* view = added->mGetView()) {
