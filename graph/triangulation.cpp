@@ -148,8 +148,8 @@ public:
             };
             INT4 start = pairs.empty() ? -1 : pairs.front().first;
             bool boundary = false;
-            for (const auto& [from, to] : pairs) {
-                (void)to;
+            for (const auto& pair : pairs) {
+                const INT4 from = pair.first;
                 const bool isTarget =
                     std::any_of(pairs.begin(), pairs.end(), [&](const auto& q) { return q.second == from; });
                 if (!isTarget) {
