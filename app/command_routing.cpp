@@ -34,6 +34,8 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -210,6 +212,15 @@ bool sessionRunning() {
 }
 
 void activateFrameOfKind(int kind) {
+    // The current worksheet's data window is a frame of its own: restored when minimised and
+    // made the active one.
+    if (kind == kViewWorksheet) {
+        if (CmWorksheetView* data = mGetCurrentWorksheetWnd()) {
+            if (data->mIsFrameIconic())
+                data->mRestoreFrame();
+            data->mActivateFrame();
+        }
+    }
     CmApplication* app = mGetApplication();
     app::View* view = !app                   ? nullptr
                       : kind == kViewSession ? app->m_pSessionView

@@ -5,6 +5,7 @@
 #include "app/app_object.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
+#include "app/platform_helpers.h"
 #include "app/session_view.h"
 #include "files/worksheet_command.h"
 #include "graph/graph_windows.h"
@@ -40,6 +41,9 @@ CmWorksheetView* viewOf(uint32_t grid, CmWorksheet*& worksheet) {
     worksheet = mGetWorkBook().mFind(static_cast<OwnerId>(grid));
     return worksheet != nullptr ? worksheet->mGetView() : nullptr;
 }
+
+// The area the windows place data windows in, as they last told it (empty: not told).
+host::Rect g_dataWindowArea;
 
 class WindowFrames : public front::FrameModelAccess {
 public:
@@ -83,6 +87,37 @@ public:
     }
 
     bool gridIsMinimized(uint32_t grid) override { return mIsFrameIconic(static_cast<OwnerId>(grid)); }
+
+    GridFrameRequest gridFrameRequest(uint32_t grid) override {
+        const OwnerId owner = static_cast<OwnerId>(grid);
+        const CmFrameRequests requests = mGetFrameRequests(owner);
+        GridFrameRequest request;
+        request.serial = requests.serial;
+        request.activated = requests.activated;
+        request.placed = requests.placed;
+        request.show = requests.show == FrameShow::Minimized   ? 1
+                       : requests.show == FrameShow::Maximized ? 2
+                                                               : 0;
+        host::Rect rect;
+        if (mGetFrameRect(owner, rect)) {
+            request.left = rect.left;
+            request.top = rect.top;
+            request.right = rect.right;
+            request.bottom = rect.bottom;
+        }
+        return request;
+    }
+
+    void gridShown(uint32_t grid, int32_t show) override {
+        mSetFrameShow(static_cast<OwnerId>(grid), show == 1   ? FrameShow::Minimized
+                                                  : show == 2 ? FrameShow::Maximized
+                                                              : FrameShow::Normal);
+    }
+
+    void gridArea(int32_t width, int32_t height) override {
+        if (width > 0 && height > 0)
+            g_dataWindowArea = host::Rect{0, 0, width, height};
+    }
 
     void gridPlaced(uint32_t grid, int32_t left, int32_t top, int32_t right, int32_t bottom) override {
         mSetFrameRect(static_cast<OwnerId>(grid), host::Rect{left, top, right, bottom});
@@ -273,7 +308,16 @@ void mRefuseGridInputWhileReading() {
                          host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
+host::Rect mDataWindowArea() {
+    if (g_dataWindowArea.width() > 0 && g_dataWindowArea.height() > 0)
+        return g_dataWindowArea;
+    // Without windows: the main frame's MDI client, in its own coordinates.
+    const host::Rect client = host::windowRect(mGetMDIClientHandle());
+    return host::Rect{0, 0, client.width(), client.height()};
+}
+
 void mCloseWindowFrames() {
+    g_dataWindowArea = host::Rect{};
     host::setHelpViewer(nullptr);
     g_frontEnd = nullptr;
     g_frames.inputCame = [] {};

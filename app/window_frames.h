@@ -7,6 +7,7 @@
 #include "host/front/front_end.h"
 
 #include "host/win/accel.h"
+#include "host/win/window.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,9 @@
 // through `frontEnd`.
 host::front::FrameModelAccess* mOpenWindowFrames(host::front::WindowFrontEnd& frontEnd,
                                                  std::function<void()> inputCame);
+// The area data windows are placed in: what the windows last told, else the main frame's MDI
+// client (the shell installs it as the worksheet frames' area).
+host::Rect mDataWindowArea();
 // Removes the responder and the viewer (the windows are closing).
 void mCloseWindowFrames();
 // Processes the windows' events until `done` holds or one of the program's timers is due,

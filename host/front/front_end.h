@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 9;
+inline constexpr int kFrontEndVersion = 10;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -386,6 +386,21 @@ public:
     // when it holds none and the windows place it themselves.
     virtual void gridPlaced(uint32_t grid, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     virtual bool gridRect(uint32_t grid, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) = 0;
+    // What the program asks of a data window's frame. Each request raises `serial`; the windows
+    // carry out the requests newer than the last they did: the rectangle when `placed` is newer
+    // (the frame shown normal there), then the show state (0 normal, 1 minimised, 2 maximised),
+    // then the activation when `activated` is newer.
+    struct GridFrameRequest {
+        uint32_t serial = 0, activated = 0, placed = 0;
+        int32_t show = 0;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    virtual GridFrameRequest gridFrameRequest(uint32_t /*grid*/) { return {}; }
+    // The user maximised, minimised or restored a data window (0 normal, 1 minimised, 2
+    // maximised).
+    virtual void gridShown(uint32_t grid, int32_t show) { gridMinimized(grid, show == 1); }
+    // The size of the area the data windows are placed in (it changes with the main window).
+    virtual void gridArea(int32_t /*width*/, int32_t /*height*/) {}
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.

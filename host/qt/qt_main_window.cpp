@@ -307,7 +307,9 @@ void MainWindow::syncGrids() {
             connect(sub, &QMdiSubWindow::windowStateChanged, this,
                     [this, id](Qt::WindowStates, Qt::WindowStates now) {
                         if (front::FrameModelAccess* frames = model_.frames())
-                            frames->gridMinimized(id, (now & Qt::WindowMinimized) != 0);
+                            frames->gridShown(id, (now & Qt::WindowMinimized)   ? 1
+                                                  : (now & Qt::WindowMaximized) ? 2
+                                                                                : 0);
                     });
             grid->setFrameKeys([this](QKeyEvent* event) { return frameKey(event); });
             // The model's rectangle (a project put it back) or the next cascade place.
@@ -331,6 +333,37 @@ void MainWindow::syncGrids() {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
     }
+    if (front::FrameModelAccess* frames = model_.frames()) {
+        frames->gridArea(mdi_->viewport()->width(), mdi_->viewport()->height());
+        for (auto& [id, window] : grids_)
+            applyGridRequests(id, window);
+    }
+}
+
+void MainWindow::applyGridRequests(uint32_t id, GridWindow& window) {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr)
+        return;
+    const front::FrameModelAccess::GridFrameRequest request = frames->gridFrameRequest(id);
+    if (request.serial <= window.applied)
+        return;
+    QMdiSubWindow* sub = window.window;
+    if (request.placed > window.applied && request.right > request.left && request.bottom > request.top) {
+        if (sub->isMinimized() || sub->isMaximized())
+            sub->showNormal();
+        sub->setGeometry(request.left, request.top, request.right - request.left, request.bottom - request.top);
+    }
+    if (request.show == 1 && !sub->isMinimized())
+        sub->showMinimized();
+    else if (request.show == 2 && !sub->isMaximized())
+        sub->showMaximized();
+    else if (request.show == 0 && (sub->isMinimized() || sub->isMaximized()))
+        sub->showNormal();
+    if (request.activated > window.applied) {
+        mdi_->setActiveSubWindow(sub);
+        window.grid->setFocus();
+    }
+    window.applied = request.serial;
 }
 
 void MainWindow::syncControls() {

@@ -74,8 +74,11 @@ private:
     struct GridWindow {
         QMdiSubWindow* window = nullptr;
         GridWidget* grid = nullptr;
+        uint32_t applied = 0; // the last of the model's frame requests carried out
     };
     std::map<uint32_t, GridWindow> grids_;
+    // Carries out the model's requests on a data window's frame that are newer than the last done.
+    void applyGridRequests(uint32_t id, GridWindow& window);
     std::map<uint32_t, QMdiSubWindow*> graphs_;
     struct ControlChild {
         QMdiSubWindow* window = nullptr;

@@ -261,6 +261,13 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
         grid->dragColumnEdge(words[1].toInt(), words[2].toInt());
     } else if (words[0] == "bench" && words.size() >= 2) {
         benchScroll(*grid, words[1].toInt());
+    } else if (words[0] == "close") {
+        // Presses the data window's close box.
+        QWidget* frame = grid;
+        while (frame != nullptr && qobject_cast<QMdiSubWindow*>(frame) == nullptr)
+            frame = frame->parentWidget();
+        if (frame != nullptr)
+            frame->close();
     } else {
         std::fprintf(stderr, "unknown grid action: %s\n", action.toLocal8Bit().constData());
     }

@@ -19,7 +19,8 @@
 // Lines "#grid ..." act on the data window of the current worksheet: "#grid cell ROW COL TEXT"
 // clicks the cell, types TEXT into it and presses Enter; "#grid select ROW COL" clicks a cell;
 // "#grid key NAME" presses down, up, left, right, pagedown, delete or escape; "#grid width COL DX"
-// drags the right edge of the column's header by DX pixels; "#grid bench PAGES" scrolls
+// drags the right edge of the column's header by DX pixels; "#grid close" presses the data
+// window's close box; "#grid bench PAGES" scrolls
 // down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
 // a redraw to the file KSX13_GUI_BENCH names (else to standard error).
 // Lines "#tree ...", "#list ..." and "#report ..." act on the panes of the first window made of

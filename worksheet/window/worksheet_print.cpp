@@ -135,3 +135,15 @@ bool mPrintWorksheetCells(const CmWorksheet& worksheet, const CmWorksheetView* v
     printer.deleteFont(font);
     return ok;
 }
+
+namespace {
+bool (*s_printWorksheetHook)() = nullptr;
+} // namespace
+
+bool mPrintWorksheet() {
+    return s_printWorksheetHook != nullptr && s_printWorksheetHook();
+}
+
+void mSetPrintWorksheetHook(bool (*hook)()) {
+    s_printWorksheetHook = hook;
+}

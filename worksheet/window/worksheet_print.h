@@ -25,3 +25,9 @@ std::vector<std::vector<std::string>> mLayoutWorksheetPages(const CmWorksheet& w
 // started or finished.
 bool mPrintWorksheetCells(const CmWorksheet& worksheet, const CmWorksheetView* view,
                           host::gdi::PrintDevice& printer, const std::string& jobName);
+
+// The Print Worksheet command of the current worksheet: the print dialog chooses the printer and
+// the current worksheet's cells are printed. The shell installs it (it knows the print mode and
+// the dialogs); without it nothing is printed. True when something was printed.
+bool mPrintWorksheet();
+void mSetPrintWorksheetHook(bool (*hook)());

@@ -37,6 +37,16 @@ public:
     void mAttach(CmWorksheet* worksheet) { worksheet_ = worksheet; }
     CmWorksheet* mGetWorksheet() const { return worksheet_; }
 
+    // ---- the window's frame (a child of the main window) ----
+    // Activates, restores (from minimised or maximised), maximises or minimises the frame that
+    // holds this data window; nothing for a view that has no frame.
+    void mActivateFrame();
+    void mRestoreFrame();
+    void mMaximizeFrame();
+    void mMinimizeFrame();
+    // Whether the frame is minimised.
+    bool mIsFrameIconic() const;
+
     // ---- column widths and visibility ----
     // Sets a column's width: 0.25 and more set it; smaller values size the column to its
     // contents (mGetContentWidth).
