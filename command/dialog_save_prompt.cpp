@@ -54,6 +54,10 @@ void mSetSavePromptHooks(CmSavePromptHooks h) {
     hooks() = std::move(h);
 }
 
+bool mSaveWorksheetWithPromptService(int saveArg) {
+    return hooks().saveWorksheetAs && hooks().saveWorksheetAs(saveArg);
+}
+
 int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool askWhenModified,
                          bool askWhenNotEmpty, bool quietWhenUntouched) {
     (void)useListBox; // the several-worksheets form is asked as a message box

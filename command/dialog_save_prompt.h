@@ -14,6 +14,9 @@ struct CmSavePromptHooks {
     std::function<std::string()> projectFileName;
 };
 void mSetSavePromptHooks(CmSavePromptHooks hooks);
+// Saves the current worksheet with the prompt's save service (as its Yes does, once); false
+// when it was not saved or no service is installed.
+bool mSaveWorksheetWithPromptService(int saveArg);
 
 // Answers of the prompt besides the message box's Yes (1: saved or nothing to save), No (7) and
 // Cancel (2): "No to All" of the several-worksheets form.

@@ -1,5 +1,6 @@
 #include "files/worksheet_command.h"
 
+#include "base/assert.h"
 #include "command/cdl/cdl_command.h"
 #include "command/dialog_save_prompt.h"
 #include "files/worksheet_rename.h"
@@ -12,6 +13,7 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -27,6 +29,45 @@ int askToSave(CmWorksheet& worksheet) {
     return answer;
 }
 
+// Whether closing the worksheet needs the save question.
+bool needsQuestion(const CmWorksheet& worksheet) {
+    return worksheet.mIsChanged() && !worksheet.mIsUntouched();
+}
+
+void reportNotClosed(const CmWorksheet& worksheet) {
+    mQueueMessageArgsUnique(g_MessageCollector, MSG_WORKSHEET_NOT_CLOSED_UNSAVED, MSG_TO_SESSION, ERROR_MSG,
+                            {worksheet.mGetTitle().str()});
+}
+
+// At most this many titles are named in the question about several worksheets.
+constexpr std::size_t kNamedTitles = 10;
+
+// "Save changes to 'A', 'B' and 'C'?" for several changed worksheets.
+std::string severalQuestion(const std::vector<OwnerId>& changed) {
+    std::string text = "Save changes to ";
+    const std::size_t named = std::min(changed.size(), kNamedTitles);
+    for (std::size_t i = 0; i < named; ++i) {
+        const CmWorksheet* worksheet = mFindWorksheet(changed[i]);
+        if (i > 0)
+            text += i + 1 == changed.size() ? " and " : ", ";
+        text += "'" + (worksheet != nullptr ? worksheet->mGetTitle().str() : std::string()) + "'";
+    }
+    if (named < changed.size())
+        text += " and " + std::to_string(changed.size() - named) + " more";
+    return text + "?";
+}
+
+// Saves the worksheet with it made current meanwhile; false when it was not saved.
+bool saveWorksheet(CmWorksheet& worksheet) {
+    const bool other = &worksheet != mGetCurrentWorksheet();
+    if (other)
+        mSetTempCurrentWorksheet(worksheet.mGetOwner(), true);
+    const bool saved = mSaveWorksheetWithPromptService(0);
+    if (other)
+        mSetTempCurrentWorksheet(0, false);
+    return saved;
+}
+
 std::string textOf(const CDLCommandBase& sub) {
     CmString text;
     if (const auto* k = dynamic_cast<const CDLKSXCommand*>(&sub); k != nullptr)
@@ -37,10 +78,9 @@ std::string textOf(const CDLCommandBase& sub) {
 } // namespace
 
 bool mCloseWorksheetWindow(CmWorksheet& worksheet, bool ask) {
-    if (ask && worksheet.mIsChanged() && !worksheet.mIsUntouched()) {
+    if (ask && needsQuestion(worksheet)) {
         if (!mAreWorkQuestionsAnswered()) {
-            mQueueMessageArgsUnique(g_MessageCollector, MSG_WORKSHEET_NOT_CLOSED_UNSAVED, MSG_TO_SESSION,
-                                    ERROR_MSG, {worksheet.mGetTitle().str()});
+            reportNotClosed(worksheet);
             return false;
         }
         if (askToSave(worksheet) == host::IDCANCEL)
@@ -53,6 +93,51 @@ bool mCloseWorksheetWindow(CmWorksheet& worksheet, bool ask) {
 bool mAskCloseWorksheetWindow() {
     CmWorksheet* current = mGetCurrentWorksheet();
     return current != nullptr && mCloseWorksheetWindow(*current, true);
+}
+
+bool mCloseWorksheet(CmWorksheet& worksheet) {
+    return mCloseWorksheetWindow(worksheet, true);
+}
+
+bool mCloseWorksheets(const std::vector<OwnerId>& owners) {
+    std::vector<OwnerId> open, changed;
+    for (OwnerId owner : owners) {
+        const CmWorksheet* worksheet = mFindWorksheet(owner);
+        if (worksheet == nullptr || std::find(open.begin(), open.end(), owner) != open.end())
+            continue;
+        open.push_back(owner);
+        if (needsQuestion(*worksheet))
+            changed.push_back(owner);
+    }
+    int answer = host::IDNO;
+    if (changed.size() == 1 && mAreWorkQuestionsAnswered()) {
+        answer = askToSave(*mFindWorksheet(changed.front()));
+        if (answer == host::IDCANCEL)
+            return false;
+        // The question saved it or cleared its changes: it closes like the unchanged ones.
+        changed.clear();
+    } else if (changed.size() > 1 && mAreWorkQuestionsAnswered()) {
+        answer = mMessageBox(severalQuestion(changed).c_str(), "Kestrix",
+                             host::MB_YESNOCANCEL | host::MB_ICONEXCLAMATION);
+        if (answer != host::IDYES && answer != host::IDNO)
+            return false;
+    }
+    bool all = true;
+    for (OwnerId owner : open) {
+        CmWorksheet* worksheet = mFindWorksheet(owner);
+        if (worksheet == nullptr)
+            continue;
+        const bool isChanged = std::find(changed.begin(), changed.end(), owner) != changed.end();
+        if (isChanged && !mAreWorkQuestionsAnswered()) {
+            reportNotClosed(*worksheet);
+            all = false;
+            continue;
+        }
+        if (isChanged && answer == host::IDYES && !saveWorksheet(*worksheet))
+            return false;
+        mCloseWorksheetWindowNoPrompt(*worksheet);
+    }
+    return all;
 }
 
 bool mExecWorksheetCommand(CDLCommandBase* command) {

@@ -7,8 +7,10 @@
 #include "app/menus.h"
 #include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
+#include "app/print_mode.h"
 #include "app/quasi_modal.h"
 #include "app/session_view.h"
+#include "app/window_frames.h"
 #include "command/dialog_run.h"
 #include "command/dialog_save_prompt.h"
 #include "command/session_loop.h"
@@ -25,6 +27,8 @@
 #include "session/history.h"
 #include "session/line_store.h"
 #include "session/overflow_file.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_print.h"
 #include "worksheet/worksheet.h"
 
 void mInstallShellHooks() {
@@ -85,6 +89,10 @@ void mInstallShellHooks() {
     mSetReportViewHooks(std::move(report));
     // The project manager's session commands and label edits wait for the session.
     mSetProjManCommandAllowedHook([] { return mIsKsxCommandAllowed(); });
+    // Print Worksheet prints the current worksheet as the data window's Print Window does; the
+    // data windows are placed in the area the windows measure.
+    mSetPrintWorksheetHook(&mPrintDataWindow);
+    mSetFrameAreaHook(&mDataWindowArea);
     // Generated dialogs offer hidden columns as the dialog-box preference says.
     mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
     // The session loop's first round starts the main window's timer, which wakes the input wait.

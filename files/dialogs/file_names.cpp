@@ -30,9 +30,11 @@ void reportName(int report, const std::string& text, const std::string& second =
     if (report == NAME_REPORT_BOX) {
         mMessageBox((text + second).c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
     } else if (report == NAME_REPORT_SESSION) {
-        mPutErrorLine("* ERROR * " + text);
+        // The error line writes its own "* ERROR * " prefix; the second part is a line of its
+        // own, as the file commands write it.
+        mPutErrorLine(text);
         if (!second.empty())
-            mPutErrorLine(std::string(10, ' ') + second);
+            mPutErrorLine(second);
     }
 }
 

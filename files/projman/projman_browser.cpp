@@ -9,6 +9,7 @@
 #include "host/win/splitter.h"
 #include "host/win/window_place.h"
 #include "services/yield_loop.h"
+#include "worksheet/window/worksheet_frames.h"
 
 #include <algorithm>
 #include <chrono>
@@ -119,6 +120,9 @@ void mRestoreMaximizedChild() {
     const UINT4 active = host::activeMdiChild(projManClient());
     if (active != 0 && host::showState(active) == host::ShowState::Maximized)
         host::setShowState(active, host::ShowState::Normal);
+    // A maximised data window is a child of the main window too.
+    if (const OwnerId data = mGetMaximizedFrame(); data != 0)
+        mRequestFrameShow(data, FrameShow::Normal);
 }
 
 void mSetProjManFlashPause(INT4 milliseconds) {

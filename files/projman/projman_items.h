@@ -214,7 +214,34 @@ public:
     void mGetListText(INT4 row, INT4 column, std::string& text) override;
     INT4 mGetListImage(INT4 row) override;
 
+    // The commands on the selected rows' worksheets: close them together (one question about
+    // unsaved changes), bring the first to the front and make it current, maximise the first,
+    // minimise or restore them (last selected first), print, save or describe each (made current
+    // meanwhile), tile them; a row's label edit renames its worksheet. The session's commands
+    // wait while a session command may not run.
+    bool mCanDeleteSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    bool mBeginListLabelEdit(CmProjManListView* pane, UINT4 edit, INT4 row) override;
+    void mEndListLabelEdit(CmProjManListView* pane, const std::string& oldText, const std::string& newText,
+                           INT4 row) override;
+    void mActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    void mDoListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                        INT4 first) override;
+    void mUpdateListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                            INT4 first, host::app::CommandUI& ui) override;
+    // The folder's own commands: "Close All Worksheets" and "Save All Worksheets As...".
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
+    // The worksheets of the selected rows, in the order of the rows; rows outside the row table
+    // are passed over.
+    std::vector<OwnerId> mSelectedWorksheets(const std::vector<INT4>& selection) const;
+
 private:
+    void mDoBringWorksheetToFront(const std::vector<INT4>& selection);
+    void mDoRestore(const std::vector<INT4>& selection);
+    void mDoTile(const std::vector<INT4>& selection);
+    // Runs `action` once for each worksheet with it made current meanwhile.
+    void mForEachMadeCurrent(const std::vector<OwnerId>& owners, void (*action)());
+
     std::vector<std::unique_ptr<CmProjManWorksheet>> m_items;
     // The row table of the list pane; null while the pane does not show the folder.
     std::unique_ptr<std::vector<OwnerId>> m_pvcmSheets;

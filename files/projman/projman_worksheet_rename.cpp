@@ -1,5 +1,6 @@
-// Renaming a worksheet from the project manager's tree: the worksheet item's label edit and its
-// Rename command.
+// The worksheet item's commands in the project manager's tree: renaming by label edit, closing
+// the worksheet with the save question, bringing its window to the front (making it current
+// first for Bring to Front), and Save As with the worksheet made current meanwhile.
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_list_functions.h"
@@ -7,6 +8,11 @@
 #include "host/app/cmd_target.h"
 #include "host/win/edit_control.h"
 #include "host/win/msgbox.h"
+#include "command/dialog_save_prompt.h"
+#include "files/worksheet_command.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 namespace {
 constexpr int kTitleLimit = 255;
@@ -37,13 +43,54 @@ void CmProjManWorksheet::mDoTreeCommand(INT4 operation) {
         m_pcmTreeView->mEditLabel(m_hTreeItem);
         return;
     }
-    CmProjManItem::mDoTreeCommand(operation);
+    CmWorksheet* worksheet = mFindWorksheet(m_owner);
+    if (worksheet == nullptr) {
+        CmProjManItem::mDoTreeCommand(operation);
+        return;
+    }
+    switch (operation) {
+    case PMT_CLOSE:
+        if (mProjManCommandAllowed())
+            mCloseWorksheet(*worksheet);
+        return;
+    case PMT_SHOW_WORKSHEET:
+        if (!mProjManCommandAllowed())
+            return;
+        mSetCurrentWorksheet(m_owner);
+        [[fallthrough]];
+    case PMT_BRING_TO_FRONT:
+        // The data window comes up unminimised where it is.
+        if (mIsFrameIconic(m_owner))
+            mRequestFrameShow(m_owner, FrameShow::Normal);
+        mActivateWorksheetFrame(m_owner);
+        return;
+    case PMT_SAVE_AS:
+        if (!mProjManCommandAllowed())
+            return;
+        mSetTempCurrentWorksheet(m_owner, true);
+        mSaveWorksheetWithPromptService(0);
+        mSetTempCurrentWorksheet(0, false);
+        return;
+    default:
+        CmProjManItem::mDoTreeCommand(operation);
+        return;
+    }
 }
 
 void CmProjManWorksheet::mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) {
-    if (operation == PMT_RENAME) {
+    switch (operation) {
+    case PMT_RENAME:
+    case PMT_CLOSE:
+    case PMT_SHOW_WORKSHEET:
+    case PMT_SAVE_AS:
         ui.enable(mProjManCommandAllowed());
         return;
+    case PMT_SAVE_WINDOW_AS:
+        ui.setText("Save Worksheet As...");
+        ui.enable(mProjManCommandAllowed());
+        return;
+    default:
+        CmProjManItem::mUpdateTreeCommand(operation, ui);
+        return;
     }
-    CmProjManItem::mUpdateTreeCommand(operation, ui);
 }

@@ -2,6 +2,7 @@
 // other right-hand panes, the frame's pane switch, the list helpers and the browse arrangement,
 // all on the window model without a display.
 #include "app/engine_reset.h"
+#include "command/dialog_save_prompt.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"
@@ -26,7 +27,9 @@
 #include "host/win/splitter.h"
 #include "host/win/tree_control.h"
 #include "host/win/window_place.h"
+#include "services/ask_yes_no.h"
 #include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_print.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -1050,3 +1053,294 @@ TEST_F(ProjManPanesTest, SettingsRestoreSelectionWidthsSplitterAndFocus) {
 }
 
 } // namespace
+
+// ---- the Worksheets folder's commands on the selected worksheets ----
+
+namespace {
+std::vector<std::string> s_printedTitles;
+
+bool recordPrint() {
+    s_printedTitles.push_back(mGetCurrentWorksheet()->mGetTitle().str());
+    return true;
+}
+
+Rect tileArea() {
+    return Rect{0, 0, 800, 600};
+}
+} // namespace
+
+class WorksheetsCommandsTest : public ProjManPanesTest {
+protected:
+    void SetUp() override {
+        ProjManPanesTest::SetUp();
+        for (const char* title : {"Alpha", "Beta", "Gamma"}) {
+            CmWorksheet* sheet = mFindWorksheet(mCreateDeditWindow());
+            ASSERT_NE(sheet, nullptr);
+            sheet->mSetTitle(title, false);
+        }
+        folder().mSynchronize();
+        folder().mSelect();
+        list = frame().mGetListPane()->mGetControl();
+        setMessageBoxResponder([this](const MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            const int answer = answers.empty() ? IDCANCEL : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            return answer;
+        });
+        CmSavePromptHooks hooks;
+        hooks.saveWorksheetAs = [this](int) {
+            saved.push_back(mGetCurrentWorksheet()->mGetTitle().str());
+            const bool ok = saves.empty() || saves.front();
+            if (!saves.empty())
+                saves.erase(saves.begin());
+            return ok;
+        };
+        mSetSavePromptHooks(std::move(hooks));
+        mSetPrintWorksheetHook(&recordPrint);
+        mSetFrameAreaHook(&tileArea);
+        mSetWorkQuestionsAnswered(true);
+        mSetProjManCommandAllowedHook([] { return true; });
+        s_printedTitles.clear();
+    }
+    void TearDown() override {
+        mSetWorkQuestionsAnswered(false);
+        mSetSavePromptHooks({});
+        mSetProjManCommandAllowedHook(nullptr);
+        ProjManPanesTest::TearDown();
+    }
+    static CmProjManWorksheets& folder() { return *root().mGetWorksheets(); }
+    static OwnerId owner(const std::string& title) { return mFindWorksheetByTitle(title.c_str()); }
+    // Selects exactly the rows of these titles.
+    void select(const std::vector<std::string>& titles) {
+        for (int row = 0; row < listRowCount(list); ++row) {
+            const std::string text = listCellText(list, row, 0);
+            const bool on = std::find(titles.begin(), titles.end(), text) != titles.end();
+            listSetRowState(list, row, LVIS_SELECTED, on ? uint32_t{LVIS_SELECTED} : 0u);
+        }
+    }
+    static std::vector<std::string> openTitles() {
+        std::vector<std::string> titles;
+        INT4 context = 0;
+        for (CmWorksheet* w = mGetWorkBook().mGetNext(&context, true); w != nullptr;
+             w = mGetWorkBook().mGetNext(&context, false))
+            titles.push_back(w->mGetTitle().str());
+        return titles;
+    }
+    static bool isOpen(const std::string& title) { return owner(title) != 0; }
+    static void change(const std::string& title) {
+        CmWorksheet* sheet = mFindWorksheet(owner(title));
+        sheet->mSetUntouched(false);
+        sheet->mSetChanged(true);
+    }
+    app::CommandUI update(UINT4 id) {
+        app::CommandUI ui;
+        ui.id = id;
+        frame().mGetListPane()->mOnUpdateCommand(id, ui);
+        return ui;
+    }
+
+    UINT4 list = 0;
+    std::vector<int> answers;
+    std::vector<bool> saves;
+    std::vector<std::string> saved;
+};
+
+// Close (40567) closes the selected worksheets together: unchanged ones unasked, one changed
+// worksheet with its own question, several with one question that names them (Yes saves each
+// made current, a save not made stops; No closes all unsaved; Cancel closes none). Where nobody
+// can answer, the changed ones stay open. "Close All Worksheets" on the folder asks once too.
+TEST_F(WorksheetsCommandsTest, CloseAsksOnceForSeveralAndStopsOnCancel) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> changed, selected;
+        bool questionsShown;
+        bool closeAll; // the folder's "Close All Worksheets" (40570) instead of the rows' Close
+        std::vector<int> answers;
+        std::vector<bool> saves;
+        std::vector<std::string> stillOpen; // of Alpha, Beta, Gamma
+        std::vector<std::string> questions;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"unchanged close unasked", {}, {"Alpha", "Gamma"}, true, false, {}, {}, {"Beta"}, {}, {}},
+        {"one changed: its own question, No", {"Beta"}, {"Alpha", "Beta"}, true, false, {IDNO}, {},
+         {"Gamma"}, {"Save changes to 'Beta'?"}, {}},
+        {"one changed: Cancel closes none", {"Beta"}, {"Alpha", "Beta"}, true, false, {IDCANCEL}, {},
+         {"Alpha", "Beta", "Gamma"}, {"Save changes to 'Beta'?"}, {}},
+        {"several: Cancel closes none", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
+         {IDCANCEL}, {}, {"Alpha", "Beta", "Gamma"}, {"Save changes to 'Alpha' and 'Gamma'?"}, {}},
+        {"several: No closes all unsaved", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
+         {IDNO}, {}, {}, {"Save changes to 'Alpha' and 'Gamma'?"}, {}},
+        {"several: Yes saves each", {"Alpha", "Beta", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
+         {IDYES}, {true, true, true}, {}, {"Save changes to 'Alpha', 'Beta' and 'Gamma'?"},
+         {"Alpha", "Beta", "Gamma"}},
+        {"several: a save not made stops there", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
+         {IDYES}, {true, false}, {"Gamma"}, {"Save changes to 'Alpha' and 'Gamma'?"}, {"Alpha", "Gamma"}},
+        {"nobody to answer: changed ones stay", {"Beta"}, {"Alpha", "Beta", "Gamma"}, false, false, {}, {},
+         {"Beta"}, {}, {}},
+        {"close all: one question", {"Alpha", "Beta"}, {}, true, true, {IDNO}, {}, {},
+         {"Save changes to 'Alpha' and 'Beta'?"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (const std::string& title : c.changed)
+            change(title);
+        mSetWorkQuestionsAnswered(c.questionsShown);
+        answers = c.answers;
+        saves = c.saves;
+        boxes.clear();
+        if (c.closeAll) {
+            folder().mSelect();
+            tree().mOnCommand(kCmdTreeClose);
+        } else {
+            select(c.selected);
+            frame().mGetListPane()->mOnCommand(40567);
+        }
+        std::vector<std::string> open;
+        for (const char* title : {"Alpha", "Beta", "Gamma"})
+            if (isOpen(title))
+                open.push_back(title);
+        EXPECT_EQ(open, c.stillOpen);
+        EXPECT_EQ(boxes, c.questions);
+        EXPECT_EQ(saved, c.saved);
+        // The list shows the worksheets left open.
+        EXPECT_EQ(listRowCount(list), static_cast<int>(openTitles().size()));
+    }
+}
+
+// Maximise takes the first selected row's window (one maximised window at a time); minimise and
+// restore act on the selected windows last selected first; tiling puts them in a grid of
+// ceil(sqrt(n)) columns and keeps the active project manager in front; bringing a worksheet to
+// the front (Enter) restores its window, activates it and makes it current.
+TEST_F(WorksheetsCommandsTest, WindowCommandsActOnTheSelectedWorksheetsFrames) {
+    const OwnerId a = owner("Alpha"), b = owner("Beta"), g = owner("Gamma");
+    CmProjManListView& pane = *frame().mGetListPane();
+    select({"Beta"});
+    pane.mOnCommand(40565);
+    EXPECT_EQ(mGetFrameShow(b), FrameShow::Maximized);
+    select({"Gamma", "Alpha"});
+    pane.mOnCommand(40565);
+    EXPECT_EQ(mGetFrameShow(a), FrameShow::Maximized) << "the first selected row";
+    EXPECT_EQ(mGetFrameShow(b), FrameShow::Normal) << "only one window is maximised";
+    EXPECT_EQ(mGetFrameShow(g), FrameShow::Normal);
+    select({"Gamma", "Beta"});
+    pane.mOnCommand(40564);
+    EXPECT_TRUE(mIsFrameIconic(b));
+    EXPECT_TRUE(mIsFrameIconic(g));
+    EXPECT_FALSE(mIsFrameIconic(a));
+    EXPECT_GT(mGetFrameRequests(b).serial, mGetFrameRequests(g).serial) << "last selected first";
+    pane.mOnCommand(40563);
+    EXPECT_FALSE(mIsFrameIconic(b));
+    EXPECT_FALSE(mIsFrameIconic(g));
+    EXPECT_TRUE(isWindowEnabled(mainWnd)) << "the main window is enabled again";
+    // Three windows tile in two columns and two rows of the area.
+    ASSERT_EQ(activeMdiChild(clientWnd), frameWnd);
+    select({"Alpha", "Beta", "Gamma"});
+    pane.mOnCommand(40566);
+    struct Place {
+        OwnerId owner;
+        Rect rect;
+    };
+    for (const Place& p : {Place{a, {0, 0, 400, 300}}, Place{b, {400, 0, 800, 300}}, Place{g, {0, 300, 400, 600}}}) {
+        Rect rect;
+        ASSERT_TRUE(mGetFrameRect(p.owner, rect));
+        EXPECT_EQ(rect, p.rect);
+        EXPECT_EQ(mGetFrameRequests(p.owner).activated, 0u) << "the project manager stays in front";
+    }
+    // Enter on a row whose window is minimised: restored, activated, current.
+    mRequestFrameShow(g, FrameShow::Minimized);
+    select({"Gamma"});
+    key(list, VK_RETURN);
+    EXPECT_FALSE(mIsFrameIconic(g));
+    EXPECT_EQ(mGetActiveWorksheetFrame(), g);
+    EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), g);
+}
+
+// Print and Save As run once for each selected worksheet, with it made current meanwhile, and
+// the current worksheet is put back; "Save All Worksheets As..." saves every open one.
+TEST_F(WorksheetsCommandsTest, PrintAndSaveRunForEachSelectedWorksheetMadeCurrent) {
+    mSetCurrentWorksheet(owner("Beta"));
+    select({"Alpha", "Gamma"});
+    frame().mGetListPane()->mOnCommand(40561);
+    EXPECT_EQ(s_printedTitles, (std::vector<std::string>{"Alpha", "Gamma"}));
+    frame().mGetListPane()->mOnCommand(40560);
+    EXPECT_EQ(saved, (std::vector<std::string>{"Alpha", "Gamma"}));
+    EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle().str(), "Beta");
+    EXPECT_FALSE(mCIsTempCurrentWorksheet());
+    saved.clear();
+    folder().mDoTreeCommand(PMT_SAVE_AS);
+    EXPECT_EQ(saved, openTitles());
+    EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle().str(), "Beta");
+}
+
+// The entries' states: the session's commands wait for the session, the one-row commands want
+// exactly one row, and the main menu's print and save entries name the worksheets.
+TEST_F(WorksheetsCommandsTest, EntryStatesFollowTheSessionAndTheSelection) {
+    bool allowed = true;
+    mSetProjManCommandAllowedHook([&allowed] { return allowed; });
+    struct Case {
+        UINT4 id;
+        bool allowed;
+        std::vector<std::string> selected;
+        bool enabled;
+        const char* text;
+    };
+    const Case cases[] = {
+        {40567, true, {"Alpha", "Beta"}, true, nullptr},
+        {40567, false, {"Alpha"}, false, nullptr},
+        {40560, false, {"Alpha"}, false, nullptr},
+        {40551, true, {"Alpha"}, true, nullptr},
+        {40551, true, {"Alpha", "Beta"}, false, nullptr},
+        {40551, false, {"Alpha"}, false, nullptr},
+        {40565, false, {"Alpha"}, true, nullptr},
+        {40565, true, {"Alpha", "Beta"}, false, nullptr},
+        {40559, true, {}, false, nullptr},
+        {41020, true, {}, true, "&Print Worksheets...\tCtrl+P"},
+        {41015, true, {}, true, "Sa&ve Worksheets As..."},
+    };
+    for (const Case& c : cases) {
+        allowed = c.allowed;
+        select(c.selected);
+        const app::CommandUI ui = update(c.id);
+        EXPECT_EQ(ui.enabled, c.enabled) << c.id;
+        if (c.text != nullptr) {
+            ASSERT_TRUE(ui.text.has_value()) << c.id;
+            EXPECT_EQ(*ui.text, c.text);
+        }
+    }
+    // The label edit waits for the session too; Delete then only beeps.
+    allowed = false;
+    select({"Alpha"});
+    beeps.clear();
+    key(list, VK_DELETE);
+    EXPECT_TRUE(isOpen("Alpha"));
+    EXPECT_EQ(beeps.size(), 1u);
+}
+
+// A row's label edit renames its worksheet (the old title and the new text, cut to 255
+// characters); an empty text renames nothing.
+TEST_F(WorksheetsCommandsTest, RowLabelEditRenamesTheWorksheet) {
+    std::vector<std::pair<std::string, std::string>> renames;
+    mSetProjManRenameWorksheetHook([&renames](const std::string& oldTitle, const std::string& newTitle) {
+        renames.emplace_back(oldTitle, newTitle);
+        return true;
+    });
+    const std::string longTitle(300, 'z');
+    for (const std::string& typed : {std::string(), std::string("Delta"), longTitle}) {
+        select({"Beta"});
+        int row = 0;
+        while (listCellText(list, row, 0) != "Beta")
+            ++row;
+        listSetRowState(list, row, LVIS_FOCUSED, LVIS_FOCUSED);
+        const UINT4 edit = listEditLabel(list, row);
+        ASSERT_NE(edit, 0u);
+        editSetText(edit, typed);
+        listEndLabelEdit(list, false);
+    }
+    EXPECT_EQ(renames, (std::vector<std::pair<std::string, std::string>>{{"Beta", "Delta"},
+                                                                          {"Beta", longTitle.substr(0, 255)}}));
+    mSetProjManRenameWorksheetHook(nullptr);
+}
