@@ -34,6 +34,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"

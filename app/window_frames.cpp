@@ -20,6 +20,7 @@
 #include "services/statement_state.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/window/grid_page.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"

@@ -27,6 +27,7 @@
 #include "session/history.h"
 #include "session/line_store.h"
 #include "session/overflow_file.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_print.h"
 #include "worksheet/worksheet.h"

@@ -130,7 +130,14 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
         if (!firstConsidered)
             firstConsidered = k;
         const CDLArgDef* d = mGetArgDef(s.sName, s.bInputPhase, s.i4Position);
-        if (!d || !d->mCheckCount(s.i4Taken, s.bound(), tooFew, countedValues))
+        if (!d) {
+            // A pattern without any argument definitions is the form without arguments: it is
+            // satisfied by a line that has none.
+            if (argCount == 0)
+                winner = k;
+            continue;
+        }
+        if (!d->mCheckCount(s.i4Taken, s.bound(), tooFew, countedValues))
             continue;
         bool phase = s.bInputPhase;
         INT4 position = s.i4Position;

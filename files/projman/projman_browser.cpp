@@ -9,6 +9,7 @@
 #include "host/win/splitter.h"
 #include "host/win/window_place.h"
 #include "services/yield_loop.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "host/win/msgbox.h"
 #include "command/dialog_save_prompt.h"
 #include "files/worksheet_command.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

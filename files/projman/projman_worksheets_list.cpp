@@ -18,6 +18,7 @@
 #include "host/win/list_control.h"
 #include "host/win/msgbox.h"
 #include "host/win/window_place.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_print.h"
 #include "worksheet/window/worksheet_view.h"

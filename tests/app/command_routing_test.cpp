@@ -10,7 +10,11 @@
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "shell_fixture.h"
+#include "worksheet/window/frame_requests.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <string>
 #include <vector>
@@ -431,3 +435,18 @@ TEST_F(CommandRoutingTest, PlatformHelpers) {
 }
 
 } // namespace
+
+// Ctrl+D (40584) brings the current worksheet's data window up: restored when minimised and
+// made the active data window.
+TEST_F(CommandRoutingTest, ShowDataWindowRestoresAndActivatesTheCurrentWorksheetsWindow) {
+    CmWorksheetView* data = mGetCurrentWorksheetWnd();
+    ASSERT_NE(data, nullptr);
+    const OwnerId owner = mGetCurrentWorksheet()->mGetOwner();
+    data->mMinimizeFrame();
+    ASSERT_TRUE(data->mIsFrameIconic());
+    const UINT4 before = mGetFrameRequests(owner).serial;
+    app->routeCommand(40584);
+    EXPECT_FALSE(data->mIsFrameIconic());
+    EXPECT_EQ(mGetActiveWorksheetFrame(), owner);
+    EXPECT_GT(mGetFrameRequests(owner).activated, before);
+}

@@ -1,3 +1,4 @@
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 
 #include "worksheet/window/worksheet_view.h"

@@ -28,6 +28,7 @@
 #include "host/win/tree_control.h"
 #include "host/win/window_place.h"
 #include "services/ask_yes_no.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_print.h"
 #include "worksheet/workbook.h"
