@@ -70,7 +70,8 @@ bool saveWorksheet(CmWorksheet& worksheet) {
 
 std::string textOf(const CDLCommandBase& sub) {
     CmString text;
-    if (const auto* k = dynamic_cast<const CDLKSXCommand*>(&sub); k != nullptr)
+    // CLOSE may come without a title (the current worksheet).
+    if (const auto* k = dynamic_cast<const CDLKSXCommand*>(&sub); k != nullptr && !k->m_vInputArgs.empty())
         k->mGetInputArgText(0, text);
     return text.str();
 }

@@ -219,7 +219,8 @@ public:
     // minimise or restore them (last selected first), print, save or describe each (made current
     // meanwhile), tile them; a row's label edit renames its worksheet. The session's commands
     // wait while a session command may not run.
-    bool mCanDeleteSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    bool mCanDeleteSelection(CmProjManListView* pane, const std::vector<INT4>& selection,
+                             INT4 first) override;
     bool mBeginListLabelEdit(CmProjManListView* pane, UINT4 edit, INT4 row) override;
     void mEndListLabelEdit(CmProjManListView* pane, const std::string& oldText, const std::string& newText,
                            INT4 row) override;

@@ -1,15 +1,15 @@
 // The worksheet item's commands in the project manager's tree: renaming by label edit, closing
 // the worksheet with the save question, bringing its window to the front (making it current
 // first for Bring to Front), and Save As with the worksheet made current meanwhile.
+#include "command/dialog_save_prompt.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_list_functions.h"
 #include "files/projman/projman_tree.h"
+#include "files/worksheet_command.h"
 #include "host/app/cmd_target.h"
 #include "host/win/edit_control.h"
 #include "host/win/msgbox.h"
-#include "command/dialog_save_prompt.h"
-#include "files/worksheet_command.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"

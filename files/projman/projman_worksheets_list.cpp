@@ -190,7 +190,8 @@ void CmProjManWorksheets::mDoRestore(const std::vector<INT4>& selection) {
     const UINT4 main = host::mainWindow();
     const bool wasDisabled = main != 0 && host::enableWindow(main, false);
     for (auto it = owners.rbegin(); it != owners.rend(); ++it)
-        if (CmWorksheet* worksheet = mFindWorksheet(*it); worksheet != nullptr && worksheet->mGetView() != nullptr)
+        if (CmWorksheet* worksheet = mFindWorksheet(*it);
+            worksheet != nullptr && worksheet->mGetView() != nullptr)
             worksheet->mGetView()->mRestoreFrame();
     if (main != 0 && !wasDisabled)
         host::enableWindow(main, true);

@@ -351,7 +351,8 @@ void MainWindow::applyGridRequests(uint32_t id, GridWindow& window) {
     if (request.placed > window.applied && request.right > request.left && request.bottom > request.top) {
         if (sub->isMinimized() || sub->isMaximized())
             sub->showNormal();
-        sub->setGeometry(request.left, request.top, request.right - request.left, request.bottom - request.top);
+        sub->setGeometry(request.left, request.top, request.right - request.left,
+                         request.bottom - request.top);
     }
     if (request.show == 1 && !sub->isMinimized())
         sub->showMinimized();

@@ -439,9 +439,11 @@ TEST_F(CommandRoutingTest, PlatformHelpers) {
 // Ctrl+D (40584) brings the current worksheet's data window up: restored when minimised and
 // made the active data window.
 TEST_F(CommandRoutingTest, ShowDataWindowRestoresAndActivatesTheCurrentWorksheetsWindow) {
+    const OwnerId owner = mCreateDeditWindow();
+    ASSERT_NE(owner, 0u);
+    ASSERT_TRUE(mSetCurrentWorksheet(owner));
     CmWorksheetView* data = mGetCurrentWorksheetWnd();
     ASSERT_NE(data, nullptr);
-    const OwnerId owner = mGetCurrentWorksheet()->mGetOwner();
     data->mMinimizeFrame();
     ASSERT_TRUE(data->mIsFrameIconic());
     const UINT4 before = mGetFrameRequests(owner).serial;

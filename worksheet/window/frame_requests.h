@@ -52,7 +52,7 @@ CmFrameRequests mGetFrameRequests(OwnerId owner);
 void mSetFrameAreaHook(host::Rect (*hook)());
 host::Rect mGetFrameArea();
 // Tiles the frames in a grid of ceil(sqrt(n)) columns and as many rows as needed, filled row by
-// row in the order given, inside `area` (null: the whole frame area); minimised and maximised frames are restored
-// first. With `keepActive` the active window stays in front (no frame is activated);
-// otherwise the first frame of the list becomes the active one. Frames that are not open are left out.
+// row in the order given, inside `area` (null: the whole frame area); minimised and maximised frames are
+// restored first. With `keepActive` the active window stays in front (no frame is activated); otherwise the
+// first frame of the list becomes the active one. Frames that are not open are left out.
 void mTileWindows(const std::vector<OwnerId>& frames, bool keepActive, const host::Rect* area);

@@ -1,5 +1,5 @@
-#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/frame_requests.h"
 
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"
@@ -201,7 +201,8 @@ void mTileWindows(const std::vector<OwnerId>& frames, bool keepActive, const hos
     for (int i = 0; i < n; ++i) {
         const int left = whole.left + (i % columns) * width;
         const int top = whole.top + (i / columns) * height;
-        mRequestFrameRect(open[static_cast<std::size_t>(i)], host::Rect{left, top, left + width, top + height});
+        mRequestFrameRect(open[static_cast<std::size_t>(i)],
+                          host::Rect{left, top, left + width, top + height});
     }
     if (!keepActive)
         mActivateWorksheetFrame(open.front());

@@ -1152,6 +1152,10 @@ protected:
 // made current, a save not made stops; No closes all unsaved; Cancel closes none). Where nobody
 // can answer, the changed ones stay open. "Close All Worksheets" on the folder asks once too.
 TEST_F(WorksheetsCommandsTest, CloseAsksOnceForSeveralAndStopsOnCancel) {
+    // One changed worksheet that holds data gets the close box's own question.
+    const std::string kBetaQuestion =
+        "The worksheet \"Beta\" will be removed from the project \"Untitled\".  "
+        "This action cannot be undone. Would you like to save it in a separate file?";
     struct Case {
         const char* name;
         std::vector<std::string> changed, selected;
@@ -1165,23 +1169,86 @@ TEST_F(WorksheetsCommandsTest, CloseAsksOnceForSeveralAndStopsOnCancel) {
     };
     const Case cases[] = {
         {"unchanged close unasked", {}, {"Alpha", "Gamma"}, true, false, {}, {}, {"Beta"}, {}, {}},
-        {"one changed: its own question, No", {"Beta"}, {"Alpha", "Beta"}, true, false, {IDNO}, {},
-         {"Gamma"}, {"Save changes to 'Beta'?"}, {}},
-        {"one changed: Cancel closes none", {"Beta"}, {"Alpha", "Beta"}, true, false, {IDCANCEL}, {},
-         {"Alpha", "Beta", "Gamma"}, {"Save changes to 'Beta'?"}, {}},
-        {"several: Cancel closes none", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
-         {IDCANCEL}, {}, {"Alpha", "Beta", "Gamma"}, {"Save changes to 'Alpha' and 'Gamma'?"}, {}},
-        {"several: No closes all unsaved", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
-         {IDNO}, {}, {}, {"Save changes to 'Alpha' and 'Gamma'?"}, {}},
-        {"several: Yes saves each", {"Alpha", "Beta", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
-         {IDYES}, {true, true, true}, {}, {"Save changes to 'Alpha', 'Beta' and 'Gamma'?"},
+        {"one changed: its own question, No",
+         {"Beta"},
+         {"Alpha", "Beta"},
+         true,
+         false,
+         {IDNO},
+         {},
+         {"Gamma"},
+         {kBetaQuestion},
+         {}},
+        {"one changed: Cancel closes none",
+         {"Beta"},
+         {"Alpha", "Beta"},
+         true,
+         false,
+         {IDCANCEL},
+         {},
+         {"Alpha", "Beta", "Gamma"},
+         {kBetaQuestion},
+         {}},
+        {"several: Cancel closes none",
+         {"Alpha", "Gamma"},
+         {"Alpha", "Beta", "Gamma"},
+         true,
+         false,
+         {IDCANCEL},
+         {},
+         {"Alpha", "Beta", "Gamma"},
+         {"Save changes to 'Alpha' and 'Gamma'?"},
+         {}},
+        {"several: No closes all unsaved",
+         {"Alpha", "Gamma"},
+         {"Alpha", "Beta", "Gamma"},
+         true,
+         false,
+         {IDNO},
+         {},
+         {},
+         {"Save changes to 'Alpha' and 'Gamma'?"},
+         {}},
+        {"several: Yes saves each",
+         {"Alpha", "Beta", "Gamma"},
+         {"Alpha", "Beta", "Gamma"},
+         true,
+         false,
+         {IDYES},
+         {true, true, true},
+         {},
+         {"Save changes to 'Alpha', 'Beta' and 'Gamma'?"},
          {"Alpha", "Beta", "Gamma"}},
-        {"several: a save not made stops there", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Gamma"}, true, false,
-         {IDYES}, {true, false}, {"Gamma"}, {"Save changes to 'Alpha' and 'Gamma'?"}, {"Alpha", "Gamma"}},
-        {"nobody to answer: changed ones stay", {"Beta"}, {"Alpha", "Beta", "Gamma"}, false, false, {}, {},
-         {"Beta"}, {}, {}},
-        {"close all: one question", {"Alpha", "Beta"}, {}, true, true, {IDNO}, {}, {},
-         {"Save changes to 'Alpha' and 'Beta'?"}, {}},
+        {"several: a save not made stops there",
+         {"Alpha", "Gamma"},
+         {"Alpha", "Beta", "Gamma"},
+         true,
+         false,
+         {IDYES},
+         {true, false},
+         {"Gamma"},
+         {"Save changes to 'Alpha' and 'Gamma'?"},
+         {"Alpha", "Gamma"}},
+        {"nobody to answer: changed ones stay",
+         {"Beta"},
+         {"Alpha", "Beta", "Gamma"},
+         false,
+         false,
+         {},
+         {},
+         {"Beta"},
+         {},
+         {}},
+        {"close all: one question",
+         {"Alpha", "Beta"},
+         {},
+         true,
+         true,
+         {IDNO},
+         {},
+         {},
+         {"Save changes to 'Alpha' and 'Beta'?"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1192,6 +1259,7 @@ TEST_F(WorksheetsCommandsTest, CloseAsksOnceForSeveralAndStopsOnCancel) {
         mSetWorkQuestionsAnswered(c.questionsShown);
         answers = c.answers;
         saves = c.saves;
+        saved.clear();
         boxes.clear();
         if (c.closeAll) {
             folder().mSelect();
@@ -1245,7 +1313,8 @@ TEST_F(WorksheetsCommandsTest, WindowCommandsActOnTheSelectedWorksheetsFrames) {
         OwnerId owner;
         Rect rect;
     };
-    for (const Place& p : {Place{a, {0, 0, 400, 300}}, Place{b, {400, 0, 800, 300}}, Place{g, {0, 300, 400, 600}}}) {
+    for (const Place& p :
+         {Place{a, {0, 0, 400, 300}}, Place{b, {400, 0, 800, 300}}, Place{g, {0, 300, 400, 600}}}) {
         Rect rect;
         ASSERT_TRUE(mGetFrameRect(p.owner, rect));
         EXPECT_EQ(rect, p.rect);
@@ -1341,7 +1410,7 @@ TEST_F(WorksheetsCommandsTest, RowLabelEditRenamesTheWorksheet) {
         editSetText(edit, typed);
         listEndLabelEdit(list, false);
     }
-    EXPECT_EQ(renames, (std::vector<std::pair<std::string, std::string>>{{"Beta", "Delta"},
-                                                                          {"Beta", longTitle.substr(0, 255)}}));
+    EXPECT_EQ(renames, (std::vector<std::pair<std::string, std::string>>{
+                           {"Beta", "Delta"}, {"Beta", longTitle.substr(0, 255)}}));
     mSetProjManRenameWorksheetHook(nullptr);
 }
