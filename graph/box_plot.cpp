@@ -13,9 +13,9 @@
 #include "graph/symbols.h"
 #include "graph/time_axis.h"
 #include "services/ksx_message.h"
-#include "worksheet/cell_store.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
+#include "worksheet/cell_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,7 @@ void drawSymbolElements(const SampleGroups& groups) {
                     own.texts.push_back(row >= 1 && at < column.texts.size() ? column.texts[at] : "");
                 else
                     own.numbers.push_back(row >= 1 && at < column.numbers.size() ? column.numbers[at]
-                                                                                  : kMissingValue);
+                                                                                 : kMissingValue);
             }
             points.groups.push_back(std::move(own));
         }

@@ -25,8 +25,8 @@
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "session/output_titles.h"
 #include "services/variable_kind.h"
+#include "session/output_titles.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
@@ -187,7 +187,8 @@ bool timeIntervals(const HistogramSettings& s, const std::vector<std::vector<dou
 
 // The intervals of a graph from the settings: explicit cutpoints, explicit midpoints, else the
 // automatic choice over `columns` (`variables` their columns, when known).
-HistogramGraphBars defineIntervals(const HistogramSettings& s, const std::vector<std::vector<double>>& columns,
+HistogramGraphBars defineIntervals(const HistogramSettings& s,
+                                   const std::vector<std::vector<double>>& columns,
                                    const std::vector<INT4>& variables = {}) {
     HistogramGraphBars b;
     if (s.cutpointFlag != 0 && !s.cutpoints.empty()) {
@@ -440,13 +441,15 @@ std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& s
     std::vector<HistogramGraphBars> out;
     const bool sharedIntervals = (same & 1) != 0, sharedCounts = (same & 2) != 0;
     const bool known = variables.size() == values.size();
-    const HistogramGraphBars shared = defineIntervals(settings, values, known ? variables : std::vector<INT4>{});
+    const HistogramGraphBars shared =
+        defineIntervals(settings, values, known ? variables : std::vector<INT4>{});
     for (std::size_t g = 0; g < values.size(); ++g) {
         const std::vector<double>& v = values[g];
         HistogramGraphBars b =
             sharedIntervals || !shared.automatic
                 ? shared
-                : defineIntervals(settings, {v}, known ? std::vector<INT4>{variables[g]} : std::vector<INT4>{});
+                : defineIntervals(settings, {v},
+                                  known ? std::vector<INT4>{variables[g]} : std::vector<INT4>{});
         b.counts = mCountHistogramValues(b.intervals.cuts, v, b.placed);
         b.missing = missingCount(v);
         b.heights =

@@ -151,7 +151,7 @@ TEST_F(ControlChartAxesTest, TickLabelsWriteTheCaptionAndRaiseTheRowTicks) {
         bool caption;
         double tickLength;
     } cases[] = {
-        {1, 1, 0.03, M, true, 0.03},  {1, 1, M, 0.004, true, 0.005},   {1, 1, 0.01, 0.02, true, 0.02},
+        {1, 1, 0.03, M, true, 0.03},   {1, 1, M, 0.004, true, 0.005}, {1, 1, 0.01, 0.02, true, 0.02},
         {1, 2, 0.03, M, false, 0.005}, {2, 1, 0.03, M, false, 0.005},
     };
     for (const Case& c : cases) {
@@ -188,7 +188,9 @@ TEST_F(ControlChartAxesTest, TurnedLabelsMoveTheSubgroupRow) {
         const char* sample;
         double moved; // second-axis units
     } cases[] = {
-        {1, 1, "12/15/2026 10:00", 2}, {2, 1, "12/15/2026 10:00", -2}, {1, 0, "12/15/2026 10:00", 0},
+        {1, 1, "12/15/2026 10:00", 2},
+        {2, 1, "12/15/2026 10:00", -2},
+        {1, 0, "12/15/2026 10:00", 0},
         {1, 1, "1", 0},
     };
     for (const Case& c : cases) {
@@ -201,7 +203,8 @@ TEST_F(ControlChartAxesTest, TurnedLabelsMoveTheSubgroupRow) {
         // an element without ticks on the side marks it as the side being labelled
         mDrawTickLabels(1, c.side, {}, {}, 1);
         double factor = 0, angle = 0, row = -99;
-        mFitTickLabelText(c.sample, static_cast<INT4>(std::strlen(c.sample)), 20, c.rowFlag, factor, angle, row, 1);
+        mFitTickLabelText(c.sample, static_cast<INT4>(std::strlen(c.sample)), 20, c.rowFlag, factor, angle,
+                          row, 1);
         mCloseDrawingSegment();
         EXPECT_DOUBLE_EQ(g_ControlChartAxis.rowPosition, -5 + c.moved) << c.side << c.rowFlag << c.sample;
         if (c.moved != 0)

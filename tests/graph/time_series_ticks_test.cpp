@@ -327,7 +327,7 @@ TEST_F(DateTimeAxisTest, HistogramOfDatesCountsWholeTimeUnits) {
     const HistogramGraphBars& b = mLastHistogramBars()[0];
     EXPECT_EQ(b.timeVariable, 1);
     std::vector<double> cuts;
-    const INT4 months[][2] = {{2019, 12}, {2020, 2}, {2020, 4}, {2020, 6},
+    const INT4 months[][2] = {{2019, 12}, {2020, 2},  {2020, 4},  {2020, 6},
                               {2020, 8},  {2020, 10}, {2020, 12}, {2021, 2}};
     for (const auto& m : months)
         cuts.push_back(mDayNumberFromDate(m[0], m[1], 1));
@@ -349,7 +349,8 @@ TEST_F(DateTimeAxisTest, ChartOfDateCategoriesLabelsThemAsDates) {
     ASSERT_EQ(mGraphWindows().size(), 1u) << text;
     ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
     const std::string labels = quoted(ticks(0));
-    EXPECT_NE(labels.find("1/1/2020 12:00:00 AM 2/1/2020 12:00:00 AM 3/1/2020 12:00:00 AM"), std::string::npos)
+    EXPECT_NE(labels.find("1/1/2020 12:00:00 AM 2/1/2020 12:00:00 AM 3/1/2020 12:00:00 AM"),
+              std::string::npos)
         << labels;
     EXPECT_NE(labels.find("12/1/2020 12:00:00 AM"), std::string::npos) << labels;
 }
