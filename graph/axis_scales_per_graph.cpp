@@ -5,6 +5,7 @@
 #include "graph/axis_log.h"
 #include "graph/axis_scale.h"
 #include "graph/axis_utilities.h"
+#include "graph/chart.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
@@ -20,6 +21,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/time_value.h"
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
@@ -112,7 +114,19 @@ bool dateTimeRange(INT4 axis, const GraphDimensionResult& d, double& lo, double&
     const INT4 a = axis - 1;
     if (axis > 2)
         return false;
-    const bool qualifies = mGraphTypeIs("PLOT") || mGraphTypeIs("BOXP");
+    bool qualifies = mGraphTypeIs("PLOT") || mGraphTypeIs("BOXP");
+    if (mGraphTypeIs("CHAR")) {
+        // a chart's statistic keeps the unit of its column only for the values themselves, sums,
+        // means, medians and the extremes, and neither as a percent nor as a running sum
+        const INT4 code = d.link;
+        const bool plain = g_GraphDraw.chartSettings[CHART_SET_PERCENT] == 0 &&
+                           g_GraphDraw.chartSettings[CHART_SET_CUMULATIVE] == 0;
+        const bool keepsUnit = code == 2 || code == 4 || code == 5 || code == 6;
+        if (axis != countAxis())
+            qualifies = g_FrameSettings.transposed == 0 || (keepsUnit && plain);
+        else
+            qualifies = (keepsUnit || code == 0 || code == 1) && plain;
+    }
     if (!qualifies || d.indexFlag != 0 || !mIsDateTimeColumn(d.variable) || d.rows <= 0) {
         f.timeUnit[a] = 0;
         f.timeVariable[a] = 0;
@@ -254,6 +268,18 @@ bool scaleOneSide(INT4 axis, INT4 side) {
         mExtendRangeByAnnotations(axis, lo, hi);
         g_AxisScaleMin[a] = lo;
         g_AxisScaleMax[a] = hi;
+        // the categories of a chart or box plot over a date/time column are dates: the first
+        // slot names that column for the labels, as a category axis and not a time scale
+        if (axis == 1 && (mGraphTypeIs("CHAR") || mGraphTypeIs("BOXP"))) {
+            GraphDimensionResult dims[3];
+            currentDimensions(dims);
+            if (dims[0].indexFlag == 0 && mIsDateTimeColumn(dims[0].variable)) {
+                ScaleGraphFields& f = g_ScaleGraphFields;
+                f.timeCategory[0] = 1;
+                f.timeVariable[0] = dims[0].variable;
+                f.timeUnit[0] = 0;
+            }
+        }
         return !errorsPending();
     }
     // axis without data
@@ -315,6 +341,15 @@ bool scaleOneSide(INT4 axis, INT4 side) {
     if (histogramValueAxis) {
         r.SMIN = lo;
         r.SMAX = hi;
+        // intervals counted in time units from the axis's origin: the ends become dates
+        if (const INT4 slot = mDateTimeSlot(axis); slot >= 0) {
+            const ScaleGraphFields& f = g_ScaleGraphFields;
+            double at = 0.0;
+            mAddTimeInterval(lo, f.timeUnit[slot], f.timeOrigin[slot], at);
+            r.SMIN = at;
+            mAddTimeInterval(hi, f.timeUnit[slot], f.timeOrigin[slot], at);
+            r.SMAX = at;
+        }
     } else if (wideLog) {
         INT4 decades = 0, first = 0, last = 0;
         const INT4 keepMin = given(userMin) ? 1 : 0, keepMax = given(userMax) ? 1 : 0;
@@ -571,7 +606,9 @@ void mSetupGraphScales() {
     g_ScaleGraphFields.histogram = mGraphTypeIs("HIST");
     for (INT4 slot = 0; slot < 2; ++slot) {
         g_ScaleGraphFields.timeCategory[slot] = 0;
-        g_ScaleGraphFields.timeVariable[slot] = 0;
+        // a histogram's intervals have set the slot of its value axis already
+        if (!g_ScaleGraphFields.histogram)
+            g_ScaleGraphFields.timeVariable[slot] = 0;
     }
     if (g_FrameSettings.xySame != 0) // the command's XYSAME subcommand
         s.xySame = 1;

@@ -269,6 +269,8 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     if (g_rows.means)
         drawMeans(values.rows, boxes);
     mCloseDrawingSegment();
+    if (g_rows.elements && mGetErrorCount() == 0)
+        g_rows.elements();
     // the request's marker, line, polygon and text records, in the same scales
     mDrawAnnotations();
     mCreateGraphSegments();

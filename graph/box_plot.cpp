@@ -1,13 +1,124 @@
 #include "graph/box_plot.h"
 
+#include "base/missing_value.h"
+#include "graph/attribute_readers.h"
 #include "graph/box_dot_drawers.h"
 #include "graph/graph_state.h"
+#include "graph/keyword_levels.h"
+#include "graph/plot_drawer.h"
+#include "graph/plot_elements.h"
+#include "graph/record_loader.h"
 #include "graph/sample_graphs.h"
+#include "graph/subcommand_args.h"
+#include "graph/symbols.h"
+#include "graph/time_axis.h"
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <vector>
+
+namespace {
+
+// Any number of values in the attribute lists: one per group.
+constexpr INT4 kAnyCount = -1;
+constexpr INT4 kDataLabelItem = 107;
+
+// The data labels of the points: the label source's text of each point's row, its row number
+// under ROWNUMBER, else its value with the fewest decimals (at most 7) that show every value.
+std::vector<std::string> pointLabels(const SymbolPoints& points) {
+    const SymbolElementState& s = g_GraphDraw.symbol;
+    std::vector<std::string> labels(points.x.size());
+    INT4 decimals = 0;
+    for (const double v : points.x) {
+        if (v == kMissingValue)
+            continue;
+        for (INT4 k = decimals; k <= 7; ++k) {
+            const double scaled = v * std::pow(10.0, k);
+            decimals = k;
+            if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < points.x.size(); ++i) {
+        const INT4 row = points.rows[i];
+        if (s.labelSource[0] != 0) {
+            char field[120];
+            INT4 trimmed = 0;
+            mGetLabelText(s.labelSource[0], row, 0, field, 120, trimmed, g_CellStore);
+            labels[i].assign(field, static_cast<std::size_t>(std::max(trimmed, 0)));
+        } else if (g_XYLimits.rowNames != 0) {
+            labels[i] = std::to_string(row);
+        } else {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), points.x[i]);
+            labels[i] = text;
+        }
+    }
+    return labels;
+}
+
+// The SYMBOL elements of the command: each value a symbol at its box, in the groups of the
+// element's grouping column, with its data label when asked for.
+void drawSymbolElements(const SampleGroups& groups) {
+    const INT4 code = GREC_SYMBOL_ELEMENT;
+    for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
+        if (mGetErrorCount() > 0)
+            return;
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        SymbolPoints points;
+        INT4 lastRow = 0;
+        for (std::size_t b = 0; b < groups.values.size(); ++b)
+            for (std::size_t j = 0; j < groups.values[b].size(); ++j) {
+                const INT4 row = b < groups.rows.size() && j < groups.rows[b].size() ? groups.rows[b][j] : 0;
+                points.x.push_back(groups.values[b][j]);
+                points.y.push_back(static_cast<double>(b + 1));
+                points.rows.push_back(row);
+                lastRow = std::max(lastRow, row);
+            }
+        // each point takes its row's value of the grouping column
+        for (const GroupingColumn& column : mElementGrouping(f.record, lastRow)) {
+            GroupingColumn own;
+            own.text = column.text;
+            for (const INT4 row : points.rows) {
+                const std::size_t at = static_cast<std::size_t>(std::max(row, 1) - 1);
+                if (column.text)
+                    own.texts.push_back(row >= 1 && at < column.texts.size() ? column.texts[at] : "");
+                else
+                    own.numbers.push_back(row >= 1 && at < column.numbers.size() ? column.numbers[at]
+                                                                                 : kMissingValue);
+            }
+            points.groups.push_back(std::move(own));
+        }
+        if (mElementHasItem(f.record, kDataLabelItem))
+            points.labels = pointLabels(points);
+        mDrawSymbolsOnTheScales(1, points);
+    }
+}
+
+} // namespace
+
+void mReadBoxplotSymbolElement(INT4& ignored, INT4& abort, CellStore& store) {
+    // at most one grouping column for box plots (the reader knows the command)
+    INT4 groups[2] = {0, 0};
+    mReadGroupColumns(groups, ignored, abort, store);
+    if (ignored != 0 || mGetErrorCount() > 0)
+        return;
+    const double body[] = {static_cast<double>(groups[0]), static_cast<double>(groups[1])};
+    mOpenSubcmdRecord(GREC_SYMBOL_ELEMENT, body, 2, store);
+    std::vector<LevelTable> tables = {mSymbolAttrTable(kAnyCount)};
+    if (g_OverlayMode == 0 && g_GraphDimension != 3) {
+        tables.push_back(mPlotLabelTable());
+        tables.push_back(mTextAttrTable(kAnyCount));
+    }
+    tables.push_back(mStatLineTable(true)); // the box parts: MEDIAN, MEAN, OUTLIER, INDIVIDUAL
+    mReadKeywordLevel(tables);
+    mCloseSubcmdRecord(store);
+}
 
 void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     const INT4 measured = dimensions[1].variable;
@@ -48,8 +159,17 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
         g_GraphRequest.dimension[d - 1] = x;
     }
     SampleRows rows;
-    if (by > 0)
+    if (by > 0) {
         rows.names = groups.names;
+        // the boxes of a date/time grouping column are labelled with its dates as it shows them
+        if (mIsDateTimeColumn(by)) {
+            const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, by);
+            for (std::size_t b = 0; b < rows.names.size() && b < groups.rows.size(); ++b)
+                if (!groups.rows[b].empty())
+                    rows.names[b] = mFormatLikeColumn(by, g_CellStore.real(offset + groups.rows[b].front()));
+        }
+    }
+    rows.elements = [&groups] { drawSymbolElements(groups); };
     mSetSampleRows(rows);
     mDrawSampleRows(DRAWER_BOXPLOT, dims);
     mClearSampleRows();

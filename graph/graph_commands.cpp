@@ -89,6 +89,10 @@ bool readSubcommands(INT4 drawer) {
             words.emplace_back(kContourKeywordWords[k]);
             codes.push_back(kContourKeywordCodes[k]);
         }
+    if (drawer == kDrawBoxplot) {
+        words.emplace_back("SYMB");
+        codes.push_back(kPlotKeywordCodes[0]);
+    }
     if (drawer == kDrawTsPlot)
         for (INT4 k = 0; k < kTimeScaleKeywordCount; ++k) {
             words.emplace_back(kTimeScaleKeywordWords[k]);
@@ -122,6 +126,8 @@ bool readSubcommands(INT4 drawer) {
                     mApplyTimeScaleKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawContour)
                     mApplyContourKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
+                else if (line.entry() > kGraphKeywordCount && drawer == kDrawBoxplot)
+                    mReadBoxplotSymbolElement(ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawChart)
                     mApplyChartKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount)

@@ -3,6 +3,7 @@
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/annotation.h"
+#include "graph/axis_scale.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
 #include "graph/data_lines.h"
@@ -20,11 +21,15 @@
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
 #include "graph/tick_marks.h"
+#include "graph/time_axis.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/time_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,10 +93,103 @@ INT4 missingCount(const std::vector<double>& v) {
     return static_cast<INT4>(std::count_if(v.begin(), v.end(), [](double x) { return x >= kMissingValue; }));
 }
 
+// The automatic intervals of date/time data: each date/time column counts from 0 to its span in
+// the time unit that steps through it, any other column by its own values; the last column
+// decides whether the data are dates and gives the unit and origin. False for other data.
+bool timeIntervals(const HistogramSettings& s, const std::vector<std::vector<double>>& columns,
+                   const std::vector<INT4>& variables, HistogramGraphBars& b) {
+    if (variables.size() != columns.size() || variables.empty() || !mIsDateTimeColumn(variables.back()))
+        return false;
+    double lo = kMissingValue, hi = -kMissingValue;
+    INT4 count = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        std::vector<double> present;
+        for (const double x : columns[c])
+            if (x < kMissingValue)
+                present.push_back(x);
+        if (present.empty())
+            continue;
+        count += static_cast<INT4>(present.size());
+        if (mIsDateTimeColumn(variables[c])) {
+            UINT4 pattern[3] = {0, 0, 0};
+            mGetVarTimePattern(COLUMN_VARIABLE, variables[c], pattern);
+            double origin = 0, span = 0;
+            const INT4 unit =
+                mFindTimeScaleUnit(present.data(), static_cast<INT4>(present.size()), pattern, origin, span);
+            if (mGetErrorCount() > 0)
+                return false;
+            b.timeVariable = variables[c];
+            b.timeUnit = unit;
+            b.timeOrigin = origin;
+            lo = std::min(lo, 0.0);
+            hi = std::max(hi, span);
+        } else {
+            lo = std::min(lo, *std::min_element(present.begin(), present.end()));
+            hi = std::max(hi, *std::max_element(present.begin(), present.end()));
+        }
+    }
+    if (count == 0 || b.timeVariable == 0)
+        return false;
+    // the time form of the scale over the counts of units: 5 to 40 whole units wide intervals
+    const INT4 axis = g_FrameSettings.transposed != 0 ? 2 : 1;
+    ScaleGraphFields& f = g_ScaleGraphFields;
+    const ScaleGraphFields saved = f;
+    f.timeUnit[axis - 1] = b.timeUnit;
+    f.timeOrigin[axis - 1] = b.timeOrigin;
+    f.histogram = true;
+    INT4 nmin = 5, nmax = static_cast<INT4>(std::clamp(std::trunc(hi), 5.0, 40.0));
+    ScaleResult r;
+    mComputeTimeAxisScale(nmin, nmax, lo, hi, 0.15, 0.0, 0.0, 0.15, 0.5, 0.5, 1e-12, r.NTIC, r.SMIN, r.SMAX,
+                          r.TMIN, r.TMAX, r.TINC, axis);
+    f = saved;
+    HistogramIntervals& v = b.intervals;
+    v.firstMidpoint = r.TMIN;
+    v.lastMidpoint = r.TMAX;
+    v.width = r.TINC;
+    v.n = std::max<INT4>(r.NTIC, 1);
+    const double h = v.width / 2;
+    if (s.nintMin < 2) {
+        if (v.firstMidpoint + h <= lo && v.n > 0) {
+            v.firstMidpoint += v.width;
+            --v.n;
+        }
+        if (v.lastMidpoint - h > hi && v.n > 0) {
+            v.lastMidpoint -= v.width;
+            --v.n;
+        }
+        if (v.n <= 0) {
+            v.n = 1;
+            v.lastMidpoint += v.width;
+        }
+    }
+    v.lower = v.firstMidpoint - h;
+    v.upper = v.lastMidpoint + h;
+    // the cutpoints and midpoints are dates: the origin and that many units
+    auto date = [&](double units) {
+        double at = 0.0;
+        mAddTimeInterval(units, b.timeUnit, b.timeOrigin, at);
+        return at;
+    };
+    v.cuts.clear();
+    for (INT4 j = 0; j <= v.n; ++j)
+        v.cuts.push_back(date(v.lower + j * v.width));
+    b.widths = {v.width};
+    b.ticks.clear();
+    if (s.cutpointFlag != 0) {
+        b.ticks = v.cuts;
+    } else {
+        for (INT4 j = 0; j < v.n; ++j)
+            b.ticks.push_back(date(v.firstMidpoint + j * v.width));
+    }
+    b.automatic = true;
+    return true;
+}
+
 // The intervals of a graph from the settings: explicit cutpoints, explicit midpoints, else the
-// automatic choice over `columns`.
+// automatic choice over `columns` (`variables` their columns, when known).
 HistogramGraphBars defineIntervals(const HistogramSettings& s,
-                                   const std::vector<std::vector<double>>& columns) {
+                                   const std::vector<std::vector<double>>& columns,
+                                   const std::vector<INT4>& variables = {}) {
     HistogramGraphBars b;
     if (s.cutpointFlag != 0 && !s.cutpoints.empty()) {
         b.intervals = mIntervalsFromCutpoints(s.cutpoints);
@@ -108,6 +206,8 @@ HistogramGraphBars defineIntervals(const HistogramSettings& s,
         b.ticks = s.midpoints;
         return b;
     }
+    if (timeIntervals(s, columns, variables, b))
+        return b;
     b.automatic = true;
     b.intervals = mChooseHistogramIntervals(columns, s.nintMin, s.nintMax);
     b.widths = {b.intervals.width};
@@ -332,11 +432,24 @@ void mLoadHistogramRecords(HistogramSettings& s, const CellStore& store) {
 
 std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
                                                       const std::vector<std::vector<double>>& values) {
+    return mComputeHistogramBars(settings, same, values, {});
+}
+
+std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
+                                                      const std::vector<std::vector<double>>& values,
+                                                      const std::vector<INT4>& variables) {
     std::vector<HistogramGraphBars> out;
     const bool sharedIntervals = (same & 1) != 0, sharedCounts = (same & 2) != 0;
-    const HistogramGraphBars shared = defineIntervals(settings, values);
-    for (const std::vector<double>& v : values) {
-        HistogramGraphBars b = sharedIntervals || !shared.automatic ? shared : defineIntervals(settings, {v});
+    const bool known = variables.size() == values.size();
+    const HistogramGraphBars shared =
+        defineIntervals(settings, values, known ? variables : std::vector<INT4>{});
+    for (std::size_t g = 0; g < values.size(); ++g) {
+        const std::vector<double>& v = values[g];
+        HistogramGraphBars b =
+            sharedIntervals || !shared.automatic
+                ? shared
+                : defineIntervals(settings, {v},
+                                  known ? std::vector<INT4>{variables[g]} : std::vector<INT4>{});
         b.counts = mCountHistogramValues(b.intervals.cuts, v, b.placed);
         b.missing = missingCount(v);
         b.heights =
@@ -374,16 +487,18 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     if (g_GraphNumber <= 1 || g_lastBars.size() != static_cast<std::size_t>(g_GraphCount)) {
         mLoadHistogramRecords(g_HistogramSettings, g_CellStore);
         std::vector<std::vector<double>> all;
+        std::vector<INT4> variables;
         for (INT4 g = 1; g <= g_GraphCount; ++g) {
             GraphDimensionResult d[3];
             mGetRequestGraph(g, d, g_CellStore);
             all.push_back(columnValues(d[1]));
+            variables.push_back(d[1].indexFlag == 0 ? d[1].variable : 0);
         }
         // SAME names the drawn axes: under transposition the value axis is direction 2
         INT4 same = g_GraphKeywordSettings.sharedAxes;
         if (transposed)
             same = ((same & 1) << 1) | ((same & 2) >> 1);
-        g_lastBars = mComputeHistogramBars(g_HistogramSettings, same, all);
+        g_lastBars = mComputeHistogramBars(g_HistogramSettings, same, all, variables);
     }
     const std::size_t index = static_cast<std::size_t>(std::max(1, g_GraphNumber) - 1);
     if (index >= g_lastBars.size() || mGetErrorCount() > 0)
@@ -396,6 +511,17 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     g_AxisScaleState.histogramLower = bars.intervals.lower;
     g_AxisScaleState.histogramUpper = bars.intervals.upper;
     g_AxisScaleState.histogramTallest = bars.tallest;
+    // the value axis of date/time data shows dates: its slot holds the unit and origin by which
+    // the intervals were counted; the other axis has none
+    ScaleGraphFields& fields = g_ScaleGraphFields;
+    const INT4 slot = transposed ? 1 : 0;
+    fields.timeVariable[0] = fields.timeVariable[1] = 0;
+    fields.timeCategory[0] = fields.timeCategory[1] = 0;
+    if (bars.timeVariable > 0) {
+        fields.timeVariable[slot] = bars.timeVariable;
+        fields.timeUnit[slot] = bars.timeUnit;
+        fields.timeOrigin[slot] = bars.timeOrigin;
+    }
     TickSideResult* valueAxis = g_TickResults[transposed ? 1 : 0];
     valueAxis[0].presetValues = valueAxis[1].presetValues = bars.ticks;
     // the command's own graph (not a generated request's, which names itself) is named after its

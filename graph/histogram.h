@@ -64,12 +64,24 @@ struct HistogramGraphBars {
     INT4 missing = 0;            // missing values of the column
     double tallest = 0.0;        // the tallest bar (across the graphs under a shared count axis)
     bool automatic = false;      // the intervals came from the automatic choice
+    // Date/time data: the column whose dates the value axis shows (0: none), and the time unit
+    // and origin by which the automatic intervals were counted. The cutpoints and ticks are then
+    // date/time values; the bar range (`intervals.lower`, `upper`) stays in time units.
+    INT4 timeVariable = 0;
+    INT4 timeUnit = 0;
+    double timeOrigin = 0.0;
 };
 // The bars of every graph of a request from the values of each graph. `same` is the SAME setting
 // of the drawn axes (bit 1 the value axis: one set of automatic intervals over all graphs; bit 2
 // the count axis: one tallest bar).
 std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
                                                       const std::vector<std::vector<double>>& values);
+// The same with the column of each graph's values: when the last column of an automatic choice
+// holds date/time values, the intervals are whole time units (5 to 40 of them) and the cutpoints
+// and ticks are dates.
+std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
+                                                      const std::vector<std::vector<double>>& values,
+                                                      const std::vector<INT4>& variables);
 
 // The bars of the graphs drawn last (tests).
 const std::vector<HistogramGraphBars>& mLastHistogramBars();

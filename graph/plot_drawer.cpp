@@ -470,3 +470,11 @@ void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]) {
     const bool elements = !mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore).empty();
     mDrawRequestGraph(DRAWER_PLOT, dims, elements ? drawElements : nullptr);
 }
+
+std::vector<GroupingColumn> mElementGrouping(INT4 record, INT4 rows) {
+    return groupingOf(record, static_cast<std::size_t>(std::max<INT4>(rows, 0)));
+}
+
+bool mElementHasItem(INT4 record, INT4 code) {
+    return hasItem(record, code);
+}

@@ -5,6 +5,9 @@
 #pragma once
 #include "base/types.h"
 #include "graph/graph_request.h"
+#include "graph/symbols.h"
+
+#include <vector>
 
 class CellStore;
 
@@ -15,3 +18,8 @@ void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]);
 // column's data range; the numbers come from the system's random generator, so a given random
 // base gives the same picture.
 void mApplyPlotJitter(CellStore& store);
+
+// The grouping columns of a data element's record, each with its value in rows 1..`rows`.
+std::vector<GroupingColumn> mElementGrouping(INT4 record, INT4 rows);
+// True when a data element's record holds an item of `code` (107: data labels).
+bool mElementHasItem(INT4 record, INT4 code);

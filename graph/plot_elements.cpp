@@ -56,7 +56,7 @@ void mReadPlotSymbolElement(INT4& ignored, INT4& abort, CellStore& store) {
 // and the label's text settings; TYPE, COLOR, SIZE and FONT stay the symbols').
 // LABEL (a label column, texts or numbers; none: the response values) and ROWNUMBER (the row
 // numbers): item 107. The level is read inside PLOT, whose data labels take both words.
-static LevelTable plotLabelTable() {
+LevelTable mPlotLabelTable() {
     LevelTable t;
     t.words = "LABEROWN";
     t.codes = {10968, 0};
@@ -75,7 +75,7 @@ static LevelTable plotLabelTable() {
 static void readPlotSymbolWithLabels(INT4& ignored, INT4& abort, CellStore& store) {
     std::vector<LevelTable> tables = {mSymbolAttrTable(kAnyCount)};
     if (g_OverlayMode == 0 && g_GraphDimension != 3) {
-        tables.push_back(plotLabelTable());
+        tables.push_back(mPlotLabelTable());
         tables.push_back(mTextAttrTable(kAnyCount));
     }
     groupedElement(GREC_SYMBOL_ELEMENT, tables, ignored, abort, store);

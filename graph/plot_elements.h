@@ -4,6 +4,7 @@
 // body is the grouping reference (the count of grouping columns and the index of their list).
 #pragma once
 #include "base/types.h"
+#include "graph/keyword_levels.h"
 
 class CellStore;
 
@@ -29,6 +30,8 @@ extern INT4 (*g_ChartLineRecordCode)();
 void mApplyPlotKeyword(const INT4& position, INT4& ignored, INT4& abort, CellStore& store);
 // SYMBOL (record 50): symbol TYPE COLOR SIZE FONT.
 void mReadPlotSymbolElement(INT4& ignored, INT4& abort, CellStore& store);
+// The data-label level of a SYMBOL element: LABEL [column or texts] and ROWNUMBER (item 107).
+LevelTable mPlotLabelTable();
 // CONNECT (record 52 or 53): line TYPE COLOR SIZE, STEP STRAIGHT ORDER, MEAN and MEDIAN (the line
 // joins the mean or median y of the points at each x).
 void mReadConnectElement(INT4& ignored, INT4& abort, CellStore& store);

@@ -57,5 +57,6 @@ void mMeanInterval(const INT4& distribution, const INT4& column, const double& a
 struct SampleGroups {
     std::vector<std::string> names;
     std::vector<std::vector<double>> values;
+    std::vector<std::vector<INT4>> rows; // the worksheet row of each value
 };
 bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& store);

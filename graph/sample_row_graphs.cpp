@@ -38,8 +38,8 @@ struct RowsGraph {
 
 // The values of the rows of `column` that the row mask admits (and, with levels, whose level
 // is `level`), missing ones left out.
-std::vector<double> columnValues(INT4 column, const std::vector<INT4>* rowLevel, INT4 level,
-                                 CellStore& store) {
+std::vector<double> columnValues(INT4 column, const std::vector<INT4>* rowLevel, INT4 level, CellStore& store,
+                                 std::vector<INT4>* taken = nullptr) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     std::vector<double> values;
@@ -52,8 +52,11 @@ std::vector<double> columnValues(INT4 column, const std::vector<INT4>* rowLevel,
                 continue;
         }
         const double x = store.real(offset + r);
-        if (x != kMissingValue)
+        if (x != kMissingValue) {
             values.push_back(x);
+            if (taken != nullptr)
+                taken->push_back(r);
+        }
     }
     return values;
 }
@@ -287,14 +290,17 @@ bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& 
     groups = SampleGroups{};
     if (byColumn <= 0) {
         groups.names.push_back(mColumnNameText(column));
-        groups.values.push_back(columnValues(column, nullptr, 0, store));
+        groups.rows.emplace_back();
+        groups.values.push_back(columnValues(column, nullptr, 0, store, &groups.rows.back()));
         return true;
     }
     std::vector<INT4> rowLevel;
     if (!readLevels(byColumn, groups.names, rowLevel, store))
         return false;
-    for (INT4 level = 1; level <= static_cast<INT4>(groups.names.size()); ++level)
-        groups.values.push_back(columnValues(column, &rowLevel, level, store));
+    for (INT4 level = 1; level <= static_cast<INT4>(groups.names.size()); ++level) {
+        groups.rows.emplace_back();
+        groups.values.push_back(columnValues(column, &rowLevel, level, store, &groups.rows.back()));
+    }
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "graph/axis_scales_per_graph.h"
 #include "graph/axis_utilities.h"
 #include "graph/clip_regions.h"
+#include "graph/control_chart_axes.h"
+#include "graph/frame_inputs.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
@@ -14,6 +16,7 @@
 #include "graph/time_axis.h"
 #include "graph/time_series_ticks.h"
 #include "graph/ts_plot.h"
+#include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "worksheet/cell_store.h"
@@ -28,6 +31,28 @@ constexpr INT4 kLabelLength = 80;
 
 // 1 while the side being labelled is the low one.
 INT4 g_LabelLowSide = 1;
+
+// The month letters of a time series plot in month-letter mode, refreshed from the user's locale
+// before the labels of each element are written.
+char g_MonthLetters[13] = "JFMAMJJASOND";
+
+void refreshMonthLetters() {
+    for (INT4 m = 1; m <= 12; ++m) {
+        char letter = ' ';
+        mGetMonthNameByRef(m, &letter, 1);
+        // a locale without a name for the month keeps the letter it had
+        if (letter != ' ' && letter != '\0')
+            g_MonthLetters[m - 1] = letter;
+    }
+}
+
+// The month letter of a label value: the nearest whole number k gives letter k; none outside 1..12.
+std::string monthLetterText(double value) {
+    if (!(std::fabs(value) < 1e9))
+        return "";
+    const long k = std::lround(value);
+    return k >= 1 && k <= 12 ? std::string(1, g_MonthLetters[k - 1]) : std::string();
+}
 
 bool given(double v) {
     return v != kMissingValue;
@@ -60,6 +85,9 @@ void drawLabel(INT4 axis, INT4 side, INT4 k, const std::string& text) {
     textSize(text, width, height);
     double& extent = g_TickResults[axis - 1][side - 1].labelExtent;
     extent = std::max(extent, axis == 1 ? height : width);
+    // a control chart's "Subgroup" caption goes beside the first label of its subgroup row
+    if (axis == 1)
+        mLabelSubgroupRow(axis, side, y);
 }
 
 // The label values of the ticks that count when no label source is given.
@@ -102,7 +130,14 @@ std::vector<std::string> timeAxisTexts(const std::vector<CountedTick>& ticks,
         else
             shown.push_back(mTimeSeriesLabelValue(scale, level, index));
     }
-    return dates ? texts : mFormatTickValues(shown);
+    if (dates)
+        return texts;
+    if (g_TimeSeriesPlot.monthLetters != 0) {
+        for (const double v : shown)
+            texts.push_back(monthLetterText(v));
+        return texts;
+    }
+    return mFormatTickValues(shown);
 }
 
 // The column whose date/time values the labels of `axis` show: a date/time axis of a plot,
@@ -171,9 +206,17 @@ void mPlaceTickLabel(const INT4& axis, const INT4& side, const INT4& k, double& 
 
 void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<CountedTick>& ticks,
                      const std::vector<double>& values, const INT4& /*firstCounted*/) {
-    if (mGetErrorCount() > 0 || axis < 1 || axis > 2)
+    if (axis < 1 || axis > 2)
+        return;
+    if (g_TimeSeriesPlot.monthLetters != 0)
+        refreshMonthLetters();
+    if (mGetErrorCount() > 0)
         return;
     g_LabelLowSide = side == 2 ? 0 : 1;
+    // the subgroup row of a control chart reaches as far as the longest marks of the element that
+    // labels it; the caption that these labels write closes the row for the graph
+    const TickElementState& tick = g_GraphDraw.tick;
+    mRaiseSubgroupTickLength(axis, side, tick.majorLength, tick.minorLength);
     const GraphAttrState& attrs = g_GraphDraw.attrs;
     if (attrs.source[0] != 0) {
         const INT4 n = std::min<INT4>(attrs.source[1], static_cast<INT4>(ticks.size()));
@@ -207,6 +250,9 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
         }
     } else if (axis == mTimeSeriesTimeAxis() && g_TsTimeScale.kind != TS_SCALE_INDEX) {
         texts = timeAxisTexts(ticks, values);
+    } else if (axis == mTimeSeriesTimeAxis() && g_TimeSeriesPlot.monthLetters != 0) {
+        for (const double v : labelValues(axis, ticks, values))
+            texts.push_back(monthLetterText(v));
     } else if (const INT4 column = dateTimeLabelColumn(axis); column > 0) {
         // sized as the column's first value shows
         char sample[kLabelLength];
@@ -215,19 +261,19 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
         double factor = 1, angle = 0, row = 0;
         mFitTickLabelText(std::string(sample, static_cast<std::size_t>(length)), length,
                           static_cast<INT4>(ticks.size()), 0, factor, angle, row, axis == 1 ? 1 : 0);
-        for (const CountedTick& t : ticks)
-            texts.push_back(mFormatLikeColumn(column, values[static_cast<std::size_t>(t.place - 1)]));
+        // the dates are the tick values, or the category values of a category axis of dates
+        for (const double v : labelValues(axis, ticks, values))
+            texts.push_back(mFormatLikeColumn(column, v));
     } else {
         texts = mFormatTickValues(labelValues(axis, ticks, values));
     }
     for (std::size_t k = 0; k < texts.size(); ++k)
-        drawLabel(axis, side, static_cast<INT4>(k) + 1, texts[k]);
+        if (!texts[k].empty()) // a month letter outside 1..12 is no label
+            drawLabel(axis, side, static_cast<INT4>(k) + 1, texts[k]);
 }
 
 void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4& n, const INT4& rowFlag,
                        double& sizeFactor, double& angle, double& rowPosition, const INT4& mode) {
-    (void)rowFlag;
-    (void)rowPosition;
     sizeFactor = 1.0;
     angle = 0.0;
     const std::string text = sample.substr(0, static_cast<std::size_t>(std::max<INT4>(length, 0)));
@@ -259,6 +305,16 @@ void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4
         pair[0] = g_LabelLowSide == 1 ? 1 : -1;
         pair[1] = 0;
         mSetPendingTextMode(pair[0], pair[1]);
+        if (rowFlag == 1) {
+            // turned labels reach further from the axis: the subgroup row moves with them, by
+            // 2 percent of the second axis's span, and its height comes back in figure units
+            double low = 0, high = 1;
+            mAxisPlacementRange(2, low, high);
+            double& row = g_ControlChartAxis.rowPosition;
+            row += (g_LabelLowSide == 1 ? 0.02 : -0.02) * (high - low);
+            const double y1 = g_DataRegion[1], y2 = g_DataRegion[4];
+            rowPosition = high != low ? y1 + (row - low) * (y2 - y1) / (high - low) : y1;
+        }
         sizeRule(31);
         return;
     }

@@ -211,7 +211,7 @@ std::vector<double> chooseValues(INT4 axis, INT4 side, double& increment) {
     if (g_TimeLevel > 0 && !hasUser) {
         values = mGetTimeSeriesTicks(g_TsTimeScale, g_TimeLevel, g_AxisScaleMin[a], g_AxisScaleMax[a]);
     } else if (mGraphTypeIs("HIST") && t.majorCount <= 0 && !hasUser && !preset.empty() &&
-               preset.size() <= 11) {
+               preset.size() <= 11 && mDateTimeSlot(axis) < 0) {
         values = preset;
     } else if (s.index[a] != 0) {
         values = categoryValues(s.categoryCount[a], user, hasUser);
@@ -363,29 +363,32 @@ void drawTimeLevels(INT4 axis, INT4 onlyLevel) {
     INT4* pair = g_GraphDraw.attrs.alignment;
     const INT4 saved[2] = {pair[0], pair[1]};
     TickSideResult innermost;
-    double row = 0.0;
+    // each row of labels starts where the row before it ended: one text height (and a fifth) below
+    // it on the first axis, its own widest label and a gap beside it on the second
+    double offset = 0.0, reach = 0.0;
     for (INT4 level = first; level <= last; ++level) {
         pair[0] = saved[0];
         pair[1] = saved[1];
         g_TimeLevel = level;
-        g_TimeSeriesPlot.labelOffset = (level - first) * row;
+        g_TimeSeriesPlot.labelOffset = offset;
+        const double before = res.labelExtent;
+        res.labelExtent = 0.0;
         drawOnAxis(axis);
         g_TimeLevel = 0;
+        const double own = res.labelExtent;
+        res.labelExtent = std::max(before, own);
+        if (level == first)
+            innermost = res;
         if (errorsPending())
             break;
-        if (level == first) {
-            innermost = res;
-            // below the row before on the first axis, beside it on the second
-            row = axis == 1 ? (g_TickTextHeight > 0 ? g_TickTextHeight : 0.03) * 1.2 : res.labelExtent + 0.01;
-        }
+        reach = std::max(reach, offset + own);
+        offset += axis == 1 ? (g_TickTextHeight > 0 ? g_TickTextHeight : 0.03) * 1.2 : own + 0.01;
     }
     // grids and axis labels line up with the innermost level; the labels take all the rows
-    const double rows = g_TimeSeriesPlot.labelOffset;
-    const double extent = res.labelExtent;
     res.majorPositions = innermost.majorPositions;
     res.minorPositions = innermost.minorPositions;
     res.increment = innermost.increment;
-    res.labelExtent = std::max(innermost.labelExtent, extent) + rows;
+    res.labelExtent = reach;
     g_TimeSeriesPlot.labelOffset = 0.0;
     pair[0] = saved[0];
     pair[1] = saved[1];

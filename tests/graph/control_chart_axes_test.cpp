@@ -6,7 +6,10 @@
 #include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/graph_state.h"
 #include "graph/kit_tools.h"
+#include "graph/tick_labels.h"
+#include "graph/tick_marks.h"
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
 #include "support/session_fixture.h"
@@ -137,6 +140,79 @@ TEST_F(ControlChartAxesTest, RowTickLengthTakesTheLargestGivenLength) {
     g_ControlChartAxis = ControlChartAxisState{1, 1, 1, 0, 0, 0.01};
     mRaiseSubgroupTickLength(1, 1, 0.5, 0.5);
     EXPECT_DOUBLE_EQ(g_ControlChartAxis.rowTickLength, 0.01);
+}
+
+// The tick labels of the first axis's low side write the caption beside their row once per graph
+// and raise the subgroup row's ticks to the element's longest marks; other sides leave both.
+TEST_F(ControlChartAxesTest, TickLabelsWriteTheCaptionAndRaiseTheRowTicks) {
+    struct Case {
+        INT4 axis, side;
+        double major, minor;
+        bool caption;
+        double tickLength;
+    } cases[] = {
+        {1, 1, 0.03, M, true, 0.03},   {1, 1, M, 0.004, true, 0.005}, {1, 1, 0.01, 0.02, true, 0.02},
+        {1, 2, 0.03, M, false, 0.005}, {2, 1, 0.03, M, false, 0.005},
+    };
+    for (const Case& c : cases) {
+        mCloseAllSegments();
+        mSetupGraphLayout();
+        mResetTickResults();
+        g_ControlChartAxis = ControlChartAxisState{1, 1, 0, 0.05, 0, 0.005};
+        g_GraphDraw.tick.majorLength = c.major;
+        g_GraphDraw.tick.minorLength = c.minor;
+        const double x1 = g_DataRegion[0], x2 = g_DataRegion[3];
+        g_TickResults[c.axis - 1][c.side - 1].majorPositions = {x1 + 0.1 * (x2 - x1), x1 + 0.5 * (x2 - x1)};
+        mOpenDrawingSegment("Labels");
+        mDrawTickLabels(c.axis, c.side, {{0, 1}, {0, 2}}, {1, 2}, 1);
+        mCloseDrawingSegment();
+        const std::string tree = gfx::dumpTree("?Picture");
+        EXPECT_EQ(count(tree, "Subgroup"), c.caption ? 1u : 0u) << c.axis << c.side;
+        EXPECT_EQ(g_ControlChartAxis.captionWritten, c.caption ? 1 : 0) << c.axis << c.side;
+        EXPECT_DOUBLE_EQ(g_ControlChartAxis.rowTickLength, c.tickLength) << c.axis << c.side << c.major;
+        // the caption went beside the first label only
+        if (c.caption)
+            EXPECT_LT(g_ControlChartAxis.rowPosition, 0);
+    }
+    g_GraphDraw.tick.majorLength = g_GraphDraw.tick.minorLength = M;
+    mResetTickResults();
+}
+
+// Turned labels carry the subgroup row with them: 2 percent of the second axis's span, up on the
+// low side and down on the high side, and its height comes back in figure units; without the
+// row flag, or when the labels fit, the row stays.
+TEST_F(ControlChartAxesTest, TurnedLabelsMoveTheSubgroupRow) {
+    const double y1 = g_DataRegion[1], y2 = g_DataRegion[4];
+    struct Case {
+        INT4 side, rowFlag;
+        const char* sample;
+        double moved; // second-axis units
+    } cases[] = {
+        {1, 1, "12/15/2026 10:00", 2},
+        {2, 1, "12/15/2026 10:00", -2},
+        {1, 0, "12/15/2026 10:00", 0},
+        {1, 1, "1", 0},
+    };
+    for (const Case& c : cases) {
+        mCloseAllSegments();
+        mSetupGraphLayout();
+        mSetFrameAxisScale(2, {0, 100, 0, 100, 0});
+        mResetTickResults();
+        g_ControlChartAxis = ControlChartAxisState{1, 1, 1, 0.05, -5, 0};
+        mOpenDrawingSegment("Labels");
+        // an element without ticks on the side marks it as the side being labelled
+        mDrawTickLabels(1, c.side, {}, {}, 1);
+        double factor = 0, angle = 0, row = -99;
+        mFitTickLabelText(c.sample, static_cast<INT4>(std::strlen(c.sample)), 20, c.rowFlag, factor, angle,
+                          row, 1);
+        mCloseDrawingSegment();
+        EXPECT_DOUBLE_EQ(g_ControlChartAxis.rowPosition, -5 + c.moved) << c.side << c.rowFlag << c.sample;
+        if (c.moved != 0)
+            EXPECT_NEAR(row, y1 + (-5 + c.moved) * (y2 - y1) / 100, 1e-12) << c.side;
+        else
+            EXPECT_EQ(row, -99) << c.side << c.rowFlag << c.sample;
+    }
+    mResetTextAttrs();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "graph/kit_tools.h"
 #include "graph/tick_labels.h"
 #include "graph/tick_marks.h"
+#include "graph/time_series_ticks.h"
+#include "graph/ts_plot.h"
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"
@@ -198,6 +200,40 @@ TEST_F(TickLabelsTest, CrowdedRowsShrinkAndTurn) {
     EXPECT_EQ(g_KitState.textAngle, 90);
     mCloseDrawingSegment();
     mCreateGraphSegments();
+    mCloseGraphRequest();
+}
+
+// In month-letter mode the time axis of a time series plot shows the initials of the months (the
+// user's locale gives them; the test runs in the C locale): 1 to 12 a letter each, 13 none.
+TEST_F(TickLabelsTest, MonthLetterModeWritesTheMonthsInitials) {
+    mOpenGraphRequest(0);
+    mBeginRequestRecords();
+    std::memcpy(g_StatementState.szCommandWord, "TSPL", 4);
+    mSetupGraphLayout();
+    ASSERT_EQ(mGetErrorCount(), 0);
+    mResetTsPlotState();
+    g_TimeSeriesPlot.mode = 1;
+    g_TimeSeriesPlot.monthLetters = 1;
+    std::vector<CountedTick> ticks;
+    std::vector<double> values;
+    TickSideResult& res = g_TickResults[0][0];
+    for (INT4 k = 1; k <= 13; ++k) {
+        values.push_back(k + 0.2); // the nearest whole number counts
+        ticks.push_back({0, k});
+        res.majorPositions.push_back(g_DataRegion[0] + k * (g_DataRegion[3] - g_DataRegion[0]) / 14);
+    }
+    mOpenDrawingSegment("Labels");
+    mDrawTickLabels(1, 1, ticks, values, 1);
+    mCloseDrawingSegment();
+    const std::string tree = gfx::dumpTree("?Picture");
+    std::string shown;
+    for (std::size_t at = tree.find("text: ("); at != std::string::npos; at = tree.find("text: (", at + 1)) {
+        const std::size_t open = tree.find('"', at), close = tree.find('"', open + 1);
+        shown += tree.substr(open + 1, close - open - 1);
+    }
+    EXPECT_EQ(shown, "JFMAMJJASOND");
+    mResetTsPlotState();
+    mCloseAllSegments();
     mCloseGraphRequest();
 }
 

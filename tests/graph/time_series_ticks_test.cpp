@@ -7,6 +7,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
+#include "graph/histogram.h"
 #include "graph/time_series_ticks.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
@@ -312,6 +313,46 @@ TEST_F(DateTimeAxisTest, CommonScalesAreTurnedOffForDateTimeData) {
         EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
     }
     EXPECT_EQ(g_OverlayMode, 0);
+}
+
+// A histogram of dates counts them in intervals of whole time units: twelve month starts of 2020
+// span 11 months, which the time scale covers with 7 intervals of 2 months centred on January,
+// March, ..., January 2021; the cutpoints are dates, and so are the value axis's ends and labels.
+TEST_F(DateTimeAxisTest, HistogramOfDatesCountsWholeTimeUnits) {
+    monthlyDates();
+    const std::string text = joined(run({"HISTOGRAM C1"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    ASSERT_EQ(mLastHistogramBars().size(), 1u);
+    const HistogramGraphBars& b = mLastHistogramBars()[0];
+    EXPECT_EQ(b.timeVariable, 1);
+    std::vector<double> cuts;
+    const INT4 months[][2] = {{2019, 12}, {2020, 2},  {2020, 4},  {2020, 6},
+                              {2020, 8},  {2020, 10}, {2020, 12}, {2021, 2}};
+    for (const auto& m : months)
+        cuts.push_back(mDayNumberFromDate(m[0], m[1], 1));
+    EXPECT_EQ(b.intervals.cuts, cuts);
+    EXPECT_EQ(b.counts, (std::vector<INT4>{1, 2, 2, 2, 2, 2, 1}));
+    // the value axis's time scale reaches over the bars' dates
+    EXPECT_LE(g_AxisScaleMin[0], cuts.front());
+    EXPECT_GE(g_AxisScaleMax[0], cuts.back());
+    EXPECT_GT(g_AxisScaleMin[0], cuts.front() - 100);
+    const std::string labels = quoted(ticks(0));
+    EXPECT_NE(labels.find("/2020 12:00:00 AM"), std::string::npos) << labels;
+}
+
+// The categories of a chart over a date/time column are dates: the first axis is marked as a
+// date/time category axis and each category is labelled as the column shows it.
+TEST_F(DateTimeAxisTest, ChartOfDateCategoriesLabelsThemAsDates) {
+    monthlyDates();
+    const std::string text = joined(run({"CHART C1"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const std::string labels = quoted(ticks(0));
+    EXPECT_NE(labels.find("1/1/2020 12:00:00 AM 2/1/2020 12:00:00 AM 3/1/2020 12:00:00 AM"),
+              std::string::npos)
+        << labels;
+    EXPECT_NE(labels.find("12/1/2020 12:00:00 AM"), std::string::npos) << labels;
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+// The BOXPLOT command's SYMBOL element: the values drawn as symbols at their boxes, one group per
+// level of its grouping column (at most one), with data labels on request; and the boxes of a
+// date/time grouping column labelled with its dates.
+#include "data/register_data_commands.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "host/gfx/gfx.h"
+#include "services/variable_kind.h"
+#include "support/command_session.h"
+#include "worksheet/display_format.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/time_value.h"
+
+#include <string>
+#include <vector>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+class BoxPlotCommandTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterDataCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        setColumn(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 40});
+        setColumn(2, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2});
+        setColumn(3, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+    }
+    void TearDown() override {
+        mResetGraphRequests();
+        CommandSessionTest::TearDown();
+    }
+    static std::string joined(const std::vector<std::string>& lines) {
+        std::string s;
+        for (const std::string& l : lines)
+            s += l + "\n";
+        return s;
+    }
+    static std::string lastGraph(const std::string& below) {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1) + below);
+    }
+    static std::size_t count(const std::string& hay, const std::string& needle) {
+        std::size_t n = 0;
+        for (std::size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(BoxPlotCommandTest, SymbolDrawsEachValueInTheGroupsOfItsColumn) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::size_t groups; // "Group" segments under the symbols' points
+        bool labels;
+    };
+    const Case cases[] = {
+        {{"BOXPLOT C1*C2;", "SYMBOL."}, 0, false},
+        {{"BOXPLOT C1*C2;", "SYMBOL C2;", "TYPE 1 6;", "COLOR 2 4."}, 2, false},
+        {{"BOXPLOT C1;", "SYMBOL;", "ROWNUMBER."}, 0, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const std::string points = lastGraph("/Figure1/Object/Data/Symbol1/Points");
+        // one point segment per value, each carrying its worksheet row
+        EXPECT_EQ(count(points, "Group"), c.groups) << points;
+        EXPECT_NE(points.find("canbrush=1"), std::string::npos) << points;
+        const std::string labels = lastGraph("/Figure1/Object/Data/Labels");
+        EXPECT_EQ(labels.find("\"10\"") != std::string::npos, c.labels) << labels;
+    }
+}
+
+// One grouping column at most, and it must be the boxes' own column.
+TEST_F(BoxPlotCommandTest, SymbolGroupsOnlyByTheBoxesColumn) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* reason;
+    } cases[] = {
+        {{"BOXPLOT C1*C2;", "SYMBOL C2 C3."}, "Subcommand ignored"},
+        {{"BOXPLOT C1*C2;", "SYMBOL C3."}, "Invalid grouping column."},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_NE(text.find("Subcommand ignored"), std::string::npos) << text;
+    }
+}
+
+TEST_F(BoxPlotCommandTest, BoxesOfDatesAreLabelledAsTheColumnShowsThem) {
+    std::vector<double> dates;
+    for (INT4 r = 0; r < 10; ++r)
+        dates.push_back(mDayNumberFromDate(2021, r < 4 ? 3 : 11, 15));
+    setColumn(4, dates);
+    mSetVarFormatClass(COLUMN_VARIABLE, 4, CLASS_DATETIME);
+    const std::string text = joined(run({"BOXPLOT C1*C4"}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const std::string ticks = lastGraph("/Figure1/object/Frame/Tick");
+    EXPECT_NE(ticks.find("\"3/15/2021 12:00:00 AM\""), std::string::npos) << ticks;
+    EXPECT_NE(ticks.find("\"11/15/2021 12:00:00 AM\""), std::string::npos) << ticks;
+}
+
+} // namespace
+} // namespace ksxtest
