@@ -25,10 +25,12 @@
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
+#include "doe/design_temp_column.h"
 #include "graph/annotation.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/histogram.h"
 #include "graph/legends.h"
 #include "graph/plot_elements.h"
@@ -129,6 +131,8 @@ void mResetEngineState(CellIndex storeSize) {
     mClearResidualGraphs();
     mClearSampleGraphs();
     mResetGraphKit();
+    mResetGraphTypeRoutines();
+    mSetDesignTempColumn(0);
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();
