@@ -111,10 +111,12 @@ void mReadDesignSurface(const INT4& graph, CellStore& store) {
 }
 
 void mDraw3DPlot(CellStore&) {
+    g_GraphDimension = 3;
     drawPlainFigure();
 }
 
 void mDrawSurfacePlot(const INT4&, CellStore&) {
+    g_GraphDimension = 3;
     drawPlainFigure();
 }
 

@@ -233,6 +233,7 @@ bool rewriteMatrixList() {
 
 void runMatrixPlot(INT4&) {
     mResetMatrixPlotState();
+    g_OverlayMode = 0; // every panel is a figure of its own
     g_MatrixPlotMode = 1;
     if (!rewriteMatrixList()) {
         // cleared here: a PLOT that followed in matrix mode would never show its window

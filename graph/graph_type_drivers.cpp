@@ -35,10 +35,11 @@ void takeRequestGraph(const INT4& g, CellStore& store) {
 }
 
 constexpr GraphTypeRoutines kOwnRoutines = {
-    &mParseGraphList,     &takeRequestGraph,    &mRead3DPlot,         &mDraw3DPlot,          &mReadSurfacePlot,
-    &mDrawSurfacePlot,    &mReadMixtureContour, &mReadMixtureSurface,  &mReadOverlaidContour,
-    &mDrawOverlaidContour, &mReadTracePlot,     &mDrawTracePlot,       &mReadDesignContour,
-    &mReadDesignSurface,  &drawContourOfGraph,  &mSelectPlottedComponents, &mBuildDesignPlotMesh,
+    &mParseGraphList,      &takeRequestGraph,     &mRead3DPlot,         &mDraw3DPlot,
+    &mReadSurfacePlot,     &mDrawSurfacePlot,     &mReadMixtureContour, &mReadMixtureSurface,
+    &mReadOverlaidContour, &mDrawOverlaidContour, &mReadTracePlot,      &mDrawTracePlot,
+    &mReadDesignContour,   &mReadDesignSurface,   &drawContourOfGraph,  &mSelectPlottedComponents,
+    &mBuildDesignPlotMesh,
 };
 
 DesignTempColumnEraser g_eraser = nullptr;

@@ -22,11 +22,11 @@ namespace {
 
 // What the recorders saw, and how they behave.
 struct Script {
-    INT4 graphs = 0;       // the graph count the list yields
-    INT4 abortAt = 0;      // the reader's graph that answers ABORT
-    INT4 errorInDraw = 0;  // the graph whose drawing counts an error
-    INT4 errorInRead = 0;  // the graph whose reading counts an error
-    INT4 skipGraph = 0;    // the graph that the selection refuses
+    INT4 graphs = 0;      // the graph count the list yields
+    INT4 abortAt = 0;     // the reader's graph that answers ABORT
+    INT4 errorInDraw = 0; // the graph whose drawing counts an error
+    INT4 errorInRead = 0; // the graph whose reading counts an error
+    INT4 skipGraph = 0;   // the graph that the selection refuses
 };
 Script g_script;
 struct Seen {
@@ -51,6 +51,7 @@ void parse() {
 void requestGraph(const INT4&, CellStore&) {}
 void read(const INT4& graph, CellStore&) {
     note("R", graph);
+    g_GraphCount = g_script.graphs; // the overlaid contour plot's reader counts its graphs
     if (graph == g_script.abortAt)
         g_GraphSubcommandAbort = 1;
     if (graph == g_script.errorInRead)
@@ -89,9 +90,9 @@ protected:
         CommandSessionTest::SetUp();
         g_script = Script{};
         g_seenCalls = Seen{};
-        g_GraphTypeRoutines = {&parse,     &requestGraph, &read,      &drawStore, &read,       &drawOrigin,
-                               &read,      &read,         &read,      &drawStore, &read,       &drawStore,
-                               &read,      &read,         &drawOrigin, &select,   &build};
+        g_GraphTypeRoutines = {&parse, &requestGraph, &read,       &drawStore, &read, &drawOrigin,
+                               &read,  &read,         &read,       &drawStore, &read, &drawStore,
+                               &read,  &read,         &drawOrigin, &select,    &build};
         previous_ = mSetDesignTempColumnEraser(&erase);
         g_iMacroLevel = -99;
     }
@@ -133,28 +134,52 @@ TEST_F(GraphTypeDriversTest, CallOrderAbortAndErrors) {
         // the common loop reads and draws graph by graph; ABORT stops it at once
         {"3-D, two graphs", &mExec3DPlotCommand, {.graphs = 2}, "R1 D1[0000] R2 D2[0000]", 0},
         {"3-D, ABORT at the first", &mExec3DPlotCommand, {.graphs = 2, .abortAt = 1}, "R1", 0},
-        {"surface, ABORT at the second", &mExec3DSurfaceCommand, {.graphs = 3, .abortAt = 2},
-         "R1 D1[0000] R2", 0},
+        {"surface, ABORT at the second",
+         &mExec3DSurfaceCommand,
+         {.graphs = 3, .abortAt = 2},
+         "R1 D1[0000] R2",
+         0},
         // errors do not stop the common loop
-        {"3-D, error in the first reading", &mExec3DPlotCommand, {.graphs = 2, .errorInRead = 1},
-         "R1 D1[0000] R2 D2[0000]", 1},
+        {"3-D, error in the first reading",
+         &mExec3DPlotCommand,
+         {.graphs = 2, .errorInRead = 1},
+         "R1 D1[0000] R2 D2[0000]",
+         1},
         // the mixture and design readers run once; ABORT or an error there draws nothing
-        {"mixture contour, three graphs", &mExecMixContourCommand, {.graphs = 3},
-         "R1 S1 D1[1000] S2 D2[1000] S3 D3[1000]", 0},
+        {"mixture contour, three graphs",
+         &mExecMixContourCommand,
+         {.graphs = 3},
+         "R1 S1 D1[1000] S2 D2[1000] S3 D3[1000]",
+         0},
         {"mixture contour, ABORT", &mExecMixContourCommand, {.graphs = 3, .abortAt = 1}, "R1", 0},
         {"mixture surface, reader error", &mExecMixSurfaceCommand, {.graphs = 2, .errorInRead = 1}, "R1", 1},
         // a mixture plot clears the error of one graph before the next; not after the last
-        {"mixture contour, error in the second", &mExecMixContourCommand, {.graphs = 3, .errorInDraw = 2},
-         "R1 S1 D1[1000] S2 D2[1000] S3 D3[1000]", 0},
-        {"mixture contour, error in the last", &mExecMixContourCommand, {.graphs = 3, .errorInDraw = 3},
-         "R1 S1 D1[1000] S2 D2[1000] S3 D3[1000]", 1},
-        {"mixture surface, second refused", &mExecMixSurfaceCommand, {.graphs = 3, .skipGraph = 2},
-         "R1 S1 D1[1000] S2 S3 D3[1000]", 0},
+        {"mixture contour, error in the second",
+         &mExecMixContourCommand,
+         {.graphs = 3, .errorInDraw = 2},
+         "R1 S1 D1[1000] S2 D2[1000] S3 D3[1000]",
+         0},
+        {"mixture contour, error in the last",
+         &mExecMixContourCommand,
+         {.graphs = 3, .errorInDraw = 3},
+         "R1 S1 D1[1000] S2 D2[1000] S3 D3[1000]",
+         1},
+        {"mixture surface, second refused",
+         &mExecMixSurfaceCommand,
+         {.graphs = 3, .skipGraph = 2},
+         "R1 S1 D1[1000] S2 S3 D3[1000]",
+         0},
         // a design plot draws on without looking at the error count and keeps the error
-        {"design contour, error in the second", &mExecRsContourCommand, {.graphs = 3, .errorInDraw = 2},
-         "R1 B1 D1[0010] B2 D2[0010] B3 D3[0010]", 1},
-        {"design surface, second skipped", &mExecRsSurfaceCommand, {.graphs = 3, .skipGraph = 2},
-         "R1 B1 D1[0010] B2 B3 D3[0010]", 0},
+        {"design contour, error in the second",
+         &mExecRsContourCommand,
+         {.graphs = 3, .errorInDraw = 2},
+         "R1 B1 D1[0010] B2 D2[0010] B3 D3[0010]",
+         1},
+        {"design surface, second skipped",
+         &mExecRsSurfaceCommand,
+         {.graphs = 3, .skipGraph = 2},
+         "R1 B1 D1[0010] B2 B3 D3[0010]",
+         0},
         {"design contour, ABORT", &mExecRsContourCommand, {.graphs = 2, .abortAt = 1}, "R1", 0},
         // the overlaid contour plot parses no list: the reader says how many graphs there are
         {"overlaid contour", &mExecOverlaidContourCommand, {.graphs = 2}, "R1 S1 D1[1100] S2 D2[1100]", 0},
@@ -171,7 +196,8 @@ TEST_F(GraphTypeDriversTest, CallOrderAbortAndErrors) {
         EXPECT_EQ(log(), c.log) << c.name;
         EXPECT_EQ(mGetErrorCount(), c.errorsAfter) << c.name;
         EXPECT_EQ(modes(), "[0000]") << c.name;
-        EXPECT_EQ(g_MixContourMode + g_MixSurfaceMode + g_MixContourAltMode + g_MixSurfaceAltMode, 0) << c.name;
+        EXPECT_EQ(g_MixContourMode + g_MixSurfaceMode + g_MixContourAltMode + g_MixSurfaceAltMode, 0)
+            << c.name;
         EXPECT_EQ(g_GraphSubcommandAbort, 0) << c.name;
     }
 }
@@ -217,15 +243,15 @@ GraphDimensionResult g_seen[3];
 void drawSeen(const INT4&, CellStore&) {
     std::copy(g_GraphRequest.dimension, g_GraphRequest.dimension + 3, g_seen);
     g_seenCalls.log.push_back(std::to_string(g_ContourSettings.levelCount) + "/" +
-                           std::to_string(g_ContourSettings.levelRecord));
+                              std::to_string(g_ContourSettings.levelRecord));
 }
 
 TEST_F(GraphTypeDriversTest, TheDrawersGetTheMesh) {
     g_GraphTypeRoutines.drawContour = &drawSeen;
     for (const Driver driver : {&mExecMixContourCommand, &mExecRsContourCommand}) {
         g_script = Script{.graphs = 1};
-        g_GraphTypeRoutines.readMixtureContour = g_GraphTypeRoutines.readDesignContour =
-            [](const INT4&, CellStore&) {
+        g_GraphTypeRoutines.readMixtureContour =
+            g_GraphTypeRoutines.readDesignContour = [](const INT4&, CellStore&) {
                 g_DesignPlotMesh = DesignPlotMesh{{11, 22, 33}, 4, 5, {1, 0}};
                 g_ContourSettings.levelCount = 7;
                 g_ContourSettings.levelRecord = 9;
