@@ -11,6 +11,7 @@
 #include "graph/graph_commands.h"
 #include "graph/graph_file_commands.h"
 #include "graph/graph_regions.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/scale_command.h"
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
@@ -44,6 +45,7 @@ void mRegisterAllCommands() {
     mRegisterDirectoryCommands();
     mRegisterLayoutCommands();
     mRegisterGraphCommands();
+    mRegisterGraphTypeCommands();
     mRegisterGraphFileCommands();
     mRegisterScaleCommands();
 }

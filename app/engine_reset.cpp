@@ -18,6 +18,7 @@
 #include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
 #include "dde/dde_links.h"
+#include "doe/design_temp_column.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/projman/projman_notify.h"
@@ -29,6 +30,7 @@
 #include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/histogram.h"
 #include "graph/legends.h"
 #include "graph/plot_elements.h"
@@ -129,6 +131,8 @@ void mResetEngineState(CellIndex storeSize) {
     mClearResidualGraphs();
     mClearSampleGraphs();
     mResetGraphKit();
+    mResetGraphTypeRoutines();
+    mSetDesignTempColumn(0);
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();

@@ -47,7 +47,7 @@ constexpr INT4 kBoxplotCommand = 1, kChartCommand = 3, kHistogramCommand = 13, k
 constexpr INT4 kMatrixPlotCommand = 23, kContourCommand = 20; // special command words
 // The time series, matrix and box plots read the graph-level subcommands only.
 constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102, kDrawBoxplot = 103, kDrawChart = 104,
-               kDrawContour = 105;
+               kDrawContour = GRAPH_KEYWORDS_CONTOUR;
 
 // Whether the command line ends with ";": the graph list's scan stands past the terminator, so
 // the line's last character that is not blank decides.
@@ -146,29 +146,10 @@ bool readSubcommands(INT4 drawer) {
 }
 
 void runGraphCommand(INT4 drawer) {
-    INT4 top = 0;
-    mGetCellStoreTop(top);
-    g_lastRecords.clear();
-    g_GraphDimension = 2;
-    g_GraphNumber = 0;
-    mInitGraphState();
-    mResetHistogramSettings();
-    mResetLegendSettings();
-    mResetSymbolSettings();
-    mResetPlotJitter();
-    mResetChartState();
+    const INT4 top = mBeginGraphCommand();
     mParseGraphList();
-    const bool subcommands = subcommandsFollow();
     if (mGetErrorCount() == 0) {
-        mBeginSubcmdRecords(g_CellStore);
-        // each subcommand line leaves its own word as the statement's word; the drawers ask for
-        // the command's (a last line "LABEL." read as the command would draw as in LAYOUT)
-        char commandWord[4];
-        std::memcpy(commandWord, g_StatementState.szCommandWord, 4);
-        const bool goOn = !subcommands || readSubcommands(drawer);
-        std::memcpy(g_StatementState.szCommandWord, commandWord, 4);
-        g_lastRecords =
-            mDecodeRequestRecords(g_GraphRequest.areaStart, g_GraphRequest.recordCount, g_CellStore);
+        const bool goOn = mReadGraphCommandSubcommands(drawer);
         // the axis limits of MINIMUM and MAXIMUM, for this command only
         const GraphState saved = g_GraphState;
         g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
@@ -201,11 +182,7 @@ void runGraphCommand(INT4 drawer) {
             mFinishMatrixPlot();
         g_GraphState = saved;
     }
-    // the command's graph records and subcommand records go with it
-    g_GraphCount = 0;
-    g_GraphNumber = 0;
-    g_GraphRequest = GraphRequestState{};
-    mReleaseWorkStackTo(top);
+    mEndGraphCommand(top);
 }
 
 void runPlot(INT4&) {
@@ -262,6 +239,7 @@ bool rewriteMatrixList() {
 
 void runMatrixPlot(INT4&) {
     mResetMatrixPlotState();
+    g_OverlayMode = 0; // every panel is a figure of its own
     g_MatrixPlotMode = 1;
     if (!rewriteMatrixList()) {
         // cleared here: a PLOT that followed in matrix mode would never show its window
@@ -273,6 +251,42 @@ void runMatrixPlot(INT4&) {
 }
 
 } // namespace
+
+INT4 mBeginGraphCommand() {
+    INT4 top = 0;
+    mGetCellStoreTop(top);
+    g_lastRecords.clear();
+    g_GraphDimension = 2;
+    g_GraphNumber = 0;
+    mInitGraphState();
+    mResetHistogramSettings();
+    mResetLegendSettings();
+    mResetSymbolSettings();
+    mResetPlotJitter();
+    mResetChartState();
+    return top;
+}
+
+bool mReadGraphCommandSubcommands(const INT4& keywords) {
+    const bool subcommands = subcommandsFollow();
+    mBeginSubcmdRecords(g_CellStore);
+    // each subcommand line leaves its own word as the statement's word; the drawers ask for
+    // the command's (a last line "LABEL." read as the command would draw as in LAYOUT)
+    char commandWord[4];
+    std::memcpy(commandWord, g_StatementState.szCommandWord, 4);
+    const bool goOn = !subcommands || readSubcommands(keywords);
+    std::memcpy(g_StatementState.szCommandWord, commandWord, 4);
+    g_lastRecords = mDecodeRequestRecords(g_GraphRequest.areaStart, g_GraphRequest.recordCount, g_CellStore);
+    return goOn;
+}
+
+void mEndGraphCommand(const INT4& top) {
+    // the command's graph records and subcommand records go with it
+    g_GraphCount = 0;
+    g_GraphNumber = 0;
+    g_GraphRequest = GraphRequestState{};
+    mReleaseWorkStackTo(top);
+}
 
 const std::vector<GraphRecord>& mGraphCommandRecords() {
     return g_lastRecords;

@@ -9,3 +9,15 @@
 void mRegisterGraphCommands();
 // The subcommand records the last graph command read, decoded (tests and diagnostics).
 const std::vector<GraphRecord>& mGraphCommandRecords();
+
+// The keyword sets that a graph command's subcommand lines are read with: the graph-level
+// keywords alone, or with the level and mesh keywords of contour and surface plots.
+enum : INT4 { GRAPH_KEYWORDS_PLAIN = 0, GRAPH_KEYWORDS_CONTOUR = 105 };
+
+// The steps every graph command runs around its graphs. Begin: the per-command state reset (the
+// cell-store top it returns is given to the end step). Read: the command's subcommand lines, when
+// the command line ended with ";", into the subcommand records; false when ABORT or a refusal
+// stopped the command. End: the command's graph and subcommand records released.
+INT4 mBeginGraphCommand();
+bool mReadGraphCommandSubcommands(const INT4& keywords);
+void mEndGraphCommand(const INT4& top);

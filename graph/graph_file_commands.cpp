@@ -134,7 +134,8 @@ bool openGraphFileSlot(std::string& name) {
 
 // Reads GSAV's sub-subcommands: each line is offered to GSAV's own table, then to the dummy
 // table of the level, which hands a keyword of the enclosing list back to it.
-void readGsaveLevel() {
+// Returns true when ABORT ended the level: the whole command is abandoned.
+bool readGsaveLevel() {
     static constexpr char kWords[] = "NOREREPLJPEGPNGBPNGCPNGHTIFBTIFCBMPBBMPCBMPH";
     static constexpr INT4 kCodes[11] = {};
     static constexpr char kDummy[] = "@@@@";
@@ -153,6 +154,7 @@ void readGsaveLevel() {
     mBeginKeywordList(2, kDummy, 1);
     mAddKeywordGroup(kWords, 11);
     s.subcommandsOver = 0;
+    bool aborted = false;
     for (INT4 n = 0; n < 30000; ++n) {
         mResetKeywordList();
         INT4 keyword = 0, ended = 0, last = 0;
@@ -181,6 +183,7 @@ void readGsaveLevel() {
         }
         if (keyword == SUBC_ABORT) {
             s.subcommandsOver = 1;
+            aborted = true;
             break;
         }
         if (keyword == SUBC_END) {
@@ -203,6 +206,7 @@ void readGsaveLevel() {
     mEndKeywordList();
     if (ownOuter)
         mEndKeywordList();
+    return aborted;
 }
 } // namespace
 
@@ -224,8 +228,8 @@ void mReadGsaveSubcmd(INT4& ignored, INT4& abort) {
     if (s.nameGiven == 0)
         s.name.clear();
     g_GsaveFileName = s.name;
-    if (mIsSubcommandListEnded() == 0)
-        readGsaveLevel();
+    if (mIsSubcommandListEnded() == 0 && readGsaveLevel())
+        abort = 1;
 }
 
 INT4 mGsaveEndedSubcommands() {

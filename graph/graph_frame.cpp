@@ -9,6 +9,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/record_loader.h"
+#include "graph/three_d_state.h"
 #include "graph/tick_marks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
@@ -158,6 +159,20 @@ void mDrawGraphFrame() {
         if (drawn[0] == 0 && drawn[1] == 0)
             mDrawAxis();
     }
+}
+
+void mDrawSimplexFrame() {
+    if (g_GraphKeywordSettings.frameOff == 1 || mGetErrorCount() > 0 || mOverlaidAfterFirst())
+        return;
+    for (auto& axis : g_FrameGraph.axisDrawn)
+        axis[0] = axis[1] = 0;
+    mClearTickMarks();
+    const bool defaults = g_GraphKeywordSettings.frameDefaultsOff == 0;
+    if (defaults)
+        mDrawSimplexTicks();
+    mDrawComponentNames();
+    if (defaults)
+        mDrawSimplexAxes();
 }
 
 void mResetGraphFrame() {

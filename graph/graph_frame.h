@@ -24,6 +24,9 @@ extern FrameGraphKind g_FrameGraph;
 
 // The frame of the current graph.
 void mDrawGraphFrame();
+// The frame of a mixture contour or overlaid contour plot: the triangle's ticks and axes (unless
+// the frame's defaults are off) and its component names, drawn by the simplex steps.
+void mDrawSimplexFrame();
 // The current element of that kind (loaded into the per-graph state).
 void mDrawAxis();
 void mDrawGridLines();

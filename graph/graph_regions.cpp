@@ -238,7 +238,7 @@ void mSetupGraphLayout() {
         if (g_SkipAxisScales == 0 && g_GraphLayoutSteps.axisScales)
             g_GraphLayoutSteps.axisScales();
         if (mixtureContour())
-            mDrawSimplexDataBox();
+            mDrawSimplexDataRegion();
     }
     if (g_GraphDimension == 3) {
         mSetup3DBox();

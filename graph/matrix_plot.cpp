@@ -99,6 +99,10 @@ void mPlaceMatrixPanel() {
     g_DataRegion[3] = x1 + m.column * w - gap;
     g_DataRegion[4] = y2 - (m.row - 1) * h - gap;
     g_DataRegion[1] = y2 - m.row * h + gap;
+    g_MatrixPlot.edges[0] = g_DataRegion[0];
+    g_MatrixPlot.edges[1] = g_DataRegion[3];
+    g_MatrixPlot.edges[2] = g_DataRegion[1];
+    g_MatrixPlot.edges[3] = g_DataRegion[4];
     const double margin = g_DataMargins[0];
     g_DataArea[0] = g_DataRegion[0] + margin;
     g_DataArea[1] = g_DataRegion[1] + margin;
@@ -116,6 +120,8 @@ void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]) {
     mMatrixPanelPosition(g_GraphNumber, g_MatrixPlotColumns, g_MatrixPlot.row, g_MatrixPlot.column);
     g_MatrixPlotPhase = g_GraphNumber <= 1 ? 0 : 1;
     mPlaceMatrixPanel();
+    g_MatrixPlot.present.resize(static_cast<std::size_t>(g_GraphCount), 0);
+    g_MatrixPlot.present[static_cast<std::size_t>(g_GraphNumber - 1)] = 1;
     mDrawRequestGraph(DRAWER_PLOT, dimensions);
     // the figure of a panel before the last stays open until the matrix is finished: close it,
     // so that the next panel's figure stands beside it

@@ -6,6 +6,7 @@
 #include "graph/graph_request.h"
 
 #include <string>
+#include <vector>
 
 // What the frame routines read of the panel being drawn.
 struct MatrixPlotState {
@@ -18,6 +19,15 @@ struct MatrixPlotState {
     INT4 diagonal = 0;                  // 1 variable names on the diagonal, 2 boundaries
     double panelScale = 1;              // scale of tick lengths in a panel
     double frame[4] = {-1, -1, -1, -1}; // the matrix's own outer frame (x1 x2 y1 y2); -1 unset
+    std::vector<INT4> present;          // per panel, row by row: 1 once the panel is drawn
+    double edges[4] = {0, 0, 0, 0};     // the current panel's data region edges (x1 x2 y1 y2)
+    // Whether panel (row, column) is present: drawn, within the grid.
+    bool panelPresent(INT4 panelRow, INT4 panelColumn) const {
+        if (panelRow < 1 || panelColumn < 1 || panelRow > rows || panelColumn > columns)
+            return false;
+        const std::size_t k = static_cast<std::size_t>((panelRow - 1) * columns + panelColumn - 1);
+        return k < present.size() && present[k] != 0;
+    }
 };
 extern MatrixPlotState g_MatrixPlot;
 

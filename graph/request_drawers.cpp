@@ -91,7 +91,11 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mSetupGraphLayout();
     if (mGetErrorCount() > 0)
         return;
-    mDrawGraphFrame();
+    // the triangle of a mixture contour or overlaid contour plot has a frame of its own
+    if (g_MixContourMode != 0 || g_OverlaidContourMode != 0)
+        mDrawSimplexFrame();
+    else
+        mDrawGraphFrame();
     if (mGetErrorCount() > 0)
         return;
     if (drawData != nullptr) {

@@ -37,6 +37,15 @@ void mSetup3DBox() {
 void mSetup3DViewStep() {
     run(g_ThreeDSteps.viewStep);
 }
-void mDrawSimplexDataBox() {
-    run(g_ThreeDSteps.simplexDataBox);
+void mDrawSimplexDataRegion() {
+    run(g_ThreeDSteps.simplexDataRegion);
+}
+void mDrawSimplexTicks() {
+    run(g_ThreeDSteps.simplexTicks);
+}
+void mDrawComponentNames() {
+    run(g_ThreeDSteps.componentNames);
+}
+void mDrawSimplexAxes() {
+    run(g_ThreeDSteps.simplexAxes);
 }

@@ -53,7 +53,10 @@ struct ThreeDSteps {
     void (*lightingInterpolation)() = nullptr; // lighting interpolation of the open segment
     void (*box)() = nullptr;                   // the 3-D box before drawing
     void (*viewStep)() = nullptr;              // the view before drawing
-    void (*simplexDataBox)() = nullptr;        // data box of mixture and overlaid contour plots
+    void (*simplexDataRegion)() = nullptr;     // data region of mixture and overlaid contour plots
+    void (*simplexTicks)() = nullptr;          // ticks of the triangle
+    void (*componentNames)() = nullptr;        // the component names at its vertices
+    void (*simplexAxes)() = nullptr;           // its axes
 };
 extern ThreeDSteps g_ThreeDSteps;
 
@@ -63,4 +66,8 @@ void mSetHiddenSurfaces();
 void mSetLightingInterpolation();
 void mSetup3DBox();
 void mSetup3DViewStep();
-void mDrawSimplexDataBox();
+void mDrawSimplexDataRegion();
+// The frame steps of the triangle of mixture contour and overlaid contour plots.
+void mDrawSimplexTicks();
+void mDrawComponentNames();
+void mDrawSimplexAxes();

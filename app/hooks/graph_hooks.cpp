@@ -1,8 +1,10 @@
 #include "app/hooks/hook_groups.h"
+#include "doe/design_temp_column.h"
 #include "graph/graph_doc.h"
 #include "graph/graph_file_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_steps.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/plot_elements.h"
 #include "session/line_store.h"
 #include "session/output_titles.h"
@@ -30,6 +32,7 @@ void scanTitle(const std::string& requestText) {
 void mInstallGraphHooks() {
     mInstallGraphRecordSteps();
     mInstallGraphFileSteps();
+    mSetDesignTempColumnEraser(&mEraseDesignTempColumn);
     g_ChartLineRecordCode = mGetChartLineRecordCode;
     mSetGraphTitleSink(&scanTitle);
     mSetSessionGraphHooks({&linkSection, &CmGraphDoc::mGetGraphDocByPosition, &sessionLine});
