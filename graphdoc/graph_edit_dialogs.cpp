@@ -63,12 +63,16 @@ void refuse(WindowId dialog, uint32_t id, const std::string& message) {
     setFocus(edit);
 }
 
-WindowId limitedEdit(WindowId dialog, uint32_t id, int limit, uint32_t style = 0) {
+WindowId addEdit(WindowId dialog, uint32_t id, uint32_t style = 0) {
     const WindowId edit = addControl(dialog, ControlKind::Edit, id, "");
     if (style != 0)
         setWindowStyle(edit, windowStyle(edit) | style);
-    editSetLimit(edit, limit);
     return edit;
+}
+
+// The field's text as far as the field takes it: at most `limit` characters.
+std::string fieldText(WindowId dialog, uint32_t id, size_t limit) {
+    return fieldText(dialog, id).substr(0, limit);
 }
 
 void addButtons(WindowId dialog) {
@@ -128,7 +132,7 @@ INT4 mGERotateDialog(WindowId owner, ROTATEDLGINFO& info) {
         switch (m.wParam & 0xFFFF) {
         case IDOK: {
             float angle = 0;
-            if (mGEVerifyRotateText(fieldText(m.window, kGedEdit), angle)) {
+            if (mGEVerifyRotateText(fieldText(m.window, kGedEdit, kGedNumberMaxChars), angle)) {
                 info.fAngle = angle;
                 endDialog(m.window, IDOK);
             } else {
@@ -149,7 +153,7 @@ INT4 mGERotateDialog(WindowId owner, ROTATEDLGINFO& info) {
         return 0;
     });
     addControl(dialog, ControlKind::Static, 0xFFFF, "&Angle:");
-    limitedEdit(dialog, kGedEdit, kGedNumberMaxChars);
+    addEdit(dialog, kGedEdit);
     addButtons(dialog);
     return run(dialog);
 }
@@ -166,7 +170,7 @@ INT4 mGETextDialog(WindowId owner, std::string& textValue) {
         switch (m.wParam & 0xFFFF) {
         case IDOK:
             // The field takes at most 250 characters, whatever reached it.
-            textValue = fieldText(m.window, kGedEdit).substr(0, kGedTextMaxChars);
+            textValue = fieldText(m.window, kGedEdit, kGedTextMaxChars);
             endDialog(m.window, IDOK);
             break;
         case IDCANCEL:
@@ -180,7 +184,7 @@ INT4 mGETextDialog(WindowId owner, std::string& textValue) {
         }
         return 0;
     });
-    limitedEdit(dialog, kGedEdit, kGedTextMaxChars, ES_MULTILINE);
+    addEdit(dialog, kGedEdit, ES_MULTILINE);
     addButtons(dialog);
     return run(dialog);
 }
@@ -228,8 +232,8 @@ INT4 mGESizeDialog(WindowId owner, SIZEREQUEST& request) {
         switch (m.wParam & 0xFFFF) {
         case IDOK: {
             double v = 0;
-            if (mGEReadNumber(fieldText(m.window, kGedEdit), v) && v >= request.fLower - 1e-7 &&
-                v <= request.fUpper + 1e-7) {
+            if (mGEReadNumber(fieldText(m.window, kGedEdit, kGedNumberMaxChars), v) &&
+                v >= request.fLower - 1e-7 && v <= request.fUpper + 1e-7) {
                 request.fValue = static_cast<float>(v);
                 endDialog(m.window, IDOK);
             } else {
@@ -253,7 +257,7 @@ INT4 mGESizeDialog(WindowId owner, SIZEREQUEST& request) {
         return 0;
     });
     addControl(dialog, ControlKind::Static, 0xFFFF, "&Size:");
-    limitedEdit(dialog, kGedEdit, kGedNumberMaxChars);
+    addEdit(dialog, kGedEdit);
     addButtons(dialog);
     return run(dialog);
 }

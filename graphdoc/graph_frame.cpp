@@ -249,6 +249,7 @@ bool CmGraphFrame::mLoadOptiToolbar() {
     m_toolbar = createToolbar(window(), 0, 0xE800 /* the standard toolbar's id */, "Response Optimization");
     if (m_toolbar != 0) {
         setOwnerWindow(m_toolbar, window());
+        showWindow(m_toolbar, true);
         setToolbarButtons(m_toolbar, {ID_OPTI_SAVE, ID_OPTI_DELETE, ID_OPTI_DISPLAY, 0, ID_OPTI_OPTIMAL, 0,
                                       ID_OPTI_BEGIN, ID_OPTI_PREVIOUS, ID_OPTI_NEXT, ID_OPTI_END});
     }

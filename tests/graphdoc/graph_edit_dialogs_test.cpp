@@ -40,9 +40,17 @@ TEST_F(GraphEditDialogs, RotateTakesAnglesFrom0To360AndRefusesTheRest) {
         bool accepted;
         float angle;
     };
-    const Case cases[] = {
-        {"360", true, 360}, {"0", true, 0},  {" 45.5 ", true, 45.5f}, {"360.5", false, 0}, {"-1", false, 0},
-        {"abc", false, 0},  {"*", false, 0}, {"", false, 0},          {"1e400", false, 0}, {"12x", false, 0}};
+    const Case cases[] = {{"360", true, 360},
+                          {"0", true, 0},
+                          {" 45.5 ", true, 45.5f},
+                          {"360.5", false, 0},
+                          {"-1", false, 0},
+                          {"abc", false, 0},
+                          {"*", false, 0},
+                          {"", false, 0},
+                          {"1e400", false, 0},
+                          {"12x", false, 0},
+                          {"90.000000000009", true, 90}}; // the field takes 11 characters
     for (const Case& c : cases) {
         ged::ROTATEDLGINFO info;
         std::snprintf(info.szCaption, sizeof info.szCaption, "%s", "Rotate Left");
@@ -57,7 +65,6 @@ TEST_F(GraphEditDialogs, RotateTakesAnglesFrom0To360AndRefusesTheRest) {
             ASSERT_TRUE(host::editSelection(dlg, ged::kGedEdit, start, length));
             EXPECT_EQ(start, 0);
             EXPECT_EQ(length, 1);
-            EXPECT_EQ(host::editLimit(host::childById(dlg, ged::kGedEdit)), 11);
             host::clickButton(dlg, ged::kGedHelpButton);
             type(dlg, ged::kGedEdit, c.typed);
             host::clickButton(dlg, host::IDOK);
@@ -179,7 +186,6 @@ TEST_F(GraphEditDialogs, TextDialogShowsTheTextAndKeepsAtMost250Characters) {
         int start = -1, length = -1;
         host::editSelection(dlg, ged::kGedEdit, start, length);
         EXPECT_EQ(length, 9);
-        EXPECT_EQ(host::editLimit(host::childById(dlg, ged::kGedEdit)), 250);
         host::clickButton(dlg, ged::kGedHelpButton);
         type(dlg, ged::kGedEdit, std::string(300, 'x'));
         host::clickButton(dlg, host::IDOK);
