@@ -58,6 +58,7 @@ INT4 attributeClassOf(INT4 kind) {
 CmGraphDoc::CmGraphDoc() : m_lLucidoraID(ged::mGetLucidoraGraphID()) {
     m_TextAttr.fSize = 1.0f;
     vcmGraphs.push_back(this);
+    mCreatePalettes();
 }
 
 CmGraphDoc::CmGraphDoc(const CmString& worksheetTitle) : CmGraphDoc() {
@@ -70,6 +71,8 @@ CmGraphDoc::~CmGraphDoc() {
     std::erase(vcmGraphs, this);
     if (m_pCurrentDoc == this)
         m_pCurrentDoc = nullptr; // never leave the current graph pointing at a closed one
+    if (vcmGraphs.empty())
+        mDestroyPalettes();
 }
 
 void CmGraphDoc::mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle) {
@@ -196,12 +199,20 @@ void CmGraphDoc::mEndEditingGraphWindow() {
 bool CmGraphDoc::mSwitchModes(INT4 mode) {
     if (mode == m_iMode)
         return true;
-    if (m_iMode == GRAPH_MODE_EDIT)
+    if (m_iMode == GRAPH_MODE_EDIT) {
         mClearSelection();
+        mHideToolPalette();
+        mHideAttributePalette();
+    }
     m_iMode = mode;
-    if (mode == GRAPH_MODE_EDIT && m_lOptiPlot == 0) {
-        m_bToolPaletteShown = true;
-        m_bAttPaletteShown = true;
+    if (mode == GRAPH_MODE_EDIT) {
+        if (m_lOptiPlot == 0) {
+            mShowToolPalette();
+            m_bToolPaletteShown = true;
+            mShowAttributePalette();
+            m_bAttPaletteShown = true;
+        }
+        mSetFocus();
     }
     return true;
 }
@@ -209,8 +220,10 @@ bool CmGraphDoc::mSwitchModes(INT4 mode) {
 void CmGraphDoc::mNoteToolChange(INT4 tool) {
     mSwitchModes(GRAPH_MODE_EDIT);
     if (tool >= 0)
-        m_iTool = tool;
+        mSetTool(tool);
     mClearSelection();
+    mEnablePalettesForTool(tool);
+    mSetFocus();
 }
 
 bool CmGraphDoc::mSetGraphEdited(bool edited) {
@@ -290,6 +303,7 @@ void CmGraphDoc::mSetSessionSection(CmSessionSection* section, bool link) {
 }
 
 void CmGraphDoc::mResetGraphDocuments() {
+    mDestroyPalettes();
     vcmGraphs.clear();
     m_pCurrentDoc = nullptr;
     m_bExiting = false;

@@ -13,11 +13,13 @@
 
 struct CmChangeNotice;
 struct CmSessionSection;
+class CmAttPalette;
+class CmToolPalette;
 
 // One selected object of the editor.
 struct SELECT {
-    INT4 lKey = 0;          // the object (updated when an edit redraws it)
-    INT4 lOwner = 0;        // the segment that holds it
+    INT4 lKey = 0;           // the object (updated when an edit redraws it)
+    INT4 lOwner = 0;         // the segment that holds it
     INT4 lHandleSegment = 0; // its "handle" subsegment, 0 when none
     INT4 iKind = 0;          // 1 marker ... 9 3-D text
 };
@@ -95,8 +97,52 @@ public:
     bool mIsEditMode() const { return m_iMode == GRAPH_MODE_EDIT; }
     bool mIsViewMode() const { return m_iMode == GRAPH_MODE_VIEW; }
     INT4 mGetTool() const { return m_iTool; }
-    // The user picked a tool: edit mode, that tool (a negative one keeps the tool), no selection.
+    // The user picked a tool: edit mode, that tool (a negative one keeps the tool), no selection,
+    // the attribute palette's sections for the tool, the focus back to the view.
     void mNoteToolChange(INT4 tool);
+    // Makes `tool` the current one and redraws the tool palette; the same tool changes nothing.
+    void mSetTool(INT4 tool);
+    // Enables the attribute palette's sections that fit the tool (negative: the current one):
+    // text 1 the text section; line and polyline (4, 6) the line section; marker 5 the marker
+    // section; rectangle, ellipse and polygon (2, 3, 7) the fill and edge sections. Tool 0 (and
+    // any other) changes nothing.
+    void mEnablePalettesForTool(INT4 tool);
+    // The window became the active graph window (or stopped being it).
+    void mGESetCurrentGraphWindow(bool activate);
+    // The palettes as the graph's view is activated: the graph becomes current and, in edit
+    // mode, shows each palette it wants and hides the others (both hidden in other modes);
+    // deactivated, it hides both.
+    void mShowPalettesOnActivation(bool activate);
+    // The focus to the view, when the active window is the program's; and without that test.
+    void mGEResetFocus();
+    void mSetFocus();
+    // Runs a command of the graph's menus and toolbars; false when the graph does not know it.
+    bool mDoMenuCommand(UINT4 id);
+    // Until the window commands are part of the library, commands other than the palettes' go to
+    // this handler (none: not known).
+    using MenuCommandHandler = bool (*)(CmGraphDoc* doc, UINT4 id);
+    static void mSetMenuCommandHandler(MenuCommandHandler handler);
+
+    // ---- the palettes all graph windows share ----
+    static CmAttPalette* mGetAttPalette() { return m_pAttPalette; }
+    static CmToolPalette* mGetToolPalette() { return m_pToolPalette; }
+    static bool mIsAttributePaletteVisible();
+    static void mShowAttributePalette();
+    static void mHideAttributePalette();
+    static bool mIsToolPaletteVisible();
+    static void mShowToolPalette();
+    static void mHideToolPalette();
+    static void mEnableTextPalette();
+    static void mEnableMarkerPalette();
+    static void mEnableLinePalette();
+    static void mEnableFillPalette();
+    static void mEnableEdgePalette();
+    static void mDisableAttributePalette();
+    // Whether this graph wants the palettes shown in edit mode.
+    bool mIsToolPaletteWanted() const { return m_bToolPaletteShown; }
+    bool mIsAttPaletteWanted() const { return m_bAttPaletteShown; }
+    void mSetToolPaletteWanted(bool wanted) { m_bToolPaletteShown = wanted; }
+    void mSetAttPaletteWanted(bool wanted) { m_bAttPaletteShown = wanted; }
     // Marks the graph edited or not; marking it edited also tells the main window
     // (WM_PROJECTCHANGED). True.
     bool mSetGraphEdited(bool edited);
@@ -155,6 +201,9 @@ public:
     // The frame window that shows the graph (0 while it has none).
     host::WindowId mGetFrameWindow() const { return m_frameWindow; }
     void mSetFrameWindow(host::WindowId frame) { m_frameWindow = frame; }
+    // The view window inside the frame (0 while it has none).
+    host::WindowId mGetViewWindow() const { return m_viewWindow; }
+    void mSetViewWindow(host::WindowId view) { m_viewWindow = view; }
     INT4 mGetOptiPlot() const { return m_lOptiPlot; }
     void mSetOptiPlot(INT4 plot) { m_lOptiPlot = plot; }
 
@@ -162,8 +211,14 @@ public:
     static void mResetGraphDocuments();
 
 private:
+    // The shared palettes: made with the first graph, destroyed with the last.
+    static void mCreatePalettes();
+    static void mDestroyPalettes();
+
     static CmGraphDoc* m_pCurrentDoc;
     static bool m_bExiting;
+    static CmAttPalette* m_pAttPalette;
+    static CmToolPalette* m_pToolPalette;
 
     CmString sWorksheetTitle;
     float m_fAspectRatio = 0.68621701f;
@@ -203,4 +258,5 @@ private:
     INT4 m_nSessionSections = 0;
     INT4 m_iSessionLine = -1;
     host::WindowId m_frameWindow = 0;
+    host::WindowId m_viewWindow = 0;
 };

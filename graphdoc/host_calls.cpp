@@ -113,4 +113,8 @@ void mWinHelp(UINT4 context, UINT4 command) {
     callIfThere<UINT4, UINT4, const char*>("mWinHelp", context, command, nullptr);
 }
 
+INT4 mIsOptiDeleteActive() {
+    return callOr<INT4>("mIsOptiDeleteActive", 0);
+}
+
 } // namespace ged

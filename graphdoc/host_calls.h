@@ -46,6 +46,10 @@ void mRestartBrushing();
 void mTerminateBrushing();
 void* mGetBrushPalette();
 
+// The response optimizer: whether the current settings may be deleted (0 when the host does
+// not answer).
+INT4 mIsOptiDeleteActive();
+
 // Help.
 void mWinHelp(UINT4 context, UINT4 command);
 

@@ -1,13 +1,14 @@
 #include "graphdoc/library_frame.h"
 
 #include "base/preferences.h"
+#include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_frame.h"
-#include "graphdoc/graph_window_list.h"
-#include "graphdoc/library_helpers.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"
+#include "graphdoc/library_helpers.h"
 #include "graphdoc/truetype_faces.h"
 #include "graphdoc/user_options.h"
 #include "host/gfx/gfx.h"
@@ -224,8 +225,8 @@ bool mGetIndicatorSwitch(INT4 n) {
         s.indicatorSwitchRead = true;
         _PREFDATA data{};
         data.iType = PREF_TEXT;
-        if (mPREF_GetItemValue(mGraphPrefStore(), STR_PREF_GENERAL_SECTION, STR_PREF_INDICATOR_SWITCH_KEY, &data) ==
-            PREF_DONE)
+        if (mPREF_GetItemValue(mGraphPrefStore(), STR_PREF_GENERAL_SECTION, STR_PREF_INDICATOR_SWITCH_KEY,
+                               &data) == PREF_DONE)
             s.indicatorSwitch.assign(data.value.szText, ::strnlen(data.value.szText, 255));
     }
     return n >= 0 && static_cast<std::size_t>(n) < s.indicatorSwitch.size() &&
@@ -241,6 +242,8 @@ void mResetGraphLibrary() {
     mResetGraphWindowList();
     mResetLibraryHelpers();
     CmGraphFrame::mResetPlacement();
+    mSetAttributeTarget(0);
+    CmGraphDoc::mSetMenuCommandHandler(nullptr);
     mResetGraphColorTable();
     mResetGraphPrefs();
 }
