@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "app/pref_window_layout.h"
 #include "app/preference_pages.h"
+#include "app/print_mode.h"
 #include "app/quasi_modal.h"
 #include "app/session_view.h"
 #include "command/dialog_run.h"
@@ -17,6 +18,7 @@
 #include "files/dialogs/file_prompt.h"
 #include "files/odbc/odbc_import.h"
 #include "files/projman/projman_commands.h"
+#include "files/projman/projman_variable_list.h"
 #include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/workspace/window_parts.h"
@@ -85,6 +87,8 @@ void mInstallShellHooks() {
     mSetReportViewHooks(std::move(report));
     // The project manager's session commands and label edits wait for the session.
     mSetProjManCommandAllowedHook([] { return mIsKsxCommandAllowed(); });
+    // The Columns folder prints the worksheet it has made current as the data window does.
+    mSetProjManPrintWorksheetHook(mPrintDataWindow);
     // Generated dialogs offer hidden columns as the dialog-box preference says.
     mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
     // The session loop's first round starts the main window's timer, which wakes the input wait.
