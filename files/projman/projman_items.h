@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CmWorksheet;
+
 // The state that every item of a kind shares for the whole run: list columns, sort flags.
 struct CmProjManKinds {
     CmProjManColumns session{{360, 430}};
@@ -123,22 +125,60 @@ public:
 };
 
 // The three folders under a worksheet. Their own record is the item header alone; the kind's
-// shared list settings travel in a separate record (mReadKindRecord / mWriteKindRecord).
+// shared list settings travel in a separate record (mReadKindRecord / mWriteKindRecord). Selected,
+// a folder lists the worksheet's variables of its kind that are in use, one row each, by number
+// or by name; the commands on the selected rows open the worksheet window's column dialogs, go
+// to a column and rename a variable in place.
 class CmProjManVariableFolder : public CmProjManItem {
 public:
     enum Kind { COLUMNS, CONSTANTS, MATRICES };
-    explicit CmProjManVariableFolder(Kind kind) : m_kind(kind) {}
+    explicit CmProjManVariableFolder(Kind kind, OwnerId owner = 0);
+    ~CmProjManVariableFolder() override;
     std::string mGetName() const override;
     Kind mGetKind() const { return m_kind; }
+    OwnerId mGetOwner() const { return m_owner; }
+    // The worksheet's variable kind of the folder: 3 columns, 2 constants, 4 matrices.
+    INT4 mVariableKind() const;
     void mLoadSettings() override;
     void mSaveSettings() override;
     // The kind's settings record: widths block, sort-by-name byte and (Columns) show-hidden byte.
     void mReadKindRecord(CmIStream* stream);
     void mWriteKindRecord(CmIStream* stream);
     CmProjManColumns& mColumns() const;
+    // The kind's shared sort flag.
+    bool& mSortByName() const;
+
+    void mShowInListPane(CmProjManListView* pane) override;
+    void mLeaveListPane(CmProjManListView* pane) override;
+    void mFillListPane(CmProjManListView* pane) override;
+    void mGetListText(INT4 row, INT4 column, std::string& text) override;
+    bool mCanActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection,
+                               INT4 first) override;
+    void mActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    bool mBeginListLabelEdit(CmProjManListView* pane, UINT4 edit, INT4 row) override;
+    void mEndListLabelEdit(CmProjManListView* pane, const std::string& oldText, const std::string& newText,
+                           INT4 row) override;
+    void mDoListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                        INT4 first) override;
+    void mUpdateListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                            INT4 first, host::app::CommandUI& ui) override;
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
+    // The variable numbers of the rows, in row order; null while the folder is not in the list pane.
+    const std::vector<INT4>* mGetRowOrder() const { return m_pvi4Order.get(); }
 
 private:
+    // The variable numbers of the selected rows, in row order, and the variable of `first`.
+    std::vector<INT4> mSelectedNumbers(const std::vector<INT4>& selection, INT4 first,
+                                       INT4& firstNumber) const;
+    // Whether the variable belongs in the list.
+    bool mIsListed(const CmWorksheet& worksheet, INT4 number) const;
+    void mDoGoTo(const std::vector<INT4>& selection, INT4 first);
+    void mDoPrint();
+
     Kind m_kind;
+    OwnerId m_owner;
+    std::unique_ptr<std::vector<INT4>> m_pvi4Order;
 };
 
 class CmProjManWorksheet : public CmProjManItem {
@@ -155,6 +195,8 @@ public:
     void mRead(CmIStream* stream) override;
     void mWrite(CmIStream* stream) override;
     CmProjManVariableFolder* mGetColumns() const { return m_columns.get(); }
+    CmProjManVariableFolder* mGetConstants() const { return m_constants.get(); }
+    CmProjManVariableFolder* mGetMatrices() const { return m_matrices.get(); }
     CmProjManDesign* mGetDesignItem() const { return m_design.get(); }
     // The description form shows and stores the worksheet's folder, creator, dates and comments.
     void mOnSelected() override;
@@ -205,6 +247,11 @@ public:
     void mSynchronize();
     CmProjManWorksheet* mFindItem(OwnerId owner) const;
     std::vector<CmProjManWorksheet*> mItems() const;
+    // Hint 15: when the caret is a folder of the current worksheet and nothing is pending, the
+    // frame is asked to paint and the worksheet becomes pending (many changes, one refresh).
+    void mInvalidateCurrentWorksheet();
+    // Hint 16 (the frame paints): the pending worksheet's shown folder refills; pending is cleared.
+    void mRefreshPendingWorksheet();
 
     // The list pane: one row per open worksheet in the worksheet set's order, its title and the
     // current worksheet's image (the row table is kept while the pane shows the folder).
@@ -246,4 +293,6 @@ private:
     std::vector<std::unique_ptr<CmProjManWorksheet>> m_items;
     // The row table of the list pane; null while the pane does not show the folder.
     std::unique_ptr<std::vector<OwnerId>> m_pvcmSheets;
+    // The worksheet marked by hint 15 for a refresh at the next paint (0: none).
+    OwnerId m_pendingSheet = 0;
 };

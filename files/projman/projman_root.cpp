@@ -101,6 +101,14 @@ void CmProjManRoot::mForward(const CmProjManHint& hint) {
             sheets->mRefresh();
         }
         break;
+    case 15:
+        if (sheets != nullptr)
+            sheets->mInvalidateCurrentWorksheet();
+        break;
+    case 16:
+        if (sheets != nullptr)
+            sheets->mRefreshPendingWorksheet();
+        break;
     case 17:
         if (sheets != nullptr)
             sheets->mUpdateWorksheetDesign(owner(hint.m_pcmSheet));

@@ -80,9 +80,7 @@ void CmProjManVariableFolder::mReadKindRecord(CmIStream* stream) {
     CmProjManKinds& k = mProjManKinds();
     mBeginItemRecord(stream);
     mReadWidths(stream, mColumns());
-    bool& sortByName = m_kind == COLUMNS     ? k.columnsSortByName
-                       : m_kind == CONSTANTS ? k.constantsSortByName
-                                             : k.matricesSortByName;
+    bool& sortByName = mSortByName();
     if (mBytesLeft(stream) >= 1)
         sortByName = readByte(stream) != 0;
     if (m_kind == COLUMNS && mBytesLeft(stream) >= 1)
@@ -136,9 +134,9 @@ CmProjManWorksheet::~CmProjManWorksheet() {
 ProjManNode CmProjManWorksheet::mInsert(CmProjManTreeView* tree, ProjManNode parent,
                                         const std::string& title) {
     mAttach(tree, tree->mInsertNode(parent, title, this, false));
-    m_columns = std::make_unique<CmProjManVariableFolder>(CmProjManVariableFolder::COLUMNS);
-    m_constants = std::make_unique<CmProjManVariableFolder>(CmProjManVariableFolder::CONSTANTS);
-    m_matrices = std::make_unique<CmProjManVariableFolder>(CmProjManVariableFolder::MATRICES);
+    m_columns = std::make_unique<CmProjManVariableFolder>(CmProjManVariableFolder::COLUMNS, m_owner);
+    m_constants = std::make_unique<CmProjManVariableFolder>(CmProjManVariableFolder::CONSTANTS, m_owner);
+    m_matrices = std::make_unique<CmProjManVariableFolder>(CmProjManVariableFolder::MATRICES, m_owner);
     for (CmProjManVariableFolder* f : {m_columns.get(), m_constants.get(), m_matrices.get()})
         f->mAttach(tree, tree->mInsertNode(m_hTreeItem, f->mGetName(), f, false));
     mCreateDesign();
