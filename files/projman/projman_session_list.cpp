@@ -493,7 +493,10 @@ void CmProjManHistory::mFillListPane(CmProjManListView* pane) {
     const UINT4 list = pane->mGetControl();
     host::listSetRedraw(list, false);
     mListFinishFill(list, mHistory().mGetCount(), true);
-    // The last line gets the focus and is the one line selected.
+    // The last line gets the focus and is the one line selected (the end of the fill may have
+    // selected the first).
+    for (INT4 row = mListFirstSelected(list); row >= 0; row = mListNextSelected(list, row))
+        host::listSetRowState(list, row, host::LVIS_SELECTED, 0);
     mListSendKey(list, host::VK_END, false, false);
     if (const INT4 last = mHistory().mGetCount() - 1;
         last >= 0 && !(host::listRowState(list, last) & host::LVIS_SELECTED))
