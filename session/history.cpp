@@ -62,6 +62,7 @@ void CmHistory::append(std::string line) {
     if (m_lines.size() >= static_cast<std::size_t>(kMaxLines))
         m_lines.pop_front();
     m_lines.push_back(std::move(line));
+    showInListPane();
 }
 
 void CmHistory::mAddLine(const std::string& line) {
@@ -109,6 +110,7 @@ void CmHistory::mSetText(const std::string& text) {
 
 void CmHistory::mClear() {
     m_lines = {};
+    showInListPane();
 }
 
 void CmHistory::mDeleteLines(std::vector<INT4> selected) {
@@ -118,6 +120,7 @@ void CmHistory::mDeleteLines(std::vector<INT4> selected) {
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         if (*it >= 0 && *it < mGetCount())
             m_lines.erase(m_lines.begin() + *it);
+    showInListPane();
 }
 
 bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string& path) const {

@@ -49,12 +49,25 @@ public:
     // printable width, pages filled from the top margin. False (message 1065 queued) when the
     // job failed.
     bool mPrint(const std::vector<INT4>& selected, host::gdi::PrintDevice* printer) const;
+    // The same on the printer chosen in the print dialog; false when it was cancelled.
+    bool mPrint(const std::vector<INT4>& selected) const;
+    // Saves the selected lines (all when none) to a file chosen in the save dialog; false when
+    // the dialog was cancelled or the save failed.
+    bool mSaveAs(const std::vector<INT4>& selected) const;
+    // The list control that shows the lines (0: none): each change of the list sets its row
+    // count and selects the last line.
+    void mSetListPane(UINT4 list) { m_listPane = list; }
+    UINT4 mGetListPane() const { return m_listPane; }
 
 private:
     void append(std::string line);
     std::vector<std::string> chosenLines(const std::vector<INT4>& selected) const;
 
+    // Tells the list control that shows the lines of the new count, with the last one selected.
+    void showInListPane() const;
+
     std::deque<std::string> m_lines;
+    UINT4 m_listPane = 0;
 };
 
 // What the history list needs of the open project: whether it is unchanged since it was saved

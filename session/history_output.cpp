@@ -1,6 +1,11 @@
 // The history list to the clipboard and to a printer.
 #include "host/clipboard/clipboard.h"
+#include "host/gdi/print_dialog.h"
 #include "host/gdi/surface.h"
+#include "host/sys/paths.h"
+#include "host/win/file_dialog.h"
+#include "host/win/list_control.h"
+#include "host/win/window.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/history.h"
@@ -75,4 +80,37 @@ bool CmHistory::mPrint(const std::vector<INT4>& selected, host::gdi::PrintDevice
         return false;
     }
     return true;
+}
+
+bool CmHistory::mPrint(const std::vector<INT4>& selected) const {
+    host::gdi::PrintChoice choice = host::gdi::showPrintDialog(false);
+    if (!choice.device)
+        return false;
+    return mPrint(selected, choice.device.get());
+}
+
+bool CmHistory::mSaveAs(const std::vector<INT4>& selected) const {
+    host::FileDialogRequest request;
+    request.save = true;
+    request.filter = "Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
+    request.defaultExtension = "TXT";
+    request.initialFolder = host::currentFolder();
+    request.overwritePrompt = true;
+    const std::optional<std::string> chosen = host::showFileDialog(request);
+    return chosen && mSaveToFile(selected, *chosen);
+}
+
+void CmHistory::showInListPane() const {
+    if (m_listPane == 0 || !host::isWindow(m_listPane) || !host::isListControl(m_listPane))
+        return;
+    const int count = mGetCount();
+    host::listSetRowCount(m_listPane, count);
+    for (int row = host::listNextRow(m_listPane, -1, host::LVIS_SELECTED); row >= 0;
+         row = host::listNextRow(m_listPane, row, host::LVIS_SELECTED))
+        host::listSetRowState(m_listPane, row, host::LVIS_SELECTED, 0);
+    if (count > 0) {
+        host::listSetRowState(m_listPane, count - 1, host::LVIS_SELECTED | host::LVIS_FOCUSED,
+                              host::LVIS_SELECTED | host::LVIS_FOCUSED);
+        host::listEnsureVisible(m_listPane, count - 1);
+    }
 }

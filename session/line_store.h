@@ -185,6 +185,21 @@ public:
     // The last line of the section that starts at `first`: the line before the next line with a
     // section, a title or a former prompt, or before the prompt line.
     INT4 mSectionEnd(INT4 first) const;
+    // The start lines of the sections in session order; graph sections whose graph has been
+    // closed are left out unless `includeClosedGraphs`.
+    void mListSectionLines(std::vector<INT4>& lines, bool includeClosedGraphs) const;
+    // Of the section that starts at `first`: whether a graph command made it, its graph (null
+    // when it has none or the graph is closed), its worksheet (0 when none) and its context-help
+    // topic (0 when none). A line without a section gives false, null and 0.
+    bool mSectionIsGraph(INT4 first) const;
+    CmGraphDoc* mSectionGraph(INT4 first) const;
+    OwnerId mSectionWorksheet(INT4 first) const;
+    INT4 mGetSectionHelpId(INT4 first) const;
+    // Opens the context help of the section that starts at `first` (nothing without a topic).
+    void mShowSectionHelp(INT4 first) const;
+    // Deletes the line ranges (first, last), from the last range to the first; ranges that lie
+    // outside the text are passed over. The session keeps at least one line.
+    void mDeleteLineRanges(std::vector<std::pair<INT4, INT4>> ranges);
     // After a project's graphs are opened: each graph's recorded session line gets its graph
     // back. True when any link was made.
     bool mRelinkGraphs();

@@ -127,6 +127,10 @@ INT4 mStopErrorCollect() {
     return 0;
 }
 
+namespace {
+void (*g_sectionAddedHook)() = nullptr;
+} // namespace
+
 void mStartSessionSection(const std::string& text, INT4 kind) {
     CmSession& session = mSessionView();
     if (!sessionShowsCommands())
@@ -145,6 +149,12 @@ void mStartSessionSection(const std::string& text, INT4 kind) {
     session.mSetTextFont(previousFont);
     mAppendPendingOutput("", 0, 1);
     mAppendPendingOutput("", 0, 1);
+    if (g_sectionAddedHook != nullptr)
+        g_sectionAddedHook();
+}
+
+void mSetSessionSectionAddedHook(void (*hook)()) {
+    g_sectionAddedHook = hook;
 }
 
 void mEchoLineToSession(const char* text, const INT4& length, const INT4& kind) {

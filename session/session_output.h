@@ -29,6 +29,9 @@ INT4 mStopErrorCollect();
 
 // Writes `text` into the session as the title line of a new output section of `kind`.
 void mStartSessionSection(const std::string& text, INT4 kind);
+// Told after each new section (the project manager refreshes its Session list); installed at
+// start-up, nothing while none is installed.
+void mSetSessionSectionAddedHook(void (*hook)());
 void mEchoLineToSession(const char* text, const INT4& length, const INT4& kind);
 // Writes the "Results for:" header when the current worksheet changed since the last one.
 void mWriteResultsHeader(const INT4& plain);

@@ -1,6 +1,7 @@
 // The sections of the session: what a title line carries, its record in streams, and finding
 // sections by line.
 #include "base/istream.h"
+#include "host/help/help_service.h"
 #include "host/storage/storage.h"
 #include "session/line_store.h"
 #include "worksheet/workbook.h"
@@ -229,4 +230,62 @@ bool CmSession::mRelinkGraphs() {
         linked = true;
     }
     return linked;
+}
+
+void CmSession::mListSectionLines(std::vector<INT4>& lines, bool includeClosedGraphs) const {
+    lines.clear();
+    for (INT4 i = 0; i < lineCount(); ++i) {
+        const CmSessionSection* s = mSectionAt(i);
+        if (s == nullptr || (s->graph && s->graphDoc == nullptr && !includeClosedGraphs))
+            continue;
+        lines.push_back(i);
+    }
+}
+
+bool CmSession::mSectionIsGraph(INT4 first) const {
+    const CmSessionSection* s = mSectionAt(first);
+    return s != nullptr && s->graph;
+}
+
+CmGraphDoc* CmSession::mSectionGraph(INT4 first) const {
+    const CmSessionSection* s = mSectionAt(first);
+    return s != nullptr ? s->graphDoc : nullptr;
+}
+
+OwnerId CmSession::mSectionWorksheet(INT4 first) const {
+    CmSessionSection* s = mSectionAt(first);
+    if (s == nullptr)
+        return 0;
+    // A section read back from a project knows its worksheet by name until it is looked up.
+    if (s->worksheet == 0)
+        s->mResolveWorksheet();
+    return s->worksheet;
+}
+
+INT4 CmSession::mGetSectionHelpId(INT4 first) const {
+    const INT4 topic = mSectionKind(first);
+    return topic > 0 ? topic : 0;
+}
+
+void CmSession::mShowSectionHelp(INT4 first) const {
+    const INT4 topic = mGetSectionHelpId(first);
+    if (topic <= 0)
+        return;
+    host::HelpRequest request;
+    request.command = host::HELP_CONTEXT;
+    request.context = static_cast<uint32_t>(topic);
+    host::openHelp(request);
+}
+
+void CmSession::mDeleteLineRanges(std::vector<std::pair<INT4, INT4>> ranges) {
+    std::sort(ranges.begin(), ranges.end());
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+        const INT4 first = std::max(it->first, 0);
+        const INT4 last = std::min(it->second, lineCount() - 1);
+        if (first > last)
+            continue;
+        deleteLinesBlock(first, last, false);
+    }
+    m_paintCacheValid = false;
+    m_paintRequest = 16;
 }

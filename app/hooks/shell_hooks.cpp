@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/app_shell.h"
+#include "app/command_line_editor.h"
 #include "app/command_prompt.h"
 #include "app/leave_question.h"
 #include "app/menus.h"
@@ -19,6 +20,7 @@
 #include "files/dialogs/file_prompt.h"
 #include "files/odbc/odbc_import.h"
 #include "files/projman/projman_commands.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/report_view.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/workspace/window_parts.h"
@@ -27,6 +29,7 @@
 #include "session/history.h"
 #include "session/line_store.h"
 #include "session/overflow_file.h"
+#include "session/session_output.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_print.h"
@@ -94,6 +97,16 @@ void mInstallShellHooks() {
     // data windows are placed in the area the windows measure.
     mSetPrintWorksheetHook(&mPrintDataWindow);
     mSetFrameAreaHook(&mDataWindowArea);
+    // The project manager's History list opens the Command Line Editor; its Session item brings
+    // the session window's frame to the front.
+    mSetSessionSectionAddedHook(&mProjManNotifySessionChanged);
+    mSetProjManCommandLineEditorHook([](const std::string& text) { return mRunCommandLineEditor(text); });
+    mSetProjManSessionFrameSource([]() -> UINT4 {
+        const CmApplication* app = mGetApplication();
+        return app != nullptr && app->m_pSessionView != nullptr && app->m_pSessionView->frame() != nullptr
+                   ? app->m_pSessionView->frame()->window()
+                   : 0u;
+    });
     // Generated dialogs offer hidden columns as the dialog-box preference says.
     mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
     // The session loop's first round starts the main window's timer, which wakes the input wait.

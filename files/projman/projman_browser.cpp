@@ -157,6 +157,13 @@ void mPlaceWindow(UINT4 window, UINT4, INT4 x, INT4 y, INT4 width, INT4 height, 
     host::moveWindow(window, place);
 }
 
+void mPlaceWindowInFront(UINT4 window) {
+    if (window == 0 || !host::isWindow(window))
+        return;
+    const host::Rect r = host::windowRect(window);
+    mPlaceWindow(window, 0, r.left, r.top, r.width(), r.height(), true);
+}
+
 bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, bool toggle) {
     CmProjManFrame* frame = tree != nullptr ? mFindProjManFrame(tree->mGetControl()) : nullptr;
     if (frame == nullptr)

@@ -30,6 +30,8 @@ public:
     void mShowWindow(UINT4 window, CmProjManTreeView* tree);
     // The window browsed now (0: none).
     UINT4 mGetBrowsedWindow() const { return m_hWndBrowsed; }
+    // Makes the window the browsed one without moving it (settings reads; 0 clears it).
+    void mSetBrowsedWindow(UINT4 window) { m_hWndBrowsed = window; }
 
     CmProjManItem* mGetBrowsedItem() const { return m_pcmProjManItemBrowsed; }
     // Makes the item the browsed one without moving any window (project and settings reads).
@@ -63,6 +65,8 @@ private:
 // to the top and flashes its title 6 times when the middle two thirds of it lie under the project
 // manager, else 4 times.
 void mPlaceWindow(UINT4 window, UINT4 flags, INT4 x, INT4 y, INT4 width, INT4 height, bool flash);
+// mPlaceWindow at the window's own position and size, flashing (nothing for no window).
+void mPlaceWindowInFront(UINT4 window);
 // Restores the main window's active MDI child when it is maximised.
 void mRestoreMaximizedChild();
 // The pause between two flashes (150 ms; tests make it shorter).

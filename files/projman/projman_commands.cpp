@@ -142,3 +142,42 @@ bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& new
     const auto& hook = renameHook();
     return hook ? hook(oldTitle, newTitle) : mRenameWorksheetTitle(oldTitle, newTitle, true);
 }
+
+namespace {
+std::function<bool(const std::string&)>& editorHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+std::function<UINT4()>& sessionFrameSource() {
+    static std::function<UINT4()> source;
+    return source;
+}
+std::function<UINT4(OwnerId)>& worksheetFrameSource() {
+    static std::function<UINT4(OwnerId)> source;
+    return source;
+}
+} // namespace
+
+void mSetProjManCommandLineEditorHook(std::function<bool(const std::string&)> hook) {
+    editorHook() = std::move(hook);
+}
+
+bool mProjManShowCommandLineEditor(const std::string& text) {
+    return editorHook() ? editorHook()(text) : false;
+}
+
+void mSetProjManSessionFrameSource(std::function<UINT4()> source) {
+    sessionFrameSource() = std::move(source);
+}
+
+UINT4 mProjManSessionFrame() {
+    return sessionFrameSource() ? sessionFrameSource()() : 0;
+}
+
+void mSetProjManWorksheetFrameSource(std::function<UINT4(OwnerId owner)> source) {
+    worksheetFrameSource() = std::move(source);
+}
+
+UINT4 mProjManWorksheetFrame(OwnerId owner) {
+    return worksheetFrameSource() ? worksheetFrameSource()(owner) : 0;
+}

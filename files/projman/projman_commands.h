@@ -4,6 +4,7 @@
 // several "Print..." entries) map to the same one.
 #pragma once
 #include "base/types.h"
+#include "worksheet/owner_id.h"
 
 #include <functional>
 #include <string>
@@ -119,3 +120,14 @@ bool mProjManCommandAllowed();
 // may install a hook in its place.
 void mSetProjManRenameWorksheetHook(std::function<bool(const std::string&, const std::string&)> hook);
 bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& newTitle);
+
+// What the project manager's lists reach of the windows above them (installed by the
+// application; tests may install their own): the Command Line Editor run with a text (true when
+// the commands were submitted; without a hook nothing runs), the session window's frame and the
+// frame of a worksheet's window (0 when there is none).
+void mSetProjManCommandLineEditorHook(std::function<bool(const std::string&)> hook);
+bool mProjManShowCommandLineEditor(const std::string& text);
+void mSetProjManSessionFrameSource(std::function<UINT4()> source);
+UINT4 mProjManSessionFrame();
+void mSetProjManWorksheetFrameSource(std::function<UINT4(OwnerId owner)> source);
+UINT4 mProjManWorksheetFrame(OwnerId owner);

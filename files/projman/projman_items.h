@@ -8,6 +8,8 @@
 #include "worksheet/owner_id.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CmWorksheet;
@@ -51,32 +53,122 @@ private:
     const char* m_sortKeyName;
 };
 
+// Session: one list row per section of the session window (the output of one command, with its
+// title and worksheet), in the order of the sort key; the rows' commands go to the sections'
+// line ranges or to their graphs.
 class CmProjManSession : public CmProjManSortedItem {
 public:
     CmProjManSession() : CmProjManSortedItem(1, "SessionSortKey") {}
+    ~CmProjManSession() override;
     std::string mGetName() const override { return "Session"; }
     // Its list pane is of its own kind (2).
     void mOnSelected() override;
+    void mLoadSettings() override;
+    void mSaveSettings() override;
+    void mShowInListPane(CmProjManListView* pane) override;
+    void mLeaveListPane(CmProjManListView* pane) override;
+    void mFillListPane(CmProjManListView* pane) override;
+    void mGetListText(INT4 row, INT4 column, std::string& text) override;
+    bool mCanActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection,
+                               INT4 first) override;
+    void mActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    bool mBeginListLabelEdit(CmProjManListView* pane, UINT4 edit, INT4 row) override;
+    void mEndListLabelEdit(CmProjManListView* pane, const std::string& oldText, const std::string& newText,
+                           INT4 row) override;
+    void mDoListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                        INT4 first) override;
+    void mUpdateListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                            INT4 first, host::app::CommandUI& ui) override;
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
+    // Browsing shows the session window's frame (Session) or the frontmost graph's (Graphs).
+    INT4 mSetBrowsed(bool on) override;
+    INT4 mGetListImage(INT4 row) override;
+
+    // The section start lines of the rows (null while no list shows them).
+    const std::vector<INT4>* mGetRows() const { return m_pvi4Rows.get(); }
+    // The line ranges of the selected rows' sections (ascending when `sorted`); a range that
+    // starts right after the previous one's end extends it.
+    std::vector<std::pair<INT4, INT4>> mLineRanges(const std::vector<INT4>& selection, bool sorted) const;
 
 protected:
     CmProjManColumns& mKindColumns() const override;
+
+private:
+    INT4 mSectionOfRow(INT4 row) const;
+    void mDoCopy(const std::vector<INT4>& selection);
+    void mDoGoTo(const std::vector<INT4>& selection);
+    void mDoAppendToReport(const std::vector<INT4>& selection);
+
+    std::unique_ptr<std::vector<INT4>> m_pvi4Rows;
+    bool m_bIncludeClosedGraphs = false;
 };
 
+// History: one list row per line of the command history.
 class CmProjManHistory : public CmProjManItem {
 public:
+    ~CmProjManHistory() override;
     std::string mGetName() const override { return "History"; }
     // Its list pane is of its own kind (1).
     void mOnSelected() override;
+    void mShowInListPane(CmProjManListView* pane) override;
+    void mLeaveListPane(CmProjManListView* pane) override;
+    void mFillListPane(CmProjManListView* pane) override;
+    void mGetListText(INT4 row, INT4 column, std::string& text) override;
+    bool mGetSelectionText(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first,
+                           std::string& text) override;
+    bool mCanActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection,
+                               INT4 first) override;
+    void mActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    void mDoListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                        INT4 first) override;
+    void mUpdateListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                            INT4 first, host::app::CommandUI& ui) override;
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
+
+private:
+    UINT4 m_list = 0;
 };
 
-// Graphs: as the Session item, sorted 0 by worksheet, 1 by order of creation, 2 by name.
+// Graphs: one list row per open graph, its name and its worksheet's title, sorted 0 by
+// worksheet, 1 by order of creation, 2 by name.
 class CmProjManGraphs : public CmProjManSortedItem {
 public:
     CmProjManGraphs() : CmProjManSortedItem(0, "GraphsSortKey") {}
+    ~CmProjManGraphs() override;
     std::string mGetName() const override { return "Graphs"; }
+    void mShowInListPane(CmProjManListView* pane) override;
+    void mLeaveListPane(CmProjManListView* pane) override;
+    void mFillListPane(CmProjManListView* pane) override;
+    void mGetListText(INT4 row, INT4 column, std::string& text) override;
+    bool mCanActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection,
+                               INT4 first) override;
+    void mActivateSelection(CmProjManListView* pane, const std::vector<INT4>& selection, INT4 first) override;
+    bool mBeginListLabelEdit(CmProjManListView* pane, UINT4 edit, INT4 row) override;
+    void mEndListLabelEdit(CmProjManListView* pane, const std::string& oldText, const std::string& newText,
+                           INT4 row) override;
+    void mDoListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                        INT4 first) override;
+    void mUpdateListCommand(INT4 operation, CmProjManListView* pane, const std::vector<INT4>& selection,
+                            INT4 first, host::app::CommandUI& ui) override;
+    void mDoTreeCommand(INT4 operation) override;
+    void mUpdateTreeCommand(INT4 operation, host::app::CommandUI& ui) override;
+    // Browsing shows the session window's frame (Session) or the frontmost graph's (Graphs).
+    INT4 mSetBrowsed(bool on) override;
+
+    // The graph positions of the rows (null while no list shows them).
+    const std::vector<INT4>* mGetRows() const { return m_pvi4Rows.get(); }
 
 protected:
     CmProjManColumns& mKindColumns() const override;
+
+private:
+    std::vector<INT4> mPositions(const std::vector<INT4>& selection) const;
+    void mDoCopy(const std::vector<INT4>& selection);
+    void mTile(const std::vector<INT4>& selection, bool withWorksheet);
+
+    std::unique_ptr<std::vector<INT4>> m_pvi4Rows;
 };
 
 // The report pad: selecting it shows the report in the right-hand pane, where the report's view

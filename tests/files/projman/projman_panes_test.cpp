@@ -238,6 +238,8 @@ TEST_F(ProjManPanesTest, WidthUnitsRoundHalfUp) {
 
 TEST_F(ProjManPanesTest, ListHelpers) {
     const UINT4 list = frame().mGetListPane()->mGetControl();
+    // The Session item's own fill at start-up updated the list already.
+    const int updatesBefore = listUpdateCount(list);
     // An empty fill selects nothing; a fill of three focuses and selects the first row.
     mListFinishFill(list, 0, false);
     std::vector<INT4> rows;
@@ -252,7 +254,7 @@ TEST_F(ProjManPanesTest, ListHelpers) {
     mListFinishFill(list, 300, true);
     EXPECT_GT(listTopIndex(list), 0) << "the last row was scrolled into view";
     EXPECT_TRUE(listRedrawOn(list));
-    EXPECT_EQ(listUpdateCount(list), 3);
+    EXPECT_EQ(listUpdateCount(list), updatesBefore + 3);
 
     // The view type keeps the other style bits; an unknown type is reported and changes nothing.
     setWindowStyle(list, LVS_LIST | LVS_OWNERDATA);
