@@ -111,6 +111,18 @@ public:
     bool mIsEditable() const { return m_bEditable; }
     void mSetEditable(bool editable) { m_bEditable = editable; }
     bool mIsNotSaved() const { return m_bNotSaved; }
+    // Closing may still ask whether to save: cleared once the user answered Yes (and the graph
+    // was saved) or No, set again by Cancel.
+    bool mMayAskOnClose() const { return m_bMayAskOnClose; }
+    void mSetMayAskOnClose(bool may) { m_bMayAskOnClose = may; }
+    bool mIsDataUnlocked() const { return m_bDataUnlocked; }
+    void mSetDataUnlocked(bool unlocked) { m_bDataUnlocked = unlocked; }
+    bool mToolPaletteShown() const { return m_bToolPaletteShown; }
+    void mSetToolPaletteShown(bool shown) { m_bToolPaletteShown = shown; }
+    bool mAttPaletteShown() const { return m_bAttPaletteShown; }
+    void mSetAttPaletteShown(bool shown) { m_bAttPaletteShown = shown; }
+    bool mBrushPaletteShown() const { return m_bBrushPaletteShown; }
+    void mSetBrushPaletteShown(bool shown) { m_bBrushPaletteShown = shown; }
     void mSetNotSaved(bool notSaved) { m_bNotSaved = notSaved; }
 
     // The selection, in selection order.
