@@ -3,6 +3,8 @@
 #include "base/assert.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_wrap.h"
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_printing.h"
 #include "host/gdi/picture_sink.h"
 #include "host/gdi/print_dialog.h"
 #include "host/gdi/surface.h"
@@ -262,49 +264,13 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
 
 bool mPrintGraphOn(size_t window, host::gdi::PrintDevice& printer, INT4 copies) {
     const GraphWindowRecord* r = windowAt(window);
-    if (!r)
+    if (!r || !CmGraphDoc::mIsOpen(r->doc))
         return false;
-    // The printable width, 0.684 of it in height, centred on the page (device units, from the
-    // paper's corner).
-    const int32_t pw = printer.pageWidth(), ph = printer.pageHeight();
-    const int32_t ox = printer.offsetX(), oy = printer.offsetY();
-    int32_t width = pw - 2 * ox;
-    const int32_t height = static_cast<int32_t>(static_cast<float>(width) * 0.684f);
-    int32_t left = 0, right = width, top = (ph - height - 2 * ox) / 2, bottom = top + height;
-    if (pw > ph && top < oy) {
-        top = oy;
-        bottom = ph - 2 * oy;
-        width = static_cast<int32_t>((ph - 3 * oy) * 1.4619882714792827);
-        left = (pw - 2 * ox - width) / 2;
-        right = left + width;
-    }
-    const host::gdi::Rect target{left + ox, top + oy, right + ox, bottom + oy};
-    if (target.width() <= 0 || target.height() <= 0)
-        return false;
-    // The picture at about 150 pixels an inch.
-    const int32_t scale = std::max<int32_t>(1, printer.pixelsPerInchX() / 150);
-    const host::raster::Raster image = pictureOf(*r, target.width() / scale, target.height() / scale);
-    const std::string pixels(image.data().begin(), image.data().end());
-    if (!printer.startDoc(kCaption))
-        return false;
-    for (INT4 copy = 0; copy < copies; ++copy) {
-        if (!printer.startPage()) {
-            printer.abortDoc();
-            return false;
-        }
-        // A printer that cannot place pictures prints empty pages.
-        if (auto* pictures = dynamic_cast<host::gdi::PictureSink*>(&printer))
-            pictures->drawImage(target, image.width(), image.height(), pixels);
-        printer.endPage();
-    }
-    return printer.endDoc();
+    return ged::mMetafileGraphPrint(r->doc, printer, copies);
 }
 
 bool hmPrintGraphWindow() {
     if (mGraphWindows().empty())
         return true;
-    std::unique_ptr<host::gdi::PrintDevice> printer = host::gdi::defaultPrinter(kCaption);
-    if (!printer)
-        return false;
-    return mPrintGraphOn(mGraphWindows().size() - 1, *printer);
+    return ged::mPrintGraphWithoutAsking(mGraphWindows().back().doc);
 }

@@ -101,6 +101,9 @@ bool mCloseGraphWindow(INT4 number) {
             return false;
         const std::string path = w.windows[i].path;
         CmGraphDoc* doc = w.windows[i].doc;
+        // A changed graph asks whether to save it first; Cancel keeps it.
+        if (CmGraphDoc::mIsOpen(doc) && !ged::mMayCloseGraph(doc))
+            return false;
         w.windows.erase(w.windows.begin() + static_cast<std::ptrdiff_t>(i));
         if (w.underConstruction > static_cast<INT4>(i))
             --w.underConstruction;

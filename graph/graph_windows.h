@@ -59,5 +59,6 @@ bool mRenameGraphWindow(size_t window, host::WindowId owner);
 // No windows, the running number back to 0, the kit reset. For tests and the engine reset.
 void mResetGraphWindows();
 // Closes the window of graph `number` (its record and picture segment go; the aliases then
-// name the newest graph left). False when there is no such window or it is still being drawn.
+// name the newest graph left). A changed graph asks first whether to save it. False when there is
+// no such window, it is still being drawn, or the user kept it.
 bool mCloseGraphWindow(INT4 number);

@@ -116,10 +116,14 @@ public:
     // The focus to the view, when the active window is the program's; and without that test.
     void mGEResetFocus();
     void mSetFocus();
-    // Runs a command of the graph's menus and toolbars; false when the graph does not know it.
+    // Runs a command of the graph's menus and toolbars through the graph window commands
+    // (ged::mDoMenuCommand); true when it ran.
     bool mDoMenuCommand(UINT4 id);
-    // Until the window commands are part of the library, commands other than the palettes' go to
-    // this handler (none: not known).
+    // Shows or hides the tool palette (48110) or the attribute palette (48115) that all graphs
+    // share, and gives the focus back to the graph.
+    void mToggleSharedPalette(UINT4 id);
+    // A handler that takes the commands other than the palettes' instead of the graph window
+    // commands (tests that watch what the frame sends; none installed: the window commands run).
     using MenuCommandHandler = bool (*)(CmGraphDoc* doc, UINT4 id);
     static void mSetMenuCommandHandler(MenuCommandHandler handler);
 
@@ -157,6 +161,14 @@ public:
     bool mIsEditable() const { return m_bEditable; }
     void mSetEditable(bool editable) { m_bEditable = editable; }
     bool mIsNotSaved() const { return m_bNotSaved; }
+    // Closing may still ask whether to save: cleared once the user answered Yes (and the graph
+    // was saved) or No, set again by Cancel.
+    bool mMayAskOnClose() const { return m_bMayAskOnClose; }
+    void mSetMayAskOnClose(bool may) { m_bMayAskOnClose = may; }
+    bool mIsDataUnlocked() const { return m_bDataUnlocked; }
+    void mSetDataUnlocked(bool unlocked) { m_bDataUnlocked = unlocked; }
+    bool mBrushPaletteShown() const { return m_bBrushPaletteShown; }
+    void mSetBrushPaletteShown(bool shown) { m_bBrushPaletteShown = shown; }
     void mSetNotSaved(bool notSaved) { m_bNotSaved = notSaved; }
 
     // The selection, in selection order.

@@ -3,6 +3,7 @@
 // and the activation of a graph window.
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_window_commands.h"
 #include "graphdoc/library_helpers.h"
 #include "graphdoc/tool_palette.h"
 #include "host/win/msgbox.h"
@@ -202,9 +203,8 @@ void CmGraphDoc::mSetMenuCommandHandler(MenuCommandHandler handler) {
     g_menuCommandHandler = handler;
 }
 
-bool CmGraphDoc::mDoMenuCommand(UINT4 id) {
-    switch (id) {
-    case ID_SHOW_TOOL_PALETTE:
+void CmGraphDoc::mToggleSharedPalette(UINT4 id) {
+    if (id == ID_SHOW_TOOL_PALETTE) {
         if (mIsToolPaletteVisible()) {
             mHideToolPalette();
             m_bToolPaletteShown = false;
@@ -212,9 +212,7 @@ bool CmGraphDoc::mDoMenuCommand(UINT4 id) {
             mShowToolPalette();
             m_bToolPaletteShown = true;
         }
-        mGEResetFocus();
-        return true;
-    case ID_SHOW_ATT_PALETTE:
+    } else if (id == ID_SHOW_ATT_PALETTE) {
         if (mIsAttributePaletteVisible()) {
             mHideAttributePalette();
             m_bAttPaletteShown = false;
@@ -222,9 +220,15 @@ bool CmGraphDoc::mDoMenuCommand(UINT4 id) {
             mShowAttributePalette();
             m_bAttPaletteShown = true;
         }
-        mGEResetFocus();
-        return true;
-    default:
-        return g_menuCommandHandler != nullptr && g_menuCommandHandler(this, id);
+    } else {
+        return;
     }
+    mGEResetFocus();
+}
+
+bool CmGraphDoc::mDoMenuCommand(UINT4 id) {
+    if (g_menuCommandHandler != nullptr && id != ID_SHOW_TOOL_PALETTE && id != ID_SHOW_ATT_PALETTE)
+        return g_menuCommandHandler(this, id);
+    ged::mDoMenuCommand(this, id);
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_window_commands.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/library_frame.h"
 #include "graphdoc/library_helpers.h"
@@ -9,6 +10,7 @@
 #include "host/resource/strings.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
+#include "host/win/window.h"
 
 #include <algorithm>
 
@@ -71,8 +73,8 @@ bool runTooManyGraphsDialog() {
             endDialog(m.window, IDOK);
             break;
         case kCloseOldestCommand:
-            if (CmGraphDoc* oldest = CmGraphDoc::mGetGraphDocByPosition(0); oldest && mOKToDiscardGraph(oldest, true))
-                mCloseGraphDocument(oldest, true);
+            if (CmGraphDoc* oldest = CmGraphDoc::mGetGraphDocByPosition(0))
+                mOnCloseDocument(oldest, true);
             break;
         case kCloseAllCommand:
             mDiscardAllGraphWindows(true, true, true);
@@ -131,8 +133,69 @@ void mCloseGraphDocument(CmGraphDoc* doc, bool countClose) {
         mNoteGraphWindowClosed();
 }
 
-bool mOKToDiscardGraph(CmGraphDoc* doc, bool) {
-    return CmGraphDoc::mIsOpen(doc);
+bool mOKToDiscardGraph(CmGraphDoc* doc, bool removing) {
+    if (!CmGraphDoc::mIsOpen(doc))
+        return false;
+    const INT4 p = mGraphPrefs().promptBeforeClose;
+    const bool notSaved = doc->mIsNotSaved(), edited = doc->mIsGraphEdited();
+    if (p == 2 || !((notSaved && (edited || p != 1)) || (!notSaved && edited)))
+        return true;
+    // Nobody at a console can answer: a box there takes its first button (Yes), and the save
+    // dialog that follows is cancelled, so the question would come back for ever.
+    if (!mAreWorkQuestionsAnswered())
+        return true;
+    const host::WindowId main = host::mainWindow();
+    if (main != 0 && host::showState(main) == host::ShowState::Minimized)
+        host::setShowState(main, host::ShowState::Normal);
+    const GraphWindowServices& services = mGraphWindowServices();
+    const std::string title = services.graphTitle ? services.graphTitle(doc) : std::string();
+    const std::string question =
+        removing ? "The graph \" " + title +
+                       " \" will be removed from the project. This action cannot be undone. Would you like to "
+                       "save it in a separate file?"
+                 : "Save changes to \" " + title + " \"?";
+    for (;;) {
+        if (const host::WindowId frame = doc->mGetFrameWindow())
+            mActivateGraphFrame(frame);
+        const int answer = host::showMessageBox(main, question, kCaption, host::MB_YESNOCANCEL);
+        if (answer == host::IDCANCEL) {
+            doc->mSetMayAskOnClose(true);
+            return false;
+        }
+        if (answer != host::IDYES) {
+            doc->mSetMayAskOnClose(false);
+            return true;
+        }
+        SetDialogHelp("Save Window As");
+        // Only a graph file counts as saved: a picture chosen in the dialog asks again.
+        if (services.saveGraphAs && services.saveGraphAs(doc)) {
+            ClearDialogHelp();
+            doc->mSetNotSaved(false);
+            doc->mSetGraphEdited(false);
+            doc->mSetMayAskOnClose(false);
+            return true;
+        }
+        // Without a way to save, Yes cannot be carried out: the graph is kept.
+        if (!services.saveGraphAs) {
+            ClearDialogHelp();
+            return false;
+        }
+    }
+}
+
+bool mMayCloseGraph(CmGraphDoc* doc) {
+    if (!CmGraphDoc::mIsOpen(doc))
+        return false;
+    if (doc->mIsShown() && !CmGraphDoc::mIsExiting() && doc->mMayAskOnClose())
+        return mOKToDiscardGraph(doc, true);
+    return true;
+}
+
+bool mOnCloseDocument(CmGraphDoc* doc, bool countClose) {
+    if (!mMayCloseGraph(doc))
+        return false;
+    mCloseGraphDocument(doc, countClose);
+    return true;
 }
 
 bool mOKToCloseAllGraphs(bool ask) {
@@ -149,8 +212,13 @@ bool mOKToCloseAllGraphs(bool ask) {
                                                 host::MB_YESNOCANCEL | host::MB_ICONQUESTION);
         if (answer == host::IDCANCEL)
             return false;
-        if (answer == host::IDNO)
+        if (answer == host::IDNO) {
+            // The user agreed to lose them: their own closes do not ask again.
+            for (CmGraphDoc* doc : CmGraphDoc::vcmGraphs)
+                if (wouldPrompt(doc))
+                    doc->mSetMayAskOnClose(false);
             return true;
+        }
     }
     bool all = true;
     for (CmGraphDoc* doc : std::vector<CmGraphDoc*>(CmGraphDoc::vcmGraphs))
@@ -161,8 +229,10 @@ bool mOKToCloseAllGraphs(bool ask) {
 bool mDiscardAllGraphWindows(bool countCloses, bool askFirst, bool askEach) {
     if (askFirst && !mOKToCloseAllGraphs(askEach))
         return false;
-    while (CmGraphDoc::nGraphs() > 0)
-        mCloseGraphDocument(CmGraphDoc::vcmGraphs.back(), countCloses);
+    // Newest first; a graph whose own close the user cancels stays open.
+    const std::vector<CmGraphDoc*> graphs(CmGraphDoc::vcmGraphs.rbegin(), CmGraphDoc::vcmGraphs.rend());
+    for (CmGraphDoc* doc : graphs)
+        mOnCloseDocument(doc, countCloses);
     return true;
 }
 
@@ -173,12 +243,13 @@ bool mEnforceGraphLimit() {
         const INT4 when = mGraphPrefs().whenTooManyGraphs;
         if (when == 1 && !refused && CmGraphDoc::vcmGraphs.front()->mGetAutoClose()) {
             CmGraphDoc* oldest = CmGraphDoc::vcmGraphs.front();
-            if (mOKToDiscardGraph(oldest, true))
+            if (oldest == L().underConstruction || mOKToDiscardGraph(oldest, true))
                 mCloseGraphDocument(oldest, true);
             else
                 refused = true;
         } else if (when == 2 && !refused && CmGraphDoc::vcmGraphs.back()->mGetAutoClose()) {
-            if (!mDiscardAllGraphWindows(true, true, true))
+            // Refused, or a graph the user kept: the following rounds ask through the dialog.
+            if (!mDiscardAllGraphWindows(true, true, true) || CmGraphDoc::nGraphs() >= before)
                 refused = true;
         } else if (!host::hasDialogResponder()) {
             // Nobody can be asked (a session without windows): the new graph opens above the

@@ -28,9 +28,20 @@ bool mOKToCloseAllGraphs(bool ask);
 // the user refused.
 bool mDiscardAllGraphWindows(bool countCloses, bool askFirst, bool askEach);
 
-// Whether a graph may be discarded (asking to save it when `ask`). The library answers true for
-// every graph until graph saving from the window is part of it.
-bool mOKToDiscardGraph(CmGraphDoc* doc, bool ask);
+// Whether the graph may go, asking first whether to save it when the preference
+// "PromptBeforeClose" wants it (0: a graph never saved or edited, 1: an edited graph, 2: never)
+// and a person can answer. `removing` chooses the question: the graph leaves the project, or its
+// changes would be lost. Yes saves it (asking again when it was not saved as a graph file), No
+// lets it go unsaved, Cancel keeps it (false). Once answered Yes or No, the graph's own close
+// does not ask again.
+bool mOKToDiscardGraph(CmGraphDoc* doc, bool removing);
+// The question of a graph's own close: a graph that was shown, while the program is not
+// exiting and the graph may still ask, asks (`mOKToDiscardGraph` with true). False when the
+// user kept it.
+bool mMayCloseGraph(CmGraphDoc* doc);
+// A graph's own close: nothing (false) when the user keeps it (mMayCloseGraph), else the
+// document is closed as mCloseGraphDocument does and the result is true.
+bool mOnCloseDocument(CmGraphDoc* doc, bool countClose);
 
 // Before a new graph window: while "MaxGraphCt" or more graphs are open, closes the oldest
 // (preference "WhenTooManyGraphs" 1) or all (2) when they carry the auto-close mark, else asks

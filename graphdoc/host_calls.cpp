@@ -1,6 +1,10 @@
 #include "graphdoc/host_calls.h"
 
 #include "host/exports/exports.h"
+#include "host/gdi/surface.h"
+#include "host/win/window.h"
+
+#include <cstdint>
 
 #include <cstring>
 #include <utility>
@@ -107,6 +111,59 @@ void mTerminateBrushing() {
 }
 void* mGetBrushPalette() {
     return callOr<void*>("mGetBrushPalette", nullptr);
+}
+
+bool mIsBrushPaletteVisible() {
+    const void* palette = mGetBrushPalette();
+    return palette != nullptr && host::isWindowVisible(static_cast<host::WindowId>(
+                                     reinterpret_cast<std::uintptr_t>(palette)));
+}
+void mShowBrushPalette() {
+    callIfThere("mShowBrushPalette");
+}
+void mHideBrushPalette() {
+    callIfThere("mHideBrushPalette");
+}
+void mGESetBrushIDVars() {
+    callIfThere("mGESetBrushIDVars");
+}
+void mGESetBrushingColor() {
+    callIfThere("mGESetBrushingColor");
+}
+void mGBCreateIndicatorVariable() {
+    callIfThere("mGBCreateIndicatorVariable");
+}
+
+void mOptiPlotCmnd(INT4 code) {
+    callIfThere<INT4>("mOptiPlotCmnd", code);
+}
+
+void SetDialogHelp(const std::string& title) {
+    callIfThere<const char*>("SetDialogHelp", title.c_str());
+}
+void ClearDialogHelp() {
+    callIfThere("ClearDialogHelp");
+}
+
+bool mGetPrintableArea(const host::gdi::PrintDevice& printer, INT4 leftMargin, INT4 rightMargin, INT4 topMargin,
+                       INT4 bottomMargin, INT4& left, INT4& top, INT4& width, INT4& height) {
+    left = top = 0;
+    width = printer.pageWidth() - 2 * printer.offsetX();
+    height = printer.pageHeight() - 2 * printer.offsetY();
+    using Fn = bool (*)(const host::gdi::PrintDevice&, INT4, INT4, INT4, INT4, INT4&, INT4&, INT4&, INT4&);
+    if (auto fn = host::findExportAs<Fn>("mGetPrintableArea"))
+        return fn(printer, leftMargin, rightMargin, topMargin, bottomMargin, left, top, width, height);
+    return false;
+}
+void mStartAbort(const std::string& text) {
+    callIfThere<const char*>("mStartAbort", text.c_str());
+}
+void mEndAbort() {
+    callIfThere("mEndAbort");
+}
+
+INT4 mAreWorkQuestionsAnswered() {
+    return callOr<INT4>("mAreWorkQuestionsAnswered", 0);
 }
 
 void mWinHelp(UINT4 context, UINT4 command) {

@@ -8,6 +8,9 @@
 #include <string>
 
 struct CmSessionSection;
+namespace host::gdi {
+class PrintDevice;
+}
 class CmGraphDoc;
 
 namespace ged {
@@ -50,7 +53,32 @@ void* mGetBrushPalette();
 // not answer).
 INT4 mIsOptiDeleteActive();
 
+// Whether the brushing palette is shown (a palette window that is visible).
+bool mIsBrushPaletteVisible();
+void mShowBrushPalette();
+void mHideBrushPalette();
+void mGESetBrushIDVars();
+void mGESetBrushingColor();
+void mGBCreateIndicatorVariable();
+
+// The response optimizer: a command code for its current plot.
+void mOptiPlotCmnd(INT4 code);
+
 // Help.
 void mWinHelp(UINT4 context, UINT4 command);
+// The help topic of the dialog that follows (its title), and back to none.
+void SetDialogHelp(const std::string& title);
+void ClearDialogHelp();
+
+// Printing: the printable area of a printer page inside margins (tenths of a millimetre); false,
+// with the whole page, when none remains or the host does not say. The host's abort window.
+bool mGetPrintableArea(const host::gdi::PrintDevice& printer, INT4 leftMargin, INT4 rightMargin, INT4 topMargin,
+                       INT4 bottomMargin, INT4& left, INT4& top, INT4& width, INT4& height);
+void mStartAbort(const std::string& text);
+void mEndAbort();
+
+// Whether a person answers the questions about unsaved work (0 when the host does not say: at
+// a console nobody does, and nothing is asked).
+INT4 mAreWorkQuestionsAnswered();
 
 } // namespace ged

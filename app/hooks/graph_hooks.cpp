@@ -1,11 +1,23 @@
+#include "app/context_help.h"
 #include "app/hooks/hook_groups.h"
 #include "doe/design_temp_column.h"
+#include "app/printable_area.h"
+#include "app/quasi_modal.h"
+#include "graph/graph_clipboard.h"
 #include "graph/graph_doc.h"
 #include "graph/graph_file_commands.h"
+#include "graph/graph_file_dialogs.h"
 #include "graph/graph_request.h"
 #include "graph/graph_steps.h"
 #include "graph/graph_type_drivers.h"
+#include "graph/graph_window_placement.h"
+#include "graph/graph_windows.h"
 #include "graph/plot_elements.h"
+#include "graphdoc/graph_printing.h"
+#include "graphdoc/graph_window_commands.h"
+#include "host/exports/exports.h"
+#include "host/win/window.h"
+#include "services/ask_yes_no.h"
 #include "session/line_store.h"
 #include "session/output_titles.h"
 #include "stats/control_charts/chart_line_code.h"
@@ -27,9 +39,72 @@ void scanTitle(const std::string& requestText) {
     mScanRequestText(requestText);
 }
 
+// The open graph window that shows `doc` (an index into mGraphWindows()), or -1.
+long windowOf(const CmGraphDoc* doc) {
+    const std::vector<GraphWindowRecord>& windows = mGraphWindows();
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].doc == doc)
+            return static_cast<long>(i);
+    return -1;
+}
+
+// The functions the graph document library calls by name.
+INT4 workQuestionsAnswered() {
+    return mAreWorkQuestionsAnswered() ? 1 : 0;
+}
+void startAbort(const char* text) {
+    mStartAbort(text != nullptr ? text : "");
+}
+INT4 printingContinues() {
+    return mShouldPrintingContinue() ? 1 : 0;
+}
+void setDialogHelp(const char* title) {
+    SetDialogHelp(title != nullptr ? title : "");
+}
+
+template <typename Fn> host::ExportedFunction exported(Fn fn) {
+    return reinterpret_cast<host::ExportedFunction>(fn);
+}
+
+// The graph window commands' services: the engine keeps the graphs' titles, files and pictures.
+ged::GraphWindowServices graphWindowServices() {
+    ged::GraphWindowServices s;
+    s.saveGraphAs = [](CmGraphDoc* doc) {
+        const long window = windowOf(doc);
+        return window >= 0 && mSaveGraphWindowAs(static_cast<size_t>(window));
+    };
+    s.copyGraph = [](CmGraphDoc* doc) { return mCopyGraphToClipboard(doc); };
+    s.printGraph = [](CmGraphDoc* doc, bool ask) {
+        return ask ? ged::PrintGraphWindow(doc) : ged::mPrintGraphWithoutAsking(doc);
+    };
+    s.renameGraph = [](CmGraphDoc* doc, host::WindowId owner) {
+        const long window = windowOf(doc);
+        return window >= 0 && mRenameGraphWindow(static_cast<size_t>(window), owner);
+    };
+    s.graphTitle = [](const CmGraphDoc* doc) {
+        const long window = windowOf(doc);
+        return window >= 0 ? mGraphWindows()[static_cast<size_t>(window)].title : std::string();
+    };
+    s.notePlacement = [](CmGraphDoc* doc) {
+        if (const host::WindowId frame = doc->mGetFrameWindow()) {
+            const host::Rect r = host::windowRect(frame);
+            mSetInitialGraphWindowPlacement({r.left, r.top, r.right - r.left, r.bottom - r.top});
+        }
+    };
+    return s;
+}
+
 } // namespace
 
 void mInstallGraphHooks() {
+    ged::mSetGraphWindowServices(graphWindowServices());
+    host::registerExport("mAreWorkQuestionsAnswered", exported(&workQuestionsAnswered));
+    host::registerExport("mGetPrintableArea", exported(&mGetPrintableArea));
+    host::registerExport("mStartAbort", exported(&startAbort));
+    host::registerExport("mEndAbort", exported(&mEndAbort));
+    host::registerExport("mShouldPrintingContinue", exported(&printingContinues));
+    host::registerExport("SetDialogHelp", exported(&setDialogHelp));
+    host::registerExport("ClearDialogHelp", exported(&ClearDialogHelp));
     mInstallGraphRecordSteps();
     mInstallGraphFileSteps();
     mSetDesignTempColumnEraser(&mEraseDesignTempColumn);

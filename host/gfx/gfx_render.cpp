@@ -1,6 +1,7 @@
 #include "host/gfx/gfx_render.h"
 
 #include "host/gfx/gfx_state.h"
+#include "host/gfx/gfx_svg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,9 +59,11 @@ void cameraOf(const Seg* s, Frame& f) {
     }
 }
 
-class Renderer {
+// Draws on a Canvas: the raster, or the vector picture (gfx_svg.cpp), which offer the same
+// drawing operations.
+template <class Canvas> class Renderer {
 public:
-    Renderer(Raster& r) : m_raster(r) {}
+    Renderer(Canvas& r, const RenderOptions& options = {}) : m_raster(r), m_options(options) {}
 
     void walk(const Seg* s, Frame frame, std::vector<const Seg*>& walking, long& budget) {
         if (--budget < 0 || walking.size() > 256)
@@ -137,7 +140,14 @@ private:
     }
     static bool shown(const Seg* s, const char* kind) { return shownKind(s, kind).value_or(true); }
 
-    static Rgb colour(const Seg* s, const char* kind, Rgb fallback = raster::kBlack) {
+    Rgb colour(const Seg* s, const char* kind, Rgb fallback = raster::kBlack) const {
+        // The print colour locks win over every colour of the picture.
+        const std::string_view k = kind;
+        if ((k == "text" && m_options.textBlack) || (k == "lines" && m_options.linesBlack) ||
+            (k == "markers" && m_options.markersBlack) || (k == "edges" && m_options.fillsBlackOnWhite))
+            return raster::kBlack;
+        if (k == "faces" && m_options.fillsBlackOnWhite)
+            return raster::kWhite;
         auto v = netValue(s, "color", kind);
         return v ? colourOf(*v) : fallback;
     }
@@ -210,8 +220,13 @@ private:
                 hatch = raster::Hatch::Squares;
             else if (normName(p) == "none")
                 fill = false;
-            if (fill)
+            if (fill && m_options.fillsBlackOnWhite && hatch != raster::Hatch::Solid) {
+                // Black hatching on a white face.
+                m_raster.fillPolygon(pts, raster::kWhite, raster::Hatch::Solid);
+                m_raster.fillPolygon(pts, raster::kBlack, hatch);
+            } else if (fill) {
                 m_raster.fillPolygon(pts, colour(s, "faces"), hatch);
+            }
         }
         drawLines(s, pts, true, true);
     }
@@ -408,7 +423,8 @@ private:
         }
     }
 
-    Raster& m_raster;
+    Canvas& m_raster;
+    RenderOptions m_options;
     Frame m_frame;
     int m_clip[4] = {0, 0, 1 << 30, 1 << 30};
 };
@@ -455,14 +471,15 @@ Rgb colourOf(std::string_view value) {
     return {channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
 }
 
-Raster renderToRaster(std::string_view path, int width, int height) {
-    Raster image(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
+namespace detail {
+
+template <class Canvas> bool renderInto(Canvas& canvas, std::string_view path, const RenderOptions& options) {
     Seg* s = resolve(path, false);
     if (!s) {
         report(501, 2, "No segment \"" + std::string(path) + "\" to render");
-        return image;
+        return false;
     }
-    Renderer renderer(image);
+    Renderer<Canvas> renderer(canvas, options);
     std::vector<const Seg*> walking;
     long budget = 200000;
     Frame frame;
@@ -470,8 +487,23 @@ Raster renderToRaster(std::string_view path, int width, int height) {
     if (s->attrs.count("window"))
         frame.placement = placementOf(s);
     renderer.walk(s, frame, walking, budget);
-    image.resetClip();
+    canvas.resetClip();
+    return true;
+}
+
+} // namespace detail
+
+Raster renderToRaster(std::string_view path, int width, int height, const RenderOptions& options) {
+    Raster image(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
+    detail::renderInto(image, path, options);
     return image;
+}
+
+std::string renderToSvg(std::string_view path, int width, int height, const RenderOptions& options) {
+    SvgCanvas canvas(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
+    if (!detail::renderInto(canvas, path, options))
+        return {};
+    return canvas.document();
 }
 
 } // namespace host::gfx
