@@ -261,6 +261,19 @@ void clearBrushedSet(OwnerId sheet) {
     mSetBrushedCount(sheet, 0);
 }
 
+// The point segment of a picked item: the nearest segment at or above its owner that carries a
+// user value (the marker itself may lie in a subsegment of the point's segment).
+gfx::Key pointSegmentOf(gfx::Key owner) {
+    for (gfx::Key key = owner, depth = 0; key != 0 && depth < 4; key = gfx::showOwnerByKey(key), ++depth) {
+        gfx::openSegmentByKey(key);
+        const long value = gfx::showUserValue();
+        gfx::closeSegment();
+        if (value > 0)
+            return key;
+    }
+    return owner;
+}
+
 // The row of a picked item: the user value of the point segment that owns it.
 INT4 rowOfOwner(gfx::Key owner) {
     gfx::openSegmentByKey(owner);
@@ -289,7 +302,7 @@ void updateBrushedSet(OwnerId sheet) {
     for (gfx::Picked picked; gfx::findSelection(picked);) {
         if (picked.key == S().rectangle)
             continue;
-        const gfx::Key owner = gfx::segmentKey(picked.segment);
+        const gfx::Key owner = pointSegmentOf(gfx::segmentKey(picked.segment));
         if (owner == 0 || !ownerCanBrush(owner))
             continue;
         if (shift && std::any_of(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(before),

@@ -206,8 +206,6 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     std::snprintf(aspect, sizeof aspect, "KSX aspect ratio = %.6g", r.aspect);
     gfx::setUserOptions(aspect);
     gfx::setUserOptions("GraphicsVersion = 6");
-    // The worksheet the graph was drawn from, in double quotes: brushing finds it by this title.
-    gfx::setUserOptions("WorksheetTitle = \"" + r.doc->mGetWorksheetTitle().str() + "\"");
     gfx::setUserOptions(std::string("OptiPlot = 0, BuiltIn = ") + (builtIn ? "1" : "0") +
                         ", LucidoraID = " + std::to_string(r.doc->mLucidoraID()) + ", TopLayer = 0");
     gfx::openSegment("annotation");

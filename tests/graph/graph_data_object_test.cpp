@@ -154,16 +154,6 @@ TEST_F(GraphDataObjectTest, ANewGraphWindowChecksResourcesAndMemoryFirst) {
     EXPECT_FALSE(mCheckGraphWindowResources());
     EXPECT_EQ(boxes.boxes.size(), 1u);
     prefs.gdiRequired = 10;
-    // The new graph records its worksheet's title for brushing.
-    hmCreateGraphWindow(1.0, 0.7, ok, false, false);
-    ASSERT_EQ(ok, 1);
-    host::gfx::openSegment("?Picture");
-    const auto title = host::gfx::showOneUserOption("WorksheetTitle");
-    host::gfx::closeSegment();
-    hmCancelGraph();
-    ASSERT_TRUE(title.has_value());
-    EXPECT_EQ(title->front(), '"');
-    EXPECT_EQ(title->back(), '"');
 }
 
 } // namespace
