@@ -1,8 +1,11 @@
 #include "graph/brushing_reset.h"
 
+#include "graph/brushing.h"
 #include "worksheet/change_notices.h"
 
-void mResetBrushing() {}
+void mResetBrushing() {
+    mStopIndicatorVariable();
+}
 
 void mBrushingOnChangeNotice(const CmChangeNotice& notice, void*) {
     if (notice.kind == CmChangeKind::VariablesReset)

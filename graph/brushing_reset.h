@@ -3,8 +3,8 @@
 
 struct CmChangeNotice;
 
-// Clears the data window's brushing switch after the worksheet's variables were reset. The
-// data window keeps no brushing switches yet, so there is nothing to clear.
+// Clears the data window's brushing switch after the worksheet's variables were reset: the
+// indicator column stops following the brushed set.
 void mResetBrushing();
 // The brushing's listener of the worksheet change notices: a reset of the variables clears the
 // brushing switch.

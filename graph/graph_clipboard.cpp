@@ -1,5 +1,6 @@
 #include "graph/graph_clipboard.h"
 
+#include "graph/graph_data_object.h"
 #include "graph/graph_doc.h"
 #include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
@@ -11,23 +12,11 @@
 #include <algorithm>
 
 bool mCopyGraphWindowToClipboard(std::size_t window) {
-    const std::vector<GraphWindowRecord>& windows = mGraphWindows();
-    if (window >= windows.size())
+    const std::unique_ptr<host::clipboard::DataObject> object = mGraphWriteToIDataObject(window);
+    // Without its picture the graph is not copied (the clipboard is left as it was).
+    if (object == nullptr || !object->hasData(host::clipboard::registerFormat("PNG")))
         return false;
-    const GraphWindowRecord& r = windows[window];
-    const host::gfx::PixelSize size = host::gfx::driverWindowSize(r.path);
-    if (size.width <= 0 || size.height <= 0)
-        return false;
-    const std::string png =
-        host::raster::encodePng(host::gfx::renderToRaster(r.path, size.width, size.height), 24);
-    if (png.empty())
-        return false;
-    host::clipboard::empty();
-    // The native block first, so a graph pasted back opens as a graph; then the picture.
-    if (std::string block = mGraphWriteNativeClipFormat(window); !block.empty())
-        host::clipboard::setData(host::clipboard::registerFormat(mGraphGetClipFmtUserName()),
-                                 std::move(block));
-    host::clipboard::setData(host::clipboard::registerFormat("PNG"), png);
+    host::clipboard::setDataObject(*object);
     return true;
 }
 

@@ -1,6 +1,8 @@
-// Copies of a graph on the clipboard: the graph itself as a native graph block (registered format
-// "Kestrix Graph Object", graph_transfer.h) and its picture as a colour PNG image (registered
-// format "PNG") at the size of its window, which the report and other pasting windows take.
+// Copies of a graph on the clipboard: every rendering of its data object (graph_data_object.h):
+// the graph itself as a native graph block (registered format "Kestrix Graph Object"), its
+// object descriptor and embeddable compound file, and its picture as a colour PNG image
+// (registered format "PNG") at the size of its window, which the report and other pasting
+// windows take.
 #pragma once
 #include <cstddef>
 

@@ -1,4 +1,6 @@
 #include "graph/graph_regions.h"
+#include "graph/brushing.h"
+#include "graph/graph_data_object.h"
 
 #include "base/missing_value.h"
 #include "command/command_dictionary.h"
@@ -630,6 +632,8 @@ void mRegisterLayoutCommands() {
     mRegisterCommand(GROUP_PRO_GRAPH, kLayout, {runReadLayout, runExecLayout});
     mRegisterCommand(GROUP_PRO_GRAPH, kEndLayout, {runEndLayout, nullptr});
     mRegisterKitExports();
+    mRegisterBrushingExports();
+    mRegisterGraphTransferExports();
 }
 
 void mResetGraphKit() {
@@ -639,4 +643,5 @@ void mResetGraphKit() {
     mResetKitTools();
     mResetGraphLayoutState();
     mResetLayoutSubcommands();
+    mResetBrushingState();
 }

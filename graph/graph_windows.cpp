@@ -1,16 +1,20 @@
 #include "graph/graph_windows.h"
 
+#include "base/memory.h"
 #include "graph/kit_wrap.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_prefs.h"
 #include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/library_frame.h"
+#include "graphdoc/library_helpers.h"
 #include "graphdoc/rename_graph_dialog.h"
 #include "host/gfx/gfx.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 
@@ -134,10 +138,45 @@ INT4 hmInitializeHoops() {
     return 1;
 }
 
+bool mGraphDisplayHasPalette() {
+    return false;
+}
+
+bool mCheckGraphWindowResources() {
+    // Cancel is the default answer: a box nobody can answer must not ask again forever.
+    constexpr unsigned kBox = host::MB_RETRYCANCEL | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2;
+    const ged::GraphPrefs& prefs = ged::mGraphPrefs();
+    while (ged::mGetFreeResources(2) < static_cast<UINT4>(std::max<INT4>(prefs.gdiRequired, 0))) {
+        if (host::showMessageBox(host::mainWindow(),
+                                 "Not enough GDI resources available. Try closing some graphs and/or closing "
+                                 "some other applications.",
+                                 "KESTRIX", kBox) != host::IDRETRY)
+            return false;
+    }
+    for (;;) {
+        const double megabytes = std::floor(std::clamp(prefs.memoryRequired, 0.0, 4095.0));
+        const UINT4 bytes = static_cast<UINT4>(megabytes) * 1024u * 1024u;
+        ZHANDLE block = bytes > 0 ? mAllocOrReturnNull(MPOOL_DEFAULT, bytes, 0) : nullptr;
+        if (bytes == 0 || block != nullptr) {
+            if (block != nullptr)
+                mFree(block);
+            return true;
+        }
+        ged::mSetClosesSinceKitReset(prefs.closesBetweenResets);
+        if (host::showMessageBox(host::mainWindow(),
+                                 "Not enough memory available. Try closing some graphs and/or closing some "
+                                 "other applications.",
+                                 "KESTRIX", kBox) != host::IDRETRY)
+            return false;
+    }
+}
+
 void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bool, bool builtIn) {
     WindowsState& w = W();
     ok = 0;
     if (!(width > 0) || !(height > 0))
+        return;
+    if (!mCheckGraphWindowResources())
         return;
     // The new graph's window must fit the limit on open graphs; the library closes or asks.
     ged::mEnforceGraphLimit();

@@ -34,6 +34,14 @@ void hmDoneCreatingOptiplot();
 void hmInfoFromMetafile();
 void hmSolidFillKludge();
 void mNoteGraphicsPause(const INT4& force);
+// The checks before a new graph window: enough drawing resources (preference "GDIRequired")
+// and enough memory (preference "MinRealMemoryRequired", whole megabytes); each shortage asks
+// Retry or Cancel. False when the user cancelled.
+bool mCheckGraphWindowResources();
+// Whether graph windows share a display palette: only on a display with a palette, which the
+// windows' displays never are (they show true colour); the picture's driver options then stay
+// without a colour map.
+bool mGraphDisplayHasPalette();
 
 class CmGraphDoc;
 

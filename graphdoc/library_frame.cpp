@@ -191,6 +191,10 @@ INT4 mClosesSinceKitReset() {
     return S().closesSinceReset;
 }
 
+void mSetClosesSinceKitReset(INT4 count) {
+    S().closesSinceReset = count;
+}
+
 void mHandleKitError(int, int code, int severity, const std::vector<std::string>& messages) {
     if (severity <= 0)
         return;

@@ -49,6 +49,9 @@ void mResetGraphicsKitIfIdle();
 // "CtBetweenResets" and no graph is left open.
 void mNoteGraphWindowClosed();
 INT4 mClosesSinceKitReset();
+// Sets the count (a memory shortage sets it to "CtBetweenResets", so that the next close that
+// leaves no graph resets the kit).
+void mSetClosesSinceKitReset(INT4 count);
 
 // The kit's error handler: information is ignored, two font warnings are dropped, code 143 goes
 // to the host only, everything else to the host and to the kit's own reporter.

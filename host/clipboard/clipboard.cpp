@@ -25,6 +25,12 @@ Format registerFormat(const std::string& name) {
 std::string formatName(Format format) {
     if (format == CF_TEXT)
         return "CF_TEXT";
+    if (format == CF_BITMAP)
+        return "CF_BITMAP";
+    if (format == CF_METAFILEPICT)
+        return "CF_METAFILEPICT";
+    if (format == CF_ENHMETAFILE)
+        return "CF_ENHMETAFILE";
     if (format >= kFirstRegistered && format - kFirstRegistered < g_names.size())
         return g_names[format - kFirstRegistered];
     return {};
@@ -48,6 +54,47 @@ bool getData(Format format, std::string& out) {
         return false;
     out = it->second;
     return true;
+}
+
+void DataObject::setData(Format format, std::string bytes) {
+    for (auto& [held, data] : renderings)
+        if (held == format) {
+            data = std::move(bytes);
+            return;
+        }
+    renderings.emplace_back(format, std::move(bytes));
+}
+
+bool DataObject::getData(Format format, std::string& out) const {
+    for (const auto& [held, data] : renderings)
+        if (held == format) {
+            out = data;
+            return true;
+        }
+    return false;
+}
+
+bool DataObject::hasData(Format format) const {
+    for (const auto& rendering : renderings)
+        if (rendering.first == format)
+            return true;
+    return false;
+}
+
+std::vector<Format> DataObject::formats() const {
+    std::vector<Format> out;
+    for (const auto& rendering : renderings)
+        out.push_back(rendering.first);
+    return out;
+}
+
+void setDataObject(const DataObject& object) {
+    empty();
+    for (const Format format : object.formats()) {
+        std::string bytes;
+        object.getData(format, bytes);
+        setData(format, std::move(bytes));
+    }
 }
 
 void reset() {

@@ -3,11 +3,16 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host::clipboard {
 
 using Format = uint32_t;
 inline constexpr Format CF_TEXT = 1;
+inline constexpr Format CF_BITMAP = 2;
+inline constexpr Format CF_METAFILEPICT = 3;
+inline constexpr Format CF_ENHMETAFILE = 14;
 
 Format registerFormat(const std::string& name);
 std::string formatName(Format format); // empty for an unknown id
@@ -18,6 +23,23 @@ void setData(Format format, std::string bytes);
 bool hasData(Format format);
 // False when the clipboard holds nothing of that format.
 bool getData(Format format, std::string& out);
+
+// A data object: renderings of one thing in several formats, in the order they were set. The
+// object owns what is set into it (a format set again replaces its rendering in place).
+class DataObject {
+public:
+    void setData(Format format, std::string bytes);
+    bool getData(Format format, std::string& out) const;
+    bool hasData(Format format) const;
+    std::vector<Format> formats() const;
+
+private:
+    std::vector<std::pair<Format, std::string>> renderings;
+};
+
+// Puts every rendering of the object on the clipboard at once (after emptying it); the clipboard
+// keeps them after the object is gone.
+void setDataObject(const DataObject& object);
 
 void reset(); // tests: no data, no registered formats
 

@@ -63,6 +63,13 @@ std::optional<std::string> netValue(const Seg* s, std::string_view familyIn, std
         if (*it != s && lockedHere(*it, family, option))
             if (const std::string* v = lookupWithStyles(*it, family, option, 0))
                 return *v;
+    // A style segment that locks the option makes its value win over the segment's own (a
+    // highlight shared by many segments through one style).
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const std::string& st : (*it)->styles)
+            if (const Seg* styleSeg = resolve(st, false); styleSeg && lockedHere(styleSeg, family, option))
+                if (const std::string* v = lookupHere(styleSeg, family, option))
+                    return *v;
     for (const Seg* c : chain)
         if (const std::string* v = lookupWithStyles(c, family, option, 0))
             return *v;

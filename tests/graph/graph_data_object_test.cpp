@@ -1,0 +1,160 @@
+// A graph's clipboard data object: its renderings in order, the object descriptor's layout, the
+// embeddable compound file that reads back as the same native block, which formats a graph is
+// rendered in; and the checks before a new graph window (drawing resources and memory).
+#include "data/register_data_commands.h"
+#include "graph/graph_clipboard.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_data_object.h"
+#include "graph/graph_request.h"
+#include "graph/graph_transfer.h"
+#include "graph/graph_windows.h"
+#include "graphdoc/graph_prefs.h"
+#include "host/clipboard/clipboard.h"
+#include "host/gfx/gfx.h"
+#include "host/storage/storage.h"
+#include "host/sys/temp_files.h"
+#include "support/box_recorder.h"
+#include "support/command_session.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace clip = host::clipboard;
+
+namespace ksxtest {
+namespace {
+
+class GraphDataObjectTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterDataCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        clip::reset();
+        setColumn(1, {1, 2, 3, 4});
+        setColumn(2, {4, 2, 3, 1});
+        run({"PLOT C2*C1"});
+        ASSERT_FALSE(mGraphWindows().empty());
+        window = mGraphWindows().size() - 1;
+    }
+    void TearDown() override {
+        ged::mResetGraphPrefs();
+        CommandSessionTest::TearDown();
+    }
+    static uint32_t word(const std::string& b, std::size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<std::size_t>(i)]);
+        return v;
+    }
+    std::size_t window = 0;
+};
+
+TEST_F(GraphDataObjectTest, TheDataObjectOffersEveryRenderingInOrder) {
+    const auto object = mGraphWriteToIDataObject(window);
+    ASSERT_NE(object, nullptr);
+    std::vector<std::string> names;
+    for (const clip::Format f : object->formats())
+        names.push_back(clip::formatName(f));
+    EXPECT_EQ(names, (std::vector<std::string>{"Kestrix Graph Object", "Object Descriptor", "Embedded Object",
+                                               "Embed Source", "PNG"}));
+    EXPECT_EQ(mGraphWriteToIDataObject(window + 1), nullptr);
+
+    // The clipboard copy keeps every rendering after the object is gone; the graph pastes back.
+    ASSERT_TRUE(mCopyGraphWindowToClipboard(window));
+    EXPECT_TRUE(clip::hasData(clip::registerFormat("Embed Source")));
+    const std::size_t before = mGraphWindows().size();
+    EXPECT_TRUE(mPasteGraphFromClipboard(false));
+    EXPECT_EQ(mGraphWindows().size(), before + 1);
+}
+
+TEST_F(GraphDataObjectTest, TheObjectDescriptorNamesTheGraphObjectAndItsTitle) {
+    const std::string d = mGraphObjectDescriptor("PLOT C2*C1");
+    ASSERT_EQ(d.size(), kObjectDescriptorSize);
+    struct Field {
+        std::size_t at;
+        uint32_t value;
+    };
+    for (const Field& f : {Field{0, 52}, Field{20, 1}, Field{24, 0}, Field{32, 0}, Field{40, 1},
+                           Field{44, 52}, Field{48, 564}})
+        EXPECT_EQ(word(d, f.at), f.value) << f.at;
+    const host::ClassId id = host::ClassId::fromText(kGraphObjectClassId);
+    EXPECT_EQ(d.substr(4, 16), std::string(reinterpret_cast<const char*>(id.bytes), 16));
+    EXPECT_EQ(d.substr(52, 6), std::string("K\0e\0s\0", 6));
+    EXPECT_EQ(d.substr(564, 4), std::string("P\0L\0", 4));
+    // a title longer than the area is cut, and the area keeps its terminator
+    const std::string cut = mGraphObjectDescriptor(std::string(400, 'x'));
+    EXPECT_EQ(cut.size(), kObjectDescriptorSize);
+    EXPECT_EQ(cut.substr(564 + 510, 2), std::string(2, '\0'));
+}
+
+TEST_F(GraphDataObjectTest, TheEmbeddedCompoundFileHoldsTheGraphAtLevelZero) {
+    const std::string bytes = mGraphEmbedStorage(window);
+    ASSERT_FALSE(bytes.empty());
+    const std::string path = host::createTemporaryFile("ksx");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    host::Storage* storage = nullptr;
+    ASSERT_EQ(host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &storage),
+              host::S_OK);
+    EXPECT_EQ(storage->classId(), host::ClassId::fromText(kGraphObjectClassId));
+    std::string block;
+    EXPECT_TRUE(mGraphReadFromStorage(storage, block));
+    storage->release();
+    host::removeTemporaryFile(path);
+    NativeGraphBlock parts;
+    ASSERT_TRUE(mParseNativeGraphBlock(block, parts));
+    EXPECT_EQ(block, mGraphWriteNativeClipFormat(window));
+}
+
+TEST_F(GraphDataObjectTest, RenderingFormatsFollowTheGraphsUseBitmapOption) {
+    struct Case {
+        clip::Format format;
+        int useBitmap;
+        bool rendered;
+    };
+    for (const Case& c : {Case{clip::CF_ENHMETAFILE, 0, true}, Case{clip::CF_METAFILEPICT, 0, true},
+                          Case{clip::CF_ENHMETAFILE, 1, false}, Case{clip::CF_METAFILEPICT, 1, false},
+                          Case{clip::CF_BITMAP, 1, true}, Case{clip::CF_TEXT, 0, false}}) {
+        host::gfx::openSegment("?Current");
+        host::gfx::setUserOptions("UseBitmap = " + std::to_string(c.useBitmap));
+        host::gfx::closeSegment();
+        EXPECT_EQ(mGraphQueryRenderAs(c.format), c.rendered) << c.format << " " << c.useBitmap;
+    }
+    EXPECT_EQ(mGraphUpdateRegistry(), 0);
+}
+
+TEST_F(GraphDataObjectTest, ANewGraphWindowChecksResourcesAndMemoryFirst) {
+    BoxRecorder boxes;
+    EXPECT_TRUE(mCheckGraphWindowResources());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(mGraphDisplayHasPalette());
+    // More drawing resources than there ever are: Retry asks again, Cancel opens no window.
+    // (the preference in effect, as a value read from the preference file sets it)
+    ged::GraphPrefs& prefs = const_cast<ged::GraphPrefs&>(ged::mGraphPrefs());
+    prefs.gdiRequired = 101;
+    boxes.answers = {host::IDRETRY, host::IDCANCEL};
+    const std::size_t before = mGraphWindows().size();
+    INT4 ok = 1;
+    hmCreateGraphWindow(1.0, 0.7, ok, false, false);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(mGraphWindows().size(), before);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, "Not enough GDI resources available. Try closing some graphs and/or "
+                                   "closing some other applications.");
+    EXPECT_EQ(boxes.boxes[0].caption, "KESTRIX");
+    // Nobody answering means Cancel: the check does not ask forever.
+    boxes.boxes.clear();
+    EXPECT_FALSE(mCheckGraphWindowResources());
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    prefs.gdiRequired = 10;
+}
+
+} // namespace
+} // namespace ksxtest
