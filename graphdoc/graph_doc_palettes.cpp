@@ -229,6 +229,9 @@ void CmGraphDoc::mToggleSharedPalette(UINT4 id) {
 bool CmGraphDoc::mDoMenuCommand(UINT4 id) {
     if (g_menuCommandHandler != nullptr && id != ID_SHOW_TOOL_PALETTE && id != ID_SHOW_ATT_PALETTE)
         return g_menuCommandHandler(this, id);
-    ged::mDoMenuCommand(this, id);
-    return true;
+    if (id == ID_SHOW_TOOL_PALETTE || id == ID_SHOW_ATT_PALETTE) {
+        mToggleSharedPalette(id);
+        return true;
+    }
+    return ged::mDoMenuCommand(this, id);
 }

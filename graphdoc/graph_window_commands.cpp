@@ -144,14 +144,14 @@ void mReorderAnnotation(CmGraphDoc* doc, bool toFront) {
     update();
 }
 
-void mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
+bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
     if (!CmGraphDoc::mIsOpen(doc))
-        return;
+        return false;
     CmGraphDoc::mSetCurrentGraph(doc);
     const GraphWindowServices& services = S().services;
     if (id >= kCmdRotateFirst && id <= kCmdRotateLast && (id - kCmdRotateFirst) % 5 == 0) {
         // Rotating annotation objects is the editor's; a graph without it keeps its objects.
-        return;
+        return true;
     }
     switch (id) {
     case kCmdRenameGraph:
@@ -284,8 +284,9 @@ void mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
     default:
         // The editor's commands (align, flip, grids, cut, select all, undo, toolbar) and any id
         // that is not a graph window command.
-        break;
+        return false;
     }
+    return true;
 }
 
 host::MenuHandle mBuildGraphEditMenu(const CmGraphDoc* doc, const std::string& applicationTitle) {

@@ -96,8 +96,8 @@ enum : uint32_t {
 };
 
 // Carries command `id` out on `doc`, which first becomes the current graph. An id that is not a
-// graph window command, or a command on a graph that is not open, does nothing.
-void mDoMenuCommand(CmGraphDoc* doc, uint32_t id);
+// graph window command, or a command on a graph that is not open, does nothing and gives false.
+bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id);
 
 // The graph's edit menu ("Graph"): the items that apply to the graph in its mode, in the host
 // titled `applicationTitle` (the main program's title is "kestrix "), without a separator at

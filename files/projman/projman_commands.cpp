@@ -1,5 +1,7 @@
 #include "files/projman/projman_commands.h"
 #include "files/worksheet_rename.h"
+#include "worksheet/window/frame_requests.h"
+#include "worksheet/window/worksheet_frames.h"
 
 #include <algorithm>
 #include <iterator>
@@ -152,10 +154,6 @@ std::function<UINT4()>& sessionFrameSource() {
     static std::function<UINT4()> source;
     return source;
 }
-std::function<UINT4(OwnerId)>& worksheetFrameSource() {
-    static std::function<UINT4(OwnerId)> source;
-    return source;
-}
 } // namespace
 
 void mSetProjManCommandLineEditorHook(std::function<bool(const std::string&)> hook) {
@@ -174,10 +172,9 @@ UINT4 mProjManSessionFrame() {
     return sessionFrameSource() ? sessionFrameSource()() : 0;
 }
 
-void mSetProjManWorksheetFrameSource(std::function<UINT4(OwnerId owner)> source) {
-    worksheetFrameSource() = std::move(source);
-}
-
-UINT4 mProjManWorksheetFrame(OwnerId owner) {
-    return worksheetFrameSource() ? worksheetFrameSource()(owner) : 0;
+void mProjManBringWorksheetWindowToFront(OwnerId owner) {
+    // A data window is its own frame, kept by the worksheet windows rather than the window model.
+    if (mIsFrameIconic(owner))
+        mRequestFrameShow(owner, FrameShow::Normal);
+    mActivateWorksheetFrame(owner);
 }

@@ -123,11 +123,11 @@ bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& new
 
 // What the project manager's lists reach of the windows above them (installed by the
 // application; tests may install their own): the Command Line Editor run with a text (true when
-// the commands were submitted; without a hook nothing runs), the session window's frame and the
-// frame of a worksheet's window (0 when there is none).
+// the commands were submitted; without a hook nothing runs), the session window's frame (0 when there is
+// none).
 void mSetProjManCommandLineEditorHook(std::function<bool(const std::string&)> hook);
 bool mProjManShowCommandLineEditor(const std::string& text);
 void mSetProjManSessionFrameSource(std::function<UINT4()> source);
 UINT4 mProjManSessionFrame();
-void mSetProjManWorksheetFrameSource(std::function<UINT4(OwnerId owner)> source);
-UINT4 mProjManWorksheetFrame(OwnerId owner);
+// Brings a worksheet's data window to the front: restored when minimised, then activated.
+void mProjManBringWorksheetWindowToFront(OwnerId owner);

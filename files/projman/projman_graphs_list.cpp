@@ -228,9 +228,10 @@ void CmProjManGraphs::mTile(const std::vector<INT4>& selection, bool withWorkshe
         return;
     std::vector<UINT4> frames;
     if (withWorksheet) {
+        // The data window is not a frame of the window model: it is made current and brought
+        // up, and the graphs are tiled.
         if (const OwnerId owner = openWorksheetOf(positions.front())) {
-            if (const UINT4 sheet = mProjManWorksheetFrame(owner))
-                frames.push_back(sheet);
+            mProjManBringWorksheetWindowToFront(owner);
             mSetCurrentWorksheet(owner);
         }
     }
@@ -358,7 +359,7 @@ void CmProjManGraphs::mDoListCommand(INT4 operation, CmProjManListView* pane,
         break;
     case PML_BRING_WORKSHEET_TO_FRONT:
         if (const OwnerId owner = openWorksheetOf(positions.front())) {
-            mPlaceWindowInFront(mProjManWorksheetFrame(owner));
+            mProjManBringWorksheetWindowToFront(owner);
             mSetCurrentWorksheet(owner);
         }
         break;

@@ -355,7 +355,7 @@ void CmProjManSession::mDoListCommand(INT4 operation, CmProjManListView* pane,
             mAssert("pcmWorksheet", "ProjManSession", __LINE__);
             break;
         }
-        mPlaceWindowInFront(mProjManWorksheetFrame(owner));
+        mProjManBringWorksheetWindowToFront(owner);
         mSetCurrentWorksheet(owner);
         break;
     }

@@ -176,11 +176,8 @@ void CmProjManWorksheets::mDoBringWorksheetToFront(const std::vector<INT4>& sele
     if (owners.empty() || mFindWorksheet(owners.front()) == nullptr)
         return;
     const OwnerId owner = owners.front();
-    // A data window is its own frame: brought up unminimised where it is (beside the project
-    // manager while the folder is browsed).
-    if (mIsFrameIconic(owner))
-        mRequestFrameShow(owner, FrameShow::Normal);
-    mActivateWorksheetFrame(owner);
+    // Brought up unminimised where it is (beside the project manager while the folder is browsed).
+    mProjManBringWorksheetWindowToFront(owner);
     mSetCurrentWorksheet(owner);
 }
 
