@@ -28,40 +28,6 @@ namespace {
 constexpr INT4 kAnyCount = -1;
 constexpr INT4 kDataLabelItem = 107;
 
-// The data labels of the points: the label source's text of each point's row, its row number
-// under ROWNUMBER, else its value with the fewest decimals (at most 7) that show every value.
-std::vector<std::string> pointLabels(const SymbolPoints& points) {
-    const SymbolElementState& s = g_GraphDraw.symbol;
-    std::vector<std::string> labels(points.x.size());
-    INT4 decimals = 0;
-    for (const double v : points.x) {
-        if (v == kMissingValue)
-            continue;
-        for (INT4 k = decimals; k <= 7; ++k) {
-            const double scaled = v * std::pow(10.0, k);
-            decimals = k;
-            if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
-                break;
-        }
-    }
-    for (std::size_t i = 0; i < points.x.size(); ++i) {
-        const INT4 row = points.rows[i];
-        if (s.labelSource[0] != 0) {
-            char field[120];
-            INT4 trimmed = 0;
-            mGetLabelText(s.labelSource[0], row, 0, field, 120, trimmed, g_CellStore);
-            labels[i].assign(field, static_cast<std::size_t>(std::max(trimmed, 0)));
-        } else if (g_XYLimits.rowNames != 0) {
-            labels[i] = std::to_string(row);
-        } else {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), points.x[i]);
-            labels[i] = text;
-        }
-    }
-    return labels;
-}
-
 // The SYMBOL elements of the command: each value a symbol at its box, in the groups of the
 // element's grouping column, with its data label when asked for.
 void drawSymbolElements(const SampleGroups& groups) {
@@ -95,7 +61,7 @@ void drawSymbolElements(const SampleGroups& groups) {
             points.groups.push_back(std::move(own));
         }
         if (mElementHasItem(f.record, kDataLabelItem))
-            points.labels = pointLabels(points);
+            points.labels = mPointLabels(points.x, points.rows);
         mDrawSymbolsOnTheScales(1, points);
     }
 }

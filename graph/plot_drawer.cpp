@@ -334,8 +334,6 @@ bool hasItem(INT4 record, INT4 code) {
 // The data labels of the points: the label column's text (or the given texts, by row), the row
 // number under ROWNUMBER, else the response value with the decimals that the values need.
 std::vector<std::string> dataLabels(const PlotData& d, const GraphDimensionResult* dims) {
-    const SymbolElementState& s = g_GraphDraw.symbol;
-    std::vector<std::string> labels(d.x.size());
     const bool turned = transposedPlot();
     std::vector<double> values;
     for (std::size_t i = 0; i < d.x.size(); ++i) {
@@ -343,34 +341,7 @@ std::vector<std::string> dataLabels(const PlotData& d, const GraphDimensionResul
         const INT4 row = d.rows[i];
         values.push_back(r.indexFlag != 0 || r.offset <= 0 ? row : g_CellStore.real(r.offset + row));
     }
-    // the fewest decimals (at most 7) that show every value exactly
-    INT4 decimals = 0;
-    for (const double v : values) {
-        if (v == kMissingValue)
-            continue;
-        for (INT4 k = decimals; k <= 7; ++k) {
-            const double scaled = v * std::pow(10.0, k);
-            decimals = k;
-            if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
-                break;
-        }
-    }
-    for (std::size_t i = 0; i < d.x.size(); ++i) {
-        const INT4 row = d.rows[i];
-        if (s.labelSource[0] != 0) {
-            char field[120];
-            INT4 trimmed = 0;
-            mGetLabelText(s.labelSource[0], row, 0, field, 120, trimmed, g_CellStore);
-            labels[i].assign(field, static_cast<std::size_t>(std::max(trimmed, 0)));
-        } else if (g_XYLimits.rowNames != 0) {
-            labels[i] = std::to_string(row);
-        } else if (values[i] != kMissingValue) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), values[i]);
-            labels[i] = text;
-        }
-    }
-    return labels;
+    return mPointLabels(values, d.rows);
 }
 
 void drawSymbols(INT4 record, const PlotData& d, const GraphDimensionResult* dims) {
@@ -477,4 +448,37 @@ std::vector<GroupingColumn> mElementGrouping(INT4 record, INT4 rows) {
 
 bool mElementHasItem(INT4 record, INT4 code) {
     return hasItem(record, code);
+}
+
+std::vector<std::string> mPointLabels(const std::vector<double>& values, const std::vector<INT4>& rows) {
+    const SymbolElementState& s = g_GraphDraw.symbol;
+    std::vector<std::string> labels(values.size());
+    // the fewest decimals (at most 7) that show every value exactly
+    INT4 decimals = 0;
+    for (const double v : values) {
+        if (v == kMissingValue)
+            continue;
+        for (INT4 k = decimals; k <= 7; ++k) {
+            const double scaled = v * std::pow(10.0, k);
+            decimals = k;
+            if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const INT4 row = rows[i];
+        if (s.labelSource[0] != 0) {
+            char field[120];
+            INT4 trimmed = 0;
+            mGetLabelText(s.labelSource[0], row, 0, field, 120, trimmed, g_CellStore);
+            labels[i].assign(field, static_cast<std::size_t>(std::max(trimmed, 0)));
+        } else if (g_XYLimits.rowNames != 0) {
+            labels[i] = std::to_string(row);
+        } else if (values[i] != kMissingValue) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), values[i]);
+            labels[i] = text;
+        }
+    }
+    return labels;
 }

@@ -7,6 +7,7 @@
 #include "graph/graph_request.h"
 #include "graph/symbols.h"
 
+#include <string>
 #include <vector>
 
 class CellStore;
@@ -23,3 +24,7 @@ void mApplyPlotJitter(CellStore& store);
 std::vector<GroupingColumn> mElementGrouping(INT4 record, INT4 rows);
 // True when a data element's record holds an item of `code` (107: data labels).
 bool mElementHasItem(INT4 record, INT4 code);
+// The data labels of points with these values at these worksheet rows, as the SYMBOL element's
+// label settings say: the label source's text of the row, the row number under ROWNUMBER, else the
+// value with the fewest decimals (at most 7) that show every value (a missing value gets none).
+std::vector<std::string> mPointLabels(const std::vector<double>& values, const std::vector<INT4>& rows);
