@@ -1,6 +1,7 @@
 #include "host/gfx/gfx_svg.h"
 
 #include "host/text/cp1252.h"
+#include "host/text/xml_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,29 +40,7 @@ std::string rgb(Rgb c) {
 }
 
 std::string escaped(std::string_view text) {
-    std::string out;
-    for (char ch : cp1252ToUtf8(text)) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            // Control characters are not allowed in XML 1.0 text.
-            if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t')
-                out += ch;
-            break;
-        }
-    }
-    return out;
+    return xmlEscaped(cp1252ToUtf8(text));
 }
 
 std::string points(const std::vector<PointF>& pts) {

@@ -1,6 +1,7 @@
 #include "host/sys/file_types.h"
 
 #include "host/sys/safe_file.h"
+#include "host/text/xml_text.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -15,29 +16,6 @@ constexpr const char* kReleaseKey = "X-Kestrix-Release=";
 
 std::string mimeType(const FileTypeEntry& type) {
     return "application/x-kestrix-" + type.extension;
-}
-
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 // A desktop entry's Exec value quotes the program path (its own quoting rules: inside double
