@@ -4,6 +4,7 @@
 #include "command/table_widget.h"
 
 #include "command/table_cells.h"
+#include "host/clipboard/clipboard.h"
 #include "host/gdi/recording_surface.h"
 #include "host/win/accel.h"
 #include "host/win/common_controls.h"
@@ -336,6 +337,47 @@ TEST_F(TableWidgetTest, KeywordCompletion) {
     type(w, "\x03");
     host::setKeyDown(host::VK_CONTROL, false);
     EXPECT_EQ(host::editText(st.edit), "Connect");
+}
+
+// Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z reach the edit box in every column, keyword columns (which
+// complete typed letters) included; all but the copy mark the text changed.
+TEST_F(TableWidgetTest, ClipboardKeysInEveryColumn) {
+    struct Column {
+        int element, column;
+        const char* text;
+    };
+    const Column columns[] = {
+        {kGraphElement, 1, "C1"}, {kDisplayElement, 1, "Symbol"}, {kDisplayElement, 2, "Graph"}};
+    for (const Column& c : columns) {
+        const host::WindowId w =
+            mFindTable(c.element) != 0 ? mCreateTableWidget(dialog, c.element, TbwScales{}) : make(c.element);
+        TbwState& st = *mLockTableWidget(w);
+        mMoveActiveCell(c.column, 1, w);
+        ASSERT_EQ(st.activeCol, c.column);
+        const auto ctrl = [&](char ch) {
+            host::setKeyDown(host::VK_CONTROL, true);
+            type(w, std::string(1, ch));
+            host::setKeyDown(host::VK_CONTROL, false);
+        };
+        host::clipboard::empty();
+        host::editSetText(st.edit, c.text);
+        host::editSetSelection(st.edit, 0, -1);
+        st.editModified = false;
+        ctrl('\x03'); // copy
+        std::string copied;
+        EXPECT_TRUE(host::clipboard::getData(host::clipboard::CF_TEXT, copied));
+        EXPECT_EQ(copied, c.text);
+        EXPECT_FALSE(st.editModified) << c.text;
+        ctrl('\x18'); // cut
+        EXPECT_EQ(host::editText(st.edit), "") << c.text;
+        EXPECT_TRUE(st.editModified) << c.text;
+        ctrl('\x16'); // paste
+        ctrl('\x16');
+        EXPECT_EQ(host::editText(st.edit), std::string(c.text) + c.text);
+        ctrl('\x1A'); // undo the last paste
+        EXPECT_EQ(host::editText(st.edit), c.text);
+        host::destroyWindow(w);
+    }
 }
 
 TEST_F(TableWidgetTest, CutTextAndPainting) {
