@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 
 #include <chrono>
@@ -356,10 +358,72 @@ void TestScript::logDialog(const front::DialogSpec& spec) {
     out.write(text.toUtf8());
 }
 
+// A real press of the mouse on a part of a scroll bar, as the user clicks it: "LineDown",
+// "LineUp", "PageDown" or "PageUp" press the arrow button or the page area on that side of the
+// thumb and release it at once; with `drag` the thumb is pressed, moved by `part` pixels along the
+// bar (a number) and released there. The parts are found where the style draws them.
+void TestScript::pressScrollBar(QScrollBar& bar, bool drag, const QString& part) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = false;
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    const auto rect = [&](QStyle::SubControl sub) {
+        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, &bar);
+    };
+    const QRect thumb = rect(QStyle::SC_ScrollBarSlider);
+    QPoint at, to;
+    if (drag) {
+        at = thumb.center();
+        const int by = part.toInt();
+        to = at + (bar.orientation() == Qt::Vertical ? QPoint(0, by) : QPoint(by, 0));
+    } else {
+        static const std::map<QString, QStyle::SubControl> parts = {{"LineDown", QStyle::SC_ScrollBarAddLine},
+                                                                    {"LineUp", QStyle::SC_ScrollBarSubLine},
+                                                                    {"PageDown", QStyle::SC_ScrollBarAddPage},
+                                                                    {"PageUp", QStyle::SC_ScrollBarSubPage}};
+        const auto it = parts.find(part);
+        if (it == parts.end())
+            return;
+        const QRect area = rect(it->second);
+        // Next to the thumb, so that a held page press would stop there.
+        at = it->second == QStyle::SC_ScrollBarAddPage   ? QPoint(area.center().x(), area.top() + 1)
+             : it->second == QStyle::SC_ScrollBarSubPage ? QPoint(area.center().x(), area.bottom() - 1)
+                                                         : area.center();
+        if (bar.orientation() == Qt::Horizontal &&
+            (it->second == QStyle::SC_ScrollBarAddPage || it->second == QStyle::SC_ScrollBarSubPage))
+            at = it->second == QStyle::SC_ScrollBarAddPage ? QPoint(area.left() + 1, area.center().y())
+                                                           : QPoint(area.right() - 1, area.center().y());
+        to = at;
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &press);
+    if (to != at) {
+        QMouseEvent move(QEvent::MouseMove, to, bar.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &release);
+}
+
 // "#dialog table ID type TEXT", "#dialog table ID key NAME" (Down, Up, Left, Right, Tab, Backtab,
 // PageUp, PageDown, F4, F5, Delete, Backspace), "#dialog table ID click X Y", "#dialog table ID
 // hover X Y" (logs "CURSOR ID cross|arrow"), "#dialog table ID scroll V|H ACTION" (LineDown,
-// LineUp, PageDown, PageUp, or a number: the thumb dragged there) and "#dialog table ID bars"
+// LineUp, PageDown, PageUp, or a number: the thumb dragged there), "#dialog table ID barclick
+// V|H PART" (a real mouse click on the bar's LineDown, LineUp, PageDown or PageUp part), "#dialog
+// table ID bardrag V|H PIXELS" (the thumb pressed, moved by PIXELS and released) and "#dialog
+// table ID bars"
 // (logs each shown bar: "BAR ID V|H value minimum..maximum page PAGE"): keys, presses, the
 // pointer and the scroll bars on a dialog's table. Tab logs "FOCUS ID table|other" after it.
 void TestScript::actOnTable(QWidget& table, const QStringList& words) {
@@ -389,6 +453,15 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
             bar->triggerAction(it->second);
         else
             bar->setSliderPosition(words[2].toInt());
+        return;
+    }
+    if ((words[0] == "barclick" || words[0] == "bardrag") && words.size() > 2) {
+        auto* bar = table.findChild<QScrollBar*>(words[1] == "V" ? "tableVScroll" : "tableHScroll");
+        if (bar == nullptr || !bar->isVisible()) {
+            logLine(QString("NO BAR %1 %2").arg(id, words[1]));
+            return;
+        }
+        pressScrollBar(*bar, words[0] == "bardrag", words[2]);
         return;
     }
     if (words[0] == "bars") {

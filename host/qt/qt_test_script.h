@@ -59,6 +59,7 @@
 #include <QStringList>
 
 class QDialog;
+class QScrollBar;
 class QWidget;
 
 namespace host::qt {
@@ -81,6 +82,7 @@ public:
     // Runs the script's dialog lines on a dialog that has just opened.
     void actOn(QDialog& dialog);
     void actOnTable(QWidget& table, const QStringList& words);
+    void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);
     bool answerFont(const front::FontRequest& request, front::FontChoice& choice);
     // A context menu: written to the dialogs file ("POPUP ...") and answered by the next line

@@ -5,14 +5,20 @@
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
 #include "base/preferences.h"
+#include "command/dialog_run.h"
+#include "command/table_book.h"
+#include "command/table_cells.h"
+#include "command/table_saved.h"
 #include "files/workspace/workspace.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/library_frame.h"
 #include "host/exports/exports.h"
+#include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "support/box_recorder.h"
+#include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/cell_store_sizing.h"
 #include "worksheet/window/worksheet_frames.h"
@@ -238,6 +244,34 @@ TEST_F(StartupTest, StartupPostsTheOpeningOfTheNamedFileAndTheSessionCheck) {
         EXPECT_EQ(posted, c.posted) << c.line;
         EXPECT_EQ(file, c.file ? c.file : "") << c.line;
     }
+}
+
+// The tables a dialog saved at OK live in files of the run: the program's end deletes them.
+TEST_F(StartupTest, TheProgramsEndDeletesTheSavedTables) {
+    CmApplication& app = mCreateApplication();
+    mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
+    ASSERT_TRUE(app.mCreateWindows());
+    mReleaseCellStore();
+    mDeleteWorkSpace();
+    ASSERT_TRUE(mPrepareSession(""));
+    for (int column = 1; column <= 2; ++column)
+        for (int row = 1; row <= 3; ++row)
+            mSetNumericCell(column, row, row * column);
+    constexpr int kPlotDialog = 4, kPlotGraphs = 3;
+    host::setDialogResponder([](host::WindowId dialog) {
+        CmPushedTable pushed(mFindTable(kPlotGraphs));
+        EXPECT_TRUE(mSetCellText(1, "C1", false, 1));
+        EXPECT_TRUE(mSetCellText(2, "C2", false, 1));
+        host::clickButton(dialog, 1);
+    });
+    ASSERT_EQ(mRunDialogCommand(kPlotDialog), 1);
+    host::setDialogResponder({});
+    const std::string file = mSavedTableFile(kPlotDialog);
+    ASSERT_FALSE(file.empty());
+    EXPECT_TRUE(fs::exists(file));
+    mExitInstance();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(mSavedTableFile(kPlotDialog), "");
 }
 
 // The shell's answers follow the session window and the pending-command flag once installed.

@@ -100,6 +100,42 @@ TEST_F(TableTextTest, DataDisplayRowsAndTheirAttributes) {
               ";\n  Symbol C4 C5;\n    Mean;\n    Type 1 2 3 Size 3 4 3 3 3 3;\n  Connect");
 }
 
+// A row's attribute table lives on between openings with what was typed into it; a change of the
+// row's grouping variables drops it, and the next opening starts from the defaults of the new
+// groups.
+TEST_F(TableTextTest, AttributesOpenedAgainKeepTheirEditsUntilTheGroupsChange) {
+    fill(graph, 1, {"C1"});
+    fill(display, 1, {"Symbol"});
+    fill(display, 2, {"Group"});
+    fill(display, 3, {"C4"});
+    int box = -1;
+    ASSERT_TRUE(mOpenAttributeTable(display, 1, box));
+    const CmTableHandle first = mFindTable(kAttributeElement);
+    ASSERT_NE(first, 0u);
+    {
+        CmPushedTable pushed(first);
+        ASSERT_EQ(mActiveTable()->rowCt, 2u);
+        ASSERT_TRUE(mSetCellText(2, "4", false, 2));
+    }
+    ASSERT_TRUE(mOpenAttributeTable(display, 1, box));
+    EXPECT_EQ(mFindTable(kAttributeElement), first);
+    {
+        CmPushedTable pushed(first);
+        EXPECT_EQ(mGetCellText(2, 2), "4");
+    }
+    // Other grouping variables: three groups, the typed size gone.
+    fill(display, 3, {"C5"});
+    ASSERT_TRUE(mOpenAttributeTable(display, 1, box));
+    const CmTableHandle second = mFindTable(kAttributeElement);
+    ASSERT_NE(second, 0u);
+    CmPushedTable pushed(second);
+    EXPECT_EQ(mActiveTable()->rowCt, 3u);
+    EXPECT_NE(mGetCellText(2, 2), "4");
+    int width = 0;
+    EXPECT_EQ(mGetRowLabel(0, 0, width), "C5");
+    EXPECT_EQ(text(kDisplayElement), ";\n  Symbol C5");
+}
+
 TEST_F(TableTextTest, FiveGroupsCycleThreeSymbols) {
     for (int row = 1; row <= 10; ++row)
         mSetNumericCell(7, row, row % 5);

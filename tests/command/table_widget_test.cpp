@@ -4,6 +4,7 @@
 #include "command/table_widget.h"
 
 #include "command/table_cells.h"
+#include "host/clipboard/clipboard.h"
 #include "host/gdi/recording_surface.h"
 #include "host/win/accel.h"
 #include "host/win/common_controls.h"
@@ -141,6 +142,53 @@ TEST_F(TableWidgetTest, VerticalScrolling) {
     EXPECT_FALSE(host::isWindowShown(st.edit));
     host::sendMessage(w, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE | (1 << 16), 0);
     EXPECT_TRUE(host::isWindowShown(st.edit));
+}
+
+// A table whose element names a parent table (element word 12) passes each vertical request on
+// to it once, so that the two scroll together; horizontal requests stay with the table.
+TEST_F(TableWidgetTest, LinkedTablesScrollTogetherOnce) {
+    const auto make40 = [this](int element) {
+        const CmTableHandle t = mCreateTable(element);
+        mOpenTable(t);
+        mTableOf(t)->maxRows = 40;
+        return mCreateTableWidget(dialog, element, TbwScales{});
+    };
+    setElementWord(kDisplayElement, 12, kGraphElement);
+    setElementWord(kGraphElement, 12, -1);
+    const host::WindowId graph = make40(kGraphElement), display = make40(kDisplayElement);
+    const auto firstRows = [&] {
+        return std::pair<int, int>(mLockTableWidget(display)->firstRow, mLockTableWidget(graph)->firstRow);
+    };
+    struct Step {
+        bool toDisplay;
+        uint32_t message;
+        int code, pos;
+        std::pair<int, int> first; // display's and graph's first shown rows after it
+    };
+    const Step steps[] = {
+        {true, WM_VSCROLL_MSG, SB_LINEDOWN_CODE, 0, {2, 2}},
+        {true, WM_VSCROLL_MSG, SB_PAGEDOWN_CODE, 0, {6, 6}},
+        {true, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE, 30, {30, 30}},
+        {true, WM_VSCROLL_MSG, SB_LINEUP_CODE, 0, {29, 29}},
+        // The parent names no table: its own scrolls leave the child alone.
+        {false, WM_VSCROLL_MSG, SB_PAGEUP_CODE, 0, {29, 25}},
+        // The parent is already at its end: each takes the request as far as it goes.
+        {false, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE, 37, {29, 37}},
+        {true, WM_VSCROLL_MSG, SB_PAGEDOWN_CODE, 0, {33, 37}},
+        // Horizontal requests are not passed on.
+        {true, WM_HSCROLL_MSG, SB_LINEDOWN_CODE, 0, {33, 37}},
+    };
+    for (const Step& s : steps) {
+        host::sendMessage(s.toDisplay ? display : graph, s.message,
+                          static_cast<uint32_t>(s.code) | static_cast<uint32_t>(s.pos) << 16, 0);
+        EXPECT_EQ(firstRows(), s.first) << s.toDisplay << " code " << s.code;
+    }
+    // Tables that name each other: one request moves each of them once.
+    setElementWord(kGraphElement, 12, kDisplayElement);
+    host::sendMessage(display, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE | (10u << 16), 0);
+    EXPECT_EQ(firstRows(), (std::pair<int, int>(10, 10)));
+    host::sendMessage(graph, WM_VSCROLL_MSG, SB_LINEDOWN_CODE, 0);
+    EXPECT_EQ(firstRows(), (std::pair<int, int>(11, 11)));
 }
 
 TEST_F(TableWidgetTest, HorizontalScrollingAndRightEnd) {
@@ -289,6 +337,47 @@ TEST_F(TableWidgetTest, KeywordCompletion) {
     type(w, "\x03");
     host::setKeyDown(host::VK_CONTROL, false);
     EXPECT_EQ(host::editText(st.edit), "Connect");
+}
+
+// Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z reach the edit box in every column, keyword columns (which
+// complete typed letters) included; all but the copy mark the text changed.
+TEST_F(TableWidgetTest, ClipboardKeysInEveryColumn) {
+    struct Column {
+        int element, column;
+        const char* text;
+    };
+    const Column columns[] = {
+        {kGraphElement, 1, "C1"}, {kDisplayElement, 1, "Symbol"}, {kDisplayElement, 2, "Graph"}};
+    for (const Column& c : columns) {
+        const host::WindowId w =
+            mFindTable(c.element) != 0 ? mCreateTableWidget(dialog, c.element, TbwScales{}) : make(c.element);
+        TbwState& st = *mLockTableWidget(w);
+        mMoveActiveCell(c.column, 1, w);
+        ASSERT_EQ(st.activeCol, c.column);
+        const auto ctrl = [&](char ch) {
+            host::setKeyDown(host::VK_CONTROL, true);
+            type(w, std::string(1, ch));
+            host::setKeyDown(host::VK_CONTROL, false);
+        };
+        host::clipboard::empty();
+        host::editSetText(st.edit, c.text);
+        host::editSetSelection(st.edit, 0, -1);
+        st.editModified = false;
+        ctrl('\x03'); // copy
+        std::string copied;
+        EXPECT_TRUE(host::clipboard::getData(host::clipboard::CF_TEXT, copied));
+        EXPECT_EQ(copied, c.text);
+        EXPECT_FALSE(st.editModified) << c.text;
+        ctrl('\x18'); // cut
+        EXPECT_EQ(host::editText(st.edit), "") << c.text;
+        EXPECT_TRUE(st.editModified) << c.text;
+        ctrl('\x16'); // paste
+        ctrl('\x16');
+        EXPECT_EQ(host::editText(st.edit), std::string(c.text) + c.text);
+        ctrl('\x1A'); // undo the last paste
+        EXPECT_EQ(host::editText(st.edit), c.text);
+        host::destroyWindow(w);
+    }
 }
 
 TEST_F(TableWidgetTest, CutTextAndPainting) {
