@@ -342,6 +342,13 @@ void mRefuseGridInputWhileReading() {
                          host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
+bool mToldDataWindowArea(host::Rect& area) {
+    if (g_dataWindowArea.width() <= 0 || g_dataWindowArea.height() <= 0)
+        return false;
+    area = g_dataWindowArea;
+    return true;
+}
+
 host::Rect mDataWindowArea() {
     if (g_dataWindowArea.width() > 0 && g_dataWindowArea.height() > 0)
         return g_dataWindowArea;

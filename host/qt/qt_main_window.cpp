@@ -187,25 +187,30 @@ void MainWindow::refresh() {
     const QString status = QString::fromStdString(model_.statusText());
     if (status_->text() != status)
         status_->setText(status);
+    // The program's placements first: opening new windows below may move these (an MDI area
+    // hands its maximised state to the window activated), and those moves are the windows' own.
+    syncChildPlacements();
     syncGrids();
     syncGraphs();
     syncControls();
-    if (front::FrameModelAccess* frames = model_.frames()) {
-        if (sessionWindow_ != nullptr) {
-            sessionWindow_->setProperty("frame", frames->sessionFrame());
-            syncChildPlacement(sessionWindow_, frames->sessionFrame());
-        }
-        for (auto& [id, child] : controls_)
-            syncChildPlacement(child.window, id);
-    }
+    syncChildPlacements();
     arranged_ = false;
 }
 
-front::FrameModelAccess::ChildPlacement MainWindow::shownPlacement(QMdiSubWindow* sub, uint32_t frame) const {
-    front::FrameModelAccess::ChildPlacement p;
-    const auto it = childSync_.find(frame);
-    if (it != childSync_.end())
-        p = it->second.last;
+void MainWindow::syncChildPlacements() {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr)
+        return;
+    if (sessionWindow_ != nullptr) {
+        sessionWindow_->setProperty("frame", frames->sessionFrame());
+        syncChildPlacement(sessionWindow_, frames->sessionFrame());
+    }
+    for (auto& [id, child] : controls_)
+        syncChildPlacement(child.window, id);
+}
+
+front::FrameModelAccess::ChildPlacement
+MainWindow::shownPlacement(QMdiSubWindow* sub, front::FrameModelAccess::ChildPlacement p) const {
     p.show = sub->isMinimized() ? 1 : sub->isMaximized() ? 2 : 0;
     if (p.show == 0 || p.right <= p.left || p.bottom <= p.top) {
         const QRect r = sub->geometry();
@@ -224,8 +229,9 @@ void MainWindow::syncChildPlacement(QMdiSubWindow* sub, uint32_t frame) {
         return;
     ChildSync& sync = childSync_[frame];
     if (!sync.known || arranged_) {
+        // A minimised or maximised window keeps the model's normal rectangle.
         sync.known = true;
-        sync.last = shownPlacement(sub, frame);
+        sync.last = shownPlacement(sub, wanted);
         if (!(sync.last == wanted))
             frames->childPlaced(frame, sync.last);
         return;
@@ -252,7 +258,7 @@ void MainWindow::childMoved(QMdiSubWindow* sub) {
     const auto it = childSync_.find(frame);
     if (frame == 0 || it == childSync_.end() || !it->second.known)
         return;
-    const front::FrameModelAccess::ChildPlacement now = shownPlacement(sub, frame);
+    const front::FrameModelAccess::ChildPlacement now = shownPlacement(sub, it->second.last);
     if (now == it->second.last)
         return;
     it->second.last = now;

@@ -96,12 +96,15 @@ private:
     // user's), and after an arrangement of the Window menu (the model follows the windows).
     bool placing_ = false;
     bool arranged_ = false;
-    // The frame's placement as the window shows it (a minimised or maximised one keeps the last
-    // normal rectangle).
-    front::FrameModelAccess::ChildPlacement shownPlacement(QMdiSubWindow* sub, uint32_t frame) const;
+    // The frame's placement as the window shows it; a minimised or maximised one keeps the
+    // normal rectangle of `known`.
+    front::FrameModelAccess::ChildPlacement
+    shownPlacement(QMdiSubWindow* sub, front::FrameModelAccess::ChildPlacement known) const;
     // Carries out the model's placement of the frame when the program changed it since the last
     // look; the first look (and a look after an arrangement) tells the model the window's instead.
     void syncChildPlacement(QMdiSubWindow* sub, uint32_t frame);
+    // The same for the session window and each window made of controls.
+    void syncChildPlacements();
     // The user moved, sized, minimised or maximised the frame: the model is told.
     void childMoved(QMdiSubWindow* sub);
     QLabel* status_ = nullptr;

@@ -3,10 +3,10 @@
 // program's clock with real time so that its timers fire.
 #include "app/window_frames.h"
 #include "files/file_manager.h"
-#include "host/win/window_place.h"
 #include "host/help/help_service.h"
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
+#include "host/win/window_place.h"
 #include "session_view_fixture.h"
 #include "worksheet/window/worksheet_frames.h"
 
@@ -14,8 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {

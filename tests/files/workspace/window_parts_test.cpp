@@ -460,3 +460,25 @@ TEST_F(WindowPartsTest, TheWorksheetFramesShowStatesComeBackAsRequestsInTheNextP
     EXPECT_EQ(mGetActiveWorksheetFrame(), big);
     EXPECT_EQ(mGetMaximizedFrame(), big);
 }
+
+// Placements are kept inside the client area the windows on the screen show when they give one,
+// else inside the model's main window.
+TEST_F(WindowPartsTest, TheBoundsAreTheClientAreaTheWindowsShow) {
+    struct Case {
+        bool told;
+        host::Rect area;
+        INT4 right, bottom;
+    };
+    for (const Case& c : {Case{true, {0, 0, 1000, 700}, 1000, 700}, Case{false, {0, 0, 1000, 700}, 800, 600},
+                          Case{true, {0, 0, 0, 0}, 800, 600}}) {
+        CmPartWindowHooks hooks;
+        hooks.clientArea = [&c](host::Rect& area) {
+            area = c.area;
+            return c.told;
+        };
+        mSetPartWindowHooks(std::move(hooks));
+        const CmPlacementBounds bounds = mMainWindowBounds();
+        EXPECT_EQ(bounds.right, c.right);
+        EXPECT_EQ(bounds.bottom, c.bottom);
+    }
+}
