@@ -235,8 +235,8 @@ public:
         if (m_owner != 0 && mFindWorksheet(m_owner) != nullptr) {
             mRestore();
             mSetCurrentWorksheet(m_owner);
-            // Brought to the top of the data windows; the session's part, activated after the
-            // worksheets, takes the keyboard back.
+            // Brought to the top and made the active window: the parts are activated in reverse
+            // order, so the current worksheet, saved first, ends active.
             mActivateWorksheetFrame(m_owner);
         }
         return 0;
