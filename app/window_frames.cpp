@@ -16,6 +16,7 @@
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "host/win/window_place.h"
 #include "messages/message_ids.h"
 #include "services/statement_state.h"
 #include "worksheet/store_bridge.h"
@@ -133,6 +134,38 @@ public:
         right = rect.right;
         bottom = rect.bottom;
         return true;
+    }
+
+    uint32_t sessionFrame() override {
+        const CmSessionView* view = mGetSessionView();
+        return view != nullptr ? host::parentWindow(view->window()) : 0;
+    }
+
+    bool childPlacement(uint32_t frame, ChildPlacement& out) override {
+        if (!host::isWindow(frame))
+            return false;
+        const host::WindowPlacement p = host::getWindowPlacement(frame);
+        if (p.normal.width() <= 0 || p.normal.height() <= 0)
+            return false;
+        out.show = p.showCmd == host::SW_SHOWMINIMIZED ? 1 : p.showCmd == host::SW_SHOWMAXIMIZED ? 2 : 0;
+        out.left = p.normal.left;
+        out.top = p.normal.top;
+        out.right = p.normal.right;
+        out.bottom = p.normal.bottom;
+        return true;
+    }
+
+    // What the user gave the frame: its rectangle (when it has one) and its show state; a hidden
+    // frame stays hidden.
+    void childPlaced(uint32_t frame, const ChildPlacement& placement) override {
+        if (!host::isWindow(frame))
+            return;
+        const host::Rect rect{placement.left, placement.top, placement.right, placement.bottom};
+        if (rect.width() > 0 && rect.height() > 0)
+            host::moveWindow(frame, rect);
+        host::setShowState(frame, placement.show == 1   ? host::ShowState::Minimized
+                                  : placement.show == 2 ? host::ShowState::Maximized
+                                                        : host::ShowState::Normal);
     }
 
     std::string gridCopy(uint32_t grid) override {
@@ -307,6 +340,13 @@ uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, ui
 void mRefuseGridInputWhileReading() {
     host::showMessageBox(0, CmString(STR_FINISH_READING_DATA).c_str(), "Data Window",
                          host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
+bool mToldDataWindowArea(host::Rect& area) {
+    if (g_dataWindowArea.width() <= 0 || g_dataWindowArea.height() <= 0)
+        return false;
+    area = g_dataWindowArea;
+    return true;
 }
 
 host::Rect mDataWindowArea() {

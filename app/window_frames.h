@@ -21,6 +21,9 @@ host::front::FrameModelAccess* mOpenWindowFrames(host::front::WindowFrontEnd& fr
 // The area data windows are placed in: what the windows last told, else the main frame's MDI
 // client (the shell installs it as the worksheet frames' area).
 host::Rect mDataWindowArea();
+// The area the windows on the screen place data windows in (the main window's client area), as
+// they last told it; false when they told none.
+bool mToldDataWindowArea(host::Rect& area);
 // Removes the responder and the viewer (the windows are closing).
 void mCloseWindowFrames();
 // Processes the windows' events until `done` holds or one of the program's timers is due,

@@ -51,6 +51,8 @@ void mInstallShellHooks() {
         const CmSessionView* view = mGetSessionView();
         return view != nullptr ? view->window() : 0;
     };
+    // Placements are kept inside the main window's client area as the windows show it.
+    parts.clientArea = [](host::Rect& area) { return mToldDataWindowArea(area); };
     mSetPartWindowHooks(std::move(parts));
     // The command feed waits for input in the application's message loop.
     mSetInputWaitLoop(mWaitInMessageLoop);

@@ -296,6 +296,10 @@ CmGraphBindings mGraphBindings() {
 }
 
 CmPlacementBounds mMainWindowBounds() {
+    host::Rect area;
+    if (const CmPartWindowHooks& hooks = mPartWindowHooks();
+        hooks.clientArea && hooks.clientArea(area) && area.width() > 0 && area.height() > 0)
+        return {area.width(), area.height(), kSizingFrame + 20};
     const host::Rect r = host::windowRect(host::mainWindow());
     return {r.right - r.left, r.bottom - r.top, kSizingFrame + 20};
 }

@@ -16,7 +16,8 @@
 struct CmPlacementBounds {
     INT4 right = 0, bottom = 0, margin = 24;
 };
-// The bounds of the running program's main window.
+// The bounds of the running program's main window (its client area on the screen when the
+// windows give one).
 CmPlacementBounds mMainWindowBounds();
 
 // Keeps a stored placement inside the bounds. Worksheets, the session and the project manager
@@ -38,6 +39,9 @@ struct CmPartWindowHooks {
     std::function<bool(OwnerId, host::WindowPlacement&)> getWorksheetPlacement;
     std::function<void(OwnerId, const host::WindowPlacement&)> setWorksheetPlacement;
     std::function<host::WindowId()> projectManagerFrame;
+    // The main window's client area as the windows on the screen show it (its size is what
+    // placements are kept inside); false, or left empty, when the model's main window tells it.
+    std::function<bool(host::Rect&)> clientArea;
 };
 void mSetPartWindowHooks(CmPartWindowHooks hooks);
 const CmPartWindowHooks& mPartWindowHooks();

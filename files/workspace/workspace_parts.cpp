@@ -15,6 +15,7 @@
 #include "host/win/msgbox.h"
 #include "session/history.h"
 #include "session/line_store.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -92,6 +93,18 @@ bool copyStreamToFile(host::Stream& s, const std::string& path) {
 
 // ---- worksheet ----
 
+// A data window's frame state as a placement's show command, and back.
+int32_t showCommandOf(FrameShow show) {
+    return show == FrameShow::Minimized   ? host::SW_SHOWMINIMIZED
+           : show == FrameShow::Maximized ? host::SW_SHOWMAXIMIZED
+                                          : host::SW_SHOWNORMAL;
+}
+FrameShow frameShowOf(int32_t showCommand) {
+    return showCommand == host::SW_SHOWMINIMIZED   ? FrameShow::Minimized
+           : showCommand == host::SW_SHOWMAXIMIZED ? FrameShow::Maximized
+                                                   : FrameShow::Normal;
+}
+
 class CmWorksheetPart : public CmWorkSpaceWindowPart {
 public:
     CmWorksheetPart(CmWorkSpace& ws, OwnerId owner, INT4 ordinal)
@@ -104,17 +117,17 @@ public:
         } else {
             host::loadString(10000, m_entry.title);
         }
-        // The worksheet frames know the rectangle the windows told them and whether the window
-        // is minimised (a test may install a hook in their place).
+        // The worksheet frames know the rectangle the windows told them and how the window is
+        // shown: normal, minimised or maximised (a test may install a hook in their place).
         host::WindowPlacement p = mEntryPlacement(m_entry);
         const CmPartWindowHooks& hooks = mPartWindowHooks();
         if (hooks.getWorksheetPlacement ? hooks.getWorksheetPlacement(owner, p)
                                         : mGetFrameRect(owner, p.normal)) {
             if (!hooks.getWorksheetPlacement)
-                p.showCmd = mIsFrameIconic(owner) ? host::SW_SHOWMINIMIZED : host::SW_SHOWNORMAL;
+                p.showCmd = showCommandOf(mGetFrameShow(owner));
             mStoreEntryPlacement(m_entry, p);
-        } else if (mIsFrameIconic(owner)) {
-            m_entry.showCommand = host::SW_SHOWMINIMIZED;
+        } else if (mFindWorksheet(owner) != nullptr) {
+            m_entry.showCommand = showCommandOf(mGetFrameShow(owner));
         }
         if (m_entry.showCommand == host::SW_SHOWMINIMIZED)
             m_entry.placementFlags = 1; // the minimised position is set
@@ -198,13 +211,20 @@ public:
         mClampPlacement(m_entry, mMainWindowBounds(), false);
         const host::WindowPlacement p = mEntryPlacement(m_entry);
         const CmPartWindowHooks& hooks = mPartWindowHooks();
-        if (mHasNormalRectangle(m_entry)) {
-            if (hooks.setWorksheetPlacement)
+        if (hooks.setWorksheetPlacement) {
+            if (mHasNormalRectangle(m_entry))
                 hooks.setWorksheetPlacement(m_owner, p);
-            else
-                mSetFrameRect(m_owner, p.normal);
+            mSetFrameIconic(m_owner, p.showCmd == host::SW_SHOWMINIMIZED);
+            return true;
         }
-        mSetFrameIconic(m_owner, p.showCmd == host::SW_SHOWMINIMIZED);
+        // Through the frames' requests, so that a data window already on the screen (the empty
+        // worksheet a project is read into) moves too: the normal rectangle first, then the
+        // show state, which then applies to the frame in its new place.
+        if (mHasNormalRectangle(m_entry))
+            mRequestFrameRect(m_owner, p.normal);
+        const FrameShow show = frameShowOf(p.showCmd);
+        if (show != mGetFrameShow(m_owner))
+            mRequestFrameShow(m_owner, show);
         return true;
     }
     // The worksheet took its title when it was read.
@@ -215,6 +235,9 @@ public:
         if (m_owner != 0 && mFindWorksheet(m_owner) != nullptr) {
             mRestore();
             mSetCurrentWorksheet(m_owner);
+            // Brought to the top and made the active window: the parts are activated in reverse
+            // order, so the current worksheet, saved first, ends active.
+            mActivateWorksheetFrame(m_owner);
         }
         return 0;
     }

@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 10;
+inline constexpr int kFrontEndVersion = 11;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -401,6 +401,24 @@ public:
     virtual void gridShown(uint32_t grid, int32_t show) { gridMinimized(grid, show == 1); }
     // The size of the area the data windows are placed in (it changes with the main window).
     virtual void gridArea(int32_t /*width*/, int32_t /*height*/) {}
+
+    // The frames of the session window and of the windows made of controls are windows of the
+    // model: `frame` is the session's (sessionFrame) or a ControlWindowSpec's `window`. Their
+    // placement is the normal rectangle in the main window's client area and how the frame is
+    // shown (0 normal, 1 minimised, 2 maximised). The windows carry out a placement the program
+    // changed since they last looked (a project opened, the project manager's browse
+    // arrangement) and tell the model the placement the user gave a frame.
+    struct ChildPlacement {
+        int32_t show = 0;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const ChildPlacement&) const = default;
+    };
+    // The session window's frame (0: none).
+    virtual uint32_t sessionFrame() { return 0; }
+    // The frame's placement as the model holds it; false when the frame is no window of the
+    // model or has no rectangle.
+    virtual bool childPlacement(uint32_t /*frame*/, ChildPlacement& /*out*/) { return false; }
+    virtual void childPlaced(uint32_t /*frame*/, const ChildPlacement& /*placement*/) {}
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.

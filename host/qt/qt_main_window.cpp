@@ -61,6 +61,9 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     sub->setGeometry(0, 0, 860, 260);
     sub->show();
     sessionWindow_ = sub;
+    sub->installEventFilter(this);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this, sub](Qt::WindowStates, Qt::WindowStates) { childMoved(sub); });
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     resize(900, 640);
@@ -184,9 +187,82 @@ void MainWindow::refresh() {
     const QString status = QString::fromStdString(model_.statusText());
     if (status_->text() != status)
         status_->setText(status);
+    // The program's placements first: opening new windows below may move these (an MDI area
+    // hands its maximised state to the window activated), and those moves are the windows' own.
+    syncChildPlacements();
     syncGrids();
     syncGraphs();
     syncControls();
+    syncChildPlacements();
+    arranged_ = false;
+}
+
+void MainWindow::syncChildPlacements() {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr)
+        return;
+    if (sessionWindow_ != nullptr) {
+        sessionWindow_->setProperty("frame", frames->sessionFrame());
+        syncChildPlacement(sessionWindow_, frames->sessionFrame());
+    }
+    for (auto& [id, child] : controls_)
+        syncChildPlacement(child.window, id);
+}
+
+front::FrameModelAccess::ChildPlacement
+MainWindow::shownPlacement(QMdiSubWindow* sub, front::FrameModelAccess::ChildPlacement p) const {
+    p.show = sub->isMinimized() ? 1 : sub->isMaximized() ? 2 : 0;
+    if (p.show == 0 || p.right <= p.left || p.bottom <= p.top) {
+        const QRect r = sub->geometry();
+        p.left = r.left();
+        p.top = r.top();
+        p.right = r.left() + r.width();
+        p.bottom = r.top() + r.height();
+    }
+    return p;
+}
+
+void MainWindow::syncChildPlacement(QMdiSubWindow* sub, uint32_t frame) {
+    front::FrameModelAccess* frames = model_.frames();
+    front::FrameModelAccess::ChildPlacement wanted;
+    if (frames == nullptr || sub == nullptr || frame == 0 || !frames->childPlacement(frame, wanted))
+        return;
+    ChildSync& sync = childSync_[frame];
+    if (!sync.known || arranged_) {
+        // A minimised or maximised window keeps the model's normal rectangle.
+        sync.known = true;
+        sync.last = shownPlacement(sub, wanted);
+        if (!(sync.last == wanted))
+            frames->childPlaced(frame, sync.last);
+        return;
+    }
+    if (wanted == sync.last)
+        return;
+    placing_ = true;
+    if (sub->isMinimized() || sub->isMaximized())
+        sub->showNormal();
+    sub->setGeometry(wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top);
+    if (wanted.show == 1)
+        sub->showMinimized();
+    else if (wanted.show == 2)
+        sub->showMaximized();
+    placing_ = false;
+    sync.last = wanted;
+}
+
+void MainWindow::childMoved(QMdiSubWindow* sub) {
+    front::FrameModelAccess* frames = model_.frames();
+    if (placing_ || frames == nullptr || !sub->property("frame").isValid())
+        return;
+    const uint32_t frame = sub->property("frame").toUInt();
+    const auto it = childSync_.find(frame);
+    if (frame == 0 || it == childSync_.end() || !it->second.known)
+        return;
+    const front::FrameModelAccess::ChildPlacement now = shownPlacement(sub, it->second.last);
+    if (now == it->second.last)
+        return;
+    it->second.last = now;
+    frames->childPlaced(frame, now);
 }
 
 void MainWindow::command(uint32_t id) {
@@ -209,6 +285,9 @@ void MainWindow::command(uint32_t id) {
     default:
         break;
     }
+    // The model arranges its own windows too: where they went here is what it keeps.
+    if (id == kCascade || id == kTile || id == kMinimizeAll || id == kRestoreIcons)
+        arranged_ = true;
     model_.runCommand(id);
 }
 
@@ -382,6 +461,7 @@ void MainWindow::syncControls() {
         }
         mdi_->removeSubWindow(it->second.window);
         it->second.window->deleteLater();
+        childSync_.erase(it->first);
         it = controls_.erase(it);
     }
     bool added = false;
@@ -395,6 +475,10 @@ void MainWindow::syncControls() {
             sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
             const int offset = 24 * static_cast<int>(controls_.size());
             sub->setGeometry(40 + offset, 120 + offset, 620, 320);
+            sub->setProperty("frame", spec.window);
+            sub->installEventFilter(this);
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this, sub](Qt::WindowStates, Qt::WindowStates) { childMoved(sub); });
             it = controls_.emplace(spec.window, ControlChild{sub, controls}).first;
             if (spec.minimized)
                 sub->showMinimized();
@@ -473,6 +557,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         // A data window's normal rectangle goes to the model, which keeps it with the project.
         auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub != nullptr && sub->property("frame").isValid())
+            childMoved(sub);
         if (sub != nullptr && sub->property("grid").isValid() && !sub->isMinimized() && !sub->isMaximized()) {
             if (front::FrameModelAccess* frames = model_.frames()) {
                 const QRect r = sub->geometry();

@@ -85,6 +85,28 @@ private:
         ControlWindow* controls = nullptr;
     };
     std::map<uint32_t, ControlChild> controls_;
+    // The placements of the frames that are windows of the model (the session window, the
+    // windows made of controls), as the windows and the model last agreed on them.
+    struct ChildSync {
+        bool known = false;
+        front::FrameModelAccess::ChildPlacement last;
+    };
+    std::map<uint32_t, ChildSync> childSync_;
+    // Set while a placement of the model is being carried out (the moves it makes are not the
+    // user's), and after an arrangement of the Window menu (the model follows the windows).
+    bool placing_ = false;
+    bool arranged_ = false;
+    // The frame's placement as the window shows it; a minimised or maximised one keeps the
+    // normal rectangle of `known`.
+    front::FrameModelAccess::ChildPlacement
+    shownPlacement(QMdiSubWindow* sub, front::FrameModelAccess::ChildPlacement known) const;
+    // Carries out the model's placement of the frame when the program changed it since the last
+    // look; the first look (and a look after an arrangement) tells the model the window's instead.
+    void syncChildPlacement(QMdiSubWindow* sub, uint32_t frame);
+    // The same for the session window and each window made of controls.
+    void syncChildPlacements();
+    // The user moved, sized, minimised or maximised the frame: the model is told.
+    void childMoved(QMdiSubWindow* sub);
     QLabel* status_ = nullptr;
     std::vector<front::MenuEntry> menus_;
     std::vector<QToolBar*> toolbars_;

@@ -136,6 +136,10 @@ void TestScript::step(MainWindow& window) {
                 pressKeys(newest->widget(), line.mid(12).trimmed());
             return;
         }
+        if (line.startsWith("#place ") || line.startsWith("#where ")) {
+            placeAction(window, line);
+            return;
+        }
         if (line == "#context") {
             // The context menu of the session window, asked for from the keyboard.
             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
@@ -187,6 +191,45 @@ void TestScript::step(MainWindow& window) {
     if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
         std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
     window.close();
+}
+
+void TestScript::placeAction(MainWindow& window, const QString& line) {
+    QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
+    const bool where = line.startsWith("#where ");
+    const int numbers = where ? 0
+                        : (words.value(0) == "min" || words.value(0) == "max" || words.value(0) == "normal")
+                            ? 1
+                            : 4;
+    const QString title = words.mid(numbers).join(' ');
+    QMdiSubWindow* found = nullptr;
+    for (QMdiSubWindow* sub : window.childWindows())
+        if (sub->windowTitle() == title)
+            found = sub;
+    if (found == nullptr || words.size() <= numbers) {
+        std::fprintf(stderr, "no window to place: %s\n", line.toLocal8Bit().constData());
+        return;
+    }
+    if (where) {
+        const QRect r = found->geometry();
+        log_ << (found->isMinimized()   ? QString("PLACE %1: minimized").arg(title)
+                 : found->isMaximized() ? QString("PLACE %1: maximized").arg(title)
+                                        : QString("PLACE %1: %2 %3 %4 %5")
+                                              .arg(title)
+                                              .arg(r.left())
+                                              .arg(r.top())
+                                              .arg(r.width())
+                                              .arg(r.height()));
+        return;
+    }
+    // As the user moves, sizes, minimises or maximises the window.
+    if (words[0] == "min")
+        found->showMinimized();
+    else if (words[0] == "max")
+        found->showMaximized();
+    else if (words[0] == "normal")
+        found->showNormal();
+    else
+        found->setGeometry(words[0].toInt(), words[1].toInt(), words[2].toInt(), words[3].toInt());
 }
 
 void TestScript::writeWindows(MainWindow& window) {

@@ -43,7 +43,8 @@
 // copy" copies the selected cells (the windows file gets "CLIPBOARD" and the text, "|" between
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
 // it; "#context" asks for the session window's context menu from the keyboard (answered as
-// other context menus are). Help
+// other context menus are). "#place ..." moves, sizes, minimises or maximises a window by its
+// title and "#where TITLE" writes where it is to the windows file (see placeAction). Help
 // shown in the help window is written there too ("HELP TITLE" and its lines indented).
 // At the end the windows inside the main window are listed in the file KSX13_GUI_WINDOWS names,
 // one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"; a window made of
@@ -104,6 +105,11 @@ private:
     void benchScroll(GridWidget& grid, int pages);
     // Presses a key combination ("Ctrl+L") in the widget.
     void pressKeys(QWidget* target, const QString& keys);
+    // "#place LEFT TOP WIDTH HEIGHT TITLE" moves and sizes the window of that title as the user
+    // does, "#place min TITLE", "#place max TITLE" and "#place normal TITLE" minimise, maximise
+    // and restore it; "#where TITLE" adds "PLACE TITLE: LEFT TOP WIDTH HEIGHT" (or "minimized",
+    // "maximized") to the windows file.
+    void placeAction(MainWindow& window, const QString& line);
     // "#tree", "#list" and "#report" lines.
     void controlAction(MainWindow& window, const QString& line);
     // The MDI children by title (a graph window's picture drawn or blank), then the Window

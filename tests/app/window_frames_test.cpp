@@ -2,15 +2,20 @@
 // window's context menu and help shown through the front end, and the waiting that moves the
 // program's clock with real time so that its timers fire.
 #include "app/window_frames.h"
+#include "files/file_manager.h"
 #include "host/help/help_service.h"
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
+#include "host/win/window_place.h"
 #include "session_view_fixture.h"
 #include "worksheet/window/worksheet_frames.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -164,6 +169,60 @@ TEST_F(WindowFramesTest, DataWindowRectanglesAreKeptByTheModel) {
     frames->gridPlaced(grid, 5, 5, 5, 5);
     ASSERT_TRUE(frames->gridRect(grid, left, top, right, bottom));
     EXPECT_EQ(std::vector<int32_t>({left, top, right, bottom}), std::vector<int32_t>({10, 20, 310, 220}));
+}
+
+// The session window's frame is a window of the model: the windows read its placement and tell
+// the model where the user put it, shown normal, minimised or maximised.
+TEST_F(WindowFramesTest, TheSessionFramesPlacementGoesBothWays) {
+    const uint32_t frame = frames->sessionFrame();
+    ASSERT_NE(frame, 0u);
+    EXPECT_EQ(frame, host::parentWindow(view->window()));
+    using Placement = front::FrameModelAccess::ChildPlacement;
+    struct Case {
+        Placement told, held;
+    };
+    for (const Case& c : {Case{{0, 20, 30, 420, 330}, {0, 20, 30, 420, 330}},
+                          Case{{2, 20, 30, 420, 330}, {2, 20, 30, 420, 330}},
+                          Case{{1, 0, 0, 0, 0}, {1, 20, 30, 420, 330}}, // no rectangle: the last stays
+                          Case{{0, 50, 60, 450, 360}, {0, 50, 60, 450, 360}}}) {
+        frames->childPlaced(frame, c.told);
+        Placement held;
+        ASSERT_TRUE(frames->childPlacement(frame, held));
+        EXPECT_EQ(held, c.held) << "told show " << c.told.show;
+    }
+    EXPECT_EQ(host::showState(frame), host::ShowState::Normal);
+    // A frame that is no window of the model has no placement, and telling it changes nothing.
+    Placement none;
+    EXPECT_FALSE(frames->childPlacement(0x7FFFFFF0u, none));
+    frames->childPlaced(0x7FFFFFF0u, {0, 1, 2, 3, 4});
+}
+
+// Where the user put the session window is saved with a project and read back by the next process.
+TEST_F(WindowFramesTest, TheSessionWindowWhereTheUserPutItComesBackWithTheProject) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ksx-frames-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string project = (folder / "placed.KPJ").string();
+    const uint32_t frame = frames->sessionFrame();
+    ASSERT_NE(frame, 0u);
+    front::FrameModelAccess::ChildPlacement before;
+    ASSERT_TRUE(frames->childPlacement(frame, before));
+    const pid_t saver = ::fork();
+    ASSERT_NE(saver, -1);
+    if (saver == 0) {
+        frames->childPlaced(frame, {0, 20, 30, 420, 330});
+        ::_exit(mSaveProject(project, false) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving process failed";
+    const int opened = mOpenProject(project, true);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(opened, 0);
+    front::FrameModelAccess::ChildPlacement after;
+    ASSERT_TRUE(frames->childPlacement(frames->sessionFrame(), after));
+    EXPECT_EQ(after, (front::FrameModelAccess::ChildPlacement{0, 20, 30, 420, 330}));
+    EXPECT_NE(after, before);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "host/win/window_place.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -403,4 +404,81 @@ TEST_F(WindowPartsTest, TheWorksheetFramesRectanglesComeBackInTheNextProcess) {
     host::Rect none{1, 2, 3, 4};
     EXPECT_FALSE(mGetFrameRect(mCreateDeditWindow(), none));
     EXPECT_EQ(none, (host::Rect{1, 2, 3, 4}));
+}
+
+// The worksheet frames' show states travel too: a maximised and a minimised data window come back
+// so in the next process, through requests the windows carry out (the empty worksheet the project
+// is read into is already on the screen), and the worksheet saved on top ends active and current.
+TEST_F(WindowPartsTest, TheWorksheetFramesShowStatesComeBackAsRequestsInTheNextProcess) {
+    const std::string project = path("shown.KPJ");
+    const pid_t saver = ::fork();
+    ASSERT_NE(saver, -1);
+    if (saver == 0) {
+        mSetPartWindowHooks({});
+        const OwnerId big = mGetCurrentWorksheet()->mGetOwner();
+        mGetCurrentWorksheet()->mSetTitle("Big", false);
+        const OwnerId small = mCreateDeditWindow();
+        mFindWorksheet(small)->mSetTitle("Small", false);
+        mSetFrameRect(small, {10, 20, 210, 220});
+        mSetFrameShow(small, FrameShow::Minimized);
+        mSetFrameRect(big, {60, 70, 360, 270});
+        mSetFrameShow(big, FrameShow::Maximized);
+        mSetCurrentWorksheet(big);
+        ::_exit(mSaveProject(project, false) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving process failed";
+
+    mSetPartWindowHooks({});
+    const OwnerId shown = mGetCurrentWorksheet()->mGetOwner();
+    const UINT4 before = mGetFrameRequests(shown).serial;
+    ASSERT_EQ(mOpenProject(project, false), 0);
+    const OwnerId big = mFindWorksheetByTitle("Big");
+    const OwnerId small = mFindWorksheetByTitle("Small");
+    ASSERT_NE(big, 0u);
+    ASSERT_NE(small, 0u);
+    struct Want {
+        OwnerId owner;
+        host::Rect rect;
+        FrameShow show;
+    };
+    for (const Want& want : {Want{big, {60, 70, 360, 270}, FrameShow::Maximized},
+                             Want{small, {10, 20, 210, 220}, FrameShow::Minimized}}) {
+        host::Rect rect;
+        ASSERT_TRUE(mGetFrameRect(want.owner, rect));
+        EXPECT_EQ(rect, want.rect);
+        EXPECT_EQ(mGetFrameShow(want.owner), want.show);
+        const CmFrameRequests requests = mGetFrameRequests(want.owner);
+        EXPECT_NE(requests.placed, 0u) << "the windows are asked to move the frame";
+        EXPECT_EQ(requests.show, want.show);
+    }
+    // The saved current worksheet is read into the window that was already shown.
+    EXPECT_EQ(big, shown);
+    EXPECT_GT(mGetFrameRequests(shown).serial, before);
+    EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), big);
+    EXPECT_EQ(mGetActiveWorksheetFrame(), big);
+    EXPECT_EQ(mGetMaximizedFrame(), big);
+}
+
+// Placements are kept inside the client area the windows on the screen show when they give one,
+// else inside the model's main window.
+TEST_F(WindowPartsTest, TheBoundsAreTheClientAreaTheWindowsShow) {
+    struct Case {
+        bool told;
+        host::Rect area;
+        INT4 right, bottom;
+    };
+    for (const Case& c : {Case{true, {0, 0, 1000, 700}, 1000, 700}, Case{false, {0, 0, 1000, 700}, 800, 600},
+                          Case{true, {0, 0, 0, 0}, 800, 600}}) {
+        CmPartWindowHooks hooks;
+        hooks.clientArea = [&c](host::Rect& area) {
+            area = c.area;
+            return c.told;
+        };
+        mSetPartWindowHooks(std::move(hooks));
+        const CmPlacementBounds bounds = mMainWindowBounds();
+        EXPECT_EQ(bounds.right, c.right);
+        EXPECT_EQ(bounds.bottom, c.bottom);
+    }
 }
