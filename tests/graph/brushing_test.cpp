@@ -18,6 +18,9 @@
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "worksheet/brushed_rows.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cmath>
 #include <map>
@@ -29,9 +32,8 @@ namespace gfx = host::gfx;
 namespace ksxtest {
 namespace {
 
-// The tests named DISABLED_ need a plot whose points lie in brushable point segments
-// (".../Symbol<n>/Points/<point>"); the in-process PLOT of this fixture still draws its markers
-// straight into "Object/Data", so they wait for that plot.
+// The plot's markers lie in its brushable point segments (".../Symbol<n>/Points/<point>", the
+// marker in the point's own segment, whose user value is the row).
 class BrushingTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
@@ -69,7 +71,7 @@ protected:
         for (const std::string& path : paths) {
             gfx::openSegment(path);
             const INT4 row = static_cast<INT4>(gfx::showUserValue());
-            gfx::beginContentsSearch(path + "/*", "markers");
+            gfx::beginContentsSearch(".", "markers");
             gfx::ContentsItem item;
             if (gfx::findContents(item)) {
                 const auto geometry = gfx::showGeometry(item.key);
@@ -99,7 +101,7 @@ protected:
     std::map<INT4, std::pair<INT4, INT4>> pixels;
 };
 
-TEST_F(BrushingTest, DISABLED_ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
+TEST_F(BrushingTest, ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
     ASSERT_EQ(pixels.size(), 6u);
     mBeginBrushing();
     EXPECT_EQ(mGetBrushModeCount(), 1);
@@ -131,7 +133,7 @@ TEST_F(BrushingTest, DISABLED_ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
     EXPECT_NE(mGetBrushRectangleKey(), 0);
 }
 
-TEST_F(BrushingTest, DISABLED_BrushedRowsShareOneStyleSegmentThatColoursTheirPoints) {
+TEST_F(BrushingTest, BrushedRowsShareOneStyleSegmentThatColoursTheirPoints) {
     mGESetIndexBrush(4);
     mBeginBrushing();
     click(2);
@@ -139,7 +141,7 @@ TEST_F(BrushingTest, DISABLED_BrushedRowsShareOneStyleSegmentThatColoursTheirPoi
     mCGetSpecWorksheetTitle(sheet, title, sizeof title);
     const std::string style = std::string("?Style Library/kestrix/brush/\"") + title + "\"/     2";
     ASSERT_NE(gfx::segmentKey(style), 0) << style;
-    EXPECT_EQ(gfx::showNetAt(style, "color", "markers").value_or(""), "4");
+    EXPECT_EQ(gfx::showNetAt(style, "color", "markers").value_or(""), "index 4");
     // The point segment of row 2 takes the colour through its style, over its own colour.
     gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points/*");
     std::string path, rowTwo;
@@ -151,12 +153,12 @@ TEST_F(BrushingTest, DISABLED_BrushedRowsShareOneStyleSegmentThatColoursTheirPoi
     }
     gfx::endSegmentSearch();
     ASSERT_FALSE(rowTwo.empty());
-    EXPECT_EQ(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "4");
+    EXPECT_EQ(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "index 4");
     mBrush(1, 1);
-    EXPECT_NE(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "4");
+    EXPECT_NE(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "index 4");
 }
 
-TEST_F(BrushingTest, DISABLED_ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) {
+TEST_F(BrushingTest, ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) {
     mBeginBrushing();
     drag({1, 2, 3, 4, 5, 6});
     const std::vector<std::string> lines = mBrushPaletteLines();
@@ -174,7 +176,7 @@ TEST_F(BrushingTest, DISABLED_ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) 
     EXPECT_TRUE(CmGraphDoc::mGetCurrentGraph()->mIsEditMode());
 }
 
-TEST_F(BrushingTest, DISABLED_RowQueriesWalkTheSetAndWrapAround) {
+TEST_F(BrushingTest, RowQueriesWalkTheSetAndWrapAround) {
     mBeginBrushing();
     EXPECT_EQ(mNextBrushedRow(4, sheet), 4); // empty set: the row itself
     EXPECT_EQ(mPrevBrushedRow(4, sheet), 4);
@@ -193,7 +195,7 @@ TEST_F(BrushingTest, DISABLED_RowQueriesWalkTheSetAndWrapAround) {
     EXPECT_EQ(std::vector<char>(flags, flags + 6), (std::vector<char>{0, 1, 0, 0, 1, 0}));
 }
 
-TEST_F(BrushingTest, DISABLED_TheIndicatorColumnFollowsTheSet) {
+TEST_F(BrushingTest, TheIndicatorColumnFollowsTheSet) {
     mBeginBrushing();
     IndicatorState state;
     state.active = true;
@@ -213,7 +215,7 @@ TEST_F(BrushingTest, DISABLED_TheIndicatorColumnFollowsTheSet) {
     EXPECT_EQ(column(5), (std::vector<double>{1, 0, 1, 0, 1, 1}));
 }
 
-TEST_F(BrushingTest, DISABLED_IndicatorColumnChecksTakeTheFirstUnusedColumnForANewName) {
+TEST_F(BrushingTest, IndicatorColumnChecksTakeTheFirstUnusedColumnForANewName) {
     struct Case {
         std::string text;
         bool ok;
@@ -278,7 +280,7 @@ TEST_F(BrushingTest, SetIDVariablesAsksForRowsOrColumnsAndChecksTheList) {
     EXPECT_TRUE(mBrushIDSettingsInForce().showColumns);
 }
 
-TEST_F(BrushingTest, DISABLED_AGraphsOwnIDListLeavesTheDefaultsToTheOtherGraphs) {
+TEST_F(BrushingTest, AGraphsOwnIDListLeavesTheDefaultsToTheOtherGraphs) {
     BrushIDState defaults;
     defaults.showColumns = true;
     defaults.columns = {1};
@@ -300,14 +302,17 @@ TEST_F(BrushingTest, DISABLED_AGraphsOwnIDListLeavesTheDefaultsToTheOtherGraphs)
     mSetBrushIDSettings(defaults, true);
     CmGraphDoc::mSetCurrentGraph(graph);
     EXPECT_EQ(mBrushIDSettingsInForce().columns, std::vector<INT4>{2});
-    // With ID columns the palette shows their values beside the rows.
+    // With ID columns the palette shows their values beside the rows, right-aligned in the
+    // column's width in the data window (here set to 6 characters).
+    mGetCurrentWorksheet()->mSetVarAutoWidth(3, 2, false);
+    mSetVarFormatWidth(3, 2, 6);
     mBeginBrushing();
     click(4);
     ASSERT_EQ(mBrushPaletteLines().size(), 1u);
-    EXPECT_EQ(mBrushPaletteLines()[0], "      4         5");
+    EXPECT_EQ(mBrushPaletteLines()[0], "      4       5");
 }
 
-TEST_F(BrushingTest, DISABLED_CreateIndicatorVariableStoresTheDialogsSettings) {
+TEST_F(BrushingTest, CreateIndicatorVariableStoresTheDialogsSettings) {
     mBeginBrushing();
     click(6);
     host::setDialogResponder([](host::WindowId d) {
