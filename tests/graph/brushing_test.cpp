@@ -48,7 +48,7 @@ protected:
         host::setKeyDown(host::VK_SHIFT, false);
         setColumn(1, {1, 2, 3, 4, 5, 6});
         setColumn(2, {2, 6, 3, 5, 1, 4});
-        run({"PLOT C2*C1;", "SYMBOL."});
+        run({"PLOT C2*C1"});
         ASSERT_NE(CmGraphDoc::mGetCurrentGraph(), nullptr);
         sheet = mCGetCurrentWorksheetHandle();
         ASSERT_NE(sheet, 0u);
