@@ -5,6 +5,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_tools.h"
+#include "host/exports/exports.h"
 #include "host/gdi/pdf_printer.h"
 #include "host/gfx/gfx.h"
 #include "host/sys/safe_file.h"
@@ -148,6 +149,45 @@ TEST_F(GraphExportTest, AFileThatCannotBeReadLeavesNoWindow) {
               "Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
     EXPECT_FALSE(mOpenGraphFile(path("none.kgf"), false));
     EXPECT_EQ(mGraphWindows().size(), 1u);
+}
+
+// The file is spoiled while the new window is being made (from inside the worksheet-handle
+// query that making a graph's document asks the program): its second reading fails, and the
+// window made for it goes again, with its picture segment, leaving the graph before it current.
+struct SpoilOnCreate {
+    static inline std::string file;
+    static inline host::ExportedFunction original = nullptr;
+    static inline int calls = 0;
+    static void* handle() {
+        if (calls++ == 0)
+            std::ofstream(file, std::ios::trunc) << ";; HMF\n(segment \"x\" (marker 1 2";
+        using Fn = void* (*)();
+        return original != nullptr ? reinterpret_cast<Fn>(original)() : nullptr;
+    }
+};
+
+TEST_F(GraphExportTest, AFileThatFailsAfterItsWindowIsMadeClosesThatWindow) {
+    drawGraph();
+    const std::string file = path("g.kgf");
+    ASSERT_TRUE(mSaveGraphFile(0, file));
+    const std::string firstPath = mGraphWindows()[0].path;
+    SpoilOnCreate::file = file;
+    SpoilOnCreate::calls = 0;
+    SpoilOnCreate::original = host::findExport("mCGetCurrentWorksheetHandle");
+    host::registerExport("mCGetCurrentWorksheetHandle",
+                         reinterpret_cast<host::ExportedFunction>(&SpoilOnCreate::handle));
+    ksxtest::BoxRecorder boxes;
+    const bool opened = mOpenGraphFile(file, false);
+    host::registerExport("mCGetCurrentWorksheetHandle", SpoilOnCreate::original);
+    EXPECT_FALSE(opened);
+    EXPECT_GE(SpoilOnCreate::calls, 1); // the window was made
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_EQ(gfx::segmentKey("/driver/msw/kestrix1"), 0);
+    EXPECT_EQ(gfx::showAlias("?Picture"), firstPath);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
 }
 
 TEST_F(GraphExportTest, PicturesHaveTheWindowsSizeAndTheFormatsDepth) {
