@@ -75,8 +75,8 @@ TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
     EXPECT_EQ(gfx::openSegmentCount(), 0);
     for (INT4 w = 0; w < 2; ++w) {
         // one point segment per drawn row
-        gfx::beginContentsSearch("/driver/msw/kestrix" + std::to_string(w) + "/Figure1/Object/Data/Symbol1/Points/*",
-                                 "markers");
+        gfx::beginContentsSearch(
+            "/driver/msw/kestrix" + std::to_string(w) + "/Figure1/Object/Data/Symbol1/Points/*", "markers");
         EXPECT_EQ(gfx::showContentsCount(), w == 0 ? 4 : 3) << w; // the missing value is not drawn
         gfx::endContentsSearch();
     }
