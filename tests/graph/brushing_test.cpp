@@ -34,6 +34,23 @@ namespace {
 
 // The plot's markers lie in its brushable point segments (".../Symbol<n>/Points/<point>", the
 // marker in the point's own segment, whose user value is the row).
+constexpr const char* kPointSegments = "?Current/Figure*/Object/*/Symbol*/Points/*";
+constexpr const char* kGroupedPointSegments = "?Current/Figure*/Object/*/Symbol*/Points/*/*";
+
+// The point segment of a row, "" when there is none.
+std::string pointSegmentOfRow(const char* pattern, INT4 row) {
+    gfx::beginSegmentSearch(pattern);
+    std::string path, found;
+    while (gfx::findSegment(path)) {
+        gfx::openSegment(path);
+        if (gfx::showUserValue() == row)
+            found = path;
+        gfx::closeSegment();
+    }
+    gfx::endSegmentSearch();
+    return found;
+}
+
 class BrushingTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
@@ -61,9 +78,11 @@ protected:
         CommandSessionTest::TearDown();
     }
 
-    // The pixel of each row's marker, from the point segments of the plot.
-    void findPoints() {
-        gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points/*");
+    // The pixel of each row's marker, from the point segments of the plot (with groups they lie
+    // one level deeper, in the groups' segments).
+    void findPoints(const char* pattern = kPointSegments) {
+        pixels.clear();
+        gfx::beginSegmentSearch(pattern);
         std::vector<std::string> paths;
         for (std::string path; gfx::findSegment(path);)
             paths.push_back(path);
@@ -143,19 +162,28 @@ TEST_F(BrushingTest, BrushedRowsShareOneStyleSegmentThatColoursTheirPoints) {
     ASSERT_NE(gfx::segmentKey(style), 0) << style;
     EXPECT_EQ(gfx::showNetAt(style, "color", "markers").value_or(""), "index 4");
     // The point segment of row 2 takes the colour through its style, over its own colour.
-    gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points/*");
-    std::string path, rowTwo;
-    while (gfx::findSegment(path)) {
-        gfx::openSegment(path);
-        if (gfx::showUserValue() == 2)
-            rowTwo = path;
-        gfx::closeSegment();
-    }
-    gfx::endSegmentSearch();
+    const std::string rowTwo = pointSegmentOfRow(kPointSegments, 2);
     ASSERT_FALSE(rowTwo.empty());
     EXPECT_EQ(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "index 4");
     mBrush(1, 1);
     EXPECT_NE(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "index 4");
+}
+
+TEST_F(BrushingTest, AGroupedPlotsPointsLieInTheirGroupsAndAreBrushedThere) {
+    setColumn(3, {1, 2, 1, 2, 1, 2});
+    run({"PLOT C2*C1;", "SYMBOL C3."});
+    EXPECT_TRUE(pointSegmentOfRow(kPointSegments, 3).empty());
+    findPoints(kGroupedPointSegments);
+    ASSERT_EQ(pixels.size(), 6u);
+    mGESetIndexBrush(4);
+    mBeginBrushing();
+    click(3);
+    EXPECT_EQ(brushed(), std::vector<INT4>{3});
+    const std::string rowThree = pointSegmentOfRow(kGroupedPointSegments, 3);
+    ASSERT_FALSE(rowThree.empty());
+    EXPECT_EQ(gfx::showNetAt(rowThree, "color", "markers").value_or(""), "index 4");
+    EXPECT_NE(gfx::showNetAt(pointSegmentOfRow(kGroupedPointSegments, 4), "color", "markers").value_or(""),
+              "index 4");
 }
 
 TEST_F(BrushingTest, ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) {
