@@ -441,13 +441,14 @@ void removeHandles(const BrushedSetEntry& e) {
     gfx::closeSegment();
 }
 
+// The display width of an ID column: its width in the data window (at least one character).
+INT4 idColumnWidth(INT4 column) {
+    return std::max<INT4>(mGetVarColumnWidth(3, column), 1);
+}
+
 // The text of one ID value, right-aligned in the column's display width.
 std::string idValue(INT4 column, INT4 row) {
-    INT4 width = 8;
-    if (CmWorksheet* sheet = mGetCurrentWorksheet())
-        if (CmVariable* variable = sheet->mGetVariable(column, 3))
-            if (variable->mGetFormat() != nullptr && variable->mGetFormat()->mGetWidth() > 0)
-                width = variable->mGetFormat()->mGetWidth();
+    const INT4 width = idColumnWidth(column);
     std::string text;
     if (mIsRCVarAlpha(3, column) != 0) {
         char buffer[256] = {};
@@ -501,11 +502,7 @@ void setPaletteHeader(const BrushIDState& ids) {
     std::string header = ids.showRows ? "    Row  " : "";
     if (ids.showColumns) {
         for (const INT4 column : ids.columns) {
-            INT4 width = 8;
-            if (CmWorksheet* sheet = mGetCurrentWorksheet())
-                if (CmVariable* variable = sheet->mGetVariable(column, 3))
-                    if (variable->mGetFormat() != nullptr && variable->mGetFormat()->mGetWidth() > 0)
-                        width = variable->mGetFormat()->mGetWidth();
+            const INT4 width = idColumnWidth(column);
             length += width + 2;
             char name[16] = {};
             mGetVarLabel(3, column, 9, name, 0, 0);

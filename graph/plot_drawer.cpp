@@ -382,6 +382,18 @@ void drawElements(const GraphDimensionResult* dims) {
     }
 }
 
+// A plot without elements shows its points as the default symbols: the same point segments as a
+// SYMBOL element's, one per row, so that the plot can be brushed.
+void drawDefaultSymbols(const GraphDimensionResult* dims) {
+    const PlotData d = plotData(dims);
+    mResetDataDisplayState();
+    SymbolPoints points;
+    points.x = d.x;
+    points.y = d.y;
+    points.rows = d.rows;
+    mDrawSymbolsOnTheScales(1, points);
+}
+
 bool jitterWanted() {
     return (g_PlotJitter[0] != kMissingValue && g_PlotJitter[0] > 0) ||
            (g_PlotJitter[1] != kMissingValue && g_PlotJitter[1] > 0);
@@ -439,7 +451,7 @@ void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]) {
         std::copy(g_GraphRequest.dimension, g_GraphRequest.dimension + 3, dims);
     }
     const bool elements = !mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore).empty();
-    mDrawRequestGraph(DRAWER_PLOT, dims, elements ? drawElements : nullptr);
+    mDrawRequestGraph(DRAWER_PLOT, dims, elements ? drawElements : drawDefaultSymbols);
 }
 
 std::vector<GroupingColumn> mElementGrouping(INT4 record, INT4 rows) {

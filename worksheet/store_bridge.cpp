@@ -83,6 +83,10 @@ INT4 mGetVarFormatWidth(INT4 kind, INT4 number) {
     return query(kind, number).mGetFormat()->mGetWidth();
 }
 
+INT4 mGetVarColumnWidth(INT4 kind, INT4 number) {
+    return query(kind, number).mGetFormat()->mGetCharWidth();
+}
+
 void mSetVarFormatWidth(INT4 kind, INT4 number, INT4 width) {
     if (CmVariable* variable = create(kind, number)) {
         if (variable->mGetFormat()->mGetWidth() != width)

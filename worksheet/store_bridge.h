@@ -12,6 +12,8 @@ class CmVariable;
 
 // ---- display formats ----
 INT4 mGetVarFormatWidth(INT4 kind, INT4 number);
+// The column's set width in characters (its data window width), whatever its values need.
+INT4 mGetVarColumnWidth(INT4 kind, INT4 number);
 void mSetVarFormatWidth(INT4 kind, INT4 number, INT4 width);
 INT4 mGetVarFormatClass(INT4 kind, INT4 number);
 // Marks the variable's worksheet changed when the class differs, then replaces the format kind.

@@ -18,6 +18,9 @@
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "worksheet/brushed_rows.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cmath>
 #include <map>
@@ -29,9 +32,25 @@ namespace gfx = host::gfx;
 namespace ksxtest {
 namespace {
 
-// The tests named DISABLED_ need a plot whose points lie in brushable point segments
-// (".../Symbol<n>/Points/<point>"); the in-process PLOT of this fixture still draws its markers
-// straight into "Object/Data", so they wait for that plot.
+// The plot's markers lie in its brushable point segments (".../Symbol<n>/Points/<point>", the
+// marker in the point's own segment, whose user value is the row).
+constexpr const char* kPointSegments = "?Current/Figure*/Object/*/Symbol*/Points/*";
+constexpr const char* kGroupedPointSegments = "?Current/Figure*/Object/*/Symbol*/Points/*/*";
+
+// The point segment of a row, "" when there is none.
+std::string pointSegmentOfRow(const char* pattern, INT4 row) {
+    gfx::beginSegmentSearch(pattern);
+    std::string path, found;
+    while (gfx::findSegment(path)) {
+        gfx::openSegment(path);
+        if (gfx::showUserValue() == row)
+            found = path;
+        gfx::closeSegment();
+    }
+    gfx::endSegmentSearch();
+    return found;
+}
+
 class BrushingTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
@@ -46,7 +65,7 @@ protected:
         host::setKeyDown(host::VK_SHIFT, false);
         setColumn(1, {1, 2, 3, 4, 5, 6});
         setColumn(2, {2, 6, 3, 5, 1, 4});
-        run({"PLOT C2*C1;", "SYMBOL."});
+        run({"PLOT C2*C1"});
         ASSERT_NE(CmGraphDoc::mGetCurrentGraph(), nullptr);
         sheet = mCGetCurrentWorksheetHandle();
         ASSERT_NE(sheet, 0u);
@@ -59,9 +78,11 @@ protected:
         CommandSessionTest::TearDown();
     }
 
-    // The pixel of each row's marker, from the point segments of the plot.
-    void findPoints() {
-        gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points/*");
+    // The pixel of each row's marker, from the point segments of the plot (with groups they lie
+    // one level deeper, in the groups' segments).
+    void findPoints(const char* pattern = kPointSegments) {
+        pixels.clear();
+        gfx::beginSegmentSearch(pattern);
         std::vector<std::string> paths;
         for (std::string path; gfx::findSegment(path);)
             paths.push_back(path);
@@ -69,7 +90,7 @@ protected:
         for (const std::string& path : paths) {
             gfx::openSegment(path);
             const INT4 row = static_cast<INT4>(gfx::showUserValue());
-            gfx::beginContentsSearch(path + "/*", "markers");
+            gfx::beginContentsSearch(".", "markers");
             gfx::ContentsItem item;
             if (gfx::findContents(item)) {
                 const auto geometry = gfx::showGeometry(item.key);
@@ -99,7 +120,7 @@ protected:
     std::map<INT4, std::pair<INT4, INT4>> pixels;
 };
 
-TEST_F(BrushingTest, DISABLED_ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
+TEST_F(BrushingTest, ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
     ASSERT_EQ(pixels.size(), 6u);
     mBeginBrushing();
     EXPECT_EQ(mGetBrushModeCount(), 1);
@@ -131,7 +152,7 @@ TEST_F(BrushingTest, DISABLED_ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
     EXPECT_NE(mGetBrushRectangleKey(), 0);
 }
 
-TEST_F(BrushingTest, DISABLED_BrushedRowsShareOneStyleSegmentThatColoursTheirPoints) {
+TEST_F(BrushingTest, BrushedRowsShareOneStyleSegmentThatColoursTheirPoints) {
     mGESetIndexBrush(4);
     mBeginBrushing();
     click(2);
@@ -139,24 +160,33 @@ TEST_F(BrushingTest, DISABLED_BrushedRowsShareOneStyleSegmentThatColoursTheirPoi
     mCGetSpecWorksheetTitle(sheet, title, sizeof title);
     const std::string style = std::string("?Style Library/kestrix/brush/\"") + title + "\"/     2";
     ASSERT_NE(gfx::segmentKey(style), 0) << style;
-    EXPECT_EQ(gfx::showNetAt(style, "color", "markers").value_or(""), "4");
+    EXPECT_EQ(gfx::showNetAt(style, "color", "markers").value_or(""), "index 4");
     // The point segment of row 2 takes the colour through its style, over its own colour.
-    gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points/*");
-    std::string path, rowTwo;
-    while (gfx::findSegment(path)) {
-        gfx::openSegment(path);
-        if (gfx::showUserValue() == 2)
-            rowTwo = path;
-        gfx::closeSegment();
-    }
-    gfx::endSegmentSearch();
+    const std::string rowTwo = pointSegmentOfRow(kPointSegments, 2);
     ASSERT_FALSE(rowTwo.empty());
-    EXPECT_EQ(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "4");
+    EXPECT_EQ(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "index 4");
     mBrush(1, 1);
-    EXPECT_NE(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "4");
+    EXPECT_NE(gfx::showNetAt(rowTwo, "color", "markers").value_or(""), "index 4");
 }
 
-TEST_F(BrushingTest, DISABLED_ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) {
+TEST_F(BrushingTest, AGroupedPlotsPointsLieInTheirGroupsAndAreBrushedThere) {
+    setColumn(3, {1, 2, 1, 2, 1, 2});
+    run({"PLOT C2*C1;", "SYMBOL C3."});
+    EXPECT_TRUE(pointSegmentOfRow(kPointSegments, 3).empty());
+    findPoints(kGroupedPointSegments);
+    ASSERT_EQ(pixels.size(), 6u);
+    mGESetIndexBrush(4);
+    mBeginBrushing();
+    click(3);
+    EXPECT_EQ(brushed(), std::vector<INT4>{3});
+    const std::string rowThree = pointSegmentOfRow(kGroupedPointSegments, 3);
+    ASSERT_FALSE(rowThree.empty());
+    EXPECT_EQ(gfx::showNetAt(rowThree, "color", "markers").value_or(""), "index 4");
+    EXPECT_NE(gfx::showNetAt(pointSegmentOfRow(kGroupedPointSegments, 4), "color", "markers").value_or(""),
+              "index 4");
+}
+
+TEST_F(BrushingTest, ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) {
     mBeginBrushing();
     drag({1, 2, 3, 4, 5, 6});
     const std::vector<std::string> lines = mBrushPaletteLines();
@@ -174,7 +204,7 @@ TEST_F(BrushingTest, DISABLED_ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) 
     EXPECT_TRUE(CmGraphDoc::mGetCurrentGraph()->mIsEditMode());
 }
 
-TEST_F(BrushingTest, DISABLED_RowQueriesWalkTheSetAndWrapAround) {
+TEST_F(BrushingTest, RowQueriesWalkTheSetAndWrapAround) {
     mBeginBrushing();
     EXPECT_EQ(mNextBrushedRow(4, sheet), 4); // empty set: the row itself
     EXPECT_EQ(mPrevBrushedRow(4, sheet), 4);
@@ -193,7 +223,7 @@ TEST_F(BrushingTest, DISABLED_RowQueriesWalkTheSetAndWrapAround) {
     EXPECT_EQ(std::vector<char>(flags, flags + 6), (std::vector<char>{0, 1, 0, 0, 1, 0}));
 }
 
-TEST_F(BrushingTest, DISABLED_TheIndicatorColumnFollowsTheSet) {
+TEST_F(BrushingTest, TheIndicatorColumnFollowsTheSet) {
     mBeginBrushing();
     IndicatorState state;
     state.active = true;
@@ -213,7 +243,7 @@ TEST_F(BrushingTest, DISABLED_TheIndicatorColumnFollowsTheSet) {
     EXPECT_EQ(column(5), (std::vector<double>{1, 0, 1, 0, 1, 1}));
 }
 
-TEST_F(BrushingTest, DISABLED_IndicatorColumnChecksTakeTheFirstUnusedColumnForANewName) {
+TEST_F(BrushingTest, IndicatorColumnChecksTakeTheFirstUnusedColumnForANewName) {
     struct Case {
         std::string text;
         bool ok;
@@ -278,7 +308,7 @@ TEST_F(BrushingTest, SetIDVariablesAsksForRowsOrColumnsAndChecksTheList) {
     EXPECT_TRUE(mBrushIDSettingsInForce().showColumns);
 }
 
-TEST_F(BrushingTest, DISABLED_AGraphsOwnIDListLeavesTheDefaultsToTheOtherGraphs) {
+TEST_F(BrushingTest, AGraphsOwnIDListLeavesTheDefaultsToTheOtherGraphs) {
     BrushIDState defaults;
     defaults.showColumns = true;
     defaults.columns = {1};
@@ -300,14 +330,17 @@ TEST_F(BrushingTest, DISABLED_AGraphsOwnIDListLeavesTheDefaultsToTheOtherGraphs)
     mSetBrushIDSettings(defaults, true);
     CmGraphDoc::mSetCurrentGraph(graph);
     EXPECT_EQ(mBrushIDSettingsInForce().columns, std::vector<INT4>{2});
-    // With ID columns the palette shows their values beside the rows.
+    // With ID columns the palette shows their values beside the rows, right-aligned in the
+    // column's width in the data window (here set to 6 characters).
+    mGetCurrentWorksheet()->mSetVarAutoWidth(3, 2, false);
+    mSetVarFormatWidth(3, 2, 6);
     mBeginBrushing();
     click(4);
     ASSERT_EQ(mBrushPaletteLines().size(), 1u);
-    EXPECT_EQ(mBrushPaletteLines()[0], "      4         5");
+    EXPECT_EQ(mBrushPaletteLines()[0], "      4       5");
 }
 
-TEST_F(BrushingTest, DISABLED_CreateIndicatorVariableStoresTheDialogsSettings) {
+TEST_F(BrushingTest, CreateIndicatorVariableStoresTheDialogsSettings) {
     mBeginBrushing();
     click(6);
     host::setDialogResponder([](host::WindowId d) {

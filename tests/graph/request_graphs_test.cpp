@@ -74,8 +74,9 @@ TEST_F(RequestGraphsTest, PlotCommandDrawsEachGraphOfItsList) {
     ASSERT_EQ(mGraphWindows().size(), 2u) << text;
     EXPECT_EQ(gfx::openSegmentCount(), 0);
     for (INT4 w = 0; w < 2; ++w) {
-        gfx::beginContentsSearch("/driver/msw/kestrix" + std::to_string(w) + "/Figure1/Object/Data",
-                                 "markers");
+        // one point segment per drawn row
+        gfx::beginContentsSearch(
+            "/driver/msw/kestrix" + std::to_string(w) + "/Figure1/Object/Data/Symbol1/Points/*", "markers");
         EXPECT_EQ(gfx::showContentsCount(), w == 0 ? 4 : 3) << w; // the missing value is not drawn
         gfx::endContentsSearch();
     }

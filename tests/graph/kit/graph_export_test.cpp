@@ -5,16 +5,22 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_tools.h"
+#include "host/exports/exports.h"
 #include "host/gdi/pdf_printer.h"
 #include "host/gfx/gfx.h"
 #include "host/sys/safe_file.h"
+#include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace gfx = host::gfx;
@@ -148,6 +154,141 @@ TEST_F(GraphExportTest, AFileThatCannotBeReadLeavesNoWindow) {
               "Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
     EXPECT_FALSE(mOpenGraphFile(path("none.kgf"), false));
     EXPECT_EQ(mGraphWindows().size(), 1u);
+}
+
+// The file is spoiled while the new window is being made (from inside the worksheet-handle
+// query that making a graph's document asks the program): its second reading fails, and the
+// window made for it goes again, with its picture segment, leaving the graph before it current.
+struct SpoilOnCreate {
+    static inline std::string file;
+    static inline host::ExportedFunction original = nullptr;
+    static inline int calls = 0;
+    static void* handle() {
+        if (calls++ == 0)
+            std::ofstream(file, std::ios::trunc) << ";; HMF\n(segment \"x\" (marker 1 2";
+        using Fn = void* (*)();
+        return original != nullptr ? reinterpret_cast<Fn>(original)() : nullptr;
+    }
+};
+
+TEST_F(GraphExportTest, AFileThatFailsAfterItsWindowIsMadeClosesThatWindow) {
+    drawGraph();
+    const std::string file = path("g.kgf");
+    ASSERT_TRUE(mSaveGraphFile(0, file));
+    const std::string firstPath = mGraphWindows()[0].path;
+    SpoilOnCreate::file = file;
+    SpoilOnCreate::calls = 0;
+    SpoilOnCreate::original = host::findExport("mCGetCurrentWorksheetHandle");
+    host::registerExport("mCGetCurrentWorksheetHandle",
+                         reinterpret_cast<host::ExportedFunction>(&SpoilOnCreate::handle));
+    ksxtest::BoxRecorder boxes;
+    const bool opened = mOpenGraphFile(file, false);
+    host::registerExport("mCGetCurrentWorksheetHandle", SpoilOnCreate::original);
+    EXPECT_FALSE(opened);
+    EXPECT_GE(SpoilOnCreate::calls, 1); // the window was made
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_EQ(gfx::segmentKey("/driver/msw/kestrix1"), 0);
+    EXPECT_EQ(gfx::showAlias("?Picture"), firstPath);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
+}
+
+// A graph that cannot be saved says that the disk may be full only when it is. The full disk is
+// a small memory file system mounted in a child process's own mount namespace (the test is
+// skipped where the system allows none); the child reports what it was told by its exit code.
+namespace fullDisk {
+enum : int { kAsExpected = 0, kWrong = 1, kNoNamespace = 2 };
+
+// Fills the folder until the file system is full; false when it never fills.
+bool fill(const std::string& folder) {
+    const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const std::string block(4096, 'x');
+    bool full = false;
+    for (int i = 0; i < 4096 && !full; ++i)
+        full = ::write(fd, block.data(), block.size()) < 0 && errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+bool writeText(const char* file, const std::string& text) {
+    const int fd = ::open(file, O_WRONLY);
+    const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// A user namespace of its own in which this user is root (so that it may mount), with its ids
+// mapped so that the files it makes have an owner.
+bool ownUserNamespace() {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeText("/proc/self/setgroups", "deny") &&
+           writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+
+// In a child: `save` on a full file system under `folder`; the child exits with kAsExpected
+// when `check` accepts what was told.
+template <class Save, class Check> int inChild(const std::string& folder, Save save, Check check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 && !ownUserNamespace())
+            ::_exit(kNoNamespace);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0 || !fill(folder))
+            ::_exit(kNoNamespace);
+        save();
+        ::_exit(check() ? kAsExpected : kWrong);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return kWrong;
+    return WEXITSTATUS(status);
+}
+} // namespace fullDisk
+
+TEST_F(GraphExportTest, OnlyAFullDiskIsReportedAsOne) {
+    drawGraph();
+    // Another failure (a missing folder) is reported without it.
+    {
+        ksxtest::BoxRecorder boxes;
+        EXPECT_FALSE(mSaveGraphFile(0, path("no/such/folder.kgf")));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, "Unable to finish saving graph.");
+    }
+    const std::string full = path("full");
+    std::filesystem::create_directories(full);
+    ksxtest::BoxRecorder boxes;
+    bool saved = true;
+    const int result = fullDisk::inChild(
+        full, [&] { saved = mSaveGraphFile(0, full + "/g.kgf"); },
+        [&] {
+            return !saved && boxes.boxes.size() == 1 &&
+                   boxes.boxes[0].text == "Unable to finish saving graph. The disk may be full." &&
+                   !std::filesystem::exists(full + "/g.kgf");
+        });
+    if (result == fullDisk::kNoNamespace)
+        GTEST_SKIP() << "no private mount namespace for a full file system here";
+    EXPECT_EQ(result, fullDisk::kAsExpected);
+    // The graph-file commands' archive writes its error line the same way.
+    const auto archived = [](const std::string& file) {
+        mSetErrorCount(0); // an archive runs only while no error is pending
+        mArchiveGraph(file, 1);
+        return sessionText();
+    };
+    const std::string missing = archived(path("no/such/folder.kgf"));
+    EXPECT_NE(missing.find("Error in archiving graphics file"), std::string::npos) << missing;
+    EXPECT_EQ(missing.find("The disk may be full."), std::string::npos) << missing;
+    std::string told;
+    EXPECT_EQ(fullDisk::inChild(
+                  full, [&] { told = archived(full + "/a.kgf"); },
+                  [&] { return told.find("* ERROR * The disk may be full.") != std::string::npos; }),
+              fullDisk::kAsExpected);
 }
 
 TEST_F(GraphExportTest, PicturesHaveTheWindowsSizeAndTheFormatsDepth) {
