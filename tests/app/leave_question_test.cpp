@@ -152,6 +152,7 @@ protected:
         app = &mCreateApplication();
         ASSERT_TRUE(app->mCreateWindows());
         app->m_bSessionRunning = true;
+        host::showWindow(frameWindow(), true); // as start-up shows it
         // Exit queues its "Stop." where the session loop reads it.
         mInstallShellLinks();
         mDeleteWorkBook();
@@ -297,6 +298,25 @@ TEST_F(LeaveWaysTest, YesWithoutASaveStays) {
         EXPECT_FALSE(mGetWorkSpace().mIsSaved());
         EXPECT_TRUE(mGetWorkBook().mIsAnyChanged());
     }
+}
+
+// A print request keeps the main window hidden and closes the program once the file is printed
+// (the close goes through Exit): nobody is asked and nothing is saved, though the file opened for
+// printing changed the project.
+TEST_F(LeaveWaysTest, TheHiddenWindowOfAPrintRequestClosesWithoutAsking) {
+    mGetCurrentWorksheet()->mSetChanged(true);
+    mSetWorkQuestionsAnswered(true);
+    host::showWindow(frameWindow(), false);
+    ksxtest::BoxRecorder boxes;
+    mBusyFlag(0);
+    host::sendMessage(frameWindow(), host::WM_CLOSE, 0, 0);
+    INT4 done = 0;
+    ASSERT_NE(mBusyFlag(2), 0);
+    mRunSessionRound(done);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(mIsCloseRequested());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(fs::exists(saved()));
 }
 
 } // namespace
