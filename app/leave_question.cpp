@@ -1,16 +1,29 @@
 #include "app/leave_question.h"
 
+#include "app/app_object.h"
+#include "app/main_frame.h"
 #include "files/dialogs/file_menu.h"
 #include "graphdoc/graph_window_list.h"
+#include "host/win/window.h"
 
 #include <cstring>
 
 namespace {
 bool g_exitConfirmed = false;
+
+// A person at the program's windows, with the main window shown. A print request (/P) keeps the
+// main window hidden and closes the program once the file is printed: nobody started that
+// closing, so nothing is asked and nothing is saved.
+bool someoneAnswers() {
+    if (!mAreWorkQuestionsAnswered())
+        return false;
+    const CMainFrame* frame = mGetMainFrame();
+    return frame == nullptr || host::isWindowShown(frame->window());
+}
 } // namespace
 
 bool mConfirmExit() {
-    if (mAreWorkQuestionsAnswered() && !mAskSaveProjectBeforeClosing())
+    if (someoneAnswers() && !mAskSaveProjectBeforeClosing())
         return false;
     g_exitConfirmed = true;
     return true;
@@ -22,7 +35,7 @@ bool mConfirmGivingUpSession(const char* title) {
         g_exitConfirmed = false;
         return true;
     }
-    if (!mAreWorkQuestionsAnswered())
+    if (!someoneAnswers())
         return true;
     if (!mAskSaveProjectBeforeClosing())
         return false;

@@ -1,6 +1,7 @@
 // The questions about unsaved work when the session is given up: left by STOP, Exit, the main
 // window's close box or the end of the system's session, or restarted by RESTART. They are put
-// only to a person at the program's windows. At the console a message box has nobody to answer
+// only to a person at the program's windows, while the main window is shown (a print request
+// keeps it hidden and closes the program by itself). At the console a message box has nobody to answer
 // it and would take its first button, Yes, saving the project unasked at every STOP: there
 // nothing is asked and nothing is saved, and the session is given up as before.
 #pragma once

@@ -124,6 +124,7 @@ public:
     void close() override {
         if (!window_)
             return;
+        script_.endedByProgram(*window_);
         window_->allowClose();
         window_->close();
         QApplication::processEvents();

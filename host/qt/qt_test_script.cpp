@@ -175,6 +175,18 @@ void TestScript::step(MainWindow& window) {
         typeInto(window.session()->canvas(), line);
         return;
     }
+    writeResults(window);
+    window.close();
+}
+
+void TestScript::endedByProgram(MainWindow& window) {
+    if (!active_ || finished_)
+        return;
+    // The session ended before the script did (STOP typed in it): what it shows is written now.
+    writeResults(window);
+}
+
+void TestScript::writeResults(MainWindow& window) {
     finished_ = true;
     if (!textFile_.isEmpty()) {
         QFile out(textFile_);
@@ -190,7 +202,6 @@ void TestScript::step(MainWindow& window) {
     }
     if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
         std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
-    window.close();
 }
 
 void TestScript::placeAction(MainWindow& window, const QString& line) {

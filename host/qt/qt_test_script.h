@@ -2,12 +2,13 @@
 // into the session window one at a time, each when the session waits for input; after the last
 // one the session window's text is written to the file KSX13_GUI_TEXT names, a picture of the
 // main window to the PNG file KSX13_GUI_SHOT names (each when set), and the main window is
-// closed. Message boxes are then answered with their default button and written to standard
-// error, as at the console, so that a scripted run never waits for a person.
-// A line "#command ID" chooses the menu item of that command instead of typing; "#run ID" runs
-// the command as an item of a context menu does. Each dialog that
-// opens is described in the file KSX13_GUI_DIALOGS names (caption, then its controls in the
-// order shown: kind, id, text, state), and the lines after it that start "#dialog " act on it:
+// closed. A session that ends before the script does (a STOP typed in it) writes them as the
+// program closes its windows. Message boxes are then answered with their default button and written to
+// standard error, as at the console, so that a scripted run never waits for a person. A line "#command ID"
+// chooses the menu item of that command instead of typing; "#run ID" runs the command as an item of a context
+// menu does. Each dialog that opens is described in the file KSX13_GUI_DIALOGS names (caption, then its
+// controls in the order shown: kind, id, text, state), and the lines after it that start "#dialog " act on
+// it:
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
 // field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog close" (Escape). A dialog
 // still open when they run out is closed.
@@ -79,6 +80,9 @@ public:
     bool active() const { return active_; }
     // One step while the session waits: types the next line, or finishes the run.
     void step(MainWindow& window);
+    // The program closes its windows: a script the session's end cut short writes its files
+    // (the session's text, the windows, the picture) as at its own end.
+    void endedByProgram(MainWindow& window);
     void logDialog(const front::DialogSpec& spec);
     // Runs the script's dialog lines on a dialog that has just opened.
     void actOn(QDialog& dialog);
@@ -101,6 +105,8 @@ public:
 
 private:
     void logLine(const QString& line);
+    // Writes the session's text, the windows file and the picture; the script is finished.
+    void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
     void benchScroll(GridWidget& grid, int pages);
     // Presses a key combination ("Ctrl+L") in the widget.

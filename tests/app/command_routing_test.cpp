@@ -226,6 +226,7 @@ TEST_F(CommandRoutingTest, ExitWithUnsavedWorkAsksFirstAndCancelKeepsTheProgram)
     mGetWorkSpace().mSetFileName("");
     mGetWorkSpace().mSetSavedState(false);
     mSetWorkQuestionsAnswered(true);
+    showWindow(frame()->window(), true); // as start-up shows it
     boxes.answers = {IDCANCEL};
     sendMessage(frame()->window(), WM_CLOSE, 0, 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);

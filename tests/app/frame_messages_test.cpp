@@ -146,6 +146,7 @@ TEST_F(FrameMessagesTest, EndOfTheSystemSessionLeavesTheProgramsSession) {
 TEST_F(FrameMessagesTest, EndOfTheSystemSessionAnswersAsTheUserChose) {
     mGetWorkSpace().mSetFileName("");
     mSetWorkQuestionsAnswered(true);
+    showWindow(frame()->window(), true); // as start-up shows it
     const struct {
         int answer;
         LRESULT reply;

@@ -1,9 +1,19 @@
 // Leaving and restarting the session ask about unsaved work only where someone answers.
+#include "app/app_object.h"
 #include "app/leave_question.h"
+#include "app/main_frame.h"
+#include "app/shell_links.h"
 #include "files/workspace/workspace.h"
+#include "host/win/message_queue.h"
+#include "host/win/window.h"
 #include "services/output_state.h"
+#include "services/run_state.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
+#include "worksheet/access.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <unistd.h>
 
@@ -129,6 +139,184 @@ TEST_F(LeaveQuestionTest, ExitForcedOrUnansweredLeavesWithoutAsking) {
     mLeaveSession(0, done);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+// Every way out with the program's windows up: the menu's Exit and the close box (which queue
+// "Stop." for the session loop), a typed STOP, a typed RESTART and the end of the system's
+// session, each with a changed worksheet or with nothing to save, and each answer.
+class LeaveWaysTest : public LeaveQuestionTest {
+protected:
+    void SetUp() override {
+        LeaveQuestionTest::SetUp();
+        mResetAppWindows();
+        app = &mCreateApplication();
+        ASSERT_TRUE(app->mCreateWindows());
+        app->m_bSessionRunning = true;
+        host::showWindow(frameWindow(), true); // as start-up shows it
+        // Exit queues its "Stop." where the session loop reads it.
+        mInstallShellLinks();
+        mDeleteWorkBook();
+        mSetCurrentWorksheet(mCreateDeditWindow());
+        CmWorkSpace& space = mGetWorkSpace();
+        space.mSetDirectory(folder.string().c_str());
+        space.mSetFileName("work");
+        nothingToSave();
+    }
+    // The worksheet just opened and the project count as saved.
+    static void nothingToSave() {
+        mGetWorkBook().mClearAllChanged();
+        mGetWorkBook().mSetSetChanged(false);
+        mGetWorkSpace().mSetSavedState(true);
+    }
+    void TearDown() override {
+        host::resetMessageQueue();
+        mDeleteWorkBook();
+        mResetAppWindows();
+        LeaveQuestionTest::TearDown();
+    }
+    host::WindowId frameWindow() const { return mGetMainFrame()->window(); }
+
+    CmApplication* app = nullptr;
+};
+
+enum class Way { Exit, CloseBox, Stop, Restart, EndOfSystemSession };
+
+const struct {
+    Way way;
+    const char* name;
+} kWays[] = {{Way::Exit, "Exit"},
+             {Way::CloseBox, "close box"},
+             {Way::Stop, "STOP"},
+             {Way::Restart, "RESTART"},
+             {Way::EndOfSystemSession, "end of the system's session"}};
+
+TEST_F(LeaveWaysTest, EachWayAsksAtMostOnceAndSavesOnlyOnYes) {
+    const struct {
+        int answer;
+        const char* name;
+    } answers[] = {{host::IDYES, "Yes"}, {host::IDNO, "No"}, {host::IDCANCEL, "Cancel"}};
+    for (const auto& way : kWays)
+        for (const bool person : {true, false})
+            for (const bool changed : {true, false})
+                for (const auto& answer : answers) {
+                    SCOPED_TRACE(std::string(way.name) + (person ? ", at the windows" : ", at the console") +
+                                 (changed ? ", changed worksheet, " : ", nothing changed, ") + answer.name);
+                    TearDown();
+                    SetUp();
+                    std::error_code ec;
+                    fs::remove(saved(), ec);
+                    ASSERT_EQ(run("OW 100"), 0);
+                    mResetForCommand(1);
+                    nothingToSave();
+                    if (changed)
+                        mGetCurrentWorksheet()->mSetChanged(true);
+                    EXPECT_EQ(mGetWorkBook().mIsAnyChanged(), changed);
+                    mSetWorkQuestionsAnswered(person);
+                    ksxtest::BoxRecorder boxes;
+                    boxes.answers = {answer.answer, answer.answer};
+                    INT4 done = 0;
+                    bool goesOn = false;
+                    switch (way.way) {
+                    case Way::Exit:
+                    case Way::CloseBox:
+                        mBusyFlag(0);
+                        if (way.way == Way::Exit)
+                            host::sendMessage(frameWindow(), host::WM_COMMAND, 40145, 0);
+                        else
+                            host::sendMessage(frameWindow(), host::WM_CLOSE, 0, 0);
+                        // The Stop that Exit queued runs as the next statement.
+                        if (mBusyFlag(2) != 0)
+                            mRunSessionRound(done);
+                        goesOn = done == 1;
+                        break;
+                    case Way::Stop:
+                        type("STOP");
+                        mRunSessionRound(done);
+                        goesOn = done == 1;
+                        break;
+                    case Way::Restart:
+                        type("RESTART");
+                        mRunSessionRound(done);
+                        goesOn = g_OutputState.iOutputWidth != 100;
+                        break;
+                    case Way::EndOfSystemSession:
+                        goesOn = host::sendMessage(frameWindow(), host::WM_QUERYENDSESSION, 0, 0) == 1;
+                        break;
+                    }
+                    const bool asked = person && changed;
+                    const bool refused = asked && answer.answer == host::IDCANCEL;
+                    EXPECT_EQ(boxes.boxes.size(), asked ? 1u : 0u);
+                    EXPECT_EQ(goesOn, !refused);
+                    EXPECT_EQ(fs::exists(saved()), asked && answer.answer == host::IDYES);
+                    if (way.way != Way::Restart) {
+                        EXPECT_EQ(mIsCloseRequested(), !refused);
+                    } else {
+                        EXPECT_FALSE(mIsCloseRequested());
+                    }
+                    // Exit refused keeps the program as it was without a word; the session's
+                    // own refusals say so.
+                    const bool noted = sessionText().find("* NOTE * Command canceled.") != std::string::npos;
+                    EXPECT_EQ(noted, refused && way.way != Way::Exit && way.way != Way::CloseBox);
+                }
+}
+
+// Yes to an untitled project opens the Save As dialog; closing that dialog saves nothing, and the
+// program stays.
+TEST_F(LeaveWaysTest, YesWithoutASaveStays) {
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.name);
+        TearDown();
+        SetUp();
+        mGetWorkSpace().mSetFileName("");
+        mResetForCommand(1);
+        nothingToSave();
+        mGetCurrentWorksheet()->mSetChanged(true);
+        mSetWorkQuestionsAnswered(true);
+        ksxtest::BoxRecorder boxes;
+        boxes.answers = {host::IDYES, host::IDYES};
+        INT4 done = 0;
+        switch (way.way) {
+        case Way::Exit:
+        case Way::CloseBox:
+            mBusyFlag(0);
+            host::sendMessage(frameWindow(), way.way == Way::Exit ? host::WM_COMMAND : host::WM_CLOSE,
+                              way.way == Way::Exit ? 40145 : 0, 0);
+            EXPECT_EQ(mBusyFlag(2), 0);
+            break;
+        case Way::Stop:
+        case Way::Restart:
+            type(way.way == Way::Stop ? "STOP" : "RESTART");
+            mRunSessionRound(done);
+            EXPECT_EQ(done, 0);
+            break;
+        case Way::EndOfSystemSession:
+            EXPECT_EQ(host::sendMessage(frameWindow(), host::WM_QUERYENDSESSION, 0, 0), 0);
+            break;
+        }
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_FALSE(mIsCloseRequested());
+        EXPECT_FALSE(mGetWorkSpace().mIsSaved());
+        EXPECT_TRUE(mGetWorkBook().mIsAnyChanged());
+    }
+}
+
+// A print request keeps the main window hidden and closes the program once the file is printed
+// (the close goes through Exit): nobody is asked and nothing is saved, though the file opened for
+// printing changed the project.
+TEST_F(LeaveWaysTest, TheHiddenWindowOfAPrintRequestClosesWithoutAsking) {
+    mGetCurrentWorksheet()->mSetChanged(true);
+    mSetWorkQuestionsAnswered(true);
+    host::showWindow(frameWindow(), false);
+    ksxtest::BoxRecorder boxes;
+    mBusyFlag(0);
+    host::sendMessage(frameWindow(), host::WM_CLOSE, 0, 0);
+    INT4 done = 0;
+    ASSERT_NE(mBusyFlag(2), 0);
+    mRunSessionRound(done);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(mIsCloseRequested());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(fs::exists(saved()));
 }
 
 } // namespace

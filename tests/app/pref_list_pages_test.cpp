@@ -88,6 +88,40 @@ TEST_F(PrefListsTest, StoredListsRoundTripWholeAndOnce) {
     EXPECT_EQ(orders.mLists().back(), "x,y");
 }
 
+// Both pages of stored lists: an empty file gives the four built-in lists; a list longer than a
+// record of 254 characters comes back whole from the file and goes into it whole again.
+TEST_F(PrefListsTest, BothListPagesKeepLongListsWholeAndStartFromTheBuiltInOnes) {
+    const struct {
+        const char* section;
+        const char* key;
+        CmPrefTextLists& (*lists)();
+    } pages[] = {
+        {"Custom Lists", "CUSTOMLIST", []() -> CmPrefTextLists& { return mGetAutoFillLists(); }},
+        {"Value Order", "VORDER", []() -> CmPrefTextLists& { return mGetValueOrders(); }},
+    };
+    std::string longList = "first";
+    for (int i = 0; longList.size() <= 600; ++i)
+        longList += ",item number " + std::to_string(i);
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.section);
+        writeIni("");
+        mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+        ASSERT_EQ(page.lists().mLists().size(), 4u);
+        EXPECT_EQ(page.lists().mLists()[2],
+                  "January,February,March,April,May,June,July,August,September,October,November,December");
+
+        writeIni(std::string("[") + page.section + "]\n" + page.key + "0=#" + longList + "\n");
+        mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+        ASSERT_EQ(page.lists().mLists().size(), 5u);
+        EXPECT_EQ(page.lists().mLists()[4], longList);
+        mPrefRootCallback(PREF_SAVE, mGetPrefStore(), nullptr);
+        page.lists().mClear();
+        mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+        ASSERT_EQ(page.lists().mLists().size(), 5u);
+        EXPECT_EQ(page.lists().mLists()[4], longList);
+    }
+}
+
 TEST_F(PrefListsTest, RecentFilesKeepTheLastFourOnce) {
     for (const char* name : {"/d/one.KSW", "/d/two.KSW", "/d/three.KPJ", "/d/four.KSW"})
         mAddRecentFile(name, static_cast<INT4>(std::strlen(name)));

@@ -163,4 +163,27 @@ TEST_F(PreferencePagesTest, PrinterDefaultsRefuseTruncatedAndLyingFiles) {
     EXPECT_TRUE(mLoadPrinterDefaults()); // no file: nothing to do
 }
 
+// All twelve pages together: what they read from a file that holds keys of every section they
+// write back as read, so that a second load and save leaves the file as the first one did.
+TEST_F(PreferencePagesTest, EveryPageWritesBackWhatItReadAndASecondRoundChangesNothing) {
+    writeIni("[General]\nCriticalErrorOption=3\nShowRecentFiles=False\nActiveWindow=Session\n"
+             "EFileMemoryMax=40\nUndoEnabled=True\n[Session]\n[Data]\n[Frame]\n"
+             "[DialogBox]\nUseAllColumns=False\n[Custom Lists]\nCUSTOMLIST0=#red,green,blue\n"
+             "[Value Order]\nVORDER0=#low,middle,high\n[Date/Time]\nDATE0=yyyy-mm-dd\nTIME0=hh:mm\n"
+             "[RecentFileList]\nFileName1=/d/one.KSW\nFileName2=/d/two.KPJ\n[Graphics]\nMaxGraphCt=7\n");
+    const auto round = [this] {
+        ZHANDLE store = mGetPrefStore();
+        for (PREFMSG message : {PREF_LOAD, PREF_APPLY, PREF_SAVE, PREF_END})
+            mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, message, store, nullptr);
+        return iniText();
+    };
+    const std::string first = round();
+    for (const char* kept : {"CriticalErrorOption=3\n", "ShowRecentFiles=False\n", "ActiveWindow=Session\n",
+                             "EFileMemoryMax=40\n", "UseAllColumns=False\n", "=#red,green,blue\n",
+                             "=#low,middle,high\n", "DATE0=yyyy-mm-dd\n", "TIME0=hh:mm\n",
+                             "FileName1=/d/one.KSW\n", "FileName2=/d/two.KPJ\n", "MaxGraphCt=7\n"})
+        EXPECT_NE(first.find(kept), std::string::npos) << kept << "\n" << first;
+    EXPECT_EQ(round(), first);
+}
+
 } // namespace
