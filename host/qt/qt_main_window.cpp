@@ -61,6 +61,23 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     sub->setGeometry(0, 0, 860, 260);
     sub->show();
     sessionWindow_ = sub;
+    // The model learns which window the user made active once the windows are done changing
+    // (queued: a window may be activated while the windows show the model's state).
+    connect(
+        mdi_, &QMdiArea::subWindowActivated, this,
+        [this](QMdiSubWindow* window) {
+            front::FrameModelAccess* frames = model_.frames();
+            if (window == nullptr || frames == nullptr || window != mdi_->activeSubWindow())
+                return;
+            const QVariant graph = window->property("graph");
+            if (graph.isValid())
+                frames->windowActivated(front::FrameModelAccess::kActivatedGraph, graph.toUInt());
+            else
+                frames->windowActivated(window == sessionWindow_ ? front::FrameModelAccess::kActivatedSession
+                                                                 : front::FrameModelAccess::kActivatedOther,
+                                        0);
+        },
+        Qt::QueuedConnection);
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     resize(900, 640);
@@ -254,8 +271,13 @@ void MainWindow::syncGraphs() {
     }
     bool added = false;
     for (const front::GraphWindowSpec& spec : shown) {
-        if (graphs_.contains(spec.graph))
+        if (const auto it = graphs_.find(spec.graph); it != graphs_.end()) {
+            // A renamed graph's window takes its new title.
+            const QString title = QString::fromStdString(spec.title);
+            if (it->second->windowTitle() != title)
+                it->second->setWindowTitle(title);
             continue;
+        }
         auto* graph = new GraphWidget(model_, spec.graph);
         QMdiSubWindow* sub = mdi_->addSubWindow(graph);
         sub->setObjectName(QString("graphWindow%1").arg(spec.graph));

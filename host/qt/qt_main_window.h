@@ -35,6 +35,7 @@ public:
     void allowClose() { closeAllowed_ = true; }
     // The graph window of graph `number` (from 0), or null.
     QMdiSubWindow* graphWindow(uint32_t number) const;
+    QMdiArea* mdiArea() const { return mdi_; }
     // Shows the text in the help window, opened when it is not open.
     void showHelp(const QString& title, const QString& text);
     QWidget* helpWindow() const { return help_; }

@@ -124,6 +124,17 @@ void TestScript::step(MainWindow& window) {
                 std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
             return;
         }
+        if (line.startsWith("#graph activate ")) {
+            // A click on graph window N (as numbered in its title) makes it the active window.
+            QMdiSubWindow* sub = window.graphWindow(line.mid(16).trimmed().toUInt() - 1);
+            if (sub != nullptr) {
+                window.mdiArea()->setActiveSubWindow(sub);
+                sub->widget()->setFocus();
+            } else {
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            }
+            return;
+        }
         if (line.startsWith("#graph keys ")) {
             // A shortcut pressed in the newest graph window.
             QMdiSubWindow* newest = nullptr;

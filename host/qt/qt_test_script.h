@@ -38,7 +38,8 @@
 // "#wait MS" lets MS milliseconds of real time go by while the windows wait; at the next line
 // the windows file gets "WAITED: clock moved" (the program's clock moved by at least half of
 // it, else "still") and "CARET: blinks" (the session window's caret blinked, else "steady").
-// "#graph close N" presses the close box of graph window N; "#graph keys SEQ" and "#grid keys
+// "#graph close N" presses the close box of graph window N; "#graph activate N" makes graph
+// window N the active window; "#graph keys SEQ" and "#grid keys
 // SEQ" press a key combination ("Ctrl+L") in the newest graph window or the data window; "#grid
 // copy" copies the selected cells (the windows file gets "CLIPBOARD" and the text, "|" between
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
