@@ -12,6 +12,9 @@
 #include "app/window_frames.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/attribute_palette.h"
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/tool_palette.h"
 #include "host/app/application.h"
 #include "host/clipboard/clipboard.h"
 #include "host/front/canvas_surface.h"
@@ -256,6 +259,18 @@ public:
     }
     bool dialogTableTab(uint32_t dialog, uint32_t id, bool back) override {
         return mDialogTableTab(dialog, id, back);
+    }
+
+    std::vector<uint32_t> toolWindows() override {
+        std::vector<uint32_t> shown;
+        const host::WindowId tools =
+            CmGraphDoc::mGetToolPalette() ? CmGraphDoc::mGetToolPalette()->mGetWindow() : 0;
+        const host::WindowId attributes =
+            CmGraphDoc::mGetAttPalette() ? CmGraphDoc::mGetAttPalette()->mGetWindow() : 0;
+        for (const host::WindowId palette : {tools, attributes})
+            if (palette != 0 && host::isWindow(palette) && host::isWindowShown(palette))
+                shown.push_back(static_cast<uint32_t>(palette));
+        return shown;
     }
 
     std::vector<front::GraphWindowSpec> graphWindows() override {

@@ -496,6 +496,12 @@ public:
     // Tab (Shift+Tab with `back`) in the table goes through the dialog's key handling: true when
     // the focus is to move on to the next (previous) control, false when the dialog kept the key.
     virtual bool dialogTableTab(uint32_t /*dialog*/, uint32_t /*id*/, bool /*back*/) { return true; }
+
+    // ---- Tool windows.
+    // The model's modeless tool windows that are shown (the palettes all graph windows share),
+    // oldest first: each is a dialog whose controls dialogSpec gives; a button pressed in one
+    // goes back through dialogButton (with no other controls' states).
+    virtual std::vector<uint32_t> toolWindows() { return {}; }
 };
 
 // The module's side.

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -204,6 +205,7 @@ void MainWindow::refresh() {
     syncGrids();
     syncGraphs();
     syncControls();
+    syncToolWindows();
 }
 
 void MainWindow::command(uint32_t id) {
@@ -302,6 +304,64 @@ void MainWindow::syncGraphs() {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
     }
+}
+
+void MainWindow::syncToolWindows() {
+    const std::vector<uint32_t> shown = model_.toolWindows();
+    for (auto it = tools_.begin(); it != tools_.end();) {
+        if (std::find(shown.begin(), shown.end(), it->first) == shown.end()) {
+            it->second->deleteLater();
+            it = tools_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const uint32_t id : shown) {
+        const front::DialogSpec spec = model_.dialogSpec(id);
+        auto it = tools_.find(id);
+        if (it == tools_.end()) {
+            auto* tool = new QWidget(this, Qt::Tool);
+            tool->setObjectName(QString("toolWindow%1").arg(id));
+            tool->setWindowTitle(QString::fromStdString(spec.caption));
+            auto* layout = new QVBoxLayout(tool);
+            layout->setContentsMargins(4, 4, 4, 4);
+            layout->setSpacing(2);
+            for (const front::ControlSpec& control : spec.controls) {
+                if (control.kind != 0) // buttons only: a palette is made of buttons
+                    continue;
+                auto* button = new QPushButton(QString::fromStdString(control.text), tool);
+                button->setObjectName(QString("control%1").arg(control.id));
+                button->setFocusPolicy(Qt::NoFocus); // the graph keeps the keyboard
+                const uint32_t buttonId = control.id;
+                connect(button, &QPushButton::clicked, this, [this, id, buttonId] {
+                    model_.dialogButton(id, {}, buttonId);
+                    refresh();
+                });
+                layout->addWidget(button);
+            }
+            // Palettes stand at the main window's right edge, one below the other.
+            const QPoint corner =
+                mapToGlobal(QPoint(width() - 200, 60 + 200 * static_cast<int>(tools_.size())));
+            tool->move(corner);
+            tool->show();
+            it = tools_.emplace(id, tool).first;
+        }
+        for (const front::ControlSpec& control : spec.controls) {
+            if (control.kind != 0)
+                continue;
+            if (auto* button = it->second->findChild<QPushButton*>(QString("control%1").arg(control.id))) {
+                button->setEnabled(control.enabled);
+                button->setVisible(control.visible);
+            }
+        }
+    }
+}
+
+std::vector<QWidget*> MainWindow::toolWindows() const {
+    std::vector<QWidget*> shown;
+    for (const auto& [id, tool] : tools_)
+        shown.push_back(tool);
+    return shown;
 }
 
 void MainWindow::syncGrids() {
