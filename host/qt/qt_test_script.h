@@ -51,8 +51,9 @@
 // controls with its panes as shown: the tree's nodes indented by depth, "+" expanded, "*" the
 // selected one, each after its images as "[IMAGE SELECTED]"; the list's column titles and rows,
 // a row's image as "[IMAGE]"; the rich text's paragraphs with each run's format, a picture as
-// "[picture WIDTHxHEIGHT]"; a form's labels and fields, a text pane's lines), then the Window
-// menu's list of them as "MENU ITEM" lines.
+// "[picture WIDTHxHEIGHT]"; a form's labels and fields, a text pane's lines), then the tool
+// windows (the graph palettes) as "TOOL WINDOW TITLE (N buttons, M enabled)" lines, then the
+// Window menu's list of them as "MENU ITEM" lines.
 #pragma once
 #include "host/front/front_end.h"
 

@@ -6,12 +6,14 @@
 #include "app/platform_helpers.h"
 #include "base/cmstring.h"
 #include "graph/graph_windows.h"
+#include "graph/manage_graphs_dialog.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_frame.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_list.h"
 #include "host/gfx/gfx.h"
+#include "host/win/dialog.h"
 #include "shell_fixture.h"
 
 #include <utility>
@@ -186,6 +188,32 @@ TEST_F(GraphFramesTest, ClosingAllGraphsClosesEveryFrame) {
     EXPECT_FALSE(host::isWindow(b));
     EXPECT_TRUE(mGraphWindows().empty());
     EXPECT_FALSE(mIsGraphActive());
+}
+
+// Manage Graphs acts on the graphs' real frames: Minimize and Close on the selected graphs.
+TEST_F(GraphFramesTest, ManageGraphsActsOnTheFrames) {
+    const INT4 first = makeGraph();
+    const INT4 second = makeGraph();
+    const host::WindowId firstFrame = mGraphFrameOf(first), secondFrame = mGraphFrameOf(second);
+    host::setDialogResponder([](host::WindowId dlg) {
+        if (host::dialogTemplate(dlg) != "ManageGraphs")
+            return;
+        host::listSelectItemRange(dlg, kManageList, 0, 1, false);
+        host::listSelectItemRange(dlg, kManageList, 0, 0, true);
+        host::clickButton(dlg, kManageList);
+        host::clickButton(dlg, kManageMinimize);
+        host::listSelectItemRange(dlg, kManageList, 0, 1, false);
+        host::listSelectItemRange(dlg, kManageList, 1, 1, true);
+        host::clickButton(dlg, kManageList);
+        host::clickButton(dlg, kManageClose);
+        host::clickButton(dlg, host::IDOK);
+    });
+    mManageGraphs();
+    host::setDialogResponder({});
+    EXPECT_EQ(host::showState(firstFrame), host::ShowState::Minimized);
+    EXPECT_FALSE(host::isWindow(secondFrame));
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    EXPECT_EQ(mGraphWindows()[0].number, first);
 }
 
 } // namespace
