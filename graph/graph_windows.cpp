@@ -77,6 +77,8 @@ bool mSetGraphWindowTitle(size_t window, const std::string& title) {
     if (window >= w.windows.size())
         return false;
     w.windows[window].title = title;
+    if (const host::WindowId frame = w.windows[window].frame; frame != 0 && host::isWindow(frame))
+        host::setWindowText(frame, title);
     return true;
 }
 
@@ -87,7 +89,7 @@ bool mRenameGraphWindow(size_t window, host::WindowId owner) {
     std::string title = W().windows[window].title;
     if (!ged::mRunRenameGraphDialog(owner, title))
         return false;
-    W().windows[window].title = title;
+    mSetGraphWindowTitle(window, title);
     ged::mProjManUpdateGraphInfo();
     if (const host::WindowId main = host::mainWindow())
         host::sendMessage(main, WM_PROJECTCHANGED, 0, 0);

@@ -14,6 +14,7 @@
 #include "graphdoc/graph_window_list.h"
 #include "host/gfx/gfx.h"
 #include "host/win/dialog.h"
+#include "host/win/msgbox.h"
 #include "shell_fixture.h"
 
 #include <utility>
@@ -91,6 +92,14 @@ TEST_F(GraphFramesTest, AGraphGetsAFrameShownOnceDrawn) {
     EXPECT_EQ(CmGraphDoc::mGetCurrentGraph(), doc);
 }
 
+TEST_F(GraphFramesTest, TheFrameCarriesTheGraphsTitle) {
+    const INT4 number = makeGraph();
+    const host::WindowId frame = mGraphFrameOf(number);
+    EXPECT_EQ(host::windowTitle(frame), mGraphWindows().back().title);
+    ASSERT_TRUE(mSetGraphWindowTitle(0, "Counts of C1"));
+    EXPECT_EQ(host::windowTitle(frame), "Counts of C1");
+}
+
 TEST_F(GraphFramesTest, AtTheConsoleGraphsHaveNoFrames) {
     mSetGraphFramesWanted(false);
     const INT4 number = makeGraph();
@@ -150,6 +159,16 @@ TEST_F(GraphFramesTest, MainMenuCommandsReachTheActiveGraph) {
     EXPECT_FALSE(mIsGraphActive());
     host::sendMessage(frame()->window(), host::WM_COMMAND, 41020, 0);
     EXPECT_TRUE(g_commands.empty());
+}
+
+// Without a recorder the graph window commands themselves run: Edit mode from the main menu.
+TEST_F(GraphFramesTest, TheEditorMenuPutsTheActiveGraphInEditMode) {
+    const INT4 first = makeGraph();
+    const INT4 second = makeGraph();
+    ASSERT_TRUE(mActivateGraphWindow(first));
+    host::sendMessage(frame()->window(), host::WM_COMMAND, 48003, 0);
+    EXPECT_EQ(docOf(first)->mGEGetMode(), GRAPH_MODE_EDIT);
+    EXPECT_EQ(docOf(second)->mGEGetMode(), GRAPH_MODE_VIEW);
 }
 
 TEST_F(GraphFramesTest, ActivationMakesTheGraphCurrent) {
