@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/main_frame.h"
 #include "base/assert.h"
+#include "graphdoc/graph_view.h"
 #include "host/cursor/cursor.h"
 #include "host/vm/vm.h"
 #include "host/win/edit_control.h"
@@ -59,6 +60,9 @@ bool mIsSessionActive() {
 bool mIsWorksheetActive() {
     return activeViewIs(kViewWorksheet);
 }
+// The graph document library tags its views with the program's number for graph views.
+static_assert(kViewGraph == ged::kGraphViewKind);
+
 bool mIsGraphActive() {
     return activeViewIs(kViewGraph);
 }

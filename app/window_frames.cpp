@@ -9,6 +9,7 @@
 #include "app/session_view.h"
 #include "files/worksheet_command.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/graph_frame.h"
 #include "host/help/help_service.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
@@ -259,6 +260,28 @@ public:
     }
 
     uint32_t clock() override { return host::tickCount(); }
+
+    // The model's active MDI child follows the user into a graph window; another window (the
+    // session window, a data window, the project manager) that the user activated while a graph
+    // frame was the active one gives the session window's frame that place back, so that the
+    // main window's commands do not go to a graph the user has left.
+    void windowActivated(int32_t kind, uint32_t id) override {
+        if (kind == kActivatedGraph) {
+            if (mActivateGraphWindow(static_cast<INT4>(id)))
+                inputCame();
+            return;
+        }
+        const host::WindowId active = host::activeMdiChild(mGetMDIClientHandle());
+        if (mGraphFrameFromWindow(active) == nullptr)
+            return;
+        CmSessionView* view = mGetSessionView();
+        const host::WindowId session =
+            view != nullptr && view->frame() != nullptr ? view->frame()->window() : 0;
+        if (session != 0 && session != active && host::isWindowShown(session)) {
+            host::activateMdiChild(session);
+            inputCame();
+        }
+    }
 
 private:
     // One value stored at (row, display position) with the checks of typed values; an empty

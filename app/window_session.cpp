@@ -12,10 +12,14 @@
 #include "app/window_frames.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/attribute_palette.h"
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/tool_palette.h"
 #include "host/app/application.h"
 #include "host/clipboard/clipboard.h"
 #include "host/front/canvas_surface.h"
 #include "host/front/control_model.h"
+#include "host/gdi/color_dialog.h"
 #include "host/gdi/font_dialog.h"
 #include "host/gfx/gfx_render.h"
 #include "host/text/cp1252.h"
@@ -255,6 +259,18 @@ public:
     }
     bool dialogTableTab(uint32_t dialog, uint32_t id, bool back) override {
         return mDialogTableTab(dialog, id, back);
+    }
+
+    std::vector<uint32_t> toolWindows() override {
+        std::vector<uint32_t> shown;
+        const host::WindowId tools =
+            CmGraphDoc::mGetToolPalette() ? CmGraphDoc::mGetToolPalette()->mGetWindow() : 0;
+        const host::WindowId attributes =
+            CmGraphDoc::mGetAttPalette() ? CmGraphDoc::mGetAttPalette()->mGetWindow() : 0;
+        for (const host::WindowId palette : {tools, attributes})
+            if (palette != 0 && host::isWindow(palette) && host::isWindowShown(palette))
+                shown.push_back(static_cast<uint32_t>(palette));
+        return shown;
     }
 
     std::vector<front::GraphWindowSpec> graphWindows() override {
@@ -638,6 +654,20 @@ std::optional<host::gdi::FontDialogChoice> answerFontDialog(const host::gdi::Fon
                                        choice.italic, choice.underline};
 }
 
+// The colour dialog answered by the window system's own.
+std::optional<host::gdi::Colour> answerColorDialog(host::gdi::ColorDialogRequest& request) {
+    std::array<uint32_t, 16> custom{};
+    if (request.custom != nullptr)
+        custom = *request.custom;
+    uint32_t chosen = 0;
+    const bool ok = g_frontEnd->colorDialog(request.initial, custom, chosen);
+    if (request.custom != nullptr)
+        *request.custom = custom;
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
 } // namespace
 
 // A context menu is shown by the front end; the entries' states come from the update handlers.
@@ -657,6 +687,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
+    host::gdi::setColorDialogResponder(answerColorDialog);
     model.frameAccess = mOpenWindowFrames(frontEnd, [] { g_model->inputCame = true; });
     // Windows are centred and kept within the screen the windows really have.
     int32_t screenWidth = 0, screenHeight = 0;
@@ -667,6 +698,8 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     // The session window shows the lines; nothing is written to standard output.
     mSessionView().onLineEnded = nullptr;
     host::setInputSource(waitForWindowInput);
+    // Each graph gets its window's frame in the main frame while the windows are shown.
+    mSetGraphFramesWanted(true);
     const bool started = mInitInstance(commandLine);
     mSessionView().mFlushPendingOutput();
     host::setInputSource(nullptr);
@@ -677,8 +710,10 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     }
     frontEnd.close();
     mExitInstance();
+    mSetGraphFramesWanted(false);
     mCloseWindowFrames();
     host::gdi::setFontDialogResponder(nullptr);
+    host::gdi::setColorDialogResponder(nullptr);
     host::setPopupMenuResponder(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);

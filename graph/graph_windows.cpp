@@ -3,12 +3,15 @@
 #include "base/memory.h"
 #include "graph/kit_wrap.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_frame.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/library_frame.h"
 #include "graphdoc/library_helpers.h"
 #include "graphdoc/rename_graph_dialog.h"
+#include "host/app/application.h"
 #include "host/gfx/gfx.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -30,6 +33,8 @@ struct WindowsState {
     INT4 sincePause = 0;
 };
 
+bool g_framesWanted = false;
+
 // Never destroyed: the graph documents the records own live until the process ends, and the
 // library's list of documents may be gone before this file's objects at exit.
 WindowsState& W() {
@@ -47,7 +52,14 @@ void forgetClosedWindows() {
     const GraphWindowRecord* building =
         w.underConstruction >= 0 ? &w.windows[static_cast<size_t>(w.underConstruction)] : nullptr;
     const CmGraphDoc* buildingDoc = building ? building->doc : nullptr;
+    const size_t before = w.windows.size();
     std::erase_if(w.windows, [](const GraphWindowRecord& r) { return !CmGraphDoc::mIsOpen(r.doc); });
+    // A graph closed elsewhere (its window's close box, the limit) leaves the aliases to the
+    // newest graph left.
+    if (w.windows.size() != before && !w.windows.empty() && gfx::segmentKey(w.windows.back().path) != 0) {
+        gfx::defineAlias("?Picture", w.windows.back().path);
+        gfx::defineAlias("?Current", w.windows.back().path);
+    }
     w.underConstruction = -1;
     for (size_t i = 0; i < w.windows.size(); ++i)
         if (buildingDoc && w.windows[i].doc == buildingDoc)
@@ -65,6 +77,8 @@ bool mSetGraphWindowTitle(size_t window, const std::string& title) {
     if (window >= w.windows.size())
         return false;
     w.windows[window].title = title;
+    if (const host::WindowId frame = w.windows[window].frame; frame != 0 && host::isWindow(frame))
+        host::setWindowText(frame, title);
     return true;
 }
 
@@ -75,15 +89,76 @@ bool mRenameGraphWindow(size_t window, host::WindowId owner) {
     std::string title = W().windows[window].title;
     if (!ged::mRunRenameGraphDialog(owner, title))
         return false;
-    W().windows[window].title = title;
+    mSetGraphWindowTitle(window, title);
     ged::mProjManUpdateGraphInfo();
     if (const host::WindowId main = host::mainWindow())
         host::sendMessage(main, WM_PROJECTCHANGED, 0, 0);
     return true;
 }
 
+void mSetGraphFramesWanted(bool wanted) {
+    g_framesWanted = wanted;
+}
+
+bool mGraphFramesWanted() {
+    return g_framesWanted;
+}
+
+host::WindowId mGraphFrameOf(INT4 number) {
+    forgetClosedWindows();
+    for (const GraphWindowRecord& r : W().windows)
+        if (r.number == number)
+            return r.frame != 0 && host::isWindow(r.frame) ? r.frame : 0;
+    return 0;
+}
+
+bool mActivateGraphWindow(INT4 number) {
+    const host::WindowId frame = mGraphFrameOf(number);
+    if (frame == 0 || !host::isWindowShown(frame))
+        return false;
+    host::activateMdiChild(frame);
+    return true;
+}
+
+namespace {
+
+// The client area of the main frame graph frames are made in; 0 when there is no main frame.
+host::WindowId graphFrameClient() {
+    const host::app::Application* app = host::app::theApp();
+    const host::WindowId client =
+        app != nullptr && app->mainFrame() != nullptr ? app->mainFrame()->mdiClient() : 0;
+    return client != 0 && host::isWindow(client) ? client : 0;
+}
+
+// Makes the frame and view of a new graph (hidden until the graph is shown); the frame window,
+// 0 when it could not be made.
+host::WindowId makeGraphFrame(CmGraphDoc* doc, host::WindowId client, const std::string& title) {
+    auto* frame = host::app::makeWnd<CmGraphFrame>();
+    frame->mSetDocument(doc);
+    if (!frame->mCreate(client, title)) {
+        // The object was never bound to a window: it is freed with the next collection.
+        frame->mSetDocument(nullptr);
+        return 0;
+    }
+    auto* view = host::app::makeWnd<CmGraphView>();
+    if (!view->mCreate(frame, doc)) {
+        frame->mSetDocument(nullptr);
+        host::destroyWindow(frame->window());
+        return 0;
+    }
+    doc->mSetFrameWindow(frame->window());
+    return frame->window();
+}
+
+} // namespace
+
 void mResetGraphWindows() {
     for (GraphWindowRecord& r : W().windows) {
+        if (r.frame != 0 && host::isWindow(r.frame)) {
+            if (CmGraphFrame* frame = mGraphFrameFromWindow(r.frame))
+                frame->mSetDocument(nullptr);
+            host::destroyWindow(r.frame);
+        }
         if (r.doc == nullptr)
             continue;
         // The session the sections belonged to is being reset too: the links are just dropped.
@@ -195,6 +270,15 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     r.doc->mSetLucidoraID(mGetLucidoraGraphID());
     r.doc->mSetAspectRatio(static_cast<float>(r.aspect));
     r.doc->mSetAutoClose(ged::mGetIndicatorSwitch(5));
+    if (g_framesWanted) {
+        if (const host::WindowId client = graphFrameClient()) {
+            r.frame = makeGraphFrame(r.doc, client, r.title);
+            if (r.frame == 0) {
+                ged::mCloseGraphDocument(r.doc, false);
+                return;
+            }
+        }
+    }
     gfx::createSegment(r.path);
     gfx::setDriverWindowSize(r.path, {kSizeX, static_cast<int>(kSizeX * r.aspect + 0.5)});
     gfx::defineAlias("?Picture", r.path);
@@ -239,6 +323,9 @@ void hmShowGraphWindow() {
         if (CmGraphDoc::mIsOpen(r.doc))
             r.doc->mSetShown(true);
         gfx::setAttributeAt(r.path, "visibility", "on");
+        // The graph's frame appears now, as the active graph window.
+        if (CmGraphFrame* frame = r.frame != 0 ? mGraphFrameFromWindow(r.frame) : nullptr)
+            frame->ActivateFrame(true);
     }
 }
 

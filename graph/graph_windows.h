@@ -50,9 +50,10 @@ class CmGraphDoc;
 struct GraphWindowRecord {
     CmGraphDoc* doc = nullptr;
     INT4 number = 0;
-    std::string path;  // its picture segment
-    std::string title; // the command that made it
-    double aspect = 1; // height over width
+    std::string path;         // its picture segment
+    std::string title;        // the command that made it
+    host::WindowId frame = 0; // its graph frame while windows are shown, else 0
+    double aspect = 1;        // height over width
     bool done = false, shown = false;
 };
 // The open graph windows, oldest first (cancelled ones, and those whose document the library
@@ -64,6 +65,15 @@ bool mSetGraphWindowTitle(size_t window, const std::string& title);
 // is given the graph takes it, the project manager is told and the main window is sent message
 // 2139 (the project changed). False when there is no such graph or the user kept the title.
 bool mRenameGraphWindow(size_t window, host::WindowId owner);
+// Whether each new graph gets a graph frame (an MDI child of the main frame with its graph view)
+// as well as its document: on while the program shows its windows. At the console graphs stay
+// documents only. Off until set; the engine reset leaves it as it is.
+void mSetGraphFramesWanted(bool wanted);
+bool mGraphFramesWanted();
+// The graph frame of open graph `number`, 0 when it has none.
+host::WindowId mGraphFrameOf(INT4 number);
+// Makes the frame of graph `number` the active MDI child; false when it has no shown frame.
+bool mActivateGraphWindow(INT4 number);
 // No windows, the running number back to 0, the kit reset. For tests and the engine reset.
 void mResetGraphWindows();
 // Closes the window of graph `number` (its record and picture segment go; the aliases then

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"
 #include "host/win/bars.h"
@@ -295,6 +296,15 @@ bool CmGraphFrame::mMDIIsMaximized() const {
 }
 
 LRESULT CmGraphFrame::windowProc(const Message& m) {
+    if (m.message == WM_MDIACTIVATE) {
+        // The view learns whether its graph window became the active one or stopped being it.
+        if (auto* view = dynamic_cast<CmGraphView*>(activeView())) {
+            if (static_cast<WindowId>(m.lParam) == window())
+                view->mOnActivateView(true);
+            else if (static_cast<WindowId>(m.wParam) == window())
+                view->mOnActivateView(false);
+        }
+    }
     if (m.message == WM_CLOSE) {
         OnClose();
         return 0;

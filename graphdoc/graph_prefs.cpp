@@ -3,15 +3,19 @@
 #include "base/cmstring.h"
 #include "base/engine_text.h"
 #include "base/preferences.h"
+#include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_colors.h"
+#include "graphdoc/graph_doc.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/library_frame.h"
+#include "graphdoc/tool_palette.h"
 #include "graphdoc/user_options.h"
 #include "host/gfx/gfx.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -375,9 +379,31 @@ bool showEditingDialog(void* request) {
     return runModalDialog(dlg) == IDOK;
 }
 
-// The palettes' present placement into the values in effect. The tool and attribute palettes
-// and the brush palette are not built yet: there is nothing to record.
-void mGEGetPaletteLayout() {}
+// The palettes' present placement into the values in effect: the tool and attribute palettes'
+// left and top and whether they are visible, the brush palette's rectangle and visibility. A
+// palette that does not exist keeps the values it had.
+void mGEGetPaletteLayout() {
+    GraphPrefs& p = P().current;
+    const auto place = [](WindowId window, INT4& x, INT4& y, bool& visible) {
+        if (window == 0 || !isWindow(window))
+            return false;
+        const Rect r = windowRect(window);
+        x = r.left;
+        y = r.top;
+        visible = isWindowShown(window);
+        return true;
+    };
+    if (const CmToolPalette* tool = CmGraphDoc::mGetToolPalette())
+        place(tool->mGetWindow(), p.xToolPalette, p.yToolPalette, p.toolPaletteVisible);
+    if (const CmAttPalette* attribute = CmGraphDoc::mGetAttPalette())
+        place(attribute->mGetWindow(), p.xAttributePalette, p.yAttributePalette, p.attributePaletteVisible);
+    const WindowId brush = static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(mGetBrushPalette()));
+    if (place(brush, p.xBrushPalette, p.yBrushPalette, p.brushPaletteVisible)) {
+        const Rect r = windowRect(brush);
+        p.widthBrushPalette = r.width();
+        p.heightBrushPalette = r.height();
+    }
+}
 
 // Commit and discard, common to both pages.
 void commit(PageFlags& flags) {

@@ -1,7 +1,9 @@
 #include "graphdoc/graph_window_list.h"
 
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_frame.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_commands.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/library_frame.h"
@@ -126,6 +128,15 @@ void mCloseGraphDocument(CmGraphDoc* doc, bool countClose) {
     const CmString path = doc->mGetHoopsSegmentName();
     if (!path.IsEmpty() && host::gfx::segmentKey(path.str()) != 0)
         host::gfx::deleteSegment(path.str());
+    // The graph's window goes with it.
+    if (const host::WindowId frame = doc->mGetFrameWindow(); frame != 0 && host::isWindow(frame)) {
+        if (CmGraphFrame* object = mGraphFrameFromWindow(frame))
+            object->mSetDocument(nullptr);
+        if (CmGraphView* view = mGraphViewFromWindow(frame))
+            view->mSetDocument(nullptr);
+        doc->mSetFrameWindow(0);
+        host::destroyWindow(frame);
+    }
     delete doc;
     if (CmGraphDoc::mGetCurrentGraph() == nullptr && CmGraphDoc::nGraphs() > 0)
         CmGraphDoc::mSetCurrentGraph(CmGraphDoc::nGraphs() - 1);

@@ -118,6 +118,9 @@ bool mIsBrushPaletteVisible() {
     return palette != nullptr && host::isWindowVisible(static_cast<host::WindowId>(
                                      reinterpret_cast<std::uintptr_t>(palette)));
 }
+void mResetHostMenuBar() {
+    callOr<bool>("mResetMenuBar", false);
+}
 void mShowBrushPalette() {
     callIfThere("mShowBrushPalette");
 }

@@ -57,6 +57,8 @@ INT4 mIsOptiDeleteActive();
 bool mIsBrushPaletteVisible();
 void mShowBrushPalette();
 void mHideBrushPalette();
+// The host's main menu bar takes the Editor menu of the window now active ("mResetMenuBar").
+void mResetHostMenuBar();
 void mGESetBrushIDVars();
 void mGESetBrushingColor();
 void mGBCreateIndicatorVariable();

@@ -1,5 +1,6 @@
 #include "app/context_help.h"
 #include "app/hooks/hook_groups.h"
+#include "app/menus.h"
 #include "app/printable_area.h"
 #include "app/quasi_modal.h"
 #include "doe/design_temp_column.h"
@@ -105,6 +106,8 @@ void mInstallGraphHooks() {
     host::registerExport("mShouldPrintingContinue", exported(&printingContinues));
     host::registerExport("SetDialogHelp", exported(&setDialogHelp));
     host::registerExport("ClearDialogHelp", exported(&ClearDialogHelp));
+    // A graph window's activation gives the main menu bar the graph's Editor menu.
+    host::registerExport("mResetMenuBar", exported(&mResetMenuBar));
     mInstallGraphRecordSteps();
     mInstallGraphFileSteps();
     mSetDesignTempColumnEraser(&mEraseDesignTempColumn);

@@ -6,6 +6,7 @@
 // user interface: the program's message loops wait in pump(), which processes the window system's
 // events and returns. Texts cross the interface in UTF-8.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 11;
+inline constexpr int kFrontEndVersion = 12;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -419,6 +420,11 @@ public:
     // model or has no rectangle.
     virtual bool childPlacement(uint32_t /*frame*/, ChildPlacement& /*out*/) { return false; }
     virtual void childPlaced(uint32_t /*frame*/, const ChildPlacement& /*placement*/) {}
+    // The user made a window inside the main window the active one: the session window
+    // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
+    // so that the main window's commands go where the user sees them go.
+    enum : int32_t { kActivatedSession = 0, kActivatedGraph = 1, kActivatedOther = 2 };
+    virtual void windowActivated(int32_t /*kind*/, uint32_t /*id*/) {}
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.
@@ -508,6 +514,12 @@ public:
     // Tab (Shift+Tab with `back`) in the table goes through the dialog's key handling: true when
     // the focus is to move on to the next (previous) control, false when the dialog kept the key.
     virtual bool dialogTableTab(uint32_t /*dialog*/, uint32_t /*id*/, bool /*back*/) { return true; }
+
+    // ---- Tool windows.
+    // The model's modeless tool windows that are shown (the palettes all graph windows share),
+    // oldest first: each is a dialog whose controls dialogSpec gives; a button pressed in one
+    // goes back through dialogButton (with no other controls' states).
+    virtual std::vector<uint32_t> toolWindows() { return {}; }
 };
 
 // The module's side.
@@ -558,6 +570,15 @@ public:
     }
     // Shows help text in the help window (opened when it is not open), titled `title`.
     virtual void showHelp(const std::string& title, const std::string& text) { (void)title, (void)text; }
+
+    // ---- The colour dialog.
+    // Shows the colour dialog on `initial` (colours as 0x00BBGGRR) with the sixteen custom
+    // colours, which the user may change (they are written back whether or not OK was
+    // pressed); true with `chosen` set when the user pressed OK.
+    virtual bool colorDialog(uint32_t initial, std::array<uint32_t, 16>& custom, uint32_t& chosen) {
+        (void)initial, (void)custom, (void)chosen;
+        return false;
+    }
 };
 
 // The entry point the module exports: a front end for a program started with argc/argv, or null

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QEventLoop>
 #include <QFontDialog>
 #include <QScreen>
@@ -184,6 +185,26 @@ public:
         choice.bold = chosen.weight() >= QFont::Bold;
         choice.italic = chosen.italic();
         choice.underline = chosen.underline();
+        return true;
+    }
+
+    bool colorDialog(uint32_t initial, std::array<uint32_t, 16>& custom, uint32_t& chosen) override {
+        // A scripted run is never held up by a dialog nobody answers: it is cancelled.
+        if (script_.active())
+            return false;
+        const auto toQt = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+        const auto fromQt = [](const QColor& c) {
+            return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+                   (static_cast<uint32_t>(c.blue()) << 16);
+        };
+        for (int i = 0; i < 16; ++i)
+            QColorDialog::setCustomColor(i, toQt(custom[static_cast<size_t>(i)]));
+        const QColor picked = QColorDialog::getColor(toQt(initial), window_.get(), "Color");
+        for (int i = 0; i < 16; ++i)
+            custom[static_cast<size_t>(i)] = fromQt(QColorDialog::customColor(i));
+        if (!picked.isValid())
+            return false;
+        chosen = fromQt(picked);
         return true;
     }
 

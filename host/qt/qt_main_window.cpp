@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -64,6 +65,23 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     sub->installEventFilter(this);
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this, sub](Qt::WindowStates, Qt::WindowStates) { childMoved(sub); });
+    // The model learns which window the user made active once the windows are done changing
+    // (queued: a window may be activated while the windows show the model's state).
+    connect(
+        mdi_, &QMdiArea::subWindowActivated, this,
+        [this](QMdiSubWindow* window) {
+            front::FrameModelAccess* frames = model_.frames();
+            if (window == nullptr || frames == nullptr || window != mdi_->activeSubWindow())
+                return;
+            const QVariant graph = window->property("graph");
+            if (graph.isValid())
+                frames->windowActivated(front::FrameModelAccess::kActivatedGraph, graph.toUInt());
+            else
+                frames->windowActivated(window == sessionWindow_ ? front::FrameModelAccess::kActivatedSession
+                                                                 : front::FrameModelAccess::kActivatedOther,
+                                        0);
+        },
+        Qt::QueuedConnection);
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     resize(900, 640);
@@ -193,6 +211,7 @@ void MainWindow::refresh() {
     syncGrids();
     syncGraphs();
     syncControls();
+    syncToolWindows();
     syncChildPlacements();
     arranged_ = false;
 }
@@ -333,8 +352,13 @@ void MainWindow::syncGraphs() {
     }
     bool added = false;
     for (const front::GraphWindowSpec& spec : shown) {
-        if (graphs_.contains(spec.graph))
+        if (const auto it = graphs_.find(spec.graph); it != graphs_.end()) {
+            // A renamed graph's window takes its new title.
+            const QString title = QString::fromStdString(spec.title);
+            if (it->second->windowTitle() != title)
+                it->second->setWindowTitle(title);
             continue;
+        }
         auto* graph = new GraphWidget(model_, spec.graph);
         QMdiSubWindow* sub = mdi_->addSubWindow(graph);
         sub->setObjectName(QString("graphWindow%1").arg(spec.graph));
@@ -359,6 +383,64 @@ void MainWindow::syncGraphs() {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
     }
+}
+
+void MainWindow::syncToolWindows() {
+    const std::vector<uint32_t> shown = model_.toolWindows();
+    for (auto it = tools_.begin(); it != tools_.end();) {
+        if (std::find(shown.begin(), shown.end(), it->first) == shown.end()) {
+            it->second->deleteLater();
+            it = tools_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const uint32_t id : shown) {
+        const front::DialogSpec spec = model_.dialogSpec(id);
+        auto it = tools_.find(id);
+        if (it == tools_.end()) {
+            auto* tool = new QWidget(this, Qt::Tool);
+            tool->setObjectName(QString("toolWindow%1").arg(id));
+            tool->setWindowTitle(QString::fromStdString(spec.caption));
+            auto* layout = new QVBoxLayout(tool);
+            layout->setContentsMargins(4, 4, 4, 4);
+            layout->setSpacing(2);
+            for (const front::ControlSpec& control : spec.controls) {
+                if (control.kind != 0) // buttons only: a palette is made of buttons
+                    continue;
+                auto* button = new QPushButton(QString::fromStdString(control.text), tool);
+                button->setObjectName(QString("control%1").arg(control.id));
+                button->setFocusPolicy(Qt::NoFocus); // the graph keeps the keyboard
+                const uint32_t buttonId = control.id;
+                connect(button, &QPushButton::clicked, this, [this, id, buttonId] {
+                    model_.dialogButton(id, {}, buttonId);
+                    refresh();
+                });
+                layout->addWidget(button);
+            }
+            // Palettes stand at the main window's right edge, one below the other.
+            const QPoint corner =
+                mapToGlobal(QPoint(width() - 200, 60 + 200 * static_cast<int>(tools_.size())));
+            tool->move(corner);
+            tool->show();
+            it = tools_.emplace(id, tool).first;
+        }
+        for (const front::ControlSpec& control : spec.controls) {
+            if (control.kind != 0)
+                continue;
+            if (auto* button = it->second->findChild<QPushButton*>(QString("control%1").arg(control.id))) {
+                button->setEnabled(control.enabled);
+                button->setVisible(control.visible);
+            }
+        }
+    }
+}
+
+std::vector<QWidget*> MainWindow::toolWindows() const {
+    std::vector<QWidget*> shown;
+    for (const auto& [id, tool] : tools_)
+        shown.push_back(tool);
+    return shown;
 }
 
 void MainWindow::syncGrids() {

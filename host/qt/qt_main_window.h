@@ -35,6 +35,9 @@ public:
     void allowClose() { closeAllowed_ = true; }
     // The graph window of graph `number` (from 0), or null.
     QMdiSubWindow* graphWindow(uint32_t number) const;
+    QMdiArea* mdiArea() const { return mdi_; }
+    // The tool windows shown (the graph palettes), oldest first.
+    std::vector<QWidget*> toolWindows() const;
     // Shows the text in the help window, opened when it is not open.
     void showHelp(const QString& title, const QString& text);
     QWidget* helpWindow() const { return help_; }
@@ -61,6 +64,9 @@ private:
     // Opens a window for each window made of controls that the model shows, closes those it no
     // longer has and shows the others' panes as the model has them.
     void syncControls();
+    // Shows the model's tool windows (the graph palettes) as tool windows of buttons, hides
+    // those it no longer shows and follows the buttons' states.
+    void syncToolWindows();
     // The command of a menu item or toolbar button: the Window menu's arrangements are done on
     // the windows here as well, then the model runs it.
     void command(uint32_t id);
@@ -107,6 +113,7 @@ private:
     void syncChildPlacements();
     // The user moved, sized, minimised or maximised the frame: the model is told.
     void childMoved(QMdiSubWindow* sub);
+    std::map<uint32_t, QWidget*> tools_;
     QLabel* status_ = nullptr;
     std::vector<front::MenuEntry> menus_;
     std::vector<QToolBar*> toolbars_;

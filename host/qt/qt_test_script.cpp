@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -124,6 +125,17 @@ void TestScript::step(MainWindow& window) {
                 sub->close();
             else
                 std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
+        if (line.startsWith("#graph activate ")) {
+            // A click on graph window N (as numbered in its title) makes it the active window.
+            QMdiSubWindow* sub = window.graphWindow(line.mid(16).trimmed().toUInt() - 1);
+            if (sub != nullptr) {
+                window.mdiArea()->setActiveSubWindow(sub);
+                sub->widget()->setFocus();
+            } else {
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            }
             return;
         }
         if (line.startsWith("#graph keys ")) {
@@ -260,6 +272,19 @@ void TestScript::writeWindows(MainWindow& window) {
         out.write((line + "\n").toUtf8());
         if (const auto* controls = dynamic_cast<const ControlWindow*>(sub->widget()))
             out.write(describeControls(*controls).toUtf8());
+    }
+    // The tool windows (the graph palettes) with their buttons that can be pressed.
+    for (QWidget* tool : window.toolWindows()) {
+        int enabled = 0, buttons = 0;
+        for (const QPushButton* button : tool->findChildren<QPushButton*>()) {
+            ++buttons;
+            enabled += button->isEnabled() ? 1 : 0;
+        }
+        out.write(QString("TOOL WINDOW %1 (%2 buttons, %3 enabled)\n")
+                      .arg(tool->windowTitle())
+                      .arg(buttons)
+                      .arg(enabled)
+                      .toUtf8());
     }
     // The Window menu lists the same windows.
     for (QAction* action : window.menuBar()->actions()) {

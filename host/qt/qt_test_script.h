@@ -39,7 +39,8 @@
 // "#wait MS" lets MS milliseconds of real time go by while the windows wait; at the next line
 // the windows file gets "WAITED: clock moved" (the program's clock moved by at least half of
 // it, else "still") and "CARET: blinks" (the session window's caret blinked, else "steady").
-// "#graph close N" presses the close box of graph window N; "#graph keys SEQ" and "#grid keys
+// "#graph close N" presses the close box of graph window N; "#graph activate N" makes graph
+// window N the active window; "#graph keys SEQ" and "#grid keys
 // SEQ" press a key combination ("Ctrl+L") in the newest graph window or the data window; "#grid
 // copy" copies the selected cells (the windows file gets "CLIPBOARD" and the text, "|" between
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
@@ -52,8 +53,9 @@
 // controls with its panes as shown: the tree's nodes indented by depth, "+" expanded, "*" the
 // selected one, each after its images as "[IMAGE SELECTED]"; the list's column titles and rows,
 // a row's image as "[IMAGE]"; the rich text's paragraphs with each run's format, a picture as
-// "[picture WIDTHxHEIGHT]"; a form's labels and fields, a text pane's lines), then the Window
-// menu's list of them as "MENU ITEM" lines.
+// "[picture WIDTHxHEIGHT]"; a form's labels and fields, a text pane's lines), then the tool
+// windows (the graph palettes) as "TOOL WINDOW TITLE (N buttons, M enabled)" lines, then the
+// Window menu's list of them as "MENU ITEM" lines.
 #pragma once
 #include "host/front/front_end.h"
 

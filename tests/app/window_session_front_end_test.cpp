@@ -1,10 +1,12 @@
 #include "app/window_session.h"
 
+#include "host/gdi/color_dialog.h"
 #include "host/gdi/font_dialog.h"
 #include "host/win/window.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,11 @@ public:
         request.pointTenths = 100;
         request.fixedPitchOnly = true;
         chosen = host::gdi::showFontDialog(request);
+        host::gdi::ColorDialogRequest colour;
+        colour.initial = 0x00336699;
+        colour.custom = &custom;
+        custom[3] = 0x00010203;
+        chosenColour = host::gdi::showColorDialog(colour);
         return false;
     }
     void refresh() override {}
@@ -45,7 +52,18 @@ public:
         return true;
     }
 
+    bool colorDialog(uint32_t initial, std::array<uint32_t, 16>& shownCustom, uint32_t& colour) override {
+        askedColour = initial;
+        customShown = shownCustom[3];
+        shownCustom[5] = 0x00AABBCC; // the user edited a custom colour
+        colour = 0x00112233;
+        return true;
+    }
+
     host::Rect screen;
+    std::array<uint32_t, 16> custom{};
+    std::optional<uint32_t> chosenColour;
+    uint32_t askedColour = 0, customShown = 0;
     std::optional<host::gdi::FontDialogChoice> chosen;
     host::front::FontRequest asked;
 };
@@ -72,8 +90,15 @@ TEST(WindowSessionFrontEndTest, TheScreenSizeAndTheFontDialogReachTheModel) {
     EXPECT_EQ(frontEnd.chosen->pointTenths, 120);
     EXPECT_EQ(frontEnd.chosen->weight, 700);
     EXPECT_TRUE(frontEnd.chosen->underline);
-    // The responder goes with the session.
+    // The colour dialog is the front end's, with the custom colours both ways.
+    EXPECT_EQ(frontEnd.askedColour, 0x00336699u);
+    EXPECT_EQ(frontEnd.customShown, 0x00010203u);
+    EXPECT_EQ(frontEnd.chosenColour, std::optional<uint32_t>(0x00112233u));
+    EXPECT_EQ(frontEnd.custom[5], 0x00AABBCCu);
+    // The responders go with the session.
     EXPECT_FALSE(host::gdi::showFontDialog({}).has_value());
+    host::gdi::ColorDialogRequest after;
+    EXPECT_FALSE(host::gdi::showColorDialog(after).has_value());
 }
 
 } // namespace

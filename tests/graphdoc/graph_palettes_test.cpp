@@ -6,6 +6,7 @@
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_prefs.h"
 #include "graphdoc/tool_palette.h"
 #include "graphdoc_fixture.h"
 #include "host/gdi/color_dialog.h"
@@ -115,6 +116,43 @@ TEST_F(GraphPalettes, PalettesComeWithTheFirstGraphAndGoWithTheLast) {
     EXPECT_FALSE(host::isWindow(attributes));
     openGraph();
     EXPECT_NE(CmGraphDoc::mGetToolPalette(), nullptr);
+}
+
+// "Save current palette layout" in the editing preferences records where the palettes are and
+// whether they show when the page is committed; without it, or without palettes, nothing moves.
+TEST_F(GraphPalettes, SavedLayoutTakesThePalettesPlaces) {
+    const auto runEditingPage = [this](bool saveLayout) {
+        host::setDialogResponder([saveLayout](host::WindowId dlg) {
+            host::setCheck(dlg, 12043, saveLayout);
+            host::clickButton(dlg, host::IDOK);
+        });
+        ged::GraphPrefShowRequest request;
+        ASSERT_EQ(ged::mDLLGraphEdDriverProc(ged::GPREF_SHOW, store, &request), 1);
+        ged::mDLLGraphEdDriverProc(ged::GPREF_COMMIT, store, nullptr);
+        host::setDialogResponder({});
+    };
+    // No palettes yet: the values stay as they were.
+    runEditingPage(true);
+    EXPECT_EQ(ged::mGraphPrefs().xToolPalette, 568);
+    EXPECT_TRUE(ged::mGraphPrefs().toolPaletteVisible);
+
+    openGraph();
+    host::moveWindow(toolWindow(), {100, 50, 160, 250});
+    host::moveWindow(attWindow(), {300, 60, 380, 300});
+    host::showWindow(toolWindow(), true);
+    host::showWindow(attWindow(), false);
+    runEditingPage(false);
+    EXPECT_EQ(ged::mGraphPrefs().xToolPalette, 568);
+    runEditingPage(true);
+    const ged::GraphPrefs& p = ged::mGraphPrefs();
+    EXPECT_EQ(p.xToolPalette, 100);
+    EXPECT_EQ(p.yToolPalette, 50);
+    EXPECT_TRUE(p.toolPaletteVisible);
+    EXPECT_EQ(p.xAttributePalette, 300);
+    EXPECT_EQ(p.yAttributePalette, 60);
+    EXPECT_FALSE(p.attributePaletteVisible);
+    // The brush palette is the host's: asked for by name, absent here.
+    EXPECT_EQ(p.widthBrushPalette, 90);
 }
 
 TEST_F(GraphPalettes, EditModeShowsBothPalettesExceptForAnOptimizerPlot) {

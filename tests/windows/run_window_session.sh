@@ -6,7 +6,8 @@
 # exists, the dialogs that opened (described by the test hook: caption, controls in the order
 # shown, their states) must equal it; when CASE.err exists, the message boxes shown (the test
 # hook writes their texts to standard error) must equal it; when CASE.windows exists, the windows
-# inside the main window and the Window menu's list of them (as the test hook writes them) must. When CASE.screen exists it holds the
+# inside the main window and the Window menu's list of them (as the test hook writes them) must. When
+# CASE.ini exists it is the preference file the run starts with. When CASE.screen exists it holds the
 # virtual screen's size (WIDTHxHEIGHT, else 1024x768). The run uses a
 # fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do.
 set -eu
@@ -23,6 +24,11 @@ mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 rm -f "$shot"
 screen=1024x768
+# CASE.ini, when it exists, is the program's preference file at the start.
+if [ -f "$case.ini" ]; then
+  mkdir -p "$work/config/kestrix"
+  cp "$case.ini" "$work/config/kestrix/KSX13.INI"
+fi
 if [ -f "$case.screen" ]; then
   screen=$(cat "$case.screen")
 fi

@@ -1,0 +1,58 @@
+#include "graphdoc/graph_view.h"
+
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_frame.h"
+#include "graphdoc/host_calls.h"
+
+using namespace host;
+
+CmGraphView::CmGraphView() {
+    setKindTag(ged::kGraphViewKind);
+}
+
+bool CmGraphView::mCreate(CmGraphFrame* frame, CmGraphDoc* doc) {
+    if (frame == nullptr || !isWindow(frame->window()))
+        return false;
+    m_pDoc = doc;
+    if (!createView(frame, &m_appDocument))
+        return false;
+    if (CmGraphDoc::mIsOpen(doc))
+        doc->mSetViewWindow(window());
+    return true;
+}
+
+bool CmGraphView::onCmdMsg(uint32_t id, app::CmdCode code, app::CommandUI* ui) {
+    // Commands go to the graph first; their menu states are the main frame's graph rules.
+    if (code == app::CmdCode::Command && CmGraphDoc::mIsOpen(m_pDoc) && m_pDoc->mDoMenuCommand(id))
+        return true;
+    return View::onCmdMsg(id, code, ui);
+}
+
+void CmGraphView::mOnActivateView(bool activate) {
+    if (!CmGraphDoc::mIsOpen(m_pDoc))
+        return;
+    if (activate) {
+        m_pDoc->mShowPalettesOnActivation(true);
+        if (m_pDoc->mGEGetMode() != GRAPH_MODE_BRUSH)
+            ged::mHideBrushPalette();
+        ged::mResetHostMenuBar();
+    } else {
+        m_pDoc->mShowPalettesOnActivation(false);
+        ged::mHideBrushPalette();
+    }
+}
+
+LRESULT CmGraphView::windowProc(const Message& m) {
+    if (m.message == WM_DESTROY && m.window == window() && CmGraphDoc::mIsOpen(m_pDoc) &&
+        m_pDoc->mGetViewWindow() == window())
+        m_pDoc->mSetViewWindow(0);
+    return View::windowProc(m);
+}
+
+CmGraphView* mGraphViewFromWindow(WindowId window) {
+    if (auto* view = dynamic_cast<CmGraphView*>(app::fromWindow(window)))
+        return view;
+    if (auto* frame = dynamic_cast<app::FrameWnd*>(app::fromWindow(window)))
+        return dynamic_cast<CmGraphView*>(frame->activeView());
+    return nullptr;
+}
