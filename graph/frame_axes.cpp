@@ -13,6 +13,7 @@
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/matrix_plot.h"
 #include "graph/subcommand_args.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -224,6 +226,118 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
     length = last == std::string::npos ? 0 : static_cast<INT4>(last + 1);
 }
 
+namespace {
+
+// One side of an axis as a matrix panel draws it.
+struct MatrixAxisSide {
+    INT4 side = 1;
+    bool line = true, label = true;
+    bool centred = false; // the label in the middle of the panel (the diagonal's names)
+};
+
+// The sides of `axis` that the AXIS element draws in the current matrix panel; `marks` gets the
+// sides that are marked drawn without drawing anything (excluded). Empty both: nothing at all.
+std::vector<MatrixAxisSide> matrixAxisSides(INT4 axis, INT4 elementSide, std::vector<INT4>& marks) {
+    const MatrixPlotState& m = g_MatrixPlot;
+    const INT4 r = m.row, c = m.column, R = m.rows, C = m.columns;
+    const bool full = m.half == 1, ll = m.half == 2, ur = m.half == 3, diag = m.diagonal == 1;
+    const INT4 s = elementSide;
+    std::vector<MatrixAxisSide> sides;
+    auto exclude = [&] { marks.push_back(s == 2 ? 2 : 1); };
+    if (diag && r == c) {
+        if (axis == 1) {
+            if (g_FrameGraph.axisDrawn[0][0] != 0)
+                return sides;
+            if ((s == 2 && r == 1 && (full || ll)) || (s == 1 && r == C && (full || ur))) {
+                sides.push_back({s, true, true, true});
+            } else {
+                sides.push_back({1, false, true, true});
+            }
+            return sides;
+        }
+        if ((s == 1 && r == 1 && (full || ur)) || (s == 2 && r == C && (full || ll)))
+            sides.push_back({s, true, false, false});
+        else
+            exclude();
+        return sides;
+    }
+    if (diag && ((r == 1 && c == C && ll) || (r == R && c == 1 && ur))) {
+        exclude();
+        return sides;
+    }
+    auto onEdge = [&](INT4 side) {
+        if (axis == 1)
+            return side == 1 ? r == R : r == 1;
+        return side == 1 ? c == 1 : c == C;
+    };
+    if (s == 0) {
+        if (r > 1 && r < R && c > 1 && c < C)
+            return sides;
+        const INT4 n = axis == 1 ? R : C;
+        if (n > 1) {
+            INT4 side = 0;
+            if (axis == 1)
+                side = r == 1 ? 2 : r == R ? 1 : 0;
+            else
+                side = c == 1 ? 1 : c == C ? 2 : 0;
+            if (side == 0)
+                marks.push_back(1), marks.push_back(2);
+            else
+                sides.push_back({side});
+            return sides;
+        }
+        for (INT4 side = 1; side <= 2; ++side)
+            onEdge(side) ? sides.push_back({side}) : marks.push_back(side);
+        return sides;
+    }
+    onEdge(s) ? sides.push_back({s}) : marks.push_back(s);
+    return sides;
+}
+
+// The AXIS element in a matrix panel: each side it keeps drawn on its own, the rest marked.
+void drawMatrixAxis(INT4 axis, const FrameEdges& r) {
+    AxisElementState& a = g_GraphDraw.axis;
+    GraphAttrState& attrs = g_GraphDraw.attrs;
+    std::vector<INT4> marks;
+    const std::vector<MatrixAxisSide> sides = matrixAxisSides(axis, a.side, marks);
+    for (const INT4 side : marks)
+        g_FrameGraph.axisDrawn[axis - 1][side - 1] = 1;
+    const AxisElementState saved = a;
+    const double savedOffset[2] = {attrs.offset[0], attrs.offset[1]};
+    const INT4 savedPair[2] = {attrs.alignment[0], attrs.alignment[1]};
+    for (const MatrixAxisSide& m : sides) {
+        if (mGetErrorCount() > 0)
+            break;
+        a.side = m.side;
+        a.noLine = m.line ? saved.noLine : 1;
+        a.noLabel = m.label ? saved.noLabel : 1;
+        if (m.centred && attrs.offset[0] == kMissingValue) {
+            // the name stands in the middle of the panel
+            attrs.offset[0] = 0.0;
+            attrs.offset[1] = (r.y2 - r.y1) / 2 * (m.side == 2 ? -1 : 1);
+            if (attrs.alignment[0] == -9)
+                attrs.alignment[0] = attrs.alignment[1] = 0;
+        }
+        mOpenNumberedSegment("Object/Frame/Axis", "Set");
+        mApplyClipping(g_FigureClipRegion);
+        mSetLineColorIndex(g_GraphDraw.defaults.lineColor);
+        if (mGetErrorCount() == 0)
+            axis == 1 ? firstAxis(r) : secondAxis(r, g_FigureRegion[3] - g_FigureRegion[0]);
+        mCloseDrawingSegment();
+        g_KitState.textAngle = 0.0;
+        attrs.offset[0] = savedOffset[0];
+        attrs.offset[1] = savedOffset[1];
+        attrs.alignment[0] = savedPair[0];
+        attrs.alignment[1] = savedPair[1];
+    }
+    // after the diagonal's name on the low side no label goes on the high side
+    if (axis == 1 && !sides.empty() && sides.front().centred)
+        g_FrameGraph.axisDrawn[0][0] = 1;
+    a = saved;
+}
+
+} // namespace
+
 void mDrawAxis() {
     const double savedScale = g_AxisLabelScale;
     g_AxisLabelScale = g_FrameGraph.timeSeries != 0 || g_MatrixPlotMode != 0 ? 1.0 : 1.25;
@@ -236,6 +350,10 @@ void mDrawAxis() {
     for (INT4 axis = 1; axis <= 2; ++axis) {
         if ((axis == 1 && !axes.first) || (axis == 2 && !axes.second) || mGetErrorCount() > 0)
             continue;
+        if (g_MatrixPlotMode != 0) {
+            drawMatrixAxis(axis, r);
+            continue;
+        }
         mOpenNumberedSegment("Object/Frame/Axis", "Set");
         mApplyClipping(g_FigureClipRegion);
         mSetLineColorIndex(g_GraphDraw.defaults.lineColor);

@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "command/command_dictionary.h"
 #include "command/dispatcher.h"
+#include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/box_plot.h"
@@ -28,6 +29,7 @@
 #include "graph/time_axis.h"
 #include "graph/time_scale_readers.h"
 #include "graph/ts_plot.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -89,6 +91,11 @@ bool readSubcommands(INT4 drawer) {
             words.emplace_back(kContourKeywordWords[k]);
             codes.push_back(kContourKeywordCodes[k]);
         }
+    if (drawer == kDrawMatrixPlot)
+        for (INT4 k = 0; k < kMatrixKeywordCount; ++k) {
+            words.emplace_back(kMatrixKeywordWords[k]);
+            codes.push_back(0);
+        }
     if (drawer == kDrawBoxplot) {
         words.emplace_back("SYMB");
         codes.push_back(kPlotKeywordCodes[0]);
@@ -128,6 +135,8 @@ bool readSubcommands(INT4 drawer) {
                     mApplyContourKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawBoxplot)
                     mReadBoxplotSymbolElement(ignored, abort, g_CellStore);
+                else if (line.entry() > kGraphKeywordCount && drawer == kDrawMatrixPlot)
+                    mApplyMatrixKeyword(line.entry() - kGraphKeywordCount);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawChart)
                     mApplyChartKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount)
@@ -222,6 +231,31 @@ void runTsPlot(INT4&) {
 bool rewriteMatrixList() {
     FreeReadState& r = g_FreeReadState;
     std::string text(r.lineBuffer, r.lineBuffer + std::max<INT4>(r.lastNonBlank, 0));
+    // "&" or "++" asks for the next line (prompted and echoed), which takes the mark's place
+    const INT4 scanPosition = r.scanPosition;
+    for (std::size_t mark = mFindMatrixContinuation(text); mark != std::string::npos;
+         mark = mFindMatrixContinuation(text)) {
+        // the statement stays the MATRIXPLOT command while its next line is read
+        const StatementState statement = g_StatementState;
+        g_StatementState.iReaderMode = READ_CONTINUATION;
+        mReadStatement();
+        const INT4 ended = g_StatementState.bEndOfInput;
+        g_StatementState = statement;
+        g_StatementState.bEndOfInput = ended;
+        if (ended > 0) {
+            text.resize(mark);
+            break;
+        }
+        mSpliceMatrixContinuation(
+            text, mark, std::string(r.lineBuffer, r.lineBuffer + std::max<INT4>(r.lastNonBlank, 0)));
+        if (text.size() + 2 >= sizeof r.lineBuffer) { // no room for the list and its parentheses
+            mQueueMessage(MSG_LIST_TOO_LONG, ERROR_MSG);
+            return false;
+        }
+    }
+    r.scanPosition = scanPosition;
+    r.continuationPending = false;
+    const std::size_t joined = text.size();
     const INT4 message = mRewriteMatrixPlotList(text);
     if (message != 0) {
         mQueueMessage(message, ERROR_MSG);
@@ -229,7 +263,12 @@ bool rewriteMatrixList() {
     }
     if (text.size() >= sizeof r.lineBuffer)
         return true; // no room to insert: the parser reads the list as typed
-    mSetupMatrixFromList(text.size() > static_cast<std::size_t>(r.lastNonBlank) ? 1 : 2);
+    mSetupMatrixFromList(text.size() > joined ? 1 : 2);
+    // the whole command in the line, blank after it
+    const std::size_t used =
+        static_cast<std::size_t>(std::clamp<INT4>(r.lastNonBlank, 0, sizeof r.lineBuffer));
+    if (used > text.size())
+        std::fill(r.lineBuffer + text.size(), r.lineBuffer + used, ' ');
     std::copy(text.begin(), text.end(), r.lineBuffer);
     r.lastNonBlank = static_cast<INT4>(text.size());
     if (r.lineLength < r.lastNonBlank)

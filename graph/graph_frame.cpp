@@ -8,6 +8,7 @@
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/matrix_plot.h"
 #include "graph/record_loader.h"
 #include "graph/three_d_state.h"
 #include "graph/tick_marks.h"
@@ -161,6 +162,75 @@ void mDrawGraphFrame() {
     }
 }
 
+void mDrawMatrixPanelFrame() {
+    if (g_GraphKeywordSettings.frameOff != 0 || mGetErrorCount() > 0)
+        return;
+    for (auto& axis : g_FrameGraph.axisDrawn)
+        axis[0] = axis[1] = 0;
+    mClearTickMarks();
+    g_TickResults[1][0].labelExtent = g_TickResults[1][1].labelExtent = 0.0;
+    const INT4 tickCode = 28;
+    for (const FoundRecord& f : mFindRecordsByCode(&tickCode, 1, g_CellStore)) {
+        loadRecord(tickCode, f.record);
+        drawTicks();
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    const MatrixPlotState& m = g_MatrixPlot;
+    const bool present = m.panelPresent(m.row, m.column);
+    const bool defaults = g_GraphKeywordSettings.frameDefaultsOff == 0;
+    // default ticks on the matrix's side of each axis; the edge rule of the ticks leaves them
+    // unmarked and unlabelled inside the matrix, and a panel that has ticks on the other side
+    // keeps them invisible
+    for (INT4 a = 1; defaults && present && a <= 2 && mGetErrorCount() == 0; ++a) {
+        mResetAxisState();
+        mResetLineLists();
+        mResetTextAttrs();
+        TickElementState& t = g_GraphDraw.tick;
+        t.axis = a;
+        t.side = mMatrixFrameSide(a);
+        if (g_TickResults[a - 1][t.side - 1].ticksDrawn != 0)
+            continue;
+        if (g_TickResults[a - 1][2 - t.side].ticksDrawn == 0) {
+            drawTicks();
+            continue;
+        }
+        t.noLabels = 1;
+        const INT4 type = g_KitState.line.type, lines = g_DrawSwitches.lines;
+        g_KitState.line.type = 0;
+        g_DrawSwitches.lines = 0;
+        drawTicks();
+        g_KitState.line.type = type;
+        g_DrawSwitches.lines = lines;
+    }
+    const INT4 lineCodes[2] = {30, 32};
+    for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
+        if (mGetErrorCount() > 0 || !present)
+            break;
+        loadRecord(lineCodes[f.which - 1], f.record);
+        f.which == 1 ? mDrawGridLines() : mDrawReferenceLines();
+    }
+    const INT4 axisCode = 26;
+    for (const FoundRecord& f : mFindRecordsByCode(&axisCode, 1, g_CellStore)) {
+        if (mGetErrorCount() > 0)
+            return;
+        loadRecord(axisCode, f.record);
+        mDrawAxis();
+    }
+    if (!defaults || !present)
+        return;
+    for (INT4 a = 1; a <= 2 && mGetErrorCount() == 0; ++a) {
+        mResetScaleLimits();
+        mResetLineLists();
+        mResetTextAttrs();
+        g_GraphDraw.axis.side = mMatrixFrameSide(a);
+        g_GraphDraw.axis.axis = a;
+        const INT4* drawn = g_FrameGraph.axisDrawn[a - 1];
+        if (drawn[0] == 0 && drawn[1] == 0)
+            mDrawAxis();
+    }
+}
+
 void mDrawSimplexFrame() {
     if (g_GraphKeywordSettings.frameOff == 1 || mGetErrorCount() > 0 || mOverlaidAfterFirst())
         return;
@@ -169,10 +239,10 @@ void mDrawSimplexFrame() {
     mClearTickMarks();
     const bool defaults = g_GraphKeywordSettings.frameDefaultsOff == 0;
     if (defaults)
-        mDrawSimplexTicks();
+        mDrawVertexValueLabels();
     mDrawComponentNames();
     if (defaults)
-        mDrawSimplexAxes();
+        mDrawSimplexGridLines();
 }
 
 void mResetGraphFrame() {

@@ -24,8 +24,11 @@ extern FrameGraphKind g_FrameGraph;
 
 // The frame of the current graph.
 void mDrawGraphFrame();
-// The frame of a mixture contour or overlaid contour plot: the triangle's ticks and axes (unless
-// the frame's defaults are off) and its component names, drawn by the simplex steps.
+// The frame of the current matrix-plot panel: the frame's order with the matrix plot's sides,
+// its grid and reference lines only in panels that are drawn.
+void mDrawMatrixPanelFrame();
+// The frame of a mixture contour or overlaid contour plot: the triangle's value labels and grid
+// lines (unless the frame's defaults are off) and its component names, drawn by the simplex steps.
 void mDrawSimplexFrame();
 // The current element of that kind (loaded into the per-graph state).
 void mDrawAxis();

@@ -243,8 +243,8 @@ void mSetupGraphLayout() {
             mDrawSimplexDataRegion();
     }
     if (g_GraphDimension == 3) {
-        mSetup3DBox();
-        mSetup3DViewStep();
+        mSetBoxFaceFlags();
+        mFinishViewAspect();
         mGrOpenSegment(GrText("Object"));
         mSetIntUserOption("3D", 1);
         mGrCloseSegment();
@@ -254,7 +254,7 @@ void mSetupGraphLayout() {
 void mSetupFigureSegment() {
     if (errorsPending() || laterOverlaid())
         return;
-    mSetupPictureLights();
+    mBuildLightsSegment();
     mOpenNumberedSegment(".", "Figure");
     if (g_MixContourMode != 0 || g_MixSurfaceMode != 0 || g_OverlaidContourMode != 0)
         mGrSetVisibility(GrText("cutting planes = off"));
@@ -271,8 +271,8 @@ void mSetupFigureSegment() {
         mGrCloseSegment();
     } else {
         mGrOpenSegment(GrText("Object"));
-        mSet3DView();
-        mSetHiddenSurfaces();
+        mSetCameraChecked();
+        mSetHiddenSurfaceOptions();
         mGrOpenSegment(GrText("Data"));
         mSetLightingInterpolation();
         mGrCloseSegment();

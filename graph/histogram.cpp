@@ -22,6 +22,7 @@
 #include "graph/symbols.h"
 #include "graph/tick_marks.h"
 #include "graph/time_axis.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -53,6 +54,13 @@ void ignoreWithLine(std::string_view text, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(0, ignored, abort);
 }
 
+std::vector<double> listValues(INT4 count, INT4 list, const CellStore& store) {
+    std::vector<double> v;
+    for (INT4 k = 1; k <= count && list > 0; ++k)
+        v.push_back(store.real(list + k));
+    return v;
+}
+
 // CUTP or MIDP: the values (none: the automatic intervals with the ticks at the cutpoints or
 // midpoints) as record 90 or 91 of count and list.
 void readPositions(INT4 code, INT4& ignored, INT4& abort, CellStore& store) {
@@ -60,6 +68,28 @@ void readPositions(INT4 code, INT4& ignored, INT4& abort, CellStore& store) {
     mReadSubcmdArgs(0, 1, SUBC_VALUES_REAL, -1.001e18, 1, -1, 3, out, ignored, abort, store);
     if (ignored != 0 || mGetErrorCount() > 0)
         return;
+    // given values are at least two and increase; midpoints also lie at equal intervals (the
+    // width of every interval is taken from the first two)
+    const INT4 count = static_cast<INT4>(out[0]);
+    if (count > 0) {
+        const std::vector<double> v = listValues(count, static_cast<INT4>(out[1]), store);
+        if (v.size() < 2) {
+            mIgnoreSubcommand(MSG_SPECIFY_MORE_THAN_ONE, ignored, abort);
+            return;
+        }
+        for (std::size_t k = 1; k < v.size(); ++k)
+            if (!(v[k] > v[k - 1])) {
+                mIgnoreSubcommand(MSG_CUTPOINTS_INCREASING, ignored, abort);
+                return;
+            }
+        const double first = v[1] - v[0];
+        const double tolerance = 1e-12 * (std::fabs(v.back()) + std::fabs(first));
+        for (std::size_t k = 2; code == GREC_INTERVALS && k < v.size(); ++k)
+            if (std::fabs((v[k] - v[k - 1]) - first) > tolerance) {
+                mIgnoreSubcommand(MSG_MIDPOINTS_EQUAL_INTERVALS, ignored, abort);
+                return;
+            }
+    }
     HistogramSettings& s = g_HistogramSettings;
     s.cutpointFlag = code == GREC_CUTPOINTS ? 1 : 0;
     s.midpointFlag = 1 - s.cutpointFlag;
@@ -73,13 +103,6 @@ void elementRecord(INT4 code, CellStore& store) {
     const double body[] = {0, 0};
     mOpenSubcmdRecord(code, body, 2, store);
     mCloseSubcmdRecord(store);
-}
-
-std::vector<double> listValues(INT4 count, INT4 list, const CellStore& store) {
-    std::vector<double> v;
-    for (INT4 k = 1; k <= count && list > 0; ++k)
-        v.push_back(store.real(list + k));
-    return v;
 }
 
 std::vector<double> columnValues(const GraphDimensionResult& d) {

@@ -1,12 +1,15 @@
 #include "graph/matrix_plot.h"
 
 #include "graph/annotation.h"
+#include "graph/clip_regions.h"
 #include "graph/graph_list.h"
 #include "graph/graph_regions.h"
 #include "graph/kit_tools.h"
 #include "graph/request_drawers.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+
+#include <algorithm>
 
 MatrixPlotState g_MatrixPlot;
 
@@ -65,6 +68,61 @@ INT4 mRewriteMatrixPlotList(std::string& text) {
     return 0;
 }
 
+std::size_t mFindMatrixContinuation(const std::string& text) {
+    std::size_t mark = std::string::npos;
+    outsideQuotes(text, [&](std::size_t i, char c) {
+        if (mark != std::string::npos)
+            return;
+        if (c == '&' || (c == '+' && i + 1 < text.size() && text[i + 1] == '+'))
+            mark = i;
+    });
+    return mark;
+}
+
+void mSpliceMatrixContinuation(std::string& text, const std::size_t& mark, const std::string& next) {
+    text.resize(std::min(mark, text.size()));
+    const std::size_t first = next.find_first_not_of(' ');
+    const std::size_t last = next.find_last_not_of(' ');
+    if (first == std::string::npos)
+        return;
+    if (!text.empty() && text.back() != ' ')
+        text += ' ';
+    text += next.substr(first, last - first + 1);
+}
+
+const char kMatrixKeywordWords[kMatrixKeywordCount][5] = {"FULL", "LL  ", "UR  ", "DIAG", "BOUN"};
+
+void mApplyMatrixKeyword(const INT4& position) {
+    MatrixPlotState& m = g_MatrixPlot;
+    if (position >= 1 && position <= 3)
+        m.half = position;
+    else if (position == 4)
+        m.diagonal = 1;
+    else if (position == 5)
+        m.diagonal = 2;
+}
+
+bool mMatrixTicksExcluded(const INT4& axis, const INT4& side) {
+    const MatrixPlotState& m = g_MatrixPlot;
+    const INT4 r = m.row, c = m.column, R = m.rows, C = m.columns;
+    if (axis == 1 && ((side == 1 && r != R) || (side == 2 && r != 1)))
+        return true;
+    if (axis == 2 && ((side == 1 && c != 1) || (side == 2 && c != C)))
+        return true;
+    if (m.oneList == 0 || m.diagonal != 1 || (m.half != 2 && m.half != 3))
+        return false;
+    const bool corner = (r == 1 && c == 1) || (r == R && c == C);
+    if (m.half == 2)
+        return (corner && side == 1) || (r == 1 && c == C);
+    return (corner && side == 2) || (r == R && c == 1);
+}
+
+INT4 mMatrixFrameSide(const INT4&) {
+    // the low side: the scales and names stand below the bottom row and left of the first
+    // column, where the figure leaves room for them
+    return 1;
+}
+
 void mResetMatrixPlotState() {
     g_MatrixPlot = MatrixPlotState{};
     g_MatrixPlotMode = 0;
@@ -92,8 +150,10 @@ void mPlaceMatrixPanel() {
     const MatrixPlotState& m = g_MatrixPlot;
     if (m.rows <= 0 || m.columns <= 0)
         return;
-    // the grid fills the usual data region; each panel keeps a small gap to its neighbours
-    const double x1 = 0.1, x2 = 0.95, y1 = 0.1, y2 = 0.95, gap = 0.01;
+    // the grid fills the matrix's outer frame; each panel keeps a small gap to its neighbours
+    double frame[4];
+    mMatrixOuterFrame(frame);
+    const double x1 = frame[0], x2 = frame[1], y1 = frame[2], y2 = frame[3], gap = 0.01;
     const double w = (x2 - x1) / m.columns, h = (y2 - y1) / m.rows;
     g_DataRegion[0] = x1 + (m.column - 1) * w + gap;
     g_DataRegion[3] = x1 + m.column * w - gap;
@@ -119,8 +179,12 @@ void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]) {
     g_MatrixPlot.columns = g_MatrixPlotColumns;
     mMatrixPanelPosition(g_GraphNumber, g_MatrixPlotColumns, g_MatrixPlot.row, g_MatrixPlot.column);
     g_MatrixPlotPhase = g_GraphNumber <= 1 ? 0 : 1;
-    mPlaceMatrixPanel();
     g_MatrixPlot.present.resize(static_cast<std::size_t>(g_GraphCount), 0);
+    // a half matrix of one list leaves out the panels on the other side of the diagonal
+    const MatrixPlotState& m = g_MatrixPlot;
+    if (m.oneList != 0 && ((m.half == 2 && m.column > m.row) || (m.half == 3 && m.column < m.row)))
+        return;
+    mPlaceMatrixPanel();
     g_MatrixPlot.present[static_cast<std::size_t>(g_GraphNumber - 1)] = 1;
     mDrawRequestGraph(DRAWER_PLOT, dimensions);
     // the figure of a panel before the last stays open until the matrix is finished: close it,
@@ -129,7 +193,29 @@ void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]) {
         mCloseDrawingSegment();
 }
 
+void mMatrixOuterFrame(double frame[4]) {
+    const MatrixPlotState& m = g_MatrixPlot;
+    const bool given =
+        m.frame[0] >= 0 && m.frame[1] > m.frame[0] && m.frame[2] >= 0 && m.frame[3] > m.frame[2];
+    const double grid[4] = {kGridLow, kGridHigh, kGridLow, kGridHigh};
+    std::copy(given ? m.frame : grid, (given ? m.frame : grid) + 4, frame);
+}
+
 void mFinishMatrixPlot() {
+    // the annotation and the figure's own boxes belong to the whole matrix: its outer frame is
+    // the data region now, and they are clipped to the figure (or the page)
+    double frame[4];
+    mMatrixOuterFrame(frame);
+    g_DataRegion[0] = frame[0];
+    g_DataRegion[3] = frame[1];
+    g_DataRegion[1] = frame[2];
+    g_DataRegion[4] = frame[3];
+    if (g_ViewInFigure != 0) {
+        double rect[4] = {g_FigureRegion[0], g_FigureRegion[3], g_FigureRegion[1], g_FigureRegion[4]};
+        mRegisterClipRegion(rect, 1, g_FigureClipRegion);
+    } else {
+        g_FigureClipRegion = 1;
+    }
     g_MatrixPlotPhase = 2;
     mDrawAnnotations();
     mCreateGraphSegments();

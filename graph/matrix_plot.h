@@ -36,6 +36,17 @@ extern MatrixPlotState g_MatrixPlot;
 // (no "(" and no "*") is put in parentheses, before a final ";" or "." when there is one.
 // Returns the message number, 0 when the text may be parsed.
 INT4 mRewriteMatrixPlotList(std::string& text);
+// Where the command text asks for a continuation line: the first "&" or "++" outside single
+// quotes; npos when it asks for none.
+std::size_t mFindMatrixContinuation(const std::string& text);
+// The continuation line `next` spliced into `text` at `mark`: the mark and what follows it give
+// way to the line's non-blank part, one blank apart from the text before it.
+void mSpliceMatrixContinuation(std::string& text, const std::size_t& mark, const std::string& next);
+// The matrix plot's own subcommands: FULL, LL and UR (the half of the matrix), DIAG (variable
+// names on the diagonal) and BOUN (boundaries); `position` counts from 1 in that order.
+inline constexpr INT4 kMatrixKeywordCount = 5;
+extern const char kMatrixKeywordWords[kMatrixKeywordCount][5];
+void mApplyMatrixKeyword(const INT4& position);
 // Back to no matrix plot: mode, phase and the panel state.
 void mResetMatrixPlotState();
 // A one-position list model becomes a two-position one whose second list is a copy of the first:
@@ -50,5 +61,17 @@ INT4 mMatrixPanelCount();
 void mMatrixPanelPosition(const INT4& u, const INT4& columns, INT4& row, INT4& column);
 // Draws the current graph as panel g_GraphNumber of the grid: a small scatter plot in its cell.
 void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]);
-// After the last panel: the annotation, and the figure finished and shown.
+// The matrix's outer frame (x1 x2 y1 y2, page units): its own frame when one is set, else the
+// region that the grid of panels fills.
+inline constexpr double kGridLow = 0.1, kGridHigh = 0.95;
+void mMatrixOuterFrame(double frame[4]);
+// Whether the current panel draws no tick marks and labels on that side of that axis: only the
+// matrix's edges carry them, and a half matrix with its diagonal named leaves out those that would
+// run into the names.
+bool mMatrixTicksExcluded(const INT4& axis, const INT4& side);
+// The side on which the current panel's default ticks and axes of `axis` go (the edge rules then
+// keep them to the bottom row and the first column).
+INT4 mMatrixFrameSide(const INT4& axis);
+// After the last panel: the outer frame as the data region, the annotation, and the figure finished and
+// shown.
 void mFinishMatrixPlot();

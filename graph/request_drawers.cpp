@@ -94,6 +94,8 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     // the triangle of a mixture contour or overlaid contour plot has a frame of its own
     if (g_MixContourMode != 0 || g_OverlaidContourMode != 0)
         mDrawSimplexFrame();
+    else if (g_MatrixPlotMode != 0)
+        mDrawMatrixPanelFrame();
     else
         mDrawGraphFrame();
     if (mGetErrorCount() > 0)

@@ -19,33 +19,33 @@ void run(void (*step)()) {
 }
 } // namespace
 
-void mSetupPictureLights() {
-    run(g_ThreeDSteps.pictureLights);
+void mBuildLightsSegment() {
+    run(g_ThreeDSteps.lightsSegment);
 }
-void mSet3DView() {
-    run(g_ThreeDSteps.view);
+void mSetCameraChecked() {
+    run(g_ThreeDSteps.camera);
 }
-void mSetHiddenSurfaces() {
+void mSetHiddenSurfaceOptions() {
     run(g_ThreeDSteps.hiddenSurfaces);
 }
 void mSetLightingInterpolation() {
     run(g_ThreeDSteps.lightingInterpolation);
 }
-void mSetup3DBox() {
-    run(g_ThreeDSteps.box);
+void mSetBoxFaceFlags() {
+    run(g_ThreeDSteps.boxFaceFlags);
 }
-void mSetup3DViewStep() {
-    run(g_ThreeDSteps.viewStep);
+void mFinishViewAspect() {
+    run(g_ThreeDSteps.viewAspect);
 }
 void mDrawSimplexDataRegion() {
     run(g_ThreeDSteps.simplexDataRegion);
 }
-void mDrawSimplexTicks() {
-    run(g_ThreeDSteps.simplexTicks);
+void mDrawVertexValueLabels() {
+    run(g_ThreeDSteps.vertexValueLabels);
 }
 void mDrawComponentNames() {
     run(g_ThreeDSteps.componentNames);
 }
-void mDrawSimplexAxes() {
-    run(g_ThreeDSteps.simplexAxes);
+void mDrawSimplexGridLines() {
+    run(g_ThreeDSteps.simplexGridLines);
 }

@@ -47,27 +47,30 @@ void mResetThreeDViewState();
 // Steps of the 3-D and simplex graph types called by the region set-up. Each is a hook that the
 // graph type installs; without one the step does nothing.
 struct ThreeDSteps {
-    void (*pictureLights)() = nullptr;         // lights of the picture from the graph's records
-    void (*view)() = nullptr;                  // camera of the open segment
+    void (*lightsSegment)() = nullptr;         // lights of the picture from the graph's records
+    void (*camera)() = nullptr;                // camera of the open segment
     void (*hiddenSurfaces)() = nullptr;        // hidden-surface mode of the open segment
     void (*lightingInterpolation)() = nullptr; // lighting interpolation of the open segment
-    void (*box)() = nullptr;                   // the 3-D box before drawing
-    void (*viewStep)() = nullptr;              // the view before drawing
+    void (*boxFaceFlags)() = nullptr;          // box mode and face flags before drawing
+    void (*viewAspect)() = nullptr;            // the box's aspect before drawing
     void (*simplexDataRegion)() = nullptr;     // data region of mixture and overlaid contour plots
-    void (*simplexTicks)() = nullptr;          // ticks of the triangle
+    void (*vertexValueLabels)() = nullptr;     // values at the triangle's vertices and sides
     void (*componentNames)() = nullptr;        // the component names at its vertices
-    void (*simplexAxes)() = nullptr;           // its axes
+    void (*simplexGridLines)() = nullptr;      // its grid lines
 };
 extern ThreeDSteps g_ThreeDSteps;
 
-void mSetupPictureLights();
-void mSet3DView();
-void mSetHiddenSurfaces();
+// The lights segment "?Picture/Include/Lights" from the graph's LIGHT records.
+void mBuildLightsSegment();
+// Camera, hidden surfaces and lighting interpolation of the open segment from the 3-D settings.
+void mSetCameraChecked();
+void mSetHiddenSurfaceOptions();
 void mSetLightingInterpolation();
-void mSetup3DBox();
-void mSetup3DViewStep();
+// Before the frame is drawn: which box faces show, and the box's aspect.
+void mSetBoxFaceFlags();
+void mFinishViewAspect();
 void mDrawSimplexDataRegion();
 // The frame steps of the triangle of mixture contour and overlaid contour plots.
-void mDrawSimplexTicks();
+void mDrawVertexValueLabels();
 void mDrawComponentNames();
-void mDrawSimplexAxes();
+void mDrawSimplexGridLines();

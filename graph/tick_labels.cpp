@@ -213,6 +213,9 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     if (mGetErrorCount() > 0)
         return;
     g_LabelLowSide = side == 2 ? 0 : 1;
+    // a matrix plot slants the first axis's labels by 30 degrees unless they have a direction
+    if (g_MatrixPlotMode != 0 && axis == 1 && g_GraphDraw.attrs.direction[0] == kMissingValue)
+        mSetTextAngle(-0.57735, 1.0);
     // the subgroup row of a control chart reaches as far as the longest marks of the element that
     // labels it; the caption that these labels write closes the row for the graph
     const TickElementState& tick = g_GraphDraw.tick;

@@ -12,6 +12,7 @@
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/matrix_plot.h"
 #include "graph/tick_labels.h"
 #include "graph/time_axis.h"
 #include "graph/time_series_ticks.h"
@@ -199,6 +200,34 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
     return values;
 }
 
+// The ticks of a matrix panel: the panel variable's scale with as many ticks as the element gives
+// positions (at least 2) sets the axis's ends; without positions the ticks stand at a quarter and
+// three quarters of the data range (one tick at the value of a single row).
+std::vector<double> matrixPanelValues(INT4 axis, const std::vector<double>& user, double& increment) {
+    const INT4 a = axis - 1;
+    double lo = 0, hi = 0;
+    INT4 count = 0;
+    mGetAxisDataRange(axis, lo, hi, count);
+    ScaleSettings s;
+    s.NMIN = s.NMAX = std::max<INT4>(2, static_cast<INT4>(user.size()));
+    s.MNLS = 0.15;
+    s.MXLS = 0.03;
+    s.MNUS = 0.03;
+    s.MXUS = 0.15;
+    const ScaleResult r = mComputeAxisScale(s, lo, hi);
+    g_AxisScaleMin[a] = r.SMIN;
+    g_AxisScaleMax[a] = r.SMAX;
+    std::vector<double> values = user;
+    if (values.empty()) {
+        if (count <= 1)
+            values = {lo};
+        else
+            values = {lo + (hi - lo) / 4, lo + 3 * (hi - lo) / 4};
+    }
+    increment = spreadIncrement(values);
+    return values;
+}
+
 // The tick values of the element on `axis` and their increment.
 std::vector<double> chooseValues(INT4 axis, INT4 side, double& increment) {
     const TickElementState& t = g_GraphDraw.tick;
@@ -208,6 +237,8 @@ std::vector<double> chooseValues(INT4 axis, INT4 side, double& increment) {
     const bool hasUser = !user.empty();
     const std::vector<double>& preset = g_TickResults[a][side - 1].presetValues;
     std::vector<double> values;
+    if (g_MatrixPlotMode != 0 && g_TickResults[a][side - 1].ticksDrawn == 0)
+        return matrixPanelValues(axis, user, increment);
     if (g_TimeLevel > 0 && !hasUser) {
         values = mGetTimeSeriesTicks(g_TsTimeScale, g_TimeLevel, g_AxisScaleMin[a], g_AxisScaleMax[a]);
     } else if (mGraphTypeIs("HIST") && t.majorCount <= 0 && !hasUser && !preset.empty() &&
@@ -250,7 +281,10 @@ bool skipAxis(INT4 axis) {
 void defaultPlacement(INT4 axis, INT4 side) {
     INT4* pair = g_GraphDraw.attrs.alignment;
     if (axis == 1) {
-        pair[0] = 0;
+        // a matrix panel's labels are slanted (without a direction of their own): they hang from
+        // their ticks by the end nearest the axis
+        const bool slanted = g_MatrixPlotMode != 0 && g_GraphDraw.attrs.direction[0] == kMissingValue;
+        pair[0] = slanted ? (side == 2 ? -1 : 1) : 0;
         pair[1] = side == 2 ? -2 : 2;
     } else {
         pair[0] = side == 2 ? -1 : 1;
@@ -277,7 +311,11 @@ void drawOnAxis(INT4 axis) {
         return;
     }
     t.majorCount = static_cast<INT4>(values.size());
-    const double majorLength = given(t.majorLength) ? t.majorLength : 0.02;
+    // a matrix panel draws its marks and labels only on the matrix's edges
+    const bool matrix = g_MatrixPlotMode != 0;
+    const bool hidden = matrix && mMatrixTicksExcluded(axis, side);
+    const double defaultLength = matrix ? std::max(0.01, 0.02 * g_MatrixPlot.panelScale) : 0.02;
+    const double majorLength = given(t.majorLength) ? t.majorLength : defaultLength;
     double in = 0, out = 0;
     markParts(t.majorDirection, majorLength, in, out);
     res.outward = out;
@@ -294,7 +332,8 @@ void drawOnAxis(INT4 axis) {
         if (counted.empty())
             firstCounted = static_cast<INT4>(k) + 1;
         counted.push_back({p, order[k] + 1});
-        drawMark(axis, side, p, in, out);
+        if (!hidden)
+            drawMark(axis, side, p, in, out);
     }
     res.majorPositions.clear();
     for (const CountedTick& c : counted)
@@ -303,7 +342,7 @@ void drawOnAxis(INT4 axis) {
     mCloseDrawingSegment();
     // minor marks
     const bool category = g_AxisScaleState.index[a] != 0;
-    if (t.minorCount > 0 || category) {
+    if (!hidden && (t.minorCount > 0 || category)) {
         mOpenDrawingSegment("Minor");
         mSelectLineAttrs(2, 1, changed, g_CellStore);
         const double minorLength = given(t.minorLength) ? t.minorLength : majorLength / 2;
@@ -318,6 +357,8 @@ void drawOnAxis(INT4 axis) {
         mCloseDrawingSegment();
     }
     // labels
+    if (hidden)
+        t.noLabels = 1;
     if (t.noLabels != 1) {
         mSetTextColorIndex(g_KitState.text.color);
         mSetTextFont(g_KitState.text.font);
@@ -328,6 +369,9 @@ void drawOnAxis(INT4 axis) {
         g_TickTextHeight = mMeasureTextHeight();
     }
     mCloseDrawingSegment();
+    // in a matrix plot a side once drawn keeps its marks
+    if (matrix && res.ticksDrawn != 0)
+        return;
     res.ticksDrawn = 1;
     res.labelsDrawn = t.noLabels == 0 ? 1 : 0;
 }

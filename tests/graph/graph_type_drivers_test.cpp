@@ -287,5 +287,42 @@ TEST_F(GraphTypeDriversTest, StandInReadersRefuseModelPlots) {
     EXPECT_EQ(skip, 1);
 }
 
+// SURF's NMESH names the axis (1 or 2) and then its number of mesh values (2 to 101); each
+// accepted one drops the regular grid.
+TEST_F(GraphTypeDriversTest, SurfaceMeshCountsTakeTheAxisFirst) {
+    mResetGraphTypeRoutines();
+    setColumn(1, {1, 2, 3, 1, 2, 3, 1, 2, 3});
+    setColumn(2, {1, 1, 1, 2, 2, 2, 3, 3, 3});
+    setColumn(3, {5, 6, 7, 6, 7, 8, 7, 8, 9});
+    struct Case {
+        std::vector<std::string> lines;
+        INT4 countX, countY, regular;
+        const char* error; // the range error written, or "" for none
+    };
+    const Case cases[] = {
+        {{"SURF C3*C2*C1;", "NMESH 1 5;", "NMESH 2 7."}, 5, 7, 0, ""},
+        {{"SURF C3*C2*C1;", "NMESH 5 5."}, 0, 0, 1, "Specify an integer value between 1 and 2 inclusive."},
+        {{"SURF C3*C2*C1;", "NMESH 2 200."},
+         0,
+         0,
+         1,
+         "Specify an integer value between 2 and 101 inclusive."},
+        {{"SURF C3*C2*C1;", "NMESH 2 1."}, 0, 0, 1, "Specify an integer value between 2 and 101 inclusive."},
+        {{"SURF C3*C2*C1;", "NMESH 1 101;", "REGULAR."}, 101, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (const std::string& line : run(c.lines))
+            text += line + "\n";
+        EXPECT_EQ(g_ContourSettings.meshCountX, c.countX) << text;
+        EXPECT_EQ(g_ContourSettings.meshCountY, c.countY) << text;
+        EXPECT_EQ(g_ContourSettings.regular, c.regular) << text;
+        if (*c.error != 0)
+            EXPECT_NE(text.find(c.error), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("* ERROR *"), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace ksxtest

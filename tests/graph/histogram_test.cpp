@@ -9,6 +9,7 @@
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "graph/histogram.h"
+#include "graph/histogram_bins.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
@@ -166,13 +167,50 @@ TEST_F(HistogramCommandTest, IntervalsFromTheSubcommands) {
 }
 
 TEST_F(HistogramCommandTest, RepeatedCutpointMakesAnEmptyIntervalNotAnUndefinedBar) {
-    // the interval 1..1 has no width: its density is 0, and the running sum goes on from it
+    // the CUTP subcommand refuses values that do not increase; intervals built otherwise may
+    // still repeat a cutpoint: the interval 1..1 has no width, its density is 0, and the running
+    // sum goes on from it
     setColumn(1, {0.5, 1, 1.5, 2});
-    histogram("C1", {"CUTP 0 1 1 2", "DENSITY", "CUMULATIVE"});
-    const HistogramGraphBars b = mLastHistogramBars().at(0);
-    EXPECT_EQ(b.counts, (std::vector<INT4>{1, 0, 3}));
-    EXPECT_EQ(b.heights, (std::vector<double>{0.25, 0.25, 1.0}));
-    EXPECT_EQ(b.tallest, 1.0);
+    const std::string text = histogram("C1", {"CUTP 0 1 1 2", "DENSITY", "CUMULATIVE"});
+    EXPECT_NE(text.find("Cutpoint and midpoint values must be increasing."), std::string::npos) << text;
+    EXPECT_TRUE(mLastHistogramBars().at(0).automatic);
+    const std::vector<double> cuts{0, 1, 1, 2};
+    INT4 placed = 0;
+    const std::vector<INT4> counts = mCountHistogramValues(cuts, {0.5, 1, 1.5, 2}, placed);
+    EXPECT_EQ(counts, (std::vector<INT4>{1, 0, 3}));
+    EXPECT_EQ(mHistogramBarHeights(cuts, counts, HistogramScale::Density, true),
+              (std::vector<double>{0.25, 0.25, 1.0}));
+}
+
+// Given cutpoints and midpoints are two or more and increase, midpoints at equal intervals; a
+// single value is refused before its list is read for a second one.
+TEST_F(HistogramCommandTest, CutpointAndMidpointValuesAreChecked) {
+    setColumn(1, {1, 2, 2, 3, 5, 8});
+    setColumn(2, {4});
+    struct Case {
+        const char* subcommand;
+        const char* message; // "" when accepted
+    };
+    for (const Case& c : {
+             Case{"MIDP 5", "If you specify values, specify more than one."},
+             Case{"CUTP 5", "If you specify values, specify more than one."},
+             Case{"MIDP C2", "If you specify values, specify more than one."},
+             Case{"MIDP 1 2 4", "Midpoints must be at equal intervals."},
+             Case{"CUTP 3 2", "Cutpoint and midpoint values must be increasing."},
+             Case{"MIDP 3 3", "Cutpoint and midpoint values must be increasing."},
+             Case{"CUTP 0 1 4 9", ""},
+             Case{"MIDP 0.1 0.2 0.3", ""}, // equal within the rounding of the steps
+             Case{"MIDP", ""},
+         }) {
+        const std::string text = histogram("C1", {c.subcommand});
+        ASSERT_EQ(mGraphWindows().empty(), false) << text;
+        if (*c.message != 0) {
+            EXPECT_NE(text.find(c.message), std::string::npos) << c.subcommand << "\n" << text;
+            EXPECT_TRUE(mLastHistogramBars().at(0).automatic) << c.subcommand;
+        } else {
+            EXPECT_EQ(text.find("* ERROR *"), std::string::npos) << c.subcommand << "\n" << text;
+        }
+    }
 }
 
 TEST_F(HistogramCommandTest, CumulativePercentBarsGolden) {

@@ -46,4 +46,89 @@ TEST(MatrixPlotList, PanelsFillTheGridRowByRow) {
     }
 }
 
+TEST(MatrixPlotList, ContinuationLinesTakeTheMarksPlace) {
+    struct Case {
+        const char* text;
+        std::size_t mark;
+        const char* next;
+        const char* joined;
+    };
+    const std::size_t none = std::string::npos;
+    for (const Case& c : {
+             Case{"MATRIXPLOT C1 &", 14, "  C2 C3  ", "MATRIXPLOT C1 C2 C3"},
+             Case{"MATRIXPLOT C1&", 13, "C2", "MATRIXPLOT C1 C2"},
+             Case{"MATRIXPLOT C1 ++", 14, "C2;", "MATRIXPLOT C1 C2;"},
+             Case{"MATRIXPLOT C1 & C9", 14, "C2", "MATRIXPLOT C1 C2"},
+             Case{"MATRIXPLOT 'A&B' C2 &", 20, "C3", "MATRIXPLOT 'A&B' C2 C3"},
+             Case{"MATRIXPLOT C1 &", 14, "   ", "MATRIXPLOT C1 "},
+             Case{"MATRIXPLOT C1 C2", none, "", "MATRIXPLOT C1 C2"},
+             Case{"MATRIXPLOT 'A++' C2", none, "", "MATRIXPLOT 'A++' C2"},
+             Case{"MATRIXPLOT C1 +", none, "", "MATRIXPLOT C1 +"},
+         }) {
+        std::string text = c.text;
+        const std::size_t mark = mFindMatrixContinuation(text);
+        EXPECT_EQ(mark, c.mark) << c.text;
+        if (mark != none)
+            mSpliceMatrixContinuation(text, mark, c.next);
+        EXPECT_EQ(text, std::string(c.joined)) << c.text;
+    }
+}
+
+// Ticks only on the matrix's edges; with a half matrix of one list and its diagonal named, the
+// corner panels lose the side toward the names and the empty corner loses all.
+TEST(MatrixPlotFrame, TicksStayOnTheMatrixEdges) {
+    struct Case {
+        INT4 half, diagonal, row, column, axis, side;
+        bool excluded;
+    };
+    for (const Case& c : {
+             Case{1, 0, 3, 2, 1, 1, false}, // bottom row, low side
+             Case{1, 0, 2, 2, 1, 1, true},  // middle panel
+             Case{1, 0, 2, 2, 2, 1, true},
+             Case{1, 0, 1, 2, 1, 2, false}, // top row, high side
+             Case{1, 0, 3, 2, 1, 2, true},
+             Case{1, 0, 2, 1, 2, 1, false}, // first column, low side
+             Case{1, 0, 2, 3, 2, 2, false}, // last column, high side
+             Case{1, 0, 2, 3, 2, 1, true},
+             Case{2, 1, 1, 1, 2, 1, true}, // LL with DIAG: the top-left corner's low side
+             Case{2, 1, 3, 3, 1, 1, true}, // and the bottom-right corner's
+             Case{2, 1, 1, 3, 2, 2, true}, // the empty top-right corner: all
+             Case{2, 1, 3, 1, 1, 1, false},
+             Case{2, 0, 1, 1, 2, 1, false}, // LL without DIAG keeps them
+             Case{3, 1, 1, 1, 1, 2, true},  // UR with DIAG: the corners' high side
+             Case{3, 1, 3, 1, 2, 1, true},  // the empty bottom-left corner
+             Case{3, 1, 1, 3, 2, 2, false},
+         }) {
+        mResetMatrixPlotState();
+        g_MatrixPlot.rows = g_MatrixPlot.columns = 3;
+        g_MatrixPlot.oneList = 1;
+        g_MatrixPlot.half = c.half;
+        g_MatrixPlot.diagonal = c.diagonal;
+        g_MatrixPlot.row = c.row;
+        g_MatrixPlot.column = c.column;
+        EXPECT_EQ(mMatrixTicksExcluded(c.axis, c.side), c.excluded)
+            << c.half << c.diagonal << " panel " << c.row << "," << c.column << " axis " << c.axis << " side "
+            << c.side;
+    }
+    mResetMatrixPlotState();
+}
+
+// FULL, LL and UR choose the half; DIAG and BOUN what stands on the diagonal.
+TEST(MatrixPlotFrame, KeywordsSetTheMatrixChoices) {
+    mResetMatrixPlotState();
+    EXPECT_EQ(g_MatrixPlot.half, 1);
+    mApplyMatrixKeyword(2);
+    EXPECT_EQ(g_MatrixPlot.half, 2);
+    mApplyMatrixKeyword(3);
+    EXPECT_EQ(g_MatrixPlot.half, 3);
+    mApplyMatrixKeyword(1);
+    EXPECT_EQ(g_MatrixPlot.half, 1);
+    mApplyMatrixKeyword(4);
+    EXPECT_EQ(g_MatrixPlot.diagonal, 1);
+    mApplyMatrixKeyword(5);
+    EXPECT_EQ(g_MatrixPlot.diagonal, 2);
+    mResetMatrixPlotState();
+    EXPECT_EQ(g_MatrixPlot.diagonal, 0);
+}
+
 } // namespace

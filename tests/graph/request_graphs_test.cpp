@@ -151,6 +151,33 @@ TEST_F(RequestGraphsTest, MatrixPlotDrawsOnePanelPerPairInOneWindow) {
     EXPECT_TRUE(mGraphWindows()[1].done);
 }
 
+// The panels of a matrix carry ticks, scales and names only on the matrix's edges; a half matrix
+// of one list leaves out the panels across its diagonal, and DIAG names the variables there.
+TEST_F(RequestGraphsTest, MatrixPlotPanelsFrameOnlyTheMatrixEdges) {
+    setColumn(1, {1, 2, 3, 4});
+    setColumn(2, {2, 4, 3, 5});
+    setColumn(3, {4, 1, 2, 3});
+    auto panel = [](const char* below) { return gfx::dumpTree(std::string("/driver/msw/kestrix0") + below); };
+    // the command's list goes on over continuation lines
+    const std::string text = joined(run({"MATRIXPLOT C1 &", "C2 ++", "C3"}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    // the middle panel of a 3 by 3 matrix draws no tick marks and no scale labels
+    const std::string middle = panel("/Figure5/Object/Frame");
+    EXPECT_EQ(middle.find("polyline"), std::string::npos) << middle;
+    EXPECT_EQ(middle.find("text:"), std::string::npos) << middle;
+    // the bottom row's first-axis labels are slanted by 30 degrees
+    EXPECT_NE(panel("/Figure8/Object/Frame/Tick").find("text path: 0.866025 0.5 0"), std::string::npos);
+    EXPECT_EQ(panel("/Figure2/Object/Frame/Tick").find("text path: 0.866025"), std::string::npos);
+    const std::string half = joined(run({"MATRIXPLOT C1-C3;", "LL;", "DIAG."}));
+    ASSERT_EQ(mGraphWindows().size(), 2u) << half;
+    expectGolden("matrix_plot_lower_diagonal.txt", tree(1));
+    // six panels: the three above the diagonal are left out
+    const std::string all = tree(1);
+    EXPECT_NE(all.find("Figure6"), std::string::npos);
+    EXPECT_EQ(all.find("Figure7"), std::string::npos);
+}
+
 TEST_F(RequestGraphsTest, PlotCommandDrawsItsFrameElements) {
     setColumn(1, {1, 2, 3, 4});
     setColumn(2, {2, 4, 3, 5});
