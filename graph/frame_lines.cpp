@@ -8,6 +8,7 @@
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/matrix_plot.h"
 #include "graph/subcommand_args.h"
 #include "graph/tick_marks.h"
 #include "services/ksx_message.h"
@@ -61,6 +62,10 @@ void referencesOf(INT4 axis, const FrameEdges& r) {
     mSelectTextAttrs(1, 1, changed, g_CellStore);
     attrs.alignment[0] = saved[0];
     attrs.alignment[1] = saved[1];
+    // In a matrix plot only the panel nearest the matrix's edge on the labels' side labels the
+    // lines; its own edge is then the matrix's edge there.
+    const bool labelled =
+        g_MatrixPlotMode == 0 || g_MatrixPlot.rows <= 0 || mMatrixPanelAtEdge(axis, low ? 1 : 2);
     const double g = g_GraphDraw.tick.labelGap;
     const double o = mTickOutward(axis, low ? 1 : 2);
     double dx = 0, dy = 0;
@@ -77,7 +82,7 @@ void referencesOf(INT4 axis, const FrameEdges& r) {
             continue;
         if (f.noLine != 1)
             lineAcross(axis, p, r);
-        if (f.noLabel == 1 || attrs.source[0] == 0 || attrs.source[1] < i)
+        if (!labelled || f.noLabel == 1 || attrs.source[0] == 0 || attrs.source[1] < i)
             continue;
         std::string text(80, ' ');
         INT4 length = 0;

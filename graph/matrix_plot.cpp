@@ -117,6 +117,30 @@ bool mMatrixTicksExcluded(const INT4& axis, const INT4& side) {
     return (corner && side == 2) || (r == R && c == 1);
 }
 
+namespace {
+// Whether panel (row, column) is part of the matrix: inside the grid and not across the diagonal
+// of a half matrix of one list.
+bool panelInMatrix(INT4 row, INT4 column) {
+    const MatrixPlotState& m = g_MatrixPlot;
+    if (row < 1 || column < 1 || row > m.rows || column > m.columns)
+        return false;
+    return !(m.oneList != 0 && ((m.half == 2 && column > row) || (m.half == 3 && column < row)));
+}
+} // namespace
+
+bool mMatrixPanelAtEdge(const INT4& axis, const INT4& side) {
+    const MatrixPlotState& m = g_MatrixPlot;
+    // the first axis's labels stand below (low side) or above the panel, the second axis's left
+    // (low side) or right of it
+    const INT4 dr = axis == 1 ? (side == 1 ? 1 : -1) : 0;
+    const INT4 dc = axis == 2 ? (side == 1 ? -1 : 1) : 0;
+    for (INT4 r = m.row + dr, c = m.column + dc; r >= 1 && r <= m.rows && c >= 1 && c <= m.columns;
+         r += dr, c += dc)
+        if (panelInMatrix(r, c))
+            return false;
+    return true;
+}
+
 INT4 mMatrixFrameSide(const INT4&) {
     // the low side: the scales and names stand below the bottom row and left of the first
     // column, where the figure leaves room for them

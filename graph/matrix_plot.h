@@ -69,6 +69,10 @@ void mMatrixOuterFrame(double frame[4]);
 // matrix's edges carry them, and a half matrix with its diagonal named leaves out those that would
 // run into the names.
 bool mMatrixTicksExcluded(const INT4& axis, const INT4& side);
+// Whether the current panel is the one nearest the matrix's edge on that side of that axis: no
+// panel of the matrix lies between it and the edge (a half matrix of one list leaves the panels
+// across its diagonal out). Reference labels are written only there.
+bool mMatrixPanelAtEdge(const INT4& axis, const INT4& side);
 // The side on which the current panel's default ticks and axes of `axis` go (the edge rules then
 // keep them to the bottom row and the first column).
 INT4 mMatrixFrameSide(const INT4& axis);

@@ -131,4 +131,34 @@ TEST(MatrixPlotFrame, KeywordsSetTheMatrixChoices) {
     EXPECT_EQ(g_MatrixPlot.diagonal, 0);
 }
 
+// Reference labels stand only in the panel nearest the matrix's edge on their side; a half matrix
+// of one list leaves its other half out, so a panel on the diagonal can be that panel.
+TEST(MatrixPlotFrame, ReferenceLabelsOnlyInThePanelsAtTheEdge) {
+    struct Case {
+        INT4 half, row, column, axis, side;
+        bool atEdge;
+    };
+    for (const Case& c : {
+             Case{1, 3, 2, 1, 1, true},                             // bottom row, labels below
+             Case{1, 2, 2, 1, 1, false},                            // a panel below it
+             Case{1, 1, 2, 1, 2, true},                             // top row, labels above
+             Case{1, 2, 2, 1, 2, false}, Case{1, 2, 1, 2, 1, true}, // first column, labels left
+             Case{1, 2, 2, 2, 1, false}, Case{1, 2, 3, 2, 2, true}, // last column, labels right
+             Case{2, 1, 1, 1, 2, true}, // LL: the top-left panel is the top of its column
+             Case{2, 2, 2, 2, 2, true}, // LL: nothing right of the diagonal
+             Case{2, 2, 1, 2, 2, false}, Case{3, 2, 2, 1, 1, true}, // UR: nothing below the diagonal
+             Case{3, 2, 3, 1, 1, false}, Case{3, 2, 2, 2, 1, true}, // UR: nothing left of the diagonal
+         }) {
+        mResetMatrixPlotState();
+        g_MatrixPlot.rows = g_MatrixPlot.columns = 3;
+        g_MatrixPlot.oneList = 1;
+        g_MatrixPlot.half = c.half;
+        g_MatrixPlot.row = c.row;
+        g_MatrixPlot.column = c.column;
+        EXPECT_EQ(mMatrixPanelAtEdge(c.axis, c.side), c.atEdge)
+            << c.half << " panel " << c.row << "," << c.column << " axis " << c.axis << " side " << c.side;
+    }
+    mResetMatrixPlotState();
+}
+
 } // namespace
