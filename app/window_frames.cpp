@@ -31,6 +31,8 @@
 
 namespace {
 
+uint32_t g_sessionActivations = 0;
+
 namespace front = host::front;
 
 // A copy larger than this many cells is refused: the text would not fit a clipboard sensibly.
@@ -227,6 +229,8 @@ public:
 
     uint32_t clock() override { return host::tickCount(); }
 
+    uint32_t sessionActivation() override { return mSessionWindowActivations(); }
+
 private:
     // One value stored at (row, display position) with the checks of typed values; an empty
     // cell leaves the cell as it is.
@@ -302,6 +306,14 @@ uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, ui
                 return entry.command;
     }
     return 0;
+}
+
+void mRequestSessionWindowActivation() {
+    ++g_sessionActivations;
+}
+
+uint32_t mSessionWindowActivations() {
+    return g_sessionActivations;
 }
 
 void mRefuseGridInputWhileReading() {

@@ -31,5 +31,12 @@ bool mPumpWindows(host::front::WindowFrontEnd& frontEnd, const std::function<boo
 // modifiers held; 0 when none does.
 uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, uint32_t key, bool shift,
                              bool control, bool alt);
+// Asks the windows to bring the session window to the front and give it the focus (restored
+// when minimised); each request raises the number the windows compare with the last they did.
+void mRequestSessionWindowActivation();
+uint32_t mSessionWindowActivations();
+// Brings the session window forward: its frame restored when minimised and made the active MDI
+// child, and the windows asked to do the same on the screen. Nothing without a main window.
+void mActivateSessionFrame();
 // The box that refuses typing or pasting into a data window while a command reads data lines.
 void mRefuseGridInputWhileReading();

@@ -50,6 +50,24 @@ std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
 }
 
+// Makes the frame of the session's or the data windows' view the model's active MDI child when
+// the user puts the focus in the real window of that kind (the windows show the frames
+// themselves; nothing goes back to them).
+void activateModelFrame(int kind) {
+    CmApplication* app = mGetApplication();
+    const host::app::View* view = app == nullptr             ? nullptr
+                                  : kind == kViewSession ? app->m_pSessionView
+                                                             : app->m_pWorksheetView;
+    if (view == nullptr || view->frame() == nullptr || !host::isWindow(view->frame()->window()))
+        return;
+    const host::WindowId frame = view->frame()->window();
+    if (frame == mGetActiveMDIChild())
+        return;
+    // Only a shown frame can be the active one.
+    host::showWindow(frame, true);
+    host::sendMessage(mGetMDIClientHandle(), host::WM_MDIACTIVATE, frame, 0);
+}
+
 std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
     std::vector<front::MenuEntry> entries;
     for (const host::MenuItem& item : host::menuItems(menu)) {
@@ -364,6 +382,8 @@ public:
     }
 
     void gridActivated(uint32_t grid) override {
+        // The menus and commands (Find, Replace, Find Next, Print Window) are the data window's.
+        activateModelFrame(kViewWorksheet);
         CmWorksheet* worksheet = nullptr;
         // While a command reads its data the worksheet it works on stays current.
         if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet() && atCommandPrompt())
@@ -519,6 +539,9 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         post(WM_SIZE, 0, point);
         break;
     case front::ViewInput::FocusIn:
+        // The session window's frame becomes the model's active one, so that the menus and the
+        // commands are the session's again.
+        activateModelFrame(kViewSession);
         post(host::WM_SETFOCUS, 0, 0);
         break;
     case front::ViewInput::FocusOut:

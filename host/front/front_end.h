@@ -13,7 +13,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 10;
+inline constexpr int kFrontEndVersion = 11;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -401,6 +401,10 @@ public:
     virtual void gridShown(uint32_t grid, int32_t show) { gridMinimized(grid, show == 1); }
     // The size of the area the data windows are placed in (it changes with the main window).
     virtual void gridArea(int32_t /*width*/, int32_t /*height*/) {}
+    // The program's requests to bring the session window to the front and give it the focus
+    // (restored when minimised): a number that grows with each; the windows carry out one when
+    // it is newer than the last they did.
+    virtual uint32_t sessionActivation() { return 0; }
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.
