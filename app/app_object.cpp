@@ -20,8 +20,8 @@
 #include "files/projman/report_view.h"
 #include "host/win/message_queue.h"
 #include "host/win/window.h"
-#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/cell_store.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/workbook.h"
 
 namespace {
@@ -57,7 +57,8 @@ public:
         for (uint32_t id : {46120u, 46125u})
             onUpdate(id, [](host::app::CommandUI& ui) { ui.enable(mGetCurrentWorksheet() != nullptr); });
         onUpdate(46073, [](host::app::CommandUI& ui) {
-            ui.enable(mGetCurrentWorksheet() != nullptr && mDataFindNextAvailable() && mDataFindDialog() == 0);
+            ui.enable(mGetCurrentWorksheet() != nullptr && mDataFindNextAvailable() &&
+                      mDataFindDialog() == 0);
         });
     }
 };

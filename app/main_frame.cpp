@@ -63,7 +63,8 @@ bool mEndDataWindowEditFor(UINT4 id) {
         mSetFindNextFlag(data);
     if (id == 42015)
         return true;
-    const bool inCell = id == 48702 || id == 57634 || id == 57635 || id == 57637 || id == 57642 || id == 57643;
+    const bool inCell =
+        id == 48702 || id == 57634 || id == 57635 || id == 57637 || id == 57642 || id == 57643;
     if (inCell && data->mIsCellEditActive())
         return true;
     return data->mEndCellEdit();

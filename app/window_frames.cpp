@@ -215,6 +215,7 @@ public:
     }
 
     void sessionContextMenu(int32_t x, int32_t y) override {
+        mActivateModelFrame(kViewSession);
         CmSessionView* view = mGetSessionView();
         if (view == nullptr || view->window() == 0)
             return;
@@ -306,6 +307,21 @@ uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, ui
                 return entry.command;
     }
     return 0;
+}
+
+void mActivateModelFrame(int kind) {
+    CmApplication* app = mGetApplication();
+    const host::app::View* view = app == nullptr         ? nullptr
+                                  : kind == kViewSession ? app->m_pSessionView
+                                                         : app->m_pWorksheetView;
+    if (view == nullptr || view->frame() == nullptr || !host::isWindow(view->frame()->window()))
+        return;
+    const host::WindowId frame = view->frame()->window();
+    if (frame == mGetActiveMDIChild())
+        return;
+    // Only a shown frame can be the active one.
+    host::showWindow(frame, true);
+    host::sendMessage(mGetMDIClientHandle(), host::WM_MDIACTIVATE, frame, 0);
 }
 
 void mRequestSessionWindowActivation() {

@@ -35,6 +35,10 @@ uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, ui
 // when minimised); each request raises the number the windows compare with the last they did.
 void mRequestSessionWindowActivation();
 uint32_t mSessionWindowActivations();
+// Makes the frame of the session's view (kViewSession) or of the data windows' view
+// (kViewWorksheet) the model's active MDI child when the user acts in the real window of that
+// kind (the windows show the frames themselves; nothing goes back to them).
+void mActivateModelFrame(int kind);
 // Brings the session window forward: its frame restored when minimised and made the active MDI
 // child, and the windows asked to do the same on the screen. Nothing without a main window.
 void mActivateSessionFrame();

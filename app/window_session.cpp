@@ -50,24 +50,6 @@ std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
 }
 
-// Makes the frame of the session's or the data windows' view the model's active MDI child when
-// the user puts the focus in the real window of that kind (the windows show the frames
-// themselves; nothing goes back to them).
-void activateModelFrame(int kind) {
-    CmApplication* app = mGetApplication();
-    const host::app::View* view = app == nullptr             ? nullptr
-                                  : kind == kViewSession ? app->m_pSessionView
-                                                             : app->m_pWorksheetView;
-    if (view == nullptr || view->frame() == nullptr || !host::isWindow(view->frame()->window()))
-        return;
-    const host::WindowId frame = view->frame()->window();
-    if (frame == mGetActiveMDIChild())
-        return;
-    // Only a shown frame can be the active one.
-    host::showWindow(frame, true);
-    host::sendMessage(mGetMDIClientHandle(), host::WM_MDIACTIVATE, frame, 0);
-}
-
 std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
     std::vector<front::MenuEntry> entries;
     for (const host::MenuItem& item : host::menuItems(menu)) {
@@ -383,7 +365,7 @@ public:
 
     void gridActivated(uint32_t grid) override {
         // The menus and commands (Find, Replace, Find Next, Print Window) are the data window's.
-        activateModelFrame(kViewWorksheet);
+        mActivateModelFrame(kViewWorksheet);
         CmWorksheet* worksheet = nullptr;
         // While a command reads its data the worksheet it works on stays current.
         if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet() && atCommandPrompt())
@@ -488,6 +470,11 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         (static_cast<uint32_t>(static_cast<uint16_t>(input.y)) << 16) | static_cast<uint16_t>(input.x));
     const host::WPARAM keys =
         (input.shift ? host::WPARAM{MK_SHIFT} : 0) | (input.control ? host::WPARAM{MK_CONTROL} : 0);
+    // A key, a click or the focus in the session window makes its frame the model's active one
+    // again, so that the menus and the commands are the session's.
+    if (input.kind == front::ViewInput::KeyDown || input.kind == front::ViewInput::MouseDown ||
+        input.kind == front::ViewInput::DoubleClick || input.kind == front::ViewInput::FocusIn)
+        mActivateModelFrame(kViewSession);
     switch (input.kind) {
     case front::ViewInput::KeyDown: {
         host::setKeyDown(host::VK_SHIFT, input.shift);
@@ -539,9 +526,6 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         post(WM_SIZE, 0, point);
         break;
     case front::ViewInput::FocusIn:
-        // The session window's frame becomes the model's active one, so that the menus and the
-        // commands are the session's again.
-        activateModelFrame(kViewSession);
         post(host::WM_SETFOCUS, 0, 0);
         break;
     case front::ViewInput::FocusOut:

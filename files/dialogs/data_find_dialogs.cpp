@@ -246,9 +246,8 @@ WindowId openDialog(DataFindObject& object, bool replace) {
     }
     closeOpen();
     CmFindReplaceSettings& s = object.settings();
-    const WindowId dialog =
-        createDialog(mainWindow(), replace ? "WORKSHEETREPLACE" : "WORKSHEETFIND", replace ? "Replace" : "Find",
-                     replace ? replaceProc : findProc);
+    const WindowId dialog = createDialog(mainWindow(), replace ? "WORKSHEETREPLACE" : "WORKSHEETFIND",
+                                         replace ? "Replace" : "Find", replace ? replaceProc : findProc);
     if (dialog == 0)
         return 0;
     addControl(dialog, ControlKind::Static, 0, "Fi&nd what:");
@@ -270,7 +269,8 @@ WindowId openDialog(DataFindObject& object, bool replace) {
     object.modal = hasDialogResponder();
     // A new search starts at the current cell.
     restartOf(s) = true;
-    sendMessage(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(static_cast<CmFindReplaceObject*>(&object)));
+    sendMessage(dialog, WM_INITDIALOG, 0,
+                reinterpret_cast<LPARAM>(static_cast<CmFindReplaceObject*>(&object)));
     if (!object.modal)
         return dialog;
     // Someone acts on dialogs (the windows, a test): the dialog runs until it is closed.

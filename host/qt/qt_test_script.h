@@ -43,7 +43,9 @@
 // copy" copies the selected cells (the windows file gets "CLIPBOARD" and the text, "|" between
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
 // it; "#context" asks for the session window's context menu from the keyboard (answered as
-// other context menus are). Help
+// other context menus are); "#fonts" writes to the windows file the installed face that stands
+// for each of "Courier New", "Arial" and "Times New Roman" ("FONT FACE -> FAMILY fixed" or
+// "proportional"). Help
 // shown in the help window is written there too ("HELP TITLE" and its lines indented).
 // At the end the windows inside the main window are listed in the file KSX13_GUI_WINDOWS names,
 // one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"; a window made of

@@ -88,20 +88,20 @@ TEST_F(DataFindTest, SearchesDownEachColumnFromTheStartCellAndWrapsRound) {
         INT4 foundRow, foundColumn;
     };
     const Case cases[] = {
-        {"15", false, false, 1, 1, true, true, false, 1, 1},       // the start cell itself
-        {"15", false, false, 1, 1, false, true, false, 3, 1},      // "115" further down
-        {"15", false, true, 1, 1, false, true, true, 1, 1},        // whole cell: round to itself
-        {"apple", false, false, 1, 1, true, true, false, 1, 2},    // on into the text column
-        {"apple", false, false, 1, 2, false, true, false, 3, 2},   // "pineapple"
-        {"APPLE", true, false, 1, 1, true, true, false, 4, 2},     // match case
-        {"apple", false, true, 1, 2, false, true, false, 4, 2},    // whole cell, any case
-        {"*", false, true, 1, 1, true, true, false, 4, 1},         // a missing value shows "*"
-        {"3", false, false, 1, 1, true, true, false, 1, 3},        // a number in the third column
-        {"Banana", false, false, 3, 2, false, true, true, 2, 2},   // above the start, after wrapping
-        {"2", false, true, 1, 3, true, true, true, 2, 1},          // past the last column to the first
-        {"zzz", false, false, 1, 1, true, false, false, 0, 0},     // nowhere
-        {"", false, false, 1, 1, true, false, false, 0, 0},        // nothing to look for
-        {"apple", false, false, 1, 9, true, true, true, 1, 2},     // from an empty column
+        {"15", false, false, 1, 1, true, true, false, 1, 1},     // the start cell itself
+        {"15", false, false, 1, 1, false, true, false, 3, 1},    // "115" further down
+        {"15", false, true, 1, 1, false, true, true, 1, 1},      // whole cell: round to itself
+        {"apple", false, false, 1, 1, true, true, false, 1, 2},  // on into the text column
+        {"apple", false, false, 1, 2, false, true, false, 3, 2}, // "pineapple"
+        {"APPLE", true, false, 1, 1, true, true, false, 4, 2},   // match case
+        {"apple", false, true, 1, 2, false, true, false, 4, 2},  // whole cell, any case
+        {"*", false, true, 1, 1, true, true, false, 4, 1},       // a missing value shows "*"
+        {"3", false, false, 1, 1, true, true, false, 1, 3},      // a number in the third column
+        {"Banana", false, false, 3, 2, false, true, true, 2, 2}, // above the start, after wrapping
+        {"2", false, true, 1, 3, true, true, true, 2, 1},        // past the last column to the first
+        {"zzz", false, false, 1, 1, true, false, false, 0, 0},   // nowhere
+        {"", false, false, 1, 1, true, false, false, 0, 0},      // nothing to look for
+        {"apple", false, false, 1, 9, true, true, true, 1, 2},   // from an empty column
     };
     for (const Case& c : cases) {
         CmFindReplaceSettings s;
@@ -109,8 +109,8 @@ TEST_F(DataFindTest, SearchesDownEachColumnFromTheStartCellAndWrapsRound) {
         s.bMatchCase = c.matchCase;
         s.bWholeCell = c.wholeCell;
         const CmFindHit hit = mFindCell(*mGetCurrentWorksheet(), *view, s, c.row, c.column, c.includeStart);
-        const std::string what = std::string(c.text) + " from R" + std::to_string(c.row) + "C" +
-                                 std::to_string(c.column);
+        const std::string what =
+            std::string(c.text) + " from R" + std::to_string(c.row) + "C" + std::to_string(c.column);
         EXPECT_EQ(hit.found, c.found) << what;
         if (!c.found)
             continue;
@@ -141,12 +141,9 @@ TEST_F(DataFindTest, AReplacementChangesEveryOccurrenceOrTheWholeCell) {
         const char* result;
     };
     const Case cases[] = {
-        {"pineapple", "apple", "pear", false, false, "pinepear"},
-        {"aXa", "a", "b", false, false, "bXb"},
-        {"APPLE", "apple", "pear", false, false, "pear"},
-        {"aXA", "a", "b", true, false, "bXA"},
-        {"  apple ", "apple", "kiwi", false, true, "kiwi"},
-        {"115", "1", "", false, false, "5"},
+        {"pineapple", "apple", "pear", false, false, "pinepear"}, {"aXa", "a", "b", false, false, "bXb"},
+        {"APPLE", "apple", "pear", false, false, "pear"},         {"aXA", "a", "b", true, false, "bXA"},
+        {"  apple ", "apple", "kiwi", false, true, "kiwi"},       {"115", "1", "", false, false, "5"},
     };
     for (const Case& c : cases) {
         CmFindReplaceSettings s;
@@ -250,8 +247,8 @@ TEST_F(DataFindTest, ReplaceAllCountsTheCellsReplacedAndThoseRefused) {
         {"zzz", "y", "Cannot find 'zzz' in the worksheet.", {}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> before = {cell(1, 1), cell(1, 3), cell(1, 4), cell(2, 1), cell(2, 3),
-                                                 cell(2, 4)};
+        const std::vector<std::string> before = {cell(1, 1), cell(1, 3), cell(1, 4),
+                                                 cell(2, 1), cell(2, 3), cell(2, 4)};
         boxes.boxes.clear();
         app->routeCommand(46125);
         const WindowId replace = mDataFindDialog();

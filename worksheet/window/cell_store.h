@@ -11,7 +11,8 @@ class CmWorksheetView;
 // Stores `text` in cell (row, column) of the view's worksheet (which must be the current one)
 // through the data entry checks, as a typed value, without moving the current cell or telling
 // the user; the column is drawn again. False with the reason in `message` when it is refused.
-bool mStoreCellText(CmWorksheetView& view, INT4 row, INT4 column, const std::string& text, std::string& message);
+bool mStoreCellText(CmWorksheetView& view, INT4 row, INT4 column, const std::string& text,
+                    std::string& message);
 // Tells the user why a value was refused, through the installed refusal hook.
 void mShowGridRefusal(const std::string& message);
 // The find-next flag of a data window: set by the main frame before it routes Find Next, so

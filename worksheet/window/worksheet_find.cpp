@@ -145,7 +145,8 @@ CmFindHit mFindCell(const CmWorksheet& worksheet, const CmWorksheetView& view,
 
 CmReplaceResult mReplaceInCell(CmWorksheetView& view, const CmFindReplaceSettings& settings, INT4 row,
                                INT4 column, std::string& message) {
-    const CmWorksheet* worksheet = view.mGetWorksheet() != nullptr ? view.mGetWorksheet() : mGetCurrentWorksheet();
+    const CmWorksheet* worksheet =
+        view.mGetWorksheet() != nullptr ? view.mGetWorksheet() : mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return CmReplaceResult::NoMatch;
     std::string text;
@@ -160,7 +161,8 @@ CmReplaceResult mReplaceInCell(CmWorksheetView& view, const CmFindReplaceSetting
 INT4 mReplaceAllCells(CmWorksheetView& view, const CmFindReplaceSettings& settings, INT4& refused,
                       std::string& message) {
     refused = 0;
-    const CmWorksheet* worksheet = view.mGetWorksheet() != nullptr ? view.mGetWorksheet() : mGetCurrentWorksheet();
+    const CmWorksheet* worksheet =
+        view.mGetWorksheet() != nullptr ? view.mGetWorksheet() : mGetCurrentWorksheet();
     if (worksheet == nullptr || settings.sFindText.empty())
         return 0;
     INT4 replaced = 0;

@@ -277,7 +277,8 @@ bool CmWorksheetView::mEndCellEdit() {
     return mSetCurrentCell(row, mColumnAtPosition(std::min<INT4>(position + 1, kColumnLimit)));
 }
 
-bool mStoreCellText(CmWorksheetView& view, INT4 row, INT4 column, const std::string& text, std::string& message) {
+bool mStoreCellText(CmWorksheetView& view, INT4 row, INT4 column, const std::string& text,
+                    std::string& message) {
     message = "The data window cannot store values now.";
     const CmWorksheet* worksheet = view.mGetWorksheet();
     if ((worksheet != nullptr && worksheet != mGetCurrentWorksheet()) || s_entryHook == nullptr ||
