@@ -13,12 +13,15 @@
 #include "app/session_view.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
+#include "files/dialogs/data_find_dialogs.h"
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_view.h"
 #include "host/win/message_queue.h"
 #include "host/win/window.h"
+#include "worksheet/window/cell_store.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/workbook.h"
 
 namespace {
@@ -42,6 +45,20 @@ public:
             mProcessMenuItemText(label);
             ui.setText(label);
             ui.enable(mGetCurrentWorksheet() != nullptr);
+        });
+        // Find, Replace and Find Next over the current worksheet's cells.
+        onCommand(46120, [](uint32_t) { mOpenDataFindDialog(); });
+        onCommand(46125, [](uint32_t) { mOpenDataReplaceDialog(); });
+        onCommand(46073, [](uint32_t) {
+            if (CmWorksheetView* data = mGetCurrentWorksheetWnd())
+                mTakeFindNextFlag(data);
+            mDataFindNext();
+        });
+        for (uint32_t id : {46120u, 46125u})
+            onUpdate(id, [](host::app::CommandUI& ui) { ui.enable(mGetCurrentWorksheet() != nullptr); });
+        onUpdate(46073, [](host::app::CommandUI& ui) {
+            ui.enable(mGetCurrentWorksheet() != nullptr && mDataFindNextAvailable() &&
+                      mDataFindDialog() == 0);
         });
     }
 };

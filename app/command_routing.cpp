@@ -11,6 +11,7 @@
 #include "app/platform_helpers.h"
 #include "app/preference_pages.h"
 #include "app/shell_links.h"
+#include "app/window_frames.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/dialog_run.h"
@@ -617,7 +618,7 @@ void CMainFrame::mSetupCommands() {
         ui.enable(true);
         ui.setCheck(mIsProjManToolbarVisible() ? 1 : 0);
     });
-    onCommand(40581, [](uint32_t) { activateFrameOfKind(kViewSession); });
+    onCommand(40581, [](uint32_t) { mActivateSessionFrame(); });
     onUpdate(40581, [](CommandUI& ui) {
         ui.enable(true);
         ui.setCheck(mIsSessionActive() ? 1 : 0);

@@ -27,6 +27,9 @@
 #include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "worksheet/access.h"
+#include "worksheet/window/cell_store.h"
+#include "worksheet/window/frame_requests.h"
+#include "worksheet/window/worksheet_view.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +49,25 @@ std::string text(int id) {
 bool isFrameOfKind(WindowId frame, int kind) {
     auto* f = dynamic_cast<app::FrameWnd*>(app::fromWindow(frame));
     return f && f->activeView() && f->activeView()->kindTag() == kind;
+}
+
+// Asks the current worksheet's data window to end in-cell editing before command `id` is routed;
+// false when the typed value was refused (the command is then dropped). Find Next first sets the
+// window's find-next flag; Delete, Copy, Cut, Paste, Select All and Undo act inside the cell being
+// edited, and 42015 always passes.
+bool mEndDataWindowEditFor(UINT4 id) {
+    CmWorksheetView* data = mGetCurrentWorksheetWnd();
+    if (data == nullptr)
+        return true;
+    if (id == 46073)
+        mSetFindNextFlag(data);
+    if (id == 42015)
+        return true;
+    const bool inCell =
+        id == 48702 || id == 57634 || id == 57635 || id == 57637 || id == 57642 || id == 57643;
+    if (inCell && data->mIsCellEditActive())
+        return true;
+    return data->mEndCellEdit();
 }
 } // namespace
 
@@ -143,6 +165,12 @@ LRESULT CMainFrame::windowProc(const Message& m) {
     case WM_DROPFILES:
         mOnDropFiles(reinterpret_cast<const CmDroppedFiles*>(m.wParam));
         return 0;
+    case WM_COMMAND:
+        // A value being typed into the data window is stored before any command acts; a
+        // refused value drops the command.
+        if (!mEndDataWindowEditFor(static_cast<UINT4>(m.wParam & 0xFFFF)))
+            return 0;
+        return MDIFrameWnd::windowProc(m);
     case WM_SETCURSOR:
         if (mInYieldLoop()) {
             mSetCursorKind(4);

@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/main_frame.h"
+#include "app/window_frames.h"
 #include "base/assert.h"
 #include "graphdoc/graph_view.h"
 #include "host/cursor/cursor.h"
@@ -68,6 +69,21 @@ bool mIsGraphActive() {
 }
 bool mIsProjManActive() {
     return activeViewIs(kViewProjMan);
+}
+
+void mActivateSessionFrame() {
+    CmApplication* app = mGetApplication();
+    if (mGetMainFrame() == nullptr || app == nullptr || app->m_pSessionView == nullptr)
+        return;
+    const app::FrameWnd* frame = app->m_pSessionView->frame();
+    if (frame == nullptr || !isWindow(frame->window()))
+        return;
+    const WindowId window = frame->window();
+    showWindow(window, true);
+    if (showState(window) == ShowState::Minimized)
+        sendMessage(mGetMDIClientHandle(), WM_MDIRESTORE, window, 0);
+    sendMessage(mGetMDIClientHandle(), WM_MDIACTIVATE, window, 0);
+    mRequestSessionWindowActivation();
 }
 
 bool mIsFrameActive(const app::View* view) {

@@ -33,6 +33,8 @@
 
 namespace {
 
+uint32_t g_sessionActivations = 0;
+
 namespace front = host::front;
 
 // A copy larger than this many cells is refused: the text would not fit a clipboard sensibly.
@@ -247,6 +249,7 @@ public:
     }
 
     void sessionContextMenu(int32_t x, int32_t y) override {
+        mActivateModelFrame(kViewSession);
         CmSessionView* view = mGetSessionView();
         if (view == nullptr || view->window() == 0)
             return;
@@ -282,6 +285,7 @@ public:
             inputCame();
         }
     }
+    uint32_t sessionActivation() override { return mSessionWindowActivations(); }
 
 private:
     // One value stored at (row, display position) with the checks of typed values; an empty
@@ -358,6 +362,29 @@ uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, ui
                 return entry.command;
     }
     return 0;
+}
+
+void mActivateModelFrame(int kind) {
+    CmApplication* app = mGetApplication();
+    const host::app::View* view = app == nullptr         ? nullptr
+                                  : kind == kViewSession ? app->m_pSessionView
+                                                         : app->m_pWorksheetView;
+    if (view == nullptr || view->frame() == nullptr || !host::isWindow(view->frame()->window()))
+        return;
+    const host::WindowId frame = view->frame()->window();
+    if (frame == mGetActiveMDIChild())
+        return;
+    // Only a shown frame can be the active one.
+    host::showWindow(frame, true);
+    host::sendMessage(mGetMDIClientHandle(), host::WM_MDIACTIVATE, frame, 0);
+}
+
+void mRequestSessionWindowActivation() {
+    ++g_sessionActivations;
+}
+
+uint32_t mSessionWindowActivations() {
+    return g_sessionActivations;
 }
 
 void mRefuseGridInputWhileReading() {

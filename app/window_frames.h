@@ -34,5 +34,16 @@ bool mPumpWindows(host::front::WindowFrontEnd& frontEnd, const std::function<boo
 // modifiers held; 0 when none does.
 uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, uint32_t key, bool shift,
                              bool control, bool alt);
+// Asks the windows to bring the session window to the front and give it the focus (restored
+// when minimised); each request raises the number the windows compare with the last they did.
+void mRequestSessionWindowActivation();
+uint32_t mSessionWindowActivations();
+// Makes the frame of the session's view (kViewSession) or of the data windows' view
+// (kViewWorksheet) the model's active MDI child when the user acts in the real window of that
+// kind (the windows show the frames themselves; nothing goes back to them).
+void mActivateModelFrame(int kind);
+// Brings the session window forward: its frame restored when minimised and made the active MDI
+// child, and the windows asked to do the same on the screen. Nothing without a main window.
+void mActivateSessionFrame();
 // The box that refuses typing or pasting into a data window while a command reads data lines.
 void mRefuseGridInputWhileReading();

@@ -380,6 +380,8 @@ public:
     }
 
     void gridActivated(uint32_t grid) override {
+        // The menus and commands (Find, Replace, Find Next, Print Window) are the data window's.
+        mActivateModelFrame(kViewWorksheet);
         CmWorksheet* worksheet = nullptr;
         // While a command reads its data the worksheet it works on stays current.
         if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet() && atCommandPrompt())
@@ -484,6 +486,11 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         (static_cast<uint32_t>(static_cast<uint16_t>(input.y)) << 16) | static_cast<uint16_t>(input.x));
     const host::WPARAM keys =
         (input.shift ? host::WPARAM{MK_SHIFT} : 0) | (input.control ? host::WPARAM{MK_CONTROL} : 0);
+    // A key, a click or the focus in the session window makes its frame the model's active one
+    // again, so that the menus and the commands are the session's.
+    if (input.kind == front::ViewInput::KeyDown || input.kind == front::ViewInput::MouseDown ||
+        input.kind == front::ViewInput::DoubleClick || input.kind == front::ViewInput::FocusIn)
+        mActivateModelFrame(kViewSession);
     switch (input.kind) {
     case front::ViewInput::KeyDown: {
         host::setKeyDown(host::VK_SHIFT, input.shift);

@@ -1,5 +1,7 @@
 #include "command/command_feed.h"
 
+#include "command/session_activation.h"
+
 #include "base/assert.h"
 #include "command/dialog_commands.h"
 #include "command/output_section.h"
@@ -303,6 +305,8 @@ void mResetCommandFeed() {
 
 namespace {
 
+void (*g_activateSessionWindow)() = nullptr;
+
 // The session side of the line engine's link.
 class SessionWindowLink final : public SessionLink {
 public:
@@ -328,8 +332,10 @@ public:
         reply.erase(reply.find_last_not_of(' ') + 1);
         return !mIsCloseRequested();
     }
-    // The session window is the only window there is; nothing to bring forward.
-    void activateSessionWindow() override {}
+    void activateSessionWindow() override {
+        if (g_activateSessionWindow != nullptr)
+            g_activateSessionWindow();
+    }
     void interruptQueuedCommands() override { mInterruptQueuedCommands(); }
     void echoPendingCommand() override { mEchoPendingCommand(); }
     void goToEnd() override { mSessionView().mGoToEnd(); }
@@ -345,6 +351,10 @@ public:
 SessionWindowLink g_sessionWindowLink;
 
 } // namespace
+
+void mSetSessionWindowActivator(void (*activate)()) {
+    g_activateSessionWindow = activate;
+}
 
 void mAttachSessionToEngine() {
     mSetSessionLink(&g_sessionWindowLink);

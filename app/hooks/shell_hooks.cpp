@@ -14,6 +14,7 @@
 #include "app/window_frames.h"
 #include "command/dialog_run.h"
 #include "command/dialog_save_prompt.h"
+#include "command/session_activation.h"
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
 #include "files/conversion/worksheet_open_save.h"
@@ -111,6 +112,9 @@ void mInstallShellHooks() {
     });
     // Generated dialogs offer hidden columns as the dialog-box preference says.
     mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
+    // The engine brings the session window forward (an error, a cancelled command file, a
+    // command that reads lines).
+    mSetSessionWindowActivator(&mActivateSessionFrame);
     // The session loop's first round starts the main window's timer, which wakes the input wait.
     mSetStartupTimerHook(mStartMainTimer);
 }

@@ -14,7 +14,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 12;
+inline constexpr int kFrontEndVersion = 13;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -425,6 +425,10 @@ public:
     // so that the main window's commands go where the user sees them go.
     enum : int32_t { kActivatedSession = 0, kActivatedGraph = 1, kActivatedOther = 2 };
     virtual void windowActivated(int32_t /*kind*/, uint32_t /*id*/) {}
+    // The program's requests to bring the session window to the front and give it the focus
+    // (restored when minimised): a number that grows with each; the windows carry out one when
+    // it is newer than the last they did.
+    virtual uint32_t sessionActivation() { return 0; }
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.

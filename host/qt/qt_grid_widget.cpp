@@ -322,8 +322,13 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     const bool shortcut =
         control || (event->modifiers() & Qt::AltModifier) != 0 ||
         (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F24 && event->key() != Qt::Key_F2);
-    if (shortcut && frameKeys_ && frameKeys_(event))
-        return;
+    // A shortcut acts on the data window it was pressed in: its worksheet is made current and
+    // its frame the active one first (the focus may not have told it yet).
+    if (shortcut && frameKeys_) {
+        model_.gridActivated(grid_);
+        if (frameKeys_(event))
+            return;
+    }
     if (editRow_ != 0) {
         // Keys the editor leaves alone end the edit: Escape drops it, a move stores it first.
         if (event->key() == Qt::Key_Escape) {

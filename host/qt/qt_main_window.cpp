@@ -213,6 +213,7 @@ void MainWindow::refresh() {
     syncControls();
     syncToolWindows();
     syncChildPlacements();
+    applySessionActivation();
     arranged_ = false;
 }
 
@@ -282,6 +283,22 @@ void MainWindow::childMoved(QMdiSubWindow* sub) {
         return;
     it->second.last = now;
     frames->childPlaced(frame, now);
+}
+
+void MainWindow::applySessionActivation() {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr || sessionWindow_ == nullptr)
+        return;
+    const uint32_t asked = frames->sessionActivation();
+    if (asked == sessionActivation_)
+        return;
+    sessionActivation_ = asked;
+    if (sessionWindow_->isMinimized())
+        sessionWindow_->showNormal();
+    sessionWindow_->show();
+    mdi_->setActiveSubWindow(sessionWindow_);
+    sessionWindow_->raise();
+    session_->setFocus();
 }
 
 void MainWindow::command(uint32_t id) {

@@ -72,6 +72,9 @@ private:
     void command(uint32_t id);
     // The Window menu's list of windows replaces the model's placeholder items.
     void fillWindowList(QMenu* menu);
+    // Brings the session window to the front with the focus when the model asked for it since
+    // the last time.
+    void applySessionActivation();
 
     front::WindowModelAccess& model_;
     QMdiArea* mdi_ = nullptr;
@@ -120,6 +123,7 @@ private:
     std::map<uint32_t, QString> labels_;
     bool closeAllowed_ = false;
     QWidget* help_ = nullptr;
+    uint32_t sessionActivation_ = 0; // the last of the model's session activations carried out
 };
 
 } // namespace host::qt

@@ -1,5 +1,6 @@
 #include "host/qt/qt_test_script.h"
 
+#include "host/qt/qt_fonts.h"
 #include "host/qt/qt_main_window.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -150,6 +152,15 @@ void TestScript::step(MainWindow& window) {
         }
         if (line.startsWith("#place ") || line.startsWith("#where ")) {
             placeAction(window, line);
+            return;
+        }
+        if (line == "#fonts") {
+            // The faces the program names, as the installed fonts stand in for them.
+            for (const char* face : {"Courier New", "Arial", "Times New Roman"}) {
+                const QFontInfo info(systemFont(face, 10));
+                log_ << QString("FONT %1 -> %2 %3")
+                            .arg(face, info.family(), info.fixedPitch() ? "fixed" : "proportional");
+            }
             return;
         }
         if (line == "#context") {

@@ -46,7 +46,10 @@
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
 // it; "#context" asks for the session window's context menu from the keyboard (answered as
 // other context menus are). "#place ..." moves, sizes, minimises or maximises a window by its
-// title and "#where TITLE" writes where it is to the windows file (see placeAction). Help
+// title and "#where TITLE" writes where it is to the windows file (see placeAction);
+// "#fonts" writes to the windows file the installed face that stands
+// for each of "Courier New", "Arial" and "Times New Roman" ("FONT FACE -> FAMILY fixed" or
+// "proportional"). Help
 // shown in the help window is written there too ("HELP TITLE" and its lines indented).
 // At the end the windows inside the main window are listed in the file KSX13_GUI_WINDOWS names,
 // one "WINDOW TITLE" line each (a graph window's with " (drawn)" or " (blank)"; a window made of

@@ -1,5 +1,7 @@
 #include "worksheet/window/worksheet_view.h"
 
+#include "worksheet/window/cell_store.h"
+
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -20,6 +22,26 @@ void mSetGridEntryHook(GridEntryHook hook) {
 
 void mSetGridRefusalHook(GridRefusalHook hook) {
     s_refusalHook = hook;
+}
+
+void mShowGridRefusal(const std::string& message) {
+    if (s_refusalHook != nullptr)
+        s_refusalHook(message);
+}
+
+namespace {
+const CmWorksheetView* s_findNextView = nullptr;
+} // namespace
+
+void mSetFindNextFlag(const CmWorksheetView* view) {
+    s_findNextView = view;
+}
+
+bool mTakeFindNextFlag(const CmWorksheetView* view) {
+    const bool set = view != nullptr && s_findNextView == view;
+    if (set)
+        s_findNextView = nullptr;
+    return set;
 }
 
 CmWorksheetView::CmWorksheetView() = default;
@@ -253,6 +275,17 @@ bool CmWorksheetView::mEndCellEdit() {
         return mSetCurrentCell(row + 1, column);
     const INT4 position = mPositionOfColumn(column);
     return mSetCurrentCell(row, mColumnAtPosition(std::min<INT4>(position + 1, kColumnLimit)));
+}
+
+bool mStoreCellText(CmWorksheetView& view, INT4 row, INT4 column, const std::string& text,
+                    std::string& message) {
+    message = "The data window cannot store values now.";
+    const CmWorksheet* worksheet = view.mGetWorksheet();
+    if ((worksheet != nullptr && worksheet != mGetCurrentWorksheet()) || s_entryHook == nullptr ||
+        !s_entryHook(column, row, text, message))
+        return false;
+    view.mRedrawColumn(column, row, 1);
+    return true;
 }
 
 void CmWorksheetView::mCancelCellEdit() {
