@@ -10,11 +10,14 @@
 #include "graphdoc/library_helpers.h"
 #include "host/gfx/gfx.h"
 #include "host/resource/strings.h"
+#include "host/vm/vm.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace ged {
 
@@ -30,6 +33,8 @@ constexpr UINT4 kCloseAllQuestion = 49361;
 struct ListState {
     CmGraphDoc* underConstruction = nullptr;
     bool paused = false;
+    // The "too many graphs" dialog while it is open.
+    host::WindowId tooManyDialog = 0;
 };
 
 ListState& L() {
@@ -95,7 +100,9 @@ bool runTooManyGraphsDialog() {
     addControl(dialog, ControlKind::Button, kCloseOldestCommand, "&Close Oldest Graph");
     addControl(dialog, ControlKind::Button, kCloseAllCommand, "Close &All Graphs");
     L().paused = true;
+    L().tooManyDialog = dialog;
     mRunGraphDialog(dialog);
+    L().tooManyDialog = 0;
     L().paused = false;
     if (answered)
         mMarkGraphsAutoClose();
@@ -299,6 +306,34 @@ bool mSetGraphDirtyPos(INT4 position, bool flag) {
 
 void mResetGraphWindowList() {
     L() = ListState{};
+}
+
+bool mNonmodalMsgMessage(const host::Message& message) {
+    const host::WindowId dialog = L().tooManyDialog;
+    if (dialog == 0 || !host::isWindow(dialog) || message.window == 0)
+        return false;
+    if (message.window != dialog && host::parentWindow(message.window) != dialog)
+        return false;
+    host::dispatchMessage(message);
+    return true;
+}
+
+INT4 mDoQueryNewPalette(host::WindowId) {
+    return 0;
+}
+
+void mGraphicsShowMemory(bool) {
+    const host::vm::MemoryStatus memory = host::vm::memoryStatus();
+    const long kit = host::gfx::memoryHeld();
+    const long required = static_cast<long>(std::clamp(mGraphPrefs().memoryRequired, 0.0, 4095.0)) * 1024L * 1024L;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Physical = %ld / %ld\n\nPage file = %ld / %ld\n\nmGetFreeSpace = %ld\n\nHoops allocated = "
+                  "%ld\n\nHoops in use = %ld\n\nRequired = %ld",
+                  static_cast<long>(memory.physicalAvailable), static_cast<long>(memory.physicalTotal),
+                  static_cast<long>(memory.swapFree), static_cast<long>(memory.swapTotal),
+                  static_cast<long>(mGetFreeSpace()), kit, kit, required);
+    host::showMessageBox(host::mainWindow(), text, kCaption, host::MB_OK);
 }
 
 } // namespace ged

@@ -3,6 +3,7 @@
 // pause, and the graph under construction, which a command is still drawing.
 #pragma once
 #include "base/types.h"
+#include "host/win/window.h"
 
 class CmGraphDoc;
 
@@ -57,6 +58,17 @@ void mMarkGraphsAutoClose();
 // Sets the never-saved flag of the graph at `position` (every graph for -1); false when there is
 // no such graph (none open for -1).
 bool mSetGraphDirtyPos(INT4 position, bool flag);
+
+// Whether `message` belongs to the open "too many graphs" dialog (its window or one of its
+// controls); such a message is dispatched to it here and the result is true.
+bool mNonmodalMsgMessage(const host::Message& message);
+// The display palette of a graph window when the window is activated: displays are true colour,
+// so no palette needs realising and the result is 0 (no colours changed).
+INT4 mDoQueryNewPalette(host::WindowId window);
+// A message box with the memory figures: physical memory and swap (available / total), the free
+// space the library sees, the bytes the graphics kit holds (allocated and in use alike) and the
+// preference "MinRealMemoryRequired" in bytes. `flag` is not used.
+void mGraphicsShowMemory(bool flag);
 
 // The library's window state back to its start (tests).
 void mResetGraphWindowList();

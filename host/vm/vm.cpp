@@ -73,6 +73,27 @@ double availableMemoryBytes() {
     return available + swapFree;
 }
 
+MemoryStatus memoryStatus() {
+    MemoryStatus status;
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    if (f == nullptr)
+        return status;
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        unsigned long long kb = 0;
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1)
+            status.physicalAvailable = static_cast<double>(kb) * 1024.0;
+        else if (std::sscanf(line, "MemTotal: %llu kB", &kb) == 1)
+            status.physicalTotal = static_cast<double>(kb) * 1024.0;
+        else if (std::sscanf(line, "SwapFree: %llu kB", &kb) == 1)
+            status.swapFree = static_cast<double>(kb) * 1024.0;
+        else if (std::sscanf(line, "SwapTotal: %llu kB", &kb) == 1)
+            status.swapTotal = static_cast<double>(kb) * 1024.0;
+    }
+    std::fclose(f);
+    return status;
+}
+
 void addressSpace(double& limit, double& used) {
     limit = used = 0;
     rlimit rl{};

@@ -30,6 +30,13 @@ void adviseHugePages(void* p, std::size_t bytes);
 // in bytes.
 double availableMemoryBytes();
 
+// The system's memory as /proc/meminfo gives it, in bytes: physical memory available and in all,
+// swap free and in all (zeros when it cannot be read).
+struct MemoryStatus {
+    double physicalAvailable = 0, physicalTotal = 0, swapFree = 0, swapTotal = 0;
+};
+MemoryStatus memoryStatus();
+
 // The limit of the process's address space in bytes (0 when there is none) and the space it
 // uses now.
 void addressSpace(double& limit, double& used);

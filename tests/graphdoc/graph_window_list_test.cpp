@@ -9,6 +9,7 @@
 #include "graphdoc/library_helpers.h"
 #include "graphdoc/user_options.h"
 #include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
 
 using namespace ksxtest;
 namespace gfx = host::gfx;
@@ -99,6 +100,39 @@ TEST_F(GraphWindowList, TooManyGraphsDialogClosesTheOldestAndMarksTheRest) {
     EXPECT_FALSE(ged::mInGraphicsPauseMode());
     EXPECT_EQ(openNumbers(), (std::vector<INT4>{1}));
     EXPECT_TRUE(CmGraphDoc::vcmGraphs[0]->mGetAutoClose());
+}
+
+// The host's message loop hands the open "too many graphs" dialog its messages; others are not
+// taken, and none once the dialog has gone.
+TEST_F(GraphWindowList, MessagesOfTheOpenTooManyGraphsDialogAreHandledByIt) {
+    startLibrary("[Graphics]\nMaxGraphCt=2\n");
+    open(0);
+    open(1);
+    bool taken = false, othersTaken = true;
+    host::setDialogResponder([&](host::WindowId dlg) {
+        othersTaken = ged::mNonmodalMsgMessage(host::Message{host::mainWindow(), host::WM_COMMAND, 8085, 0});
+        taken = ged::mNonmodalMsgMessage(host::Message{dlg, host::WM_COMMAND, 8085, 0}); // Close Oldest Graph
+        host::clickButton(dlg, host::IDOK);
+    });
+    EXPECT_TRUE(ged::mEnforceGraphLimit());
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(othersTaken);
+    EXPECT_EQ(openNumbers(), (std::vector<INT4>{1}));
+    EXPECT_FALSE(ged::mNonmodalMsgMessage(host::Message{host::mainWindow(), host::WM_COMMAND, 8085, 0}));
+}
+
+TEST_F(GraphWindowList, MemoryFiguresInAMessageBox) {
+    startLibrary("[Graphics]\nMinRealMemoryRequired=3\n");
+    std::string shown;
+    host::setMessageBoxResponder([&](const host::MessageBoxRequest& r) {
+        shown = r.text;
+        return host::IDOK;
+    });
+    ged::mGraphicsShowMemory(false);
+    host::setMessageBoxResponder({});
+    EXPECT_EQ(shown.rfind("Physical = ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("\n\nPage file = "), std::string::npos);
+    EXPECT_NE(shown.find("\n\nRequired = 3145728"), std::string::npos) << shown;
 }
 
 TEST_F(GraphWindowList, LimitWithCloseAllAsksFirstWhenTheNewestMayGo) {
