@@ -1,13 +1,12 @@
 #include "graph/graph_window_placement.h"
 
-namespace {
-GraphWindowPlacement s_placement;
-}
+#include "graphdoc/graph_frame.h"
 
 GraphWindowPlacement mGetInitialGraphWindowPlacement() {
-    return s_placement;
+    return {CmGraphFrame::m_InitialPosX, CmGraphFrame::m_InitialPosY, CmGraphFrame::m_InitialSizeX,
+            CmGraphFrame::m_InitialSizeY};
 }
 
 void mSetInitialGraphWindowPlacement(const GraphWindowPlacement& placement) {
-    s_placement = placement;
+    CmGraphFrame::mSetGraphWindowPlacement(placement.x, placement.y, placement.width, placement.height, false);
 }

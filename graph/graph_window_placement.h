@@ -1,13 +1,14 @@
-// Where a new graph window opens: the rectangle last set for graph windows (by the graph size and
-// location command). The graph document library will keep it with its windows; until then it is
-// this one record, which the window layout preferences save.
+// Where a new graph window opens: the initial placement of graph windows that the graph library's
+// frames keep (the cascade of a run of new windows starts there), as the window layout
+// preferences save it and the graph size and location command sets it.
 #pragma once
 #include "base/types.h"
 
 struct GraphWindowPlacement {
-    INT4 x = 0, y = 0, width = 480, height = 360;
+    INT4 x = 0, y = 0, width = 682, height = 468;
     bool operator==(const GraphWindowPlacement&) const = default;
 };
 
 GraphWindowPlacement mGetInitialGraphWindowPlacement();
+// Sets the initial placement and the next window's to it.
 void mSetInitialGraphWindowPlacement(const GraphWindowPlacement& placement);

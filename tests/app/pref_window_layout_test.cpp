@@ -97,7 +97,7 @@ TEST_F(WindowLayoutTest, SavedPlacementsComeBackInTheNextRun) {
     EXPECT_EQ(key("Data", "Maximized"), "Yes");
     EXPECT_EQ(key("Frame", "Maximized"), "Yes");
     EXPECT_EQ(key("Frame", "Minimized"), "<none>");
-    EXPECT_EQ(key("Graph", "Normal Size X"), "480");
+    EXPECT_EQ(key("Graph", "Normal Size X"), "682");
     EXPECT_EQ(key("CommCtrl", "Toolbar"), "Yes");
     EXPECT_EQ(key("CommCtrl", "ProjManToolbar"), "No");
 
