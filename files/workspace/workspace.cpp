@@ -326,8 +326,9 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
                     drawn = true;
                 }
             // A document the graph engine holds no picture of has nothing to save.
-            const host::WindowId view =
-                frame != 0 ? graphs.viewFromFrame(frame) : drawn ? doc->mGetViewHandle() : 0;
+            const host::WindowId view = frame != 0 ? graphs.viewFromFrame(frame)
+                                        : drawn    ? doc->mGetViewHandle()
+                                                   : 0;
             if (view == 0)
                 continue;
             m_parts.push_back(mMakeGraphPart(*this, view, graphOrdinal++, title));
