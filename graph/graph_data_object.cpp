@@ -123,4 +123,5 @@ void mRegisterGraphTransferExports() {
     // The program's start-up calls it without a result.
     const host::ExportedFunction update = [] { mGraphUpdateRegistry(); };
     host::registerExport("mGraphUpdateRegistry", update);
+    mRegisterGraphProjectExports();
 }

@@ -3,12 +3,15 @@
 #include "base/compress.h"
 #include "graph/graph_export.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
+#include "host/exports/exports.h"
 #include "host/storage/storage.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -209,4 +212,95 @@ bool mPasteGraphFromClipboard(bool insertTitle) {
     if (!host::clipboard::getData(host::clipboard::registerFormat(mGraphGetClipFmtUserName()), block))
         return false;
     return mGraphCreateFromClipFmt(block, insertTitle);
+}
+
+bool mGraphWindowOfView(host::WindowId view, std::size_t& window) {
+    const CmGraphDoc* doc = CmGraphDoc::mGetGraphDocFromHwnd(view);
+    if (doc == nullptr)
+        return false;
+    const std::vector<GraphWindowRecord>& graphs = mGraphWindows();
+    for (std::size_t i = 0; i < graphs.size(); ++i)
+        if (graphs[i].doc == doc) {
+            window = i;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// The exported forms take and give what the project's callers hold: view handles, a native
+// block in memory the caller frees with zulDeAlloc, and the worksheet's owner as a number.
+bool writeToStorageByView(host::Storage* storage, host::WindowId view, INT4 level) {
+    std::size_t window = 0;
+    return mGraphWindowOfView(view, window) && mGraphWriteToStorage(storage, window, level);
+}
+
+void* readFromStorageAsBlock(host::Storage* storage) {
+    std::string block;
+    NativeGraphBlock parts;
+    // Only a whole native block is handed on: its header then tells its length.
+    if (!mGraphReadFromStorage(storage, block) || !mParseNativeGraphBlock(block, parts))
+        return nullptr;
+    void* out = std::malloc(block.size());
+    if (out != nullptr)
+        std::memcpy(out, block.data(), block.size());
+    return out;
+}
+
+host::WindowId createFromBlock(void* block, INT4 flags) {
+    if (block == nullptr)
+        return 0;
+    // The block's length is in its header (a block from readFromStorageAsBlock was checked whole).
+    const auto* bytes = static_cast<const char*>(block);
+    const uint32_t headerSize = wordAt(std::string_view(bytes, 4), 0);
+    if (headerSize != kNativeGraphHeaderSize)
+        return 0;
+    const uint32_t length = wordAt(std::string_view(bytes + 4, 4), 0);
+    const std::string_view whole(bytes, std::size_t{kNativeGraphHeaderSize} + length);
+    if (!mGraphCreateFromClipFmt(whole, flags != 0) || mGraphWindows().empty())
+        return 0;
+    const CmGraphDoc* doc = mGraphWindows().back().doc;
+    return CmGraphDoc::mIsOpen(doc) ? doc->mGetViewHandle() : 0;
+}
+
+void setDirtyByView(host::WindowId view, bool changed) {
+    ged::mSetGraphDirtyHandle(view, changed);
+}
+
+uint64_t associateOf(host::WindowId view) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ged::mGetAssociate(view)));
+}
+
+void associateWith(host::WindowId view, uint64_t worksheet) {
+    ged::mSetAssociate(view, reinterpret_cast<void*>(static_cast<uintptr_t>(worksheet)));
+}
+
+bool setTitleByView(host::WindowId view, const char* title) {
+    std::size_t window = 0;
+    return title != nullptr && mGraphWindowOfView(view, window) && mSetGraphWindowTitle(window, title);
+}
+
+INT4 graphOrderOfView(host::WindowId view) {
+    return CmGraphDoc::mGetGraphOrder(CmGraphDoc::mGetGraphDocFromHwnd(view));
+}
+
+bool setGraphVector(const std::vector<INT4>& order) {
+    return CmGraphDoc::mSetGraphVector(std::vector<long>(order.begin(), order.end()));
+}
+
+} // namespace
+
+void mRegisterGraphProjectExports() {
+    auto as = [](auto fn) { return reinterpret_cast<host::ExportedFunction>(fn); };
+    host::registerExport("mGraphWriteToStorage", as(&writeToStorageByView));
+    host::registerExport("mGraphReadFromStorage", as(&readFromStorageAsBlock));
+    host::registerExport("mGraphCreateFromClipFmt", as(&createFromBlock));
+    host::registerExport("mSetGraphDirtyHandle", as(&setDirtyByView));
+    host::registerExport("mGetAssociate", as(&associateOf));
+    host::registerExport("mSetAssociate", as(&associateWith));
+    host::registerExport("mSetGraphDocTitle", as(&setTitleByView));
+    host::registerExport("mGetGraphOrder", as(&graphOrderOfView));
+    host::registerExport("mGraphGetViewHandleFromFrame", as(&ged::mGraphGetViewHandleFromFrame));
+    host::registerExport("mSetGraphVector", as(&setGraphVector));
 }

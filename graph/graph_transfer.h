@@ -6,6 +6,7 @@
 // bytes that are there before anything is taken or allocated.
 #pragma once
 #include "base/types.h"
+#include "host/win/window.h"
 
 #include <cstddef>
 #include <string>
@@ -50,6 +51,15 @@ bool mGraphReadFromStream(host::Stream* stream, std::string& block);
 // The same on the stream "CONTENTS" of a storage.
 bool mGraphWriteToStorage(host::Storage* storage, std::size_t window, INT4 level);
 bool mGraphReadFromStorage(host::Storage* storage, std::string& block);
+
+// The open graph (an index into mGraphWindows()) addressed by `view`, its view window or, without
+// one, its document's own handle (CmGraphDoc::mGetViewHandle); false when none.
+bool mGraphWindowOfView(host::WindowId view, std::size_t& window);
+
+// Registers the functions the project's graph parts find by name: writing a graph into a
+// storage and reading it back as a new graph, the changed mark, the associated worksheet, the
+// title, the order of the open graphs, and the view of a graph frame.
+void mRegisterGraphProjectExports();
 
 // Opens the graph on the clipboard (format "Kestrix Graph Object") in a new window; false when
 // the clipboard holds none or what it holds is not a whole native graph block.

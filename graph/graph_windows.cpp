@@ -257,7 +257,10 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     ged::mEnforceGraphLimit();
     forgetClosedWindows();
     GraphWindowRecord r;
-    r.doc = new CmGraphDoc(CmString(ged::mCGetSpecWorksheetTitle(ged::mCGetCurrentWorksheetHandle())));
+    void* const worksheet = ged::mCGetCurrentWorksheetHandle();
+    r.doc = new CmGraphDoc(CmString(ged::mCGetSpecWorksheetTitle(worksheet)));
+    // The new graph goes with the current worksheet.
+    r.doc->mSetAssociate(worksheet);
     r.number = w.running++;
     r.aspect = height / width;
     char title[81] = {};

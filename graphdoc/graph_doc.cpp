@@ -55,7 +55,17 @@ INT4 attributeClassOf(INT4 kind) {
 
 } // namespace
 
+namespace {
+// The handles of graphs without a view window lie far above any window id the window model
+// gives, so that neither is taken for the other.
+constexpr host::WindowId kOwnHandleBase = 0xC0000000u;
+host::WindowId g_nextOwnHandle = kOwnHandleBase;
+} // namespace
+
 CmGraphDoc::CmGraphDoc() : m_lLucidoraID(ged::mGetLucidoraGraphID()) {
+    m_ownHandle = ++g_nextOwnHandle;
+    if (m_ownHandle == 0 || m_ownHandle < kOwnHandleBase)
+        m_ownHandle = g_nextOwnHandle = kOwnHandleBase + 1;
     m_TextAttr.fSize = 1.0f;
     vcmGraphs.push_back(this);
     mCreatePalettes();
@@ -95,6 +105,46 @@ bool CmGraphDoc::mIsOpen(const CmGraphDoc* doc) {
 INT4 CmGraphDoc::mGetGraphOrder(const CmGraphDoc* doc) {
     const auto it = std::find(vcmGraphs.begin(), vcmGraphs.end(), doc);
     return it == vcmGraphs.end() ? -1 : static_cast<INT4>(it - vcmGraphs.begin());
+}
+
+CmGraphDoc* CmGraphDoc::mGetGraphDocFromHwnd(host::WindowId view) {
+    if (view == 0)
+        return nullptr;
+    for (CmGraphDoc* doc : vcmGraphs)
+        if (doc->m_viewWindow == view || doc->m_ownHandle == view)
+            return doc;
+    return nullptr;
+}
+
+bool ged::mSetGraphDirtyHandle(host::WindowId view, bool flag) {
+    CmGraphDoc* doc = CmGraphDoc::mGetGraphDocFromHwnd(view);
+    if (doc == nullptr)
+        return false;
+    doc->mSetNotSaved(flag);
+    CmGraphDoc::mSetCurrentGraph(doc);
+    return true;
+}
+
+bool ged::mSetAssociate(host::WindowId view, void* worksheet) {
+    CmGraphDoc* doc = CmGraphDoc::mGetGraphDocFromHwnd(view);
+    if (doc == nullptr)
+        return false;
+    doc->mSetAssociate(worksheet);
+    return true;
+}
+
+void* ged::mGetAssociate(host::WindowId view) {
+    const CmGraphDoc* doc = view != 0 ? CmGraphDoc::mGetGraphDocFromHwnd(view) : CmGraphDoc::mGetCurrentGraph();
+    return doc != nullptr ? doc->mGetAssociate() : nullptr;
+}
+
+host::WindowId ged::mGraphGetViewHandleFromFrame(host::WindowId frame) {
+    if (frame == 0)
+        return 0;
+    for (const CmGraphDoc* doc : CmGraphDoc::vcmGraphs)
+        if (doc->mGetFrameWindow() == frame)
+            return doc->mGetViewWindow();
+    return 0;
 }
 
 bool CmGraphDoc::mSetGraphVector(const std::vector<long>& order) {

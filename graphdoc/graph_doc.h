@@ -216,6 +216,14 @@ public:
     // The view window inside the frame (0 while it has none).
     host::WindowId mGetViewWindow() const { return m_viewWindow; }
     void mSetViewWindow(host::WindowId view) { m_viewWindow = view; }
+    // The handle callers address the graph by: its view window, or while it has none (at the
+    // console) a handle of its own that no window of the window model ever has.
+    host::WindowId mGetViewHandle() const { return m_viewWindow != 0 ? m_viewWindow : m_ownHandle; }
+    // The open graph addressed by `view` (its view window or its own handle); null when none.
+    static CmGraphDoc* mGetGraphDocFromHwnd(host::WindowId view);
+    // The worksheet the graph is associated with, as the host's handle (null when none).
+    void* mGetAssociate() const { return m_associate; }
+    void mSetAssociate(void* worksheet) { m_associate = worksheet; }
     INT4 mGetOptiPlot() const { return m_lOptiPlot; }
     void mSetOptiPlot(INT4 plot) { m_lOptiPlot = plot; }
 
@@ -271,4 +279,19 @@ private:
     INT4 m_iSessionLine = -1;
     host::WindowId m_frameWindow = 0;
     host::WindowId m_viewWindow = 0;
+    host::WindowId m_ownHandle = 0;
+    void* m_associate = nullptr;
 };
+
+namespace ged {
+// Sets the never-saved flag of the graph addressed by `view` and makes it current; false when no
+// open graph has that handle.
+bool mSetGraphDirtyHandle(host::WindowId view, bool flag);
+// Associates the graph addressed by `view` with a worksheet (null clears it); false for a null or
+// unknown handle.
+bool mSetAssociate(host::WindowId view, void* worksheet);
+// The worksheet associated with the graph addressed by `view` (0: the current graph); null when none.
+void* mGetAssociate(host::WindowId view);
+// The view window of the open graph shown in `frame`; 0 when none.
+host::WindowId mGraphGetViewHandleFromFrame(host::WindowId frame);
+} // namespace ged

@@ -65,12 +65,14 @@ OwnerId worksheetTitled(const std::string& title) {
 
 class CmGraphPart : public CmWorkSpaceWindowPart {
 public:
-    CmGraphPart(CmWorkSpace& ws, host::WindowId view, INT4 ordinal)
+    CmGraphPart(CmWorkSpace& ws, host::WindowId view, INT4 ordinal, const std::string& title)
         : CmWorkSpaceWindowPart(ws, true), m_bindings(mGraphBindings()) {
         m_entry.type = WSPART_GRAPH;
         m_entry.ordinal = ordinal;
         mSetView(view);
         mCapture();
+        if (m_frame == 0)
+            m_entry.title = title;
     }
     CmGraphPart(CmWorkSpace& ws, const CmWorkSpaceEntry& e)
         : CmWorkSpaceWindowPart(ws, e, true), m_bindings(mGraphBindings()) {}
@@ -130,6 +132,9 @@ public:
 
     int mActivate() override {
         CmWorkSpaceWindowPart::mActivate();
+        // A graph without a frame takes its title here; a framed one took it with its placement.
+        if (m_frame == 0)
+            mRestoreTitle();
         if (m_view != 0)
             m_bindings.setAssociate(m_view, m_linkedTitle.empty() ? 0 : worksheetTitled(m_linkedTitle));
         return 0;
@@ -476,8 +481,9 @@ INT4 mCreateGraphDialogFile() {
     return 0;
 }
 
-std::unique_ptr<CmWorkSpacePart> mMakeGraphPart(CmWorkSpace& ws, host::WindowId view, INT4 ordinal) {
-    return std::make_unique<CmGraphPart>(ws, view, ordinal);
+std::unique_ptr<CmWorkSpacePart> mMakeGraphPart(CmWorkSpace& ws, host::WindowId view, INT4 ordinal,
+                                                const std::string& title) {
+    return std::make_unique<CmGraphPart>(ws, view, ordinal, title);
 }
 std::unique_ptr<CmWorkSpacePart> mMakeGraphOrderPart(CmWorkSpace& ws, std::vector<INT4> order) {
     return std::make_unique<CmGraphOrderPart>(ws, std::move(order));

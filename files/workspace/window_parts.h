@@ -91,7 +91,9 @@ std::unique_ptr<CmWorkSpacePart> mMakeProjManWindowPart(CmWorkSpace& ws);
 // of "Graphs", with the title of its worksheet in a stream "LinkedWorksheet"; the order numbers
 // of the graphs (type 26); the last settings of a graph dialog (type 24), copied between its
 // temporary file and a stream of "UI/GfxDialogs".
-std::unique_ptr<CmWorkSpacePart> mMakeGraphPart(CmWorkSpace& ws, host::WindowId view, INT4 ordinal);
+// A graph without a frame (at the console) has no window title: `title` names it then.
+std::unique_ptr<CmWorkSpacePart> mMakeGraphPart(CmWorkSpace& ws, host::WindowId view, INT4 ordinal,
+                                                const std::string& title = {});
 std::unique_ptr<CmWorkSpacePart> mMakeGraphOrderPart(CmWorkSpace& ws, std::vector<INT4> order);
 std::unique_ptr<CmWorkSpacePart> mMakeGraphDialogPart(CmWorkSpace& ws, INT4 dialog, INT4 number);
 // The reading part of an entry of type 7, 24 or 26; null for other types.

@@ -12,6 +12,7 @@
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace_parts.h"
 #include "graph/graph_doc.h"
+#include "graph/graph_windows.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
@@ -314,11 +315,23 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
         std::vector<INT4> order;
         INT4 graphOrdinal = 0;
         for (CmGraphDoc* doc : CmGraphDoc::vcmGraphs) {
-            const host::WindowId view =
-                doc->mGetFrameWindow() != 0 ? graphs.viewFromFrame(doc->mGetFrameWindow()) : 0;
+            // A graph shown in a frame is addressed by the frame's view; one without a frame (at
+            // the console) by the handle its document has of its own, and named by its title.
+            const host::WindowId frame = doc->mGetFrameWindow();
+            std::string title;
+            bool drawn = false;
+            for (const GraphWindowRecord& r : mGraphWindows())
+                if (r.doc == doc) {
+                    title = r.title;
+                    drawn = true;
+                }
+            // A document the graph engine holds no picture of has nothing to save.
+            const host::WindowId view = frame != 0 ? graphs.viewFromFrame(frame)
+                                        : drawn    ? doc->mGetViewHandle()
+                                                   : 0;
             if (view == 0)
                 continue;
-            m_parts.push_back(mMakeGraphPart(*this, view, graphOrdinal++));
+            m_parts.push_back(mMakeGraphPart(*this, view, graphOrdinal++, title));
             if (const INT4 n = graphs.getGraphOrder(view); n >= 0)
                 order.push_back(n);
         }

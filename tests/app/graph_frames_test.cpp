@@ -5,6 +5,8 @@
 // frames. Without windows (the console) graphs stay documents only.
 #include "app/platform_helpers.h"
 #include "base/cmstring.h"
+#include "files/file_manager.h"
+#include "graph/graph_data_object.h"
 #include "graph/graph_windows.h"
 #include "graph/manage_graphs_dialog.h"
 #include "graphdoc/graph_doc.h"
@@ -17,6 +19,8 @@
 #include "host/win/msgbox.h"
 #include "shell_fixture.h"
 
+#include <filesystem>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -236,3 +240,35 @@ TEST_F(GraphFramesTest, ManageGraphsActsOnTheFrames) {
 }
 
 } // namespace
+
+// A project keeps the graph windows: opened again, each graph has its frame and view back, with
+// its title on the frame and in the graph's order.
+TEST_F(GraphFramesTest, AProjectKeepsTheGraphWindowsWithTheirTitles) {
+    mRegisterGraphTransferExports();
+    makeGraph();
+    makeGraph();
+    ASSERT_TRUE(mSetGraphWindowTitle(0, "First plot"));
+    ASSERT_TRUE(mSetGraphWindowTitle(1, "Second plot"));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("ksx-graph-frames-" + std::to_string(::getpid()) + ".KPJ");
+    ASSERT_EQ(mSaveProject(file.string(), false), 0);
+
+    mResetGraphWindows();
+    hmInitializeHoops();
+    ASSERT_TRUE(mGraphWindows().empty());
+    ASSERT_EQ(mOpenProject(file.string(), false), 0);
+    std::filesystem::remove(file);
+    const std::vector<GraphWindowRecord>& graphs = mGraphWindows();
+    ASSERT_EQ(graphs.size(), 2u);
+    const char* titles[] = {"First plot", "Second plot"};
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        const host::WindowId frame = mGraphFrameOf(graphs[i].number);
+        ASSERT_NE(frame, 0u) << i;
+        EXPECT_EQ(graphs[i].title, titles[i]);
+        EXPECT_EQ(host::windowTitle(frame), titles[i]);
+        EXPECT_EQ(graphs[i].doc->mGetFrameWindow(), frame);
+        EXPECT_NE(graphs[i].doc->mGetViewWindow(), 0u);
+        EXPECT_EQ(ged::mGraphGetViewHandleFromFrame(frame), graphs[i].doc->mGetViewWindow());
+        EXPECT_EQ(CmGraphDoc::mGetGraphOrder(graphs[i].doc), static_cast<INT4>(i));
+    }
+}

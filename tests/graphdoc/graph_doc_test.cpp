@@ -29,6 +29,44 @@ protected:
     std::vector<std::unique_ptr<CmGraphDoc>> docs;
 };
 
+TEST_F(GraphDocTest, HandlesAddressTheGraphByItsViewOrWithoutOneByItsOwnHandle) {
+    CmGraphDoc* console = open(0);
+    CmGraphDoc* framed = open(1);
+    framed->mSetFrameWindow(41);
+    framed->mSetViewWindow(42);
+    const host::WindowId own = console->mGetViewHandle();
+    ASSERT_NE(own, 0u);
+    EXPECT_NE(own, open(2)->mGetViewHandle()); // each document has a handle of its own
+    EXPECT_EQ(framed->mGetViewHandle(), 42u);
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocFromHwnd(own), console);
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocFromHwnd(42), framed);
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocFromHwnd(0), nullptr);
+    EXPECT_EQ(ged::mGraphGetViewHandleFromFrame(41), 42u);
+    EXPECT_EQ(ged::mGraphGetViewHandleFromFrame(42), 0u);
+    EXPECT_EQ(ged::mGraphGetViewHandleFromFrame(0), 0u);
+
+    // The changed mark makes the graph current; an unknown handle changes nothing.
+    EXPECT_TRUE(ged::mSetGraphDirtyHandle(own, false));
+    EXPECT_FALSE(console->mIsNotSaved());
+    EXPECT_EQ(CmGraphDoc::mGetCurrentGraph(), console);
+    EXPECT_FALSE(ged::mSetGraphDirtyHandle(7, true));
+    EXPECT_FALSE(console->mIsNotSaved());
+
+    int sheet = 0;
+    EXPECT_TRUE(ged::mSetAssociate(own, &sheet));
+    EXPECT_EQ(ged::mGetAssociate(own), &sheet);
+    EXPECT_EQ(ged::mGetAssociate(0), &sheet); // 0: the current graph
+    EXPECT_EQ(ged::mGetAssociate(42), nullptr);
+    EXPECT_FALSE(ged::mSetAssociate(0, &sheet));
+    EXPECT_TRUE(ged::mSetAssociate(own, nullptr));
+    EXPECT_EQ(ged::mGetAssociate(own), nullptr);
+
+    // A closed graph's handle finds nothing.
+    docs.erase(docs.begin());
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocFromHwnd(own), nullptr);
+    EXPECT_EQ(ged::mGetAssociate(own), nullptr);
+}
+
 TEST_F(GraphDocTest, ListKeepsOpeningOrderAndReordersOnlyByAFullPermutation) {
     CmGraphDoc* a = open(0);
     CmGraphDoc* b = open(1);
