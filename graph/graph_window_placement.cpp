@@ -8,5 +8,6 @@ GraphWindowPlacement mGetInitialGraphWindowPlacement() {
 }
 
 void mSetInitialGraphWindowPlacement(const GraphWindowPlacement& placement) {
-    CmGraphFrame::mSetGraphWindowPlacement(placement.x, placement.y, placement.width, placement.height, false);
+    CmGraphFrame::mSetGraphWindowPlacement(placement.x, placement.y, placement.width, placement.height,
+                                           false);
 }

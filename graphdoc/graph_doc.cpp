@@ -1,4 +1,6 @@
 #include "graphdoc/graph_doc.h"
+#include "host/win/window_place.h"
+#include "graphdoc/graph_frame.h"
 
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/host_calls.h"
@@ -358,4 +360,15 @@ void CmGraphDoc::mResetGraphDocuments() {
     m_pCurrentDoc = nullptr;
     m_bExiting = false;
     mDiscardNewUndo();
+}
+
+void CmGraphDoc::mNoteGraphWindowPlacement() const {
+    const host::WindowId frame = mGetFrameWindow();
+    if (frame == 0 || !host::isWindow(frame))
+        return;
+    const host::Rect normal = host::getWindowPlacement(frame).normal;
+    const host::WindowId client = host::parentWindow(frame);
+    const host::Rect origin = client != 0 ? host::windowRect(client) : host::Rect{};
+    CmGraphFrame::mSetGraphWindowPlacement(normal.left - origin.left, normal.top - origin.top, normal.width(),
+                                           normal.height(), true);
 }

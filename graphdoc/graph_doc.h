@@ -221,6 +221,9 @@ public:
     host::WindowId mGetViewHandle() const { return m_viewWindow != 0 ? m_viewWindow : m_ownHandle; }
     // The open graph addressed by `view` (its view window or its own handle); null when none.
     static CmGraphDoc* mGetGraphDocFromHwnd(host::WindowId view);
+    // Remembers this graph's frame (its restored place in the MDI client and its size) as the
+    // placement of the next graph window, one cascade step further on.
+    void mNoteGraphWindowPlacement() const;
     // The worksheet the graph is associated with, as the host's handle (null when none).
     void* mGetAssociate() const { return m_associate; }
     void mSetAssociate(void* worksheet) { m_associate = worksheet; }
@@ -294,4 +297,6 @@ bool mSetAssociate(host::WindowId view, void* worksheet);
 void* mGetAssociate(host::WindowId view);
 // The view window of the open graph shown in `frame`; 0 when none.
 host::WindowId mGraphGetViewHandleFromFrame(host::WindowId frame);
+// Hides the tool and attribute palettes.
+void mHidePalettes();
 } // namespace ged

@@ -235,3 +235,8 @@ bool CmGraphDoc::mDoMenuCommand(UINT4 id) {
     }
     return ged::mDoMenuCommand(this, id);
 }
+
+void ged::mHidePalettes() {
+    CmGraphDoc::mHideToolPalette();
+    CmGraphDoc::mHideAttributePalette();
+}

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_placement.h"
 #include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"
@@ -90,6 +91,8 @@ namespace {
 
 // Set while an embedded graph's close runs the program's Exit, which closes the graph again.
 bool g_closingEmbedded = false;
+// Whether the process has asked for a graph window's placement yet.
+bool g_placementAsked = false;
 
 } // namespace
 
@@ -99,6 +102,7 @@ void CmGraphFrame::mResetPlacement() {
     m_SizeY = m_InitialSizeY = 468;
     m_nFrames = 0;
     g_closingEmbedded = false;
+    g_placementAsked = false;
 }
 
 INT4 CmGraphFrame::mCascadeStep() {
@@ -321,4 +325,23 @@ LRESULT CmGraphFrame::windowProc(const Message& m) {
 
 CmGraphFrame* mGraphFrameFromWindow(WindowId window) {
     return dynamic_cast<CmGraphFrame*>(host::app::fromWindow(window));
+}
+
+void ged::mGetGraphWindowPlacement(INT4& x, INT4& y, INT4& width, INT4& height) {
+    if (!g_placementAsked) {
+        g_placementAsked = true;
+        const Rect main = mainWindow() != 0 ? windowRect(mainWindow()) : screenRect();
+        const Rect screen = screenRect();
+        INT4 w = main.width() * 2 / 3, h = main.height() * 2 / 3;
+        if (screen.width() > 0 && w > 0 && h > 0) {
+            mFitSizeToAspect(w, h,
+                             static_cast<double>(screen.height() - CmGraphFrame::kMenuBarHeight) / screen.width());
+            CmGraphFrame::mSetGraphWindowPlacement(CmGraphFrame::m_InitialPosX, CmGraphFrame::m_InitialPosY, w, h,
+                                                   false);
+        }
+    }
+    x = CmGraphFrame::m_PosX;
+    y = CmGraphFrame::m_PosY;
+    width = CmGraphFrame::m_SizeX;
+    height = CmGraphFrame::m_SizeY;
 }

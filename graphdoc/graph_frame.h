@@ -118,7 +118,7 @@ public:
 
     // The system metrics the placement uses.
     static constexpr INT4 kCaptionHeight = 18, kBorderHeight = 1, kFrameHeight = 4;
-    static constexpr INT4 kBorderWidth = 1, kFrameWidth = 4;
+    static constexpr INT4 kBorderWidth = 1, kFrameWidth = 4, kMenuBarHeight = 19;
 
 private:
     void mCountGone();
@@ -133,3 +133,10 @@ private:
 
 // The frame object of a graph frame window, or null.
 CmGraphFrame* mGraphFrameFromWindow(host::WindowId window);
+
+namespace ged {
+// The placement of the next graph window (x and y in the MDI client, width and height). The first
+// call of the process makes the initial size two thirds of the main window's client area, fitted
+// to the screen's shape below the menu bar, and starts the next placement there.
+void mGetGraphWindowPlacement(INT4& x, INT4& y, INT4& width, INT4& height);
+} // namespace ged

@@ -56,3 +56,12 @@ CmGraphView* mGraphViewFromWindow(WindowId window) {
         return dynamic_cast<CmGraphView*>(frame->activeView());
     return nullptr;
 }
+
+bool ged::mIsGraphWindow(const host::app::View* view) {
+    return dynamic_cast<const CmGraphView*>(view) != nullptr;
+}
+
+host::WindowId ged::mGetCurrentGraphHandle() {
+    const CmGraphDoc* doc = CmGraphDoc::mGetCurrentGraph();
+    return doc != nullptr ? doc->mGetViewWindow() : 0;
+}

@@ -37,3 +37,10 @@ private:
 
 // The graph view of a graph frame window (or of the view window itself), or null.
 CmGraphView* mGraphViewFromWindow(host::WindowId window);
+
+namespace ged {
+// Whether `view` is a graph view.
+bool mIsGraphWindow(const host::app::View* view);
+// The current graph's view window; 0 when no graph is current or it has no window.
+host::WindowId mGetCurrentGraphHandle();
+} // namespace ged

@@ -184,8 +184,7 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
         update();
         break;
     case kCmdSetGraphPlacement:
-        if (services.notePlacement)
-            services.notePlacement(doc);
+        doc->mNoteGraphWindowPlacement();
         break;
     case kCmdSwitchTo:
         if (services.switchToAssociate)

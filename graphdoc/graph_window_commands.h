@@ -35,8 +35,6 @@ struct GraphWindowServices {
     std::function<bool(CmGraphDoc*, host::WindowId owner)> renameGraph;
     // The graph's title (empty when the engine does not know the graph).
     std::function<std::string(const CmGraphDoc*)> graphTitle;
-    // Remembers the graph's window as the place of the next graph window.
-    std::function<void(CmGraphDoc*)> notePlacement;
     // Activates the window of the worksheet the graph was drawn from.
     std::function<void(CmGraphDoc*)> switchToAssociate;
 };

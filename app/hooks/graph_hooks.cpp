@@ -11,7 +11,6 @@
 #include "graph/graph_request.h"
 #include "graph/graph_steps.h"
 #include "graph/graph_type_drivers.h"
-#include "graph/graph_window_placement.h"
 #include "graph/graph_windows.h"
 #include "graph/plot_elements.h"
 #include "graphdoc/graph_printing.h"
@@ -85,12 +84,6 @@ ged::GraphWindowServices graphWindowServices() {
     s.graphTitle = [](const CmGraphDoc* doc) {
         const long window = windowOf(doc);
         return window >= 0 ? mGraphWindows()[static_cast<size_t>(window)].title : std::string();
-    };
-    s.notePlacement = [](CmGraphDoc* doc) {
-        if (const host::WindowId frame = doc->mGetFrameWindow()) {
-            const host::Rect r = host::windowRect(frame);
-            mSetInitialGraphWindowPlacement({r.left, r.top, r.right - r.left, r.bottom - r.top});
-        }
     };
     return s;
 }

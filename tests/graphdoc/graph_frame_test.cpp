@@ -3,6 +3,7 @@
 // (an embedded graph's close runs the program's Exit), and the response-optimizer toolbar.
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_view.h"
 #include "graphdoc_fixture.h"
 #include "host/app/wnd.h"
 #include "host/win/bars.h"
@@ -64,6 +65,10 @@ protected:
             *docOut = doc;
         return frame;
     }
+    static std::vector<INT4> mGetInitialPlacement() {
+        return {CmGraphFrame::m_InitialPosX, CmGraphFrame::m_InitialPosY, CmGraphFrame::m_InitialSizeX,
+                CmGraphFrame::m_InitialSizeY};
+    }
     static std::vector<UINT4> commands;
     host::WindowId main = 0, client = 0;
     std::vector<uint32_t> mainCommands;
@@ -111,6 +116,28 @@ TEST_F(GraphFrames, PlacementCanBeSetWithOrWithoutACascadeStep) {
     EXPECT_EQ(CmGraphFrame::m_PosX, 10);
     // A first frame after that starts from the initial placement.
     EXPECT_EQ(host::windowRect(newFrame()->window()), (host::Rect{10, 20, 310, 220}));
+}
+
+// The hosts' placement query: the first call of the process makes the initial size two thirds of
+// the main window fitted to the screen below the menu bar; a graph's own frame can become the
+// next placement, one cascade step on.
+TEST_F(GraphFrames, PlacementForTheHostsAndAGraphsOwnFrameAsTheNext) {
+    host::setScreenSize(1024, 768);
+    INT4 x = -1, y = -1, w = 0, h = 0;
+    ged::mGetGraphWindowPlacement(x, y, w, h);
+    // 1000 by 700 -> 666 by 466; (768 - 19) / 1024 makes the width 466 * 1024 / 749
+    EXPECT_EQ((std::vector<INT4>{x, y, w, h}), (std::vector<INT4>{0, 0, 637, 466}));
+    ged::mGetGraphWindowPlacement(x, y, w, h);
+    EXPECT_EQ(w, 637);
+    CmGraphDoc* doc = nullptr;
+    CmGraphFrame* frame = newFrame(&doc);
+    EXPECT_EQ(host::windowRect(frame->window()), (host::Rect{0, 0, 637, 466}));
+    host::moveWindow(frame->window(), {50, 60, 450, 360});
+    doc->mNoteGraphWindowPlacement();
+    EXPECT_EQ(mGetInitialPlacement(), (std::vector<INT4>{50, 60, 400, 300}));
+    ged::mGetGraphWindowPlacement(x, y, w, h);
+    EXPECT_EQ((std::vector<INT4>{x, y, w, h}), (std::vector<INT4>{73, 83, 400, 300}));
+    EXPECT_FALSE(ged::mIsGraphWindow(nullptr));
 }
 
 TEST_F(GraphFrames, AFrameAppearsOnlyOnceItsGraphIsShown) {
