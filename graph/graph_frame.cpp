@@ -89,18 +89,18 @@ void drawTicks() {
         g_FrameSteps.drawTicks();
 }
 
-// Default ticks of axis a on the low side, unless a TICK element drew ticks there; invisible and
-// unlabelled when a TICK element drew ticks on the high side of that axis.
-void defaultTicks(INT4 a) {
+// Default ticks of axis a on `side` (1 low, 2 high), unless a TICK element drew ticks there;
+// invisible and unlabelled when a TICK element drew ticks on the other side of that axis.
+void defaultTicks(INT4 a, INT4 side) {
     mResetAxisState();
     mResetLineLists();
     mResetTextAttrs();
     TickElementState& t = g_GraphDraw.tick;
     t.axis = a;
-    t.side = 1;
-    if (g_TickResults[a - 1][0].ticksDrawn != 0)
+    t.side = side;
+    if (g_TickResults[a - 1][side - 1].ticksDrawn != 0)
         return;
-    if (g_TickResults[a - 1][1].ticksDrawn == 0) {
+    if (g_TickResults[a - 1][2 - side].ticksDrawn == 0) {
         drawTicks();
         return;
     }
@@ -131,8 +131,8 @@ void mDrawGraphFrame() {
     }
     const bool defaults = g_GraphKeywordSettings.frameDefaultsOff == 0;
     if (defaults) {
-        defaultTicks(1);
-        defaultTicks(2);
+        defaultTicks(1, 1);
+        defaultTicks(2, 1);
     }
     const INT4 lineCodes[2] = {30, 32};
     for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
@@ -182,27 +182,8 @@ void mDrawMatrixPanelFrame() {
     // default ticks on the matrix's side of each axis; the edge rule of the ticks leaves them
     // unmarked and unlabelled inside the matrix, and a panel that has ticks on the other side
     // keeps them invisible
-    for (INT4 a = 1; defaults && present && a <= 2 && mGetErrorCount() == 0; ++a) {
-        mResetAxisState();
-        mResetLineLists();
-        mResetTextAttrs();
-        TickElementState& t = g_GraphDraw.tick;
-        t.axis = a;
-        t.side = mMatrixFrameSide(a);
-        if (g_TickResults[a - 1][t.side - 1].ticksDrawn != 0)
-            continue;
-        if (g_TickResults[a - 1][2 - t.side].ticksDrawn == 0) {
-            drawTicks();
-            continue;
-        }
-        t.noLabels = 1;
-        const INT4 type = g_KitState.line.type, lines = g_DrawSwitches.lines;
-        g_KitState.line.type = 0;
-        g_DrawSwitches.lines = 0;
-        drawTicks();
-        g_KitState.line.type = type;
-        g_DrawSwitches.lines = lines;
-    }
+    for (INT4 a = 1; defaults && present && a <= 2 && mGetErrorCount() == 0; ++a)
+        defaultTicks(a, mMatrixFrameSide(a));
     const INT4 lineCodes[2] = {30, 32};
     for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
         if (mGetErrorCount() > 0 || !present)
