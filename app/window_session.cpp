@@ -691,7 +691,8 @@ uint32_t answerPopupMenu(const host::PopupMenuRequest& request) {
 
 std::vector<uint32_t> mShownToolWindows() {
     std::vector<uint32_t> shown;
-    const host::WindowId tools = CmGraphDoc::mGetToolPalette() ? CmGraphDoc::mGetToolPalette()->mGetWindow() : 0;
+    const host::WindowId tools =
+        CmGraphDoc::mGetToolPalette() ? CmGraphDoc::mGetToolPalette()->mGetWindow() : 0;
     const host::WindowId attributes =
         CmGraphDoc::mGetAttPalette() ? CmGraphDoc::mGetAttPalette()->mGetWindow() : 0;
     for (const host::WindowId palette : {tools, attributes})

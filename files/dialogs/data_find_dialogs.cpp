@@ -224,8 +224,9 @@ WindowId openDialog(DataFindObject& object, bool replace) {
     }
     closeOpen();
     CmFindReplaceSettings& s = object.settings();
-    const WindowId dialog = createDialog(mainWindow(), replace ? "WORKSHEETREPLACE" : "WORKSHEETFIND",
-                                         replace ? "Replace" : "Find", replace ? mReplaceDialogProc : mFindDialogProc);
+    const WindowId dialog =
+        createDialog(mainWindow(), replace ? "WORKSHEETREPLACE" : "WORKSHEETFIND",
+                     replace ? "Replace" : "Find", replace ? mReplaceDialogProc : mFindDialogProc);
     if (dialog == 0)
         return 0;
     addControl(dialog, ControlKind::Static, 0, "Fi&nd what:");

@@ -113,13 +113,14 @@ public:
         using namespace host;
         const WindowId owner = mainWindow();
         const auto make = [owner, this](const char* caption) {
-            const WindowId dialog = createDialog(owner, "PROBE", caption, [this](const Message& m) -> LRESULT {
-                if (m.message == WM_COMMAND)
-                    commands.push_back(static_cast<uint32_t>(m.wParam));
-                if (m.message == WM_COMMAND && (m.wParam & 0xFFFF) == IDCANCEL)
-                    destroyWindow(m.window);
-                return 0;
-            });
+            const WindowId dialog =
+                createDialog(owner, "PROBE", caption, [this](const Message& m) -> LRESULT {
+                    if (m.message == WM_COMMAND)
+                        commands.push_back(static_cast<uint32_t>(m.wParam));
+                    if (m.message == WM_COMMAND && (m.wParam & 0xFFFF) == IDCANCEL)
+                        destroyWindow(m.window);
+                    return 0;
+                });
             addControl(dialog, ControlKind::Edit, 100, "old");
             addControl(dialog, ControlKind::Button, IDOK, "&Find Next");
             addControl(dialog, ControlKind::Button, IDCANCEL, "Close");
