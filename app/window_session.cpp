@@ -50,6 +50,9 @@ namespace {
 
 namespace front = host::front;
 
+// Notification code of an edit whose text changed (high word of WM_COMMAND's wParam).
+constexpr uint32_t kEditChanged = 0x0300;
+
 std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
 }
@@ -189,9 +192,17 @@ public:
             case host::ControlKind::ListBox:
                 applySelection(dialog, answer);
                 break;
-            case host::ControlKind::Edit:
-                host::setWindowText(host::childById(dialog, answer.id), host::decodeUserText(answer.text));
+            case host::ControlKind::Edit: {
+                // Text the user typed reaches the dialog as typing does: the edit's new text,
+                // then its change notice.
+                const host::WindowId edit = host::childById(dialog, answer.id);
+                const std::string text = host::decodeUserText(answer.text);
+                if (host::windowTitle(edit) != text) {
+                    host::setWindowText(edit, text);
+                    host::sendMessage(dialog, host::WM_COMMAND, answer.id | (kEditChanged << 16), edit);
+                }
                 break;
+            }
             case host::ControlKind::TrackBar:
                 host::setTrackBarPosition(dialog, answer.id, answer.position);
                 break;
@@ -208,6 +219,10 @@ public:
             if (host::isWindow(dialog) && !host::isDialogEnded(dialog))
                 host::endDialog(dialog, host::IDCANCEL);
         }
+        // A press in a modeless dialog is input for the program's loop, which then shows what
+        // it changed (the session's selection, a data window's current cell).
+        if (!host::isInModalRun(dialog))
+            inputCame = true;
         return !host::isWindow(dialog) || host::isDialogEnded(dialog);
     }
 
@@ -261,17 +276,9 @@ public:
         return mDialogTableTab(dialog, id, back);
     }
 
-    std::vector<uint32_t> toolWindows() override {
-        std::vector<uint32_t> shown;
-        const host::WindowId tools =
-            CmGraphDoc::mGetToolPalette() ? CmGraphDoc::mGetToolPalette()->mGetWindow() : 0;
-        const host::WindowId attributes =
-            CmGraphDoc::mGetAttPalette() ? CmGraphDoc::mGetAttPalette()->mGetWindow() : 0;
-        for (const host::WindowId palette : {tools, attributes})
-            if (palette != 0 && host::isWindow(palette) && host::isWindowShown(palette))
-                shown.push_back(static_cast<uint32_t>(palette));
-        return shown;
-    }
+    std::vector<uint32_t> toolWindows() override { return mShownToolWindows(); }
+
+    std::vector<uint32_t> modelessDialogs() override { return mShownModelessDialogs(); }
 
     std::vector<front::GraphWindowSpec> graphWindows() override {
         std::vector<front::GraphWindowSpec> windows;
@@ -680,6 +687,32 @@ std::optional<host::gdi::Colour> answerColorDialog(host::gdi::ColorDialogRequest
 // A context menu is shown by the front end; the entries' states come from the update handlers.
 uint32_t answerPopupMenu(const host::PopupMenuRequest& request) {
     return g_frontEnd != nullptr ? g_frontEnd->popupMenu(menuEntries(request.menu), request.x, request.y) : 0;
+}
+
+std::vector<uint32_t> mShownToolWindows() {
+    std::vector<uint32_t> shown;
+    const host::WindowId tools =
+        CmGraphDoc::mGetToolPalette() ? CmGraphDoc::mGetToolPalette()->mGetWindow() : 0;
+    const host::WindowId attributes =
+        CmGraphDoc::mGetAttPalette() ? CmGraphDoc::mGetAttPalette()->mGetWindow() : 0;
+    for (const host::WindowId palette : {tools, attributes})
+        if (palette != 0 && host::isWindow(palette) && host::isWindowShown(palette))
+            shown.push_back(static_cast<uint32_t>(palette));
+    return shown;
+}
+
+std::vector<uint32_t> mShownModelessDialogs() {
+    const std::vector<uint32_t> tools = mShownToolWindows();
+    std::vector<uint32_t> shown;
+    for (const host::WindowId dialog : host::modelessDialogs()) {
+        // Top-level dialogs only: one placed inside another window is part of that window.
+        if (host::parentWindow(dialog) != 0 || !host::isWindowShown(dialog) || host::isDialogEnded(dialog))
+            continue;
+        if (std::find(tools.begin(), tools.end(), static_cast<uint32_t>(dialog)) != tools.end())
+            continue;
+        shown.push_back(static_cast<uint32_t>(dialog));
+    }
+    return shown;
 }
 
 int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {

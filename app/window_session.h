@@ -6,8 +6,16 @@
 #pragma once
 #include "host/front/front_end.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Runs the program with its windows and shuts down; returns the program's exit code (1 when
 // start-up failed).
 int mRunWindowSession(const std::string& commandLine, host::front::WindowFrontEnd& frontEnd);
+
+// The model's shown tool windows (the graph palettes), as the windows show them.
+std::vector<uint32_t> mShownToolWindows();
+// The model's modeless dialogs that are shown: top-level dialog windows that are not in a modal
+// run, not ended and not tool windows, oldest first.
+std::vector<uint32_t> mShownModelessDialogs();

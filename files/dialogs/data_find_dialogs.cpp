@@ -32,9 +32,6 @@ bool g_restartReplace = true;
 bool& restartOf(const CmFindReplaceSettings& settings) {
     return &settings == &mGetWorkBook().mGetReplaceSettings() ? g_restartReplace : g_restartFind;
 }
-// The Find dialog run modally asked for the Replace dialog, which opens when its run ends.
-bool g_switchPending = false;
-
 void tell(const std::string& text) {
     mMessageBox(text.c_str(), "KESTRIX", MB_OK | MB_ICONINFORMATION);
 }
@@ -74,7 +71,6 @@ public:
     explicit DataFindObject(bool replace) : replace_(replace) {}
 
     WindowId dialog = 0;
-    bool modal = false;
 
     CmFindReplaceSettings& settings() const {
         return replace_ ? mGetWorkBook().mGetReplaceSettings() : mGetWorkBook().mGetFindSettings();
@@ -118,12 +114,8 @@ public:
         const WindowId w = dialog;
         if (!isWindow(w))
             return;
-        if (modal) {
-            endDialog(w, IDCANCEL);
-        } else {
-            dialog = 0;
-            destroyWindow(w);
-        }
+        dialog = 0;
+        destroyWindow(w);
     }
 
 private:
@@ -220,20 +212,6 @@ private:
 
 DataFindObject g_find(false);
 DataFindObject g_replace(true);
-// A dialog run modally is bound before its run; the run's own initialisation, which carries no
-// object, is not passed on, so the binding stays.
-LRESULT findProc(const Message& m) {
-    if (m.message == WM_INITDIALOG && m.lParam == 0 && mActiveFindObject() != nullptr)
-        return 1;
-    return mFindDialogProc(m);
-}
-
-LRESULT replaceProc(const Message& m) {
-    if (m.message == WM_INITDIALOG && m.lParam == 0 && mActiveFindObject() != nullptr)
-        return 1;
-    return mReplaceDialogProc(m);
-}
-
 void closeOpen() {
     g_find.close();
     g_replace.close();
@@ -246,8 +224,9 @@ WindowId openDialog(DataFindObject& object, bool replace) {
     }
     closeOpen();
     CmFindReplaceSettings& s = object.settings();
-    const WindowId dialog = createDialog(mainWindow(), replace ? "WORKSHEETREPLACE" : "WORKSHEETFIND",
-                                         replace ? "Replace" : "Find", replace ? replaceProc : findProc);
+    const WindowId dialog =
+        createDialog(mainWindow(), replace ? "WORKSHEETREPLACE" : "WORKSHEETFIND",
+                     replace ? "Replace" : "Find", replace ? mReplaceDialogProc : mFindDialogProc);
     if (dialog == 0)
         return 0;
     addControl(dialog, ControlKind::Static, 0, "Fi&nd what:");
@@ -266,21 +245,11 @@ WindowId openDialog(DataFindObject& object, bool replace) {
         addControl(dialog, ControlKind::Button, IDC_DATA_REPLACE_ALL, "Replace &All");
     addControl(dialog, ControlKind::Button, IDCANCEL, "Close");
     object.dialog = dialog;
-    object.modal = hasDialogResponder();
     // A new search starts at the current cell.
     restartOf(s) = true;
+    // Modeless: it stays open beside the data window until it is closed.
     sendMessage(dialog, WM_INITDIALOG, 0,
                 reinterpret_cast<LPARAM>(static_cast<CmFindReplaceObject*>(&object)));
-    if (!object.modal)
-        return dialog;
-    // Someone acts on dialogs (the windows, a test): the dialog runs until it is closed.
-    runModalDialog(dialog);
-    object.dialog = 0;
-    object.modal = false;
-    if (g_switchPending) {
-        g_switchPending = false;
-        return openDialog(g_replace, true);
-    }
     return dialog;
 }
 
@@ -289,12 +258,8 @@ void DataFindObject::switchToReplace() {
     r.sFindText = settings().sFindText;
     r.bMatchCase = settings().bMatchCase;
     r.bWholeCell = settings().bWholeCell;
-    // Opened after this dialog's run ends: a modal dialog cannot open the next from inside.
     close();
-    if (!modal)
-        openDialog(g_replace, true);
-    else
-        g_switchPending = true;
+    openDialog(g_replace, true);
 }
 
 } // namespace

@@ -19,8 +19,7 @@ enum : UINT4 {
 };
 
 // Opens the dialog (an open one of the two is closed first); its window, or 0 when no
-// worksheet is current. With a front end or a test acting on dialogs it runs modally and is
-// gone on return; otherwise it stays open beside the data window.
+// worksheet is current. It is modeless: it stays open beside the data window until closed.
 host::WindowId mOpenDataFindDialog();
 host::WindowId mOpenDataReplaceDialog();
 // The open dialog (0: none).

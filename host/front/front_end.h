@@ -14,7 +14,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 13;
+inline constexpr int kFrontEndVersion = 14;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -524,6 +524,14 @@ public:
     // oldest first: each is a dialog whose controls dialogSpec gives; a button pressed in one
     // goes back through dialogButton (with no other controls' states).
     virtual std::vector<uint32_t> toolWindows() { return {}; }
+
+    // ---- Modeless dialogs.
+    // The model's modeless dialogs that are shown (not the tool windows, not a dialog in a modal
+    // run), oldest first. Each is shown as a dialog of its own beside the main window, made from
+    // dialogSpec when it first appears; its presses go back through dialogButton with the
+    // controls' states, after which dialogSpec is applied again. It goes when dialogButton says it
+    // ended or this list no longer holds it.
+    virtual std::vector<uint32_t> modelessDialogs() { return {}; }
 };
 
 // The module's side.

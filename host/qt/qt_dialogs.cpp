@@ -68,8 +68,8 @@ QMessageBox::Icon boxIcon(unsigned type) {
 class ModelDialog : public QDialog {
 public:
     ModelDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
-                const front::DialogSpec& spec)
-        : QDialog(parent), model_(model), dialog_(dialog) {
+                const front::DialogSpec& spec, bool modeless = false)
+        : QDialog(parent), model_(model), dialog_(dialog), modeless_(modeless) {
         setWindowTitle(QString::fromStdString(spec.caption));
         auto* layout = new QVBoxLayout(this);
         QHBoxLayout* buttonRow = nullptr;
@@ -147,8 +147,9 @@ public:
 protected:
     void reject() override {
         // Escape and the close box act as the Cancel button does.
+        // A modeless dialog the model keeps open stays: the model decides when it goes.
         press(kCancel);
-        if (!ended_)
+        if (!ended_ && !modeless_)
             QDialog::reject();
     }
 
@@ -230,6 +231,8 @@ private:
     }
 
     void press(uint32_t button) {
+        if (ended_)
+            return;
         if (model_.dialogButton(dialog_, answers(), button)) {
             ended_ = true;
             done(static_cast<int>(button));
@@ -240,6 +243,7 @@ private:
 
     front::WindowModelAccess& model_;
     uint32_t dialog_;
+    bool modeless_;
     std::map<uint32_t, std::pair<int, QWidget*>> widgets_;
     bool ended_ = false;
 };
@@ -272,6 +276,13 @@ bool runModelDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t d
         QTimer::singleShot(0, &window, [&window, &shown] { shown(window); });
     window.exec();
     return window.endedByModel();
+}
+
+QDialog* createModelessDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
+                              const front::DialogSpec& spec) {
+    auto* window = new ModelDialog(parent, model, dialog, spec, true);
+    window->setModal(false);
+    return window;
 }
 
 } // namespace host::qt

@@ -1,4 +1,4 @@
-// Message boxes and the model's modal dialogs as Qt dialogs.
+// Message boxes and the model's modal and modeless dialogs as Qt dialogs.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -17,5 +17,12 @@ int runMessageBox(QWidget* parent, const front::MessageBoxSpec& box);
 // ends it; true when the model ended it. `shown`, when given, is called once the dialog runs.
 bool runModelDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
                     const front::DialogSpec& spec, const std::function<void(QDialog&)>& shown = nullptr);
+
+// A modeless dialog of the model, made from `spec` (as runModelDialog lays it out) and shown over
+// `parent` without a modal run. Its presses go to the model, after which the model's controls are
+// applied again; its close box and Escape act as its Cancel button. When the model ends it the
+// dialog is hidden and emits finished(); the caller owns it (and deletes it with deleteLater).
+QDialog* createModelessDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
+                              const front::DialogSpec& spec);
 
 } // namespace host::qt

@@ -67,6 +67,11 @@ public:
     bool open(front::WindowModelAccess& model) override {
         model_ = &model;
         window_ = std::make_unique<MainWindow>(model);
+        // A scripted run describes each modeless dialog as it appears, as it does modal ones.
+        window_->setModelessShown([this](const front::DialogSpec& spec) {
+            if (script_.active())
+                script_.logDialog(spec);
+        });
         window_->show();
         QApplication::processEvents();
         return true;

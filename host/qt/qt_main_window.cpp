@@ -1,5 +1,7 @@
 #include "host/qt/qt_main_window.h"
 
+#include "host/qt/qt_dialogs.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
@@ -212,6 +214,7 @@ void MainWindow::refresh() {
     syncGraphs();
     syncControls();
     syncToolWindows();
+    syncModelessDialogs();
     syncChildPlacements();
     applySessionActivation();
     arranged_ = false;
@@ -451,6 +454,49 @@ void MainWindow::syncToolWindows() {
             }
         }
     }
+}
+
+void MainWindow::syncModelessDialogs() {
+    const std::vector<uint32_t> shown = model_.modelessDialogs();
+    for (auto it = modeless_.begin(); it != modeless_.end();) {
+        if (std::find(shown.begin(), shown.end(), it->first) == shown.end()) {
+            it->second->hide();
+            it->second->deleteLater();
+            it = modeless_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const uint32_t id : shown) {
+        if (modeless_.count(id) != 0)
+            continue;
+        const front::DialogSpec spec = model_.dialogSpec(id);
+        QDialog* dialog = createModelessDialog(this, model_, id, spec);
+        dialog->setObjectName(QString("modelessDialog%1").arg(id));
+        // Ended by the model (Close, or a press that opened another in its place): it goes now.
+        connect(dialog, &QDialog::finished, this, [this, id] {
+            const auto it = modeless_.find(id);
+            if (it == modeless_.end())
+                return;
+            it->second->deleteLater();
+            modeless_.erase(it);
+        });
+        modeless_.emplace(id, dialog);
+        if (modelessShown_)
+            modelessShown_(spec);
+        // Over the main window's top right corner, each later one a little lower.
+        dialog->adjustSize();
+        const int offset = 24 * static_cast<int>((modeless_.size() - 1) % 8);
+        dialog->move(mapToGlobal(QPoint(std::max(0, width() - dialog->width() - 40), 80 + offset)));
+        dialog->show();
+    }
+}
+
+std::vector<QDialog*> MainWindow::modelessDialogs() const {
+    std::vector<QDialog*> shown;
+    for (const auto& [id, dialog] : modeless_)
+        shown.push_back(dialog);
+    return shown;
 }
 
 std::vector<QWidget*> MainWindow::toolWindows() const {

@@ -12,8 +12,11 @@
 #include <QMdiArea>
 #include <QToolBar>
 
+#include <functional>
 #include <map>
 #include <vector>
+
+class QDialog;
 
 namespace host::qt {
 
@@ -38,6 +41,12 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     // The tool windows shown (the graph palettes), oldest first.
     std::vector<QWidget*> toolWindows() const;
+    // The model's modeless dialogs shown (the session's Find, the data window's Find), oldest
+    // first, and what is told of each as it first appears (the test hook logs it).
+    std::vector<QDialog*> modelessDialogs() const;
+    void setModelessShown(std::function<void(const front::DialogSpec&)> shown) {
+        modelessShown_ = std::move(shown);
+    }
     // Shows the text in the help window, opened when it is not open.
     void showHelp(const QString& title, const QString& text);
     QWidget* helpWindow() const { return help_; }
@@ -67,6 +76,10 @@ private:
     // Shows the model's tool windows (the graph palettes) as tool windows of buttons, hides
     // those it no longer shows and follows the buttons' states.
     void syncToolWindows();
+    // Shows each modeless dialog the model newly shows as a dialog over the main window and
+    // removes those it no longer has; the ones kept are left as the user has them (their
+    // controls follow the model after each press, not at each look, so typing is not undone).
+    void syncModelessDialogs();
     // The command of a menu item or toolbar button: the Window menu's arrangements are done on
     // the windows here as well, then the model runs it.
     void command(uint32_t id);
@@ -117,6 +130,8 @@ private:
     // The user moved, sized, minimised or maximised the frame: the model is told.
     void childMoved(QMdiSubWindow* sub);
     std::map<uint32_t, QWidget*> tools_;
+    std::map<uint32_t, QDialog*> modeless_;
+    std::function<void(const front::DialogSpec&)> modelessShown_;
     QLabel* status_ = nullptr;
     std::vector<front::MenuEntry> menus_;
     std::vector<QToolBar*> toolbars_;

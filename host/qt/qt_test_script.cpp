@@ -183,6 +183,19 @@ void TestScript::step(MainWindow& window) {
             window.model().runCommand(line.mid(5).trimmed().toUInt());
             return;
         }
+        if (line == "#clipboard") {
+            log_ << "CLIPBOARD " + QGuiApplication::clipboard()->text().replace('\t', "|").replace('\n', "/");
+            return;
+        }
+        if (line.startsWith("#modeless ")) {
+            modelessAction(window, line.mid(10));
+            return;
+        }
+        // No modal dialog is open: a dialog line acts on the newest modeless dialog.
+        if (line.startsWith("#dialog ") && !window.modelessDialogs().empty()) {
+            actOnLine(*window.modelessDialogs().back(), line.mid(8).split(' '));
+            return;
+        }
         if (line.startsWith("#dialog ") || line.startsWith("#font ") || line.startsWith("#popup ") ||
             boxLine(line))
             return; // no dialog or menu is open to act on
@@ -297,6 +310,10 @@ void TestScript::writeWindows(MainWindow& window) {
                       .arg(enabled)
                       .toUtf8());
     }
+    // The modeless dialogs still shown.
+    for (QDialog* dialog : window.modelessDialogs())
+        if (dialog->isVisible())
+            out.write(("MODELESS DIALOG " + dialog->windowTitle() + "\n").toUtf8());
     // The Window menu lists the same windows.
     for (QAction* action : window.menuBar()->actions()) {
         QMenu* menu = action->menu();
@@ -604,8 +621,35 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
 }
 
 void TestScript::actOn(QDialog& dialog) {
-    while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog ")) {
-        const QStringList words = lines_[next_++].mid(8).split(' ');
+    while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
+        actOnLine(dialog, lines_[next_++].mid(8).split(' '));
+    if (dialog.isVisible())
+        dialog.reject();
+}
+
+void TestScript::modelessAction(MainWindow& window, const QString& rest) {
+    // "CAPTION" in double quotes, then the action as a dialog line has it.
+    const QString trimmed = rest.trimmed();
+    const qsizetype end = trimmed.startsWith('"') ? trimmed.indexOf('"', 1) : -1;
+    if (end < 0) {
+        std::fprintf(stderr, "bad modeless line: #modeless %s\n", rest.toLocal8Bit().constData());
+        return;
+    }
+    const QString caption = trimmed.mid(1, end - 1);
+    QStringList words = trimmed.mid(end + 1).trimmed().split(' ');
+    if (words.value(0) == "press")
+        words[0] = "click";
+    for (QDialog* dialog : window.modelessDialogs()) {
+        if (dialog->isVisible() && dialog->windowTitle() == caption) {
+            actOnLine(*dialog, words);
+            return;
+        }
+    }
+    std::fprintf(stderr, "no modeless dialog: %s\n", caption.toLocal8Bit().constData());
+}
+
+void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
+    {
         const QString name = words.size() > 1 ? "control" + words[1] : QString();
         if (words[0] == "close") {
             dialog.reject();
@@ -626,8 +670,6 @@ void TestScript::actOn(QDialog& dialog) {
                 actOnTable(*table, words.mid(2));
         }
     }
-    if (dialog.isVisible())
-        dialog.reject();
 }
 
 } // namespace host::qt

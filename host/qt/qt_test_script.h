@@ -11,7 +11,13 @@
 // it:
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
 // field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog close" (Escape). A dialog
-// still open when they run out is closed.
+// still open when they run out is closed (a modal one). The model's modeless dialogs (the
+// session's Find and Replace, the data window's) are described as they appear; while no modal
+// dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\" ACTION"
+// acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
+// "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
+// shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
+// the system clipboard's text to the windows file ("CLIPBOARD TEXT").
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
 // dialog is written there as "FONT \"FACE\" TENTHS" (then " bold", " italic", " underline",
 // " fixed" as asked) and answered by the next script line when it starts "#font ": "#font SIZE
@@ -91,6 +97,10 @@ public:
     void logDialog(const front::DialogSpec& spec);
     // Runs the script's dialog lines on a dialog that has just opened.
     void actOn(QDialog& dialog);
+    // One dialog line's words after "#dialog " on the dialog.
+    void actOnLine(QDialog& dialog, const QStringList& words);
+    // "#modeless \"CAPTION\" ACTION ..." on the shown modeless dialog of that caption.
+    void modelessAction(MainWindow& window, const QString& rest);
     void actOnTable(QWidget& table, const QStringList& words);
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);

@@ -23,6 +23,7 @@ struct DialogState {
     WindowId owner = 0;
     bool ended = false;
     int result = IDCANCEL;
+    bool modal = false; // in a modal run
 };
 
 struct Dialogs {
@@ -93,6 +94,7 @@ int runModalDialog(WindowId dialog) {
     WindowId owner = it->second.owner;
     bool ownerWasDisabled = owner != 0 && enableWindow(owner, false);
     WindowId activeBefore = activeWindow();
+    it->second.modal = true;
     activateWindow(dialog);
     sendMessage(dialog, WM_INITDIALOG, 0, 0);
     if (dialogs().responder && !isDialogEnded(dialog))
@@ -120,6 +122,21 @@ void endDialog(WindowId dialog, int result) {
 bool isDialogEnded(WindowId dialog) {
     auto it = dialogs().dialogs.find(dialog);
     return it == dialogs().dialogs.end() || it->second.ended;
+}
+
+bool isInModalRun(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    return it != dialogs().dialogs.end() && it->second.modal && isWindow(dialog);
+}
+
+std::vector<WindowId> modelessDialogs() {
+    std::vector<WindowId> open;
+    // Window ids grow with creation, so the map's order is the order they were made in. A
+    // destroyed modeless dialog keeps its record (ids are never given again), so it is skipped.
+    for (const auto& [dialog, state] : dialogs().dialogs)
+        if (!state.modal && isWindow(dialog))
+            open.push_back(dialog);
+    return open;
 }
 
 void setDialogResponder(DialogResponder responder) {

@@ -30,6 +30,11 @@ bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind);
 int runModalDialog(WindowId dialog);
 void endDialog(WindowId dialog, int result);
 bool isDialogEnded(WindowId dialog);
+// Whether the dialog is in a modal run (from its WM_INITDIALOG until the run ends).
+bool isInModalRun(WindowId dialog);
+// The dialogs that exist and are not in a modal run (modeless ones, and those not run yet),
+// oldest first.
+std::vector<WindowId> modelessDialogs();
 
 // Acts for the user on a dialog that has just been initialised.
 using DialogResponder = std::function<void(WindowId dialog)>;

@@ -2,6 +2,9 @@
 
 #include "host/gdi/color_dialog.h"
 #include "host/gdi/font_dialog.h"
+#include "host/win/dialog.h"
+#include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
 #include "host/win/window.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,84 @@ TEST(WindowSessionFrontEndTest, TheScreenSizeAndTheFontDialogReachTheModel) {
     EXPECT_FALSE(host::gdi::showFontDialog({}).has_value());
     host::gdi::ColorDialogRequest after;
     EXPECT_FALSE(host::gdi::showColorDialog(after).has_value());
+}
+
+// A front end that, as the windows open, makes dialogs of every sort in the model and notes which
+// the model lists as shown modeless dialogs, and what a press in one tells the dialog.
+class ModelessProbe : public ProbeFrontEnd {
+public:
+    bool open(host::front::WindowModelAccess& model) override {
+        using namespace host;
+        const WindowId owner = mainWindow();
+        const auto make = [owner, this](const char* caption) {
+            const WindowId dialog =
+                createDialog(owner, "PROBE", caption, [this](const Message& m) -> LRESULT {
+                    if (m.message == WM_COMMAND)
+                        commands.push_back(static_cast<uint32_t>(m.wParam));
+                    if (m.message == WM_COMMAND && (m.wParam & 0xFFFF) == IDCANCEL)
+                        destroyWindow(m.window);
+                    return 0;
+                });
+            addControl(dialog, ControlKind::Edit, 100, "old");
+            addControl(dialog, ControlKind::Button, IDOK, "&Find Next");
+            addControl(dialog, ControlKind::Button, IDCANCEL, "Close");
+            return dialog;
+        };
+        shown = make("Shown");
+        const WindowId hidden = make("Hidden");
+        showWindow(hidden, false);
+        const WindowId gone = make("Gone");
+        destroyWindow(gone);
+        const WindowId ended = make("Ended");
+        endDialog(ended, IDOK);
+        // A dialog placed inside another window is part of that window.
+        const WindowId inside = make("Inside");
+        setParentWindow(inside, owner);
+        listed = model.modelessDialogs();
+        // A dialog in a modal run is the modal run's, not a modeless one.
+        setDialogResponder([this, &model](WindowId dialog) {
+            duringRun = model.modelessDialogs();
+            endDialog(dialog, IDOK);
+        });
+        runModalDialog(make("Modal"));
+        setDialogResponder(nullptr);
+        // Typed text reaches the dialog with its change notice; unchanged text sends none.
+        endedByFind = model.dialogButton(shown, {{100, false, "new", {}, 0}}, IDOK);
+        editText = windowTitle(childById(shown, 100));
+        model.dialogButton(shown, {{100, false, "new", {}, 0}}, IDOK);
+        endedByClose = model.dialogButton(shown, {}, IDCANCEL);
+        after = model.modelessDialogs();
+        return false;
+    }
+
+    uint32_t shown = 0;
+    std::vector<uint32_t> listed, duringRun, after, commands;
+    bool endedByFind = true, endedByClose = false;
+    std::string editText;
+};
+
+TEST(WindowSessionFrontEndTest, TheShownModelessDialogsAreListedAndTheirPressesReachTheModel) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ksx_wsml_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "config");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ModelessProbe frontEnd;
+    mRunWindowSession("", frontEnd);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+
+    ASSERT_NE(frontEnd.shown, 0u);
+    EXPECT_EQ(frontEnd.listed, std::vector<uint32_t>{frontEnd.shown});
+    EXPECT_EQ(frontEnd.duringRun, std::vector<uint32_t>{frontEnd.shown});
+    EXPECT_FALSE(frontEnd.endedByFind);
+    EXPECT_EQ(frontEnd.editText, "new");
+    // The edit's change notice, then Find Next; the second press changed no text; then Close.
+    const std::vector<uint32_t> commands = {100u | (0x0300u << 16), 1, 1, 2};
+    EXPECT_EQ(frontEnd.commands, commands);
+    EXPECT_TRUE(frontEnd.endedByClose);
+    EXPECT_TRUE(frontEnd.after.empty());
 }
 
 } // namespace
