@@ -1006,5 +1006,7 @@ void mRegisterBrushingExports() {
 
 void mResetBrushingState() {
     S() = BrushingState{};
+    // the worksheets' brushed sets are brushing state too
+    mResetBrushedRows();
     mResetBrushPalette();
 }

@@ -7,6 +7,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/yield_loop.h"
+#include "worksheet/brushed_rows.h"
 #include "worksheet/cell_commit.h"
 #include "worksheet/change_notices.h"
 #include "worksheet/engine_words.h"
@@ -359,6 +360,8 @@ bool CmWorkBook::mRemoveWorksheet(OwnerId owner) {
     std::unique_ptr<CmWorksheet> removed = std::move(*it);
     worksheets_.erase(it);
     removed.reset();
+    // the worksheet's brushed set goes with it
+    mReleaseBrushedRows(owner);
     if (wasCurrent || wasPrevious) {
         hPrevious = 0;
         s_previousWorksheet = nullptr;
