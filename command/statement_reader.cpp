@@ -520,3 +520,13 @@ void mReadStatement() {
         ++lineCount;
     }
 }
+
+INT4 mReadContinuationLine() {
+    const StatementState statement = g_StatementState;
+    g_StatementState.iReaderMode = READ_CONTINUATION;
+    mReadStatement();
+    const INT4 ended = g_StatementState.bEndOfInput;
+    g_StatementState = statement;
+    g_StatementState.bEndOfInput = ended;
+    return ended;
+}

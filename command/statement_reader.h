@@ -23,6 +23,10 @@ inline constexpr INT4 kForcedEchoUnit = -10000;
 
 // Reads one complete statement in the current mode into the reader state and the argument store.
 void mReadStatement();
+// Reads the next line of the statement being read (continuation mode, prompted and echoed) into
+// the line buffer, keeping the statement's own state but for the end-of-input flag; that flag
+// is returned (above 0: no line came).
+INT4 mReadContinuationLine();
 // Reads (when needed) and prepares one physical line; see the reader's algorithm.
 void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd);
 void mPromptForInput(const INT4& mode);

@@ -294,6 +294,16 @@ std::vector<MatrixAxisSide> matrixAxisSides(INT4 axis, INT4 elementSide, std::ve
     return sides;
 }
 
+// One axis in its own numbered segment under "Object/Frame/Axis".
+void axisSegment(INT4 axis, const FrameEdges& r) {
+    mOpenNumberedSegment("Object/Frame/Axis", "Set");
+    mApplyClipping(g_FigureClipRegion);
+    mSetLineColorIndex(g_GraphDraw.defaults.lineColor);
+    if (mGetErrorCount() == 0)
+        axis == 1 ? firstAxis(r) : secondAxis(r, g_FigureRegion[3] - g_FigureRegion[0]);
+    mCloseDrawingSegment();
+}
+
 // The AXIS element in a matrix panel: each side it keeps drawn on its own, the rest marked.
 void drawMatrixAxis(INT4 axis, const FrameEdges& r) {
     AxisElementState& a = g_GraphDraw.axis;
@@ -318,12 +328,7 @@ void drawMatrixAxis(INT4 axis, const FrameEdges& r) {
             if (attrs.alignment[0] == -9)
                 attrs.alignment[0] = attrs.alignment[1] = 0;
         }
-        mOpenNumberedSegment("Object/Frame/Axis", "Set");
-        mApplyClipping(g_FigureClipRegion);
-        mSetLineColorIndex(g_GraphDraw.defaults.lineColor);
-        if (mGetErrorCount() == 0)
-            axis == 1 ? firstAxis(r) : secondAxis(r, g_FigureRegion[3] - g_FigureRegion[0]);
-        mCloseDrawingSegment();
+        axisSegment(axis, r);
         g_KitState.textAngle = 0.0;
         attrs.offset[0] = savedOffset[0];
         attrs.offset[1] = savedOffset[1];
@@ -354,12 +359,7 @@ void mDrawAxis() {
             drawMatrixAxis(axis, r);
             continue;
         }
-        mOpenNumberedSegment("Object/Frame/Axis", "Set");
-        mApplyClipping(g_FigureClipRegion);
-        mSetLineColorIndex(g_GraphDraw.defaults.lineColor);
-        if (mGetErrorCount() == 0)
-            axis == 1 ? firstAxis(r) : secondAxis(r, g_FigureRegion[3] - g_FigureRegion[0]);
-        mCloseDrawingSegment();
+        axisSegment(axis, r);
         // a vertical label's direction belongs to its segment; later texts start horizontal
         g_KitState.textAngle = 0.0;
     }

@@ -236,13 +236,7 @@ bool rewriteMatrixList() {
     for (std::size_t mark = mFindMatrixContinuation(text); mark != std::string::npos;
          mark = mFindMatrixContinuation(text)) {
         // the statement stays the MATRIXPLOT command while its next line is read
-        const StatementState statement = g_StatementState;
-        g_StatementState.iReaderMode = READ_CONTINUATION;
-        mReadStatement();
-        const INT4 ended = g_StatementState.bEndOfInput;
-        g_StatementState = statement;
-        g_StatementState.bEndOfInput = ended;
-        if (ended > 0) {
+        if (mReadContinuationLine() > 0) {
             text.resize(mark);
             break;
         }

@@ -114,6 +114,40 @@ void defaultTicks(INT4 a, INT4 side) {
     g_DrawSwitches.lines = lines;
 }
 
+// The GRID and REFERENCE records, in record order, until an error.
+void drawLineRecords() {
+    const INT4 lineCodes[2] = {30, 32};
+    for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
+        if (mGetErrorCount() > 0)
+            return;
+        loadRecord(lineCodes[f.which - 1], f.record);
+        f.which == 1 ? mDrawGridLines() : mDrawReferenceLines();
+    }
+}
+
+// The AXIS records, in record order, until an error.
+void drawAxisRecords() {
+    const INT4 axisCode = 26;
+    for (const FoundRecord& f : mFindRecordsByCode(&axisCode, 1, g_CellStore)) {
+        if (mGetErrorCount() > 0)
+            return;
+        loadRecord(axisCode, f.record);
+        mDrawAxis();
+    }
+}
+
+// The default axis a on `side`, unless an AXIS element drew that axis on either side.
+void defaultAxis(INT4 a, INT4 side) {
+    mResetScaleLimits();
+    mResetLineLists();
+    mResetTextAttrs();
+    g_GraphDraw.axis.side = side;
+    g_GraphDraw.axis.axis = a;
+    const INT4* drawn = g_FrameGraph.axisDrawn[a - 1];
+    if (drawn[0] == 0 && drawn[1] == 0)
+        mDrawAxis();
+}
+
 } // namespace
 
 void mDrawGraphFrame() {
@@ -134,32 +168,10 @@ void mDrawGraphFrame() {
         defaultTicks(1, 1);
         defaultTicks(2, 1);
     }
-    const INT4 lineCodes[2] = {30, 32};
-    for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
-        if (mGetErrorCount() > 0)
-            return;
-        loadRecord(lineCodes[f.which - 1], f.record);
-        f.which == 1 ? mDrawGridLines() : mDrawReferenceLines();
-    }
-    const INT4 axisCode = 26;
-    for (const FoundRecord& f : mFindRecordsByCode(&axisCode, 1, g_CellStore)) {
-        if (mGetErrorCount() > 0)
-            return;
-        loadRecord(axisCode, f.record);
-        mDrawAxis();
-    }
-    if (!defaults)
-        return;
-    for (INT4 a = 1; a <= 2 && mGetErrorCount() == 0; ++a) {
-        mResetScaleLimits();
-        mResetLineLists();
-        mResetTextAttrs();
-        g_GraphDraw.axis.side = 1;
-        g_GraphDraw.axis.axis = a;
-        const INT4* drawn = g_FrameGraph.axisDrawn[a - 1];
-        if (drawn[0] == 0 && drawn[1] == 0)
-            mDrawAxis();
-    }
+    drawLineRecords();
+    drawAxisRecords();
+    for (INT4 a = 1; defaults && a <= 2 && mGetErrorCount() == 0; ++a)
+        defaultAxis(a, 1);
 }
 
 void mDrawMatrixPanelFrame() {
@@ -184,32 +196,12 @@ void mDrawMatrixPanelFrame() {
     // keeps them invisible
     for (INT4 a = 1; defaults && present && a <= 2 && mGetErrorCount() == 0; ++a)
         defaultTicks(a, mMatrixFrameSide(a));
-    const INT4 lineCodes[2] = {30, 32};
-    for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
-        if (mGetErrorCount() > 0 || !present)
-            break;
-        loadRecord(lineCodes[f.which - 1], f.record);
-        f.which == 1 ? mDrawGridLines() : mDrawReferenceLines();
-    }
-    const INT4 axisCode = 26;
-    for (const FoundRecord& f : mFindRecordsByCode(&axisCode, 1, g_CellStore)) {
-        if (mGetErrorCount() > 0)
-            return;
-        loadRecord(axisCode, f.record);
-        mDrawAxis();
-    }
-    if (!defaults || !present)
-        return;
-    for (INT4 a = 1; a <= 2 && mGetErrorCount() == 0; ++a) {
-        mResetScaleLimits();
-        mResetLineLists();
-        mResetTextAttrs();
-        g_GraphDraw.axis.side = mMatrixFrameSide(a);
-        g_GraphDraw.axis.axis = a;
-        const INT4* drawn = g_FrameGraph.axisDrawn[a - 1];
-        if (drawn[0] == 0 && drawn[1] == 0)
-            mDrawAxis();
-    }
+    // GRID and REFERENCE records only in present panels; every AXIS record
+    if (present)
+        drawLineRecords();
+    drawAxisRecords();
+    for (INT4 a = 1; defaults && present && a <= 2 && mGetErrorCount() == 0; ++a)
+        defaultAxis(a, mMatrixFrameSide(a));
 }
 
 void mDrawSimplexFrame() {

@@ -782,13 +782,7 @@ void mReadModelTerms(const INT4& mode, CellStore&) {
             fail("Too many lines.");
             return;
         }
-        const StatementState saved = g_StatementState;
-        g_StatementState.iReaderMode = READ_CONTINUATION;
-        mReadStatement();
-        const INT4 ended = g_StatementState.bEndOfInput;
-        g_StatementState = saved;
-        g_StatementState.bEndOfInput = ended;
-        if (ended > 0)
+        if (mReadContinuationLine() > 0)
             break;
         line = lineText();
         t.lines.push_back(line);
