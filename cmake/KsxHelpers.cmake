@@ -19,14 +19,12 @@ function(ksx_add_test_folder name)
   if(NOT srcs)
     return()
   endif()
-  # Every test program installs the layer hooks before its tests run.
-  add_executable(test_${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/install_hooks.cpp)
+  # Every test program installs the layer hooks before its tests run and finds its files through
+  # the support objects (tests/support/test_paths.h), compiled once for all test programs.
+  add_executable(test_${name} ${srcs})
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ksx_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # Tests find their data files (golden files, fixtures, certified sets) under this folder, never
-  # through __FILE__, which a compiler cache may make relative to the build folder.
-  target_compile_definitions(test_${name} PRIVATE KSX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}/tests")
   add_dependencies(test_${name} ksx_runtime_files)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

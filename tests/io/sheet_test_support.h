@@ -2,6 +2,7 @@
 // collected; a writer's data set served cell by cell; record bytes built by hand; a date/time
 // object over the program's own; temporary files; and the fixture folder.
 #pragma once
+#include "support/test_paths.h"
 #include "host/storage/storage.h"
 #include "host/sys/temp_files.h"
 #include "io/excel/le_bytes.h"
@@ -289,7 +290,7 @@ inline std::string compoundStream(const std::string& path, const std::string& st
 
 // The fixture folder tests/io/data.
 inline std::string fixture(const std::string& name) {
-    return (std::filesystem::path(KSX_TEST_SOURCE_DIR) / "io/data" / name).string();
+    return (std::filesystem::path(ksxtest::testSourceDir()) / "io/data" / name).string();
 }
 
 } // namespace ksxtest

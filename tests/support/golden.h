@@ -2,6 +2,7 @@
 // named: a dump is compared with its file, or, with KSX_UPDATE_GOLDEN set in the environment,
 // written over it (after a deliberate change; read the difference by hand before keeping it).
 #pragma once
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace ksxtest {
 
 // `folder` is below the tests' source folder.
 inline std::string goldenPath(const std::string& name, const std::string& folder = "graph/golden") {
-    return std::string(KSX_TEST_SOURCE_DIR) + "/" + folder + "/" + name;
+    return std::string(ksxtest::testSourceDir()) + "/" + folder + "/" + name;
 }
 
 inline void expectGolden(const std::string& name, const std::string& dump,

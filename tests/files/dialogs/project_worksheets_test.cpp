@@ -1,6 +1,7 @@
 // Worksheets and graphs taken out of a project file one at a time. The project with two
 // worksheets is saved by the program itself (`ksx13 --console`, another process); the test
 // process opens or merges one worksheet of it through the project object's chosen item.
+#include "support/test_paths.h"
 #include "data/register_data_commands.h"
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
@@ -39,7 +40,7 @@ bool saveProjectWithTheProgram(const fs::path& folder) {
                                         "SET C9\n7 8\nEND\nSAVE 'two';\nPROJECT.\nSTOP\n";
     fs::create_directories(folder / "config");
     const std::string command = "cd '" + folder.string() + "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
-                                (folder / "config").string() + "' LC_ALL=C '" + KSX13_PROGRAM +
+                                (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
                                 "' --console < in.txt > out.txt 2>&1";
     return std::system(command.c_str()) == 0 && fs::exists(folder / "two.KPJ");
 }

@@ -1,5 +1,6 @@
 // The portable worksheet form: a golden file written by hand from the layout, checked against
 // the writer and read back; malformed and lying files.
+#include "support/test_paths.h"
 #include "files/worksheet_file/portable_form.h"
 #include "services/ksx_message.h"
 #include "support/records_fixture.h"
@@ -14,7 +15,7 @@ using namespace ksxtest;
 namespace {
 
 std::string golden(const char* name) {
-    std::ifstream in(std::filesystem::path(KSX_TEST_SOURCE_DIR) / "files/worksheet_file/golden" / name,
+    std::ifstream in(std::filesystem::path(ksxtest::testSourceDir()) / "files/worksheet_file/golden" / name,
                      std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -2,6 +2,7 @@
 // documents without frames) saves a project with two graphs, a second run opens it and saves it
 // again, and the test process opens that project and finds the graphs with their titles, their
 // order, their pictures and the worksheet they go with.
+#include "support/test_paths.h"
 #include "files/file_manager.h"
 #include "files/workspace/stream_words.h"
 #include "graph/graph_data_object.h"
@@ -25,7 +26,7 @@ bool runProgram(const fs::path& folder, const std::string& lines) {
     std::ofstream(folder / "in.txt") << lines;
     fs::create_directories(folder / "config");
     const std::string command = "cd '" + folder.string() + "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
-                                (folder / "config").string() + "' LC_ALL=C '" + KSX13_PROGRAM +
+                                (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
                                 "' --console < in.txt > out.txt 2>&1";
     return std::system(command.c_str()) == 0;
 }

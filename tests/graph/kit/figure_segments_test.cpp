@@ -1,5 +1,6 @@
 // A graph's figure, data and legend regions and its segment tree, checked against golden dumps
 // of the kit's tree; LAYOUT mode's pictures of several figures.
+#include "support/test_paths.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_windows.h"
@@ -18,7 +19,7 @@ namespace gfx = host::gfx;
 namespace {
 
 std::string golden(const char* name) {
-    std::ifstream in(std::string(KSX_TEST_SOURCE_DIR) + "/graph/golden/" + name);
+    std::ifstream in(std::string(ksxtest::testSourceDir()) + "/graph/golden/" + name);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -8,6 +8,7 @@
 // 6E-5: the data as stored determine the certified results to only about 4 digits. For these the
 // reference is the exact analysis of the stored doubles (computed once in rational arithmetic)
 // and the requirement 9 digits; the digits against the certified values are printed beside it.
+#include "support/test_paths.h"
 #include "anova_session.h"
 
 #include "numeric/dist_front_ends.h"
@@ -58,7 +59,7 @@ const AccuracySet kSets[] = {
 };
 
 std::filesystem::path dataFolder() {
-    const std::filesystem::path p = std::filesystem::path(KSX_TEST_SOURCE_DIR) / "stats/strd";
+    const std::filesystem::path p = std::filesystem::path(ksxtest::testSourceDir()) / "stats/strd";
     return std::filesystem::exists(p / "SmLs01.dat") ? p : std::filesystem::path{};
 }
 

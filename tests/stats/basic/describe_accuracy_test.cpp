@@ -1,5 +1,6 @@
 // Accuracy of the mean and standard deviation of DESC on the certified univariate reference
 // sets: the digits reached (minus log10 of the relative error) must reach the floor of each set.
+#include "support/test_paths.h"
 #include "stats/basic/describe.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ Certified readSet(const std::string& path) {
 // The folder of these tests; the reference sets lie in tests/stats/strd, shared with the
 // regression tests.
 std::string sourceFolder() {
-    return std::string(KSX_TEST_SOURCE_DIR) + "/stats/basic";
+    return std::string(ksxtest::testSourceDir()) + "/stats/basic";
 }
 
 double digits(double actual, double certified) {

@@ -2,6 +2,7 @@
 // (Norris, Pontius, NoInt1, NoInt2, Longley, Wampler1-5, Filip): the number of significant
 // digits that agree with the certified values is printed and must reach 9 (7 for Filip). The
 // data files are looked up beside the repository; the test is skipped when they are absent.
+#include "support/test_paths.h"
 #include "regression_session.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ std::filesystem::path dataFolder() {
     if (const char* folder = std::getenv("KSX13_STRD"))
         return folder;
     // the repository root is the folder above the tests' folder
-    const std::filesystem::path root = std::filesystem::path(KSX_TEST_SOURCE_DIR).parent_path();
+    const std::filesystem::path root = std::filesystem::path(ksxtest::testSourceDir()).parent_path();
     // The copies kept beside the tests, so that every run checks them.
     for (const char* candidate : {"tests/stats/strd", "../shared/data/strd", "../../shared/data/strd"}) {
         const std::filesystem::path p = root / candidate;
