@@ -2,11 +2,11 @@
 // collected; a writer's data set served cell by cell; record bytes built by hand; a date/time
 // object over the program's own; temporary files; and the fixture folder.
 #pragma once
-#include "support/test_paths.h"
 #include "host/storage/storage.h"
 #include "host/sys/temp_files.h"
 #include "io/excel/le_bytes.h"
 #include "io/io_types.h"
+#include "support/test_paths.h"
 #include "worksheet/time_value.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,9 @@
 
 namespace ksxtest {
 
-const char* testSourceDir() { return KSX_TEST_SOURCE_DIR; }
+const char* testSourceDir() {
+    return KSX_TEST_SOURCE_DIR;
+}
 
 const char* programPath() {
 #ifdef KSX13_PROGRAM

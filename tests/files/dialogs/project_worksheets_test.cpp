@@ -1,7 +1,6 @@
 // Worksheets and graphs taken out of a project file one at a time. The project with two
 // worksheets is saved by the program itself (`ksx13 --console`, another process); the test
 // process opens or merges one worksheet of it through the project object's chosen item.
-#include "support/test_paths.h"
 #include "data/register_data_commands.h"
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
@@ -16,6 +15,7 @@
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 

@@ -1,9 +1,9 @@
 // The portable worksheet form: a golden file written by hand from the layout, checked against
 // the writer and read back; malformed and lying files.
-#include "support/test_paths.h"
 #include "files/worksheet_file/portable_form.h"
 #include "services/ksx_message.h"
 #include "support/records_fixture.h"
+#include "support/test_paths.h"
 #include "worksheet/cell_store.h"
 
 #include <filesystem>

@@ -2,7 +2,6 @@
 // documents without frames) saves a project with two graphs, a second run opens it and saves it
 // again, and the test process opens that project and finds the graphs with their titles, their
 // order, their pictures and the worksheet they go with.
-#include "support/test_paths.h"
 #include "files/file_manager.h"
 #include "files/workspace/stream_words.h"
 #include "graph/graph_data_object.h"
@@ -12,6 +11,7 @@
 #include "graphdoc/graph_doc.h"
 #include "host/storage/storage.h"
 #include "support/file_session_fixture.h"
+#include "support/test_paths.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

@@ -1,6 +1,5 @@
 // A graph's figure, data and legend regions and its segment tree, checked against golden dumps
 // of the kit's tree; LAYOUT mode's pictures of several figures.
-#include "support/test_paths.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_windows.h"
@@ -8,6 +7,7 @@
 #include "graph/kit_tools.h"
 #include "host/gfx/gfx.h"
 #include "support/session_fixture.h"
+#include "support/test_paths.h"
 #include "worksheet/engine_words.h"
 
 #include <cstring>

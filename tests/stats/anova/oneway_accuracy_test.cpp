@@ -8,8 +8,8 @@
 // 6E-5: the data as stored determine the certified results to only about 4 digits. For these the
 // reference is the exact analysis of the stored doubles (computed once in rational arithmetic)
 // and the requirement 9 digits; the digits against the certified values are printed beside it.
-#include "support/test_paths.h"
 #include "anova_session.h"
+#include "support/test_paths.h"
 
 #include "numeric/dist_front_ends.h"
 #include "stats/anova/oneway.h"

@@ -1,7 +1,7 @@
 // Accuracy of the mean and standard deviation of DESC on the certified univariate reference
 // sets: the digits reached (minus log10 of the relative error) must reach the floor of each set.
-#include "support/test_paths.h"
 #include "stats/basic/describe.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

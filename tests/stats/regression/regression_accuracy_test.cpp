@@ -2,8 +2,8 @@
 // (Norris, Pontius, NoInt1, NoInt2, Longley, Wampler1-5, Filip): the number of significant
 // digits that agree with the certified values is printed and must reach 9 (7 for Filip). The
 // data files are looked up beside the repository; the test is skipped when they are absent.
-#include "support/test_paths.h"
 #include "regression_session.h"
+#include "support/test_paths.h"
 
 #include <cmath>
 #include <cstdio>
