@@ -1,12 +1,15 @@
 // Entry point of the main program ksx13. With a display (and the window module built) the
 // program opens its windows; without one the session runs at the console, and "--console" asks
 // for the console explicitly. The window module is loaded only when windows open. The other
-// arguments form the command line the start-up reads (a file to open, or "/P" and a file to print).
+// arguments form the command line the start-up reads (a file to open, or "/P" and a file to print);
+// "--help" prints the usage, an option the program does not know is refused with it (status 2),
+// and "--" ends the options so that a file name may begin with '-'.
 #include "app/command_registry.h"
 #include "app/console.h"
 #include "app/release.h"
 #include "app/window_session.h"
 #include "host/front/front_end_loader.h"
+#include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/text/cp1252.h"
 #include "messages/message_ids.h"
@@ -16,17 +19,49 @@
 #include <new>
 #include <string>
 
+namespace {
+
+// A text of the string table with "%1" replaced by `arg`, as UTF-8.
+std::string loadText(uint32_t id, const std::string& arg = {}) {
+    std::string text;
+    host::loadString(id, text);
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, arg);
+    return host::cp1252ToUtf8(text);
+}
+
+void printUsage(std::FILE* to) {
+    std::fputs(loadText(STR_USAGE, host::configFolder()).c_str(), to);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string commandLine;
     bool console = false;
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s Release %s\n", ksx::kProgramName, ksx::kRelease);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--console") == 0) {
-            console = true;
-            continue;
+        const char* arg = argv[i];
+        if (options && arg[0] == '-' && arg[1] != '\0') {
+            if (std::strcmp(arg, "--") == 0) {
+                options = false;
+                continue;
+            }
+            if (std::strcmp(arg, "--version") == 0) {
+                std::printf("%s Release %s\n", ksx::kProgramName, ksx::kRelease);
+                return 0;
+            }
+            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                printUsage(stdout);
+                return 0;
+            }
+            if (std::strcmp(arg, "--console") == 0) {
+                console = true;
+                continue;
+            }
+            std::fprintf(stderr, "%s\n\n", loadText(STR_UNKNOWN_OPTION, arg).c_str());
+            printUsage(stderr);
+            return 2;
         }
         if (!commandLine.empty())
             commandLine += ' ';

@@ -4,6 +4,7 @@
 // times R's lm.fit on them; when Rscript is installed the benchmark runs it and reports its time
 // as the counter "lmfit_seconds" (skipped otherwise).
 #include "app/engine_reset.h"
+#include "bench/support/bench_paths.h"
 #include "numeric/givens.h"
 #include "numeric/vecmat.h"
 #include "worksheet/cell_store.h"
@@ -87,7 +88,7 @@ double lmFitSeconds() {
         std::fwrite(d.values.data(), sizeof(double), d.values.size(), f); // little-endian host
         std::fclose(f);
         // the script lies beside this source file
-        const std::string script = std::string(KSX_BENCH_SOURCE_DIR) + "/least_squares_lmfit.R";
+        const std::string script = std::string(ksxbench::benchSourceDir()) + "/least_squares_lmfit.R";
         const std::string command = "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " +
                                     std::to_string(kPredictors);
         FILE* pipe = popen(command.c_str(), "r");

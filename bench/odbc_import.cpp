@@ -7,6 +7,7 @@
 // (default: a folder in the temporary folder).
 //
 // usage: bench_odbc_import [FOLDER [KSX13 [PEER_SCRIPT]]]
+#include "bench/support/bench_paths.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         argc > 2 ? argv[2]
                  : (fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "bin" / "ksx13").string();
     const std::string peer =
-        argc > 3 ? argv[3] : std::string(KSX_BENCH_SOURCE_DIR) + "/odbc_import_pyodbc.py";
+        argc > 3 ? argv[3] : std::string(ksxbench::benchSourceDir()) + "/odbc_import_pyodbc.py";
     const std::string driver = driverLibrary();
     if (driver.empty() || std::system("command -v sqlite3 >/dev/null") != 0) {
         std::printf("the SQLite ODBC driver or the sqlite3 program is not installed\n");

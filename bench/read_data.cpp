@@ -9,6 +9,7 @@
 // given as the first argument (default: a folder in the temporary folder).
 //
 // usage: bench_read_data [FOLDER [KSX13 [PEER_SCRIPT]]]
+#include "bench/support/bench_paths.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     const std::string ksx13 =
         argc > 2 ? argv[2]
                  : (fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "bin" / "ksx13").string();
-    const std::string peer = argc > 3 ? argv[3] : std::string(KSX_BENCH_SOURCE_DIR) + "/read_data_pandas.py";
+    const std::string peer =
+        argc > 3 ? argv[3] : std::string(ksxbench::benchSourceDir()) + "/read_data_pandas.py";
     makeFiles(folder);
     const Run empty = runSession(ksx13, folder, "empty", "");
     std::printf("program start and end alone: %.2f s, %.1f MB\n", empty.seconds,

@@ -5,6 +5,7 @@
 // given as the first argument (default: a folder in the temporary folder).
 //
 // usage: bench_wopen_text [FOLDER [KSX13 [PEER_SCRIPT]]]
+#include "bench/support/bench_paths.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "ksx_bench_wopen";
     const fs::path self = fs::canonical("/proc/self/exe").parent_path();
     const std::string ksx13 = argc > 2 ? argv[2] : (self.parent_path() / "bin" / "ksx13").string();
-    const std::string peer = argc > 3 ? argv[3] : std::string(KSX_BENCH_SOURCE_DIR) + "/wopen_text_pandas.py";
+    const std::string peer =
+        argc > 3 ? argv[3] : std::string(ksxbench::benchSourceDir()) + "/wopen_text_pandas.py";
     const fs::path data = folder / "numbers.csv";
     makeFile(data);
     const fs::path script = folder / "wopen.ksx";

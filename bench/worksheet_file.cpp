@@ -10,6 +10,7 @@
 // "data_mb", the size of the values.
 #include "app/engine_reset.h"
 #include "bench/peak_memory.h"
+#include "bench/support/bench_paths.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -80,7 +81,7 @@ RdsSeconds rdsSeconds() {
             return none;
         std::fwrite(data().data(), sizeof(double), data().size(), f); // little-endian host
         std::fclose(f);
-        const std::string script = std::string(KSX_BENCH_SOURCE_DIR) + "/worksheet_file_rds.R";
+        const std::string script = std::string(ksxbench::benchSourceDir()) + "/worksheet_file_rds.R";
         const std::string command =
             "Rscript " + script + " " + file + " " + std::to_string(kRows) + " " + std::to_string(kColumns);
         FILE* pipe = popen(command.c_str(), "r");

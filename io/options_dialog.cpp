@@ -34,8 +34,6 @@ constexpr std::size_t kMissingTextLength = 80;
 constexpr UINT4 kSeparators[] = {IDC_OPT_SEP_TAB,   IDC_OPT_SEP_COMMA,  IDC_OPT_SEP_SEMICOLON,
                                  IDC_OPT_SEP_SPACE, IDC_OPT_SEP_PERIOD, IDC_OPT_SEP_NONE,
                                  IDC_OPT_SEP_CUSTOM};
-constexpr UINT4 kDelimiters[] = {IDC_OPT_DELIM_DOUBLE, IDC_OPT_DELIM_SINGLE, IDC_OPT_DELIM_NONE,
-                                 IDC_OPT_DELIM_CUSTOM};
 
 // One options dialog open at a time: its record and the file type.
 struct OpenDialog {

@@ -1,29 +1,24 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz/ (fuzz/README.md) and runs each one for a
-# few seconds, over its seeds in fuzz/corpus/<target>/ when there are any: a reader change that
-# crashes, leaks or hangs on what the fuzzer finds in that time fails. KSX_FUZZ_SECONDS sets the
-# time of each target (default 5). A failing input is kept as build-fuzz/findings/crash-* (or
-# leak-*, timeout-*); fuzz/README.md says how to turn it into a regression test.
+# Runs each libFuzzer target of the sanitizer tree build-asan/ (built by scripts/build_sanitizers.sh
+# with clang; fuzz/README.md) for a few seconds, over its seeds in fuzz/corpus/<target>/ when there
+# are any: a reader change that crashes, leaks or hangs on what the fuzzer finds in that time fails.
+# KSX_FUZZ_SECONDS sets the time of each target (default 5). A failing input is kept as
+# build-asan/findings/crash-* (or leak-*, timeout-*); fuzz/README.md says how to turn it into a
+# regression test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 seconds="${KSX_FUZZ_SECONDS:-5}"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DKSX_BUILD_FUZZ=ON \
-  -DKSX_BUILD_TESTS=OFF -DKSX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_all
+bash scripts/build_sanitizers.sh
+source scripts/sanitizer_env.sh
 
 # The compound-file library leaks inside itself on some malformed files (fuzz/lsan-gsf.supp).
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-gsf.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# The host layer is linked into the base library and into each program that links the engine, so
-# the same definitions (type names of the window model's classes) are registered once per module
-# by design. Level 1 still reports a global defined twice with different sizes: a real clash.
-export ASAN_OPTIONS="detect_odr_violation=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-findings="$PWD/build-fuzz/findings"
+findings="$PWD/build-asan/findings"
 rm -rf "$findings"
 mkdir -p "$findings"
 failed=()
 ran=0
-for program in "$PWD"/build-fuzz/fuzz/fuzz_*; do
+for program in "$PWD"/build-asan/fuzz/fuzz_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   name=$(basename "$program")
   # New inputs go to a scratch folder; the seeds are only read.

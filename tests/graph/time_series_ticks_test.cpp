@@ -92,7 +92,6 @@ TEST(TimeScaleTicks, LevelsTickWhereTheirUnitTurnsAtRoundSteps) {
     const TsTimeScale deaths = calendar({TS_UNIT_MONTH, TS_UNIT_YEAR}, {1, 1974});
     const TsTimeScale gas = calendar({TS_UNIT_QUARTER, TS_UNIT_YEAR}, {1, 1960});
     const TsTimeScale fromMarch = calendar({TS_UNIT_MONTH, TS_UNIT_YEAR}, {3, 2001});
-    const TsTimeScale lateEvening = clock({TS_UNIT_MINUTE, TS_UNIT_HOUR, TS_UNIT_DAY}, {50, 23, 1});
     struct Case {
         const TsTimeScale* scale;
         INT4 level;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr double kMiss = 1.23456E30;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class ProbHelpersTest : public ::testing::Test {
 protected:

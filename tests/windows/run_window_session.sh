@@ -15,6 +15,7 @@ unset KSX13_RESOURCES
 program=$1
 case=$2
 shot=$3
+here=$(cd "$(dirname "$0")" && pwd)
 # The sanitizer build's leak checker skips what the window toolkit's own libraries keep.
 LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
@@ -36,7 +37,7 @@ status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
   SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
   KSX13_GUI_DIALOGS="$work/dialogs.txt" KSX13_GUI_WINDOWS="$work/windows.txt" \
-  KSX13_GUI_SHOT="$shot" xvfb-run -a -s "-screen 0 ${screen}x24" "$program" > "$work/stdout.txt" \
+  KSX13_GUI_SHOT="$shot" "$here/with_virtual_display.sh" "$screen" "$program" > "$work/stdout.txt" \
   2> "$work/stderr.txt") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- the program exited with status $status; standard error:"

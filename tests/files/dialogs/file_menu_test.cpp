@@ -182,7 +182,7 @@ TEST_F(FileMenuTest, NewQueuesTheChosenKind) {
     for (const auto& [choice, text] :
          std::vector<std::pair<int, std::string>>{{0, "New.\n"}, {1, "New;\nProject.\n"}, {-1, ""}}) {
         mPendingCommandSlot(0).reset();
-        dialogs["FILENEW"] = [choice](host::WindowId d) {
+        dialogs["FILENEW"] = [choice = choice](host::WindowId d) {
             if (choice < 0) {
                 press(d, host::IDCANCEL);
                 return;
@@ -394,7 +394,7 @@ TEST_F(FileMenuLibraryTest, APortableWorksheetWithLineFeedsAloneIsOpenedToo) {
     for (const auto& [name, bytes, queued] : files) {
         std::ofstream(path(name), std::ios::binary) << bytes;
         mPendingCommandSlot(0).reset();
-        host::setFileDialogScript([&](FileDialog& d) {
+        host::setFileDialogScript([&, name = name](FileDialog& d) {
             d.chooseType(filterIndexOf(d, "All"));
             d.typeName(name);
             d.pressOk();

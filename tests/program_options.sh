@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The program's own options: --help prints the usage and ends with status 0, an option the program
+# does not know is refused with the usage and status 2, "--" ends the options.
+set -u
+program="$1"
+failures=0
+check() { # description, condition
+  if ! eval "$2"; then echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+out=$("$program" --help 2>/dev/null); status=$?
+check "--help ends with status 0" '[ $status -eq 0 ]'
+check "--help prints the usage" '[[ $out == "Usage: ksx13 [--console] [FILE]"* ]]'
+check "--help names the settings folder" '[[ $out == *"Settings are kept in /"*"/kestrix ("* ]]'
+out=$("$program" -h 2>/dev/null); status=$?
+check "-h is --help" '[ $status -eq 0 ] && [[ $out == "Usage: ksx13"* ]]'
+err=$("$program" --bogus </dev/null 2>&1 >/dev/null); status=$?
+check "an unknown option ends with status 2" '[ $status -eq 2 ]'
+check "an unknown option is named" '[[ $err == "ksx13: unknown option '"'"'--bogus'"'"'"* ]]'
+check "an unknown option is followed by the usage" '[[ $err == *"Usage: ksx13"* ]]'
+out=$("$program" --version); status=$?
+check "--version" '[ $status -eq 0 ] && [[ $out == *"Release"* ]]'
+# After "--", "--help" is a file name: the console session starts and reports the missing file.
+dir=$(mktemp -d)
+out=$(cd "$dir" && printf 'STOP\n' | "$program" --console -- --help 2>&1); status=$?
+rm -rf "$dir"
+check "-- ends the options" '[ $status -eq 0 ] && [[ $out != "Usage: ksx13"* ]] && [[ $out == *"KSX > "* ]]'
+exit $((failures > 0))
