@@ -25,6 +25,10 @@ function(ksx_add_test_folder name)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ksx_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # The tests' own code is compiled at -O1 (after the build type's flags, so it wins): the engine
+  # they link keeps the build's optimisation, and test sources, most of the build's work, compile
+  # in about two thirds of the time they take at -O3.
+  target_compile_options(test_${name} PRIVATE -O1)
   add_dependencies(test_${name} ksx_runtime_files)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
