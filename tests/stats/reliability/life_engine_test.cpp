@@ -14,84 +14,7 @@
 
 namespace {
 
-constexpr double NA = kMissingValue;
-
-// Start and end as R's Surv(type = "interval2") takes them: a missing start is left censored,
-// a missing end right censored, equal values exact.
-struct Interval2 {
-    std::vector<double> t1, t2;
-};
-
-Interval2 lungDays() {
-    Interval2 d;
-    for (std::size_t i = 0; i < kLungTime.size(); ++i) {
-        d.t1.push_back(kLungTime[i]);
-        d.t2.push_back(kLungDied[i] == 1 ? kLungTime[i] : NA);
-    }
-    return d;
-}
-
-// lung in months: a death in month m lies in [m, m + 1), in month 0 before 1; a censored time
-// is right censored at m (0.5 for month 0).
-Interval2 lungMonths() {
-    Interval2 d;
-    for (std::size_t i = 0; i < kLungTime.size(); ++i) {
-        const double m = std::floor(kLungTime[i] / 30.44);
-        if (kLungDied[i] == 1) {
-            d.t1.push_back(m == 0 ? NA : m);
-            d.t2.push_back(m + 1);
-        } else {
-            d.t1.push_back(std::max(m, 0.5));
-            d.t2.push_back(NA);
-        }
-    }
-    return d;
-}
-
-Interval2 amlWeeks() {
-    Interval2 d;
-    for (std::size_t i = 0; i < kAmlTime.size(); ++i) {
-        d.t1.push_back(kAmlTime[i]);
-        d.t2.push_back(kAmlStatus[i] == 1 ? kAmlTime[i] : NA);
-    }
-    return d;
-}
-
-double toModel(INT4 code, double t) {
-    if (code == LIFE_LOGNORMAL10)
-        return std::log10(t);
-    return mIsLogLocationScale(code) ? std::log(t) : t;
-}
-
-LifeFitData cases(const Interval2& d, INT4 code, double unit) {
-    LifeFitData data;
-    for (std::size_t i = 0; i < d.t1.size(); ++i) {
-        LifeCase c;
-        const bool s = d.t1[i] != NA, e = d.t2[i] != NA;
-        c.kind = !s ? LIFE_LEFT : !e ? LIFE_RIGHT : d.t1[i] == d.t2[i] ? LIFE_EXACT : LIFE_INTERVAL;
-        c.start = s ? toModel(code, d.t1[i] / unit) : 0.0;
-        c.end = e ? toModel(code, d.t2[i] / unit) : c.start;
-        data.cases.push_back(c);
-    }
-    return data;
-}
-
-// Mean and standard deviation of the midpoints as a start.
-std::vector<double> crudeStart(const LifeFitData& data, INT4 code) {
-    double s = 0, ss = 0;
-    for (const LifeCase& c : data.cases) {
-        const double y = c.kind == LIFE_LEFT       ? c.end
-                         : c.kind == LIFE_INTERVAL ? (c.start + c.end) / 2
-                                                   : c.start;
-        s += y;
-        ss += y * y;
-    }
-    const double n = static_cast<double>(data.cases.size());
-    const double mean = s / n, sd = std::sqrt(ss / n - mean * mean);
-    if (code == LIFE_EXPONENTIAL || code == LIFE_EXTREME_VALUE1)
-        return {mean};
-    return {mean, sd};
-}
+using namespace lifetest;
 
 struct RFit {
     const char* set;
@@ -161,6 +84,149 @@ TEST(LifeEngine, FitsAgreeWithSurvreg) {
             expectClose(fit.se[1], r.seSigma, what + " se sigma");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace lifetest;
+
+std::string capturedText() {
+    std::string text;
+    for (const OutputLine& line : mGetPendingOutput())
+        text += line.text + "\n";
+    return text;
+}
+
+struct EngineRun {
+    bool ok = false;
+    INT4 errors = 0;
+    std::string text;
+    LifeFitResult result;
+    std::vector<double> theta;
+};
+
+EngineRun runEngine(const LifeFitData& data, INT4 code, std::vector<double> theta,
+                    LifeFitOptions options = {}) {
+    EngineRun run;
+    mClearMessages();
+    mClearPendingOutput();
+    LifeLocationScaleModel model(data, code, options.lastFixed);
+    LifeDamping damping;
+    run.ok = mLifeMaxLikelihood(model, options, damping, theta, run.result);
+    run.errors = mGetErrorCount();
+    run.text = capturedText();
+    run.theta = theta;
+    mClearMessages();
+    mClearPendingOutput();
+    return run;
+}
+
+TEST(LifeEngine, IterationLimitGivesTheNoteAndKeepsTheLastEstimates) {
+    LifeFitOptions options;
+    options.maxIterations = 1;
+    const LifeFitData data = cases(lungDays(), LIFE_WEIBULL, 1.0);
+    const EngineRun run = runEngine(data, LIFE_WEIBULL, crudeStart(data, LIFE_WEIBULL), options);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.errors, 0);
+    EXPECT_NE(run.text.find("* NOTE * Newton-Raphson algorithm has not converged after 1 iterations."),
+              std::string::npos)
+        << run.text;
+    EXPECT_NE(run.text.find("       * Try increasing the maximum number of iterations."), std::string::npos);
+    EXPECT_EQ(run.result.se.size(), 2u);
+}
+
+TEST(LifeEngine, HistoryListsEachStep) {
+    LifeFitOptions options;
+    options.history = true;
+    const LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+    const EngineRun run = runEngine(data, LIFE_WEIBULL, crudeStart(data, LIFE_WEIBULL), options);
+    ASSERT_TRUE(run.ok);
+    EXPECT_NE(run.text.find("Step  Log-Likelihood\n   0  "), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("\n   1  "), std::string::npos) << run.text;
+}
+
+TEST(LifeEngine, TooFewDistinctRowsAreRefused) {
+    LifeFitData data;
+    data.cases.push_back(LifeCase{LIFE_EXACT, 5, 1, std::log(10.0), std::log(10.0), 0});
+    const EngineRun run = runEngine(data, LIFE_WEIBULL, {std::log(10.0), 1.0});
+    EXPECT_FALSE(run.ok);
+    EXPECT_GT(run.errors, 0);
+}
+
+TEST(LifeEngine, SingularInformationStopsWithProblemComputingEstimates) {
+    // the second design column is all zero: its coefficient has no information at all
+    LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+    data.designColumns = 2;
+    for (std::size_t i = 0; i < data.cases.size(); ++i) {
+        data.design.push_back(1.0);
+        data.design.push_back(0.0);
+    }
+    const EngineRun run = runEngine(data, LIFE_WEIBULL, {3.0, 0.0, 1.0});
+    EXPECT_FALSE(run.ok);
+    EXPECT_GT(run.errors, 0);
+    EXPECT_NE(run.text.find("* ERROR * Problem computing estimates.\n"
+                            "        * Variance/Covariance matrix of estimated parameters\n"
+                            "        * cannot be adjusted.  No further computations are performed.\n"
+                            "        * Try specifying starting values.\n"),
+              std::string::npos)
+        << run.text;
+}
+
+TEST(LifeEngine, NoLogLikelihoodAtTheStartIsRepairedByWideningTheScale) {
+    // an interval of width 0 on the model scale has probability 0 at any parameters; a tiny
+    // scale makes far cases impossible until the start check widens it
+    const LifeFitData data = cases(amlWeeks(), LIFE_NORMAL, 1.0);
+    const EngineRun repaired = runEngine(data, LIFE_NORMAL, {30.0, 1e-3});
+    EXPECT_TRUE(repaired.ok) << repaired.text;
+    LifeFitData impossible = data;
+    impossible.cases[0].kind = LIFE_INTERVAL; // start = end
+    const EngineRun run = runEngine(impossible, LIFE_NORMAL, {30.0, 10.0});
+    EXPECT_FALSE(run.ok);
+    EXPECT_NE(run.text.find("* ERROR * Log-likelihood does not exist for default starting values.\n"
+                            "        * Try specifying starting values.\n"),
+              std::string::npos)
+        << run.text;
+    LifeFitOptions user;
+    user.userStarts = 2;
+    const EngineRun typed = runEngine(impossible, LIFE_NORMAL, {30.0, 10.0}, user);
+    EXPECT_NE(typed.text.find("* ERROR * Log-likelihood does not exist for your starting values."),
+              std::string::npos);
+}
+
+TEST(LifeEngine, DataWithoutFailuresDoNotGiveAnEstimate) {
+    LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+    for (LifeCase& c : data.cases)
+        c.kind = LIFE_RIGHT;
+    const EngineRun run = runEngine(data, LIFE_WEIBULL, {3.0, 1.0});
+    // the likelihood rises without bound toward an infinite location: never a converged fit
+    EXPECT_FALSE(run.result.converged && run.ok) << run.text;
+    EXPECT_FALSE(run.text.empty());
+}
+
+TEST(LifeEngine, ZeroIterationsGiveTheCovarianceAtTheStart) {
+    LifeFitOptions options;
+    options.maxIterations = 0;
+    const LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+    const EngineRun run = runEngine(data, LIFE_WEIBULL, {3.6, 0.9}, options);
+    ASSERT_TRUE(run.ok) << run.text;
+    EXPECT_EQ(run.theta[0], 3.6);
+    EXPECT_EQ(run.theta[1], 0.9);
+    EXPECT_EQ(run.result.iterations, 0);
+}
+
+TEST(LifeEngine, FixedScaleEstimatesTheLocationOnly) {
+    LifeFitOptions options;
+    options.lastFixed = true;
+    const LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+    const EngineRun run = runEngine(data, LIFE_WEIBULL, {3.0, 1.0}, options);
+    ASSERT_TRUE(run.ok) << run.text;
+    EXPECT_EQ(run.result.np, 1);
+    EXPECT_EQ(run.theta[1], 1.0);
+    // a Weibull with shape 1 is the exponential: survreg gives 3.62877553004 for aml
+    EXPECT_NEAR(run.theta[0], 3.62877553004, 1e-6);
+    EXPECT_NEAR(run.result.se[0], 0.235702260395, 1e-6);
 }
 
 } // namespace

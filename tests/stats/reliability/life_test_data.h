@@ -1,6 +1,11 @@
 // R data sets used by the reliability tests: survival::lung (time in days, 1 = died) and
 // survival::aml (time in weeks, 1 = relapsed).
 #pragma once
+#include "stats/reliability/life_distributions.h"
+#include "stats/reliability/life_engine.h"
+
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 inline const std::vector<double> kLungTime = {
@@ -27,3 +32,98 @@ inline const std::vector<double> kAmlTime = {9, 13, 13, 18, 23, 28, 31, 34, 45, 
                                              5, 8,  8,  12, 16, 23, 27, 30, 33, 43, 45};
 inline const std::vector<double> kAmlStatus = {1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 0, 1,
                                                1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1};
+
+namespace lifetest {
+
+inline constexpr double NA = kMissingValue;
+
+// Start and end as R's Surv(type = "interval2") takes them: a missing start is left censored,
+// a missing end right censored, equal values exact.
+struct Interval2 {
+    std::vector<double> t1, t2;
+};
+
+inline Interval2 lungDays() {
+    Interval2 d;
+    for (std::size_t i = 0; i < kLungTime.size(); ++i) {
+        d.t1.push_back(kLungTime[i]);
+        d.t2.push_back(kLungDied[i] == 1 ? kLungTime[i] : NA);
+    }
+    return d;
+}
+
+// lung in months: a death in month m lies in [m, m + 1), in month 0 before 1; a censored time
+// is right censored at m (0.5 for month 0).
+inline Interval2 lungMonths() {
+    Interval2 d;
+    for (std::size_t i = 0; i < kLungTime.size(); ++i) {
+        const double m = std::floor(kLungTime[i] / 30.44);
+        if (kLungDied[i] == 1) {
+            d.t1.push_back(m == 0 ? NA : m);
+            d.t2.push_back(m + 1);
+        } else {
+            d.t1.push_back(std::max(m, 0.5));
+            d.t2.push_back(NA);
+        }
+    }
+    return d;
+}
+
+inline Interval2 amlWeeks() {
+    Interval2 d;
+    for (std::size_t i = 0; i < kAmlTime.size(); ++i) {
+        d.t1.push_back(kAmlTime[i]);
+        d.t2.push_back(kAmlStatus[i] == 1 ? kAmlTime[i] : NA);
+    }
+    return d;
+}
+
+inline double toModel(INT4 code, double t) {
+    if (code == LIFE_LOGNORMAL10)
+        return std::log10(t);
+    return mIsLogLocationScale(code) ? std::log(t) : t;
+}
+
+inline LifeFitData cases(const Interval2& d, INT4 code, double unit) {
+    LifeFitData data;
+    for (std::size_t i = 0; i < d.t1.size(); ++i) {
+        LifeCase c;
+        const bool s = d.t1[i] != NA, e = d.t2[i] != NA;
+        c.kind = !s ? LIFE_LEFT : !e ? LIFE_RIGHT : d.t1[i] == d.t2[i] ? LIFE_EXACT : LIFE_INTERVAL;
+        c.start = s ? toModel(code, d.t1[i] / unit) : 0.0;
+        c.end = e ? toModel(code, d.t2[i] / unit) : c.start;
+        data.cases.push_back(c);
+    }
+    return data;
+}
+
+// Mean and standard deviation of the midpoints as a start.
+inline std::vector<double> crudeStart(const LifeFitData& data, INT4 code) {
+    double s = 0, ss = 0;
+    for (const LifeCase& c : data.cases) {
+        const double y = c.kind == LIFE_LEFT       ? c.end
+                         : c.kind == LIFE_INTERVAL ? (c.start + c.end) / 2
+                                                   : c.start;
+        s += y;
+        ss += y * y;
+    }
+    const double n = static_cast<double>(data.cases.size());
+    const double mean = s / n, sd = std::sqrt(ss / n - mean * mean);
+    if (code == LIFE_EXPONENTIAL || code == LIFE_EXTREME_VALUE1)
+        return {mean};
+    return {mean, sd};
+}
+
+// Fits the cases with tight tolerances; false when the engine refused.
+inline bool fit(const LifeFitData& data, INT4 code, std::vector<double>& theta, LifeFitResult& result) {
+    LifeLocationScaleModel model(data, code, false);
+    theta = crudeStart(data, code);
+    LifeFitOptions options;
+    options.llTolerance = 1e-10;
+    options.parameterTolerance = 1e-10;
+    options.maxIterations = 50;
+    LifeDamping damping;
+    return mLifeMaxLikelihood(model, options, damping, theta, result);
+}
+
+} // namespace lifetest
