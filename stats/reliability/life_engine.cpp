@@ -249,44 +249,71 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
     bool llPart = false, parameterPart = false, converged = false, adjusted = false;
     const bool reparametrize = !o.lastFixed && model.hasScale() && std::fabs(o.c) > 1e-12;
     INT4 it = 0;
+    bool wentNegative = false; // a probit trial drove the natural response rate below 0
     for (it = 1; it <= o.maxIterations; ++it) {
         model.derivatives(theta, o.c, g, info);
         bool failed = false;
         std::fill(delta.begin(), delta.end(), 0.0);
         mLifeNewtonStep(np, info, g, damping, theta, delta, adjusted, failed);
+        bool fullStepHeld = false;
+        if (!failed) {
+            if (reparametrize)
+                delta[0] -= o.c * delta[n - 1];
+            for (INT4 j = 0; j < np; ++j)
+                theta[j] = theta0[j] + delta[j];
+            bool atBoundary = false;
+            if (model.isProbit()) {
+                model.keepInRange(theta0, theta, delta, wentNegative, atBoundary);
+            } else if (model.hasScale() && theta[n - 1] <= 0.0) {
+                // keep the scale positive
+                const double f = 0.5 * std::fabs(theta0[n - 1] / delta[n - 1]);
+                for (INT4 j = 0; j < n; ++j) {
+                    delta[j] *= f;
+                    theta[j] = theta0[j] + delta[j];
+                }
+            }
+            bool exists = model.logLikelihood(theta, L);
+            fullStepHeld = didNotFall(exists, L, previous);
+            if (!fullStepHeld && !(model.isProbit() && atBoundary && wentNegative)) {
+                newton = delta;
+                const double factors[5] = {-1.0, 0.5, 0.25, 0.125, 0.0625};
+                for (double f : factors) {
+                    for (INT4 j = 0; j < np; ++j) {
+                        delta[j] = f * newton[j];
+                        theta[j] = theta0[j] + delta[j];
+                    }
+                    exists = model.logLikelihood(theta, L);
+                    if (exists && L >= previous)
+                        break;
+                }
+            }
+        }
+        if (model.isProbit() && wentNegative) {
+            // the refit with the natural response rate on its boundary 0
+            std::vector<double> reduced(n, 0.0);
+            bool reducedAdjusted = false, reducedFailed = false;
+            mLifeNewtonStep(np - 1, info, g, damping, theta, reduced, reducedAdjusted, reducedFailed);
+            if (mGetErrorCount() == 0 && !reducedFailed) {
+                std::vector<double> refit = theta0;
+                for (INT4 j = 0; j < np - 1; ++j)
+                    refit[j] = theta0[j] + reduced[j];
+                refit[n - 1] = 0.0;
+                reduced[n - 1] = -theta0[n - 1];
+                double refitL = 0.0;
+                model.logLikelihood(refit, refitL);
+                if (failed || refitL > L) {
+                    L = refitL;
+                    failed = reducedFailed;
+                    adjusted = reducedAdjusted;
+                    fullStepHeld = didNotFall(true, L, previous);
+                    theta = refit;
+                    delta = reduced;
+                }
+            }
+        }
         if (failed) {
             reportEstimateFailure(o, it - 1);
             return false;
-        }
-        if (reparametrize)
-            delta[0] -= o.c * delta[n - 1];
-        for (INT4 j = 0; j < np; ++j)
-            theta[j] = theta0[j] + delta[j];
-        // keep the scale positive
-        bool wentNegative = false, atBoundary = false;
-        if (model.isProbit()) {
-            model.keepInRange(theta0, theta, delta, wentNegative, atBoundary);
-        } else if (model.hasScale() && theta[n - 1] <= 0.0) {
-            const double f = 0.5 * std::fabs(theta0[n - 1] / delta[n - 1]);
-            for (INT4 j = 0; j < n; ++j) {
-                delta[j] *= f;
-                theta[j] = theta0[j] + delta[j];
-            }
-        }
-        bool exists = model.logLikelihood(theta, L);
-        const bool fullStepHeld = didNotFall(exists, L, previous);
-        if (!fullStepHeld && !(model.isProbit() && atBoundary && wentNegative)) {
-            newton = delta;
-            const double factors[5] = {-1.0, 0.5, 0.25, 0.125, 0.0625};
-            for (double f : factors) {
-                for (INT4 j = 0; j < np; ++j) {
-                    delta[j] = f * newton[j];
-                    theta[j] = theta0[j] + delta[j];
-                }
-                exists = model.logLikelihood(theta, L);
-                if (exists && L >= previous)
-                    break;
-            }
         }
         if (history)
             mPutIterationLine(it, L);
