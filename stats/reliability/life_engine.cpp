@@ -5,6 +5,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "stats/regression/iteration_checks.h"
+#include "stats/reliability/life_headings.h"
 #include "stats/reliability/life_services.h"
 
 #include <algorithm>
@@ -131,8 +132,7 @@ void mLifePrintFitTitle(INT4 context, const std::string& problemLabel) {
         break;
     case 3:
         mLinePutText("For fitted line in probability plot based on individual fits");
-        mLinePutText(" for ");
-        mLinePutText(problemLabel);
+        mPutForProblemLabel(problemLabel);
         break;
     default:
         return;
@@ -150,10 +150,8 @@ void mLifePrintPointsTitle(INT4 context, const std::string& problemLabel, bool m
         break;
     case 3:
         mLinePutText("For plot points in probability plot");
-        if (manyProblems) {
-            mLinePutText(" for ");
-            mLinePutText(problemLabel);
-        }
+        if (manyProblems)
+            mPutForProblemLabel(problemLabel);
         break;
     default:
         return;
