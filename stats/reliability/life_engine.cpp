@@ -365,3 +365,13 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
     result.L = L;
     return true;
 }
+
+bool mCheckPlotSampleFit(INT4 uncensoredRows, bool historical, INT4 context,
+                         const std::string& problemLabel) {
+    if (uncensoredRows > 0 || historical)
+        return false;
+    mLifePrintFitTitle(context, problemLabel);
+    errorLine("* NOTE * Maximum likelihood estimates could not be calculated for these");
+    errorLine("       * data. There must be at least one plot point on a probability plot.");
+    return true;
+}

@@ -110,3 +110,7 @@ void mLifePrintFitTitle(INT4 context, const std::string& problemLabel);
 void mLifePrintPointsTitle(INT4 context, const std::string& problemLabel, bool manyProblems);
 void mLifeAdviseStoreValues(INT4 skip);
 void mLifeAdviseStartValues(INT4 startCheck, INT4 userStarts);
+
+// The check before a plot's fit of a sample: without uncensored rows (and without historical
+// estimates) the fit's title and a note are written and true is returned (skip the fit).
+bool mCheckPlotSampleFit(INT4 uncensoredRows, bool historical, INT4 context, const std::string& problemLabel);

@@ -200,9 +200,26 @@ TEST(LifeEngine, DataWithoutFailuresDoNotGiveAnEstimate) {
     for (LifeCase& c : data.cases)
         c.kind = LIFE_RIGHT;
     const EngineRun run = runEngine(data, LIFE_WEIBULL, {3.0, 1.0});
-    // the likelihood rises without bound toward an infinite location: never a converged fit
-    EXPECT_FALSE(run.result.converged && run.ok) << run.text;
-    EXPECT_FALSE(run.text.empty());
+    // the likelihood rises without bound toward an infinite location: the fit stops at the
+    // iteration limit with both notes, never converged
+    EXPECT_FALSE(run.result.converged);
+    EXPECT_EQ(run.text, "* NOTE * Newton-Raphson algorithm has not converged after 20 iterations.\n"
+                        "       * Convergence has not been reached for either the\n"
+                        "       * log-likelihood or the parameter estimates criterion.\n"
+                        "       * The results may not be reliable.\n"
+                        "       * Try increasing the maximum number of iterations.\n"
+                        "* NOTE * Variance/Covariance matrix of estimated parameters was\n"
+                        "       * adjusted because the variance/covariance matrix did not exist.\n"
+                        "       * The result may not be reliable.\n");
+    // the plot fits skip such a sample before the engine, with their note
+    mClearPendingOutput();
+    EXPECT_TRUE(mCheckPlotSampleFit(0, false, 3, "C1"));
+    EXPECT_EQ(capturedText(),
+              "For fitted line in probability plot based on individual fits for C1\n"
+              "* NOTE * Maximum likelihood estimates could not be calculated for these\n"
+              "       * data. There must be at least one plot point on a probability plot.\n");
+    EXPECT_FALSE(mCheckPlotSampleFit(5, false, 3, "C1"));
+    mClearPendingOutput();
 }
 
 TEST(LifeEngine, ZeroIterationsGiveTheCovarianceAtTheStart) {
