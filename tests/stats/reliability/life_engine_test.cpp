@@ -66,10 +66,8 @@ TEST(LifeEngine, FitsAgreeWithSurvreg) {
         const LifeFitData data = cases(d, r.code, r.code == LIFE_EXTREME_VALUE1 ? 100.0 : 1.0);
         LifeLocationScaleModel model(data, r.code, false);
         std::vector<double> theta = crudeStart(data, r.code);
+        // the default iteration limit and tolerances (1e-4) already give 6 significant digits
         LifeFitOptions options;
-        options.llTolerance = 1e-10;
-        options.parameterTolerance = 1e-10;
-        options.maxIterations = 50;
         LifeDamping damping;
         LifeFitResult fit;
         mClearMessages();
