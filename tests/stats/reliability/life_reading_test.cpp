@@ -6,6 +6,8 @@
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_reading.h"
 #include "tests/stats/reliability/life_test_data.h"
+#include "tests/support/storage_fixture.h"
+#include "worksheet/access.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,49 @@ TEST(LifeReading, ArgumentChecks) {
     EXPECT_TRUE(mCheckStartingValues(LIFE_NORMAL, {{-5.0, 1.0}}, false));
     mClearMessages();
     mClearPendingOutput();
+}
+
+} // namespace
+
+namespace {
+
+class LifeReadingWorksheet : public ksxtest::StorageTest {};
+
+TEST_F(LifeReadingWorksheet, ColumnsOfTheWorksheetWithATextCensoringColumn) {
+    // aml: weeks in C1, "Cens" or "Fail" in C2 (width 4)
+    ASSERT_TRUE(mAllocateColumn(1, static_cast<INT4>(kAmlTime.size()), 0, 0));
+    ASSERT_TRUE(mAllocateAlphaColumn(2, static_cast<INT4>(kAmlTime.size()), 4));
+    for (std::size_t i = 0; i < kAmlTime.size(); ++i) {
+        const INT4 r = static_cast<INT4>(i) + 1;
+        mSetNumericCell(1, r, kAmlTime[i]);
+        mSetAlphaCell(2, r, kAmlStatus[i] == 1 ? "Fail" : "Cens");
+    }
+    const LifeColumn time = mReadLifeColumn(1);
+    const LifeColumn status = mReadLifeColumn(2);
+    ASSERT_FALSE(time.text);
+    ASSERT_TRUE(status.text);
+    EXPECT_EQ(status.width, 4);
+    LifeProblemColumns in;
+    in.start = &time;
+    in.censoring.column = &status;
+    in.censoring.valueGiven = true;
+    in.censoring.valueText = true;
+    in.censoring.text = "Cens";
+    const Read r = read(in);
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(r.data.counts.right, 5.0);
+    EXPECT_EQ(r.data.counts.uncensored, 18.0);
+    // without a value the first text level ("Cens") is the censoring value
+    in.censoring.valueGiven = false;
+    EXPECT_EQ(read(in).data.counts.right, 5.0);
+    LifeLocationScaleModel model(r.data.fit, LIFE_WEIBULL, false);
+    std::vector<double> theta = lifetest::crudeStart(r.data.fit, LIFE_WEIBULL);
+    LifeFitOptions options;
+    LifeDamping damping;
+    LifeFitResult fit;
+    ASSERT_TRUE(mLifeMaxLikelihood(model, options, damping, theta, fit));
+    EXPECT_NEAR(theta[0], 3.64249019411, 1e-6);
+    EXPECT_NEAR(fit.L, -83.1786692328, 1e-6);
 }
 
 } // namespace
