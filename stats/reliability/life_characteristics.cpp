@@ -1,0 +1,234 @@
+#include "stats/reliability/life_characteristics.h"
+
+#include "numeric/guarded.h"
+#include "numeric/special_functions.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "stats/reliability/life_distributions.h"
+#include "stats/reliability/life_utilities.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kMissing = kMissingValue;
+constexpr double kEuler = 0.5772; // four decimals, as the published formulas use it
+constexpr double kPi = 3.141592653589793;
+const double kLn10 = std::log(10.0);
+
+bool missing(double x) {
+    return mIsLifeMissing(std::fabs(x));
+}
+
+double G(double x) {
+    return mGamma(x);
+}
+double dG(double x) {
+    return mGammaDerivative(x);
+}
+
+// sqrt(V11 + 2 d V12 + d^2 V22), or sqrt(V11) with a fixed scale.
+double seFromDerivative(double d, const std::vector<double>& V, bool scaleFixed) {
+    if (scaleFixed || V.size() < 3)
+        return V.empty() ? kMissing : std::sqrt(std::max(V[0], 0.0));
+    if (missing(d))
+        return kMissing;
+    return std::sqrt(std::max(V[0] + 2.0 * d * V[1] + d * d * V[2], 0.0));
+}
+
+// A quantity c with the standard error s of ln c.
+LifeEstimate logScaleLimits(double c, double s, double z) {
+    LifeEstimate e;
+    e.estimate = missing(c) ? kMissing : c;
+    if (missing(c) || c == 0.0 || !std::isfinite(c) || missing(s))
+        return e;
+    e.se = s * c;
+    e.lower = std::exp(std::log(c) - z * s);
+    e.upper = std::exp(std::log(c) + z * s);
+    return e;
+}
+
+// sqrt(V22)/sigma: the standard error of ln sigma (quantities proportional to sigma).
+double scaleOnly(const std::vector<double>& V, double sigma, bool scaleFixed) {
+    if (scaleFixed || V.size() < 3)
+        return kMissing;
+    return std::sqrt(std::max(V[2], 0.0)) / sigma;
+}
+
+void putRow(const char* label, const LifeEstimate& e, INT4 side) {
+    std::string text = label;
+    text.resize(26, ' ');
+    mLinePutText(text);
+    const auto put = [](double v) {
+        mLinePutFixed(v, 10, mChooseDecimals(v, 7));
+        mLineSkip(2);
+    };
+    put(e.estimate);
+    put(e.se);
+    if (side == LIFE_TWO_SIDED) {
+        put(e.lower);
+        put(e.upper);
+    } else {
+        mLineSkip(6);
+        put(side == LIFE_LOWER_BOUND ? e.lower : e.upper);
+    }
+    mLineEnd();
+}
+
+} // namespace
+
+LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scaleFixed, double z) {
+    LifeCharacteristics out;
+    const INT4 code = model.distribution;
+    const double mu = model.theta[0];
+    const double s = model.theta.size() > 1 ? model.theta[1] : 1.0;
+    // the covariance of (mu, sigma); with a fixed scale only var(mu)
+    const std::vector<double>& V = model.covariance;
+    LifeFittedModel point = model;
+    point.lowerBoundOnly = false;
+
+    double mean = kMissing, sd = kMissing, dMean = kMissing, dSd = kMissing;
+    const double em = mExpOrMissing(mu);
+    switch (code) {
+    case LIFE_NORMAL:
+        mean = mu;
+        sd = s;
+        dMean = 0.0;
+        break;
+    case LIFE_LOGNORMAL:
+    case LIFE_LOGNORMAL10: {
+        const double m = code == LIFE_LOGNORMAL ? mu : mu * kLn10;
+        const double k = code == LIFE_LOGNORMAL ? s : s * kLn10;
+        const double base = mExpOrMissing(m + k * k / 2.0);
+        const double e = std::exp(k * k);
+        mean = base;
+        sd = missing(base) ? kMissing : base * std::sqrt(std::fabs(e - 1.0));
+        dMean = k;
+        dSd = e == 1.0 ? kMissing : k + k * e / (e - 1.0);
+        break;
+    }
+    case LIFE_LOGISTIC:
+        mean = mu;
+        sd = std::sqrt(std::fabs(s * s * kPi * kPi / 3.0));
+        dMean = 0.0;
+        break;
+    case LIFE_LOGLOGISTIC:
+        if (s < 1.0 && !missing(em)) {
+            mean = em * G(1.0 + s) * G(1.0 - s);
+            dMean = mDigamma(1.0 + s) - mDigamma(1.0 - s);
+        }
+        if (s < 0.5 && !missing(em)) {
+            const double A = G(1 + 2 * s) * G(1 - 2 * s) - std::pow(G(1 + s), 2) * std::pow(G(1 - s), 2);
+            sd = std::sqrt(std::fabs(std::exp(2 * mu) * A));
+            if (A != 0.0)
+                dSd = (dG(1 + 2 * s) * G(1 - 2 * s) - G(1 + 2 * s) * dG(1 - 2 * s) -
+                       G(1 + s) * dG(1 + s) * std::pow(G(1 - s), 2) +
+                       std::pow(G(1 + s), 2) * G(1 - s) * dG(1 - s)) /
+                      A;
+        }
+        break;
+    case LIFE_WEIBULL:
+        if (!missing(em)) {
+            mean = em * G(1.0 + s);
+            const double A = G(1 + 2 * s) - std::pow(G(1 + s), 2);
+            sd = std::sqrt(std::fabs(std::exp(2 * mu) * A));
+            dMean = mDigamma(1.0 + s);
+            if (A != 0.0)
+                dSd = (dG(1 + 2 * s) - G(1 + s) * dG(1 + s)) / A;
+        }
+        break;
+    case LIFE_EXTREME_VALUE:
+        mean = mu - kEuler * s;
+        sd = std::sqrt(std::fabs(s * s * kPi * kPi / 6.0));
+        dMean = -kEuler;
+        break;
+    case LIFE_EXPONENTIAL:
+        mean = sd = em;
+        dMean = dSd = 0.0;
+        break;
+    default:
+        mPutInternalError("LUTILITY", "588850");
+        return out;
+    }
+
+    const bool logCode = mIsLogLocationScale(code);
+    const double ln10 = code == LIFE_LOGNORMAL10 ? kLn10 : 1.0;
+    // mean
+    const double sMean = seFromDerivative(dMean, V, scaleFixed);
+    if (logCode) {
+        out.values[LIFE_MEAN] = logScaleLimits(mean, missing(sMean) ? kMissing : sMean * ln10, z);
+    } else {
+        LifeEstimate& e = out.values[LIFE_MEAN];
+        e.estimate = mean;
+        if (!missing(sMean) && !missing(mean)) {
+            e.se = sMean;
+            e.lower = mean - z * sMean;
+            e.upper = mean + z * sMean;
+        }
+    }
+    // standard deviation
+    double sSd = logCode ? seFromDerivative(dSd, V, scaleFixed) : scaleOnly(V, s, scaleFixed);
+    if (logCode && !missing(sSd))
+        sSd *= ln10;
+    out.values[LIFE_STDDEV] = logScaleLimits(sd, sSd, z);
+    // quartiles
+    out.values[LIFE_MEDIAN] = mEvaluatePercentile(point, {1.0}, 0.5, z);
+    out.values[LIFE_Q1] = mEvaluatePercentile(point, {1.0}, 0.25, z);
+    out.values[LIFE_Q3] = mEvaluatePercentile(point, {1.0}, 0.75, z);
+    const double q1 = out.values[LIFE_Q1].estimate, q3 = out.values[LIFE_Q3].estimate;
+    const double iqr = missing(q1) || missing(q3) ? kMissing : q3 - q1;
+    double sIqr = kMissing;
+    if (code == LIFE_EXPONENTIAL) {
+        sIqr = seFromDerivative(0.0, V, true);
+    } else if (logCode) {
+        if (!missing(iqr) && q3 != q1) {
+            const double a = mStdQuantileByCode(code, 0.75), b = mStdQuantileByCode(code, 0.25);
+            sIqr = seFromDerivative((a * q3 - b * q1) / (q3 - q1), V, scaleFixed);
+            if (!missing(sIqr))
+                sIqr *= ln10;
+        }
+    } else {
+        sIqr = scaleOnly(V, s, scaleFixed);
+    }
+    out.values[LIFE_IQR] = logScaleLimits(iqr, sIqr, z);
+
+    if (model.lowerBoundOnly)
+        for (LifeEstimate& e : out.values)
+            e = LifeEstimate{kMissing, kMissing, e.estimate, kMissing};
+    return out;
+}
+
+void mPrintCharacteristics(const LifeCharacteristics& c, INT4 side, double confidence,
+                           bool toleranceDistribution) {
+    mLinePutText("Characteristics of Distribution");
+    if (toleranceDistribution)
+        mLinePutText(" (Based on Tolerance Distribution)");
+    mLineEnd();
+    mLineSkip(40);
+    mLinePutText("Standard");
+    mLineSkip(6);
+    if (side == LIFE_TWO_SIDED)
+        mLineSkip(2);
+    mLinePutFixed(confidence, 4, 1);
+    mLinePutText(side == LIFE_TWO_SIDED ? "% Normal CI" : "% Normal Bound");
+    mLineEnd();
+    mLineSkip(28);
+    mLinePutText("Estimate");
+    mLineSkip(7);
+    mLinePutText("Error");
+    mLineSkip(7);
+    if (side == LIFE_TWO_SIDED) {
+        mLinePutText("Lower");
+        mLineSkip(7);
+        mLinePutText("Upper");
+    } else {
+        mLineSkip(6);
+        mLinePutText(side == LIFE_LOWER_BOUND ? "Lower" : "Upper");
+    }
+    mLineEnd();
+    const char* labels[6] = {"Mean(MTTF)",         "Standard Deviation", "Median",
+                             "First Quartile(Q1)", "Third Quartile(Q3)", "Interquartile Range(IQR)"};
+    for (INT4 k = 0; k < 6; ++k)
+        putRow(labels[k], c.values[k], side);
+    mLineEnd();
+}
