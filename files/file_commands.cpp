@@ -367,7 +367,7 @@ void mExecOutputFileCommand() {
         constexpr INT4 kCodes[] = {18, 1114, 1115, 18};
         bool failed = false;
         readSubcommands(kWords, kCodes, 4, kMaxSubcommandLines, [&](INT4 k) {
-            const INT4 value = static_cast<INT4>(mGetArgNumber(1));
+            const INT4 value = mTruncToInt4(mGetArgNumber(1));
             if ((k == 2 && (value < 30 || value > 132)) || (k == 3 && value >= 1 && value <= 9)) {
                 if (mInputAtInteractiveTerminal()) {
                     errorLine("-in subcommand - ignored");

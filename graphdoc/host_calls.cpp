@@ -121,17 +121,20 @@ bool mIsBrushPaletteVisible() {
 void mResetHostMenuBar() {
     callOr<bool>("mResetMenuBar", false);
 }
+// Each host function is called through a pointer of the type it was registered with (the palette
+// functions return the palette as a pointer-sized handle, the brushing dialogs whether they were
+// confirmed); a call through another function type is undefined behaviour.
 void mShowBrushPalette() {
-    callIfThere("mShowBrushPalette");
+    callOr<void*>("mShowBrushPalette", nullptr);
 }
 void mHideBrushPalette() {
-    callIfThere("mHideBrushPalette");
+    callOr<void*>("mHideBrushPalette", nullptr);
 }
 void mGESetBrushIDVars() {
-    callIfThere("mGESetBrushIDVars");
+    callOr<bool>("mGESetBrushIDVars", false);
 }
 void mGESetBrushingColor() {
-    callIfThere("mGESetBrushingColor");
+    callOr<bool>("mGESetBrushingColor", false);
 }
 void mGBCreateIndicatorVariable() {
     callIfThere("mGBCreateIndicatorVariable");

@@ -78,11 +78,11 @@ void LetEvaluator::State::prepare(const LetOperand& op, LetValues& v) {
     v.column = op.column;
     v.line = op.line;
     v.sourceKind = op.kind;
-    v.sourceNumber = static_cast<INT4>(op.value);
+    v.sourceNumber = mTruncToInt4(op.value);
     switch (op.kind) {
     case LetOperand::COLUMN:
     case LetOperand::ELEMENT: {
-        const INT4 n = static_cast<INT4>(op.value);
+        const INT4 n = mTruncToInt4(op.value);
         if (n < 1 || n > 4000) {
             recordAt(14, 4, op.column, op.line);
             return;
@@ -129,7 +129,7 @@ void LetEvaluator::State::prepare(const LetOperand& op, LetValues& v) {
         return;
     }
     case LetOperand::CONSTANT: {
-        const INT4 k = static_cast<INT4>(op.value);
+        const INT4 k = mTruncToInt4(op.value);
         if (k < 0) {
             const std::string& text = program->literals[static_cast<std::size_t>(-k - 1)];
             v.length = 1;
@@ -159,7 +159,7 @@ void LetEvaluator::State::prepare(const LetOperand& op, LetValues& v) {
         v.data = &v.single;
         return;
     case LetOperand::TEMPORARY: {
-        const INT4 slot = static_cast<INT4>(op.value);
+        const INT4 slot = mTruncToInt4(op.value);
         LetTemporary& t = temps[slot];
         t.used = false;
         v.slot = slot;
