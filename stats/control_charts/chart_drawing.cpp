@@ -9,6 +9,7 @@
 #include "stats/basic/basic_support.h"
 #include "stats/control_charts/chart_settings.h"
 #include "stats/control_charts/special_causes.h"
+#include "worksheet/store_bridge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,14 @@ std::string mChartLineLabel(INT4 kind, double multiple, double value) {
         std::string field(12, ' ');
         INT4 status = 0;
         mFixedField(m, 12, decimals, field.data(), status);
-        name = field.substr(field.find_first_not_of(' ')) + "SL";
+        name = field.substr(field.find_first_not_of(' '));
+        if (name.find('.') != std::string::npos) {
+            while (name.back() == '0')
+                name.pop_back();
+            if (name.back() == '.')
+                name.pop_back();
+        }
+        name += "SL";
         if (kind == 5 && present(s.upperBound) && s.upperBound <= value)
             name = "UB";
         if (kind == 6 && present(s.lowerBound) && s.lowerBound >= value)
@@ -247,14 +255,12 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
                 mAddValueListItem(103, {2});
             }
             const INT4 row = st < s.stageFirstRow.size() ? s.stageFirstRow[st] : first + 1;
-            std::string value;
-            if (mIsRCVarAlpha(COLUMN_VARIABLE, s.hprocess) != 0) {
-                char buffer[81] = {};
-                const INT4 n = mGetAlphaCell(s.hprocess, row, 0, buffer, 80);
-                value.assign(buffer, static_cast<std::size_t>(std::clamp(n, 0, 80)));
-            } else {
-                value = labelValue(mColumnValue(s.hprocess, row));
-            }
+            char buffer[81] = {};
+            const INT4 n = mFormatColumnCell(s.hprocess, row, buffer, 81);
+            std::string value(buffer, static_cast<std::size_t>(std::clamp(n, 0, 80)));
+            // a value that begins with a blank shows what follows its last blank
+            if (!value.empty() && value.front() == ' ')
+                value = value.substr(value.find_last_of(' ') + 1);
             while (!value.empty() && value.back() == ' ')
                 value.pop_back();
             mAddLabelRecord(requestText(value, 40), bx, yHigh);
