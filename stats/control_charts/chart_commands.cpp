@@ -3,6 +3,10 @@
 #include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "graph/graph_file_commands.h"
+#include "graph/graph_regions.h"
+#include "graph/range_error.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -691,6 +695,15 @@ bool handleKeyword(const std::string& word) {
         S.paraColumn = mGetArgId(1);
         return true;
     }
+    if (word == "GSAV") {
+        INT4 ignored = 0, abort = 0;
+        mReadGsaveSubcmd(ignored, abort);
+        if (ignored != 0 || abort != 0 || mGetErrorCount() > 0)
+            return false;
+        S.saveGraph = g_GraphSaveMode > 0;
+        S.saveName = g_GsaveFileName;
+        return true;
+    }
     if (word == "NOCH") {
         S.noChart = true;
         return true;
@@ -776,10 +789,10 @@ constexpr INT4 kCharCodes[] = {1958, 1950,   1950, 1966, 1966,   1911,  961,    
                                0,    101920, 1120, 0,    111120, 11968, 101950, 11119};
 constexpr char kGraphWords[] =
     "MU  SIGMESTIOMITSLIMTESTDEFTSUBGSPANRSPAWEIGP   RBARSBARMMR RSUBPARANOCHCONNSYMB"
-    "STAMNOBRHPROVALUBOXCTITLFOOT";
-constexpr INT4 kGraphCodes[] = {1950, 1950, 1966,   1966, 961,    1965,  918,    1958,  1116,
-                                1116, 1113, 1950,   0,    0,      0,     101920, 1120,  0,
-                                0,    0,    111120, 0,    111120, 11968, 101950, 11119, 11119};
+    "STAMNOBRHPROVALUBOXCTITLFOOTGSAV";
+constexpr INT4 kGraphCodes[] = {1950,   1950, 1966,   1966,  961,    1965,   918,   1958, 1116, 1116,
+                                1113,   1950, 0,      0,     0,      101920, 1120,  0,    0,    0,
+                                111120, 0,    111120, 11968, 101950, 11119,  11119, 10119};
 
 } // namespace
 
@@ -803,23 +816,13 @@ bool mParseTestParameters(bool subcommand, double* target) {
         if (mGetErrorCount() > 0)
             return false;
         if (!(t >= 1 && t <= 8) || t != std::nearbyint(t)) {
-            mLinePutText("* ERROR * Test number must be an integer between 1 and 8.");
-            mLineEndAsError();
-            fail(0);
+            mReportRangeError(2, 1, 8, 1);
             return false;
         }
         const INT4 test = static_cast<INT4>(t);
         const bool whole = test == 1 || k == std::nearbyint(k);
         if (!(k >= kLow[test - 1] && k <= kHigh[test - 1]) || !whole) {
-            mLinePutText("* ERROR * K for test ");
-            mLinePutInteger(test, 0);
-            mLinePutText(test == 1 ? " must be a real number between " : " must be an integer between ");
-            mLinePutGeneralOrInteger(kLow[test - 1], 0, 3);
-            mLinePutText(" and ");
-            mLinePutGeneralOrInteger(kHigh[test - 1], 0, 3);
-            mLinePutText(".");
-            mLineEndAsError();
-            fail(0);
+            mReportRangeError(test == 1 ? 1 : 2, kLow[test - 1], kHigh[test - 1], 1);
             return false;
         }
         copy[test - 1] = k;
@@ -851,7 +854,10 @@ bool mReadControlChartSubcommands() {
     const bool graphics = S.graphics;
     const char* words = graphics ? kGraphWords : kCharWords;
     const INT4* codes = graphics ? kGraphCodes : kCharCodes;
-    const INT4 count = graphics ? 27 : 38;
+    const INT4 count = graphics ? 28 : 38;
+    // the graphics keywords stay known to GSAVE's own lines
+    if (graphics)
+        mBeginKeywordList(1, words, count);
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = words,
         .codes = codes,
@@ -859,11 +865,19 @@ bool mReadControlChartSubcommands() {
         .maxLines = kMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .beforeLine =
+            [&] {
+                if (graphics)
+                    mResetKeywordList();
+            },
         .onKeyword =
             [&](SubcommandLine& line) {
                 const std::string word(words + 4 * (line.entry() - 1), 4);
                 const INT4 before = mGetErrorCount();
                 const bool ok = handleKeyword(word.substr(0, word.find_last_not_of(' ') + 1));
+                // GSAVE's own lines may have ended the subcommands
+                if (word == "GSAV" && mGsaveEndedSubcommands() >= 0)
+                    line.last = mGsaveEndedSubcommands();
                 if (ok && mGetErrorCount() == before)
                     return SubcommandStep::Next;
                 if (mInputAtInteractiveTerminal() && line.last == 0) {
@@ -873,6 +887,8 @@ bool mReadControlChartSubcommands() {
                 return SubcommandStep::Stop;
             },
     });
+    if (graphics)
+        mEndKeywordList();
     if (end == SubcommandEnd::Aborted) {
         S.abort = true;
         return false;

@@ -1,6 +1,7 @@
 #include "stats/control_charts/chart_drawing.h"
 
 #include "base/missing_value.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -133,7 +134,26 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         lo -= 1, hi += 1;
     const double margin = 0.05 * (hi - lo);
     const double yLow = lo - margin, yHigh = hi + margin;
-    mOpenGraphRequest(-1);
+    // the record area: the frame's records, one line record per run of values of each series
+    // and stage, one label per failed point and per line
+    INT4 runs = 0;
+    for (const auto& series : r.series)
+        for (INT4 i = 0; i < K; ++i)
+            if (present(series[static_cast<std::size_t>(i)]) &&
+                (i == 0 || !present(series[static_cast<std::size_t>(i - 1)]) ||
+                 r.stageOfPoint[static_cast<std::size_t>(i)] !=
+                     r.stageOfPoint[static_cast<std::size_t>(i - 1)]))
+                ++runs;
+    INT4 marks = 0;
+    for (INT4 f : flags)
+        marks += f != 0 ? 1 : 0;
+    const INT4 area = 1000 + 16 * runs + 16 * marks + 40 * static_cast<INT4>(r.series.size()) +
+                      40 * static_cast<INT4>(r.center.size());
+    if (mCheckWorkSpace(area + 12 * K + 500) < 0) {
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+        return;
+    }
+    mOpenGraphRequestWithArea(-1, area);
     if (mCheckWorkSpace(12 * K + 500) < 0) {
         mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
         mCloseGraphRequest();
@@ -148,6 +168,11 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     const INT4 temp = mStoreTempColumn(r.series[0].data(), K);
     mResetGraphRequest();
     mAddGraphToRequest(0, temp, K, 1);
+    // a new request starts a new graph's settings: the chart's GSAVE stays
+    if (s.saveGraph) {
+        g_GraphSaveMode = 1;
+        g_GsaveFileName = s.saveName;
+    }
     g_GraphState.xMinimum = 1.0 - 0.02 * K;
     g_GraphState.xMaximum = K + 0.02 * K;
     g_GraphState.yMinimum = yLow;

@@ -64,6 +64,9 @@ struct ControlChartSettings {
     INT4 testStore[2] = {0, 0};
     INT4 paraColumn = 0;
     bool noChart = false;
+    // GSAVE: the graph is saved as a file (the graph engine's save settings hold the rest)
+    bool saveGraph = false;
+    std::string saveName;
     INT4 hprocess = 0;
     // VALUES: a column (valuesColumn) or a list of numbers or texts
     INT4 valuesColumn = 0;
