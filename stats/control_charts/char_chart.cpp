@@ -125,6 +125,12 @@ std::string labelText(INT4 code, double value) {
     mFormatNumberEngine(multiple, 7, digits, decimals);
     std::string m = fixed(multiple, 12, std::clamp(decimals, 0, 5));
     m = m.substr(m.find_first_not_of(' '));
+    if (m.find('.') != std::string::npos) {
+        while (m.back() == '0')
+            m.pop_back();
+        if (m.back() == '.')
+            m.pop_back();
+    }
     return m + "S=" + fitted(value);
 }
 

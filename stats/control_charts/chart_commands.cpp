@@ -782,11 +782,11 @@ bool handleKeyword(const std::string& word) {
 
 // Keyword tables of the character and graphics versions, with their argument patterns.
 constexpr char kCharWords[] = "HLINMU  SIGMESTIOMITPL  SLIMXSTAYSTAYINCTESTDEFTFILESUBGSPANRSPAWEIGTITLFOOT"
-                              "XLABHLABVLABP   MODECOLOORIGWIDTHEIGRBARSBARMMR RSUBPARANOBRHPROVALUBOXC";
-constexpr INT4 kCharCodes[] = {1958, 1950,   1950, 1966, 1966,   1911,  961,    1216,  1211,  1113,
-                               1965, 918,    -1,   1958, 1116,   1116,  1113,   11119, 11119, 11119,
-                               -1,   -1,     1950, -1,   415,    2212,  1113,   1113,  0,     0,
-                               0,    101920, 1120, 0,    111120, 11968, 101950, 11119};
+                              "XLABHLABYLABVLABP   MODECOLOORIGWIDTHEIGRBARSBARMMR RSUBPARANOBRHPROVALUBOXC";
+constexpr INT4 kCharCodes[] = {1958, 1950,  1950,   1966, 1966, 1911,   961,   1216,  1211,  1113,
+                               1965, 918,   -1,     1958, 1116, 1116,   1113,  11119, 11119, 11119,
+                               -1,   11119, -1,     1950, 1116, 415,    2212,  1113,  1113,  0,
+                               0,    0,     101920, 1120, 0,    111120, 11968, 101950};
 constexpr char kGraphWords[] =
     "MU  SIGMESTIOMITSLIMTESTDEFTSUBGSPANRSPAWEIGP   RBARSBARMMR RSUBPARANOCHCONNSYMB"
     "STAMNOBRHPROVALUBOXCTITLFOOTGSAV";
