@@ -28,6 +28,9 @@
 namespace {
 
 constexpr INT4 kMaxSubcommandLines = 5000;
+// After TEST's own lines: 1 when they ended the command's subcommand lines, 0 when the enclosing
+// list reads on, -1 when TEST read no lines of its own.
+INT4 g_testStorageEnded = -1;
 constexpr double kMaxCount = 2147000000.0;
 ControlChartSettings& S = g_ControlChartSettings;
 
@@ -351,6 +354,51 @@ bool readTestList() {
     return true;
 }
 
+// TEST's sub-subcommand STORE C C (graphics): the columns that receive the failed points and
+// their lowest failed tests. A keyword of the enclosing list is handed back to it.
+bool readTestStorage() {
+    static constexpr char kWords[] = "STOR";
+    static constexpr INT4 kCodes[1] = {2220};
+    static constexpr char kDummy[] = "@@@@";
+    static constexpr INT4 kDummyCode[1] = {0};
+    mBeginKeywordList(2, kDummy, 1);
+    mAddKeywordGroup(kWords, 1);
+    bool ok = true;
+    for (INT4 n = 0; n < 30000; ++n) {
+        mResetKeywordList();
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, 1, keyword, ended, last);
+        if (keyword >= SUBC_FIRST_KEYWORD) {
+            S.testStore[0] = mGetArgId(1);
+            S.testStore[1] = mGetArgId(2);
+            if (last != 0) {
+                g_testStorageEnded = 1;
+                break;
+            }
+            continue;
+        }
+        if (keyword == SUBC_IGNORED && ended == 0 && last == 0 && mKeywordListDepth() == 2)
+            mReadSubcommand(kDummy, kDummyCode, 1, keyword, ended, last);
+        if (keyword == SUBC_ABORT) {
+            S.abort = true;
+            ok = false;
+            break;
+        }
+        if (keyword == SUBC_END) {
+            g_testStorageEnded = mPendingKeyword() != 0 ? 0 : 1;
+            break;
+        }
+        if (keyword == SUBC_HELP || (keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';'))
+            continue;
+        if (ended != 0 || last != 0) {
+            g_testStorageEnded = 1;
+            break;
+        }
+    }
+    mEndKeywordList();
+    return ok;
+}
+
 bool readText(std::string& out) {
     if (args() != 1 || mIsTextArgument(1) != 1) {
         errorLine("Subcommand error.");
@@ -519,8 +567,13 @@ bool handleKeyword(const std::string& word) {
         S.yIncrement = v / 5.0;
         return true;
     }
-    if (word == "TEST")
-        return applies({1, 2, 3, 4, 5, 6, 7, 9, 10}) && readTestList();
+    if (word == "TEST") {
+        if (!applies({1, 2, 3, 4, 5, 6, 7, 9, 10}) || !readTestList())
+            return false;
+        if (S.graphics && mIsSubcommandListEnded() == 0)
+            return readTestStorage();
+        return true;
+    }
     if (word == "DEFT")
         return applies({1, 2, 3, 4, 5, 6, 7, 9, 10}) && mParseTestParameters(true, S.K);
     if (word == "FILE" || word == "NOBR")
@@ -874,10 +927,13 @@ bool mReadControlChartSubcommands() {
             [&](SubcommandLine& line) {
                 const std::string word(words + 4 * (line.entry() - 1), 4);
                 const INT4 before = mGetErrorCount();
+                g_testStorageEnded = -1;
                 const bool ok = handleKeyword(word.substr(0, word.find_last_not_of(' ') + 1));
                 // GSAVE's own lines may have ended the subcommands
                 if (word == "GSAV" && mGsaveEndedSubcommands() >= 0)
                     line.last = mGsaveEndedSubcommands();
+                if (word == "TEST" && g_testStorageEnded >= 0)
+                    line.last = g_testStorageEnded;
                 if (ok && mGetErrorCount() == before)
                     return SubcommandStep::Next;
                 if (mInputAtInteractiveTerminal() && line.last == 0) {

@@ -217,17 +217,25 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         mAddValueListItem(101, {pass == 0 ? 1.0 : 2.0});
         mAddValueListItem(102, {0.8});
     }
-    // the test marks: the lowest failed test above (or below) its point
+    // the test marks: the lowest failed test above (or below) its point, and with TEST's
+    // STORE the point numbers and tests in two columns
     const double d = 0.05 * (yHigh - yLow);
+    std::vector<double> storedPoints, storedTests;
     for (INT4 i = 0; i < K; ++i) {
         const auto u = static_cast<std::size_t>(i);
         if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
             continue;
+        storedPoints.push_back(i + 1);
+        storedTests.push_back(mLowestFailedTest(flags[u]));
         const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
         const double v = r.series[0][u];
         const std::string digit(1, static_cast<char>('0' + mLowestFailedTest(flags[u])));
         mAddLabelRecord(requestText(digit, 4), i + 1, present(centre) && v < centre ? v - d : v + d);
         mAddValueListItem(101, {2});
+    }
+    if (s.testStore[0] != 0 && !storedPoints.empty()) {
+        mStoreColumn(s.testStore[0], storedPoints.data(), static_cast<INT4>(storedPoints.size()));
+        mStoreColumn(s.testStore[1], storedTests.data(), static_cast<INT4>(storedTests.size()));
     }
     // the centre line and the limits, broken between stages, each labelled at the right edge
     std::vector<std::pair<INT4, INT4>> stages;
