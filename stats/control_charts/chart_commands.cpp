@@ -840,12 +840,12 @@ constexpr INT4 kCharCodes[] = {1958, 1950,  1950,   1966, 1966, 1911,   961,   1
                                1965, 918,   -1,     1958, 1116, 1116,   1113,  11119, 11119, 11119,
                                -1,   11119, -1,     1950, 1116, 415,    2212,  1113,  1113,  0,
                                0,    0,     101920, 1120, 0,    111120, 11968, 101950};
-constexpr char kGraphWords[] =
-    "MU  SIGMESTIOMITSLIMTESTDEFTSUBGSPANRSPAWEIGP   RBARSBARMMR RSUBPARANOCHCONNSYMB"
-    "STAMNOBRHPROVALUBOXCTITLFOOTGSAV";
-constexpr INT4 kGraphCodes[] = {1950,   1950, 1966,   1966,  961,    1965,   918,   1958, 1116, 1116,
-                                1113,   1950, 0,      0,     0,      101920, 1120,  0,    0,    0,
-                                111120, 0,    111120, 11968, 101950, 11119,  11119, 10119};
+// (the CONNECT, SYMBOL and STAMP elements of the graphics version are not read yet)
+constexpr char kGraphWords[] = "MU  SIGMESTIOMITSLIMTESTDEFTSUBGSPANRSPAWEIGP   RBARSBARMMR RSUBPARANOCH"
+                               "NOBRHPROVALUBOXCTITLGSAV";
+constexpr INT4 kGraphCodes[] = {1950, 1950, 1966, 1966,   961,   1965,   918,   1958,
+                                1116, 1116, 1113, 1950,   0,     0,      0,     101920,
+                                1120, 0,    0,    111120, 11968, 101950, 11119, 10119};
 
 } // namespace
 
@@ -907,7 +907,7 @@ bool mReadControlChartSubcommands() {
     const bool graphics = S.graphics;
     const char* words = graphics ? kGraphWords : kCharWords;
     const INT4* codes = graphics ? kGraphCodes : kCharCodes;
-    const INT4 count = graphics ? 28 : 38;
+    const INT4 count = graphics ? 24 : 38;
     // the graphics keywords stay known to GSAVE's own lines
     if (graphics)
         mBeginKeywordList(1, words, count);

@@ -29,6 +29,8 @@ std::string requestText(std::string text, std::size_t length = 80) {
 
 // The value as the labels show it: the formatter's decimals for 5 significant digits.
 std::string labelValue(double value) {
+    if (value == 0)
+        return "0";
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(value, 5, digits, decimals);
     decimals = std::clamp(decimals, 0, 6);
