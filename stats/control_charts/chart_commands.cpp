@@ -19,6 +19,7 @@
 #include "stats/basic/basic_support.h"
 #include "stats/control_charts/chart_driver.h"
 #include "stats/control_charts/chart_settings.h"
+#include "stats/eda/text_argument.h"
 #include "worksheet/text_cells.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace {
 constexpr INT4 kMaxSubcommandLines = 5000;
 // After TEST's own lines: 1 when they ended the command's subcommand lines, 0 when the enclosing
 // list reads on, -1 when TEST read no lines of its own.
-INT4 g_testStorageEnded = -1;
+INT4 g_linesEnded = -1;
 constexpr double kMaxCount = 2147000000.0;
 ControlChartSettings& S = g_ControlChartSettings;
 
@@ -372,7 +373,7 @@ bool readTestStorage() {
             S.testStore[0] = mGetArgId(1);
             S.testStore[1] = mGetArgId(2);
             if (last != 0) {
-                g_testStorageEnded = 1;
+                g_linesEnded = 1;
                 break;
             }
             continue;
@@ -385,13 +386,13 @@ bool readTestStorage() {
             break;
         }
         if (keyword == SUBC_END) {
-            g_testStorageEnded = mPendingKeyword() != 0 ? 0 : 1;
+            g_linesEnded = mPendingKeyword() != 0 ? 0 : 1;
             break;
         }
         if (keyword == SUBC_HELP || (keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';'))
             continue;
         if (ended != 0 || last != 0) {
-            g_testStorageEnded = 1;
+            g_linesEnded = 1;
             break;
         }
     }
@@ -399,21 +400,20 @@ bool readTestStorage() {
     return ok;
 }
 
+// A quoted text as written between the line's quotes (512 characters at most); an empty text
+// or a fault fails the subcommand.
 bool readText(std::string& out) {
-    if (args() != 1 || mIsTextArgument(1) != 1) {
-        errorLine("Subcommand error.");
+    std::string text;
+    INT4 length = 0, error = 0, end = 1;
+    mReadTextArgument(0, 512, text, length, error, end);
+    g_linesEnded = end;
+    if (error != 0)
         return false;
-    }
-    const INT4 ref = mGetTextArgumentRef(1);
-    const INT4 length = mGetTextRefLength(ref);
     if (length < 1) {
-        errorLine("Subcommand error.");
-        return false;
+        if (!mInputAtInteractiveTerminal())
+            errorLine("Subcommand error.");
+        return !mInputAtInteractiveTerminal();
     }
-    std::string text(static_cast<std::size_t>(length), ' ');
-    INT4 used = 0;
-    mCopyTextRef(ref, length, text.data(), used);
-    text.resize(static_cast<std::size_t>(std::max(0, used)));
     out = text;
     return true;
 }
@@ -836,16 +836,16 @@ bool handleKeyword(const std::string& word) {
 // Keyword tables of the character and graphics versions, with their argument patterns.
 constexpr char kCharWords[] = "HLINMU  SIGMESTIOMITPL  SLIMXSTAYSTAYINCTESTDEFTFILESUBGSPANRSPAWEIGTITLFOOT"
                               "XLABHLABYLABVLABP   MODECOLOORIGWIDTHEIGRBARSBARMMR RSUBPARANOBRHPROVALUBOXC";
-constexpr INT4 kCharCodes[] = {1958, 1950,  1950,   1966, 1966, 1911,   961,   1216,  1211,  1113,
-                               1965, 918,   -1,     1958, 1116, 1116,   1113,  11119, 11119, 11119,
-                               -1,   11119, -1,     1950, 1116, 415,    2212,  1113,  1113,  0,
-                               0,    0,     101920, 1120, 0,    111120, 11968, 101950};
+constexpr INT4 kCharCodes[] = {1958, 1950, 1950,   1966, 1966, 1911,   961,   1216,  1211, 1113,
+                               1965, 918,  -1,     1958, 1116, 1116,   1113,  -1,    -1,   -1,
+                               -1,   -1,   -1,     1950, 1116, 415,    2212,  1113,  1113, 0,
+                               0,    0,    101920, 1120, 0,    111120, 11968, 101950};
 // (the CONNECT, SYMBOL and STAMP elements of the graphics version are not read yet)
 constexpr char kGraphWords[] = "MU  SIGMESTIOMITSLIMTESTDEFTSUBGSPANRSPAWEIGP   RBARSBARMMR RSUBPARANOCH"
                                "NOBRHPROVALUBOXCTITLGSAV";
-constexpr INT4 kGraphCodes[] = {1950, 1950, 1966, 1966,   961,   1965,   918,   1958,
-                                1116, 1116, 1113, 1950,   0,     0,      0,     101920,
-                                1120, 0,    0,    111120, 11968, 101950, 11119, 10119};
+constexpr INT4 kGraphCodes[] = {1950, 1950, 1966, 1966,   961,   1965,   918, 1958,
+                                1116, 1116, 1113, 1950,   0,     0,      0,   101920,
+                                1120, 0,    0,    111120, 11968, 101950, -1,  10119};
 
 } // namespace
 
@@ -927,13 +927,13 @@ bool mReadControlChartSubcommands() {
             [&](SubcommandLine& line) {
                 const std::string word(words + 4 * (line.entry() - 1), 4);
                 const INT4 before = mGetErrorCount();
-                g_testStorageEnded = -1;
+                g_linesEnded = -1;
                 const bool ok = handleKeyword(word.substr(0, word.find_last_not_of(' ') + 1));
                 // GSAVE's own lines may have ended the subcommands
                 if (word == "GSAV" && mGsaveEndedSubcommands() >= 0)
                     line.last = mGsaveEndedSubcommands();
-                if (word == "TEST" && g_testStorageEnded >= 0)
-                    line.last = g_testStorageEnded;
+                if (g_linesEnded >= 0)
+                    line.last = g_linesEnded;
                 if (ok && mGetErrorCount() == before)
                     return SubcommandStep::Next;
                 if (mInputAtInteractiveTerminal() && line.last == 0) {
