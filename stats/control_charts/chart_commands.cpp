@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "command/argument_values.h"
+#include "command/output_section.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/graph_file_commands.h"
@@ -425,8 +426,6 @@ bool applies(std::initializer_list<INT4> kinds) {
     return false;
 }
 
-constexpr INT4 ALL[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-
 bool handleKeyword(const std::string& word) {
     const INT4 n = args();
     if (word == "HLIN") {
@@ -829,7 +828,6 @@ bool handleKeyword(const std::string& word) {
         }
         return readBoxCox();
     }
-    (void)ALL;
     return true;
 }
 
@@ -1159,8 +1157,9 @@ void mReadControlChart(INT4 kind) {
 void mExecControlChart(INT4 kind) {
     static constexpr INT4 kHelp[] = {0,     0,     12201, 12151, 13001, 13051,
                                      13151, 13101, 12601, 12351, 12401, 12551};
-    (void)kHelp[kind];
     if (mGetErrorCount() > 0 || S.kind != kind)
         return;
+    if (kHelp[kind] != 0)
+        mSetLucidoraGraphId(kHelp[kind]);
     mRunControlChart();
 }
