@@ -38,10 +38,10 @@ struct Row {
     }
 };
 
+// Fixed form, or the exponent form when the value does not fit the field.
 std::string fixed(double x, INT4 w, INT4 d) {
     std::string field(static_cast<std::size_t>(w), ' ');
-    INT4 status = 0;
-    mFixedField(x, w, d, field.data(), status);
+    mLinePutFormatted(x, w, d, field.data());
     return field;
 }
 
@@ -166,7 +166,9 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
     mFormatNumberEngine(increment, 2, digits, decimals);
     decimals = std::clamp(decimals, 0, 5);
     const double base = origin - 0.5 * increment;
-    auto lineOf = [&](double v) { return static_cast<INT4>(std::floor((v - base) / increment)); };
+    auto lineOf = [&](double v) {
+        return static_cast<INT4>(std::clamp(std::floor((v - base) / increment), -1.0e9, 1.0e9));
+    };
     // the horizontal layout
     const INT4 W = std::max(s.width, 10);
     const INT4 xStart = std::max(1, s.xStart), xEnd = std::min(std::max(s.xEnd, xStart), P);

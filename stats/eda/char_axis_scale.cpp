@@ -45,17 +45,20 @@ void mChooseCharAxisScale(const INT4& startGiven, const double& minimum, double&
                      : std::max({std::fabs(hi) * 1.0E-5, 1.0E-8, (hi - lo) / (N + 0.001)});
         d = nice(d);
     }
-    for (int guard = 0; guard < 1000; ++guard) {
+    // the indexes are worked out as reals, so that an increment far too small for the range
+    // never overflows them
+    double lowIndex = 0, highIndex = 0;
+    for (int guard = 0; guard < 5000; ++guard) {
         reference = roundHalfAway((hi - (N + 10) * d) / (10 * d)) * 10 * d;
-        low = static_cast<INT4>(roundHalfAway((lo - reference) / d));
-        high = static_cast<INT4>(roundHalfAway((hi - reference) / d));
-        if (low * d + reference - 0.1 * d > lo)
-            --low;
-        low = 2 * (low / 2);
-        if (high * d + reference + 0.1 * d < hi)
-            ++high;
-        high = 2 * ((high + 1) / 2);
-        if (high - low + 1 <= N)
+        lowIndex = roundHalfAway((lo - reference) / d);
+        highIndex = roundHalfAway((hi - reference) / d);
+        if (lowIndex * d + reference - 0.1 * d > lo)
+            lowIndex -= 1;
+        lowIndex = 2 * std::trunc(lowIndex / 2);
+        if (highIndex * d + reference + 0.1 * d < hi)
+            highIndex += 1;
+        highIndex = 2 * std::trunc((highIndex + 1) / 2);
+        if (highIndex - lowIndex + 1 <= N)
             break;
         if (!automatic) {
             mLinePutText("* Increment increased to cover range");
@@ -64,6 +67,8 @@ void mChooseCharAxisScale(const INT4& startGiven, const double& minimum, double&
         }
         d = nice(d * 1.01);
     }
+    low = static_cast<INT4>(std::clamp(lowIndex, -1.0e9, 1.0e9));
+    high = static_cast<INT4>(std::clamp(highIndex, -1.0e9, 1.0e9));
     increment = d;
     if (startGiven != 0) {
         positions = high - low + 1;
