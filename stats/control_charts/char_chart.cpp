@@ -109,16 +109,22 @@ std::string barOverCentre() {
     return k == CHART_NP ? " _" : "_";
 }
 
+// A label's name followed by its value.
+std::string named(std::string name, double value) {
+    name += fitted(value);
+    return name;
+}
+
 std::string labelText(INT4 code, double value) {
     const ControlChartSettings& s = g_ControlChartSettings;
     if (code > 100 && code < 200)
-        return " " + fitted(value);
+        return named(" ", value);
     if (code == 499)
-        return "UCL=" + fitted(value);
+        return named("UCL=", value);
     if (code == 299)
-        return "LCL=" + fitted(value);
+        return named("LCL=", value);
     if (code == 301)
-        return centreSymbol() + "=" + fitted(value);
+        return named(centreSymbol() + "=", value);
     const INT4 i = code % 100;
     const double multiple = (code > 400 ? 1.0 : -1.0) * s.slim[static_cast<std::size_t>(i - 1)];
     INT4 digits = 1, decimals = 0;
@@ -131,7 +137,7 @@ std::string labelText(INT4 code, double value) {
         if (m.back() == '.')
             m.pop_back();
     }
-    return m + "S=" + fitted(value);
+    return named(m + "S=", value);
 }
 
 } // namespace

@@ -426,31 +426,267 @@ bool applies(std::initializer_list<INT4> kinds) {
     return false;
 }
 
-bool handleKeyword(const std::string& word) {
+// HLIN: up to 19 reference lines, each a value or a column.
+bool readReferenceLines() {
     const INT4 n = args();
-    if (word == "HLIN") {
-        if (n < 1 || n > 19) {
-            errorLine("Wrong number of arguments.");
+    if (n < 1 || n > 19) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    S.hlines.clear();
+    for (INT4 i = 1; i <= n; ++i) {
+        if (isColumn(i)) {
+            S.hlines.push_back({3, static_cast<double>(mGetArgId(i))});
+        } else if (isConstant(i)) {
+            const double v = mGetArgReal(i);
+            if (!present(v)) {
+                errorLine("Missing value not allowed.");
+                return false;
+            }
+            S.hlines.push_back({1, v});
+        } else {
+            errorLine("Wrong argument type.");
             return false;
         }
-        S.hlines.clear();
+    }
+    return mGetErrorCount() == 0;
+}
+
+// SLIMITS: up to 19 sigma multiples, made positive and sorted; none given: 3.
+bool readSigmaMultiples() {
+    const INT4 n = args();
+    std::vector<double> v;
+    if (n > 19) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    if (n >= 1 && isColumn(1)) {
+        if (n > 1) {
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return false;
+        }
+        v = columnValues(mGetArgId(1));
+        // a column of 20 or more values gives no multiples
+        if (v.size() >= 20)
+            v.clear();
+    } else {
         for (INT4 i = 1; i <= n; ++i) {
-            if (isColumn(i)) {
-                S.hlines.push_back({3, static_cast<double>(mGetArgId(i))});
-            } else if (isConstant(i)) {
-                const double v = mGetArgReal(i);
-                if (!present(v)) {
-                    errorLine("Missing value not allowed.");
+            if (!isConstant(i)) {
+                fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+                return false;
+            }
+            v.push_back(mGetArgReal(i));
+        }
+    }
+    for (double& x : v) {
+        if (!present(x)) {
+            errorLine("Missing value not allowed.");
+            return false;
+        }
+        x = std::fabs(x);
+    }
+    if (S.graphics && S.slimGiven)
+        warningLine("* NOTE  * Previous SLIMITS ignored");
+    std::sort(v.begin(), v.end());
+    if (v.empty() && S.slim.empty())
+        v = {3.0};
+    if (!v.empty())
+        S.slim = v;
+    S.slimGiven = true;
+    return true;
+}
+
+// XSTART: the first and last points of the character chart.
+bool readXRange() {
+    const INT4 n = args();
+    if (n < 1 || n > 2) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    INT4 a = mGetArgInteger(1);
+    INT4 b = n == 2 ? mGetArgInteger(2) : S.N;
+    if (mGetErrorCount() > 0)
+        return false;
+    b = std::min(b, S.N);
+    if (a < 1) {
+        mLinePutText("* WARNING * X start out of bounds.");
+        mLinePutText(" Assumed to be 1");
+        mLineEndAsError();
+        a = 1;
+    }
+    if (a > b) {
+        mLinePutText("* WARNING * X start greater than X max.");
+        mLinePutText(" Ignored.");
+        mLineEndAsError();
+        S.xStart = 1;
+        S.xEnd = S.N;
+        S.xRangeGiven = false;
+        return true;
+    }
+    S.xStart = a;
+    S.xEnd = b;
+    S.xRangeGiven = true;
+    return true;
+}
+
+// YSTART: the start and end of the character chart's vertical axis.
+bool readYRange() {
+    const INT4 n = args();
+    if (n < 1 || n > 2) {
+        errorLine("Wrong number of arguments.");
+        S.yRangeGiven = false;
+        return false;
+    }
+    const double a = mGetArgReal(1);
+    const double b = n == 2 ? mGetArgReal(2) : -1e30;
+    if (!present(a) || !present(b)) {
+        errorLine("Missing value not allowed.");
+        return false;
+    }
+    if (n == 2 && a > b) {
+        warningLine("* WARNING * Y start greater than Y end. Ignored.");
+        S.yStart = 1e30;
+        S.yEnd = -1e30;
+        return true;
+    }
+    S.yStart = a;
+    S.yEnd = b;
+    S.yRangeGiven = true;
+    return true;
+}
+
+// SUBG: the subgroup sizes the limits use, a constant or a column of one row per subgroup.
+bool readSubgroupSizes() {
+    const INT4 n = args();
+    if (!applies({1, 2, 3, 4, 5, 6, 8, 11}))
+        return false;
+    if (n != 1) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    std::vector<double> v;
+    if (isColumn(1)) {
+        const INT4 c = mGetArgId(1);
+        if (rows(c) != S.N) {
+            errorLine("Size of column not equal to size of data sets");
+            return false;
+        }
+        v = columnValues(c);
+        S.subgKind = 3;
+        S.subgValue = c;
+    } else if (isConstant(1)) {
+        v = {mGetArgReal(1)};
+        S.subgKind = 1;
+        S.subgValue = v.front();
+    } else {
+        errorLine("Wrong argument type.");
+        return false;
+    }
+    for (double x : v) {
+        if (!present(x))
+            continue;
+        if (x > kMaxCount) {
+            errorLine("Value too large.");
+            return false;
+        }
+        const bool ok = S.kind == CHART_U ? x > 0 : x >= 0.99 && std::fabs(x - std::nearbyint(x)) <= 0.01;
+        if (!ok) {
+            errorLine("Expecting positive integer.");
+            return false;
+        }
+    }
+    S.subgGiven = true;
+    return true;
+}
+
+// RSUB: subgroups laid out across columns, one subgroup per row.
+bool readRowSubgroups() {
+    const INT4 n = args();
+    if (!applies({1, 2, 3, 8, 11}))
+        return false;
+    const INT4 length = rows(mGetArgId(1));
+    for (INT4 i = 2; i <= n; ++i)
+        if (rows(mGetArgId(i)) != length) {
+            fail(MSG_EQUAL_LENGTHS_REQUIRED);
+            return false;
+        }
+    S.rsubColumns.clear();
+    S.rsubValues.clear();
+    for (INT4 i = 1; i <= n; ++i)
+        S.rsubColumns.push_back(mGetArgId(i));
+    for (INT4 r = 1; r <= length; ++r)
+        for (INT4 c : S.rsubColumns)
+            S.rsubValues.push_back(mColumnValue(c, r));
+    S.subSize.assign(static_cast<std::size_t>(length), n);
+    S.subStart.clear();
+    for (INT4 r = 0; r < length; ++r)
+        S.subStart.push_back(r * n);
+    S.N = length;
+    S.subgroupSize = n;
+    S.rsub = true;
+    S.columns = {S.rsubColumns.front()};
+    return true;
+}
+
+// VALUES: the values of the HPROCESS column at which new stages begin.
+bool readStageValues() {
+    const INT4 n = args();
+    if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
+        warningLine("* WARNING * VALUE subcommand not installed");
+        return true;
+    }
+    if (S.hprocess == 0) {
+        errorLine("HPROCESS subcommand must come before VALUES subcommand.");
+        return false;
+    }
+    S.valueNumbers.clear();
+    S.valueTexts.clear();
+    S.valuesColumn = 0;
+    if (n >= 1 && isColumn(1)) {
+        if (n > 1) {
+            errorLine("Wrong list of values");
+            return false;
+        }
+        S.valuesColumn = mGetArgId(1);
+    } else {
+        INT4 texts = 0;
+        for (INT4 i = 1; i <= n; ++i) {
+            if (mIsTextArgument(i) == 1) {
+                const INT4 ref = mGetTextArgumentRef(i);
+                const INT4 length = mGetTextRefLength(ref);
+                if (length > 80) {
+                    errorLine("Input string too long");
                     return false;
                 }
-                S.hlines.push_back({1, v});
+                std::string text(static_cast<std::size_t>(length), ' ');
+                INT4 used = 0;
+                mCopyTextRef(ref, length, text.data(), used);
+                double time = 0;
+                if (mIsRCVarAlpha(COLUMN_VARIABLE, S.hprocess) == 0 && mParseTimeArgument(i, time) == 1) {
+                    S.valueNumbers.push_back(time);
+                } else {
+                    S.valueTexts.push_back(text.substr(0, static_cast<std::size_t>(std::max(0, used))));
+                    ++texts;
+                }
+            } else if (isConstant(i)) {
+                S.valueNumbers.push_back(mGetArgReal(i));
             } else {
-                errorLine("Wrong argument type.");
+                fail(MSG_CONSTANT_EXPECTED);
                 return false;
             }
         }
-        return mGetErrorCount() == 0;
+        if (texts > 0 && !S.valueNumbers.empty()) {
+            errorLine("ALL values must be of same type");
+            return false;
+        }
     }
+    S.valuesGiven = true;
+    return mGetErrorCount() == 0;
+}
+
+bool handleKeyword(const std::string& word) {
+    if (word == "HLIN")
+        return readReferenceLines();
     if (word == "MU")
         return applies({1, 6, 7, 8, 9, 11}) && readParameter(0);
     if (word == "SIGM")
@@ -463,100 +699,12 @@ bool handleKeyword(const std::string& word) {
         warningLine("* WARNING * PL subcommand not implemented");
         return true;
     }
-    if (word == "SLIM") {
-        std::vector<double> v;
-        if (n > 19) {
-            errorLine("Wrong number of arguments.");
-            return false;
-        }
-        if (n >= 1 && isColumn(1)) {
-            if (n > 1) {
-                fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-                return false;
-            }
-            v = columnValues(mGetArgId(1));
-            // a column of 20 or more values gives no multiples
-            if (v.size() >= 20)
-                v.clear();
-        } else {
-            for (INT4 i = 1; i <= n; ++i) {
-                if (!isConstant(i)) {
-                    fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-                    return false;
-                }
-                v.push_back(mGetArgReal(i));
-            }
-        }
-        for (double& x : v) {
-            if (!present(x)) {
-                errorLine("Missing value not allowed.");
-                return false;
-            }
-            x = std::fabs(x);
-        }
-        if (S.graphics && S.slimGiven)
-            warningLine("* NOTE  * Previous SLIMITS ignored");
-        std::sort(v.begin(), v.end());
-        if (v.empty() && S.slim.empty())
-            v = {3.0};
-        if (!v.empty())
-            S.slim = v;
-        S.slimGiven = true;
-        return true;
-    }
-    if (word == "XSTA") {
-        if (n < 1 || n > 2) {
-            errorLine("Wrong number of arguments.");
-            return false;
-        }
-        INT4 a = mGetArgInteger(1);
-        INT4 b = n == 2 ? mGetArgInteger(2) : S.N;
-        if (mGetErrorCount() > 0)
-            return false;
-        b = std::min(b, S.N);
-        if (a < 1) {
-            mLinePutText("* WARNING * X start out of bounds.");
-            mLinePutText(" Assumed to be 1");
-            mLineEndAsError();
-            a = 1;
-        }
-        if (a > b) {
-            mLinePutText("* WARNING * X start greater than X max.");
-            mLinePutText(" Ignored.");
-            mLineEndAsError();
-            S.xStart = 1;
-            S.xEnd = S.N;
-            S.xRangeGiven = false;
-            return true;
-        }
-        S.xStart = a;
-        S.xEnd = b;
-        S.xRangeGiven = true;
-        return true;
-    }
-    if (word == "YSTA") {
-        if (n < 1 || n > 2) {
-            errorLine("Wrong number of arguments.");
-            S.yRangeGiven = false;
-            return false;
-        }
-        const double a = mGetArgReal(1);
-        const double b = n == 2 ? mGetArgReal(2) : -1e30;
-        if (!present(a) || !present(b)) {
-            errorLine("Missing value not allowed.");
-            return false;
-        }
-        if (n == 2 && a > b) {
-            warningLine("* WARNING * Y start greater than Y end. Ignored.");
-            S.yStart = 1e30;
-            S.yEnd = -1e30;
-            return true;
-        }
-        S.yStart = a;
-        S.yEnd = b;
-        S.yRangeGiven = true;
-        return true;
-    }
+    if (word == "SLIM")
+        return readSigmaMultiples();
+    if (word == "XSTA")
+        return readXRange();
+    if (word == "YSTA")
+        return readYRange();
     if (word == "YINC") {
         const double v = mGetArgReal(1);
         if (!present(v)) {
@@ -577,47 +725,8 @@ bool handleKeyword(const std::string& word) {
         return applies({1, 2, 3, 4, 5, 6, 7, 9, 10}) && mParseTestParameters(true, S.K);
     if (word == "FILE" || word == "NOBR")
         return true;
-    if (word == "SUBG") {
-        if (!applies({1, 2, 3, 4, 5, 6, 8, 11}))
-            return false;
-        if (n != 1) {
-            errorLine("Wrong number of arguments.");
-            return false;
-        }
-        std::vector<double> v;
-        if (isColumn(1)) {
-            const INT4 c = mGetArgId(1);
-            if (rows(c) != S.N) {
-                errorLine("Size of column not equal to size of data sets");
-                return false;
-            }
-            v = columnValues(c);
-            S.subgKind = 3;
-            S.subgValue = c;
-        } else if (isConstant(1)) {
-            v = {mGetArgReal(1)};
-            S.subgKind = 1;
-            S.subgValue = v.front();
-        } else {
-            errorLine("Wrong argument type.");
-            return false;
-        }
-        for (double x : v) {
-            if (!present(x))
-                continue;
-            if (x > kMaxCount) {
-                errorLine("Value too large.");
-                return false;
-            }
-            const bool ok = S.kind == CHART_U ? x > 0 : x >= 0.99 && std::fabs(x - std::nearbyint(x)) <= 0.01;
-            if (!ok) {
-                errorLine("Expecting positive integer.");
-                return false;
-            }
-        }
-        S.subgGiven = true;
-        return true;
-    }
+    if (word == "SUBG")
+        return readSubgroupSizes();
     if (word == "SPAN") {
         if (!applies({8}))
             return false;
@@ -715,32 +824,8 @@ bool handleKeyword(const std::string& word) {
         S.mmr = true;
         return true;
     }
-    if (word == "RSUB") {
-        if (!applies({1, 2, 3, 8, 11}))
-            return false;
-        const INT4 length = rows(mGetArgId(1));
-        for (INT4 i = 2; i <= n; ++i)
-            if (rows(mGetArgId(i)) != length) {
-                fail(MSG_EQUAL_LENGTHS_REQUIRED);
-                return false;
-            }
-        S.rsubColumns.clear();
-        S.rsubValues.clear();
-        for (INT4 i = 1; i <= n; ++i)
-            S.rsubColumns.push_back(mGetArgId(i));
-        for (INT4 r = 1; r <= length; ++r)
-            for (INT4 c : S.rsubColumns)
-                S.rsubValues.push_back(mColumnValue(c, r));
-        S.subSize.assign(static_cast<std::size_t>(length), n);
-        S.subStart.clear();
-        for (INT4 r = 0; r < length; ++r)
-            S.subStart.push_back(r * n);
-        S.N = length;
-        S.subgroupSize = n;
-        S.rsub = true;
-        S.columns = {S.rsubColumns.front()};
-        return true;
-    }
+    if (word == "RSUB")
+        return readRowSubgroups();
     if (word == "PARA") {
         if (!applies({1, 4, 6}))
             return false;
@@ -768,59 +853,8 @@ bool handleKeyword(const std::string& word) {
         S.hprocess = mGetArgId(1);
         return true;
     }
-    if (word == "VALU") {
-        if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
-            warningLine("* WARNING * VALUE subcommand not installed");
-            return true;
-        }
-        if (S.hprocess == 0) {
-            errorLine("HPROCESS subcommand must come before VALUES subcommand.");
-            return false;
-        }
-        S.valueNumbers.clear();
-        S.valueTexts.clear();
-        S.valuesColumn = 0;
-        if (n >= 1 && isColumn(1)) {
-            if (n > 1) {
-                errorLine("Wrong list of values");
-                return false;
-            }
-            S.valuesColumn = mGetArgId(1);
-        } else {
-            INT4 texts = 0;
-            for (INT4 i = 1; i <= n; ++i) {
-                if (mIsTextArgument(i) == 1) {
-                    const INT4 ref = mGetTextArgumentRef(i);
-                    const INT4 length = mGetTextRefLength(ref);
-                    if (length > 80) {
-                        errorLine("Input string too long");
-                        return false;
-                    }
-                    std::string text(static_cast<std::size_t>(length), ' ');
-                    INT4 used = 0;
-                    mCopyTextRef(ref, length, text.data(), used);
-                    double time = 0;
-                    if (mIsRCVarAlpha(COLUMN_VARIABLE, S.hprocess) == 0 && mParseTimeArgument(i, time) == 1) {
-                        S.valueNumbers.push_back(time);
-                    } else {
-                        S.valueTexts.push_back(text.substr(0, static_cast<std::size_t>(std::max(0, used))));
-                        ++texts;
-                    }
-                } else if (isConstant(i)) {
-                    S.valueNumbers.push_back(mGetArgReal(i));
-                } else {
-                    fail(MSG_CONSTANT_EXPECTED);
-                    return false;
-                }
-            }
-            if (texts > 0 && !S.valueNumbers.empty()) {
-                errorLine("ALL values must be of same type");
-                return false;
-            }
-        }
-        S.valuesGiven = true;
-        return mGetErrorCount() == 0;
-    }
+    if (word == "VALU")
+        return readStageValues();
     if (word == "BOXC") {
         if (S.kind >= CHART_P && S.kind <= CHART_C) {
             warningLine("* WARNING * BOXCOX subcommand not installed");
