@@ -17,6 +17,7 @@
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
 #include "stats/cluster/register.h"
+#include "stats/control_charts/chart_commands.h"
 #include "stats/correspondence/register.h"
 #include "stats/dist/register.h"
 #include "stats/multivariate/register.h"
@@ -41,6 +42,7 @@ void mRegisterAllCommands() {
     mRegisterTimeSeriesCommands();
     mRegisterMultivariateCommands();
     mRegisterClusterCommands();
+    mRegisterControlChartCommands();
     mRegisterCorrespondenceCommands();
     mRegisterDirectoryCommands();
     mRegisterLayoutCommands();

@@ -183,6 +183,10 @@ void mOpenGraphRequestSized(const INT4& n, const INT4& graphs) {
     openRequest(n, std::min(1200 + 40 * std::max(0, graphs), 3200), "086200");
 }
 
+void mOpenGraphRequestWithArea(const INT4& n, const INT4& areaWords) {
+    openRequest(n, std::max(areaWords, kRecordArea), "073000");
+}
+
 void mCloseGraphRequest() {
     if (g_GraphRequest.open && g_GraphRequest.tempList > 0) {
         const INT4 list = g_GraphRequest.tempList;

@@ -186,6 +186,9 @@ INT4 mCheckWorkSpace(const INT4& n);
 // of 600 words (the sized form: min(1200 + 40 m, 3200) words for m graphs).
 void mOpenGraphRequest(const INT4& n);
 void mOpenGraphRequestSized(const INT4& n, const INT4& graphs);
+// The same with a record area of `areaWords` words (at least the 600 of the plain form), for a
+// graph whose records grow with its data (the labels and marks of a control chart).
+void mOpenGraphRequestWithArea(const INT4& n, const INT4& areaWords);
 // Erases the listed temporary columns and gives the work stack back to the mark of opening.
 void mCloseGraphRequest();
 // The work stack back to `mark` (the top taken earlier), never below the store's settled blocks

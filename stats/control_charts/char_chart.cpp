@@ -1,0 +1,323 @@
+#include "stats/control_charts/char_chart.h"
+
+#include "base/missing_value.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "stats/control_charts/chart_settings.h"
+#include "stats/control_charts/special_causes.h"
+#include "stats/eda/char_axis_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool present(double x) {
+    return x < kMissingValue;
+}
+
+// One print line, columns from 1.
+struct Row {
+    std::string text;
+    void put(INT4 column, std::string_view s, bool onlyBlank = false) {
+        if (column < 1)
+            return;
+        const auto at = static_cast<std::size_t>(column - 1);
+        if (text.size() < at + s.size())
+            text.resize(at + s.size(), ' ');
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (!onlyBlank || text[at + i] == ' ')
+                text[at + i] = s[i];
+    }
+    void write() {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        mLinePutText(text);
+        mLineEnd();
+        text.clear();
+    }
+};
+
+// Fixed form, or the exponent form when the value does not fit the field.
+std::string fixed(double x, INT4 w, INT4 d) {
+    std::string field(static_cast<std::size_t>(w), ' ');
+    mLinePutFormatted(x, w, d, field.data());
+    return field;
+}
+
+std::string fitted(double x) {
+    char field[16] = {};
+    INT4 width = 0;
+    mFittedField(x, 9, 4, field, width);
+    std::string s(field, static_cast<std::size_t>(std::clamp(width, 0, 9)));
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string::npos ? s : s.substr(first);
+}
+
+// Series codes: data 10, HLIN 100 + i, upper limits 400 + i (499 the control limit), lower
+// limits 200 + i (299), centre line 301.
+std::vector<INT4> seriesCodes(std::size_t count) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    std::vector<INT4> codes(count, 10);
+    if (s.hlines.empty() && !s.slimGiven) {
+        codes = {10, 499, 299, 301};
+        return codes;
+    }
+    const INT4 H = static_cast<INT4>(s.hlines.size());
+    for (INT4 h = 1; h <= H; ++h)
+        codes[static_cast<std::size_t>(h)] = 100 + h;
+    if (s.slimGiven) {
+        const INT4 m = static_cast<INT4>(s.slim.size());
+        for (INT4 k = 1; k <= m; ++k) {
+            codes[static_cast<std::size_t>(H + k)] = 400 + k;
+            codes[static_cast<std::size_t>(H + m + k)] = 200 + k;
+        }
+        codes.back() = 301;
+    }
+    return codes;
+}
+
+bool centreGiven() {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    const INT4 k = s.kind;
+    if (k == CHART_S || k == CHART_R || k == CHART_MR)
+        return s.sigmaGiven;
+    return s.muGiven;
+}
+
+std::string centreSymbol() {
+    const INT4 k = g_ControlChartSettings.kind;
+    if (k == CHART_S)
+        return "S";
+    if (k == CHART_R || k == CHART_MR)
+        return "R";
+    if (k == CHART_P)
+        return "P";
+    if (k == CHART_NP)
+        return "NP";
+    if (centreGiven())
+        return "MU";
+    return k == CHART_U ? "U" : k == CHART_C ? "C" : "X";
+}
+
+std::string barOverCentre() {
+    if (centreGiven())
+        return "";
+    const INT4 k = g_ControlChartSettings.kind;
+    if (k == CHART_XBAR || k == CHART_MA || k == CHART_I || k == CHART_EWMA)
+        return "=";
+    return k == CHART_NP ? " _" : "_";
+}
+
+// A label's name followed by its value.
+std::string named(std::string name, double value) {
+    name += fitted(value);
+    return name;
+}
+
+std::string labelText(INT4 code, double value) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    if (code > 100 && code < 200)
+        return named(" ", value);
+    if (code == 499)
+        return named("UCL=", value);
+    if (code == 299)
+        return named("LCL=", value);
+    if (code == 301)
+        return named(centreSymbol() + "=", value);
+    const INT4 i = code % 100;
+    const double multiple = (code > 400 ? 1.0 : -1.0) * s.slim[static_cast<std::size_t>(i - 1)];
+    INT4 digits = 1, decimals = 0;
+    mFormatNumberEngine(multiple, 7, digits, decimals);
+    std::string m = fixed(multiple, 12, std::clamp(decimals, 0, 5));
+    m = m.substr(m.find_first_not_of(' '));
+    if (m.find('.') != std::string::npos) {
+        while (m.back() == '0')
+            m.pop_back();
+        if (m.back() == '.')
+            m.pop_back();
+    }
+    return named(m + "S=", value);
+}
+
+} // namespace
+
+void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
+    ControlChartSettings& s = g_ControlChartSettings;
+    const INT4 P = r.points;
+    if (P < 1)
+        return;
+    // the vertical scale
+    double lo = s.yStart, hi = s.yEnd;
+    double dataLo = kMissingValue, dataHi = -kMissingValue;
+    for (const auto& series : r.series)
+        for (double v : series)
+            if (present(v))
+                dataLo = std::min(dataLo, v), dataHi = std::max(dataHi, v);
+    if (lo >= 1e30)
+        lo = dataLo;
+    if (hi <= -1e30)
+        hi = dataHi;
+    if (!present(lo) || hi < -1e29)
+        lo = hi = 0;
+    INT4 height = s.height;
+    const INT4 textLines = static_cast<INT4>(texts.titles.size() + s.footnotes.size());
+    if (textLines > 1)
+        height -= textLines + 1;
+    height = std::max(height, 5);
+    double increment = s.yIncrement, origin = 0;
+    INT4 bottom = 0, top = 0, positions = height;
+    mChooseCharAxisScale(s.yRangeGiven ? 1 : 0, lo, hi, positions, increment, origin, bottom, top);
+    INT4 digits = 1, decimals = 0;
+    mFormatNumberEngine(increment, 2, digits, decimals);
+    decimals = std::clamp(decimals, 0, 5);
+    const double base = origin - 0.5 * increment;
+    auto lineOf = [&](double v) {
+        return static_cast<INT4>(std::clamp(std::floor((v - base) / increment), -1.0e9, 1.0e9));
+    };
+    // the horizontal layout
+    const INT4 W = std::max(s.width, 10);
+    const INT4 xStart = std::max(1, s.xStart), xEnd = std::min(std::max(s.xEnd, xStart), P);
+    const INT4 n = xEnd - xStart + 1;
+    INT4 c = 1, tick = 10, panel = 0;
+    if (n > W / 2) {
+        panel = (W - 1) / 10 * 10;
+        if (panel == 0)
+            panel = W;
+    } else {
+        panel = n;
+        c = std::min(10, n == 5 || n == 6 ? W / (n + 1) : W / n);
+        tick = c >= 6 ? 1 : c >= 3 ? 2 : c == 2 ? 5 : 10;
+    }
+    const std::vector<INT4> codes = seriesCodes(r.series.size());
+    // codes of the data points and the test marks
+    std::vector<INT4> dataCode(static_cast<std::size_t>(P), 10), markCode(static_cast<std::size_t>(P), 50);
+    std::vector<double> markValue(static_cast<std::size_t>(P), kMissingValue);
+    for (INT4 i = 0; i < P; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        const double x = r.series[0][u];
+        if (!present(x))
+            continue;
+        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
+        markValue[u] = present(centre) && x < centre ? x - increment : x + increment;
+        if (u < flags.size() && flags[u] != 0)
+            for (INT4 t : s.tests)
+                if ((flags[u] & (1 << (t - 1))) != 0) {
+                    dataCode[u] = 11;
+                    markCode[u] = 50 + t;
+                    break;
+                }
+    }
+    INT4 panels = 0;
+    for (INT4 first = xStart; first <= xEnd && panels < 1000; first += panel, ++panels) {
+        const INT4 last = std::min(xEnd, first + panel - 1);
+        const INT4 count = last - first + 1;
+        const INT4 before = first - 1;
+        const INT4 rows = top - bottom + 1;
+        mLinePageControl(static_cast<INT4>(texts.titles.size()) + rows +
+                         static_cast<INT4>(s.footnotes.size()) + 2);
+        const INT4 span = c * count + c / 2;
+        Row row;
+        if (panels == 0)
+            for (const std::string& t : texts.titles) {
+                INT4 start = 0, shown = 0;
+                mCentreTextSpan(t, static_cast<INT4>(t.size()), 1, span, false, start, shown);
+                row.put(start + 10,
+                        std::string_view(t).substr(0, static_cast<std::size_t>(std::max(shown, 0))));
+                row.write();
+            }
+        INT4 labelStart = 0, labelShown = 0;
+        if (!texts.yLabel.empty())
+            mCentreTextSpan(texts.yLabel, static_cast<INT4>(texts.yLabel.size()), 1, rows, true, labelStart,
+                            labelShown);
+        // labels: each line's series on the line of its last value in the panel
+        struct Label {
+            INT4 line;
+            std::string text;
+        };
+        std::vector<Label> labels;
+        for (std::size_t k = 1; k < r.series.size(); ++k) {
+            for (INT4 i = last; i >= first; --i) {
+                const double v = r.series[k][static_cast<std::size_t>(i - 1)];
+                if (!present(v))
+                    continue;
+                labels.push_back({lineOf(v), labelText(codes[k], v)});
+                if (codes[k] == 301 && !barOverCentre().empty())
+                    labels.push_back({lineOf(v) + 1, barOverCentre()});
+                break;
+            }
+        }
+        const INT4 labelColumn = (c + 1) / 2 + 10 + c * count;
+        INT4 rowNumber = 0;
+        for (INT4 line = top + 1; line >= bottom; --line) {
+            ++rowNumber;
+            auto place = [&](INT4 i, INT4 code) {
+                const INT4 column = c * (i - before) + 10;
+                if (code == 10)
+                    row.put(column, "+");
+                else if (code == 11)
+                    row.put(column, "*");
+                else if (code > 50 && code <= 58)
+                    row.put(column, std::string(1, static_cast<char>('0' + code - 50)));
+                else if (code > 100)
+                    row.put(column - c / 2, std::string(static_cast<std::size_t>(c), '-'), true);
+            };
+            for (std::size_t k = 0; k < r.series.size(); ++k)
+                for (INT4 i = first; i <= last; ++i) {
+                    const double v = r.series[k][static_cast<std::size_t>(i - 1)];
+                    if (present(v) && lineOf(v) == line)
+                        place(i, k == 0 ? dataCode[static_cast<std::size_t>(i - 1)] : codes[k]);
+                }
+            for (INT4 i = first; i <= last; ++i) {
+                const double v = markValue[static_cast<std::size_t>(i - 1)];
+                if (present(v) && lineOf(v) == line)
+                    place(i, markCode[static_cast<std::size_t>(i - 1)]);
+            }
+            for (const Label& l : labels)
+                if (l.line == line)
+                    row.put(labelColumn, l.text);
+            if (labelShown > 0 && rowNumber >= labelStart && rowNumber < labelStart + labelShown)
+                row.put(1, std::string(1, texts.yLabel[static_cast<std::size_t>(rowNumber - labelStart)]));
+            if (line % 5 == 0) {
+                const double value = line * increment + origin + std::min(0.0001 * increment, 0.001);
+                row.put(2, fixed(value, 8, decimals));
+                row.put(10, "+");
+            } else {
+                row.put(10, "-");
+            }
+            row.write();
+        }
+        // the horizontal axis and its numbers
+        std::vector<INT4> ticks;
+        for (INT4 t = (before + tick - 1) / tick * tick; t <= last; t += tick)
+            ticks.push_back(t);
+        Row axis, numbers;
+        axis.put(10, "-");
+        const INT4 lastColumn = ticks.empty() ? 10 : 10 + c * (ticks.back() - before);
+        for (INT4 col = 10; col <= lastColumn; ++col)
+            axis.put(col, "-");
+        for (INT4 t : ticks) {
+            const INT4 column = 10 + c * (t - before);
+            axis.put(column, "+");
+            const std::string number = std::to_string(t);
+            numbers.put(column - static_cast<INT4>(number.size()) + 1, number);
+        }
+        if (c > 2)
+            axis.put(lastColumn + 1, std::string(static_cast<std::size_t>((c - 1) / 2), '-'));
+        axis.write();
+        numbers.write();
+        if (!texts.xLabel.empty()) {
+            INT4 start = 0, shown = 0;
+            mCentreTextSpan(texts.xLabel, static_cast<INT4>(texts.xLabel.size()), 1, span, false, start,
+                            shown);
+            row.put(start + 10,
+                    std::string_view(texts.xLabel).substr(0, static_cast<std::size_t>(std::max(shown, 0))));
+            row.write();
+        }
+        for (const std::string& f : s.footnotes) {
+            row.put(10, std::string_view(f).substr(0, static_cast<std::size_t>(std::max(span, 0))));
+            row.write();
+        }
+        mLineEnd();
+    }
+}

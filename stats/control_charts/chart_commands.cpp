@@ -1,0 +1,1199 @@
+#include "stats/control_charts/chart_commands.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/output_section.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "graph/graph_file_commands.h"
+#include "graph/graph_regions.h"
+#include "graph/range_error.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "services/test_defaults.h"
+#include "stats/basic/basic_support.h"
+#include "stats/control_charts/chart_driver.h"
+#include "stats/control_charts/chart_settings.h"
+#include "stats/eda/text_argument.h"
+#include "worksheet/text_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr INT4 kMaxSubcommandLines = 5000;
+// After TEST's own lines: 1 when they ended the command's subcommand lines, 0 when the enclosing
+// list reads on, -1 when TEST read no lines of its own.
+INT4 g_linesEnded = -1;
+constexpr double kMaxCount = 2147000000.0;
+ControlChartSettings& S = g_ControlChartSettings;
+
+bool present(double x) {
+    return x < kMissingValue;
+}
+
+void fail(INT4 message) {
+    mQueueMessage(message, ERROR_MSG);
+}
+
+void errorLine(std::string_view text) {
+    mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+void warningLine(std::string_view text) {
+    mLinePutText(text);
+    mLineEndAsError();
+}
+
+INT4 args() {
+    return g_StatementState.iArgCount;
+}
+
+bool isColumn(INT4 i) {
+    return mGetArgKind(i) == ARG_COLUMN;
+}
+bool isConstant(INT4 i) {
+    return mGetArgKind(i) == ARG_NUMBER || mGetArgKind(i) == ARG_CONSTANT;
+}
+
+INT4 rows(INT4 column) {
+    return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+}
+
+std::vector<double> columnValues(INT4 column) {
+    std::vector<double> v;
+    const INT4 n = rows(column);
+    for (INT4 r = 1; r <= n; ++r)
+        v.push_back(mColumnValue(column, r));
+    return v;
+}
+
+bool anyPresent(INT4 column) {
+    for (double x : columnValues(column))
+        if (present(x))
+            return true;
+    return false;
+}
+
+// Non-negative whole counts within 0.01, at most the largest count.
+bool countColumn(INT4 column, std::string_view notInteger) {
+    for (double x : columnValues(column)) {
+        if (!present(x))
+            continue;
+        if (x > kMaxCount) {
+            errorLine("Value(s) in column too large");
+            return false;
+        }
+        if (x < -0.01 || std::fabs(x - std::nearbyint(x)) > 0.01) {
+            errorLine(notInteger);
+            return false;
+        }
+    }
+    if (!anyPresent(column)) {
+        fail(MSG_INVALID_DATA);
+        return false;
+    }
+    return true;
+}
+
+// Subgroups of a constant size k over `length` rows.
+void constantSubgroups(INT4 k, INT4 length) {
+    S.subSize.clear();
+    S.subStart.clear();
+    for (INT4 start = 0; start < length; start += k) {
+        S.subStart.push_back(start);
+        S.subSize.push_back(std::min(k, length - start));
+    }
+    S.N = static_cast<INT4>(S.subSize.size());
+}
+
+bool subcommandsFollow() {
+    return mAreSubcommands() != 0;
+}
+
+// ---- subcommands
+
+std::vector<double> numberList(INT4 first, std::string_view wrongList, std::string_view notNumeric,
+                               std::string_view noData, bool& ok) {
+    std::vector<double> out;
+    ok = false;
+    const INT4 n = args();
+    if (n >= first && isColumn(first)) {
+        if (n > first) {
+            errorLine(wrongList);
+            return out;
+        }
+        const INT4 c = mGetArgId(first);
+        if (mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0) {
+            errorLine(notNumeric);
+            return out;
+        }
+        if (rows(c) < 1) {
+            errorLine(noData);
+            return out;
+        }
+        out = columnValues(c);
+    } else {
+        for (INT4 i = first; i <= n; ++i) {
+            if (!isConstant(i)) {
+                errorLine(wrongList);
+                return out;
+            }
+            out.push_back(mGetArgReal(i));
+        }
+        if (mGetErrorCount() > 0)
+            return out;
+    }
+    for (double x : out)
+        if (!present(x)) {
+            errorLine("Missing value not allowed.");
+            return out;
+        }
+    ok = true;
+    return out;
+}
+
+void historicalWithBoxCox(bool mean) {
+    mLinePutText("* ERROR * You cannot specify historical parameters with ");
+    mLinePutText("Box-Cox transformation.");
+    mLineEndAsError();
+    if (mean)
+        warningLine("          The mean must be estimated from the data.");
+    else
+        warningLine("          The standard deviation must be estimated from the data.");
+    fail(0);
+}
+
+bool readParameter(INT4 which) { // 0 MU, 1 SIGMA, 2 P
+    if (which < 2 && !S.boxcox.empty()) {
+        historicalWithBoxCox(which == 0);
+        return false;
+    }
+    if (S.estimateGiven)
+        warningLine("* WARNING * Estimate subcommand was specified");
+    bool ok = false;
+    static const char* const kWrong[] = {"Wrong MU parameter list.", "Wrong SIGMA parameter list",
+                                         "Wrong P parameter list."};
+    static const char* const kNumeric[] = {"MU must be a numerical column.",
+                                           "SIGMA must be a numerical column ",
+                                           "P must be a numerical column."};
+    static const char* const kNoData[] = {"No data in MU column.", "No data in SIGMA column",
+                                          "No data in P column."};
+    std::vector<double> v = numberList(1, kWrong[which], kNumeric[which], kNoData[which], ok);
+    if (!ok)
+        return false;
+    if (which == 0 && (S.kind == CHART_C || S.kind == CHART_U) && v.front() <= 0) {
+        errorLine("Expecting positive integer.");
+        return false;
+    }
+    if (which == 1)
+        for (double x : v)
+            if (x <= 0) {
+                errorLine("SIGMA must be a positive real.");
+                return false;
+            }
+    if (which == 2)
+        for (double x : v)
+            if (x < 0 || x > 1) {
+                errorLine("P-Value must be between 0 and 1");
+                return false;
+            }
+    if (which == 0) {
+        S.mu = v;
+        S.muGiven = true;
+    } else if (which == 1) {
+        S.sigma = v;
+        S.sigmaGiven = true;
+        S.rbar = false;
+    } else {
+        S.p = v;
+        S.muGiven = true;
+    }
+    return true;
+}
+
+bool readBoxCox() {
+    if (S.muGiven || S.sigmaGiven) {
+        mLinePutText("* ERROR * You cannot specify historical parameters with ");
+        mLinePutText("Box-Cox transformation.");
+        mLineEndAsError();
+        fail(0);
+        return false;
+    }
+    bool ok = false;
+    std::vector<double> v = numberList(1, "Wrong BOXCOX parameter list.",
+                                       "BOXCOX must be a numerical column.", "No data in BOXCOX column.", ok);
+    if (!ok)
+        return false;
+    for (double x : v)
+        if (x < -5 || x > 5) {
+            errorLine("The Box-Cox transformation parameter must be between -5 and 5.");
+            S.boxcox.clear();
+            return false;
+        }
+    S.boxcox = v;
+    S.lambda = v.back();
+    return true;
+}
+
+bool readEstimateList(bool estimate) {
+    std::vector<INT4> numbers;
+    const INT4 n = args();
+    if (n >= 1 && isColumn(1)) {
+        if (n > 1) {
+            fail(MSG_ILLEGAL_SEQUENCE);
+            return false;
+        }
+        for (double x : columnValues(mGetArgId(1))) {
+            if (!present(x) || std::nearbyint(x) < 1) {
+                fail(MSG_ARGUMENTS_TOO_SMALL);
+                return false;
+            }
+            numbers.push_back(static_cast<INT4>(std::nearbyint(x)));
+        }
+    } else {
+        for (INT4 i = 1; i <= n; ++i)
+            numbers.push_back(mGetArgInteger(i));
+        if (mGetErrorCount() > 0)
+            return false;
+        for (INT4 x : numbers)
+            if (x < 1) {
+                fail(MSG_ARGUMENTS_TOO_SMALL);
+                return false;
+            }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    const auto end = std::unique(numbers.begin(), numbers.end());
+    if (end != numbers.end()) {
+        warningLine("* WARNING * Duplicate values for ESTIMATE or OMIT.");
+        numbers.erase(end, numbers.end());
+    }
+    S.ranges.clear();
+    if (estimate) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (i == 0 || numbers[i] != numbers[i - 1] + 1)
+                S.ranges.push_back({numbers[i], numbers[i]});
+            else
+                S.ranges.back().second = numbers[i];
+        }
+    } else {
+        INT4 from = 1;
+        for (INT4 x : numbers) {
+            if (x > from)
+                S.ranges.push_back({from, x - 1});
+            from = x + 1;
+        }
+        S.ranges.push_back({from, -S.N});
+    }
+    S.estimateGiven = true;
+    return true;
+}
+
+bool readTestList() {
+    S.tests.clear();
+    std::vector<INT4> numbers;
+    const INT4 n = args();
+    if (n >= 1 && isColumn(1)) {
+        if (n > 1) {
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return false;
+        }
+        const INT4 c = mGetArgId(1);
+        if (rows(c) < 1) {
+            fail(MSG_NO_DATA);
+            return false;
+        }
+        for (double x : columnValues(c)) {
+            if (!present(x)) {
+                fail(MSG_MISSING_DATA);
+                return false;
+            }
+            if (x < 0) {
+                fail(MSG_INVALID_DATA);
+                return false;
+            }
+            numbers.push_back(static_cast<INT4>(std::nearbyint(x)));
+        }
+    } else {
+        for (INT4 i = 1; i <= n; ++i)
+            numbers.push_back(mGetArgInteger(i));
+        if (mGetErrorCount() > 0)
+            return false;
+    }
+    bool duplicate = false;
+    std::vector<INT4> list;
+    for (INT4 t : numbers) {
+        if (std::find(list.begin(), list.end(), t) != list.end()) {
+            duplicate = true;
+            continue;
+        }
+        // tests are numbered 1 to 8; negative numbers name no test
+        if (t > 8 || list.size() == 8 || t < 0) {
+            errorLine("Maximum number of tests = 8.");
+            return false;
+        }
+        list.push_back(t);
+    }
+    if (duplicate)
+        warningLine("* WARNING * Duplicate values ignored.");
+    if (std::find(list.begin(), list.end(), 0) != list.end())
+        list.clear();
+    const bool fewTests = S.kind >= CHART_S && S.kind <= CHART_C;
+    if ((fewTests || S.kind == CHART_MR) &&
+        std::any_of(list.begin(), list.end(), [](INT4 t) { return t > 4; })) {
+        errorLine("Tests 5-8 not appropriate.");
+        return false;
+    }
+    S.tests = list;
+    return true;
+}
+
+// TEST's sub-subcommand STORE C C (graphics): the columns that receive the failed points and
+// their lowest failed tests. A keyword of the enclosing list is handed back to it.
+bool readTestStorage() {
+    static constexpr char kWords[] = "STOR";
+    static constexpr INT4 kCodes[1] = {2220};
+    static constexpr char kDummy[] = "@@@@";
+    static constexpr INT4 kDummyCode[1] = {0};
+    mBeginKeywordList(2, kDummy, 1);
+    mAddKeywordGroup(kWords, 1);
+    bool ok = true;
+    for (INT4 n = 0; n < 30000; ++n) {
+        mResetKeywordList();
+        INT4 keyword = 0, ended = 0, last = 0;
+        mReadSubcommand(kWords, kCodes, 1, keyword, ended, last);
+        if (keyword >= SUBC_FIRST_KEYWORD) {
+            S.testStore[0] = mGetArgId(1);
+            S.testStore[1] = mGetArgId(2);
+            if (last != 0) {
+                g_linesEnded = 1;
+                break;
+            }
+            continue;
+        }
+        if (keyword == SUBC_IGNORED && ended == 0 && last == 0 && mKeywordListDepth() == 2)
+            mReadSubcommand(kDummy, kDummyCode, 1, keyword, ended, last);
+        if (keyword == SUBC_ABORT) {
+            S.abort = true;
+            ok = false;
+            break;
+        }
+        if (keyword == SUBC_END) {
+            g_linesEnded = mPendingKeyword() != 0 ? 0 : 1;
+            break;
+        }
+        if (keyword == SUBC_HELP || (keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';'))
+            continue;
+        if (ended != 0 || last != 0) {
+            g_linesEnded = 1;
+            break;
+        }
+    }
+    mEndKeywordList();
+    return ok;
+}
+
+// A quoted text as written between the line's quotes (512 characters at most); an empty text
+// or a fault fails the subcommand.
+bool readText(std::string& out) {
+    std::string text;
+    INT4 length = 0, error = 0, end = 1;
+    mReadTextArgument(0, 512, text, length, error, end);
+    g_linesEnded = end;
+    if (error != 0)
+        return false;
+    if (length < 1) {
+        if (!mInputAtInteractiveTerminal())
+            errorLine("Subcommand error.");
+        return !mInputAtInteractiveTerminal();
+    }
+    out = text;
+    return true;
+}
+
+bool applies(std::initializer_list<INT4> kinds) {
+    if (std::find(kinds.begin(), kinds.end(), S.kind) != kinds.end())
+        return true;
+    errorLine("Subcommand does not apply.");
+    return false;
+}
+
+// HLIN: up to 19 reference lines, each a value or a column.
+bool readReferenceLines() {
+    const INT4 n = args();
+    if (n < 1 || n > 19) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    S.hlines.clear();
+    for (INT4 i = 1; i <= n; ++i) {
+        if (isColumn(i)) {
+            S.hlines.push_back({3, static_cast<double>(mGetArgId(i))});
+        } else if (isConstant(i)) {
+            const double v = mGetArgReal(i);
+            if (!present(v)) {
+                errorLine("Missing value not allowed.");
+                return false;
+            }
+            S.hlines.push_back({1, v});
+        } else {
+            errorLine("Wrong argument type.");
+            return false;
+        }
+    }
+    return mGetErrorCount() == 0;
+}
+
+// SLIMITS: up to 19 sigma multiples, made positive and sorted; none given: 3.
+bool readSigmaMultiples() {
+    const INT4 n = args();
+    std::vector<double> v;
+    if (n > 19) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    if (n >= 1 && isColumn(1)) {
+        if (n > 1) {
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return false;
+        }
+        v = columnValues(mGetArgId(1));
+        // a column of 20 or more values gives no multiples
+        if (v.size() >= 20)
+            v.clear();
+    } else {
+        for (INT4 i = 1; i <= n; ++i) {
+            if (!isConstant(i)) {
+                fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+                return false;
+            }
+            v.push_back(mGetArgReal(i));
+        }
+    }
+    for (double& x : v) {
+        if (!present(x)) {
+            errorLine("Missing value not allowed.");
+            return false;
+        }
+        x = std::fabs(x);
+    }
+    if (S.graphics && S.slimGiven)
+        warningLine("* NOTE  * Previous SLIMITS ignored");
+    std::sort(v.begin(), v.end());
+    if (v.empty() && S.slim.empty())
+        v = {3.0};
+    if (!v.empty())
+        S.slim = v;
+    S.slimGiven = true;
+    return true;
+}
+
+// XSTART: the first and last points of the character chart.
+bool readXRange() {
+    const INT4 n = args();
+    if (n < 1 || n > 2) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    INT4 a = mGetArgInteger(1);
+    INT4 b = n == 2 ? mGetArgInteger(2) : S.N;
+    if (mGetErrorCount() > 0)
+        return false;
+    b = std::min(b, S.N);
+    if (a < 1) {
+        mLinePutText("* WARNING * X start out of bounds.");
+        mLinePutText(" Assumed to be 1");
+        mLineEndAsError();
+        a = 1;
+    }
+    if (a > b) {
+        mLinePutText("* WARNING * X start greater than X max.");
+        mLinePutText(" Ignored.");
+        mLineEndAsError();
+        S.xStart = 1;
+        S.xEnd = S.N;
+        S.xRangeGiven = false;
+        return true;
+    }
+    S.xStart = a;
+    S.xEnd = b;
+    S.xRangeGiven = true;
+    return true;
+}
+
+// YSTART: the start and end of the character chart's vertical axis.
+bool readYRange() {
+    const INT4 n = args();
+    if (n < 1 || n > 2) {
+        errorLine("Wrong number of arguments.");
+        S.yRangeGiven = false;
+        return false;
+    }
+    const double a = mGetArgReal(1);
+    const double b = n == 2 ? mGetArgReal(2) : -1e30;
+    if (!present(a) || !present(b)) {
+        errorLine("Missing value not allowed.");
+        return false;
+    }
+    if (n == 2 && a > b) {
+        warningLine("* WARNING * Y start greater than Y end. Ignored.");
+        S.yStart = 1e30;
+        S.yEnd = -1e30;
+        return true;
+    }
+    S.yStart = a;
+    S.yEnd = b;
+    S.yRangeGiven = true;
+    return true;
+}
+
+// SUBG: the subgroup sizes the limits use, a constant or a column of one row per subgroup.
+bool readSubgroupSizes() {
+    const INT4 n = args();
+    if (!applies({1, 2, 3, 4, 5, 6, 8, 11}))
+        return false;
+    if (n != 1) {
+        errorLine("Wrong number of arguments.");
+        return false;
+    }
+    std::vector<double> v;
+    if (isColumn(1)) {
+        const INT4 c = mGetArgId(1);
+        if (rows(c) != S.N) {
+            errorLine("Size of column not equal to size of data sets");
+            return false;
+        }
+        v = columnValues(c);
+        S.subgKind = 3;
+        S.subgValue = c;
+    } else if (isConstant(1)) {
+        v = {mGetArgReal(1)};
+        S.subgKind = 1;
+        S.subgValue = v.front();
+    } else {
+        errorLine("Wrong argument type.");
+        return false;
+    }
+    for (double x : v) {
+        if (!present(x))
+            continue;
+        if (x > kMaxCount) {
+            errorLine("Value too large.");
+            return false;
+        }
+        const bool ok = S.kind == CHART_U ? x > 0 : x >= 0.99 && std::fabs(x - std::nearbyint(x)) <= 0.01;
+        if (!ok) {
+            errorLine("Expecting positive integer.");
+            return false;
+        }
+    }
+    S.subgGiven = true;
+    return true;
+}
+
+// RSUB: subgroups laid out across columns, one subgroup per row.
+bool readRowSubgroups() {
+    const INT4 n = args();
+    if (!applies({1, 2, 3, 8, 11}))
+        return false;
+    const INT4 length = rows(mGetArgId(1));
+    for (INT4 i = 2; i <= n; ++i)
+        if (rows(mGetArgId(i)) != length) {
+            fail(MSG_EQUAL_LENGTHS_REQUIRED);
+            return false;
+        }
+    S.rsubColumns.clear();
+    S.rsubValues.clear();
+    for (INT4 i = 1; i <= n; ++i)
+        S.rsubColumns.push_back(mGetArgId(i));
+    for (INT4 r = 1; r <= length; ++r)
+        for (INT4 c : S.rsubColumns)
+            S.rsubValues.push_back(mColumnValue(c, r));
+    S.subSize.assign(static_cast<std::size_t>(length), n);
+    S.subStart.clear();
+    for (INT4 r = 0; r < length; ++r)
+        S.subStart.push_back(r * n);
+    S.N = length;
+    S.subgroupSize = n;
+    S.rsub = true;
+    S.columns = {S.rsubColumns.front()};
+    return true;
+}
+
+// VALUES: the values of the HPROCESS column at which new stages begin.
+bool readStageValues() {
+    const INT4 n = args();
+    if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
+        warningLine("* WARNING * VALUE subcommand not installed");
+        return true;
+    }
+    if (S.hprocess == 0) {
+        errorLine("HPROCESS subcommand must come before VALUES subcommand.");
+        return false;
+    }
+    S.valueNumbers.clear();
+    S.valueTexts.clear();
+    S.valuesColumn = 0;
+    if (n >= 1 && isColumn(1)) {
+        if (n > 1) {
+            errorLine("Wrong list of values");
+            return false;
+        }
+        S.valuesColumn = mGetArgId(1);
+    } else {
+        INT4 texts = 0;
+        for (INT4 i = 1; i <= n; ++i) {
+            if (mIsTextArgument(i) == 1) {
+                const INT4 ref = mGetTextArgumentRef(i);
+                const INT4 length = mGetTextRefLength(ref);
+                if (length > 80) {
+                    errorLine("Input string too long");
+                    return false;
+                }
+                std::string text(static_cast<std::size_t>(length), ' ');
+                INT4 used = 0;
+                mCopyTextRef(ref, length, text.data(), used);
+                double time = 0;
+                if (mIsRCVarAlpha(COLUMN_VARIABLE, S.hprocess) == 0 && mParseTimeArgument(i, time) == 1) {
+                    S.valueNumbers.push_back(time);
+                } else {
+                    S.valueTexts.push_back(text.substr(0, static_cast<std::size_t>(std::max(0, used))));
+                    ++texts;
+                }
+            } else if (isConstant(i)) {
+                S.valueNumbers.push_back(mGetArgReal(i));
+            } else {
+                fail(MSG_CONSTANT_EXPECTED);
+                return false;
+            }
+        }
+        if (texts > 0 && !S.valueNumbers.empty()) {
+            errorLine("ALL values must be of same type");
+            return false;
+        }
+    }
+    S.valuesGiven = true;
+    return mGetErrorCount() == 0;
+}
+
+bool handleKeyword(const std::string& word) {
+    if (word == "HLIN")
+        return readReferenceLines();
+    if (word == "MU")
+        return applies({1, 6, 7, 8, 9, 11}) && readParameter(0);
+    if (word == "SIGM")
+        return applies({1, 2, 3, 8, 9, 10, 11}) && readParameter(1);
+    if (word == "P")
+        return applies({4, 5}) && readParameter(2);
+    if (word == "ESTI" || word == "OMIT")
+        return readEstimateList(word == "ESTI");
+    if (word == "PL") {
+        warningLine("* WARNING * PL subcommand not implemented");
+        return true;
+    }
+    if (word == "SLIM")
+        return readSigmaMultiples();
+    if (word == "XSTA")
+        return readXRange();
+    if (word == "YSTA")
+        return readYRange();
+    if (word == "YINC") {
+        const double v = mGetArgReal(1);
+        if (!present(v)) {
+            errorLine("Missing value not allowed.");
+            return false;
+        }
+        S.yIncrement = v / 5.0;
+        return true;
+    }
+    if (word == "TEST") {
+        if (!applies({1, 2, 3, 4, 5, 6, 7, 9, 10}) || !readTestList())
+            return false;
+        if (S.graphics && mIsSubcommandListEnded() == 0)
+            return readTestStorage();
+        return true;
+    }
+    if (word == "DEFT")
+        return applies({1, 2, 3, 4, 5, 6, 7, 9, 10}) && mParseTestParameters(true, S.K);
+    if (word == "FILE" || word == "NOBR")
+        return true;
+    if (word == "SUBG")
+        return readSubgroupSizes();
+    if (word == "SPAN") {
+        if (!applies({8}))
+            return false;
+        const INT4 v = mGetArgInteger(1);
+        if (mGetErrorCount() > 0 || v < 1 || v > S.N) {
+            errorLine("Illegal SPAN argument");
+            S.span = 3;
+            return false;
+        }
+        S.span = v;
+        return true;
+    }
+    if (word == "RSPA") {
+        if (!applies({1, 8, 9, 10, 11}))
+            return false;
+        const INT4 v = mGetArgInteger(1);
+        if (mGetErrorCount() > 0 || v < 2 || v > S.N) {
+            errorLine("Illegal RSPAN argument");
+            S.rspan = 2;
+            S.rspanState = 0;
+            return false;
+        }
+        S.rspan = v;
+        S.rspanState = 1;
+        return true;
+    }
+    if (word == "WEIG") {
+        if (!applies({11}))
+            return false;
+        const double v = mGetArgReal(1);
+        if (!(v > 0 && v <= 1)) {
+            errorLine("Illegal weight argument. (Default is 0.2.)");
+            S.weight = 0.2;
+            return false;
+        }
+        S.weight = v;
+        return true;
+    }
+    if (word == "TITL") {
+        std::string text;
+        if (!readText(text))
+            return false;
+        if (S.titles.size() >= 3) {
+            warningLine("* WARNING * Maximum number of titles is 3, title ignored");
+            return true;
+        }
+        S.titles.push_back(text);
+        S.titlesGiven = true;
+        return true;
+    }
+    if (word == "FOOT") {
+        std::string text;
+        if (!readText(text))
+            return false;
+        if (S.footnotes.size() >= 2) {
+            mLinePutText("* WARNING * Maximum number of footnotes");
+            mLinePutText(" is 2, footnote ignored");
+            mLineEndAsError();
+            return true;
+        }
+        S.footnotes.push_back(text);
+        return true;
+    }
+    if (word == "XLAB")
+        return readText(S.xLabel);
+    if (word == "YLAB")
+        return readText(S.yLabel);
+    if (word == "HLAB" || word == "VLAB" || word == "MODE" || word == "COLO" || word == "ORIG" ||
+        word == "WIDT" || word == "HEIG") {
+        errorLine("Subcommand in error -- subcommand ignored");
+        return false;
+    }
+    if (word == "RBAR") {
+        if (!applies({1, 3, 8, 11}))
+            return false;
+        if (!S.sigmaGiven)
+            S.rbar = true, S.sbar = false;
+        return true;
+    }
+    if (word == "SBAR") {
+        if (!applies({1, 2, 8, 11}))
+            return false;
+        if (!S.sigmaGiven)
+            S.sbar = true, S.rbar = false;
+        return true;
+    }
+    if (word == "MMR") {
+        if (!applies({1, 8, 9, 10, 11}))
+            return false;
+        if ((S.kind == CHART_XBAR || S.kind == CHART_MA || S.kind == CHART_EWMA) && S.subgroupSize > 1) {
+            errorLine("Subgroup size must be 1.");
+            S.mmr = false;
+            return false;
+        }
+        S.mmr = true;
+        return true;
+    }
+    if (word == "RSUB")
+        return readRowSubgroups();
+    if (word == "PARA") {
+        if (!applies({1, 4, 6}))
+            return false;
+        S.paraColumn = mGetArgId(1);
+        return true;
+    }
+    if (word == "GSAV") {
+        INT4 ignored = 0, abort = 0;
+        mReadGsaveSubcmd(ignored, abort);
+        if (ignored != 0 || abort != 0 || mGetErrorCount() > 0)
+            return false;
+        S.saveGraph = g_GraphSaveMode > 0;
+        S.saveName = g_GsaveFileName;
+        return true;
+    }
+    if (word == "NOCH") {
+        S.noChart = true;
+        return true;
+    }
+    if (word == "HPRO") {
+        if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
+            warningLine("* WARNING * HPROC subcommand not installed");
+            return true;
+        }
+        S.hprocess = mGetArgId(1);
+        return true;
+    }
+    if (word == "VALU")
+        return readStageValues();
+    if (word == "BOXC") {
+        if (S.kind >= CHART_P && S.kind <= CHART_C) {
+            warningLine("* WARNING * BOXCOX subcommand not installed");
+            return true;
+        }
+        return readBoxCox();
+    }
+    return true;
+}
+
+// Keyword tables of the character and graphics versions, with their argument patterns.
+constexpr char kCharWords[] = "HLINMU  SIGMESTIOMITPL  SLIMXSTAYSTAYINCTESTDEFTFILESUBGSPANRSPAWEIGTITLFOOT"
+                              "XLABHLABYLABVLABP   MODECOLOORIGWIDTHEIGRBARSBARMMR RSUBPARANOBRHPROVALUBOXC";
+constexpr INT4 kCharCodes[] = {1958, 1950, 1950,   1966, 1966, 1911,   961,   1216,  1211, 1113,
+                               1965, 918,  -1,     1958, 1116, 1116,   1113,  -1,    -1,   -1,
+                               -1,   -1,   -1,     1950, 1116, 415,    2212,  1113,  1113, 0,
+                               0,    0,    101920, 1120, 0,    111120, 11968, 101950};
+// (the CONNECT, SYMBOL and STAMP elements of the graphics version are not read yet)
+constexpr char kGraphWords[] = "MU  SIGMESTIOMITSLIMTESTDEFTSUBGSPANRSPAWEIGP   RBARSBARMMR RSUBPARANOCH"
+                               "NOBRHPROVALUBOXCTITLGSAV";
+constexpr INT4 kGraphCodes[] = {1950, 1950, 1966, 1966,   961,   1965,   918, 1958,
+                                1116, 1116, 1113, 1950,   0,     0,      0,   101920,
+                                1120, 0,    0,    111120, 11968, 101950, -1,  10119};
+
+} // namespace
+
+bool mParseTestParameters(bool subcommand, double* target) {
+    const INT4 n = args();
+    if (n > 16) {
+        fail(MSG_TOO_MANY_ARGUMENTS);
+        return false;
+    }
+    if (n % 2 != 0) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return false;
+    }
+    static constexpr double kLow[8] = {1, 7, 5, 12, 2, 3, 12, 6};
+    static constexpr double kHigh[8] = {6, 11, 8, 14, 4, 6, 15, 10};
+    double copy[8];
+    std::copy(target, target + 8, copy);
+    for (INT4 i = 1; i < n; i += 2) {
+        const double t = mGetArgReal(i);
+        const double k = mGetArgReal(i + 1);
+        if (mGetErrorCount() > 0)
+            return false;
+        if (!(t >= 1 && t <= 8) || t != std::nearbyint(t)) {
+            mReportRangeError(2, 1, 8, 1);
+            return false;
+        }
+        const INT4 test = static_cast<INT4>(t);
+        const bool whole = test == 1 || k == std::nearbyint(k);
+        if (!(k >= kLow[test - 1] && k <= kHigh[test - 1]) || !whole) {
+            mReportRangeError(test == 1 ? 1 : 2, kLow[test - 1], kHigh[test - 1], 1);
+            return false;
+        }
+        copy[test - 1] = k;
+    }
+    (void)subcommand;
+    std::copy(copy, copy + 8, target);
+    return true;
+}
+
+void mExecTestDefaults() {
+    for (INT4 i = 1; i <= args(); ++i) {
+        if (mIsTextArgument(i) == 1) {
+            fail(MSG_ILLEGAL_TEXT_DATA);
+            return;
+        }
+        if (!isConstant(i)) {
+            fail(MSG_CONSTANT_EXPECTED);
+            return;
+        }
+    }
+    if (args() == 0) {
+        mInitTestDefaults();
+        return;
+    }
+    mParseTestParameters(false, g_DefaultTestParameters);
+}
+
+bool mReadControlChartSubcommands() {
+    const bool graphics = S.graphics;
+    const char* words = graphics ? kGraphWords : kCharWords;
+    const INT4* codes = graphics ? kGraphCodes : kCharCodes;
+    const INT4 count = graphics ? 24 : 38;
+    // the graphics keywords stay known to GSAVE's own lines
+    if (graphics)
+        mBeginKeywordList(1, words, count);
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = words,
+        .codes = codes,
+        .count = count,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .beforeLine =
+            [&] {
+                if (graphics)
+                    mResetKeywordList();
+            },
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                const std::string word(words + 4 * (line.entry() - 1), 4);
+                const INT4 before = mGetErrorCount();
+                g_linesEnded = -1;
+                const bool ok = handleKeyword(word.substr(0, word.find_last_not_of(' ') + 1));
+                // GSAVE's own lines may have ended the subcommands
+                if (word == "GSAV" && mGsaveEndedSubcommands() >= 0)
+                    line.last = mGsaveEndedSubcommands();
+                if (g_linesEnded >= 0)
+                    line.last = g_linesEnded;
+                if (ok && mGetErrorCount() == before)
+                    return SubcommandStep::Next;
+                if (mInputAtInteractiveTerminal() && line.last == 0) {
+                    mFlushMessages();
+                    return SubcommandStep::ReadOn;
+                }
+                return SubcommandStep::Stop;
+            },
+    });
+    if (graphics)
+        mEndKeywordList();
+    if (end == SubcommandEnd::Aborted) {
+        S.abort = true;
+        return false;
+    }
+    return end == SubcommandEnd::Finished;
+}
+
+// ---- argument readers
+
+void mReadControlChart(INT4 kind) {
+    const bool graphics = g_SessionControl.bProfessionalGraphics != 0;
+    mResetControlChartSettings(kind, graphics);
+    const INT4 n = args();
+    const bool more = subcommandsFollow();
+    auto done = [&] {
+        if (mGetErrorCount() > 0)
+            return;
+        S.xEnd = S.N;
+        if (more)
+            mReadControlChartSubcommands();
+    };
+    switch (kind) {
+    case CHART_XBAR:
+    case CHART_S:
+    case CHART_R:
+    case CHART_MA:
+    case CHART_EWMA: {
+        if ((graphics && n > 2) || (n < 2 && (!more || n == 1))) {
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return;
+        }
+        if (n == 0) {
+            done();
+            if (mGetErrorCount() == 0 && !S.rsub)
+                fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return;
+        }
+        INT4 length = 0;
+        for (INT4 i = 1; i < n; ++i) {
+            if (!isColumn(i)) {
+                fail(MSG_COLUMN_EXPECTED);
+                return;
+            }
+            if (rows(mGetArgId(i)) < 1) {
+                fail(MSG_NO_DATA);
+                return;
+            }
+            length = std::max(length, rows(mGetArgId(i)));
+            S.columns.push_back(mGetArgId(i));
+        }
+        if (isColumn(n)) {
+            const std::vector<double> ids = columnValues(mGetArgId(n));
+            if (static_cast<INT4>(ids.size()) < length) {
+                errorLine("Subscript (last) column too short");
+                return;
+            }
+            for (INT4 r = 0; r < length; ++r)
+                if (!present(ids[static_cast<std::size_t>(r)])) {
+                    errorLine("Missing values in last column");
+                    return;
+                }
+            for (INT4 r = 0; r < length; ++r) {
+                if (r == 0 || ids[static_cast<std::size_t>(r)] != ids[static_cast<std::size_t>(r - 1)]) {
+                    S.subStart.push_back(r);
+                    S.subSize.push_back(0);
+                }
+                ++S.subSize.back();
+            }
+            S.N = static_cast<INT4>(S.subSize.size());
+            S.subgroupSize = 0;
+        } else {
+            const double k = mGetArgReal(n);
+            if (mGetErrorCount() > 0)
+                return;
+            if (!present(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
+                errorLine("Constant must be a positive integer");
+                return;
+            }
+            if (k > 2147000000.0) {
+                errorLine("Value too large");
+                return;
+            }
+            constantSubgroups(static_cast<INT4>(k), length);
+            S.subgroupSize = static_cast<INT4>(k);
+        }
+        if (S.N < 1) {
+            fail(MSG_NO_DATA);
+            return;
+        }
+        done();
+        if (S.rsub)
+            S.columns.resize(1);
+        return;
+    }
+    case CHART_I:
+    case CHART_MR:
+    case CHART_C: {
+        if (n < 1 || (graphics && n > 1)) {
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return;
+        }
+        for (INT4 i = 1; i <= n; ++i) {
+            if (!isColumn(i)) {
+                fail(MSG_COLUMN_EXPECTED);
+                return;
+            }
+            const INT4 c = mGetArgId(i);
+            if (rows(c) < 1) {
+                fail(MSG_NO_DATA);
+                return;
+            }
+            if (kind == CHART_C) {
+                if (!countColumn(c, "Expect positive integer in column."))
+                    return;
+            } else if (!anyPresent(c)) {
+                fail(MSG_INVALID_DATA);
+                return;
+            }
+            S.columns.push_back(c);
+            S.N = std::max(S.N, rows(c));
+        }
+        done();
+        return;
+    }
+    default: { // P, NP, U: counts and sample sizes
+        const bool u = kind == CHART_U;
+        if ((n < 2 && (u || !more)) || (graphics && n > 2)) {
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return;
+        }
+        if (n < 2) {
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+            return;
+        }
+        if (isColumn(n)) {
+            const INT4 c = mGetArgId(n);
+            for (double x : columnValues(c)) {
+                if (!present(x))
+                    continue;
+                if (x > kMaxCount) {
+                    errorLine("Value(s) in column too large");
+                    return;
+                }
+                if (u ? x <= 0 : x < 0.99 || std::fabs(x - std::nearbyint(x)) > 0.01) {
+                    errorLine(u ? "Expecting positive values in last column."
+                                : "Expecting positive integer in last column.");
+                    return;
+                }
+            }
+            if (!anyPresent(c)) {
+                fail(MSG_INVALID_DATA);
+                return;
+            }
+            S.sizeKind = 3;
+            S.sizeValue = c;
+            S.N = rows(c);
+        } else if (isConstant(n)) {
+            const double k = mGetArgReal(n);
+            if (mGetErrorCount() > 0)
+                return;
+            const bool ok =
+                u ? present(k) && k > 0 : present(k) && k >= 0.99 && std::fabs(k - std::nearbyint(k)) <= 0.01;
+            if (!ok) {
+                errorLine(u ? "Expecting positive constant" : "Expecting positive integer constant");
+                return;
+            }
+            S.sizeKind = 1;
+            S.sizeValue = u ? k : std::nearbyint(k);
+        } else {
+            errorLine("Last argument not column or constant.");
+            return;
+        }
+        for (INT4 i = 1; i < n; ++i) {
+            if (!isColumn(i)) {
+                errorLine(u ? "Expecting column arguments." : "Expecting column argument.");
+                return;
+            }
+            const INT4 c = mGetArgId(i);
+            if (rows(c) < 1) {
+                fail(MSG_NO_DATA);
+                return;
+            }
+            if (!countColumn(c, "Expecting positive integer in column."))
+                return;
+            if (S.sizeKind == 3 && rows(c) > S.N) {
+                errorLine(u ? "Length of the sample size column too short"
+                            : "Length of the last column too short");
+                return;
+            }
+            if (!u) {
+                const std::vector<double> counts = columnValues(c);
+                for (std::size_t r = 0; r < counts.size(); ++r) {
+                    const double size = S.sizeKind == 1 ? S.sizeValue
+                                                        : mColumnValue(static_cast<INT4>(S.sizeValue),
+                                                                       static_cast<INT4>(r + 1));
+                    if (present(counts[r]) && present(size) && counts[r] > size + 0.01) {
+                        errorLine("Sample size must be at least as large as the maximum count.");
+                        return;
+                    }
+                }
+            }
+            S.columns.push_back(c);
+            if (S.sizeKind == 1)
+                S.N = std::max(S.N, rows(c));
+        }
+        done();
+        return;
+    }
+    }
+}
+
+void mExecControlChart(INT4 kind) {
+    static constexpr INT4 kHelp[] = {0,     0,     12201, 12151, 13001, 13051,
+                                     13151, 13101, 12601, 12351, 12401, 12551};
+    if (mGetErrorCount() > 0 || S.kind != kind)
+        return;
+    if (kHelp[kind] != 0)
+        mSetLucidoraGraphId(kHelp[kind]);
+    mRunControlChart();
+}

@@ -1,0 +1,306 @@
+#include "stats/control_charts/chart_drawing.h"
+
+#include "base/missing_value.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "stats/basic/basic_support.h"
+#include "stats/control_charts/chart_settings.h"
+#include "stats/control_charts/special_causes.h"
+#include "worksheet/store_bridge.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool present(double x) {
+    return x < kMissingValue;
+}
+
+std::string requestText(std::string text, std::size_t length = 80) {
+    if (text.size() > length - 1)
+        text.resize(length - 1);
+    return text + "<";
+}
+
+// The value as the labels show it: the formatter's decimals for 5 significant digits.
+std::string labelValue(double value) {
+    if (value == 0)
+        return "0";
+    INT4 digits = 1, decimals = 0;
+    mFormatNumberEngine(value, 5, digits, decimals);
+    decimals = std::clamp(decimals, 0, 6);
+    std::string field(20, ' ');
+    INT4 status = 0;
+    mFixedField(value, 20, decimals, field.data(), status);
+    return field.substr(field.find_first_not_of(' '));
+}
+
+std::string centreSymbol(INT4 kind) {
+    switch (kind) {
+    case CHART_S:
+        return "S";
+    case CHART_R:
+    case CHART_MR:
+        return "R";
+    case CHART_P:
+        return "P";
+    case CHART_NP:
+        return "NP";
+    case CHART_U:
+        return "U";
+    case CHART_C:
+        return "C";
+    default:
+        return "Mean";
+    }
+}
+
+// One series as connected runs of present values; a lone value as a segment of width 1.
+void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, double colour, double type) {
+    INT4 i = from;
+    while (i <= to) {
+        while (i <= to && !present(y[static_cast<std::size_t>(i)]))
+            ++i;
+        if (i > to)
+            break;
+        INT4 j = i;
+        while (j + 1 <= to && present(y[static_cast<std::size_t>(j + 1)]))
+            ++j;
+        std::vector<double> xs, ys;
+        if (j == i) {
+            xs = {i + 0.5, i + 1.5};
+            ys = {y[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
+        } else {
+            for (INT4 k = i; k <= j; ++k)
+                xs.push_back(k + 1), ys.push_back(y[static_cast<std::size_t>(k)]);
+        }
+        mAddArrayPairRecord(GREC_LINES, static_cast<INT4>(xs.size()), xs.data(), ys.data());
+        mAddValueListItem(104, {colour});
+        if (type > 0)
+            mAddValueListItem(103, {type});
+        i = j + 1;
+    }
+}
+
+} // namespace
+
+std::string mChartLineLabel(INT4 kind, double multiple, double value) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    std::string name;
+    if (kind == 2) {
+        name = centreSymbol(s.kind);
+    } else if (kind == 3 || kind == 4) {
+        name = kind == 3 ? "UCL" : "LCL";
+    } else {
+        const double m = kind == 5 ? multiple : -multiple;
+        INT4 digits = 1, decimals = 0;
+        mFormatNumberEngine(m, 7, digits, decimals);
+        decimals = std::clamp(decimals, 0, 4);
+        std::string field(12, ' ');
+        INT4 status = 0;
+        mFixedField(m, 12, decimals, field.data(), status);
+        name = field.substr(field.find_first_not_of(' '));
+        if (name.find('.') != std::string::npos) {
+            while (name.back() == '0')
+                name.pop_back();
+            if (name.back() == '.')
+                name.pop_back();
+        }
+        name += "SL";
+        if (kind == 5 && present(s.upperBound) && s.upperBound <= value)
+            name = "UB";
+        if (kind == 6 && present(s.lowerBound) && s.lowerBound >= value)
+            name = "LB";
+    }
+    return name + "=" + labelValue(value);
+}
+
+void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    const INT4 K = r.points;
+    if (K < 1)
+        return;
+    double lo = kMissingValue, hi = -kMissingValue;
+    for (const auto& series : r.series)
+        for (double v : series)
+            if (present(v))
+                lo = std::min(lo, v), hi = std::max(hi, v);
+    if (!present(lo))
+        lo = hi = 0;
+    if (hi == lo)
+        lo -= 1, hi += 1;
+    const double margin = 0.05 * (hi - lo);
+    const double yLow = lo - margin, yHigh = hi + margin;
+    // the record area: the frame's records, one line record per run of values of each series
+    // and stage, one label per failed point and per line
+    INT4 runs = 0;
+    for (const auto& series : r.series)
+        for (INT4 i = 0; i < K; ++i)
+            if (present(series[static_cast<std::size_t>(i)]) &&
+                (i == 0 || !present(series[static_cast<std::size_t>(i - 1)]) ||
+                 r.stageOfPoint[static_cast<std::size_t>(i)] !=
+                     r.stageOfPoint[static_cast<std::size_t>(i - 1)]))
+                ++runs;
+    INT4 marks = 0;
+    for (INT4 f : flags)
+        marks += f != 0 ? 1 : 0;
+    const INT4 area = 1000 + 16 * runs + 16 * marks + 40 * static_cast<INT4>(r.series.size()) +
+                      40 * static_cast<INT4>(r.center.size());
+    if (mCheckWorkSpace(area + 12 * K + 500) < 0) {
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+        return;
+    }
+    mOpenGraphRequestWithArea(-1, area);
+    if (mCheckWorkSpace(12 * K + 500) < 0) {
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+        mCloseGraphRequest();
+        return;
+    }
+    const std::string title = texts.titles.empty() ? std::string() : texts.titles.front();
+    mMarkRequestText(requestText(title, 50));
+    std::vector<double> x(static_cast<std::size_t>(K));
+    for (INT4 i = 0; i < K; ++i)
+        x[static_cast<std::size_t>(i)] = i + 1;
+    mStoreTempColumn(x.data(), K);
+    const INT4 temp = mStoreTempColumn(r.series[0].data(), K);
+    mResetGraphRequest();
+    mAddGraphToRequest(0, temp, K, 1);
+    // a new request starts a new graph's settings: the chart's GSAVE stays
+    if (s.saveGraph) {
+        g_GraphSaveMode = 1;
+        g_GsaveFileName = s.saveName;
+    }
+    g_GraphState.xMinimum = 1.0 - 0.02 * K;
+    g_GraphState.xMaximum = K + 0.02 * K;
+    g_GraphState.yMinimum = yLow;
+    g_GraphState.yMaximum = yHigh;
+    mBeginRequestRecords();
+    mAddRegionRecord(GREC_PAGE_REGION, 0, 1, 0, 1);
+    const double right = s.slimGiven ? 0.73 : 0.77;
+    mAddRegionRecord(GREC_DATA_REGION, 0.13, right, 0.15, 0.85);
+    // titles: the chart's own, or its default title and the Box-Cox line
+    for (std::size_t t = 0; t < texts.titles.size(); ++t) {
+        mAddTextRecord(requestText(texts.titles[t], 80));
+        mAddValueListItem(1072, {t == 0 ? 1.3 : 1.0});
+    }
+    mAddCode26Record(1, kMissingValue, kMissingValue);
+    mAddTextItem(requestText(texts.xLabel, 40));
+    mAddValueListItem(1072, {1.1});
+    mAddCodedItem(1076, 0, -0.07);
+    mAddCode26Record(2, kMissingValue, kMissingValue);
+    mAddTextItem(requestText(texts.yLabel, 40));
+    mAddValueListItem(1072, {1.1});
+    mAddStatisticalTickRecords();
+    // the plotted statistic: connected, the points that passed every test as symbols of type 6
+    // in colour 1, those that failed as symbols of type 12 in colour 2
+    addPolyline(r.series[0], 0, K - 1, 1, 0);
+    std::vector<double> px, py, fx, fy;
+    for (INT4 i = 0; i < K; ++i) {
+        const double v = r.series[0][static_cast<std::size_t>(i)];
+        if (!present(v))
+            continue;
+        const bool failed =
+            static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
+        (failed ? fx : px).push_back(i + 1);
+        (failed ? fy : py).push_back(v);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto& xs = pass == 0 ? px : fx;
+        const auto& ys = pass == 0 ? py : fy;
+        if (xs.empty())
+            continue;
+        mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(xs.size()), xs.data(), ys.data());
+        mAddValueListItem(100, {pass == 0 ? 6.0 : 12.0});
+        mAddValueListItem(101, {pass == 0 ? 1.0 : 2.0});
+        mAddValueListItem(102, {0.8});
+    }
+    // the test marks: the lowest failed test above (or below) its point, and with TEST's
+    // STORE the point numbers and tests in two columns
+    const double d = 0.05 * (yHigh - yLow);
+    std::vector<double> storedPoints, storedTests;
+    for (INT4 i = 0; i < K; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
+            continue;
+        storedPoints.push_back(i + 1);
+        storedTests.push_back(mLowestFailedTest(flags[u]));
+        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
+        const double v = r.series[0][u];
+        const std::string digit(1, static_cast<char>('0' + mLowestFailedTest(flags[u])));
+        mAddLabelRecord(requestText(digit, 4), i + 1, present(centre) && v < centre ? v - d : v + d);
+        mAddValueListItem(101, {2});
+    }
+    if (s.testStore[0] != 0 && !storedPoints.empty()) {
+        mStoreColumn(s.testStore[0], storedPoints.data(), static_cast<INT4>(storedPoints.size()));
+        mStoreColumn(s.testStore[1], storedTests.data(), static_cast<INT4>(storedTests.size()));
+    }
+    // the centre line and the limits, broken between stages, each labelled at the right edge
+    std::vector<std::pair<INT4, INT4>> stages;
+    for (INT4 i = 0; i < K; ++i)
+        if (i == 0 ||
+            r.stageOfPoint[static_cast<std::size_t>(i)] != r.stageOfPoint[static_cast<std::size_t>(i - 1)])
+            stages.push_back({i, i});
+        else
+            stages.back().second = i;
+    struct Line {
+        std::size_t series;
+        INT4 kind;
+        double multiple;
+    };
+    std::vector<Line> lines;
+    const std::size_t H = s.hlines.size();
+    if (H == 0 && !s.slimGiven) {
+        lines = {{3, 2, 0}, {1, 3, 3}, {2, 4, 3}};
+    } else if (s.slimGiven) {
+        const std::size_t m = s.slim.size();
+        lines.push_back({1 + H + 2 * m, 2, 0});
+        for (std::size_t k = 0; k < m; ++k) {
+            const bool plain = m == 1 && s.slim[0] == 3;
+            lines.push_back({1 + H + k, plain ? 3 : 5, s.slim[k]});
+            lines.push_back({1 + H + m + k, plain ? 4 : 6, s.slim[k]});
+        }
+    }
+    for (const Line& line : lines) {
+        const std::vector<double>& y = r.series[line.series];
+        for (const auto& [from, to] : stages)
+            addPolyline(y, from, to, line.kind == 2 ? 3 : 2, 0);
+        double last = kMissingValue;
+        for (INT4 i = K - 1; i >= 0 && !present(last); --i)
+            last = y[static_cast<std::size_t>(i)];
+        if (!present(last) || last < yLow || last > yHigh)
+            continue;
+        mAddLabelRecord(requestText(mChartLineLabel(line.kind, line.multiple, last), 40),
+                        g_GraphState.xMaximum, last);
+        mAddPairItem(1, 0);
+    }
+    // stage boundaries with the HPROCESS value at the start of each stage
+    if (stages.size() > 1 && s.hprocess != 0) {
+        for (std::size_t st = 0; st < stages.size(); ++st) {
+            const INT4 first = stages[st].first;
+            const double bx = st == 0 ? 1.1 : first + 0.5;
+            if (st > 0) {
+                const double xs[] = {bx, bx}, ys[] = {yLow, yHigh};
+                mAddArrayPairRecord(GREC_LINES, 2, xs, ys);
+                mAddValueListItem(104, {1});
+                mAddValueListItem(103, {2});
+            }
+            const INT4 row = st < s.stageFirstRow.size() ? s.stageFirstRow[st] : first + 1;
+            char buffer[81] = {};
+            const INT4 n = mFormatColumnCell(s.hprocess, row, buffer, 81);
+            std::string value(buffer, static_cast<std::size_t>(std::clamp(n, 0, 80)));
+            // a value that begins with a blank shows what follows its last blank
+            if (!value.empty() && value.front() == ' ')
+                value = value.substr(value.find_last_of(' ') + 1);
+            while (!value.empty() && value.back() == ' ')
+                value.pop_back();
+            mAddLabelRecord(requestText(value, 40), bx, yHigh);
+        }
+    }
+    mRunPlotRequest();
+    mCloseGraphRequest();
+}

@@ -1,0 +1,82 @@
+// Control charts drawn as graphs: the request the chart builds (symbols of passing and failing
+// points, the connect line, the centre line and limits with their labels, the test marks, stage
+// boundaries) and its picture.
+#include "app/command_registry.h"
+#include "graph/graph_export.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "host/sys/safe_file.h"
+#include "support/command_session.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace ksxtest {
+namespace {
+
+class ControlChartGraphTest : public CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        setColumn(1, {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
+                      36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
+                      42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28});
+        std::vector<double> stage(54, 1);
+        for (std::size_t i = 27; i < 54; ++i)
+            stage[i] = 2;
+        setColumn(2, stage);
+    }
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        for (const GraphRecord& r : mDrawnGraphs().back().records)
+            if (r.code == GREC_LABEL)
+                out.push_back(r.text);
+        return out;
+    }
+    // Saves the newest graph as a PNG (kept in KSX_KEEP_PICTURES when that is set).
+    void savePng(const std::string& name) {
+        const auto folder = std::filesystem::path(::testing::TempDir());
+        const std::string file = (folder / name).string();
+        ASSERT_TRUE(mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_HIGH, file));
+        std::string png;
+        ASSERT_EQ(host::readWholeFile(file, png), 0);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        if (const char* keep = std::getenv("KSX_KEEP_PICTURES"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(file);
+    }
+};
+
+TEST_F(ControlChartGraphTest, IndividualsChartWithFailedTests) {
+    const auto out = run({"ICHA C1;", "TEST 1:8."});
+    ASSERT_EQ(mDrawnGraphs().size(), 1u);
+    const auto l = labels();
+    // test marks: points 5 and 9 (test 1), 6 and 7 (test 5), 52 and 53 (test 6), 54 (test 2);
+    // then the three line labels
+    EXPECT_EQ(l.size(), 10u);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "1"), 2);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "6"), 2);
+    EXPECT_NE(std::find(l.begin(), l.end(), "UCL=60.464"), l.end());
+    EXPECT_NE(std::find(l.begin(), l.end(), "Mean=28.148"), l.end());
+    EXPECT_NE(std::find(l.begin(), l.end(), "LCL=-4.1682"), l.end());
+    savePng("control_chart_individuals.png");
+}
+
+TEST_F(ControlChartGraphTest, StagesAndSigmaLimits) {
+    run({"XBAR C1 3;", "HPROCESS C2;", "SLIMITS 1 2 3."});
+    ASSERT_EQ(mDrawnGraphs().size(), 1u);
+    const auto l = labels();
+    EXPECT_EQ(std::count_if(l.begin(), l.end(),
+                            [](const std::string& s) { return s.find("SL=") != std::string::npos; }),
+              6);
+    // the stage values at the start of each stage
+    EXPECT_EQ(std::count(l.begin(), l.end(), "1"), 1);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "2"), 1);
+    savePng("control_chart_stages.png");
+}
+
+} // namespace
+} // namespace ksxtest
