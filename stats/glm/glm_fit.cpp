@@ -393,27 +393,29 @@ bool mFitGlm(const GlmModel& model, GlmFit& fit, bool keepDesign) {
             continue;
         }
         // A group of k rows with one design row: its mean folded with weight k, the deviations
-        // from the group mean into the residual factor.
+        // from the group mean into the residual factor. Both are taken from the responses'
+        // deviations from their overall means, which keep every digit of the spread however far
+        // the responses lie from 0.
         const double k = static_cast<double>(e - b);
+        auto centred = [&](std::size_t i, INT4 j) {
+            return g_CellStore.real(model.responseOffsets[static_cast<std::size_t>(j)] + order[i]) -
+                   model.responseMeans[static_cast<std::size_t>(j)];
+        };
         std::vector<double> mean(static_cast<std::size_t>(r), 0.0);
         for (std::size_t i = b; i < e; ++i)
             for (INT4 j = 0; j < r; ++j)
-                mean[static_cast<std::size_t>(j)] +=
-                    g_CellStore.real(model.responseOffsets[static_cast<std::size_t>(j)] + order[i]);
+                mean[static_cast<std::size_t>(j)] += centred(i, j);
         for (double& v : mean)
             v /= k;
         const double root = std::sqrt(k);
         for (double& v : x)
             v *= root;
         for (INT4 j = 0; j < r; ++j)
-            y[static_cast<std::size_t>(j)] =
-                root * (mean[static_cast<std::size_t>(j)] - model.responseMeans[static_cast<std::size_t>(j)]);
+            y[static_cast<std::size_t>(j)] = root * mean[static_cast<std::size_t>(j)];
         mAddGlmRow(fit, x.data(), y.data(), work);
         for (std::size_t i = b; i < e; ++i) {
             for (INT4 j = 0; j < r; ++j)
-                dev[static_cast<std::size_t>(j)] =
-                    g_CellStore.real(model.responseOffsets[static_cast<std::size_t>(j)] + order[i]) -
-                    mean[static_cast<std::size_t>(j)];
+                dev[static_cast<std::size_t>(j)] = centred(i, j) - mean[static_cast<std::size_t>(j)];
             foldResidual(fit.S, r, dev);
         }
     }
