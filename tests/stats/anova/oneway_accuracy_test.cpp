@@ -33,17 +33,10 @@ struct AccuracySet {
 };
 
 const AccuracySet kSets[] = {
-    {"SiRstv", false, {}},
-    {"SmLs01", false, {}},
-    {"SmLs02", false, {}},
-    {"SmLs03", false, {}},
-    {"SmLs04", false, {}},
-    {"SmLs05", false, {}},
-    {"SmLs06", false, {}},
-    {"SmLs07", true, kExactSmLs07},
-    {"SmLs08", true, kExactSmLs08},
-    {"SmLs09", true, kExactSmLs09},
-    {"AtmWtAg", false, {}},
+    {"SiRstv", false, {}},          {"SmLs01", false, {}},          {"SmLs02", false, {}},
+    {"SmLs03", false, {}},          {"SmLs04", false, {}},          {"SmLs05", false, {}},
+    {"SmLs06", false, {}},          {"SmLs07", true, kExactSmLs07}, {"SmLs08", true, kExactSmLs08},
+    {"SmLs09", true, kExactSmLs09}, {"AtmWtAg", false, {}},
 };
 
 class OneWayAccuracyTest : public AnovaSessionTest, public ::testing::WithParamInterface<AccuracySet> {};

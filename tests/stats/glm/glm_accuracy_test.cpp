@@ -23,9 +23,9 @@ struct GlmSet {
     const Results* exact; // the exact analysis of the stored doubles, when it is the reference
 };
 
-const GlmSet kGlmSets[] = {{"SiRstv", nullptr},        {"SmLs01", nullptr},       {"SmLs02", nullptr},
-                           {"SmLs03", nullptr},        {"SmLs04", nullptr},       {"SmLs05", nullptr},
-                           {"SmLs06", nullptr},        {"SmLs07", &kExactSmLs07}, {"SmLs08", &kExactSmLs08},
+const GlmSet kGlmSets[] = {{"SiRstv", nullptr},       {"SmLs01", nullptr},       {"SmLs02", nullptr},
+                           {"SmLs03", nullptr},       {"SmLs04", nullptr},       {"SmLs05", nullptr},
+                           {"SmLs06", nullptr},       {"SmLs07", &kExactSmLs07}, {"SmLs08", &kExactSmLs08},
                            {"SmLs09", &kExactSmLs09}, {"AtmWtAg", nullptr}};
 
 class GlmAccuracyTest : public AnovaSessionTest, public ::testing::WithParamInterface<GlmSet> {};
