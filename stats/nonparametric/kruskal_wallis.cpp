@@ -204,7 +204,10 @@ void mRunKruskalWallis() {
     mLinePutText(mVariableName(COLUMN_VARIABLE, response));
     mLineEnd();
     mLineEnd();
+    // the N column widens for counts of more than 4 digits
+    const INT4 nw = std::max<INT4>(4, static_cast<INT4>(std::to_string(used).size()));
     mLinePutText(nameField(factor));
+    mLineSkip(nw - 4);
     mLinePutText("    N    Median    Ave Rank         Z");
     mLineEnd();
     double S = 0.0;
@@ -222,7 +225,7 @@ void mRunKruskalWallis() {
             textFactor ? text + std::string(8 - text.size(), ' ') : std::string(8 - text.size(), ' ') + text;
         mLinePutText(text);
         mLineSkip(1);
-        mLinePutInteger(static_cast<INT4>(ng), 4);
+        mLinePutCount(static_cast<INT4>(ng), nw);
         mLineSkip(2);
         mLinePutFixed(medians[static_cast<std::size_t>(g)], 8, d);
         mLineSkip(4);
@@ -233,7 +236,7 @@ void mRunKruskalWallis() {
     }
     mLinePutText("Overall");
     mLineSkip(1);
-    mLinePutInteger(used, 5);
+    mLinePutCount(used, nw + 1);
     mLineSkip(14);
     mLinePutFixed((N + 1.0) / 2.0, 8, 1);
     mLineEnd();
