@@ -161,7 +161,7 @@ struct Layout {
 
 void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Layout& L) {
     const INT4 a = L.a, b = L.b, n = L.n;
-    mLineEnd();
+    // one empty line after the title (the title's own), as elsewhere
     writeLine("Analysis of Variance for " + name8(St.i4Response));
     writeLine("Source        DF        SS        MS        F        P");
     const INT4 dfA = a - 1, dfB = b - 1, dfAB = (a - 1) * (b - 1);

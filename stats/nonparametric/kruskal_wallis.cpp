@@ -187,8 +187,8 @@ void mRunKruskalWallis() {
         d = std::max(d, decimalsFor(medians.back(), 4));
         smallest = std::min(smallest, g.size());
     }
+    // one empty line after the title, as elsewhere
     if (missing > 0) {
-        mLineEnd();
         mLinePageControl(k + 8);
         mLinePutInteger(used, 5);
         mLinePutText(" cases were used");
@@ -196,10 +196,10 @@ void mRunKruskalWallis() {
         mLinePutInteger(missing, 5);
         mLinePutText(" cases contained missing values");
         mLineEnd();
+        mLineEnd();
     } else {
         mLinePageControl(k + 5);
     }
-    mLineEnd();
     mLinePutText("Kruskal-Wallis Test on ");
     mLinePutText(mVariableName(COLUMN_VARIABLE, response));
     mLineEnd();
