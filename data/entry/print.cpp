@@ -204,14 +204,18 @@ void showColumnsSideBySide(const std::vector<ShownColumn>& group, INT4 shownRows
 }
 
 // The field width of a column in a group: its display width and two blanks, within the line;
-// the name's width too while other columns follow it.
-INT4 fieldWidth(const ShownColumn& c, INT4 lineWidth, bool othersFollow) {
+// the name's width too while other columns follow it. The last of several columns keeps at
+// least one blank before its name (shown in at most 8 characters), so that it never runs into
+// the name before it.
+INT4 fieldWidth(const ShownColumn& c, INT4 lineWidth, bool othersFollow, bool sideBySide) {
     INT4 w = std::clamp<INT4>(c.format.width + 2, 3, std::max<INT4>(lineWidth - kRowField, 3));
-    if (othersFollow) {
-        const INT4 name = static_cast<INT4>(mFormatVarNameText(COLUMN_VARIABLE, c.column, 0).size());
+    const INT4 name = static_cast<INT4>(mFormatVarNameText(COLUMN_VARIABLE, c.column, 0).size());
+    if (othersFollow)
         w = std::max(w, name + 2);
-    }
-    return w < 7 ? w + 1 : w;
+    w = w < 7 ? w + 1 : w;
+    if (sideBySide && !othersFollow)
+        w = std::max(w, std::min<INT4>(name, 8) + 1);
+    return w;
 }
 
 } // namespace
@@ -229,7 +233,7 @@ void mDisplayColumns(const INT4* columns, INT4 count, INT4 brief) {
             mGetVariableFormat(c.column, c.format, g_CellStore);
             mWidenTimeField(c.format);
             fitNumericFormat(c);
-            c.width = fieldWidth(c, lineWidth, count - next > 1);
+            c.width = fieldWidth(c, lineWidth, count - next > 1, count > 1);
             if (!group.empty() && position + c.width > lineWidth)
                 break;
             position += c.width;
