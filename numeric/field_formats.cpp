@@ -61,9 +61,12 @@ void rejustifyField(char* field, INT4 length, INT4 justification) {
     std::memcpy(field + start, text.data(), text.size());
 }
 
+// A number too wide for its fixed-point field takes the exponent form rather than a blank.
 void writeNumber(double v, INT4 w, INT4 decimals, char* at) {
     INT4 status = 0;
     mFixedField(v, w, decimals, at, status);
+    if (status != 0)
+        mExponentField(v, w, w, at);
 }
 
 void writeTime(double v, const CmFieldFormat& format, char* field, INT4 fieldLength, INT4 justification,

@@ -234,6 +234,21 @@ void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* fiel
         mExponentField(x, w, w, field);
 }
 
+void mNonzeroField(const double& x, const INT4& w, const INT4& d, char* field) {
+    const bool showsZero = x != 0.0 && x != kMissingValue && std::isfinite(x) && d >= 0 &&
+                           std::fabs(x) < 0.5 * std::pow(10.0, -static_cast<double>(d));
+    if (!showsZero || w <= 0) {
+        mLinePutFormatted(x, w, d, field);
+        return;
+    }
+    INT4 integerDigits = 1, decimals = 0;
+    mFormatNumberEngine(x, 3, integerDigits, decimals);
+    INT4 status = 0;
+    mFixedField(x, w, decimals, field, status);
+    if (status != 0)
+        mExponentField(x, w, 3, field);
+}
+
 void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* field, INT4& width) {
     INT4 integerDigits = 1;
     INT4 decimals = 0;
@@ -290,6 +305,13 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
     mLinePutString(lineField(width), std::string_view(field, static_cast<size_t>(lineField(width))));
 }
 
+void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
+    const INT4 width = lineField(w);
+    char field[kOutputLineColumns];
+    mNonzeroField(x, width, d, field);
+    mLinePutString(width, std::string_view(field, static_cast<size_t>(width)));
+}
+
 void mLinePutGeneral(const double& x, const INT4& w, const INT4& s) {
     const INT4 digits = s < 1 ? std::min(w, 7) : s;
     INT4 integerDigits = 1;
@@ -324,6 +346,13 @@ void mLinePutExponent(const double& x, const INT4& w, const INT4& s) {
 
 void mLinePutInteger(const INT4& n, const INT4& w) {
     mLinePutFixed(static_cast<double>(n) + 0.1, w, 0);
+}
+
+void mLinePutCount(const INT4& n, const INT4& w) {
+    const std::string digits = std::to_string(n);
+    const INT4 width = std::max(w, static_cast<INT4>(digits.size()));
+    mLinePutString(lineField(width),
+                   std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits);
 }
 
 void mLinePutFitted(const double& x, const INT4& maxWidth, const INT4& s) {

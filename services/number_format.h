@@ -21,6 +21,10 @@ void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT
 void mExponentField(const double& x, const INT4& w, const INT4& s, char* field);
 // Fixed-point form, or the exponent form with w digits when it does not fit.
 void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* field);
+// As mLinePutFormatted, except that a nonzero x whose d decimals would show only zeros gets the
+// small-value form: as many decimals as 3 significant digits need when they fit the field, else
+// the exponent form; a nonzero value never reads as 0.
+void mNonzeroField(const double& x, const INT4& w, const INT4& d, char* field);
 // The narrowest fixed-point form that shows x with s significant digits, at most `maxWidth`
 // wide; its width goes to `width`. The field must hold `maxWidth` characters.
 void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* field, INT4& width);
@@ -34,6 +38,8 @@ void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, c
 
 // Fixed-point put; w 0 chooses the width (at most 12).
 void mLinePutFixed(const double& x, const INT4& w, const INT4& d);
+// Fixed-point put of mNonzeroField: a nonzero value never prints as 0.
+void mLinePutNonzero(const double& x, const INT4& w, const INT4& d);
 // General put: as many decimals as s significant digits need (s below 1: the width, at most 7).
 void mLinePutGeneral(const double& x, const INT4& w, const INT4& s);
 // Whole numbers without decimals, others in the general form.
@@ -42,5 +48,7 @@ void mLinePutGeneralOrInteger(const double& x, const INT4& w, const INT4& s);
 void mLinePutExponent(const double& x, const INT4& w, const INT4& s);
 // Integer put; w 0 chooses the width.
 void mLinePutInteger(const INT4& n, const INT4& w);
+// A count right-justified in w columns; one wider than that prints whole, widening its field.
+void mLinePutCount(const INT4& n, const INT4& w);
 // The narrowest form, at most `maxWidth` wide (0 or less: the rest of the line).
 void mLinePutFitted(const double& x, const INT4& maxWidth, const INT4& s);

@@ -102,6 +102,26 @@ std::string fitList(const NameList& names, INT4 room) {
     return joinNames(names, width, false);
 }
 
+// The list of a title: as fitList, but when even the narrowest names overflow the room, the
+// names that fit whole, then "...": the title, cut at its width, never ends in a cut name or a
+// separator.
+std::string fitTitleList(const NameList& names, INT4 room) {
+    bool fits = false;
+    const INT4 width = chooseWidth({names}, room, false, fits);
+    if (fits)
+        return joinNames(names, width, false);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string next =
+            (i > 0 ? separator() : std::string()) + names[i].substr(0, static_cast<std::size_t>(width));
+        const std::string tail = separator() + "...";
+        if (static_cast<INT4>(out.size() + next.size() + tail.size()) > room)
+            return out + (out.empty() ? std::string("...") : tail);
+        out += next;
+    }
+    return out;
+}
+
 std::string formatLists(const std::string& pattern, std::vector<NameList> lists) {
     if (lists.size() > static_cast<std::size_t>(kMaxTitleLists)) {
         mAssert("i4VectorCt <= i4MaxVectorCt", "StreamC", __LINE__);
@@ -128,7 +148,7 @@ void setTitle(const std::string& title) {
 void setOneList(const std::string& pattern, const NameList& names) {
     const INT4 room = kTitleRoom + 2 - static_cast<INT4>(pattern.size());
     std::array<std::string, kMaxTitleLists> texts;
-    texts[0] = fitList(names, room);
+    texts[0] = fitTitleList(names, room);
     setTitle(fillTemplate(pattern, texts));
 }
 

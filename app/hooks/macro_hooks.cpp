@@ -3,6 +3,7 @@
 #include "command/macro/macro_executor.h"
 #include "command/macro/macro_invocation.h"
 #include "command/macro/macro_names.h"
+#include "command/macro/macro_tokenizer.h"
 #include "data/let/let_macro_quick.h"
 #include "data/let/let_where.h"
 #include "graph/graph_regions.h"
@@ -28,9 +29,16 @@ void endMacroLayout() {
         mCloseAllSegments();
 }
 
+// The indirect forms CK5, KK5 and MK5 read stored constant 5: 1 and its value when it holds a
+// number.
+INT4 readConstant(INT4 k, double& value) {
+    return mGetConstant(k, &value) != 0 ? 1 : 0;
+}
+
 } // namespace
 
 void mInstallMacroHooks() {
+    mSetMacroConstantReader(&readConstant);
     mSetMacroConditionEvaluator(&mEvaluateMacroCondition);
     mSetMacroQuickCompiler(&mCompileMacroQuickLet);
     mSetMacroVarNameSource(&macroVariableName);

@@ -47,6 +47,7 @@ void mMacroCollapseQuotes(const char* source, const INT4& length, const INT4& co
                           const INT4& targetLength, INT4& resultLength, const INT4& capacity);
 
 // How the indirect literal forms read a stored constant: 1 and the value when constant k holds a
-// number; the worksheet layer installs it. Without one, every constant reads as empty.
+// number; the start-up hooks install it (app/hooks/macro_hooks.cpp). Without one, every constant reads as
+// empty.
 using MacroConstantReader = INT4 (*)(INT4 k, double& value);
 void mSetMacroConstantReader(MacroConstantReader reader);

@@ -2,6 +2,7 @@
 // for the session.
 #include "data/entry/print.h"
 
+#include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "data/entry/entry_support.h"
@@ -47,10 +48,95 @@ struct ShownColumn {
     INT4 width = 0;
     INT4 rows = 0;
     CmFieldFormat format;
+    bool exponent = false; // numbers in the exponent form with 6 significant digits
 };
+
+constexpr INT4 kShownDigits = 6;
+constexpr INT4 kLeastShownDigits = 4;
+constexpr INT4 kMostShownDecimals = 9;
+constexpr INT4 kWidestShownNumber = 20;
+
+// The decimals that show x with `digits` significant digits.
+INT4 decimalsFor(double x, INT4 digits) {
+    INT4 integerDigits = 1, decimals = 0;
+    mFormatNumberEngine(x, digits, integerDigits, decimals);
+    return decimals;
+}
+
+// The format of a numeric column as PRINT shows it: the largest value keeps 6 significant
+// digits, every other value of 1 or more at least 4 (fewer when it has fewer) and every smaller
+// one at least its first, so that no value reads as another number (1.5 beside 1000000 is not
+// shown as 2, nor 0.3 as 0). Values that fixed decimals cannot show that way (more than 9
+// decimals, or a field wider than 20) are shown in the exponent form with 6 significant digits.
+void fitNumericFormat(ShownColumn& c) {
+    CmFieldFormat& f = c.format;
+    if (f.column <= 0 || f.decimals < 0 || f.rows < 1)
+        return;
+    double largest = 0.0, mostNegative = 0.0;
+    for (INT4 row = 1; row <= f.rows; ++row) {
+        const double v = g_CellStore.real(f.offset + row);
+        if (v != kMissingValue && std::isfinite(v)) {
+            largest = std::max(largest, std::fabs(v));
+            mostNegative = std::min(mostNegative, v);
+        }
+    }
+    if (largest == 0.0)
+        return;
+    // values at the rounding level of the largest and tiny in themselves (results that should
+    // be 0) choose nothing
+    const double noise = std::min(largest * 1E-14, 1E-9);
+    double smallest = 0.0;
+    INT4 wanted = 0;
+    for (INT4 row = 1; row <= f.rows; ++row) {
+        const double v = g_CellStore.real(f.offset + row);
+        if (v == kMissingValue || !std::isfinite(v) || std::fabs(v) <= noise)
+            continue;
+        const double a = std::fabs(v);
+        smallest = smallest == 0.0 ? a : std::min(smallest, a);
+        // a value of 1 or more keeps 4 significant digits (less its trailing zeros), a smaller
+        // one its first significant digit
+        INT4 own = decimalsFor(a, a >= 1.0 ? kLeastShownDigits : 1);
+        while (own > 0 && own <= kMostShownDecimals + 6) {
+            const double unit = std::pow(10.0, -static_cast<double>(own - 1));
+            if (std::fabs(std::round(a / unit) * unit - a) > 1E-9 * a)
+                break;
+            --own;
+        }
+        wanted = std::max(wanted, own);
+    }
+    const INT4 d = std::max(f.decimals, wanted);
+    INT4 integerDigits = 1, unused = 0;
+    mFormatNumberEngine(largest, kShownDigits, integerDigits, unused);
+    if (mostNegative < 0.0) {
+        INT4 negativeDigits = 1;
+        mFormatNumberEngine(-mostNegative, kShownDigits, negativeDigits, unused);
+        integerDigits = std::max(integerDigits, negativeDigits + 1);
+    }
+    const bool negative = mostNegative < 0.0;
+    const INT4 width = integerDigits + d + (d > 0 ? 1 : 0);
+    const bool readsAsZero = smallest < 0.5 * std::pow(10.0, -static_cast<double>(d));
+    if (d > kMostShownDecimals || width > kWidestShownNumber || readsAsZero) {
+        c.exponent = true;
+        f.width = kShownDigits + 5 + (negative ? 1 : 0);
+        f.decimals = 0;
+        return;
+    }
+    f.width = width;
+    f.decimals = d;
+}
 
 // The value of row `row` as the column shows it, without surrounding blanks.
 std::string cellText(const ShownColumn& c, INT4 row) {
+    if (c.exponent) {
+        const double v = g_CellStore.real(c.format.offset + row);
+        std::string field(static_cast<std::size_t>(c.format.width), ' ');
+        if (v == 0.0)
+            field.back() = '0';
+        else
+            mExponentField(v, c.format.width, kShownDigits, field.data());
+        const std::size_t first = field.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : field.substr(first);
+    }
     const INT4 length = std::max<INT4>(c.format.width, 1);
     std::string field(static_cast<std::size_t>(length), ' ');
     mFormatValueText(c.column, row, field.data(), length, JUSTIFY_LEFT, 1, c.format, g_CellStore);
@@ -118,21 +204,18 @@ void showColumnsSideBySide(const std::vector<ShownColumn>& group, INT4 shownRows
 }
 
 // The field width of a column in a group: its display width and two blanks, within the line;
-// the name's width too while other columns follow it.
-INT4 fieldWidth(const ShownColumn& c, INT4 lineWidth, bool othersFollow) {
+// the name's width too while other columns follow it. The last of several columns keeps at
+// least one blank before its name (shown in at most 8 characters), so that it never runs into
+// the name before it.
+INT4 fieldWidth(const ShownColumn& c, INT4 lineWidth, bool othersFollow, bool sideBySide) {
     INT4 w = std::clamp<INT4>(c.format.width + 2, 3, std::max<INT4>(lineWidth - kRowField, 3));
-    if (othersFollow) {
-        const INT4 name = static_cast<INT4>(mFormatVarNameText(COLUMN_VARIABLE, c.column, 0).size());
+    const INT4 name = static_cast<INT4>(mFormatVarNameText(COLUMN_VARIABLE, c.column, 0).size());
+    if (othersFollow)
         w = std::max(w, name + 2);
-    }
-    return w < 7 ? w + 1 : w;
-}
-
-// The decimals that show x with `digits` significant digits.
-INT4 decimalsFor(double x, INT4 digits) {
-    INT4 integerDigits = 1, decimals = 0;
-    mFormatNumberEngine(x, digits, integerDigits, decimals);
-    return decimals;
+    w = w < 7 ? w + 1 : w;
+    if (sideBySide && !othersFollow)
+        w = std::max(w, std::min<INT4>(name, 8) + 1);
+    return w;
 }
 
 } // namespace
@@ -149,7 +232,8 @@ void mDisplayColumns(const INT4* columns, INT4 count, INT4 brief) {
             c.rows = mGetRCRowCt(COLUMN_VARIABLE, c.column);
             mGetVariableFormat(c.column, c.format, g_CellStore);
             mWidenTimeField(c.format);
-            c.width = fieldWidth(c, lineWidth, count - next > 1);
+            fitNumericFormat(c);
+            c.width = fieldWidth(c, lineWidth, count - next > 1, count > 1);
             if (!group.empty() && position + c.width > lineWidth)
                 break;
             position += c.width;
@@ -292,7 +376,14 @@ void mDisplayVariables(INT4 brief) {
             } else if (mGetConstant(id, &value) != 0) {
                 mLinePutText(shownName);
                 mLineSkip(nameWidth - static_cast<INT4>(shownName.size()) + 4);
-                mLinePutGeneral(value, 0, 6);
+                // a constant keeps its 6 significant digits: one too small for 9 decimals (or
+                // too large for the field) takes the exponent form
+                if (value != 0.0 && value != kMissingValue &&
+                    (decimalsFor(std::fabs(value), kShownDigits) > kMostShownDecimals ||
+                     std::fabs(value) >= 1E12))
+                    mLinePutExponent(value, kShownDigits + 5 + (value < 0.0 ? 1 : 0), kShownDigits);
+                else
+                    mLinePutGeneral(value, 0, 6);
                 mLineEnd();
             } else {
                 undefined = true;

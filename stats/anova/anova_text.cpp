@@ -25,8 +25,20 @@ std::string fixed(double x, INT4 w, INT4 d) {
     return std::string(field.begin(), field.end());
 }
 
+std::string nonzero(double x, INT4 w, INT4 d) {
+    if (w <= 0)
+        return {};
+    std::vector<char> field(static_cast<std::size_t>(w), ' ');
+    mNonzeroField(x, w, d, field.data());
+    return std::string(field.begin(), field.end());
+}
+
 std::string integer(INT4 n, INT4 w) {
-    return fixed(static_cast<double>(n) + (n < 0 ? -0.1 : 0.1), w, 0);
+    // a count prints whole: a number wider than the field widens it
+    const std::string digits = std::to_string(n);
+    return digits.size() >= static_cast<std::size_t>(std::max(w, 0))
+               ? digits
+               : std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
 }
 
 std::string name8(INT4 column) {

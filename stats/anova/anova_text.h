@@ -13,7 +13,10 @@ INT4 decimalsAt(double x, INT4 g);
 // x in fixed-point form, right-justified in w characters with d decimals (the missing value as
 // "*", a number too wide for the field in exponent form).
 std::string fixed(double x, INT4 w, INT4 d);
-// n right-justified in w characters.
+// The same for sums of squares, mean squares and standard deviations: a nonzero value that would
+// show as 0 gets significant digits.
+std::string nonzero(double x, INT4 w, INT4 d);
+// n right-justified in w characters; all its digits when it is wider.
 std::string integer(INT4 n, INT4 w);
 // The column's name (or C and its number) left-justified in 8 characters.
 std::string name8(INT4 column);

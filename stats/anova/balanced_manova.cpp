@@ -135,10 +135,21 @@ void putEigenAnalysis(const ManovaModel& v, const ManovaTests& t, INT4 p, const 
         for (INT4 j = first; j < last; ++j)
             head += integer(j + 1, 6) + "    ";
         writeLine(head);
+        // each column's decimals, as many as its 8-character field holds for all its values:
+        // one column never mixes fixed and exponent forms
         std::vector<INT4> decimals;
-        for (INT4 j = first; j < last; ++j)
-            decimals.push_back(columnDecimals(
-                std::vector<double>(t.eigenvectors.begin() + j * p, t.eigenvectors.begin() + (j + 1) * p)));
+        for (INT4 j = first; j < last; ++j) {
+            const std::vector<double> column(t.eigenvectors.begin() + j * p,
+                                             t.eigenvectors.begin() + (j + 1) * p);
+            INT4 room = 8;
+            for (double x : column) {
+                INT4 integerDigits = 1;
+                for (double a = std::fabs(x); a >= 10.0 && integerDigits < 8; a /= 10.0)
+                    ++integerDigits;
+                room = std::min(room, 8 - integerDigits - (x < 0.0 ? 1 : 0) - 1);
+            }
+            decimals.push_back(std::max<INT4>(0, std::min(columnDecimals(column), room)));
+        }
         for (INT4 i = 0; i < p; ++i) {
             std::string line = name8(v.responseColumns[at(i)]) + "  ";
             for (INT4 j = first; j < last; ++j)

@@ -144,13 +144,13 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
             const double v = (x[i] - counts[i] * d * d) / (counts[i] - 1);
             sd = v > 0.0 ? std::sqrt(v) : 0.0;
         }
-        line += "  " + fixed(means[i], 8, dec) + "  " + fixed(sd, 8, dec) + "  ";
+        line += "  " + fixed(means[i], 8, dec) + "  " + nonzero(sd, 8, dec) + "  ";
         mDrawChartInterval(line, 35, scale.position(lower[i]), scale.position(means[i]),
                            scale.position(upper[i]));
         writeLine(line);
     }
     writeLine(margin + scale.axis());
-    std::string last = "Pooled StDev = " + fixed(s, 8, dec);
+    std::string last = "Pooled StDev = " + nonzero(s, 8, dec);
     const INT4 L = decimalsAt(10.0 * scale.step, 2);
     mPutChartLabels(last, scale, L == 0 ? scale.offset + 29 : scale.offset + L + 28, L);
     writeLine(last);

@@ -630,7 +630,10 @@ void mPrintOneWayTable(double& SSE, double& SSB, double& SST, double grandMean, 
                             : std::string("Analysis of Variance"));
     writeLine("Source     DF        SS        MS        F        P");
     const INT4 dfB = k - 1, dfE = N - k, dfT = N - 1;
-    const double tolerance = (SST + (N - 1) * grandMean * grandMean) * 1E-24;
+    // Sums of squares at the rounding level of the centred total are 0; the uncentred total
+    // (the grand mean's share) would wipe out the spread of responses far from 0.
+    (void)grandMean;
+    const double tolerance = SST * 1E-24;
     for (double* ss : {&SSE, &SSB, &SST})
         if (*ss <= tolerance)
             *ss = 0.0;
@@ -640,10 +643,10 @@ void mPrintOneWayTable(double& SSE, double& SSB, double& SST, double grandMean, 
     const double P = F < kMissingValue ? mFUpperTail(dfB, dfE, F) : kMissingValue;
     const INT4 d = std::min({7, decimalsAt(SST, 7), decimalsAt(MSE, 3)});
     const std::string label = response != 0 ? name8(factor) : std::string("Factor  ");
-    writeLine(label + integer(dfB, 5) + " " + fixed(SSB, 9, d) + " " + fixed(msB, 9, d) + "  " +
+    writeLine(label + integer(dfB, 5) + " " + nonzero(SSB, 9, d) + " " + nonzero(msB, 9, d) + "  " +
               fixed(F, 7, 2) + fixed(P, 9, 3));
-    writeLine("Error   " + integer(dfE, 5) + " " + fixed(SSE, 9, d) + " " + fixed(MSE, 9, d));
-    writeLine("Total   " + integer(dfT, 5) + " " + fixed(SST, 9, d));
+    writeLine("Error   " + integer(dfE, 5) + " " + nonzero(SSE, 9, d) + " " + nonzero(MSE, 9, d));
+    writeLine("Total   " + integer(dfT, 5) + " " + nonzero(SST, 9, d));
 }
 
 // ---- commands ----

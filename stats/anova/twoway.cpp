@@ -161,7 +161,7 @@ struct Layout {
 
 void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Layout& L) {
     const INT4 a = L.a, b = L.b, n = L.n;
-    mLineEnd();
+    // one empty line after the title (the title's own), as elsewhere
     writeLine("Analysis of Variance for " + name8(St.i4Response));
     writeLine("Source        DF        SS        MS        F        P");
     const INT4 dfA = a - 1, dfB = b - 1, dfAB = (a - 1) * (b - 1);
@@ -180,15 +180,15 @@ void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Lay
         const double ms = df > 0 ? ss / df : kMissingValue;
         const double f = mse > 0.0 && mse < kMissingValue && ms < kMissingValue ? ms / mse : kMissingValue;
         const double p = f < kMissingValue ? mFUpperTail(df, dfE, f) : kMissingValue;
-        writeLine(label + integer(df, 5) + " " + fixed(ss, 9, d) + " " + fixed(ms, 9, d) + "  " +
+        writeLine(label + integer(df, 5) + " " + nonzero(ss, 9, d) + " " + nonzero(ms, 9, d) + "  " +
                   fixed(f, 7, 2) + fixed(p, 9, 3));
     };
     row(name8(St.i4FactorA) + "   ", dfA, SSA);
     row(name8(St.i4FactorB) + "   ", dfB, SSB);
     if (!pooled)
         row("Interaction", dfAB, SSAB);
-    writeLine("Error      " + integer(dfE, 5) + " " + fixed(errorSS, 9, d) + " " + fixed(mse, 9, d));
-    writeLine("Total      " + integer(a * b * n - 1, 5) + " " + fixed(SST, 9, d));
+    writeLine("Error      " + integer(dfE, 5) + " " + nonzero(errorSS, 9, d) + " " + nonzero(mse, 9, d));
+    writeLine("Total      " + integer(a * b * n - 1, 5) + " " + nonzero(SST, 9, d));
     emptyLine();
 }
 

@@ -267,6 +267,17 @@ bool mCheckGlmRows(GlmModel& model, INT4 mode) {
         v /= m;
     for (double& v : model.covariateMeans)
         v /= m;
+    // A second pass corrects the means by the mean of the deviations from them: the sums of a
+    // first pass lose the digits of responses far from 0 (values near 1e13 spread by 0.1), and
+    // the fit folds the deviations from these means.
+    for (std::size_t j = 0; j < r; ++j) {
+        double d = 0.0;
+        for (INT4 row = 1; row <= model.rows; ++row)
+            if (model.used[static_cast<std::size_t>(row - 1)])
+                d += valueAt(model.responseOffsets[j], row) - model.responseMeans[j];
+        model.responseMeans[j] += d / m;
+    }
+    std::vector<double> deviationSums(r, 0.0);
     for (INT4 row = 1; row <= model.rows; ++row) {
         if (!model.used[static_cast<std::size_t>(row - 1)])
             continue;
@@ -274,12 +285,18 @@ bool mCheckGlmRows(GlmModel& model, INT4 mode) {
         for (std::size_t j = 0; j < r; ++j) {
             const double d = valueAt(model.responseOffsets[j], row) - model.responseMeans[j];
             model.responseSS[j] += w * d * d;
+            deviationSums[j] += d;
         }
         for (std::size_t k = 0; k < c; ++k) {
             const double d = valueAt(model.covariateOffsets[k], row) - model.covariateMeans[k];
             model.covariateSds[k] += d * d;
         }
     }
+    // The mean nearest in doubles can still differ from the exact one (by up to half a unit in
+    // its last place): the total about the exact mean drops the square of that difference.
+    if (model.weight == 0)
+        for (std::size_t j = 0; j < r; ++j)
+            model.responseSS[j] -= deviationSums[j] * deviationSums[j] / m;
     for (double& v : model.covariateSds)
         v = m > 1 ? std::sqrt(v / (m - 1)) : 0.0;
     return true;

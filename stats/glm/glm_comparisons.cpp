@@ -380,8 +380,11 @@ void intervalsTable(const GlmModel& model, const LabelFactors& lf, const GlmComp
         center.push_back(ct.D[static_cast<std::size_t>(r)][c]);
         upper.push_back(ct.upper[method][static_cast<std::size_t>(r)][c]);
     }
-    const INT4 dl = a >= 0 ? columnDecimals(lower) : 0, dc = columnDecimals(center),
-               du = a <= 0 ? columnDecimals(upper) : 0;
+    // one number of decimals for the lower bounds, centres and upper bounds of the table, the
+    // most any of the three columns needs: the numbers of a row read alike
+    const INT4 d = std::max(
+        {a >= 0 ? columnDecimals(lower) : 0, columnDecimals(center), a <= 0 ? columnDecimals(upper) : 0});
+    const INT4 dl = d, dc = d, du = d;
     const INT4 width = g_OutputState.iOutputWidth;
     const INT4 w = std::clamp(width - 35, 25, 37);
     double minCenter = 1.0E20, maxCenter = -1.0E20;

@@ -155,8 +155,12 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, co
                 mLinePutInteger(row, w);
                 mLinePutFixed(y, 10, d);
                 mLinePutFixed(fitted, 10, d);
-                mLinePutFixed(seFit, 12, d);
-                mLinePutFixed(e, 10, d);
+                mLinePutNonzero(seFit, 12, d);
+                // a residual at the rounding level of the response is 0 as printed
+                if (std::fabs(e) <= 1E-12 * std::fabs(y))
+                    mLinePutFixed(e, 10, d);
+                else
+                    mLinePutNonzero(e, 10, d);
                 mLinePutFixed(ts, 10, 2);
                 mLinePutChar(R ? 'R' : ' ');
                 mLinePutChar(X ? 'X' : ' ');

@@ -46,6 +46,18 @@ void foldResidual(std::vector<double>& S, INT4 r, std::vector<double>& d) {
     }
 }
 
+// Sums of squares (and their mean squares) at the rounding level of the total, which stands in
+// ss[W - 1], are 0: rounding leaves squares of about 1e-32 times the total behind, which would
+// otherwise show as tiny nonzero values.
+void zeroRoundingResidue(double* ss, double* ms, INT4 W) {
+    const double tolerance = ss[W - 1] * 1E-24;
+    for (INT4 t = 0; t + 1 < W; ++t)
+        if (std::fabs(ss[t]) <= tolerance) {
+            ss[t] = 0.0;
+            ms[t] = 0.0;
+        }
+}
+
 // F ratio of a mean square against the error mean square.
 double ratio(double ms, double mse) {
     return mse > kSmallestErrorMS ? ms / mse : kMissingValue;
@@ -219,6 +231,7 @@ void mGetSequentialSS(GlmFit& fit) {
         ms[T] = dfe > 0 ? sse / dfe : 0.0;
         ss[T + 1] = total + sse;
         ms[T + 1] = dft > 0 ? ss[T + 1] / dft : 0.0;
+        zeroRoundingResidue(ss, ms, W);
         for (INT4 t = 0; t < T; ++t)
             fit.seqF[static_cast<std::size_t>(i * T + t)] = ratio(ms[t], ms[T]);
     }
@@ -244,8 +257,9 @@ void mGetAdjustedSS(GlmFit& fit) {
             for (INT4 j = p - e; j < p; ++j)
                 sum += q[j] * q[j];
             const std::size_t k = static_cast<std::size_t>(i * W + t);
-            fit.adjSS[k] = sum;
-            fit.adjMS[k] = e > 0 ? sum / e : 0.0;
+            const bool residue = std::fabs(sum) <= fit.adjSS[static_cast<std::size_t>(i * W + T + 1)] * 1E-24;
+            fit.adjSS[k] = residue ? 0.0 : sum;
+            fit.adjMS[k] = e > 0 && !residue ? sum / e : 0.0;
             fit.adjF[static_cast<std::size_t>(i * T + t)] =
                 ratio(fit.adjMS[k], fit.adjMS[static_cast<std::size_t>(i * W + T)]);
         }
@@ -393,27 +407,29 @@ bool mFitGlm(const GlmModel& model, GlmFit& fit, bool keepDesign) {
             continue;
         }
         // A group of k rows with one design row: its mean folded with weight k, the deviations
-        // from the group mean into the residual factor.
+        // from the group mean into the residual factor. Both are taken from the responses'
+        // deviations from their overall means, which keep every digit of the spread however far
+        // the responses lie from 0.
         const double k = static_cast<double>(e - b);
+        auto centred = [&](std::size_t i, INT4 j) {
+            return g_CellStore.real(model.responseOffsets[static_cast<std::size_t>(j)] + order[i]) -
+                   model.responseMeans[static_cast<std::size_t>(j)];
+        };
         std::vector<double> mean(static_cast<std::size_t>(r), 0.0);
         for (std::size_t i = b; i < e; ++i)
             for (INT4 j = 0; j < r; ++j)
-                mean[static_cast<std::size_t>(j)] +=
-                    g_CellStore.real(model.responseOffsets[static_cast<std::size_t>(j)] + order[i]);
+                mean[static_cast<std::size_t>(j)] += centred(i, j);
         for (double& v : mean)
             v /= k;
         const double root = std::sqrt(k);
         for (double& v : x)
             v *= root;
         for (INT4 j = 0; j < r; ++j)
-            y[static_cast<std::size_t>(j)] =
-                root * (mean[static_cast<std::size_t>(j)] - model.responseMeans[static_cast<std::size_t>(j)]);
+            y[static_cast<std::size_t>(j)] = root * mean[static_cast<std::size_t>(j)];
         mAddGlmRow(fit, x.data(), y.data(), work);
         for (std::size_t i = b; i < e; ++i) {
             for (INT4 j = 0; j < r; ++j)
-                dev[static_cast<std::size_t>(j)] =
-                    g_CellStore.real(model.responseOffsets[static_cast<std::size_t>(j)] + order[i]) -
-                    mean[static_cast<std::size_t>(j)];
+                dev[static_cast<std::size_t>(j)] = centred(i, j) - mean[static_cast<std::size_t>(j)];
             foldResidual(fit.S, r, dev);
         }
     }

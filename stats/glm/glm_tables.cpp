@@ -267,6 +267,11 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
                       static_cast<std::size_t>((r - 1) * T);
     const INT4 w = mGetTermNameWidth(model, {});
     width = w;
+    // the DF column widens for counts of more than 4 digits
+    INT4 dfWidth = 4;
+    for (INT4 row = 0; row < T + 2; ++row)
+        dfWidth = std::max(dfWidth,
+                           static_cast<INT4>(std::to_string(fit.df[static_cast<std::size_t>(row)]).size()));
     mLinePageControl(T + 7);
     put("Analysis of Variance for " + displayName(model.responses[static_cast<std::size_t>(r - 1)]));
     put(ssType == 1 ? ", using Sequential SS for Tests" : ", using Adjusted SS for Tests");
@@ -278,6 +283,7 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
     if (deficient) {
         put(" Model DF   Reduced DF     Seq SS");
     } else {
+        skip(dfWidth - 4);
         put("  DF");
         skip(2);
         put("   Seq SS     Adj SS");
@@ -313,21 +319,22 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
         if (deficient) {
             const INT4 modelDf = fit.df[static_cast<std::size_t>(row)];
             const INT4 reduced = fit.reducedDf[static_cast<std::size_t>(row)];
-            mLinePutInteger(modelDf, 9);
-            mLinePutInteger(reduced, 13);
+            mLinePutCount(modelDf, 9);
+            mLinePutCount(reduced, 13);
             mLinePutChar(row != T && modelDf != reduced ? '+' : ' ');
-            mLinePutFixed(seq[row], 10, d);
+            mLinePutNonzero(seq[row], 10, d);
             mLineEnd();
             continue;
         }
-        mLinePutInteger(fit.df[static_cast<std::size_t>(row)], 4);
-        skip(2);
-        mLinePutFixed(seq[row], 10, d);
+        // the sums of squares and mean squares end under their headings
+        mLinePutCount(fit.df[static_cast<std::size_t>(row)], dfWidth);
+        skip(1);
+        mLinePutNonzero(seq[row], 10, d);
         if (row <= T) {
             skip(1);
-            mLinePutFixed(adj[row], 10, d);
+            mLinePutNonzero(adj[row], 10, d);
             skip(1);
-            mLinePutFixed(ms[row], 10, d);
+            mLinePutNonzero(ms[row], 10, d);
         }
         if (row < T) {
             double f = F[row];

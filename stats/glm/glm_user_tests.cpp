@@ -77,13 +77,13 @@ void mPutGlmUserTests(const GlmModel& model, const GlmFit& fit, const GlmUserTes
         const INT4 df = fit.df[static_cast<std::size_t>(u)];
         mPutTermName(model, u, w, 0);
         mLineSkip(1);
-        mLinePutInteger(df, 4);
+        mLinePutCount(df, 4);
         mLineSkip(1);
-        mLinePutFixed(ms[static_cast<std::size_t>((r - 1) * W + u)], 9, d);
+        mLinePutNonzero(ms[static_cast<std::size_t>((r - 1) * W + u)], 9, d);
         mLineSkip(1);
         mLinePutFixed(eDf, 9, 2);
         mLineSkip(1);
-        mLinePutFixed(eMS, 9, d);
+        mLinePutNonzero(eMS, 9, d);
         if (eMS >= 0.000001 && eDf >= 0.000001) {
             const double F = test.F[static_cast<std::size_t>(r - 1) * test.terms.size() + i];
             mLineSkip(1);

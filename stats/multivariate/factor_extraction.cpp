@@ -414,6 +414,62 @@ void newtonStep(MLFit& f) {
         f.go = moving;
 }
 
+// Newton steps from the accepted point until the function value stops falling, the second
+// derivatives taken by central differences of the gradient: the iteration above stops once the
+// function changes by less than 1e-6, which leaves the unique variances short of the optimum by
+// up to about 1e-3.
+bool polish(MLFit& f) {
+    const auto P = static_cast<std::size_t>(f.p);
+    for (INT4 k = 0; k < 50; ++k) {
+        f.x = f.xOld;
+        double F0 = 0.0;
+        if (!evaluate(f, F0))
+            return false;
+        const Vec g0 = f.g;
+        Vec H(P * P, 0.0);
+        constexpr double kStep = 1e-5;
+        for (std::size_t j = 0; j < P; ++j) {
+            double unused = 0.0;
+            f.x = f.xOld;
+            f.x[j] += kStep;
+            if (!evaluate(f, unused))
+                return false;
+            const Vec up = f.g;
+            f.x[j] -= 2.0 * kStep;
+            if (!evaluate(f, unused))
+                return false;
+            for (std::size_t i = 0; i < P; ++i)
+                H[i + j * P] = (up[i] - f.g[i]) / (2.0 * kStep);
+        }
+        for (std::size_t j = 0; j < P; ++j)
+            for (std::size_t i = 0; i < j; ++i)
+                H[i + j * P] = H[j + i * P] = 0.5 * (H[i + j * P] + H[j + i * P]);
+        mModifiedCholesky(H.data(), f.p, f.p);
+        Vec step = g0;
+        mCholeskySolve(H.data(), f.p, f.p, step.data());
+        for (std::size_t i = 0; i < P; ++i)
+            f.x[i] = std::clamp(f.xOld[i] - step[i], f.lower, f.upper);
+        double F1 = 0.0;
+        for (INT4 halvings = 0;; ++halvings) {
+            if (!evaluate(f, F1))
+                return false;
+            if (F1 < F0 || halvings == 30)
+                break;
+            for (std::size_t i = 0; i < P; ++i)
+                f.x[i] = (f.x[i] + f.xOld[i]) / 2.0;
+        }
+        if (!(F1 < F0))
+            break;
+        f.xOld = f.x;
+        f.Fold = F1;
+        if (F0 - F1 <= 1E-15 * std::max(1.0, std::fabs(F0)))
+            break;
+    }
+    f.x = f.xOld;
+    double F = 0.0;
+    return evaluate(f, F);
+}
+
 } // namespace
 
 bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
@@ -447,6 +503,7 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
         mLinePutText(" Iteration      Function value   (unique variance)         Step halvings");
         mLineEnd();
     }
+    bool limitReached = false;
     for (;;) {
         ++f.iteration;
         if (!evaluateStep(f))
@@ -475,6 +532,7 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
                 mLineEnd();
             }
             f.go = false;
+            limitReached = true;
         }
         if (!f.go)
             break;
@@ -482,6 +540,8 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
     }
     if (s.level == 3)
         mLineEnd();
+    if (!limitReached && !polish(f))
+        return false;
     Vec psi(P);
     bool heywood = false;
     for (std::size_t i = 0; i < P; ++i) {

@@ -187,8 +187,8 @@ void mRunKruskalWallis() {
         d = std::max(d, decimalsFor(medians.back(), 4));
         smallest = std::min(smallest, g.size());
     }
+    // one empty line after the title, as elsewhere
     if (missing > 0) {
-        mLineEnd();
         mLinePageControl(k + 8);
         mLinePutInteger(used, 5);
         mLinePutText(" cases were used");
@@ -196,15 +196,18 @@ void mRunKruskalWallis() {
         mLinePutInteger(missing, 5);
         mLinePutText(" cases contained missing values");
         mLineEnd();
+        mLineEnd();
     } else {
         mLinePageControl(k + 5);
     }
-    mLineEnd();
     mLinePutText("Kruskal-Wallis Test on ");
     mLinePutText(mVariableName(COLUMN_VARIABLE, response));
     mLineEnd();
     mLineEnd();
+    // the N column widens for counts of more than 4 digits
+    const INT4 nw = std::max<INT4>(4, static_cast<INT4>(std::to_string(used).size()));
     mLinePutText(nameField(factor));
+    mLineSkip(nw - 4);
     mLinePutText("    N    Median    Ave Rank         Z");
     mLineEnd();
     double S = 0.0;
@@ -222,7 +225,7 @@ void mRunKruskalWallis() {
             textFactor ? text + std::string(8 - text.size(), ' ') : std::string(8 - text.size(), ' ') + text;
         mLinePutText(text);
         mLineSkip(1);
-        mLinePutInteger(static_cast<INT4>(ng), 4);
+        mLinePutCount(static_cast<INT4>(ng), nw);
         mLineSkip(2);
         mLinePutFixed(medians[static_cast<std::size_t>(g)], 8, d);
         mLineSkip(4);
@@ -233,7 +236,7 @@ void mRunKruskalWallis() {
     }
     mLinePutText("Overall");
     mLineSkip(1);
-    mLinePutInteger(used, 5);
+    mLinePutCount(used, nw + 1);
     mLineSkip(14);
     mLinePutFixed((N + 1.0) / 2.0, 8, 1);
     mLineEnd();

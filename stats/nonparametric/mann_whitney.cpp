@@ -134,7 +134,8 @@ void putSampleLine(INT4 column, INT4 count, double median, INT4 dd) {
     mLinePutText(nameField(column));
     mLineSkip(3);
     mLinePutText("N =");
-    mLinePutInteger(count, 4);
+    // a count of 4 digits or more stands one blank after "=", whole
+    mLinePutCount(count, std::max<INT4>(4, static_cast<INT4>(std::to_string(count).size()) + 1));
     mLineSkip(5);
     mLinePutText("Median =");
     mLinePutFixed(median, 12, dd);

@@ -141,6 +141,7 @@ bool readEquation() {
     bool afterEquals = false;
     std::vector<INT4> term;
     bool joined = false; // the last token was "*"
+    INT4 lastColumn = 0; // the column just read, when a range may start at it
     auto closeTerm = [&] {
         if (!term.empty())
             S.terms.push_back(term);
@@ -154,6 +155,27 @@ bool readEquation() {
             break;
         if (m.scan.isVariable == 0) {
             const char c = static_cast<char>(m.scan.value);
+            if (c == '-' && lastColumn > 0) {
+                // a range of columns, C2-C6, stands for each column from the first to the last
+                mScanModelToken(g_CellStore);
+                if (m.parseError != 0)
+                    return false;
+                if (m.scan.atEnd != 0 || m.scan.isVariable == 0 || m.scan.value < lastColumn) {
+                    errorLine("Illegal term in model.");
+                    return false;
+                }
+                for (INT4 column = lastColumn + 1; column <= m.scan.value; ++column) {
+                    if (!afterEquals) {
+                        S.responses.push_back(column);
+                        continue;
+                    }
+                    closeTerm();
+                    term.push_back(column);
+                }
+                lastColumn = 0;
+                continue;
+            }
+            lastColumn = 0;
             if (c == '=' && !afterEquals) {
                 afterEquals = true;
                 continue;
@@ -172,8 +194,11 @@ bool readEquation() {
         const INT4 column = m.scan.value;
         if (!afterEquals) {
             S.responses.push_back(column);
+            lastColumn = column;
             continue;
         }
+        // a range starts only at a column that is a term of its own (not within A*B)
+        lastColumn = joined ? 0 : column;
         if (!joined)
             closeTerm();
         if (std::find(term.begin(), term.end(), column) != term.end()) {
@@ -471,9 +496,15 @@ void readSubcommands() {
                 INT4 keyword = line.entry();
                 if (ordinal && keyword > KW_GOMP)
                     keyword = KW_ORDE + keyword - KW_GOMP - 1;
-                if (!applyKeyword(keyword) && mInputAtInteractiveTerminal()) {
-                    mFlushMessages();
-                    mClearMessages();
+                if (!applyKeyword(keyword)) {
+                    if (mInputAtInteractiveTerminal()) {
+                        mFlushMessages();
+                        mClearMessages();
+                    } else {
+                        // a refused subcommand stops the command: the rest of the lines are
+                        // read, nothing is fitted
+                        S.abort = true;
+                    }
                 }
                 return SubcommandStep::Next;
             },

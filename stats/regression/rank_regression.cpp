@@ -632,6 +632,291 @@ private:
 
 // Minimises the dispersion over the P parameters `b` (the coefficients of the full model, or the
 // reduced parameters gamma with `basis`) with the packed factor `R` of their design.
+// The dispersion is convex and piecewise linear in the slopes: its minimum lies at a vertex,
+// where as many pairs of residuals tie as there are slopes. The damped search above approaches
+// it only slowly at the kinks; from its end point a vertex is taken (the best choice of that
+// many of the pairs whose residuals are closest), then the walk goes from vertex to vertex
+// along the edge of steepest descent (each edge frees one tied pair) with an exact line search,
+// until no edge descends.
+namespace vertexwalk {
+
+struct Walk {
+    const std::vector<double>* basis = nullptr;
+    std::size_t P = 0, s = 0, N = 0;
+    std::vector<std::vector<double>> z; // the model's columns of each row
+    double D(const std::vector<double>& g) const { return ::dispersionOf(expand(g, *basis)); }
+    std::vector<double> pair(std::size_t i, std::size_t j) const {
+        std::vector<double> v(s);
+        for (std::size_t c = 0; c < s; ++c)
+            v[c] = z[i][c + 1] - z[j][c + 1];
+        return v;
+    }
+};
+
+// Solves A x = r (A n x n, row-major) in place; false when singular.
+bool solve(std::vector<double> A, std::vector<double>& r, std::size_t n) {
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t pivot = c;
+        for (std::size_t k = c + 1; k < n; ++k)
+            if (std::fabs(A[k * n + c]) > std::fabs(A[pivot * n + c]))
+                pivot = k;
+        double scale = 0.0;
+        for (std::size_t k = 0; k < n; ++k)
+            scale = std::max(scale, std::fabs(A[pivot * n + k]));
+        if (!(std::fabs(A[pivot * n + c]) > 1e-12 * scale))
+            return false;
+        for (std::size_t k = 0; k < n; ++k)
+            std::swap(A[c * n + k], A[pivot * n + k]);
+        std::swap(r[c], r[pivot]);
+        for (std::size_t k = c + 1; k < n; ++k) {
+            const double f = A[k * n + c] / A[c * n + c];
+            for (std::size_t m = c; m < n; ++m)
+                A[k * n + m] -= f * A[c * n + m];
+            r[k] -= f * r[c];
+        }
+    }
+    for (std::size_t c = n; c-- > 0;) {
+        double v = r[c];
+        for (std::size_t m = c + 1; m < n; ++m)
+            v -= A[c * n + m] * r[m];
+        r[c] = v / A[c * n + c];
+    }
+    return true;
+}
+
+// The slopes at which the pairs tie (intercept kept); false when their vectors are dependent.
+bool vertexOf(const Walk& w, const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+              const std::vector<double>& gamma, std::vector<double>& out) {
+    std::vector<double> A(w.s * w.s), r(w.s);
+    for (std::size_t k = 0; k < w.s; ++k) {
+        const std::vector<double> v = w.pair(pairs[k].first, pairs[k].second);
+        std::copy(v.begin(), v.end(), A.begin() + static_cast<std::ptrdiff_t>(k * w.s));
+        r[k] = F.y[pairs[k].first] - F.y[pairs[k].second];
+    }
+    if (!solve(A, r, w.s))
+        return false;
+    out = gamma;
+    for (std::size_t c = 0; c < w.s; ++c)
+        out[c + 1] = r[c];
+    return true;
+}
+
+// The rows in the order of their residuals just after g + t d (t > 0): ties within a relative
+// 1e-12 are broken by the residual's rate of change.
+std::vector<std::size_t> orderAfter(const Walk& w, const std::vector<double>& g,
+                                    const std::vector<double>& d) {
+    w.D(g);
+    const std::vector<double> e = F.residuals;
+    std::vector<double> rate(w.N, 0.0);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < w.N; ++i) {
+        for (std::size_t c = 0; c < w.s; ++c)
+            rate[i] -= w.z[i][c + 1] * d[c];
+        largest = std::max(largest, std::fabs(e[i]));
+    }
+    std::vector<std::size_t> order(w.N);
+    for (std::size_t i = 0; i < w.N; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&e](std::size_t a, std::size_t b) { return e[a] < e[b]; });
+    const double tie = 1e-12 * (largest + 1.0);
+    for (std::size_t a = 0; a < w.N;) {
+        std::size_t b = a + 1;
+        while (b < w.N && e[order[b]] - e[order[b - 1]] <= tie)
+            ++b;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(a),
+                  order.begin() + static_cast<std::ptrdiff_t>(b),
+                  [&rate](std::size_t x, std::size_t y) { return rate[x] < rate[y]; });
+        a = b;
+    }
+    return order;
+}
+
+// The right derivative of the dispersion along d at g.
+double slopeAlong(const Walk& w, const std::vector<double>& g, const std::vector<double>& d) {
+    const std::vector<std::size_t> order = orderAfter(w, g, d);
+    double derivative = 0.0;
+    for (std::size_t k = 0; k < w.N; ++k) {
+        double rate = 0.0;
+        for (std::size_t c = 0; c < w.s; ++c)
+            rate -= w.z[order[k]][c + 1] * d[c];
+        derivative += F.scores.a[k] * rate;
+    }
+    return derivative;
+}
+
+std::vector<double> step(const std::vector<double>& g, const std::vector<double>& d, double t) {
+    std::vector<double> out = g;
+    for (std::size_t c = 0; c < d.size(); ++c)
+        out[c + 1] += t * d[c];
+    return out;
+}
+
+// The pair that ties at g, closest in the sorted residuals, whose vector is independent of the
+// kept pairs'; false when there is none.
+bool newTie(const Walk& w, const std::vector<double>& g,
+            std::vector<std::pair<std::size_t, std::size_t>>& pairs, std::size_t slot) {
+    w.D(g);
+    const std::vector<double> e = F.residuals;
+    std::vector<std::size_t> order(w.N);
+    for (std::size_t i = 0; i < w.N; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&e](std::size_t a, std::size_t b) { return e[a] < e[b]; });
+    std::vector<std::size_t> gaps(w.N - 1);
+    for (std::size_t k = 0; k + 1 < w.N; ++k)
+        gaps[k] = k;
+    std::sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) {
+        return e[order[a + 1]] - e[order[a]] < e[order[b + 1]] - e[order[b]];
+    });
+    const std::pair<std::size_t, std::size_t> old = pairs[slot];
+    for (std::size_t k = 0; k < std::min<std::size_t>(gaps.size(), 3 * w.s + 3); ++k) {
+        const std::pair<std::size_t, std::size_t> candidate{order[gaps[k] + 1], order[gaps[k]]};
+        if ((candidate.first == old.first && candidate.second == old.second) ||
+            (candidate.first == old.second && candidate.second == old.first))
+            continue;
+        pairs[slot] = candidate;
+        std::vector<double> unused;
+        if (vertexOf(w, pairs, g, unused))
+            return true;
+    }
+    pairs[slot] = old;
+    return false;
+}
+
+} // namespace vertexwalk
+
+void polishAtVertex(std::vector<double>& gamma, const std::vector<double>& basis) {
+    using namespace vertexwalk;
+    Walk w;
+    w.basis = &basis;
+    w.P = gamma.size();
+    w.N = F.rows.size();
+    if (w.P < 2 || w.N < w.P + 1)
+        return;
+    w.s = w.P - 1;
+    w.z.assign(w.N, std::vector<double>(w.P, 0.0));
+    for (std::size_t i = 0; i < w.N; ++i)
+        for (std::size_t m = 0; m < w.P; ++m) {
+            if (basis.empty()) {
+                w.z[i][m] = F.x[i][m];
+                continue;
+            }
+            for (std::size_t j = 0; j < F.x[i].size(); ++j)
+                w.z[i][m] += basis[j * w.P + m] * F.x[i][j];
+        }
+    const std::size_t s = w.s;
+    // a first vertex: the best choice of s of the closest pairs
+    double best = w.D(gamma);
+    std::vector<std::pair<std::size_t, std::size_t>> active;
+    {
+        const std::vector<double> e = F.residuals;
+        std::vector<std::size_t> order(w.N);
+        for (std::size_t i = 0; i < w.N; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&e](std::size_t a, std::size_t b) { return e[a] < e[b]; });
+        const std::size_t K = std::min(w.N - 1, s + 4);
+        std::vector<std::size_t> gaps(w.N - 1);
+        for (std::size_t k = 0; k + 1 < w.N; ++k)
+            gaps[k] = k;
+        std::partial_sort(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(K), gaps.end(),
+                          [&](std::size_t a, std::size_t b) {
+                              return e[order[a + 1]] - e[order[a]] < e[order[b + 1]] - e[order[b]];
+                          });
+        std::vector<std::size_t> pick(s);
+        for (std::size_t k = 0; k < s; ++k)
+            pick[k] = k;
+        std::vector<double> start;
+        for (;;) {
+            std::vector<std::pair<std::size_t, std::size_t>> pairs(s);
+            for (std::size_t k = 0; k < s; ++k)
+                pairs[k] = {order[gaps[pick[k]] + 1], order[gaps[pick[k]]]};
+            std::vector<double> candidate;
+            if (vertexOf(w, pairs, gamma, candidate)) {
+                const double D = w.D(candidate);
+                if (std::isfinite(D) && (start.empty() || D < best)) {
+                    best = D;
+                    start = candidate;
+                    active = pairs;
+                }
+            }
+            std::size_t r = s;
+            while (r > 0 && pick[r - 1] == K - s + r - 1)
+                --r;
+            if (r == 0)
+                break;
+            ++pick[r - 1];
+            for (std::size_t k = r; k < s; ++k)
+                pick[k] = pick[k - 1] + 1;
+        }
+        const double D0 = w.D(gamma);
+        if (start.empty() || best > D0) {
+            w.D(gamma);
+            return;
+        }
+        gamma = start;
+    }
+    // the walk along descending edges
+    for (INT4 moves = 0; moves < 1000; ++moves) {
+        std::vector<double> M(s * s);
+        for (std::size_t k = 0; k < s; ++k) {
+            const std::vector<double> v = w.pair(active[k].first, active[k].second);
+            std::copy(v.begin(), v.end(), M.begin() + static_cast<std::ptrdiff_t>(k * s));
+        }
+        double steepest = 0.0;
+        std::vector<double> direction;
+        std::size_t freed = 0;
+        for (std::size_t k = 0; k < s; ++k) {
+            std::vector<double> d(s, 0.0);
+            d[k] = 1.0;
+            if (!solve(M, d, s))
+                return;
+            double norm = 0.0;
+            for (double v : d)
+                norm += v * v;
+            norm = std::sqrt(norm);
+            for (const double sign : {1.0, -1.0}) {
+                std::vector<double> u(s);
+                for (std::size_t c = 0; c < s; ++c)
+                    u[c] = sign * d[c] / norm;
+                const double slope = slopeAlong(w, gamma, u);
+                if (slope < steepest) {
+                    steepest = slope;
+                    direction = u;
+                    freed = k;
+                }
+            }
+        }
+        if (direction.empty() || steepest > -1e-12 * (std::fabs(best) + 1.0))
+            break;
+        // exact line search: the first t where the right derivative turns non-negative
+        double lo = 0.0, hi = 1e-6 * (std::fabs(gamma[1]) + 1.0);
+        for (INT4 k = 0; k < 200 && slopeAlong(w, step(gamma, direction, hi), direction) < 0.0; ++k) {
+            lo = hi;
+            hi *= 2.0;
+        }
+        for (INT4 k = 0; k < 200 && hi - lo > 1e-15 * hi; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            if (slopeAlong(w, step(gamma, direction, mid), direction) < 0.0)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        const std::vector<double> reached = step(gamma, direction, hi);
+        std::vector<std::pair<std::size_t, std::size_t>> pairs = active;
+        if (!newTie(w, reached, pairs, freed))
+            break;
+        std::vector<double> vertex;
+        if (!vertexOf(w, pairs, gamma, vertex))
+            break;
+        const double D = w.D(vertex);
+        if (!(D < best))
+            break;
+        best = D;
+        gamma = vertex;
+        active = pairs;
+    }
+    w.D(gamma);
+}
+
 void minimise(std::vector<double>& b, double h, const std::vector<double>& basis,
               const std::vector<double>& R, INT4 matrix = 0) {
     const INT4 p = static_cast<INT4>(b.size());
@@ -749,6 +1034,8 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
         if (F.status != 1)
             break;
     }
+    polishAtVertex(b, basis);
+    F.D = dispersionOf(b);
     if (F.status == -1 && (full || C.history == 2)) {
         mLinePutText("** Convergence criterion not met after ");
         mLinePutInteger(C.maxIterations, 0);

@@ -204,27 +204,30 @@ void mPutRegressSummary() {
     mLineSkip(5);
     mLinePutInteger(St.K, 5);
     text(" ");
-    mLinePutFixed(F.SSR, 11, d);
+    mLinePutNonzero(F.SSR, 11, d);
     text(" ");
-    mLinePutFixed(msr, 11, d);
+    mLinePutNonzero(msr, 11, d);
     text(" ");
     mLinePutFixed(f, 9, 2);
     mLinePutFixed(p, 9, 3);
     mLineEnd();
     text("Residual Error");
-    mLinePutInteger(F.dfe, 6);
+    // a count of 6 digits or more stands one blank after the label, whole
+    if (F.dfe >= 100000)
+        text(" ");
+    mLinePutCount(F.dfe, 6);
     text(" ");
-    mLinePutFixed(F.SSE, 11, d);
+    mLinePutNonzero(F.SSE, 11, d);
     text(" ");
-    mLinePutFixed(mse, 11, d);
+    mLinePutNonzero(mse, 11, d);
     mLineEnd();
     PureErrorResult pure;
     if (St.pure)
         pure = mTestPureError(d);
     text("Total     ");
-    mLinePutInteger(F.nused - F.cons, 10);
+    mLinePutCount(F.nused - F.cons, F.dfe >= 100000 ? 11 : 10);
     text(" ");
-    mLinePutFixed(F.SST, 11, d);
+    mLinePutNonzero(F.SST, 11, d);
     mLineEnd();
     mLineEnd();
     if (St.pure && pure.reason > 0)

@@ -119,9 +119,21 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
         INT4 D = 0;
         for (INT4 s = 0; s < steps; ++s)
             D = std::max(D, decimalsFor(coef(s, 0), 4));
+        // at most 5 decimals, as the coefficients below (a constant of about 1e-16 is 0 as
+        // fitted); a value too wide for its field keeps a blank before its exponent form
+        D = std::min(D, 5);
         label("Constant");
-        for (INT4 s = 0; s < steps; ++s)
-            mLinePutFixed(coef(s, 0), 9, D);
+        for (INT4 s = 0; s < steps; ++s) {
+            char field[9];
+            INT4 status = 0;
+            mFixedField(coef(s, 0), 9, D, field, status);
+            if (status == 0 && field[0] == ' ') {
+                mLinePutString(9, std::string_view(field, 9));
+            } else {
+                mLineSkip(1);
+                mLinePutExponent(coef(s, 0), 8, 3);
+            }
+        }
     } else {
         mLinePutText("No constant");
     }

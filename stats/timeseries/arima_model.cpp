@@ -96,6 +96,11 @@ bool mSetupArimaModel(CmArimaModel& model, const std::vector<double>& observatio
     for (double v : x)
         model.wbar += v;
     model.wbar /= std::max(model.nw, 1);
+    double spread = 0.0;
+    for (double v : x)
+        spread += (v - model.wbar) * (v - model.wbar);
+    spread = model.nw > 0 ? std::sqrt(spread / model.nw) : 0.0;
+    model.scale = spread > 0.0 && std::isfinite(spread) ? spread : 1.0;
     const std::size_t size = static_cast<std::size_t>(model.nw + CmArimaModel::kPreSample);
     model.w.assign(size, 0.0);
     model.a.assign(size, 0.0);
@@ -192,7 +197,7 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
             }
             model.at(model.w, t) = back;
             model.at(model.e, t) = 0.0;
-            if (std::fabs(back) < 0.001) {
+            if (std::fabs(back) < 0.001 * model.scale) {
                 stop = t;
                 model.notDyingOut = false;
                 break;
@@ -352,9 +357,13 @@ bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimatio
     constexpr double kCriterion = 0.001, kDamping = 0.01, kFactor = 10.0;
     const INT4 m = model.m();
     std::vector<double>& beta = model.beta;
-    for (double& b : beta)
-        if (std::fabs(b) < 0.005)
-            b = 0.1;
+    for (INT4 i = 0; i < m; ++i) {
+        // the constant is in the series' units
+        const double unit = model.block[static_cast<std::size_t>(i)] == ARIMA_CONSTANT ? model.scale : 1.0;
+        double& b = beta[static_cast<std::size_t>(i)];
+        if (std::fabs(b) < 0.005 * unit)
+            b = 0.1 * unit;
+    }
     if (detail >= 1) {
         mLinePutText("ARIMA model for ");
         mLinePutVarName(COLUMN_VARIABLE, series, 0, 0, 0);

@@ -17,6 +17,10 @@ struct CmArimaModel {
     // positions -99..nw at index t + 99
     std::vector<double> w, a, e;
     double wbar = 0.0;
+    // The spread of the differenced series (its root mean square about the mean; 1 when it has
+    // none): the thresholds that depend on the series' units are taken relative to it, so that
+    // a series and its multiples give the same estimates.
+    double scale = 1.0;
     std::vector<double> beta;
     std::vector<INT4> lag, block;
     struct Term {

@@ -1,5 +1,6 @@
 #include "stats/basic/simple/correlation.h"
 
+#include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -33,7 +34,11 @@ void mPrintCorrelations(const std::vector<CmVariable*>& columns, const std::vect
         mPutResourceString(STR_AND);
         mPutCString(columnName(*columns[1]));
         mPutCString(" = ");
-        putFixedFree(matrix[at(1, 0, k)], 3);
+        // a missing correlation keeps the field of a number, as the P-value does
+        if (matrix[at(1, 0, k)] == kMissingValue)
+            mFPutData(kMissingValue, 5, 3);
+        else
+            putFixedFree(matrix[at(1, 0, k)], 3);
         mPutLine();
         if (withPValues) {
             mPutResourceString(STR_P_VALUE_IS);

@@ -178,7 +178,8 @@ bool CmTestTwoProportions::mCompute() {
     const std::string difference = "p(" + labels[0] + ") - p(" + labels[1] + ")";
     mPutResourceString(STR_ESTIMATE_FOR);
     mPutCString(difference + ":  ");
-    putFree(r.difference);
+    // the decimals of the sample proportions above
+    putFixedFree(r.difference, 6);
     mPutLine();
     putFree(confidence * 100.0);
     mPutCString("% ");

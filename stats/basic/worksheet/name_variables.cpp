@@ -266,6 +266,8 @@ INT4 mExecNameVariables(CellStore&) {
             mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), holderKind, holderNumber);
             if (holderKind != 0 && (holderKind != variable.kind || holderNumber != variable.number)) {
                 mPutErrorText("Duplicate name not permitted.");
+                // an empty line between the error and the note, as between the others
+                mLineEnd();
                 failed = true;
                 break;
             }

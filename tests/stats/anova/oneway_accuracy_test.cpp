@@ -9,6 +9,7 @@
 // reference is the exact analysis of the stored doubles (computed once in rational arithmetic)
 // and the requirement 9 digits; the digits against the certified values are printed beside it.
 #include "anova_session.h"
+#include "certified_anova.h"
 #include "support/test_paths.h"
 
 #include "numeric/dist_front_ends.h"
@@ -25,10 +26,6 @@ using namespace ksxtest;
 
 namespace {
 
-struct Results {
-    double ssb, sse, msb, mse, f, r2;
-};
-
 struct AccuracySet {
     const char* name;
     bool exactOfDoubles; // the reference is the exact analysis of the stored doubles
@@ -36,75 +33,11 @@ struct AccuracySet {
 };
 
 const AccuracySet kSets[] = {
-    {"SiRstv", false, {}},
-    {"SmLs01", false, {}},
-    {"SmLs02", false, {}},
-    {"SmLs03", false, {}},
-    {"SmLs04", false, {}},
-    {"SmLs05", false, {}},
-    {"SmLs06", false, {}},
-    {"SmLs07",
-     true,
-     {1.6801562694014696, 1.8000978373345875, 0.2100195336751837, 0.010000543540747708, 21.00081188781877,
-      0.4827682743479894}},
-    {"SmLs08",
-     true,
-     {16.081914284204238, 18.00097824625708, 2.0102392855255298, 0.010000543470142823, 201.01300409594845,
-      0.4718471083353959}},
-    {"SmLs09",
-     true,
-     {160.09949443572512, 180.00978232919425, 20.01243680446564, 0.010000543462733014, 2001.1349262209505,
-      0.47072957244381347}},
-    {"AtmWtAg", false, {}},
+    {"SiRstv", false, {}},          {"SmLs01", false, {}},          {"SmLs02", false, {}},
+    {"SmLs03", false, {}},          {"SmLs04", false, {}},          {"SmLs05", false, {}},
+    {"SmLs06", false, {}},          {"SmLs07", true, kExactSmLs07}, {"SmLs08", true, kExactSmLs08},
+    {"SmLs09", true, kExactSmLs09}, {"AtmWtAg", false, {}},
 };
-
-std::filesystem::path dataFolder() {
-    const std::filesystem::path p = std::filesystem::path(ksxtest::testSourceDir()) / "stats/strd";
-    return std::filesystem::exists(p / "SmLs01.dat") ? p : std::filesystem::path{};
-}
-
-// The certified results and the data (treatment, response) of a file.
-bool readSet(const std::filesystem::path& file, Results& certified, std::vector<double>& treatment,
-             std::vector<double>& response) {
-    std::ifstream in(file);
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    std::size_t dataStart = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::istringstream words(lines[i]);
-        std::string first, second;
-        words >> first >> second;
-        if (first == "Between" || first == "Within") {
-            double df = 0.0, ss = 0.0, ms = 0.0, f = 0.0;
-            words >> df >> ss >> ms;
-            (first == "Between" ? certified.ssb : certified.sse) = ss;
-            (first == "Between" ? certified.msb : certified.mse) = ms;
-            if (first == "Between" && (words >> f))
-                certified.f = f;
-        }
-        if (first == "Certified" && second == "R-Squared")
-            words >> certified.r2;
-        if (first == "Data:")
-            dataStart = i + 1;
-    }
-    for (std::size_t i = dataStart; i < lines.size(); ++i) {
-        std::istringstream values(lines[i]);
-        double t = 0.0, y = 0.0;
-        if (values >> t >> y) {
-            treatment.push_back(t);
-            response.push_back(y);
-        }
-    }
-    return !response.empty() && certified.sse > 0.0;
-}
-
-double digits(double value, double reference) {
-    if (value == reference)
-        return 15.0;
-    return std::min(15.0, -std::log10(std::fabs(value - reference) / std::fabs(reference)));
-}
 
 class OneWayAccuracyTest : public AnovaSessionTest, public ::testing::WithParamInterface<AccuracySet> {};
 

@@ -64,12 +64,14 @@ const Matrix kOrthomaxHalf = {{0.9168908959430756, 0.22284286515635526, 0.085103
                               {0.68913499620673557, -0.047988684582370295, 0.72074309061446662},
                               {-0.98031185474647742, 0.059030941138654806, -0.047832499993202313},
                               {0.21606794926768616, 0.96318880073527546, -0.0075871534878092766}};
+// factanal with its optimizer run to its tightest tolerance (control = list(nstart = 1,
+// opt = list(factr = 10))): objective 0.207213962404912.
 const Matrix kMLLoadings = {
-    {-0.92192159621775871, -0.0035705647520785414}, {0.94745714655135971, 0.00018174361940566031},
-    {0.83011791920916389, -0.39171174728788938},    {-0.69972829246353818, -0.26077939519641935},
-    {0.93522658571864004, 0.29478802448021674},     {-0.45530458578450206, 0.85019911762621703}};
-const std::vector<double> kMLUniquenesses = {0.15004710208414285, 0.10232509459929627,  0.15746979847200454,
-                                             0.44237147701773255, 0.038451231608296062, 0.0698594411511375};
+    {-0.92192147307495942, -0.0035722049762185555}, {0.9474572358255452, 0.00018349497353230639},
+    {0.83011926633615829, -0.39171128474134742},    {-0.6997276553155809, -0.26078083148045389},
+    {0.93522595474486658, 0.29478975209218194},     {-0.45530599806981037, 0.85019781579867593}};
+const std::vector<double> kMLUniquenesses = {0.15004803799735908, 0.10232475333503406,  0.1574642734284607,
+                                             0.44237456226890959, 0.038451415622198566, 0.069860122222762583};
 
 class FactorTest : public CommandSessionTest {
 protected:
@@ -182,12 +184,15 @@ TEST_F(FactorTest, OrthomaxRotationsMatchR) {
 TEST_F(FactorTest, MaximumLikelihoodMatchesR) {
     fact({"NFAC 2;", "ML;", "LOAD C11 C12."});
     const FactorResults& r = g_FactorResults;
-    // The fit stops when its function value changes by less than 1e-6 (here 1.5e-6 above R's
-    // optimum, gradient about 1e-4): the uniquenesses then agree to about 1.3e-3 and the
-    // loadings to a few thousandths.
+    // The fit reaches the optimum (the likelihood is flat there: an objective within 1e-9
+    // leaves the uniquenesses within about 1e-5), also with a tight CONV and MAXI.
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_NEAR(1.0 - r.h[i], kMLUniquenesses[i], 2e-3) << "variable " << i + 1;
-    expectColumns(11, kMLLoadings, 5e-3);
+        EXPECT_NEAR(1.0 - r.h[i], kMLUniquenesses[i], 1e-5) << "variable " << i + 1;
+    expectColumns(11, kMLLoadings, 1e-5);
+    fact({"NFAC 2;", "ML;", "CONV 0.00001;", "MAXI 200;", "LOAD C11 C12."});
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(1.0 - g_FactorResults.h[i], kMLUniquenesses[i], 1e-5) << "variable " << i + 1;
+    expectColumns(11, kMLLoadings, 1e-5);
 }
 
 // A prior communality of 1 leaves a unique variance of 0, whose logarithm cannot start the fit.
