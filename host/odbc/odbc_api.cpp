@@ -73,6 +73,8 @@ BindResult bindLibrary(Api& api, void*& module) {
     look(bound.SQLDataSources, "SQLDataSources");
     look(bound.SQLNativeSql, "SQLNativeSql");
     look(bound.SQLGetTypeInfo, "SQLGetTypeInfo");
+    if (complete)
+        store(bound.SQLDrivers, findSharedLibrarySymbol(loaded, "SQLDrivers"));
     if (!complete) {
         closeSharedLibrary(loaded);
         return BindResult::missingEntry;

@@ -26,7 +26,7 @@ inline constexpr SqlSmall SQL_NTS = -3;
 inline constexpr SqlLen SQL_NULL_DATA = -1, SQL_NO_TOTAL = -4;
 // SQLFreeStmt options, SQLDataSources directions, SQLDriverConnect completions.
 inline constexpr SqlUSmall SQL_CLOSE = 0, SQL_DROP = 1;
-inline constexpr SqlUSmall SQL_FETCH_NEXT = 1;
+inline constexpr SqlUSmall SQL_FETCH_NEXT = 1, SQL_FETCH_FIRST = 2;
 inline constexpr SqlUSmall SQL_DRIVER_NOPROMPT = 0;
 // C types of bound values.
 inline constexpr SqlSmall SQL_C_CHAR = 1, SQL_C_SHORT = 5, SQL_C_DOUBLE = 8, SQL_C_TIMESTAMP = 11;
@@ -81,6 +81,11 @@ struct Api {
     SqlReturn (*SQLNativeSql)(SqlHandle dbc, SqlChar* in, SqlInteger inLength, SqlChar* out,
                               SqlInteger outMax, SqlInteger* outLength) = nullptr;
     SqlReturn (*SQLGetTypeInfo)(SqlHandle stmt, SqlSmall type) = nullptr;
+    // Looked up but not required: the drivers registered with the driver manager (odbcinst), by
+    // which a connection string's driver is checked. Null when the library lacks it.
+    SqlReturn (*SQLDrivers)(SqlHandle env, SqlUSmall direction, SqlChar* description, SqlSmall descriptionMax,
+                            SqlSmall* descriptionLength, SqlChar* attributes, SqlSmall attributesMax,
+                            SqlSmall* attributesLength) = nullptr;
 };
 inline constexpr int kApiEntryCount = 22;
 

@@ -150,10 +150,11 @@ TEST_F(OdbcCommandTest, RefusalsAndDriverErrorsAreReportedInTheSession) {
         {{"ODBC;", c + ";", "SQLString \"SELECT nosuch FROM nowhere\"."},
          "\n* ERROR * SQL Error State: S1000, Native Error Code: 1, ODBC Error: [SQLite]no su\nch table: "
          "nowhere (1)\n"},
+        // a driver the driver manager does not know is refused before it would be loaded as a
+        // library of that name
         {{"ODBC;", "Connect \"DRIVER=NoSuchDriver\";", "SQLString \"SELECT 1\"."},
-         "* ERROR * SQL Error State: 01000, Native Error Code: 0, ODBC Error: [unixODBC][Dr\niver "
-         "Manager]Can't "
-         "open lib 'NoSuchDriver' : file not found\n"},
+         "* ERROR * ODBC driver not registered with the driver manager (odbcinst): NoSuchDriver\n"
+         "       * Command canceled.\n"},
     };
     for (const Case& k : cases) {
         const std::string session = joined(run(k.lines));
