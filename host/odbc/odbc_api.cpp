@@ -22,6 +22,30 @@ template <class F> void store(F& slot, void* address) {
     std::memcpy(&slot, &address, sizeof slot);
 }
 
+// The driver manager stays loaded once it has been loaded: unloading it after each import threw
+// away the state it keeps for the process (its module loader's initialisation, its cache of the
+// configuration files), which it allocates again at each load and never frees, so every import
+// lost several kilobytes. A test that names another library gets that one loaded instead.
+struct Held {
+    std::string name;
+    void* module = nullptr;
+};
+Held& held() {
+    static Held h;
+    return h;
+}
+
+void* loadHeld(LibraryFailure& failure) {
+    Held& h = held();
+    if (h.module != nullptr && h.name == nameSlot())
+        return h.module;
+    if (h.module != nullptr)
+        closeSharedLibrary(h.module);
+    h.module = openSharedLibrary(nameSlot().c_str(), failure);
+    h.name = h.module != nullptr ? nameSlot() : std::string();
+    return h.module;
+}
+
 } // namespace
 
 std::string libraryName() {
@@ -36,7 +60,7 @@ BindResult bindLibrary(Api& api, void*& module) {
     api = Api{};
     module = nullptr;
     LibraryFailure failure = LibraryFailure::none;
-    void* loaded = openSharedLibrary(nameSlot().c_str(), failure);
+    void* loaded = loadHeld(failure);
     if (loaded == nullptr)
         return BindResult::noLibrary;
     Api bound;
@@ -73,21 +97,17 @@ BindResult bindLibrary(Api& api, void*& module) {
     look(bound.SQLDataSources, "SQLDataSources");
     look(bound.SQLNativeSql, "SQLNativeSql");
     look(bound.SQLGetTypeInfo, "SQLGetTypeInfo");
-    if (complete)
-        store(bound.SQLDrivers, findSharedLibrarySymbol(loaded, "SQLDrivers"));
-    if (!complete) {
-        closeSharedLibrary(loaded);
+    if (!complete)
         return BindResult::missingEntry;
-    }
+    store(bound.SQLDrivers, findSharedLibrarySymbol(loaded, "SQLDrivers"));
     api = bound;
     module = loaded;
     return BindResult::bound;
 }
 
 void unloadLibrary(Api& api, void*& module) {
+    // The library itself stays loaded (above); the caller lets go of it.
     api = Api{};
-    if (module != nullptr)
-        closeSharedLibrary(module);
     module = nullptr;
 }
 

@@ -92,9 +92,10 @@ inline constexpr int kApiEntryCount = 22;
 // Why binding failed.
 enum class BindResult { bound, noLibrary, missingEntry };
 
-// Loads the driver manager library and looks up every entry point, stopping at the first that is
-// missing. On success `module` holds the library (give it back with unloadLibrary); on failure
-// nothing stays loaded and `api` is empty.
+// Loads the driver manager library (once: it stays loaded for the rest of the process, see
+// odbc_api.cpp) and looks up every entry point, stopping at the first that is missing. On
+// success `module` holds the library (give it back with unloadLibrary); on failure `api` is
+// empty.
 BindResult bindLibrary(Api& api, void*& module);
 void unloadLibrary(Api& api, void*& module);
 
