@@ -43,6 +43,14 @@ void* loadHeld(LibraryFailure& failure) {
         closeSharedLibrary(h.module);
     h.module = openSharedLibrary(nameSlot().c_str(), failure);
     h.name = h.module != nullptr ? nameSlot() : std::string();
+    // The installer library that drivers load for themselves at each connection to read a data
+    // source's settings, and unload at its end, keeps a cache of those settings that it never
+    // frees; held here, it stays loaded and its cache is kept and used again.
+    static void* installer = [] {
+        LibraryFailure ignored = LibraryFailure::none;
+        return openSharedLibrary("libodbcinst.so.2", ignored);
+    }();
+    (void)installer;
     return h.module;
 }
 
