@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace host::odbc {
 
@@ -25,24 +26,9 @@ template <class F> void store(F& slot, void* address) {
 // The driver manager stays loaded once it has been loaded: unloading it after each import threw
 // away the state it keeps for the process (its module loader's initialisation, its cache of the
 // configuration files), which it allocates again at each load and never frees, so every import
-// lost several kilobytes. A test that names another library gets that one loaded instead.
-struct Held {
-    std::string name;
-    void* module = nullptr;
-};
-Held& held() {
-    static Held h;
-    return h;
-}
-
+// lost several kilobytes. Each library named (a test names another) is loaded once and kept.
 void* loadHeld(LibraryFailure& failure) {
-    Held& h = held();
-    if (h.module != nullptr && h.name == nameSlot())
-        return h.module;
-    if (h.module != nullptr)
-        closeSharedLibrary(h.module);
-    h.module = openSharedLibrary(nameSlot().c_str(), failure);
-    h.name = h.module != nullptr ? nameSlot() : std::string();
+    static std::map<std::string, void*> held;
     // The installer library that drivers load for themselves at each connection to read a data
     // source's settings, and unload at its end, keeps a cache of those settings that it never
     // frees; held here, it stays loaded and its cache is kept and used again.
@@ -51,7 +37,10 @@ void* loadHeld(LibraryFailure& failure) {
         return openSharedLibrary("libodbcinst.so.2", ignored);
     }();
     (void)installer;
-    return h.module;
+    void*& module = held[nameSlot()];
+    if (module == nullptr)
+        module = openSharedLibrary(nameSlot().c_str(), failure);
+    return module;
 }
 
 } // namespace

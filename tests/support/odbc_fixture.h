@@ -33,18 +33,7 @@ inline std::string sqliteOdbcDriver() {
     return "";
 }
 
-// The SQLite ODBC driver, which the driver manager unloads at each disconnect, leaves blocks that
-// the leak checker of a sanitizer build reports without a library to name; the tests that load it
-// run in the normal build only.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kDriverUnderLeakChecker = true;
-#else
-inline constexpr bool kDriverUnderLeakChecker = false;
-#endif
-
 inline bool odbcAvailable() {
-    if (kDriverUnderLeakChecker)
-        return false;
     host::LibraryFailure failure;
     void* module = host::openSharedLibrary("libodbc.so.2", failure);
     if (module == nullptr)
