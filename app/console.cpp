@@ -5,6 +5,7 @@
 #include "command/command_files.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
+#include "host/text/terminal_text.h"
 #include "host/text/user_text.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -34,8 +35,10 @@ std::FILE* g_out = stdout;
 // the session does not end as a success.
 bool g_inputAbandoned = false;
 
+// Session text on its way to the terminal: control characters from files and data are shown, not
+// obeyed.
 void writeText(const std::string& text) {
-    const std::string utf8 = host::cp1252ToUtf8(text);
+    const std::string utf8 = host::terminalText(host::cp1252ToUtf8(text));
     std::fwrite(utf8.data(), 1, utf8.size(), g_out);
 }
 
@@ -112,9 +115,10 @@ void onInterrupt(int) {
 // Message boxes have no window to show in: their text (after the caption, when the caption is
 // not the program's name) goes to standard error and they take their first button.
 int answerBox(const host::MessageBoxRequest& box) {
-    const std::string text = host::cp1252ToUtf8(box.text);
+    const std::string text = host::terminalText(host::cp1252ToUtf8(box.text), true);
     if (!box.caption.empty() && box.caption != "Kestrix" && box.caption != "KESTRIX")
-        std::fprintf(stderr, "%s: %s\n", host::cp1252ToUtf8(box.caption).c_str(), text.c_str());
+        std::fprintf(stderr, "%s: %s\n", host::terminalText(host::cp1252ToUtf8(box.caption)).c_str(),
+                     text.c_str());
     else
         std::fprintf(stderr, "%s\n", text.c_str());
     return host::defaultAnswer(box.type);

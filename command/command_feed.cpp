@@ -7,6 +7,7 @@
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "services/output_state.h"
+#include "services/password_mask.h"
 #include "services/run_state.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"
@@ -220,8 +221,10 @@ bool mCommandFeed(char* line, const INT4& length) {
     if (g_givenBackLine) {
         got = std::move(*g_givenBackLine);
         g_givenBackLine.reset();
-        if (sessionShowsCommands())
-            mAppendPendingOutput(got.data(), static_cast<INT4>(got.size()), 1);
+        if (sessionShowsCommands()) {
+            const std::string shown = mMaskPasswords(got);
+            mAppendPendingOutput(shown.data(), static_cast<INT4>(shown.size()), 1);
+        }
         flushPending();
         haveLine = true;
     }
@@ -244,7 +247,8 @@ bool mCommandFeed(char* line, const INT4& length) {
             std::string queued;
             if (mNextQueuedLine(std::numeric_limits<INT4>::max(), queued) > 0) {
                 if (sessionShowsCommands()) {
-                    mAppendPendingOutput(queued.data(), static_cast<INT4>(queued.size()), 1);
+                    const std::string shown = mMaskPasswords(queued);
+                    mAppendPendingOutput(shown.data(), static_cast<INT4>(shown.size()), 1);
                 }
                 flushPending();
                 got = std::move(queued);

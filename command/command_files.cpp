@@ -1,6 +1,7 @@
 #include "command/command_files.h"
 
 #include "command/argument_scanner.h"
+#include "host/profile/profile.h"
 #include "host/sys/file_access.h"
 #include "host/sys/file_claims.h"
 #include "host/sys/paths.h"
@@ -10,6 +11,7 @@
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
+#include "services/ini_values.h"
 #include "services/io_error.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -40,6 +42,8 @@ constexpr INT4 kFirstClosableUnit = 9;
 // A name is looked up in the program's macros folder only while the folder and the name
 // together stay below this length.
 constexpr std::size_t kMacroPathLimit = 62;
+// A start-up file in the user's settings folder is looked for while its path stays below this.
+constexpr std::size_t kSettingsPathLimit = 260;
 
 // Kinds that open on a unit of their own, outside the input stack and the output slots.
 constexpr INT4 kHelpIndexUnit = 30;
@@ -323,21 +327,44 @@ void announce(const char* text, const std::string& name) {
     mLineEnd();
 }
 
-// The start-up search: "STARTUP.MAC" or "STARTUP.KSX" in the working folder, then in the
-// program's macros folder. A start-up macro is left to the session loop; an exec file is
-// opened as the command input.
+// Whether start-up files in the working folder run (section "General", key
+// "StartupFromWorkingFolder" of the INI file: "Yes"). Off by default: the working folder may
+// hold files made by someone else (a project's folder, a download), and a start-up file runs
+// commands without being asked for.
+bool startupFromWorkingFolder() {
+    return host::readProfileString("General", "StartupFromWorkingFolder", "No", mIniFileName(), 16) == "Yes";
+}
+
+// The name in the user's settings folder, in the system's text; "" when the folder's name is
+// not one or the path is longer than a file name may be.
+std::string settingsPath(const std::string& name) {
+    std::string folder = host::utf8ToCp1252(host::configFolder(), 0).value_or(std::string());
+    if (folder.empty())
+        return {};
+    if (folder.back() != '/')
+        folder += '/';
+    if (folder.size() + name.size() >= kSettingsPathLimit)
+        return {};
+    return folder + name;
+}
+
+// The start-up search: "STARTUP.MAC" or "STARTUP.KSX" in the user's settings folder, then in
+// the program's macros folder; the working folder comes first only when the setting above
+// allows it. A start-up macro is left to the session loop; an exec file is opened as the
+// command input.
 bool findStartupFile(std::string& found) {
-    for (const char* name : {"STARTUP.MAC", "STARTUP.KSX"}) {
-        if (presence(name) == Presence::Exists) {
-            found = name;
-            return true;
-        }
-    }
-    for (const char* name : {"STARTUP.MAC", "STARTUP.KSX"}) {
-        const std::string path = macroPath(name);
-        if (!path.empty() && presence(path) == Presence::Exists) {
-            found = path;
-            return true;
+    std::vector<std::string (*)(const std::string&)> folders;
+    if (startupFromWorkingFolder())
+        folders.push_back([](const std::string& name) { return name; });
+    folders.push_back(settingsPath);
+    folders.push_back(macroPath);
+    for (const auto folder : folders) {
+        for (const char* name : {"STARTUP.MAC", "STARTUP.KSX"}) {
+            const std::string path = folder(name);
+            if (!path.empty() && presence(path) == Presence::Exists) {
+                found = path;
+                return true;
+            }
         }
     }
     return false;
@@ -827,6 +854,11 @@ bool mWriteJournalLine(INT4 unit, const std::string& text) {
 
 void mCloseJournal(INT4 unit) {
     closeOutput(unit);
+}
+
+bool mReadingStartupFile() {
+    return !g_inputStack.empty() && g_inputStack.back().kind == CMDFILE_STARTUP &&
+           g_OutputState.iInputUnit == g_inputStack.back().unit;
 }
 
 bool mIsStartupFilePending() {

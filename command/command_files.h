@@ -123,6 +123,8 @@ void mReportCommandFileError(INT4 unit);
 bool mWriteJournalLine(INT4 unit, const std::string& text);
 void mCloseJournal(INT4 unit);
 
+// Whether the command input is the start-up exec file (its lines are always echoed).
+bool mReadingStartupFile();
 // A start-up macro waits to be run (found by the start-up open); its path.
 bool mIsStartupFilePending();
 void mClearStartupFilePending();

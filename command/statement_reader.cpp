@@ -12,6 +12,7 @@
 #include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/password_mask.h"
 #include "services/run_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
@@ -130,13 +131,15 @@ void readFromFile(char* buffer, INT4 length) {
 }
 
 // Writes the line to the journal when one is open, and adds it to the history list unless
-// the journal write failed (the journal is then turned off).
+// the journal write failed (the journal is then turned off). A password in the line is masked
+// in the journal, and such a line stays out of the history.
 void journalLine(const char* buffer, INT4 length) {
     const INT4 used = lastNonBlankOf(buffer, length);
-    if (g_SessionControl.iJournalUnit <= 0 ||
-        mWriteJournalLine(g_SessionControl.iJournalUnit,
-                          std::string(buffer, static_cast<std::size_t>(used)))) {
-        mAddHistoryLine(buffer, used);
+    const std::string_view typed(buffer, static_cast<std::size_t>(used));
+    const std::string shown = mMaskPasswords(typed);
+    if (g_SessionControl.iJournalUnit <= 0 || mWriteJournalLine(g_SessionControl.iJournalUnit, shown)) {
+        if (shown == typed)
+            mAddHistoryLine(buffer, used);
         return;
     }
     for (std::string_view forced :
@@ -328,6 +331,16 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
 }
 
 void mEchoInputLine() {
+    // The lines of the start-up file are echoed whatever ECHO says, so that the user sees what
+    // ran before the first prompt.
+    struct StartupEcho {
+        INT4 saved = g_SessionControl.bEchoExecLines;
+        StartupEcho() {
+            if (mReadingStartupFile())
+                g_SessionControl.bEchoExecLines = 1;
+        }
+        ~StartupEcho() { g_SessionControl.bEchoExecLines = saved; }
+    } startupEcho;
     OutputState& o = g_OutputState;
     const INT4 mode = S.iReaderMode;
     const bool fromFile = !mInputAtTerminal() && o.iTerminalInputUnit != kForcedEchoUnit;
@@ -358,6 +371,10 @@ void mEchoInputLine() {
             return;
         }
     }
+    // The line as it is shown: a password in it masked.
+    const std::string shown =
+        mMaskPasswords(std::string_view(line(), static_cast<std::size_t>(std::max<INT4>(last, 0))));
+    last = static_cast<INT4>(shown.size());
     o.bEchoToSession = sessionAcceptsCommands() ? 1 : 0;
     const INT4 width = std::max<INT4>(o.iOutputWidth - 6, 1);
     const bool macroRuns = g_iMacroLevel > 0 && !mInputAtTerminal();
@@ -368,7 +385,8 @@ void mEchoInputLine() {
                 mLinePutChar(piece == 0 && mode != READ_SKIP_AFTER_ERROR ? '%' : ' ');
             mLinePutText(piece > 0 || mode == READ_SKIP_AFTER_ERROR ? "    > " : echoPrefix(mode));
         }
-        mLinePutString(n, std::string_view(line() + start - 1, static_cast<std::size_t>(n)));
+        mLinePutString(n, std::string_view(shown).substr(static_cast<std::size_t>(start - 1),
+                                                         static_cast<std::size_t>(n)));
         endEchoLine(noteCase, forced);
         start += n;
     }

@@ -5,6 +5,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/password_mask.h"
 #include "services/run_state.h"
 #include "session/overflow_file.h"
 #include "session/session_output.h"
@@ -217,10 +218,33 @@ void CmSession::mPutText(const std::string& text) {
         m_caretColumn = static_cast<INT4>(cur.text.size());
 }
 
+void CmSession::maskTypedLine(INT4 index) {
+    if (!m_commandsEnabled || index < 0 || index >= lineCount())
+        return;
+    mFindPromptLine();
+    const INT4 start = m_promptLine >= 0 ? m_promptLine : lineCount() - 1;
+    if (index < start)
+        return;
+    std::string& text = m_lines[static_cast<std::size_t>(index)].text;
+    const std::size_t from =
+        index == start ? std::min(text.size(), static_cast<std::size_t>(std::max<INT4>(m_promptLength, 0)))
+                       : 0;
+    std::string masked = text.substr(0, from) + mMaskPasswords(std::string_view(text).substr(from));
+    if (masked == text)
+        return;
+    // A few lines at most wait to be read; a session that never reads them keeps no more.
+    if (m_maskedTyping.size() >= 64)
+        m_maskedTyping.erase(m_maskedTyping.begin());
+    m_maskedTyping.emplace_back(masked, text);
+    text = std::move(masked);
+}
+
 void CmSession::mEnterKey(bool submit) {
     mGoToEnd();
     if (submit && m_commandsEnabled && m_enterSubmits)
         m_commandReady = true;
+    if (submit)
+        maskTypedLine(m_currentLine);
     if (onLineEnded)
         onLineEnded(current().text);
     mInsertLines(m_currentLine, 1, 'A');
@@ -246,7 +270,16 @@ INT4 CmSession::mGetTypedLines(std::string& out) {
     const INT4 start = m_promptLine >= 0 ? m_promptLine : lineCount() - 1;
     bool laterLines = false;
     for (INT4 i = start; i < lineCount(); ++i) {
-        const std::string& t = m_lines[static_cast<std::size_t>(i)].text;
+        // The line as typed: a masked password is given back to the reader.
+        std::string t = m_lines[static_cast<std::size_t>(i)].text;
+        const auto typed = std::find_if(m_maskedTyping.begin(), m_maskedTyping.end(),
+                                        [&](const auto& pair) { return pair.first == t; });
+        if (typed != m_maskedTyping.end()) {
+            t = typed->second;
+            m_maskedTyping.erase(typed);
+        } else {
+            maskTypedLine(i);
+        }
         const std::size_t from = i == start ? static_cast<std::size_t>(std::max<INT4>(m_promptLength, 0)) : 0;
         if (t.size() <= from)
             continue;

@@ -420,6 +420,9 @@ private:
     bool saveLines(INT4 first, INT4 last);
     bool saveWanted(bool all);
     SessionLine& current() { return m_lines[static_cast<std::size_t>(m_currentLine)]; }
+    // Masks a password in the typed part of line `index` (Enter, or the typed text read) and
+    // keeps the line as typed for mGetTypedLines.
+    void maskTypedLine(INT4 index);
 
     std::vector<SessionLine> m_lines;
     INT4 m_capacity;
@@ -440,6 +443,8 @@ private:
     bool m_chosenFlag = true;
     std::string m_overflowPath = "Session.txt";
     std::string m_typeAhead;
+    // Typed lines whose password is masked in the text: (line as shown, line as typed).
+    std::vector<std::pair<std::string, std::string>> m_maskedTyping;
 
     std::array<SessionFontEntry, kFontSlots> m_fonts{};
     INT4 m_fontCount = 0;

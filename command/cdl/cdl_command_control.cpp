@@ -131,7 +131,9 @@ void mDoCDLCommand(const char* name, const INT4& length, INT4& found) {
         std::set_new_handler(previous);
         mDiscardAllOutputs();
         mGetWorkBook().mCloseAll();
-        found = 0;
+        // The command has a definition: the memory message says what happened, and the
+        // dispatcher must not add an internal-error report for a missing definition.
+        found = 1;
         mQueueMessageArgsUnique(g_MessageCollector, MSG_OUT_OF_MEMORY, MSG_TO_SESSION, ERROR_MSG, {});
         return;
     }

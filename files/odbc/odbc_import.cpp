@@ -8,6 +8,7 @@
 #include "base/missing_value.h"
 #include "command/data_window_calls.h"
 #include "files/conversion/foreign_read.h"
+#include "files/odbc/odbc_connection.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 #include "host/win/dialog.h"
@@ -472,13 +473,20 @@ bool mODBCListColumns(host::WindowId dialog, UINT4 id, const char* table, bool w
 
 namespace {
 
-void sessionError(INT4 id) {
-    const std::string text = CmString(id).str();
-    const std::size_t cut = text.find('\n');
+// The message as session error lines: "* ERROR * " and its first line, then its other lines;
+// "%s" in it becomes `value`.
+void sessionError(INT4 id, const std::string& value = {}) {
+    std::string text = CmString(id).str();
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, value);
+    std::size_t cut = text.find('\n');
     mPutErrorLine(std::string_view(text).substr(0, cut));
-    if (cut != std::string::npos) {
-        mLinePutText(std::string_view(text).substr(cut + 1));
+    while (cut != std::string::npos) {
+        const std::size_t next = text.find('\n', cut + 1);
+        mLinePutText(
+            std::string_view(text).substr(cut + 1, next == std::string::npos ? next : next - cut - 1));
         mLineEndAsError();
+        cut = next;
     }
 }
 
@@ -812,11 +820,58 @@ bool mODBCImportFromMenu() {
     return true;
 }
 
+namespace {
+
+// The drivers registered with the driver manager (their names in odbcinst.ini).
+std::vector<std::string> registeredDrivers() {
+    std::vector<std::string> out;
+    if (st().env == nullptr || st().api.SQLDrivers == nullptr)
+        return out;
+    SqlUSmall direction = SQL_FETCH_FIRST;
+    for (int guard = 0; guard < 10000; ++guard) {
+        SqlChar name[1024] = {}, attributes[2048] = {};
+        SqlSmall nameLength = 0, attributesLength = 0;
+        const SqlReturn r = st().api.SQLDrivers(st().env, direction, name, sizeof name - 1, &nameLength,
+                                                attributes, sizeof attributes - 1, &attributesLength);
+        if (!ok(r))
+            break;
+        direction = SQL_FETCH_NEXT;
+        out.push_back(mODBCFromDriver(reinterpret_cast<const char*>(name), sizeof name - 1));
+    }
+    return out;
+}
+
+// Whether the command's connection string asks the driver manager only for registered drivers
+// and data sources; else the refusal is in the session.
+bool connectionAllowed(const char* connection) {
+    std::string value;
+    switch (mCheckConnection(connection, registeredDrivers(), value)) {
+    case ConnectionRefusal::Allowed:
+        return true;
+    case ConnectionRefusal::DriverFile:
+        sessionError(MSG_ODBC_DRIVER_FILE, value);
+        break;
+    case ConnectionRefusal::DriverNotRegistered:
+        sessionError(MSG_ODBC_DRIVER_NOT_REGISTERED, value);
+        break;
+    case ConnectionRefusal::FileAttribute:
+        sessionError(MSG_ODBC_FILE_ATTRIBUTE, value);
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 void mODBCImportCommand(const char* connection, const char* sql, const INT4* columns, INT4 count,
                         bool& success) {
     success = false;
-    if (!initialise())
+    if (connection == nullptr || !initialise())
         return;
+    if (!connectionAllowed(connection)) {
+        mODBCRelease();
+        return;
+    }
     st().targets.assign(columns, columns + std::max<INT4>(count, 0));
     bool fetched = mODBCConnect(connection) && mODBCExecute(sql) != nullptr;
     if (fetched) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace host::odbc {
 
@@ -22,6 +23,26 @@ template <class F> void store(F& slot, void* address) {
     std::memcpy(&slot, &address, sizeof slot);
 }
 
+// The driver manager stays loaded once it has been loaded: unloading it after each import threw
+// away the state it keeps for the process (its module loader's initialisation, its cache of the
+// configuration files), which it allocates again at each load and never frees, so every import
+// lost several kilobytes. Each library named (a test names another) is loaded once and kept.
+void* loadHeld(LibraryFailure& failure) {
+    static std::map<std::string, void*> held;
+    // The installer library that drivers load for themselves at each connection to read a data
+    // source's settings, and unload at its end, keeps a cache of those settings that it never
+    // frees; held here, it stays loaded and its cache is kept and used again.
+    static void* installer = [] {
+        LibraryFailure ignored = LibraryFailure::none;
+        return openSharedLibrary("libodbcinst.so.2", ignored);
+    }();
+    (void)installer;
+    void*& module = held[nameSlot()];
+    if (module == nullptr)
+        module = openSharedLibrary(nameSlot().c_str(), failure);
+    return module;
+}
+
 } // namespace
 
 std::string libraryName() {
@@ -36,7 +57,7 @@ BindResult bindLibrary(Api& api, void*& module) {
     api = Api{};
     module = nullptr;
     LibraryFailure failure = LibraryFailure::none;
-    void* loaded = openSharedLibrary(nameSlot().c_str(), failure);
+    void* loaded = loadHeld(failure);
     if (loaded == nullptr)
         return BindResult::noLibrary;
     Api bound;
@@ -73,19 +94,17 @@ BindResult bindLibrary(Api& api, void*& module) {
     look(bound.SQLDataSources, "SQLDataSources");
     look(bound.SQLNativeSql, "SQLNativeSql");
     look(bound.SQLGetTypeInfo, "SQLGetTypeInfo");
-    if (!complete) {
-        closeSharedLibrary(loaded);
+    if (!complete)
         return BindResult::missingEntry;
-    }
+    store(bound.SQLDrivers, findSharedLibrarySymbol(loaded, "SQLDrivers"));
     api = bound;
     module = loaded;
     return BindResult::bound;
 }
 
 void unloadLibrary(Api& api, void*& module) {
+    // The library itself stays loaded (above); the caller lets go of it.
     api = Api{};
-    if (module != nullptr)
-        closeSharedLibrary(module);
     module = nullptr;
 }
 

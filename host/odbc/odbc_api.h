@@ -26,7 +26,7 @@ inline constexpr SqlSmall SQL_NTS = -3;
 inline constexpr SqlLen SQL_NULL_DATA = -1, SQL_NO_TOTAL = -4;
 // SQLFreeStmt options, SQLDataSources directions, SQLDriverConnect completions.
 inline constexpr SqlUSmall SQL_CLOSE = 0, SQL_DROP = 1;
-inline constexpr SqlUSmall SQL_FETCH_NEXT = 1;
+inline constexpr SqlUSmall SQL_FETCH_NEXT = 1, SQL_FETCH_FIRST = 2;
 inline constexpr SqlUSmall SQL_DRIVER_NOPROMPT = 0;
 // C types of bound values.
 inline constexpr SqlSmall SQL_C_CHAR = 1, SQL_C_SHORT = 5, SQL_C_DOUBLE = 8, SQL_C_TIMESTAMP = 11;
@@ -81,15 +81,21 @@ struct Api {
     SqlReturn (*SQLNativeSql)(SqlHandle dbc, SqlChar* in, SqlInteger inLength, SqlChar* out,
                               SqlInteger outMax, SqlInteger* outLength) = nullptr;
     SqlReturn (*SQLGetTypeInfo)(SqlHandle stmt, SqlSmall type) = nullptr;
+    // Looked up but not required: the drivers registered with the driver manager (odbcinst), by
+    // which a connection string's driver is checked. Null when the library lacks it.
+    SqlReturn (*SQLDrivers)(SqlHandle env, SqlUSmall direction, SqlChar* description, SqlSmall descriptionMax,
+                            SqlSmall* descriptionLength, SqlChar* attributes, SqlSmall attributesMax,
+                            SqlSmall* attributesLength) = nullptr;
 };
 inline constexpr int kApiEntryCount = 22;
 
 // Why binding failed.
 enum class BindResult { bound, noLibrary, missingEntry };
 
-// Loads the driver manager library and looks up every entry point, stopping at the first that is
-// missing. On success `module` holds the library (give it back with unloadLibrary); on failure
-// nothing stays loaded and `api` is empty.
+// Loads the driver manager library (once: it stays loaded for the rest of the process, see
+// odbc_api.cpp) and looks up every entry point, stopping at the first that is missing. On
+// success `module` holds the library (give it back with unloadLibrary); on failure `api` is
+// empty.
 BindResult bindLibrary(Api& api, void*& module);
 void unloadLibrary(Api& api, void*& module);
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -137,11 +139,118 @@ bool writeStorage(GsfOutfile* dir, const Node& node) {
     return ok;
 }
 
+// The compound file's own counts and sizes checked against the file before the library reads
+// it: the library allocates what the header and the directory declare (the sector tables, the
+// small-block container the root entry sizes) before it finds out that the file cannot hold
+// them, and a failed allocation there ends the program. Everything declared must fit in the
+// file: the header's counts of table sectors, every table sector, the directory's chain and
+// the size of every stream in it.
+class Plausibility {
+public:
+    Plausibility(std::FILE* file, uint64_t fileSize) : m_fd(::fileno(file)), m_fileSize(fileSize) {}
+
+    bool check() {
+        uint8_t header[512];
+        if (m_fileSize < sizeof header)
+            return true; // too short for a header: the library says so itself
+        if (!readAt(0, header, sizeof header))
+            return false;
+        static constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        if (std::memcmp(header, kSignature, sizeof kSignature) != 0)
+            return true; // not a compound file at all: the library says so itself
+        const uint16_t shift = u16(header + 0x1E);
+        if (shift != 9 && shift != 12)
+            return false;
+        m_sectorSize = uint64_t{1} << shift;
+        if (m_fileSize < m_sectorSize)
+            return false;
+        m_sectors = (m_fileSize - m_sectorSize + m_sectorSize - 1) / m_sectorSize;
+        const uint32_t tableSectors = u32(header + 0x2C), smallTableSectors = u32(header + 0x40),
+                       extensionSectors = u32(header + 0x48);
+        if (tableSectors > m_sectors || smallTableSectors > m_sectors || extensionSectors > m_sectors)
+            return false;
+        // The sectors of the allocation table: 109 in the header, the rest in a chain of extension
+        // sectors, each ending with the next one's number.
+        std::vector<uint32_t> tableIds;
+        for (uint32_t i = 0; i < 109 && tableIds.size() < tableSectors; ++i)
+            tableIds.push_back(u32(header + 0x4C + 4 * i));
+        uint32_t extension = u32(header + 0x44);
+        std::vector<uint8_t> sector(m_sectorSize);
+        for (uint32_t n = 0; tableIds.size() < tableSectors; ++n) {
+            if (n >= extensionSectors || !readSector(extension, sector.data()))
+                return false;
+            const std::size_t perSector = m_sectorSize / 4 - 1;
+            for (std::size_t i = 0; i < perSector && tableIds.size() < tableSectors; ++i)
+                tableIds.push_back(u32(sector.data() + 4 * i));
+            extension = u32(sector.data() + 4 * perSector);
+        }
+        m_table.reserve(tableIds.size() * (m_sectorSize / 4));
+        for (uint32_t id : tableIds) {
+            if (!readSector(id, sector.data()))
+                return false;
+            for (std::size_t i = 0; i < m_sectorSize / 4; ++i)
+                m_table.push_back(u32(sector.data() + 4 * i));
+        }
+        // The directory: every stream's size within the file.
+        uint32_t at = u32(header + 0x30);
+        for (uint64_t steps = 0; at < kLastRegular; ++steps) {
+            if (steps > m_sectors || !readSector(at, sector.data()))
+                return false;
+            for (std::size_t entry = 0; entry < m_sectorSize; entry += 128) {
+                const uint8_t type = sector[entry + 0x42];
+                uint64_t size = u32(sector.data() + entry + 0x78);
+                if (shift == 12)
+                    size |= static_cast<uint64_t>(u32(sector.data() + entry + 0x7C)) << 32;
+                if ((type == 2 || type == 5) && size > m_fileSize)
+                    return false;
+            }
+            if (at >= m_table.size())
+                return false;
+            at = m_table[at];
+        }
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kLastRegular = 0xFFFFFFFA; // larger numbers mark chain ends and the like
+
+    static uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+    static uint32_t u32(const uint8_t* p) {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    }
+    bool readAt(uint64_t offset, uint8_t* buffer, std::size_t count) const {
+        return ::pread(m_fd, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+    }
+    // A sector wholly inside the file (the last one may end early: it reads as zeros beyond).
+    bool readSector(uint32_t id, uint8_t* buffer) const {
+        if (id >= m_sectors)
+            return false;
+        const uint64_t offset = (static_cast<uint64_t>(id) + 1) * m_sectorSize;
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<uint64_t>(m_sectorSize, m_fileSize - offset));
+        std::memset(buffer, 0, m_sectorSize);
+        return readAt(offset, buffer, count);
+    }
+
+    int m_fd;
+    uint64_t m_fileSize;
+    uint64_t m_sectorSize = 512, m_sectors = 0;
+    std::vector<uint32_t> m_table;
+};
+
 } // namespace
 
 HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FILE>& file, bool leaveInFile,
                          Node& root) {
     initialise();
+    {
+        struct stat info {};
+        if (::fstat(::fileno(file.get()), &info) != 0)
+            return STG_E_READFAULT;
+        if (!Plausibility(file.get(), static_cast<uint64_t>(info.st_size)).check())
+            return STG_E_READFAULT;
+    }
     GError* error = nullptr;
     GsfInput* input = gsf_input_stdio_new_FILE(path.c_str(), file.get(), TRUE);
     if (!input)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -525,6 +526,13 @@ TEST_F(CommandFilesTest, TextFilesAreDecodedAndWrittenInUtf8) {
 }
 
 TEST_F(CommandFilesTest, StartupSearch) {
+    // The user's settings folder of this test.
+    const fs::path config = fs::path(folder_) / "config";
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string previous = saved != nullptr ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    fs::create_directories(config / "kestrix");
+
     // Nothing there: nothing opened, no error.
     INT4 unit = 5;
     mOpenCommandFile(CMDFILE_STARTUP, CMDFILE_READ, unit);
@@ -532,22 +540,50 @@ TEST_F(CommandFilesTest, StartupSearch) {
     EXPECT_EQ(mGetErrorCount(), 0);
     EXPECT_FALSE(mIsStartupFilePending());
 
-    // An exec file runs as the command input, without an announcement.
+    // A start-up file in the working folder (which may hold files someone else made) does not
+    // run unless the settings allow it.
     write("STARTUP.KSX", "NOTE started\n");
+    mOpenCommandFile(CMDFILE_STARTUP, CMDFILE_READ, unit);
+    EXPECT_EQ(unit, 5);
+    EXPECT_EQ(g_SessionControl.iExecDepth, 0);
+
+    // One in the settings folder runs as the command input, without an announcement, and is
+    // known as the start-up file while it is read.
+    std::ofstream(config / "kestrix" / "STARTUP.KSX") << "NOTE settings\n";
     const std::string before = sessionText();
     mOpenCommandFile(CMDFILE_STARTUP, CMDFILE_READ, unit);
     EXPECT_EQ(unit, 32);
     EXPECT_EQ(g_SessionControl.iExecDepth, 1);
     EXPECT_EQ(sessionText(), before);
+    g_OutputState.iInputUnit = unit;
+    EXPECT_TRUE(mReadingStartupFile());
+    std::string line;
+    EXPECT_EQ(mReadCommandFileLine(unit, line), 0);
+    EXPECT_EQ(line, "NOTE settings");
     mCloseCommandFiles(1, 0);
+    EXPECT_FALSE(mReadingStartupFile());
 
-    // A start-up macro wins and is left to the session loop.
+    // The setting lets the working folder's file run first; a start-up macro there wins and is
+    // left to the session loop.
+    std::ofstream(config / "kestrix" / "KSX13.INI") << "[General]\nStartupFromWorkingFolder=Yes\n";
+    unit = 5;
+    mOpenCommandFile(CMDFILE_STARTUP, CMDFILE_READ, unit);
+    EXPECT_EQ(unit, 32);
+    EXPECT_EQ(mReadCommandFileLine(unit, line), 0);
+    EXPECT_EQ(line, "NOTE started");
+    mCloseCommandFiles(1, 0);
     write("STARTUP.MAC", "NOTE macro\n");
     unit = 5;
     mOpenCommandFile(CMDFILE_STARTUP, CMDFILE_READ, unit);
     EXPECT_EQ(unit, 5);
     EXPECT_TRUE(mIsStartupFilePending());
     EXPECT_EQ(mStartupFilePath(), "STARTUP.MAC");
+    mClearStartupFilePending();
+
+    if (saved != nullptr)
+        ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -60,6 +60,37 @@ TEST_F(LineStoreTest, TypedCommandAfterThePromptIsHandedOver) {
     EXPECT_EQ(s.line(1).attribute & (LINE_PROMPT | LINE_FORMER_PROMPT), LINE_PROMPT | LINE_FORMER_PROMPT);
 }
 
+// A password in a typed line is masked in the session's text (and in what Enter shows at the
+// console) as soon as the line is entered or read; only the reader gets the line as typed.
+TEST_F(LineStoreTest, TypedPasswordsAreMaskedInTheTextAndHandedOverAsTyped) {
+    CmSession s(1000);
+    s.mEnableCommands(1);
+    std::vector<std::string> shown;
+    s.onLineEnded = [&](const std::string& text) { shown.push_back(text); };
+    const std::string typedLine = "  Connect \"DSN=x;PWD=s3cret\";";
+    const std::string maskedLine = "  Connect \"DSN=x;PWD=********\";";
+    // the console: the whole line typed and entered
+    s.mInsertOutput("KSX > ", true);
+    s.mMarkLine(2);
+    s.mSetPromptLength(-1);
+    s.mTypeLine(typedLine);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "KSX > " + maskedLine);
+    std::string typed;
+    s.mGetTypedLines(typed);
+    EXPECT_EQ(typed, typedLine);
+    EXPECT_EQ(s.line(0).text, "KSX > " + maskedLine);
+    // the window: text typed at the prompt, read when the command is submitted
+    s.mInsertOutput("SUBC> ", true);
+    s.mMarkLine(2);
+    s.mSetPromptLength(-1);
+    s.mPutText(typedLine);
+    s.mGetTypedLines(typed);
+    EXPECT_EQ(typed, typedLine);
+    for (INT4 i = 0; i < s.lineCount(); ++i)
+        EXPECT_EQ(s.line(i).text.find("s3cret"), std::string::npos) << s.line(i).text;
+}
+
 TEST_F(LineStoreTest, DisabledCommandsGiveNoTypedTextAndNoPromptLine) {
     CmSession s(1000);
     s.mEnableCommands(1);

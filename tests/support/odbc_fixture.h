@@ -33,23 +33,7 @@ inline std::string sqliteOdbcDriver() {
     return "";
 }
 
-// The SQLite ODBC driver, which the driver manager unloads at each disconnect, leaves blocks that
-// the leak checker of a sanitizer build reports without a library to name; the tests that load it
-// run in the normal build only.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) // clang names the checked build this way
-#define KSX_TEST_UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(KSX_TEST_UNDER_ADDRESS_SANITIZER)
-inline constexpr bool kDriverUnderLeakChecker = true;
-#else
-inline constexpr bool kDriverUnderLeakChecker = false;
-#endif
-
 inline bool odbcAvailable() {
-    if (kDriverUnderLeakChecker)
-        return false;
     host::LibraryFailure failure;
     void* module = host::openSharedLibrary("libodbc.so.2", failure);
     if (module == nullptr)

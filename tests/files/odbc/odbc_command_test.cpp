@@ -4,6 +4,8 @@
 // and values longer than a column's text.
 #include "support/odbc_fixture.h"
 
+#include "session/history.h"
+#include "session/line_store.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_storage.h"
@@ -150,10 +152,11 @@ TEST_F(OdbcCommandTest, RefusalsAndDriverErrorsAreReportedInTheSession) {
         {{"ODBC;", c + ";", "SQLString \"SELECT nosuch FROM nowhere\"."},
          "\n* ERROR * SQL Error State: S1000, Native Error Code: 1, ODBC Error: [SQLite]no su\nch table: "
          "nowhere (1)\n"},
+        // a driver the driver manager does not know is refused before it would be loaded as a
+        // library of that name
         {{"ODBC;", "Connect \"DRIVER=NoSuchDriver\";", "SQLString \"SELECT 1\"."},
-         "* ERROR * SQL Error State: 01000, Native Error Code: 0, ODBC Error: [unixODBC][Dr\niver "
-         "Manager]Can't "
-         "open lib 'NoSuchDriver' : file not found\n"},
+         "* ERROR * ODBC driver not registered with the driver manager (odbcinst): NoSuchDriver\n"
+         "       * Command canceled.\n"},
     };
     for (const Case& k : cases) {
         const std::string session = joined(run(k.lines));
@@ -199,6 +202,23 @@ TEST_F(OdbcCommandTest, AMissingDriverManagerIsReportedInMessageBoxes) {
     EXPECT_EQ(boxes.boxes[0].text, "Unable to load necessary ODBC libraries.");
     EXPECT_EQ(boxes.boxes[1].text, "Failed to initialize ODBC interface");
     EXPECT_EQ(mIsRCVarInUse(3, 1), 0);
+}
+
+TEST_F(OdbcCommandTest, APasswordReachesTheDriverButIsMaskedInTheSessionAndKeptOutOfTheHistory) {
+    mHistory().mClear();
+    const std::string connection = connectionString() + ";PWD=s3cret;Password={two;words}";
+    const std::string session = joined(odbc(connection, "SELECT n FROM t ORDER BY rowid"));
+    EXPECT_NE(session.find("Successfully retrieved ODBC data set"), std::string::npos) << session;
+    EXPECT_NE(session.find("PWD=********;Password=********"), std::string::npos) << session;
+    std::string all;
+    for (INT4 i = 0; i < mSessionView().lineCount(); ++i)
+        all += mSessionView().line(i).text + "\n";
+    EXPECT_EQ(all.find("s3cret"), std::string::npos) << all;
+    EXPECT_EQ(all.find("two;words"), std::string::npos) << all;
+    std::string history;
+    mHistory().mGetText(history);
+    EXPECT_EQ(history.find("PWD"), std::string::npos) << history;
+    EXPECT_NE(history.find("ODBC;"), std::string::npos) << history;
 }
 
 } // namespace

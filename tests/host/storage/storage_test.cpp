@@ -205,7 +205,13 @@ TEST_F(StorageTest, StreamClaimingMoreThanItHoldsIsRefused) {
             EXPECT_NE(root->openStream("Worksheet", host::STGM_READ, &s), host::S_OK);
             root->release();
         }
-        ASSERT_EQ(host::openStorageFile(path("s.ksw"), host::STGM_READ, &root), host::S_OK);
+        const host::HRESULT opened = host::openStorageFile(path("s.ksw"), host::STGM_READ, &root);
+        if (claimed > bytes.size()) {
+            // More than the whole file holds: the file is refused before it is read.
+            EXPECT_NE(opened, host::S_OK);
+            continue;
+        }
+        ASSERT_EQ(opened, host::S_OK);
         if (root->openStream("Worksheet", host::STGM_READ, &s) == host::S_OK) {
             EXPECT_EQ(s->size(), claimed);
             std::string back(std::min<size_t>(claimed, 1 << 20), '\0');
@@ -369,6 +375,54 @@ TEST_F(StorageTest, SavedBytesArePinned) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     EXPECT_EQ(bytes.size(), 8071680u);
     EXPECT_EQ(hash, 12694700337543230444ULL);
+}
+
+} // namespace
+
+namespace {
+
+// The counts and sizes a compound file declares are checked against the file before anything is
+// allocated for them: a damaged file is refused, whatever it claims.
+TEST_F(StorageTest, DeclaredSizesBeyondTheFileAreRefusedBeforeReading) {
+    host::Storage* root = nullptr;
+    ASSERT_EQ(host::createStorageFile(path("d.ksp"), host::STGM_READWRITE, &root), host::S_OK);
+    host::Stream* s = nullptr;
+    ASSERT_EQ(root->createStream("Small", host::STGM_READWRITE, &s), host::S_OK);
+    ASSERT_EQ(s->write("abc", 3, nullptr), host::S_OK);
+    s->release();
+    root->release();
+    std::ifstream in(path("d.ksp"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t rootEntry = good.find(std::string("R\0o\0o\0t\0 \0E\0n\0t\0r\0y\0", 20));
+    ASSERT_NE(rootEntry, std::string::npos);
+    const auto little = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } damages[] = {
+        {"allocation table sectors", 0x2C, 0x10000},
+        {"small-block table sectors", 0x40, 0x10000},
+        {"extension sectors", 0x48, 0x10000},
+        {"first table sector", 0x4C, 0x7FFFFFF0},
+        {"first directory sector", 0x30, 0x7FFFFFF0},
+        {"size of the small-block container", rootEntry + 120, 0x2000000},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string bytes = good;
+        bytes.replace(d.at, 4, little(d.value));
+        std::ofstream(path("d.ksp"), std::ios::binary | std::ios::trunc) << bytes;
+        root = nullptr;
+        EXPECT_NE(host::openStorageFile(path("d.ksp"), host::STGM_READ, &root), host::S_OK);
+        EXPECT_EQ(root, nullptr);
+    }
+    std::ofstream(path("d.ksp"), std::ios::binary | std::ios::trunc) << good;
+    ASSERT_EQ(host::openStorageFile(path("d.ksp"), host::STGM_READ, &root), host::S_OK);
+    root->release();
 }
 
 } // namespace

@@ -1,0 +1,100 @@
+#include "files/odbc/odbc_connection.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void add(std::vector<std::pair<std::string, std::string>>& out, const std::string& piece) {
+    const std::size_t equals = piece.find('=');
+    if (equals == std::string::npos)
+        return;
+    out.emplace_back(upper(trimmed(piece.substr(0, equals))), piece.substr(equals + 1));
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> mConnectionAttributes(const std::string& connection) {
+    std::vector<std::pair<std::string, std::string>> out;
+    // Braced values.
+    std::size_t at = 0;
+    while (at < connection.size()) {
+        const std::size_t equals = connection.find('=', at);
+        const std::size_t semicolon = connection.find(';', at);
+        if (equals == std::string::npos || (semicolon != std::string::npos && semicolon < equals)) {
+            if (semicolon == std::string::npos)
+                break;
+            at = semicolon + 1;
+            continue;
+        }
+        std::size_t end = equals + 1;
+        while (end < connection.size() && (connection[end] == ' ' || connection[end] == '\t'))
+            ++end;
+        if (end < connection.size() && connection[end] == '{') {
+            for (++end; end < connection.size(); ++end) {
+                if (connection[end] != '}')
+                    continue;
+                if (end + 1 < connection.size() && connection[end + 1] == '}') {
+                    ++end;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+        }
+        end = std::min(connection.find(';', end), connection.size());
+        add(out, connection.substr(at, end - at));
+        at = end + 1;
+    }
+    // A plain split.
+    at = 0;
+    while (at <= connection.size()) {
+        const std::size_t end = std::min(connection.find(';', at), connection.size());
+        add(out, connection.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string mConnectionValue(const std::string& value) {
+    std::string v = trimmed(value);
+    if (v.size() >= 2 && v.front() == '{' && v.back() == '}')
+        v = trimmed(v.substr(1, v.size() - 2));
+    return v;
+}
+
+ConnectionRefusal mCheckConnection(const std::string& connection, const std::vector<std::string>& registered,
+                                   std::string& value) {
+    for (const auto& [key, raw] : mConnectionAttributes(connection)) {
+        value = mConnectionValue(raw);
+        // A file data source names its own driver, perhaps as a file; SAVEFILE makes the driver
+        // manager write a file.
+        if (key == "FILEDSN" || key == "SAVEFILE") {
+            value = key;
+            return ConnectionRefusal::FileAttribute;
+        }
+        if (key != "DRIVER")
+            continue;
+        if (value.find('/') != std::string::npos || value.find('\\') != std::string::npos)
+            return ConnectionRefusal::DriverFile;
+        const std::string wanted = upper(value);
+        if (std::none_of(registered.begin(), registered.end(),
+                         [&](const std::string& name) { return upper(trimmed(name)) == wanted; }))
+            return ConnectionRefusal::DriverNotRegistered;
+    }
+    value.clear();
+    return ConnectionRefusal::Allowed;
+}
