@@ -21,6 +21,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -111,7 +112,21 @@ bool readTypedLine() {
     return true;
 }
 
+// Ctrl+C asks the running command or macro to stop at its next check; a second one within a
+// second ends the program (the command did not stop).
 void onInterrupt(int) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    static timespec last{};
+    static bool pressed = false;
+    const double since = static_cast<double>(now.tv_sec - last.tv_sec) + (now.tv_nsec - last.tv_nsec) / 1e9;
+    if (pressed && since < 1.0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
+    pressed = true;
+    last = now;
     g_bUserBreak = 1;
 }
 

@@ -29,13 +29,17 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     // Runs the program on `input`; false when it failed or was stopped after its time ran out.
-    bool run(const std::string& input) {
+    // With `interruptAfter`, Ctrl+C is sent once after that many seconds.
+    bool run(const std::string& input, int interruptAfter = 0) {
         std::ofstream(folder / "in.txt", std::ios::binary) << input;
+        const std::string limit =
+            interruptAfter > 0 ? "timeout -k 60 -s INT " + std::to_string(interruptAfter) : "timeout 600";
         const std::string command = "cd '" + folder.string() +
                                     "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
-                                    (folder / "config").string() + "' LC_ALL=C timeout 600 '" +
+                                    (folder / "config").string() + "' LC_ALL=C " + limit + " '" +
                                     ksxtest::programPath() + "' --console < in.txt > out.txt 2> err.txt";
-        return std::system(command.c_str()) == 0;
+        const int status = std::system(command.c_str());
+        return interruptAfter > 0 || status == 0;
     }
     std::string output() const {
         std::ifstream in(folder / "out.txt", std::ios::binary);
@@ -86,6 +90,17 @@ TEST_F(ConsolePipeTest, UnaskedQuestionsReadNoInputAndAreNotedOnce) {
     std::string first;
     file >> first;
     EXPECT_EQ(first, "1");
+}
+
+// Ctrl+C stops a macro that would loop forever at its next statement; the session says so and
+// goes on with the next command.
+TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacro) {
+    std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nWHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\n"
+                                          "ENDMACRO\n";
+    run("%loop.mac\nNOTE after\n", 2);
+    const std::string out = output();
+    EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
+    EXPECT_NE(out.find("KSX > NOTE after"), std::string::npos) << out;
 }
 
 } // namespace
