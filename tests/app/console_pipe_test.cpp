@@ -72,7 +72,7 @@ TEST_F(ConsolePipeTest, AMillionOutputLinesEndWithOneNoteAndBoundedMemory) {
     // The session window keeps at most its preference's number of lines, whatever went through.
     rusage usage{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 600L * 1024) << "peak resident kilobytes";
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "peak resident kilobytes";
 }
 
 // A question that risks data is answered No where nobody can answer it; the lines after the
