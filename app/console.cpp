@@ -7,20 +7,27 @@
 #include "host/text/cp1252.h"
 #include "host/text/terminal_text.h"
 #include "host/text/user_text.h"
+#include "host/win/file_dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "session/session_prefs.h"
 
+#include <cctype>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,20 +115,167 @@ bool readTypedLine() {
     return true;
 }
 
+// Ctrl+C asks the running command or macro to stop at its next check; a second one within a
+// second ends the program (the command did not stop).
 void onInterrupt(int) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    static timespec last{};
+    static bool pressed = false;
+    const double since = static_cast<double>(now.tv_sec - last.tv_sec) + (now.tv_nsec - last.tv_nsec) / 1e9;
+    if (pressed && since < 1.0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
+    pressed = true;
+    last = now;
     g_bUserBreak = 1;
 }
 
-// Message boxes have no window to show in: their text (after the caption, when the caption is
-// not the program's name) goes to standard error and they take their first button.
+// Standard input is a terminal: a person is there to answer the program's questions.
+bool g_personAtTerminal = false;
+// The questions already answered without a person (each is noted in the session once).
+std::set<std::string>& unaskedQuestions() {
+    static std::set<std::string> texts;
+    return texts;
+}
+
+// A box's text on one session line: its line breaks become blanks.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\r' || ch == '\n') {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += ch;
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+const char* answerWord(int answer) {
+    switch (answer) {
+    case host::IDOK:
+        return "OK";
+    case host::IDCANCEL:
+        return "Cancel";
+    case host::IDABORT:
+        return "Abort";
+    case host::IDRETRY:
+        return "Retry";
+    case host::IDIGNORE:
+        return "Ignore";
+    case host::IDYES:
+        return "Yes";
+    default:
+        return "No";
+    }
+}
+
+// The buttons of a question, as a person at the terminal types them (their first letters).
+std::vector<int> buttonsOf(unsigned type) {
+    switch (type & 0xF) {
+    case host::MB_OKCANCEL:
+        return {host::IDOK, host::IDCANCEL};
+    case host::MB_ABORTRETRYIGNORE:
+        return {host::IDABORT, host::IDRETRY, host::IDIGNORE};
+    case host::MB_YESNOCANCEL:
+        return {host::IDYES, host::IDNO, host::IDCANCEL};
+    case host::MB_YESNO:
+        return {host::IDYES, host::IDNO};
+    case host::MB_RETRYCANCEL:
+        return {host::IDRETRY, host::IDCANCEL};
+    default:
+        return {host::IDOK};
+    }
+}
+
+// The answer a question gets when nobody can be asked: its default button (a question that
+// risks data has No as its default), and Cancel where the box offers it, so that nothing is
+// saved, replaced or dropped unasked.
+int unaskedAnswer(unsigned type) {
+    if ((type & 0xF) == host::MB_YESNOCANCEL)
+        return host::IDCANCEL;
+    return host::defaultAnswer(type);
+}
+
+// Asks a question at the terminal: its text and buttons on the session's output, one reply line
+// from standard input (the terminal). The end of the input takes the unasked answer.
+int askAtTerminal(const std::string& text, unsigned type) {
+    const std::vector<int> buttons = buttonsOf(type);
+    for (;;) {
+        std::string choices;
+        for (int b : buttons)
+            choices += std::string(choices.empty() ? "" : ", ") + answerWord(b);
+        std::fprintf(g_out, "%s%s (%s)? ", g_printedColumns > 0 ? "\n" : "", text.c_str(), choices.c_str());
+        std::fflush(g_out);
+        g_printedColumns = 0;
+        std::string reply;
+        if (!readBoundedLine(reply))
+            return unaskedAnswer(type);
+        const std::size_t first = reply.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            return unaskedAnswer(type);
+        for (int b : buttons)
+            if (std::tolower(static_cast<unsigned char>(reply[first])) ==
+                std::tolower(static_cast<unsigned char>(answerWord(b)[0])))
+                return b;
+    }
+}
+
+// Message boxes have no window to show in. A message goes into the session (an error line when
+// its icon says so). A question is asked at the terminal when a person is there; otherwise it
+// takes its unasked answer without reading any input line, and the session says so once per
+// question.
 int answerBox(const host::MessageBoxRequest& box) {
-    const std::string text = host::terminalText(host::cp1252ToUtf8(box.text), true);
-    if (!box.caption.empty() && box.caption != "Kestrix" && box.caption != "KESTRIX")
-        std::fprintf(stderr, "%s: %s\n", host::terminalText(host::cp1252ToUtf8(box.caption)).c_str(),
-                     text.c_str());
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
-    return host::defaultAnswer(box.type);
+    std::string text = oneLine(box.text);
+    if (!box.caption.empty() && box.caption != "Kestrix" && box.caption != "KESTRIX" &&
+        box.caption != "Error")
+        text = oneLine(box.caption) + ": " + text;
+    const bool question = buttonsOf(box.type).size() > 1;
+    if (question && g_personAtTerminal)
+        return askAtTerminal(host::terminalText(host::cp1252ToUtf8(text), true), box.type);
+    const int answer = question ? unaskedAnswer(box.type) : host::IDOK;
+    if (mIsCloseRequested()) {
+        // The session has ended: only standard error is left to say it.
+        std::fprintf(stderr, "%s\n", host::terminalText(host::cp1252ToUtf8(text), true).c_str());
+        return answer;
+    }
+    if (question) {
+        if (unaskedQuestions().insert(text).second)
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_QUESTION_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
+                                    {std::string_view(text), answerWord(answer)});
+        return answer;
+    }
+    const unsigned icon = box.type & 0xF0;
+    const bool failure = icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
+    mQueueMessageArgsUnique(g_MessageCollector, failure ? MSG_BOX_ERROR_TEXT : MSG_BOX_NOTE_TEXT,
+                            MSG_TO_SESSION, PLAIN_MSG, {std::string_view(text)});
+    return answer;
+}
+
+// File dialogs at the console: a person at the terminal types the file's name (an empty line
+// cancels); without one the dialog is cancelled.
+std::optional<std::string> answerFileDialog(const host::FileDialogRequest& request) {
+    if (!g_personAtTerminal)
+        return std::nullopt;
+    std::fprintf(g_out, "%s%s: file name (empty to cancel)? ", g_printedColumns > 0 ? "\n" : "",
+                 request.title.empty() ? (request.save ? "Save As" : "Open") : request.title.c_str());
+    std::fflush(g_out);
+    g_printedColumns = 0;
+    std::string reply;
+    if (!readBoundedLine(reply))
+        return std::nullopt;
+    while (!reply.empty() && (reply.back() == '\r' || reply.back() == ' '))
+        reply.pop_back();
+    const std::size_t first = reply.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    return host::decodeUserText(reply.substr(first));
 }
 
 } // namespace
@@ -144,7 +298,12 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
 int mRunConsoleSession(const std::string& commandLine) {
     std::setlocale(LC_ALL, "C");
     host::setMessageBoxResponder(answerBox);
+    host::setFileDialogResponder(answerFileDialog);
     g_inputAbandoned = false;
+    unaskedQuestions().clear();
+    // The questions about unsaved work are put only where a person answers them.
+    g_personAtTerminal = host::standardInputIsTerminal();
+    mSetWorkQuestionsAnswered(g_personAtTerminal);
 
     struct sigaction action {};
     action.sa_handler = onInterrupt;
@@ -165,5 +324,7 @@ int mRunConsoleSession(const std::string& commandLine) {
     std::fflush(g_out);
     host::setInputSource(nullptr);
     mExitInstance();
+    host::setFileDialogResponder(nullptr);
+    mSetWorkQuestionsAnswered(false);
     return started && !g_inputAbandoned ? 0 : 1;
 }

@@ -141,8 +141,12 @@ bool mRunSessionRound(INT4& done) {
         } else {
             mPrepareCommandText();
             INT4 result = 0;
+            const INT4 dataLinesBefore = mDataLinesRead();
+            char commandWord[4];
+            std::memcpy(commandWord, S.szCommandWord, sizeof commandWord);
             try {
                 mDispatchCommand(result);
+                mSkipDataOfRefusedCommand(dataLinesBefore, commandWord);
             } catch (const std::bad_alloc&) {
                 abandonForLackOfMemory();
                 result = 0;

@@ -1,9 +1,16 @@
 #include "command/skip_after_error.h"
 
 #include "command/statement_reader.h"
+#include "services/ask_yes_no.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
 #include "services/statement_state.h"
 
+#include <array>
+#include <cctype>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -33,4 +40,70 @@ void mSkipAfterError() {
         mLineEnd();
     }
     s.iReaderMode = READ_COMMAND;
+}
+
+namespace {
+
+bool commandWordIs(const char* word) {
+    return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
+}
+
+// The line last read begins with the word END (any case).
+bool lastLineIsEnd() {
+    const char* line = g_FreeReadState.lineBuffer;
+    const std::size_t size = sizeof g_FreeReadState.lineBuffer;
+    std::size_t at = 0;
+    while (at < size && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    if (at + 3 > size || std::toupper(static_cast<unsigned char>(line[at])) != 'E' ||
+        std::toupper(static_cast<unsigned char>(line[at + 1])) != 'N' ||
+        std::toupper(static_cast<unsigned char>(line[at + 2])) != 'D')
+        return false;
+    return at + 3 == size || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
+}
+
+} // namespace
+
+void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
+    StatementState& s = g_StatementState;
+    static constexpr std::array<const char*, 5> kDataCommands = {"SET ", "READ", "INSE", "TSET", "DSET"};
+    bool dataCommand = false;
+    for (const char* word : kDataCommands)
+        dataCommand = dataCommand || std::memcmp(commandWord, word, 4) == 0;
+    if (!dataCommand || mGetErrorCount() == 0 || s.bEndOfInput > 0)
+        return;
+    // A command that failed part-way through its data: the rest is skipped unless its last line
+    // was END or a line the reader will read again (a command that ended the data).
+    if (mDataLinesRead() != dataLinesBefore && (!g_FreeReadState.needNewLine || lastLineIsEnd()))
+        return;
+    if (g_FreeReadState.fileNameGiven || s.iTextArgLength > 0 || mAreSubcommands() != 0)
+        return;
+    if (mInputAtTerminal() && mAreWorkQuestionsAnswered())
+        return;
+    // The refusal's messages come before the note.
+    mFlushMessages();
+    s.iReaderMode = READ_SKIP_AFTER_ERROR;
+    int skipped = 0;
+    for (int i = 0; i < kMaxSkippedLines; ++i) {
+        mReadStatement();
+        if (s.bEndOfInput > 0)
+            break;
+        if (commandWordIs("END ")) {
+            ++skipped;
+            break;
+        }
+        // A command line is not data: the commands typed after a refused command without
+        // data lines run.
+        if (s.iCommandGroup > 0) {
+            g_FreeReadState.needNewLine = false;
+            break;
+        }
+        ++skipped;
+    }
+    s.iReaderMode = READ_COMMAND;
+    if (skipped > 0) {
+        mLinePutText("* NOTE * " + std::to_string(skipped) +
+                     " data lines of the refused command skipped, up to END.");
+        mLineEnd();
+    }
 }

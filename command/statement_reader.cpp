@@ -30,6 +30,9 @@
 
 namespace {
 
+// Data lines read from any source since the program started.
+INT4 g_dataLinesRead = 0;
+
 constexpr INT4 kFeedLineLength = 512;
 constexpr INT4 kMaxEchoPieces = 100;
 
@@ -489,6 +492,10 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
     }
 }
 
+INT4 mDataLinesRead() {
+    return g_dataLinesRead;
+}
+
 void mReadStatement() {
     const INT4 mode = S.iReaderMode;
     INT4 lineCount = 1;
@@ -518,6 +525,8 @@ void mReadStatement() {
             R.suppressNextEcho = false;
             if (S.bEndOfInput > 0)
                 return;
+            if (isDataMode(mode) && mode <= READ_DATA_SCANNED)
+                ++g_dataLinesRead;
             if (mode == READ_DATA_SCANNED)
                 R.continuationPending = false;
             if (mode == READ_ARGUMENT_LINES || mode == READ_SUBCOMMAND || mode == READ_CONTINUATION ||

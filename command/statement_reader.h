@@ -23,6 +23,9 @@ inline constexpr INT4 kForcedEchoUnit = -10000;
 
 // Reads one complete statement in the current mode into the reader state and the argument store.
 void mReadStatement();
+// How many data lines (the data modes) the reader has read; a command that read none between two
+// counts took no data from its input.
+INT4 mDataLinesRead();
 // Reads the next line of the statement being read (continuation mode, prompted and echoed) into
 // the line buffer, keeping the statement's own state but for the end-of-input flag; that flag
 // is returned (above 0: no line came).

@@ -20,6 +20,7 @@
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -243,11 +244,13 @@ INT4 compressLevel() {
     return level == 4 ? 4 : 0;
 }
 
-// Asks before replacing an existing file; true to go on.
+// Asks before replacing an existing file; true to go on. No is the default: where nobody can
+// answer, the file is kept.
 bool confirmReplace(const std::string& path, UINT4 captionId) {
     const std::string question = format(10063, path);
     return host::showMessageBox(host::mainWindow(), question, text(captionId),
-                                host::MB_YESNO | host::MB_ICONEXCLAMATION) == host::IDYES;
+                                host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) ==
+           host::IDYES;
 }
 
 // The common start of the engine's worksheet saves; "" when nothing is to be saved.
@@ -327,8 +330,16 @@ bool prepareRetrieveTarget(const std::string& path, bool& reopen) {
     if (same == 0)
         return true;
     if (!reopen) {
-        if (mInputAtInteractiveTerminal())
-            reopen = box(format(10086, title), host::MB_YESNO | host::MB_ICONEXCLAMATION) == host::IDYES;
+        const CmWorksheet* open = mFindWorksheet(same);
+        if (mInputAtInteractiveTerminal() && !mAreWorkQuestionsAnswered() && open != nullptr &&
+            !open->mIsChanged()) {
+            // Nobody to ask, and reopening loses nothing: the worksheet is as it was read or saved.
+            reopen = true;
+        } else if (mInputAtInteractiveTerminal()) {
+            // No is the default: where nobody can answer, unsaved changes are kept.
+            reopen = box(format(10086, title),
+                         host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) == host::IDYES;
+        }
         if (!reopen) {
             printLines(text(10150));
             printLines(text(10120));

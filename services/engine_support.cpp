@@ -204,7 +204,8 @@ INT4 mConfirmLongCalculation() {
 
 INT4 mConfirmReplaceFile(std::string_view name) {
     const std::string text = "Replace " + std::string(name) + " ?";
-    return ask(text, host::MB_YESNO | host::MB_ICONQUESTION) == host::IDYES ? 1 : 0;
+    // No is the default: where nobody can answer, the file is kept.
+    return ask(text, host::MB_YESNO | host::MB_ICONQUESTION | host::MB_DEFBUTTON2) == host::IDYES ? 1 : 0;
 }
 
 INT4 mCheckKeyboardInput() {

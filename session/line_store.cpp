@@ -4,6 +4,7 @@
 #include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/password_mask.h"
 #include "services/run_state.h"
@@ -336,7 +337,14 @@ INT4 CmSession::mHandleOverflow(bool all) {
     const INT4 last = all ? lineCount() - 1 : lineCount() / 2;
     bool keep = false;
     if (saveWanted(all)) {
-        if (m_askFlag && (m_overflowAction & OVERFLOW_ASK)) {
+        if (m_askFlag && (m_overflowAction & OVERFLOW_ASK) && !mAreWorkQuestionsAnswered()) {
+            // Nobody to choose a file: the answer No, once per overflow and never a loop.
+            m_chosenFlag = false;
+            if (!m_unaskedNoted) {
+                m_unaskedNoted = true;
+                mQueueMessageArgsUnique(g_MessageCollector, MSG_SESSION_HALF_DISCARDED, 0, NOTE_MSG, {});
+            }
+        } else if (m_askFlag && (m_overflowAction & OVERFLOW_ASK)) {
             for (;;) {
                 result = mMessageBox(MSG_SESSION_WINDOW_FULL, nullptr, host::MB_YESNO);
                 if (result != host::IDYES) {
@@ -379,6 +387,7 @@ INT4 CmSession::mHandleOverflow(bool all) {
 
 void CmSession::mResetOverflowFile() {
     m_askFlag = m_relocateFlag = m_chosenFlag = true;
+    m_unaskedNoted = false;
     m_overflowPath = "Session.txt";
     m_overflowAction = mGetSessionPrefs().overflowAction;
     m_trimAt = m_capacity - kHeadRoom;

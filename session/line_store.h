@@ -136,7 +136,9 @@ public:
     INT4 mGetTypedLines(std::string& out);
     void mClearTypedText();
 
-    // Overflow and clearing.
+    // Overflow and clearing. When the overflow action is to ask and nobody can be asked (no
+    // terminal, no windows: mAreWorkQuestionsAnswered), the first half is discarded unsaved, as
+    // the answer No does, and the session says so once.
     INT4 mHandleOverflow(bool all);
     void mResetOverflowFile();
     void mSetOverflowFlags(UINT4 action);
@@ -441,6 +443,7 @@ private:
     bool m_askFlag = true;
     bool m_relocateFlag = true;
     bool m_chosenFlag = true;
+    bool m_unaskedNoted = false; // the note of an overflow that nobody was asked about was given
     std::string m_overflowPath = "Session.txt";
     std::string m_typeAhead;
     // Typed lines whose password is masked in the text: (line as shown, line as typed).

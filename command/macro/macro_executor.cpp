@@ -1051,6 +1051,13 @@ void Executor::run() {
                     continue;
                 }
             }
+            // The user's break (Ctrl+C) stops the macro at its next statement; the session loop
+            // then says so and clears it.
+            mYieldAndCheckBreak();
+            if (g_bBreakLatched != 0) {
+                reset_ = 1;
+                break;
+            }
             if (!step())
                 break;
             if (--budget <= 0) {

@@ -203,6 +203,8 @@ TEST_F(CommandFilesTest, ReplaceFilesAreHeldWhileWrittenAndLeftoversRemoved) {
     write("out.DAT", "old\n");
     write("out.DAT.ksxnew-k1lled", "left by a killed session\n");
     write("out.DAT.new", "the user's own\n");
+    ksxtest::BoxRecorder boxes;
+    boxes.answers = {host::IDYES}; // Replace out.DAT ?
     const INT4 unit = open(CMDFILE_DATA, CMDFILE_WRITE, "out");
     ASSERT_GT(unit, 0);
     EXPECT_FALSE(fs::exists("out.DAT.ksxnew-k1lled"));
@@ -431,6 +433,8 @@ TEST_F(CommandFilesTest, AFileNamedLikeAnOpenWorksheetIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
         const std::string before = sessionText();
+        ksxtest::BoxRecorder boxes;
+        boxes.answers = {host::IDYES}; // replacing the current worksheet's own file
         const INT4 unit = open(CMDFILE_DATA, c.mode, c.given);
         if (c.refusal == nullptr) {
             EXPECT_GT(unit, 0);

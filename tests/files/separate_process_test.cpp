@@ -8,6 +8,7 @@
 #include "files/file_commands.h"
 #include "files/workspace/workspace.h"
 #include "session/history.h"
+#include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"
@@ -221,6 +222,8 @@ TEST_F(SeparateProcessTest, WorksheetAndProjectComeBackWholeInAnotherProcess) {
 
     run({"NEW"});
     ASSERT_EQ(mGetCurrentWorksheet()->mCountColumnsInUse(), 0);
+    ksxtest::BoxRecorder boxes;
+    boxes.answers = {host::IDYES}; // reopen the project's worksheet of that name
     run({"RETRIEVE 'book'"});
     EXPECT_EQ(contents(*mGetCurrentWorksheet()), want);
     expectTypedTexts(*mGetCurrentWorksheet());

@@ -1,4 +1,6 @@
 #include "app/engine_reset.h"
+#include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
@@ -162,6 +164,7 @@ TEST_F(LineStoreTest, FailedOverflowSaveKeepsTheLines) {
 TEST_F(LineStoreTest, AskingAndAnsweringNoDiscardsAndAsksAgain) {
     ksxtest::BoxRecorder boxes;
     boxes.answers = {host::IDNO, host::IDNO};
+    mSetWorkQuestionsAnswered(true);
     CmSession s(1000);
     s.mSetOverflowFlags(OVERFLOW_ASK);
     for (int i = 0; i < 1000; ++i)
@@ -171,6 +174,23 @@ TEST_F(LineStoreTest, AskingAndAnsweringNoDiscardsAndAsksAgain) {
     for (int i = 0; i < 502; ++i)
         s.mInsertOutput("x\n", false);
     EXPECT_EQ(boxes.boxes.size(), 2u);
+    mSetWorkQuestionsAnswered(false);
+}
+
+// Without a person to ask (a piped console), an overflow asks nothing, takes the answer No and
+// says so once however often the window fills; a Yes that could open no file dialog never loops.
+TEST_F(LineStoreTest, OverflowWithNobodyToAskDiscardsWithOneNote) {
+    ksxtest::BoxRecorder boxes;
+    CmSession s(1000);
+    s.mSetOverflowFlags(OVERFLOW_ASK | OVERFLOW_APPEND);
+    for (int i = 0; i < 5000; ++i)
+        s.mInsertOutput("line " + std::to_string(i) + "\n", false);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_LT(s.lineCount(), 1001);
+    EXPECT_EQ(s.line(s.lineCount() - 2).text, "line 4999");
+    const auto* note = g_MessageCollector.find(MSG_SESSION_HALF_DISCARDED);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->repeat, 1);
 }
 
 TEST_F(LineStoreTest, LineTextIsPaddedAndCut) {

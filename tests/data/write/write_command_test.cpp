@@ -146,7 +146,7 @@ TEST_F(WriteTest, NoReplaceKeepsTheExistingFile) {
     EXPECT_EQ(fileText(path("out.dat")), "old\n");
     // Typed at the keyboard, the file is replaced when the user says so.
     ksxtest::BoxRecorder boxes;
-    boxes.answers = {host::IDNO};
+    boxes.answers = {host::IDNO, host::IDYES};
     command("WRITE '" + path("out.dat") + "' C1");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Replace " + path("out.dat") + " ?");

@@ -1,0 +1,106 @@
+// The program at the console with piped input: a session that prints far more than the session
+// window holds ends, in bounded time and memory, and says once that the window's first half is
+// discarded; questions nobody can answer take their safe answer without reading input lines.
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConsolePipeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (*ksxtest::programPath() == '\0')
+            GTEST_SKIP() << "no program in this build";
+        folder = fs::temp_directory_path() / ("ksx_console_pipe_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Runs the program on `input`; false when it failed or was stopped after its time ran out.
+    // With `interruptAfter`, Ctrl+C is sent once after that many seconds.
+    bool run(const std::string& input, int interruptAfter = 0) {
+        std::ofstream(folder / "in.txt", std::ios::binary) << input;
+        const std::string limit =
+            interruptAfter > 0 ? "timeout -k 60 -s INT " + std::to_string(interruptAfter) : "timeout 600";
+        const std::string command = "cd '" + folder.string() +
+                                    "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                    (folder / "config").string() + "' LC_ALL=C " + limit + " '" +
+                                    ksxtest::programPath() + "' --console < in.txt > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        return interruptAfter > 0 || status == 0;
+    }
+    std::string output() const {
+        std::ifstream in(folder / "out.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::size_t count(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(ConsolePipeTest, AMillionOutputLinesEndWithOneNoteAndBoundedMemory) {
+    std::string input;
+    constexpr int kLines = 1000000;
+    input.reserve(kLines * 7 + 16);
+    for (int i = 0; i < kLines; ++i)
+        input += "NOTE x\n";
+    input += "NOTE last\n";
+    ASSERT_TRUE(run(input));
+    const std::string out = output();
+    EXPECT_EQ(count(out, "KSX > NOTE x\n"), static_cast<std::size_t>(kLines));
+    EXPECT_NE(out.find("KSX > NOTE last"), std::string::npos);
+    EXPECT_EQ(count(out, "Session window is full"), 1u);
+    // The session window keeps at most its preference's number of lines, whatever went through.
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "peak resident kilobytes";
+}
+
+// A question that risks data is answered No where nobody can answer it; the lines after the
+// command are run as commands, not read as answers, and the session says once what was taken.
+TEST_F(ConsolePipeTest, UnaskedQuestionsReadNoInputAndAreNotedOnce) {
+    ASSERT_TRUE(run("SET C1\n1 2 3\nEND\nWRITE 'd' C1\nLET C1(1) = 9\nWRITE 'd' C1\nyes\nWRITE 'd' C1\n"
+                    "READ 'd' C2\nPRINT C2\n"));
+    const std::string out = output();
+    EXPECT_EQ(count(out, "Replace d.DAT ?"), 1u) << out;
+    EXPECT_NE(out.find("Answer"), std::string::npos) << out;
+    EXPECT_EQ(count(out, "Existing file replaced"), 0u) << out;
+    // "yes" was a command line, not an answer.
+    EXPECT_NE(out.find("KSX > yes"), std::string::npos) << out;
+    std::ifstream file(folder / "d.DAT");
+    std::string first;
+    file >> first;
+    EXPECT_EQ(first, "1");
+}
+
+// Ctrl+C stops a macro that would loop forever at its next statement; the session says so and
+// goes on with the next command.
+TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacro) {
+    std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nWHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\n"
+                                          "ENDMACRO\n";
+    run("%loop.mac\nNOTE after\n", 2);
+    const std::string out = output();
+    EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
+    EXPECT_NE(out.find("KSX > NOTE after"), std::string::npos) << out;
+}
+
+} // namespace
