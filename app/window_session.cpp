@@ -9,6 +9,7 @@
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "app/session_view.h"
+#include "app/window_file_dialogs.h"
 #include "app/window_frames.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
@@ -728,6 +729,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
     host::gdi::setColorDialogResponder(answerColorDialog);
+    mSetWindowFileDialogs(&frontEnd);
     model.frameAccess = mOpenWindowFrames(frontEnd, [] { g_model->inputCame = true; });
     // Windows are centred and kept within the screen the windows really have.
     int32_t screenWidth = 0, screenHeight = 0;
@@ -752,6 +754,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     mExitInstance();
     mSetGraphFramesWanted(false);
     mCloseWindowFrames();
+    mSetWindowFileDialogs(nullptr);
     host::gdi::setFontDialogResponder(nullptr);
     host::gdi::setColorDialogResponder(nullptr);
     host::setPopupMenuResponder(nullptr);

@@ -9,12 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 14;
+inline constexpr int kFrontEndVersion = 15;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -534,6 +535,48 @@ public:
     virtual std::vector<uint32_t> modelessDialogs() { return {}; }
 };
 
+// The open and save file dialogs. An extra control of the dialog (`kind` is host::ControlKind's
+// value: a button, check box or radio button).
+struct FileDialogControlSpec {
+    uint32_t id = 0;
+    int kind = 0;
+    std::string text; // "&" marks the access key
+    bool enabled = true, visible = true, checked = false;
+};
+
+struct FileDialogSpec {
+    bool save = true;
+    std::string title;
+    // The type list: each type's description and its patterns ("*.KPJ;*.MPJ").
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filterIndex = 1; // from 1
+    std::string folder, fileName;
+    std::string defaultExtension; // added to a name typed without one ("" for none)
+    bool overwritePrompt = false, fileMustExist = false;
+    std::vector<FileDialogControlSpec> controls;
+};
+
+// What the user does in a file dialog goes to the program while the dialog is up.
+class FileDialogEvents {
+public:
+    virtual ~FileDialogEvents() = default;
+    // Another type was chosen (from 1).
+    virtual void typeChanged(int filterIndex) = 0;
+    // An extra control was clicked: the controls' states after the program answered it.
+    virtual std::vector<FileDialogControlSpec> clicked(uint32_t id) = 0;
+    // OK on the file's full path with the type shown: false when the program refused it (it has
+    // told the user why) and the dialog stays open.
+    virtual bool accepted(const std::string& path, int filterIndex) = 0;
+};
+
+// The print dialog's choice: a printer by name, or a PDF file to print to.
+struct PrintDialogChoice {
+    std::string printer;
+    std::string outputFile;
+    bool selectionOnly = false;
+    int32_t copies = 1;
+};
+
 // The module's side.
 class WindowFrontEnd {
 public:
@@ -589,6 +632,19 @@ public:
     // pressed); true with `chosen` set when the user pressed OK.
     virtual bool colorDialog(uint32_t initial, std::array<uint32_t, 16>& custom, uint32_t& chosen) {
         (void)initial, (void)custom, (void)chosen;
+        return false;
+    }
+
+    // ---- File and print dialogs.
+    // Shows the file dialog until the program accepts a file (true) or the user cancels.
+    virtual bool fileDialog(const FileDialogSpec& spec, FileDialogEvents& events) {
+        (void)spec, (void)events;
+        return false;
+    }
+    // Shows the print dialog ("Selection" offered when `selectionAllowed`); true with `choice`
+    // set when the user pressed Print.
+    virtual bool printDialog(bool selectionAllowed, PrintDialogChoice& choice) {
+        (void)selectionAllowed, (void)choice;
         return false;
     }
 };

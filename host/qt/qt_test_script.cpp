@@ -7,10 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -181,6 +186,12 @@ void TestScript::step(MainWindow& window) {
         }
         if (line.startsWith("#run ")) {
             window.model().runCommand(line.mid(5).trimmed().toUInt());
+            return;
+        }
+        if (line.startsWith("#exists ")) {
+            const QFileInfo file(line.mid(8));
+            log_ << QString("FILE %1 %2")
+                        .arg(line.mid(8), file.isFile() && file.size() > 0 ? "written" : "missing");
             return;
         }
         if (line == "#clipboard") {
@@ -621,6 +632,7 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
 }
 
 void TestScript::actOn(QDialog& dialog) {
+    shootDialog(dialog);
     while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
         actOnLine(dialog, lines_[next_++].mid(8).split(' '));
     if (dialog.isVisible())
@@ -714,6 +726,86 @@ bool TestScript::answerFont(const front::FontRequest& request, front::FontChoice
     }
     choice.face = words.mid(1).join(' ').toStdString();
     choice.pointTenths = static_cast<int32_t>(points * 10 + 0.5);
+    return true;
+}
+
+void TestScript::shootDialog(QWidget& dialog) {
+    const QString folder = qEnvironmentVariable("KSX13_GUI_DIALOG_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QApplication::processEvents();
+    dialog.grab().save(QString("%1/dialog%2.png").arg(folder).arg(++dialogShots_));
+}
+
+void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSpec& spec) {
+    QString text = QString("FILE DIALOG %1 \"%2\"\n")
+                       .arg(spec.save ? "save" : "open", QString::fromStdString(spec.title));
+    const QStringList types = dialog.nameFilters();
+    for (int i = 0; i < types.size(); ++i)
+        text +=
+            QString("  TYPE %1%2\n").arg(types[i] == dialog.selectedNameFilter() ? "* " : "").arg(types[i]);
+    const QString folder = QDir(QString::fromStdString(spec.folder)).canonicalPath();
+    text += QString("  FOLDER %1\n").arg(folder == QDir::current().canonicalPath() ? "." : folder);
+    text += QString("  NAME \"%1\"\n").arg(QString::fromStdString(spec.fileName));
+    if (!spec.defaultExtension.empty())
+        text += QString("  EXTENSION %1\n").arg(QString::fromStdString(spec.defaultExtension));
+    for (const front::FileDialogControlSpec& c : spec.controls) {
+        text += QString("  %1 %2 \"%3\"")
+                    .arg(c.kind >= 0 && c.kind < 3 ? kKindNames[c.kind] : "?")
+                    .arg(c.id)
+                    .arg(QString::fromStdString(c.text));
+        text += QString(c.visible ? "" : " hidden") + (c.enabled ? "" : " disabled") +
+                (c.checked ? " checked" : "") + "\n";
+    }
+    text.chop(1);
+    logLine(text);
+    shootDialog(dialog);
+    QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    const auto press = [&](QDialogButtonBox::ButtonRole role) {
+        if (buttons != nullptr)
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == role) {
+                    button->click();
+                    return;
+                }
+        static_cast<QDialog&>(dialog).done(role == QDialogButtonBox::AcceptRole ? QDialog::Accepted
+                                                                                : QDialog::Rejected);
+    };
+    while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#file ")) {
+        const QString line = lines_[next_++].mid(6);
+        if (line == "cancel") {
+            press(QDialogButtonBox::RejectRole);
+        } else if (line.startsWith("type ")) {
+            auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo");
+            const int index = line.mid(5).toInt() - 1;
+            if (combo != nullptr && index >= 0 && index < combo->count()) {
+                combo->setCurrentIndex(index);
+                emit combo->activated(index);
+            }
+        } else if (line.startsWith("click ")) {
+            if (auto* control = dialog.findChild<QAbstractButton*>("control" + line.mid(6)))
+                control->click();
+        } else {
+            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(line);
+            else
+                dialog.selectFile(line);
+            press(QDialogButtonBox::AcceptRole);
+            QApplication::processEvents();
+            if (dialog.isVisible())
+                logLine("FILE DIALOG STAYS OPEN");
+        }
+    }
+}
+
+bool TestScript::answerPrint(bool selectionAllowed, front::PrintDialogChoice& choice) {
+    logLine(QString("PRINT DIALOG%1").arg(selectionAllowed ? " selection" : ""));
+    if (next_ >= lines_.size() || !lines_[next_].startsWith("#print "))
+        return false;
+    const QString answer = lines_[next_++].mid(7);
+    if (answer == "cancel")
+        return false;
+    choice.outputFile = QDir::current().absoluteFilePath(answer).toStdString();
     return true;
 }
 

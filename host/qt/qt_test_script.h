@@ -17,7 +17,8 @@
 // acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
-// the system clipboard's text to the windows file ("CLIPBOARD TEXT").
+// the system clipboard's text to the windows file ("CLIPBOARD TEXT"), and "#exists NAME" whether
+// the file NAME was written ("FILE NAME written", or "missing" when it is absent or empty).
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
 // dialog is written there as "FONT \"FACE\" TENTHS" (then " bold", " italic", " underline",
 // " fixed" as asked) and answered by the next script line when it starts "#font ": "#font SIZE
@@ -72,6 +73,7 @@
 #include <QStringList>
 
 class QDialog;
+class QFileDialog;
 class QScrollBar;
 class QWidget;
 
@@ -110,6 +112,18 @@ public:
     // without one the menu is dismissed.
     uint32_t answerPopup(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
     void logHelp(const QString& title, const QString& text);
+    // A file dialog, shown: written to the dialogs file ("FILE DIALOG open" or "save", its title,
+    // then its types with "*" at the one shown, its folder ("." for the run's own), name,
+    // default extension and extra controls) and acted on by the next lines that start "#file ":
+    // "#file NAME" types NAME into the name field and presses the accept button (the dialog may
+    // stay open when the program refuses it), "#file type N" chooses type N, "#file click ID"
+    // clicks an extra control, "#file cancel" presses Cancel. A dialog they leave open is
+    // cancelled.
+    void answerFileDialog(QFileDialog& dialog, const front::FileDialogSpec& spec);
+    // The print dialog: written to the dialogs file ("PRINT DIALOG", " selection" when that may
+    // be chosen) and answered by the next line when it starts "#print ": "#print FILE" prints to
+    // the PDF file FILE, "#print cancel" cancels; without one it is cancelled.
+    bool answerPrint(bool selectionAllowed, front::PrintDialogChoice& choice);
     // A message box: its text goes to standard error and the next line answers it when it
     // starts "#box ": "#box yes", "no", "cancel", "ok", "retry", "abort" or "ignore". "#box" lines
     // met when no box is open are passed over, but those that end the script are kept for the
@@ -117,6 +131,10 @@ public:
     // that a question put after the script ended (unsaved work at the closing) is answered No,
     // unwritten: the run ends leaving its work unsaved.
     int answerBox(const front::MessageBoxSpec& box);
+
+    // A picture of a dialog as it opens, "dialogN.png" in the folder KSX13_GUI_DIALOG_SHOTS names
+    // (when set), for a person to look at.
+    void shootDialog(QWidget& dialog);
 
 private:
     void logLine(const QString& line);
@@ -145,6 +163,7 @@ private:
     bool finished_ = false;
     QStringList lines_;
     int next_ = 0;
+    int dialogShots_ = 0;
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 
