@@ -11,6 +11,7 @@
 #include "app/session_view.h"
 #include "app/window_file_dialogs.h"
 #include "app/window_frames.h"
+#include "base/cmstring.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/attribute_palette.h"
@@ -32,10 +33,13 @@
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
 #include "host/win/window.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
 #include "session/line_store.h"
 #include "worksheet/data_window_access.h"
+#include "worksheet/name_manager.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/window/grid_page.h"
 #include "worksheet/window/worksheet_frames.h"
@@ -435,8 +439,42 @@ public:
         return false;
     }
 
+    bool gridSetName(uint32_t grid, int32_t column, const std::string& name) override {
+        CmWorksheet* worksheet = nullptr;
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return false;
+        if (!atCommandPrompt()) {
+            mRefuseGridInputWhileReading();
+            return false;
+        }
+        gridActivated(grid);
+        const std::string text = host::decodeUserText(name);
+        if (text.size() + 1 > static_cast<size_t>(MAX_LABEL_LENGTH)) {
+            host::showMessageBox(0, CmString(STR_NAME_TOO_LONG).c_str(), "Data Window",
+                                 host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+        const INT4 number = view->mColumnAtPosition(column);
+        // The reason of a refusal is queued for the session; the user typing in the data window
+        // is told it in a box instead.
+        const KsxMessage saved = g_MessageCollector;
+        if (!worksheet->mSetVarLabel(COLUMN_VARIABLE, number, CmString(text), false, true)) {
+            std::string reason = "The column cannot take this name.";
+            if (g_MessageCollector.queue.size() > saved.queue.size())
+                reason = g_MessageCollector.queue[saved.queue.size()].text.str();
+            g_MessageCollector = saved;
+            host::showMessageBox(0, reason, "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+        g_MessageCollector = saved;
+        view->mRedrawColumn(number);
+        return true;
+    }
+
 private:
-    static constexpr INT4 kSpareRows = 1000;
+    // Rows below the longest column that the grid offers for typing (moving down offers more).
+    static constexpr INT4 kSpareRows = 1;
     static constexpr INT4 kSpareColumns = 10;
     static constexpr INT4 kMinimumColumns = 50;
 

@@ -486,6 +486,12 @@ public:
     // value is stored with the checks of the data entry commands; false when it was refused
     // (the model has told the user why).
     virtual bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) = 0;
+    // The user typed `name` into the name cell of display position `column` and pressed Enter: the
+    // column is named (an empty name removes its name) with the checks of the NAME command;
+    // false when the name was refused (the model has told the user why).
+    virtual bool gridSetName(uint32_t /*grid*/, int32_t /*column*/, const std::string& /*name*/) {
+        return false;
+    }
 
     // The windows made of controls; null when the program offers none.
     virtual ControlModelAccess* controls() { return nullptr; }

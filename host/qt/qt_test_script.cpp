@@ -351,6 +351,41 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
             return;
         grid->startEdit(QString());
         typeInto(grid->editor(), words.mid(3).join(' '));
+    } else if (words[0] == "name" && words.size() >= 2) {
+        // Clicks the column's name cell, types the name (it may be empty) and presses Enter.
+        grid->setFocus();
+        const QRect cell = grid->nameCellRect(words[1].toInt());
+        if (cell.isEmpty())
+            return;
+        QWidget* viewport = grid->viewport();
+        const QPointF at = cell.center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+        if (!grid->editor()->isVisible())
+            return;
+        grid->editor()->clear();
+        typeInto(grid->editor(), words.mid(2).join(' '));
+    } else if (words[0] == "menu" && words.size() >= 2) {
+        // The cell menu's entry of that text (without its access key) is chosen.
+        const QStringList entries = GridWidget::contextEntries();
+        QStringList shown;
+        int chosen = -1;
+        for (int i = 0; i < entries.size(); ++i) {
+            QString plain = entries[i];
+            plain.remove('&');
+            shown << (plain.isEmpty() ? "-" : plain);
+            if (!plain.isEmpty() && plain == words.mid(1).join(' '))
+                chosen = i;
+        }
+        log_ << "GRID MENU " + shown.join(" | ");
+        if (chosen >= 0)
+            grid->contextAction(chosen);
+    } else if (words[0] == "show" && words.size() >= 2) {
+        log_ << grid->describe(words[1].toInt());
     } else if (words[0] == "select" && words.size() >= 3) {
         grid->selectCell(words[1].toInt(), words[2].toInt());
     } else if (words[0] == "key" && words.size() >= 2) {

@@ -27,7 +27,10 @@
 // Lines "#grid ..." act on the data window of the current worksheet: "#grid cell ROW COL TEXT"
 // clicks the cell, types TEXT into it and presses Enter; "#grid select ROW COL" clicks a cell;
 // "#grid key NAME" presses down, up, left, right, pagedown, delete or escape; "#grid width COL DX"
-// drags the right edge of the column's header by DX pixels; "#grid close" presses the data
+// drags the right edge of the column's header by DX pixels; "#grid name COL TEXT" clicks the
+// column's name cell, types TEXT and presses Enter; "#grid menu TEXT" chooses the entry of the
+// cell menu (logged as "GRID MENU ..."); "#grid show ROWS" writes the columns in view and the
+// cells of ROWS rows to the windows file; "#grid close" presses the data
 // window's close box; "#grid bench PAGES" scrolls
 // down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
 // a redraw to the file KSX13_GUI_BENCH names (else to standard error).
