@@ -57,6 +57,8 @@ namespace front = host::front;
 
 // Notification code of an edit whose text changed (high word of WM_COMMAND's wParam).
 constexpr uint32_t kEditChanged = 0x0300;
+// Notification code of a list whose selection changed.
+constexpr uint32_t kListSelectionChanged = 1;
 
 std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
@@ -181,8 +183,26 @@ public:
         inputCame = true;
     }
 
-    bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
-                      uint32_t button) override {
+    bool dialogNotify(uint32_t dialog, const std::vector<front::ControlAnswer>& controls, uint32_t id,
+                      uint32_t code) override {
+        applyAnswers(dialog, controls, 0);
+        const host::WindowId control = host::childById(dialog, id);
+        if (control == 0)
+            return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+        if (code == front::kNotifyFocus) {
+            host::setFocus(control);
+        } else {
+            const uint32_t notice =
+                code == front::kNotifyDoubleClick ? host::LBN_DBLCLK : kListSelectionChanged;
+            host::sendMessage(dialog, host::WM_COMMAND, id | (notice << 16), control);
+        }
+        return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+    }
+
+    // The states of the controls the user changed, put into the model's dialog as the user's
+    // actions would (`button`: the button being pressed, which changes its own state).
+    static void applyAnswers(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
+                             uint32_t button) {
         for (const front::ControlAnswer& answer : controls) {
             host::ControlKind kind;
             if (!host::controlKindOf(dialog, answer.id, kind))
@@ -215,6 +235,11 @@ public:
                 break;
             }
         }
+    }
+
+    bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
+                      uint32_t button) override {
+        applyAnswers(dialog, controls, button);
         if (host::childById(dialog, button) != 0) {
             host::clickButton(dialog, button);
         } else if (button == static_cast<uint32_t>(host::IDCANCEL)) {
@@ -241,6 +266,11 @@ public:
             front::ControlSpec control;
             control.id = host::controlId(child);
             host::ControlKind kind;
+            const host::Rect place = host::windowRect(child);
+            control.left = place.left;
+            control.top = place.top;
+            control.right = place.right;
+            control.bottom = place.bottom;
             if (!host::controlKindOf(dialog, control.id, kind)) {
                 if (mDialogTableControl(child, control))
                     spec.controls.push_back(std::move(control));
@@ -262,6 +292,12 @@ public:
                 control.position = host::trackBarPosition(dialog, control.id);
             spec.controls.push_back(std::move(control));
         }
+        if (const host::WindowId focus = host::focusWindow();
+            focus != 0 && host::parentWindow(focus) == dialog)
+            spec.focus = host::controlId(focus);
+        const host::Rect box = host::windowRect(dialog);
+        spec.width = box.right - box.left;
+        spec.height = box.bottom - box.top;
         return spec;
     }
 

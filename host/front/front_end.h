@@ -64,6 +64,9 @@ struct ControlSpec {
     std::vector<int> selected;
     int position = 0, minimum = 0, maximum = 100; // track bars
     int32_t width = 0, height = 0;                // dialog tables: the drawing area's size
+    // Where the dialog's definition places the control, in pixels of the dialog's client area
+    // (all 0 when it gives no place).
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // A control of kind kDialogTableKind is a table of a generated dialog: the module offers a Canvas
@@ -75,7 +78,13 @@ inline constexpr int kDialogTableKind = 100;
 struct DialogSpec {
     std::string caption;
     std::vector<ControlSpec> controls; // in their declared order
+    int32_t width = 0, height = 0;     // the client area the controls are placed in (0: not known)
+    uint32_t focus = 0;                // the control that has the focus (0: none)
 };
+
+// What the user does to a dialog's control besides pressing a button (dialogNotify): the focus
+// entered it, or (a list) its selection changed or an item was double-clicked.
+inline constexpr uint32_t kNotifyFocus = 0, kNotifySelectionChange = 1, kNotifyDoubleClick = 2;
 
 // The font dialog: the font it opens on, and what the user chose (sizes in tenths of a point).
 struct FontRequest {
@@ -457,6 +466,12 @@ public:
                               uint32_t button) = 0;
     // The dialog's controls as the model now holds them (a click may change them).
     virtual DialogSpec dialogSpec(uint32_t dialog) = 0;
+    // The controls' states are applied as for a button, then the model hears `code` (kNotify...)
+    // about control `id`; true when the dialog ended.
+    virtual bool dialogNotify(uint32_t /*dialog*/, const std::vector<ControlAnswer>& /*controls*/,
+                              uint32_t /*id*/, uint32_t /*code*/) {
+        return false;
+    }
 
     // Graph windows that are shown, oldest first, and the picture of one at `width` x `height`
     // pixels (rows from the top, 3 bytes a pixel: red, green, blue); false when it is gone.

@@ -712,6 +712,19 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "text") {
             if (auto* edit = dialog.findChild<QLineEdit*>(name))
                 edit->setText(words.mid(2).join(' '));
+        } else if (words[0] == "focus") {
+            // The focus enters the control as a click or Tab brings it.
+            if (auto* control = dialog.findChild<QWidget*>(name)) {
+                control->setFocus(Qt::TabFocusReason);
+                QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(control, &in);
+            }
+        } else if (words[0] == "dblclick" && words.size() > 2) {
+            if (auto* list = dialog.findChild<QListWidget*>(name))
+                if (QListWidgetItem* item = list->item(words[2].toInt())) {
+                    list->setCurrentItem(item);
+                    emit list->itemDoubleClicked(item);
+                }
         } else if (words[0] == "table" && words.size() > 2) {
             if (auto* table = dialog.findChild<QWidget*>(name))
                 actOnTable(*table, words.mid(2));

@@ -10,7 +10,9 @@
 // controls in the order shown: kind, id, text, state), and the lines after it that start "#dialog " act on
 // it:
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
-// field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog close" (Escape). A dialog
+// field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog focus ID" (the
+// focus enters the control), "#dialog dblclick ID INDEX" (an item of a list double-clicked),
+// "#dialog close" (Escape). A dialog
 // still open when they run out is closed (a modal one). The model's modeless dialogs (the
 // session's Find and Replace, the data window's) are described as they appear; while no modal
 // dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\" ACTION"
