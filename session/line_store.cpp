@@ -219,8 +219,11 @@ void CmSession::mPutText(const std::string& text) {
 
 void CmSession::mEnterKey(bool submit) {
     mGoToEnd();
-    if (submit && m_commandsEnabled && m_enterSubmits)
+    if (submit && m_commandsEnabled && m_enterSubmits) {
         m_commandReady = true;
+        // The submitted line is the session's record now: Undo no longer reaches into it.
+        mFreeUndo();
+    }
     if (onLineEnded)
         onLineEnded(current().text);
     mInsertLines(m_currentLine, 1, 'A');

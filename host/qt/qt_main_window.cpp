@@ -370,7 +370,7 @@ void MainWindow::syncGraphs() {
         it->second->deleteLater();
         it = graphs_.erase(it);
     }
-    bool added = false;
+    QMdiSubWindow* added = nullptr; // the newest graph window made here
     for (const front::GraphWindowSpec& spec : shown) {
         if (const auto it = graphs_.find(spec.graph); it != graphs_.end()) {
             // A renamed graph's window takes its new title.
@@ -396,12 +396,13 @@ void MainWindow::syncGraphs() {
                          static_cast<int>(width * aspect) + 30);
         sub->show();
         graphs_.emplace(spec.graph, sub);
-        added = true;
+        added = sub;
     }
-    // Typed commands still go to the session window.
-    if (added && sessionWindow_ != nullptr) {
+    // Typed commands still go to the session window, and the new graph shows in front of it.
+    if (added != nullptr && sessionWindow_ != nullptr) {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
+        added->raise();
     }
 }
 

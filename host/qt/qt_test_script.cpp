@@ -178,9 +178,16 @@ void TestScript::step(MainWindow& window) {
             return; // no context menu is open to choose from
         if (line.startsWith("#command ")) {
             QAction* action = findCommand(window.menuBar()->actions(), line.mid(9).trimmed().toUInt());
-            if (action != nullptr)
+            if (action != nullptr) {
+                // The menu opens first, as a user opens it: its items take their states then. A
+                // disabled item does nothing, which is written to standard error.
+                for (QObject* holder : action->associatedObjects())
+                    if (auto* menu = qobject_cast<QMenu*>(holder))
+                        emit menu->aboutToShow();
+                if (!action->isEnabled())
+                    std::fprintf(stderr, "disabled menu item: %s\n", line.toLocal8Bit().constData());
                 action->trigger();
-            else
+            } else
                 std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
             return;
         }

@@ -5,7 +5,8 @@
 // closed. A session that ends before the script does (a STOP typed in it) writes them as the
 // program closes its windows. Message boxes are then answered with their default button and written to
 // standard error, as at the console, so that a scripted run never waits for a person. A line "#command ID"
-// chooses the menu item of that command instead of typing; "#run ID" runs the command as an item of a context
+// opens the menu of that command's item and chooses the item instead of typing (a disabled one
+// is written to standard error and does nothing); "#run ID" runs the command as an item of a context
 // menu does. Each dialog that opens is described in the file KSX13_GUI_DIALOGS names (caption, then its
 // controls in the order shown: kind, id, text, state), and the lines after it that start "#dialog " act on
 // it:
