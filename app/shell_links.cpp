@@ -6,6 +6,7 @@
 #include "app/preference_pages.h"
 #include "command/dialog_commands.h"
 #include "command/dialog_run.h"
+#include "files/workspace/workspace.h"
 #include "graphdoc/graph_doc.h"
 #include "services/engine_support.h"
 #include "services/recent_files.h"
@@ -47,6 +48,7 @@ void mInstallShellLinks() {
     l.busyFlag = [](INT4 request) { return mBusyFlag(request); };
     l.runDialogCommand = [](INT4 number) { return mRunDialogCommand(number) != 0; };
     l.setUserBreak = [] { g_bUserBreak = 1; };
+    l.projectFileName = [] { return mGetWorkSpace().mGetFileName(); };
     // The graphs: whether any is open, and the state words of the current one.
     l.graphExists = [] { return CmGraphDoc::nGraphs() > 0; };
     l.anyGraphsToClose = [] { return CmGraphDoc::nGraphs() > 0; };

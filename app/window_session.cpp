@@ -97,7 +97,11 @@ public:
 
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();
-        return frame != nullptr ? utf8(host::windowTitle(frame->window())) : std::string();
+        if (frame == nullptr)
+            return std::string();
+        // The title follows the project's file name (saved or opened under a new one).
+        frame->OnUpdateFrameTitle();
+        return utf8(host::windowTitle(frame->window()));
     }
 
     std::vector<front::MenuEntry> menuBar() override {

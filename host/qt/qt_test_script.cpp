@@ -201,6 +201,10 @@ void TestScript::step(MainWindow& window) {
                         .arg(line.mid(8), file.isFile() && file.size() > 0 ? "written" : "missing");
             return;
         }
+        if (line == "#title") {
+            log_ << "TITLE " + window.windowTitle();
+            return;
+        }
         if (line == "#clipboard") {
             log_ << "CLIPBOARD " + QGuiApplication::clipboard()->text().replace('\t', "|").replace('\n', "/");
             return;
