@@ -700,6 +700,10 @@ bool waitForWindowInput() {
             return false;
         }
         attachSessionSurface();
+        // The session window is the one the user types in first: the model's active frame, with
+        // its Editor menu.
+        mActivateModelFrame(kViewSession);
+        mResetMenuBar();
         // The real main window shows: so does the model's, for what asks whether it is visible.
         if (host::mainWindow() != 0)
             host::showWindow(host::mainWindow(), true);
