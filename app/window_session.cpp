@@ -140,7 +140,26 @@ public:
         state.hasText = ui.text.has_value();
         if (ui.text)
             state.text = utf8(*ui.text);
+        state.tip = utf8(toolTip(id));
         return state;
+    }
+
+    // A toolbar button's tooltip: the part after the line feed of the command's text, or for
+    // the print and clipboard buttons the text of what they act on in the active window.
+    static std::string toolTip(uint32_t id) {
+        const bool cells = mIsWorksheetActive();
+        UINT4 text = 0;
+        if (id == 41020)
+            text = mIsSessionActive() ? 5901 : mIsGraphActive() ? 5902 : cells ? 5903 : 0;
+        else if (cells && (id == 57632 || id == 57635 || id == 57637 || id == 57634))
+            text = id == 57632 ? 5907 : id == 57635 ? 5904 : id == 57637 ? 5906 : 5905;
+        else if (id == 57634 && mIsGraphActive())
+            text = 5908;
+        if (text != 0)
+            return CmString(text).str();
+        const std::string whole = CmString(id).str();
+        const std::size_t feed = whole.find('\n');
+        return feed == std::string::npos ? std::string() : whole.substr(feed + 1);
     }
 
     void runCommand(uint32_t id) override {

@@ -35,6 +35,7 @@ struct CommandState {
     bool radio = false;
     bool hasText = false;
     std::string text;
+    std::string tip; // a toolbar button's tooltip ("" when it has none)
 };
 
 // A toolbar: its title and its buttons by command (0: a separator).

@@ -1,6 +1,7 @@
 #include "host/qt/qt_main_window.h"
 
 #include "host/qt/qt_dialogs.h"
+#include "host/qt/qt_toolbar_icons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -177,7 +178,13 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
                     bar->addSeparator();
                     continue;
                 }
-                QAction* action = bar->addAction(commandLabel(id));
+                // The button shows its picture (its text when it has none) and its tooltip.
+                const QIcon icon = toolbarIcon(id);
+                const QString label = commandLabel(id);
+                // A number stands for a command the menus do not name: a picture shows it alone.
+                const bool named = label != QString::number(id);
+                QAction* action =
+                    icon.isNull() ? bar->addAction(label) : bar->addAction(icon, named ? label : QString());
                 action->setData(id);
                 connect(action, &QAction::triggered, this, [this, id] { command(id); });
             }
@@ -187,8 +194,16 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
                 continue;
             const front::CommandState state = model_.commandState(action->data().toUInt());
             action->setEnabled(state.enabled);
-            action->setCheckable(state.checked);
+            // A button that is checked (the active window's, a graph's mode) shows pressed.
+            action->setCheckable(state.checked || state.radio);
             action->setChecked(state.checked);
+            const QString tip = QString::fromStdString(state.tip);
+            if (!tip.isEmpty()) {
+                if (action->toolTip() != tip)
+                    action->setToolTip(tip);
+                if (action->icon().isNull() && action->text() == QString::number(action->data().toUInt()))
+                    action->setText(tip);
+            }
         }
         bar->setVisible(spec.visible);
     }

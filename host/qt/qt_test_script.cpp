@@ -32,6 +32,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QToolBar>
 
 #include <chrono>
 
@@ -199,6 +200,25 @@ void TestScript::step(MainWindow& window) {
             const QFileInfo file(line.mid(8));
             log_ << QString("FILE %1 %2")
                         .arg(line.mid(8), file.isFile() && file.size() > 0 ? "written" : "missing");
+            return;
+        }
+        if (line == "#toolbar") {
+            // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
+            // "[...]" when disabled.
+            for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+                if (!bar->isVisible())
+                    continue;
+                QStringList buttons;
+                for (QAction* action : bar->actions()) {
+                    if (action->isSeparator() || !action->isVisible())
+                        continue;
+                    QString text = (action->icon().isNull() ? "" : "+") + action->toolTip();
+                    if (action->isChecked())
+                        text = "*" + text;
+                    buttons << (action->isEnabled() ? text : "[" + text + "]");
+                }
+                log_ << "TOOLBAR " + bar->windowTitle() + ": " + buttons.join(" | ");
+            }
             return;
         }
         if (line == "#title") {
