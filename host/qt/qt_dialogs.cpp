@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,7 +109,16 @@ public:
         if (placed_) {
             setFixedSize(spec.width + 2 * kMargin, spec.height + 2 * kMargin);
         } else {
-            layout_ = new QVBoxLayout(this);
+            // The controls scroll when they need more room than the screen has.
+            auto* outer = new QVBoxLayout(this);
+            outer->setContentsMargins(0, 0, 0, 0);
+            scroll_ = new QScrollArea(this);
+            scroll_->setFrameShape(QFrame::NoFrame);
+            scroll_->setWidgetResizable(true);
+            auto* inner = new QWidget(scroll_);
+            layout_ = new QVBoxLayout(inner);
+            scroll_->setWidget(inner);
+            outer->addWidget(scroll_);
         }
         QGridLayout* buttonRow = nullptr;
         for (std::size_t i = 0; i < spec.controls.size(); ++i) {
@@ -142,9 +155,23 @@ public:
                 label != nullptr && label->buddy() == nullptr)
                 label->setText(withoutMnemonics(label->text()));
         applySpec(spec);
+        if (scroll_ != nullptr)
+            fitScreen();
     }
 
     bool endedByModel() const { return ended_; }
+
+    // The dialog takes the size its controls want, within the screen's free area.
+    void fitScreen() {
+        QSize want = scroll_->widget()->sizeHint();
+        want += QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4, 4);
+        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+            const QRect area = screen->availableGeometry();
+            // Room for the window's frame and title bar.
+            want = want.boundedTo(QSize(area.width() - 16, area.height() - 48));
+        }
+        resize(want);
+    }
 
 protected:
     void reject() override {
@@ -370,6 +397,7 @@ private:
     bool modeless_;
     bool placed_ = false;
     QVBoxLayout* layout_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QButtonGroup* radios_ = nullptr;
     std::map<uint32_t, std::pair<int, QWidget*>> widgets_;
     bool ended_ = false;

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -699,6 +700,13 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
 
 void TestScript::actOn(QDialog& dialog) {
     shootDialog(dialog);
+    // A dialog must fit the screen it opens on.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        const QSize size = dialog.frameGeometry().size().expandedTo(dialog.sizeHint());
+        const QRect area = screen->availableGeometry();
+        if (size.width() > area.width() || size.height() > area.height())
+            logLine(QString("DIALOG TOO LARGE %1x%2").arg(size.width()).arg(size.height()));
+    }
     while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
         actOnLine(dialog, lines_[next_++].mid(8).split(' '));
     if (dialog.isVisible())

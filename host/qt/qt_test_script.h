@@ -14,7 +14,8 @@
 // field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog focus ID" (the
 // focus enters the control), "#dialog dblclick ID INDEX" (an item of a list double-clicked),
 // "#dialog close" (Escape). A dialog
-// still open when they run out is closed (a modal one). The model's modeless dialogs (the
+// still open when they run out is closed (a modal one). A dialog larger than the screen adds
+// "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the
 // session's Find and Replace, the data window's) are described as they appear; while no modal
 // dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\" ACTION"
 // acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
